@@ -165,3 +165,24 @@ function(vantoro_layout_app_root)
             -P ${PROJECT_SOURCE_DIR}/cmake/LayoutAppRoot.cmake
     COMMENT "Laying out the application root" VERBATIM)
 endfunction()
+
+# Every source in a folder's tests/libs/ becomes a test library <file>.so that tests dlopen
+# from $VANTORO_TEST_LIBS (build/tests/libs).
+function(vantoro_test_libraries_from_folder)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/libs/*.cpp)
+  foreach(src ${_srcs})
+    get_filename_component(_n ${src} NAME_WE)
+    vantoro_test_library(${_n} SOURCES ${src} LIBS ${A_LIBS})
+  endforeach()
+endfunction()
+
+# Every source in a folder's bench/ becomes a benchmark program <prefix>_<file> in build/bench.
+function(vantoro_benchmarks_from_folder prefix)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
+  foreach(src ${_srcs})
+    get_filename_component(_n ${src} NAME_WE)
+    vantoro_benchmark(${prefix}_${_n} SOURCES ${src} LIBS ${A_LIBS})
+  endforeach()
+endfunction()
