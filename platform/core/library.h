@@ -1,0 +1,36 @@
+// Run-time loading of plug-in and service libraries over dlopen, with the Windows loader's
+// load count: loading a library twice gives the same handle, and it stays mapped until it
+// has been freed as many times as it was loaded.
+#pragma once
+
+#include "platform/core/export.h"
+#include "platform/core/wintypes.h"
+
+#include <string>
+
+// Loads a library by name or path ("\" and "/" both accepted, "X.dll" loads "X.so", a relative
+// name is looked up under the application root). 0 with last error ERROR_MOD_NOT_FOUND when missing.
+PLAT_API HMODULE LoadLibrary(const char* path);
+// An entry point of a loaded library; nullptr with last error ERROR_PROC_NOT_FOUND when missing.
+PLAT_API void* GetProcAddress(HMODULE module, const char* name);
+// Counts the library's load count down and unloads it at zero. FALSE for 0 or an unknown handle.
+PLAT_API BOOL FreeLibrary(HMODULE module);
+// The handle of an already loaded library (no count taken), or of the program for nullptr.
+PLAT_API HMODULE GetModuleHandle(const char* name);
+// Copies the module's file name (NUL-terminated, truncated to size); returns its length, 0 on error.
+PLAT_API DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
+
+namespace plat {
+
+// Full path of a loaded library (or of the program for 0); empty when unknown.
+PLAT_API std::string ModuleFileName(HMODULE module);
+// The library (or program) an address lies in, as the same handle LoadLibrary gives for that
+// file; a library's own instance handle. 0 when the address lies in no loaded object.
+PLAT_API HMODULE ModuleOfAddress(const void* address);
+// The file a library name refers to: "\" becomes "/", a ".dll" extension (any case) becomes
+// ".so", a relative name is taken under the application root, and each path component that
+// does not exist as spelt is matched case-insensitively. Returns the mapped path even when
+// nothing matches.
+PLAT_API std::string ResolveLibraryPath(const std::string& name);
+
+} // namespace plat
