@@ -1,0 +1,80 @@
+// The run-time library's exception classes. They live in the core shared library so that a
+// class thrown in one library is caught by type in another (one type identity per process).
+#pragma once
+
+#include "platform/core/export.h"
+
+#include <exception>
+#include <string>
+
+class PLAT_API Exception : public std::exception {
+public:
+    explicit Exception(std::string message = {});
+    ~Exception() override;
+
+    // The text as UTF-8.
+    const std::string& Message() const noexcept { return message_; }
+    void SetMessage(std::string message) { message_ = std::move(message); }
+    const char* what() const noexcept override;
+
+private:
+    std::string message_;
+};
+
+// Silent exception: unwinds without a message box ("Operation aborted").
+class PLAT_API EAbort : public Exception {
+public:
+    explicit EAbort(std::string message = "Operation aborted");
+    ~EAbort() override;
+};
+
+class PLAT_API EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    ~EConvertError() override;
+};
+
+class PLAT_API EStreamError : public Exception {
+public:
+    using Exception::Exception;
+    ~EStreamError() override;
+};
+
+class PLAT_API EFOpenError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+    ~EFOpenError() override;
+};
+
+class PLAT_API EReadError : public EStreamError {
+public:
+    explicit EReadError(std::string message = "Stream read error");
+    ~EReadError() override;
+};
+
+class PLAT_API EWriteError : public EStreamError {
+public:
+    explicit EWriteError(std::string message = "Stream write error");
+    ~EWriteError() override;
+};
+
+class PLAT_API EListError : public Exception {
+public:
+    using Exception::Exception;
+    ~EListError() override;
+};
+
+class PLAT_API EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+    ~EInvalidOperation() override;
+};
+
+class PLAT_API EOutOfMemory : public Exception {
+public:
+    explicit EOutOfMemory(std::string message = "Out of memory");
+    ~EOutOfMemory() override;
+};
+
+// Throws EAbort.
+[[noreturn]] PLAT_API void Abort();
