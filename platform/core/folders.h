@@ -6,6 +6,32 @@
 
 #include <string>
 
+// Windows shell folder numbers that settings and update lists name ("%CSIDL_PERSONAL%\...").
+enum ShellFolderNumber : int {
+  CSIDL_DESKTOP = 0x0000,
+  CSIDL_PERSONAL = 0x0005,
+  CSIDL_MYMUSIC = 0x000D,
+  CSIDL_MYVIDEO = 0x000E,
+  CSIDL_DESKTOPDIRECTORY = 0x0010,
+  CSIDL_TEMPLATES = 0x0015,
+  CSIDL_APPDATA = 0x001A,
+  CSIDL_LOCAL_APPDATA = 0x001C,
+  CSIDL_INTERNET_CACHE = 0x0020,
+  CSIDL_COOKIES = 0x0021,
+  CSIDL_HISTORY = 0x0022,
+  CSIDL_COMMON_APPDATA = 0x0023,
+  CSIDL_WINDOWS = 0x0024,
+  CSIDL_SYSTEM = 0x0025,
+  CSIDL_PROGRAM_FILES = 0x0026,
+  CSIDL_MYPICTURES = 0x0027,
+  CSIDL_PROFILE = 0x0028,
+  CSIDL_PROGRAM_FILES_COMMON = 0x002B,
+  CSIDL_COMMON_DOCUMENTS = 0x002E,
+  CSIDL_COMMON_ADMINTOOLS = 0x002F,
+  CSIDL_ADMINTOOLS = 0x0030,
+  CSIDL_RESOURCES = 0x0038,
+};
+
 namespace plat {
 
 // Numbers of the application folders as modules ask the host for them.
@@ -55,5 +81,11 @@ PLAT_API std::string UserDocumentsFolder(); // XDG documents folder, else the ho
 PLAT_API std::string UserDesktopFolder();   // XDG desktop folder, else the home folder
 PLAT_API std::string HomeFolder();
 PLAT_API std::string TempFolder();          // $TMPDIR or /tmp/
+
+
+// The user's folder for a shell folder number, with a trailing "/"; empty for the folders that
+// have no counterpart here (the Windows and system folders, program files, cookies, ...), which
+// callers treat as "cannot be resolved".
+PLAT_API std::string ShellFolder(int csidl);
 
 } // namespace plat
