@@ -1,0 +1,678 @@
+#include "platform/core/messages.h"
+
+#include "platform/core/clock.h"
+#include "platform/core/lasterror.h"
+#include "platform/core/msg_internal.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
+#include <QtCore/QThread>
+#include <QtCore/QTimerEvent>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <unordered_map>
+
+namespace plat::detail {
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<HWND, std::shared_ptr<Target>> targets;
+    std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> threads;
+    HWND nextHwnd = 0x10000;
+    DWORD nextThreadId = 1000;
+    std::unordered_map<std::string, UINT> registeredMessages;
+    UINT nextRegisteredMessage = 0xC000;
+};
+
+// Never destroyed: threads may still post while the process ends.
+Registry& Reg()
+{
+    static Registry* r = new Registry;
+    return *r;
+}
+
+// Posted messages one dispatcher turn runs before it lets Qt handle its own events.
+constexpr int kBatchLimit = 8192;
+
+bool PassesFilter(HWND hwnd, UINT message, HWND hwndFilter, UINT min, UINT max)
+{
+    if (hwndFilter == static_cast<HWND>(-1)) {
+        if (hwnd != 0)
+            return false;
+    } else if (hwndFilter != 0 && hwnd != hwndFilter) {
+        return false;
+    }
+    if (message == WM_QUIT || (min == 0 && max == 0))
+        return true;
+    return message >= min && message <= max;
+}
+
+void Reply(SentCall* call, LRESULT result)
+{
+    std::shared_ptr<ThreadQueue> sender = call->sender;
+    std::lock_guard lock(sender->mutex);
+    call->result = result;
+    call->done = true; // the call lives on the sender's stack: not touched after this
+    sender->cv.notify_all();
+}
+
+// The calling thread's queue; ends with the thread, taking its targets with it.
+struct ThreadState {
+    ThreadState()
+    {
+        Registry& reg = Reg();
+        std::lock_guard lock(reg.mutex);
+        queue = std::make_shared<ThreadQueue>(reg.nextThreadId++);
+        reg.threads.emplace(queue->threadId, queue);
+    }
+
+    ~ThreadState();
+
+    std::shared_ptr<ThreadQueue> queue;
+};
+
+ThreadState& State()
+{
+    static thread_local ThreadState state;
+    return state;
+}
+
+} // namespace
+
+// Lives in the GUI thread (a child of the application object) and runs the GUI queue in
+// batches when woken; its Qt timer wakes it for the next window timer.
+class GuiDispatcher final : public QObject {
+public:
+    explicit GuiDispatcher(ThreadQueue* queue) : m_queue(queue) {}
+
+    ~GuiDispatcher() override
+    {
+        std::lock_guard lock(m_queue->mutex);
+        if (m_queue->dispatcher == this)
+            m_queue->dispatcher = nullptr;
+    }
+
+    static QEvent::Type WakeType()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
+    void PostWake() { QCoreApplication::postEvent(this, new QEvent(WakeType())); }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == WakeType()) {
+            Run();
+            return true;
+        }
+        return QObject::event(e);
+    }
+
+    void timerEvent(QTimerEvent* e) override
+    {
+        if (e->timerId() == m_timerId) {
+            killTimer(m_timerId);
+            m_timerId = 0;
+            Run();
+        }
+    }
+
+private:
+    void Run();
+    void Rearm();
+
+    ThreadQueue* m_queue;
+    int m_timerId = 0;
+    std::int64_t m_armedDue = 0;
+};
+
+int ProcessQueue(ThreadQueue& q, int limit, bool* more);
+
+void GuiDispatcher::Run()
+{
+    bool more = false;
+    try {
+        ProcessQueue(*m_queue, kBatchLimit, &more);
+    } catch (const std::exception& e) {
+        // Nothing may unwind through Qt's event loop.
+        std::fprintf(stderr, "message procedure failed: %s\n", e.what());
+        more = true;
+    } catch (...) {
+        std::fprintf(stderr, "message procedure failed\n");
+        more = true;
+    }
+    if (more)
+        PostWake();
+    Rearm();
+}
+
+void GuiDispatcher::Rearm()
+{
+    std::int64_t due = INT64_MAX;
+    if (UsingSystemClock()) {
+        std::lock_guard lock(m_queue->mutex);
+        due = NextTimerDueLocked(*m_queue);
+    }
+    if (m_timerId && m_armedDue == due)
+        return;
+    if (m_timerId) {
+        killTimer(m_timerId);
+        m_timerId = 0;
+    }
+    if (due == INT64_MAX)
+        return;
+    const std::int64_t delay = std::clamp<std::int64_t>(due - CurrentClock().NowMs(), 0, INT_MAX);
+    m_timerId = startTimer(static_cast<int>(delay), Qt::PreciseTimer);
+    m_armedDue = due;
+}
+
+namespace {
+ThreadState::~ThreadState()
+{
+    std::vector<std::shared_ptr<Target>> mine;
+    {
+        Registry& reg = Reg();
+        std::lock_guard lock(reg.mutex);
+        reg.threads.erase(queue->threadId);
+        for (auto it = reg.targets.begin(); it != reg.targets.end();) {
+            if (it->second->queue == queue) {
+                it->second->alive.store(false, std::memory_order_release);
+                mine.push_back(std::move(it->second));
+                it = reg.targets.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    std::vector<SentCall*> calls;
+    GuiDispatcher* dispatcher = nullptr;
+    {
+        std::lock_guard lock(queue->mutex);
+        queue->dead = true;
+        calls.swap(queue->sentIn);
+        queue->incoming.clear();
+        queue->timers.clear();
+        dispatcher = queue->dispatcher;
+    }
+    // Senders waiting on this thread get 0 instead of waiting forever.
+    for (SentCall* c : calls)
+        Reply(c, 0);
+    delete dispatcher;
+}
+} // namespace
+
+ThreadQueue& CurrentQueue()
+{
+    return *State().queue;
+}
+
+std::shared_ptr<ThreadQueue> CurrentQueueShared()
+{
+    return State().queue;
+}
+
+std::shared_ptr<Target> FindTarget(HWND hwnd)
+{
+    if (hwnd == 0)
+        return nullptr;
+    Registry& reg = Reg();
+    std::lock_guard lock(reg.mutex);
+    auto it = reg.targets.find(hwnd);
+    if (it == reg.targets.end())
+        return nullptr;
+    return it->second;
+}
+
+std::vector<std::shared_ptr<ThreadQueue>> AllQueues()
+{
+    Registry& reg = Reg();
+    std::lock_guard lock(reg.mutex);
+    std::vector<std::shared_ptr<ThreadQueue>> all;
+    all.reserve(reg.threads.size());
+    for (auto& [id, q] : reg.threads)
+        all.push_back(q);
+    return all;
+}
+
+void WakeLocked(ThreadQueue& q)
+{
+    if (q.dispatcher)
+        q.dispatcher->PostWake();
+    if (q.waiting)
+        q.cv.notify_one();
+}
+
+void EnsureGuiDispatcher(ThreadQueue& q)
+{
+    if (q.dispatcher) // written only on this thread
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread())
+        return;
+    auto* d = new GuiDispatcher(&q);
+    d->setParent(app); // goes when the application object goes
+    std::lock_guard lock(q.mutex);
+    q.dispatcher = d;
+    if (!q.incoming.empty() || !q.sentIn.empty() || !q.timers.empty() || q.localPos < q.local.size())
+        d->PostWake();
+}
+
+namespace {
+
+bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const DWORD time = GetTickCount();
+    std::lock_guard lock(q.mutex);
+    if (q.dead)
+        return false;
+    const bool wasEmpty = q.incoming.empty();
+    q.incoming.push_back(Posted{hwnd, message, wParam, lParam, time, true});
+    // One wake per empty-to-non-empty change: the owner takes everything queued at once.
+    if (wasEmpty)
+        WakeLocked(q);
+    return true;
+}
+
+// Owner thread: moves what others queued behind what is still unread.
+void TakeIncoming(ThreadQueue& q)
+{
+    std::lock_guard lock(q.mutex);
+    if (q.incoming.empty())
+        return;
+    if (q.localPos >= q.local.size()) {
+        q.local.clear();
+        q.localPos = 0;
+        q.local.swap(q.incoming);
+    } else {
+        q.local.insert(q.local.end(), q.incoming.begin(), q.incoming.end());
+        q.incoming.clear();
+    }
+}
+
+// Replies 0 to the calls not yet answered when a procedure throws.
+struct PendingReplies {
+    std::vector<SentCall*>& calls;
+    std::size_t next = 0;
+    ~PendingReplies()
+    {
+        for (; next < calls.size(); ++next)
+            Reply(calls[next], 0);
+    }
+};
+
+int RunSent(ThreadQueue& q)
+{
+    std::vector<SentCall*> calls;
+    {
+        std::lock_guard lock(q.mutex);
+        if (q.sentIn.empty())
+            return 0;
+        calls.swap(q.sentIn);
+        q.sentCount.store(0, std::memory_order_relaxed);
+    }
+    PendingReplies pending{calls};
+    for (; pending.next < calls.size();) {
+        SentCall* c = calls[pending.next];
+        LRESULT result = 0;
+        std::shared_ptr<Target> t = FindTarget(c->hwnd);
+        if (t && t->queue.get() == &q && t->alive.load(std::memory_order_acquire) && t->proc)
+            result = t->proc(c->hwnd, c->message, c->wParam, c->lParam);
+        ++pending.next;
+        Reply(c, result);
+    }
+    return static_cast<int>(calls.size());
+}
+
+struct TargetCache {
+    HWND hwnd = 0;
+    std::shared_ptr<Target> target;
+};
+
+void DeliverPosted(ThreadQueue& q, const Posted& p, TargetCache& cache)
+{
+    if (p.hwnd == 0) {
+        // Thread messages have no procedure; a queued WM_QUIT ends the thread's loop later.
+        if (p.message == WM_QUIT) {
+            q.quitPending = true;
+            q.quitCode = static_cast<int>(p.wParam);
+        }
+        return;
+    }
+    if (cache.hwnd != p.hwnd) {
+        cache.target = FindTarget(p.hwnd);
+        cache.hwnd = p.hwnd;
+    }
+    Target* t = cache.target.get();
+    if (!t || t->queue.get() != &q || !t->alive.load(std::memory_order_acquire) || !t->proc)
+        return; // destroyed before delivery
+    t->proc(p.hwnd, p.message, p.wParam, p.lParam);
+}
+
+} // namespace
+
+int ProcessQueue(ThreadQueue& q, int limit, bool* more)
+{
+    int count = RunSent(q);
+    TakeIncoming(q);
+    TargetCache cache;
+    int posted = 0;
+    while (q.localPos < q.local.size()) {
+        if (limit > 0 && posted >= limit) {
+            if (more)
+                *more = true;
+            break;
+        }
+        const Posted p = q.local[q.localPos++];
+        if (!p.live)
+            continue;
+        ++posted;
+        DeliverPosted(q, p, cache);
+        if (q.sentCount.load(std::memory_order_relaxed) != 0)
+            count += RunSent(q);
+    }
+    if (q.localPos >= q.local.size()) {
+        q.local.clear();
+        q.localPos = 0;
+    }
+    return count + posted + RunDueTimers(q);
+}
+
+LRESULT Deliver(ThreadQueue& q, const MSG& msg)
+{
+    if (msg.message == WM_TIMER && msg.lParam != 0) {
+        using TimerProc = void (*)(HWND, UINT, UINT_PTR, DWORD);
+        reinterpret_cast<TimerProc>(msg.lParam)(msg.hwnd, WM_TIMER, msg.wParam, GetTickCount());
+        return 0;
+    }
+    if (msg.hwnd == 0)
+        return 0;
+    std::shared_ptr<Target> t = FindTarget(msg.hwnd);
+    if (!t) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (t->queue.get() != &q || !t->alive.load(std::memory_order_acquire) || !t->proc)
+        return 0;
+    return t->proc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+} // namespace plat::detail
+
+using namespace plat::detail;
+
+namespace plat {
+
+HWND CreateMessageTarget(MessageProc proc)
+{
+    std::shared_ptr<ThreadQueue> q = CurrentQueueShared();
+    EnsureGuiDispatcher(*q);
+    auto target = std::make_shared<Target>();
+    target->queue = std::move(q);
+    target->proc = std::move(proc);
+    Registry& reg = Reg();
+    std::lock_guard lock(reg.mutex);
+    target->hwnd = reg.nextHwnd++;
+    reg.targets.emplace(target->hwnd, target);
+    return target->hwnd;
+}
+
+int PumpMessages()
+{
+    ThreadQueue& q = CurrentQueue();
+    EnsureGuiDispatcher(q);
+    return ProcessQueue(q, 0, nullptr);
+}
+
+DWORD WindowThreadId(HWND hwnd)
+{
+    std::shared_ptr<Target> t = FindTarget(hwnd);
+    return t ? t->queue->threadId : 0;
+}
+
+bool IsGuiThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
+} // namespace plat
+
+BOOL DestroyWindow(HWND hwnd)
+{
+    std::shared_ptr<Target> t = FindTarget(hwnd);
+    if (!t) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    ThreadQueue& q = CurrentQueue();
+    if (t->queue.get() != &q) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (t->destroying)
+        return FALSE;
+    t->destroying = true;
+    struct Unregister {
+        Target& t;
+        ~Unregister()
+        {
+            t.alive.store(false, std::memory_order_release);
+            {
+                std::lock_guard lock(Reg().mutex);
+                Reg().targets.erase(t.hwnd);
+            }
+            std::lock_guard lock(t.queue->mutex);
+            DropTimersLocked(*t.queue, t.hwnd);
+        }
+    } unregister{*t};
+    if (t->proc)
+        t->proc(hwnd, WM_DESTROY, 0, 0);
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd)
+{
+    return FindTarget(hwnd) ? TRUE : FALSE;
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<ThreadQueue> q;
+    if (hwnd == 0) {
+        q = CurrentQueueShared();
+    } else {
+        Registry& reg = Reg();
+        std::lock_guard lock(reg.mutex);
+        auto it = reg.targets.find(hwnd);
+        if (it != reg.targets.end())
+            q = it->second->queue;
+    }
+    if (!q || !Enqueue(*q, hwnd, msg, wParam, lParam)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<Target> t = FindTarget(hwnd);
+    if (!t) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    std::shared_ptr<ThreadQueue> me = CurrentQueueShared();
+    if (t->queue == me)
+        return t->proc ? t->proc(hwnd, msg, wParam, lParam) : 0;
+
+    SentCall call{hwnd, msg, wParam, lParam, 0, false, me};
+    {
+        ThreadQueue& tq = *t->queue;
+        std::lock_guard lock(tq.mutex);
+        if (tq.dead) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        tq.sentIn.push_back(&call);
+        tq.sentCount.fetch_add(1, std::memory_order_relaxed);
+        WakeLocked(tq);
+    }
+    // Wait, answering calls sent to this thread meanwhile so two threads sending to each
+    // other do not deadlock.
+    std::unique_lock lock(me->mutex);
+    while (!call.done) {
+        if (!me->sentIn.empty()) {
+            lock.unlock();
+            RunSent(*me);
+            lock.lock();
+            continue;
+        }
+        me->waiting = true;
+        me->cv.wait(lock);
+        me->waiting = false;
+    }
+    return call.result;
+}
+
+DWORD GetCurrentThreadId()
+{
+    return CurrentQueue().threadId;
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<ThreadQueue> q;
+    {
+        Registry& reg = Reg();
+        std::lock_guard lock(reg.mutex);
+        auto it = reg.threads.find(threadId);
+        if (it != reg.threads.end())
+            q = it->second;
+    }
+    if (!q || !Enqueue(*q, 0, msg, wParam, lParam)) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax, UINT removeFlags)
+{
+    ThreadQueue& q = CurrentQueue();
+    const bool remove = (removeFlags & PM_REMOVE) != 0;
+    RunSent(q);
+    TakeIncoming(q);
+    for (std::size_t i = q.localPos; i < q.local.size(); ++i) {
+        Posted& p = q.local[i];
+        if (!p.live) {
+            if (i == q.localPos)
+                ++q.localPos;
+            continue;
+        }
+        if (!PassesFilter(p.hwnd, p.message, hwnd, msgFilterMin, msgFilterMax))
+            continue;
+        if (msg)
+            *msg = MSG{p.hwnd, p.message, p.wParam, p.lParam, p.time};
+        if (remove) {
+            if (i == q.localPos)
+                ++q.localPos;
+            else
+                p.live = false;
+        }
+        return TRUE;
+    }
+    if (q.localPos >= q.local.size()) {
+        q.local.clear();
+        q.localPos = 0;
+    }
+    if (q.quitPending) {
+        if (msg)
+            *msg = MSG{0, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, GetTickCount()};
+        if (remove)
+            q.quitPending = false;
+        return TRUE;
+    }
+    MSG timerMsg{};
+    if (TakeDueTimer(q, hwnd, msgFilterMin, msgFilterMax, remove, &timerMsg)) {
+        if (msg)
+            *msg = timerMsg;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
+{
+    if (hwnd != 0 && hwnd != static_cast<HWND>(-1) && !IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return -1;
+    }
+    ThreadQueue& q = CurrentQueue();
+    MSG local{};
+    MSG* out = msg ? msg : &local;
+    for (;;) {
+        if (PeekMessage(out, hwnd, msgFilterMin, msgFilterMax, PM_REMOVE))
+            return out->message == WM_QUIT ? FALSE : TRUE;
+        std::unique_lock lock(q.mutex);
+        if (!q.incoming.empty() || !q.sentIn.empty())
+            continue;
+        const std::int64_t due = NextTimerDueLocked(q, hwnd, msgFilterMin, msgFilterMax);
+        q.waiting = true;
+        if (due != INT64_MAX && UsingSystemClock()) {
+            const std::int64_t delay = std::max<std::int64_t>(due - plat::CurrentClock().NowMs(), 1);
+            q.cv.wait_for(lock, std::chrono::milliseconds(delay));
+        } else {
+            // A manual clock wakes the queue when it moves.
+            q.cv.wait(lock);
+        }
+        q.waiting = false;
+    }
+}
+
+LRESULT DispatchMessage(const MSG* msg)
+{
+    if (!msg)
+        return 0;
+    return Deliver(CurrentQueue(), *msg);
+}
+
+void PostQuitMessage(int exitCode)
+{
+    ThreadQueue& q = CurrentQueue();
+    q.quitPending = true;
+    q.quitCode = exitCode;
+    if (plat::IsGuiThread() && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(exitCode);
+}
+
+UINT RegisterWindowMessage(const char* name)
+{
+    if (!name || !*name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string key(name);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    Registry& reg = Reg();
+    std::lock_guard lock(reg.mutex);
+    auto it = reg.registeredMessages.find(key);
+    if (it != reg.registeredMessages.end())
+        return it->second;
+    if (reg.nextRegisteredMessage > 0xFFFF) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    const UINT id = reg.nextRegisteredMessage++;
+    reg.registeredMessages.emplace(std::move(key), id);
+    return id;
+}

@@ -1,0 +1,112 @@
+// Private to the message layer (messages.cpp, timers.cpp, clock.cpp): thread queues, targets
+// and the handle registry.
+#pragma once
+
+#include "platform/core/messages.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace plat::detail {
+
+class GuiDispatcher;
+struct ThreadQueue;
+
+struct Posted {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    bool live;
+};
+
+// A SendMessage from another thread, waiting on the sender's stack for its result.
+struct SentCall {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result = 0;
+    bool done = false; // guarded by sender->mutex
+    std::shared_ptr<ThreadQueue> sender;
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    std::int64_t intervalMs;
+    std::int64_t dueMs;
+    void* proc;
+};
+
+struct Target {
+    HWND hwnd;
+    std::shared_ptr<ThreadQueue> queue;
+    MessageProc proc; // called only on the owning thread
+    std::atomic<bool> alive{true};
+    bool destroying = false; // owning thread only
+};
+
+// One per thread that uses the message layer.
+struct ThreadQueue {
+    explicit ThreadQueue(DWORD id) : threadId(id) {}
+
+    const DWORD threadId;
+    std::mutex mutex;
+    std::condition_variable cv;
+
+    // Guarded by mutex.
+    std::vector<Posted> incoming;
+    std::vector<SentCall*> sentIn;
+    std::vector<Timer> timers;
+    bool waiting = false;  // the owner is blocked on cv
+    bool dead = false;     // the thread has ended
+    GuiDispatcher* dispatcher = nullptr;
+
+    // Lets a batch notice sent messages without taking the lock for every posted message.
+    std::atomic<int> sentCount{0};
+
+    // Owner thread only: posted messages taken out of `incoming`, read from localPos on.
+    std::vector<Posted> local;
+    std::size_t localPos = 0;
+    bool quitPending = false;
+    int quitCode = 0;
+};
+
+// The calling thread's queue (made on first use).
+ThreadQueue& CurrentQueue();
+std::shared_ptr<ThreadQueue> CurrentQueueShared();
+// The live target of a handle, or null.
+std::shared_ptr<Target> FindTarget(HWND hwnd);
+
+// Wakes the owner of q (Qt event for the GUI thread, the condition variable otherwise).
+// Call with q.mutex held.
+void WakeLocked(ThreadQueue& q);
+
+// Makes the Qt-side dispatcher when q is the GUI thread's queue (owner thread only).
+void EnsureGuiDispatcher(ThreadQueue& q);
+// Delivers one message to its target on the calling thread, as DispatchMessage does.
+LRESULT Deliver(ThreadQueue& q, const MSG& msg);
+
+// Timers (timers.cpp). With q.mutex held: the next due time of a timer passing the filter,
+// or INT64_MAX.
+std::int64_t NextTimerDueLocked(const ThreadQueue& q, HWND hwndFilter = 0, UINT min = 0, UINT max = 0);
+// Delivers WM_TIMER for every due timer of q (owner thread); returns how many.
+int RunDueTimers(ThreadQueue& q);
+// Finds the first due timer passing the filter; with remove it is rescheduled.
+bool TakeDueTimer(ThreadQueue& q, HWND hwndFilter, UINT min, UINT max, bool remove, MSG* out);
+// Drops the timers of a destroyed handle.
+void DropTimersLocked(ThreadQueue& q, HWND hwnd);
+// Every queue with a timer looks again at the clock (after the clock moved or changed).
+void WakeTimerQueues();
+bool UsingSystemClock();
+
+// Every live thread queue.
+std::vector<std::shared_ptr<ThreadQueue>> AllQueues();
+
+} // namespace plat::detail
