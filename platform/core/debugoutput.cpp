@@ -18,11 +18,8 @@ plat::DebugSink& Sink() {
 }
 
 bool EnvEnabled() {
-  static const bool enabled = [] {
-    const char* v = std::getenv("VANTORO_DEBUG");
-    return v != nullptr && *v != '\0';
-  }();
-  return enabled;
+  const char* v = std::getenv("VANTORO_DEBUG");
+  return v != nullptr && *v != '\0';
 }
 
 void WriteToStderr(std::string_view text) {

@@ -65,6 +65,11 @@ std::size_t LastDelimiter(const std::string& s) {
 // The path as it stands on disk: "/" separators, existing components in their real letter case.
 std::string Native(const std::string& path) { return plat::ResolvePath(path); }
 
+// For a rename to another letter case of the same name: the folder as on disk, the name as given.
+std::string NewSpelling(const std::string& path) {
+  return plat::ResolvePath(ExtractFilePath(path)) + ExtractFileName(path);
+}
+
 bool StatOf(const std::string& path, struct stat& st) { return stat(path.c_str(), &st) == 0; }
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -269,13 +274,17 @@ bool DeleteFile(const std::string& name) {
 
 bool RenameFile(const std::string& oldName, const std::string& newName) {
   const std::string from = Native(oldName);
-  const std::string to = Native(newName);
-  struct stat st {};
-  if (lstat(from.c_str(), &st) != 0)
+  std::string to = Native(newName);
+  struct stat src {};
+  struct stat dst {};
+  if (lstat(from.c_str(), &src) != 0)
     return Fail(errno);
-  // Only a difference in letter case may rename onto itself.
-  if (lstat(to.c_str(), &st) == 0 && Folded(from) != Folded(to))
-    return Fail(EEXIST);
+  if (lstat(to.c_str(), &dst) == 0) {
+    // Only a change of letter case may rename onto the same entry.
+    if (src.st_dev != dst.st_dev || src.st_ino != dst.st_ino)
+      return Fail(EEXIST);
+    to = NewSpelling(newName);
+  }
   if (rename(from.c_str(), to.c_str()) != 0)
     return Fail(errno);
   return true;
@@ -296,7 +305,7 @@ BOOL CopyFile(const std::string& source, const std::string& target, BOOL failIfE
 
 BOOL MoveFileEx(const std::string& source, const std::string& target, DWORD flags) {
   const std::string from = Native(source);
-  const std::string to = Native(target);
+  std::string to = Native(target);
   const bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0;
   struct stat src {};
   struct stat dst {};
@@ -310,6 +319,8 @@ BOOL MoveFileEx(const std::string& source, const std::string& target, DWORD flag
     if (S_ISDIR(src.st_mode) || S_ISDIR(dst.st_mode))
       return Fail(EACCES);
   }
+  if (sameEntry)
+    to = NewSpelling(target);
   if (rename(from.c_str(), to.c_str()) == 0)
     return TRUE;
   if (errno != EXDEV || S_ISDIR(src.st_mode))
