@@ -571,8 +571,18 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax, UINT
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     RunSent(q);
     TakeIncoming(q);
+    TargetCache cache;
     for (std::size_t i = q.localPos; i < q.local.size(); ++i) {
         Posted& p = q.local[i];
+        if (p.live && p.hwnd != 0) {
+            // Messages of a destroyed window are never returned.
+            if (cache.hwnd != p.hwnd) {
+                cache.target = FindTarget(p.hwnd);
+                cache.hwnd = p.hwnd;
+            }
+            if (!cache.target || cache.target->queue.get() != &q)
+                p.live = false;
+        }
         if (!p.live) {
             if (i == q.localPos)
                 ++q.localPos;

@@ -1,0 +1,343 @@
+#include "platform/core/lasterror.h"
+#include "platform/core/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Only reached when delivery is broken.
+constexpr auto kDeadline = 20s;
+
+enum class Delivery { QtEventLoop, Pump };
+
+// Runs the GUI thread's queue the given way until done() or the deadline.
+bool RunGuiUntil(Delivery how, const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        if (how == Delivery::QtEventLoop)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        else if (plat::PumpMessages() == 0)
+            std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Counts the posted events Qt hands to any object (the message layer's wake-ups among them).
+class UserEventCounter : public QObject {
+public:
+    UserEventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~UserEventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() >= QEvent::User && e->type() <= QEvent::MaxUser)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+class MessagesDelivery : public ::testing::TestWithParam<Delivery> {};
+
+TEST_P(MessagesDelivery, EightThreadsReachOneWindowInOrderWithNoneLost)
+{
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 20000;
+    std::vector<std::vector<LPARAM>> seen(kThreads);
+    int received = 0;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        if (msg == WM_USER + 1) {
+            seen.at(w).push_back(l);
+            ++received;
+        }
+        return 0;
+    });
+
+    std::atomic<int> failures{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t)
+        posters.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i)
+                if (!PostMessage(hwnd, WM_USER + 1, t, i))
+                    ++failures;
+        });
+    const bool done = RunGuiUntil(GetParam(), [&] { return received == kThreads * kPerThread; });
+    for (auto& p : posters)
+        p.join();
+    ASSERT_TRUE(done) << received;
+    EXPECT_EQ(failures, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), static_cast<size_t>(kPerThread)) << "thread " << t;
+        for (int i = 0; i < kPerThread; ++i)
+            ASSERT_EQ(seen[t][i], i) << "thread " << t;
+    }
+    DestroyWindow(hwnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(, MessagesDelivery, ::testing::Values(Delivery::QtEventLoop, Delivery::Pump),
+                         [](const auto& info) { return info.param == Delivery::Pump ? "Pump" : "QtEventLoop"; });
+
+TEST(Messages, GuiQueueWakesQtOncePerBatch)
+{
+    int received = 0;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+        ++received;
+        return 0;
+    });
+    QCoreApplication::processEvents(); // nothing of ours pending before counting
+    UserEventCounter wakes;
+    std::thread([&] {
+        for (int i = 0; i < 1000; ++i)
+            PostMessage(hwnd, WM_USER, 0, i);
+    }).join();
+    ASSERT_TRUE(RunGuiUntil(Delivery::QtEventLoop, [&] { return received == 1000; }));
+    EXPECT_EQ(wakes.count, 1);
+    DestroyWindow(hwnd);
+}
+
+TEST(Messages, DeadHandles)
+{
+    std::vector<UINT> calls;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        calls.push_back(msg);
+        return 7;
+    });
+    ASSERT_TRUE(IsWindow(hwnd));
+    ASSERT_TRUE(PostMessage(hwnd, WM_USER, 0, 0));
+    ASSERT_TRUE(PostMessage(hwnd, WM_USER, 0, 0));
+    EXPECT_EQ(std::async(std::launch::async, [&] { return DestroyWindow(hwnd); }).get(), FALSE)
+        << "only the owning thread destroys";
+    EXPECT_TRUE(DestroyWindow(hwnd));
+    plat::PumpMessages();
+    EXPECT_EQ(calls, std::vector<UINT>{WM_DESTROY}) << "queued messages die with the handle";
+
+    const HWND next = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    EXPECT_NE(next, hwnd) << "handles are never reused";
+    DestroyWindow(next);
+
+    for (const HWND dead : {hwnd, HWND{0xBAD0BAD}}) {
+        SCOPED_TRACE(dead);
+        EXPECT_FALSE(IsWindow(dead));
+        SetLastError(0);
+        EXPECT_FALSE(PostMessage(dead, WM_USER, 0, 0));
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+        SetLastError(0);
+        EXPECT_EQ(SendMessage(dead, WM_USER, 0, 0), 0);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+        EXPECT_FALSE(DestroyWindow(dead));
+        // The same from another thread, where the last error is that thread's own.
+        EXPECT_EQ(std::async(std::launch::async, [&] {
+                      PostMessage(dead, WM_USER, 0, 0);
+                      return GetLastError();
+                  }).get(),
+                  ERROR_INVALID_WINDOW_HANDLE);
+    }
+}
+
+TEST(Messages, SendMessageRunsOnTheTargetsThreadAndReturnsItsResult)
+{
+    const auto gui = std::this_thread::get_id();
+    std::thread::id ranOn;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        ranOn = std::this_thread::get_id();
+        return msg == WM_USER ? static_cast<LRESULT>(w) * l : -1;
+    });
+
+    EXPECT_EQ(SendMessage(hwnd, WM_USER, 6, 7), 42) << "same thread: at once";
+
+    for (const Delivery how : {Delivery::QtEventLoop, Delivery::Pump}) {
+        ranOn = {};
+        auto result = std::async(std::launch::async, [&] { return SendMessage(hwnd, WM_USER, 20, -3); });
+        ASSERT_TRUE(RunGuiUntil(how, [&] { return result.wait_for(0s) == std::future_status::ready; }));
+        EXPECT_EQ(result.get(), -60);
+        EXPECT_EQ(ranOn, gui);
+    }
+    DestroyWindow(hwnd);
+}
+
+TEST(Messages, SendMessageBetweenTwoWaitingThreadsDoesNotDeadlock)
+{
+    // The GUI window, asked by the worker, asks the worker's window back while the worker waits.
+    std::promise<HWND> workerWindow;
+    HWND worker = 0;
+    const HWND gui = plat::CreateMessageTarget([&](HWND, UINT, WPARAM w, LPARAM) -> LRESULT {
+        return SendMessage(worker, WM_USER, w + 1, 0) * 10;
+    });
+    auto thread = std::async(std::launch::async, [&] {
+        const HWND mine = plat::CreateMessageTarget([](HWND, UINT, WPARAM w, LPARAM) -> LRESULT {
+            return static_cast<LRESULT>(w) + 100;
+        });
+        workerWindow.set_value(mine);
+        return SendMessage(gui, WM_USER, 1, 0);
+    });
+    worker = workerWindow.get_future().get();
+    ASSERT_TRUE(RunGuiUntil(Delivery::QtEventLoop, [&] { return thread.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(thread.get(), 1020);
+    DestroyWindow(gui);
+}
+
+TEST(Messages, SendMessageToAThreadThatEndsReturnsZero)
+{
+    std::promise<HWND> made;
+    std::promise<void> release;
+    std::thread owner([&] {
+        made.set_value(plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 5; }));
+        release.get_future().wait(); // never pumps
+    });
+    const HWND hwnd = made.get_future().get();
+    auto result = std::async(std::launch::async, [&] { return SendMessage(hwnd, WM_USER, 0, 0); });
+    release.set_value();
+    owner.join();
+    ASSERT_EQ(result.wait_for(kDeadline), std::future_status::ready);
+    EXPECT_EQ(result.get(), 0);
+    EXPECT_FALSE(IsWindow(hwnd)) << "the handle ended with its thread";
+}
+
+TEST(Messages, ThreadQueueWithQuit)
+{
+    struct Case {
+        const char* name;
+        bool quitByPost; // PostThreadMessage(WM_QUIT) from outside, or PostQuitMessage inside
+    };
+    for (const Case c : {Case{"posted WM_QUIT", true}, Case{"PostQuitMessage", false}}) {
+        SCOPED_TRACE(c.name);
+        std::promise<DWORD> id;
+        std::promise<void> posted;
+        std::vector<MSG> got;
+        BOOL last = -2;
+        std::thread worker([&] {
+            id.set_value(GetCurrentThreadId());
+            posted.get_future().wait();
+            if (!c.quitByPost)
+                PostQuitMessage(3);
+            MSG msg;
+            while ((last = GetMessage(&msg, 0, 0, 0)) > 0)
+                got.push_back(msg);
+            got.push_back(msg);
+        });
+        const DWORD tid = id.get_future().get();
+        EXPECT_NE(tid, GetCurrentThreadId());
+        for (WPARAM i = 0; i < 3; ++i) {
+            EXPECT_TRUE(PostThreadMessage(tid, WM_USER + 5, i, 0));
+        }
+        if (c.quitByPost) {
+            EXPECT_TRUE(PostThreadMessage(tid, WM_QUIT, 3, 0));
+        }
+        posted.set_value();
+        worker.join();
+        EXPECT_EQ(last, FALSE);
+        ASSERT_EQ(got.size(), 4u) << "the queued messages come before WM_QUIT";
+        for (WPARAM i = 0; i < 3; ++i) {
+            EXPECT_EQ(got[i].message, WM_USER + 5u);
+            EXPECT_EQ(got[i].wParam, i);
+            EXPECT_EQ(got[i].hwnd, 0u);
+        }
+        EXPECT_EQ(got[3].message, WM_QUIT);
+        EXPECT_EQ(got[3].wParam, 3u);
+
+        SetLastError(0);
+        EXPECT_FALSE(PostThreadMessage(tid, WM_USER, 0, 0)) << "the queue ended with its thread";
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
+    }
+}
+
+TEST(Messages, WorkerWindowsRunOnTheWorkersLoop)
+{
+    std::promise<HWND> made;
+    std::vector<std::pair<UINT, std::thread::id>> calls;
+    std::thread::id workerId;
+    std::thread worker([&] {
+        workerId = std::this_thread::get_id();
+        made.set_value(plat::CreateMessageTarget([&](HWND h, UINT msg, WPARAM, LPARAM) -> LRESULT {
+            calls.emplace_back(msg, std::this_thread::get_id());
+            if (msg == WM_CLOSE)
+                DestroyWindow(h);
+            if (msg == WM_DESTROY)
+                PostQuitMessage(0);
+            return 0;
+        }));
+        MSG msg;
+        while (GetMessage(&msg, 0, 0, 0))
+            DispatchMessage(&msg);
+    });
+    const HWND hwnd = made.get_future().get();
+    EXPECT_NE(plat::WindowThreadId(hwnd), 0u);
+    PostMessage(hwnd, WM_USER, 0, 0);
+    PostMessage(hwnd, WM_CLOSE, 0, 0);
+    worker.join();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].first, WM_USER);
+    EXPECT_EQ(calls[1].first, WM_CLOSE);
+    EXPECT_EQ(calls[2].first, WM_DESTROY);
+    for (auto& [msg, on] : calls)
+        EXPECT_EQ(on, workerId);
+}
+
+TEST(Messages, PeekMessageFiltersAndRemoval)
+{
+    const HWND a = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    const HWND b = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    PostMessage(a, WM_USER + 1, 1, 0);
+    PostMessage(b, WM_USER + 2, 2, 0);
+    PostMessage(0, WM_USER + 3, 3, 0); // a thread message of this thread
+
+    struct Case {
+        HWND hwnd;
+        UINT min, max, flags;
+        WPARAM expected; // 0: none
+    };
+    const Case cases[] = {
+        {0, 0, 0, PM_NOREMOVE, 1},                         // oldest first, left in place
+        {b, 0, 0, PM_NOREMOVE, 2},                         // by window
+        {static_cast<HWND>(-1), 0, 0, PM_NOREMOVE, 3},     // thread messages only
+        {0, WM_USER + 2, WM_USER + 3, PM_REMOVE, 2},       // by number, taken out of the middle
+        {0, WM_USER + 2, WM_USER + 2, PM_NOREMOVE, 0},     // gone
+        {0, 0, 0, PM_REMOVE, 1},
+        {0, 0, 0, PM_REMOVE, 3},
+        {0, 0, 0, PM_NOREMOVE, 0},
+    };
+    for (const Case& c : cases) {
+        MSG msg{};
+        const BOOL found = PeekMessage(&msg, c.hwnd, c.min, c.max, c.flags);
+        EXPECT_EQ(found, c.expected ? TRUE : FALSE) << "expected " << c.expected;
+        if (found) {
+            EXPECT_EQ(msg.wParam, c.expected);
+        }
+    }
+    DestroyWindow(a);
+    DestroyWindow(b);
+    MSG msg;
+    SetLastError(0);
+    EXPECT_EQ(GetMessage(&msg, a, 0, 0), -1) << "a dead window to wait for";
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+TEST(Messages, RegisterWindowMessage)
+{
+    const UINT a = RegisterWindowMessage("Vantoro.QuoteNotice");
+    EXPECT_GE(a, 0xC000u);
+    EXPECT_LE(a, 0xFFFFu);
+    EXPECT_EQ(RegisterWindowMessage("VANTORO.quotenotice"), a);
+    EXPECT_EQ(std::async(std::launch::async, [] { return RegisterWindowMessage("vantoro.QuoteNotice"); }).get(), a);
+    const UINT b = RegisterWindowMessage("Vantoro.OrderNotice");
+    EXPECT_NE(b, a);
+    EXPECT_GE(b, 0xC000u);
+    EXPECT_EQ(RegisterWindowMessage(""), 0u);
+    EXPECT_EQ(RegisterWindowMessage(nullptr), 0u);
+}
