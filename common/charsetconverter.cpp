@@ -315,7 +315,7 @@ std::string TCharsetConverter::Convert(int mode, const char* narrowSource, const
     return narrow;
 }
 
-std::string ConvertOrderText(const std::string& text)
+records::CodePageText ConvertOrderText(const records::CodePageText& text)
 {
     return text;
 }

@@ -13,6 +13,8 @@
 // its input. An instance keeps its sources and results between calls and is not thread-safe.
 #pragma once
 
+#include "common/records/codepagetext.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,7 +45,7 @@ private:
 };
 
 // The order-side texts go through this hook; it hands the text back as it is.
-std::string ConvertOrderText(const std::string& text);
+records::CodePageText ConvertOrderText(const records::CodePageText& text);
 
 namespace charset {
 

@@ -8,8 +8,8 @@
 // PositionLine, ReserveSymbols.
 // Reference data: class records with texts held by pointer (TExchCateData, TOrderTypeData,
 // TTrustTypeData, TFieldRefData, TTradeGroup, TTradeItemData) and flat records whose byte image is
-// a file format (TOrderSymbolRecord, TProductInfoRecord, TProductMember, TRiskHintRecord,
-// TTradeGroupMember, TBranchEntry, TCertFileEntry), and ExchangeInfoRecord.
+// a file format (SymbolRecord, ProductRecord, ProductMember, RiskHintRecord,
+// TradeGroupMember, BranchRecord, CertFileRecord), and ExchangeInfoRecord.
 //
 // Texts in fixed fields are NUL-terminated code page 950 and zero-filled. "Tag n" names the order
 // server's report tag that fills a field. A record holding a pointer is asserted at its 32-bit
@@ -20,10 +20,12 @@
 
 #include <cstdint>
 
+namespace records {
+
 struct TTickBeatEntry;
 struct ExchangeInfoRecord;
-struct TOrderSymbolRecord;
-struct TProductInfoRecord;
+struct SymbolRecord;
+struct ProductRecord;
 
 // ---------------------------------------------------------------------------------------------
 // TOrderRecord: a complete ticket as the order entry points of the order-server client, the order
@@ -86,6 +88,17 @@ static_assert(offsetof(TOrderRecord, FurtherFlag) == 190);
 
 // ---------------------------------------------------------------------------------------------
 // Accounts.
+
+// AccountHeader: the 33-byte key of an account as look-ups take it and the account wrappers
+// cache it: branch (company) code, account number, account type letter ('S', 'F', 'T', 'M').
+struct AccountHeader {
+    char BranchCode[16];
+    char AccountNo[16];
+    char AccountType;
+};
+static_assert(sizeof(AccountHeader) == 33);
+static_assert(offsetof(AccountHeader, AccountNo) == 16);
+static_assert(offsetof(AccountHeader, AccountType) == 32);
 
 // AccountRecord: one account of the log-in (zero-filled when created). No pointers: 560 bytes.
 struct AccountRecord {
@@ -337,14 +350,14 @@ struct ReportEntry {
     EntrustRecord* Main;
     AccountRecord* Account;
     ConditionStatusRecord* ConditionStatus;
-    records::TRecordList* Fills;       // EntrustRecord*
-    records::TRecordList* Requests;    // EntrustRecord*
-    records::TRecordList* Errors;      // EntrustRecord*
+    TRecordList* Fills;       // EntrustRecord*
+    TRecordList* Requests;    // EntrustRecord*
+    TRecordList* Errors;      // EntrustRecord*
     ExchangeInfoRecord* ExchangeInfo;
     ExchangeInfoRecord* SecondExchangeInfo;
-    TOrderSymbolRecord* SymbolRecord;
-    TOrderSymbolRecord* SecondSymbolRecord;
-    TProductInfoRecord* ProductInfo;
+    records::SymbolRecord* SymbolRecord;
+    records::SymbolRecord* SecondSymbolRecord;
+    ProductRecord* ProductInfo;
     EntrustRecord* PendingRequest;
     EntrustRecord* AcceptedNew;
 };
@@ -394,7 +407,7 @@ struct ReserveRecord {
     char Currency[10];             // 68: "NTD" when absent
     char Text125[18];              // 78
     std::int32_t ComboId;          // 96: tag 166; 0 for none
-    records::TRecordList* Details; // 100: PositionDetail*
+    TRecordList* Details; // 100: PositionDetail*
 };
 static_assert(offsetof(ReserveRecord, Exchange) == 32);
 static_assert(offsetof(ReserveRecord, Symbol) == 48);
@@ -413,7 +426,7 @@ struct CompositeRecord {
     char Currency[12];             // 56
     std::int32_t ComboType;        // 68: tag 408; 1 to 5 select the complex-order strategy
     std::int32_t ComboId;          // 72
-    records::TRecordList* Legs;    // 76: ReserveRecord* of its legs (owned by the composite leg list)
+    TRecordList* Legs;    // 76: ReserveRecord* of its legs (owned by the composite leg list)
 };
 static_assert(offsetof(CompositeRecord, ComboType) == 68);
 VANTORO_RECORD_OFFSET(CompositeRecord, Legs, 76, 80);
@@ -451,7 +464,7 @@ struct ReserveDetailRecord {
     std::int32_t Market;           // 40
     std::int32_t ComboType;        // 44: 999 when absent
     char Currency[8];              // 48
-    records::TRecordList* Lines;   // 56: PositionLine*
+    TRecordList* Lines;   // 56: PositionLine*
 };
 VANTORO_RECORD_OFFSET(ReserveDetailRecord, Lines, 56, 56);
 VANTORO_RECORD_SIZE(ReserveDetailRecord, 60, 64);
@@ -469,19 +482,19 @@ struct ReserveSymbols {
     char BranchCode[10];           // 0
     char AccountNo[15];            // 10
     char AccountType;              // 25
-    records::TRecordList* Symbols; // 28: ReserveSymbolEntry*
+    TRecordList* Symbols; // 28: ReserveSymbolEntry*
 };
 VANTORO_RECORD_OFFSET(ReserveSymbols, Symbols, 28, 32);
 
 // ---------------------------------------------------------------------------------------------
-// Reference data: class records. Texts are records::RecordText (owned, malloc'd); lists are owned.
+// Reference data: class records. Texts are RecordText (owned, malloc'd); lists are owned.
 
 struct TFieldRefData;
 
 // TOrderTypeData: an order type allowed in a category.
 struct TOrderTypeData {
     std::uint8_t Enabled;          // 0: 1 at creation; 0 once no longer named
-    records::RecordText Code;      // 4
+    RecordText Code;      // 4
     TFieldRefData* FieldRef;       // 8: gives the code's display name; not owned
 };
 VANTORO_RECORD_OFFSET(TOrderTypeData, Code, 4, 8);
@@ -490,11 +503,11 @@ VANTORO_RECORD_OFFSET(TOrderTypeData, FieldRef, 8, 16);
 // TTrustTypeData: a trust type (order condition, time in force) allowed in a category.
 struct TTrustTypeData {
     std::uint8_t Enabled;          // 0
-    records::RecordText Code;      // 4
-    records::RecordText MktFlag;   // 8: "mkt": "N" hides the market-price choice
-    records::RecordText LmtFlag;   // 12: "lmt", "Y" when absent
-    records::RecordText StpFlag;   // 16: "stp": "Y" when the order needs a stop price
-    records::RecordText StcFlag;   // 20: "stc"
+    RecordText Code;      // 4
+    RecordText MktFlag;   // 8: "mkt": "N" hides the market-price choice
+    RecordText LmtFlag;   // 12: "lmt", "Y" when absent
+    RecordText StpFlag;   // 16: "stp": "Y" when the order needs a stop price
+    RecordText StcFlag;   // 20: "stc"
     TFieldRefData* FieldRef;       // 24: not owned
 };
 VANTORO_RECORD_OFFSET(TTrustTypeData, MktFlag, 8, 16);
@@ -505,9 +518,9 @@ VANTORO_RECORD_OFFSET(TTrustTypeData, FieldRef, 24, 48);
 struct TFieldRefData {
     std::int32_t FieldId;          // 0: 11 = order type, 101 = trust type
     std::int32_t LinkedFieldId;    // 4: "subtag", -1 none
-    records::RecordText ProductType;  // 8: empty = all
-    records::RecordText Code;      // 12
-    records::RecordText Name;      // 16: display text
+    RecordText ProductType;  // 8: empty = all
+    RecordText Code;      // 12
+    RecordText Name;      // 16: display text
     std::int32_t Sequence;         // 20
     std::uint8_t Enabled;          // 24
 };
@@ -521,19 +534,19 @@ struct TExchCateData {
     std::int32_t SubCategoryId;    // 4: -1 top level
     std::int16_t Exchange;         // 8: "mexc"
     std::int16_t SubExchange;      // 10: "sexc", -1 none
-    records::RecordText CommodityCode;  // 12: "comn"
-    records::RecordText MemberCodes;    // 16: "comn1"
-    records::RecordText ProductType;    // 20: "clsn"; "OPT" marks options
-    records::RecordText ClassText;      // 24: "sset"
-    records::RecordText Name;           // 28: "name"
-    records::RecordText OrderTypeText;  // 32: "otype"
-    records::RecordText TrustTypeText;  // 36: "fordt"
+    RecordText CommodityCode;  // 12: "comn"
+    RecordText MemberCodes;    // 16: "comn1"
+    RecordText ProductType;    // 20: "clsn"; "OPT" marks options
+    RecordText ClassText;      // 24: "sset"
+    RecordText Name;           // 28: "name"
+    RecordText OrderTypeText;  // 32: "otype"
+    RecordText TrustTypeText;  // 36: "fordt"
     std::int32_t Sequence;         // 40: "seq"
-    records::RecordText Serial;    // 44: ExchCateSN under which the entry was last confirmed
+    RecordText Serial;    // 44: ExchCateSN under which the entry was last confirmed
     std::uint8_t Enabled;          // 48: 1 while the server lists the category
     std::uint8_t Received;         // 49
-    records::TRecordList* OrderTypes;  // 52: TOrderTypeData*, owned
-    records::TRecordList* TrustTypes;  // 56: TTrustTypeData*, owned
+    TRecordList* OrderTypes;  // 52: TOrderTypeData*, owned
+    TRecordList* TrustTypes;  // 56: TTrustTypeData*, owned
 };
 VANTORO_RECORD_OFFSET(TExchCateData, CommodityCode, 12, 16);
 VANTORO_RECORD_OFFSET(TExchCateData, MemberCodes, 16, 24);
@@ -546,35 +559,35 @@ VANTORO_RECORD_OFFSET(TExchCateData, OrderTypes, 52, 96);
 VANTORO_RECORD_OFFSET(TExchCateData, TrustTypes, 56, 104);
 
 // A member of a trade item (24 bytes; the record of "TradeGroup_%03d_%03d.dat").
-struct TTradeGroupMember {
+struct TradeGroupMember {
     std::int16_t Exchange;
     std::int16_t SubExchange;
     char Code[20];
 };
-static_assert(sizeof(TTradeGroupMember) == 24);
+static_assert(sizeof(TradeGroupMember) == 24);
 
 // TTradeItemData: one trade item; key (GroupId, ItemId).
 struct TTradeItemData {
     std::int32_t GroupId;
     std::int32_t ItemId;
-    records::RecordText Name;
-    records::RecordText ClassText;
+    RecordText Name;
+    RecordText ClassText;
     std::int32_t Complete;         // 1 when received whole
-    records::TRecordList* Members; // TTradeGroupMember*, owned
+    TRecordList* Members; // TradeGroupMember*, owned
 };
 
 // TTradeGroup: the broker's trade groups.
 struct TTradeGroup {
-    records::TRecordList* Items;   // TTradeItemData*, owned
-    records::RecordText Folder;    // folder of its files
-    records::RecordText UpdateTime;  // 14 digits, "00000000000000" until known
+    TRecordList* Items;   // TTradeItemData*, owned
+    RecordText Folder;    // folder of its files
+    RecordText UpdateTime;  // 14 digits, "00000000000000" until known
 };
 
 // ---------------------------------------------------------------------------------------------
 // Reference data: flat records (zero-filled heap blocks; their files are written field by field).
 
-// TOrderSymbolRecord: one order symbol; 264 bytes on a 32-bit build ("Exchange%02d.dat").
-struct TOrderSymbolRecord {
+// SymbolRecord: one order symbol; 264 bytes on a 32-bit build ("Exchange%02d.dat").
+struct SymbolRecord {
     TSymbolKey Key;                // 0: exchange (below 32), sub-exchange (0xFFFF none), code
     std::int32_t PriceDate;        // 24: yyyymmdd
     std::int32_t LastTradeDate;    // 28: yyyymmdd, 0 = none
@@ -602,39 +615,39 @@ struct TOrderSymbolRecord {
     std::uint8_t Abnormal;         // 249
     std::uint8_t AbnormalRecommended;  // 250
     char StatusChar;               // 251: '0' by default
-    TProductInfoRecord* ProductInfo;  // 252: meaningless on disk
+    ProductRecord* ProductInfo;  // 252: meaningless on disk
     TTickBeatEntry* TickBeat;      // 256: meaningless on disk
     std::uint32_t Unused260;       // 260
 };
-static_assert(offsetof(TOrderSymbolRecord, PriceDate) == 24);
-static_assert(offsetof(TOrderSymbolRecord, TradeUnit) == 36);
-static_assert(offsetof(TOrderSymbolRecord, Name) == 40);
-static_assert(offsetof(TOrderSymbolRecord, CommodityCode) == 80);
-static_assert(offsetof(TOrderSymbolRecord, LastPrice) == 96);
-static_assert(offsetof(TOrderSymbolRecord, ReferencePrice) == 120);
-static_assert(offsetof(TOrderSymbolRecord, ContractMonth) == 152);
-static_assert(offsetof(TOrderSymbolRecord, KindText) == 184);
-static_assert(offsetof(TOrderSymbolRecord, SecondShortText) == 200);
-static_assert(offsetof(TOrderSymbolRecord, ShareUnitText) == 218);
-static_assert(offsetof(TOrderSymbolRecord, ServerCode) == 228);
-static_assert(offsetof(TOrderSymbolRecord, Disposition) == 248);
-static_assert(offsetof(TOrderSymbolRecord, StatusChar) == 251);
-VANTORO_RECORD_OFFSET(TOrderSymbolRecord, ProductInfo, 252, 256);
-VANTORO_RECORD_OFFSET(TOrderSymbolRecord, TickBeat, 256, 264);
-VANTORO_RECORD_SIZE(TOrderSymbolRecord, 264, 280);
+static_assert(offsetof(SymbolRecord, PriceDate) == 24);
+static_assert(offsetof(SymbolRecord, TradeUnit) == 36);
+static_assert(offsetof(SymbolRecord, Name) == 40);
+static_assert(offsetof(SymbolRecord, CommodityCode) == 80);
+static_assert(offsetof(SymbolRecord, LastPrice) == 96);
+static_assert(offsetof(SymbolRecord, ReferencePrice) == 120);
+static_assert(offsetof(SymbolRecord, ContractMonth) == 152);
+static_assert(offsetof(SymbolRecord, KindText) == 184);
+static_assert(offsetof(SymbolRecord, SecondShortText) == 200);
+static_assert(offsetof(SymbolRecord, ShareUnitText) == 218);
+static_assert(offsetof(SymbolRecord, ServerCode) == 228);
+static_assert(offsetof(SymbolRecord, Disposition) == 248);
+static_assert(offsetof(SymbolRecord, StatusChar) == 251);
+VANTORO_RECORD_OFFSET(SymbolRecord, ProductInfo, 252, 256);
+VANTORO_RECORD_OFFSET(SymbolRecord, TickBeat, 256, 264);
+VANTORO_RECORD_SIZE(SymbolRecord, 264, 280);
 
-// TProductMember: a member of a product record (32 bytes).
-struct TProductMember {
+// ProductMember: a member of a product record (32 bytes).
+struct ProductMember {
     std::int16_t Exchange;
     std::int16_t SubExchange;
     char Code[20];
     double Value;
 };
-static_assert(sizeof(TProductMember) == 32);
+static_assert(sizeof(ProductMember) == 32);
 
-// TProductInfoRecord: product information, 112 bytes on a 32-bit build ("Relation.dat", followed
+// ProductRecord: product information, 112 bytes on a 32-bit build ("Relation.dat", followed
 // there by its members); wrapped by TAdvSymInfo.
-struct TProductInfoRecord {
+struct ProductRecord {
     TSymbolKey Key;                // 0: exchange, sub-exchange (0xFFFF none), product code
     char Name[20];                 // 24
     std::int16_t DecimalNumber;    // 44: 10 is stored as 0
@@ -647,18 +660,18 @@ struct TProductInfoRecord {
     char Text64[20];               // 64
     char Currency[20];             // 84
     std::int32_t Sequence;         // 104
-    records::TRecordList* Members; // 108: TProductMember*; in the file the member count
+    TRecordList* Members; // 108: ProductMember*; in the file the member count
 };
-static_assert(offsetof(TProductInfoRecord, Name) == 24);
-static_assert(offsetof(TProductInfoRecord, PriceDecimals) == 46);
-static_assert(offsetof(TProductInfoRecord, Variant) == 52);
-static_assert(offsetof(TProductInfoRecord, TableDate) == 60);
-static_assert(offsetof(TProductInfoRecord, Sequence) == 104);
-VANTORO_RECORD_OFFSET(TProductInfoRecord, Members, 108, 112);
-VANTORO_RECORD_SIZE(TProductInfoRecord, 112, 120);
+static_assert(offsetof(ProductRecord, Name) == 24);
+static_assert(offsetof(ProductRecord, PriceDecimals) == 46);
+static_assert(offsetof(ProductRecord, Variant) == 52);
+static_assert(offsetof(ProductRecord, TableDate) == 60);
+static_assert(offsetof(ProductRecord, Sequence) == 104);
+VANTORO_RECORD_OFFSET(ProductRecord, Members, 108, 112);
+VANTORO_RECORD_SIZE(ProductRecord, 112, 120);
 
-// TRiskHintRecord: risk-control hints of one symbol (936 bytes).
-struct TRiskHintRecord {
+// RiskHintRecord: risk-control hints of one symbol (936 bytes).
+struct RiskHintRecord {
     std::int32_t Exchange;         // 0: only exchange 1 has hints
     char Code[20];                 // 4
     char Title[101];               // 24
@@ -672,11 +685,11 @@ struct TRiskHintRecord {
     char ShortHint3[101];          // 832
     std::uint8_t Padding[3];       // 933
 };
-static_assert(sizeof(TRiskHintRecord) == 936);
-static_assert(offsetof(TRiskHintRecord, ShortHint3) == 832);
+static_assert(sizeof(RiskHintRecord) == 936);
+static_assert(offsetof(RiskHintRecord, ShortHint3) == 832);
 
-// TBranchEntry: one broker branch (56 bytes); wrapped by TOrderBranch.
-struct TBranchEntry {
+// BranchRecord: one broker branch (56 bytes); wrapped by TOrderBranch.
+struct BranchRecord {
     char BrokerName[20];           // 0
     char AccountType;              // 20: the account type the branch serves
     char BranchCode[10];           // 21
@@ -684,21 +697,21 @@ struct TBranchEntry {
     char Valid;                    // 51: '1' = valid
     std::int32_t Number;           // 52
 };
-static_assert(sizeof(TBranchEntry) == 56);
-static_assert(offsetof(TBranchEntry, BranchCode) == 21);
-static_assert(offsetof(TBranchEntry, BranchName) == 31);
-static_assert(offsetof(TBranchEntry, Number) == 52);
+static_assert(sizeof(BranchRecord) == 56);
+static_assert(offsetof(BranchRecord, BranchCode) == 21);
+static_assert(offsetof(BranchRecord, BranchName) == 31);
+static_assert(offsetof(BranchRecord, Number) == 52);
 
-// TCertFileEntry: the certificate file of one account (320 bytes; "CertFileInfo.dat"). The
+// CertFileRecord: the certificate file of one account (320 bytes; "CertFileInfo.dat"). The
 // password is kept in protected form on disk.
-struct TCertFileEntry {
+struct CertFileRecord {
     char BranchCode[16];           // 0
     char AccountNo[15];            // 16
     char AccountType;              // 31
     char CertFile[256];            // 32
     char CertPassword[32];         // 288
 };
-static_assert(sizeof(TCertFileEntry) == 320);
+static_assert(sizeof(CertFileRecord) == 320);
 
 // ExchangeInfoRecord: one exchange, market and trade section; wrapped by TOrderExch.
 struct ExchangeInfoRecord {
@@ -728,3 +741,5 @@ VANTORO_RECORD_OFFSET(ExchangeInfoRecord, StatusText, 84, 88);
 VANTORO_RECORD_OFFSET(ExchangeInfoRecord, SectionText, 88, 96);
 VANTORO_RECORD_OFFSET(ExchangeInfoRecord, Value254, 108, 120);
 VANTORO_RECORD_SIZE(ExchangeInfoRecord, 112, 128);
+
+} // namespace records

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+namespace records {
 
 // One level of an order book (and of the derived book).
 struct TBookLevel {
@@ -292,7 +293,7 @@ struct TRelInfoRecord {
 #if UINTPTR_MAX == 0xFFFFFFFFu
     std::uint32_t Padding116;          // 116
 #endif
-    records::TRecordList* Members;     // 120: list of TRelInfoMember*; the count in the file
+    TRecordList* Members;     // 120: list of TRelInfoMember*; the count in the file
 #if UINTPTR_MAX == 0xFFFFFFFFu
     std::uint32_t Padding124;          // 124
 #endif
@@ -307,3 +308,5 @@ static_assert(offsetof(TRelInfoRecord, UnderlyingKey) == 80);
 static_assert(offsetof(TRelInfoRecord, UnderlyingPrice) == 104);
 static_assert(offsetof(TRelInfoRecord, Underlying) == 112);
 static_assert(offsetof(TRelInfoRecord, Members) == 120);
+
+} // namespace records

@@ -25,6 +25,8 @@
     static_assert(sizeof(type) == (sizeof(void*) == 4 ? (size32) : (size64)),               \
                   #type " does not have its published size")
 
+namespace records {
+
 // The identity of a symbol: the first 24 bytes of a quote symbol record and of an order symbol
 // record, also copied into relation blocks and used by history records and requests.
 struct TSymbolKey {
@@ -34,7 +36,6 @@ struct TSymbolKey {
 };
 static_assert(sizeof(TSymbolKey) == 24);
 
-namespace records {
 
 // A list of record pointers kept inside a record (the order types of an exchange category, the
 // fills of an order, the members of a relation). The owning library allocates and frees the

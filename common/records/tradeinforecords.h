@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace records {
+
 // One price band: prices from Low up to High move in steps of Tick.
 struct TTickBand {
     double Low;
@@ -34,7 +36,7 @@ struct TTickBeatEntry {
     std::int32_t dtFinal;          // 68: last date, yyyymmdd
     std::uint8_t Transient;        // 72: non-zero: the entry is not saved
     std::uint8_t Zero73[3];        // 73
-    records::TRecordList* Bands;   // 76 (80 on a 64-bit build): list of TTickBand*
+    TRecordList* Bands;   // 76 (80 on a 64-bit build): list of TTickBand*
 };
 static_assert(offsetof(TTickBeatEntry, PriceType) == 4);
 static_assert(offsetof(TTickBeatEntry, ServerStamp) == 8);
@@ -72,10 +74,12 @@ struct TTradeTimeEntry {
     std::int32_t TTLMins;          // 80: trading minutes of the day
     std::uint8_t Transient;        // 84
     std::uint8_t Zero85[3];        // 85
-    records::TRecordList* Sessions;  // 88: list of TTradeSession*
+    TRecordList* Sessions;  // 88: list of TTradeSession*
 };
 static_assert(offsetof(TTradeTimeEntry, Comment) == 34);
 static_assert(offsetof(TTradeTimeEntry, StartDate) == 68);
 static_assert(offsetof(TTradeTimeEntry, TTLMins) == 80);
 VANTORO_RECORD_OFFSET(TTradeTimeEntry, Sessions, 88, 88);
 VANTORO_RECORD_SIZE(TTradeTimeEntry, 92, 96);
+
+} // namespace records

@@ -149,7 +149,8 @@ TEST(CharsetConverter, UnmappableCharactersAreSubstituted)
     c.Convert(9, "A\xA4", nullptr);
     EXPECT_EQ(c.ResultCode(), 0);
     EXPECT_EQ(c.WideResult(), u"A\uFFFD");
-    EXPECT_EQ(ConvertOrderText("委託"), "委託");
+    const records::CodePageText order("\xA9\x65\xB0\x55");
+    EXPECT_EQ(ConvertOrderText(order), order);
 }
 
 } // namespace

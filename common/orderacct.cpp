@@ -1,0 +1,154 @@
+#include "common/orderacct.h"
+
+#include "common/charsetconverter.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using records::CodePageText;
+using records::FieldText;
+
+namespace {
+
+// Authority bits of the log-in.
+constexpr std::uint32_t kStarredAccountBit = 1u << 16;
+
+// Fills an account key; a part that does not fit its field leaves the whole key zero, so that a
+// shortened key never names another account.
+bool FillKey(records::AccountHeader& key, const std::string& branch, const std::string& account, char type)
+{
+    key = records::AccountHeader{};
+    if (!records::CopyFixedText(key.BranchCode, branch.data(), branch.size()) ||
+        !records::CopyFixedText(key.AccountNo, account.data(), account.size())) {
+        key = records::AccountHeader{};
+        return false;
+    }
+    key.AccountType = type;
+    return true;
+}
+
+} // namespace
+
+// ---- TOrderAcct ----
+
+TOrderAcct::TOrderAcct(records::AccountRecord* record) : TAttendant(record)
+{
+    TOrderAcct::Attach(record);
+}
+
+const records::AccountRecord* TOrderAcct::Rec() const
+{
+    return static_cast<const records::AccountRecord*>(FRecord);
+}
+
+void TOrderAcct::Attach(void* record)
+{
+    TAttendant::Attach(record);
+    FKey = records::AccountHeader{};
+    if (const auto* r = Rec())
+        FillKey(FKey, FieldText(r->BranchCode).bytes, FieldText(r->AccountNo).bytes, r->AccountType);
+}
+
+CodePageText TOrderAcct::GetBranchCode() const { return Rec() ? FieldText(Rec()->BranchCode) : CodePageText(); }
+CodePageText TOrderAcct::GetAccountNo() const { return Rec() ? FieldText(Rec()->AccountNo) : CodePageText(); }
+char TOrderAcct::GetAccountType() const { return Rec() ? Rec()->AccountType : 0; }
+std::uint32_t TOrderAcct::GetAuthority() const { return Rec() ? std::uint32_t(Rec()->Authority) : 0; }
+bool TOrderAcct::HasStarMark() const { return (GetAuthority() & kStarredAccountBit) != 0; }
+bool TOrderAcct::IsVisible() const { return !Rec() || Rec()->Hidden == 0; }
+std::uint8_t TOrderAcct::NeedsReportRequest() const { return Rec() ? Rec()->ReportRequest : 0; }
+
+// ---- TAcctPair ----
+
+TAcctPair::TAcctPair(records::AccountPairRecord* record) : TAttendant(record)
+{
+    TAcctPair::Attach(record);
+}
+
+const records::AccountPairRecord* TAcctPair::Rec() const
+{
+    return static_cast<const records::AccountPairRecord*>(FRecord);
+}
+
+void TAcctPair::Attach(void* record)
+{
+    TAttendant::Attach(record);
+    FKey = records::AccountHeader{};
+    FPairedKey = records::AccountHeader{};
+    const auto* r = Rec();
+    // The record's pair key field holds at most 19 characters, so it always fits the buffer.
+    const std::string pairKey = r ? FieldText(r->PairKey).bytes : std::string("KVTR_1234567_S");
+    std::memset(FPairText, 0, sizeof FPairText);
+    records::CopyFixedText(FPairText, pairKey.data(), pairKey.size());
+
+    // Company, account and type fields; empty fields count, missing ones stay empty.
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (parts.size() < 3) {
+        const auto cut = pairKey.find('_', start);
+        parts.push_back(pairKey.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+        if (cut == std::string::npos)
+            break;
+        start = cut + 1;
+    }
+    parts.resize(3);
+    if (!r)
+        return;
+    FillKey(FKey, FieldText(r->BranchCode).bytes, FieldText(r->AccountNo).bytes, r->AccountType);
+    FillKey(FPairedKey, parts[0], parts[1], parts[2].empty() ? '\0' : parts[2][0]);
+}
+
+CodePageText TAcctPair::GetGroupId() const { return Rec() ? FieldText(Rec()->GroupId) : CodePageText("-1"); }
+CodePageText TAcctPair::GetBranchCode() const { return Rec() ? FieldText(Rec()->BranchCode) : CodePageText(); }
+CodePageText TAcctPair::GetAccountNo() const { return Rec() ? FieldText(Rec()->AccountNo) : CodePageText(); }
+char TAcctPair::GetAccountType() const { return Rec() ? Rec()->AccountType : 0; }
+records::AccountRecord* TAcctPair::GetOrderAccountRecord() const { return Rec() ? Rec()->OwnAccount : nullptr; }
+
+// ---- TAcctGroup ----
+
+TAcctGroup::TAcctGroup(records::AccountGroupRecord* record) : TAttendant(record)
+{
+    TAcctGroup::Attach(record);
+}
+
+const records::AccountGroupRecord* TAcctGroup::Rec() const
+{
+    return static_cast<const records::AccountGroupRecord*>(FRecord);
+}
+
+void TAcctGroup::Attach(void* record)
+{
+    TAttendant::Attach(record);
+    FKey = records::AccountHeader{};
+    if (const auto* r = Rec())
+        FillKey(FKey, FieldText(r->LeaderBranch).bytes, FieldText(r->LeaderAccount).bytes, r->LeaderType);
+}
+
+CodePageText TAcctGroup::GetGroupId() const { return Rec() ? FieldText(Rec()->GroupId) : CodePageText(); }
+
+// ---- TOrderBranch, TCompositePos ----
+
+const records::BranchRecord* TOrderBranch::Rec() const
+{
+    return static_cast<const records::BranchRecord*>(FRecord);
+}
+
+char TOrderBranch::GetAccountType() const { return Rec() ? Rec()->AccountType : 0; }
+CodePageText TOrderBranch::GetBranchCode() const { return Rec() ? FieldText(Rec()->BranchCode) : CodePageText(); }
+
+CodePageText TOrderBranch::GetBranchName() const
+{
+    return Rec() ? ConvertOrderText(FieldText(Rec()->BranchName)) : CodePageText();
+}
+
+const records::CompositeRecord* TCompositePos::Rec() const
+{
+    return static_cast<const records::CompositeRecord*>(FRecord);
+}
+
+std::int16_t TCompositePos::GetComboType() const
+{
+    // The combination type is read as the 16-bit value at its offset (the low half of the
+    // 32-bit field on this little-endian layout).
+    return Rec() ? static_cast<std::int16_t>(Rec()->ComboType & 0xFFFF) : 0;
+}

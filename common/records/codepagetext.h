@@ -1,0 +1,44 @@
+// CodePageText: text as the quote and order servers' records hold it, in code page 950 (or 936
+// after the simplified-Chinese conversion of a terminal set to simplified Chinese). Kept apart
+// from UTF-8 std::string by type; convert it where it reaches a widget or a UTF-8 file
+// (plat::Cp950ToUtf8, plat::Cp936ToUtf8). Digits, signs and Latin letters read the same in
+// every encoding, so numbers printed by the wrappers compare directly.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace records {
+
+struct CodePageText {
+    std::string bytes;
+
+    CodePageText() = default;
+    explicit CodePageText(std::string text) : bytes(std::move(text)) {}
+
+    bool empty() const { return bytes.empty(); }
+    std::size_t size() const { return bytes.size(); }
+    const char* c_str() const { return bytes.c_str(); }
+
+    friend bool operator==(const CodePageText& a, const CodePageText& b) { return a.bytes == b.bytes; }
+    friend bool operator==(const CodePageText& a, std::string_view b) { return a.bytes == b; }
+};
+
+// A record's fixed text field, up to its first NUL or its whole width.
+template <std::size_t N>
+inline CodePageText FieldText(const char (&field)[N])
+{
+    std::size_t n = 0;
+    while (n < N && field[n])
+        ++n;
+    return CodePageText(std::string(field, n));
+}
+
+// A record's text held by pointer; null reads as empty.
+inline CodePageText PointerText(const char* text)
+{
+    return CodePageText(text ? std::string(text) : std::string());
+}
+
+} // namespace records
