@@ -38,9 +38,12 @@ const Clock& CurrentClock()
 
 void SetClock(const Clock* clock)
 {
+    const Clock& previous = CurrentClock();
+    const Clock& next = clock ? *clock : TheSystemClock();
+    const std::int64_t shift = next.NowMs() - previous.NowMs();
     g_clock.store(clock, std::memory_order_release);
-    // Queues waiting for a timer on the old time scale must look again.
-    detail::WakeTimerQueues();
+    // Running timers keep the time they had left, on the new clock's scale.
+    detail::ShiftTimers(shift);
 }
 
 namespace detail {

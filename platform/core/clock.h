@@ -20,6 +20,7 @@ public:
 // The installed clock, or the monotonic system clock when none is installed.
 PLAT_API const Clock& CurrentClock();
 // Installs a clock (not owned; it must outlive its use). nullptr restores the system clock.
+// Running timers keep the time they had left.
 PLAT_API void SetClock(const Clock* clock);
 
 // A clock that moves only when told to. Advance wakes every message queue with timers, so

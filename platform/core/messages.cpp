@@ -12,6 +12,17 @@
 
 #include <algorithm>
 #include <climits>
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+// Qt hands a posted event over under its own futex-based locks, which ThreadSanitizer cannot
+// see; tell it that posting happens before delivery.
+#define MSG_TSAN_RELEASE(addr) __tsan_release(addr)
+#define MSG_TSAN_ACQUIRE(addr) __tsan_acquire(addr)
+#else
+#define MSG_TSAN_RELEASE(addr) ((void)0)
+#define MSG_TSAN_ACQUIRE(addr) ((void)0)
+#endif
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -105,11 +116,17 @@ public:
         return type;
     }
 
-    void PostWake() { QCoreApplication::postEvent(this, new QEvent(WakeType())); }
+    void PostWake()
+    {
+        auto* e = new QEvent(WakeType());
+        MSG_TSAN_RELEASE(this);
+        QCoreApplication::postEvent(this, e);
+    }
 
 protected:
     bool event(QEvent* e) override
     {
+        MSG_TSAN_ACQUIRE(this);
         if (e->type() == WakeType()) {
             Run();
             return true;

@@ -102,8 +102,10 @@ int RunDueTimers(ThreadQueue& q);
 bool TakeDueTimer(ThreadQueue& q, HWND hwndFilter, UINT min, UINT max, bool remove, MSG* out);
 // Drops the timers of a destroyed handle.
 void DropTimersLocked(ThreadQueue& q, HWND hwnd);
-// Every queue with a timer looks again at the clock (after the clock moved or changed).
+// Every queue with a timer looks again at the clock (after the clock moved).
 void WakeTimerQueues();
+// Moves every timer's due time by shiftMs (a new clock was installed) and wakes its queue.
+void ShiftTimers(std::int64_t shiftMs);
 bool UsingSystemClock();
 
 // Every live thread queue.

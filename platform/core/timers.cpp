@@ -118,6 +118,18 @@ void WakeTimerQueues()
     }
 }
 
+void ShiftTimers(std::int64_t shiftMs)
+{
+    for (const std::shared_ptr<ThreadQueue>& q : AllQueues()) {
+        std::lock_guard lock(q->mutex);
+        if (q->timers.empty())
+            continue;
+        for (Timer& t : q->timers)
+            t.dueMs += shiftMs;
+        WakeLocked(*q);
+    }
+}
+
 } // namespace plat::detail
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, void* timerProc)

@@ -185,3 +185,24 @@ TEST(Timers, SystemClockTimerFiresThroughQt)
     EXPECT_EQ(ticks, 2);
     DestroyWindow(hwnd);
 }
+
+TEST(Timers, InstallingAClockKeepsTheTimeLeft)
+{
+    int ticks = 0;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+        ticks += msg == WM_TIMER;
+        return 0;
+    });
+    SetTimer(hwnd, 1, 60000); // on the system clock
+    {
+        plat::ManualClock clock(5);
+        plat::ScopedClock installed(clock);
+        clock.Advance(58000);
+        plat::PumpMessages();
+        EXPECT_EQ(ticks, 0);
+        clock.Advance(2000);
+        plat::PumpMessages();
+        EXPECT_EQ(ticks, 1);
+    }
+    DestroyWindow(hwnd);
+}
