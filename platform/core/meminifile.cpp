@@ -1,0 +1,267 @@
+#include "platform/core/meminifile.h"
+
+#include "platform/core/atomicfile.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/stringlist.h"
+#include "platform/core/sysutils.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+struct TMemIniFile::Section {
+    std::string name;
+    TStringList lines;
+};
+
+TMemIniFile::TMemIniFile(const std::string& fileName) : fileName_(fileName)
+{
+    LoadValues();
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+void TMemIniFile::LoadValues()
+{
+    Clear();
+    if (fileName_.empty())
+        return;
+    struct stat st {};
+    if (::stat(fileName_.c_str(), &st) != 0)
+        return;  // a new file
+    // An existing file that cannot be read is an error: writing back an empty image would
+    // destroy it.
+    TStringList list;
+    list.LoadFromFile(fileName_);
+    SetStrings(&list);
+}
+
+const TMemIniFile::Section* TMemIniFile::FindSection(const std::string& name) const
+{
+    for (const auto& s : sections_)
+        if (AnsiCompareText(s->name, name) == 0)
+            return s.get();
+    return nullptr;
+}
+
+TMemIniFile::Section* TMemIniFile::FindSection(const std::string& name)
+{
+    return const_cast<Section*>(static_cast<const TMemIniFile*>(this)->FindSection(name));
+}
+
+TMemIniFile::Section& TMemIniFile::AddSection(const std::string& name)
+{
+    auto section = std::make_unique<Section>();
+    section->name = name;
+    sections_.push_back(std::move(section));
+    return *sections_.back();
+}
+
+std::string TMemIniFile::ReadString(const std::string& section, const std::string& ident,
+                                    const std::string& defaultValue) const
+{
+    if (const Section* s = FindSection(section)) {
+        const int i = s->lines.IndexOfName(ident);
+        if (i >= 0)
+            return s->lines.ValueFromIndex(i);
+    }
+    return defaultValue;
+}
+
+int TMemIniFile::ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const
+{
+    return StrToIntDef(ReadString(section, ident, std::string()), defaultValue);
+}
+
+bool TMemIniFile::ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const
+{
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+double TMemIniFile::ReadFloat(const std::string& section, const std::string& ident, double defaultValue) const
+{
+    const std::string s = ReadString(section, ident, std::string());
+    double v;
+    return !s.empty() && TryStrToFloat(s, v) ? v : defaultValue;
+}
+
+TDateTime TMemIniFile::ReadDate(const std::string& section, const std::string& ident, TDateTime defaultValue) const
+{
+    const std::string s = ReadString(section, ident, std::string());
+    TDateTime v;
+    return !s.empty() && TryStrToDate(s, v) ? v : defaultValue;
+}
+
+TDateTime TMemIniFile::ReadDateTime(const std::string& section, const std::string& ident,
+                                    TDateTime defaultValue) const
+{
+    const std::string s = ReadString(section, ident, std::string());
+    TDateTime v;
+    return !s.empty() && TryStrToDateTime(s, v) ? v : defaultValue;
+}
+
+TDateTime TMemIniFile::ReadTime(const std::string& section, const std::string& ident, TDateTime defaultValue) const
+{
+    const std::string s = ReadString(section, ident, std::string());
+    TDateTime v;
+    return !s.empty() && TryStrToTime(s, v) ? v : defaultValue;
+}
+
+void TMemIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value)
+{
+    Section* s = FindSection(section);
+    if (!s)
+        s = &AddSection(section);
+    const std::string line = ident + "=" + value;
+    const int i = s->lines.IndexOfName(ident);
+    if (i >= 0)
+        s->lines.Put(i, line);
+    else
+        s->lines.Add(line);
+}
+
+void TMemIniFile::WriteInteger(const std::string& section, const std::string& ident, int value)
+{
+    WriteString(section, ident, IntToStr(value));
+}
+
+void TMemIniFile::WriteBool(const std::string& section, const std::string& ident, bool value)
+{
+    WriteString(section, ident, value ? "1" : "0");
+}
+
+void TMemIniFile::WriteFloat(const std::string& section, const std::string& ident, double value)
+{
+    WriteString(section, ident, FloatToStr(value));
+}
+
+void TMemIniFile::WriteDate(const std::string& section, const std::string& ident, TDateTime value)
+{
+    WriteString(section, ident, DateToStr(value));
+}
+
+void TMemIniFile::WriteDateTime(const std::string& section, const std::string& ident, TDateTime value)
+{
+    WriteString(section, ident, DateTimeToStr(value));
+}
+
+void TMemIniFile::WriteTime(const std::string& section, const std::string& ident, TDateTime value)
+{
+    WriteString(section, ident, TimeToStr(value));
+}
+
+void TMemIniFile::ReadSection(const std::string& section, TStrings* strings) const
+{
+    strings->BeginUpdate();
+    strings->Clear();
+    if (const Section* s = FindSection(section))
+        for (int i = 0; i < s->lines.Count(); ++i)
+            strings->Add(s->lines.Names(i));
+    strings->EndUpdate();
+}
+
+void TMemIniFile::ReadSections(TStrings* strings) const
+{
+    strings->BeginUpdate();
+    strings->Clear();
+    for (const auto& s : sections_)
+        strings->Add(s->name);
+    strings->EndUpdate();
+}
+
+void TMemIniFile::ReadSectionValues(const std::string& section, TStrings* strings) const
+{
+    strings->BeginUpdate();
+    strings->Clear();
+    if (const Section* s = FindSection(section))
+        strings->AddStrings(&s->lines);
+    strings->EndUpdate();
+}
+
+bool TMemIniFile::SectionExists(const std::string& section) const
+{
+    const Section* s = FindSection(section);
+    return s && s->lines.Count() > 0;
+}
+
+bool TMemIniFile::ValueExists(const std::string& section, const std::string& ident) const
+{
+    const Section* s = FindSection(section);
+    if (!s)
+        return false;
+    for (int i = 0; i < s->lines.Count(); ++i)
+        if (AnsiCompareText(s->lines.Names(i), ident) == 0)
+            return true;
+    return false;
+}
+
+void TMemIniFile::EraseSection(const std::string& section)
+{
+    for (auto it = sections_.begin(); it != sections_.end(); ++it) {
+        if (AnsiCompareText((*it)->name, section) == 0) {
+            sections_.erase(it);
+            return;
+        }
+    }
+}
+
+void TMemIniFile::DeleteKey(const std::string& section, const std::string& ident)
+{
+    if (Section* s = FindSection(section)) {
+        const int i = s->lines.IndexOfName(ident);
+        if (i >= 0)
+            s->lines.Delete(i);
+    }
+}
+
+void TMemIniFile::UpdateFile()
+{
+    TStringList list;
+    GetStrings(&list);
+    if (fileName_.empty() || !plat::WriteFileAtomic(fileName_, list.Text()))
+        throw EFOpenError("Cannot create file \"" + fileName_ + "\". " + std::strerror(errno));
+}
+
+void TMemIniFile::GetStrings(TStrings* list) const
+{
+    list->BeginUpdate();
+    for (const auto& s : sections_) {
+        list->Add("[" + s->name + "]");
+        for (int i = 0; i < s->lines.Count(); ++i)
+            list->Add(s->lines.Get(i));
+        list->Add(std::string());
+    }
+    list->EndUpdate();
+}
+
+void TMemIniFile::SetStrings(const TStrings* list)
+{
+    Clear();
+    Section* current = nullptr;
+    for (int i = 0; i < list->Count(); ++i) {
+        const std::string s = Trim(list->Get(i));
+        if (s.empty() || s[0] == ';')
+            continue;
+        if (s[0] == '[' && s.back() == ']') {
+            current = &AddSection(Trim(s.substr(1, s.size() - 2)));
+        } else if (current) {
+            const size_t eq = s.find('=');
+            if (eq != std::string::npos)
+                current->lines.Add(Trim(s.substr(0, eq)) + "=" + Trim(s.substr(eq + 1)));
+            else
+                current->lines.Add(s);
+        }
+    }
+}
+
+void TMemIniFile::Rename(const std::string& fileName, bool reload)
+{
+    fileName_ = fileName;
+    if (reload)
+        LoadValues();
+}
+
+void TMemIniFile::Clear()
+{
+    sections_.clear();
+}
