@@ -1,0 +1,21 @@
+// A module library that carries its own copy of the tick-size wrapper, to show that wrappers in
+// two libraries of one process share one tick-size lock.
+#include "common/tickbeat.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<TTickBeat> gTickBeat;
+}
+
+extern "C" __attribute__((visibility("default"))) HANDLE TickBeatLock_a()
+{
+    if (!gTickBeat)
+        gTickBeat = std::make_unique<TTickBeat>();
+    return gTickBeat->SyncObject();
+}
+
+extern "C" __attribute__((visibility("default"))) void TickBeatRelease_a()
+{
+    gTickBeat.reset();
+}
