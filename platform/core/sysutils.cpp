@@ -521,7 +521,8 @@ std::string ApplySection(std::string_view f, const PictureSection& s, const Deci
                     emitDigit(k);
             }
             if (pw >= 0) {
-                if (pw < intDigits || pw < s.minIntDigits)
+                // Scientific notation always shows the digit before the point.
+                if (pw < intDigits || pw < s.minIntDigits || (s.scientific && pw == 0))
                     emitDigit(pw);
             } else if (-pw <= showDecimals) {
                 out += DigitAt(d, pw);
