@@ -8,9 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -178,16 +178,25 @@ TEST_F(RegistryTest, ReadOnlyKeysAndUnwritableFilesRefuseWrites) {
   ASSERT_TRUE(noAccess.OpenKey("Software\\X", false));
   EXPECT_THROW(noAccess.WriteInteger("New", 1), ERegistryException);
 
-  if (geteuid() == 0)
-    GTEST_SKIP() << "root writes to read-only folders";
-  // An installation folder the user cannot write to: keys cannot be created, values not written.
-  fs::create_directories(dir_ + "/app/System");
-  chmod((dir_ + "/app/System").c_str(), 0555);
+  // An installation folder that cannot hold files: keys cannot be created, values not written.
+  fs::create_directories(dir_ + "/app");
+  std::ofstream(dir_ + "/app/System") << "a file where the folder should be";
   TRegistry machine;
   machine.SetRootKey(HKEY_LOCAL_MACHINE);
   EXPECT_FALSE(machine.OpenKey("SOFTWARE\\Zyl System", true));
   EXPECT_THROW(machine.WriteString("Title", "x"), ERegistryException);
-  chmod((dir_ + "/app/System").c_str(), 0755);
+}
+
+TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverOverwritten) {
+  // The user's file is a folder here: it reads as empty and every write is refused.
+  fs::create_directories(UserFile() + "/keep");
+  TRegistry reg;
+  EXPECT_FALSE(reg.OpenKey("Software", true));
+  EXPECT_FALSE(reg.KeyExists("Software"));
+  EXPECT_EQ(reg.ReadString("Title"), "");
+  EXPECT_THROW(reg.WriteString("Title", "x"), ERegistryException);
+  EXPECT_FALSE(reg.DeleteKey("Software"));
+  EXPECT_TRUE(fs::is_directory(UserFile() + "/keep"));
 }
 
 } // namespace
