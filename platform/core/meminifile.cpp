@@ -2,6 +2,7 @@
 
 #include "platform/core/atomicfile.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/folders.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
 
@@ -26,13 +27,14 @@ void TMemIniFile::LoadValues()
     Clear();
     if (fileName_.empty())
         return;
+    const std::string path = plat::ResolvePath(fileName_);
     struct stat st {};
-    if (::stat(fileName_.c_str(), &st) != 0)
+    if (::stat(path.c_str(), &st) != 0)
         return;  // a new file
     // An existing file that cannot be read is an error: writing back an empty image would
     // destroy it.
     TStringList list;
-    list.LoadFromFile(fileName_);
+    list.LoadFromFile(path);
     SetStrings(&list);
 }
 
@@ -218,7 +220,7 @@ void TMemIniFile::UpdateFile()
 {
     TStringList list;
     GetStrings(&list);
-    if (fileName_.empty() || !plat::WriteFileAtomic(fileName_, list.Text()))
+    if (fileName_.empty() || !plat::WriteFileAtomic(plat::ResolvePath(fileName_), list.Text()))
         throw EFOpenError("Cannot create file \"" + fileName_ + "\". " + std::strerror(errno));
 }
 

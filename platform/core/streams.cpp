@@ -2,6 +2,7 @@
 
 #include "platform/core/atomicfile.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/folders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -157,7 +158,7 @@ void TMemoryStream::LoadFromStream(TStream* source)
 
 void TMemoryStream::LoadFromFile(const std::string& path)
 {
-    auto bytes = plat::ReadWholeFile(path);
+    auto bytes = plat::ReadWholeFile(plat::ResolvePath(path));
     if (!bytes)
         throw EFOpenError("Cannot open file \"" + path + "\". " + SysErrorText(errno));
     data_ = std::move(*bytes);
@@ -172,7 +173,7 @@ void TMemoryStream::SaveToStream(TStream* dest) const
 
 void TMemoryStream::SaveToFile(const std::string& path) const
 {
-    if (!plat::WriteFileAtomic(path, data_))
+    if (!plat::WriteFileAtomic(plat::ResolvePath(path), data_))
         throw EFOpenError("Cannot create file \"" + path + "\". " + SysErrorText(errno));
 }
 
@@ -191,7 +192,7 @@ TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path)
         default: flags |= O_RDONLY; break;
         }
     }
-    fd_ = ::open(path.c_str(), flags, 0644);
+    fd_ = ::open(plat::ResolvePath(path).c_str(), flags, 0644);
     if (fd_ < 0) {
         const int err = errno;
         throw EFOpenError(std::string(create ? "Cannot create file \"" : "Cannot open file \"") + path

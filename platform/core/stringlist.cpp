@@ -2,6 +2,7 @@
 
 #include "platform/core/atomicfile.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/folders.h"
 #include "platform/core/streams.h"
 #include "platform/core/sysutils.h"
 
@@ -310,7 +311,7 @@ void TStrings::SetCommaText(const std::string& text)
 
 void TStrings::LoadFromFile(const std::string& path)
 {
-    auto bytes = plat::ReadWholeFile(path);
+    auto bytes = plat::ReadWholeFile(plat::ResolvePath(path));
     if (!bytes)
         throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(errno));
     SetText(WithoutBom(std::move(*bytes)));
@@ -318,7 +319,7 @@ void TStrings::LoadFromFile(const std::string& path)
 
 void TStrings::SaveToFile(const std::string& path) const
 {
-    if (!plat::WriteFileAtomic(path, Text()))
+    if (!plat::WriteFileAtomic(plat::ResolvePath(path), Text()))
         throw EFOpenError("Cannot create file \"" + path + "\". " + std::strerror(errno));
 }
 

@@ -178,4 +178,14 @@ TEST_F(MemIniFileTest, FileErrorsNeverLoseTheOldFile)
     EXPECT_EQ(ini.FileName(), root.Path() + "copy.ini");
 }
 
+TEST_F(MemIniFileTest, WindowsStylePathsReachTheExistingFile)
+{
+    root.Write("Config/OrdConfig.ini", "[Version]\nFileVersion=3\n");
+    TMemIniFile ini(root.Path() + "CONFIG\\ordconfig.INI");
+    EXPECT_EQ(ini.ReadInteger("version", "fileversion", 0), 3);
+    ini.WriteInteger("Version", "FileVersion", 4);
+    ini.UpdateFile();
+    EXPECT_EQ(root.Read("Config/OrdConfig.ini"), "[Version]\r\nFileVersion=4\r\n\r\n");
+}
+
 } // namespace

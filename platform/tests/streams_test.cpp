@@ -135,6 +135,7 @@ TEST(FileStream, ModesAndErrors)
         f.WriteBuffer("X", 1);  // overwrites in place, no truncation
     }
     EXPECT_EQ(root.Read("f.dat"), "Xbcd");
+    EXPECT_EQ(TFileStream(root.Path() + "F.DAT", fmOpenRead).Size(), 4);  // names ignore case
     EXPECT_THROW(TFileStream(root.Path() + "missing.dat", fmOpenRead), EFOpenError);
     EXPECT_THROW(TFileStream(root.Path() + "no/such/folder/x.dat", fmCreate), EFOpenError);
 }
