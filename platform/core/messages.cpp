@@ -358,10 +358,8 @@ void DeliverPosted(ThreadQueue& q, const Posted& p, TargetCache& cache)
 {
     if (p.hwnd == 0) {
         // Thread messages have no procedure; a queued WM_QUIT ends the thread's loop later.
-        if (p.message == WM_QUIT) {
-            q.quitPending = true;
-            q.quitCode = static_cast<int>(p.wParam);
-        }
+        if (p.message == WM_QUIT)
+            PostQuitMessage(static_cast<int>(p.wParam));
         return;
     }
     if (cache.hwnd != p.hwnd) {
