@@ -1,0 +1,140 @@
+// Types that the entry points of the bound libraries mention. Records and objects that another
+// part of the system defines are only named here, so that every entry point keeps its exact
+// signature without this header pulling in their definitions.
+#pragma once
+
+#include "platform/core/wintypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+// Platform and host objects that cross library boundaries by pointer.
+class TComponent;
+class TForm;
+class TWinControl;
+class TCustomEdit;
+class TApplication;
+class TStrings;
+class TList;
+class TPopupMenu;
+class TFont;
+class TMemoryStream;
+class TLibInfo;       // the host's catalogue entry of a module window class
+class TCateInfo;      // the host's catalogue category
+class TConnectManager;
+class TOrderForm;     // the order ticket a module fills
+class TOrdSym;        // order-symbol record wrapper
+class TAcctPair;      // account-pair record wrapper
+struct TWMKey;        // the platform's keyboard message record
+struct tagApplicationProperty;
+class TOrderMsgReceiver;  // BookKeep's receiver object
+class TOrderSetup;
+class TRiskCtrlSetup;
+struct TSectionTable;     // one section table of TicketPrefs' repository
+struct TAG_BUTTON_DATA;   // one button record of TicketPrefs
+struct KMWCOLOR;          // TicketPrefs' colour record
+
+// Records owned by the service libraries, read in place by their callers.
+namespace records {
+struct TQuoteSymbolRecord;   // PriceLink's symbol record
+struct TSymbolKey;           // 24-byte symbol key
+struct TQuoteLoginRecord;    // 164-byte quote log-in record
+struct TExchClassEntry;
+struct TExchClassKey;
+struct TTickBeatEntry;
+struct TRelInfoRecord;
+struct TDividendRecord;
+struct TBillboardRecord;
+struct TBoardContentsEntry;
+struct TBoardKey;
+struct THistRequest;
+struct THistRecord;
+struct TNewsHeader;
+struct TSymbolFieldDef;
+struct THintGroupHead;
+struct TOtcSymbolRecord;
+struct TAboardRecord;
+struct TPriceTableRecord;
+struct TExchangeCodeKey;     // {i32 exchange, code} key of the margin and price-table look-ups
+struct TOrderLoginRecord;    // 81-byte order log-in record
+struct AccountHeader;        // 33-byte account key {branch, account, type}
+struct AccountRecord;
+struct AccountPairRecord;
+struct AccountGroupRecord;
+struct AccountItemRecord;
+struct AmountRecord;
+struct BranchRecord;
+struct ExchangeInfoRecord;
+struct TExchCateData;        // exchange category
+struct SymbolRecord;         // BrokerLink's order-symbol record
+struct ProductRecord;
+struct TTradeItemData;
+struct RiskHintRecord;
+struct RiskSymbolRecord;
+struct ReserveRecord;
+struct ReserveDetailRecord;
+struct ReserveSymbols;       // the symbols one account holds
+struct CompositeRecord;
+struct ReportEntry;          // one order with its reports
+struct EntrustRecord;        // one report or fill
+struct ChangeRequest;        // change or delete request of an order
+struct TBackServer;
+struct TOrderRecord;         // the flat 192-byte order record
+struct TOrderInfoRecord;     // the record TransOrderInfo fills
+struct TBatchData;
+struct TPriceTableRequest;
+struct TModDelRequest;
+} // namespace records
+
+// Callbacks handed to the service libraries (called on the caller's thread unless said).
+using TStateCallback = void (*)(std::int32_t state, const char* text);   // may run on a worker thread
+using TItemCallback = void (*)(void* item, void* data);                  // one call per listed item
+using TTextCallback = void (*)(const char* text, void* data);
+using TFieldCallback = void (*)(const void* entry, void* data);
+using TRiskHintCallback = void (*)(const void* key, const char* text, void* data);
+
+// DeskApi notice registrations (the host keeps a copy of each record).
+using TPopupFormNoticeProc = void (*)(TComponent* component, BYTE operation, void* data);
+using TViewChangedProc = void (*)(TForm* frame, void* viewItem, void* data);
+using TIdleNoticeProc = void (*)(std::int32_t seconds, void* data);
+using THotkeyNoticeProc = void (*)(TWMKey* key, bool* handled, void* data);
+using TScaleNoticeProc = void (*)(void* sender, std::int32_t code, void* data);
+using TSymbolPickProc = void (*)(void* symbolRecord, HWND window);
+
+struct TPopupFormNoticeRecord {
+    TPopupFormNoticeProc Proc;
+    void* Data;
+};
+struct TViewChangedRecord {
+    TViewChangedProc Proc;
+    void* Data;
+};
+// A form's key-notice handler: the function and the object it is called for.
+struct THotkeyHandler {
+    THotkeyNoticeProc Proc;
+    void* Data;
+};
+
+// TongueBox: language-change callbacks and the language information record.
+using TLanguageNotice = void (*)(void* data);
+
+struct TLanguageInfo {
+    char LanguageName[64];   // native name, UTF-8
+    char EnglishName[64];
+    char FileName[128];      // the text file of the language
+    char FontName[40];       // the font the language's texts are shown in
+    WORD LanguageId;         // Windows language identifier: 0x404, 0xC04, 0x804, 0x409
+    WORD CodePage;           // 950, 936 or 1252
+    std::int32_t Charset;    // font character set: 136 Big5, 134 GB2312, 1 default
+    std::int32_t TextCount;  // texts of the current language
+    std::int32_t LocaleId;   // the locale handed to the quote link
+};
+static_assert(sizeof(TLanguageInfo) == 312, "the language record is 312 bytes");
+static_assert(offsetof(TLanguageInfo, LanguageId) == 296, "callers read the language id at offset 296");
+static_assert(offsetof(TLanguageInfo, LocaleId) == 308, "the locale id is the record's last field");
+
+// A value of the order set-up (empty, yes/no, integer, number or text).
+using TSetupValue = std::variant<std::monostate, bool, std::int32_t, double, std::string>;

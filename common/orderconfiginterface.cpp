@@ -1,0 +1,80 @@
+#include "common/orderconfiginterface.h"
+
+#include "common/vantoroplatform.h"
+
+#define VN_LIST "common/bindings/ticketprefs_exports.def"
+namespace ticketprefs {
+#define VN_EACH VN_DEFINE_POINTER
+#include "common/bindings/bound.inc"
+#undef VN_EACH
+
+namespace {
+
+void ClearAll()
+{
+#define VN_EACH VN_CLEAR_POINTER
+#include "common/bindings/bound.inc"
+#undef VN_EACH
+}
+
+void ResolveAll(HMODULE module)
+{
+#define VN_EACH VN_RESOLVE_POINTER
+#include "common/bindings/bound.inc"
+#undef VN_EACH
+}
+
+TBindingTable Table{0, ClearAll};
+
+} // namespace
+} // namespace ticketprefs
+#undef VN_LIST
+
+TOrderConfigInterface::TOrderConfigInterface()
+    : FHandle(LoadPlatformLibrary(LibraryFile, false))
+{
+    if (FHandle) {
+        ticketprefs::Table.Loaded();
+        ticketprefs::ResolveAll(FHandle);
+    }
+}
+
+TOrderConfigInterface::~TOrderConfigInterface()
+{
+    if (!FHandle)
+        return;
+    ::FreeLibrary(FHandle);
+    ticketprefs::Table.Released();
+}
+
+std::int32_t TOrderConfigInterface::GetIniFileListPtr(std::int32_t type, TSectionTable** set)
+{
+    return ticketprefs::GetIniFileListPtr
+               ? ticketprefs::GetIniFileListPtr(static_cast<BYTE>(type), set)
+               : 0;
+}
+
+bool TOrderConfigInterface::GetBoolValue(const char* section, const char* key, bool defaultValue,
+                                         TSectionTable* set)
+{
+    return ticketprefs::GetKeyValueB ? ticketprefs::GetKeyValueB(section, key, defaultValue, set)
+                                     : false;
+}
+
+std::int32_t TOrderConfigInterface::GetIntValue(const char* section, const char* key,
+                                                std::int32_t defaultValue, TSectionTable* set)
+{
+    return ticketprefs::GetKeyValueC ? ticketprefs::GetKeyValueC(section, key, defaultValue, set)
+                                     : -1;
+}
+
+void TOrderConfigInterface::SetValueChanged(bool changed)
+{
+    if (ticketprefs::SetValueChanged)
+        ticketprefs::SetValueChanged(changed);
+}
+
+KMWCOLOR* TOrderConfigInterface::GetKMWCOLORPtr()
+{
+    return ticketprefs::GetKMWCOLORPtr ? ticketprefs::GetKMWCOLORPtr() : nullptr;
+}

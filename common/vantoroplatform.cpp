@@ -1,0 +1,78 @@
+#include "common/vantoroplatform.h"
+
+#include "platform/core/folders.h"
+
+#define VN_LIST "common/bindings/deskapi_exports.def"
+namespace deskapi {
+#define VN_EACH VN_DEFINE_POINTER
+#include "common/bindings/bound.inc"
+#undef VN_EACH
+
+namespace {
+
+void ClearAll()
+{
+#define VN_EACH VN_CLEAR_POINTER
+#include "common/bindings/bound.inc"
+#undef VN_EACH
+}
+
+void ResolveAll(HMODULE module)
+{
+#define VN_EACH VN_RESOLVE_POINTER
+#include "common/bindings/bound.inc"
+#undef VN_EACH
+    // Looked up a second time at the end of the list, into the same pointer.
+    VN_RESOLVE_POINTER(void, SetBandItemStatus, (), ())
+}
+
+TBindingTable Table{0, ClearAll};
+
+} // namespace
+} // namespace deskapi
+#undef VN_LIST
+
+TVantoroPlatform::TVantoroPlatform(const std::string& folder)
+    : TLibraryInterface(folder, &deskapi::Table)
+{
+    SetPath(ProgramSubfolder("CommonLib"));
+}
+
+void TVantoroPlatform::SetPath(const std::string& folder)
+{
+    TLibraryInterface::SetPath(folder);
+    Load(LibraryFile);
+}
+
+void TVantoroPlatform::Load(const std::string& name)
+{
+    TLibraryInterface::Load(name);
+    if (Handle())
+        deskapi::ResolveAll(Handle());
+}
+
+std::string TVantoroPlatform::ProgramSubfolder(const char* name)
+{
+    // The application root stands for the program's folder: modules run inside the host, whose
+    // root it is, wherever the module library itself lies.
+    return plat::AppRoot() + name;
+}
+
+std::string PlatformFolder(int index)
+{
+    if (!deskapi::GetVNTRPath)
+        return std::string();
+    const char* text = deskapi::GetVNTRPath(index);
+    return text ? std::string(text) : std::string();
+}
+
+HMODULE LoadPlatformLibrary(const char* fileName, bool onlyWhenPresent)
+{
+    const std::string folder = PlatformFolder(12);
+    if (folder.empty() || !deskapi::LoadVNTRLibrary)
+        return 0;
+    const std::string path = JoinLibraryPath(folder, fileName);
+    if (onlyWhenPresent && !LibraryFileExists(path))
+        return 0;
+    return deskapi::LoadVNTRLibrary(path.c_str());
+}
