@@ -177,12 +177,12 @@ function(vantoro_test_libraries_from_folder)
   endforeach()
 endfunction()
 
-# Every source in a folder's bench/ becomes a benchmark program <prefix>_<file> in build/bench.
+# Every source in a folder's bench/ becomes a benchmark program bench_<prefix>_<file> in build/bench.
 function(vantoro_benchmarks_from_folder prefix)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench/*.cpp)
   foreach(src ${_srcs})
     get_filename_component(_n ${src} NAME_WE)
-    vantoro_benchmark(${prefix}_${_n} SOURCES ${src} LIBS ${A_LIBS})
+    vantoro_benchmark(bench_${prefix}_${_n} SOURCES ${src} LIBS ${A_LIBS})
   endforeach()
 endfunction()
