@@ -3,13 +3,18 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/sysutils.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 
 namespace {
 
 constexpr std::int64_t kMsPerDay = 86400000;
+
+// NaN when no fixed "now" is set.
+std::atomic<double> g_fixedNow{std::numeric_limits<double>::quiet_NaN()};
 // Days from 1899-12-30 back to 1970-01-01.
 constexpr std::int64_t kUnixDelta = 25569;
 
@@ -46,6 +51,9 @@ struct Split {
 
 Split SplitDateTime(TDateTime dt)
 {
+    // Outside 0001-01-01 .. 9999-12-31 (or a NaN no-value mark) there is no date to decode.
+    if (!(dt > -693594.0 && dt < 2958466.0))
+        throw EConvertError("Invalid date and time value");
     const auto total = static_cast<std::int64_t>(std::nearbyint(dt * static_cast<double>(kMsPerDay)));
     return {total / kMsPerDay, std::llabs(total) % kMsPerDay};
 }
@@ -410,6 +418,13 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result)
     return true;
 }
 
+int DaysInMonth(TDateTime dt)
+{
+    int y, m, d;
+    DecodeDate(dt, y, m, d);
+    return DaysInAMonth(y, m);
+}
+
 TDateTime EncodeDate(int year, int month, int day)
 {
     TDateTime r;
@@ -462,8 +477,21 @@ void DecodeDateTime(TDateTime dt, int& year, int& month, int& day, int& hour, in
     DecodeTime(dt, hour, min, sec, msec);
 }
 
+void plat::SetFixedNow(TDateTime value)
+{
+    g_fixedNow.store(value);
+}
+
+void plat::ClearFixedNow()
+{
+    g_fixedNow.store(std::numeric_limits<double>::quiet_NaN());
+}
+
 TDateTime Now()
 {
+    const double fixed = g_fixedNow.load();
+    if (!std::isnan(fixed))
+        return fixed;
     timespec ts {};
     ::clock_gettime(CLOCK_REALTIME, &ts);
     tm local {};

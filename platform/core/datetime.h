@@ -27,10 +27,17 @@ PLAT_API TDateTime Now();
 PLAT_API TDateTime Date();
 PLAT_API TDateTime Time();
 
+namespace plat {
+// Tests pin "now": while a value is set, Now, Date and Time answer it (any thread).
+PLAT_API void SetFixedNow(TDateTime value);
+PLAT_API void ClearFixedNow();
+} // namespace plat
+
 // 1 = Sunday .. 7 = Saturday.
 PLAT_API int DayOfWeek(TDateTime dt);
 PLAT_API bool IsLeapYear(int year);
 PLAT_API int DaysInAMonth(int year, int month);
+PLAT_API int DaysInMonth(TDateTime dt);
 PLAT_API TDateTime IncDay(TDateTime dt, int days = 1);
 // Same time of day, the day cut to the target month's length.
 PLAT_API TDateTime IncMonth(TDateTime dt, int months = 1);

@@ -40,6 +40,10 @@ TEST(DateTime, InvalidPartsAreRefused)
     EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
     EXPECT_THROW(EncodeTime(0, 60, 0, 0), EConvertError);
     EXPECT_THROW(EncodeTime(0, 0, 0, 1000), EConvertError);
+    // Values without a calendar date (a NaN no-value mark among them) are refused, not decoded.
+    int y, m, d;
+    EXPECT_THROW(DecodeDate(std::nan(""), y, m, d), EConvertError);
+    EXPECT_THROW(FormatDateTime("yyyy", 1e9), EConvertError);
 }
 
 TEST(DateTime, NegativeValuesKeepTheTimeCountingForward)
@@ -74,13 +78,20 @@ TEST(DateTime, CalendarHelpers)
     EXPECT_EQ(d, 6);
 }
 
-TEST(DateTime, NowIsTodayLocalTime)
+TEST(DateTime, NowIsLocalTimeUnlessPinned)
 {
     const TDateTime now = Now();
     EXPECT_GT(now, EncodeDate(2020, 1, 1));
     EXPECT_LE(Date(), now);
     EXPECT_GE(Time(), 0);
     EXPECT_LT(Time(), 1);
+
+    plat::SetFixedNow(EncodeDateTime(2024, 2, 29, 23, 59, 59, 999));
+    EXPECT_EQ(Date(), EncodeDate(2024, 2, 29));
+    EXPECT_EQ(FormatDateTime("hh:nn:ss.zzz", Time()), "23:59:59.999");
+    EXPECT_EQ(DaysInMonth(Now()), 29);
+    plat::ClearFixedNow();
+    EXPECT_GT(Date(), EncodeDate(2024, 2, 29));
 }
 
 TEST(FormatDateTime, PatternTable)
