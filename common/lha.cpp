@@ -324,8 +324,8 @@ private:
         }
     }
 
-    template <typename Emit>
-    static void WalkCharLengths(const CodeSet& chars, Emit emit)
+    template <typename Visit>
+    static void WalkCharLengths(const CodeSet& chars, Visit visit)
     {
         int n = kNC;
         while (n > 0 && chars.len[n - 1] == 0)
@@ -334,7 +334,7 @@ private:
         while (i < n) {
             const int k = chars.len[i++];
             if (k != 0) {
-                emit(k + 2, -1, 0);
+                visit(k + 2, -1, 0);
                 continue;
             }
             int run = 1;
@@ -344,14 +344,14 @@ private:
             }
             if (run <= 2) {
                 for (int j = 0; j < run; ++j)
-                    emit(0, -1, 0);
+                    visit(0, -1, 0);
             } else if (run <= 18) {
-                emit(1, 4, run - 3);
+                visit(1, 4, run - 3);
             } else if (run == 19) {
-                emit(0, -1, 0);
-                emit(1, 4, 15);
+                visit(0, -1, 0);
+                visit(1, 4, 15);
             } else {
-                emit(2, kCBits, run - 20);
+                visit(2, kCBits, run - 20);
             }
         }
     }

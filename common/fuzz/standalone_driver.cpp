@@ -1,0 +1,84 @@
+// Runs a fuzz target without libFuzzer: every file of the seed corpus, then a fixed set of
+// mutations of each (bit flips, cuts, overwritten bytes), so the target runs in ordinary test
+// builds and stays quick.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+void RunOne(const std::string& input)
+{
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+}
+
+std::vector<std::string> Mutants(const std::string& seed, std::mt19937& rng, int count)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) {
+        std::string m = seed;
+        switch (rng() % 4) {
+        case 0:   // flip a few bits
+            for (int k = 0, n = 1 + rng() % 4; k < n && !m.empty(); ++k)
+                m[rng() % m.size()] ^= static_cast<char>(1u << (rng() % 8));
+            break;
+        case 1:   // cut
+            m.resize(m.empty() ? 0 : rng() % m.size());
+            break;
+        case 2:   // overwrite a byte
+            if (!m.empty())
+                m[rng() % m.size()] = static_cast<char>(rng());
+            break;
+        default:   // append noise
+            for (int k = 0, n = 1 + rng() % 16; k < n; ++k)
+                m.push_back(static_cast<char>(rng()));
+            break;
+        }
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::filesystem::path> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::filesystem::path p(argv[i]);
+        if (std::filesystem::is_directory(p)) {
+            for (const auto& e : std::filesystem::directory_iterator(p))
+                if (e.is_regular_file())
+                    files.push_back(e.path());
+        } else {
+            files.push_back(p);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "no seed files given\n");
+        return 1;
+    }
+    std::mt19937 rng(20240601);
+    std::size_t runs = 0;
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        const std::string seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        RunOne(seed);
+        ++runs;
+        for (const std::string& m : Mutants(seed, rng, 200)) {
+            RunOne(m);
+            ++runs;
+        }
+    }
+    std::printf("%zu seeds, %zu runs\n", files.size(), runs);
+    return 0;
+}
