@@ -1,5 +1,7 @@
-// Every test program starts here: an offscreen Qt application on this thread, which becomes
-// the GUI thread of the message layer, then the GoogleTest run.
+// Every test starts here: an offscreen Qt application on this thread, which becomes the GUI
+// thread of the message layer, the test kit's defaults, then the GoogleTest run.
+#include "testsupport/testkit.h"
+
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
@@ -11,5 +13,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    plat::test::InitTestKit();
+    const int rc = RUN_ALL_TESTS();
+    plat::test::ShutdownTestKit();
+    return rc;
 }

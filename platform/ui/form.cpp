@@ -81,7 +81,8 @@ protected:
     g_redelivered = copy.get();
     QCoreApplication::sendEvent(obj, copy.get());
     g_redelivered = saved;
-    e->setAccepted(copy->isAccepted());
+    // The copy went up the parents already; the original must not go up again.
+    e->accept();
     return true;
   }
 };
