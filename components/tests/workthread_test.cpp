@@ -1,0 +1,269 @@
+// Worker threads: the start handshake, the three events, both stop methods, and the ways a
+// worker must not hang its owner (never started, queue that never answers, event that throws).
+// Every blocking call runs under a deadline: a hang ends the program with a failure instead of
+// stalling the run.
+#include "components/workthread.h"
+
+#include "platform/core/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr auto kDeadline = std::chrono::seconds(20);
+constexpr UINT kProbe = WM_APP + 7;
+
+// Runs fn on another thread; when it has not returned by the deadline the program fails at
+// once (a hung worker cannot be recovered from inside the process).
+template <typename Fn>
+auto WithinDeadline(const char* what, Fn fn)
+{
+    auto future = std::async(std::launch::async, std::move(fn));
+    if (future.wait_for(kDeadline) != std::future_status::ready) {
+        std::fprintf(stderr, "HANG: %s did not return within the deadline\n", what);
+        std::fflush(stderr);
+        std::_Exit(3);
+    }
+    return future.get();
+}
+
+// What the events saw, in order, with the thread they ran on.
+struct Trace {
+    std::mutex mutex;
+    std::vector<std::string> events;
+    std::thread::id thread;
+
+    void Add(const std::string& e)
+    {
+        std::lock_guard lock(mutex);
+        events.push_back(e);
+        thread = std::this_thread::get_id();
+    }
+    std::vector<std::string> Events()
+    {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+};
+
+// An OnExecute that runs its own message loop until WM_QUIT and records the probes it gets.
+void MessageLoop(Trace& trace)
+{
+    MSG msg{};
+    while (GetMessage(&msg, 0, 0, 0) > 0) {
+        if (msg.message == kProbe)
+            trace.Add("probe " + std::to_string(msg.wParam));
+    }
+    trace.Add("quit");
+}
+
+} // namespace
+
+TEST(HandleThread, StartWaitsForTheQueueAndPostsReachTheExecuteLoop)
+{
+    Trace trace;
+    THandleThread thread;
+    EXPECT_NE(thread.ThreadID(), 0u);
+    EXPECT_FALSE(thread.Started());
+    thread.OnBegin = [&](void* sender) { trace.Add(sender == &thread ? "begin" : "begin?"); };
+    thread.OnExecute = [&](void*) { MessageLoop(trace); };
+    thread.OnEnd = [&](void*) { trace.Add("end"); };
+
+    // A quit posted before the handshake is taken by the handshake loop, not by OnExecute.
+    ASSERT_TRUE(PostThreadMessage(thread.ThreadID(), WM_QUIT, 0, 0));
+    ASSERT_TRUE(WithinDeadline("Start", [&] { return thread.Start(); }));
+    EXPECT_TRUE(thread.Started());
+    EXPECT_TRUE(thread.QueueReady());
+
+    ASSERT_TRUE(PostThreadMessage(thread.ThreadID(), kProbe, 1, 0));
+    ASSERT_TRUE(PostThreadMessage(thread.ThreadID(), kProbe, 2, 0));
+    WithinDeadline("StopBy(0)", [&] { thread.StopBy(stmQuitMessage); return 0; });
+
+    EXPECT_TRUE(thread.Done());
+    EXPECT_TRUE(thread.Terminated());
+    EXPECT_EQ(trace.Events(), (std::vector<std::string>{"begin", "probe 1", "probe 2", "quit", "end"}));
+    EXPECT_NE(trace.thread, std::this_thread::get_id());
+}
+
+TEST(HandleThread, TerminateFlagStopsAnExecuteThatPollsIt)
+{
+    std::atomic<int> turns{0};
+    std::atomic<bool> ended{false};
+    THandleThread thread;
+    thread.OnExecute = [&](void* sender) {
+        auto* self = static_cast<THandleThread*>(sender);
+        while (!self->Terminated()) {
+            ++turns;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    thread.OnEnd = [&](void*) { ended = true; };
+    ASSERT_TRUE(WithinDeadline("Start", [&] { return thread.Start(); }));
+    WithinDeadline("StopBy(1)", [&] { thread.StopBy(stmTerminate); return 0; });
+    EXPECT_TRUE(thread.Finished());
+    EXPECT_TRUE(ended);
+}
+
+TEST(HandleThread, SelfSuspendedWorkerIsResumedAndStopped)
+{
+    std::atomic<int> wakes{0};
+    THandleThread thread;
+    thread.OnExecute = [&](void* sender) {
+        auto* self = static_cast<THandleThread*>(sender);
+        while (!self->Terminated()) {
+            self->Suspend();
+            ++wakes;
+        }
+    };
+    ASSERT_TRUE(WithinDeadline("Start", [&] { return thread.Start(); }));
+    ASSERT_TRUE(WithinDeadline("suspend", [&] {
+        while (!thread.Suspended())
+            std::this_thread::yield();
+        return true;
+    }));
+    thread.Suspend();   // from another thread: no effect
+    thread.Resume();
+    WithinDeadline("second suspend", [&] {
+        while (wakes.load() < 1 || !thread.Suspended())
+            std::this_thread::yield();
+        return 0;
+    });
+    WithinDeadline("StopBy(1) of a suspended worker", [&] { thread.StopBy(stmTerminate); return 0; });
+    EXPECT_TRUE(thread.Finished());
+}
+
+// Stopping a worker that never started returns at once, by either method, and runs no event.
+TEST(HandleThread, NeverStartedStopsWithoutEvents)
+{
+    for (TStopThreadMethod method : {stmQuitMessage, stmTerminate, TStopThreadMethod(7)}) {
+        std::atomic<int> events{0};
+        THandleThread thread;
+        thread.OnBegin = [&](void*) { ++events; };
+        thread.OnExecute = [&](void*) { ++events; };
+        thread.OnEnd = [&](void*) { ++events; };
+        WithinDeadline("StopBy of a never-started worker", [&] { thread.StopBy(method); return 0; });
+        EXPECT_TRUE(thread.Finished()) << int(method);
+        EXPECT_EQ(events.load(), 0) << int(method);
+        // A worker runs once: starting it afterwards does nothing.
+        EXPECT_FALSE(WithinDeadline("Start after stop", [&] { return thread.Start(); })) << int(method);
+        EXPECT_EQ(events.load(), 0) << int(method);
+    }
+}
+
+TEST(HandleThread, DestroyingRunningOrIdleWorkersReturns)
+{
+    WithinDeadline("destroy never started", [] { THandleThread idle; return 0; });
+    WithinDeadline("destroy a worker in its message loop", [] {
+        Trace trace;
+        auto thread = std::make_unique<THandleThread>();
+        thread->OnExecute = [&](void*) { MessageLoop(trace); };
+        thread->Start();
+        thread.reset();
+        return 0;
+    });
+}
+
+// An exception escaping an event ends the body, not the process; both stop methods return.
+TEST(HandleThread, ExceptionInAnEventEndsOnlyTheBody)
+{
+    for (TStopThreadMethod method : {stmQuitMessage, stmTerminate}) {
+        std::atomic<int> later{0};
+        THandleThread thread;
+        thread.OnBegin = [](void*) { throw std::runtime_error("begin failed"); };
+        thread.OnExecute = [&](void*) { ++later; };
+        thread.OnEnd = [&](void*) { ++later; };
+        ASSERT_TRUE(WithinDeadline("Start", [&] { return thread.Start(); }));
+        WithinDeadline("StopBy after an exception", [&] { thread.StopBy(method); return 0; });
+        EXPECT_TRUE(thread.Done());
+        EXPECT_EQ(later.load(), 0);
+    }
+    THandleThread odd;
+    odd.OnExecute = [](void*) { throw 42; };
+    ASSERT_TRUE(WithinDeadline("Start", [&] { return odd.Start(); }));
+    WithinDeadline("StopBy after a non-standard exception", [&] { odd.StopBy(stmQuitMessage); return 0; });
+    EXPECT_TRUE(odd.Finished());
+}
+
+namespace {
+
+// A body that never reads its queue, as when the queue cannot be made: the handshake cannot
+// complete.
+class DeafThread : public THandleThread {
+public:
+    std::atomic<bool> release{false};
+
+protected:
+    void Execute() override
+    {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+};
+
+// A body whose message loop fails at once.
+class BrokenQueueThread : public THandleThread {
+protected:
+    void Execute() override {}
+};
+
+} // namespace
+
+TEST(HandleThread, HandshakeThatNeverAnswersTimesOut)
+{
+    DeafThread deaf;
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(WithinDeadline("Start of a deaf worker", [&] { return deaf.Start(300); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(300));
+    EXPECT_FALSE(deaf.Started());
+    deaf.release = true;
+    WithinDeadline("StopBy of a worker whose start failed", [&] { deaf.StopBy(stmTerminate); return 0; });
+    EXPECT_TRUE(deaf.Finished());
+
+    // A body that ends without a queue makes Start fail at once, not after the time-out.
+    BrokenQueueThread broken;
+    const auto begin2 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(WithinDeadline("Start of a broken worker", [&] { return broken.Start(15000); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin2, std::chrono::seconds(10));
+    WithinDeadline("StopBy(0) of an ended worker", [&] { broken.StopBy(stmQuitMessage); return 0; });
+}
+
+TEST(WorkThread, RepublishesEventsWithTheComponentAsSender)
+{
+    Trace trace;
+    TWorkThread work;
+    work.OnBegin = [&](void* sender) { trace.Add(sender == &work ? "begin" : "begin?"); };
+    work.OnExecute = [&](void* sender) { trace.Add(sender == &work ? "execute" : "execute?"); };
+    work.OnEnd = [&](void* sender) { trace.Add(sender == &work ? "end" : "end?"); };
+    EXPECT_EQ(work.Worker(), nullptr);
+    ASSERT_TRUE(WithinDeadline("Start", [&] { return work.Start(); }));
+    ASSERT_NE(work.Worker(), nullptr);
+    WithinDeadline("StopBy(0)", [&] { work.StopBy(stmQuitMessage); return 0; });
+    EXPECT_EQ(trace.Events(), (std::vector<std::string>{"begin", "execute", "end"}));
+    EXPECT_NE(trace.thread, std::this_thread::get_id());
+
+    // It runs once: a second Start finds the worker ended and does nothing.
+    THandleThread* worker = work.Worker();
+    WithinDeadline("second Start", [&] { return work.Start(); });
+    EXPECT_EQ(work.Worker(), worker);
+    EXPECT_EQ(trace.Events().size(), 3u);
+}
+
+TEST(WorkThread, StopWithoutWorkerAndFixedVersion)
+{
+    TWorkThread work;
+    WithinDeadline("StopBy without worker", [&] { work.StopBy(stmQuitMessage); work.StopBy(stmTerminate); return 0; });
+    EXPECT_EQ(work.Worker(), nullptr);
+    work.SetVersion("1.0");
+    EXPECT_EQ(work.Version(), "20060711");
+}

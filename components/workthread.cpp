@@ -1,0 +1,325 @@
+#include "components/workthread.h"
+
+#include "platform/core/clock.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/lasterror.h"
+#include "platform/core/messages.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <string>
+
+namespace {
+
+constexpr DWORD kHandshakeStepMs = 100;
+constexpr DWORD kStopStepMs = 100;
+
+void ProcessCallerMessages()
+{
+    if (plat::IsGuiThread() && QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    plat::PumpMessages();
+}
+
+} // namespace
+
+void WaitProcessingMessages(DWORD ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        ProcessCallerMessages();
+        std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < until);
+}
+
+// ---------------------------------------------------------------------------------------------
+// THandleThread
+
+THandleThread::THandleThread()
+{
+    std::unique_lock lock(mutex_);
+    thread_ = std::thread([this] { ThreadMain(); });
+    // The id is the target of thread messages from the first moment on.
+    cv_.wait(lock, [this] { return threadId_ != 0; });
+}
+
+THandleThread::~THandleThread()
+{
+    if (!thread_.joinable())
+        return;
+    bool ran;
+    {
+        std::lock_guard lock(mutex_);
+        destroying_ = true;
+        ran = released_;
+        if (!released_) {
+            done_ = true;
+            released_ = true;
+        }
+        abandoned_ = abandoned_ || !started_;
+        suspended_ = false;
+        terminated_ = true;
+        cv_.notify_all();
+    }
+    if (ran) {
+        // A body still in its handshake needs WM_NULL, one in its own message loop WM_QUIT.
+        std::unique_lock lock(mutex_);
+        while (!finished_) {
+            lock.unlock();
+            PostThreadMessage(threadId_, WM_NULL, 0, 0);
+            PostThreadMessage(threadId_, WM_QUIT, 0, 0);
+            lock.lock();
+            cv_.wait_for(lock, std::chrono::milliseconds(kStopStepMs), [this] { return finished_.load(); });
+        }
+    }
+    thread_.join();
+}
+
+void THandleThread::ThreadMain()
+{
+    {
+        const DWORD id = GetCurrentThreadId();   // makes the thread's message queue
+        std::unique_lock lock(mutex_);
+        threadId_ = id;
+        cv_.notify_all();
+        // Created suspended.
+        cv_.wait(lock, [this] { return !suspended_; });
+    }
+    if (!done_) {
+        try {
+            Execute();
+        } catch (...) {
+            // Execute catches what its events raise; nothing may leave the thread.
+        }
+    }
+    std::lock_guard lock(mutex_);
+    terminated_ = true;
+    done_ = true;
+    finished_ = true;
+    cv_.notify_all();
+}
+
+void THandleThread::Execute()
+{
+    // 1. The handshake loop: until the starter's WM_NULL arrives. WM_QUIT and every other
+    //    message is dispatched and the loop goes on.
+    while (!queueReady_) {
+        MSG msg{};
+        const BOOL got = GetMessage(&msg, 0, 0, 0);
+        if (got < 0)
+            break;
+        if (msg.message == WM_NULL) {
+            std::lock_guard lock(mutex_);
+            queueReady_ = true;
+            cv_.notify_all();
+        } else if (msg.message != WM_QUIT) {
+            DispatchMessage(&msg);
+        }
+    }
+    // 2. Until the starter has seen the answer (or given up).
+    {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [this] { return started_ || abandoned_ || destroying_; });
+        if (!started_ || abandoned_)
+            return;
+    }
+    // 3. The events, each only while Done is not set.
+    RunEvent(OnBegin, "OnBegin");
+    RunEvent(OnExecute, "OnExecute");
+    RunEvent(OnEnd, "OnEnd");
+}
+
+void THandleThread::RunEvent(const TNotifyEvent& event, const char* name)
+{
+    if (done_ || !event)
+        return;
+    try {
+        event(this);
+    } catch (const std::exception& e) {
+        // An exception ends the body; the final step still marks the thread ended so both
+        // stop methods return.
+        OutputDebugString(("<THandleThread><" + std::string(name) + "><Exception=" + e.what() + ">").c_str());
+        done_ = true;
+    } catch (...) {
+        OutputDebugString(("<THandleThread><" + std::string(name) + "><Exception=unknown>").c_str());
+        done_ = true;
+    }
+}
+
+bool THandleThread::Start(DWORD timeoutMs)
+{
+    if (!started_) {
+        {
+            std::lock_guard lock(mutex_);
+            if (finished_ || released_) {
+                // The worker already ran (or was stopped before it ever ran): it runs once.
+                SetLastError(ERROR_INVALID_FUNCTION);
+                return false;
+            }
+            started_ = false;
+            queueReady_ = false;
+            done_ = false;
+            released_ = true;
+            suspended_ = false;
+            cv_.notify_all();
+        }
+        return WaitForMessageQueue(timeoutMs);
+    }
+    std::lock_guard lock(mutex_);
+    if (suspended_) {
+        suspended_ = false;
+        cv_.notify_all();
+    }
+    return true;
+}
+
+bool THandleThread::WaitForMessageQueue(DWORD timeoutMs)
+{
+    // Sleeps between posts without running the caller's messages: Start must not re-enter
+    // the caller's message handlers.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(mutex_);
+    while (!queueReady_) {
+        if (finished_) {
+            SetLastError(ERROR_INVALID_THREAD_ID);
+            return false;
+        }
+        lock.unlock();
+        PostThreadMessage(threadId_, WM_NULL, 0, 0);
+        lock.lock();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            // The queue never answered: give up and let the worker end without its events,
+            // instead of both threads waiting for each other for ever.
+            abandoned_ = true;
+            done_ = true;
+            cv_.notify_all();
+            SetLastError(WAIT_TIMEOUT_ERROR);
+            return false;
+        }
+        const auto step = std::min<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(kHandshakeStepMs), deadline - now);
+        cv_.wait_for(lock, step, [this] { return queueReady_.load() || finished_.load(); });
+    }
+    started_ = true;
+    cv_.notify_all();
+    return true;
+}
+
+template <typename Pred>
+void THandleThread::WaitWhileProcessing(DWORD ms, Pred done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        ProcessCallerMessages();
+        if (done())
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until)
+            return;
+        // A short wait instead of a pure busy loop; the worker's end wakes it at once.
+        std::unique_lock lock(mutex_);
+        cv_.wait_for(lock, std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(5), until - now),
+                     [&] { return done(); });
+    }
+}
+
+void THandleThread::StopBy(TStopThreadMethod method)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!released_) {
+            // Never started: the body skips its events and the thread ends.
+            done_ = true;
+            started_ = false;
+            queueReady_ = false;
+            released_ = true;
+            suspended_ = false;
+            cv_.notify_all();
+        }
+    }
+    if (method == stmQuitMessage) {
+        while (!terminated_ && !finished_) {
+            PostThreadMessage(threadId_, WM_QUIT, 0, 0);
+            WaitWhileProcessing(kStopStepMs, [this] { return terminated_.load() || finished_.load(); });
+        }
+        return;
+    }
+    Terminate();
+    Resume();
+    while (!finished_) {
+        WaitWhileProcessing(kStopStepMs, [this] { return finished_.load(); });
+    }
+}
+
+void THandleThread::Terminate()
+{
+    std::lock_guard lock(mutex_);
+    terminated_ = true;
+    cv_.notify_all();
+}
+
+void THandleThread::Suspend()
+{
+    if (GetCurrentThreadId() != threadId_)
+        return;
+    std::unique_lock lock(mutex_);
+    if (terminated_)
+        return;
+    suspended_ = true;
+    cv_.notify_all();
+    cv_.wait(lock, [this] { return !suspended_ || terminated_.load(); });
+    suspended_ = false;
+}
+
+void THandleThread::Resume()
+{
+    std::lock_guard lock(mutex_);
+    // The first release of a never-started worker belongs to Start and StopBy.
+    if (!released_)
+        return;
+    suspended_ = false;
+    cv_.notify_all();
+}
+
+bool THandleThread::Suspended() const
+{
+    std::lock_guard lock(mutex_);
+    return suspended_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TWorkThread
+
+TWorkThread::TWorkThread(TComponent* owner) : TComponent(owner) {}
+
+TWorkThread::~TWorkThread() = default;
+
+bool TWorkThread::Start(DWORD timeoutMs)
+{
+    if (!worker_) {
+        worker_ = std::make_unique<THandleThread>();
+        worker_->OnBegin = [this](void*) {
+            if (OnBegin)
+                OnBegin(this);
+        };
+        worker_->OnExecute = [this](void*) {
+            if (OnExecute)
+                OnExecute(this);
+        };
+        worker_->OnEnd = [this](void*) {
+            if (OnEnd)
+                OnEnd(this);
+        };
+    }
+    return worker_->Start(timeoutMs);
+}
+
+void TWorkThread::StopBy(TStopThreadMethod method)
+{
+    if (worker_)
+        worker_->StopBy(method);
+}

@@ -1,0 +1,143 @@
+// A worker thread with its own message queue. THandleThread's body first runs a message loop
+// until the starting thread has seen the queue answer (so thread messages posted after Start
+// reach the worker), then calls OnBegin, OnExecute and OnEnd on the worker thread. TWorkThread
+// is the component form: it owns one THandleThread and republishes its events with itself as
+// sender. Stop either by posting WM_QUIT (for an OnExecute that runs its own message loop) or
+// by the terminate flag.
+#pragma once
+
+#include "platform/core/wintypes.h"
+#include "platform/ui/component.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// How StopBy stops a worker: 0 by quit message, any other value by terminate flag.
+using TStopThreadMethod = BYTE;
+inline constexpr TStopThreadMethod stmQuitMessage = 0;
+inline constexpr TStopThreadMethod stmTerminate = 1;
+
+// Kept for callers that set it; user processes cannot raise thread priorities here, so the
+// value is recorded and has no effect on scheduling.
+enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
+// Runs the calling thread's messages (and Qt's events on the GUI thread) until ms milliseconds
+// have passed.
+void WaitProcessingMessages(DWORD ms);
+
+class THandleThread {
+public:
+    // sender is the object that publishes the event (the thread, or the owning component).
+    using TNotifyEvent = std::function<void(void* sender)>;
+
+    // How long Start waits for the worker's queue to answer before it gives up.
+    static constexpr DWORD DefaultStartTimeoutMs = 10000;
+
+    // Created suspended: the system thread exists (ThreadID is valid at once) but runs nothing
+    // until Start.
+    THandleThread();
+    // A worker that is still running is told to end (terminate flag and quit message) and
+    // waited for; one that never started ends without running its events.
+    virtual ~THandleThread();
+    THandleThread(const THandleThread&) = delete;
+    THandleThread& operator=(const THandleThread&) = delete;
+
+    // First call: clears the flags, lets the worker run and waits (without running the calling
+    // thread's messages) until its message loop has answered WM_NULL. False when it did not
+    // answer within timeoutMs or the worker ended first; the worker then skips its events and
+    // ends. Later calls resume a suspended worker. A worker runs once: Start after it ended
+    // does nothing.
+    bool Start(DWORD timeoutMs = DefaultStartTimeoutMs);
+    // stmQuitMessage: posts WM_QUIT every 100 ms until the body has ended. Any other method:
+    // sets the terminate flag, resumes the worker and waits until the body has ended. Both
+    // keep the calling thread's messages flowing while they wait. A worker that was never
+    // started ends at once without running any event, whatever the method.
+    void StopBy(TStopThreadMethod method);
+
+    void Terminate();
+    bool Terminated() const { return terminated_.load(); }
+    // Only the worker suspends itself (it waits until Resume or the terminate flag); a call
+    // from another thread does nothing.
+    void Suspend();
+    void Resume();
+    bool Suspended() const;
+
+    bool Started() const { return started_.load(); }
+    bool QueueReady() const { return queueReady_.load(); }
+    bool Done() const { return done_.load(); }
+    // True once the system thread has left its body (or skipped it).
+    bool Finished() const { return finished_.load(); }
+    DWORD ThreadID() const { return threadId_; }
+
+    TThreadPriority Priority() const { return priority_; }
+    void SetPriority(TThreadPriority priority) { priority_ = priority; }
+
+    // Called on the worker thread with the thread as sender. Set them before Start.
+    TNotifyEvent OnExecute;
+    TNotifyEvent OnBegin;
+    TNotifyEvent OnEnd;
+
+protected:
+    // The thread body: the handshake loop, then the three events.
+    virtual void Execute();
+
+private:
+    void ThreadMain();
+    bool WaitForMessageQueue(DWORD timeoutMs);
+    // Waits (running the calling thread's messages) until done() or finishing, at most ms.
+    template <typename Pred>
+    void WaitWhileProcessing(DWORD ms, Pred done);
+    void RunEvent(const TNotifyEvent& event, const char* name);
+
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    bool suspended_ = true;      // guarded by mutex_
+    bool released_ = false;      // Start or a stop let the worker leave its first suspension
+    bool abandoned_ = false;     // the starter gave up waiting; the body skips its events
+    bool destroying_ = false;
+    std::atomic<bool> terminated_{false};
+    std::atomic<bool> started_{false};
+    std::atomic<bool> queueReady_{false};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> finished_{false};
+    DWORD threadId_ = 0;
+    TThreadPriority priority_ = tpNormal;
+    std::thread thread_;
+};
+
+class TWorkThread : public TComponent {
+public:
+    using TNotifyEvent = THandleThread::TNotifyEvent;
+
+    static constexpr const char* VersionText = "20060711";
+    static constexpr const char* PalettePage = "Drovak";
+
+    explicit TWorkThread(TComponent* owner = nullptr);
+    ~TWorkThread() override;
+
+    // Creates the worker on the first call, then starts it (THandleThread::Start).
+    bool Start(DWORD timeoutMs = THandleThread::DefaultStartTimeoutMs);
+    // Nothing when no worker exists.
+    void StopBy(TStopThreadMethod method);
+
+    const std::string& Version() const { return version_; }
+    // Writing the version has no effect.
+    void SetVersion(const std::string&) {}
+
+    // The worker, null before the first Start.
+    THandleThread* Worker() const { return worker_.get(); }
+
+    // Called on the worker thread with the component as sender.
+    TNotifyEvent OnExecute;
+    TNotifyEvent OnBegin;
+    TNotifyEvent OnEnd;
+
+private:
+    std::string version_ = VersionText;
+    std::unique_ptr<THandleThread> worker_;
+};
