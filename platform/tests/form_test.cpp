@@ -3,6 +3,7 @@
 #include "platform/core/lasterror.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/vkeys.h"
 #include "testsupport/testkit.h"
 
@@ -279,4 +280,24 @@ TEST(Form, KeyPreviewAndShortCutSeeControlKeysFirst)
   // Keys of the form itself (no focused control) reach its handlers too.
   SendKey(&form, Qt::Key_Escape);
   EXPECT_EQ(downs.back(), VK_ESCAPE);
+}
+
+TEST(Form, ScreenKnowsTheMonitorsAndTheLiveForms)
+{
+  ASSERT_GE(Screen->MonitorCount(), 1);
+  const TRect desktop = Screen->DesktopRect();
+  const TRect work = Screen->WorkAreaRect();
+  EXPECT_GT(Screen->Width(), 0);
+  EXPECT_TRUE(desktop.Contains(TPoint{work.Left, work.Top}));
+  EXPECT_TRUE(Screen->Monitors(0).Primary);
+  // A point off every monitor belongs to the nearest one.
+  EXPECT_EQ(Screen->MonitorFromPoint(TPoint{desktop.Right + 5000, desktop.Top}).BoundsRect.Width(),
+            Screen->Monitors(0).BoundsRect.Width());
+
+  TForm first;
+  TForm second;
+  const auto forms = Screen->Forms();
+  const auto at = [&](TForm* f) { return std::find(forms.begin(), forms.end(), f) - forms.begin(); };
+  ASSERT_LT(at(&second), static_cast<long>(forms.size()));
+  EXPECT_LT(at(&first), at(&second));
 }

@@ -9,6 +9,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -475,6 +476,22 @@ QWidget* WidgetOfHandle(HWND handle)
   if (IsGuiThread() && handle == Application->Handle())
     return Application->MainForm();
   return nullptr;
+}
+
+std::vector<TForm*> LiveForms()
+{
+  std::vector<std::pair<HWND, TForm*>> byHandle;
+  {
+    std::lock_guard<std::mutex> lock(g_formsMutex);
+    byHandle.assign(Forms().begin(), Forms().end());
+  }
+  // Handles are handed out in increasing order and never reused.
+  std::sort(byHandle.begin(), byHandle.end());
+  std::vector<TForm*> forms;
+  forms.reserve(byHandle.size());
+  for (const auto& [handle, form] : byHandle)
+    forms.push_back(form);
+  return forms;
 }
 
 HWND HandleOfWidget(const QWidget* widget)

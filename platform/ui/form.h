@@ -161,6 +161,8 @@ namespace plat {
 PLAT_API TForm* FindForm(HWND handle);
 // The widget a handle stands for: a form, or the main form for the application's handle.
 PLAT_API QWidget* WidgetOfHandle(HWND handle);
+// Every live form, oldest first.
+PLAT_API std::vector<TForm*> LiveForms();
 // The handle of the form a widget lies in (the nearest form up its parents), 0 when none.
 PLAT_API HWND HandleOfWidget(const QWidget* widget);
 
