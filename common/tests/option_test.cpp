@@ -4,16 +4,15 @@
 #include "common/records/quoterecords.h"
 #include "common/records/tradeinforecords.h"
 #include "common/relinfo.h"
-#include "platform/core/folders.h"
+#include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -103,25 +102,16 @@ std::string Text(TOption& o, int id) { return o.GetText(id).bytes; }
 // Every test runs against its own application root with a copy of the fixture file.
 class OptionTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("option_test_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "Config");
-    plat::SetAppRoot(root_.string());
-    UseFixture("StrikePrefs.Ini");
-  }
-  void TearDown() override {
-    plat::SetAppRoot("");
-    fs::remove_all(root_);
-  }
+  void SetUp() override { UseFixture("StrikePrefs.Ini"); }
   void UseFixture(const char* name) {
-    fs::copy_file(FixtureFolder() / name, root_ / "Config" / "StrikePrefs.Ini", fs::copy_options::overwrite_existing);
+    std::ifstream in(FixtureFolder() / name, std::ios::binary);
+    ASSERT_TRUE(in) << (FixtureFolder() / name);
+    WriteConfig(std::string(std::istreambuf_iterator<char>(in), {}));
   }
-  void WriteConfig(const std::string& text) {
-    std::ofstream(root_ / "Config" / "StrikePrefs.Ini", std::ios::binary | std::ios::trunc) << text;
-  }
+  void WriteConfig(const std::string& text) { root_.Write("Config/StrikePrefs.Ini", text); }
+  void RemoveConfig() { fs::remove(root_.Path() + "Config/StrikePrefs.Ini"); }
 
-  fs::path root_;
+  plat::test::TempAppRoot root_;
 };
 
 TEST_F(OptionTest, ReadsTheProductsSectionOfStrikePrefs) {
@@ -166,7 +156,7 @@ TEST_F(OptionTest, MissingFileOrOddValuesKeepTheDefaults) {
   relation.Name(&underlying.rec);
   relation.Attach(option);
 
-  fs::remove(root_ / "Config" / "StrikePrefs.Ini");
+  RemoveConfig();
   {
     TOption o(&option.rec);
     EXPECT_DOUBLE_EQ(o.GetRisklessRate(), 0.015);
