@@ -1,10 +1,17 @@
 // Prices and Greeks for a full option chain, as a quote board recomputes them on every tick of
 // the underlying: 5 months x 100 strikes x call and put = 1000 options.
 
+#include "common/option.h"
 #include "common/optionpricing.h"
+#include "common/records/quoterecords.h"
+#include "common/records/tradeinforecords.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -62,6 +69,67 @@ void BM_ChainImpliedVolatility(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(chain.size()) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChainImpliedVolatility);
+
+// The same chain read the way a quote board reads it: one TOption per row, the premium and
+// the five Greeks asked for by field id, the underlying found through the relation record.
+struct RecordChain {
+  records::TTickBeatEntry tick{};
+  records::TRelInfoRecord relation{};
+  std::deque<records::TSymbolRelation> blocks;
+  std::deque<records::TQuoteSymbolRecord> quotes;
+  std::vector<std::unique_ptr<TOption>> options;
+
+  records::TQuoteSymbolRecord& NewQuote(const char* code) {
+    records::TQuoteSymbolRecord& r = quotes.emplace_back();
+    std::memset(&r, 0, sizeof r);
+    std::memset(reinterpret_cast<char*>(&r) + records::kQuoteValuesBegin, 0xFF,
+                records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+    r.Key.exc = 2;
+    r.Key.sexc = 3;
+    std::snprintf(r.Key.sno, sizeof r.Key.sno, "%s", code);
+    records::TSymbolRelation& block = blocks.emplace_back();
+    block = records::TSymbolRelation{};
+    block.TickSize = &tick;
+    block.RelInfo = &relation;
+    r.Relation = &block;
+    return r;
+  }
+
+  RecordChain() {
+    tick.DecimalPoint = 1;
+    relation.Exchange = 7;
+    std::memcpy(relation.Code, "TXO", 3);
+    relation.K4 = 1;
+    records::TQuoteSymbolRecord& index = NewQuote("TXF");
+    index.LAST = 17000;
+    relation.UnderlyingKey = 0x00030002u;
+    relation.Underlying = &index;
+    const std::uint32_t lastDays[] = {20240108, 20240131, 20240301, 20240331, 20240628};
+    for (std::uint32_t ldate : lastDays)
+      for (int i = 0; i < 100; ++i)
+        for (char side : {'C', 'P'}) {
+          records::TQuoteSymbolRecord& r = NewQuote("TXO");
+          std::snprintf(r.eprc, sizeof r.eprc, "%d", 12000 + 100 * i);
+          r.poc[0] = side;
+          r.PDATE = 20240102;
+          r.ldate = ldate;
+          options.push_back(std::make_unique<TOption>(&r));
+        }
+  }
+};
+
+void BM_ChainThroughOptionRecords(benchmark::State& state) {
+  RecordChain chain;
+  for (auto _ : state) {
+    double sum = 0;
+    for (const auto& o : chain.options)
+      for (int id = kFieldBlackScholes; id <= kFieldRho; ++id) sum += o->GetValue(id);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["options/s"] = benchmark::Counter(static_cast<double>(chain.options.size()) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ChainThroughOptionRecords);
 
 }  // namespace
 
