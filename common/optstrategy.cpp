@@ -230,12 +230,6 @@ std::string OptionSort::SetMonth2(const std::string& month) {
   return month2_;
 }
 
-std::vector<std::string> OptionSort::Months() const {
-  std::vector<std::string> out;
-  for (const Month& m : months_) out.push_back(m.text);
-  return out;
-}
-
 void OptionSort::Build() {
   for (void* record : symbols_) {
     entryIndex_.emplace(record, entries_.size());

@@ -172,7 +172,6 @@ public:
   // What Build found, for the callers that show the chain itself.
   const std::vector<void*>& Calls() const { return calls_; }
   const std::vector<void*>& Puts() const { return puts_; }
-  std::vector<std::string> Months() const;
 
 private:
   struct Entry;   // one symbol as the sorter reads it
