@@ -9,6 +9,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -152,11 +153,18 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags)
   const std::string c = caption ? caption : "";
   if (plat::IsGuiThread())
     return ShowOnGuiThread(owner, t, c, flags);
-  // A worker's box is shown by the GUI thread; the worker waits for the answer.
-  int result = 0;
-  QMetaObject::invokeMethod(qApp, [&] { result = ShowOnGuiThread(owner, t, c, flags); },
-                            Qt::BlockingQueuedConnection);
-  return result;
+  // A worker's box is shown by the GUI thread; the worker waits for the answer (0 when the
+  // GUI goes away without showing it).
+  auto answer = std::make_shared<std::promise<int>>();
+  auto result = answer->get_future();
+  QMetaObject::invokeMethod(
+      qApp, [answer, owner, t, c, flags] { answer->set_value(ShowOnGuiThread(owner, t, c, flags)); },
+      Qt::QueuedConnection);
+  try {
+    return result.get();
+  } catch (const std::future_error&) {
+    return 0;
+  }
 }
 
 namespace plat {
