@@ -16,7 +16,11 @@ set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
-add_compile_options(-Wall -Wextra -Wno-unused-parameter -fno-gnu-unique)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Unique symbols would be merged across libraries and tie their module-wide state together.
+  add_compile_options(-fno-gnu-unique)
+endif()
 # Source files are UTF-8; the wire's code page is handled by the text layer, never by the compiler.
 add_compile_options(-finput-charset=UTF-8 -fexec-charset=UTF-8)
 
