@@ -1,6 +1,7 @@
 #include "common/bookkeepinterface.h"
 
 #include "common/vantoroplatform.h"
+#include "platform/core/library.h"
 
 #define VN_LIST "common/bindings/bookkeep_exports.def"
 namespace bookkeep {

@@ -1,6 +1,7 @@
 #include "common/orderconfiginterface.h"
 
 #include "common/vantoroplatform.h"
+#include "platform/core/library.h"
 
 #define VN_LIST "common/bindings/ticketprefs_exports.def"
 namespace ticketprefs {

@@ -1,5 +1,7 @@
 #include "common/orderinterface.h"
 
+#include "platform/core/library.h"
+
 #define VN_LIST "common/bindings/brokerlink_exports.def"
 namespace brokerlink {
 #define VN_EACH VN_DEFINE_POINTER

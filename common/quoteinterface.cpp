@@ -1,5 +1,7 @@
 #include "common/quoteinterface.h"
 
+#include "platform/core/library.h"
+
 #define VN_LIST "common/bindings/pricelink_exports.def"
 namespace pricelink {
 #define VN_EACH VN_DEFINE_POINTER

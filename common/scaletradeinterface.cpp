@@ -1,6 +1,7 @@
 #include "common/scaletradeinterface.h"
 
 #include "common/vantoroplatform.h"
+#include "platform/core/library.h"
 
 #define VN_LIST "common/bindings/tierfill_exports.def"
 namespace tierfill {

@@ -1,6 +1,7 @@
 #include "common/ticketkitinterface.h"
 
 #include "common/vantoroplatform.h"
+#include "platform/core/library.h"
 
 #define VN_LIST "common/bindings/ticketkit_exports.def"
 namespace ticketkit {

@@ -1,5 +1,7 @@
 #include "common/tongueboxinterface.h"
 
+#include "platform/core/library.h"
+
 #define VN_LIST "common/bindings/tonguebox_exports.def"
 namespace tonguebox {
 #define VN_EACH VN_DEFINE_POINTER

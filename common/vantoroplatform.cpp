@@ -1,6 +1,7 @@
 #include "common/vantoroplatform.h"
 
 #include "platform/core/folders.h"
+#include "platform/core/library.h"
 
 #define VN_LIST "common/bindings/deskapi_exports.def"
 namespace deskapi {

@@ -102,7 +102,6 @@ using TViewChangedProc = void (*)(TForm* frame, void* viewItem, void* data);
 using TIdleNoticeProc = void (*)(std::int32_t seconds, void* data);
 using THotkeyNoticeProc = void (*)(TWMKey* key, bool* handled, void* data);
 using TScaleNoticeProc = void (*)(void* sender, std::int32_t code, void* data);
-using TSymbolPickProc = void (*)(void* symbolRecord, HWND window);
 
 struct TPopupFormNoticeRecord {
     TPopupFormNoticeProc Proc;
