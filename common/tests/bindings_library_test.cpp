@@ -2,11 +2,13 @@
 // program (which carries its own module-wide pointers, as any module does), against stand-in
 // libraries laid in a temporary folder.
 #include "common/libraryinterface.h"
+#include "common/orderinterface.h"
 #include "common/quoteinterface.h"
 #include "common/scaletradeinterface.h"
 #include "common/tongueboxinterface.h"
 #include "common/vantoroplatform.h"
 
+#include "platform/core/debugoutput.h"
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -60,6 +63,19 @@ protected:
     std::string Folder(const std::string& folder) const { return (Root / folder).string(); }
 
     static bool Loaded(const std::string& path) { return GetModuleHandle(path.c_str()) != 0; }
+
+    // The entry-point names looked up in vain, in order, from the loader's trace lines.
+    static std::vector<std::string> MissedLookups(const plat::DebugCapture& capture)
+    {
+        std::vector<std::string> names;
+        const std::string tag = "<GetProcAddress><";
+        for (const std::string& line : capture.Lines()) {
+            const auto at = line.find(tag);
+            if (at != std::string::npos)
+                names.push_back(line.substr(at + tag.size(), line.find('>', at + tag.size()) - at - tag.size()));
+        }
+        return names;
+    }
 
     fs::path Root;
 };
@@ -219,4 +235,45 @@ TEST_F(BindingFolder, LanguageBindingFromItsFolder)
     EXPECT_NE(nullptr, tonguebox::GetSector);
     EXPECT_EQ(GetProcAddress(language.Handle(), "GetString"),
               reinterpret_cast<void*>(tonguebox::GetString));
+}
+
+TEST_F(BindingFolder, EntryPointsAreLookedUpInTheirListOrder)
+{
+    Lay(TestLibrary("stub_empty.so"), "CommonLib", "DeskApi.so");
+    Lay(TestLibrary("stub_empty.so"), "CommonLib", "BrokerLink.so");
+    plat::SetAppRoot(Root.string());
+
+    std::vector<std::string> deskapi, brokerlink;
+    std::vector<std::string>* into = &deskapi;
+#define VN_NAME(ret, name, params, args) into->push_back(#name);
+#define VN_LIST "common/bindings/deskapi_exports.def"
+#define VN_EACH VN_NAME
+#include "common/bindings/bound.inc"
+#undef VN_EACH
+#undef VN_LIST
+    deskapi.push_back("SetBandItemStatus"); // looked up a second time, last
+    ASSERT_EQ(57u, deskapi.size());
+    EXPECT_EQ("GetProcessStatus", deskapi.front());
+    {
+        plat::DebugCapture capture;
+        TVantoroPlatform platform;
+        ASSERT_NE(0u, platform.Handle());
+        EXPECT_EQ(deskapi, MissedLookups(capture));
+    }
+
+    into = &brokerlink;
+#define VN_LIST "common/bindings/brokerlink_exports.def"
+#define VN_EACH VN_NAME
+#include "common/bindings/bound.inc"
+#undef VN_EACH
+#undef VN_LIST
+#undef VN_NAME
+    ASSERT_EQ(116u, brokerlink.size());
+    EXPECT_EQ("SetParentHandle", brokerlink.front());
+    EXPECT_EQ("ListRiskAlarmTerm", brokerlink.back());
+    plat::DebugCapture capture;
+    TOrderInterface order(Folder("CommonLib"));
+    ASSERT_NE(0u, order.Handle());
+    EXPECT_EQ(brokerlink, MissedLookups(capture));
+    EXPECT_EQ(nullptr, brokerlink::SetParentHandle);
 }
