@@ -1,0 +1,538 @@
+// The kernel's life cycle: construction, start-up and stop orders with their state texts,
+// connection events, the silence watch, the kernel window and the close-code map.
+#include "order/brokerlink/orderkernel.h"
+
+#include "order/brokerlink/requestbody.h"
+#include "order/brokerlink/sysstring.h"
+#include "order/brokerlink/utilitykit.h"
+
+#include "common/connectmanager.h"
+#include "common/records/orderrecords.h"
+#include "common/tongueboxinterface.h"
+#include "components/workthread.h"
+
+#include "platform/core/debugoutput.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/folders.h"
+#include "platform/core/messages.h"
+#include "platform/core/namedobjects.h"
+#include "platform/core/timers.h"
+#include "platform/net/socket.h"
+#include "platform/ui/messagebox.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The module's message texts (one per library).
+std::atomic<TSysString*> g_sysString{nullptr};
+
+// Kernel-window messages of this library only.
+constexpr UINT kStartSilenceWatch = WM_USER + 20;
+constexpr UINT kLinkDown = WM_USER + 21;
+constexpr UINT_PTR kSilenceTimer = 1;
+constexpr UINT_PTR kReserveTimer = 2;
+
+constexpr const char* kLockNames[6] = {"VADE_ROWDATA", "VADE_FIXBODY", "VADE_SENDCMD",
+                                       "VADE_ECHOMSG", "VADE_REGHWND", "VADE_IMPDATA"};
+
+std::int32_t SystemLocaleId()
+{
+    const char* lang = std::getenv("LC_ALL");
+    if (!lang || !*lang)
+        lang = std::getenv("LANG");
+    const std::string l = lang ? lang : "";
+    if (l.rfind("zh_CN", 0) == 0 || l.rfind("zh_SG", 0) == 0)
+        return 2052;
+    if (l.rfind("en", 0) == 0)
+        return 1033;
+    return 1028;
+}
+
+void OnLanguageSwitch(void* data)
+{
+    static_cast<TOrderKernel*>(data)->ReadLanguageInfo();
+}
+
+std::string TimeText(TDateTime t)
+{
+    return FormatDateTime("hh:nn:ss", t);
+}
+
+} // namespace
+
+std::string SysText(std::int32_t number)
+{
+    TSysString* texts = g_sysString.load();
+    return texts ? texts->GetText(number) : std::string(TSysString::FallbackText);
+}
+
+TOrderKernel::TOrderKernel(HWND parent)
+{
+    // 1. The root folder and the creation stamp.
+    root_ = plat::AppRoot();
+    createdAt_ = Now();
+    // 2. The six named locks.
+    HANDLE* locks[6] = {&rowLock_, &bodyLock_, &sendLock_, &echoLock_, &regLock_, &impLock_};
+    for (int i = 0; i < 6; ++i)
+        *locks[i] = CreateModuleEvent(kLockNames[i]);
+    // 3. Identity, language, flags, parent.
+    currentLanguage_ = SystemLocaleId();
+    parent_ = parent;
+    // 4. Message texts, handler table, account records.
+    sysString_ = std::make_unique<TSysString>();
+    g_sysString.store(sysString_.get());
+    SetupMessageHandlers();
+    // 5. The fixed part of every outbound envelope.
+    envelopeOverhead_ = orderwire::EnvelopeOverhead(encodingId_.c_str());
+    // 6. Records of the log-in.
+    firstRecvAccount_ = std::make_unique<records::AccountRecord>();
+    errorAccount_ = std::make_unique<records::AccountRecord>();
+    std::memset(firstRecvAccount_.get(), 0, sizeof(records::AccountRecord));
+    std::memset(errorAccount_.get(), 0, sizeof(records::AccountRecord));
+    // 7, 8. Folders.
+    LoadDirectoryIni(root_, folders_);
+    CreateFolders();
+    // 9. The connection object with the kernel's events.
+    connection_ = std::make_unique<TConnectManager>(OrderPath(root_, orderfolders::Config),
+                                                    OrderPath(root_, orderfolders::Order));
+    connection_->SetProxyPath(OrderPath(root_, orderfolders::System));
+    connection_->OnConnected = [this](TConnectManager*) { OnConnected(); };
+    connection_->OnDisconnected = [this](TConnectManager*) { OnDisconnected(); };
+    connection_->OnConnectError = [this](TConnectManager*, THostInfo* host, int error, int port,
+                                         const std::string& address) {
+        OnConnectError(host, error, port, address);
+    };
+    // 10. The language library.
+    tongueBox_ = std::make_unique<TTongueBoxInterface>(OrderPath(root_, "CommonLib"));
+    if (tonguebox::OpenTongueBox) {
+        tonguebox::OpenTongueBox(&OnLanguageSwitch, this);
+        ReadLanguageInfo();
+    }
+    // 11. The envelope scanners.
+    socketScanner_.SetBodyCallback(&TOrderKernel::AcceptOrderBody, this);
+    unzipScanner_.SetBodyCallback(&TOrderKernel::AcceptUnzippedBody, this);
+    // 12. The kernel window.
+    window_ = plat::CreateMessageTarget(
+        [this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(hwnd, msg, wParam, lParam); });
+    OutputDebugString("<BrokerLink><TOrderKernel><Create>");
+}
+
+TOrderKernel::~TOrderKernel()
+{
+    StopKernel();
+    if (window_) {
+        KillTimer(window_, kSilenceTimer);
+        KillTimer(window_, kReserveTimer);
+        DestroyWindow(window_);
+        window_ = 0;
+    }
+    if (tongueBox_ && tonguebox::CloseTongueBox)
+        tonguebox::CloseTongueBox(&OnLanguageSwitch);
+    connection_.reset();
+    lists_.FreeAll();
+    tongueBox_.reset();
+    if (g_sysString.load() == sysString_.get())
+        g_sysString.store(nullptr);
+    sysString_.reset();
+    for (HANDLE* h : {&rowLock_, &bodyLock_, &sendLock_, &echoLock_, &regLock_, &impLock_}) {
+        if (*h)
+            CloseHandle(*h);
+        *h = 0;
+    }
+    OutputDebugString("<BrokerLink><TOrderKernel><Destroy>");
+}
+
+void TOrderKernel::CreateFolders()
+{
+    const char* folders[] = {orderfolders::Config,  orderfolders::Symbols, orderfolders::ExceptionLog,
+                             orderfolders::RecvLog, orderfolders::SendLog, orderfolders::SentLog,
+                             orderfolders::CertSignLog};
+    for (const char* f : folders)
+        ForceDirectories(OrderPath(root_, f));
+    for (const std::string& f : {folders_.ReserveFolder, folders_.RiskFolder}) {
+        const std::string path = OrderPath(root_, f);
+        if (!path.empty())
+            ForceDirectories(path);
+    }
+}
+
+void TOrderKernel::StateEvent(std::int32_t state, const char* text)
+{
+    if (TStateCallback callback = stateCallback_.load())
+        callback(state, text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start and stop
+
+void TOrderKernel::StartKernel()
+{
+    if (executed_.exchange(true))
+        return;
+    stopping_ = false;
+    const std::string config = OrderPath(root_, orderfolders::Config);
+    StateEvent(0, "Loading File-Ctrl.");
+    LoadFileCtrlIni(root_, folders_);
+    StateEvent(0, "Loading Versions");
+    LoadVersionsIni(config + "/Versions.ini", versions_);
+    StateEvent(0, "Loading System & Config. Ini");
+    LoadSystemIni(config + "/System.ini", system_);
+    LoadConfigIni(config + "/Config.ini", console_);
+    ApplySymbolLayout(versions_, system_.UseOrderSymbols);
+    // The reference tables and their files belong to the reference-data units.
+    StateEvent(0, "Loading Field Reference");
+    StateEvent(0, "Loading Exch-Category");
+    StateEvent(0, "Loading Future Relation Table");
+    StateEvent(0, "Loading Symbol Information");
+    StateEvent(0, "Loading Risk-Ctrl Hint");
+    StateEvent(0, "Loading Recommend Symbol");
+    StateEvent(0, "Loading Cert-Subject");
+    certSubject_.Load(config + "/CertSubject.ini", system_.BrokerName);
+    StateEvent(0, "Loading Cert-File Information");
+
+    CreateThreads();
+    OutputDebugString("<BrokerLink><TOrderKernel><Execute>");
+}
+
+void TOrderKernel::StopKernel()
+{
+    if (!executed_.exchange(false))
+        return;
+    stopping_ = true;
+    StateEvent(1, "Close Connection");
+    CloseConnection(CloseCodeUser);
+    StopThreads();
+    StateEvent(1, "Saving Config.");
+    try {
+        SaveConfigIni(OrderPath(root_, orderfolders::Config) + "/Config.ini", console_);
+    } catch (const std::exception&) {
+        // A settings file that cannot be written loses the console bounds only.
+    }
+    StateEvent(1, "Free Memory 01");
+    ClearQueues();
+    {
+        TModuleLock lock(echoLock_);
+        if (lock.Taken()) {
+            echoMessages_.clear();
+            reportStatus_.clear();
+        }
+    }
+    lists_.FreeAll();
+    StateEvent(1, "Free Memory 02");
+    OutputDebugString("<BrokerLink><TOrderKernel><Terminate>");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+bool TOrderKernel::OnLine() const
+{
+    return connection_ && connection_->Connected();
+}
+
+std::string TOrderKernel::ServerName() const
+{
+    std::lock_guard lock(textMutex_);
+    return serverName_;
+}
+
+std::string TOrderKernel::LocalAddress() const
+{
+    std::lock_guard lock(textMutex_);
+    return localAddress_;
+}
+
+void TOrderKernel::CloseConnection(std::int32_t code)
+{
+    int mode;
+    std::int32_t stored;
+    switch (code) {
+    case CloseCodeSilence:
+        mode = dmAsTimeout;
+        stored = 10060;
+        break;
+    case CloseCodeUser:
+        mode = dmUserAsked;
+        stored = CloseCodeUser;
+        break;
+    default:
+        // Every other code, 10053 (connection aborted) included, ends the link at once.
+        mode = dmAddrError;
+        stored = code;
+        break;
+    }
+    lastCloseCode_ = stored;
+    if (connection_)
+        connection_->Disconnect(mode);
+}
+
+void TOrderKernel::OnConnected()
+{
+    {
+        TModuleLock lock(echoLock_);
+        if (lock.Taken())
+            echoMessages_.clear();
+    }
+    accountTypes_ = 0;
+    std::memset(firstAccount_, 0, sizeof firstAccount_);
+    std::memset(firstRecvAccount_.get(), 0, sizeof(records::AccountRecord));
+    if (auto socket = connection_->Socket()) {
+        std::lock_guard lock(textMutex_);
+        localAddress_ = socket->LocalAddress();
+    }
+    // A new day empties the day's routine log files (reused from a week ago).
+    const std::int32_t packed = PackedFileDate(Date());
+    const bool newDay = packed != versions_.RecvSend;
+    if (newDay) {
+        versions_.RecvSend = packed;
+        try {
+            SaveVersionsIni(OrderPath(root_, orderfolders::Config) + "/Versions.ini", versions_);
+        } catch (const std::exception&) {
+        }
+    }
+    OpenRoutineLogs(newDay);
+    reportsLive_ = true;
+    silence_ = 0;
+    {
+        std::lock_guard lock(linkMutex_);
+        linkActive_ = true;
+    }
+    linkCv_.notify_all();
+    if (window_)
+        PostMessage(window_, kStartSilenceWatch, 0, 0);
+    PostNotice("OrderTran_01", NoticeKind(1001, 1), 0);
+}
+
+void TOrderKernel::OnDisconnected()
+{
+    {
+        std::lock_guard lock(textMutex_);
+        serverName_.clear();
+    }
+    PostNotice("OrderTran_02", NoticeKind(1001, 2), lastCloseCode_.load());
+    if (window_)
+        KillTimer(window_, kSilenceTimer);
+    {
+        std::lock_guard lock(linkMutex_);
+        linkActive_ = false;
+    }
+    referencesSent_ = false;
+    if (window_)
+        PostMessage(window_, kLinkDown, 0, 0);
+    ClearQueues();
+    lists_.Retire();
+}
+
+void TOrderKernel::OnConnectError(THostInfo* host, int error, int port, const std::string& address)
+{
+    const std::string line = "<" + TimeText(Now()) + "><ConnectError><"
+        + (host ? host->Host : address) + ":" + std::to_string(port) + "><ErrorCode=" + std::to_string(error) + ">";
+    sendLog_.WriteLine(line);
+}
+
+void TOrderKernel::SilenceTick()
+{
+    if (silence_.fetch_add(1) + 1 >= SilenceLimit) {
+        silence_ = 0;
+        PostMessage(window_, ordermsg::CloseRequest, 0, CloseCodeSilence);
+    }
+}
+
+void TOrderKernel::OpenRoutineLogs(bool newDay)
+{
+    const TDateTime now = Now();
+    const std::string name = RoutineLogFileName(now);
+    const std::uint32_t date = DecimalDate(now);
+    struct Slot {
+        TLogFile* log;
+        const char* folder;
+    } slots[] = {{&recvLog_, orderfolders::RecvLog},
+                 {&sendLog_, orderfolders::SendLog},
+                 {&sentLog_, orderfolders::SentLog},
+                 {&exceptionLog_, orderfolders::ExceptionLog}};
+    char head[96];
+    std::snprintf(head, sizeof head, "[DT=%u,V=%s]", date, VersionText);
+    for (const Slot& s : slots) {
+        if (!s.log->SwitchFile(OrderPath(root_, s.folder) + "/" + name, newDay)) {
+            const std::string text = SysText(s.log == &exceptionLog_ ? 33344 : 33624);
+            const std::string caption = SysText(32451);
+            MessageBox(0, text.c_str(), caption.c_str(), MB_OK | MB_TOPMOST);
+            continue;
+        }
+        if (s.log == &exceptionLog_) {
+            s.log->WriteLine(std::string(79, '#'));
+            char line[128];
+            std::snprintf(line, sizeof line, "[DT=%u,V=%s,SYSTIME=%s]", date, VersionText, TimeText(now).c_str());
+            s.log->WriteLine(line);
+            continue;
+        }
+        s.log->WriteLine(head);
+        if (s.log == &sentLog_) {
+            s.log->WriteLine(std::string(78, '#'));
+            s.log->WriteLine("A : Local Time of After Sending");
+            s.log->WriteLine("B : Local Time of Before Sending");
+            s.log->WriteLine("S : Server Time");
+            s.log->WriteLine("A - B = 執行送單時間：呼叫 send(...) 的時間。");
+            s.log->WriteLine("A - FIX Tag52 = 製作出 FIX 電文後到送出電文的時間。");
+            s.log->WriteLine("FIX Tag52 - KVT Tag224 = 計算簽章時間：製作出委託電文後到轉出 FIX 電文的時間。");
+            s.log->WriteLine(std::string(78, '#'));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kernel window
+
+LRESULT TOrderKernel::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_TIMER:
+        if (wParam == kSilenceTimer) {
+            SilenceTick();
+        } else if (wParam == kReserveTimer) {
+            KillTimer(hwnd, kReserveTimer);
+            RequeryReserves();
+        }
+        return 0;
+    case ordermsg::CloseRequest:
+        CloseConnection(static_cast<std::int32_t>(lParam));
+        return 0;
+    case ordermsg::AccountsComplete:
+        // The certificate review of the log-in works on this copy; the copy is the kernel's.
+        delete reinterpret_cast<std::vector<void*>*>(wParam);
+        return 0;
+    case ordermsg::SignerType:
+        return 0;
+    case ordermsg::RegistrationDump:
+        WriteRegistrationDump();
+        return 0;
+    case kStartSilenceWatch:
+        if (linkActive_.load())
+            SetTimer(hwnd, kSilenceTimer, 1000);
+        return 0;
+    case kLinkDown:
+        // Order message boxes of the link close with it.
+        for (const plat::MessageBoxInfo& box : plat::OpenMessageBoxes())
+            if (box.caption.find("下單訊息") != std::string::npos)
+                plat::CloseMessageBox(box.id, plat::MessageBoxCloseResult(box.flags) ? plat::MessageBoxCloseResult(box.flags) : IDOK);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Small operations
+
+std::string TOrderKernel::OrderFolder(int kind) const
+{
+    const char* folder = nullptr;
+    switch (kind) {
+    case 1: folder = orderfolders::Order; break;
+    case 2: folder = orderfolders::Config; break;
+    case 5: folder = orderfolders::Symbols; break;
+    case 7: folder = orderfolders::Log; break;
+    case 8: folder = orderfolders::ExceptionLog; break;
+    case 9: folder = orderfolders::Routine; break;
+    case 10: folder = orderfolders::RecvLog; break;
+    case 11: folder = orderfolders::SendLog; break;
+    case 12: folder = orderfolders::SentLog; break;
+    case 13: folder = orderfolders::CertSignLog; break;
+    default: return {};
+    }
+    return OrderPath(root_, folder);
+}
+
+void TOrderKernel::SetBrokerName(const char* name)
+{
+    const std::string text = name ? name : "";
+    if (text == system_.BrokerName)
+        return;
+    system_.BrokerName = text;
+}
+
+void TOrderKernel::ShowConsole(bool show)
+{
+    if (show == console_.Enabled)
+        return;
+    console_.Enabled = show;
+}
+
+TDateTime TOrderKernel::NowTime() const
+{
+    return serverTimeOfDay_.load();
+}
+
+TDateTime TOrderKernel::ClockDifference() const
+{
+    return clockDifference_.load();
+}
+
+void TOrderKernel::ReadLanguageInfo()
+{
+    if (!tonguebox::GetLanguageInfo)
+        return;
+    TLanguageInfo info{};
+    if (!tonguebox::GetLanguageInfo(&info))
+        return;
+    big5ToGb_ = false;
+    const std::int32_t id = info.LocaleId;
+    if (id != BaseLanguage) {
+        currentLanguage_ = id;
+        if ((id & 0x3FF) == 4 && (id >> 10) == 2)
+            big5ToGb_ = true;
+    }
+    sysString_->Load();
+}
+
+void TOrderKernel::SendReserveRequest(records::AccountRecord* account)
+{
+    if (!account)
+        return;
+    account->HasReports = 0;
+    char body[512];
+    BuildRequestBody(account->AccountType == 'S' ? 34 : 6, account, nullptr, 0, nullptr, body, sizeof body);
+    if (system_.QueryReserveProfit && account->AccountType != 'S') {
+        const std::size_t n = std::strlen(body);
+        std::snprintf(body + n, sizeof body - n, "%d=PosProfit%s", 405, ";");
+    }
+    SendCommand(body);
+}
+
+void TOrderKernel::QueryReserveOnOrder(records::AccountRecord* account, bool query)
+{
+    if (!account)
+        return;
+    if (query) {
+        if (++account->OrderWatchCount == 1 && account->MatchWatchCount == 0 && account->HasReports == 1)
+            SendReserveRequest(account);
+    } else if (account->OrderWatchCount > 0) {
+        --account->OrderWatchCount;
+    }
+}
+
+void TOrderKernel::QueryReserveOnMatch(records::AccountRecord* account, bool query)
+{
+    if (!account)
+        return;
+    if (query) {
+        if (++account->MatchWatchCount == 1 && account->OrderWatchCount == 0 && account->HasReports == 1)
+            SendReserveRequest(account);
+    } else if (account->MatchWatchCount > 0) {
+        --account->MatchWatchCount;
+    }
+}
+
+void TOrderKernel::RequeryReserves()
+{
+    lists_.ForEach(TOrderListKind::OrderAccounts, [this](void* r) {
+        auto* a = static_cast<records::AccountRecord*>(r);
+        if ((a->AccountType == 'F' || a->AccountType == 'M') && (a->OrderWatchCount > 0 || a->MatchWatchCount > 0)) {
+            a->QueryLetter = 'N';
+            SendReserveRequest(a);
+        }
+        return true;
+    });
+}

@@ -1,0 +1,709 @@
+// The five worker threads and their queues: receive, unpack, process, transfer and send; the
+// send path with its retries and timing log; the notice fan-out to registered windows.
+#include "order/brokerlink/orderkernel.h"
+
+#include "order/brokerlink/requestbody.h"
+#include "order/brokerlink/sysstring.h"
+#include "order/brokerlink/utilitykit.h"
+
+#include "common/connectmanager.h"
+#include "common/records/orderrecords.h"
+#include "components/workthread.h"
+
+#include "platform/core/clock.h"
+#include "platform/core/lasterror.h"
+#include "platform/core/messages.h"
+#include "platform/core/namedobjects.h"
+#include "platform/net/socket.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kThreadNames[TOrderKernel::ThreadSlots] = {"OrderRecv", "OrdUnpack", "OrderProc", "OrderTran",
+                                                                 "OrderSend"};
+constexpr const char* kActivateTexts[TOrderKernel::ThreadSlots] = {
+    "Activate Thread RecvData", "Activate Thread Unpacker", "Activate Thread ProcData", "Activate Thread Transfer",
+    "Activate Thread SendData"};
+constexpr const char* kShutdownTexts[TOrderKernel::ThreadSlots] = {
+    "Shutdown Thread RecvData", "Shutdown Thread Unpacker", "Shutdown Thread ProcData", "Shutdown Thread Transfer",
+    "Shutdown Thread SendData"};
+
+constexpr std::size_t kReceiveSize = 256;
+constexpr std::size_t kLoggedBytes = 4096;
+constexpr int kWouldBlock = 10035;
+
+std::string ClockText()
+{
+    return FormatDateTime("hh:nn:ss", Now());
+}
+
+// "%02d:%02d:%02d.%03d" of a time of day.
+std::string MillisecondText(TDateTime t)
+{
+    double day = t - std::floor(t);
+    long long ms = std::llround(day * 86400000.0);
+    if (ms < 0)
+        ms = 0;
+    ms %= 86400000LL;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
+                  static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
+    return text;
+}
+
+bool IsRecordPointer(LPARAM lParam)
+{
+    return lParam != 0 && lParam != -1 && static_cast<std::uintptr_t>(lParam) > 0xFFFF;
+}
+
+template <std::size_t N, std::size_t M>
+bool SameText(const char (&a)[N], const char (&b)[M])
+{
+    return std::strncmp(a, b, N < M ? N : M) == 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Threads
+
+std::unique_ptr<THandleThread> TOrderKernel::MakeThread(TThreadSlot slot)
+{
+    auto thread = std::make_unique<THandleThread>();
+    thread->OnExecute = [this, slot](void* sender) {
+        auto* self = static_cast<THandleThread*>(sender);
+        NameWorkerThread(kThreadNames[slot]);
+        if (slot == thRecv)
+            RecvThreadBody(self);
+        else
+            MessageThreadBody(self, slot);
+    };
+    return thread;
+}
+
+void TOrderKernel::CreateThreads()
+{
+    {
+        std::lock_guard lock(threadMutex_);
+        for (int s = 0; s < ThreadSlots; ++s)
+            threads_[s] = MakeThread(static_cast<TThreadSlot>(s));
+    }
+    for (int s = 0; s < ThreadSlots; ++s) {
+        StateEvent(0, kActivateTexts[s]);
+        THandleThread* thread;
+        {
+            std::lock_guard lock(threadMutex_);
+            thread = threads_[s].get();
+        }
+        thread->Start();
+    }
+}
+
+void TOrderKernel::StopThreads()
+{
+    for (int s = 0; s < ThreadSlots; ++s) {
+        StateEvent(1, kShutdownTexts[s]);
+        std::unique_ptr<THandleThread> thread;
+        {
+            std::lock_guard lock(threadMutex_);
+            thread = std::move(threads_[s]);
+        }
+        if (!thread)
+            continue;
+        try {
+            if (s == thRecv) {
+                linkCv_.notify_all();
+                thread->StopBy(stmTerminate);
+            } else {
+                thread->StopBy(stmQuitMessage);
+            }
+            thread.reset();
+        } catch (...) {
+            // One thread that fails to stop keeps the others from being stopped no longer.
+        }
+    }
+}
+
+THandleThread* TOrderKernel::Thread(TThreadSlot slot)
+{
+    std::lock_guard lock(threadMutex_);
+    return threads_[slot].get();
+}
+
+void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
+{
+    MSG msg{};
+    while (!self->Terminated()) {
+        const BOOL got = GetMessage(&msg, 0, 0, 0);
+        if (got == 0 || got == -1) {
+            self->Terminate();
+            break;
+        }
+        switch (slot) {
+        case thUnpack:
+            if (msg.message == ordermsg::RowData) {
+                UnpackDrain();
+                continue;
+            }
+            break;
+        case thProc:
+            if (msg.message == ordermsg::FixBody) {
+                ProcDrain();
+                continue;
+            }
+            break;
+        case thTran:
+            if (msg.message == ordermsg::OrderNotice || msg.message == ordermsg::MessageNotice) {
+                try {
+                    ProcessOrderMessage(msg);
+                } catch (...) {
+                    char line[160];
+                    std::snprintf(line, sizeof line,
+                                  "<%s><TransferThread : ProcessOrderMessage Fail><Message WParam=0x%08X, LPARAM=0x%08X>",
+                                  ClockText().c_str(), static_cast<unsigned>(msg.wParam), static_cast<unsigned>(msg.lParam));
+                    exceptionLog_.WriteLine(line);
+                }
+                continue;
+            }
+            break;
+        case thSend:
+            if (msg.message == ordermsg::SendCmd) {
+                SendDrain();
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        DispatchMessage(&msg);
+    }
+}
+
+void TOrderKernel::RecvThreadBody(THandleThread* self)
+{
+    char buffer[kReceiveSize + 1];
+    while (!self->Terminated()) {
+        if (!OnLine() || !linkActive_.load()) {
+            // Idle until a connection wakes the thread (or the kernel stops it).
+            std::unique_lock lock(linkMutex_);
+            linkCv_.wait_for(lock, std::chrono::milliseconds(100),
+                             [&] { return self->Terminated() || (linkActive_.load() && OnLine()); });
+            continue;
+        }
+        std::shared_ptr<plat::TcpSocket> socket = connection_->Socket();
+        if (!socket)
+            continue;
+        std::memset(buffer, 0, sizeof buffer);
+        const int got = socket->Receive(buffer, kReceiveSize);
+        if (got <= 0) {
+            // A socket closed by a disconnect of our own is already accounted for.
+            if (socket->Cancelled() && connection_->Socket() != socket) {
+                linkActive_ = false;
+                continue;
+            }
+            std::int32_t code = got;
+            if (linkActive_.exchange(false))
+                code = got < 0 ? static_cast<std::int32_t>(socket->LastError()) : 0;
+            PostMessage(window_, ordermsg::CloseRequest, 0, code);
+            continue;
+        }
+        TRowData row;
+        row.bytes.assign(buffer, buffer + got);
+        {
+            TModuleLock lock(rowLock_);
+            if (!lock.Taken())
+                continue;   // the row is dropped
+            rowQueue_.push_back(std::move(row));
+        }
+        PostToThread(thUnpack, "OrdUnpack_01", 0, 0, ordermsg::RowData);
+    }
+}
+
+void TOrderKernel::LogException(const std::string& line, const char* data, std::size_t length, const char* tail)
+{
+    exceptionLog_.Write(line.data(), line.size(), true);
+    exceptionLog_.Write(data, std::min(length, kLoggedBytes), false);
+    exceptionLog_.WriteLine(tail);
+}
+
+void TOrderKernel::UnpackDrain()
+{
+    for (;;) {
+        TRowData row;
+        {
+            TModuleLock lock(rowLock_);
+            if (!lock.Taken() || rowQueue_.empty())
+                return;
+            row = std::move(rowQueue_.front());
+            rowQueue_.pop_front();
+        }
+        try {
+            socketScanner_.TakeOutFIX(row.bytes.data(), row.bytes.size());
+        } catch (...) {
+            char line[128];
+            std::snprintf(line, sizeof line, "<%s><UnpackerThread : TakeOutFIX Fail><RowData Length=%d>",
+                          ClockText().c_str(), static_cast<int>(row.bytes.size()));
+            LogException(line, row.bytes.data(), row.bytes.size(), "\r\n<UnpackerThread : End of RowData>");
+        }
+    }
+}
+
+void TOrderKernel::ProcDrain()
+{
+    for (;;) {
+        TBodyItem item;
+        {
+            TModuleLock lock(bodyLock_);
+            if (!lock.Taken() || bodyQueue_.empty())
+                return;
+            item = std::move(bodyQueue_.front());
+            bodyQueue_.pop_front();
+        }
+        const int length = static_cast<int>(item.body.size()) - 1;
+        // The copy is kept for the failure log: parsing writes into the body.
+        std::vector<char> original;
+        try {
+            original = item.body;
+            ParseData(item.body.data(), length);
+        } catch (...) {
+            char line[128];
+            std::snprintf(line, sizeof line, "<%s><ProcDataThread : ParseData Fail><FixData Length=%d>",
+                          ClockText().c_str(), length);
+            LogException(line, original.data(), original.empty() ? 0 : original.size() - 1,
+                         "\r\n<ProcDataThread : End of FixData>");
+        }
+    }
+}
+
+void TOrderKernel::ClearQueues()
+{
+    {
+        TModuleLock lock(rowLock_);
+        if (lock.Taken())
+            rowQueue_.clear();
+    }
+    {
+        TModuleLock lock(bodyLock_);
+        if (lock.Taken())
+            bodyQueue_.clear();
+    }
+    {
+        TModuleLock lock(sendLock_);
+        if (lock.Taken())
+            sendQueue_.clear();
+    }
+}
+
+std::size_t TOrderKernel::QueuedCommands()
+{
+    TModuleLock lock(sendLock_);
+    return lock.Taken() ? sendQueue_.size() : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inbound bodies from the scanners
+
+void TOrderKernel::LogReceived(const char* body, int length)
+{
+    const std::string stamp = "<" + ClockText() + ">";
+    std::string line;
+    line.reserve(stamp.size() + static_cast<std::size_t>(length));
+    line.append(stamp).append(body, static_cast<std::size_t>(length));
+    recvLog_.WriteLine(line);
+}
+
+void TOrderKernel::AcceptOrderBody(void* context, orderwire::TParseFix* scanner, char* body, int length)
+{
+    auto* k = static_cast<TOrderKernel*>(context);
+    k->silence_ = 0;
+    const std::string_view view(body, static_cast<std::size_t>(length));
+    if (orderwire::ShouldLogReceivedBody(view, scanner->MessageType(), k->system_.LogType, true))
+        k->LogReceived(body, length);
+    if (scanner->MessageType() == 'H') {
+        k->AcceptImmediateBody(body, length);
+        return;
+    }
+    TBodyItem item;
+    item.body.assign(body, body + length);
+    item.body.push_back('\0');
+    {
+        TModuleLock lock(k->bodyLock_);
+        if (!lock.Taken())
+            return;
+        k->bodyQueue_.push_back(std::move(item));
+    }
+    k->PostToThread(thProc, "OrderProc_01", 0, 0, ordermsg::FixBody);
+}
+
+void TOrderKernel::AcceptUnzippedBody(void* context, orderwire::TParseFix* scanner, char* body, int length)
+{
+    auto* k = static_cast<TOrderKernel*>(context);
+    const std::string_view view(body, static_cast<std::size_t>(length));
+    if (orderwire::ShouldLogReceivedBody(view, scanner->MessageType(), k->system_.LogType, false))
+        k->LogReceived(body, length);
+    k->ParseData(body, length);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sending
+
+std::string TOrderKernel::LogCopyOfEnvelope(std::string_view body, const std::string& envelope,
+                                            const char* encodingId, const char* timeText)
+{
+    if (!orderwire::IsLoginBody(body))
+        return {};
+    std::string masked;
+    orderwire::BuildEnvelope(masked, orderwire::MaskPassword(body), encodingId, timeText);
+    (void)envelope;
+    return masked;
+}
+
+bool TOrderKernel::SendCommand(const char* body, const char* signature, bool log, const char* sentCopy,
+                               const char* fieldNames, const char* caCode, const char* certText)
+{
+    if (!body || !OnLine())
+        return false;
+    const std::string timeText = FormatDateTime("hhnnss", Now());
+    orderwire::TSignatureBlock sig;
+    sig.Signature = signature;
+    sig.CertText = certText;
+    sig.CaCode = caCode;
+    sig.FieldNames = fieldNames;
+    sig.SentCopy = sentCopy;
+    TSendCommand command;
+    const std::string_view view(body);
+    orderwire::BuildEnvelope(command.envelope, view, encodingId_.c_str(), timeText.c_str(), &sig);
+    // A log-in envelope is logged (and shown) with its password masked, wherever it is logged.
+    if (orderwire::IsLoginBody(view)) {
+        orderwire::BuildEnvelope(command.logCopy, orderwire::MaskPassword(view), encodingId_.c_str(),
+                                 timeText.c_str(), &sig);
+    }
+    command.log = log;
+    if (log) {
+        const std::string& copy = command.logCopy.empty() ? command.envelope : command.logCopy;
+        sendLog_.Write(copy.data(), copy.size(), true);
+    }
+    {
+        TModuleLock lock(sendLock_);
+        if (!lock.Taken()) {
+            sendLog_.WriteLine("<" + ClockText() + "><SendCommand : WaitForSingleObject(VADE_SENDCMD) Failed>");
+            return false;
+        }
+        sendQueue_.push_back(std::move(command));
+    }
+    if (!PostToThread(thSend, "OrderSend_01", 0, 0, ordermsg::SendCmd)) {
+        // Nobody will send it: take it back and tell the caller.
+        TModuleLock lock(sendLock_);
+        if (lock.Taken() && !sendQueue_.empty())
+            sendQueue_.pop_back();
+        return false;
+    }
+    return true;
+}
+
+TOrderKernel::TSendResult TOrderKernel::SendWithRetries(const std::function<int()>& send,
+                                                        const std::function<int()>& error,
+                                                        const std::function<void(DWORD)>& pause)
+{
+    TSendResult r;
+    int sent = send();
+    if (sent >= 0) {
+        r.sent = sent;
+        return r;
+    }
+    int err = error();
+    while (err == kWouldBlock && r.retries < 10) {
+        pause(300);
+        ++r.retries;
+        sent = send();
+        if (sent >= 0) {
+            r.sent = sent;
+            r.error = 0;
+            return r;
+        }
+        err = error();
+    }
+    r.sent = -1;
+    r.error = err;
+    return r;
+}
+
+void TOrderKernel::SendDrain()
+{
+    for (;;) {
+        TSendCommand command;
+        int remaining = 0;
+        {
+            TModuleLock lock(sendLock_);
+            if (!lock.Taken() || sendQueue_.empty())
+                return;
+            command = std::move(sendQueue_.front());
+            sendQueue_.pop_front();
+            remaining = static_cast<int>(sendQueue_.size());
+        }
+        const TDateTime before = Now();
+        TSendResult result;
+        bool closedUnderUs = false;
+        std::shared_ptr<plat::TcpSocket> socket = OnLine() ? connection_->Socket() : nullptr;
+        if (socket) {
+            result = SendWithRetries(
+                [&] {
+                    return socket->Send(command.envelope.data(), command.envelope.size())
+                        ? static_cast<int>(command.envelope.size())
+                        : -1;
+                },
+                [&] { return static_cast<int>(socket->LastError()); }, [](DWORD ms) { Sleep(ms); });
+            closedUnderUs = result.error != 0 && socket->Cancelled() && connection_->Socket() != socket;
+        }
+        const TDateTime after = Now();
+        const std::string a = MillisecondText(after);
+        const std::string b = MillisecondText(before);
+        const std::string s = MillisecondText(after - ClockDifference());
+        char head[160];
+        const std::string& copy = command.logCopy.empty() ? command.envelope : command.logCopy;
+        if (result.error != 0) {
+            if (!closedUnderUs)
+                PostMessage(window_, ordermsg::CloseRequest, 0, result.error);
+            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><SendError=%d>", a.c_str(), b.c_str(), s.c_str(),
+                          remaining, result.error);
+            sentLog_.Write(head, std::strlen(head), false);
+            sentLog_.Write(copy.data(), copy.size(), true);
+        } else if (result.retries > 0) {
+            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><ResendCount=%d>", a.c_str(), b.c_str(), s.c_str(),
+                          remaining, 10 - result.retries);
+            sentLog_.Write(head, std::strlen(head), false);
+            sentLog_.Write(copy.data(), copy.size(), true);
+        } else if (command.log || !socket) {
+            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d>%s", a.c_str(), b.c_str(), s.c_str(), remaining,
+                          socket ? "" : "<SocketClosed>");
+            sentLog_.Write(head, std::strlen(head), false);
+            sentLog_.Write(copy.data(), copy.size(), true);
+        }
+        if (system_.BreakAfterSend)
+            Sleep(10);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notices
+
+bool TOrderKernel::PostToThread(TThreadSlot slot, const char* label, LPARAM lParam, WPARAM wParam, UINT message)
+{
+    std::unique_ptr<THandleThread> retired;
+    std::lock_guard lock(threadMutex_);
+    THandleThread* thread = threads_[slot].get();
+    if (!thread) {
+        exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label + "><Thread is NULL>");
+        return false;
+    }
+    if (thread->Terminated() || thread->Finished()) {
+        exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label
+                                + "><Thread is Terminated. Delete it and Recreate One.>");
+        if (stopping_.load() || !executed_.load())
+            return false;
+        auto fresh = MakeThread(slot);
+        fresh->Start();
+        retired = std::move(threads_[slot]);
+        threads_[slot] = std::move(fresh);
+        thread = threads_[slot].get();
+        exceptionLog_.WriteLine("<Create Successfully>");
+    }
+    if (!thread->ThreadID()) {
+        exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label + "><No ThreadID>");
+        return false;
+    }
+    return PostThreadMessage(thread->ThreadID(), message, wParam, lParam) != FALSE;
+}
+
+int TOrderKernel::RegisterReportWindow(HWND window, bool add)
+{
+    if (!window)
+        return 0;
+    TModuleLock lock(regLock_);
+    if (!lock.Taken())
+        return -1;
+    const auto it = std::find(registered_.begin(), registered_.end(), window);
+    if (add && it == registered_.end())
+        registered_.push_back(window);
+    else if (!add && it != registered_.end())
+        registered_.erase(it);
+    return 1;
+}
+
+std::vector<HWND> TOrderKernel::RegisteredWindows()
+{
+    TModuleLock lock(regLock_);
+    return lock.Taken() ? registered_ : std::vector<HWND>{};
+}
+
+void TOrderKernel::WriteRegistrationDump()
+{
+    exceptionLog_.WriteLine("<" + ClockText() + "><即時訊息通知><RegisterHandle Dump><Begin>");
+    std::vector<HWND> windows;
+    {
+        TModuleLock lock(regLock_);
+        if (lock.Taken())
+            windows = registered_;
+    }
+    char line[160];
+    for (HWND w : windows) {
+        if (IsWindow(w))
+            std::snprintf(line, sizeof line, "<Handle=%08X><Name=>", static_cast<unsigned>(w));
+        else
+            std::snprintf(line, sizeof line, "<Handle=%08X><No Name : GetWindowText - Fail><ErrorCode=%d>",
+                          static_cast<unsigned>(w), static_cast<int>(ERROR_INVALID_WINDOW_HANDLE));
+        exceptionLog_.WriteLine(line);
+    }
+    exceptionLog_.WriteLine("<即時訊息通知><RegisterHandle Dump><End>");
+}
+
+void TOrderKernel::WithdrawAccount(records::AccountRecord* account)
+{
+    account->LoginWord = 0x00FFFF00u;
+    lists_.ForEach(TOrderListKind::AccountPairs, [account](void* r) {
+        auto* pair = static_cast<records::AccountPairRecord*>(r);
+        if (SameText(pair->BranchCode, account->BranchCode) && SameText(pair->AccountNo, account->AccountNo)
+            && pair->AccountType == account->AccountType)
+            pair->Withdrawn = 1;
+        return true;
+    });
+    lists_.ForEach(TOrderListKind::AccountItems, [account](void* r) {
+        auto* item = static_cast<records::AccountItemRecord*>(r);
+        if (SameText(item->Item.BranchCode, account->BranchCode) && SameText(item->Item.AccountNo, account->AccountNo)
+            && item->Item.AccountType == account->AccountType)
+            item->Account = nullptr;
+        return true;
+    });
+    bool anyLeft = false;
+    lists_.ForEach(TOrderListKind::OrderAccounts, [&](void* r) {
+        anyLeft = static_cast<records::AccountRecord*>(r)->LoginWord != 0x00FFFF00u;
+        return !anyLeft;
+    });
+    if (!anyLeft)
+        PostMessage(window_, ordermsg::CloseRequest, 0, CloseCodeRejected);
+}
+
+bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessage)
+{
+    const int category = static_cast<int>(kind & 0xFFFF);
+    const int function = static_cast<int>((kind >> 16) & 0xFFFF);
+    switch (category) {
+    case 1: {
+        if ((function == 1 || function == 20 || function == 2 || function == 21) && IsRecordPointer(lParam)) {
+            auto* entry = reinterpret_cast<records::ReportEntry*>(lParam);
+            records::AccountRecord* account = entry->Account;
+            const records::EntrustRecord* main = entry->Main;
+            if (!account || !main || main->Status != 'Y')
+                break;
+            if (function == 1 || function == 20) {
+                if (account->OrderWatchCount > 0) {
+                    account->QueryLetter = 'N';
+                    SendReserveRequest(account);
+                }
+            } else if ((function == 21 || main->MatchedQty != 0) && account->HasReports && account->MatchWatchCount > 0) {
+                account->QueryLetter = 'N';
+                SendReserveRequest(account);
+            }
+        } else if (function == 109 && IsRecordPointer(lParam)) {
+            auto* account = reinterpret_cast<records::AccountRecord*>(lParam);
+            if (account->HasReports && account->MatchWatchCount > 0) {
+                account->QueryLetter = 'N';
+                SendReserveRequest(account);
+            }
+        }
+        return true;
+    }
+    case 2:
+        // Completed reference downloads are saved by the reference-data units.
+        return true;
+    case 8:
+    case 12:
+    case 21:
+        return true;
+    case 9:
+        switch (function) {
+        case 1:
+            if (std::all_of(std::begin(firstAccount_), std::end(firstAccount_), [](unsigned char c) { return c == 0; }))
+                std::memcpy(firstAccount_, loginRecord_, sizeof firstAccount_);
+            if (lParam == -1 && !referencesSent_.exchange(true)) {
+                // The reference requests of the first complete list go out with the request units.
+            }
+            break;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 9:
+            if (lists_.Count(TOrderListKind::OrderAccounts) == 0)
+                PostMessage(window_, ordermsg::CloseRequest, 0, CloseCodeRejected);
+            break;
+        case 11:
+        case 22:
+            if (IsRecordPointer(lParam))
+                WithdrawAccount(reinterpret_cast<records::AccountRecord*>(lParam));
+            break;
+        case 13:
+            if (!serverMessage && IsRecordPointer(lParam)
+                && reinterpret_cast<records::AccountRecord*>(lParam)->MessageIndex >= 0)
+                PostMessage(window_, ordermsg::CloseRequest, 0, CloseCodeRejected);
+            break;
+        case 17:
+            if (lParam == -1 && signerType_.load() > 0)
+                PostMessage(window_, ordermsg::SignerType, 0, 0);
+            break;
+        case 102:
+            kind = NoticeKind(9, 1);
+            break;
+        default:
+            break;
+        }
+        return true;
+    case 1001:
+        if (function == 2)
+            for (TExchangeSerial& e : versions_.Exchanges)
+                e.Requested = e.Changed = e.Unsaved = 0;
+        return true;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void TOrderKernel::ProcessOrderMessage(const MSG& msg)
+{
+    WPARAM kind = msg.wParam;
+    const LPARAM lParam = msg.lParam;
+    const bool serverMessage = msg.message == ordermsg::MessageNotice;
+    const WPARAM original = kind;
+    if (!KernelReaction(kind, lParam, serverMessage))
+        return;
+    if (HWND parent = parent_.load())
+        PostMessage(parent, msg.message, kind, lParam);
+    {
+        TModuleLock lock(regLock_);
+        if (lock.Taken()) {
+            for (HWND w : registered_) {
+                if (PostMessage(w, msg.message, kind, lParam))
+                    continue;
+                char line[192];
+                std::snprintf(line, sizeof line,
+                              "<%s><即時訊息通知><PostMessage Fail><TargetHandle=%08X><WParam=%08X><ErrorCode=%d>",
+                              ClockText().c_str(), static_cast<unsigned>(w), static_cast<unsigned>(kind),
+                              static_cast<int>(GetLastError()));
+                exceptionLog_.WriteLine(line);
+                PostMessage(window_, ordermsg::RegistrationDump, 0, 0);
+            }
+        }
+    }
+    // The complete account list of the log-in goes to the kernel window for the certificate
+    // review, after the windows were told.
+    if (original == NoticeKind(9, 1) && lParam == -1 && !serverMessage) {
+        auto* copy = new std::vector<void*>(lists_.Snapshot(TOrderListKind::OrderAccounts));
+        if (!PostMessage(window_, ordermsg::AccountsComplete, reinterpret_cast<WPARAM>(copy), 0))
+            delete copy;
+    }
+}

@@ -1,0 +1,213 @@
+#include "order/brokerlink/envelope.h"
+
+#include "common/encodetext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orderwire::TParseFix;
+
+struct Collected {
+    std::vector<std::string> bodies;
+    std::vector<char> types;
+};
+
+void Collect(void* context, TParseFix* scanner, char* body, int length)
+{
+    auto* c = static_cast<Collected*>(context);
+    c->bodies.emplace_back(body, static_cast<std::size_t>(length));
+    c->types.push_back(scanner->MessageType());
+}
+
+// An inbound envelope as the server writes it (type and 347 chosen by the test).
+std::string Inbound(const std::string& body, char type = 'B', const char* id = "KVT0002")
+{
+    std::string scrambled = body;
+    if (std::string(id) == "KVT0002")
+        scrambled = EncodeText(scrambled, 0, 0, 0);
+    char head[128];
+    std::snprintf(head, sizeof head, "8=FIX4.3,9=%05zu,35=%c,34=1,49=KVTR,52=093015,347=%s,354=%05zu,355=",
+                  std::size_t(0), type, id, body.size());
+    std::string e = head + scrambled + ",";
+    unsigned sum = 0;
+    for (unsigned char ch : e)
+        sum += ch;
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "10=%03u,", sum & 0xFF);
+    return e + tail;
+}
+
+TEST(Envelope, LogoutBodyGivesTheWorkedExample)
+{
+    const std::string body = "1=9;2=11;4=9999;5=0000001;48=S;";
+    ASSERT_EQ(body.size(), 31u);
+    std::string e;
+    orderwire::BuildEnvelope(e, body, "KVT0002", "093015");
+
+    ASSERT_EQ(e.size(), 118u);
+    EXPECT_EQ(e.substr(0, 71), "8=FIX4.3,9=00118,35=B,34=1,49=KVTR,52=093015,347=KVT0002,354=00039,355=");
+    EXPECT_EQ(orderwire::EnvelopeOverhead("KVT0002"), 79u);
+    // The scrambled body restores to the body with the source mark.
+    std::string scrambled = e.substr(71, 39);
+    EXPECT_NE(scrambled, body + "94=AKVT;");
+    EXPECT_EQ(EncodeText(scrambled, 0, 1, 0), body + "94=AKVT;");
+    EXPECT_EQ(e.substr(110, 4), ",10=");
+    // The checksum is the byte sum of the first 111 bytes modulo 256.
+    unsigned sum = 0;
+    for (int i = 0; i < 111; ++i)
+        sum += static_cast<unsigned char>(e[i]);
+    char want[8];
+    std::snprintf(want, sizeof want, "%03u,", sum % 256);
+    EXPECT_EQ(e.substr(114), want);
+}
+
+TEST(Envelope, SourceMarkSignatureBlockAndUnscrambledIds)
+{
+    std::string e;
+    // A body that sets tag 94 itself keeps it and gets no second one.
+    orderwire::BuildEnvelope(e, "1=12;2=1;94=HCND;", "NONE", "101010");
+    EXPECT_NE(e.find(",355=1=12;2=1;94=HCND;,10="), std::string::npos);
+    EXPECT_EQ(e.find("AKVT"), std::string::npos);
+    EXPECT_EQ(e.size(), orderwire::EnvelopeOverhead("NONE") + 17);
+
+    orderwire::TSignatureBlock sig;
+    sig.Signature = "SIGN";
+    sig.CertText = "CERT";
+    sig.FieldNames = "4|5";
+    orderwire::BuildEnvelope(e, "1=1;2=1;", "NONE", "101010", &sig);
+    EXPECT_NE(e.find(",93=4,89=SIGN,88=CERT,6004=4|5,10="), std::string::npos);
+    char total[8];
+    std::snprintf(total, sizeof total, "%05zu", e.size());
+    EXPECT_EQ(e.substr(11, 5), total);
+}
+
+TEST(Envelope, MaskedLoginCopies)
+{
+    EXPECT_TRUE(orderwire::IsLoginBody("1=9;2=1;28=A1;47=secret;"));
+    EXPECT_FALSE(orderwire::IsLoginBody("1=9;2=11;"));
+    EXPECT_FALSE(orderwire::IsLoginBody("21=9;12=1;"));
+    EXPECT_EQ(orderwire::MaskPassword("1=9;2=1;47=secret;147=x;47=ab"), "1=9;2=1;47=******;147=x;47=**");
+    EXPECT_EQ(orderwire::MaskPassword("47=;"), "47=;");
+}
+
+TEST(Envelope, ReceiveLogRules)
+{
+    struct Case {
+        const char* body;
+        char type;
+        int logType;
+        bool socket;
+        bool logged;
+    } cases[] = {
+        {"1=13;2=2;26=xx;", 'B', 1, true, false},
+        {"1=13;2=1;", 'B', 0, true, true},
+        {"1=13;2=3;", 'B', 0, true, true},
+        {"1=2;2=5;13=2330;", 'B', 0, true, false},
+        {"1=2;2=5;59=1;", 'B', 0, true, true},
+        {"1=2;2=5;13=2330;", 'B', 1, true, true},
+        {"1=2;2=5;13=2330;", 'H', 0, true, true},
+        {"1=2;2=5;13=2330;", 'B', 0, false, false},
+        {"1=1;2=1;", 'B', 0, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(orderwire::ShouldLogReceivedBody(c.body, c.type, c.logType, c.socket), c.logged) << c.body;
+}
+
+TEST(Envelope, ScannerChunkings)
+{
+    const std::string a = Inbound("1=1;2=1;13=2330;");
+    const std::string b = Inbound("1=8;2=8;19=20231103;20=93015;", 'H');
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;
+        std::vector<std::string> bodies;
+    } cases[] = {
+        {"two in one read", {a + b}, {"1=1;2=1;13=2330;", "1=8;2=8;19=20231103;20=93015;"}},
+        {"one over three reads", {a.substr(0, 5), a.substr(5, 60), a.substr(65)}, {"1=1;2=1;13=2330;"}},
+        {"stray bytes first", {"\x01z" + a}, {"1=1;2=1;13=2330;"}},
+        {"stray eight", {"8=8" + a}, {"1=1;2=1;13=2330;"}},
+        {"wrong version", {"8=FIX4.4" + a.substr(8) + a}, {"1=1;2=1;13=2330;"}},
+        {"partial then fresh", {a.substr(0, 40), a}, {"1=1;2=1;13=2330;"}},
+    };
+    for (const Case& c : cases) {
+        Collected got;
+        TParseFix scanner;
+        scanner.SetBodyCallback(&Collect, &got);
+        for (const std::string& chunk : c.chunks)
+            scanner.TakeOutFIX(chunk.data(), chunk.size());
+        EXPECT_EQ(got.bodies, c.bodies) << c.name;
+    }
+
+    // Byte by byte gives the same.
+    Collected got;
+    TParseFix scanner;
+    scanner.SetBodyCallback(&Collect, &got);
+    const std::string both = a + b;
+    for (char ch : both)
+        scanner.TakeOutFIX(&ch, 1);
+    ASSERT_EQ(got.bodies.size(), 2u);
+    EXPECT_EQ(got.types, (std::vector<char>{'B', 'H'}));
+}
+
+TEST(Envelope, ScannerBoundsAndPassThrough)
+{
+    // Another 347 value passes the body as received.
+    Collected got;
+    TParseFix scanner;
+    scanner.SetBodyCallback(&Collect, &got);
+    const std::string plain = Inbound("1=2;2=9;", 'B', "KVT0001");
+    scanner.TakeOutFIX(plain.data(), plain.size());
+    ASSERT_EQ(got.bodies.size(), 1u);
+    EXPECT_EQ(got.bodies[0], "1=2;2=9;");
+    EXPECT_STREQ(scanner.EncodingId(), "KVT0001");
+
+    // A body length beyond the envelope drops it; the next one is still taken.
+    got.bodies.clear();
+    std::string lying = Inbound("1=2;2=9;");
+    lying.replace(lying.find("354=00008"), 9, "354=00900");
+    const std::string next = Inbound("1=2;2=30;");
+    scanner.TakeOutFIX(lying.data(), lying.size());
+    scanner.TakeOutFIX(next.data(), next.size());
+    EXPECT_EQ(got.bodies, (std::vector<std::string>{"1=2;2=30;"}));
+    EXPECT_EQ(scanner.DroppedEnvelopes(), 1u);
+
+    // More than the buffer without an end: dropped, and the scan recovers.
+    got.bodies.clear();
+    std::string flood = "8=FIX4.3," + std::string(5000, 'x');
+    scanner.TakeOutFIX(flood.data(), flood.size());
+    scanner.TakeOutFIX(next.data(), next.size());
+    EXPECT_EQ(got.bodies, (std::vector<std::string>{"1=2;2=30;"}));
+
+    // No tag 355: nothing is passed on.
+    got.bodies.clear();
+    const std::string headless = "8=FIX4.3,9=00030,35=B,10=000,";
+    scanner.TakeOutFIX(headless.data(), headless.size());
+    EXPECT_TRUE(got.bodies.empty());
+}
+
+TEST(Envelope, BuiltEnvelopesScanBackToTheirBodies)
+{
+    // Every position of texts that mix alphabet characters and others survives the trip.
+    const std::string bodies[] = {
+        "1=9;2=11;4=9999;5=0000001;48=S;",
+        "1=1;2=1;13=\xa5\x78\xbf\x6e;16=12.50;99=~!@#$%^&*()_+{}|:<>?;",
+        std::string(1500, 'A') + ";",
+    };
+    for (const std::string& body : bodies) {
+        std::string e;
+        orderwire::BuildEnvelope(e, body, "KVT0002", "235959");
+        Collected got;
+        TParseFix scanner;
+        scanner.SetBodyCallback(&Collect, &got);
+        scanner.TakeOutFIX(e.data(), e.size());
+        ASSERT_EQ(got.bodies.size(), 1u);
+        EXPECT_EQ(got.bodies[0], body + "94=AKVT;");
+    }
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "order/brokerlink/utilitykit.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/core/namedobjects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Tokens(std::string text, const std::vector<const char*>& delimiters)
+{
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    for (std::size_t i = 0;; ++i) {
+        const char* token = NextToken(text.data(), delimiters[i % delimiters.size()], &pos);
+        if (!token)
+            break;
+        out.emplace_back(token);
+        if (out.size() > 32)
+            break;
+    }
+    return out;
+}
+
+TEST(UtilityKit, NextTokenWalksPairsAndEndsWithNull)
+{
+    EXPECT_EQ(Tokens("1=9;2=1;", {"=", ";"}), (std::vector<std::string>{"1", "9", "2", "1"}));
+    // A text that ends without a delimiter gives its last token once.
+    EXPECT_EQ(Tokens("a,b,c", {","}), (std::vector<std::string>{"a", "b", "c"}));
+    // Empty tokens between delimiters are tokens of their own.
+    EXPECT_EQ(Tokens("a,,b", {","}), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_TRUE(Tokens("", {","}).empty());
+}
+
+TEST(UtilityKit, ReplaceCharInPlace)
+{
+    char text[] = "a|b|c";
+    EXPECT_STREQ(ReplaceChar('|', ':', text), "a:b:c");
+}
+
+TEST(UtilityKit, TimeOfHhmmAndMinutesBetween)
+{
+    EXPECT_DOUBLE_EQ(TimeOfHhmm(0), 0.0);
+    EXPECT_DOUBLE_EQ(TimeOfHhmm(-5), 0.0);
+    EXPECT_DOUBLE_EQ(TimeOfHhmm(2400), EncodeTime(23, 59, 0, 0));
+    EXPECT_DOUBLE_EQ(TimeOfHhmm(2360), EncodeTime(23, 59, 0, 0));
+    EXPECT_DOUBLE_EQ(TimeOfHhmm(845), EncodeTime(8, 45, 0, 0));
+    EXPECT_THROW(TimeOfHhmm(1275), EConvertError);
+
+    EXPECT_EQ(MinutesBetween(900, 1330), 270);
+    EXPECT_EQ(MinutesBetween(845, 1345), 300);
+    EXPECT_EQ(MinutesBetween(1330, 900), -270);
+}
+
+TEST(UtilityKit, AllocationsRaiseTheirLabel)
+{
+    try {
+        SafeAlloc(std::numeric_limits<std::size_t>::max() / 2, "FIXDATA malloc");
+        FAIL() << "no exception";
+    } catch (const EOutOfMemory& e) {
+        EXPECT_EQ(e.Message(), "FIXDATA malloc");
+    }
+    EXPECT_THROW(SafeCalloc(std::numeric_limits<std::size_t>::max() / 4, 8, "2-4 ADVSYM"), EOutOfMemory);
+
+    auto* block = static_cast<unsigned char*>(SafeCalloc(16, 4, "zeroed"));
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(block[i], 0);
+    std::free(block);
+}
+
+TEST(UtilityKit, ModuleEventsAreSharedByName)
+{
+    const std::string name = ModuleLockName("VADE_TESTLOCK");
+    ASSERT_EQ(name.size(), 9u + std::strlen("VADE_TESTLOCK"));
+    EXPECT_EQ(name[8], '_');
+    char buffer[12];
+    EXPECT_STREQ(ModuleLockName("VADE_TESTLOCK", buffer, sizeof buffer), name.substr(0, 11).c_str());
+
+    HANDLE a = CreateModuleEvent("VADE_TESTLOCK");
+    HANDLE b = CreateModuleEvent("VADE_TESTLOCK");
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    {
+        TModuleLock lock(a);
+        ASSERT_TRUE(lock.Taken());
+        // The same event through the other handle: taken, so a short wait times out.
+        EXPECT_EQ(WaitForSingleObject(b, 0), WAIT_TIMEOUT);
+    }
+    EXPECT_EQ(WaitForSingleObject(b, 0), WAIT_OBJECT_0);
+    SetEvent(b);
+    EXPECT_FALSE(TModuleLock(0).Taken());
+    CloseHandle(a);
+    CloseHandle(b);
+}
+
+} // namespace
