@@ -1,0 +1,87 @@
+#include "quote/memorytemp.h"
+
+#include "platform/core/datetime.h"
+#include "platform/core/debugoutput.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+TMemoryTemp::TMemoryTemp(std::int32_t payloadSize, std::int32_t slotCount)
+{
+    Resize(payloadSize, slotCount);
+}
+
+TMemoryTemp::~TMemoryTemp() = default;
+
+void TMemoryTemp::Resize(std::int32_t payloadSize, std::int32_t slotCount)
+{
+    std::lock_guard lock(mutex_);
+    if (payloadSize == payloadSize_ && slotCount == slotCount_)
+        return;
+    ring_.reset();
+    payloadSize_ = payloadSize > 0 ? payloadSize : 0;
+    slotCount_ = slotCount > 0 ? slotCount : 0;
+    ringSize_ = static_cast<std::int64_t>(payloadSize_ + HeaderLength) * slotCount_;
+    lastSlot_ = -1;
+    if (ringSize_ > 0)
+        ring_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(ringSize_)]());
+}
+
+std::int32_t TMemoryTemp::Write(const void* payload)
+{
+    if (!payload)
+        return -1;
+    std::lock_guard lock(mutex_);
+    if (!ring_ || slotCount_ == 0)
+        return -1;
+    std::int32_t next = lastSlot_ + 1;
+    if (next >= slotCount_) {
+        lap_ = static_cast<std::uint16_t>(lap_ + 1 >= LapCount ? 0 : lap_ + 1);
+        next = 0;
+    }
+    std::uint8_t* slot = ring_.get() + static_cast<std::int64_t>(next) * (payloadSize_ + HeaderLength);
+    std::memcpy(slot, &lap_, HeaderLength);
+    std::memcpy(slot + HeaderLength, payload, static_cast<std::size_t>(payloadSize_));
+    lastSlot_ = next;
+    return next + lap_ * slotCount_;
+}
+
+std::int32_t TMemoryTemp::Read(std::int32_t position, void* destination)
+{
+    if (!destination || position < 0)
+        return -1;
+    std::uint16_t stored = 0;
+    std::int32_t expected = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!ring_ || slotCount_ == 0)
+            return -1;
+        const std::int32_t slotIndex = position % slotCount_;
+        expected = position / slotCount_;
+        const std::uint8_t* slot = ring_.get() + static_cast<std::int64_t>(slotIndex) * (payloadSize_ + HeaderLength);
+        std::memcpy(&stored, slot, HeaderLength);
+        std::memcpy(destination, slot + HeaderLength, static_cast<std::size_t>(payloadSize_));
+    }
+    if (stored == expected)
+        return position;
+    if (plat::DebugOutputEnabled()) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s<TMemoryTemp><Read(...)><LoopCount Changed><pos=%d><pcnt=%d><mcnt=%d>",
+                      FormatDateTime("hh:nn:ss", Now()).c_str(), position, expected, stored);
+        OutputDebugString(line);
+    }
+    return -1;
+}
+
+std::int32_t TMemoryTemp::LastSlot() const
+{
+    std::lock_guard lock(mutex_);
+    return lastSlot_;
+}
+
+std::uint16_t TMemoryTemp::Lap() const
+{
+    std::lock_guard lock(mutex_);
+    return lap_;
+}

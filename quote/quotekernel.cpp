@@ -1,0 +1,525 @@
+// The kernel's life: construction, Execute, Terminate, settings and locale; the registration
+// of windows and the notice dispatcher; the log-in and subscription requests.
+#include "quote/quotekernel.h"
+
+#include "common/charsetconverter.h"
+#include "common/encodetext.h"
+#include "platform/core/datetime.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/folders.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/messages.h"
+#include "platform/core/timers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+using records::TQuoteSymbolRecord;
+
+namespace {
+
+// The locale of the system's texts: Chinese traditional (0x0404).
+std::int32_t SystemDefaultLocale()
+{
+    return 0x0404;
+}
+
+bool AddWindow(TWindowList& list, HWND window)
+{
+    if (std::find(list.begin(), list.end(), window) != list.end())
+        return false;
+    list.push_back(window);
+    return true;
+}
+
+bool RemoveWindow(TWindowList& list, HWND window)
+{
+    auto it = std::find(list.begin(), list.end(), window);
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
+} // namespace
+
+TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
+    : TManager(baseFolder),
+      base_(IncludeTrailingPathDelimiter(baseFolder)),
+      quoteFolder_(plat::ResolvePath(base_ + "Quote/")),
+      configFolder_(plat::ResolvePath(base_ + "Quote/Config/"))
+{
+    convertBig5ToGb_ = 0;
+    SetLocaleIDs(SystemDefaultLocale());
+    parentWindow_ = parentWindow;
+
+    router_.Handlers[0] = {&TQuoteKernel::DummyFormat, this};
+    router_.Handlers[1] = {&TQuoteKernel::RealTimeFormat, this};
+    for (int f : {2, 3, 6, 13})
+        router_.Handlers[static_cast<std::size_t>(f)] = {&TQuoteKernel::IgnoredFormat, this};
+    router_.Handlers[9] = {&TQuoteKernel::Format9, this};
+    router_.Handlers[14] = {&TQuoteKernel::Format14, this};
+    router_.Handlers[19] = {&TQuoteKernel::Format19, this};
+    router_.OnRouted = [this] { silenceSeconds_.store(0, std::memory_order_relaxed); };
+
+    for (const char* folder : {"Quote/Log/Routine/Recv", "Quote/Log/Routine/Send", "Quote/Log/Exception", "Quote/Config"})
+        ForceDirectories(plat::ResolvePath(base_ + folder));
+
+    connection_ = std::make_unique<TConnectManager>(configFolder_, quoteFolder_);
+    connection_->SetProxyPath(plat::ResolvePath(base_ + "System/"));
+    connection_->OnConnected = [this](TConnectManager*) { OnConnected(); };
+    connection_->OnDisconnected = [this](TConnectManager*) { OnDisconnected(); };
+    connection_->OnConnectError = [this](TConnectManager*, THostInfo*, int error, int port, const std::string& address) {
+        OnConnectError(address, port, error);
+    };
+
+    receiveThread_ = std::make_unique<THandleThread>();
+    frameThread_ = std::make_unique<THandleThread>();
+    noticeThread_ = std::make_unique<THandleThread>();
+    for (THandleThread* t : {receiveThread_.get(), frameThread_.get(), noticeThread_.get()})
+        t->SetPriority(tpHighest);
+    receiveThread_->OnExecute = [this](void* sender) { ReceiveBody(static_cast<THandleThread*>(sender)); };
+    frameThread_->OnExecute = [this](void*) { FrameBody(); };
+    noticeThread_->OnExecute = [this](void*) { NoticeBody(); };
+
+    store_ = std::make_unique<TQuoteManager>(noticeThread_->ThreadID(), baseFolder);
+    store_->SetProgressCallback(stateCallback_.load());
+
+    converter_ = std::make_unique<TCharsetConverter>();
+    timerWindow_ = plat::CreateMessageTarget(
+        [this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return TimerProc(hwnd, msg, wParam, lParam); });
+
+    ReadSettings();
+}
+
+TQuoteKernel::~TQuoteKernel()
+{
+    if (timerWindow_) {
+        KillTimer(timerWindow_, HeartbeatTimerId);
+        DestroyWindow(timerWindow_);
+        timerWindow_ = 0;
+    }
+    Terminate();
+    // Threads that never ran end without their events.
+    receiveThread_->Terminate();
+    WakeReceiver();
+    for (THandleThread* t : {noticeThread_.get(), frameThread_.get()})
+        t->StopBy(stmQuitMessage);
+    receiveThread_->StopBy(stmTerminate);
+    converter_.reset();
+    store_.reset();
+    // The connection goes before the threads' objects: its events call back into the kernel.
+    connection_->OnConnected = nullptr;
+    connection_->OnDisconnected = nullptr;
+    connection_->OnConnectError = nullptr;
+    connection_.reset();
+    noticeThread_.reset();
+    frameThread_.reset();
+    receiveThread_.reset();
+}
+
+void TQuoteKernel::ReadSettings()
+{
+    const std::string systemIni = configFolder_ + "System.ini";
+    if (FileExists(systemIni)) {
+        TMemIniFile ini(systemIni);
+        enableOTC_ = ini.ReadInteger("Property", "EnableOTC", 0) != 0 ? 1 : 0;
+        enableMinTick_ = ini.ReadInteger("Property", "EnableMinTick", 0);
+        // The scrambler's tables, when this deployment's server uses others than the defaults.
+        LoadEncodeTextTables(ini);
+    }
+    const std::string configIni = configFolder_ + "Config.ini";
+    if (FileExists(configIni)) {
+        TMemIniFile ini(configIni);
+        logFileDate_ = ini.ReadInteger("RecvSend", "LogFileDate", 0);
+    }
+}
+
+void TQuoteKernel::SetStateEvent(TStateCallback callback)
+{
+    stateCallback_ = callback;
+    if (store_)
+        store_->SetProgressCallback(callback);
+}
+
+void TQuoteKernel::State(int phase, const char* text)
+{
+    if (TStateCallback cb = stateCallback_.load())
+        cb(phase, text);
+}
+
+void TQuoteKernel::Execute()
+{
+    if (executing_.exchange(true))
+        return;
+    StartRoutineLogs("StartUp");
+    State(0, "Starting Thread");
+    for (THandleThread* t : {receiveThread_.get(), frameThread_.get(), noticeThread_.get()})
+        t->Start();
+    State(0, "Starting Quote Object");
+    store_->LoadStore();
+    State(0, "Starting News Object");
+}
+
+void TQuoteKernel::Terminate()
+{
+    if (!executing_.exchange(false))
+        return;
+    State(1, "Disconnect");
+    Disconnect(-1);
+    State(1, "Closing Thread - Utility");
+    noticeThread_->StopBy(stmQuitMessage);
+    State(1, "Closing Thread - RowData");
+    frameThread_->StopBy(stmQuitMessage);
+    State(1, "Closing Thread - Receiving");
+    receiveThread_->Terminate();
+    WakeReceiver();
+    receiveThread_->StopBy(stmTerminate);
+    State(1, "Free List Memory");
+    store_->SaveStore();
+    {
+        TLockGuard lock(messageLock_);
+        if (lock)
+            windows_[wkMessage].clear();
+    }
+    {
+        TLockGuard lock(rawLock_);
+        if (lock)
+            rawList_.clear();
+    }
+    TLockGuard lock(sendLock_);
+    if (lock)
+        sendList_.clear();
+}
+
+void TQuoteKernel::SetLocaleIDs(std::int32_t id)
+{
+    if (id == localeId_.load())
+        return;
+    localeId_ = id;
+    convertBig5ToGb_ = 0;
+    const bool traditionalBase = (baseLocaleId_ & 0x3FF) == 4 && ((baseLocaleId_ >> 10) & 0x3F) == 1;
+    if (id != baseLocaleId_ && codePage_ == 950 && traditionalBase)
+        convertBig5ToGb_ = ((id & 0x3FF) == 4 && ((id >> 10) & 0x3F) == 2) ? 1 : 0;
+}
+
+DWORD TQuoteKernel::NoticeThreadId() const
+{
+    return noticeThread_ ? noticeThread_->ThreadID() : 0;
+}
+
+DWORD TQuoteKernel::FrameThreadId() const
+{
+    return frameThread_ ? frameThread_->ThreadID() : 0;
+}
+
+// ---- registration -----------------------------------------------------------------------------
+
+void TQuoteKernel::RegisterSymbol(HWND window, TQuoteSymbolRecord* symbol)
+{
+    if (!window || !symbol || !symbol->Relation)
+        return;
+    TLockGuard lock(symbolLock_);
+    if (!lock)
+        return;
+    TWindowList* list = TQuoteManager::QuoteList(symbol);
+    if (list && AddWindow(*list, window) && !symbol->Relation->QuoteSubscribed) {
+        SubscribeSymbol(symbol, 1, 0);
+        symbol->Relation->QuoteSubscribed = 1;
+    }
+}
+
+void TQuoteKernel::UnregisterSymbol(HWND window, TQuoteSymbolRecord* symbol)
+{
+    if (!window || !symbol || !symbol->Relation)
+        return;
+    TLockGuard lock(symbolLock_);
+    if (!lock)
+        return;
+    TWindowList* list = TQuoteManager::QuoteList(symbol);
+    if (list && RemoveWindow(*list, window) && list->empty()) {
+        SubscribeSymbol(symbol, 1, -1);
+        symbol->Relation->QuoteSubscribed = 0;
+        // The tick history's released mark belongs to the history records, which the
+        // history part of the store attaches to the relation block.
+    }
+}
+
+void TQuoteKernel::RegisterBidAsk(HWND window, TQuoteSymbolRecord* symbol)
+{
+    if (!window || !symbol || !symbol->Relation)
+        return;
+    TLockGuard lock(symbolLock_);
+    if (!lock)
+        return;
+    TWindowList* list = TQuoteManager::BidAskList(symbol);
+    if (list && AddWindow(*list, window) && !symbol->Relation->BidAskSubscribed) {
+        SubscribeSymbol(symbol, 2, 0);
+        symbol->Relation->BidAskSubscribed = 1;
+    }
+}
+
+void TQuoteKernel::UnregisterBidAsk(HWND window, TQuoteSymbolRecord* symbol)
+{
+    if (!window || !symbol || !symbol->Relation)
+        return;
+    TLockGuard lock(symbolLock_);
+    if (!lock)
+        return;
+    TWindowList* list = TQuoteManager::BidAskList(symbol);
+    if (list && RemoveWindow(*list, window) && list->empty()) {
+        SubscribeSymbol(symbol, 2, -1);
+        symbol->Relation->BidAskSubscribed = 0;
+    }
+}
+
+namespace {
+
+const TNamedLock* LockOf(const TNamedLock* const (&locks)[TQuoteKernel::wkCount], TQuoteKernel::TWindowKind kind)
+{
+    return kind >= 0 && kind < TQuoteKernel::wkCount ? locks[kind] : nullptr;
+}
+
+} // namespace
+
+void TQuoteKernel::RegisterWindow(TWindowKind kind, HWND window)
+{
+    const TNamedLock* const locks[wkCount] = {&reqStatLock_, &utilityLock_, &exchLock_, &acctLock_,
+                                              &relationLock_, &messageLock_, &billboardLock_};
+    const TNamedLock* l = LockOf(locks, kind);
+    if (!window || !l)
+        return;
+    TLockGuard lock(*l);
+    if (lock)
+        AddWindow(windows_[kind], window);
+}
+
+void TQuoteKernel::UnregisterWindow(TWindowKind kind, HWND window)
+{
+    const TNamedLock* const locks[wkCount] = {&reqStatLock_, &utilityLock_, &exchLock_, &acctLock_,
+                                              &relationLock_, &messageLock_, &billboardLock_};
+    const TNamedLock* l = LockOf(locks, kind);
+    if (!window || !l)
+        return;
+    TLockGuard lock(*l);
+    if (lock)
+        RemoveWindow(windows_[kind], window);
+}
+
+void TQuoteKernel::PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam)
+{
+    const TNamedLock* const locks[wkCount] = {&reqStatLock_, &utilityLock_, &exchLock_, &acctLock_,
+                                              &relationLock_, &messageLock_, &billboardLock_};
+    TLockGuard lock(*locks[kind]);
+    if (!lock)
+        return;
+    const UINT message = kind == wkRequestStatus ? WM_QUOTEREQSTAT : WM_QUOTEUPDATE;
+    for (HWND w : windows_[kind])
+        PostMessage(w, message, wParam, lParam);   // a window that has gone fails silently
+}
+
+void TQuoteKernel::PostToSymbolList(TQuoteSymbolRecord* symbol, bool bidAsk, WPARAM wParam, LPARAM lParam)
+{
+    if (!symbol)
+        return;
+    TLockGuard lock(symbolLock_);
+    if (!lock)
+        return;
+    const TWindowList* list = bidAsk ? TQuoteManager::BidAskList(symbol) : TQuoteManager::QuoteList(symbol);
+    if (!list)
+        return;
+    for (HWND w : *list)
+        PostMessage(w, WM_QUOTEUPDATE, wParam, lParam);
+}
+
+void TQuoteKernel::ResubscribeAll()
+{
+    TLockGuard lock(symbolLock_);
+    if (!lock)
+        return;
+    for (int e = 0; e < QuoteExchangeSlots; ++e) {
+        TQuoteManager::TSymbolTable* table = store_->SymbolTable(static_cast<std::uint32_t>(e));
+        if (!table)
+            continue;
+        for (TQuoteSymbolRecord* r : *table) {
+            if (!r->Relation)
+                continue;
+            r->Relation->QuoteSubscribed = 0;
+            r->Relation->BidAskSubscribed = 0;
+            const TWindowList* quotes = TQuoteManager::QuoteList(r);
+            if (quotes && !quotes->empty()) {
+                SubscribeSymbol(r, 1, 0);
+                r->Relation->QuoteSubscribed = 1;
+            }
+            const TWindowList* bidAsk = TQuoteManager::BidAskList(r);
+            if (bidAsk && !bidAsk->empty()) {
+                SubscribeSymbol(r, 2, 0);
+                r->Relation->BidAskSubscribed = 1;
+            }
+        }
+    }
+}
+
+// ---- the notice dispatcher (notice thread) -----------------------------------------------------
+
+void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
+{
+    const int f = static_cast<int>(lParam & 0xFF);
+    const int s = static_cast<int>((lParam >> 8) & 0xFF);
+    const int x = static_cast<int>((static_cast<std::uint64_t>(lParam) >> 16) & 0xFFFF);
+    auto* symbol = reinterpret_cast<TQuoteSymbolRecord*>(wParam);
+    switch (f) {
+    case 1:
+        PostToSymbolList(symbol, false, wParam, lParam);
+        break;
+    case 5:
+        PostToSymbolList(symbol, true, wParam, lParam);
+        break;
+    case 9:
+        if (x == 1) {
+            if (!symbol || !symbol->Relation)
+                break;
+            TLockGuard lock(symbolLock_);
+            if (!lock)
+                break;
+            const TWindowList* quotes = TQuoteManager::QuoteList(symbol);
+            if (quotes && symbol->Relation->QuoteSubscribed)
+                SubscribeSymbol(symbol, 1, 0);
+            const TWindowList* bidAsk = TQuoteManager::BidAskList(symbol);
+            if (bidAsk && symbol->Relation->BidAskSubscribed)
+                SubscribeSymbol(symbol, 2, 0);
+            break;
+        }
+        {
+            TLockGuard lock(relationLock_);
+            if (lock) {
+                for (HWND w : windows_[wkRelation]) {
+                    PostMessage(w, WM_QUOTEUPDATE, wParam, lParam);
+                    if (s == 16 || s == 17)
+                        PostMessage(w, WM_QUOTEUPDATE, wParam, QuoteNotice(9, 1));
+                }
+            }
+        }
+        if (s == 16) {
+            const std::uint32_t bit = 1u << (wParam % 32);
+            const std::uint32_t before = pendingSymbolExchanges_.fetch_and(~bit);
+            if (before != 0 && (before & ~bit) == 0)
+                PostThreadMessage(NoticeThreadId(), WM_QUOTEUPDATE, 0, QuoteNotice(90, 3));
+        }
+        break;
+    case 10:
+        PostToList(wkExchInfo, wParam, lParam);
+        break;
+    case 12:
+        if (s == 11)
+            PostToList(wkPopupHint, wParam, lParam);
+        else if (s == 13)
+            PostToList(wkMessage, wParam, lParam);
+        break;
+    case 14:
+        if (s == 25) {
+            RequestExchangeDataVersion();
+            ResubscribeAll();
+        }
+        PostToList(wkAcctInfo, wParam, lParam);
+        break;
+    case 16:
+    case 17:
+        PostToList(wkUtility, wParam, lParam);
+        break;
+    case 18:
+        if (s == 1)
+            PostToList(wkExchInfo, wParam, lParam);
+        break;
+    case 19:
+        if (s == 1 || s == 6) {
+            PostToSymbolList(symbol, false, wParam, lParam);
+        } else if (s == 5) {
+            PostToSymbolList(symbol, true, wParam, lParam);
+        } else if (s == 13) {
+            PostToList(wkExchInfo, wParam, lParam);
+        }
+        break;
+    case 89:
+        if (s == 1)
+            PostToSymbolList(symbol, false, wParam, lParam);
+        else if (s == 5)
+            PostToSymbolList(symbol, true, wParam, lParam);
+        break;
+    case 90:
+        ConnectionNotice(s, wParam);
+        PostToList(wkUtility, wParam, lParam);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- requests ----------------------------------------------------------------------------------
+
+void TQuoteKernel::SubscribeSymbol(const TQuoteSymbolRecord* symbol, int kind, int action)
+{
+    if (!symbol || !doRegister_.load())
+        return;
+    char code[sizeof symbol->Key.sno + 1] = {};
+    std::memcpy(code, symbol->Key.sno, sizeof symbol->Key.sno);
+    const int gbg = gbg_.fetch_add(1) % 10000;
+    char frame[128];
+    int n;
+    if (symbol->Key.sexc == 0xFFFF)
+        n = std::snprintf(frame, sizeof frame, "%c%c%c%s,%d,ba5=%d,gbg=%d%c%c", 0xFF, 1, symbol->Key.exc, code, action,
+                          kind == 2 ? 1 : 0, gbg, 0xEF, 0xFE);
+    else
+        n = std::snprintf(frame, sizeof frame, "%c%c%c%s,%d,ba5=%d,sexc=%d,gbg=%d%c%c", 0xFF, 1, symbol->Key.exc, code,
+                          action, kind == 2 ? 1 : 0, symbol->Key.sexc, gbg, 0xEF, 0xFE);
+    if (n > 0 && n < static_cast<int>(sizeof frame))
+        SendFrame(frame, n);
+}
+
+void TQuoteKernel::RequestExchangeDataVersion()
+{
+    // The store keeps the exchange-data version with the exchange files; until it has one the
+    // server is asked for everything after the oldest stamp it knows.
+    const char* stamp = "20071231235959";
+    char frame[64];
+    const int n = std::snprintf(frame, sizeof frame, "%c%c%c%cxtime=%s,%c%c", 0xFF, 9, 48, 15, stamp, 0xEF, 0xFE);
+    SendFrame(frame, n);
+}
+
+std::int32_t TQuoteKernel::LoginServer(records::TQuoteLoginRecord* login)
+{
+    if (!login || !login->UserId[0] || !login->Password[0] || !login->Software[0])
+        return 2;
+    if (!OnLine())
+        return 9256;
+    if (!login->Version[0])
+        std::snprintf(login->Version, sizeof login->Version, "%s", "2.1228");
+    if (!login->Company[0])
+        std::snprintf(login->Company, sizeof login->Company, "%s", "KVTR");
+    auto field = [](const char* f, std::size_t size) { return std::string(f, ::strnlen(f, size)); };
+    const std::string password = field(login->Password, sizeof login->Password);
+    std::string plain = field(login->UserId, sizeof login->UserId) + "," + password + "," +
+                        field(login->Version, sizeof login->Version) + "," +
+                        field(login->Software, sizeof login->Software) + "," +
+                        field(login->Company, sizeof login->Company) + ",dupfut=1,otc4=Y,bhno=" +
+                        field(login->Branch, sizeof login->Branch) + ",pswdln=" + std::to_string(password.size()) +
+                        ",rlot=1,";
+    int h = 0, m = 0, s = 0, ms = 0;
+    DecodeTime(Now(), h, m, s, ms);
+    const int stamp = 1000000 + m * 10000 + s * 100 + ms;
+    EncodeText(plain.data(), 1, 0, stamp);
+    char head[16];
+    std::snprintf(head, sizeof head, "%c%c%c%08d", 0xFF, 6, 7, stamp);
+    std::string frame = head + plain;
+    frame += static_cast<char>(0xEF);
+    frame += static_cast<char>(0xFE);
+    SendFrame(frame.data(), static_cast<int>(frame.size()));
+    // The kept copy has no password.
+    records::TQuoteLoginRecord* kept = store_->AccountInfo();
+    *kept = *login;
+    std::memset(kept->Password, 0, sizeof kept->Password);
+    // The software list decides when the store knows it; until then registrations are allowed.
+    doRegister_ = 1;
+    return 0;
+}

@@ -1,0 +1,227 @@
+// TQuoteKernel: PriceLink's one kernel. It owns the connection object, the quote store, the
+// three worker threads and the queues between them, the registration lists of windows, the
+// named locks, the routine logs and a hidden window whose five-second timer sends the
+// heartbeat and drops a silent link.
+//
+//   receive thread: reads the socket and queues raw blocks (it waits while the link is closed)
+//   frame thread:   cuts the stream into frames and runs the format handlers
+//   notice thread:  posts the quote notification to registered windows and sends queued frames
+//
+// The exports call it from any thread; the hidden window and its timer belong to the thread
+// that made the kernel (the GUI thread in the host).
+#pragma once
+
+#include "common/connectmanager.h"
+#include "components/workthread.h"
+#include "quote/frameassembler.h"
+#include "quote/logfile.h"
+#include "quote/manager.h"
+#include "quote/namedlock.h"
+#include "quote/quotemanager.h"
+#include "quote/quotetypes.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class TCharsetConverter;
+
+class TQuoteKernel : public TManager {
+public:
+    using TStateCallback = void (*)(std::int32_t phase, const char* text);
+
+    // The kernel's window lists besides those inside the records.
+    enum TWindowKind {
+        wkRequestStatus,
+        wkUtility,
+        wkExchInfo,
+        wkAcctInfo,
+        wkRelation,
+        wkMessage,
+        wkPopupHint,
+        wkCount
+    };
+
+    static constexpr const char* LogVersionText = "2.20230822";
+    static constexpr UINT_PTR HeartbeatTimerId = 1;
+    static constexpr UINT HeartbeatPeriodMs = 5000;
+    static constexpr int SilenceLimitSeconds = 30;
+    static constexpr std::size_t BlockSize = 256;
+
+    // baseFolder holds "Quote" and "System" (the application root).
+    TQuoteKernel(HWND parentWindow, const std::string& baseFolder);
+    ~TQuoteKernel() override;
+
+    // Start and stop; each runs once per cycle.
+    void Execute();
+    void Terminate();
+    bool Executing() const { return executing_.load(); }
+
+    void SetParentHandle(HWND window) { parentWindow_ = window; }
+    HWND ParentWindow() const { return parentWindow_; }
+    // Installs the state callback for the kernel and the store (called on the caller's thread
+    // of Execute and Terminate).
+    void SetStateEvent(TStateCallback callback);
+
+    // ---- connection ------------------------------------------------------------------------
+    TConnectManager* Connection() { return connection_.get(); }
+    bool OnLine() const;
+    // Queues a frame for the notice thread; 0 (nothing queued) while the link is closed.
+    BYTE SendFrame(const void* bytes, int length);
+    // The forced disconnect: -1 requested, -2 silence, -3 log-in refused, 0 server closed, a
+    // socket error number otherwise.
+    void Disconnect(int code);
+    void StartRoutineLogs(const char* reason);
+    std::int32_t LastError() const { return lastError_.load(); }
+    std::int32_t RecvBytes() const { return recvBytes_.load(); }
+    std::int32_t RecvPackets() const { return recvPackets_.load(); }
+    bool Connected() const { return connected_.load(); }
+    int SilenceSeconds() const { return silenceSeconds_.load(); }
+    bool HeartbeatTimerRunning() const { return timerRunning_.load(); }
+
+    // ---- settings and locale ---------------------------------------------------------------
+    BYTE EnableOTC() const { return enableOTC_; }
+    std::int32_t EnableMinTick() const { return enableMinTick_; }
+    void SetLocaleIDs(std::int32_t id);
+    std::int32_t LocaleId() const { return localeId_.load(); }
+    BYTE ConvertBig5ToGb() const { return convertBig5ToGb_.load(); }
+    BYTE DoRegister() const { return doRegister_.load(); }
+
+    // ---- registration ----------------------------------------------------------------------
+    void RegisterSymbol(HWND window, records::TQuoteSymbolRecord* symbol);
+    void UnregisterSymbol(HWND window, records::TQuoteSymbolRecord* symbol);
+    void RegisterBidAsk(HWND window, records::TQuoteSymbolRecord* symbol);
+    void UnregisterBidAsk(HWND window, records::TQuoteSymbolRecord* symbol);
+    void RegisterWindow(TWindowKind kind, HWND window);
+    void UnregisterWindow(TWindowKind kind, HWND window);
+
+    // ---- requests ---------------------------------------------------------------------------
+    // 1 no kernel (not here), 2 a required field empty, 9256 not connected, 0 queued.
+    std::int32_t LoginServer(records::TQuoteLoginRecord* login);
+    // The subscription request of a symbol: kind 1 quotes, 2 bid/ask; action 0 subscribe, -1
+    // unsubscribe. Sent only once a log-in allowed registrations.
+    void SubscribeSymbol(const records::TQuoteSymbolRecord* symbol, int kind, int action);
+
+    // ---- parts for the exports and tests ---------------------------------------------------
+    TQuoteManager& Store() { return *store_; }
+    TFrameRouter& Router() { return router_; }
+    DWORD NoticeThreadId() const;
+    DWORD FrameThreadId() const;
+    HWND TimerWindow() const { return timerWindow_; }
+    const std::string& QuoteFolder() const { return quoteFolder_; }
+
+    // Renders a sent frame for the send log (never the text of a log-in frame).
+    static std::string RenderFrame(const std::uint8_t* bytes, std::size_t n);
+
+private:
+    struct TQuoteBlock {
+        std::uint64_t Generation;   // the connection the bytes came from
+        std::int32_t Length;
+        std::uint8_t Data[BlockSize];
+    };
+
+    void ReceiveBody(THandleThread* thread);
+    void FrameBody();
+    void NoticeBody();
+    void DrainRawList();
+    void DrainSendList();
+    void WakeReceiver();
+    void SocketFailure(const std::shared_ptr<plat::TcpSocket>& socket, int got, DWORD error);
+
+    LRESULT TimerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void HeartbeatTick();
+
+    void OnConnected();
+    void OnDisconnected();
+    void OnConnectError(const std::string& host, int port, int error);
+
+    // Notice dispatcher (notice thread).
+    void DispatchNotice(WPARAM wParam, LPARAM lParam);
+    void PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam);
+    void PostToSymbolList(records::TQuoteSymbolRecord* symbol, bool bidAsk, WPARAM wParam, LPARAM lParam);
+    void ResubscribeAll();
+    void RequestExchangeDataVersion();
+    void ConnectionNotice(int subtype, WPARAM wParam);
+
+    // Format handlers (frame thread).
+    static int DummyFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    static int IgnoredFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    static int RealTimeFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    static int Format9(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    static int Format14(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    static int Format19(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+
+    void WriteSendLog(const std::string& text);
+    void State(int phase, const char* text);
+    void ReadSettings();
+    std::string NowText() const;
+
+    // Settings and state.
+    std::string base_;
+    std::string quoteFolder_;
+    std::string configFolder_;
+    std::atomic<std::int32_t> lastError_{0};
+    std::int32_t logFileDate_ = 0;
+    std::atomic<BYTE> doRegister_{0};
+    BYTE enableOTC_ = 0;
+    std::atomic<bool> executing_{false};
+    std::atomic<bool> connected_{false};
+    std::atomic<BYTE> convertBig5ToGb_{0};
+    std::atomic<int> silenceSeconds_{0};
+    std::atomic<std::int32_t> recvBytes_{0};
+    std::atomic<std::int32_t> recvPackets_{0};
+    std::atomic<std::uint32_t> pendingSymbolExchanges_{0};
+    HWND parentWindow_ = 0;
+    HWND timerWindow_ = 0;
+    std::atomic<bool> timerRunning_{false};
+    std::int32_t codePage_ = 950;
+    std::int32_t baseLocaleId_ = 1028;
+    std::atomic<std::int32_t> localeId_{0};
+    std::int32_t enableMinTick_ = 0;
+    std::atomic<TStateCallback> stateCallback_{nullptr};
+    std::atomic<int> gbg_{0};
+
+    // Named locks (shared by every copy of the library in the process).
+    TNamedLock sendLock_{"KVQK_SENDCMD"};
+    TNamedLock rawLock_{"KVQK_ROWDATA"};
+    TNamedLock reqStatLock_{"KVQK_REQSTAT"};
+    TNamedLock utilityLock_{"KVQK_UTILITY"};
+    TNamedLock exchLock_{"KVQK_REGEXCH"};
+    TNamedLock acctLock_{"KVQK_REGACCT"};
+    TNamedLock relationLock_{"KVQK_REGRELA"};
+    TNamedLock symbolLock_{"KVRTQ_RegisterRTQuote"};
+    TNamedLock billboardLock_{"KVQK_REGBBRD"};
+    TNamedLock boardLock_{"KVQK_REGBCNT"};
+    TNamedLock messageLock_{"KVQK_REGMSGS"};
+    TNamedLock newsLock_{"KVQK_REGNEWS"};
+    TNamedLock historyLock_{"KVQK_REGHIST"};
+    std::mutex disconnectLock_;
+    std::mutex logStartMutex_;   // StartRoutineLogs runs on the caller's and the notice thread
+
+    TFrameAssembler assembler_{};
+    std::uint64_t assemblerGeneration_ = 0;       // frame thread only
+    std::atomic<std::uint64_t> connectionGeneration_{0};
+    TFrameRouter router_;
+
+    std::deque<std::unique_ptr<TQuoteBlock>> rawList_;
+    std::deque<std::string> sendList_;
+    std::array<TWindowList, wkCount> windows_;
+
+    TLogFile sendLog_;
+    TLogFile recvLog_;
+
+    std::unique_ptr<TConnectManager> connection_;
+    std::unique_ptr<THandleThread> receiveThread_;
+    std::unique_ptr<THandleThread> frameThread_;
+    std::unique_ptr<THandleThread> noticeThread_;
+    std::unique_ptr<TQuoteManager> store_;
+    std::unique_ptr<TCharsetConverter> converter_;
+
+    std::mutex receiveMutex_;
+    std::condition_variable receiveWake_;
+};

@@ -1,0 +1,740 @@
+#include "quote/quotemanager.h"
+
+#include "platform/core/debugoutput.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/folders.h"
+#include "platform/core/messages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+using records::TQuoteSymbolRecord;
+using records::TSymbolKey;
+using records::TSymbolRelation;
+
+namespace {
+
+// Quote folders created by the store, below the root, in this order.
+const char* const kStoreFolders[] = {
+    "Quote/Config",        "Quote/Symbols",          "Quote/HistData",       "Quote/HistData/Tick",
+    "Quote/HistData/Minute", "Quote/HistData/Day",   "Quote/HistData/Week",  "Quote/HistData/Month",
+    "Quote/Relation",      "Quote/HistData/Aboard",  "Quote/HistData/PriceTable", "Quote/Message",
+    "Quote/Billboard",     "Quote/BoardGroup",
+};
+
+const char* const kLoadSteps[] = {
+    "Loading Version Info.", "Loading Software Info.", "Loading Exchange Info.", "Loading Adv. Symbol Info.",
+    "Loading Symbol Info.", "Loading Dividend Info.", "Loading Category Info.", "Loading Property Info.",
+    "Loading GroupHead", "Loading Board Index", "Loading Board Contents", "Loading Warrant Info.",
+    "Loading Stock Property", "Loading Stock Info.", "Loading Stock State", "Loading Message Head",
+    "Loading Broker Quotes", "Loading Recommend Symbols",
+};
+
+const char* const kSaveSteps[] = {
+    "Saving Broker Quotes", "Saving Recommend Symbols", "Saving Message Head", "Saving Stock State",
+    "Saving Stock Property", "Saving Stock Info.", "Saving Warrants", "Saving Board Contents",
+    "Saving Board Index", "Saving Dividend Info.", "Saving Category", "Saving Property", "Saving Symbols",
+    "Saving Relation", "Saving Exchange Info.", "Saving Version Info.", "Saving History Data",
+};
+
+// "(零股)" in code page 950: the suffix of an odd-lot twin's name.
+constexpr char kOddLotSuffix[] = "(\xB9\x73\xAA\xD1)";
+
+constexpr double kDivisors[11] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+
+std::size_t CodeLength(const char* code)
+{
+    return code ? ::strnlen(code, 32) : 0;
+}
+
+// Compares a record's key with (exchange, code, sub-exchange) as the key texts "%04X%-20s%04X"
+// compare byte by byte; with any sub-exchange only the first two parts count.
+int CompareKey(const TQuoteSymbolRecord* r, std::uint16_t exchange, const char* code, std::size_t codeLength,
+               std::uint16_t subExchange, bool anySub)
+{
+    if (r->Key.exc != exchange)
+        return r->Key.exc < exchange ? -1 : 1;
+    const std::size_t recordLength = ::strnlen(r->Key.sno, sizeof r->Key.sno);
+    for (std::size_t i = 0; i < 20; ++i) {
+        const unsigned char a = i < recordLength ? static_cast<unsigned char>(r->Key.sno[i]) : ' ';
+        const unsigned char b = i < codeLength ? static_cast<unsigned char>(code[i]) : ' ';
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    if (anySub || r->Key.sexc == subExchange)
+        return 0;
+    return r->Key.sexc < subExchange ? -1 : 1;
+}
+
+bool IsNumber(double v)
+{
+    return !std::isnan(v);
+}
+
+double LocalOffsetMinutes()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!::localtime_r(&now, &local))
+        return 480;
+    return static_cast<double>(local.tm_gmtoff) / 60.0;
+}
+
+} // namespace
+
+TQuoteManager::TQuoteManager(std::uint32_t noticeThreadId, const std::string& rootFolder)
+    : TManager(rootFolder),
+      root_(IncludeTrailingPathDelimiter(rootFolder)),
+      noticeThreadId_(noticeThreadId),
+      symbolLock_("KVRTQ_RegisterRTQuote"),
+      loginEchoLock_("KVRTQ_LoginEchoSyncObject"),
+      historyLock_("KVRTQ_HistoryDataSyncObject"),
+      aboardLock_("KVRTQ_AboardDataSyncObject"),
+      priceTableLock_("KVRTQ_PriceTableSyncObject"),
+      realTime_(RealTimePayload, RealTimeSlots)
+{
+    quoteDecoder_.SetScheme(0);
+    bookDecoder_.SetScheme(1);
+    quoteDecoder_.SelectTable(0);
+    bookDecoder_.SelectTable(1);
+    serverTime_ = CreationTime();
+    account_.reset(new std::uint8_t[AccountBlockSize]());
+    localTimeZoneOffset_ = LocalOffsetMinutes();
+    for (const char* folder : kStoreFolders)
+        ForceDirectories(plat::ResolvePath(root_ + folder));
+}
+
+TQuoteManager::~TQuoteManager()
+{
+    Progress(1, "Free Memory - Format009");
+    Progress(1, "Free Memory - MemoryMapping");
+    Progress(1, "Free Memory - Quote01");
+    {
+        TLockGuard lock(symbolLock_);
+        for (TSymbolTable& table : tables_) {
+            for (TQuoteSymbolRecord* r : table)
+                FreeRecord(r);
+            table.clear();
+        }
+    }
+    static const char* const kRest[] = {
+        "Free Memory - Quote02", "Free Memory - Quote03", "Free Memeory - Quote04", "Free Memory - Quote05",
+        "Free Memory - Quote06", "Free Memory - Quote07", "Free Memory - Quote08", "Free Memory - Quote09",
+        "Free Memory - Quote10", "Free Memory - Quote11", "Free Memory - Quote12", "Free Memory - Quote13",
+        "Free Memory - Quote14", "Free Memory - Quote15", "Free Memory - Quote16", "Free Memory - Quote17",
+        "Free Memory - Quote18",
+    };
+    for (const char* text : kRest)
+        Progress(1, text);
+    TLockGuard lock(loginEchoLock_);
+    loginEcho_.clear();
+}
+
+void TQuoteManager::Progress(int phase, const char* text) const
+{
+    if (progress_)
+        progress_(phase, text);
+}
+
+void TQuoteManager::LoadStore()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    // The files behind these steps are read by their own parts of the store as they join;
+    // the sequence and its announcements are fixed here.
+    for (const char* step : kLoadSteps)
+        Progress(0, step);
+}
+
+void TQuoteManager::SaveStore()
+{
+    if (!loaded_)
+        return;
+    loaded_ = false;
+    for (const char* step : kSaveSteps)
+        Progress(1, step);
+}
+
+// ---- symbol tables ----------------------------------------------------------------------------
+
+TQuoteManager::TSymbolTable* TQuoteManager::SymbolTable(std::uint32_t exchange)
+{
+    const std::uint16_t e = static_cast<std::uint16_t>(exchange & 0xFFFF);
+    if (e == 0 || e >= QuoteExchangeSlots)
+        return nullptr;
+    return &tables_[e];
+}
+
+TQuoteSymbolRecord* TQuoteManager::SearchSymbolTable(std::uint32_t key, const char* code, const TSymbolTable* table,
+                                                     int* position)
+{
+    if (position)
+        *position = -1;
+    if (!table || table->empty() || !code)
+        return nullptr;
+    const std::uint16_t exchange = static_cast<std::uint16_t>(key & 0xFFFF);
+    const std::uint16_t sub = static_cast<std::uint16_t>(key >> 16);
+    const bool any = sub == 0xFFFF;
+    const std::size_t length = CodeLength(code);
+    auto it = std::lower_bound(table->begin(), table->end(), 0, [&](const TQuoteSymbolRecord* r, int) {
+        return CompareKey(r, exchange, code, length, sub, any) < 0;
+    });
+    if (position)
+        *position = static_cast<int>(it - table->begin());
+    if (it != table->end() && CompareKey(*it, exchange, code, length, sub, any) == 0)
+        return *it;
+    return nullptr;
+}
+
+TQuoteSymbolRecord* TQuoteManager::LookupSymbol(std::uint32_t key, const char* code)
+{
+    TSymbolTable* table = SymbolTable(key);
+    if (!table)
+        return nullptr;
+    TLockGuard lock(symbolLock_);
+    if (!lock)
+        return nullptr;
+    return SearchSymbolTable(key, code, table, nullptr);
+}
+
+TQuoteSymbolRecord* TQuoteManager::FindSymbolUnlocked(std::uint32_t key, const char* code)
+{
+    return SearchSymbolTable(key, code, SymbolTable(key), nullptr);
+}
+
+TQuoteSymbolRecord* TQuoteManager::AddSymbol(TQuoteSymbolRecord* record)
+{
+    if (!record)
+        return nullptr;
+    TSymbolTable* table = SymbolTable(record->Key.exc);
+    if (!table)
+        return nullptr;
+    TLockGuard lock(symbolLock_);
+    if (!lock)
+        return nullptr;
+    const std::uint32_t key = MakeKey(record->Key.exc, record->Key.sexc);
+    char code[sizeof record->Key.sno + 1] = {};
+    std::memcpy(code, record->Key.sno, sizeof record->Key.sno);
+    int position = -1;
+    if (TQuoteSymbolRecord* existing = SearchSymbolTable(key, code, table, &position))
+        return existing;
+    table->insert(position < 0 ? table->end() : table->begin() + position, record);
+    symbolsChanged_ = true;
+    return record;
+}
+
+TQuoteSymbolRecord* TQuoteManager::NewRecord(std::uint32_t key, const char* code)
+{
+    auto* r = static_cast<TQuoteSymbolRecord*>(std::calloc(1, sizeof(TQuoteSymbolRecord)));
+    if (!r)
+        return nullptr;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(r);
+    std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+    r->Key.exc = static_cast<std::uint16_t>(key & 0xFFFF);
+    r->Key.sexc = static_cast<std::uint16_t>(key >> 16);
+    std::strncpy(r->Key.sno, code, sizeof r->Key.sno - 1);
+    auto* relation = static_cast<TSymbolRelation*>(std::calloc(1, sizeof(TSymbolRelation)));
+    TWindowList* quotes = new (std::nothrow) TWindowList();
+    TWindowList* bidAsk = new (std::nothrow) TWindowList();
+    if (!relation || !quotes || !bidAsk) {
+        std::free(relation);
+        delete quotes;
+        delete bidAsk;
+        std::free(r);
+        return nullptr;
+    }
+    relation->Key = r->Key;
+    relation->QuoteList = quotes;
+    relation->BidAskList = bidAsk;
+    r->Relation = relation;
+    return r;
+}
+
+void TQuoteManager::FreeRecord(TQuoteSymbolRecord* record)
+{
+    if (!record)
+        return;
+    if (TSymbolRelation* relation = record->Relation) {
+        delete static_cast<TWindowList*>(relation->QuoteList);
+        delete static_cast<TWindowList*>(relation->BidAskList);
+        std::free(relation);
+    }
+    std::free(record);
+}
+
+TQuoteSymbolRecord* TQuoteManager::CreateSymbol(std::uint32_t key, const char* code)
+{
+    const std::size_t length = CodeLength(code);
+    if (!SymbolTable(key) || length == 0 || length >= sizeof(TSymbolKey::sno))
+        return nullptr;
+    if (code[0] == '_')
+        return CreateBitsSymbol(key, code, nullptr);
+    TQuoteSymbolRecord* r = NewRecord(key, code);
+    if (!r)
+        return nullptr;
+    // The first exchange-class entry of the exchange, when the exchange files gave one.
+    records::TExchClassEntry* cls = nullptr;
+    for (records::TExchClassEntry* e : exchangeClasses_)
+        if (e->Exchange == r->Key.exc) {
+            cls = e;
+            break;
+        }
+    r->Relation->ExchClass = cls;
+    if (cls) {
+        r->PDATE = cls->dtDate;
+        r->VDATE = std::max(cls->vdDate, r->PDATE);
+    }
+    TQuoteSymbolRecord* inserted = AddSymbol(r);
+    if (inserted != r)
+        FreeRecord(r);
+    return inserted;
+}
+
+TQuoteSymbolRecord* TQuoteManager::CreateBitsSymbol(std::uint32_t key, const char* code, TQuoteSymbolRecord* boardLot)
+{
+    const std::size_t length = CodeLength(code);
+    if (!SymbolTable(key) || length < 2 || length >= sizeof(TSymbolKey::sno) || code[0] != '_')
+        return nullptr;
+    if (!boardLot)
+        boardLot = FindSymbolUnlocked(MakeKey(static_cast<std::uint16_t>(key & 0xFFFF), 0xFFFF), code + 1);
+    if (!boardLot)
+        return nullptr;
+    TQuoteSymbolRecord* r = NewRecord(key, code);
+    if (!r)
+        return nullptr;
+    // The descriptive header, from UpdateCount to the value array.
+    constexpr std::size_t from = offsetof(TQuoteSymbolRecord, UpdateCount);
+    std::memcpy(reinterpret_cast<std::uint8_t*>(r) + from, reinterpret_cast<const std::uint8_t*>(boardLot) + from,
+                records::kQuoteValuesBegin - from);
+    r->UpdateCount = 0;
+    char name[sizeof r->name];
+    std::snprintf(name, sizeof name, "%.*s%s", static_cast<int>(::strnlen(boardLot->name, sizeof boardLot->name)),
+                  boardLot->name, kOddLotSuffix);
+    std::memcpy(r->name, name, sizeof name);
+    TSymbolRelation* relation = r->Relation;
+    void* quotes = relation->QuoteList;
+    void* bidAsk = relation->BidAskList;
+    *relation = *boardLot->Relation;
+    relation->HistData = nullptr;
+    relation->HistMatch = nullptr;
+    relation->QuoteSubscribed = 0;
+    relation->BidAskSubscribed = 0;
+    relation->Key = r->Key;
+    relation->QuoteList = quotes;
+    relation->BidAskList = bidAsk;
+    relation->Twin = boardLot;
+    TQuoteSymbolRecord* inserted = AddSymbol(r);
+    if (inserted != r) {
+        FreeRecord(r);
+        return inserted;
+    }
+    boardLot->Relation->Twin = r;
+    return r;
+}
+
+void TQuoteManager::ClearQuotes(int exchange, const records::TExchClassEntry* entry, bool clearValues)
+{
+    TSymbolTable* table = SymbolTable(static_cast<std::uint32_t>(exchange));
+    if (!table)
+        return;
+    exchangeClock_[exchange] = 0;
+    exchangeTimeSlot_[exchange] = 0;
+    TLockGuard lock(symbolLock_);
+    if (!lock)
+        return;
+    const std::size_t textLength = entry ? ::strnlen(entry->ClassText, sizeof entry->ClassText) : 0;
+    for (TQuoteSymbolRecord* r : *table) {
+        if (entry) {
+            if (r->Key.exc != entry->Exchange)
+                continue;
+            if (entry->SubExchange != 0xFFFF && r->Key.sexc != entry->SubExchange)
+                continue;
+            if (textLength > 1 && !std::strstr(r->Key.sno, std::string(entry->ClassText, textLength).c_str()))
+                continue;
+        }
+        if (clearValues) {
+            const double last = r->LAST;
+            const double prev = r->PREV;
+            auto* bytes = reinterpret_cast<std::uint8_t*>(r);
+            std::memset(bytes + records::kQuoteValuesBegin, 0xFF,
+                        records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+            r->PREV = IsNumber(last) ? last : prev;
+        }
+    }
+}
+
+void TQuoteManager::MarkSymbolsWithdrawn(int exchange)
+{
+    TLockGuard lock(symbolLock_);
+    if (!lock)
+        return;
+    for (int e = 1; e < QuoteExchangeSlots; ++e) {
+        if (exchange != -1 && e != exchange)
+            continue;
+        for (TQuoteSymbolRecord* r : tables_[e])
+            r->flag = 999;
+    }
+}
+
+bool TQuoteManager::HasSymbols()
+{
+    TLockGuard lock(symbolLock_);
+    for (const TSymbolTable& t : tables_)
+        if (!t.empty())
+            return true;
+    return false;
+}
+
+TQuoteSymbolRecord TQuoteManager::FileImageOf(const TQuoteSymbolRecord& record)
+{
+    TQuoteSymbolRecord image = record;
+    image.Relation = nullptr;
+    return image;
+}
+
+TWindowList* TQuoteManager::QuoteList(const TQuoteSymbolRecord* record)
+{
+    return record && record->Relation ? static_cast<TWindowList*>(record->Relation->QuoteList) : nullptr;
+}
+
+TWindowList* TQuoteManager::BidAskList(const TQuoteSymbolRecord* record)
+{
+    return record && record->Relation ? static_cast<TWindowList*>(record->Relation->BidAskList) : nullptr;
+}
+
+// ---- look-ups -----------------------------------------------------------------------------------
+
+TQuoteSymbolRecord* TQuoteManager::FindSymbol(const TSymbolKey& key)
+{
+    char code[sizeof key.sno + 2] = {};
+    const std::size_t length = ::strnlen(key.sno, sizeof key.sno);
+    if (key.exc == 16 && std::strncmp(key.sno, "FI", 2) != 0 && key.sno[0] != '2') {
+        code[0] = '2';
+        std::memcpy(code + 1, key.sno, length);
+    } else {
+        std::memcpy(code, key.sno, length);
+    }
+    if (CodeLength(code) >= sizeof key.sno)
+        return nullptr;
+    return LookupSymbol(MakeKey(key.exc, key.sexc), code);
+}
+
+std::vector<TQuoteSymbolRecord*> TQuoteManager::CollectSymbols(int exchange)
+{
+    std::vector<TQuoteSymbolRecord*> out;
+    if (exchange <= 0 || exchange >= QuoteExchangeSlots)
+        return out;
+    TLockGuard lock(symbolLock_);
+    if (lock)
+        out = tables_[exchange];
+    return out;
+}
+
+std::vector<TQuoteSymbolRecord*> TQuoteManager::SymbolBoard(const char* text)
+{
+    std::vector<TQuoteSymbolRecord*> out;
+    const std::size_t length = CodeLength(text);
+    if (length == 0)
+        return out;
+    {
+        TLockGuard lock(symbolLock_);
+        if (!lock)
+            return out;
+        for (const TSymbolTable& table : tables_) {
+            // Within a table the codes are sorted, so the records with the prefix are adjacent.
+            const auto first = std::partition_point(table.begin(), table.end(), [&](const TQuoteSymbolRecord* r) {
+                return std::strncmp(r->Key.sno, text, length) < 0;
+            });
+            const auto last = std::partition_point(first, table.end(), [&](const TQuoteSymbolRecord* r) {
+                return std::strncmp(r->Key.sno, text, length) == 0;
+            });
+            out.insert(out.end(), first, last);
+        }
+        if (out.empty())
+            for (const TSymbolTable& table : tables_)
+                for (TQuoteSymbolRecord* r : table)
+                    if (std::strncmp(r->name, text, length) == 0)
+                        out.push_back(r);
+    }
+    std::sort(out.begin(), out.end(), [](const TQuoteSymbolRecord* a, const TQuoteSymbolRecord* b) {
+        return std::strncmp(a->Key.sno, b->Key.sno, sizeof a->Key.sno) < 0;
+    });
+    return out;
+}
+
+bool TQuoteManager::GetRealTimeField(std::int32_t position, TRealTimeEntry& entry)
+{
+    return realTime_.Read(position, &entry) == position && position >= 0;
+}
+
+std::int32_t TQuoteManager::ExchangeClock(int exchange) const
+{
+    return exchange >= 0 && exchange < QuoteExchangeSlots ? exchangeClock_[exchange] : -1;
+}
+
+void TQuoteManager::ClearLoginEcho()
+{
+    TLockGuard lock(loginEchoLock_);
+    if (lock)
+        loginEcho_.clear();
+}
+
+int TQuoteManager::AddLoginEcho(const std::string& text)
+{
+    TLockGuard lock(loginEchoLock_);
+    if (!lock)
+        return -1;
+    loginEcho_.push_back(text);
+    return static_cast<int>(loginEcho_.size()) - 1;
+}
+
+std::string TQuoteManager::LoginEcho(int index)
+{
+    if (index < 0)
+        return "Index Error : " + std::to_string(index);
+    TLockGuard lock(loginEchoLock_);
+    if (!lock || index >= static_cast<int>(loginEcho_.size()))
+        return "Index out of bounds : " + std::to_string(index);
+    return loginEcho_[static_cast<std::size_t>(index)];
+}
+
+const char* TQuoteManager::QuotePath(int kind)
+{
+    static const char* const kPaths[] = {"Quote", "Quote\\Config", "Quote\\Symbols", "Quote\\HistData",
+                                         "Quote\\HistData\\Aboard", "Quote\\Message", "Quote\\News"};
+    return kind >= 1 && kind <= 7 ? kPaths[kind - 1] : nullptr;
+}
+
+void TQuoteManager::Post(TQuoteSymbolRecord* record, LPARAM lParam) const
+{
+    if (noticeThreadId_)
+        PostThreadMessage(noticeThreadId_, WM_QUOTEUPDATE, reinterpret_cast<WPARAM>(record), lParam);
+}
+
+// ---- the real-time quote ---------------------------------------------------------------------------
+
+int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n)
+{
+    const std::uint8_t format = body[0];
+    const bool twoByte = format == 19;
+    const std::uint32_t start = twoByte ? 3 : 2;
+    if (n + 1 < start)
+        return 0;   // no decimals byte
+    TDecodeQuote& d = quoteDecoder_;
+    d.SetScheme(twoByte ? 1 : 0);
+    d.SetDecimals(twoByte ? body[2] : body[1]);
+    const std::int16_t decimals = static_cast<std::int16_t>(d.Decimals());
+    const std::uint8_t secondByte = twoByte ? 1 : body[1];
+
+    // Scratch: every handled id at its no-value mark.
+    const double nan = QuoteNoValue();
+    double real[63];
+    std::int32_t integer[63];
+    std::fill(std::begin(real), std::end(real), nan);
+    std::fill(std::begin(integer), std::end(integer), -1);
+    std::uint16_t subExchange = 0xFFFF;
+    bool value21Seen = false;
+    std::int32_t svalPrevious = -1;
+
+    TRealTimeEntry entry{};
+    const std::int32_t length = static_cast<std::int32_t>(n) + 1;
+    std::int32_t position = static_cast<std::int32_t>(start);
+    while (position < length) {
+        const int result = d.Next(body, position, length);
+        if (result == 0)
+            continue;
+        const std::int32_t id = d.FieldId();
+        if (id < 0 || id > 0x7FFF)
+            continue;   // an escaped id that no list slot can hold
+        if (entry.Count >= std::size(entry.Ids))
+            break;      // the update list is full: the rest of the frame is not applied
+        entry.Ids[entry.Count++] = static_cast<std::int16_t>(id);
+        const std::int32_t v = d.IntValue();
+        switch (id) {
+        case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 18: case 19: case 27: case 29:
+        case 43: case 44: case 45: case 46: case 47: case 53:
+            real[id] = result == 2 ? d.RealValue() : nan;
+            break;
+        case 49:
+            // ASSET comes as an integer; the record keeps it as a real number with the frame's
+            // decimal places.
+            real[id] = static_cast<std::uint32_t>(v) / kDivisors[d.Decimals()];
+            break;
+        case 8: case 9: case 10: case 11: case 12: case 20: case 22: case 24: case 25: case 30: case 31: case 32:
+        case 35: case 36: case 38: case 40: case 41: case 48: case 50: case 51: case 55: case 56: case 62:
+            integer[id] = v;
+            break;
+        case 23: case 52:
+            integer[id] = v & 0xFFFF;
+            break;
+        case 58:
+            subExchange = static_cast<std::uint16_t>(v & 0xFFFF);
+            break;
+        case 15:
+            if (exchange < QuoteExchangeSlots)
+                exchangeClock_[exchange] = v;
+            break;
+        case 21:
+            integer[21] = value21Seen ? static_cast<std::int32_t>(static_cast<std::uint32_t>(integer[21]) + static_cast<std::uint32_t>(v))
+                                      : static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * 1000u);
+            value21Seen = true;
+            break;
+        case 54:
+            if (integer[54] != -1)
+                svalPrevious = integer[54];
+            integer[54] = v;
+            break;
+        default:
+            break;   // only listed
+        }
+    }
+
+    const std::uint32_t key = MakeKey(exchange, subExchange);
+    TQuoteSymbolRecord* r = FindSymbolUnlocked(key, code);
+    if (!r)
+        r = CreateSymbol(key, code);
+    if (!r) {
+        if (plat::DebugOutputEnabled()) {
+            char line[128];
+            std::snprintf(line, sizeof line, "<KVPLK><Fmt=01><Symbol doesn't exists.><exch=%d><sno=%s>", exchange, code);
+            OutputDebugString(line);
+        }
+        return 0;
+    }
+    r->PriceDecimals = decimals;
+
+    const bool ceilFloorOk = IsNumber(real[43]) && IsNumber(real[44]) && !(exchange == 1 && real[43] - real[44] > 9000);
+    auto netFromLast = [&] {
+        r->NET = IsNumber(r->LAST) && IsNumber(r->PREV) ? r->LAST - r->PREV : nan;
+        r->NETPCT = IsNumber(r->PREV) && r->PREV != 0 && IsNumber(r->NET) ? r->NET * 100 / r->PREV : nan;
+    };
+    for (std::uint8_t i = 0; i < entry.Count; ++i) {
+        const std::int16_t id = entry.Ids[i];
+        switch (id) {
+        case 1: r->OPEN = real[1]; break;
+        case 2: r->HIGH = real[2]; break;
+        case 3: r->LOW = real[3]; break;
+        case 4: r->LAST = real[4]; netFromLast(); break;
+        case 5: r->PREV = real[5]; netFromLast(); break;
+        case 6: r->BID = real[6]; break;
+        case 7: r->ASK = real[7]; break;
+        case 8: r->VOLUME = static_cast<std::uint32_t>(integer[8]); break;
+        case 9: r->OPENINT = static_cast<std::uint32_t>(integer[9]); break;
+        case 10: r->SIZE = static_cast<std::uint32_t>(integer[10]); break;
+        case 11: r->BIDSIZE = static_cast<std::uint32_t>(integer[11]); break;
+        case 12: r->ASKSIZE = static_cast<std::uint32_t>(integer[12]); break;
+        case 15:
+            if (exchange < QuoteExchangeSlots)
+                r->TTIME = static_cast<std::uint32_t>(exchangeClock_[exchange]);
+            break;
+        case 18: r->NET = real[18]; break;
+        case 19: r->NETPCT = real[19]; break;
+        case 21: r->Value21 = static_cast<std::uint32_t>(integer[21]); break;
+        case 22: r->PSVOLUME = static_cast<std::uint32_t>(integer[22]); break;
+        case 23: r->FUTTRDSTAT = static_cast<std::uint16_t>(integer[23]); break;
+        case 24: r->POPENINT = static_cast<std::uint32_t>(integer[24]); break;
+        case 25: r->Value25 = static_cast<std::uint32_t>(integer[25]); break;
+        case 27: case 29: r->AVGPRC = real[id]; break;
+        case 30: r->LOT = static_cast<std::uint32_t>(integer[30]); break;
+        case 31: r->BIDLOT = static_cast<std::uint32_t>(integer[31]); break;
+        case 32: r->ASKLOT = static_cast<std::uint32_t>(integer[32]); break;
+        case 35: r->ESVAL = static_cast<std::uint32_t>(integer[35]); break;
+        case 36: r->Value36 = static_cast<std::uint32_t>(integer[36]); break;
+        case 38: r->MATCHTYPE = static_cast<std::uint32_t>(integer[38]); break;
+        case 40: r->BTRADE = static_cast<std::uint32_t>(integer[40]); break;
+        case 41: r->ATRADE = static_cast<std::uint32_t>(integer[41]); break;
+        case 43: r->CEIL = ceilFloorOk ? real[43] : nan; break;
+        case 44: r->FLOOR = ceilFloorOk ? real[44] : nan; break;
+        case 45: r->POPEN = real[45]; break;
+        case 46: r->PHIGH = real[46]; break;
+        case 47: r->PLOW = real[47]; break;
+        case 48: r->PVOL = static_cast<std::uint32_t>(integer[48]); break;
+        case 49: r->wght = real[49]; break;
+        case 50: r->BTL = static_cast<std::uint32_t>(integer[50]); break;
+        case 51: r->ATL = static_cast<std::uint32_t>(integer[51]); break;
+        case 52: r->WARN = static_cast<std::uint16_t>(integer[52]); break;
+        case 53: r->SETTP = real[53]; break;
+        case 54:
+            r->SvalLow = static_cast<std::uint32_t>(integer[54]);
+            r->SvalHigh = static_cast<std::uint32_t>(svalPrevious);
+            break;
+        case 55: r->BIDVOLUME = static_cast<std::uint32_t>(integer[55]); break;
+        case 56: r->ASKVOLUME = static_cast<std::uint32_t>(integer[56]); break;
+        case 62:
+            if (static_cast<std::uint32_t>(integer[62]) > r->VDATE)
+                r->VDATE = static_cast<std::uint32_t>(integer[62]);
+            break;
+        default:
+            break;
+        }
+    }
+    ++r->UpdateCount;
+    Post(r, QuoteNotice(89, 1));
+    // Ticks go into the symbol's tick history, which the history part of the store attaches
+    // to the relation block; without one no tick is kept.
+    const std::int32_t ringPosition = realTime_.Write(&entry);
+    Post(r, QuoteNotice(format, secondByte, ringPosition < 0 ? 0xFFFF : ringPosition));
+    return 1;
+}
+
+int TQuoteManager::OddLotQuote(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n)
+{
+    if (n < 2)
+        return 1;
+    TDecodeQuote& d = quoteDecoder_;
+    d.SetScheme(0);
+    d.SetDecimals(body[2]);
+    const double nan = QuoteNoValue();
+    double real[45];
+    std::int32_t integer[16];
+    std::fill(std::begin(real), std::end(real), nan);
+    std::fill(std::begin(integer), std::end(integer), -1);
+    std::int16_t order[102];
+    int count = 0;
+    const std::int32_t length = static_cast<std::int32_t>(n) + 1;
+    std::int32_t position = 3;
+    while (position < length && count < 102) {
+        const int result = d.Next(body, position, length);
+        if (result == 0)
+            continue;
+        const std::int32_t id = d.FieldId();
+        switch (id) {
+        case 4: case 5: case 6: case 7: case 43: case 44:
+            real[id] = result == 2 ? d.RealValue() : nan;
+            order[count++] = static_cast<std::int16_t>(id);
+            break;
+        case 8: case 15:
+            integer[id] = d.IntValue();
+            order[count++] = static_cast<std::int16_t>(id);
+            break;
+        default:
+            break;
+        }
+    }
+    const std::uint32_t key = MakeKey(exchange, 0xFFFF);
+    TQuoteSymbolRecord* r = FindSymbolUnlocked(key, code);
+    if (!r)
+        r = CreateSymbol(key, code);
+    if (!r)
+        return 1;
+    for (int i = 0; i < count; ++i) {
+        switch (order[i]) {
+        case 4: r->BT_LAST = real[4]; break;
+        case 5: r->BT_PREV = real[5]; break;
+        case 6: r->BT_BID = real[6]; break;
+        case 7: r->BT_ASK = real[7]; break;
+        case 8: r->BT_VOLUME = static_cast<std::uint32_t>(integer[8]); break;
+        case 15: r->BT_TIME = static_cast<std::uint32_t>(integer[15]); break;
+        case 43: r->BT_CEIL = real[43]; break;
+        case 44: r->BT_FLOOR = real[44]; break;
+        }
+    }
+    Post(r, QuoteNotice(19, 6));
+    return 1;
+}

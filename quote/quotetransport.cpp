@@ -1,0 +1,457 @@
+// The frame transport: the receive, frame and notice threads, the send queue, the heartbeat
+// and silence timer, the forced disconnect, the connection's events and the routine logs; and
+// the formats the kernel handles itself.
+#include "quote/quotekernel.h"
+
+#include "platform/core/datetime.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/lasterror.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/messages.h"
+#include "platform/core/timers.h"
+#include "platform/net/socket.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const kDayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+
+std::int32_t TodayFileDate()
+{
+    int y = 0, m = 0, d = 0;
+    DecodeDate(Date(), y, m, d);
+    const std::uint32_t dosDate = static_cast<std::uint32_t>(((y - 1980) << 9) | (m << 5) | d);
+    return static_cast<std::int32_t>(dosDate << 16);
+}
+
+// "%03d_%s%s.log": one file per weekday, reused a week later.
+std::string RoutineLogName(const char* suffix)
+{
+    const TDateTime today = Date();
+    const long days = static_cast<long>(today);
+    char name[32];
+    std::snprintf(name, sizeof name, "%03d_%s%s.log", static_cast<int>(days % 7) + 1,
+                  kDayNames[(DayOfWeek(today) + 6) % 7], suffix);
+    return name;
+}
+
+constexpr std::uint8_t kHeartbeat[3] = {0xFF, 0x03, 0xFE};
+
+int DisconnectMode(int code)
+{
+    switch (code) {
+    case -1: return dmUserAsked;
+    case -2: return dmAsTimeout;
+    case -3: return dmProcError;
+    case 0: return dmServerOff;
+    default: return code > 0 ? dmAddrError : dmUserAsked;
+    }
+}
+
+std::string Hex(std::uint8_t b)
+{
+    char t[8];
+    std::snprintf(t, sizeof t, "<%02X>", b);
+    return t;
+}
+
+} // namespace
+
+// ---- threads -------------------------------------------------------------------------------------
+
+void TQuoteKernel::ReceiveBody(THandleThread* thread)
+{
+    std::uint8_t buffer[BlockSize];
+    while (!thread->Terminated()) {
+        std::shared_ptr<plat::TcpSocket> socket = connected_.load() ? connection_->Socket() : nullptr;
+        if (!socket) {
+            // Sleeps while the link is closed; the connected notice wakes it.
+            std::unique_lock lock(receiveMutex_);
+            receiveWake_.wait(lock, [&] { return thread->Terminated() || (connected_.load() && connection_->Socket()); });
+            continue;
+        }
+        const std::uint64_t generation = connectionGeneration_.load();
+        std::memset(buffer, 0, sizeof buffer);
+        const int got = socket->Receive(buffer, sizeof buffer);
+        if (got > 0) {
+            recvBytes_.fetch_add(got, std::memory_order_relaxed);
+            recvPackets_.fetch_add(1, std::memory_order_relaxed);
+            auto block = std::make_unique<TQuoteBlock>();
+            block->Generation = generation;
+            block->Length = got;
+            std::memcpy(block->Data, buffer, static_cast<std::size_t>(got));
+            {
+                TLockGuard lock(rawLock_);
+                if (lock)
+                    rawList_.push_back(std::move(block));
+            }
+            PostThreadMessage(FrameThreadId(), WM_QUOTERAWDATA, 0, 0);
+            continue;
+        }
+        recvBytes_ = 0;
+        recvPackets_ = 0;
+        SocketFailure(socket, got, socket->LastError());
+    }
+}
+
+void TQuoteKernel::SocketFailure(const std::shared_ptr<plat::TcpSocket>& socket, int got, DWORD error)
+{
+    if (!connected_.load())
+        return;
+    std::lock_guard lock(disconnectLock_);
+    // Another path (a requested disconnect, the silence limit) may have closed this link
+    // already: its code stays, and the error of our cancelled call is no news.
+    if (!connected_.load() || connection_->Socket() != socket)
+        return;
+    lastError_ = got < 0 ? static_cast<std::int32_t>(error) : 0;
+    connection_->SetLastError(lastError_.load());
+    connection_->Disconnect(got < 0 ? dmAddrError : dmServerOff);
+}
+
+void TQuoteKernel::WakeReceiver()
+{
+    std::lock_guard lock(receiveMutex_);
+    receiveWake_.notify_all();
+}
+
+void TQuoteKernel::FrameBody()
+{
+    MSG msg{};
+    while (GetMessage(&msg, 0, 0, 0) > 0) {
+        if (msg.hwnd == 0 && msg.message == WM_QUOTERAWDATA)
+            DrainRawList();
+        else
+            DispatchMessage(&msg);
+    }
+}
+
+void TQuoteKernel::DrainRawList()
+{
+    for (;;) {
+        std::unique_ptr<TQuoteBlock> block;
+        {
+            TLockGuard lock(rawLock_);
+            if (!lock || rawList_.empty())
+                return;
+            block = std::move(rawList_.front());
+            rawList_.pop_front();
+        }
+        // A new connection starts with a fresh search for the start mark.
+        if (block->Generation != assemblerGeneration_) {
+            assembler_.Reset();
+            assemblerGeneration_ = block->Generation;
+        }
+        try {
+            FeedBlock(assembler_, block->Data, static_cast<std::uint32_t>(block->Length), router_);
+        } catch (...) {
+            // A handler's exception drops the rest of this block; the next one starts afresh.
+        }
+    }
+}
+
+void TQuoteKernel::NoticeBody()
+{
+    MSG msg{};
+    while (GetMessage(&msg, 0, 0, 0) > 0) {
+        if (msg.hwnd == 0) {
+            try {
+                if (msg.message == WM_QUOTEUPDATE) {
+                    DispatchNotice(msg.wParam, msg.lParam);
+                    continue;
+                }
+                if (msg.message == WM_QUOTESEND) {
+                    DrainSendList();
+                    continue;
+                }
+                if (msg.message == WM_QUOTEREQSTAT) {
+                    PostToList(wkRequestStatus, msg.wParam, msg.lParam);
+                    continue;
+                }
+            } catch (...) {
+                // A notice that fails is dropped; the thread goes on.
+                continue;
+            }
+        }
+        DispatchMessage(&msg);
+    }
+}
+
+void TQuoteKernel::DrainSendList()
+{
+    for (;;) {
+        std::string frame;
+        {
+            TLockGuard lock(sendLock_);
+            if (!lock || sendList_.empty())
+                return;
+            frame = std::move(sendList_.front());
+            sendList_.pop_front();
+        }
+        std::shared_ptr<plat::TcpSocket> socket = connected_.load() ? connection_->Socket() : nullptr;
+        if (!socket)
+            continue;   // the link closed: freed unsent
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
+        const bool heartbeat = frame.size() == sizeof kHeartbeat && std::memcmp(bytes, kHeartbeat, sizeof kHeartbeat) == 0;
+        if (socket->Send(frame.data(), frame.size())) {
+            if (!heartbeat)
+                WriteSendLog("<" + NowText() + ">" + RenderFrame(bytes, frame.size()));
+        } else {
+            const DWORD error = socket->LastError();
+            WriteSendLog("<" + NowText() + "><SOCKET_ERROR><Send Error>" + RenderFrame(bytes, frame.size()));
+            SocketFailure(socket, -1, error);
+        }
+    }
+}
+
+// ---- sending, disconnecting, the timer ----------------------------------------------------------
+
+bool TQuoteKernel::OnLine() const
+{
+    return connection_ && connection_->Connected();
+}
+
+BYTE TQuoteKernel::SendFrame(const void* bytes, int length)
+{
+    if (!OnLine() || !bytes || length <= 0)
+        return 0;
+    {
+        TLockGuard lock(sendLock_);
+        if (!lock)
+            return 0;
+        sendList_.emplace_back(static_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    }
+    PostThreadMessage(NoticeThreadId(), WM_QUOTESEND, 0, 0);
+    return 1;
+}
+
+void TQuoteKernel::Disconnect(int code)
+{
+    std::lock_guard lock(disconnectLock_);
+    lastError_ = code;
+    if (code > 0)
+        connection_->SetLastError(code);
+    connection_->Disconnect(DisconnectMode(code));
+    if (lastError_.load() < 0)
+        lastError_ = 0;
+}
+
+LRESULT TQuoteKernel::TimerProc(HWND, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_TIMER && wParam == HeartbeatTimerId)
+        HeartbeatTick();
+    return 0;
+}
+
+void TQuoteKernel::HeartbeatTick()
+{
+    const int silence = silenceSeconds_.fetch_add(5) + 5;
+    if (silence >= SilenceLimitSeconds)
+        Disconnect(-2);
+    else
+        SendFrame(kHeartbeat, sizeof kHeartbeat);
+}
+
+// ---- the connection's events ---------------------------------------------------------------------
+
+void TQuoteKernel::OnConnected()
+{
+    {
+        TLockGuard lock(rawLock_);
+        if (lock)
+            rawList_.clear();
+    }
+    {
+        TLockGuard lock(sendLock_);
+        if (lock)
+            sendList_.clear();
+    }
+    // Blocks of this connection make the frame thread start its assembler afresh.
+    connectionGeneration_.fetch_add(1);
+    store_->ClearLoginEcho();
+    silenceSeconds_ = 0;
+    connected_ = true;
+    PostThreadMessage(NoticeThreadId(), WM_QUOTEUPDATE, 0, QuoteNotice(90, 1));
+}
+
+void TQuoteKernel::OnDisconnected()
+{
+    connected_ = false;
+    PostThreadMessage(NoticeThreadId(), WM_QUOTEUPDATE, static_cast<WPARAM>(static_cast<std::intptr_t>(lastError_.load())),
+                      QuoteNotice(90, 2));
+}
+
+void TQuoteKernel::OnConnectError(const std::string& host, int port, int error)
+{
+    std::int32_t current = lastError_.load();
+    while (current >= 0 && !lastError_.compare_exchange_weak(current, error)) {
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "<%s><ConnectError><%s:%d><ErrorCode=%d>", NowText().c_str(), host.c_str(), port, error);
+    WriteSendLog(line);
+}
+
+void TQuoteKernel::ConnectionNotice(int subtype, WPARAM wParam)
+{
+    char line[256];
+    if (subtype == 1) {
+        StartRoutineLogs("ConnectUp");
+        WakeReceiver();
+        if (SetTimer(timerWindow_, HeartbeatTimerId, HeartbeatPeriodMs))
+            timerRunning_ = true;
+        const std::string server = connection_->ConnectedIP();
+        if (connection_->ThroughProxy()) {
+            std::snprintf(line, sizeof line, "<%s><ConnectUP><%s:%d><%s:%d>", NowText().c_str(),
+                          connection_->Proxy.Host.c_str(), connection_->Proxy.Port,
+                          connection_->Proxy.TargetHost.c_str(), connection_->Proxy.TargetPort);
+        } else {
+            std::snprintf(line, sizeof line, "<%s><ConnectUP><%s:%d>", NowText().c_str(), server.c_str(),
+                          connection_->ConnectedPort());
+        }
+        WriteSendLog(line);
+    } else if (subtype == 2) {
+        KillTimer(timerWindow_, HeartbeatTimerId);
+        timerRunning_ = false;
+        std::snprintf(line, sizeof line, "<%s><Disconnect><Code=%d>\n\r", NowText().c_str(),
+                      static_cast<int>(static_cast<std::intptr_t>(wParam)));
+        WriteSendLog(line);
+    }
+}
+
+// ---- routine logs ----------------------------------------------------------------------------------
+
+std::string TQuoteKernel::NowText() const
+{
+    return FormatDateTime("hh:nn:ss", Now());
+}
+
+void TQuoteKernel::WriteSendLog(const std::string& text)
+{
+    sendLog_.WriteLine(text);
+}
+
+void TQuoteKernel::StartRoutineLogs(const char* reason)
+{
+    std::lock_guard lock(logStartMutex_);
+    const std::int32_t today = TodayFileDate();
+    const bool fresh = today != logFileDate_;
+    if (fresh)
+        logFileDate_ = today;
+    char start[128];
+    std::snprintf(start, sizeof start, "<%s>[%s,FileDate=%d,Version=%s]", NowText().c_str(), reason, logFileDate_,
+                  LogVersionText);
+    if (sendLog_.SwitchFile(quoteFolder_ + "Log/Routine/Send/" + RoutineLogName(""), fresh))
+        sendLog_.WriteLine(start);
+    if (recvLog_.SwitchFile(quoteFolder_ + "Log/Routine/Recv/" + RoutineLogName("_Debug"), fresh))
+        recvLog_.WriteLine(start);
+    if (fresh) {
+        try {
+            TMemIniFile ini(configFolder_ + "Config.ini");
+            ini.WriteInteger("RecvSend", "LogFileDate", logFileDate_);
+            ini.UpdateFile();
+        } catch (const std::exception&) {
+            // The logs work without their day stamp.
+        }
+    }
+}
+
+std::string TQuoteKernel::RenderFrame(const std::uint8_t* b, std::size_t n)
+{
+    auto text = [&](std::size_t from, std::size_t to) {
+        return from < to ? std::string(reinterpret_cast<const char*>(b) + from, to - from) : std::string();
+    };
+    const int second = n > 1 ? b[1] : -1;
+    if (second == 3 && n >= 3)
+        return Hex(b[0]) + Hex(b[1]) + Hex(b[2]);
+    if ((second == 1 || second == 2) && n >= 5)
+        return Hex(b[0]) + Hex(b[1]) + Hex(b[2]) + "<" + text(3, n - 2) + ">" + Hex(b[n - 2]) + Hex(b[n - 1]);
+    if (second == 6 && n >= 5)
+        return Hex(b[0]) + Hex(b[1]) + Hex(b[2]) + Hex(b[n - 2]) + Hex(b[n - 1]);   // never the log-in text
+    if ((second == 49 || second == 50 || second == 51) && n >= 3)
+        return Hex(b[0]) + "<" + text(1, n - 2) + ">" + Hex(b[n - 2]) + Hex(b[n - 1]);
+    if (second != 6 && n > 6)
+        return Hex(b[0]) + Hex(b[1]) + Hex(b[2]) + Hex(b[3]) + "<" + text(4, n - 2) + ">" + Hex(b[n - 2]) + Hex(b[n - 1]);
+    std::string out = "<Unknown Format>";
+    for (std::size_t i = 0; i < n; ++i) {
+        if (second == 6)
+            break;   // a short log-in frame shows nothing of itself either
+        if (b[i] >= 0x20 && b[i] <= 0x7E)
+            out += Hex(b[i]);
+        else
+            out += static_cast<char>(b[i]);
+    }
+    return out;
+}
+
+// ---- formats of the kernel -------------------------------------------------------------------------
+
+int TQuoteKernel::DummyFormat(void*, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n)
+{
+    if (!plat::DebugOutputEnabled())
+        return 1;
+    const std::string text = n >= 2 ? std::string(reinterpret_cast<const char*>(body) + 2, n - 1) : std::string();
+    char line[256];
+    std::snprintf(line, sizeof line, "<PLK><DummyFormat><exch=%d><sno=%s><mt=%d><%s>", exchange, code,
+                  n >= 1 ? body[1] : 0, text.c_str());
+    OutputDebugString(line);
+    return 1;
+}
+
+int TQuoteKernel::IgnoredFormat(void*, std::uint16_t, const char*, const std::uint8_t*, std::uint32_t)
+{
+    return 1;
+}
+
+int TQuoteKernel::RealTimeFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                                 std::uint32_t n)
+{
+    return static_cast<TQuoteKernel*>(context)->store_->RealTimeQuote(exchange, code, body, n);
+}
+
+int TQuoteKernel::Format9(void* context, std::uint16_t exchange, const char*, const std::uint8_t* body, std::uint32_t n)
+{
+    auto* self = static_cast<TQuoteKernel*>(context);
+    if (n >= 1 && body[1] == 9 && !self->noticeThread_->Terminated())
+        PostThreadMessage(self->NoticeThreadId(), WM_QUOTEUPDATE, exchange, QuoteNotice(9, 9));
+    // The reference-data subtypes belong to the store's handlers of those formats.
+    return 1;
+}
+
+int TQuoteKernel::Format14(void* context, std::uint16_t, const char*, const std::uint8_t* body, std::uint32_t n)
+{
+    auto* self = static_cast<TQuoteKernel*>(context);
+    if (n < 1)
+        return 1;
+    const std::uint8_t subtype = body[1];
+    if (subtype == 25)
+        self->router_.ZeroCounters();
+    if (subtype != 25 && subtype != 11)
+        self->Disconnect(-3);
+    // The log-in result: the server's text (if any) joins the echo messages and the notice
+    // names its index.
+    WPARAM index = 0;
+    if (n >= 2) {
+        const char* text = reinterpret_cast<const char*>(body) + 2;
+        const int added = self->store_->AddLoginEcho(std::string(text, ::strnlen(text, n - 1)));
+        index = static_cast<WPARAM>(added < 0 ? 0 : added);
+    }
+    PostThreadMessage(self->NoticeThreadId(), WM_QUOTEUPDATE, index, QuoteNotice(14, subtype));
+    return 1;
+}
+
+int TQuoteKernel::Format19(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                           std::uint32_t n)
+{
+    auto* self = static_cast<TQuoteKernel*>(context);
+    if (n < 1)
+        return 1;
+    switch (body[1]) {
+    case 1:
+        return self->store_->RealTimeQuote(exchange, code, body, n);
+    case 6:
+        return self->store_->OddLotQuote(exchange, code, body, n);
+    default:
+        return 1;
+    }
+}

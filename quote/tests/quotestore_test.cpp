@@ -1,0 +1,374 @@
+// The quote store: symbol records and their tables, odd-lot twins, look-ups, the new-day reset,
+// and the real-time quote handler with its two notices and its ring entry. A stress test runs
+// look-ups on several threads while symbols are inserted (clean under ThreadSanitizer).
+#include "quote/quotemanager.h"
+
+#include "platform/core/messages.h"
+#include "testsupport/quoteserver.h"
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+using records::TQuoteSymbolRecord;
+using plat::test::QuoteServer;
+
+namespace {
+
+struct Notice {
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// The store posts its notices to this test's thread; Notices() takes them.
+struct StoreFixture : ::testing::Test {
+    plat::test::TempAppRoot root;
+    TQuoteManager store{GetCurrentThreadId(), root.Path()};
+
+    std::vector<Notice> Notices()
+    {
+        std::vector<Notice> out;
+        MSG msg{};
+        while (PeekMessage(&msg, static_cast<HWND>(-1), WM_QUOTEUPDATE, WM_QUOTEUPDATE, PM_REMOVE))
+            out.push_back({msg.wParam, msg.lParam});
+        return out;
+    }
+
+    // Feeds a server frame's content (without FF, length and final byte) to the real-time
+    // handler as the router would.
+    int Apply(const std::string& frame)
+    {
+        const auto* content = reinterpret_cast<const std::uint8_t*>(frame.data()) + 2;
+        const std::size_t size = frame.size() - 3;
+        std::size_t k = 0;
+        while (1 + k < size && content[1 + k] >= 0x20 && content[1 + k] <= 0x7E)
+            ++k;
+        const std::string code(reinterpret_cast<const char*>(content) + 1, k);
+        return store.RealTimeQuote(content[0], code.c_str(), content + 1 + k, static_cast<std::uint32_t>(size - 2 - k));
+    }
+
+    TQuoteSymbolRecord* Symbol(int exchange, const char* code, int sub = 0xFFFF)
+    {
+        return store.LookupSymbol(TQuoteManager::MakeKey(static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(sub)), code);
+    }
+};
+
+std::string F(int id, std::uint32_t value, int bytes = 0)
+{
+    return QuoteServer::Field(id, value, bytes);
+}
+
+} // namespace
+
+using QuoteStore = StoreFixture;
+
+TEST_F(QuoteStore, CreatesTheFolderTree)
+{
+    for (const char* folder : {"Quote/Config", "Quote/Symbols", "Quote/HistData/Tick", "Quote/HistData/Month",
+                               "Quote/Relation", "Quote/HistData/Aboard", "Quote/HistData/PriceTable", "Quote/Message",
+                               "Quote/Billboard", "Quote/BoardGroup"})
+        EXPECT_TRUE(std::filesystem::is_directory(root.Path() + folder)) << folder;
+    EXPECT_FALSE(store.HasSymbols());
+    EXPECT_STREQ(TQuoteManager::QuotePath(2), "Quote\\Config");
+    EXPECT_EQ(TQuoteManager::QuotePath(9), nullptr);
+}
+
+TEST_F(QuoteStore, LoadAndSaveRunOnceEachInTurn)
+{
+    static std::vector<std::string> steps;
+    steps.clear();
+    store.SetProgressCallback([](std::int32_t phase, const char* text) { steps.push_back(std::to_string(phase) + text); });
+    store.SaveStore();
+    EXPECT_TRUE(steps.empty());   // save without load does nothing
+    store.LoadStore();
+    const std::size_t loaded = steps.size();
+    EXPECT_EQ(steps.front(), "0Loading Version Info.");
+    store.LoadStore();
+    EXPECT_EQ(steps.size(), loaded);
+    store.SaveStore();
+    EXPECT_EQ(steps[loaded], "1Saving Broker Quotes");
+    EXPECT_EQ(steps.back(), "1Saving History Data");
+    store.SetProgressCallback(nullptr);
+}
+
+TEST_F(QuoteStore, RecordsTablesAndKeys)
+{
+    TQuoteSymbolRecord* a = store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330");
+    ASSERT_NE(a, nullptr);
+    // Every value starts at its no-value mark, the header at zero.
+    EXPECT_TRUE(std::isnan(a->LAST));
+    EXPECT_EQ(a->VOLUME, 0xFFFFFFFFu);
+    EXPECT_EQ(a->WARN, 0xFFFF);
+    EXPECT_EQ(a->UpdateCount, 0u);
+    ASSERT_NE(a->Relation, nullptr);
+    EXPECT_STREQ(a->Relation->Key.sno, "2330");
+    EXPECT_NE(TQuoteManager::QuoteList(a), nullptr);
+
+    TQuoteSymbolRecord* b = store.CreateSymbol(TQuoteManager::MakeKey(1, 4), "2330");
+    TQuoteSymbolRecord* c = store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "1101");
+    ASSERT_TRUE(b && c);
+    // An existing key gives the existing record back and inserts nothing (with any
+    // sub-exchange, any record of the code is that key).
+    EXPECT_EQ(store.CreateSymbol(TQuoteManager::MakeKey(1, 4), "2330"), b);
+    EXPECT_NE(store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330"), nullptr);
+    // Sorted by key: code first, then sub-exchange.
+    const auto table = store.CollectSymbols(1);
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[0], c);
+    EXPECT_EQ(table[1], b);
+    EXPECT_EQ(table[2], a);
+    // Sub-exchange 0xFFFF finds a record whatever its sub-exchange; an exact one only its own.
+    EXPECT_NE(Symbol(1, "2330"), nullptr);
+    EXPECT_EQ(Symbol(1, "2330", 4), b);
+    EXPECT_EQ(Symbol(1, "2330", 7), nullptr);
+    EXPECT_EQ(Symbol(2, "2330"), nullptr);
+    // Exchanges outside 1..30 and codes that do not fit have no record.
+    EXPECT_EQ(store.CreateSymbol(TQuoteManager::MakeKey(0, 0xFFFF), "X"), nullptr);
+    EXPECT_EQ(store.CreateSymbol(TQuoteManager::MakeKey(31, 0xFFFF), "X"), nullptr);
+    EXPECT_EQ(store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "ABCDEFGHIJKLMNOPQRST"), nullptr);
+    EXPECT_TRUE(store.HasSymbols());
+
+    // The file image never carries the heap address of the relation block.
+    const TQuoteSymbolRecord image = TQuoteManager::FileImageOf(*a);
+    EXPECT_EQ(image.Relation, nullptr);
+    EXPECT_EQ(std::memcmp(&image, a, offsetof(TQuoteSymbolRecord, Relation)), 0);
+}
+
+TEST_F(QuoteStore, OddLotTwins)
+{
+    EXPECT_EQ(store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "_2330"), nullptr);   // no board lot yet
+    TQuoteSymbolRecord* board = store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330");
+    std::strcpy(board->name, "TSMC");
+    board->unit = 1000;
+    TQuoteSymbolRecord* odd = store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "_2330");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->unit, 1000u);
+    EXPECT_STREQ(odd->name, "TSMC(\xB9\x73\xAA\xD1)");
+    EXPECT_EQ(odd->Relation->Twin, board);
+    EXPECT_EQ(board->Relation->Twin, odd);
+    EXPECT_NE(TQuoteManager::QuoteList(odd), TQuoteManager::QuoteList(board));
+}
+
+TEST_F(QuoteStore, LookupsOfTheExports)
+{
+    for (const char* code : {"21234", "FI01", "1234", "2330", "2303", "2412"})
+        store.CreateSymbol(TQuoteManager::MakeKey(code[0] == '2' && std::strlen(code) == 5 ? 16 : 1, 0xFFFF), code);
+    store.CreateSymbol(TQuoteManager::MakeKey(16, 0xFFFF), "FI01");
+    records::TSymbolKey key{16, 0xFFFF, "1234"};
+    ASSERT_NE(store.FindSymbol(key), nullptr);
+    EXPECT_STREQ(store.FindSymbol(key)->Key.sno, "21234");   // exchange 16 adds the leading 2
+    records::TSymbolKey fi{16, 0xFFFF, "FI01"};
+    EXPECT_NE(store.FindSymbol(fi), nullptr);                 // searched unchanged
+
+    // Prefix search over every table, sorted by code.
+    std::vector<std::string> codes;
+    for (TQuoteSymbolRecord* r : store.SymbolBoard("23"))
+        codes.push_back(r->Key.sno);
+    EXPECT_EQ(codes, (std::vector<std::string>{"2303", "2330"}));
+    // No code starts with it: the names are searched.
+    std::strcpy(store.FindSymbol(records::TSymbolKey{1, 0xFFFF, "2412"})->name, "Zeta");
+    std::strcpy(store.FindSymbol(records::TSymbolKey{1, 0xFFFF, "1234"})->name, "Zebra");
+    codes.clear();
+    for (TQuoteSymbolRecord* r : store.SymbolBoard("Ze"))
+        codes.push_back(r->Key.sno);
+    EXPECT_EQ(codes, (std::vector<std::string>{"1234", "2412"}));
+    EXPECT_TRUE(store.SymbolBoard("").empty());
+    EXPECT_TRUE(store.CollectSymbols(5).empty());
+}
+
+TEST_F(QuoteStore, ClearQuotesKeepsTheLastPriceAsPrevious)
+{
+    TQuoteSymbolRecord* r = store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330");
+    TQuoteSymbolRecord* quiet = store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "1101");
+    r->LAST = 580;
+    r->PREV = 575;
+    r->VOLUME = 10;
+    quiet->PREV = 40;
+    store.ClearQuotes(1, nullptr, true);
+    EXPECT_EQ(r->PREV, 580);
+    EXPECT_TRUE(std::isnan(r->LAST));
+    EXPECT_EQ(r->VOLUME, 0xFFFFFFFFu);
+    EXPECT_EQ(quiet->PREV, 40);   // no last price: the previous close stays
+    store.MarkSymbolsWithdrawn(-1);
+    EXPECT_EQ(r->flag, 999);
+}
+
+TEST_F(QuoteStore, RealTimeFrameUpdatesTheRecordWithTwoNotices)
+{
+    // Exchange 1, "2330", LAST 123.45 (tag 0x13, four bytes, two decimals).
+    ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2330", 2, F(4, 12345, 4))), 1);
+    TQuoteSymbolRecord* r = Symbol(1, "2330");
+    ASSERT_NE(r, nullptr);   // created on first mention
+    EXPECT_DOUBLE_EQ(r->LAST, 123.45);
+    EXPECT_EQ(r->PriceDecimals, 2);
+    EXPECT_EQ(r->UpdateCount, 1u);
+    const std::vector<Notice> notices = Notices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].wParam, reinterpret_cast<WPARAM>(r));
+    EXPECT_EQ(notices[0].lParam, 0x0159);
+    EXPECT_EQ(notices[1].lParam & 0xFFFF, 0x0201);   // format 1, the frame's decimals byte
+    const std::int32_t position = static_cast<std::int32_t>((notices[1].lParam >> 16) & 0xFFFF);
+    TRealTimeEntry entry{};
+    ASSERT_TRUE(store.GetRealTimeField(position, entry));
+    EXPECT_EQ(entry.Kind, 0);
+    EXPECT_EQ(entry.Count, 1);
+    EXPECT_EQ(entry.Ids[0], 4);
+}
+
+TEST_F(QuoteStore, RealTimeApplyRules)
+{
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        int exchange;
+        std::string fields;
+        double prev;           // set before the frame (NaN: leave)
+        std::uint32_t vdate;   // set before the frame
+        double last, net, netpct, ceil, floor;
+        std::uint32_t vdateAfter;
+    } cases[] = {
+        {"net from last", 1, F(4, 10150), 100, 0, 101.5, 1.5, 1.5, nan, nan, 0},
+        {"previous zero", 1, F(4, 10150), 0, 0, 101.5, 101.5, nan, nan, nan, 0},
+        {"ceil without floor", 2, F(43, 11000), nan, 0, nan, nan, nan, nan, nan, 0},
+        {"wide limits on exchange 1", 1, F(43, 1000000) + F(44, 50000), nan, 0, nan, nan, nan, nan, nan, 0},
+        {"wide limits on exchange 2", 2, F(43, 1000000) + F(44, 50000), nan, 0, nan, nan, nan, 10000, 500, 0},
+        {"valid date never moves back", 1, F(62, 20240101), nan, 20240301, nan, nan, nan, nan, nan, 20240301},
+        {"valid date moves on", 1, F(62, 20240401), nan, 20240301, nan, nan, nan, nan, nan, 20240401},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string code = "C" + std::to_string(n++);
+        TQuoteSymbolRecord* r = store.CreateSymbol(TQuoteManager::MakeKey(static_cast<std::uint16_t>(c.exchange), 0xFFFF), code.c_str());
+        ASSERT_NE(r, nullptr);
+        if (!std::isnan(c.prev))
+            r->PREV = c.prev;
+        r->VDATE = c.vdate;
+        ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(static_cast<std::uint8_t>(c.exchange), code, 2, c.fields)), 1) << c.name;
+        auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < 1e-9; };
+        EXPECT_TRUE(same(r->LAST, c.last)) << c.name << " LAST " << r->LAST;
+        EXPECT_TRUE(same(r->NET, c.net)) << c.name << " NET " << r->NET;
+        EXPECT_TRUE(same(r->NETPCT, c.netpct)) << c.name << " NETPCT " << r->NETPCT;
+        EXPECT_TRUE(same(r->CEIL, c.ceil)) << c.name << " CEIL " << r->CEIL;
+        EXPECT_TRUE(same(r->FLOOR, c.floor)) << c.name << " FLOOR " << r->FLOOR;
+        EXPECT_EQ(r->VDATE, c.vdateAfter) << c.name;
+    }
+    Notices();
+}
+
+TEST_F(QuoteStore, RealTimeSpecialFields)
+{
+    // TTIME goes through the exchange clock; Value21 is seconds x 1000 plus milliseconds; SVAL
+    // twice gives the multiples of 10^9, then the rest; SEXCH picks the sub-exchange.
+    const std::string fields = F(15, 93015) + F(21, 34215) + F(21, 250) + F(54, 3) + F(54, 123456789) + F(58, 4) +
+                               F(8, 1200) + F(23, 0x10002);
+    ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2330", 0, fields)), 1);
+    TQuoteSymbolRecord* r = Symbol(1, "2330", 4);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->TTIME, 93015u);
+    EXPECT_EQ(store.ExchangeClock(1), 93015);
+    EXPECT_EQ(r->Value21, 34215250u);
+    EXPECT_EQ(r->SvalHigh, 3u);
+    EXPECT_EQ(r->SvalLow, 123456789u);
+    EXPECT_EQ(r->VOLUME, 1200u);
+    EXPECT_EQ(r->FUTTRDSTAT, 2);
+    // SVAL once: no high part.
+    ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2303", 0, F(54, 77))), 1);
+    EXPECT_EQ(Symbol(1, "2303")->SvalHigh, 0xFFFFFFFFu);
+
+    // More fields than the update list holds: the list stops at 102, nothing is overrun.
+    std::string many;
+    for (int i = 0; i < 150; ++i)
+        many += F(10, static_cast<std::uint32_t>(i));
+    Notices();
+    ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2412", 0, many)), 1);
+    const std::vector<Notice> notices = Notices();
+    ASSERT_EQ(notices.size(), 2u);
+    TRealTimeEntry entry{};
+    ASSERT_TRUE(store.GetRealTimeField(static_cast<std::int32_t>((notices[1].lParam >> 16) & 0xFFFF), entry));
+    EXPECT_EQ(entry.Count, 102);
+    EXPECT_EQ(Symbol(1, "2412")->SIZE, 101u);
+
+    // A frame for an exchange without a table changes nothing and is not announced.
+    EXPECT_EQ(Apply(QuoteServer::RealTimeFrame(40, "9999", 0, F(4, 1))), 0);
+    EXPECT_TRUE(Notices().empty());
+}
+
+TEST_F(QuoteStore, TwoByteTagFormat19AndOddLotQuote)
+{
+    // Format 19 subtype 1: default decimals 2, then two-byte tags with their own decimals.
+    std::string payload;
+    payload += '\x01';
+    payload += '\x02';
+    payload += QuoteServer::Field2(4, 5805, 1);          // LAST 580.5
+    payload += QuoteServer::Field2(18, 25, 1, 1);        // NET -2.5
+    ASSERT_EQ(Apply(QuoteServer::Frame(1, "2330", 19, payload)), 1);
+    TQuoteSymbolRecord* r = Symbol(1, "2330");
+    EXPECT_DOUBLE_EQ(r->LAST, 580.5);
+    EXPECT_DOUBLE_EQ(r->NET, -2.5);
+    const auto notices = Notices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1].lParam & 0xFFFF, 0x0113);        // format 19, subtype 1
+
+    std::string odd;
+    odd += '\x06';
+    odd += '\x02';
+    odd += F(4, 57950) + F(8, 321) + F(15, 132500);
+    ASSERT_EQ(store.OddLotQuote(1, "2330", reinterpret_cast<const std::uint8_t*>(("\x13" + odd).data()),
+                                static_cast<std::uint32_t>(odd.size())),
+              1);
+    EXPECT_DOUBLE_EQ(r->BT_LAST, 579.5);
+    EXPECT_EQ(r->BT_VOLUME, 321u);
+    EXPECT_EQ(r->BT_TIME, 132500u);
+    const auto oddNotices = Notices();
+    ASSERT_EQ(oddNotices.size(), 1u);
+    EXPECT_EQ(oddNotices[0].lParam, 0x0613);
+}
+
+// Look-ups from several threads while the frame thread inserts: every answer is null or the
+// record asked for, and no table is read while it grows.
+TEST(QuoteStoreStress, LookupsAgainstInserts)
+{
+    plat::test::TempAppRoot root;
+    TQuoteManager store(0, root.Path());
+    constexpr int kSymbols = 3000;
+    std::atomic<bool> done{false};
+    std::atomic<int> found{0};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([&, t] {
+            int i = t;
+            while (!done.load()) {
+                const std::string code = std::to_string(1000 + (i * 7919) % kSymbols);
+                records::TSymbolKey key{static_cast<std::uint16_t>(1 + i % 3), 0xFFFF, {}};
+                std::strcpy(key.sno, code.c_str());
+                if (TQuoteSymbolRecord* r = store.FindSymbol(key)) {
+                    ++found;
+                    if (std::strcmp(r->Key.sno, key.sno) != 0 || r->Key.exc != key.exc)
+                        ++wrong;
+                }
+                store.HasSymbols();
+                if (i % 97 == 0)
+                    store.SymbolBoard("12");
+                ++i;
+            }
+        });
+    }
+    for (int i = 0; i < kSymbols; ++i)
+        for (int e = 1; e <= 3; ++e)
+            ASSERT_NE(store.CreateSymbol(TQuoteManager::MakeKey(static_cast<std::uint16_t>(e), 0xFFFF),
+                                         std::to_string(1000 + i).c_str()),
+                      nullptr);
+    done = true;
+    for (std::thread& t : readers)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(store.CollectSymbols(2).size(), static_cast<std::size_t>(kSymbols));
+}

@@ -1,0 +1,438 @@
+#include "testsupport/quoteserver.h"
+
+#include "platform/net/socket.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace plat::test {
+
+namespace {
+
+std::int64_t SteadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::vector<std::string> SplitCommas(std::string_view text)
+{
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t comma = text.find(',', start);
+        if (comma == std::string_view::npos) {
+            items.emplace_back(text.substr(start));
+            break;
+        }
+        items.emplace_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
+}
+
+} // namespace
+
+// ---- reading client frames ---------------------------------------------------------------------
+
+std::optional<QuoteSubscription> ReadSubscription(const QuoteClientFrame& frame)
+{
+    // FF 01 exchange "code,action,ba5=k[,sexc=s],gbg=n" EF FE
+    if (frame.kind != QuoteClientFrame::Request || frame.format != 1)
+        return std::nullopt;
+    const std::vector<std::string> items = SplitCommas(frame.text);
+    if (items.size() < 3)
+        return std::nullopt;
+    QuoteSubscription s;
+    s.exchange = frame.group;
+    s.code = items[0];
+    s.action = std::atoi(items[1].c_str());
+    for (std::size_t i = 2; i < items.size(); ++i) {
+        if (items[i].rfind("ba5=", 0) == 0)
+            s.kind = std::atoi(items[i].c_str() + 4) == 1 ? 2 : 1;
+        else if (items[i].rfind("sexc=", 0) == 0)
+            s.subExchange = std::atoi(items[i].c_str() + 5);
+    }
+    return s;
+}
+
+std::optional<QuoteLogin> ReadLogin(const QuoteClientFrame& frame, std::string_view alphabet, int restoreOffset)
+{
+    // FF 06 07, the stamp as eight digits, the scrambled text, EF FE.
+    if (frame.kind != QuoteClientFrame::Login || frame.text.size() < 8)
+        return std::nullopt;
+    QuoteLogin login;
+    login.stamp = std::atoi(frame.text.substr(0, 8).c_str());
+    std::string text = frame.text.substr(8);
+    const int n = static_cast<int>(alphabet.size());
+    if (n == 0)
+        return std::nullopt;
+    // Each character of the alphabet moved forward by (key + i*i) mod n plus the client's
+    // offset; restoring moves it back and adds the restoring offset.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t j = alphabet.find(text[i]);
+        if (j == std::string_view::npos)
+            continue;
+        const long long s = (static_cast<long long>(login.stamp) + static_cast<long long>(i) * static_cast<long long>(i)) % n;
+        long long to = (static_cast<long long>(j) + n - s + restoreOffset) % n;
+        if (to < 0)
+            to += n;
+        text[i] = alphabet[static_cast<std::size_t>(to)];
+    }
+    login.plain = text;
+    login.items = SplitCommas(text);
+    return login;
+}
+
+// ---- building server frames ----------------------------------------------------------------------
+
+std::string QuoteServer::Frame(std::uint8_t exchange, std::string_view code, std::uint8_t format, std::string_view payload)
+{
+    std::string content;
+    content += static_cast<char>(exchange);
+    content += code;
+    content += static_cast<char>(format);
+    content += payload;
+    std::string frame;
+    frame += static_cast<char>(0xFF);
+    frame += static_cast<char>(content.size() + 3);
+    frame += content;
+    frame += static_cast<char>(0xFE);
+    return frame;
+}
+
+std::string QuoteServer::Field(int id, std::uint32_t value, int bytes)
+{
+    if (bytes <= 0)
+        bytes = value > 0xFFFFFF ? 4 : value > 0xFFFF ? 3 : value > 0xFF ? 2 : 1;
+    std::string f;
+    f += static_cast<char>(((id & 0x3F) << 2) | (bytes - 1));
+    for (int i = bytes - 1; i >= 0; --i)
+        f += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return f;
+}
+
+std::string QuoteServer::Field2(int id, std::uint32_t value, int decimals, int kind, int bytes)
+{
+    if (bytes <= 0)
+        bytes = value > 0xFFFFFF ? 4 : value > 0xFFFF ? 3 : value > 0xFF ? 2 : 1;
+    std::string f;
+    f += static_cast<char>(id & 0xFF);
+    f += static_cast<char>(((kind & 3) << 6) | ((decimals & 7) << 3) | ((bytes - 1) & 7));
+    for (int i = bytes - 1; i >= 0; --i)
+        f += static_cast<char>(i < 4 ? (value >> (8 * i)) & 0xFF : 0);
+    return f;
+}
+
+std::string QuoteServer::RealTimeFrame(std::uint8_t exchange, std::string_view code, int decimals, std::string_view fields)
+{
+    std::string payload;
+    payload += static_cast<char>(decimals);
+    payload += fields;
+    return Frame(exchange, code, 1, payload);
+}
+
+std::string QuoteServer::LoginResult(int subtype, std::string_view text)
+{
+    std::string payload;
+    payload += static_cast<char>(subtype);
+    payload += text;
+    // The log-in result carries no symbol code; exchange 0 and the code "0" keep its header
+    // routable.
+    return Frame(0, "0", 14, payload);
+}
+
+// ---- the link ----------------------------------------------------------------------------------
+
+QuoteServer::QuoteServer()
+{
+    acceptThread_ = std::thread([this] { AcceptLoop(); });
+}
+
+QuoteServer::~QuoteServer()
+{
+    StopUpdates();
+    stopping_ = true;
+    listener_.Cancel();
+    acceptThread_.join();
+    {
+        std::lock_guard lock(mutex_);
+        if (client_)
+            client_->Cancel();
+    }
+    for (std::thread& t : readers_)
+        t.join();
+}
+
+void QuoteServer::AcceptLoop()
+{
+    while (std::unique_ptr<TcpSocket> accepted = listener_.Accept()) {
+        std::shared_ptr<TcpSocket> socket(std::move(accepted));
+        int one = 1;
+        setsockopt(socket->Handle(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        std::lock_guard lock(mutex_);
+        if (client_)
+            client_->Cancel();   // one client at a time: a new one replaces the old
+        client_ = socket;
+        ++connections_;
+        readers_.emplace_back([this, socket] { ReadLoop(socket); });
+        changed_.notify_all();
+    }
+}
+
+void QuoteServer::ReadLoop(std::shared_ptr<TcpSocket> socket)
+{
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        const int got = socket->Receive(buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        pending.append(buffer, static_cast<std::size_t>(got));
+        Parse(pending);
+    }
+    std::lock_guard lock(mutex_);
+    if (client_ == socket)
+        client_.reset();
+    changed_.notify_all();
+}
+
+void QuoteServer::Parse(std::string& pending)
+{
+    std::size_t pos = 0;
+    std::vector<QuoteClientFrame> parsed;
+    for (;;) {
+        const std::size_t start = pending.find('\xFF', pos);
+        if (start == std::string::npos) {
+            pos = pending.size();
+            break;
+        }
+        if (pending.size() - start >= 3 && pending[start + 1] == '\x03' && pending[start + 2] == '\xFE') {
+            QuoteClientFrame f;
+            f.kind = QuoteClientFrame::Heartbeat;
+            f.bytes = pending.substr(start, 3);
+            parsed.push_back(std::move(f));
+            pos = start + 3;
+            continue;
+        }
+        // A request ends with EF FE, a news request with F0 FE.
+        std::size_t end = std::string::npos;
+        for (std::size_t i = start + 1; i + 1 < pending.size(); ++i) {
+            if ((pending[i] == '\xEF' || pending[i] == '\xF0') && pending[i + 1] == '\xFE') {
+                end = i;
+                break;
+            }
+        }
+        if (end == std::string::npos) {
+            pos = start;   // incomplete: wait for more
+            break;
+        }
+        QuoteClientFrame f;
+        f.bytes = pending.substr(start, end + 2 - start);
+        const std::string_view b = f.bytes;
+        if (pending[end] == '\xF0') {
+            f.kind = QuoteClientFrame::News;
+            f.text = std::string(b.substr(1, b.size() - 3));
+        } else if (b.size() >= 5 && b[1] == '\x06' && b[2] == '\x07') {
+            f.kind = QuoteClientFrame::Login;
+            f.format = 6;
+            f.group = 7;
+            f.text = std::string(b.substr(3, b.size() - 5));
+        } else if (b.size() >= 5) {
+            f.kind = QuoteClientFrame::Request;
+            f.format = static_cast<unsigned char>(b[1]);
+            f.group = static_cast<unsigned char>(b[2]);
+            const std::size_t head = (f.format == 1 || f.format == 2) ? 3 : 4;
+            if (head == 4)
+                f.subtype = static_cast<unsigned char>(b[3]);
+            f.text = b.size() >= head + 2 ? std::string(b.substr(head, b.size() - head - 2)) : std::string();
+        }
+        parsed.push_back(std::move(f));
+        pos = end + 2;
+    }
+    pending.erase(0, pos);
+    if (parsed.empty())
+        return;
+    Responder responder;
+    {
+        std::lock_guard lock(mutex_);
+        responder = responder_;
+    }
+    for (const QuoteClientFrame& f : parsed) {
+        if (responder) {
+            const std::string reply = responder(f);
+            if (!reply.empty())
+                Send(reply);
+        }
+    }
+    std::lock_guard lock(mutex_);
+    frames_.insert(frames_.end(), parsed.begin(), parsed.end());
+    changed_.notify_all();
+}
+
+std::shared_ptr<TcpSocket> QuoteServer::Client() const
+{
+    std::lock_guard lock(mutex_);
+    return client_;
+}
+
+bool QuoteServer::WaitForClient(int count, int deadlineMs)
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(deadlineMs),
+                             [&] { return connections_.load() >= count && client_ != nullptr; });
+}
+
+bool QuoteServer::ClientConnected() const
+{
+    return Client() != nullptr;
+}
+
+bool QuoteServer::Send(std::string_view bytes)
+{
+    std::shared_ptr<TcpSocket> socket = Client();
+    if (!socket)
+        return false;
+    std::lock_guard lock(sendMutex_);
+    return socket->Send(bytes.data(), bytes.size());
+}
+
+bool QuoteServer::SendChunks(std::string_view bytes, const std::vector<std::size_t>& sizes)
+{
+    std::size_t at = 0;
+    for (std::size_t size : sizes) {
+        if (at >= bytes.size())
+            break;
+        if (!Send(bytes.substr(at, size)))
+            return false;
+        at += size;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return at >= bytes.size() || Send(bytes.substr(at));
+}
+
+void QuoteServer::Drop()
+{
+    std::shared_ptr<TcpSocket> socket = Client();
+    if (socket)
+        ::shutdown(socket->Handle(), SHUT_RDWR);
+}
+
+void QuoteServer::Reset()
+{
+    std::shared_ptr<TcpSocket> socket = Client();
+    if (!socket)
+        return;
+    linger l{1, 0};
+    setsockopt(socket->Handle(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    ::shutdown(socket->Handle(), SHUT_RD);
+    socket->Cancel();
+}
+
+// ---- what the client sent --------------------------------------------------------------------------
+
+std::vector<QuoteClientFrame> QuoteServer::Frames() const
+{
+    std::lock_guard lock(mutex_);
+    return frames_;
+}
+
+std::vector<QuoteSubscription> QuoteServer::Subscriptions() const
+{
+    std::vector<QuoteSubscription> out;
+    for (const QuoteClientFrame& f : Frames())
+        if (auto s = ReadSubscription(f))
+            out.push_back(*s);
+    return out;
+}
+
+int QuoteServer::Heartbeats() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(frames_.begin(), frames_.end(),
+                                          [](const QuoteClientFrame& f) { return f.kind == QuoteClientFrame::Heartbeat; }));
+}
+
+bool QuoteServer::WaitUntil(const std::function<bool()>& pred, int deadlineMs) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        lock.unlock();
+        if (pred())
+            return true;
+        lock.lock();
+        if (changed_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) ==
+                std::cv_status::timeout &&
+            std::chrono::steady_clock::now() >= deadline) {
+            lock.unlock();
+            return pred();
+        }
+    }
+}
+
+void QuoteServer::ClearFrames()
+{
+    std::lock_guard lock(mutex_);
+    frames_.clear();
+}
+
+void QuoteServer::SetResponder(Responder responder)
+{
+    std::lock_guard lock(mutex_);
+    responder_ = std::move(responder);
+}
+
+// ---- generated updates ---------------------------------------------------------------------------------
+
+void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint64_t count)
+{
+    StopUpdates();
+    updatesSent_ = 0;
+    sendTimes_.assign(count ? count : 0, 0);
+    updating_ = true;
+    updateThread_ = std::thread([this, perSecond, generator = std::move(generator), count] {
+        const auto begin = std::chrono::steady_clock::now();
+        std::uint64_t sent = 0;
+        std::string batch;
+        while (updating_ && (count == 0 || sent < count)) {
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            std::uint64_t due = static_cast<std::uint64_t>(elapsed * perSecond) + 1;
+            if (count)
+                due = std::min(due, count);
+            if (due <= sent) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                continue;
+            }
+            batch.clear();
+            const std::uint64_t first = sent;
+            for (; sent < due; ++sent)
+                batch += generator(sent);
+            const std::int64_t now = SteadyNs();
+            for (std::uint64_t s = first; s < sent && s < sendTimes_.size(); ++s)
+                sendTimes_[s] = now;
+            if (!Send(batch))
+                break;
+            updatesSent_ = sent;
+        }
+        updating_ = false;
+    });
+}
+
+void QuoteServer::StopUpdates()
+{
+    updating_ = false;
+    if (updateThread_.joinable())
+        updateThread_.join();
+}
+
+std::int64_t QuoteServer::SendTimeNs(std::uint64_t sequence) const
+{
+    return sequence < sendTimes_.size() ? sendTimes_[sequence] : 0;
+}
+
+} // namespace plat::test

@@ -1,0 +1,142 @@
+// A loopback quote server for tests and benchmarks: the server's side of the quote wire,
+// written from the wire's description. It accepts one client at a time and
+//   - sends frames (FF, length, exchange, code, format, payload, final byte) whole, split into
+//     chunks, merged, with stray bytes between them, or not at all (silence), and drops or
+//     resets the link on request;
+//   - reads what the client sends (heartbeats FF 03 FE, requests FF ... EF FE, news requests
+//     FF ... F0 FE, the log-in frame) and can answer each with a scripted reply;
+//   - streams generated updates at a chosen rate, remembering when each left.
+#pragma once
+
+#include "testsupport/tcplistener.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace plat::test {
+
+// One frame the client sent.
+struct QuoteClientFrame {
+    enum Kind { Heartbeat, Request, News, Login };
+    Kind kind = Request;
+    std::string bytes;     // the whole frame as it arrived
+    int format = -1;       // second byte (requests and log-in)
+    int group = -1;        // third byte
+    int subtype = -1;      // fourth byte, for formats other than 1 and 2
+    std::string text;      // between the header and the two closing bytes
+};
+
+// A symbol subscription (format 1) as the client asked for it.
+struct QuoteSubscription {
+    int exchange = 0;
+    std::string code;
+    int action = 0;        // 0 subscribe, -1 unsubscribe
+    int kind = 0;          // 1 quotes, 2 bid/ask
+    int subExchange = 0xFFFF;
+};
+std::optional<QuoteSubscription> ReadSubscription(const QuoteClientFrame& frame);
+
+// The log-in frame read back: the stamp (the scrambler's key) and the restored text's
+// comma-separated items. The scrambler's tables are the shared settings (alphabet 1 and the
+// restoring offset), handed in by the caller.
+struct QuoteLogin {
+    int stamp = 0;
+    std::string plain;
+    std::vector<std::string> items;
+};
+std::optional<QuoteLogin> ReadLogin(const QuoteClientFrame& frame, std::string_view alphabet, int restoreOffset);
+
+class QuoteServer {
+public:
+    QuoteServer();
+    ~QuoteServer();
+    QuoteServer(const QuoteServer&) = delete;
+    QuoteServer& operator=(const QuoteServer&) = delete;
+
+    int Port() const { return listener_.Port(); }
+
+    // ---- building server frames ----------------------------------------------------------
+    // FF, L, exchange, code, format, payload, FE (L counts the whole frame).
+    static std::string Frame(std::uint8_t exchange, std::string_view code, std::uint8_t format, std::string_view payload);
+    // A packed field with a one-byte tag: id (0..63) in the top six bits, value length - 1 in
+    // the low two, then the value most significant byte first. bytes 0 takes the fewest.
+    static std::string Field(int id, std::uint32_t value, int bytes = 0);
+    // A packed field with a two-byte tag: id, then (kind << 6) | (decimals << 3) | (length - 1).
+    static std::string Field2(int id, std::uint32_t value, int decimals, int kind = 0, int bytes = 0);
+    // Format 1: the decimals byte, then one-byte-tag fields.
+    static std::string RealTimeFrame(std::uint8_t exchange, std::string_view code, int decimals, std::string_view fields);
+    // Format 14 with a subtype and the server's text.
+    static std::string LoginResult(int subtype, std::string_view text = {});
+
+    // ---- the link -------------------------------------------------------------------------
+    // Waits (wall clock, generous deadline) until a client has connected; count counts every
+    // connection so far.
+    bool WaitForClient(int count = 1, int deadlineMs = 10000);
+    int Connections() const { return connections_.load(); }
+    bool ClientConnected() const;
+    bool Send(std::string_view bytes);
+    // Each chunk in its own write, with a short pause between them so the client reads them
+    // apart.
+    bool SendChunks(std::string_view bytes, const std::vector<std::size_t>& sizes);
+    // Closes the link in order (the client reads 0 bytes).
+    void Drop();
+    // Resets the link (the client's read fails).
+    void Reset();
+
+    // ---- what the client sent ------------------------------------------------------------
+    std::vector<QuoteClientFrame> Frames() const;
+    std::vector<QuoteSubscription> Subscriptions() const;
+    int Heartbeats() const;
+    // Waits until pred() holds, woken by every frame that arrives; false after deadlineMs.
+    bool WaitUntil(const std::function<bool()>& pred, int deadlineMs = 10000) const;
+    void ClearFrames();
+
+    // Answers each client frame with what the responder returns (nothing for an empty text).
+    using Responder = std::function<std::string(const QuoteClientFrame&)>;
+    void SetResponder(Responder responder);
+
+    // ---- generated updates ---------------------------------------------------------------
+    // Sends generator(sequence) for sequence 0, 1, ... at perSecond frames a second (frames
+    // due together leave in one write) until count frames went out (0: until stopped).
+    using Generator = std::function<std::string(std::uint64_t sequence)>;
+    void StartUpdates(double perSecond, Generator generator, std::uint64_t count = 0);
+    void StopUpdates();
+    std::uint64_t UpdatesSent() const { return updatesSent_.load(); }
+    // Steady-clock nanoseconds at which the update left (0 when not sent or not recorded:
+    // only the first count updates are recorded).
+    std::int64_t SendTimeNs(std::uint64_t sequence) const;
+
+private:
+    void AcceptLoop();
+    void ReadLoop(std::shared_ptr<TcpSocket> socket);
+    void Parse(std::string& pending);
+    std::shared_ptr<TcpSocket> Client() const;
+
+    TcpListener listener_;
+    std::thread acceptThread_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::shared_ptr<TcpSocket> client_;
+    std::vector<std::thread> readers_;
+    std::atomic<int> connections_{0};
+    std::vector<QuoteClientFrame> frames_;
+    Responder responder_;
+    std::mutex sendMutex_;
+
+    std::thread updateThread_;
+    std::atomic<bool> updating_{false};
+    std::atomic<std::uint64_t> updatesSent_{0};
+    std::vector<std::int64_t> sendTimes_;
+    std::atomic<bool> stopping_{false};
+};
+
+} // namespace plat::test
