@@ -43,6 +43,8 @@ inline constexpr UINT CloseRequest = WM_USER + 4;   // kernel window: lParam = c
 inline constexpr UINT AccountsComplete = WM_USER + 5;
 inline constexpr UINT SignerType = WM_USER + 6;
 inline constexpr UINT RegistrationDump = WM_USER + 11;
+// Send thread: after the commands queued so far, a close request (lParam = code) to the kernel.
+inline constexpr UINT CloseAfterSend = WM_USER + 12;
 inline constexpr UINT OrderNotice = 0x80C8;
 inline constexpr UINT MessageNotice = 0x806B;
 } // namespace ordermsg

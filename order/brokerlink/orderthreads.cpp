@@ -175,6 +175,11 @@ void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
                 SendDrain();
                 continue;
             }
+            if (msg.message == ordermsg::CloseAfterSend) {
+                SendDrain();
+                PostMessage(window_, ordermsg::CloseRequest, 0, msg.lParam);
+                continue;
+            }
             break;
         default:
             break;
@@ -583,7 +588,8 @@ void TOrderKernel::WithdrawAccount(records::AccountRecord* account)
         anyLeft = static_cast<records::AccountRecord*>(r)->LoginWord != 0x00FFFF00u;
         return !anyLeft;
     });
-    if (!anyLeft)
+    // The link ends once what was queued before (the log-out itself) has gone out.
+    if (!anyLeft && !PostToThread(thSend, "OrderSend_02", CloseCodeRejected, 0, ordermsg::CloseAfterSend))
         PostMessage(window_, ordermsg::CloseRequest, 0, CloseCodeRejected);
 }
 

@@ -1,0 +1,105 @@
+// A loopback test order server: speaks the server side of the order link's envelope on
+// 127.0.0.1, written from the wire description (fields in order, tag 9 the whole length, tag
+// 354 the body length, the byte-sum checksum, scrambled bodies under 347 "KVT0002"). Tests
+// script it: replies to bodies that contain a text, server time requests (8-8) whose answers it
+// counts, compressed transfers (category 13), raw bytes split or merged at will, stray bytes,
+// silence and dropped connections.
+#pragma once
+
+#include "testsupport/tcplistener.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace plat::test {
+
+class OrderServer {
+public:
+    // One envelope as the server read it.
+    struct Inbound {
+        std::string body;        // restored body
+        std::string envelope;    // the envelope as it came
+        char type = 0;           // tag 35
+        std::string encodingId;  // tag 347
+        bool lengthOk = false;   // tag 9 and tag 354 agree with the bytes
+        bool checksumOk = false;
+    };
+
+    OrderServer();
+    ~OrderServer();
+    OrderServer(const OrderServer&) = delete;
+    OrderServer& operator=(const OrderServer&) = delete;
+
+    int Port() const { return listener_.Port(); }
+
+    // ---- building (server side) ----
+    // The whole envelope of a body: type 'B' or 'H', 347 value (the body is scrambled for
+    // "KVT0002"), time "hhnnss".
+    static std::string Envelope(const std::string& body, char type = 'B', const std::string& encodingId = "KVT0002",
+                                const std::string& time = "093015");
+    // A gzip member holding data in stored deflate blocks.
+    static std::string GzipStored(const std::string& data);
+    // The 13-1, 13-2 ... 13-3 bodies that carry a compressed blob in chunks of chunkSize bytes.
+    static std::vector<std::string> CompressedTransfer(const std::string& gzip, std::size_t chunkSize);
+
+    // ---- sending to the connected client ----
+    bool SendRaw(const std::string& bytes);
+    bool SendBody(const std::string& body, char type = 'B', const std::string& encodingId = "KVT0002");
+    // The bytes of several envelopes in chunks of the given sizes (the last chunk takes the rest).
+    bool SendChunked(const std::string& bytes, const std::vector<std::size_t>& sizes);
+    // A server time request; the client answers with 1=8;2=8;19=date;20=time;.
+    bool SendServerTime(std::uint32_t date, std::uint32_t time, char type = 'B', const std::string& host = "");
+    // Inner bodies as one compressed transfer (stored gzip, chunks of chunkSize).
+    bool SendCompressed(const std::vector<std::string>& innerBodies, std::size_t chunkSize = 64);
+    bool SendCompressedBlob(const std::string& gzip, std::size_t chunkSize = 64);
+    // Closes the client's connection (the server keeps listening).
+    void Drop();
+
+    // ---- scripting ----
+    // Bodies that answer each received body containing `contains` (in order of adding).
+    void Reply(const std::string& contains, std::vector<std::string> bodies);
+    // Answers every server time request the client makes... (the client answers ours).
+
+    // ---- what happened ----
+    bool ClientConnected() const { return connected_.load(); }
+    int Connections() const { return connections_.load(); }
+    int Disconnections() const { return disconnections_.load(); }
+    std::vector<Inbound> Received() const;
+    std::size_t ReceivedCount() const;
+    // Bodies received that contain the text.
+    int CountContaining(const std::string& text) const;
+    // Bytes that were not part of a whole envelope.
+    std::size_t StrayBytes() const { return stray_.load(); }
+    // Clock of the last whole envelope read (steady clock, nanoseconds).
+    std::int64_t LastArrivalNs() const { return lastArrivalNs_.load(); }
+
+private:
+    void AcceptLoop();
+    void ReadLoop(std::shared_ptr<plat::TcpSocket> socket);
+    void Consume(std::string& pending);
+    void Take(const std::string& envelope);
+
+    TcpListener listener_;
+    std::thread acceptThread_;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    std::shared_ptr<plat::TcpSocket> client_;
+    std::vector<std::thread> readers_;
+    std::vector<Inbound> received_;
+    std::vector<std::pair<std::string, std::vector<std::string>>> replies_;
+    std::atomic<bool> connected_{false};
+    std::atomic<int> connections_{0};
+    std::atomic<int> disconnections_{0};
+    std::atomic<std::size_t> stray_{0};
+    std::atomic<std::int64_t> lastArrivalNs_{0};
+    std::mutex sendMutex_;
+};
+
+} // namespace plat::test
