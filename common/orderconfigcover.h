@@ -1,0 +1,127 @@
+// COrderCfgTypeCover: the order properties of TicketPrefs' configuration set, one typed getter
+// per key, each knowing its section, its type, its default and how the stored value is turned
+// into the result (as read, non-zero test, clamped limit, table row, bit test). Every getter
+// reads the repository afresh, so a change made in the configuration dialog is seen at once.
+//
+// When TicketPrefs is not ready it answers false for a bool key and -1 for an integer key,
+// whatever the default; the rules below then treat -1 like any other stored value.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class TOrderConfigInterface;
+struct TSectionTable;
+
+// One row of an open/close table; a row with an empty code ends the table.
+struct TOpenCloseRow {
+    char Code[30];
+    char Name[32];
+};
+static_assert(sizeof(TOpenCloseRow) == 62, "a row is a 30-byte code and a 32-byte name");
+
+// Rows 0 to 2: "0" 新倉, "1" 平倉, "9" 自動, then the end row.
+extern const TOpenCloseRow OptionOpenCloseTable[4];
+// The option rows and row 3, "Y" 當沖, then the end row.
+extern const TOpenCloseRow FutureOpenCloseTable[5];
+
+// The first row i whose bit value 1 << i equals value exactly; null when none (0, 3, 16, any
+// value with two bits).
+const TOpenCloseRow* FindOpenCloseRow(const TOpenCloseRow* table, std::int32_t value);
+// True when value is 0, or greater than limit, or has bit set: a value of 0 or out of range
+// offers every choice. A bit outside 0..31 is never set.
+bool TestBitWithLimit(std::int32_t value, std::int32_t limit, int bit);
+// True only when value lies in 1..15 and has bit set.
+bool TestBitStrict(std::int32_t value, int bit);
+
+class COrderCfgTypeCover {
+public:
+    // setType: the configuration set of TicketPrefs (the order form reads type 1).
+    explicit COrderCfgTypeCover(std::int32_t setType);
+    ~COrderCfgTypeCover();
+    COrderCfgTypeCover(const COrderCfgTypeCover&) = delete;
+    COrderCfgTypeCover& operator=(const COrderCfgTypeCover&) = delete;
+
+    // [Property]
+    bool GetShowOCTPO() const;
+    bool GetStockOCTP() const;
+    bool GetOptionFixed() const;
+    bool GetMarketPrice() const;
+    std::int32_t GetStkTradeMode() const;
+    // 10000 or more gives 9999; smaller values, 0 and negative ones as read.
+    std::int32_t GetFMaxSize() const;
+    std::int32_t GetOMaxSize() const;
+    std::int32_t GetAccountType() const;
+    std::int32_t GetDefaultAccountType() const;
+    bool GetCanOrderOtherAccount() const;
+    std::int32_t GetPacketOrderType() const;
+    bool GetShowLoginGroup() const;
+    bool GetEnableFavorGroup() const;
+    bool GetReturnDigital() const;
+    bool GetCanOrderOption() const;
+    bool GetConditionEnabled() const;
+    std::int32_t GetHintType() const;
+    bool GetShowTickPriceRef() const;
+    std::int32_t GetShowBatchOptionType() const;
+    bool GetEnableScaleTrade() const;
+    std::int32_t GetAccountSortingType() const;
+    std::int32_t GetNTCMode() const;
+    bool GetShowNTCRefPrice() const;
+    bool GetShowExchTabByAcctList() const;
+    // Sync, SyncToQuote, CeilFloorButton, StkOpenCloseButton and AdmitInt are stored as
+    // integers and answer whether the value is not 0.
+    bool GetSync() const;
+    bool GetSyncToQuote() const;
+    bool GetCeilFloorButton() const;
+    bool GetStkOpenCloseButton() const;
+    bool GetCloseBatchClip() const;
+    bool GetSendHotKey() const;
+    bool GetAdmitInt() const;
+    std::int32_t GetStockDayTrade() const;
+    bool GetCanBitsDayTrade() const;
+    bool GetEnableOrderBitsConfirmed() const;
+    bool GetShowNightTrade() const;
+    bool GetEnableStockFunction20200323() const;
+    bool GetShowOrdTabOneWord() const;
+
+    // [VenderCommand]
+    bool GetAccountCmptPlacement() const;
+    bool GetIsIntFutTraderRoomVer() const;
+    bool GetFCMPSShowDT() const;
+
+    // [VenderProperty]
+    bool GetShowVKNBatchMode() const;
+    // Rows of the option (or futures) open/close table for the stored bit value; null when none.
+    const TOpenCloseRow* GetDefaultOptStoreType() const;
+    const TOpenCloseRow* GetDefaultOptCxStoreType() const;
+    bool GetUseFutDefaultType() const;
+    const TOpenCloseRow* GetDefaultFutStoreType() const;
+    bool GetBtnClearChangePos() const;
+    std::int32_t GetTradePadUIStyle() const;
+    // Bit tests with a limit (7, 3 or 15): see TestBitWithLimit.
+    bool TestFutOrdConditionMode(int bit) const;
+    bool TestOptOrdConditionMode(int bit) const;
+    bool TestOptComplexOrdCndMode(int bit) const;
+    bool TestOptStoreType(int bit) const;
+    std::int32_t GetFutPanelShowMode() const;
+    bool TestFutCommodityMode(int bit) const;
+    bool GetEnabledMarketToLimit() const;
+    bool GetOptShowDoubleMode() const;
+    bool TestFutStoreType(int bit) const;
+    // Strict bit test: see TestBitStrict.
+    bool TestShowSymbolListMode(int bit) const;
+    bool GetAllowHotKeyMarketOrder() const;
+    bool GetB2BMode() const;
+    bool GetHKAPMode() const;
+    bool GetEnabledMarginQuery() const;
+    bool GetOrderFormQMRX() const;
+    bool GetB2BNoSwitchAcct() const;
+
+private:
+    bool ReadBool(int key) const;
+    std::int32_t ReadInt(int key) const;
+    bool BitTest(int key, int bit) const;
+
+    TSectionTable* FConfigSet = nullptr;
+    std::unique_ptr<TOrderConfigInterface> FConfig;
+};
