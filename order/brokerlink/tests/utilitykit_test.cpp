@@ -11,6 +11,15 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The allocation tests ask for more than any machine has: the sanitizer's allocator is to
+// answer null, as the system's does, instead of stopping the program.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+#endif
+
 namespace {
 
 std::vector<std::string> Tokens(std::string text, const std::vector<const char*>& delimiters)
