@@ -6,7 +6,11 @@
 // which defines the exported entry points Initialize, Execute, ChildCreate, ChildDestroy,
 // ImportParam, ExportParam, GoSleep, WakeUp and ShortCutEvent, and the exported variable
 // TAccountForm that holds the shared form Execute reuses (null until needed, and again once that
-// form is gone). The library's export list (vantoro_module EXPORTS) names the ones it offers.
+// form is gone). The library's export list names the ones it offers, for example
+//
+//     vantoro_module(TradePad DEST ChildForms SOURCES ... LIBS common mdichild
+//       EXPORTS Initialize Execute ChildCreate ChildDestroy ImportParam ExportParam GoSleep
+//               WakeUp ShortCutEvent TAccountForm)
 // A module with further entry points (Terminate, SetupParam, RemoveNotice) defines them itself
 // with VN_MODULE_API and calls moduleframe::Attach() first.
 //

@@ -191,6 +191,18 @@ TEST_F(MDIChild, ClosingTheFrameTakesItsChildrenWithIt)
     Log.clear();
     delete frame;   // the owner frees the form
     EXPECT_EQ((std::vector<std::string>{"changed h>0", "destroy", "before-destroy-handle"}), Log);
+
+    // A child that the main frame only hosts goes with the frame's client all the same, and
+    // leaves its owner's list.
+    auto* main = new TestFrame;
+    Application->SetMainForm(main->Form);
+    TForm* plainOwner = CreateForm<TForm>();
+    auto* hosted = CreateForm<TMDIChild>(plainOwner, fsMDIChild);
+    hosted->Show();
+    ASSERT_TRUE(main->Holds(hosted));
+    delete main;
+    EXPECT_EQ(0, plainOwner->ComponentCount());
+    plainOwner->Free();
 }
 
 TEST_F(MDIChild, MinimisingAnMDIChildMinimisesItsSubwindow)
