@@ -1,0 +1,3 @@
+#include "host/hostframes.h"
+
+THostFrames::~THostFrames() = default;

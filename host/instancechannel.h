@@ -1,0 +1,44 @@
+// The single-instance rule: the first DeskHost of a user holds a per-user lock named after the
+// instance name and listens on a local socket beside it; a second start finds the lock taken,
+// asks the first to come forward and ends. The socket accepts one request only, "come forward",
+// and only from a process of the same user.
+#pragma once
+
+#include "platform/core/namedobjects.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+class QLocalServer;
+
+class TInstanceChannel {
+public:
+    static constexpr std::string_view ComeForwardRequest = "VANTORO COME FORWARD\n";
+
+    explicit TInstanceChannel(const std::string& instanceName);
+    ~TInstanceChannel();
+    TInstanceChannel(const TInstanceChannel&) = delete;
+    TInstanceChannel& operator=(const TInstanceChannel&) = delete;
+
+    // True when this process is the first instance (it holds the lock now). Where no per-user
+    // lock can be made at all, every start counts as the first.
+    bool Claim();
+    // From a second instance: asks the first to come forward, retrying for a while in case it is
+    // still starting. False when it could not be reached. Needs no application object.
+    bool NotifyFirst(int attempts = 40);
+    // In the first instance (GUI thread, after the application object exists): every accepted
+    // request calls onComeForward.
+    bool Listen(std::function<void()> onComeForward);
+
+    std::string SocketPath() const;
+    // Whether a connection's bytes and peer make an acceptable request.
+    static bool AcceptRequest(uid_t peerUid, uid_t ownUid, std::string_view bytes);
+
+private:
+    plat::SingleInstanceLock FLock;
+    std::unique_ptr<QLocalServer> FServer;
+    std::function<void()> FOnComeForward;
+};

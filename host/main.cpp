@@ -1,0 +1,6 @@
+#include "host/deskhost.h"
+
+int main(int argc, char** argv)
+{
+    return DeskHostMain(argc, argv);
+}

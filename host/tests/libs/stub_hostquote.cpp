@@ -1,0 +1,86 @@
+// Stand-in for PriceLink in the host tests: the entry points the host calls, with controls the
+// tests use to answer HasSymbols, fire state reports from another thread and post quote notices.
+#include "platform/core/messages.h"
+#include "platform/core/wintypes.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#define STUB_EXPORT extern "C" __attribute__((visibility("default")))
+
+using TStateCallback = void (*)(std::int32_t state, const char* text);
+
+namespace {
+std::mutex g_lock;
+std::map<std::string, int> g_calls;
+std::map<std::string, std::int64_t> g_lastArg;
+HWND g_parent = 0;
+TStateCallback g_state = nullptr;
+BYTE g_hasSymbols = 0;
+BYTE g_logView = 0;
+
+void Count(const char* name, std::int64_t arg = 0)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    ++g_calls[name];
+    g_lastArg[name] = arg;
+}
+} // namespace
+
+STUB_EXPORT void SetParentHandle(HWND window) { Count("SetParentHandle", static_cast<std::int64_t>(window)); g_parent = window; }
+STUB_EXPORT void SetStateEvent(TStateCallback callback) { Count("SetStateEvent"); g_state = callback; }
+STUB_EXPORT void OpenUtilityStatus(HWND window) { Count("OpenUtilityStatus", static_cast<std::int64_t>(window)); }
+STUB_EXPORT void CloseUtilityStatus(HWND window) { Count("CloseUtilityStatus", static_cast<std::int64_t>(window)); }
+#ifndef STUB_WITHOUT_ACCTINFO
+STUB_EXPORT void OpenAcctInfo(HWND window) { Count("OpenAcctInfo", static_cast<std::int64_t>(window)); }
+#endif
+STUB_EXPORT void CloseAcctInfo(HWND window) { Count("CloseAcctInfo", static_cast<std::int64_t>(window)); }
+STUB_EXPORT void Execute() { Count("Execute"); }
+STUB_EXPORT void Terminate() { Count("Terminate"); }
+STUB_EXPORT BYTE HasSymbols() { Count("HasSymbols"); return g_hasSymbols; }
+STUB_EXPORT BYTE UsedLogView() { Count("UsedLogView"); return g_logView; }
+STUB_EXPORT void SetLogView(BYTE enable) { Count("SetLogView", enable); g_logView = enable; }
+STUB_EXPORT void SetLocaleIDs(std::int32_t localeId) { Count("SetLocaleIDs", localeId); }
+STUB_EXPORT void RequestNewsHeader(std::int32_t reset) { Count("RequestNewsHeader", reset); }
+STUB_EXPORT void RequestNewsHeaderByLots(std::int32_t lots) { Count("RequestNewsHeaderByLots", lots); }
+
+// ---- controls of the tests -----------------------------------------------------------------
+STUB_EXPORT void StubQuoteReset()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_calls.clear();
+    g_lastArg.clear();
+    g_hasSymbols = 0;
+    g_logView = 0;
+}
+STUB_EXPORT void StubQuoteSetHasSymbols(int value) { g_hasSymbols = static_cast<BYTE>(value); }
+STUB_EXPORT int StubQuoteCalls(const char* name)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_calls.find(name);
+    return it == g_calls.end() ? 0 : it->second;
+}
+STUB_EXPORT std::int64_t StubQuoteLastArg(const char* name)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    auto it = g_lastArg.find(name);
+    return it == g_lastArg.end() ? -1 : it->second;
+}
+// Reports a link state from a thread of the link's own, as the real library does.
+STUB_EXPORT void StubQuoteFireState(int state, const char* text)
+{
+    const std::string copy = text ? text : "";
+    std::thread worker([state, copy] {
+        if (g_state)
+            g_state(state, copy.c_str());
+    });
+    worker.join();
+}
+// A quote notice: lParam low byte the format, next byte the subtype.
+STUB_EXPORT int StubQuotePostNotice(int format, int subtype)
+{
+    return ::PostMessage(g_parent, 0x82F4, 0, static_cast<LPARAM>((format & 0xFF) | ((subtype & 0xFF) << 8)));
+}
