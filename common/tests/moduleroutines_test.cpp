@@ -114,6 +114,16 @@ TEST_F(UserFile, AMissingUserFileIsCopiedFromTheDefaultWhenThereIsOne)
     EXPECT_EQ(2, MergeCalls);
 }
 
+TEST_F(UserFile, ACopyThatCannotBeWrittenIsAFailure)
+{
+    Lay("RiskCtrlList_D.ini", "RiskCtrlList_D.ini");
+    std::ofstream(Folder + "NotAFolder") << "x";
+    MergeCalls = 0;
+    EXPECT_FALSE(EnsureUserFile(Default, Folder + "NotAFolder/RiskCtrlList.ini", CountingMerge,
+                                reinterpret_cast<void*>(0x1234)));
+    EXPECT_EQ(0, MergeCalls);
+}
+
 TEST_F(UserFile, MergeAddsWhatTheUserLacksAndAltersNothing)
 {
     Lay("RiskCtrlList_D.ini", "RiskCtrlList_D.ini");
