@@ -127,6 +127,9 @@ void TMDIChild::Show()
 {
     AfterConstruction();
     TForm::Show();
+    // An MDI child that is shown comes to the front of its client.
+    if (QMdiSubWindow* sub = MDISubWindow(); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
 }
 
 TModalResult TMDIChild::ShowModal()

@@ -107,6 +107,7 @@ TEST_F(MDIChild, AnMDIChildGoesToItsOwnersClientAnythingElseIsAWindowOfItsOwn)
         EXPECT_TRUE(form->Visible());
         if (c.expectedFrame) {
             EXPECT_TRUE(form->MDISubWindow()->isVisible());
+            EXPECT_EQ(form->MDISubWindow(), c.expectedFrame->Area->activeSubWindow());
             EXPECT_EQ(320, form->Width());   // the subwindow frames the form's own size
             EXPECT_EQ(240, form->Height());
         }
