@@ -514,12 +514,14 @@ std::int32_t TQuoteKernel::LoginServer(records::TQuoteLoginRecord* login)
     std::string frame = head + plain;
     frame += static_cast<char>(0xEF);
     frame += static_cast<char>(0xFE);
-    SendFrame(frame.data(), static_cast<int>(frame.size()));
     // The kept copy has no password.
     records::TQuoteLoginRecord* kept = store_->AccountInfo();
     *kept = *login;
     std::memset(kept->Password, 0, sizeof kept->Password);
-    // The software list decides when the store knows it; until then registrations are allowed.
+    // Set before the frame is queued: the server's acceptance may come back (and resubscribe
+    // every symbol) before this call returns. The software list decides when the store knows
+    // it; until then registrations are allowed.
     doRegister_ = 1;
+    SendFrame(frame.data(), static_cast<int>(frame.size()));
     return 0;
 }

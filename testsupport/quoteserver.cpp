@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace plat::test {
 
@@ -327,9 +328,16 @@ void QuoteServer::Reset()
     std::shared_ptr<TcpSocket> socket = Client();
     if (!socket)
         return;
+    // Closing the connection with a zero linger time sends a reset. The socket object keeps its
+    // descriptor number: an unconnected socket takes its place, and closing the original's
+    // last descriptor is what resets the link.
     linger l{1, 0};
     setsockopt(socket->Handle(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
-    ::shutdown(socket->Handle(), SHUT_RD);
+    const int placeholder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (placeholder >= 0) {
+        ::dup2(placeholder, socket->Handle());
+        ::close(placeholder);
+    }
     socket->Cancel();
 }
 
