@@ -501,6 +501,19 @@ void TOrderKernel::SendReserveRequest(records::AccountRecord* account)
     SendCommand(body);
 }
 
+void TOrderKernel::RetireAccountReports(const records::AccountRecord* account)
+{
+    if (!account)
+        return;
+    lists_.RetireWhere(TOrderListKind::OrderEntries, [account](void* r) {
+        const records::AccountRecord* owner = static_cast<records::ReportEntry*>(r)->Account;
+        return owner == account
+            || (owner && std::strncmp(owner->BranchCode, account->BranchCode, sizeof owner->BranchCode) == 0
+                && std::strncmp(owner->AccountNo, account->AccountNo, sizeof owner->AccountNo) == 0
+                && owner->AccountType == account->AccountType);
+    });
+}
+
 void TOrderKernel::QueryReserveOnOrder(records::AccountRecord* account, bool query)
 {
     if (!account)

@@ -109,6 +109,11 @@ public:
     {
         return PostToThread(thTran, label, lParam, kind, message);
     }
+    // A report notice under the fixed label of the certificate dialog's notices.
+    bool PostLabelledNotice(UINT message, WPARAM kind, LPARAM lParam)
+    {
+        return PostToThread(thTran, "OrderTran_103", lParam, kind, message);
+    }
     // Adds (add) or removes a window; non-zero when the list was changed or left as it was,
     // 0 for a null window, -1 when the lock could not be taken.
     int RegisterReportWindow(HWND window, bool add);
@@ -176,6 +181,9 @@ public:
     std::uint16_t AccountTypes() const { return accountTypes_.load(); }
     // The signing library type the server named (tag 279 of 9-17).
     void SetSignerType(std::int8_t type) { signerType_.store(type); }
+    // Takes the account's order entries out of the current list (their reports are asked for
+    // again); the entries retired before for it are freed, the taken ones retired.
+    void RetireAccountReports(const records::AccountRecord* account);
     void QueryReserveOnOrder(records::AccountRecord* account, bool query);
     void QueryReserveOnMatch(records::AccountRecord* account, bool query);
     void RequeryReserves();
@@ -211,6 +219,7 @@ private:
         std::string envelope;
         std::string logCopy;      // the form that logs show (password masked); empty: envelope
         bool log = false;
+        std::uint64_t id = 0;
     };
 
     // construction helpers
@@ -305,6 +314,7 @@ private:
     std::deque<TRowData> rowQueue_;
     std::deque<TBodyItem> bodyQueue_;
     std::deque<TSendCommand> sendQueue_;
+    std::uint64_t nextCommandId_ = 0;   // under the send lock
     std::vector<HWND> registered_;
 
     TOrderLists lists_;

@@ -244,6 +244,36 @@ void TOrderLists::CollectLocked()
     pending_.clear();
 }
 
+std::size_t TOrderLists::RetireWhere(TOrderListKind kind, const std::function<bool(void*)>& match)
+{
+    std::lock_guard lock(mutex_);
+    auto& cur = current_[Index(kind)];
+    auto& old = retired_[Index(kind)];
+    std::vector<void*> taken;
+    for (auto it = cur.begin(); it != cur.end();) {
+        if (match(*it)) {
+            taken.push_back(*it);
+            it = cur.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (taken.empty())
+        return 0;
+    std::vector<Garbage> garbage;
+    for (auto it = old.begin(); it != old.end();) {
+        if (match(*it)) {
+            garbage.push_back({kind, *it});
+            it = old.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    old.insert(old.end(), taken.begin(), taken.end());
+    FreeLocked(garbage);
+    return taken.size();
+}
+
 void TOrderLists::Retire()
 {
     std::lock_guard lock(mutex_);

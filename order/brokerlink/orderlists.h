@@ -55,6 +55,10 @@ public:
     // walk began stay alive until it ends. visit returns false to stop.
     void ForEach(TOrderListKind kind, const std::function<bool(void*)>& visit);
 
+    // Moves the current records that match into the retired set, after freeing the retired
+    // records that match; nothing changes when no current record matches. Returns the count moved.
+    std::size_t RetireWhere(TOrderListKind kind, const std::function<bool(void*)>& match);
+
     // At a disconnection: frees the retired records, then the current lists become the retired
     // set and start empty.
     void Retire();

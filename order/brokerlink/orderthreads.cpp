@@ -392,19 +392,25 @@ bool TOrderKernel::SendCommand(const char* body, const char* signature, bool log
         const std::string& copy = command.logCopy.empty() ? command.envelope : command.logCopy;
         sendLog_.Write(copy.data(), copy.size(), true);
     }
+    std::uint64_t id = 0;
     {
         TModuleLock lock(sendLock_);
         if (!lock.Taken()) {
             sendLog_.WriteLine("<" + ClockText() + "><SendCommand : WaitForSingleObject(VADE_SENDCMD) Failed>");
             return false;
         }
+        command.id = id = ++nextCommandId_;
         sendQueue_.push_back(std::move(command));
     }
     if (!PostToThread(thSend, "OrderSend_01", 0, 0, ordermsg::SendCmd)) {
-        // Nobody will send it: take it back and tell the caller.
+        // Nobody will send it: take it back and tell the caller it was not queued.
         TModuleLock lock(sendLock_);
-        if (lock.Taken() && !sendQueue_.empty())
-            sendQueue_.pop_back();
+        if (lock.Taken())
+            for (auto it = sendQueue_.begin(); it != sendQueue_.end(); ++it)
+                if (it->id == id) {
+                    sendQueue_.erase(it);
+                    break;
+                }
         return false;
     }
     return true;

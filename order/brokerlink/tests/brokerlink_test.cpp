@@ -2,6 +2,7 @@
 #include "common/bindings/bindingtypes.h"
 #include "common/connectmanager.h"
 #include "common/records/orderrecords.h"
+#include "order/brokerlink/orderkernel.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -167,6 +168,45 @@ TEST_F(BrokerLinkLibrary, ExportsAnswerFromAnEmptyKernel)
     EXPECT_EQ(OrderPath(8), root_.Path() + "Order/Log/Execption");
 }
 
+TEST_F(BrokerLinkLibrary, AccountListsAndTheirFilters)
+{
+    // The kernel's lists are filled by the process thread; here the test plays that part.
+    auto* kernel = static_cast<TOrderKernel*>(Call<void*()>("ThisPointer"));
+    ASSERT_NE(kernel, nullptr);
+    auto account = [&](const char* number, std::uint8_t result, std::uint8_t hidden) {
+        auto* a = static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
+        std::strcpy(a->BranchCode, "9999");
+        std::strcpy(a->AccountNo, number);
+        a->AccountType = 'S';
+        records::SetAccountLoginResult(*a, result);
+        a->Hidden = hidden;
+        kernel->Lists().Append(TOrderListKind::OrderAccounts, a);
+        return a;
+    };
+    records::AccountRecord* shown = account("1", 1, 0);
+    records::AccountRecord* hidden = account("2", 1, 1);
+    account("3", 0, 0);
+    std::vector<void*> listed;
+    auto collect = [](void* item, void* data) { static_cast<std::vector<void*>*>(data)->push_back(item); };
+    EXPECT_TRUE(Call<bool(TItemCallback, void*)>("ListOrderAccount", collect, &listed));
+    EXPECT_EQ(listed, std::vector<void*>{shown});
+    listed.clear();
+    EXPECT_TRUE(Call<bool(TItemCallback, void*)>("ListOrderAccountOverAll", collect, &listed));
+    EXPECT_EQ(listed, (std::vector<void*>{shown, hidden}));
+
+    records::AccountHeader key{};
+    std::strcpy(key.BranchCode, "9999");
+    std::strcpy(key.AccountNo, "2");
+    key.AccountType = 'S';
+    EXPECT_EQ(Call<records::AccountRecord*(const records::AccountHeader*)>("OrderAccount", &key), hidden);
+    EXPECT_EQ(Call<records::AccountRecord*(const records::AccountHeader*)>("OrderAccount", nullptr), nullptr);
+    EXPECT_EQ(Call<std::int32_t(records::AccountRecord*, bool)>("SetAccountVisible", hidden, true), 1);
+    EXPECT_EQ(Call<std::int32_t(records::AccountRecord*, bool)>("SetAccountVisible", hidden, true), 0);
+    listed.clear();
+    EXPECT_TRUE(Call<bool(TItemCallback, void*)>("ListOrderAccount", collect, &listed));
+    EXPECT_EQ(listed.size(), 2u);
+}
+
 TEST_F(BrokerLinkLibrary, StartsAndStopsItsThreadsInOrder)
 {
     const int before = ThreadCount();
@@ -181,6 +221,17 @@ TEST_F(BrokerLinkLibrary, StartsAndStopsItsThreadsInOrder)
     Call<void()>("Terminate");
     Call<void()>("Terminate");   // nothing after the kernel has stopped
     EXPECT_EQ(ThreadCount(), before);
+    std::vector<std::string> seen;
+    {
+        std::lock_guard lock(g_statesMutex);
+        seen = g_states;
+        g_states.clear();
+    }
+    // Start-up runs again with new threads after a stop.
+    Call<void()>("Execute");
+    EXPECT_EQ(ThreadCount(), before + 5);
+    Call<void()>("Terminate");
+    EXPECT_EQ(ThreadCount(), before);
 
     const std::vector<std::string> want = {
         "0 Loading File-Ctrl.", "0 Loading Versions", "0 Loading System & Config. Ini", "0 Loading Field Reference",
@@ -191,6 +242,7 @@ TEST_F(BrokerLinkLibrary, StartsAndStopsItsThreadsInOrder)
         "1 Close Connection", "1 Shutdown Thread RecvData", "1 Shutdown Thread Unpacker", "1 Shutdown Thread ProcData",
         "1 Shutdown Thread Transfer", "1 Shutdown Thread SendData", "1 Saving Config.", "1 Free Memory 01",
         "1 Free Memory 02"};
+    EXPECT_EQ(seen, want);
     std::lock_guard lock(g_statesMutex);
     EXPECT_EQ(g_states, want);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -309,6 +310,29 @@ TEST(OrderLists, RetiredRecordsWaitForRunningWalks)
     EXPECT_EQ(lists.PendingFrees(), 0u);
     lists.FreeAll();
     EXPECT_EQ(released, 4);
+}
+
+TEST_F(OrderKernelTest, AccountReportsAskedForAgain)
+{
+    Start(false);
+    auto* account = static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
+    std::strcpy(account->AccountNo, "1");
+    auto entry = [&](records::AccountRecord* owner) {
+        auto* e = static_cast<records::ReportEntry*>(std::calloc(1, sizeof(records::ReportEntry)));
+        e->Account = owner;
+        kernel_->Lists().Append(TOrderListKind::OrderEntries, e);
+        return e;
+    };
+    records::AccountRecord other{};
+    entry(account);
+    entry(&other);
+    kernel_->RetireAccountReports(account);
+    EXPECT_EQ(kernel_->Lists().Count(TOrderListKind::OrderEntries), 1u);
+    entry(account);
+    kernel_->RetireAccountReports(account);   // the first one is freed now, the second retired
+    EXPECT_EQ(kernel_->Lists().Count(TOrderListKind::OrderEntries), 1u);
+    kernel_->Lists().FreeAll();
+    std::free(account);
 }
 
 TEST_F(OrderKernelTest, MessageTextsAndLanguageSwitch)
