@@ -1,0 +1,22 @@
+// The message record that window-procedure hooks of the component package hand to their
+// events: the message, its two parameters and the result to give back.
+#pragma once
+
+#include "platform/core/winmessages.h"
+
+struct TMessage {
+  UINT Msg = 0;
+  WPARAM WParam = 0;
+  LPARAM LParam = 0;
+  LRESULT Result = 0;
+};
+
+// A key message (WM_KEYDOWN, WM_KEYUP ...): the virtual key in the first parameter.
+struct TWMKey {
+  UINT Msg = 0;
+  WORD CharCode = 0;
+  LPARAM KeyData = 0;
+  LRESULT Result = 0;
+};
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
