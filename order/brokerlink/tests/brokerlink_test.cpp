@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <fstream>
@@ -67,6 +68,21 @@ std::string ReadFile(const std::string& path)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string Gzip(const std::string& data)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, data.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
 }
 
 class BrokerLinkLibrary : public ::testing::Test {
@@ -330,6 +346,21 @@ TEST_F(BrokerLinkLibrary, CompressedTransferIsDispatchedInline)
     EXPECT_TRUE(HasNotice(kOrderNotice, Kind(2, 31), 0));
     // The transfer's own notices (category 13) reach no window.
     EXPECT_EQ(CountNotices(Kind(13, 1)) + CountNotices(Kind(13, 2)) + CountNotices(Kind(13, 3)), 0);
+
+    // Deflated by zlib, many inner envelopes in chunks; a damaged transfer before it is dropped
+    // whole and the link goes on.
+    std::string inner;
+    for (int i = 0; i < 40; ++i)
+        inner += OrderServer::Envelope("1=2;2=32;13=" + std::to_string(1000 + i) + ";");
+    inner += OrderServer::Envelope("1=12;2=4;");
+    std::string damaged = Gzip(inner);
+    damaged[damaged.size() - 6] ^= 0x55;   // the checksum no longer fits
+    notices_.clear();
+    server_.SendCompressedBlob(damaged, 100);
+    server_.SendCompressedBlob(Gzip(inner), 100);
+    ASSERT_TRUE(PumpUntil([&] { return HasNotice(kOrderNotice, Kind(12, 4), 0); }));
+    EXPECT_EQ(CountNotices(Kind(2, 32)), 40);
+    EXPECT_TRUE(Call<bool()>("OnLine"));
 }
 
 TEST_F(BrokerLinkLibrary, DroppedServerAndUserDisconnect)
