@@ -1,0 +1,149 @@
+// The launch runner: launch lists (name=value lines whose CL_FILE names a program or a module
+// library) start programs with an argument vector or run a library's Execute; menu-launched
+// libraries are loaded once and kept; host functions by number; menu commands; the special
+// folders a program path may start with; and the pop-up owner, which owns every pop-up module
+// window and keeps their number under the configured limit.
+#pragma once
+
+#include "host/libinfo.h"
+#include "platform/ui/component.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TControllerServices;
+class TFrameServices;
+class THostNotices;
+class TItemData;
+class TStrings;
+
+// Language texts of the runner.
+inline constexpr int PopupLimitText = 20289;
+inline constexpr int UnknownFunctionText = 20294;
+inline constexpr int NoSymbolsText = 33880;
+// The menu command that runs its parameter lines as a launch list.
+inline constexpr int RunLibraryFuncCode = 99999;
+
+// One library launched from a menu or a launch list.
+class TCustomLibInfo {
+public:
+    TCustomLibInfo();
+    ~TCustomLibInfo();
+    TCustomLibInfo(const TCustomLibInfo&) = delete;
+    TCustomLibInfo& operator=(const TCustomLibInfo&) = delete;
+
+    std::string ClassName;
+    std::string FileName;
+    HMODULE Handle = 0;
+    TInitializeProc Initialize = nullptr;
+    TExecuteProc Execute = nullptr;
+    TTerminateProc Terminate = nullptr;
+    TChildCreateProc ChildCreate = nullptr;
+    TChildDestroyProc ChildDestroy = nullptr;
+    TImportParamProc ImportParam = nullptr;
+    TExportParamProc ExportParam = nullptr;
+};
+
+// The special folders a program path may start with ("%CSIDL_APPDATA%\...").
+class TFolderPath {
+public:
+    // The folder of a name of the list (letter case ignored); empty for other names.
+    static std::string GetFolderByName(const std::string& name);
+    // The user's folder for a shell folder number, without a trailing delimiter; empty when
+    // there is none.
+    static std::string GetFolderByCsidl(int csidl);
+    static const std::vector<std::pair<std::string, int>>& Names();
+};
+
+enum TOperation { opInsert, opRemove };
+
+// A component that watches what joins and leaves its component list. The platform's component
+// list has no insertion hook, so the watch catches up in Track: every component that joined since
+// the last look is validated (a refused one is freed, as if its creation had been abandoned) and
+// announced; every one that left is announced.
+class TComponentWatch : public TComponent {
+public:
+    explicit TComponentWatch(TComponent* owner = nullptr);
+    ~TComponentWatch() override;
+
+    void Track();
+    // Whether a component was refused (and freed) by the last Track.
+    bool Refused(const TComponent* component) const;
+    // The number of components as it stood before the one being validated joined.
+    int CountBeforeInsert() const { return FCountBefore; }
+    // The class name a watched component had when it joined (also while its removal is announced).
+    std::string ClassNameOf(const TComponent* component) const;
+    // Moves a component to another position in the list.
+    bool MoveComponent(TComponent* component, int position);
+
+    std::function<void(TComponentWatch* sender, TComponent* component, std::string& message, bool& allow)>
+        OnValidateInsert;
+    std::function<void(TComponent* component, TOperation operation)> OnNotification;
+
+protected:
+    // False refuses the component (the message was shown).
+    virtual bool ValidateInsert(TComponent* component);
+    virtual void Notification(TComponent* component, TOperation operation);
+
+private:
+    struct Known;
+    void Watch(TComponent* component);
+    std::vector<Known> FKnown;
+    std::vector<const TComponent*> FRefused;
+    int FCountBefore = 0;
+    bool FTracking = false;
+    bool FDestroying = false;
+};
+
+// The help-file text of a form: the launch list's CL_PRODUCTID piece, when there was one.
+void SetFormHelpFile(TComponent* form, const std::string& text);
+std::string FormHelpFile(const TComponent* form);
+
+class TLaunchRunner {
+public:
+    TLaunchRunner(TControllerServices& controller, TFrameServices& frames, THostNotices& notices);
+    ~TLaunchRunner();
+    TLaunchRunner(const TLaunchRunner&) = delete;
+    TLaunchRunner& operator=(const TLaunchRunner&) = delete;
+
+    TCustomLibInfo* FindMenuLibrary(const std::string& name);
+    // Throws when the library's window was refused by the pop-up owner (or the module threw).
+    void RunLibrary(TComponent* owner, TStrings* lines);
+    bool RunFunction(TComponent* owner, int id, TStrings* lines);
+    void RunMenuCommand(TComponent* owner, const TItemData* record);
+
+    TComponentWatch* PopupOwner() const { return FPopupOwner; }
+    int MenuLibraryCount() const { return static_cast<int>(FLibraries.size()); }
+    TCustomLibInfo* MenuLibrary(int index) const;
+
+    // The launch list's pieces: the data text and the launch text handed to Execute.
+    static void SplitLaunchList(const TStrings* lines, std::string& data, std::string& launch,
+                                std::string& productPiece);
+    // A Windows-style parameter text split into arguments (quotes group, backslash escapes).
+    static std::vector<std::string> SplitCommandLine(const std::string& text);
+
+private:
+    void RunProgram(const std::string& source, const std::string& parameters);
+    void ValidatePopupInsert(TComponentWatch* watch, TComponent* component, std::string& message, bool& allow);
+    void OnPopupNotification(TComponent* component, TOperation operation);
+    void CloseApplication(TStrings* lines);
+    void OpenFrameFunction(TStrings* lines);
+    void SwitchViewFunction(TComponent* owner, TStrings* lines);
+
+    TControllerServices& FController;
+    TFrameServices& FFrames;
+    THostNotices& FNotices;
+    std::vector<std::unique_ptr<TCustomLibInfo>> FLibraries;
+    std::unique_ptr<TComponentWatch> FPopupHolder;
+    TComponentWatch* FPopupOwner = nullptr;   // owned by the holder
+    bool FClosing = false;
+    bool FLimitShown = false;
+};
+
+// The frame of a component: itself, its owner or its parent when that is an open frame.
+TForm* FrameOfComponent(const TFrameServices& frames, TComponent* component);
+bool IsOpenFrame(const TFrameServices& frames, const TComponent* component);

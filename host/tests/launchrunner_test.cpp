@@ -1,0 +1,420 @@
+// The launch runner: launch lists into libraries and programs, host functions, menu commands and
+// the pop-up owner's limit.
+#include "host/launchrunner.h"
+
+#include "common/tongueboxinterface.h"
+#include "host/appproperty.h"
+#include "host/langtext.h"
+#include "host/menustore.h"
+#include "host/notices.h"
+#include "host/servicehost.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/library.h"
+#include "platform/core/messages.h"
+#include "platform/core/stringlist.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string TestLibrary(const std::string& name)
+{
+    const char* folder = std::getenv("VANTORO_TEST_LIBS");
+    return std::string(folder ? folder : ".") + "/" + name;
+}
+
+// The controller and frames as the runner sees them.
+class FakeHost : public TControllerServices, public TFrameServices {
+public:
+    HWND ControllerHandle() const override { return Handle; }
+    std::string RootFolder() const override { return Root; }
+    const tagApplicationProperty& AppProperty() const override { return Property; }
+    TChildFormLib* Catalogue() const override { return nullptr; }
+    void* PopupMenu(int) const override { return nullptr; }
+    void SetTrayIconVisible(bool) override {}
+    bool SymbolsReady() const override { return Symbols; }
+    int SuperiorLimit() const override { return Limit; }
+    bool ClosePopupWindow() const override { return CloseOldest; }
+    void ShowSpeedDialog() override { ++SpeedDialogs; }
+    bool FramesHidden() const override { return Hidden; }
+    void SetFramesHidden(bool hidden) override { Hidden = hidden; }
+    TForm* ActiveFrame() const override { return Active; }
+    void SetActiveFrame(TForm* frame) override { Active = frame; }
+    TForm* SavedFrame() const override { return Saved; }
+    void SetSavedFrame(TForm* frame) override { Saved = frame; }
+    std::int32_t& IdleSeconds() override { return Idle; }
+
+    int FrameCount() const override { return static_cast<int>(Frames.size()); }
+    TForm* Frame(int index) const override { return Frames.at(static_cast<std::size_t>(index)); }
+    void* CurrentViewItem(TForm*) const override { return const_cast<char*>(View.c_str()); }
+    std::string ViewSetName(TForm* frame) const override { return frame->Name(); }
+    void SwitchView(TForm*, const std::string& viewName) override { View = viewName; }
+    QWidget* FocusTarget(TForm*) const override { return nullptr; }
+    THotkeyPreviewer* HotkeyReceivers(TForm*) override { return nullptr; }
+    int BandItemCount(TForm*) const override { return -1; }
+    void* BandItem(TForm*, int) const override { return nullptr; }
+    void ShowBandItems(TForm*, const std::string&, bool) override {}
+    void OpenFrame(const std::string& viewSet, const std::string& target, TForm* existing) override
+    {
+        Opened.push_back(viewSet + "|" + target + "|" + (existing ? existing->Name() : "new"));
+    }
+    void ReloadFrames() override {}
+    int ViewGroupCount() const override { return 0; }
+    void* ViewGroup(int) const override { return nullptr; }
+    void ShowSpeedDialog(std::int32_t*) override {}
+
+    HWND Handle = 0;
+    std::string Root;
+    tagApplicationProperty Property;
+    bool Symbols = true;
+    int Limit = 0;
+    bool CloseOldest = false;
+    int SpeedDialogs = 0;
+    bool Hidden = false;
+    TForm* Active = nullptr;
+    TForm* Saved = nullptr;
+    std::int32_t Idle = 0;
+    std::vector<TForm*> Frames;
+    std::string View;
+    std::vector<std::string> Opened;
+};
+
+class PopupForm : public TForm {
+public:
+    using TForm::TForm;
+};
+
+TForm* MakePopup(TComponent* owner)
+{
+    return new PopupForm(owner);
+}
+
+class LaunchRunner : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Host.Root = Root.Path().substr(0, Root.Path().size() - 1);
+        Host.Handle = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+            Posted.push_back({msg, w, l});
+            return 0;
+        });
+        ASSERT_TRUE(CopyFile(TestLibrary("svc_menulib.so"), Root.Path() + "ChildForms/x.so", FALSE));
+        ASSERT_TRUE(CopyFile(TestLibrary("svc_bandlib.so"), Root.Path() + "ChildForms/noexec.so", FALSE));
+        Notices = std::make_unique<THostNotices>(Host.Handle);
+        Runner = std::make_unique<TLaunchRunner>(Host, Host, *Notices);
+    }
+    void TearDown() override
+    {
+        Runner.reset();
+        DestroyWindow(Host.Handle);
+    }
+
+    void Run(const std::string& text)
+    {
+        TStringList lines;
+        lines.SetText(text);
+        Runner->RunLibrary(nullptr, &lines);
+    }
+
+    struct Seen {
+        int initialized = 0, executed = 0;
+        std::string data, launch;
+        void* item = nullptr;
+    };
+    Seen MenuSeen(TCustomLibInfo* entry)
+    {
+        auto fn = reinterpret_cast<void (*)(int*, int*, const char**, const char**, void**)>(
+            GetProcAddress(entry->Handle, "SvcMenuSeen"));
+        Seen s;
+        const char *d = nullptr, *l = nullptr;
+        fn(&s.initialized, &s.executed, &d, &l, &s.item);
+        s.data = d;
+        s.launch = l;
+        return s;
+    }
+    void SetFactory(TCustomLibInfo* entry)
+    {
+        auto fn = reinterpret_cast<void (*)(TForm* (*)(TComponent*))>(GetProcAddress(entry->Handle, "SvcSetFactory"));
+        fn(MakePopup);
+    }
+
+    struct Post {
+        UINT msg;
+        WPARAM w;
+        LPARAM l;
+    };
+    plat::test::TempAppRoot Root;
+    FakeHost Host;
+    std::vector<Post> Posted;
+    std::unique_ptr<THostNotices> Notices;
+    std::unique_ptr<TLaunchRunner> Runner;
+};
+
+TEST(LaunchList, SplitsIntoDataAndLaunchText)
+{
+    TStringList lines;
+    lines.SetText("CL_FILE=ChildForms\\x.dll\nA=1\nCL_NEWWINDOW=1\nB=$\nC=$7\nCL_PRODUCTID=P9\n");
+    std::string data, launch, product;
+    TLaunchRunner::SplitLaunchList(&lines, data, launch, product);
+    EXPECT_EQ("A=1&C=7&", data);
+    EXPECT_EQ("CL_FILE=ChildForms\\x.dll&CL_NEWWINDOW=1&CL_PRODUCTID=P9&", launch);
+    EXPECT_EQ("CL_PRODUCTID=P9&", product);
+}
+
+TEST(LaunchList, ParametersSplitAsACommandLineWithoutAShell)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ((V{"a;b", "c d", "'e'", "x\"y", "$(id)"}),
+              TLaunchRunner::SplitCommandLine("a;b \"c d\" 'e' x\\\"y $(id)"));
+    EXPECT_EQ((V{"a\\\\b", "q\"q", ""}), TLaunchRunner::SplitCommandLine("a\\\\b \"q\"\"q\" \"\""));
+    EXPECT_TRUE(TLaunchRunner::SplitCommandLine("   ").empty());
+}
+
+TEST_F(LaunchRunner, ALibraryIsLoadedOnceAndExecutedWithBothTexts)
+{
+    plat::test::MessageBoxRecorder boxes;
+    TComponent caller;
+    TStringList lines;
+    lines.SetText("CL_FILE=ChildForms\\x.dll\nA=1\nCL_NEWWINDOW=1\nB=$\nC=$7\n");
+    Runner->RunLibrary(&caller, &lines);
+    ASSERT_EQ(1, Runner->MenuLibraryCount());
+    Seen s = MenuSeen(Runner->MenuLibrary(0));
+    EXPECT_EQ(1, s.initialized);
+    EXPECT_EQ(1, s.executed);
+    EXPECT_EQ("A=1&C=7&", s.data);
+    EXPECT_EQ("CL_FILE=ChildForms\\x.dll&CL_NEWWINDOW=1&", s.launch);
+    EXPECT_EQ(static_cast<void*>(&caller), s.item);
+
+    Runner->RunLibrary(nullptr, &lines);
+    EXPECT_EQ(1, Runner->MenuLibraryCount());
+    s = MenuSeen(Runner->MenuLibrary(0));
+    EXPECT_EQ(1, s.initialized);
+    EXPECT_EQ(2, s.executed);
+
+    // Look-ups are exact: another spelling is another entry.
+    Run("CL_FILE=childforms\\x.dll\n");
+    EXPECT_EQ(2, Runner->MenuLibraryCount());
+    EXPECT_EQ(0, boxes.Count());
+}
+
+TEST_F(LaunchRunner, TheWindowKeepsTheProductPieceAndTheEntryItsClass)
+{
+    TCustomLibInfo* entry = Runner->FindMenuLibrary("ChildForms/x.so");
+    ASSERT_NE(nullptr, entry);
+    SetFactory(entry);
+    Run("CL_FILE=ChildForms/x.so\nCL_PRODUCTID=Q1\n");
+    ASSERT_EQ(1, Runner->PopupOwner()->ComponentCount());
+    EXPECT_EQ("CL_PRODUCTID=Q1&", FormHelpFile(Runner->PopupOwner()->Components(0)));
+    EXPECT_EQ("PopupForm", entry->ClassName);
+}
+
+TEST_F(LaunchRunner, BadNamesAreReportedAndRunNothing)
+{
+    plat::test::MessageBoxRecorder boxes;
+    Root.Write("outside.so", "x");
+    struct Case {
+        const char* lines;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"CL_FILE=../outside.so\n", "LoadLibrary fail."},
+        {"CL_FILE=ChildForms/../../outside.so\n", "LoadLibrary fail."},
+        {"CL_FILE=/etc/x.so\n", "LoadLibrary fail."},
+        {"CL_FILE=ChildForms/nosuch.dll\n", "LoadLibrary fail."},
+        {"CL_FILE=ChildForms/noexec.so\n", "GetProcessAddr fail."},
+        {"CL_FILE=ChildForms/x.txt\n", "FileExt Name does'nt match.\nFileName : ChildForms/x.txt"},
+        {"CL_FILE=../outside.exe\n", "ShellExecute fail."},
+    };
+    for (const Case& c : cases) {
+        boxes.Clear();
+        Run(c.lines);
+        EXPECT_EQ(1, boxes.Count()) << c.lines;
+        EXPECT_NE(std::string::npos, boxes.Last().text.find(c.box)) << c.lines << boxes.Last().text;
+    }
+    EXPECT_EQ(0, Runner->MenuLibraryCount());
+    boxes.Clear();
+    EXPECT_EQ(nullptr, Runner->FindMenuLibrary(""));
+    EXPECT_TRUE(boxes.Saw("No specified library file."));
+}
+
+// The probe program writes its arguments to argv-probe-<pid>.txt in its working folder.
+std::string WaitForProbe(const std::string& folder)
+{
+    std::string found;
+    plat::test::PumpUntil([&] {
+        for (const std::string& f : plat::ListFiles(folder, "argv-probe-*.txt")) {
+            std::ifstream in(folder + "/" + f);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (text.str().find("argc=") != std::string::npos && text.str().back() == '\n') {
+                found = text.str();
+                const std::string pid = f.substr(11, f.size() - 15);
+                ::kill(std::stoi(pid), SIGTERM);
+                DeleteFile(folder + "/" + f);
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+TEST_F(LaunchRunner, AProgramGetsItsParametersAsArgumentsInItsFolder)
+{
+    const char* probe = std::getenv("VANTORO_ARGV_PROBE");
+    const std::string probeFile = probe ? probe : TestLibrary("host_argv_probe");
+    ASSERT_TRUE(ForceDirectories(Root.Path() + "Tools"));
+    ASSERT_TRUE(CopyFile(probeFile, Root.Path() + "Tools/probe.exe", FALSE));
+    plat::test::MessageBoxRecorder boxes;
+    Run("CL_FILE=Tools\\probe.exe\nCL_EXEPARAM=a;b \"c d\" x\\\"y $(touch pwned)\n");
+    const std::string out = WaitForProbe(Root.Path() + "Tools");
+    EXPECT_EQ(0, boxes.Count());
+    EXPECT_EQ("show=(none)\nargc=6\narg=a;b\narg=c d\narg=x\"y\narg=$(touch\narg=pwned)\n", out);
+    EXPECT_FALSE(FileExists(Root.Path() + "Tools/pwned"));
+
+    // An unknown special folder leaves the path under the root folder.
+    Run("CL_FILE=%NOSUCH%\\Tools\\probe.exe\n");
+    EXPECT_EQ("show=(none)\nargc=1\n", WaitForProbe(Root.Path() + "Tools"));
+}
+
+TEST_F(LaunchRunner, PopupLimitRefusesTheNewWindow)
+{
+    plat::test::MessageBoxRecorder boxes;
+    Host.Limit = 5;
+    TCustomLibInfo* entry = Runner->FindMenuLibrary("ChildForms/x.so");
+    SetFactory(entry);
+    for (int i = 0; i < 5; ++i)
+        Run("CL_FILE=ChildForms/x.so\n");
+    ASSERT_EQ(5, Runner->PopupOwner()->ComponentCount());
+    EXPECT_EQ(0, boxes.Count());
+    TStringList lines;
+    lines.SetText("CL_FILE=ChildForms/x.so\n");
+    EXPECT_THROW(Runner->RunLibrary(nullptr, &lines), EAbort);
+    EXPECT_EQ(5, Runner->PopupOwner()->ComponentCount());
+    EXPECT_EQ(1, boxes.Count());
+    const std::string limitText = LangText(PopupLimitText);
+    if (!limitText.empty())
+        EXPECT_EQ(FillText(limitText, {"5"}), boxes.Last().text);
+    else
+        EXPECT_NE(std::string::npos, boxes.Last().text.find("The superior limit of the component list is 5"));
+    // Every window that joined was announced to the controller.
+    plat::test::PumpUntil([&] { return Posted.size() >= 5; });
+    int inserted = 0;
+    for (const Post& p : Posted)
+        inserted += p.msg == WM_USER + 14 && p.l == opInsert;
+    EXPECT_EQ(5, inserted);
+}
+
+TEST_F(LaunchRunner, PopupLimitClosesTheOldestWindowWhenSoSet)
+{
+    plat::test::MessageBoxRecorder boxes;
+    Host.Limit = 5;
+    Host.CloseOldest = true;
+    SetFactory(Runner->FindMenuLibrary("ChildForms/x.so"));
+    for (int i = 0; i < 5; ++i)
+        Run("CL_FILE=ChildForms/x.so\n");
+    TComponent* oldest = Runner->PopupOwner()->Components(0);
+    TComponent* second = Runner->PopupOwner()->Components(1);
+    Run("CL_FILE=ChildForms/x.so\n");
+    EXPECT_EQ(5, Runner->PopupOwner()->ComponentCount());
+    EXPECT_EQ(second, Runner->PopupOwner()->Components(0));
+    EXPECT_EQ(0, boxes.Count());
+    Posted.clear();
+    plat::test::PumpUntil([&] {
+        for (const Post& p : Posted)
+            if (p.msg == WM_USER + 14 && p.l == opRemove && p.w == reinterpret_cast<WPARAM>(oldest))
+                return true;
+        return false;
+    });
+    bool removed = false;
+    for (const Post& p : Posted)
+        removed |= p.msg == WM_USER + 14 && p.l == opRemove;
+    EXPECT_TRUE(removed);
+
+    // Moving a window among the pop-up windows.
+    TComponent* last = Runner->PopupOwner()->Components(4);
+    EXPECT_TRUE(Runner->PopupOwner()->MoveComponent(last, 1));
+    EXPECT_EQ(last, Runner->PopupOwner()->Components(1));
+    EXPECT_EQ(second, Runner->PopupOwner()->Components(0));
+    EXPECT_FALSE(Runner->PopupOwner()->MoveComponent(last, -1));
+}
+
+TEST_F(LaunchRunner, HostFunctionsAndMenuCommands)
+{
+    plat::test::MessageBoxRecorder boxes;
+    EXPECT_TRUE(Runner->RunFunction(nullptr, 0, nullptr));
+    EXPECT_FALSE(Runner->RunFunction(nullptr, 6, nullptr));
+    EXPECT_TRUE(Runner->RunFunction(nullptr, 1, nullptr));
+    EXPECT_EQ(1, Host.SpeedDialogs);
+
+    // Function 2 closes without a question only for NoConfirm=1.
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, LPARAM>>{
+             {"NoConfirm=1\n", 1}, {"NoConfirm=yes\n", 0}, {"", 0}}) {
+        Posted.clear();
+        TStringList lines;
+        lines.SetText(text);
+        EXPECT_TRUE(Runner->RunFunction(nullptr, 2, &lines));
+        plat::test::PumpUntil([&] { return !Posted.empty(); });
+        ASSERT_FALSE(Posted.empty());
+        EXPECT_EQ(WM_CLOSE, Posted.back().msg);
+        EXPECT_EQ(expected, Posted.back().l) << text;
+    }
+
+    // Function 3: reuse the frame of the view set unless a new window is asked for.
+    TForm frameA;
+    frameA.SetName("Vantoro_A");
+    Host.Frames = {&frameA};
+    TStringList open;
+    open.SetText("MULTIVIEW_NAME=Vantoro_A\nCL_NAME=Stocks\n");
+    Runner->RunFunction(nullptr, 3, &open);
+    open.SetValues("CL_NEWWINDOW", "1");
+    Runner->RunFunction(nullptr, 3, &open);
+    Runner->RunFunction(nullptr, 3, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"Vantoro_A|Stocks|Vantoro_A", "Vantoro_A|Stocks|new", "||new"}), Host.Opened);
+    Host.Symbols = false;
+    boxes.Clear();
+    Runner->RunFunction(nullptr, 3, &open);
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ(3u, Host.Opened.size());
+
+    // Function 4 switches the view of the owner's frame and tells the view-changed listeners.
+    static std::vector<std::string> changes;
+    TViewChangedRecord notice{[](TForm*, void* item, void*) { changes.emplace_back(static_cast<char*>(item)); },
+                              nullptr};
+    Notices->SetViewChangedNotice(this, &notice);
+    auto* child = new TForm(&frameA);
+    TStringList view;
+    view.SetText("VIEWITEM_NAME=Charts\n");
+    Runner->RunFunction(child, 4, &view);
+    Runner->RunFunction(child, 4, nullptr);
+    TForm stray;
+    Runner->RunFunction(&stray, 4, &view);
+    EXPECT_EQ(std::vector<std::string>{"Charts"}, changes);
+
+    // A menu command with an unknown function is reported under the item's name.
+    boxes.Clear();
+    TItemData item;
+    item.ItemName = "Gadget";
+    item.FuncCode = 77;
+    Runner->RunMenuCommand(nullptr, &item);
+    ASSERT_EQ(1, boxes.Count());
+    EXPECT_EQ(Application->Title() + " - Gadget", boxes.Last().caption);
+    item.FuncCode = RunLibraryFuncCode;
+    item.Params->SetText("CL_FILE=ChildForms/x.so\n");
+    Runner->RunMenuCommand(nullptr, &item);
+    EXPECT_EQ(1, Runner->MenuLibraryCount());
+    Runner->RunMenuCommand(nullptr, nullptr);
+}
+
+} // namespace
