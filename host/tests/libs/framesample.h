@@ -1,0 +1,209 @@
+// A sample module library for the frame tests and the end-to-end run, built twice from this
+// header: FrameSampleA (window class TFormSampleA) and FrameSampleB (TFormSampleB, derived from
+// the library's own TFormSampleA). It exports the plug-in entry points a window module has
+// (no Execute, Terminate, SetupParam or RemoveNotice, so the host fills those in), counts every
+// call, keeps a line of text as each window's state in its param stream, and can be told to
+// throw from an entry point. Each copy keeps its own counters.
+#include "platform/core/exceptions.h"
+#include "platform/core/streams.h"
+#include "platform/ui/form.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#ifndef SAMPLE_BASE_NAME
+#error "SAMPLE_BASE_NAME names the window's component name"
+#endif
+
+class TApplication;
+class TComponent;
+struct TWMKey;
+
+#define SAMPLE_EXPORT extern "C" __attribute__((visibility("default")))
+
+class TFormSampleA : public TForm {
+public:
+    explicit TFormSampleA(TComponent* owner)
+        : TForm(owner)
+    {
+        static int made = 0;
+        SetName(std::string(SAMPLE_BASE_NAME) + "_" + std::to_string(++made));
+        SetCaption(SAMPLE_BASE_NAME);
+        auto* layout = new QVBoxLayout(this);
+        Label = new QLabel(this);
+        Label->setObjectName("State");
+        layout->addWidget(Label);
+        resize(300, 200);
+    }
+
+    void SetState(const std::string& text)
+    {
+        State = text;
+        Label->setText(QString::fromStdString(text));
+    }
+
+    std::string State;
+    std::string Extra;   // the extra stream of the last ImportParam
+    std::map<std::string, int> Calls;
+    QLabel* Label = nullptr;
+};
+
+#ifdef SAMPLE_DERIVED
+class TFormSampleB : public TFormSampleA {
+public:
+    using TFormSampleA::TFormSampleA;
+};
+using TSampleForm = TFormSampleB;
+#else
+using TSampleForm = TFormSampleA;
+#endif
+
+namespace {
+
+std::map<std::string, int> Counts;
+std::map<std::string, std::string> Failures;
+int LiveWindows = 0;
+
+TFormSampleA* Sample(TForm* form)
+{
+    return dynamic_cast<TSampleForm*>(form);
+}
+
+// Counts the call and throws when the test asked this entry point to fail.
+void Enter(const char* entry, TForm* form)
+{
+    ++Counts[entry];
+    if (TFormSampleA* sample = Sample(form))
+        ++sample->Calls[entry];
+    if (auto it = Failures.find(entry); it != Failures.end())
+        throw Exception(it->second);
+}
+
+std::string ReadRest(TStream* stream)
+{
+    std::string text;
+    if (!stream)
+        return text;
+    char buffer[256];
+    int n = 0;
+    while ((n = stream->Read(buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+} // namespace
+
+SAMPLE_EXPORT void Initialize(TApplication*)
+{
+    Enter("Initialize", nullptr);
+}
+
+SAMPLE_EXPORT TForm* ChildCreate(TComponent* owner, std::int32_t)
+{
+    Enter("ChildCreate", nullptr);
+    auto* form = CreateForm<TSampleForm>(owner);
+    ++LiveWindows;
+    form->OnDestroy = [] { --LiveWindows; };
+    return form;
+}
+
+SAMPLE_EXPORT void ChildDestroy(TForm* form)
+{
+    Enter("ChildDestroy", form);
+    if (form)
+        form->Free();
+}
+
+SAMPLE_EXPORT void ImportParam(TForm* form, TStream* param, TStream* extra)
+{
+    Enter("ImportParam", form);
+    if (TFormSampleA* sample = Sample(form)) {
+        sample->SetState(ReadRest(param));
+        sample->Extra = ReadRest(extra);
+    }
+}
+
+SAMPLE_EXPORT void ExportParam(TForm* form, TStream* param)
+{
+    Enter("ExportParam", form);
+    if (TFormSampleA* sample = Sample(form); sample && param && !sample->State.empty())
+        param->WriteBuffer(sample->State.data(), static_cast<int>(sample->State.size()));
+}
+
+SAMPLE_EXPORT void GoSleep(TForm* form)
+{
+    Enter("GoSleep", form);
+}
+
+SAMPLE_EXPORT void WakeUp(TForm* form)
+{
+    Enter("WakeUp", form);
+}
+
+SAMPLE_EXPORT void ShortCutEvent(TForm* form, TWMKey*, bool* handled)
+{
+    Enter("ShortCutEvent", form);
+    if (handled)
+        *handled = true;
+}
+
+// ---- what the tests ask of the sample ----
+
+SAMPLE_EXPORT int SampleCount(const char* entry)
+{
+    auto it = Counts.find(entry ? entry : "");
+    return it == Counts.end() ? 0 : it->second;
+}
+
+SAMPLE_EXPORT int SampleWindowCount(TForm* form, const char* entry)
+{
+    TFormSampleA* sample = Sample(form);
+    if (!sample || !entry)
+        return -1;
+    auto it = sample->Calls.find(entry);
+    return it == sample->Calls.end() ? 0 : it->second;
+}
+
+SAMPLE_EXPORT int SampleLiveWindows()
+{
+    return LiveWindows;
+}
+
+SAMPLE_EXPORT void SampleReset()
+{
+    Counts.clear();
+    Failures.clear();
+}
+
+// A message makes the entry point throw it from now on; null stops that.
+SAMPLE_EXPORT void SampleFail(const char* entry, const char* message)
+{
+    if (!entry)
+        return;
+    if (message)
+        Failures[entry] = message;
+    else
+        Failures.erase(entry);
+}
+
+SAMPLE_EXPORT const char* SampleState(TForm* form)
+{
+    TFormSampleA* sample = Sample(form);
+    return sample ? sample->State.c_str() : nullptr;
+}
+
+SAMPLE_EXPORT const char* SampleExtra(TForm* form)
+{
+    TFormSampleA* sample = Sample(form);
+    return sample ? sample->Extra.c_str() : nullptr;
+}
+
+SAMPLE_EXPORT void SampleSetState(TForm* form, const char* text)
+{
+    if (TFormSampleA* sample = Sample(form))
+        sample->SetState(text ? text : "");
+}
