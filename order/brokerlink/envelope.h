@@ -16,7 +16,7 @@ inline constexpr char kSender[] = "KVTR";
 // Tag 347 value of a scrambled body; BrokerLink always sends it.
 inline constexpr char kScrambledBodyId[] = "KVT0002";
 inline constexpr char kSourceMark[] = "94=AKVT;";
-// Bytes of a envelope without body and signature block for a 347 value of this length.
+// Bytes of an envelope without body and signature block for a 347 value of this length.
 std::size_t EnvelopeOverhead(const char* encodingId);
 
 // The optional signature block of a signed command; null or empty texts are left out.
@@ -45,8 +45,8 @@ bool IsLoginBody(std::string_view body);
 std::string MaskPassword(std::string_view body);
 
 // Whether a received body goes to the Recv log: compressed chunks (13-2) never; symbol
-// downloads (2-5) without ";59=" only when logType is not 0. immediateRule adds the rules that
-// apply to bodies of the socket stream only (envelope type and the server time message).
+// downloads (2-5) without ";59=" only when logType is not 0. socketStream adds the rules that
+// apply to bodies of the socket stream only (envelope type H and the server time message).
 bool ShouldLogReceivedBody(std::string_view body, char messageType, int logType, bool socketStream);
 
 // ---------------------------------------------------------------------------------------------

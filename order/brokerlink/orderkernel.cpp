@@ -472,11 +472,11 @@ TDateTime TOrderKernel::ClockDifference() const
 
 void TOrderKernel::ReadLanguageInfo()
 {
-    if (!tonguebox::GetLanguageInfo)
-        return;
     TLanguageInfo info{};
-    if (!tonguebox::GetLanguageInfo(&info))
+    if (!tonguebox::GetLanguageInfo || !tonguebox::GetLanguageInfo(&info)) {
+        sysString_->Load();
         return;
+    }
     big5ToGb_ = false;
     const std::int32_t id = info.LocaleId;
     if (id != BaseLanguage) {

@@ -194,10 +194,6 @@ public:
     // The worker threads (null outside Execute ... Terminate).
     THandleThread* Thread(TThreadSlot slot);
 
-    // Log copies of an outbound envelope (a log-in envelope with its password masked).
-    static std::string LogCopyOfEnvelope(std::string_view body, const std::string& envelope,
-                                         const char* encodingId, const char* timeText);
-
     // One send with the would-block retries: send returns bytes sent or -1 (then error() gives
     // the error); pause waits between tries. Returns the error left (0 when sent) and the retries.
     struct TSendResult {

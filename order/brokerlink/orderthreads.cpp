@@ -356,17 +356,6 @@ void TOrderKernel::AcceptUnzippedBody(void* context, orderwire::TParseFix* scann
 // ---------------------------------------------------------------------------------------------
 // Sending
 
-std::string TOrderKernel::LogCopyOfEnvelope(std::string_view body, const std::string& envelope,
-                                            const char* encodingId, const char* timeText)
-{
-    if (!orderwire::IsLoginBody(body))
-        return {};
-    std::string masked;
-    orderwire::BuildEnvelope(masked, orderwire::MaskPassword(body), encodingId, timeText);
-    (void)envelope;
-    return masked;
-}
-
 bool TOrderKernel::SendCommand(const char* body, const char* signature, bool log, const char* sentCopy,
                                const char* fieldNames, const char* caCode, const char* certText)
 {
