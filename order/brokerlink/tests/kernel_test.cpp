@@ -4,6 +4,7 @@
 #include "order/brokerlink/sysstring.h"
 
 #include "common/connectmanager.h"
+#include "components/workthread.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
@@ -213,6 +214,19 @@ std::vector<std::string> LoggedBodies(const std::string& log)
     }, &bodies);
     scanner.TakeOutFIX(log.data(), log.size());
     return bodies;
+}
+
+TEST_F(OrderKernelTest, AStoppedTransferThreadIsReplaced)
+{
+    Start(true);
+    THandleThread* old = kernel_->Thread(TOrderKernel::thTran);
+    ASSERT_NE(old, nullptr);
+    old->Terminate();
+    Parse("1=2;2=9;");
+    ASSERT_TRUE(PumpUntil([&] { return Has({ordermsg::OrderNotice, NoticeKind(2, 9), 0}); }));
+    const std::string log = LogText(8);
+    EXPECT_NE(log.find("<Name=OrderTran_34><Thread is Terminated. Delete it and Recreate One.>"), std::string::npos);
+    EXPECT_NE(log.find("<Create Successfully>"), std::string::npos);
 }
 
 TEST_F(OrderKernelTest, PasswordsAreMaskedInEveryLog)
