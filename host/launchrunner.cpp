@@ -369,24 +369,23 @@ void TLaunchRunner::SplitLaunchList(const TStrings* lines, std::string& data, st
     }
 }
 
-void TLaunchRunner::RunLibrary(TComponent* owner, TStrings* lines)
+bool TLaunchRunner::RunLibrary(TComponent* owner, TStrings* lines)
 {
     if (!lines)
-        return;
+        return false;
     const std::string source = GetFileParam(lines, "");
     const std::string ext = ExtractFileExt(source);
     if (SameText(ext, ".exe")) {
-        RunProgram(source, GetExeParam(lines, ""));
-        return;
+        return RunProgram(source, GetExeParam(lines, ""));
     }
     if (!IsLibraryExtension(ext)) {
         const std::string text = "FileExt Name does'nt match.\nFileName : " + source;
         ::MessageBox(FController.ControllerHandle(), text.c_str(), Application->Title().c_str(), MB_OK);
-        return;
+        return false;
     }
     TCustomLibInfo* entry = FindMenuLibrary(source);
     if (!entry || !entry->Execute)
-        return;
+        return false;
     std::string data, launch, product;
     SplitLaunchList(lines, data, launch, product);
     FPopupOwner->Track();
@@ -395,9 +394,10 @@ void TLaunchRunner::RunLibrary(TComponent* owner, TStrings* lines)
     if (form && FPopupOwner->Refused(form))
         throw EAbort("the pop-up window limit refused the window");
     if (!form)
-        return;
+        return true;
     SetFormHelpFile(form, product);
     entry->ClassName = ComponentClassName(form);
+    return true;
 }
 
 std::vector<std::string> TLaunchRunner::SplitCommandLine(const std::string& text)
@@ -454,7 +454,7 @@ std::vector<std::string> TLaunchRunner::SplitCommandLine(const std::string& text
     return args;
 }
 
-void TLaunchRunner::RunProgram(const std::string& source, const std::string& parameters)
+bool TLaunchRunner::RunProgram(const std::string& source, const std::string& parameters)
 {
     const std::string root = FController.RootFolder();
     std::string folder;
@@ -488,6 +488,7 @@ void TLaunchRunner::RunProgram(const std::string& source, const std::string& par
     }
     if (!started)
         TopMostBox("ShellExecute fail.\nFile : " + (file ? *file : base + "/" + rest), Application->Title());
+    return started;
 }
 
 bool TLaunchRunner::RunFunction(TComponent* owner, int id, TStrings* lines)

@@ -111,8 +111,9 @@ public:
     TLaunchRunner& operator=(const TLaunchRunner&) = delete;
 
     TCustomLibInfo* FindMenuLibrary(const std::string& name);
-    // Throws when the library's window was refused by the pop-up owner (or the module threw).
-    void RunLibrary(TComponent* owner, TStrings* lines);
+    // False when nothing ran (reported in a message box); throws when the library's window was
+    // refused by the pop-up owner (or the module threw).
+    bool RunLibrary(TComponent* owner, TStrings* lines);
     bool RunFunction(TComponent* owner, int id, TStrings* lines);
     void RunMenuCommand(TComponent* owner, const TItemData* record);
 
@@ -127,7 +128,7 @@ public:
     static std::vector<std::string> SplitCommandLine(const std::string& text);
 
 private:
-    void RunProgram(const std::string& source, const std::string& parameters);
+    bool RunProgram(const std::string& source, const std::string& parameters);
     void ValidatePopupInsert(TComponentWatch* watch, TComponent* component, std::string& message, bool& allow);
     void OnPopupNotification(TComponent* component, TOperation operation);
     void CloseApplication(TStrings* lines);

@@ -8,6 +8,7 @@
 #include "host/menustore.h"
 #include "host/notices.h"
 #include "host/servicehost.h"
+#include "host/tests/helpers/fakeservices.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"
@@ -33,62 +34,6 @@ std::string TestLibrary(const std::string& name)
     const char* folder = std::getenv("VANTORO_TEST_LIBS");
     return std::string(folder ? folder : ".") + "/" + name;
 }
-
-// The controller and frames as the runner sees them.
-class FakeHost : public TControllerServices, public TFrameServices {
-public:
-    HWND ControllerHandle() const override { return Handle; }
-    std::string RootFolder() const override { return Root; }
-    const tagApplicationProperty& AppProperty() const override { return Property; }
-    TChildFormLib* Catalogue() const override { return nullptr; }
-    void* PopupMenu(int) const override { return nullptr; }
-    void SetTrayIconVisible(bool) override {}
-    bool SymbolsReady() const override { return Symbols; }
-    int SuperiorLimit() const override { return Limit; }
-    bool ClosePopupWindow() const override { return CloseOldest; }
-    void ShowSpeedDialog() override { ++SpeedDialogs; }
-    bool FramesHidden() const override { return Hidden; }
-    void SetFramesHidden(bool hidden) override { Hidden = hidden; }
-    TForm* ActiveFrame() const override { return Active; }
-    void SetActiveFrame(TForm* frame) override { Active = frame; }
-    TForm* SavedFrame() const override { return Saved; }
-    void SetSavedFrame(TForm* frame) override { Saved = frame; }
-    std::int32_t& IdleSeconds() override { return Idle; }
-
-    int FrameCount() const override { return static_cast<int>(Frames.size()); }
-    TForm* Frame(int index) const override { return Frames.at(static_cast<std::size_t>(index)); }
-    void* CurrentViewItem(TForm*) const override { return const_cast<char*>(View.c_str()); }
-    std::string ViewSetName(TForm* frame) const override { return frame->Name(); }
-    void SwitchView(TForm*, const std::string& viewName) override { View = viewName; }
-    QWidget* FocusTarget(TForm*) const override { return nullptr; }
-    THotkeyPreviewer* HotkeyReceivers(TForm*) override { return nullptr; }
-    int BandItemCount(TForm*) const override { return -1; }
-    void* BandItem(TForm*, int) const override { return nullptr; }
-    void ShowBandItems(TForm*, const std::string&, bool) override {}
-    void OpenFrame(const std::string& viewSet, const std::string& target, TForm* existing) override
-    {
-        Opened.push_back(viewSet + "|" + target + "|" + (existing ? existing->Name() : "new"));
-    }
-    void ReloadFrames() override {}
-    int ViewGroupCount() const override { return 0; }
-    void* ViewGroup(int) const override { return nullptr; }
-    void ShowSpeedDialog(std::int32_t*) override {}
-
-    HWND Handle = 0;
-    std::string Root;
-    tagApplicationProperty Property;
-    bool Symbols = true;
-    int Limit = 0;
-    bool CloseOldest = false;
-    int SpeedDialogs = 0;
-    bool Hidden = false;
-    TForm* Active = nullptr;
-    TForm* Saved = nullptr;
-    std::int32_t Idle = 0;
-    std::vector<TForm*> Frames;
-    std::string View;
-    std::vector<std::string> Opened;
-};
 
 class PopupForm : public TForm {
 public:
@@ -120,11 +65,11 @@ protected:
         DestroyWindow(Host.Handle);
     }
 
-    void Run(const std::string& text)
+    bool Run(const std::string& text)
     {
         TStringList lines;
         lines.SetText(text);
-        Runner->RunLibrary(nullptr, &lines);
+        return Runner->RunLibrary(nullptr, &lines);
     }
 
     struct Seen {
@@ -238,7 +183,7 @@ TEST_F(LaunchRunner, BadNamesAreReportedAndRunNothing)
     };
     for (const Case& c : cases) {
         boxes.Clear();
-        Run(c.lines);
+        EXPECT_FALSE(Run(c.lines)) << c.lines;
         EXPECT_EQ(1, boxes.Count()) << c.lines;
         EXPECT_NE(std::string::npos, boxes.Last().text.find(c.box)) << c.lines << boxes.Last().text;
     }
