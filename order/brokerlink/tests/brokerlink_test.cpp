@@ -283,13 +283,21 @@ TEST_F(BrokerLinkLibrary, InboundReportsReachRegisteredWindows)
     ASSERT_TRUE(PumpUntil([&] { return HasNotice(kMessageNotice, Kind(8, 2), 0); }));
     EXPECT_STREQ(Call<const char*(std::int32_t)>("OrderEchoMessage", 0), "\xa4\xa4\xa4\xe5");
 
-    // A window that closed its registration hears nothing more.
+    // A window that closed its registration hears nothing more, while another one does.
     EXPECT_EQ(Call<std::int32_t(HWND)>("CloseOrderReport", window_), 1);
+    int heard = 0;
+    HWND other = plat::CreateMessageTarget([&](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+        heard += msg == kOrderNotice && w == Kind(8, 1);
+        return 0;
+    });
+    EXPECT_EQ(Call<std::int32_t(HWND)>("OpenOrderReport", other), 1);
     notices_.clear();
     server_.SendBody("1=2;2=30;");
     server_.SendBody("1=8;2=1;");
-    PumpUntil([&] { return false; }, 200);
+    ASSERT_TRUE(PumpUntil([&] { return heard == 1; }));
     EXPECT_TRUE(notices_.empty());
+    Call<std::int32_t(HWND)>("CloseOrderReport", other);
+    DestroyWindow(other);
 }
 
 TEST_F(BrokerLinkLibrary, EveryServerTimeRequestIsAnswered)

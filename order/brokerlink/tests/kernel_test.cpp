@@ -130,10 +130,10 @@ TEST_F(OrderKernelTest, RoutingTable)
         if (c.notice.message)
             want.push_back(c.notice);
     }
-    Parse("1=9;2=15;59=1;");   // marks the end
-    want.push_back({ordermsg::OrderNotice, NoticeKind(9, 15), 0});
-    ASSERT_TRUE(PumpUntil([&] { return notices_.size() >= want.size(); }));
-    PumpUntil([] { return false; }, 50);
+    Parse("1=21;2=0;");   // no slot: nothing
+    Parse("1=12;2=4;59=1;");   // marks the end: notices arrive in order
+    want.push_back({ordermsg::OrderNotice, NoticeKind(12, 4), 0});
+    ASSERT_TRUE(PumpUntil([&] { return !notices_.empty() && notices_.back() == want.back() && notices_.size() >= want.size(); }));
     EXPECT_EQ(notices_, want);
     EXPECT_EQ(kernel_->GetEchoMessage(0), "down at 10");
     EXPECT_EQ(kernel_->GetEchoMessage(1), "a;b");
