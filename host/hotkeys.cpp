@@ -18,9 +18,9 @@
 #include <cstdio>
 #include <limits>
 
-LONG KeyDataFromShiftState(TShiftState shift)
+LPARAM KeyDataFromShiftState(TShiftState shift)
 {
-    LONG data = 0;
+    LPARAM data = 0;
     if (shift.Contains(ssAlt))
         data |= KeyDataAlt;
     if (shift.Contains(ssShift))
@@ -30,7 +30,7 @@ LONG KeyDataFromShiftState(TShiftState shift)
     return data;
 }
 
-TShiftState KeyDataToShiftState(LONG keyData)
+TShiftState KeyDataToShiftState(LPARAM keyData)
 {
     TShiftState shift;
     if (keyData & KeyDataAlt)
@@ -44,7 +44,12 @@ TShiftState KeyDataToShiftState(LONG keyData)
 
 TWMKey MakeKeyMessage(UINT msg, WORD virtualKey, TShiftState shift)
 {
-    return TWMKey{msg, virtualKey, 0, KeyDataFromShiftState(shift), 0};
+    TWMKey key;
+    key.Msg = msg;
+    key.CharCode = virtualKey;
+    key.KeyData = KeyDataFromShiftState(shift);
+    key.Result = 0;
+    return key;
 }
 
 bool KeyMessageFromEvent(const QKeyEvent& event, TWMKey& key)

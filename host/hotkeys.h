@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/bindings/bindingtypes.h"
+#include "components/message.h"
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -14,22 +15,14 @@
 class QKeyEvent;
 class TComponent;
 
-// The keyboard message record handed to receivers and to the modules' ShortCutEvent.
-struct TWMKey {
-    UINT Msg;
-    WORD CharCode;   // the virtual-key code
-    WORD Unused;
-    LONG KeyData;
-    LRESULT Result;
-};
-
+// The key message record (TWMKey) handed to receivers and to the modules' ShortCutEvent.
 // Key data carries the shift state: bit 29 is Alt as on Windows; Shift and Ctrl, which Windows
 // reads from the keyboard state instead, sit in the otherwise unused bits 25 and 26.
-inline constexpr LONG KeyDataAlt = 1L << 29;
-inline constexpr LONG KeyDataShift = 1L << 25;
-inline constexpr LONG KeyDataCtrl = 1L << 26;
-LONG KeyDataFromShiftState(TShiftState shift);
-TShiftState KeyDataToShiftState(LONG keyData);
+inline constexpr LPARAM KeyDataAlt = LPARAM(1) << 29;
+inline constexpr LPARAM KeyDataShift = LPARAM(1) << 25;
+inline constexpr LPARAM KeyDataCtrl = LPARAM(1) << 26;
+LPARAM KeyDataFromShiftState(TShiftState shift);
+TShiftState KeyDataToShiftState(LPARAM keyData);
 TWMKey MakeKeyMessage(UINT msg, WORD virtualKey, TShiftState shift);
 // The record of a Qt key press; false when the key has no virtual-key code.
 bool KeyMessageFromEvent(const QKeyEvent& event, TWMKey& key);

@@ -4,7 +4,7 @@
 #include "common/synclist.h"
 #include "host/appproperty.h"
 #include "host/childformlib.h"
-#include "host/controllertray.h"
+#include "components/trayicon.h"
 #include "host/dialoglibs.h"
 #include "host/formcontroller.h"
 #include "host/framehost.h"
@@ -677,8 +677,8 @@ public:
     }
     void SetTrayIconVisible(bool visible) override
     {
-        if (TControllerTray* tray = FController.Tray())
-            tray->SetVisible(visible);
+        if (TTrayIcon* tray = FController.Tray())
+            tray->SetIconVisible(visible);
     }
     bool SymbolsReady() const override { return FController.SymbolsReady; }
     int SuperiorLimit() const override { return FController.SystemParam().SuperiorLimit; }
