@@ -179,7 +179,10 @@ bool InputMessageHook(UINT msg, WPARAM wParam, LPARAM lParam)
     if (g_host.IdleSeconds)
         *g_host.IdleSeconds = 0;
     if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) {
-        TWMKey key{msg, static_cast<WORD>(wParam & 0xFFFF), 0, static_cast<LONG>(lParam), 0};
+        TWMKey key;
+        key.Msg = msg;
+        key.CharCode = static_cast<WORD>(wParam & 0xFFFF);
+        key.KeyData = lParam;
         bool handled = false;
         ShortCutDispatch(&key, &handled);
         if (key.Result > 0) {
@@ -197,7 +200,10 @@ bool InputMessageHook(UINT msg, WPARAM wParam, LPARAM lParam)
     if ((active || g_rememberedFrame) && !g_keyConsumed) {
         auto codeFinder = g_host.CodeFinder ? g_host.CodeFinder() : nullptr;
         if (codeFinder) {
-            TWMKey key{msg, static_cast<WORD>(wParam & 0xFFFF), 0, static_cast<LONG>(lParam), 0};
+            TWMKey key;
+        key.Msg = msg;
+        key.CharCode = static_cast<WORD>(wParam & 0xFFFF);
+        key.KeyData = lParam;
             TVantoro* frame = AsFrame(active ? active : g_rememberedFrame.data());
             if (frame) {
                 TForm* child = frame->ActiveChild();

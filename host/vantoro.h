@@ -134,6 +134,9 @@ public:
     const std::vector<std::unique_ptr<TChildForm>>& SleepingChildren() const { return FSleepingChildren; }
     const std::vector<std::unique_ptr<TBandConfig>>& Bands() const { return FBands; }
     THotkeyPreviewer* HotkeyPreviewer() const { return FHotkeyPreviewer.get(); }
+    // The mark drawn around the active child, when one is drawn.
+    bool ActiveMarkShown() const { return FMarked; }
+    TRect ActiveMark() const { return FMarkBounds; }
 
     // Published components.
     QWidget* ControlBar1 = nullptr;

@@ -1,0 +1,518 @@
+// The MDI frame as a real widget: naming and its frame file, band items, the close protocol
+// with the host, hot keys and short cuts, its messages, the active child's mark and zoom, the
+// language registration, the host's input and exception hooks, and the two small windows.
+#include "framefixture.h"
+
+#include "common/tongueboxinterface.h"
+#include "host/hotkeys.h"
+#include "host/inputhooks.h"
+#include "host/viewchanging.h"
+#include "outside/deskapi/deskapimessages.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/meminifile.h"
+#include "platform/ui/vkeys.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QRadioButton>
+
+#include <map>
+
+namespace {
+
+using frametest::Child;
+using frametest::FrameTest;
+using frametest::ViewFile;
+
+class FrameFormTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        root.Write("MultiFrame/Palvenor/MultiView.ini", "[View1]\n[View2]\n");
+        root.Write("MultiFrame/Palvenor/View1.ini",
+                   ViewFile(1, Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
+                                   Child("B1", "TFormSampleB", "b1", 400, 0, 400, 300) +
+                                   Child("A9", "TFormSampleA", "a9", 0, 300, 400, 300)));
+        root.Write("MultiFrame/Palvenor/View2.ini", ViewFile(1, Child("A2", "TFormSampleA", "a2")));
+    }
+
+    void Activate(TVantoro* frame, TForm* child)
+    {
+        frame->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
+        frame->TrackActiveChild();
+    }
+};
+
+TEST_F(FrameFormTest, NamesAndDefaultGroups)
+{
+    root.Write("MultiFrame/ViewsGroup.ini", "[Palvenor]\nViewPath=Palvenor\n[Night]\nViewPath=Night\n[Trading]\n");
+    groups = std::make_unique<TViewsGroup>(root.Path());
+    FrameHost().ViewsGroup = groups.get();
+    TVantoro* first = OpenFrame();
+    EXPECT_EQ(first->Name(), "Vantoro");
+    EXPECT_EQ(first->FrameName(), "Vantoro");
+    EXPECT_EQ(first->DefaultGroupName(), "Palvenor");
+
+    root.Write("MultiFrame/Vantoro_3.ini", "[System]\nMultiView=Night\nBandCount=3\n[BandItem00]\nName=Menu\n"
+                                           "Params=0A0B\n[BandItem02]\nName=Clock\nVisible=0\n");
+    TVantoro* second = OpenFrame("Vantoro_3");
+    EXPECT_EQ(second->Name(), "Vantoro_1");
+    EXPECT_EQ(second->FrameName(), "Vantoro_1");          // a numbered name follows the component name
+    EXPECT_EQ(second->DefaultGroupName(), "Palvenor");
+    EXPECT_EQ(second->MultiView->GetName(), "Night");     // read under the name it was given
+    ASSERT_EQ(second->Bands().size(), 2u);                // positions 0 and 2
+    EXPECT_EQ(second->Bands()[0]->BandItemName, "BandItem00");
+    EXPECT_EQ(second->Bands()[0]->Params.Size(), 2);
+    EXPECT_FALSE(second->Bands()[1]->Visible);
+    EXPECT_FALSE(FileExists(root.Path() + "MultiFrame/Vantoro_3.ini"));
+    EXPECT_TRUE(FileExists(root.Path() + "MultiFrame/Vantoro_1.ini"));
+
+    TVantoro* third = OpenFrame("Vantoro_Trading");
+    EXPECT_EQ(third->FrameName(), "Vantoro_Trading");
+    EXPECT_EQ(third->DefaultGroupName(), "Trading");
+    EXPECT_EQ(third->MultiView->GetName(), "Trading");    // no frame file: the default group
+    EXPECT_EQ(third->CurrentView->Folder(), root.Path() + "MultiFrame/Default");
+}
+
+TEST_F(FrameFormTest, FrameFileWrittenWithGroupAndBandsOrDeletedWithoutGroup)
+{
+    TVantoro* frame = OpenFrame();
+    root.Write("MultiFrame/Vantoro.ini", "[System]\nBandCount=1\n[BandItem00]\nName=Menu\nBandItemName=Main\nParams=FF\n");
+    frame->ReloadFrameFile();
+    frame->SaveFrameFile();
+    TMemIniFile ini(root.Path() + "MultiFrame/Vantoro.ini");
+    EXPECT_EQ(ini.ReadString("System", "MultiView", ""), "Palvenor");
+    EXPECT_EQ(ini.ReadInteger("System", "BandCount", 0), 1);
+    EXPECT_EQ(ini.ReadString("BandItem00", "BandItemName", ""), "Main");
+    EXPECT_EQ(ini.ReadString("BandItem00", "Params", ""), "FF");
+    EXPECT_TRUE(ini.ReadBool("BandItem00", "Visible", false));
+
+    frame->MultiView->Attach(nullptr);
+    frame->SaveFrameFile();
+    EXPECT_FALSE(FileExists(root.Path() + "MultiFrame/Vantoro.ini"));
+}
+
+TEST_F(FrameFormTest, ModuleMenuFollowsTheCatalogueAndItsCategories)
+{
+    TVantoro* frame = OpenFrame();
+    const QList<QAction*> items = frame->MenuNewWindow->actions();
+    ASSERT_EQ(items.size(), 2);
+    ASSERT_NE(items[0]->menu(), nullptr);
+    EXPECT_EQ(items[0]->text(), "Quotes");
+    EXPECT_EQ(items[0]->menu()->actions().at(0)->text(), "Sample A");
+    EXPECT_EQ(items[1]->text(), "Sample B");   // no category: at the root
+}
+
+TEST_F(FrameFormTest, CloseAsksTheHostAndFollowsItsAnswer)
+{
+    TVantoro* frame = OpenFrame();
+    frame->Close();
+    plat::test::PumpEvents();
+    ASSERT_EQ(host->Count(HM_FRAMECLOSEREQUEST), 1);
+    EXPECT_EQ(host->Messages.back().WParam, reinterpret_cast<WPARAM>(frame));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->CloseRequested());
+    ::SendMessage(frame->Handle(), FM_CLOSEANSWER, 0, 0);
+    EXPECT_FALSE(frame->CloseRequested());
+    ::SendMessage(frame->Handle(), FM_CLOSEANSWER, 0, 1);
+    EXPECT_FALSE(frame->KeepFrameFile());
+}
+
+TEST_F(FrameFormTest, WhatClosingLeavesOfTheFrameFile)
+{
+    struct Case {
+        const char* name;
+        bool closeRequested;
+        bool lastFrameYes;
+        bool kept;
+    } cases[] = {
+        {"Vantoro", true, false, false},           // the user closed it while others remain
+        {"Vantoro_Trading", true, false, true},    // a text suffix keeps its file
+        {"Vantoro", true, true, true},             // the last frame with the user's yes
+        {"Vantoro", false, false, true},           // the host ends: frames keep their files
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.lastFrameYes ? " last" : "") + (c.closeRequested ? " closed" : ""));
+        TVantoro* frame = OpenFrame(c.name);
+        const std::string file = root.Path() + "MultiFrame/" + frame->FrameName() + ".ini";
+        if (c.closeRequested) {
+            frame->Close();
+            plat::test::PumpEvents();
+        }
+        if (c.lastFrameYes)
+            ::SendMessage(frame->Handle(), FM_CLOSEANSWER, 0, 1);
+        frame->Free();
+        plat::test::PumpEvents();
+        EXPECT_EQ(FileExists(file), c.kept);
+        DeleteFile(file);
+    }
+}
+
+TEST_F(FrameFormTest, HotKeysAndShortCuts)
+{
+    std::map<WORD, int> table = {{VK_F1, 1}, {VK_F2, 2}, {VK_F3, 3}, {VK_F5, 5}, {VK_F6, 0}};
+    FrameHost().HotkeyFunction = [&](WORD key, TShiftState) {
+        auto it = table.find(key);
+        return it == table.end() ? -1 : it->second;
+    };
+    TVantoro* frame = OpenFrame();
+    frame->SelectViewByName("View2");   // a single live child
+    TForm* only = WindowOf(frame, "A2");
+    Activate(frame, only);
+    struct Case {
+        WORD key;
+        bool handled;
+    } cases[] = {{VK_F1, true}, {VK_F2, true}, {VK_F5, true}, {VK_F6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TWMKey key = MakeKeyMessage(WM_KEYDOWN, c.key, TShiftState());
+        EXPECT_EQ(frame->HandleFrameHotkey(&key), c.handled);
+    }
+    TWMKey f3 = MakeKeyMessage(WM_KEYDOWN, VK_F3, TShiftState());
+    EXPECT_TRUE(frame->HandleFrameHotkey(&f3));
+    EXPECT_FALSE(frame->ShowBand());
+
+    // A key no frame function takes goes to the active module, which handles it...
+    bool handled = false;
+    TWMKey key = MakeKeyMessage(WM_KEYDOWN, 'Q', TShiftState());
+    frame->FormShortCut(&key, &handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(WindowCount("TFormSampleA", only, "ShortCutEvent"), 1);
+    // ...unless it leaves a positive result in the key message.
+    key.Result = 1;
+    frame->FormShortCut(&key, &handled);
+    EXPECT_FALSE(handled);
+
+    frame->SelectViewByName("View1");
+    Activate(frame, WindowOf(frame, "B1"));
+    frame->ToggleZoom();
+    ASSERT_TRUE(frame->Zoomed());
+    TWMKey f1 = MakeKeyMessage(WM_KEYDOWN, VK_F1, TShiftState());
+    EXPECT_FALSE(frame->HandleFrameHotkey(&f1));
+    frame->ToggleZoom();
+    EXPECT_TRUE(frame->HandleFrameHotkey(&f1));
+    EXPECT_NE(frame->ActiveChild(), WindowOf(frame, "B1"));   // the next child came forward
+}
+
+TEST_F(FrameFormTest, ChildStatusZoomAndMark)
+{
+    TVantoro* frame = OpenFrame();
+    frame->SelectViewByName("View1");
+    TForm* a = WindowOf(frame, "A1");
+    TForm* b = WindowOf(frame, "B1");
+    Activate(frame, b);
+    ASSERT_EQ(frame->ActiveChild(), b);
+    EXPECT_TRUE(frame->ActiveMarkShown());
+    EXPECT_EQ(frame->ActiveMark(), ActiveFrameMark(ChildWindowBounds(b), 2));
+    EXPECT_EQ(::SendMessage(frame->Handle(), FM_ACTIVECHILD, 0, 0), reinterpret_cast<LRESULT>(b));
+
+    ::SendMessage(frame->Handle(), FM_TOGGLEZOOM, 0, 0);
+    EXPECT_TRUE(frame->Zoomed());
+    EXPECT_EQ(ChildWindowBounds(b), frame->ClientArea());
+    EXPECT_EQ(::SendMessage(frame->Handle(), FM_CHILDSTATUS, reinterpret_cast<WPARAM>(b), 0), 0x10000);
+    EXPECT_EQ(::SendMessage(frame->Handle(), FM_CHILDSTATUS, reinterpret_cast<WPARAM>(a), 0), 0);
+    ::SendMessage(frame->Handle(), FM_ACTIVATECHILD, reinterpret_cast<WPARAM>(a), 0);   // ignored while zoomed
+    EXPECT_EQ(frame->FindActiveChild(), b);
+    ::SendMessage(frame->Handle(), FM_ZOOMCHILD, 0, 0);
+    EXPECT_FALSE(frame->Zoomed());
+    EXPECT_EQ(ChildWindowBounds(b), Bounds(402, 2, 396, 296));
+    ::SendMessage(frame->Handle(), FM_ACTIVATECHILD, reinterpret_cast<WPARAM>(a), 0);
+    EXPECT_EQ(frame->FindActiveChild(), a);
+
+    // A border colour of -1: no mark.
+    params->ActiveMDIChildBorderColor = -1;
+    Activate(frame, b);
+    EXPECT_EQ(frame->ActiveMark(), ActiveFrameMark(ChildWindowBounds(a), 2));   // not moved to b
+}
+
+TEST(FrameMarkTest, Corners)
+{
+    struct Case {
+        int w;
+        TRect expected;
+    } cases[] = {
+        {0, Rect(11, 21, 102, 202)},   // zero width: from L+1, T+1 to R+2, B+2
+        {2, Rect(11, 21, 103, 203)},
+        {5, Rect(9, 19, 104, 204)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        EXPECT_EQ(ActiveFrameMark(Rect(10, 20, 100, 200), c.w), c.expected);
+    }
+}
+
+TEST_F(FrameFormTest, ClientResizeTakesOnlyPositiveSides)
+{
+    TVantoro* frame = OpenFrame();
+    const TRect before = frame->ClientArea();
+    QWidget* viewport = frame->MDIClient()->viewport();
+    QResizeEvent event(QSize(500, 0), viewport->size());
+    QCoreApplication::sendEvent(viewport, &event);
+    EXPECT_EQ(frame->ClientArea(), Rect(before.Left, before.Top, before.Left + 500, before.Bottom));
+}
+
+TEST_F(FrameFormTest, MessagesFromHostAndModules)
+{
+    TVantoro* frame = OpenFrame();
+    frame->SelectViewByName("View1");
+    TForm* a1 = WindowOf(frame, "A1");
+    TForm* a9 = WindowOf(frame, "A9");
+    TForm* b1 = WindowOf(frame, "B1");
+
+    // The view on show again: nothing; another one: switched.
+    TViewItemData* current = frame->GetCurrentViewRecord();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(::SendMessage(frame->Handle(), FM_SELECTVIEW, 0, reinterpret_cast<LPARAM>(current)), 0);
+    EXPECT_EQ(::SendMessage(frame->Handle(), FM_CURRENTVIEW, 0, 0), reinterpret_cast<LRESULT>(current));
+    EXPECT_EQ(::SendMessage(frame->Handle(), FM_VIEWGROUP, 0, 0), reinterpret_cast<LRESULT>(groups->Get(0)));
+
+    // Class notices reach the sender's class and the classes derived from it.
+    std::map<TForm*, int> notices;
+    for (TForm* w : {a1, a9, b1})
+        w->HookWindowProc([&notices, w](UINT msg, WPARAM, LPARAM, LRESULT&) {
+            if (msg == FM_CLASSNOTICE)
+                ++notices[w];
+            return false;
+        });
+    ::SendMessage(frame->Handle(), FM_SENDTOCLASS, reinterpret_cast<WPARAM>(a1), 7);
+    EXPECT_EQ(notices[a1], 1);
+    EXPECT_EQ(notices[a9], 1);
+    EXPECT_EQ(notices[b1], 1);   // TFormSampleB derives from TFormSampleA
+    ::SendMessage(frame->Handle(), FM_SENDTOCLASS, reinterpret_cast<WPARAM>(b1), 7);
+    EXPECT_EQ(notices[a1], 1);
+    EXPECT_EQ(notices[b1], 2);
+
+    // The size block, the frame-loaded relay and the quote relay.
+    TViewSizes block{};
+    EXPECT_EQ(::SendMessage(frame->Handle(), FM_CLIENTSIZES, 0, reinterpret_cast<LPARAM>(&block)), 1);
+    EXPECT_EQ(block.ClientWidth, frame->ClientArea().Width());
+    EXPECT_EQ(::SendMessage(frame->Handle(), FM_CLIENTSIZES, 0, 0), 0);
+    ::PostMessage(frame->Handle(), FM_FRAMELOADED, 0, 0);
+    int quotes = 0;
+    a1->HookWindowProc([&quotes](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        quotes += msg == FM_QUOTEUPDATE;
+        return false;
+    });
+    ::SendMessage(frame->Handle(), FM_QUOTEUPDATE, 1, 0x0159);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return host->Count(HM_FRAMELOADED) == 1 && quotes == 1; }));
+    EXPECT_EQ(::SendMessage(frame->Handle(), FM_IDENTIFY, 0, 0), reinterpret_cast<LRESULT>(frame));
+
+    // A library about to be freed takes its windows out of the frame.
+    ::SendMessage(frame->Handle(), FM_LIBRARYCHANGE, 2, reinterpret_cast<LPARAM>(Entry("TFormSampleA")));
+    plat::test::PumpEvents();
+    EXPECT_EQ(frame->LiveChildren().size(), 1u);
+    EXPECT_EQ(WindowOf(frame, "A1"), nullptr);
+    EXPECT_EQ(WindowOf(frame, "B1"), b1);
+    EXPECT_EQ(::SendMessage(frame->Handle(), FM_SELECTVIEW, 0, reinterpret_cast<LPARAM>(frame->MultiView->FindItem("View2"))), 1);
+    EXPECT_EQ(frame->CurrentView->FileName(), "View2.ini");
+}
+
+TEST_F(FrameFormTest, LanguageRegistrationEndsWithTheFrame)
+{
+    static void* registered = nullptr;
+    static void* closed = nullptr;
+    static TLanguageNotice notice = nullptr;
+    registered = closed = nullptr;
+    const auto savedOpen = tonguebox::OpenTongueBoxEx;
+    const auto savedClose = tonguebox::CloseTongueBoxEx;
+    tonguebox::OpenTongueBoxEx = [](void* owner, TLanguageNotice callback, void*) -> BOOL {
+        registered = owner;
+        notice = callback;
+        return TRUE;
+    };
+    tonguebox::CloseTongueBoxEx = [](void* owner) -> BOOL {
+        closed = owner;
+        return TRUE;
+    };
+    TVantoro* frame = OpenFrame();
+    EXPECT_EQ(registered, frame);
+    EXPECT_NE(notice, nullptr);
+    frame->Free();
+    EXPECT_EQ(closed, registered);
+    tonguebox::OpenTongueBoxEx = savedOpen;
+    tonguebox::CloseTongueBoxEx = savedClose;
+}
+
+// ---- the host's hooks ----------------------------------------------------------------------
+
+class InputHookTest : public FrameFormTest {
+protected:
+    void SetUp() override
+    {
+        FrameFormTest::SetUp();
+        frame = OpenFrame();
+        frame->SelectViewByName("View2");
+        TInputHookHost hooks;
+        hooks.ActiveFrame = [this]() -> TForm* { return activeFrame; };
+        hooks.IdleSeconds = &idle;
+        hooks.HotkeyReceivers = &receivers;
+        hooks.CodeFinder = []() -> void (*)(HWND, void*) { return &CodeFinder; };
+        hooks.BlockErrorMessage = [this] { return block; };
+        hooks.ClockText = [] { return std::string("上午 09:30:00"); };
+        InstallInputHooks(hooks);
+        found.clear();
+    }
+    void TearDown() override
+    {
+        RemoveInputHooks();
+        FrameFormTest::TearDown();
+    }
+
+    static void CodeFinder(HWND window, void* key)
+    {
+        found.push_back({window, static_cast<TWMKey*>(key)->CharCode});
+    }
+
+    static inline std::vector<std::pair<HWND, WORD>> found;
+    TVantoro* frame = nullptr;
+    TForm* activeFrame = nullptr;
+    std::int32_t idle = 30;
+    bool block = true;
+    THotkeyPreviewer receivers;
+};
+
+TEST_F(InputHookTest, InputResetsTheIdleCounter)
+{
+    EXPECT_FALSE(InputMessageHook(WM_LBUTTONDOWN, 0, 0));
+    EXPECT_EQ(idle, 0);
+    idle = 5;
+    InputMessageHook(WM_KEYUP, 0, 0);
+    EXPECT_EQ(idle, 0);
+    idle = 5;
+    InputMessageHook(WM_TIMER, 0, 0);
+    EXPECT_EQ(idle, 5);
+}
+
+TEST_F(InputHookTest, HostHotKeyTakesTheKeyAndTypingStillOpensTheSearch)
+{
+    activeFrame = frame;
+    THotkeyHandler handler{[](TWMKey*, bool* handled, void*) { *handled = true; }, nullptr};
+    receivers.AddReceiver(frame, 1, handler.Proc, handler.Data);
+    EXPECT_TRUE(InputMessageHook(WM_KEYDOWN, VK_F9, 0));
+    EXPECT_FALSE(KeyConsumed());
+    EXPECT_TRUE(InputMessageHook(WM_CHAR, '2', 0));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].second, '2');
+}
+
+TEST_F(InputHookTest, WithoutActiveFrameTheKeyGoesOnAndNoSearchOpens)
+{
+    EXPECT_FALSE(InputMessageHook(WM_KEYDOWN, 'A', 0));
+    EXPECT_TRUE(KeyConsumed());
+    EXPECT_FALSE(InputMessageHook(WM_CHAR, 'a', 0));
+    EXPECT_TRUE(found.empty());
+}
+
+TEST_F(InputHookTest, BothBytesOfABig5CharacterReachTheSearch)
+{
+    activeFrame = frame;
+    Activate(frame, WindowOf(frame, "A2"));
+    InputMessageHook(WM_KEYDOWN, VK_F9, 0);   // not consumed: the module handles no F9 here
+    EXPECT_TRUE(InputMessageHook(WM_CHAR, 0xA4, 0));
+    activeFrame = nullptr;                     // the dialog took the activation
+    EXPECT_TRUE(InputMessageHook(WM_CHAR, 0x40, 0));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].first, WindowOf(frame, "A2")->Handle());
+    EXPECT_EQ(found[1].second, 0x40);
+    EXPECT_FALSE(InputMessageHook(WM_CHAR, 'x', 0));   // no frame is remembered after a single byte
+}
+
+TEST_F(InputHookTest, ExceptionsAreReportedByKind)
+{
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    plat::test::DebugCapture debug;
+    int closes = 0;
+    host->HookWindowProc([&closes](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        closes += msg == WM_CLOSE;
+        return true;
+    });
+    HandleHostException(frame, Exception("quiet"));
+    EXPECT_EQ(boxes.Count(), 0);                       // blocked, but still traced
+    EXPECT_TRUE(debug.Contains("<DeskHost><上午 09:30:00><"));
+    EXPECT_TRUE(debug.Contains("quiet"));
+    block = false;
+    HandleHostException(frame, Exception("loud"));
+    EXPECT_EQ(boxes.Count(), 1);
+    HandleHostException(frame, EFOpenError("locked"));
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(boxes.Last().text.find("不明原因檔案鎖住") != std::string::npos);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return closes == 1; }));
+    HandleHostException(nullptr, Exception("nobody"));
+    EXPECT_EQ(boxes.Count(), 2);
+}
+
+TEST_F(InputHookTest, ModuleErrorOfAMessageGoesToTheHookAndTheFrameGoesOn)
+{
+    plat::test::DebugCapture debug;
+    Fail("TFormSampleA", "ImportParam", "broken");
+    ::SendMessage(frame->Handle(), FM_RELOADVIEW, 0, 0);
+    EXPECT_TRUE(debug.Contains("When calling ImportParam of framesamplea.so, it threw error message : broken"));
+    Fail("TFormSampleA", "ImportParam", nullptr);
+    ::SendMessage(frame->Handle(), FM_RELOADVIEW, 0, 0);
+    EXPECT_EQ(State("TFormSampleA", WindowOf(frame, "A2")), "a2");
+}
+
+// ---- the small windows ---------------------------------------------------------------------
+
+TEST(ViewChangingTest, BoxWidensToTheTextAndDoesNotShrinkWhileItFits)
+{
+    TForm frame;
+    frame.SetBounds(100, 100, 800, 600);
+    ShowViewChanging(&frame, "short");
+    TFormViewChanging* box = ViewChangingWindow();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->width(), 300);
+    EXPECT_EQ(box->StatusText(), "short");
+    EXPECT_EQ(box->x(), 100 + (800 - 300) / 2);
+    const std::string wide(80, 'W');
+    ShowViewChanging(&frame, wide);
+    const int wideWidth = box->width();
+    EXPECT_GT(wideWidth, 300);
+    ShowViewChanging(&frame, std::string(60, 'W'));
+    EXPECT_EQ(box->width(), wideWidth);
+    ShowViewChanging(&frame, "tiny");   // narrower than the box's least width: back to 300
+    EXPECT_EQ(box->width(), 300);
+    HideViewChanging();
+    EXPECT_FALSE(box->isVisible());
+}
+
+TEST(SpeederTest, PriorityNames)
+{
+    EXPECT_EQ(PriorityClassName(0x20), "NORMAL");
+    EXPECT_EQ(PriorityClassName(0x4000), "BELOW");
+    EXPECT_EQ(PriorityClassName(0x40), "BELOW");
+    EXPECT_EQ(PriorityClassName(0x8000), "ABOVE");
+    EXPECT_EQ(PriorityClassName(0x7), "");
+    EXPECT_EQ(ThreadPriorityName(15), "CRITICAL");
+    EXPECT_EQ(ThreadPriorityName(-2), "BELOW");
+}
+
+TEST(SpeederTest, ChoosingAModeStoresIt)
+{
+    std::int32_t mode = 0;
+    const std::uint32_t before = ProcessPriorityClass();
+    SetSpeedMode(7);   // no such mode: nothing changes
+    EXPECT_EQ(ProcessPriorityClass(), before);
+    FormSpeeder = CreateForm<TFormSpeeder>(nullptr);
+    QPointer<TFormSpeeder> dialog(FormSpeeder);
+    QTimer::singleShot(0, [dialog] {
+        if (dialog) {
+            dialog->RadioTurboBoost->click();
+            dialog->ButtonClose->click();
+        }
+    });
+    FormSpeeder->Execute(&mode);
+    EXPECT_EQ(mode, 3);
+    SetSpeedMode(0);
+    plat::test::PumpEvents();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(FormSpeeder, nullptr);
+}
+
+} // namespace
