@@ -26,6 +26,9 @@ int RunHost(TInstanceChannel* channel)
 {
     THostGlobals globals;
     TSystemParam& param = *globals.SystemParam;
+    // The controller hides itself and message boxes come and go while no other window is
+    // open: only the controller's close ends the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     const std::string icon = plat::ResolvePath(param.RootPath(param.Application.IconName));
     if (FileExists(icon))

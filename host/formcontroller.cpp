@@ -4,7 +4,8 @@
 #include "common/quoteinterface.h"
 #include "host/autorun.h"
 #include "host/childformlib.h"
-#include "host/controllertray.h"
+#include "components/formex.h"
+#include "components/trayicon.h"
 #include "host/debugstring.h"
 #include "host/hostframes.h"
 #include "host/hostglobals.h"
@@ -31,6 +32,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTime>
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
@@ -192,8 +194,14 @@ TFormController::TFormController(TComponent* owner)
     FMenuKit->SetName("MenuKit");
     FMenuKit->SetMenuStore(FMenuStore);
     FMenuKit->OnClick = [this](QAction* sender) { MenuKitClick(sender); };
-    FTray = std::make_unique<TControllerTray>(PopupMenu1, PopupMenu2);
-    FTray->SetEnabled(false);
+    // The form extension's tray icon answers clicks only once the start is complete; its left
+    // button opens the menu of the tray menu definition, its right button the host's commands.
+    FFormEx1 = new TFormEx(this);
+    FFormEx1->SetName("FormEx1");
+    TTrayIcon& tray = FFormEx1->TrayIcon();
+    tray.SetEnabled(false);
+    tray.SetLeftPopupMenu(PopupMenu1);
+    tray.SetRightPopUpMenu(PopupMenu2);
 
     // Messages may arrive while FormCreate runs (a link library sending at once).
     FMessages = CreateHostMessageInterface(*this);
@@ -202,6 +210,11 @@ TFormController::TFormController(TComponent* owner)
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
     OnDestroy = [this] { FormDestroy(); };
     OnHide = [this] { StatusCountdown = 0; };
+}
+
+TTrayIcon* TFormController::Tray() const
+{
+    return &FFormEx1->TrayIcon();
 }
 
 TFormController::~TFormController()
@@ -355,7 +368,11 @@ void TFormController::FormCreate()
 
     SetCaption(param.Application.Title + " v" + param.Application.Version);
     PendingFrames = 0;
-    FTray->SetHint(param.Application.Title);
+    TTrayIcon& tray = FFormEx1->TrayIcon();
+    tray.SetHint(param.Application.Title);
+    tray.SetShowHint(true);
+    tray.SetIcon(QApplication::windowIcon());
+    tray.SetIconVisible(true);
 
     ShowStatus(LangText(hosttext::LoadingSettings));
     LoadHostSettings();
@@ -467,7 +484,7 @@ void TFormController::SetProcessStatus(std::int8_t value)
         return;
     FProcessStatus = value;
     // The tray icon answers clicks only once the start is complete.
-    FTray->SetEnabled(value == 1);
+    FFormEx1->TrayIcon().SetEnabled(value == 1);
 }
 
 void TFormController::ShowLinkState()

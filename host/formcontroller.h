@@ -18,7 +18,7 @@ class QLabel;
 class QMenu;
 class TAutoRun;
 class TChildFormLib;
-class TControllerTray;
+class TFormEx;
 class TFormLibraryViewer;
 class THostFrames;
 class THostMessageInterface;
@@ -30,6 +30,7 @@ class TQuoteInterface;
 class TRunLib;
 class TStatusLine;
 class TSystemParam;
+class TTrayIcon;
 
 // Language text numbers the controller shows.
 namespace hosttext {
@@ -108,7 +109,9 @@ public:
     THostFrames* Frames() const { return FFrames.get(); }
     TMenuStore* MenuStore() const { return FMenuStore; }
     TMenuKit* MenuKit() const { return FMenuKit; }
-    TControllerTray* Tray() const { return FTray.get(); }
+    TFormEx* FormEx1() const { return FFormEx1; }
+    // The notification-area icon of the form extension.
+    TTrayIcon* Tray() const;
     TStatusLine* LabelStatus() const { return FLabelStatus; }
     QLabel* ImageLogo() const { return FImageLogo; }
     bool LogoLoaded() const { return !FLogo.isNull(); }
@@ -188,7 +191,7 @@ private:
     TMenuStore* FMenuStore = nullptr;   // owned as components
     TMenuKit* FMenuKit = nullptr;
     TFormLibraryViewer* FLibraryViewer = nullptr;
-    std::unique_ptr<TControllerTray> FTray;
+    TFormEx* FFormEx1 = nullptr;         // owned as a component
 
     std::unique_ptr<TLangSetterInterface> FLanguage;
     std::unique_ptr<TQuoteInterface> FQuote;

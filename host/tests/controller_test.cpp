@@ -5,7 +5,7 @@
 
 #include "host/autorun.h"
 #include "host/childformlib.h"
-#include "host/controllertray.h"
+#include "components/trayicon.h"
 #include "host/deskhost.h"
 #include "host/langtext.h"
 #include "host/statusline.h"
@@ -54,6 +54,10 @@ TEST_F(ControllerTest, StartWithoutSymbolsWaitsThenResumesOnSymbolNotice)
     ASSERT_TRUE(controller->StartError().empty()) << controller->StartError();
     EXPECT_EQ(controller->ProcessStatus(), 0);
     EXPECT_FALSE(controller->Tray()->Enabled());
+    EXPECT_EQ(controller->Tray()->LeftPopupMenu(), controller->PopupMenu1);
+    EXPECT_EQ(controller->Tray()->RightPopUpMenu(), controller->PopupMenu2);
+    EXPECT_EQ(controller->Tray()->Hint(), "TestHost");
+    EXPECT_EQ(controller->Caption(), "TestHost v1.0.0.0");
 
     LibraryControl quote(root.Path() + "CommonLib/PriceLink.so");
     LibraryControl counter(root.Path() + "AutoRun/autorun_counter.so");

@@ -14,6 +14,8 @@ void OnTerm(int) { g_stop = 1; }
 
 int main(int argc, char** argv)
 {
+    // Ready for the stop before anyone can see the output file.
+    std::signal(SIGTERM, OnTerm);
     const std::string pid = std::to_string(getpid());
     if (FILE* out = std::fopen(("argv-probe-" + pid + ".txt").c_str(), "w")) {
         const char* show = std::getenv("VANTORO_SHOWWINDOW");
@@ -22,7 +24,6 @@ int main(int argc, char** argv)
             std::fprintf(out, "arg=%s\n", argv[i]);
         std::fclose(out);
     }
-    std::signal(SIGTERM, OnTerm);
     for (int i = 0; i < 600 && !g_stop; ++i)
         usleep(100 * 1000);
     if (g_stop)
