@@ -40,10 +40,16 @@ void WaitProcessingMessages(DWORD ms)
 
 THandleThread::THandleThread()
 {
-    std::unique_lock lock(mutex_);
     thread_ = std::thread([this] { ThreadMain(); });
-    // The id is the target of thread messages from the first moment on.
-    cv_.wait(lock, [this] { return threadId_ != 0; });
+}
+
+DWORD THandleThread::ThreadID() const
+{
+    if (const DWORD id = threadId_.load())
+        return id;
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [this] { return threadId_.load() != 0; });
+    return threadId_.load();
 }
 
 THandleThread::~THandleThread()
@@ -69,8 +75,8 @@ THandleThread::~THandleThread()
         std::unique_lock lock(mutex_);
         while (!finished_) {
             lock.unlock();
-            PostThreadMessage(threadId_, WM_NULL, 0, 0);
-            PostThreadMessage(threadId_, WM_QUIT, 0, 0);
+            PostThreadMessage(ThreadID(), WM_NULL, 0, 0);
+            PostThreadMessage(ThreadID(), WM_QUIT, 0, 0);
             lock.lock();
             cv_.wait_for(lock, std::chrono::milliseconds(kStopStepMs), [this] { return finished_.load(); });
         }
@@ -188,7 +194,7 @@ bool THandleThread::WaitForMessageQueue(DWORD timeoutMs)
             return false;
         }
         lock.unlock();
-        PostThreadMessage(threadId_, WM_NULL, 0, 0);
+        PostThreadMessage(ThreadID(), WM_NULL, 0, 0);
         lock.lock();
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
@@ -243,7 +249,7 @@ void THandleThread::StopBy(TStopThreadMethod method)
     }
     if (method == stmQuitMessage) {
         while (!terminated_ && !finished_) {
-            PostThreadMessage(threadId_, WM_QUIT, 0, 0);
+            PostThreadMessage(ThreadID(), WM_QUIT, 0, 0);
             WaitWhileProcessing(kStopStepMs, [this] { return terminated_.load() || finished_.load(); });
         }
         return;
@@ -264,7 +270,7 @@ void THandleThread::Terminate()
 
 void THandleThread::Suspend()
 {
-    if (GetCurrentThreadId() != threadId_)
+    if (GetCurrentThreadId() != threadId_.load())
         return;
     std::unique_lock lock(mutex_);
     if (terminated_)

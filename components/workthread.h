@@ -38,8 +38,9 @@ public:
     // How long Start waits for the worker's queue to answer before it gives up.
     static constexpr DWORD DefaultStartTimeoutMs = 10000;
 
-    // Created suspended: the system thread exists (ThreadID is valid at once) but runs nothing
-    // until Start.
+    // Created suspended: the system thread exists but runs nothing until Start. The
+    // constructor does not wait for the new thread (it may be made while the loader holds its
+    // lock, inside a library's load); ThreadID waits for it.
     THandleThread();
     // A worker that is still running is told to end (terminate flag and quit message) and
     // waited for; one that never started ends without running its events.
@@ -72,7 +73,8 @@ public:
     bool Done() const { return done_.load(); }
     // True once the system thread has left its body (or skipped it).
     bool Finished() const { return finished_.load(); }
-    DWORD ThreadID() const { return threadId_; }
+    // The target of thread messages; waits until the new thread has its queue.
+    DWORD ThreadID() const;
 
     TThreadPriority Priority() const { return priority_; }
     void SetPriority(TThreadPriority priority) { priority_ = priority; }
@@ -95,7 +97,7 @@ private:
     void RunEvent(const TNotifyEvent& event, const char* name);
 
     mutable std::mutex mutex_;
-    std::condition_variable cv_;
+    mutable std::condition_variable cv_;
     bool suspended_ = true;      // guarded by mutex_
     bool released_ = false;      // Start or a stop let the worker leave its first suspension
     bool abandoned_ = false;     // the starter gave up waiting; the body skips its events
@@ -105,7 +107,7 @@ private:
     std::atomic<bool> queueReady_{false};
     std::atomic<bool> done_{false};
     std::atomic<bool> finished_{false};
-    DWORD threadId_ = 0;
+    std::atomic<DWORD> threadId_{0};
     TThreadPriority priority_ = tpNormal;
     std::thread thread_;
 };

@@ -204,6 +204,8 @@ PLK_EXPORT char* GetQuotePath(WORD kind, char* buffer, std::int32_t size)
 PLK_EXPORT std::int32_t LoginServer(const records::TQuoteLoginRecord* login)
 {
     // The defaults (version, company) are written into the caller's record.
+    if (!login)
+        return 1;
     return Guarded<std::int32_t>(1, [&](TQuoteKernel& k) {
         return k.LoginServer(const_cast<records::TQuoteLoginRecord*>(login));
     });

@@ -83,7 +83,9 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     frameThread_->OnExecute = [this](void*) { FrameBody(); };
     noticeThread_->OnExecute = [this](void*) { NoticeBody(); };
 
-    store_ = std::make_unique<TQuoteManager>(noticeThread_->ThreadID(), baseFolder);
+    // The notice thread's id is handed to the store by Execute: the kernel may be made while
+    // the loader holds its lock (library attach), when the new threads cannot report yet.
+    store_ = std::make_unique<TQuoteManager>(0, baseFolder);
     store_->SetProgressCallback(stateCallback_.load());
 
     converter_ = std::make_unique<TCharsetConverter>();
@@ -153,6 +155,7 @@ void TQuoteKernel::Execute()
 {
     if (executing_.exchange(true))
         return;
+    store_->SetNoticeThread(noticeThread_->ThreadID());
     StartRoutineLogs("StartUp");
     State(0, "Starting Thread");
     for (THandleThread* t : {receiveThread_.get(), frameThread_.get(), noticeThread_.get()})
