@@ -200,8 +200,12 @@ void TOrderKernel::RecvThreadBody(THandleThread* self)
             continue;
         }
         std::shared_ptr<plat::TcpSocket> socket = connection_->Socket();
-        if (!socket)
+        if (!socket) {
+            // Between a close and the link flags catching up: wait rather than spin.
+            std::unique_lock lock(linkMutex_);
+            linkCv_.wait_for(lock, std::chrono::milliseconds(10), [&] { return self->Terminated(); });
             continue;
+        }
         std::memset(buffer, 0, sizeof buffer);
         const int got = socket->Receive(buffer, kReceiveSize);
         if (got <= 0) {
