@@ -231,6 +231,23 @@ TEST_F(LaunchRunner, AProgramGetsItsParametersAsArgumentsInItsFolder)
     // An unknown special folder leaves the path under the root folder.
     Run("CL_FILE=%NOSUCH%\\Tools\\probe.exe\n");
     EXPECT_EQ("show=(none)\nargc=1\n", WaitForProbe(Root.Path() + "Tools"));
+
+    // A special folder: the program under it, started in that folder.
+    const std::string appData = Root.Path() + "appdata";
+    ASSERT_TRUE(ForceDirectories(appData + "/Tools"));
+    ASSERT_TRUE(CopyFile(probeFile, appData + "/Tools/probe.exe", FALSE));
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string previous = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", appData.c_str(), 1);
+    const bool ran = Run("CL_FILE=%CSIDL_APPDATA%\\Tools\\probe.exe\nCL_EXEPARAM=-x\n");
+    const bool escaped = Run("CL_FILE=%CSIDL_APPDATA%\\..\\Tools\\probe.exe\n");
+    if (saved)
+        setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(escaped);
+    EXPECT_EQ("show=(none)\nargc=2\narg=-x\n", WaitForProbe(appData));
 }
 
 TEST_F(LaunchRunner, PopupLimitRefusesTheNewWindow)

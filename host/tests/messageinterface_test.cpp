@@ -10,6 +10,10 @@
 #include "host/launchrunner.h"
 #include "host/notices.h"
 #include "host/tests/helpers/fakeservices.h"
+#include "host/tests/hosttestkit.h"
+#include "components/trayicon.h"
+#include "host/formcontroller.h"
+#include "host/langtext.h"
 #include "outside/deskapi/deskapimessages.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"
@@ -19,6 +23,7 @@
 #include "platform/ui/form.h"
 #include "testsupport/testkit.h"
 
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -408,6 +413,73 @@ TEST_F(HostMessages, TwoLinkedWindowsExchangeASymbolThroughTheHostAndTheFrame)
     chart->Publish("2317");
     EXPECT_EQ("2317", board->Symbol);
     EXPECT_FALSE(Services->Notices().Busy());
+}
+
+} // namespace
+
+namespace {
+
+// The controller's own message interface over the real controller with stand-in links.
+TEST(ControllerServices, AnswersFromTheControllersStateAndReportsLinkLoopsInItsLanguage)
+{
+    plat::test::MessageBoxRecorder boxes;
+    hosttest::HostRoot root;
+    root.InstallLinks();
+    root.InstallLanguage();
+    hosttest::ControllerScope controller;
+    ASSERT_TRUE(controller->StartError().empty()) << controller->StartError();
+    std::unique_ptr<THostMessageInterface> services = CreateServiceMessageInterface(*controller.Get());
+    const std::string rootFolder = root.Path().substr(0, root.Path().size() - 1);
+
+    LRESULT result = 0;
+    ASSERT_TRUE(services->Dispatch(VNTR_FOLDER, 0, 255, result));
+    EXPECT_EQ(rootFolder + "/Temp", std::string(reinterpret_cast<const char*>(result)));
+    tagApplicationProperty property;
+    property.LogoName = "kept";
+    ASSERT_TRUE(services->Dispatch(VNTR_APPPROPERTY, 0, reinterpret_cast<LPARAM>(&property), result));
+    EXPECT_EQ(1, result);
+    EXPECT_EQ("TestHost", property.Title);
+    EXPECT_EQ(rootFolder, property.RootFolder);
+    EXPECT_EQ("kept", property.LogoName);
+    ASSERT_TRUE(services->Dispatch(HM_PROCESSSTATUS, 0, 0, result));
+    EXPECT_EQ(controller->ProcessStatus(), result);
+    services->Dispatch(VNTR_TRAYICON, 0, 1, result);
+    EXPECT_TRUE(controller->Tray()->IconVisible());
+    TForm frame;
+    services->Dispatch(HM_ACTIVEFRAME, 0, reinterpret_cast<LPARAM>(&frame), result);
+    EXPECT_EQ(&frame, controller->ActiveFrame);
+    EXPECT_EQ(controller->PopupMenu2, reinterpret_cast<QMenu*>([&] {
+                  services->Dispatch(VNTR_SYSTEMMENU, 0, 2, result);
+                  return result;
+              }()));
+    EXPECT_FALSE(services->Dispatch(WM_USER + 99, 0, 0, result));
+
+    // A window that answers a link with the same data is a loop, reported with text 20502.
+    auto* source = CreateForm<TForm>();
+    source->SetCaption("Quote Board");
+    auto* child = CreateForm<TForm>();
+    child->SetCaption("Tick Chart");
+    TSyncList list;
+    list.AppendCopy(TSyncItem{1, 5, const_cast<char*>("2330")});
+    TSyncLinkRecord link{source, nullptr, child, &list};
+    TSyncLinkRecord back{child, nullptr, source, &list};
+    child->HookWindowProc([&](UINT msg, WPARAM, LPARAM, LRESULT& r) {
+        if (msg != VNTR_SYNCLINK)
+            return false;
+        services->Dispatch(VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&back), r);
+        return true;
+    });
+    const int before = boxes.Count();
+    services->Dispatch(VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&link), result);
+    ASSERT_EQ(before + 1, boxes.Count());
+    const std::string pattern = LangText(LinkLoopText);
+    ASSERT_FALSE(pattern.empty());
+    EXPECT_EQ(FillText(pattern, {"Tick Chart", "TForm", "Quote Board", "TForm"}), boxes.Last().text);
+    EXPECT_EQ(Application->Title() + LangText(LinkLoopTitleText), boxes.Last().caption);
+
+    services->Release();
+    child->Free();
+    source->Free();
 }
 
 } // namespace
