@@ -6,6 +6,8 @@
 #include "platform/ui/vkeys.h"
 #include "testsupport/testkit.h"
 
+#include <QtGui/QKeyEvent>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -133,6 +135,35 @@ TEST(HotkeyPreviewer, OffersKeysFromTheHighestLevelAndStopsWhenHandled)
     p.PreviewKey(&key, &handled);
     EXPECT_EQ(std::vector<std::string>{"high"}, seen);
     EXPECT_EQ(TShiftState(ssCtrl), KeyDataToShiftState(key.KeyData));
+}
+
+} // namespace
+
+namespace {
+
+TEST(HotkeyList, AQtKeyPressFindsItsFunctionThroughItsVirtualKey)
+{
+    plat::test::TempAppRoot root;
+    root.Write("System/Hotkey.ini", "[112C]\nFuncID=1\n[66MC]\nFuncID=3\n");
+    THotkeyList list;
+    list.LoadHotkeys(root.Path());
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        int function;
+    };
+    const Case cases[] = {
+        {Qt::Key_F1, Qt::ControlModifier, 1},
+        {Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier, -1},
+        {Qt::Key_B, Qt::ControlModifier | Qt::AltModifier, 3},
+        {Qt::Key_F1, Qt::NoModifier, -1},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers);
+        TWMKey key;
+        ASSERT_TRUE(KeyMessageFromEvent(event, key));
+        EXPECT_EQ(c.function, list.FindFunction(key.CharCode, KeyDataToShiftState(key.KeyData))) << c.qtKey;
+    }
 }
 
 } // namespace
