@@ -124,6 +124,13 @@ LRESULT Result(T* pointer)
     return reinterpret_cast<LRESULT>(pointer);
 }
 
+// Modules name forms as components (TComponent*); the frames take the forms they are handed
+// as TForm*, which lies elsewhere in the same object.
+WPARAM FormParam(TComponent* component)
+{
+    return reinterpret_cast<WPARAM>(dynamic_cast<TForm*>(component));
+}
+
 } // namespace
 
 TMessageInterface* HostServices()
@@ -195,8 +202,7 @@ LRESULT TMessageInterface::ChildStatus(TComponent* component, LPARAM lParam)
     if (!owner || owner == PopupOwner() || owner == Application || !IsFrame(owner))
         return 4;
     auto* frame = dynamic_cast<TForm*>(owner);
-    return ::SendMessage(frame->Handle(), VNTR_CHILDSTATUS,
-                         reinterpret_cast<WPARAM>(static_cast<TComponent*>(child)), lParam);
+    return ::SendMessage(frame->Handle(), VNTR_CHILDSTATUS, reinterpret_cast<WPARAM>(child), lParam);
 }
 
 LRESULT TMessageInterface::SendToFrameOf(UINT msg, TComponent* component, LPARAM lParam)
@@ -206,7 +212,7 @@ LRESULT TMessageInterface::SendToFrameOf(UINT msg, TComponent* component, LPARAM
         return 0;
     LRESULT answer = 0;
     try {
-        answer = ::SendMessage(frame->Handle(), msg, reinterpret_cast<WPARAM>(component), lParam);
+        answer = ::SendMessage(frame->Handle(), msg, FormParam(component), lParam);
     } catch (...) {
         return 0;
     }
@@ -412,9 +418,9 @@ bool TMessageInterface::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
         if (component)
             if (auto* owner = dynamic_cast<TForm*>(component->Owner())) {
                 if ((lParam & 0xFF) == 1)
-                    ::SendMessage(owner->Handle(), msg, wParam, lParam);
+                    ::SendMessage(owner->Handle(), msg, FormParam(component), lParam);
                 else
-                    ::PostMessage(owner->Handle(), msg, wParam, lParam);
+                    ::PostMessage(owner->Handle(), msg, FormParam(component), lParam);
             }
         return true;
     case 0x8409:

@@ -34,8 +34,9 @@ inline constexpr UINT VNTR_FRAMEVIEWITEM_FRAME = 0x8438;
 inline constexpr UINT HM_POPUPNOTICE = WM_USER + 14;
 inline constexpr UINT HM_ACTIVEFRAME = WM_USER + 17;
 
-// Every message parameter that names a component (a form, a control) carries a TComponent*;
-// answers that name a frame or a form carry a TForm*.
+// Every message parameter that names a component (a form, a control) carries a TComponent*, as
+// DeskApi sends it; answers that name a frame or a form carry a TForm*, and so does every form
+// the host hands on to a frame (0x83F2, 0x8407, 0x8408, 0x840D, 0x840E).
 class TMessageInterface {
 public:
     TMessageInterface(TControllerServices& controller, TFrameServices& frames);

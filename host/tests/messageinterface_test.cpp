@@ -134,7 +134,7 @@ TEST_F(HostMessages, FrameLookUpsFollowOwnersAndParents)
     frame->HookWindowProc([&](UINT msg, WPARAM w, LPARAM, LRESULT& result) {
         if (msg != VNTR_CHILDSTATUS)
             return false;
-        result = reinterpret_cast<TComponent*>(w) == child ? 7 : 5;
+        result = reinterpret_cast<TForm*>(w) == child ? 7 : 5;
         return true;
     });
     EXPECT_EQ(7, Send(VNTR_CHILDSTATUS, W(control), 1));
@@ -189,8 +189,11 @@ TEST_F(HostMessages, FrameServicesReachTheFrameOfAComponent)
     TForm* frame = MakeFrame("F");
     auto* child = new TForm(frame);
     std::vector<UINT> received;
-    frame->HookWindowProc([&](UINT msg, WPARAM, LPARAM l, LRESULT& result) {
+    WPARAM focused = 0;
+    frame->HookWindowProc([&](UINT msg, WPARAM w, LPARAM l, LRESULT& result) {
         received.push_back(msg);
+        if (msg == VNTR_CHILDFOCUS)
+            focused = w;
         if (msg == VNTR_CHANGEVIEW) {
             if (std::strcmp(reinterpret_cast<const char*>(l), "bad") == 0)
                 throw std::runtime_error("view");
@@ -235,6 +238,10 @@ TEST_F(HostMessages, FrameServicesReachTheFrameOfAComponent)
     EXPECT_EQ(1, Services->Notices().HostReceivers().Count());
     EXPECT_EQ(0, Send(VNTR_HOTKEYNOTICE, W(child), 0));
     EXPECT_EQ(-1, Send(VNTR_HOTKEYNOTICE, W(child), 0));
+
+    // A child's request reaches its owner with the form itself.
+    Send(VNTR_CHILDFOCUS, W(child), 1);
+    EXPECT_EQ(reinterpret_cast<WPARAM>(child), focused);
 
     // Posted and sent commands reach the frame.
     received.clear();
