@@ -16,6 +16,7 @@
 #include "host/systemparam.h"
 #include "outside/deskapi/deskapimessages.h"
 #include "platform/core/fileutils.h"
+#include "platform/core/library.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -703,6 +704,8 @@ private:
     TFrameServices& FFrames;
 };
 
+using TRegisterDeskHost = HWND (*)(HWND controller);
+
 class TServiceMessageInterface : public THostMessageInterface {
 public:
     explicit TServiceMessageInterface(TFormController& controller)
@@ -714,8 +717,20 @@ public:
         FrameHost().HotkeyFunction = [this](WORD key, TShiftState shift) {
             return FServices ? FServices->Hotkeys().FindFunction(key, shift) : -1;
         };
+        // DeskApi turns the modules' calls into messages to this controller. The host keeps a
+        // load of its own, so that the registration lives as long as the controller.
+        FDeskApi = LoadLibraryFile(JoinLibraryPath(FolderOfIndex(FHost.RootFolder(), 12), "DeskApi.dll"));
+        if (FDeskApi)
+            FRegister = reinterpret_cast<TRegisterDeskHost>(::GetProcAddress(FDeskApi, "RegisterDeskHost"));
+        if (FRegister)
+            FRegister(controller.Handle());
     }
-    ~TServiceMessageInterface() override { Release(); }
+    ~TServiceMessageInterface() override
+    {
+        Release();
+        if (FDeskApi)
+            ::FreeLibrary(FDeskApi);
+    }
 
     bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
@@ -730,6 +745,10 @@ public:
     }
     void Release() override
     {
+        if (FRegister) {
+            FRegister(0);
+            FRegister = nullptr;
+        }
         if (FrameHost().PopupOwner && FServices && FrameHost().PopupOwner == FServices->PopupOwner())
             FrameHost().PopupOwner = nullptr;
         FrameHost().HotkeyFunction = nullptr;
@@ -740,6 +759,8 @@ private:
     TFramesOfController FFrames;
     TControllerOfHost FHost;
     std::unique_ptr<TMessageInterface> FServices;
+    HMODULE FDeskApi = 0;
+    TRegisterDeskHost FRegister = nullptr;
 };
 
 } // namespace

@@ -433,9 +433,15 @@ TEST(ControllerServices, AnswersFromTheControllersStateAndReportsLinkLoopsInItsL
     hosttest::HostRoot root;
     root.InstallLinks();
     root.InstallLanguage();
+    ASSERT_TRUE(root.CopyFromBuildRoot("CommonLib/DeskApi.so"));
     hosttest::ControllerScope controller;
     ASSERT_TRUE(controller->StartError().empty()) << controller->StartError();
     std::unique_ptr<THostMessageInterface> services = CreateServiceMessageInterface(*controller.Get());
+    // DeskApi names this controller as the host of every module's requests.
+    HMODULE deskApi = ::LoadLibrary((root.Path() + "CommonLib/DeskApi.so").c_str());
+    auto registerHost = reinterpret_cast<HWND (*)(HWND)>(GetProcAddress(deskApi, "RegisterDeskHost"));
+    ASSERT_NE(nullptr, registerHost);
+    EXPECT_EQ(controller->Handle(), registerHost(controller->Handle()));
     const std::string rootFolder = root.Path().substr(0, root.Path().size() - 1);
 
     LRESULT result = 0;
@@ -485,6 +491,8 @@ TEST(ControllerServices, AnswersFromTheControllersStateAndReportsLinkLoopsInItsL
     EXPECT_EQ(Application->Title() + LangText(LinkLoopTitleText), boxes.Last().caption);
 
     services->Release();
+    EXPECT_EQ(0u, registerHost(0));   // the controller is gone for DeskApi
+    ::FreeLibrary(deskApi);
     child->Free();
     source->Free();
 }
