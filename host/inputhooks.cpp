@@ -155,8 +155,8 @@ bool KeyConsumed()
 
 void ShortCutDispatch(TWMKey* key, bool* handled)
 {
-    if (g_host.HotkeyReceivers) {
-        g_host.HotkeyReceivers->PreviewKey(key, handled);
+    if (THotkeyPreviewer* receivers = g_host.HotkeyReceivers ? g_host.HotkeyReceivers() : nullptr) {
+        receivers->PreviewKey(key, handled);
         if (*handled)
             return;
     }

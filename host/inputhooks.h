@@ -20,7 +20,7 @@ struct TWMKey;
 struct TInputHookHost {
     std::function<TForm*()> ActiveFrame;
     std::int32_t* IdleSeconds = nullptr;
-    THotkeyPreviewer* HotkeyReceivers = nullptr;
+    std::function<THotkeyPreviewer*()> HotkeyReceivers;
     // The CodeFinder dialog function: the window to fill and the key message; null when the
     // dialog library is missing or unbound.
     std::function<void (*())(HWND, void*)> CodeFinder;

@@ -351,7 +351,7 @@ protected:
         TInputHookHost hooks;
         hooks.ActiveFrame = [this]() -> TForm* { return activeFrame; };
         hooks.IdleSeconds = &idle;
-        hooks.HotkeyReceivers = &receivers;
+        hooks.HotkeyReceivers = [this] { return &receivers; };
         hooks.CodeFinder = []() -> void (*)(HWND, void*) { return &CodeFinder; };
         hooks.BlockErrorMessage = [this] { return block; };
         hooks.ClockText = [] { return std::string("上午 09:30:00"); };

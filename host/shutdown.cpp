@@ -1,0 +1,88 @@
+#include "host/shutdown.h"
+
+#include "host/formcontroller.h"
+#include "host/frameslist.h"
+#include "host/framemessages.h"
+#include "host/langtext.h"
+#include "host/systemparam.h"
+#include "host/vantoro.h"
+#include "platform/core/messages.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+
+#include <vector>
+
+bool BringOpenDialogsForward(TFormController& controller)
+{
+    const HWND app = Application->Handle();
+    const HWND main = controller.Handle();
+    std::vector<QPointer<QWidget>> dialogs;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) {
+            const QWidget* owner = dialog->parentWidget();
+            if (!owner || owner == &controller)
+                dialogs.push_back(dialog);
+        }
+    std::vector<int> boxes;
+    for (const plat::MessageBoxInfo& box : plat::OpenMessageBoxes())
+        if (box.owner == app || box.owner == main)
+            boxes.push_back(box.id);
+    if (dialogs.empty() && boxes.empty())
+        return false;
+    const std::string text = FillText(LangText(shutdowntext::DialogsOpen), {Application->Title()});
+    const std::string caption = LangText(shutdowntext::CloseTitle);
+    ::MessageBox(0, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_TASKMODAL);
+    for (const QPointer<QWidget>& dialog : dialogs)
+        if (dialog) {
+            dialog->raise();
+            dialog->activateWindow();
+        }
+    for (int id : boxes)
+        plat::RaiseMessageBox(id);
+    return true;
+}
+
+void FrameCloseRequest(TFormController& controller, TFramesList& frames, TForm* frame)
+{
+    auto* vantoro = dynamic_cast<TVantoro*>(frame);
+    if (!vantoro)
+        return;
+    if (controller.SystemParam().ExitWhenAnyMDIFormClose != 0) {
+        controller.Close();   // asks the program's close question when ConfirmOnClose is set
+        return;
+    }
+    if (frames.Count() > 1) {
+        frames.DeleteFrame(vantoro);
+        return;
+    }
+    if (controller.CloseQueryBusy)
+        return;   // the question is already open: this request gets no answer
+    controller.CloseQueryBusy = true;
+    bool accepted = false;
+    if (!BringOpenDialogsForward(controller)) {
+        const std::string question = FillText(LangText(shutdowntext::CloseQuestion), {Application->Title()});
+        const std::string caption = LangText(shutdowntext::CloseTitle);
+        accepted = ::MessageBox(0, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) == IDYES;
+    }
+    controller.CloseQueryBusy = false;
+    if (!accepted) {
+        ::SendMessage(vantoro->Handle(), FM_CLOSEANSWER, 0, 0);
+        return;
+    }
+    ::SendMessage(vantoro->Handle(), FM_CLOSEANSWER, 0, 1);
+    controller.ConfirmOnClose = false;
+    controller.Close();
+}
+
+void SaveAndCloseFrames(TFormController& controller, TFramesList& frames)
+{
+    controller.ShowStatus(LangText(shutdowntext::SavingFrames));
+    frames.SaveFrames();
+    while (frames.Count() > 0)
+        frames.DeleteFrame(frames.FrameAt(0));
+    controller.ShowStatus(LangText(shutdowntext::SavingPopupViews));
+    frames.SavePopupViews();
+}

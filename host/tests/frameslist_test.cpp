@@ -1,0 +1,238 @@
+// The host's frames list with the real controller (stand-in server links) and the sample
+// modules: frames opened from FrameInfo.ini (scaled to the work area), the name prompt for a
+// new frame, reloading, writing the file back, the tray menu's frame items, and the close
+// requests of frames.
+#include "host/tests/hosttestkit.h"
+
+#include "host/framehost.h"
+#include "host/framemessages.h"
+#include "host/frameslist.h"
+#include "host/systemparam.h"
+#include "host/vantoro.h"
+#include "host/viewgroups.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/messages.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
+
+#include <deque>
+
+using hosttest::ControllerScope;
+using hosttest::HostRoot;
+using plat::test::PumpUntil;
+
+namespace {
+
+class FramesListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root.InstallLinks();
+        root.InstallLanguage();
+        for (const char* lib : {"framesamplea.so", "framesampleb.so"})
+            root.InstallTestLibrary(lib, std::string("ChildForms/") + lib);
+        root.Write("ChildForms/ChildForms.ini",
+                   "[LibInfo.A]\nClassName=TFormSampleA\nChildName=Sample A\nFileName=framesamplea.so\n");
+        controller = std::make_unique<ControllerScope>();
+        ASSERT_TRUE((*controller)->StartError().empty()) << (*controller)->StartError();
+        boxes.Clear();   // the stand-in root has no tray menu file
+        frames = dynamic_cast<TFramesList*>((*controller)->Frames());
+        ASSERT_NE(frames, nullptr);
+        (*controller)->SystemParam().WorkArea = Rect(0, 0, 1280, 984);
+    }
+    void TearDown() override { controller.reset(); }
+
+    TFormController* Controller() const { return controller->Get(); }
+    std::string FrameInfo() const { return root.Path() + "MultiFrame/FrameInfo.ini"; }
+
+    HostRoot root;
+    plat::test::MessageBoxRecorder boxes{IDOK};
+    std::unique_ptr<ControllerScope> controller;
+    TFramesList* frames = nullptr;
+};
+
+TEST_F(FramesListTest, WithoutFrameInfoOneDefaultFrameOpensAndReports)
+{
+    frames->LoadFrames(false);
+    ASSERT_EQ(frames->Count(), 1);
+    EXPECT_EQ(Controller()->PendingFrames, 1);
+    TVantoro* frame = frames->FrameAt(0);
+    EXPECT_EQ(frame->Name(), "Vantoro");
+    EXPECT_EQ(frame->FrameName(), "Vantoro");
+    // The frame reports back; the controller finishes its start.
+    ASSERT_TRUE(PumpUntil([&] { return Controller()->PendingFrames == 0 && Controller()->ProcessStatus() == 1; }));
+    // One item per frame in the tray menu's three frame sub-menus.
+    for (QAction* parent : {Controller()->ViewSetup, Controller()->GroupSetup, Controller()->GroupDisplay})
+        EXPECT_EQ(parent->menu()->actions().size(), 1);
+}
+
+TEST_F(FramesListTest, FramesFromFrameInfoScaledToTheWorkArea)
+{
+    root.Write("MultiFrame/FrameInfo.ini",
+               "[Common]\nWorkAreaWidth=1920\nWorkAreaHeight=1040\n"
+               "[Vantoro]\nClassName=TVantoro\nLeft=960\nTop=520\nWidth=1440\nHeight=1000\nShowBand=0\n"
+               "[Other]\nClassName=TSomething\nLeft=1\n"
+               "[Vantoro_1]\nClassName=TVantoro\nLeft=0\nTop=0\nWidth=960\nHeight=1040\nMultiViewName=Vantoro_Night\n");
+    frames->LoadFrames(false);
+    ASSERT_EQ(frames->Count(), 2);
+    EXPECT_EQ(Controller()->PendingFrames, 2);
+    TVantoro* first = frames->FrameAt(0);
+    EXPECT_EQ(first->BoundsRect(), Bounds(640, 492, 960, 946));   // 1000 * 984 / 1040, cut
+    EXPECT_FALSE(first->ShowBand());
+    EXPECT_EQ(frames->ViewSetName(first), "Vantoro");       // the section's name
+    EXPECT_EQ(frames->ViewSetName(frames->FrameAt(1)), "Vantoro_Night");
+    EXPECT_EQ(frames->FrameAt(1)->DefaultGroupName(), "Night");
+}
+
+TEST_F(FramesListTest, SaveFramesWritesEveryFrame)
+{
+    TVantoroCreateInfo plain;
+    plain.Bounds = Bounds(10, 20, 900, 700);
+    frames->OpenFrame(plain);
+    TVantoroCreateInfo night;
+    night.MultiViewName = "Vantoro_Night";
+    night.ShowCaption = false;
+    frames->OpenFrame(night);
+    frames->SaveFrames();
+    TMemIniFile ini(FrameInfo());
+    EXPECT_EQ(ini.ReadInteger("Common", "WorkAreaWidth", 0), 1280);
+    EXPECT_EQ(ini.ReadString("Vantoro", "ClassName", ""), "TVantoro");
+    EXPECT_EQ(ini.ReadInteger("Vantoro", "Left", 0), 10);
+    EXPECT_EQ(ini.ReadInteger("Vantoro", "Width", 0), 900);
+    EXPECT_FALSE(ini.ValueExists("Vantoro", "MultiViewName"));
+    EXPECT_EQ(ini.ReadString("Vantoro_1", "MultiViewName", ""), "Vantoro_Night");
+    EXPECT_FALSE(ini.ReadBool("Vantoro_1", "ShowCaption", true));
+    EXPECT_TRUE(ini.ReadBool("Vantoro_1", "ShowBand", false));
+}
+
+TEST_F(FramesListTest, NamePromptRefusesNumbersAndKeywords)
+{
+    std::deque<std::string> answers = {"12", "createnewone", "PALVENOR", "-1"};
+    frames->AskFrameName = [&](std::string& name) {
+        name = answers.front();
+        answers.pop_front();
+        return true;
+    };
+    TVantoroCreateInfo info;
+    info.MultiViewName = CreateNewFrameName;
+    info.TargetName = "Night desk";
+    TVantoro* frame = frames->OpenFrame(info);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(boxes.Shown()[0].text, "MultiFrame name can't be a number.");
+    EXPECT_EQ(boxes.Shown()[1].text, "MultiFrame name can't be the keyword : \"CreateNewOne\".");
+    EXPECT_EQ(boxes.Shown()[2].text, "MultiFrame name can't be the keyword : \"Palvenor\".");
+    EXPECT_EQ(frame->FrameName(), "Vantoro_-1");
+    const TMultiViewData* group = frames->ViewsGroup()->Find("-1");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Caption, "Night desk");
+    // The folder it keeps after a restart.
+    EXPECT_EQ(group->ViewPath, root.Path() + "MultiFrame/-1");
+    EXPECT_EQ(frame->MultiView->Group(), group);
+}
+
+TEST_F(FramesListTest, EmptyNameOpensTheDefaultOrNothing)
+{
+    frames->AskFrameName = [](std::string& name) {
+        name.clear();
+        return false;
+    };
+    boxes.AnswerNext({IDCANCEL});
+    frames->CreateMultiViewClick();
+    EXPECT_EQ(frames->Count(), 0);
+    boxes.AnswerNext({IDOK});
+    frames->CreateMultiViewClick();
+    ASSERT_EQ(frames->Count(), 1);
+    EXPECT_EQ(frames->FrameAt(0)->FrameName(), "Vantoro");
+    EXPECT_EQ(Controller()->PendingFrames, 0);   // not a start-up frame
+}
+
+TEST_F(FramesListTest, ReloadKeepsListedFramesAndDropsTheRest)
+{
+    for (const char* name : {"Vantoro_Keep", "Vantoro_Drop"}) {
+        TVantoroCreateInfo info;
+        info.MultiViewName = name;
+        frames->OpenFrame(info);
+    }
+    QPointer<TVantoro> kept = frames->FrameAt(0);
+    QPointer<TVantoro> dropped = frames->FrameAt(1);
+    root.Write("MultiFrame/FrameInfo.ini",
+               "[Vantoro]\nClassName=TVantoro\nMultiViewName=Vantoro_Keep\n"
+               "[Vantoro_9]\nClassName=TVantoro\nMultiViewName=Vantoro_New\n");
+    ::SendMessage(Controller()->Handle(), 0x8414, 0, 0);   // as the host's reload request does
+    frames->ReloadFrames();
+    plat::test::PumpEvents();
+    ASSERT_EQ(frames->Count(), 2);
+    EXPECT_EQ(frames->FrameAt(0), kept.data());
+    EXPECT_TRUE(dropped.isNull());
+    EXPECT_EQ(frames->ViewSetName(frames->FrameAt(1)), "Vantoro_New");
+    EXPECT_EQ(Controller()->ViewSetup->menu()->actions().size(), 2);
+}
+
+TEST_F(FramesListTest, ClosingOneOfTwoFramesAsksNothingAndTheLastAsks)
+{
+    TVantoroCreateInfo a;
+    TVantoroCreateInfo b;
+    b.MultiViewName = "Vantoro_Second";
+    frames->OpenFrame(a);
+    QPointer<TVantoro> second = frames->OpenFrame(b);
+    frames->FrameAt(0)->Close();
+    ASSERT_TRUE(PumpUntil([&] { return frames->Count() == 1; }));
+    EXPECT_EQ(boxes.Count(), 0);
+    ASSERT_EQ(frames->FrameAt(0), second.data());
+
+    boxes.AnswerNext({IDNO});
+    second->Close();
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() == 1; }));
+    plat::test::PumpEvents();
+    EXPECT_EQ(frames->Count(), 1);
+    EXPECT_FALSE(second->CloseRequested());   // refused: the frame was told
+
+    boxes.AnswerNext({IDYES});
+    second->Close();
+    ASSERT_TRUE(PumpUntil([&] { return frames->Count() == 0; }));
+    EXPECT_EQ(boxes.Count(), 2);              // no second question from the controller
+    EXPECT_TRUE(Controller()->Closing);
+    EXPECT_TRUE(Application->Terminated());
+    TMemIniFile ini(FrameInfo());
+    EXPECT_EQ(ini.ReadString("Vantoro_1", "MultiViewName", ""), "Vantoro_Second");
+    // The last frame the user closed with yes keeps its frame file.
+    EXPECT_TRUE(FileExists(root.Path() + "MultiFrame/Vantoro_Second.ini"));
+}
+
+TEST_F(FramesListTest, AnOpenDialogRefusesTheCloseAndComesForward)
+{
+    frames->OpenFrame(*std::make_unique<TVantoroCreateInfo>());
+    QDialog dialog;
+    dialog.show();
+    frames->CloseFrameRequest(frames->FrameAt(0));
+    EXPECT_EQ(boxes.Count(), 1);   // the warning, no question
+    EXPECT_EQ(frames->Count(), 1);
+    EXPECT_FALSE(frames->FrameAt(0)->CloseRequested());
+    EXPECT_FALSE(Controller()->Closing);
+}
+
+TEST_F(FramesListTest, ExitWhenAnyFrameClosesAsksTheProgramQuestion)
+{
+    TVantoroCreateInfo a;
+    TVantoroCreateInfo b;
+    b.MultiViewName = "Vantoro_Second";
+    frames->OpenFrame(a);
+    frames->OpenFrame(b);
+    Controller()->SystemParam().ExitWhenAnyMDIFormClose = 1;
+    // The controller closes only in its running states.
+    Controller()->SetProcessStatus(1);
+    boxes.AnswerNext({IDYES});
+    frames->CloseFrameRequest(frames->FrameAt(1));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(frames->Count(), 0);
+    EXPECT_TRUE(Controller()->Closing);
+    TMemIniFile ini(FrameInfo());
+    EXPECT_TRUE(ini.SectionExists("Vantoro"));
+    EXPECT_TRUE(ini.SectionExists("Vantoro_1"));
+}
+
+} // namespace
