@@ -52,20 +52,31 @@ std::size_t CodeLength(const char* code)
     return code ? ::strnlen(code, 32) : 0;
 }
 
+// The searched code as the key text has it: left-justified in 20 columns, padded with spaces.
+struct PaddedCode {
+    unsigned char bytes[20];
+    explicit PaddedCode(const char* code, std::size_t length)
+    {
+        std::memset(bytes, ' ', sizeof bytes);
+        std::memcpy(bytes, code, std::min(length, sizeof bytes));
+    }
+};
+
 // Compares a record's key with (exchange, code, sub-exchange) as the key texts "%04X%-20s%04X"
 // compare byte by byte; with any sub-exchange only the first two parts count.
-int CompareKey(const TQuoteSymbolRecord* r, std::uint16_t exchange, const char* code, std::size_t codeLength,
-               std::uint16_t subExchange, bool anySub)
+int CompareKey(const TQuoteSymbolRecord* r, std::uint16_t exchange, const PaddedCode& code, std::uint16_t subExchange,
+               bool anySub)
 {
     if (r->Key.exc != exchange)
         return r->Key.exc < exchange ? -1 : 1;
-    const std::size_t recordLength = ::strnlen(r->Key.sno, sizeof r->Key.sno);
-    for (std::size_t i = 0; i < 20; ++i) {
-        const unsigned char a = i < recordLength ? static_cast<unsigned char>(r->Key.sno[i]) : ' ';
-        const unsigned char b = i < codeLength ? static_cast<unsigned char>(code[i]) : ' ';
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
+    const auto* s = reinterpret_cast<const unsigned char*>(r->Key.sno);
+    std::size_t i = 0;
+    for (; i < sizeof code.bytes && s[i]; ++i)
+        if (s[i] != code.bytes[i])
+            return s[i] < code.bytes[i] ? -1 : 1;
+    for (; i < sizeof code.bytes; ++i)
+        if (code.bytes[i] != ' ')
+            return ' ' < code.bytes[i] ? -1 : 1;
     if (anySub || r->Key.sexc == subExchange)
         return 0;
     return r->Key.sexc < subExchange ? -1 : 1;
@@ -121,6 +132,7 @@ TQuoteManager::~TQuoteManager()
                 FreeRecord(r);
             table.clear();
         }
+        index_.Clear();
     }
     static const char* const kRest[] = {
         "Free Memory - Quote02", "Free Memory - Quote03", "Free Memeory - Quote04", "Free Memory - Quote05",
@@ -181,13 +193,13 @@ TQuoteSymbolRecord* TQuoteManager::SearchSymbolTable(std::uint32_t key, const ch
     const std::uint16_t exchange = static_cast<std::uint16_t>(key & 0xFFFF);
     const std::uint16_t sub = static_cast<std::uint16_t>(key >> 16);
     const bool any = sub == 0xFFFF;
-    const std::size_t length = CodeLength(code);
+    const PaddedCode padded(code, CodeLength(code));
     auto it = std::lower_bound(table->begin(), table->end(), 0, [&](const TQuoteSymbolRecord* r, int) {
-        return CompareKey(r, exchange, code, length, sub, any) < 0;
+        return CompareKey(r, exchange, padded, sub, any) < 0;
     });
     if (position)
         *position = static_cast<int>(it - table->begin());
-    if (it != table->end() && CompareKey(*it, exchange, code, length, sub, any) == 0)
+    if (it != table->end() && CompareKey(*it, exchange, padded, sub, any) == 0)
         return *it;
     return nullptr;
 }
@@ -205,7 +217,9 @@ TQuoteSymbolRecord* TQuoteManager::LookupSymbol(std::uint32_t key, const char* c
 
 TQuoteSymbolRecord* TQuoteManager::FindSymbolUnlocked(std::uint32_t key, const char* code)
 {
-    return SearchSymbolTable(key, code, SymbolTable(key), nullptr);
+    if (!SymbolTable(key))
+        return nullptr;
+    return index_.Find(static_cast<std::uint16_t>(key & 0xFFFF), static_cast<std::uint16_t>(key >> 16), code);
 }
 
 TQuoteSymbolRecord* TQuoteManager::AddSymbol(TQuoteSymbolRecord* record)
@@ -225,6 +239,7 @@ TQuoteSymbolRecord* TQuoteManager::AddSymbol(TQuoteSymbolRecord* record)
     if (TQuoteSymbolRecord* existing = SearchSymbolTable(key, code, table, &position))
         return existing;
     table->insert(position < 0 ? table->end() : table->begin() + position, record);
+    index_.Add(record);
     symbolsChanged_ = true;
     return record;
 }

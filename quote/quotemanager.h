@@ -16,6 +16,7 @@
 #include "quote/memorytemp.h"
 #include "quote/namedlock.h"
 #include "quote/quotetypes.h"
+#include "quote/symbolindex.h"
 
 #include <cstdint>
 #include <memory>
@@ -61,7 +62,8 @@ public:
                                                           const TSymbolTable* table, int* position);
     // From any thread: searches under the symbol lock.
     records::TQuoteSymbolRecord* LookupSymbol(std::uint32_t key, const char* code);
-    // On the thread that inserts (the frame thread): no lock needed for its own reads.
+    // On the thread that inserts (the frame thread): no lock needed for its own reads; a hash
+    // look-up answering what the sorted search would.
     records::TQuoteSymbolRecord* FindSymbolUnlocked(std::uint32_t key, const char* code);
     // Inserts at the sorted position unless a record with the key is there (that one is
     // returned then and the new one is not taken).
@@ -155,5 +157,6 @@ private:
     std::unique_ptr<std::uint8_t[]> account_;
     std::vector<records::TExchClassEntry*> exchangeClasses_;   // filled by the exchange files
     TSymbolTable tables_[QuoteExchangeSlots];
+    TSymbolIndex index_;   // written with the tables, read unlocked by the inserting thread
     std::vector<std::string> loginEcho_;
 };

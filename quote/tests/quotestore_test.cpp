@@ -141,6 +141,29 @@ TEST_F(QuoteStore, RecordsTablesAndKeys)
     EXPECT_EQ(std::memcmp(&image, a, offsetof(TQuoteSymbolRecord, Relation)), 0);
 }
 
+// The frame thread's hash look-up answers what the sorted search answers, whatever the key.
+TEST_F(QuoteStore, HashLookupAgreesWithTheSortedSearch)
+{
+    const struct {
+        int exchange, sub;
+        const char* code;
+    } made[] = {{1, 4, "2330"}, {1, 0xFFFF, "2330"}, {1, 2, "2330"}, {1, 0xFFFF, "2303"}, {2, 3, "TXF"}, {1, 7, "A"},
+                {30, 0xFFFF, "Z9"}};
+    for (const auto& m : made)
+        ASSERT_NE(store.CreateSymbol(TQuoteManager::MakeKey(static_cast<std::uint16_t>(m.exchange), static_cast<std::uint16_t>(m.sub)), m.code), nullptr);
+    for (int exchange : {1, 2, 3, 30}) {
+        for (int sub : {0, 2, 3, 4, 7, 0xFFFF}) {
+            for (const char* code : {"2330", "2303", "TXF", "A", "A ", "Z9", "233", "23300", ""}) {
+                const std::uint32_t key = TQuoteManager::MakeKey(static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(sub));
+                EXPECT_EQ(store.FindSymbolUnlocked(key, code), store.LookupSymbol(key, code))
+                    << exchange << "/" << sub << "/'" << code << "'";
+            }
+        }
+    }
+    // Any sub-exchange finds the lowest one, as the sorted search meets it first.
+    EXPECT_EQ(store.FindSymbolUnlocked(TQuoteManager::MakeKey(1, 0xFFFF), "2330")->Key.sexc, 2);
+}
+
 TEST_F(QuoteStore, OddLotTwins)
 {
     EXPECT_EQ(store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "_2330"), nullptr);   // no board lot yet
