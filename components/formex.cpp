@@ -85,7 +85,11 @@ protected:
       return false;
     switch (e->type()) {
     case QEvent::Move:
-      x->AfterDesktopMove();
+      // Moves made by code are the form's own; only the desktop's are snapped or refused.
+      if (e->spontaneous())
+        x->AfterDesktopMove();
+      else
+        x->lastPos_ = x->formWidget_->pos();
       break;
     case QEvent::Resize:
       x->ApplyMinMax();
