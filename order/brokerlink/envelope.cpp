@@ -238,13 +238,28 @@ void TParseFix::TakeOutFIX(const char* bytes, std::size_t count)
     if (!bytes)
         return;
     constexpr std::size_t beginLength = 8;   // "8=FIX4.3"
-    for (std::size_t i = 0; i < count; ++i) {
-        const char c = bytes[i];
+    std::size_t i = 0;
+    while (i < count) {
         if (fill_ >= BufferSize) {
             // No end within the buffer: the envelope is dropped and the scan starts over.
             ++dropped_;
             fill_ = 0;
         }
+        if (fill_ >= beginLength) {
+            // Inside an envelope only a comma can end it: copy the run up to the next one.
+            const void* comma = std::memchr(bytes + i, ',', count - i);
+            std::size_t run = (comma ? static_cast<const char*>(comma) - bytes : count) - i;
+            if (run > BufferSize - fill_)
+                run = BufferSize - fill_;
+            if (run) {
+                std::memcpy(buffer_ + fill_, bytes + i, run);
+                fill_ += run;
+                buffer_[fill_] = '\0';
+                i += run;
+                continue;
+            }
+        }
+        const char c = bytes[i++];
         buffer_[fill_++] = c;
         buffer_[fill_] = '\0';
         if (fill_ <= beginLength) {
