@@ -513,6 +513,11 @@ void TFramesList::CreateMultiViewClick()
 
 void TFramesList::SaveAndCloseAll()
 {
+    // Once per close: a second call would find no frames and write an empty frame file over
+    // the one just saved.
+    if (FClosedDown)
+        return;
+    FClosedDown = true;
     SaveAndCloseFrames(Controller, *this);
 }
 

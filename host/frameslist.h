@@ -99,4 +99,5 @@ private:
     std::vector<QPointer<TVantoro>> FFrames;
     std::unique_ptr<TViewsGroup> FViewsGroup;
     int FCloseHook = 0;
+    bool FClosedDown = false;
 };

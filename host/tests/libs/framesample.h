@@ -4,14 +4,28 @@
 // (no Execute, Terminate, SetupParam or RemoveNotice, so the host fills those in), counts every
 // call, keeps a line of text as each window's state in its param stream, and can be told to
 // throw from an entry point. Each copy keeps its own counters.
+//
+// In the end-to-end run (FRAMESAMPLE_E2E names a report file) the first window notes the state
+// it was given, adds "+" to it, and once the host runs saves a picture of the screen
+// (FRAMESAMPLE_SHOT) and asks the host to close without a question, so that the host saves
+// what it saves at its close.
 #include "platform/core/exceptions.h"
 #include "platform/core/streams.h"
 #include "platform/ui/form.h"
 
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include "platform/core/messages.h"
+#include "platform/ui/application.h"
+
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -118,12 +132,46 @@ SAMPLE_EXPORT void ChildDestroy(TForm* form)
         form->Free();
 }
 
+namespace {
+
+bool g_e2eStarted = false;
+
+// The end-to-end run's part: report, change the state, then a picture and the close once the
+// host runs (process status 1).
+void RunEndToEnd(TFormSampleA* sample)
+{
+    const char* report = std::getenv("FRAMESAMPLE_E2E");
+    if (!report || g_e2eStarted)
+        return;
+    g_e2eStarted = true;
+    std::ofstream(report, std::ios::app) << "import:" << sample->State << "\n";
+    sample->SetState(sample->State + "+");
+    auto* timer = new QTimer(sample);
+    QObject::connect(timer, &QTimer::timeout, sample, [timer, running = 0]() mutable {
+        TForm* main = Application->MainForm();
+        if (!main || ::SendMessage(main->Handle(), 0x83F4, 0, 0) != 1)
+            return;
+        // A few turns more, so that the windows are painted when the picture is taken.
+        if (++running < 4)
+            return;
+        timer->stop();
+        if (const char* shot = std::getenv("FRAMESAMPLE_SHOT"))
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                screen->grabWindow(0).save(QString::fromLocal8Bit(shot), "PNG");
+        ::PostMessage(main->Handle(), WM_CLOSE, 0, 1);
+    });
+    timer->start(200);
+}
+
+} // namespace
+
 SAMPLE_EXPORT void ImportParam(TForm* form, TStream* param, TStream* extra)
 {
     Enter("ImportParam", form);
     if (TFormSampleA* sample = Sample(form)) {
         sample->SetState(ReadRest(param));
         sample->Extra = ReadRest(extra);
+        RunEndToEnd(sample);
     }
 }
 
