@@ -7,12 +7,15 @@
 #include "host/framehost.h"
 #include "host/framemessages.h"
 #include "host/frameslist.h"
+#include "host/launchrunner.h"
+#include "host/messageinterface.h"
 #include "host/systemparam.h"
 #include "host/vantoro.h"
 #include "host/viewgroups.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
+#include "platform/core/stringlist.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QDialog>
@@ -233,6 +236,50 @@ TEST_F(FramesListTest, ExitWhenAnyFrameClosesAsksTheProgramQuestion)
     TMemIniFile ini(FrameInfo());
     EXPECT_TRUE(ini.SectionExists("Vantoro"));
     EXPECT_TRUE(ini.SectionExists("Vantoro_1"));
+}
+
+TEST_F(FramesListTest, PopupViewsAreSavedAndOpenedAgain)
+{
+    // The host's services own the pop-up windows and the menu libraries.
+    std::unique_ptr<THostMessageInterface> services = CreateServiceMessageInterface(*Controller());
+    TLaunchRunner* runner = HostServices()->Runner();
+    hosttest::LibraryControl sample(root.Path() + "ChildForms/framesamplea.so");
+    auto run = [&](const char* text) {
+        TStringList lines;
+        lines.SetText(text);
+        ASSERT_TRUE(runner->RunLibrary(nullptr, &lines));
+    };
+    run("CL_FILE=ChildForms/framesamplea.so");
+    run("CL_FILE=ChildForms/framesamplea.so\nCL_PRODUCTID=77");   // launched for a product: not kept
+    TComponentWatch* owner = runner->PopupOwner();
+    ASSERT_EQ(owner->ComponentCount(), 2);
+    auto* popup = dynamic_cast<TForm*>(owner->Components(0));
+    ASSERT_NE(popup, nullptr);
+    sample.Get<void (*)(TForm*, const char*)>("SampleSetState")(popup, "kept");
+    popup->SetBounds(30, 40, 350, 250);
+    const std::string section = popup->Name();
+
+    frames->SavePopupViews();
+    TMemIniFile ini(root.Path() + "MultiFrame/PopupViews.ini");
+    TStringList sections;
+    ini.ReadSections(&sections);
+    ASSERT_EQ(sections.Count(), 1);
+    EXPECT_EQ(ini.ReadString(section, "ClassName", ""), "TFormSampleA");
+    EXPECT_EQ(ini.ReadString(section, "FileName", ""), "ChildForms/framesamplea.so");
+    EXPECT_EQ(ini.ReadInteger(section, "Width", 0), 350);
+    EXPECT_EQ(ini.ReadString(section, "Param", ""), "6B657074");
+
+    while (owner->ComponentCount() > 0)
+        owner->Components(0)->Free();
+    root.Write("MultiFrame/PopupViews.ini", root.Read("MultiFrame/PopupViews.ini") +
+                                                "[Narrow]\nFileName=ChildForms/framesamplea.so\nLeft=5\n");
+    frames->OpenPopupViews();
+    ASSERT_EQ(owner->ComponentCount(), 2);
+    auto* again = dynamic_cast<TForm*>(owner->Components(0));
+    EXPECT_EQ(std::string(sample.Get<const char* (*)(TForm*)>("SampleState")(again)), "kept");
+    EXPECT_EQ(again->BoundsRect(), Bounds(30, 40, 350, 250));
+    EXPECT_EQ(dynamic_cast<TForm*>(owner->Components(1))->Width(), 300);   // no Width: 300
+    services.reset();
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <QtWidgets/QMdiSubWindow>
 
+#include <algorithm>
+
 namespace {
 
 using frametest::Child;
@@ -228,6 +230,36 @@ TEST_F(ViewSwitchTest, ChoosingTheViewOnShowReloadsItWithoutSaving)
     SetState("TFormSampleA", WindowOf(frame, "A2"), "unsaved");
     frame->SelectViewByName("View2");
     EXPECT_EQ(State("TFormSampleA", WindowOf(frame, "A2")), "a2");
+}
+
+TEST_F(ViewSwitchTest, PopupCopiesOfTheActiveWindowStepDownAndRight)
+{
+    frame->SelectViewByName("View1");
+    TForm* a = WindowOf(frame, "A1");
+    frame->MDIClient()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
+    frame->TrackActiveChild();
+    SetState("TFormSampleA", a, "now");
+    TVantoro::PopupColumn = 0;
+    TVantoro::PopupRow = 0;
+    std::vector<TForm*> copies;
+    for (int i = 0; i < 2; ++i) {
+        ::SendMessage(frame->Handle(), FM_DUPLICATECHILD, 0, 0);
+        for (TForm* form : plat::LiveForms())
+            if (WindowClassName(form) == "TFormSampleA" && form->isWindow() &&
+                std::find(copies.begin(), copies.end(), form) == copies.end())
+                copies.push_back(form);
+    }
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(Count("TFormSampleA", "ChildCreate"), 3);
+    EXPECT_EQ(State("TFormSampleA", copies[0]), "now");   // exported from the active window
+    EXPECT_EQ(copies[1]->Left() - copies[0]->Left(), 25);
+    EXPECT_EQ(copies[1]->Top() - copies[0]->Top(), 25);
+    EXPECT_EQ(copies[0]->Width(), 400);
+    EXPECT_EQ(TVantoro::PopupColumn, 2);
+    // The copies are not part of the view.
+    EXPECT_EQ(frame->LiveChildren().size(), 2u);
+    for (TForm* copy : copies)
+        copy->Free();
 }
 
 TEST(ViewSwitchReportTest, Lines)

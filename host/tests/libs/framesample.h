@@ -1,7 +1,7 @@
 // A sample module library for the frame tests and the end-to-end run, built twice from this
 // header: FrameSampleA (window class TFormSampleA) and FrameSampleB (TFormSampleB, derived from
 // the library's own TFormSampleA). It exports the plug-in entry points a window module has
-// (no Execute, Terminate, SetupParam or RemoveNotice, so the host fills those in), counts every
+// (no Terminate, SetupParam or RemoveNotice, so the host fills those in), counts every
 // call, keeps a line of text as each window's state in its param stream, and can be told to
 // throw from an entry point. Each copy keeps its own counters.
 //
@@ -114,6 +114,17 @@ std::string ReadRest(TStream* stream)
 SAMPLE_EXPORT void Initialize(TApplication*)
 {
     Enter("Initialize", nullptr);
+}
+
+// A window of its own (a pop-up window of the host).
+SAMPLE_EXPORT TForm* Execute(TComponent* owner, void*, const char*, const char*)
+{
+    Enter("Execute", nullptr);
+    auto* form = CreateForm<TSampleForm>(owner);
+    ++LiveWindows;
+    form->OnDestroy = [] { --LiveWindows; };
+    form->Show();
+    return form;
 }
 
 SAMPLE_EXPORT TForm* ChildCreate(TComponent* owner, std::int32_t)
