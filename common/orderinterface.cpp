@@ -4,29 +4,7 @@
 
 #define VN_LIST "common/bindings/brokerlink_exports.def"
 namespace brokerlink {
-#define VN_EACH VN_DEFINE_POINTER
-#include "common/bindings/bound.inc"
-#undef VN_EACH
-
-namespace {
-
-void ClearAll()
-{
-#define VN_EACH VN_CLEAR_POINTER
-#include "common/bindings/bound.inc"
-#undef VN_EACH
-}
-
-void ResolveAll(HMODULE module)
-{
-#define VN_EACH VN_RESOLVE_POINTER
-#include "common/bindings/bound.inc"
-#undef VN_EACH
-}
-
-TBindingTable Table{0, ClearAll};
-
-} // namespace
+#include "common/bindings/bindingtable.inc"
 } // namespace brokerlink
 #undef VN_LIST
 

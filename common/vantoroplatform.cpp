@@ -5,31 +5,10 @@
 
 #define VN_LIST "common/bindings/deskapi_exports.def"
 namespace deskapi {
-#define VN_EACH VN_DEFINE_POINTER
-#include "common/bindings/bound.inc"
-#undef VN_EACH
-
-namespace {
-
-void ClearAll()
-{
-#define VN_EACH VN_CLEAR_POINTER
-#include "common/bindings/bound.inc"
-#undef VN_EACH
-}
-
-void ResolveAll(HMODULE module)
-{
-#define VN_EACH VN_RESOLVE_POINTER
-#include "common/bindings/bound.inc"
-#undef VN_EACH
-    // Looked up a second time at the end of the list, into the same pointer.
-    VN_RESOLVE_POINTER(void, SetBandItemStatus, (), ())
-}
-
-TBindingTable Table{0, ClearAll};
-
-} // namespace
+// Looked up a second time at the end of the list, into the same pointer.
+#define VN_EXTRA_RESOLVE(module) VN_RESOLVE_POINTER(void, SetBandItemStatus, (), ())
+#include "common/bindings/bindingtable.inc"
+#undef VN_EXTRA_RESOLVE
 } // namespace deskapi
 #undef VN_LIST
 
