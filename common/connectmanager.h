@@ -135,6 +135,9 @@ public:
     // State of the connection.
     bool Connected() const { return connected_.load(); }
     std::int32_t LastError() const { return lastError_.load(); }
+    // The link's threads use the socket directly; they record the error of a failed call here
+    // before they disconnect, so the log names it.
+    void SetLastError(std::int32_t error) { lastError_ = error; }
     // The connected socket for the link's threads; null between connections. Holding the
     // pointer keeps the object alive; Disconnect cancels it (blocked calls fail with 10004).
     std::shared_ptr<plat::TcpSocket> Socket() const;
@@ -179,7 +182,6 @@ private:
     void BlackListConnectedAddress();
     void FireConnectError(THostInfo* entry, int error, int port, const std::string& address);
     bool SocketOpen() const;
-    void SetLastError(int error) { lastError_ = error; }
 
     std::string appPath_;
     std::string proxyPath_;
