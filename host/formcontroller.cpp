@@ -421,26 +421,32 @@ void TFormController::FormCreate()
 
 bool TFormController::BindQuoteLink()
 {
+    // The library and the entry points without which the start cannot go on are required; the
+    // others are called only when the library exports them.
     FQuote = std::make_unique<TQuoteInterface>(FSystemParam->RootPath("CommonLib"));
     using namespace pricelink;
-    const std::string missing = FQuote->Handle()
-        ? MissingEntries({{"SetParentHandle", SetParentHandle}, {"SetStateEvent", SetStateEvent},
-                          {"OpenUtilityStatus", OpenUtilityStatus}, {"OpenAcctInfo", OpenAcctInfo},
-                          {"Execute", Execute}, {"HasSymbols", HasSymbols}, {"UsedLogView", UsedLogView}})
-        : std::string();
-    if (!FQuote->Handle() || !missing.empty()) {
-        FStartError = FQuote->Handle()
-            ? "The quote-server library PriceLink in CommonLib lacks " + missing + "; DeskHost cannot start."
-            : "The quote-server library PriceLink (CommonLib/PriceLink.so) could not be loaded; DeskHost cannot start.";
+    if (!FQuote->Handle()) {
+        FStartError = "The quote-server library PriceLink (CommonLib/PriceLink.so) could not be loaded; "
+                      "DeskHost cannot start.";
+        return false;
+    }
+    const std::string missing = MissingEntries({{"SetParentHandle", SetParentHandle},
+                                                {"SetStateEvent", SetStateEvent},
+                                                {"Execute", Execute},
+                                                {"HasSymbols", HasSymbols}});
+    if (!missing.empty()) {
+        FStartError = "The quote-server library PriceLink in CommonLib lacks " + missing + "; DeskHost cannot start.";
         return false;
     }
     SetParentHandle(Handle());
     SetStateEvent(&QuoteLinkState);
-    OpenUtilityStatus(Handle());
-    OpenAcctInfo(Handle());
+    if (OpenUtilityStatus)
+        OpenUtilityStatus(Handle());
+    if (OpenAcctInfo)
+        OpenAcctInfo(Handle());
     Execute();
     SymbolsReady = HasSymbols() != 0;
-    QuoteCommand->setChecked(UsedLogView() != 0);
+    QuoteCommand->setChecked(UsedLogView && UsedLogView() != 0);
     return true;
 }
 
@@ -448,20 +454,21 @@ bool TFormController::BindOrderLink()
 {
     FOrder = std::make_unique<TOrderInterface>(FSystemParam->RootPath("CommonLib"));
     using namespace brokerlink;
-    const std::string missing = FOrder->Handle()
-        ? MissingEntries({{"SetParentHandle", SetParentHandle}, {"SetStateEvent", SetStateEvent},
-                          {"Execute", Execute}, {"UsedLogView", UsedLogView}})
-        : std::string();
-    if (!FOrder->Handle() || !missing.empty()) {
-        FStartError = FOrder->Handle()
-            ? "The order-server library BrokerLink in CommonLib lacks " + missing + "; DeskHost cannot start."
-            : "The order-server library BrokerLink (CommonLib/BrokerLink.so) could not be loaded; DeskHost cannot start.";
+    if (!FOrder->Handle()) {
+        FStartError = "The order-server library BrokerLink (CommonLib/BrokerLink.so) could not be loaded; "
+                      "DeskHost cannot start.";
+        return false;
+    }
+    const std::string missing =
+        MissingEntries({{"SetParentHandle", SetParentHandle}, {"SetStateEvent", SetStateEvent}, {"Execute", Execute}});
+    if (!missing.empty()) {
+        FStartError = "The order-server library BrokerLink in CommonLib lacks " + missing + "; DeskHost cannot start.";
         return false;
     }
     SetParentHandle(Handle());
     SetStateEvent(&OrderLinkState);
     Execute();
-    OrderCommand->setChecked(UsedLogView());
+    OrderCommand->setChecked(UsedLogView && UsedLogView());
     return true;
 }
 

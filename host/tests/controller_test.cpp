@@ -366,7 +366,7 @@ TEST(ControllerMissingLinks, ReportedInABoxAndTheProgramEnds)
         const char* expected;
     };
     for (const Case& c : {Case{nullptr, "PriceLink (CommonLib/PriceLink.so) could not be loaded"},
-                          Case{"stub_hostquote_partial.so", "lacks OpenAcctInfo"}}) {
+                          Case{"stub_hostquote_partial.so", "lacks HasSymbols;"}}) {
         HostRoot root;
         if (c.quoteStub)
             root.InstallLinks(c.quoteStub);

@@ -68,15 +68,25 @@ TEST(Screenshot, ControllerUnderAVirtualDisplay)
     run.setChildProcessModifier([] { ::setsid(); });
     run.start("xvfb-run", {"-a", "-s", "-screen 0 1280x1024x24", "./DeskHost"});
     ASSERT_TRUE(run.waitForStarted(10000));
+    // However the test ends, the virtual display and the program go with it.
+    const pid_t group = static_cast<pid_t>(run.processId());
+    struct GroupGuard {
+        pid_t group;
+        QProcess& run;
+        ~GroupGuard()
+        {
+            if (run.state() == QProcess::NotRunning)
+                return;
+            ::kill(-group, SIGTERM);
+            if (!PumpUntil([&] { return run.state() == QProcess::NotRunning; }, 20000))
+                ::kill(-group, SIGKILL);
+        }
+    } guard{group, run};
     const bool saved = PumpUntil([&] {
         return (FileExists(shot) && FileSize(shot) > 0 && !QImage(QString::fromStdString(shot)).isNull()) ||
                run.state() == QProcess::NotRunning;
     }, 60000);
     const bool ended = run.state() == QProcess::NotRunning;
-    if (!ended) {
-        ::kill(-static_cast<pid_t>(run.processId()), SIGTERM);
-        PumpUntil([&] { return run.state() == QProcess::NotRunning; }, 20000);
-    }
     if (ended && run.exitCode() == 1 && realLinks)
         GTEST_SKIP() << "another DeskHost of this user runs with the same instance name";
     ASSERT_TRUE(saved && !ended) << run.readAllStandardError().toStdString();

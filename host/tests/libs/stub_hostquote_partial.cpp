@@ -1,3 +1,4 @@
-// A PriceLink stand-in that lacks OpenAcctInfo, one of the entry points the host requires.
-#define STUB_WITHOUT_ACCTINFO
+// A PriceLink stand-in without HasSymbols, which the start needs, and without OpenAcctInfo and
+// UsedLogView, which it can do without.
+#define STUB_PARTIAL
 #include "stub_hostquote.cpp"
