@@ -1,6 +1,7 @@
 #include "host/framehost.h"
 
 #include "host/childformlib.h"
+#include "host/componentname.h"
 #include "host/systemparam.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
@@ -80,7 +81,7 @@ std::string ShortTypeName(const std::type_info& type)
 
 std::string WindowClassName(const TForm* form)
 {
-    return form ? ShortTypeName(typeid(*form)) : std::string();
+    return ComponentClassName(form);
 }
 
 bool TypeInheritsFrom(const std::type_info& type, const std::string& className)
