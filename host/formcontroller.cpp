@@ -16,6 +16,7 @@
 #include "host/libraryviewer.h"
 #include "host/menukit.h"
 #include "host/menustore.h"
+#include "host/shutdown.h"
 #include "host/speedmode.h"
 #include "host/statusline.h"
 #include "host/systemparam.h"
@@ -663,7 +664,10 @@ void TFormController::FormCloseQuery(bool& canClose)
         return;
     }
     CloseQueryBusy = true;
-    if (ConfirmOnClose) {
+    if (BringOpenDialogsForward(*this)) {
+        // An open dialog or message box must be answered before the program can close.
+        canClose = false;
+    } else if (ConfirmOnClose) {
         const std::string& title = FSystemParam->Application.Title;
         const std::string question = FillText(LangText(hosttext::CloseQuestion), {title});
         const std::string caption = LangText(hosttext::CloseTitle);

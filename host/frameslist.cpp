@@ -367,6 +367,10 @@ void TFramesList::OpenPopupViews()
             form = library->ChildCreate(runner->PopupOwner(), 0);
             if (!form)
                 continue;
+            // Restored pop-ups count against the pop-up owner's limit like new ones.
+            runner->PopupOwner()->Track();
+            if (runner->PopupOwner()->Refused(form))
+                continue;
             TMemoryStream param;
             TMemoryStream extra;
             HexToStream(ini.ReadString(section, "Param", ""), param);
