@@ -353,6 +353,104 @@ TQuoteSymbolRecord* TQuoteManager::CreateBitsSymbol(std::uint32_t key, const cha
     return r;
 }
 
+int TQuoteManager::ResetSymbolRelations(int exchange, TSymbolTable loaded)
+{
+    TSymbolTable* table = SymbolTable(static_cast<std::uint32_t>(exchange));
+    if (!table) {
+        for (TQuoteSymbolRecord* r : loaded) {
+            if (r)
+                r->Relation = nullptr;
+            FreeRecord(r);
+        }
+        return 0;
+    }
+    TSymbolTable kept;
+    for (TQuoteSymbolRecord* r : loaded) {
+        if (!r)
+            continue;
+        r->Relation = nullptr;   // a heap address from another run: meaningless
+        const bool withdrawn = r->tsts == 'T' || r->flag < 0 || r->flag == 999 || (r->ldate != 0 && r->ldate < r->PDATE);
+        const std::size_t codeLength = ::strnlen(r->Key.sno, sizeof r->Key.sno);
+        if (withdrawn || r->Key.exc != exchange || codeLength == 0 || codeLength >= sizeof r->Key.sno) {
+            FreeRecord(r);
+            symbolsChanged_ = true;
+            continue;
+        }
+        auto* relation = static_cast<TSymbolRelation*>(std::calloc(1, sizeof(TSymbolRelation)));
+        TWindowList* quotes = new (std::nothrow) TWindowList();
+        TWindowList* bidAsk = new (std::nothrow) TWindowList();
+        if (!relation || !quotes || !bidAsk) {
+            std::free(relation);
+            delete quotes;
+            delete bidAsk;
+            FreeRecord(r);
+            continue;
+        }
+        relation->Key = r->Key;
+        relation->QuoteList = quotes;
+        relation->BidAskList = bidAsk;
+        r->Relation = relation;
+        if (r->Key.exc == 1 && r->Key.sexc == 4)
+            subExchange4_ = true;
+        kept.push_back(r);
+    }
+    // Exchange-class entries: the first that fits each record, and its dates.
+    for (records::TExchClassEntry* e : exchangeClasses_) {
+        if (e->Exchange != exchange)
+            continue;
+        const std::size_t textLength = ::strnlen(e->ClassText, sizeof e->ClassText);
+        const bool anyClass = textLength == 0 || (textLength == 1 && e->ClassText[0] == '-');
+        for (TQuoteSymbolRecord* r : kept) {
+            if (!anyClass && std::strncmp(r->comn, e->ClassText, sizeof e->ClassText) != 0)
+                continue;
+            if (!r->Relation->ExchClass)
+                r->Relation->ExchClass = e;
+            const records::TExchClassEntry* cls = r->Relation->ExchClass;
+            r->PDATE = std::max(r->PDATE, cls->dtDate);
+            r->VDATE = std::max(std::max(r->VDATE, cls->vdDate), r->PDATE);
+            r->UpdateCount = 0;
+            r->BIDASKTIME = 0;
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const TQuoteSymbolRecord* a, const TQuoteSymbolRecord* b) {
+        const PaddedCode code(b->Key.sno, ::strnlen(b->Key.sno, sizeof b->Key.sno));
+        return CompareKey(a, b->Key.exc, code, b->Key.sexc, false) < 0;
+    });
+    // A key twice in one file: the first record stays.
+    TSymbolTable unique;
+    for (TQuoteSymbolRecord* r : kept) {
+        if (!unique.empty()) {
+            const PaddedCode code(r->Key.sno, ::strnlen(r->Key.sno, sizeof r->Key.sno));
+            if (CompareKey(unique.back(), r->Key.exc, code, r->Key.sexc, false) == 0) {
+                FreeRecord(r);
+                continue;
+            }
+        }
+        unique.push_back(r);
+    }
+    kept.swap(unique);
+    {
+        TLockGuard lock(symbolLock_);
+        for (TQuoteSymbolRecord* old : *table)
+            FreeRecord(old);
+        *table = kept;
+        index_.Clear();
+        for (const TSymbolTable& t : tables_)
+            for (TQuoteSymbolRecord* r : t)
+                index_.Add(r);
+    }
+    // Odd-lot twins of exchange 1 (sub-exchange 4 has none).
+    if (exchange == 1) {
+        for (TQuoteSymbolRecord* r : kept) {
+            if (r->Key.sexc == 4)
+                continue;
+            const std::string twin = r->Key.sno[0] == '_' ? std::string(r->Key.sno + 1) : "_" + std::string(r->Key.sno);
+            r->Relation->Twin = FindSymbolUnlocked(MakeKey(1, 0xFFFF), twin.c_str());
+        }
+    }
+    return static_cast<int>(kept.size());
+}
+
 void TQuoteManager::ClearQuotes(int exchange, const records::TExchClassEntry* entry, bool clearValues)
 {
     TSymbolTable* table = SymbolTable(static_cast<std::uint32_t>(exchange));

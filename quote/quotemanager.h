@@ -74,6 +74,13 @@ public:
     records::TQuoteSymbolRecord* CreateSymbol(std::uint32_t key, const char* code);
     records::TQuoteSymbolRecord* CreateBitsSymbol(std::uint32_t key, const char* code,
                                                   records::TQuoteSymbolRecord* boardLot);
+    // The linking pass over an exchange's records as read from its symbol file (the store
+    // takes them; they were allocated with calloc): withdrawn records (trading status 'T', state
+    // negative or 999, last trading date before the trade date) are freed; the others get fresh
+    // relation blocks (whatever pointer the file image carried is never followed), their
+    // exchange-class entry with its dates, and their odd-lot twins; then they become the
+    // exchange's table. Returns how many were kept.
+    int ResetSymbolRelations(int exchange, TSymbolTable loaded);
     // New trading day: clears the value array of the exchange's records (PREV takes the old
     // LAST when that was a value) when asked, and the exchange's time slots.
     void ClearQuotes(int exchange, const records::TExchClassEntry* entry, bool clearValues);

@@ -395,3 +395,50 @@ TEST(QuoteStoreStress, LookupsAgainstInserts)
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(store.CollectSymbols(2).size(), static_cast<std::size_t>(kSymbols));
 }
+
+// Records as a symbol file gives them: withdrawn ones are dropped, the rest get fresh relation
+// blocks (the stored pointer is never followed), their odd-lot twins, and form the table.
+TEST_F(QuoteStore, LinkingPassOverLoadedRecords)
+{
+    auto loaded = [](const char* code, std::uint16_t sub = 0xFFFF) {
+        auto* r = static_cast<TQuoteSymbolRecord*>(std::calloc(1, sizeof(TQuoteSymbolRecord)));
+        r->Key.exc = 1;
+        r->Key.sexc = sub;
+        std::strcpy(r->Key.sno, code);
+        r->PDATE = 20240102;
+        r->Relation = reinterpret_cast<records::TSymbolRelation*>(0xDEADBEEF);   // from another run
+        return r;
+    };
+    TQuoteManager::TSymbolTable file;
+    file.push_back(loaded("2330"));
+    file.push_back(loaded("_2330"));
+    file.push_back(loaded("1101"));
+    file.push_back(loaded("9999", 4));
+    TQuoteSymbolRecord* t = loaded("T001");
+    t->tsts = 'T';
+    TQuoteSymbolRecord* w = loaded("W001");
+    w->flag = 999;
+    TQuoteSymbolRecord* n = loaded("N001");
+    n->flag = -1;
+    TQuoteSymbolRecord* e = loaded("E001");
+    e->ldate = 20240101;   // expired before the trade date
+    for (TQuoteSymbolRecord* r : {t, w, n, e})
+        file.push_back(r);
+    file.push_back(loaded("2330"));   // the same key again: the first stays
+    EXPECT_EQ(store.ResetSymbolRelations(1, file), 4);
+
+    std::vector<std::string> codes;
+    for (TQuoteSymbolRecord* r : store.CollectSymbols(1)) {
+        codes.push_back(r->Key.sno);
+        ASSERT_NE(r->Relation, reinterpret_cast<records::TSymbolRelation*>(0xDEADBEEF));
+        EXPECT_STREQ(r->Relation->Key.sno, r->Key.sno);
+        EXPECT_NE(TQuoteManager::QuoteList(r), nullptr);
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"1101", "2330", "9999", "_2330"}));
+    TQuoteSymbolRecord* board = Symbol(1, "2330");
+    TQuoteSymbolRecord* odd = Symbol(1, "_2330");
+    EXPECT_EQ(board->Relation->Twin, odd);
+    EXPECT_EQ(odd->Relation->Twin, board);
+    EXPECT_EQ(Symbol(1, "9999", 4)->Relation->Twin, nullptr);
+    EXPECT_EQ(store.FindSymbolUnlocked(TQuoteManager::MakeKey(1, 0xFFFF), "1101"), Symbol(1, "1101"));
+}
