@@ -161,6 +161,16 @@ PLK_EXPORT void SetLocaleIDs(std::int32_t localeId)
     Guarded([&](TQuoteKernel& k) { k.SetLocaleIDs(localeId); });
 }
 
+PLK_EXPORT BYTE UsedLogView()
+{
+    return Guarded<BYTE>(0, [](TQuoteKernel& k) { return static_cast<BYTE>(k.UsedLogView() ? 1 : 0); });
+}
+
+PLK_EXPORT void SetLogView(BYTE enable)
+{
+    Guarded([&](TQuoteKernel& k) { k.SetLogView(enable != 0); });
+}
+
 PLK_EXPORT double NowTime()
 {
     return Guarded<double>(0, [](TQuoteKernel& k) { return k.Store().ServerTime(); });

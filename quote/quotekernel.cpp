@@ -163,6 +163,20 @@ void TQuoteKernel::Execute()
     State(0, "Starting Quote Object");
     store_->LoadStore();
     State(0, "Starting News Object");
+    bool enabled = false;
+    try {
+        TMemIniFile ini(configFolder_ + "Config.ini");
+        logViewBounds_ = {ini.ReadInteger("LogData", "Left", 0), ini.ReadInteger("LogData", "Top", 0),
+                          ini.ReadInteger("LogData", "Right", 600), ini.ReadInteger("LogData", "Bottom", 220)};
+        enabled = ini.ReadBool("LogData", "Enabled", false);
+    } catch (const std::exception&) {
+    }
+    SetLogView(enabled);
+}
+
+void TQuoteKernel::SetLogView(bool enable)
+{
+    logViewEnabled_ = enable;
 }
 
 void TQuoteKernel::Terminate()
@@ -180,6 +194,17 @@ void TQuoteKernel::Terminate()
     WakeReceiver();
     receiveThread_->StopBy(stmTerminate);
     State(1, "Free List Memory");
+    try {
+        TMemIniFile ini(configFolder_ + "Config.ini");
+        ini.WriteInteger("LogData", "Left", logViewBounds_[0]);
+        ini.WriteInteger("LogData", "Top", logViewBounds_[1]);
+        ini.WriteInteger("LogData", "Right", logViewBounds_[2]);
+        ini.WriteInteger("LogData", "Bottom", logViewBounds_[3]);
+        ini.WriteBool("LogData", "Enabled", logViewEnabled_.load());
+        ini.UpdateFile();
+    } catch (const std::exception&) {
+        // The settings stay as they were.
+    }
     store_->SaveStore();
     {
         TLockGuard lock(messageLock_);

@@ -84,6 +84,13 @@ public:
     int SilenceSeconds() const { return silenceSeconds_.load(); }
     bool HeartbeatTimerRunning() const { return timerRunning_.load(); }
 
+    // ---- the quote log window's switch and bounds ("LogData" of Config.ini) -----------------
+    // The window itself joins with the log window's own part; its switch and bounds are kept
+    // and saved here.
+    void SetLogView(bool enable);
+    bool UsedLogView() const { return logViewEnabled_.load(); }
+    std::array<std::int32_t, 4> LogViewBounds() const { return logViewBounds_; }
+
     // ---- settings and locale ---------------------------------------------------------------
     BYTE EnableOTC() const { return enableOTC_; }
     std::int32_t EnableMinTick() const { return enableMinTick_; }
@@ -185,6 +192,8 @@ private:
     std::int32_t enableMinTick_ = 0;
     std::atomic<TStateCallback> stateCallback_{nullptr};
     std::atomic<int> gbg_{0};
+    std::atomic<bool> logViewEnabled_{false};
+    std::array<std::int32_t, 4> logViewBounds_{0, 0, 600, 220};
 
     // Named locks (shared by every copy of the library in the process).
     TNamedLock sendLock_{"KVQK_SENDCMD"};

@@ -167,6 +167,22 @@ TEST_F(QuoteKernel, ConstructionAloneMakesFoldersAndStartsNothing)
     EXPECT_EQ(kernel->SendFrame("\xFF\x03\xFE", 3), 0);   // closed link: nothing queued
     kernel->Terminate();                                    // without Execute: nothing
     kernel.reset();
+    EXPECT_EQ(root.Read("Quote/Config/Config.ini").find("[LogData]"), std::string::npos);
+}
+
+TEST_F(QuoteKernel, LogWindowSwitchAndBoundsAreKeptAcrossRuns)
+{
+    root.Write("Quote/Config/Config.ini", "[LogData]\nLeft=10\nTop=20\nRight=410\nBottom=320\nEnabled=1\n");
+    kernel = std::make_unique<TQuoteKernel>(0, root.Path());
+    EXPECT_FALSE(kernel->UsedLogView());
+    kernel->Execute();
+    EXPECT_TRUE(kernel->UsedLogView());
+    EXPECT_EQ(kernel->LogViewBounds(), (std::array<std::int32_t, 4>{10, 20, 410, 320}));
+    kernel->Terminate();
+    kernel.reset();
+    const std::string config = root.Read("Quote/Config/Config.ini");
+    EXPECT_NE(config.find("Enabled=1"), std::string::npos) << config;
+    EXPECT_NE(config.find("Right=410"), std::string::npos) << config;
 }
 
 TEST_F(QuoteKernel, LocaleRule)
