@@ -451,6 +451,29 @@ int TQuoteManager::ResetSymbolRelations(int exchange, TSymbolTable loaded)
     return static_cast<int>(kept.size());
 }
 
+records::TExchClassEntry* TQuoteManager::AddExchangeClass(const records::TExchClassEntry& entry)
+{
+    auto owned = std::make_unique<records::TExchClassEntry>(entry);
+    records::TExchClassEntry* e = owned.get();
+    std::lock_guard lock(classesMutex_);
+    classStorage_.push_back(std::move(owned));
+    exchangeClasses_.push_back(e);
+    return e;
+}
+
+std::vector<records::TExchClassEntry*> TQuoteManager::ExchangeClasses() const
+{
+    std::lock_guard lock(classesMutex_);
+    return exchangeClasses_;
+}
+
+void TQuoteManager::SetExchangeClassFlags(std::int32_t flag)
+{
+    std::lock_guard lock(classesMutex_);
+    for (records::TExchClassEntry* e : exchangeClasses_)
+        e->Flag = flag;
+}
+
 void TQuoteManager::ClearQuotes(int exchange, const records::TExchClassEntry* entry, bool clearValues)
 {
     TSymbolTable* table = SymbolTable(static_cast<std::uint32_t>(exchange));

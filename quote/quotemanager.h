@@ -18,6 +18,7 @@
 #include "quote/quotetypes.h"
 #include "quote/symbolindex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -109,6 +110,15 @@ public:
     // Format 19 subtype 6: the odd-lot quote.
     int OddLotQuote(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
 
+    // ---- exchange-class entries -----------------------------------------------------------
+    // Appends a copy of the entry; the store owns it and its address stays while the store lives.
+    records::TExchClassEntry* AddExchangeClass(const records::TExchClassEntry& entry);
+    // The entries in the store's order.
+    std::vector<records::TExchClassEntry*> ExchangeClasses() const;
+    // Every entry's flag (999 after an accepted log-in: not confirmed until the exchange's class
+    // information comes again).
+    void SetExchangeClassFlags(std::int32_t flag);
+
     // ---- state read by the kernel and the exports -----------------------------------------
     TMemoryTemp& RealTimeBuffer() { return realTime_; }
     TDecodeQuote& QuoteDecoder() { return quoteDecoder_; }
@@ -116,7 +126,9 @@ public:
     const TNamedLock& SymbolLock() const { return symbolLock_; }
     std::int32_t ExchangeClock(int exchange) const;
     double ServerTime() const { return serverTime_; }
-    std::uint32_t ServerDate() const { return serverDate_; }
+    std::uint32_t ServerDate() const { return serverDate_.load(); }
+    // The server's date as an accepted log-in or the server's clock tells it.
+    void SetServerDate(std::uint32_t date) { serverDate_ = date; }
     double LocalTimeZoneOffset() const { return localTimeZoneOffset_; }
     records::TQuoteLoginRecord* AccountInfo() { return reinterpret_cast<records::TQuoteLoginRecord*>(account_.get()); }
     // The log-in echo messages (under their own lock).
@@ -144,7 +156,7 @@ private:
     bool subExchange4_ = false;
     double localTimeZoneOffset_ = 480;
     double serverTime_ = 0;
-    std::uint32_t serverDate_ = 0;
+    std::atomic<std::uint32_t> serverDate_{0};
     std::uint32_t noticeThreadId_ = 0;
     TProgressCallback progress_ = nullptr;
 
@@ -163,6 +175,8 @@ private:
 
     std::unique_ptr<std::uint8_t[]> account_;
     std::vector<records::TExchClassEntry*> exchangeClasses_;   // filled by the exchange files
+    std::vector<std::unique_ptr<records::TExchClassEntry>> classStorage_;
+    mutable std::mutex classesMutex_;   // the list's changes against readers on other threads
     TSymbolTable tables_[QuoteExchangeSlots];
     TSymbolIndex index_;   // written with the tables, read unlocked by the inserting thread
     std::vector<std::string> loginEcho_;
