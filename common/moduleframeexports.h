@@ -37,6 +37,8 @@
 #include <cstdint>
 #include <type_traits>
 
+class TStrings;
+
 #define VN_MODULE_API extern "C" __attribute__((visibility("default")))
 
 namespace moduleframe {

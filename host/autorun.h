@@ -4,7 +4,7 @@
 // stop phase.
 #pragma once
 
-#include "host/libinfo.h"
+#include "common/plugincontract.h"
 #include "platform/core/wintypes.h"
 
 #include <cstdint>

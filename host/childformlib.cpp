@@ -6,9 +6,6 @@
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
 
-TCateInfo::~TCateInfo() = default;
-TLibInfo::~TLibInfo() = default;
-
 EModuleError::EModuleError(const std::string& caughtMessage, const std::string& entryPoint,
                            const std::string& fileName)
     : Exception("When calling " + entryPoint + " of " + fileName +

@@ -6,6 +6,7 @@
 #include "host/framemessages.h"
 #include "host/inputhooks.h"
 #include "host/launchrunner.h"
+#include "host/libinfo.h"
 #include "host/messageinterface.h"
 #include "host/notices.h"
 #include "host/shutdown.h"

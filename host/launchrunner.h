@@ -5,7 +5,7 @@
 // window and keeps their number under the configured limit.
 #pragma once
 
-#include "host/libinfo.h"
+#include "common/plugincontract.h"
 #include "platform/ui/component.h"
 
 #include <cstdint>

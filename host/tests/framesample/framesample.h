@@ -3,12 +3,14 @@
 // the library's own TFormSampleA). It exports the plug-in entry points a window module has
 // (no Terminate, SetupParam or RemoveNotice, so the host fills those in), counts every
 // call, keeps a line of text as each window's state in its param stream, and can be told to
-// throw from an entry point. Each copy keeps its own counters.
+// throw from an entry point. Each copy keeps its own counters. Its exports are the list in
+// host/CMakeLists.txt: a new probe is added there as well.
 //
 // In the end-to-end run (FRAMESAMPLE_E2E names a report file) the first window notes the state
 // it was given, adds "+" to it, and once the host runs saves a picture of the screen
 // (FRAMESAMPLE_SHOT) and asks the host to close without a question, so that the host saves
 // what it saves at its close.
+#include "common/plugincontract.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/streams.h"
 #include "platform/ui/form.h"
@@ -28,14 +30,11 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <type_traits>
 
 #ifndef SAMPLE_BASE_NAME
 #error "SAMPLE_BASE_NAME names the window's component name"
 #endif
-
-class TApplication;
-class TComponent;
-struct TWMKey;
 
 #define SAMPLE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -266,3 +265,14 @@ SAMPLE_EXPORT void SampleSetState(TForm* form, const char* text)
     if (TFormSampleA* sample = Sample(form))
         sample->SetState(text ? text : "");
 }
+
+static_assert(std::is_same_v<decltype(&::Initialize), TInitializeProc> &&
+                  std::is_same_v<decltype(&::Execute), TExecuteProc> &&
+                  std::is_same_v<decltype(&::ChildCreate), TChildCreateProc> &&
+                  std::is_same_v<decltype(&::ChildDestroy), TChildDestroyProc> &&
+                  std::is_same_v<decltype(&::ImportParam), TImportParamProc> &&
+                  std::is_same_v<decltype(&::ExportParam), TExportParamProc> &&
+                  std::is_same_v<decltype(&::GoSleep), TGoSleepProc> &&
+                  std::is_same_v<decltype(&::WakeUp), TWakeUpProc> &&
+                  std::is_same_v<decltype(&::ShortCutEvent), TShortCutEventProc>,
+              "the sample's exports keep the host's entry-point types");
