@@ -60,6 +60,8 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
         router_.Handlers[static_cast<std::size_t>(f)] = {&TQuoteKernel::IgnoredFormat, this};
     router_.Handlers[9] = {&TQuoteKernel::Format9, this};
     router_.Handlers[14] = {&TQuoteKernel::Format14, this};
+    router_.Handlers[15] = {&TQuoteKernel::Format15, this};
+    router_.Handlers[17] = {&TQuoteKernel::Format17, this};
     router_.Handlers[19] = {&TQuoteKernel::Format19, this};
     router_.OnRouted = [this] { silenceSeconds_.store(0, std::memory_order_relaxed); };
 
@@ -87,12 +89,18 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     // the loader holds its lock (library attach), when the new threads cannot report yet.
     store_ = std::make_unique<TQuoteManager>(0, baseFolder);
     store_->SetProgressCallback(stateCallback_.load());
+    stamps_ = std::make_unique<TStoreStamps>(*store_);
+    requests_ = std::make_unique<TQuoteRequests>(
+        *stamps_, [this](const std::string& frame) { return SendFrame(frame.data(), static_cast<int>(frame.size())) != 0; },
+        [this](WPARAM wParam, LPARAM lParam) { PostThreadMessage(NoticeThreadId(), WM_QUOTEREQSTAT, wParam, lParam); },
+        pendingSymbolExchanges_);
 
     converter_ = std::make_unique<TCharsetConverter>();
     timerWindow_ = plat::CreateMessageTarget(
         [this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return TimerProc(hwnd, msg, wParam, lParam); });
 
     ReadSettings();
+    requests_->SetOptions(enableOTC_ != 0, enableMinTick_);
 }
 
 TQuoteKernel::~TQuoteKernel()
@@ -110,6 +118,8 @@ TQuoteKernel::~TQuoteKernel()
         t->StopBy(stmQuitMessage);
     receiveThread_->StopBy(stmTerminate);
     converter_.reset();
+    requests_.reset();
+    stamps_.reset();
     store_.reset();
     // The connection goes before the threads' objects: its events call back into the kernel.
     connection_->OnConnected = nullptr;
@@ -205,6 +215,7 @@ void TQuoteKernel::Terminate()
     } catch (const std::exception&) {
         // The settings stay as they were.
     }
+    bulk_.Clear();   // the frame thread has ended
     store_->SaveStore();
     {
         TLockGuard lock(messageLock_);
@@ -445,9 +456,12 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
         else if (s == 13)
             PostToList(wkMessage, wParam, lParam);
         break;
+    case 11:
+        RequestExchangeData(static_cast<int>(wParam & 0xFFFF), true);
+        break;
     case 14:
         if (s == 25) {
-            RequestExchangeDataVersion();
+            requests_->RequestExchangeDataVersion();
             ResubscribeAll();
         }
         PostToList(wkAcctInfo, wParam, lParam);
@@ -459,6 +473,8 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
     case 18:
         if (s == 1)
             PostToList(wkExchInfo, wParam, lParam);
+        else if (s == 2)
+            RequestExchangeData(static_cast<int>(wParam & 0xFFFF), false);
         break;
     case 19:
         if (s == 1 || s == 6) {
@@ -490,29 +506,27 @@ void TQuoteKernel::SubscribeSymbol(const TQuoteSymbolRecord* symbol, int kind, i
 {
     if (!symbol || !doRegister_.load())
         return;
-    char code[sizeof symbol->Key.sno + 1] = {};
-    std::memcpy(code, symbol->Key.sno, sizeof symbol->Key.sno);
-    const int gbg = gbg_.fetch_add(1) % 10000;
-    char frame[128];
-    int n;
-    if (symbol->Key.sexc == 0xFFFF)
-        n = std::snprintf(frame, sizeof frame, "%c%c%c%s,%d,ba5=%d,gbg=%d%c%c", 0xFF, 1, symbol->Key.exc, code, action,
-                          kind == 2 ? 1 : 0, gbg, 0xEF, 0xFE);
-    else
-        n = std::snprintf(frame, sizeof frame, "%c%c%c%s,%d,ba5=%d,sexc=%d,gbg=%d%c%c", 0xFF, 1, symbol->Key.exc, code,
-                          action, kind == 2 ? 1 : 0, symbol->Key.sexc, gbg, 0xEF, 0xFE);
-    if (n > 0 && n < static_cast<int>(sizeof frame))
-        SendFrame(frame, n);
+    requests_->Subscribe(symbol->Key, kind, action);
 }
 
-void TQuoteKernel::RequestExchangeDataVersion()
+void TQuoteKernel::RequestExchangeData(int exchange, bool withCategories)
 {
-    // The store keeps the exchange-data version with the exchange files; until it has one the
-    // server is asked for everything after the oldest stamp it knows.
-    const char* stamp = "20071231235959";
-    char frame[64];
-    const int n = std::snprintf(frame, sizeof frame, "%c%c%c%cxtime=%s,%c%c", 0xFF, 9, 48, 15, stamp, 0xEF, 0xFE);
-    SendFrame(frame, n);
+    TQuoteRequests& r = *requests_;
+    r.RequestSymbolLists(exchange, false);
+    r.RequestExchTradeInfo(exchange, false);
+    r.RequestTickBeat(exchange, false);
+    r.RequestBoardIndex(exchange, false);
+    if (!withCategories)
+        return;
+    r.RequestCategoryProperty(exchange, false);
+    if (exchange == 1) {
+        r.RequestDividend(false);
+        r.RequestCurrentDate();
+        r.RequestGroupHead(exchange, false);
+    } else if (exchange == 2) {
+        r.RequestFutureRelation(false);
+    }
+    // The exchange's tick histories follow with the history registrations.
 }
 
 std::int32_t TQuoteKernel::LoginServer(records::TQuoteLoginRecord* login)
@@ -525,23 +539,9 @@ std::int32_t TQuoteKernel::LoginServer(records::TQuoteLoginRecord* login)
         std::snprintf(login->Version, sizeof login->Version, "%s", "2.1228");
     if (!login->Company[0])
         std::snprintf(login->Company, sizeof login->Company, "%s", "KVTR");
-    auto field = [](const char* f, std::size_t size) { return std::string(f, ::strnlen(f, size)); };
-    const std::string password = field(login->Password, sizeof login->Password);
-    std::string plain = field(login->UserId, sizeof login->UserId) + "," + password + "," +
-                        field(login->Version, sizeof login->Version) + "," +
-                        field(login->Software, sizeof login->Software) + "," +
-                        field(login->Company, sizeof login->Company) + ",dupfut=1,otc4=Y,bhno=" +
-                        field(login->Branch, sizeof login->Branch) + ",pswdln=" + std::to_string(password.size()) +
-                        ",rlot=1,";
-    int h = 0, m = 0, s = 0, ms = 0;
-    DecodeTime(Now(), h, m, s, ms);
-    const int stamp = 1000000 + m * 10000 + s * 100 + ms;
-    EncodeText(plain.data(), 1, 0, stamp);
-    char head[16];
-    std::snprintf(head, sizeof head, "%c%c%c%08d", 0xFF, 6, 7, stamp);
-    std::string frame = head + plain;
-    frame += static_cast<char>(0xEF);
-    frame += static_cast<char>(0xFE);
+    std::string plain = TQuoteRequests::LoginText(*login);
+    std::string frame = TQuoteRequests::LoginFrame(plain, TQuoteRequests::LoginStamp(Now()));
+    std::fill(plain.begin(), plain.end(), '\0');   // the password does not linger in freed memory
     // The kept copy has no password.
     records::TQuoteLoginRecord* kept = store_->AccountInfo();
     *kept = *login;
@@ -551,5 +551,6 @@ std::int32_t TQuoteKernel::LoginServer(records::TQuoteLoginRecord* login)
     // it; until then registrations are allowed.
     doRegister_ = 1;
     SendFrame(frame.data(), static_cast<int>(frame.size()));
+    std::fill(frame.begin(), frame.end(), '\0');
     return 0;
 }

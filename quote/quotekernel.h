@@ -14,11 +14,14 @@
 #include "common/connectmanager.h"
 #include "components/workthread.h"
 #include "quote/frameassembler.h"
+#include "quote/kernelformats.h"
 #include "quote/logfile.h"
 #include "quote/manager.h"
 #include "quote/namedlock.h"
 #include "quote/quotemanager.h"
+#include "quote/quoterequests.h"
 #include "quote/quotetypes.h"
+#include "quote/requeststore.h"
 
 #include <array>
 #include <atomic>
@@ -113,6 +116,11 @@ public:
     // The subscription request of a symbol: kind 1 quotes, 2 bid/ask; action 0 subscribe, -1
     // unsubscribe. Sent only once a log-in allowed registrations.
     void SubscribeSymbol(const records::TQuoteSymbolRecord* symbol, int kind, int action);
+    // The request encoders and the stamps of what the store holds, which they send back.
+    TQuoteRequests& Requests() { return *requests_; }
+    TStoreStamps& Stamps() { return *stamps_; }
+    std::uint32_t PendingSymbolExchanges() const { return pendingSymbolExchanges_.load(); }
+    const TBulkTransfer& BulkTransfer() const { return bulk_; }
 
     // ---- parts for the exports and tests ---------------------------------------------------
     TQuoteManager& Store() { return *store_; }
@@ -152,7 +160,8 @@ private:
     void PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam);
     void PostToSymbolList(records::TQuoteSymbolRecord* symbol, bool bidAsk, WPARAM wParam, LPARAM lParam);
     void ResubscribeAll();
-    void RequestExchangeDataVersion();
+    // Format 11 (exchange-class information) and 18/2: the exchange's reference data again.
+    void RequestExchangeData(int exchange, bool withCategories);
     void ConnectionNotice(int subtype, WPARAM wParam);
 
     // Format handlers (frame thread).
@@ -161,6 +170,8 @@ private:
     static int RealTimeFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
     static int Format9(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
     static int Format14(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    static int Format15(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    static int Format17(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
     static int Format19(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
 
     void WriteSendLog(const std::string& text);
@@ -191,7 +202,6 @@ private:
     std::atomic<std::int32_t> localeId_{0};
     std::int32_t enableMinTick_ = 0;
     std::atomic<TStateCallback> stateCallback_{nullptr};
-    std::atomic<int> gbg_{0};
     std::atomic<bool> logViewEnabled_{false};
     std::array<std::int32_t, 4> logViewBounds_{0, 0, 600, 220};
 
@@ -229,6 +239,9 @@ private:
     std::unique_ptr<THandleThread> frameThread_;
     std::unique_ptr<THandleThread> noticeThread_;
     std::unique_ptr<TQuoteManager> store_;
+    std::unique_ptr<TStoreStamps> stamps_;
+    std::unique_ptr<TQuoteRequests> requests_;
+    TBulkTransfer bulk_;   // frame thread only (and Terminate after the thread ended)
     std::unique_ptr<TCharsetConverter> converter_;
 
     std::mutex receiveMutex_;

@@ -10,6 +10,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/timers.h"
 #include "platform/net/socket.h"
+#include "quote/loginresult.h"
 
 #include <cstdio>
 #include <cstring>
@@ -418,7 +419,8 @@ int TQuoteKernel::Format9(void* context, std::uint16_t exchange, const char*, co
     return 1;
 }
 
-int TQuoteKernel::Format14(void* context, std::uint16_t, const char*, const std::uint8_t* body, std::uint32_t n)
+int TQuoteKernel::Format14(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                           std::uint32_t n)
 {
     auto* self = static_cast<TQuoteKernel*>(context);
     if (n < 1)
@@ -426,18 +428,24 @@ int TQuoteKernel::Format14(void* context, std::uint16_t, const char*, const std:
     const std::uint8_t subtype = body[1];
     if (subtype == 25)
         self->router_.ZeroCounters();
+    // A refusal ends the link first, so windows hear of the disconnect before the result.
     if (subtype != 25 && subtype != 11)
         self->Disconnect(-3);
-    // The log-in result: the server's text (if any) joins the echo messages and the notice
-    // names its index.
-    WPARAM index = 0;
-    if (n >= 2) {
-        const char* text = reinterpret_cast<const char*>(body) + 2;
-        const int added = self->store_->AddLoginEcho(std::string(text, ::strnlen(text, n - 1)));
-        index = static_cast<WPARAM>(added < 0 ? 0 : added);
-    }
-    PostThreadMessage(self->NoticeThreadId(), WM_QUOTEUPDATE, index, QuoteNotice(14, subtype));
+    LoginResultFormat(*self->store_, exchange, code, body, n);
     return 1;
+}
+
+int TQuoteKernel::Format15(void* context, std::uint16_t, const char*, const std::uint8_t* body, std::uint32_t n)
+{
+    auto* self = static_cast<TQuoteKernel*>(context);
+    // The batch's frames are routed here, on the frame thread, before any later live frame.
+    return self->bulk_.Handle(body, n, self->router_);
+}
+
+int TQuoteKernel::Format17(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                           std::uint32_t n)
+{
+    return UserNameFormat(*static_cast<TQuoteKernel*>(context)->store_, exchange, code, body, n);
 }
 
 int TQuoteKernel::Format19(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,

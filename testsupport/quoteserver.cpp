@@ -139,8 +139,10 @@ std::string QuoteServer::RealTimeFrame(std::uint8_t exchange, std::string_view c
 
 std::string QuoteServer::LoginResult(int subtype, std::string_view text)
 {
+    // Subtype, one byte the client does not read, then the text.
     std::string payload;
     payload += static_cast<char>(subtype);
+    payload += '\0';
     payload += text;
     // The log-in result carries no symbol code; exchange 0 and the code "0" keep its header
     // routable.

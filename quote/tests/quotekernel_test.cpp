@@ -136,7 +136,9 @@ struct KernelFixture : ::testing::Test {
     void LogIn()
     {
         server.SetResponder([](const plat::test::QuoteClientFrame& f) {
-            return f.kind == plat::test::QuoteClientFrame::Login ? QuoteServer::LoginResult(25, "Welcome") : std::string();
+            return f.kind == plat::test::QuoteClientFrame::Login
+                       ? QuoteServer::LoginResult(11, "Welcome") + QuoteServer::LoginResult(25)
+                       : std::string();
         });
         records::TQuoteLoginRecord login = LoginRecord("user01", "pw123", "SW01");
         ASSERT_EQ(kernel->LoginServer(&login), 0);
@@ -319,7 +321,8 @@ TEST_F(QuoteKernel, LogInSendsTheScrambledTextAndKeepsNoPassword)
     EXPECT_LT(read->stamp, 1600000);
     EXPECT_EQ(it->bytes.find("pw123"), std::string::npos);   // scrambled on the wire
     // The echo text, the account block without password, the version check request.
-    EXPECT_EQ(kernel->Store().LoginEcho(static_cast<int>(account.Last(14, 25))), "Welcome");
+    EXPECT_EQ(kernel->Store().LoginEcho(static_cast<int>(account.Last(14, 11))), "Welcome");
+    EXPECT_EQ(account.Last(14, 25), -1);
     EXPECT_STREQ(kernel->Store().AccountInfo()->UserId, "user01");
     EXPECT_EQ(kernel->Store().AccountInfo()->Password[0], '\0');
     ASSERT_TRUE(server.WaitUntil([&] {
