@@ -25,7 +25,13 @@ std::string TStoreStamps::Text(TTextKind kind, int exchange, int subExchange)
 {
     std::lock_guard lock(mutex_);
     auto it = texts_.find({kind, {exchange, subExchange}});
-    return it == texts_.end() ? std::string() : it->second;
+    if (it != texts_.end())
+        return it->second;
+    // What the store does not hold is sent as "0": everything, please. A board index exists
+    // only for exchanges 1..30.
+    if (kind == tkBoardIndex && (exchange < 1 || exchange >= QuoteExchangeSlots))
+        return std::string();
+    return "0";
 }
 
 void TStoreStamps::SetText(TTextKind kind, int exchange, int subExchange, const std::string& text)

@@ -1,7 +1,7 @@
 // TStoreStamps: the request encoders' view of the quote store. It answers the exchanges in use
 // from the store's exchange-class entries, withdraws symbols through the store, and keeps the
 // version stamps of what the store holds (set by the parts of the store that load and receive
-// each kind of data; empty until then, so the server is asked for everything).
+// each kind of data; "0" until then, so the server is asked for everything).
 #pragma once
 
 #include "quote/quoterequests.h"

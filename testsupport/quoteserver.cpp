@@ -1,5 +1,6 @@
 #include "testsupport/quoteserver.h"
 
+#include "common/encodetext.h"
 #include "platform/net/socket.h"
 
 #include <algorithm>
@@ -149,6 +150,96 @@ std::string QuoteServer::LoginResult(int subtype, std::string_view text)
     return Frame(0, "0", 14, payload);
 }
 
+std::string QuoteServer::ClassInfo(std::uint8_t exchange, int subtype, std::uint32_t tradeDate,
+                                   std::uint32_t previousDate)
+{
+    std::string payload;
+    payload += static_cast<char>(subtype);
+    payload += std::to_string(tradeDate) + "," + std::to_string(previousDate) + ",1,comn=-,clr=Y,";
+    return Frame(exchange, "0", 11, payload);
+}
+
+std::string QuoteServer::BulkFrame(int subtype, std::string_view payload)
+{
+    // Subtype, two bytes the client does not read, the payload.
+    std::string body;
+    body += static_cast<char>(subtype);
+    body += "  ";
+    body += payload;
+    return Frame(0, "0", 15, body);
+}
+
+std::string QuoteServer::Bulk(std::string_view compressed, const std::vector<std::size_t>& chunks, std::size_t announced)
+{
+    // A frame holds at most 255 bytes: 9 of them are header, subtype and the unread bytes.
+    constexpr std::size_t kMaxPiece = 255 - 9;
+    const std::string size = std::to_string(announced == std::string::npos ? compressed.size() : announced);
+    std::string out = BulkFrame(7, std::string("batch\x01") + size);
+    std::size_t at = 0;
+    auto piece = [&](std::size_t n) {
+        while (n > 0 && at < compressed.size()) {
+            const std::size_t take = std::min({n, kMaxPiece, compressed.size() - at});
+            out += BulkFrame(8, compressed.substr(at, take));
+            at += take;
+            n -= take;
+        }
+    };
+    for (std::size_t n : chunks)
+        piece(n);
+    piece(compressed.size() - at);
+    out += BulkFrame(9, std::string("batch\x01") + size);
+    return out;
+}
+
+// ---- the log-in ----------------------------------------------------------------------------------
+
+void QuoteServer::ServeLogins(QuoteLoginScript script)
+{
+    std::lock_guard lock(mutex_);
+    loginScript_ = std::move(script);
+}
+
+std::vector<QuoteLogin> QuoteServer::Logins() const
+{
+    std::lock_guard lock(mutex_);
+    return logins_;
+}
+
+std::string QuoteServer::LoginReply(const QuoteClientFrame& frame)
+{
+    QuoteLoginScript script;
+    {
+        std::lock_guard lock(mutex_);
+        if (!loginScript_)
+            return {};
+        script = *loginScript_;
+    }
+    const TEncodeTextTables tables = CurrentEncodeTextTables();
+    const std::optional<QuoteLogin> login = ReadLogin(frame, tables.Alphabets[1], tables.Offset2);
+    bool accepted = false;
+    if (login) {
+        {
+            std::lock_guard lock(mutex_);
+            logins_.push_back(*login);
+        }
+        const std::vector<std::string>& i = login->items;
+        accepted = login->plain.size() > 0 && login->plain.back() == ',' && i.size() == 10 && i[0] == script.user &&
+                   i[1] == script.password && i[3] == script.software && i[5] == "dupfut=1" && i[6] == "otc4=Y" &&
+                   i[7].rfind("bhno=", 0) == 0 && i[8] == "pswdln=" + std::to_string(script.password.size()) &&
+                   i[9] == "rlot=1";
+    }
+    if (!accepted)
+        return LoginResult(script.refusal, script.refusalText);
+    ++loginsAccepted_;
+    std::string reply;
+    for (const std::string& m : script.messages)
+        reply += LoginResult(11, m);
+    reply += LoginResult(25, script.acceptance);
+    for (int e : script.exchanges)
+        reply += ClassInfo(static_cast<std::uint8_t>(e), 1, script.tradeDate, script.tradeDate - 1);
+    return reply;
+}
+
 // ---- the link ----------------------------------------------------------------------------------
 
 QuoteServer::QuoteServer()
@@ -266,6 +357,13 @@ void QuoteServer::Parse(std::string& pending)
         responder = responder_;
     }
     for (const QuoteClientFrame& f : parsed) {
+        if (f.kind == QuoteClientFrame::Login) {
+            const std::string reply = LoginReply(f);
+            if (!reply.empty()) {
+                Send(reply);
+                continue;
+            }
+        }
         if (responder) {
             const std::string reply = responder(f);
             if (!reply.empty())

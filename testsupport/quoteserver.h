@@ -55,6 +55,25 @@ struct QuoteLogin {
 };
 std::optional<QuoteLogin> ReadLogin(const QuoteClientFrame& frame, std::string_view alphabet, int restoreOffset);
 
+// The server's side of the log-in. A log-in is accepted when its restored text is exactly
+//   user,password,version,software,company,dupfut=1,otc4=Y,bhno=branch,pswdln=N,rlot=1,
+// with the account's user, password and software, any version, company and branch, and N the
+// password's length. An accepted log-in is answered with the messages (format 14 subtype 11),
+// the acceptance (subtype 25) with its tokens, and then, per exchange, the exchange-class
+// information (format 11 subtype 1) that starts the client's requests for the exchange. A
+// log-in that does not match is answered with the refusal's subtype and text.
+struct QuoteLoginScript {
+    std::string user = "user01";
+    std::string password = "pw123";
+    std::string software = "SW01";
+    std::vector<std::string> messages = {"Welcome"};
+    std::string acceptance = "0,1,,,2,3,4,GOLD,20240115,5,6,,,,T15,T16,1,upgrd=7";
+    int refusal = 3;
+    std::string refusalText = "Bad password";
+    std::vector<int> exchanges;        // class information pushed after an acceptance
+    std::uint32_t tradeDate = 20240115;
+};
+
 class QuoteServer {
 public:
     QuoteServer();
@@ -76,6 +95,13 @@ public:
     static std::string RealTimeFrame(std::uint8_t exchange, std::string_view code, int decimals, std::string_view fields);
     // Format 14 with a subtype and the server's text.
     static std::string LoginResult(int subtype, std::string_view text = {});
+    // Format 11: an exchange's default class with its trading and previous dates.
+    static std::string ClassInfo(std::uint8_t exchange, int subtype, std::uint32_t tradeDate, std::uint32_t previousDate);
+    // Format 15 start, chunk and end of a bulk transfer; Bulk cuts a compressed stream into
+    // that sequence with the given chunk sizes (the rest in the last chunk).
+    static std::string BulkFrame(int subtype, std::string_view payload);
+    static std::string Bulk(std::string_view compressed, const std::vector<std::size_t>& chunks,
+                            std::size_t announced = std::string::npos);
 
     // ---- the link -------------------------------------------------------------------------
     // Waits (wall clock, generous deadline) until a client has connected; count counts every
@@ -103,6 +129,12 @@ public:
     // Answers each client frame with what the responder returns (nothing for an empty text).
     using Responder = std::function<std::string(const QuoteClientFrame&)>;
     void SetResponder(Responder responder);
+    // Serves every log-in frame by the script (other frames still go to the responder); the
+    // scrambler's tables are the shared settings in force.
+    void ServeLogins(QuoteLoginScript script);
+    // The log-ins read so far, and how many were accepted.
+    std::vector<QuoteLogin> Logins() const;
+    int LoginsAccepted() const { return loginsAccepted_.load(); }
 
     // ---- generated updates ---------------------------------------------------------------
     // Sends generator(sequence) for sequence 0, 1, ... at perSecond frames a second (frames
@@ -119,6 +151,7 @@ private:
     void AcceptLoop();
     void ReadLoop(std::shared_ptr<TcpSocket> socket);
     void Parse(std::string& pending);
+    std::string LoginReply(const QuoteClientFrame& frame);
     std::shared_ptr<TcpSocket> Client() const;
 
     TcpListener listener_;
@@ -130,6 +163,9 @@ private:
     std::atomic<int> connections_{0};
     std::vector<QuoteClientFrame> frames_;
     Responder responder_;
+    std::optional<QuoteLoginScript> loginScript_;
+    std::vector<QuoteLogin> logins_;
+    std::atomic<int> loginsAccepted_{0};
     std::mutex sendMutex_;
 
     std::thread updateThread_;
