@@ -515,9 +515,13 @@ TEST_F(QuoteKernel, ConnectTunnelThroughTinyproxyReachesTheServer)
     // Both ways through the tunnel: a heartbeat up, a real-time frame down.
     kernel->SendFrame("\xFF\x03\xFE", 3);
     ASSERT_TRUE(server.WaitUntil([&] { return server.Heartbeats() == 1; }));
+    TQuoteSymbolRecord* symbol = kernel->Store().CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330");
+    Probe window;
+    kernel->RegisterSymbol(window.Handle(), symbol);
     ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2330", 2, F(4, 12345, 4))));
-    ASSERT_TRUE(PumpUntil([&] { return kernel->Store().FindSymbol({1, 0xFFFF, "2330"}) != nullptr; }));
-    EXPECT_DOUBLE_EQ(kernel->Store().FindSymbol({1, 0xFFFF, "2330"})->LAST, 123.45);
+    ASSERT_TRUE(PumpUntil([&] { return window.Count(1, 2) == 1; }));
+    EXPECT_DOUBLE_EQ(symbol->LAST, 123.45);
+    kernel->UnregisterSymbol(window.Handle(), symbol);
     EXPECT_NE(SendLog().find("<ConnectUP><127.0.0.1:" + std::to_string(proxy.Port()) + "><127.0.0.1:" +
                              std::to_string(server.Port()) + ">"),
               std::string::npos);
