@@ -67,7 +67,7 @@ struct QuoteLoginScript {
     std::string password = "pw123";
     std::string software = "SW01";
     std::vector<std::string> messages = {"Welcome"};
-    std::string acceptance = "0,1,,,2,3,4,GOLD,20240115,5,6,,,,T15,T16,1,upgrd=7";
+    std::string acceptance = "0,1,c,d,2,3,4,GOLD,20240115,5,6,L,M,N,T15,T16,1,upgrd=7";
     int refusal = 3;
     std::string refusalText = "Bad password";
     std::vector<int> exchanges;        // class information pushed after an acceptance
