@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libcurl4-openssl-dev libssl-dev libzip-dev libpugixml-dev
   fonts-wqy-microhei fontconfig
   xvfb xauth
-  lhasa jlha-utils openssl
+  lhasa jlha-utils openssl tinyproxy
 )
 
 missing=()
