@@ -89,9 +89,10 @@ std::string OrderServer::Envelope(const std::string& body, char type, const std:
         EncodeText(payload.data(), 0, 0, 0);   // up to the first NUL, as the client restores it
     char length[8];
     std::snprintf(length, sizeof length, "%05zu", body.size());
-    const std::string head = std::string("8=FIX4.3,9=") + "#####" + ",35=" + type + ",34=1,49=KVTR,52=" + time
-        + ",347=" + encodingId + ",354=" + length + ",355=";
-    std::string env = head + payload + ",";
+    std::string env = "8=FIX4.3,9=#####,35=";
+    env += type;
+    env.append(",34=1,49=KVTR,52=").append(time).append(",347=").append(encodingId);
+    env.append(",354=").append(length).append(",355=").append(payload).append(",");
     const std::size_t total = env.size() + 8;   // "10=ccc,"
     char totalText[8];
     std::snprintf(totalText, sizeof totalText, "%05zu", total);

@@ -25,7 +25,7 @@ TEST(VirtualKeys, QtKeysMapBothWays)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.vk);
-    EXPECT_EQ(plat::VirtualKeyFromQt(c.qt, c.keypad ? Qt::KeypadModifier : 0), c.vk);
+    EXPECT_EQ(plat::VirtualKeyFromQt(c.qt, c.keypad ? unsigned(Qt::KeypadModifier) : 0u), c.vk);
     bool keypad = !c.keypad;
     EXPECT_EQ(plat::QtKeyFromVirtualKey(c.vk, &keypad), c.qt);
     EXPECT_EQ(keypad, c.keypad);
