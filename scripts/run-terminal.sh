@@ -13,4 +13,5 @@ if [ -x "$app/DeskHost" ]; then
   fi
   exec ./DeskHost "$@"
 fi
-echo "Built everything into $app; the host program DeskHost is not part of the tree yet, so nothing was started."
+echo "Built everything into $app, but $app/DeskHost is missing: nothing was started." >&2
+exit 1
