@@ -467,6 +467,16 @@ std::vector<records::TExchClassEntry*> TQuoteManager::ExchangeClasses() const
     return exchangeClasses_;
 }
 
+std::vector<records::TExchClassEntry> TQuoteManager::ExchangeClassCopies() const
+{
+    std::lock_guard lock(classesMutex_);
+    std::vector<records::TExchClassEntry> out;
+    out.reserve(exchangeClasses_.size());
+    for (const records::TExchClassEntry* e : exchangeClasses_)
+        out.push_back(*e);
+    return out;
+}
+
 void TQuoteManager::SetExchangeClassFlags(std::int32_t flag)
 {
     std::lock_guard lock(classesMutex_);

@@ -115,6 +115,9 @@ public:
     records::TExchClassEntry* AddExchangeClass(const records::TExchClassEntry& entry);
     // The entries in the store's order.
     std::vector<records::TExchClassEntry*> ExchangeClasses() const;
+    // Copies of the entries, taken under the list's lock (for readers on other threads that
+    // look at their flags).
+    std::vector<records::TExchClassEntry> ExchangeClassCopies() const;
     // Every entry's flag (999 after an accepted log-in: not confirmed until the exchange's class
     // information comes again).
     void SetExchangeClassFlags(std::int32_t flag);

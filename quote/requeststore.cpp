@@ -64,12 +64,12 @@ void TStoreStamps::SetMaxNewsSerial(std::int32_t serial)
 std::vector<int> TStoreStamps::ExchangesInUse()
 {
     std::vector<int> out;
-    const std::vector<records::TExchClassEntry*> entries = store_.ExchangeClasses();
+    const std::vector<records::TExchClassEntry> entries = store_.ExchangeClassCopies();
     for (int e = 0; e < QuoteExchangeSlots; ++e) {
-        const auto it = std::find_if(entries.begin(), entries.end(), [&](const records::TExchClassEntry* c) {
-            return c->Exchange == e && IsDefaultClass(*c);
+        const auto it = std::find_if(entries.begin(), entries.end(), [&](const records::TExchClassEntry& c) {
+            return c.Exchange == e && IsDefaultClass(c);
         });
-        if (it != entries.end() && (*it)->Flag != kSwitchedOff)
+        if (it != entries.end() && it->Flag != kSwitchedOff)
             out.push_back(e);
     }
     return out;
@@ -78,9 +78,9 @@ std::vector<int> TStoreStamps::ExchangesInUse()
 std::vector<int> TStoreStamps::ClassEntryExchanges()
 {
     std::vector<int> out;
-    for (const records::TExchClassEntry* c : store_.ExchangeClasses())
-        if (c->Flag != kSwitchedOff && c->Exchange < QuoteExchangeSlots)
-            out.push_back(c->Exchange);
+    for (const records::TExchClassEntry& c : store_.ExchangeClassCopies())
+        if (c.Flag != kSwitchedOff && c.Exchange < QuoteExchangeSlots)
+            out.push_back(c.Exchange);
     return out;
 }
 

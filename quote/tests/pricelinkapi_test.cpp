@@ -12,6 +12,7 @@
 #include "platform/core/messages.h"
 #include "quote/histrequest.h"
 #include "quote/quoteapi.h"
+#include "quote/quotekernel.h"
 #include "quote/quotetypes.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
@@ -375,5 +376,50 @@ TEST(PriceLinkApi, EveryEntryPointIsNeutralWithoutAKernel)
     ASSERT_NE(GetSymbolField(4), nullptr);
     EXPECT_STREQ(GetSymbolField(4)->Name, "LAST");
     EXPECT_EQ(GetSymbolFieldByName("LAST"), GetSymbolField(4));
+    DestroyWindow(w);
+}
+
+TEST(PriceLinkApi, LookUpsOverAKernelOfThisProgram)
+{
+    plat::test::TempAppRoot root;
+    TQuoteKernel kernel(0, root.Path());
+    SetQuoteApiKernel(&kernel);
+    records::TExchClassEntry entry{};
+    entry.Exchange = 1;
+    std::strcpy(entry.ClassText, "A");
+    records::TExchClassEntry* classA = kernel.Store().AddExchangeClass(entry);
+    std::strcpy(entry.ClassText, "-");
+    records::TExchClassEntry* standard = kernel.Store().AddExchangeClass(entry);
+    const struct {
+        std::int32_t exchange;
+        const char* text;
+        records::TExchClassEntry* found;
+    } classes[] = {{1, "A", classA}, {1, "-", standard}, {1, "", classA}, {1, "B", standard}, {2, "-", nullptr}};
+    for (const auto& c : classes) {
+        records::TExchClassKey key{c.exchange, {}};
+        std::strcpy(key.ClassText, c.text);
+        EXPECT_EQ(ExchangeInfo(&key), c.found) << c.exchange << "/" << c.text;
+    }
+
+    // An unknown code opens nothing and subscribes nothing; an exchange without symbols walks
+    // no record and succeeds; a null record gives a zero key.
+    HWND w = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    records::TSymbolKey unknown{1, 0xFFFF, "9999"};
+    EXPECT_EQ(OpenSymbol(w, &unknown), nullptr);
+    EXPECT_EQ(FindSymbol(nullptr), nullptr);
+    g_calls = 0;
+    EXPECT_EQ(CodeFinder(CountCall, 5, nullptr), 1);
+    EXPECT_EQ(GetBillboard(CountCall, nullptr), 1);
+    EXPECT_EQ(GetBillboard(nullptr, nullptr), 0);
+    EXPECT_EQ(g_calls, 0);
+    records::TSymbolKey result;
+    std::memset(&result, 0x55, sizeof result);
+    EXPECT_EQ(SymbolKey(&result, nullptr), &result);
+    const records::TSymbolKey zero{};
+    EXPECT_EQ(std::memcmp(&result, &zero, sizeof result), 0);
+    EXPECT_EQ(LoginServer(nullptr), 1);
+    SetLogView(1);
+    EXPECT_EQ(UsedLogView() & 0xFF, 1);
+    SetQuoteApiKernel(nullptr);
     DestroyWindow(w);
 }
