@@ -114,30 +114,6 @@ void TMDIChild::SetFormStyle(TFormStyle style)
     }
 }
 
-void TMDIChild::AfterConstruction()
-{
-    if (!FLoaded)
-        Loaded();
-    TForm::AfterConstruction();
-    if (!FCreated)
-        DoCreate();
-}
-
-void TMDIChild::Show()
-{
-    AfterConstruction();
-    TForm::Show();
-    // An MDI child that is shown comes to the front of its client.
-    if (QMdiSubWindow* sub = MDISubWindow(); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-}
-
-TModalResult TMDIChild::ShowModal()
-{
-    AfterConstruction();
-    return TForm::ShowModal();
-}
-
 void TMDIChild::Loaded()
 {
     if (FLoaded)
@@ -189,9 +165,20 @@ void TMDIChild::DestroyWindowHandle()
 
 void TMDIChild::DoCreate()
 {
+    if (!FLoaded)
+        Loaded();
+    TForm::DoCreate();
     FCreated = true;
     if (OnHandleChanged && FCurrentHandle)
         OnHandleChanged(this, FPreviousHandle, FCurrentHandle);
+}
+
+void TMDIChild::DoShow()
+{
+    HandleNeeded();
+    TForm::DoShow();
+    if (QMdiSubWindow* sub = MDISubWindow(); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
 }
 
 void TMDIChild::DoDestroy()

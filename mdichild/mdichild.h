@@ -22,8 +22,9 @@
 // OnHandleChanged(form, old, new) → when freed: OnHandleChanged(form, handle, 0), OnDestroy,
 // then OnBeforeDestroyHandle for the last window.
 //
-// Make the form with CreateForm<T>(owner) (or show it), which runs Loaded and OnCreate in that
-// order; a derived form may call Loaded() itself at the end of its constructor.
+// Make the form with CreateForm<T>(owner) (or show it, through any pointer and by Show or
+// ShowModal), which runs Loaded and OnCreate in that order; a derived form may call Loaded()
+// itself at the end of its constructor.
 #pragma once
 
 #include "platform/core/wintypes.h"
@@ -80,12 +81,6 @@ public:
     // the window at once.
     void SetFormStyle(TFormStyle style);
 
-    // Runs Loaded (when the form has not done it yet), then OnCreate, then DoCreate's own step;
-    // once only. CreateForm and the first show call it.
-    void AfterConstruction();
-    void Show();
-    TModalResult ShowModal();
-
     TBeforeDestroyHandleEvent OnBeforeDestroyHandle;
     THandleChangedEvent OnHandleChanged;
     TResourceLoadedEvent OnResourceLoaded;
@@ -96,8 +91,12 @@ protected:
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateWindowHandle(const TCreateParams& params);
     virtual void DestroyWindowHandle();
-    // After OnCreate: the form counts as created, and reports its window when it has one.
-    virtual void DoCreate();
+    // Loaded (when the form has not run it yet), then OnCreate; after it the form counts as
+    // created and reports its window when it has one.
+    void DoCreate() override;
+    // Makes the window before the form appears; a shown MDI child comes to the front of its
+    // client.
+    void DoShow() override;
     // Reports that the window goes (new handle 0), then raises OnDestroy.
     virtual void DoDestroy();
 

@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "testsupport/testkit.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QVBoxLayout>
@@ -173,6 +174,36 @@ TEST_F(MDIChild, AWindowMadeAfterCreateIsReportedByItsCreationOnce)
     EXPECT_FALSE(frame.Holds(form));
     EXPECT_TRUE(form->isWindow());
     EXPECT_TRUE(form->Visible());
+    form->Free();
+}
+
+TEST_F(MDIChild, AFormMadeWithNewAndShownAsAnyFormKeepsItsPlaceAndOrder)
+{
+    TestFrame frame;
+    const std::vector<std::string> expected{"loaded", "create", "changed 0>h"};
+
+    // Shown through the base class, never made by CreateForm.
+    {
+        TForm* form = new TLoggingChild(frame.Form, &Log, fsMDIChild);
+        EXPECT_TRUE(Log.empty());
+        form->Show();
+        EXPECT_EQ(expected, Log);
+        EXPECT_TRUE(frame.Holds(form));
+        EXPECT_EQ(static_cast<TMDIChild*>(form)->MDISubWindow(), frame.Area->activeSubWindow());
+        form->Free();
+    }
+
+    // Shown modal: placed in the frame before the loop runs.
+    Log.clear();
+    auto* form = new TLoggingChild(frame.Form, &Log, fsMDIChild);
+    bool heldWhileModal = false;
+    QTimer::singleShot(0, form, [&] {
+        heldWhileModal = frame.Holds(form) && form->Visible();
+        form->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(mrOk, static_cast<TForm*>(form)->ShowModal());
+    EXPECT_TRUE(heldWhileModal);
+    EXPECT_EQ(expected, Log);
     form->Free();
 }
 

@@ -169,6 +169,11 @@ void TForm::SetVisible(bool visible)
 void TForm::Show()
 {
   AfterConstruction();
+  DoShow();
+}
+
+void TForm::DoShow()
+{
   QWidget::show();
   if (isWindow()) {
     raise();
@@ -304,6 +309,11 @@ void TForm::AfterConstruction()
   if (created_)
     return;
   created_ = true;
+  DoCreate();
+}
+
+void TForm::DoCreate()
+{
   if (OnCreate)
     OnCreate();
 }

@@ -6,8 +6,9 @@
 //   it does not handle to TForm::WndProc (WM_CLOSE closes the form, anything else gives 0).
 // - The owner frees the form (TComponent); the visual parent (Parent) only places it. An owned
 //   form without a parent is a window of its own.
-// - OnCreate fires once after construction (CreateForm, or at the first Show/ShowModal);
-//   OnDestroy fires before any destructor runs when the form is freed through Free, Release,
+// - OnCreate fires once after construction (CreateForm, or at the first Show/ShowModal), from
+//   the virtual DoCreate; Show and ShowModal make the form appear through the virtual DoShow, so
+//   a derived form acts at both points however it is made or shown; OnDestroy fires before any destructor runs when the form is freed through Free, Release,
 //   caFree or its owner.
 // - Setting a value from code fires no change event; only the user's action does. Controls
 //   built on this layer keep that rule (an index set from code raises no OnChange).
@@ -91,7 +92,7 @@ public:
   int HookWindowProc(MessageHook hook);
   void UnhookWindowProc(int id);
 
-  // Fires OnCreate once.
+  // Runs DoCreate once.
   void AfterConstruction();
   // Fires OnDestroy once.
   void BeforeDestruction() override;
@@ -113,6 +114,12 @@ public:
   std::function<void(WORD key, TShiftState shift, bool& handled)> OnShortCut;
 
 protected:
+  // Fires OnCreate. A derived form adds its own creation steps around it; AfterConstruction
+  // calls it once, whether from CreateForm or the first Show.
+  virtual void DoCreate();
+  // Makes the created form appear (Show, ShowModal, SetVisible(true)): shows it and brings a
+  // window of its own to the front. A derived form makes or places its window before.
+  virtual void DoShow();
   virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
   virtual bool CloseQuery();
   virtual void DoClose(TCloseAction& action);
