@@ -18,6 +18,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
@@ -82,33 +83,15 @@ std::string TFolderPath::GetFolderByCsidl(int csidl)
 
 // ---- the component watch ----
 
-struct TComponentWatch::Known {
-    TComponent* Component = nullptr;
-    std::string ClassName;
-    QMetaObject::Connection Destroyed;
-};
-
-TComponentWatch::TComponentWatch(TComponent* owner) : TComponent(owner)
+TComponentWatch::TComponentWatch(TComponent* owner)
+    : TComponent(owner), FAlive(std::make_shared<TComponentWatch*>(this))
 {
 }
 
 TComponentWatch::~TComponentWatch()
 {
-    FDestroying = true;
-    for (Known& k : FKnown)
-        QObject::disconnect(k.Destroyed);
-    // The base destructor frees what is still owned, without notices.
-}
-
-void TComponentWatch::Watch(TComponent* component)
-{
-    Known k;
-    k.Component = component;
-    k.ClassName = ComponentClassName(component);
-    // A window that goes is announced at once; other components at the next look.
-    if (auto* object = dynamic_cast<QObject*>(component))
-        k.Destroyed = QObject::connect(object, &QObject::destroyed, [this] { Track(); });
-    FKnown.push_back(std::move(k));
+    FAlive.reset();
+    // The base destructor frees what is still owned; by then nothing is announced.
 }
 
 std::string TComponentWatch::ClassNameOf(const TComponent* component) const
@@ -121,79 +104,83 @@ std::string TComponentWatch::ClassNameOf(const TComponent* component) const
 
 bool TComponentWatch::Refused(const TComponent* component) const
 {
-    return std::find(FRefused.begin(), FRefused.end(), component) != FRefused.end();
+    return component && component == FLastRefused;
 }
 
-void TComponentWatch::Track()
+void TComponentWatch::ValidateInsert(TComponent* component)
 {
-    if (FTracking || FDestroying)
+    if (FMoving)
         return;
-    FTracking = true;
-    FRefused.clear();
-    auto owned = [this](const TComponent* c) {
-        for (int i = 0; i < ComponentCount(); ++i)
-            if (Components(i) == c)
-                return true;
-        return false;
-    };
-    auto known = [this](const TComponent* c) {
-        return std::any_of(FKnown.begin(), FKnown.end(), [c](const Known& k) { return k.Component == c; });
-    };
-    auto removals = [&] {
-        for (std::size_t i = 0; i < FKnown.size();) {
-            if (owned(FKnown[i].Component)) {
-                ++i;
-                continue;
-            }
-            Known gone = std::move(FKnown[i]);
-            FKnown.erase(FKnown.begin() + static_cast<std::ptrdiff_t>(i));
-            QObject::disconnect(gone.Destroyed);
-            FKnown.push_back(Known{gone.Component, gone.ClassName, {}});   // named while announced
-            Notification(gone.Component, opRemove);
-            FKnown.pop_back();
-        }
-    };
-    removals();
-    std::vector<TComponent*> newcomers;
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (!known(Components(i)))
-            newcomers.push_back(Components(i));
-    for (TComponent* c : newcomers) {
-        if (!owned(c))
-            continue;   // gone meanwhile
-        FCountBefore = static_cast<int>(std::count_if(FKnown.begin(), FKnown.end(),
-                                                      [&](const Known& k) { return owned(k.Component); }));
-        if (!ValidateInsert(c)) {
-            FRefused.push_back(c);
-            c->Free();
-            continue;
-        }
-        Watch(c);
-        Notification(c, opInsert);
-        removals();   // a validation may have closed another window
-    }
-    FCountBefore = ComponentCount();
-    FTracking = false;
-}
-
-bool TComponentWatch::ValidateInsert(TComponent* component)
-{
     bool allow = true;
     std::string message;
     if (OnValidateInsert)
         OnValidateInsert(this, component, message, allow);
-    if (allow)
-        return true;
+    if (allow) {
+        FLastRefused = nullptr;
+        return;
+    }
+    FLastRefused = component;
     if (message.empty()) {
+        // A component still being constructed is known only as a component.
         message = "Popup Window Error :\nThe superior limit of the component list is " +
-                  std::to_string(FCountBefore) + ".\n.The window \"" + ComponentClassName(component) +
+                  std::to_string(CountBeforeInsert()) + ".\n.The window \"" + ComponentClassName(component) +
                   "\" can't be insert to it.";
         Application->MessageBox(message.c_str(), Application->Title().c_str(), MB_OK);
     }
-    return false;
+    throw EAbort("the pop-up window limit refused the window");
 }
 
 void TComponentWatch::Notification(TComponent* component, TOperation operation)
+{
+    if (FMoving)
+        return;
+    if (operation == opInsert) {
+        // Its class is complete only once its constructors are over.
+        FPending.push_back(component);
+        QueueTrack();
+        return;
+    }
+    auto pending = std::find(FPending.begin(), FPending.end(), component);
+    if (pending != FPending.end()) {
+        FPending.erase(pending);
+        return;
+    }
+    auto isIt = [&](const Known& k) { return k.Component == component; };
+    if (std::none_of(FKnown.begin(), FKnown.end(), isIt))
+        return;
+    Announce(component, opRemove);   // still named meanwhile
+    FKnown.erase(std::remove_if(FKnown.begin(), FKnown.end(), isIt), FKnown.end());
+}
+
+void TComponentWatch::QueueTrack()
+{
+    if (FTrackQueued || !QCoreApplication::instance())
+        return;
+    FTrackQueued = true;
+    std::weak_ptr<TComponentWatch*> alive = FAlive;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [alive] {
+            if (auto self = alive.lock()) {
+                (*self)->FTrackQueued = false;
+                (*self)->Track();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void TComponentWatch::Track()
+{
+    // An announcement may free components or make new ones; each is taken off the list first.
+    while (!FPending.empty()) {
+        TComponent* c = FPending.front();
+        FPending.erase(FPending.begin());
+        FKnown.push_back(Known{c, ComponentClassName(c)});
+        Announce(c, opInsert);
+    }
+}
+
+void TComponentWatch::Announce(TComponent* component, TOperation operation)
 {
     if (OnNotification)
         OnNotification(component, operation);
@@ -203,6 +190,7 @@ bool TComponentWatch::MoveComponent(TComponent* component, int position)
 {
     if (!component || position < 0 || component->Owner() != this)
         return false;
+    FMoving = true;
     component->SetOwner(nullptr);
     std::vector<TComponent*> tail;
     for (int i = position; i < ComponentCount(); ++i)
@@ -212,6 +200,7 @@ bool TComponentWatch::MoveComponent(TComponent* component, int position)
     component->SetOwner(this);
     for (TComponent* c : tail)
         c->SetOwner(this);
+    FMoving = false;
     return true;
 }
 
@@ -388,11 +377,9 @@ bool TLaunchRunner::RunLibrary(TComponent* owner, TStrings* lines)
         return false;
     std::string data, launch, product;
     SplitLaunchList(lines, data, launch, product);
-    FPopupOwner->Track();
+    // A window the pop-up owner refuses ends its construction, and so Execute, with EAbort.
     TForm* form = entry->Execute(FPopupOwner, owner, data.c_str(), launch.c_str());
     FPopupOwner->Track();
-    if (form && FPopupOwner->Refused(form))
-        throw EAbort("the pop-up window limit refused the window");
     if (!form)
         return true;
     SetFormHelpFile(form, product);

@@ -59,25 +59,26 @@ public:
     static const std::vector<std::pair<std::string, int>>& Names();
 };
 
-enum TOperation { opInsert, opRemove };
-
-// A component that watches what joins and leaves its component list. The platform's component
-// list has no insertion hook, so the watch catches up in Track: every component that joined since
-// the last look is validated (a refused one is freed, as if its creation had been abandoned) and
-// announced; every one that left is announced.
+// The pop-up owner: a component that asks before a component joins its list (OnValidateInsert;
+// a refused one never joins, its construction ends with EAbort) and announces what joins and
+// leaves (OnNotification). A component that joins is announced once its construction is over:
+// at the next Track, or when the event loop next runs, whichever comes first; one that leaves
+// before that is never announced.
 class TComponentWatch : public TComponent {
 public:
     explicit TComponentWatch(TComponent* owner = nullptr);
     ~TComponentWatch() override;
 
+    // Announces the components that joined since the last look.
     void Track();
-    // Whether a component was refused (and freed) by the last Track.
+    // Whether this component was the last one refused (and no other joined since).
     bool Refused(const TComponent* component) const;
-    // The number of components as it stood before the one being validated joined.
-    int CountBeforeInsert() const { return FCountBefore; }
-    // The class name a watched component had when it joined (also while its removal is announced).
+    // The number of components as it stands while a newcomer is validated.
+    int CountBeforeInsert() const { return ComponentCount(); }
+    // The class name a watched component had when it was announced (also while its removal is
+    // announced).
     std::string ClassNameOf(const TComponent* component) const;
-    // Moves a component to another position in the list.
+    // Moves a component to another position in the list (no validation, nothing announced).
     bool MoveComponent(TComponent* component, int position);
 
     std::function<void(TComponentWatch* sender, TComponent* component, std::string& message, bool& allow)>
@@ -85,18 +86,23 @@ public:
     std::function<void(TComponent* component, TOperation operation)> OnNotification;
 
 protected:
-    // False refuses the component (the message was shown).
-    virtual bool ValidateInsert(TComponent* component);
-    virtual void Notification(TComponent* component, TOperation operation);
+    // Throws EAbort to refuse the component (the message was shown).
+    void ValidateInsert(TComponent* component) override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
-    struct Known;
-    void Watch(TComponent* component);
-    std::vector<Known> FKnown;
-    std::vector<const TComponent*> FRefused;
-    int FCountBefore = 0;
-    bool FTracking = false;
-    bool FDestroying = false;
+    struct Known {
+        TComponent* Component = nullptr;
+        std::string ClassName;
+    };
+    void Announce(TComponent* component, TOperation operation);
+    void QueueTrack();
+    std::vector<Known> FKnown;                // announced, still owned
+    std::vector<TComponent*> FPending;        // joined, not yet announced
+    const TComponent* FLastRefused = nullptr; // compared only, never used
+    std::shared_ptr<TComponentWatch*> FAlive; // lets a queued Track see that the watch is gone
+    bool FTrackQueued = false;
+    bool FMoving = false;
 };
 
 // The help-file text of a form: the launch list's CL_PRODUCTID piece, when there was one.

@@ -40,6 +40,12 @@ public:
     using TForm::TForm;
 };
 
+// Counts the constructors that ran to their end.
+class CountedPopup : public TForm {
+public:
+    CountedPopup(TComponent* owner, int* built) : TForm(owner) { ++*built; }
+};
+
 TForm* MakePopup(TComponent* owner)
 {
     return new PopupForm(owner);
@@ -276,6 +282,54 @@ TEST_F(LaunchRunner, PopupLimitRefusesTheNewWindow)
     for (const Post& p : Posted)
         inserted += p.msg == WM_USER + 14 && p.l == opInsert;
     EXPECT_EQ(5, inserted);
+}
+
+TEST_F(LaunchRunner, PopupLimitRefusesTheSixthWindowBeforeItJoins)
+{
+    plat::test::MessageBoxRecorder boxes;
+    Host.Limit = 5;
+    TComponentWatch* owner = Runner->PopupOwner();
+    std::vector<std::pair<TComponent*, TOperation>> seen;
+    auto runnerNotice = owner->OnNotification;
+    owner->OnNotification = [&](TComponent* c, TOperation op) {
+        seen.emplace_back(c, op);
+        runnerNotice(c, op);
+    };
+    int built = 0;
+    // Announced once the event loop runs, under the class it was made as.
+    TForm* first = new CountedPopup(owner, &built);
+    EXPECT_TRUE(seen.empty());
+    plat::test::PumpUntil([&] { return !seen.empty(); });
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("CountedPopup", owner->ClassNameOf(first));
+    for (int i = 0; i < 4; ++i)
+        new CountedPopup(owner, &built);
+    owner->Track();
+    EXPECT_EQ(5u, seen.size());
+
+    EXPECT_THROW(new CountedPopup(owner, &built), EAbort);
+    EXPECT_EQ(5, built);   // its own constructor never ran
+    EXPECT_EQ(5, owner->ComponentCount());
+    EXPECT_EQ(1, boxes.Count());
+    owner->Track();
+    Application->ProcessMessages();
+    EXPECT_EQ(5u, seen.size());   // neither joined nor left
+
+    // Moving a window at the limit is no insertion.
+    EXPECT_TRUE(owner->MoveComponent(owner->Components(4), 0));
+    EXPECT_EQ(5, owner->ComponentCount());
+    EXPECT_EQ(5u, seen.size());
+
+    // A window freed is announced as it leaves, still under its class.
+    std::string nameWhileLeaving;
+    owner->OnNotification = [&](TComponent* c, TOperation op) {
+        if (op == opRemove)
+            nameWhileLeaving = owner->ClassNameOf(c);
+        runnerNotice(c, op);
+    };
+    first->Free();
+    EXPECT_EQ("CountedPopup", nameWhileLeaving);
+    EXPECT_EQ("", owner->ClassNameOf(first));
 }
 
 TEST_F(LaunchRunner, PopupLimitClosesTheOldestWindowWhenSoSet)

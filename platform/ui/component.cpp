@@ -24,14 +24,36 @@ void TComponent::SetOwner(TComponent* owner)
 {
   if (owner == owner_)
     return;
-  if (owner_) {
-    auto& list = owner_->components_;
+  if (owner)
+    owner->ValidateInsert(this);
+  if (TComponent* old = owner_) {
+    auto& list = old->components_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    owner_ = nullptr;
+    old->Notification(this, opRemove);
   }
-  owner_ = owner;
-  if (owner_)
-    owner_->components_.push_back(this);
+  if (owner) {
+    owner_ = owner;
+    owner->components_.push_back(this);
+    owner->Notification(this, opInsert);
+  }
 }
+
+void TComponent::InsertComponent(TComponent* component)
+{
+  if (component)
+    component->SetOwner(this);
+}
+
+void TComponent::RemoveComponent(TComponent* component)
+{
+  if (component && component->owner_ == this)
+    component->SetOwner(nullptr);
+}
+
+void TComponent::ValidateInsert(TComponent*) {}
+
+void TComponent::Notification(TComponent*, TOperation) {}
 
 void TComponent::RunBeforeDestruction()
 {

@@ -1,5 +1,7 @@
 // Ownership as the class library has it, apart from Qt's visual parent: an owner frees the
 // components it owns when it goes, and a component that goes first leaves its owner's list.
+// An owner is asked before a component joins (ValidateInsert may throw to refuse it, so a
+// refused component never joins) and told of every one that joins or leaves (Notification).
 #pragma once
 
 #include "platform/core/export.h"
@@ -8,8 +10,11 @@
 #include <string>
 #include <vector>
 
+enum TOperation { opInsert, opRemove };
+
 class PLAT_API TComponent {
 public:
+  // Joins the owner's list; throws what the owner's ValidateInsert throws.
   explicit TComponent(TComponent* owner = nullptr);
   virtual ~TComponent();
   TComponent(const TComponent&) = delete;
@@ -18,8 +23,12 @@ public:
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int index) const;
-  // Moves the component to another owner (nullptr: owned by nobody).
+  // Moves the component to another owner (nullptr: owned by nobody). The new owner is asked
+  // first; when it refuses, the component stays where it was.
   void SetOwner(TComponent* owner);
+  // owner->InsertComponent(c) is c->SetOwner(owner); RemoveComponent leaves c owned by nobody.
+  void InsertComponent(TComponent* component);
+  void RemoveComponent(TComponent* component);
 
   const std::string& Name() const { return name_; }
   virtual void SetName(const std::string& name) { name_ = name; }
@@ -36,6 +45,13 @@ public:
   void DestroyComponents();
 
 protected:
+  // Asked before a component joins this one's list; throwing refuses it. A component being
+  // constructed is only a TComponent so far (its own class is not known yet).
+  virtual void ValidateInsert(TComponent* component);
+  // Told after a component joined (opInsert) or left (opRemove) this one's list. A component
+  // that leaves as it is destroyed is only a TComponent by then.
+  virtual void Notification(TComponent* component, TOperation operation);
+
   bool BeforeDestructionDone() const { return beforeDestructionDone_; }
   void RunBeforeDestruction();
   // Lets go of the owned components without freeing them (at process exit, once the toolkit
