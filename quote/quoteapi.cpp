@@ -560,7 +560,7 @@ PLK_EXPORT BYTE GetAllWarrants(TItemCallback callback, void*) { return EmptyWalk
 PLK_EXPORT BYTE GetDerivSheets(TItemCallback callback, void*) { return EmptyWalk(callback); }
 PLK_EXPORT BYTE GetHintConfig(TItemCallback callback, void*) { return EmptyWalk(callback); }
 
-PLK_EXPORT BYTE GetRealTimeField(TItemCallback callback, std::int32_t position, void* data)
+PLK_EXPORT BYTE GetRealTimeField(TRealTimeFieldCallback callback, std::int32_t position, void* data)
 {
     if (!callback)
         return 0;
@@ -568,7 +568,7 @@ PLK_EXPORT BYTE GetRealTimeField(TItemCallback callback, std::int32_t position, 
         TRealTimeEntry entry{};
         if (!k.Store().GetRealTimeField(position, entry))
             return static_cast<BYTE>(0);
-        callback(&entry, data);
+        callback(entry.Kind, entry.Count, entry.Ids, data);
         return static_cast<BYTE>(1);
     });
 }

@@ -92,6 +92,8 @@ struct TModDelRequest;
 // Callbacks handed to the service libraries (called on the caller's thread unless said).
 using TStateCallback = void (*)(std::int32_t state, const char* text);   // may run on a worker thread
 using TItemCallback = void (*)(void* item, void* data);                  // one call per listed item
+// GetRealTimeField's one call: the update-list entry's kind, its field count, its field ids, user data.
+using TRealTimeFieldCallback = void (*)(std::int16_t kind, BYTE count, const std::int16_t* ids, void* data);
 using TTextCallback = void (*)(const char* text, void* data);
 using TFieldCallback = void (*)(const void* entry, void* data);
 using TRiskHintCallback = void (*)(const void* key, const char* text, void* data);

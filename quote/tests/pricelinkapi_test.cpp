@@ -180,8 +180,24 @@ TEST(PriceLinkApi, BoundByNameAndCalledInTheExpectedOrder)
         ASSERT_TRUE(PumpUntil([&] { return chart.Count(QuoteNotice(1, 2)) == 1; }));
         g_calls = 0;
         const auto position = static_cast<std::int32_t>((chart.LastParam(QuoteNotice(1, 2)) >> 16) & 0xFFFF);
-        EXPECT_EQ(pricelink::GetRealTimeField(CountCall, position, nullptr) & 0xFF, 1);
-        EXPECT_EQ(g_calls, 1);
+        struct Seen {
+            int calls = 0;
+            std::int16_t kind = -1;
+            int count = 0;
+            std::int16_t firstId = 0;
+        } seen;
+        auto fieldCall = [](std::int16_t kind, BYTE count, const std::int16_t* ids, void* data) {
+            auto* s = static_cast<Seen*>(data);
+            ++s->calls;
+            s->kind = kind;
+            s->count = count;
+            s->firstId = count > 0 ? ids[0] : 0;
+        };
+        EXPECT_EQ(pricelink::GetRealTimeField(fieldCall, position, &seen) & 0xFF, 1);
+        EXPECT_EQ(seen.calls, 1);
+        EXPECT_EQ(seen.kind, 0);   // a real-time quote update
+        EXPECT_GE(seen.count, 1);
+        EXPECT_NE(seen.firstId, 0);
         g_calls = 0;
         EXPECT_EQ(pricelink::CodeFinder(CountCall, 1, nullptr) & 0xFF, 1);
         EXPECT_EQ(g_calls, 1);
@@ -354,7 +370,7 @@ TEST(PriceLinkApi, EveryEntryPointIsNeutralWithoutAKernel)
     auto* header = reinterpret_cast<records::TNewsHeader*>(&login);
     EXPECT_EQ(CodeFinder(CountCall, 1, nullptr), 0);
     EXPECT_EQ(SymbolBoard(CountCall, "23", nullptr), 0);
-    EXPECT_EQ(GetRealTimeField(CountCall, 0, nullptr), 0);
+    EXPECT_EQ(GetRealTimeField([](std::int16_t, BYTE, const std::int16_t*, void*) {}, 0, nullptr), 0);
     EXPECT_EQ(GetNewsRelation(header, CountCall, nullptr), 0);
     for (auto walk : {GetSoftware, GetCategoryHeader, GetPropertyHeader, GetSymbolRelation, GetTickBeatInfo,
                       GetNewsCategory, GetBillboard, GetBoardContents, GetMessageHead, GetAllWarrants, GetDerivSheets,
