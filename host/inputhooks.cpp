@@ -128,6 +128,14 @@ TInputHookHost& InputHookHost()
 void InstallInputHooks(const TInputHookHost& host)
 {
     g_host = host;
+    // What escapes a window procedure, and the posted input messages, come through the
+    // application; key and mouse input arrives as Qt events and goes through the filter.
+    Application->OnException = [](TComponent* sender, const std::exception& error) {
+        HandleHostException(sender, error);
+    };
+    Application->OnMessage = [](MSG& msg, bool& handled) {
+        handled = InputMessageHook(msg.message, msg.wParam, msg.lParam);
+    };
     if (!g_filter && qApp) {
         g_filter = new TInputFilter;
         g_filter->setParent(qApp);
@@ -143,6 +151,8 @@ void RemoveInputHooks()
         delete g_filter;
         g_filter = nullptr;
     }
+    Application->OnException = nullptr;
+    Application->OnMessage = nullptr;
     g_host = TInputHookHost{};
     g_keyConsumed = false;
     g_rememberedFrame = nullptr;

@@ -349,6 +349,10 @@ int RunSent(ThreadQueue& q)
     return static_cast<int>(calls.size());
 }
 
+// Read and written on the GUI thread only.
+PreDispatchHook g_preDispatch = nullptr;
+ProcExceptionHook g_procException = nullptr;
+
 struct TargetCache {
     HWND hwnd = 0;
     std::shared_ptr<Target> target;
@@ -369,7 +373,23 @@ void DeliverPosted(ThreadQueue& q, const Posted& p, TargetCache& cache)
     Target* t = cache.target.get();
     if (!t || t->queue.get() != &q || !t->alive.load(std::memory_order_acquire) || !t->proc)
         return; // destroyed before delivery
-    t->proc(p.hwnd, p.message, p.wParam, p.lParam);
+    if (!q.dispatcher) {
+        t->proc(p.hwnd, p.message, p.wParam, p.lParam);
+        return;
+    }
+    // The GUI thread: the application's hooks see the message first and what its procedure throws.
+    MSG msg{p.hwnd, p.message, p.wParam, p.lParam, 0};
+    if (g_preDispatch && g_preDispatch(msg))
+        return;
+    if (!g_procException) {
+        t->proc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        return;
+    }
+    try {
+        t->proc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    } catch (...) {
+        g_procException(msg.hwnd, std::current_exception());
+    }
 }
 
 } // namespace
@@ -451,6 +471,12 @@ DWORD WindowThreadId(HWND hwnd)
 {
     std::shared_ptr<Target> t = FindTarget(hwnd);
     return t ? t->queue->threadId : 0;
+}
+
+void SetGuiMessageHooks(PreDispatchHook preDispatch, ProcExceptionHook onException)
+{
+    g_preDispatch = preDispatch;
+    g_procException = onException;
 }
 
 bool IsGuiThread()

@@ -9,6 +9,7 @@
 #include "platform/core/export.h"
 #include "platform/core/winmessages.h"
 
+#include <exception>
 #include <functional>
 
 // PostThreadMessage to a thread that has no message queue (never used the message layer, or ended).
@@ -31,6 +32,14 @@ PLAT_API DWORD WindowThreadId(HWND hwnd);
 
 // True on the thread that owns the QCoreApplication.
 PLAT_API bool IsGuiThread();
+
+// The GUI thread's message hooks, installed by the UI layer (null: none). The pre-dispatch
+// hook sees each posted message of a window before its procedure runs; true means handled (the
+// procedure does not run). The exception hook gets what a window procedure of a posted message
+// throws; without one it is printed. Install them on the GUI thread.
+using PreDispatchHook = bool (*)(MSG& msg);
+using ProcExceptionHook = void (*)(HWND hwnd, std::exception_ptr error);
+PLAT_API void SetGuiMessageHooks(PreDispatchHook preDispatch, ProcExceptionHook onException);
 
 } // namespace plat
 

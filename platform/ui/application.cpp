@@ -8,15 +8,42 @@
 #include <QtGui/QGuiApplication>
 
 #include <climits>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
+
 TApplication g_application;
+
+bool PreDispatch(MSG& msg)
+{
+  if (!g_application.OnMessage)
+    return false;
+  bool handled = false;
+  g_application.OnMessage(msg, handled);
+  return handled;
 }
+
+void ProcException(HWND hwnd, std::exception_ptr error)
+{
+  TComponent* sender = plat::FindForm(hwnd);
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    g_application.HandleException(sender ? sender : &g_application, e);
+  } catch (...) {
+    std::fprintf(stderr, "message procedure failed\n");
+  }
+}
+
+} // namespace
 
 TApplication* const Application = &g_application;
 
-TApplication::TApplication() = default;
+TApplication::TApplication()
+{
+  plat::SetGuiMessageHooks(PreDispatch, ProcException);
+}
 
 TApplication::~TApplication()
 {
@@ -89,6 +116,22 @@ void TApplication::UnhookMainWindow(int id)
       hooks_.erase(it);
       return;
     }
+}
+
+void TApplication::HandleException(TComponent* sender, const std::exception& error)
+{
+  if (!OnException) {
+    std::fprintf(stderr, "message procedure failed: %s\n", error.what());
+    return;
+  }
+  // Nothing may unwind through the event loop, the handler's own failure included.
+  try {
+    OnException(sender, error);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "exception handler failed: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "exception handler failed\n");
+  }
 }
 
 void TApplication::Shutdown()

@@ -7,11 +7,13 @@
 #include "platform/core/wintypes.h"
 #include "platform/ui/component.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
 class TForm;
+struct MSG;
 
 class PLAT_API TApplication : public TComponent {
 public:
@@ -48,6 +50,16 @@ public:
   using WindowHook = std::function<bool(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
   int HookMainWindow(WindowHook hook);
   void UnhookMainWindow(int id);
+
+  // Gets every exception that escapes a window procedure of a posted message on the GUI thread;
+  // sender is the form whose handle it was, else the application. Without a handler the
+  // exception is printed.
+  std::function<void(TComponent* sender, const std::exception& error)> OnException;
+  // Sees each posted message of a window on the GUI thread before its procedure; handled = true
+  // keeps it from the procedure.
+  std::function<void(MSG& msg, bool& handled)> OnMessage;
+  // Hands the exception to OnException (or prints it).
+  void HandleException(TComponent* sender, const std::exception& error);
 
   // Frees the owned forms while Qt still runs; the program calls it before its QApplication
   // goes (without it, forms left at exit are not freed, since Qt is gone by then).
