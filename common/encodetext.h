@@ -5,7 +5,8 @@
 //
 // The alphabets and the two offsets are settings: every party (clients, our test servers)
 // must use the same ones. The defaults below are this system's; a deployment that talks to
-// a server with other tables loads them from its settings file.
+// a server with other tables loads them from its settings file. Any thread may scramble while
+// another installs tables: each call works with one whole set, the old or the new.
 #pragma once
 
 #include <cstddef>

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -280,13 +281,21 @@ TEST(EncodeText, TablesFromASettingsFile)
 TEST(EncodeText, TablesChangeWhileOtherThreadsScramble)
 {
     DefaultTablesGuard guard;
-    const TEncodeTextTables a = TablesFor(0), b = TablesFor(2);
     const std::string plain = "1=1;2=1;13=9999;14=0000001;15=S;16=2330;17=B;18=575.00;94=AKVT;";
-    ASSERT_TRUE(SetEncodeTextTables(b));
-    const std::string underB = EncodeText(plain, 0, 0, 0);
-    ASSERT_TRUE(SetEncodeTextTables(a));
-    const std::string underA = EncodeText(plain, 0, 0, 0);
-    ASSERT_NE(underA, underB);
+    const auto withOffset = [](int offset) {
+        TEncodeTextTables t = DefaultEncodeTextTables();
+        t.Offset1 = offset;
+        t.Offset2 = -offset;
+        return t;
+    };
+    // The output for each offset modulo 67; the threads below install sets never seen before
+    // (offset + 67 * n), each giving one of these.
+    std::set<std::string> outputs;
+    for (int offset = 0; offset < EncodeTextAlphabetLength; ++offset) {
+        ASSERT_TRUE(SetEncodeTextTables(withOffset(offset)));
+        outputs.insert(EncodeText(plain, 0, 0, 0));
+    }
+    ASSERT_EQ(outputs.size(), 67u);
 
     std::atomic<bool> done{false};
     std::atomic<int> mixed{0};
@@ -294,21 +303,24 @@ TEST(EncodeText, TablesChangeWhileOtherThreadsScramble)
     for (int r = 0; r < 3; ++r)
         readers.emplace_back([&] {
             do {
-                const std::string out = EncodeText(plain, 0, 0, 0);
-                if (out != underA && out != underB)
+                if (outputs.count(EncodeText(plain, 0, 0, 0)) == 0)
                     ++mixed;
                 const TEncodeTextTables now = CurrentEncodeTextTables();
-                if (std::memcmp(&now, &a, sizeof now) != 0 && std::memcmp(&now, &b, sizeof now) != 0)
+                if (now.Offset1 + now.Offset2 != 0 ||
+                    std::memcmp(now.Alphabets, DefaultEncodeTextTables().Alphabets, sizeof now.Alphabets) != 0)
                     ++mixed;
             } while (!done.load());
         });
     int refused = 0;
-    for (int i = 0; i < 2000; ++i)
-        refused += SetEncodeTextTables(i % 2 ? a : b) ? 0 : 1;
+    for (int i = 0; i < 400; ++i)
+        refused += SetEncodeTextTables(withOffset(i + EncodeTextAlphabetLength)) ? 0 : 1;
     done = true;
     for (std::thread& t : readers)
         t.join();
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(mixed.load(), 0);
-    EXPECT_EQ(EncodeText(plain, 0, 0, 0), underA);
+    // Back to sets installed before.
+    ASSERT_TRUE(SetEncodeTextTables(withOffset(3 + 67)));
+    ASSERT_TRUE(SetEncodeTextTables(DefaultEncodeTextTables()));
+    EXPECT_EQ(EncodeText(std::string("A1,b"), 0, 0, 5), "WO,1");
 }
