@@ -1,5 +1,6 @@
 #include "common/connectmanager.h"
 
+#include "common/routinelog.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/clock.h"
 #include "platform/core/datetime.h"
@@ -158,38 +159,8 @@ std::string UnprotectSecret(const std::string& stored)
 
 // ---- The connection log -------------------------------------------------------------------
 
-struct TConnectManager::LogWriter {
-    std::mutex mutex;
-    int fd = -1;
-    std::string path;
-
-    ~LogWriter()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-    bool Switch(const std::string& file, bool truncate)
-    {
-        std::lock_guard lock(mutex);
-        if (fd >= 0 && file == path)
-            return true;
-        if (fd >= 0)
-            ::close(fd);
-        fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644);
-        path = fd >= 0 ? file : std::string();
-        return fd >= 0;
-    }
-
-    bool WriteLine(const std::string& text)
-    {
-        std::lock_guard lock(mutex);
-        if (fd < 0)
-            return false;
-        const std::string line = text + "\r\n";
-        return ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    }
-};
+// The header names the log only as LogWriter; it is a routine log file like the others.
+struct TConnectManager::LogWriter : TLogFile {};
 
 // ---- THostInfo ------------------------------------------------------------------------------
 
@@ -310,7 +281,7 @@ void TConnectManager::OpenLog()
     } catch (const std::exception&) {
         // The log works without its day stamp.
     }
-    if (!log_->Switch(folder + WeekdayLogName(), fresh))
+    if (!log_->SwitchFile(folder + WeekdayLogName(), fresh))
         return;
     if (fresh) {
         log_->WriteLine(Format("[Version=%s]", VersionText));

@@ -12,10 +12,10 @@
 #pragma once
 
 #include "common/connectmanager.h"
+#include "common/routinelog.h"
 #include "components/workthread.h"
 #include "quote/frameassembler.h"
 #include "quote/kernelformats.h"
-#include "quote/logfile.h"
 #include "quote/manager.h"
 #include "quote/namedlock.h"
 #include "quote/quotemanager.h"

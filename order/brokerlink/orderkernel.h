@@ -5,9 +5,9 @@
 #pragma once
 
 #include "common/bindings/bindingtypes.h"
+#include "common/routinelog.h"
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/linkconfig.h"
-#include "order/brokerlink/logfile.h"
 #include "order/brokerlink/orderlists.h"
 #include "order/brokerlink/parsedbody.h"
 
