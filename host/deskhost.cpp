@@ -13,6 +13,8 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtGui/QIcon>
+#include "platform/ui/qtapplication.h"
+
 #include <QtWidgets/QApplication>
 
 #include <exception>
@@ -73,7 +75,7 @@ int DeskHostMain(int argc, char** argv)
         channel.NotifyFirst();
         return ExitSecondInstance;
     }
-    QApplication app(argc, argv);
+    plat::QtApplication app(argc, argv);
     int rc = RunHost(&channel);
     Application->Shutdown();
     return rc;

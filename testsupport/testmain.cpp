@@ -1,5 +1,6 @@
 // Every test starts here: an offscreen Qt application on this thread, which becomes the GUI
 // thread of the message layer, the test kit's defaults, then the GoogleTest run.
+#include "platform/ui/qtapplication.h"
 #include "testsupport/testkit.h"
 
 #include <QtWidgets/QApplication>
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    plat::QtApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     plat::test::InitTestKit();
     const int rc = RUN_ALL_TESTS();
