@@ -12,11 +12,11 @@
 #pragma once
 
 #include "common/connectmanager.h"
+#include "common/manager.h"
 #include "common/routinelog.h"
 #include "components/workthread.h"
 #include "quote/frameassembler.h"
 #include "quote/kernelformats.h"
-#include "quote/manager.h"
 #include "quote/namedlock.h"
 #include "quote/quotemanager.h"
 #include "quote/quoterequests.h"

@@ -10,9 +10,9 @@
 // the registration lists in the relation blocks).
 #pragma once
 
+#include "common/manager.h"
 #include "common/records/quoterecords.h"
 #include "quote/decodequote.h"
-#include "quote/manager.h"
 #include "quote/memorytemp.h"
 #include "quote/namedlock.h"
 #include "quote/quotetypes.h"

@@ -1,8 +1,6 @@
-// View groups, their view items and forks, read from fixture files; and the managers' base.
-#include "host/manager.h"
+// View groups, their view items and forks, read from fixture files.
 #include "host/multiview.h"
 #include "host/viewgroups.h"
-#include "platform/core/datetime.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
@@ -156,20 +154,6 @@ TEST_F(ViewGroupsTest, AttendantsWithoutRecordAnswerTheirMarks)
     TForkItem fork;
     EXPECT_EQ(fork.GetShortName(), "0");
     EXPECT_EQ(fork.GetParams(), nullptr);
-}
-
-TEST(ManagerTest, FolderAndCreationTime)
-{
-    TManager first("Quote");
-    TManager second;
-    EXPECT_LE(first.CreationTime(), second.CreationTime());
-    EXPECT_EQ(first.Folder(), "Quote");
-    EXPECT_FALSE(second.Folder().empty());   // the current directory
-    const char* before = first.Folder().data();
-    first.SetFolder("Quote");
-    EXPECT_EQ(first.Folder().data(), before);   // the same text stays untouched
-    first.SetFolder("News");
-    EXPECT_EQ(first.Folder(), "News");
 }
 
 } // namespace

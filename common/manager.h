@@ -8,7 +8,7 @@
 
 class TManager {
 public:
-    // Creation time now; the folder set through SetFolder.
+    // Creation time now; the folder set through SetFolder (the base's own, as in construction).
     explicit TManager(const std::string& folder);
     // Creation time now; the folder is the process's current directory.
     TManager();

@@ -1,6 +1,7 @@
-#include "host/manager.h"
+#include "common/manager.h"
 
 #include <filesystem>
+#include <system_error>
 
 TManager::TManager(const std::string& folder)
     : FCreationTime(Now())
