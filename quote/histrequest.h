@@ -1,29 +1,11 @@
-// THistRequest: what a window asks of a symbol's history through OpenHistData, and the history
-// request frame built from it and from what the store's history record already holds.
+// The history request frame built from what a window asks through OpenHistData (records::
+// THistRequest) and from what the store's history record already holds; the request's flag bits.
 #pragma once
 
-#include "common/records/recordtypes.h"
+#include "common/records/quoterecords.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
-
-namespace records {
-
-// The history request (32 bytes, little-endian).
-struct THistRequest {
-    TSymbolKey Key;          // 0: exchange, sub-exchange, code
-    std::uint8_t Kind;       // 24: 0 ticks; 1, 5 bars counted back; 2-4, 6-8 periods of years
-    std::uint8_t Reserved;   // 25: 0
-    std::uint16_t Period;    // 26: bar period count (1 for ticks), sent as is
-    std::uint32_t Flags;     // 28: THistRequestFlags, count in bits 16-30
-};
-static_assert(sizeof(THistRequest) == 32);
-static_assert(offsetof(THistRequest, Kind) == 24);
-static_assert(offsetof(THistRequest, Period) == 26);
-static_assert(offsetof(THistRequest, Flags) == 28);
-
-} // namespace records
 
 // Bits of THistRequest::Flags.
 enum THistRequestFlags : std::uint32_t {

@@ -1,42 +1,14 @@
 // The store's handlers of the log-in results (format 14) and of the user name (format 17), and
-// the account-information block they fill, which QuoteAccountInfo hands out.
+// the account-information block they fill (records::TQuoteAccountInfo), which QuoteAccountInfo
+// hands out.
 #pragma once
 
-#include "quote/quotetypes.h"
+#include "common/records/quoterecords.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class TQuoteManager;
-
-namespace records {
-
-// The account information: the log-in record LoginServer received (password cleared), then
-// the tokens of the accepted log-in as the server sent them, and the user name.
-struct TQuoteAccountInfo {
-    TQuoteLoginRecord Login;   // 0
-    std::int32_t Value2;       // 164: token 2
-    std::int32_t Value5;       // 168: token 5
-    std::int32_t Value6;       // 172: token 6
-    std::int32_t Value7;       // 176: token 7
-    std::int32_t Value10;      // 180: token 10
-    std::int32_t Value11;      // 184: token 11
-    char Text8[16];            // 188: token 8
-    char Text15[16];           // 204: token 15
-    char Text16[16];           // 220: token 16
-    std::int16_t Value17;      // 236: token 17, 2 when absent or 0
-    std::int32_t Upgrade;      // 240: token 18 "upgrd=<n>", 0 otherwise
-    char UserName[24];         // 244: format 17 "usrna"; emptied by an accepted log-in
-};
-static_assert(sizeof(TQuoteAccountInfo) == 268);
-static_assert(offsetof(TQuoteAccountInfo, Value2) == 164);
-static_assert(offsetof(TQuoteAccountInfo, Text8) == 188);
-static_assert(offsetof(TQuoteAccountInfo, Value17) == 236);
-static_assert(offsetof(TQuoteAccountInfo, Upgrade) == 240);
-static_assert(offsetof(TQuoteAccountInfo, UserName) == 244);
-
-} // namespace records
 
 // The tokens of an accepted log-in ("," separated as strtok takes them: empty items do not
 // count) into the account information; returns token 9, the server's date (0 when absent).

@@ -1,7 +1,8 @@
-// PriceLink's own messages, the update-list entry of the real-time ring, the registration list
-// of windows and the log-in record.
+// PriceLink's own messages, the update-list entry of the real-time ring and the registration
+// list of windows. The log-in record lives with the other quote records.
 #pragma once
 
+#include "common/records/quoterecords.h"
 #include "platform/core/winmessages.h"
 
 #include <cstddef>
@@ -39,21 +40,3 @@ static_assert(offsetof(TRealTimeEntry, Ids) == 4);
 
 // Windows registered for one kind of notice; no window twice.
 using TWindowList = std::vector<HWND>;
-
-namespace records {
-
-// The log-in record the log-in module hands to LoginServer (164 bytes, NUL-terminated texts).
-struct TQuoteLoginRecord {
-    char UserId[96];
-    char Password[24];
-    char Software[8];
-    char Version[16];
-    char Company[10];
-    char Branch[10];
-};
-static_assert(sizeof(TQuoteLoginRecord) == 164);
-static_assert(offsetof(TQuoteLoginRecord, Password) == 96);
-static_assert(offsetof(TQuoteLoginRecord, Company) == 144);
-static_assert(offsetof(TQuoteLoginRecord, Branch) == 154);
-
-} // namespace records

@@ -1,8 +1,10 @@
 // Types that the entry points of the bound libraries mention. Records and objects that another
 // part of the system defines are only named here, so that every entry point keeps its exact
-// signature without this header pulling in their definitions.
+// signature without this header pulling in their definitions; the quote records are plain
+// structs that callers fill in or read, and come whole.
 #pragma once
 
+#include "common/records/quoterecords.h"
 #include "platform/core/wintypes.h"
 
 #include <cstddef>
@@ -37,20 +39,12 @@ struct TSectionTable;     // one section table of TicketPrefs' repository
 struct TAG_BUTTON_DATA;   // one button record of TicketPrefs
 struct KMWCOLOR;          // TicketPrefs' colour record
 
-// Records owned by the service libraries, read in place by their callers.
+// Other records owned by the service libraries, read in place by their callers.
 namespace records {
-struct TQuoteSymbolRecord;   // PriceLink's symbol record
-struct TSymbolKey;           // 24-byte symbol key
-struct TQuoteLoginRecord;    // 164-byte quote log-in record
-struct TExchClassEntry;
-struct TExchClassKey;
 struct TTickBeatEntry;
-struct TRelInfoRecord;
 struct TDividendRecord;
 struct TBillboardRecord;
 struct TBoardContentsEntry;
-struct TBoardKey;
-struct THistRequest;
 struct THistRecord;
 struct TNewsHeader;
 struct TSymbolFieldDef;
@@ -58,7 +52,6 @@ struct THintGroupHead;
 struct TOtcSymbolRecord;
 struct TAboardRecord;
 struct TPriceTableRecord;
-struct TExchangeCodeKey;     // {i32 exchange, code} key of the margin and price-table look-ups
 struct TOrderLoginRecord;    // 81-byte order log-in record
 struct AccountHeader;        // 33-byte account key {branch, account, type}
 struct AccountRecord;

@@ -1,6 +1,8 @@
 // Records of PriceLink's quote store that other libraries read in place: the 1000-byte symbol
 // record with its relation block, the time-zone and exchange-class entries the relation block
-// points to, and the relation-info record with its members.
+// points to, and the relation-info record with its members; and the records and keys that
+// callers of PriceLink's entry points fill in or read (log-in, account information, history
+// request, look-up keys).
 //
 // The symbol record's byte image is also the record of the symbol files "Exchange%02d.dat";
 // its one pointer (the relation block) is the record's last field and means nothing on disk.
@@ -308,5 +310,82 @@ static_assert(offsetof(TRelInfoRecord, UnderlyingKey) == 80);
 static_assert(offsetof(TRelInfoRecord, UnderlyingPrice) == 104);
 static_assert(offsetof(TRelInfoRecord, Underlying) == 112);
 static_assert(offsetof(TRelInfoRecord, Members) == 120);
+
+// ---- What callers of PriceLink's entry points fill in or read -------------------------------
+
+// The log-in record the log-in module hands to LoginServer (164 bytes, NUL-terminated texts).
+struct TQuoteLoginRecord {
+    char UserId[96];
+    char Password[24];
+    char Software[8];
+    char Version[16];
+    char Company[10];
+    char Branch[10];
+};
+static_assert(sizeof(TQuoteLoginRecord) == 164);
+static_assert(offsetof(TQuoteLoginRecord, Password) == 96);
+static_assert(offsetof(TQuoteLoginRecord, Company) == 144);
+static_assert(offsetof(TQuoteLoginRecord, Branch) == 154);
+
+// The account information: the log-in record LoginServer received (password cleared), then
+// the tokens of the accepted log-in as the server sent them, and the user name.
+struct TQuoteAccountInfo {
+    TQuoteLoginRecord Login;   // 0
+    std::int32_t Value2;       // 164: token 2
+    std::int32_t Value5;       // 168: token 5
+    std::int32_t Value6;       // 172: token 6
+    std::int32_t Value7;       // 176: token 7
+    std::int32_t Value10;      // 180: token 10
+    std::int32_t Value11;      // 184: token 11
+    char Text8[16];            // 188: token 8
+    char Text15[16];           // 204: token 15
+    char Text16[16];           // 220: token 16
+    std::int16_t Value17;      // 236: token 17, 2 when absent or 0
+    std::int32_t Upgrade;      // 240: token 18 "upgrd=<n>", 0 otherwise
+    char UserName[24];         // 244: format 17 "usrna"; emptied by an accepted log-in
+};
+static_assert(sizeof(TQuoteAccountInfo) == 268);
+static_assert(offsetof(TQuoteAccountInfo, Value2) == 164);
+static_assert(offsetof(TQuoteAccountInfo, Text8) == 188);
+static_assert(offsetof(TQuoteAccountInfo, Value17) == 236);
+static_assert(offsetof(TQuoteAccountInfo, Upgrade) == 240);
+static_assert(offsetof(TQuoteAccountInfo, UserName) == 244);
+
+// The history request a window hands to OpenHistData (32 bytes, little-endian).
+struct THistRequest {
+    TSymbolKey Key;          // 0: exchange, sub-exchange, code
+    std::uint8_t Kind;       // 24: 0 ticks; 1, 5 bars counted back; 2-4, 6-8 periods of years
+    std::uint8_t Reserved;   // 25: 0
+    std::uint16_t Period;    // 26: bar period count (1 for ticks), sent as is
+    std::uint32_t Flags;     // 28: THistRequestFlags, count in bits 16-30
+};
+static_assert(sizeof(THistRequest) == 32);
+static_assert(offsetof(THistRequest, Kind) == 24);
+static_assert(offsetof(THistRequest, Period) == 26);
+static_assert(offsetof(THistRequest, Flags) == 28);
+
+// Argument of ExchangeInfo: an exchange and a class text ("-" the exchange's default class;
+// empty: any class).
+struct TExchClassKey {
+    std::int32_t Exchange;
+    char ClassText[8];
+};
+static_assert(sizeof(TExchClassKey) == 12);
+
+// Argument of OpenAboardData and OpenPriceTable.
+struct TExchangeCodeKey {
+    std::int32_t Exchange;
+    char Code[20];
+};
+static_assert(sizeof(TExchangeCodeKey) == 24);
+
+// Argument of FindBoardContent: exchange, board type and the two board numbers.
+struct TBoardKey {
+    std::int32_t Exchange;
+    std::int32_t Type;
+    std::int32_t Group;
+    std::int32_t Id;
+};
+static_assert(sizeof(TBoardKey) == 16);
 
 } // namespace records
