@@ -157,11 +157,6 @@ std::string UnprotectSecret(const std::string& stored)
 
 } // namespace
 
-// ---- The connection log -------------------------------------------------------------------
-
-// The header names the log only as LogWriter; it is a routine log file like the others.
-struct TConnectManager::LogWriter : TLogFile {};
-
 // ---- THostInfo ------------------------------------------------------------------------------
 
 void THostInfo::SetAddresses(const std::vector<std::string>& resolved)
@@ -246,7 +241,7 @@ bool TProxyInfo::SaveToFile() const
 TConnectManager::TConnectManager(const std::string& hostListFolder, const std::string& logRoot)
     : appPath_(IncludeTrailingPathDelimiter(hostListFolder)),
       logPath_(IncludeTrailingPathDelimiter(logRoot)),
-      log_(std::make_unique<LogWriter>())
+      log_(std::make_unique<TLogFile>())
 {
     TempHost = THostInfo();
     OpenLog();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class TLogFile;
 namespace plat {
 class TcpSocket;
 }
@@ -165,7 +166,6 @@ public:
     TConnectError OnConnectError;
 
 private:
-    struct LogWriter;
 
     void OpenLog();
     bool StartupWinsock();
@@ -186,7 +186,7 @@ private:
     std::string appPath_;
     std::string proxyPath_;
     std::string logPath_;
-    std::unique_ptr<LogWriter> log_;
+    std::unique_ptr<TLogFile> log_;
 
     mutable std::mutex socketMutex_;   // guards socket_ and connectedIP_
     std::shared_ptr<plat::TcpSocket> socket_;
