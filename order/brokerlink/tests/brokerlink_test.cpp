@@ -107,8 +107,10 @@ protected:
             FreeLibrary(lib_);
         }
         DestroyWindow(window_);
-        // Every thread of the library is gone once it is unloaded.
-        EXPECT_EQ(ThreadCount(), baseThreads_);
+        // Every thread of the library is gone once it is unloaded. A joined thread can stay
+        // listed in /proc for a moment after it ended, so give the list time to settle.
+        EXPECT_TRUE(PumpUntil([&] { return ThreadCount() == baseThreads_; }))
+            << ThreadCount() << " threads, " << baseThreads_ << " before the library was loaded";
     }
 
     template <typename F>
