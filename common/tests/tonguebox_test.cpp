@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The conversion specifications of a printf format, in order ("%s%d" for "a %s b %d").
+// The conversions of a printf format (its % places), in order ("%s%d" for "a %s b %d").
 std::string Placeholders(const char* text)
 {
     std::string out;
