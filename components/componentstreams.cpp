@@ -3,6 +3,7 @@
 #include "components/align.h"
 #include "platform/core/streams.h"
 #include "platform/core/textcodec.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/colors.h"
 
 #include <QtWidgets/QWidget>
@@ -302,47 +303,16 @@ private:
 
 // ---- text form ----
 
-// Decodes one UTF-8 sequence at s[i]; an invalid byte comes back as itself (negated).
+// Decodes one UTF-8 sequence at s[i]; an invalid byte comes back as itself (negated), so the
+// text form writes the raw byte rather than the stand-in code point the decoder gives it.
 long DecodeUtf8(const std::string& s, size_t& i)
 {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  auto cont = [&](size_t k) { return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int len = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
-  for (int k = 1; k < len; ++k)
-    if (!cont(i + k))
-      len = 0;
-  if (len == 0) {
-    ++i;
+  const size_t start = i;
+  const char32_t cp = plat::DecodeUtf8(s, i);
+  const auto b0 = static_cast<unsigned char>(s[start]);
+  if (i - start == 1 && b0 >= 0x80)
     return -static_cast<long>(b0);
-  }
-  long cp = b0 & (0x7F >> len);
-  for (int k = 1; k < len; ++k)
-    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  i += len;
-  return cp;
-}
-
-void AppendUtf8(std::string& out, long cp)
-{
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  return static_cast<long>(cp);
 }
 
 // 'text' with quotes doubled; characters outside printable ASCII as #code (the Unicode code
@@ -643,7 +613,7 @@ private:
             cp = cp * 10 + (t_[p_++] - '0');
           if (p_ == digits || cp > 0x10FFFF)
             Fail("Invalid character code");
-          AppendUtf8(out, cp);
+          plat::AppendUtf8(out, static_cast<char32_t>(cp));
         }
       }
       if (!any)

@@ -1,6 +1,7 @@
 #include "platform/core/sysutils.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,13 +29,10 @@ const TFormatSettings& FormatSettings()
     return settings;
 }
 
-namespace {
-
 // ---------------------------------------------------------------------------------------------
 // UTF-8 helpers
 
-// Decodes the code point at s[i]; an invalid byte decodes as itself plus 0xDC00 and moves one.
-char32_t DecodeAt(std::string_view s, size_t& i)
+char32_t plat::DecodeUtf8(std::string_view s, size_t& i)
 {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) {
@@ -62,7 +60,7 @@ char32_t DecodeAt(std::string_view s, size_t& i)
     return cp;
 }
 
-void AppendUtf8(std::string& out, char32_t cp)
+void plat::AppendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -80,6 +78,8 @@ void AppendUtf8(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+namespace {
 
 size_t CharCount(std::string_view s)
 {
@@ -136,12 +136,12 @@ std::string MapCase(const std::string& s, Map map)
     size_t i = 0;
     while (i < s.size()) {
         const size_t start = i;
-        const char32_t cp = DecodeAt(s, i);
+        const char32_t cp = plat::DecodeUtf8(s, i);
         const char32_t mapped = map(cp);
         if (mapped == cp)
             out.append(s, start, i - start);
         else
-            AppendUtf8(out, mapped);
+            plat::AppendUtf8(out, mapped);
     }
     return out;
 }
@@ -166,8 +166,8 @@ int AnsiCompare(const std::string& a, const std::string& b, bool caseSensitive)
     size_t j = 0;
     int caseTie = 0;
     while (i < a.size() && j < b.size()) {
-        const char32_t ca = DecodeAt(a, i);
-        const char32_t cb = DecodeAt(b, j);
+        const char32_t ca = plat::DecodeUtf8(a, i);
+        const char32_t cb = plat::DecodeUtf8(b, j);
         const auto ka = PrimaryKey(ca);
         const auto kb = PrimaryKey(cb);
         if (ka != kb)
@@ -799,7 +799,7 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
             if (a.kind() == FormatArg::Kind::Char)
                 body = std::string(1, static_cast<char>(a.AsInt()));
             else if (a.kind() == FormatArg::Kind::Int && a.AsInt() >= 0 && a.AsInt() <= 0x10FFFF)
-                AppendUtf8(body, static_cast<char32_t>(a.AsInt()));
+                plat::AppendUtf8(body, static_cast<char32_t>(a.AsInt()));
             else if (a.kind() == FormatArg::Kind::String && CharCount(a.AsString()) == 1)
                 body = std::string(a.AsString());
             else
