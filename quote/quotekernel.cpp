@@ -42,6 +42,23 @@ bool RemoveWindow(TWindowList& list, HWND window)
     return true;
 }
 
+// A symbol's two window lists: where each hangs, the subscription kind the server knows it by
+// and the relation block's mark that the server was asked.
+struct TSymbolListKind {
+    TWindowList* (*List)(const TQuoteSymbolRecord*);
+    int Kind;
+    std::uint8_t records::TSymbolRelation::*Subscribed;
+};
+
+constexpr TSymbolListKind QuoteListKind{&TQuoteManager::QuoteList, 1, &records::TSymbolRelation::QuoteSubscribed};
+constexpr TSymbolListKind BidAskListKind{&TQuoteManager::BidAskList, 2, &records::TSymbolRelation::BidAskSubscribed};
+constexpr const TSymbolListKind* SymbolListKinds[] = {&QuoteListKind, &BidAskListKind};
+
+const TSymbolListKind& SymbolListKind(bool bidAsk)
+{
+    return bidAsk ? BidAskListKind : QuoteListKind;
+}
+
 } // namespace
 
 TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
@@ -257,76 +274,60 @@ DWORD TQuoteKernel::FrameThreadId() const
 
 void TQuoteKernel::RegisterSymbol(HWND window, TQuoteSymbolRecord* symbol)
 {
-    if (!window || !symbol || !symbol->Relation)
-        return;
-    TLockGuard lock(symbolLock_);
-    if (!lock)
-        return;
-    TWindowList* list = TQuoteManager::QuoteList(symbol);
-    if (list && AddWindow(*list, window) && !symbol->Relation->QuoteSubscribed) {
-        SubscribeSymbol(symbol, 1, 0);
-        symbol->Relation->QuoteSubscribed = 1;
-    }
+    ChangeSymbolWindow(window, symbol, false, true);
 }
 
 void TQuoteKernel::UnregisterSymbol(HWND window, TQuoteSymbolRecord* symbol)
 {
-    if (!window || !symbol || !symbol->Relation)
-        return;
-    TLockGuard lock(symbolLock_);
-    if (!lock)
-        return;
-    TWindowList* list = TQuoteManager::QuoteList(symbol);
-    if (list && RemoveWindow(*list, window) && list->empty()) {
-        SubscribeSymbol(symbol, 1, -1);
-        symbol->Relation->QuoteSubscribed = 0;
-        // The tick history's released mark belongs to the history records, which the
-        // history part of the store attaches to the relation block.
-    }
+    // The tick history's released mark belongs to the history records, which the history part
+    // of the store attaches to the relation block.
+    ChangeSymbolWindow(window, symbol, false, false);
 }
 
 void TQuoteKernel::RegisterBidAsk(HWND window, TQuoteSymbolRecord* symbol)
 {
-    if (!window || !symbol || !symbol->Relation)
-        return;
-    TLockGuard lock(symbolLock_);
-    if (!lock)
-        return;
-    TWindowList* list = TQuoteManager::BidAskList(symbol);
-    if (list && AddWindow(*list, window) && !symbol->Relation->BidAskSubscribed) {
-        SubscribeSymbol(symbol, 2, 0);
-        symbol->Relation->BidAskSubscribed = 1;
-    }
+    ChangeSymbolWindow(window, symbol, true, true);
 }
 
 void TQuoteKernel::UnregisterBidAsk(HWND window, TQuoteSymbolRecord* symbol)
 {
+    ChangeSymbolWindow(window, symbol, true, false);
+}
+
+// The first window on a list subscribes the symbol; the last one off unsubscribes it.
+void TQuoteKernel::ChangeSymbolWindow(HWND window, TQuoteSymbolRecord* symbol, bool bidAsk, bool add)
+{
     if (!window || !symbol || !symbol->Relation)
         return;
     TLockGuard lock(symbolLock_);
     if (!lock)
         return;
-    TWindowList* list = TQuoteManager::BidAskList(symbol);
-    if (list && RemoveWindow(*list, window) && list->empty()) {
-        SubscribeSymbol(symbol, 2, -1);
-        symbol->Relation->BidAskSubscribed = 0;
+    const TSymbolListKind& k = SymbolListKind(bidAsk);
+    TWindowList* list = k.List(symbol);
+    if (!list)
+        return;
+    std::uint8_t& subscribed = symbol->Relation->*k.Subscribed;
+    if (add) {
+        if (AddWindow(*list, window) && !subscribed) {
+            SubscribeSymbol(symbol, k.Kind, 0);
+            subscribed = 1;
+        }
+    } else if (RemoveWindow(*list, window) && list->empty()) {
+        SubscribeSymbol(symbol, k.Kind, -1);
+        subscribed = 0;
     }
 }
 
-namespace {
-
-const TNamedLock* LockOf(const TNamedLock* const (&locks)[TQuoteKernel::wkCount], TQuoteKernel::TWindowKind kind)
-{
-    return kind >= 0 && kind < TQuoteKernel::wkCount ? locks[kind] : nullptr;
-}
-
-} // namespace
-
-void TQuoteKernel::RegisterWindow(TWindowKind kind, HWND window)
+const TNamedLock* TQuoteKernel::WindowLock(TWindowKind kind) const
 {
     const TNamedLock* const locks[wkCount] = {&reqStatLock_, &utilityLock_, &exchLock_, &acctLock_,
                                               &relationLock_, &messageLock_, &billboardLock_};
-    const TNamedLock* l = LockOf(locks, kind);
+    return kind >= 0 && kind < wkCount ? locks[kind] : nullptr;
+}
+
+void TQuoteKernel::RegisterWindow(TWindowKind kind, HWND window)
+{
+    const TNamedLock* l = WindowLock(kind);
     if (!window || !l)
         return;
     TLockGuard lock(*l);
@@ -336,9 +337,7 @@ void TQuoteKernel::RegisterWindow(TWindowKind kind, HWND window)
 
 void TQuoteKernel::UnregisterWindow(TWindowKind kind, HWND window)
 {
-    const TNamedLock* const locks[wkCount] = {&reqStatLock_, &utilityLock_, &exchLock_, &acctLock_,
-                                              &relationLock_, &messageLock_, &billboardLock_};
-    const TNamedLock* l = LockOf(locks, kind);
+    const TNamedLock* l = WindowLock(kind);
     if (!window || !l)
         return;
     TLockGuard lock(*l);
@@ -348,9 +347,10 @@ void TQuoteKernel::UnregisterWindow(TWindowKind kind, HWND window)
 
 void TQuoteKernel::PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam)
 {
-    const TNamedLock* const locks[wkCount] = {&reqStatLock_, &utilityLock_, &exchLock_, &acctLock_,
-                                              &relationLock_, &messageLock_, &billboardLock_};
-    TLockGuard lock(*locks[kind]);
+    const TNamedLock* l = WindowLock(kind);
+    if (!l)
+        return;
+    TLockGuard lock(*l);
     if (!lock)
         return;
     const UINT message = kind == wkRequestStatus ? WM_QUOTEREQSTAT : WM_QUOTEUPDATE;
@@ -365,7 +365,7 @@ void TQuoteKernel::PostToSymbolList(TQuoteSymbolRecord* symbol, bool bidAsk, WPA
     TLockGuard lock(symbolLock_);
     if (!lock)
         return;
-    const TWindowList* list = bidAsk ? TQuoteManager::BidAskList(symbol) : TQuoteManager::QuoteList(symbol);
+    const TWindowList* list = SymbolListKind(bidAsk).List(symbol);
     if (!list)
         return;
     for (HWND w : *list)
@@ -386,15 +386,12 @@ void TQuoteKernel::ResubscribeAll()
                 continue;
             r->Relation->QuoteSubscribed = 0;
             r->Relation->BidAskSubscribed = 0;
-            const TWindowList* quotes = TQuoteManager::QuoteList(r);
-            if (quotes && !quotes->empty()) {
-                SubscribeSymbol(r, 1, 0);
-                r->Relation->QuoteSubscribed = 1;
-            }
-            const TWindowList* bidAsk = TQuoteManager::BidAskList(r);
-            if (bidAsk && !bidAsk->empty()) {
-                SubscribeSymbol(r, 2, 0);
-                r->Relation->BidAskSubscribed = 1;
+            for (const TSymbolListKind* k : SymbolListKinds) {
+                const TWindowList* list = k->List(r);
+                if (list && !list->empty()) {
+                    SubscribeSymbol(r, k->Kind, 0);
+                    r->Relation->*k->Subscribed = 1;
+                }
             }
         }
     }
@@ -422,12 +419,10 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
             TLockGuard lock(symbolLock_);
             if (!lock)
                 break;
-            const TWindowList* quotes = TQuoteManager::QuoteList(symbol);
-            if (quotes && symbol->Relation->QuoteSubscribed)
-                SubscribeSymbol(symbol, 1, 0);
-            const TWindowList* bidAsk = TQuoteManager::BidAskList(symbol);
-            if (bidAsk && symbol->Relation->BidAskSubscribed)
-                SubscribeSymbol(symbol, 2, 0);
+            for (const TSymbolListKind* k : SymbolListKinds) {
+                if (k->List(symbol) && symbol->Relation->*k->Subscribed)
+                    SubscribeSymbol(symbol, k->Kind, 0);
+            }
             break;
         }
         {

@@ -157,6 +157,10 @@ private:
 
     // Notice dispatcher (notice thread).
     void DispatchNotice(WPARAM wParam, LPARAM lParam);
+    // Symbol and window registrations (under the list's lock).
+    void ChangeSymbolWindow(HWND window, records::TQuoteSymbolRecord* symbol, bool bidAsk, bool add);
+    const TNamedLock* WindowLock(TWindowKind kind) const;   // null for an unknown kind
+
     void PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam);
     void PostToSymbolList(records::TQuoteSymbolRecord* symbol, bool bidAsk, WPARAM wParam, LPARAM lParam);
     void ResubscribeAll();
