@@ -1,6 +1,7 @@
 #include "testsupport/orderserver.h"
 
 #include "common/encodetext.h"
+#include "testsupport/loopbackpeer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -248,15 +249,7 @@ void OrderServer::AcceptLoop()
 
 void OrderServer::ReadLoop(std::shared_ptr<plat::TcpSocket> socket)
 {
-    std::string pending;
-    char buffer[4096];
-    for (;;) {
-        const int got = socket->Receive(buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        pending.append(buffer, static_cast<std::size_t>(got));
-        Consume(pending);
-    }
+    ReceiveUntilClosed(*socket, [this](std::string& pending) { Consume(pending); });
     {
         std::lock_guard lock(mutex_);
         if (client_ == socket)

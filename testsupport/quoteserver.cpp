@@ -2,6 +2,7 @@
 
 #include "common/encodetext.h"
 #include "platform/net/socket.h"
+#include "testsupport/loopbackpeer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -280,15 +281,7 @@ void QuoteServer::AcceptLoop()
 
 void QuoteServer::ReadLoop(std::shared_ptr<TcpSocket> socket)
 {
-    std::string pending;
-    char buffer[4096];
-    for (;;) {
-        const int got = socket->Receive(buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        pending.append(buffer, static_cast<std::size_t>(got));
-        Parse(pending);
-    }
+    ReceiveUntilClosed(*socket, [this](std::string& pending) { Parse(pending); });
     std::lock_guard lock(mutex_);
     if (client_ == socket)
         client_.reset();
