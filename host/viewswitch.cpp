@@ -94,6 +94,27 @@ TLibFunctions* FunctionsOf(TLibInfo* entry)
     return entry ? entry->GetFunctions() : nullptr;
 }
 
+// Hands each record of the view still without a window the first window in the pool of the
+// record's class; that window leaves the pool and joins the live ones.
+void TakeByClass(const TChildForms& view, std::vector<std::unique_ptr<TChildForm>>& pool,
+                 std::vector<QPointer<TForm>>& live, bool fromSleep)
+{
+    for (int i = 0; i < view.Count(); ++i) {
+        TChildForm* r = view.Get(i);
+        if (r->Form)
+            continue;
+        for (auto it = pool.begin(); it != pool.end(); ++it)
+            if ((*it)->Form && WindowClassName((*it)->Form) == r->ClassName) {
+                r->Form = (*it)->Form;
+                if (fromSleep)
+                    r->FromSleep = true;
+                live.push_back(r->Form);
+                pool.erase(it);
+                break;
+            }
+    }
+}
+
 } // namespace
 
 void TVantoro::SwitchView(TViewItem* item)
@@ -139,32 +160,9 @@ void TVantoro::SwitchView(TViewItem* item)
                 }
         }
         // Pass 2: a window of the same class from the previous view.
-        for (int i = 0; i < count; ++i) {
-            TChildForm* r = CurrentView->Get(i);
-            if (r->Form)
-                continue;
-            for (auto it = FOutgoingChildren.begin(); it != FOutgoingChildren.end(); ++it)
-                if ((*it)->Form && WindowClassName((*it)->Form) == r->ClassName) {
-                    r->Form = (*it)->Form;
-                    FLiveChildren.push_back(r->Form);
-                    FOutgoingChildren.erase(it);
-                    break;
-                }
-        }
+        TakeByClass(*CurrentView, FOutgoingChildren, FLiveChildren, false);
         // Pass 3: a sleeping window of the same class.
-        for (int i = 0; i < count; ++i) {
-            TChildForm* r = CurrentView->Get(i);
-            if (r->Form)
-                continue;
-            for (auto it = FSleepingChildren.begin(); it != FSleepingChildren.end(); ++it)
-                if ((*it)->Form && WindowClassName((*it)->Form) == r->ClassName) {
-                    r->Form = (*it)->Form;
-                    r->FromSleep = true;
-                    FLiveChildren.push_back(r->Form);
-                    FSleepingChildren.erase(it);
-                    break;
-                }
-        }
+        TakeByClass(*CurrentView, FSleepingChildren, FLiveChildren, true);
         // Pass 4: new windows for what is still missing.
         for (int i = 0; i < count; ++i) {
             TChildForm* r = CurrentView->Get(i);
