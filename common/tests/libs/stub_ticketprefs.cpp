@@ -1,22 +1,4 @@
-// Stand-in for TicketPrefs in binding tests: every export of its list, answering recognisable values.
-// Loading it appends "TicketPrefs" to the environment variable VANTORO_TEST_LOAD_LOG, so that a test
-// can see in which order libraries were loaded.
+// Stand-in for TicketPrefs in binding tests: every export of its list, logging its load.
 #define VN_STUB_NAME "TicketPrefs"
 #define VN_LIST "common/bindings/ticketprefs_exports.def"
-#include "common/bindings/stubexports.inc"
-#undef VN_LIST
-
-#include <cstdlib>
-#include <string>
-
-namespace {
-
-__attribute__((constructor)) void LogLoad()
-{
-    const char* log = std::getenv("VANTORO_TEST_LOAD_LOG");
-    std::string text = log ? log : "";
-    text += VN_STUB_NAME ";";
-    setenv("VANTORO_TEST_LOAD_LOG", text.c_str(), 1);
-}
-
-} // namespace
+#include "common/tests/libs/stub_common.inc"
