@@ -34,123 +34,84 @@ bool Is(const char* a, const char* b)
     return a && std::strcmp(a, b) == 0;
 }
 
-#define VN_FIND(ret, name, params, args)                      \
-    if (std::strcmp(entry, #name) == 0)                       \
-        return reinterpret_cast<void*>(VN_NS::name);
-#define VN_COUNT(ret, name, params, args) count += VN_NS::name ? 1 : 0;
+// Calls visit(name, pointer) for every entry point of the library that the common wrapper
+// binds, in binding order, with what this module's pointer holds; nothing for a library no
+// module binds.
+template <typename Visit>
+void ForEachBound(const char* library, Visit&& visit)
+{
+#define VN_EACH(ret, name, params, args) visit(#name, reinterpret_cast<void*>(VN_NS::name));
+    if (Is(library, "DeskApi")) {
+#define VN_NS deskapi
+#define VN_LIST "common/bindings/deskapi_exports.def"
+#include "common/bindings/bound.inc"
+#undef VN_LIST
+#undef VN_NS
+    } else if (Is(library, "TongueBox")) {
+#define VN_NS tonguebox
+#define VN_LIST "common/bindings/tonguebox_exports.def"
+#include "common/bindings/bound.inc"
+#undef VN_LIST
+#undef VN_NS
+    } else if (Is(library, "PriceLink")) {
+#define VN_NS pricelink
+#define VN_LIST "common/bindings/pricelink_exports.def"
+#include "common/bindings/bound.inc"
+#undef VN_LIST
+#undef VN_NS
+    } else if (Is(library, "BrokerLink")) {
+#define VN_NS brokerlink
+#define VN_LIST "common/bindings/brokerlink_exports.def"
+#include "common/bindings/bound.inc"
+#undef VN_LIST
+#undef VN_NS
+    } else if (Is(library, "TierFill")) {
+#define VN_NS tierfill
+#define VN_LIST "common/bindings/tierfill_exports.def"
+#include "common/bindings/bound.inc"
+#undef VN_LIST
+#undef VN_NS
+    } else if (Is(library, "TicketPrefs")) {
+#define VN_NS ticketprefs
+#define VN_LIST "common/bindings/ticketprefs_exports.def"
+#include "common/bindings/bound.inc"
+#undef VN_LIST
+#undef VN_NS
+    } else if (Is(library, "BookKeep")) {
+#define VN_NS bookkeep
+#define VN_LIST "common/bindings/bookkeep_exports.def"
+#include "common/bindings/bound.inc"
+#undef VN_LIST
+#undef VN_NS
+    } else if (Is(library, "TicketKit")) {
+#define VN_NS ticketkit
+#define VN_LIST "common/bindings/ticketkit_exports.def"
+#include "common/bindings/bound.inc"
+#undef VN_LIST
+#undef VN_NS
+    }
+#undef VN_EACH
+}
 
 void* FindPointer(const char* library, const char* entry)
 {
     if (!library || !entry)
         return nullptr;
-#define VN_EACH VN_FIND
-    if (Is(library, "DeskApi")) {
-#define VN_NS deskapi
-#define VN_LIST "common/bindings/deskapi_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "TongueBox")) {
-#define VN_NS tonguebox
-#define VN_LIST "common/bindings/tonguebox_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "PriceLink")) {
-#define VN_NS pricelink
-#define VN_LIST "common/bindings/pricelink_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "BrokerLink")) {
-#define VN_NS brokerlink
-#define VN_LIST "common/bindings/brokerlink_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "TierFill")) {
-#define VN_NS tierfill
-#define VN_LIST "common/bindings/tierfill_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "TicketPrefs")) {
-#define VN_NS ticketprefs
-#define VN_LIST "common/bindings/ticketprefs_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "BookKeep")) {
-#define VN_NS bookkeep
-#define VN_LIST "common/bindings/bookkeep_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "TicketKit")) {
-#define VN_NS ticketkit
-#define VN_LIST "common/bindings/ticketkit_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    }
-#undef VN_EACH
-    return nullptr;
+    bool matched = false;   // the first entry point of that name answers
+    void* pointer = nullptr;
+    ForEachBound(library, [&](const char* name, void* bound) {
+        if (!matched && std::strcmp(entry, name) == 0) {
+            matched = true;
+            pointer = bound;
+        }
+    });
+    return pointer;
 }
 
 int CountBound(const char* library)
 {
     int count = 0;
-#define VN_EACH VN_COUNT
-    if (Is(library, "DeskApi")) {
-#define VN_NS deskapi
-#define VN_LIST "common/bindings/deskapi_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "TongueBox")) {
-#define VN_NS tonguebox
-#define VN_LIST "common/bindings/tonguebox_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "PriceLink")) {
-#define VN_NS pricelink
-#define VN_LIST "common/bindings/pricelink_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "BrokerLink")) {
-#define VN_NS brokerlink
-#define VN_LIST "common/bindings/brokerlink_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "TierFill")) {
-#define VN_NS tierfill
-#define VN_LIST "common/bindings/tierfill_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "TicketPrefs")) {
-#define VN_NS ticketprefs
-#define VN_LIST "common/bindings/ticketprefs_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "BookKeep")) {
-#define VN_NS bookkeep
-#define VN_LIST "common/bindings/bookkeep_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    } else if (Is(library, "TicketKit")) {
-#define VN_NS ticketkit
-#define VN_LIST "common/bindings/ticketkit_exports.def"
-#include "common/bindings/bound.inc"
-#undef VN_LIST
-#undef VN_NS
-    }
-#undef VN_EACH
+    ForEachBound(library, [&](const char*, void* bound) { count += bound ? 1 : 0; });
     return count;
 }
 
