@@ -5,7 +5,7 @@
 #include "testsupport/testkit.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QMouseEvent>
+#include <QtCore/QEvent>
 
 #include <gtest/gtest.h>
 
@@ -14,25 +14,29 @@
 
 namespace {
 
-class PressThrows : public TForm {
+class EventThrows : public TForm {
 protected:
-    void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("press broke"); }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("event broke");
+        return TForm::event(e);
+    }
 };
 
 TEST(QtApplication, ExceptionsFromEventHandlersReachTheApplicationHandler)
 {
-    PressThrows form;
+    EventThrows form;
     TComponent* sender = nullptr;
     std::string text;
     Application->OnException = [&](TComponent* s, const std::exception& e) {
         sender = s;
         text = e.what();
     };
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&form, &press);
+    QEvent user(QEvent::User);
+    QCoreApplication::sendEvent(&form, &user);
     EXPECT_EQ(sender, &form);
-    EXPECT_EQ(text, "press broke");
+    EXPECT_EQ(text, "event broke");
 
     // A throwing queued call is reported too, and later events still run.
     bool ranAfter = false;
