@@ -130,6 +130,11 @@ TVantoro::~TVantoro()
 {
     // Freed without Free (a plain delete): the frame's own teardown still runs.
     RunBeforeDestruction();
+    // The client reports to the frame; it goes while the frame is still whole, not later among
+    // the widget's children, when only the QWidget part of the frame is left.
+    FClientHooked = false;
+    delete FClient;
+    FClient = nullptr;
 }
 
 void TVantoro::BuildComponents()

@@ -344,10 +344,14 @@ void QuoteServer::Parse(std::string& pending)
     pending.erase(0, pos);
     if (parsed.empty())
         return;
+    // Recorded before any answer goes out, so a client that has seen the answer also finds the
+    // frame that caused it among the frames.
     Responder responder;
     {
         std::lock_guard lock(mutex_);
         responder = responder_;
+        frames_.insert(frames_.end(), parsed.begin(), parsed.end());
+        changed_.notify_all();
     }
     for (const QuoteClientFrame& f : parsed) {
         if (f.kind == QuoteClientFrame::Login) {
@@ -363,9 +367,6 @@ void QuoteServer::Parse(std::string& pending)
                 Send(reply);
         }
     }
-    std::lock_guard lock(mutex_);
-    frames_.insert(frames_.end(), parsed.begin(), parsed.end());
-    changed_.notify_all();
 }
 
 std::shared_ptr<TcpSocket> QuoteServer::Client() const
