@@ -436,40 +436,38 @@ bool TSymbol::IsDerivedCode() const
     return FKey.sno[0] == '_';
 }
 
-std::uint32_t TSymbol::ShiftGmtTime(std::uint32_t time) const
+// The time moved by an offset in minutes; no offset or no value leaves it as it is.
+static std::uint32_t ShiftedTime(std::uint32_t time, std::int32_t offset)
 {
-    if (FExchangeOffset == 0 || !IsValueSet(time))
+    if (offset == 0 || !IsValueSet(time))
         return time;
     std::uint32_t d, t;
-    Shift(0, time, FExchangeOffset, d, t);
+    Shift(0, time, offset, d, t);
     return t;
 }
+
+// The date of date and time moved by an offset in minutes; a time without value counts as 0.
+static std::uint32_t ShiftedDate(std::uint32_t date, std::uint32_t time, std::int32_t offset)
+{
+    if (date == 0 || offset == 0 || !IsValueSet(date))
+        return date;
+    std::uint32_t d, t;
+    Shift(date, IsValueSet(time) ? time : 0, offset, d, t);
+    return d;
+}
+
+std::uint32_t TSymbol::ShiftGmtTime(std::uint32_t time) const { return ShiftedTime(time, FExchangeOffset); }
 
 std::uint32_t TSymbol::ShiftGmtDate(std::uint32_t date, std::uint32_t time) const
 {
-    if (date == 0 || FExchangeOffset == 0 || !IsValueSet(date))
-        return date;
-    std::uint32_t d, t;
-    Shift(date, IsValueSet(time) ? time : 0, FExchangeOffset, d, t);
-    return d;
+    return ShiftedDate(date, time, FExchangeOffset);
 }
 
-std::uint32_t TSymbol::ShiftOstTime(std::uint32_t time) const
-{
-    if (FLocalOffset == 0 || !IsValueSet(time))
-        return time;
-    std::uint32_t d, t;
-    Shift(0, time, FLocalOffset, d, t);
-    return t;
-}
+std::uint32_t TSymbol::ShiftOstTime(std::uint32_t time) const { return ShiftedTime(time, FLocalOffset); }
 
 std::uint32_t TSymbol::ShiftOstDate(std::uint32_t date, std::uint32_t time) const
 {
-    if (date == 0 || FLocalOffset == 0 || !IsValueSet(date))
-        return date;
-    std::uint32_t d, t;
-    Shift(date, IsValueSet(time) ? time : 0, FLocalOffset, d, t);
-    return d;
+    return ShiftedDate(date, time, FLocalOffset);
 }
 
 double TSymbol::FractionArith(double a, char op, bool raw, double b) const
