@@ -30,8 +30,7 @@ public:
 // Keys the module's cipher. initial null takes the standard values; rounds outside 2..32
 // become 16 and an odd count is raised by one. False for a weak key (an S-box with two equal
 // words), and for an empty key, which leaves the state as it was.
-bool Blowfish_Init(const void* key, std::uint8_t keyLength, const BlowfishBox* initial,
-                   std::uint8_t rounds);
+bool Blowfish_Init(const void* key, std::uint8_t keyLength, const BlowfishBox* initial, std::uint8_t rounds);
 // Back to the standard initial block and 16 rounds.
 void Blowfish_Done();
 
@@ -39,10 +38,8 @@ void Blowfish_Done();
 void Blowfish_ECBEncrypt(void* buffer, std::size_t length);
 void Blowfish_ECBDecrypt(void* buffer, std::size_t length);
 // Chained mode; left and right carry the chaining words in and out.
-void Blowfish_CBCEncrypt(void* buffer, std::size_t length, std::uint32_t* left,
-                         std::uint32_t* right);
-void Blowfish_CBCDecrypt(void* buffer, std::size_t length, std::uint32_t* left,
-                         std::uint32_t* right);
+void Blowfish_CBCEncrypt(void* buffer, std::size_t length, std::uint32_t* left, std::uint32_t* right);
+void Blowfish_CBCDecrypt(void* buffer, std::size_t length, std::uint32_t* left, std::uint32_t* right);
 // The module's live cipher state.
 BlowfishBox* Blowfish_GetBoxPointer();
 

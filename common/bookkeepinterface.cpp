@@ -38,12 +38,12 @@ TBookKeepInterface::~TBookKeepInterface()
 #define VN_EXPORT VN_IGNORE
 #define VN_BIND_ONLY VN_IGNORE
 #define VN_EXPORT_ONLY VN_IGNORE
-#define VN_FORWARD(ret, name, params, args)        \
-    ret TBookKeepInterface::name params              \
-    {                                                \
-        if (!bookkeep::name)                         \
-            return Value<ret>();                     \
-        return bookkeep::name args;                  \
+#define VN_FORWARD(ret, name, params, args)                                                                            \
+    ret TBookKeepInterface::name params                                                                                \
+    {                                                                                                                  \
+        if (!bookkeep::name)                                                                                           \
+            return Value<ret>();                                                                                       \
+        return bookkeep::name args;                                                                                    \
     }
 #include "common/bindings/bookkeep_exports.def"
 #undef VN_EXPORT

@@ -23,7 +23,7 @@ struct VariantPair {
 
 class Iconv {
 public:
-    Iconv(const char* to, const char* from) : FHandle(iconv_open(to, from)) {}
+    Iconv(const char* to, const char* from) : FHandle(iconv_open(to, from)) { }
     ~Iconv()
     {
         if (ok())
@@ -42,8 +42,8 @@ enum class Direction { Decode, Encode };
 
 // Runs iconv over the whole input; an unconvertible or invalid piece becomes the substitute
 // and conversion goes on after it.
-bool Run(const char* to, const char* from, Direction direction, const char* in, std::size_t inBytes,
-         std::string& out, std::int32_t* error)
+bool Run(const char* to, const char* from, Direction direction, const char* in, std::size_t inBytes, std::string& out,
+         std::int32_t* error)
 {
     out.clear();
     Iconv cd(to, from);
@@ -53,7 +53,7 @@ bool Run(const char* to, const char* from, Direction direction, const char* in, 
         return false;
     }
     static const char kNarrowSubstitute[] = "?";
-    static const char kWideSubstitute[] = "\xFD\xFF";  // U+FFFD, little-endian
+    static const char kWideSubstitute[] = "\xFD\xFF"; // U+FFFD, little-endian
     const char* substitute = direction == Direction::Decode ? kWideSubstitute : kNarrowSubstitute;
     const std::size_t substituteBytes = direction == Direction::Decode ? 2 : 1;
 
@@ -70,7 +70,7 @@ bool Run(const char* to, const char* from, Direction direction, const char* in, 
         if (errno == E2BIG)
             continue;
         out.append(substitute, substituteBytes);
-        if (errno == EINVAL) {  // truncated at the end
+        if (errno == EINVAL) { // truncated at the end
             left = 0;
             break;
         }
@@ -139,8 +139,8 @@ GbkMap BuildGbkMap(const VariantPair* pairs, std::size_t count)
         iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
         if (iconv(cd.get(), &src, &left, &dst, &room) == static_cast<std::size_t>(-1) || dst - out != 2)
             return false;
-        code = static_cast<std::uint16_t>((static_cast<unsigned char>(out[0]) << 8) |
-                                          static_cast<unsigned char>(out[1]));
+        code =
+            static_cast<std::uint16_t>((static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]));
         return true;
     };
     map.reserve(count);
@@ -150,8 +150,7 @@ GbkMap BuildGbkMap(const VariantPair* pairs, std::size_t count)
             map.emplace_back(from, to);
     }
     std::sort(map.begin(), map.end());
-    map.erase(std::unique(map.begin(), map.end(),
-                          [](const auto& a, const auto& b) { return a.first == b.first; }),
+    map.erase(std::unique(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
               map.end());
     return map;
 }

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kMaxListedAddresses = 256;   // "Count" of a host entry is outside input
+constexpr int kMaxListedAddresses = 256; // "Count" of a host entry is outside input
 
 std::string Join(const std::string& folder, const std::string& name)
 {
@@ -57,7 +57,7 @@ std::string WeekdayLogName()
 {
     const TDateTime today = Date();
     const long days = static_cast<long>(today);
-    const int dow = DayOfWeek(today);   // 1 = Sunday
+    const int dow = DayOfWeek(today); // 1 = Sunday
     return Format("%.3d_%s.log", static_cast<int>(days % 7) + 1, kDayNames[(dow + 6) % 7]);
 }
 
@@ -120,7 +120,7 @@ std::string ProtectSecret(const std::string& plain)
         return {};
     const QByteArray key = LoadKey(true);
     if (key.isEmpty())
-        return {};   // rather no stored password than one in the clear
+        return {}; // rather no stored password than one in the clear
     std::random_device rd;
     QByteArray nonce(16, '\0');
     for (int i = 0; i < 16; i += 4) {
@@ -138,7 +138,7 @@ std::string ProtectSecret(const std::string& plain)
 std::string UnprotectSecret(const std::string& stored)
 {
     if (stored.rfind(kProtectedPrefix, 0) != 0)
-        return stored;   // written by hand in the clear; enciphered at the next save
+        return stored; // written by hand in the clear; enciphered at the next save
     const QByteArray all = QByteArray::fromHex(QByteArray::fromStdString(stored.substr(std::strlen(kProtectedPrefix))));
     if (all.size() < 32)
         return {};
@@ -468,8 +468,8 @@ bool TConnectManager::QueryIP(THostInfo* entry)
         for (addrinfo* ai = found; ai; ai = ai->ai_next) {
             char text[INET_ADDRSTRLEN] = {};
             const auto* in = reinterpret_cast<const sockaddr_in*>(ai->ai_addr);
-            if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)
-                && std::find(addresses.begin(), addresses.end(), text) == addresses.end())
+            if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) &&
+                std::find(addresses.begin(), addresses.end(), text) == addresses.end())
                 addresses.emplace_back(text);
         }
         ::freeaddrinfo(found);
@@ -493,7 +493,7 @@ bool TConnectManager::QueryIP(THostInfo* entry)
 
 int TConnectManager::ConnectPorts(THostInfo* entry, const std::string& address, std::vector<std::string>& ports)
 {
-    int result = static_cast<int>(WSAEINVAL);   // no usable port
+    int result = static_cast<int>(WSAEINVAL); // no usable port
     for (std::size_t i = 0; i < ports.size(); ++i) {
         const auto port = static_cast<std::uint16_t>(StrToIntDef(Trim(ports[i]), 0));
         if (port == 0)
@@ -515,7 +515,7 @@ int TConnectManager::ConnectPorts(THostInfo* entry, const std::string& address, 
         result = static_cast<int>(socket->LastError());
         FireConnectError(entry, result, port, address);
         if (!SocketOpen())
-            break;   // cancelled from another thread
+            break; // cancelled from another thread
     }
     return result;
 }
@@ -584,7 +584,7 @@ bool TConnectManager::EstablisheConnection(THostInfo* entry)
 
 bool TConnectManager::ConnectHost(THostInfo* entry)
 {
-    QueryIP(entry);   // a failed resolution still tries the kept addresses
+    QueryIP(entry); // a failed resolution still tries the kept addresses
     const bool ok = EstablisheConnection(entry);
     connected_ = ok && SocketOpen();
     if (ok && entry->Type == 2) {
@@ -614,8 +614,8 @@ bool TConnectManager::OpenTunnel(const std::string& host, std::uint16_t port)
 {
     // Single line feeds, as the proxies of the servers this link talks to expect; no
     // credentials are sent.
-    const std::string request = Format("CONNECT %s:%u HTTP/1.1\nHost: %s:%u\nProxy-Connection: Keep-Alive\n\n",
-                                       host, static_cast<unsigned>(port), host, static_cast<unsigned>(port));
+    const std::string request = Format("CONNECT %s:%u HTTP/1.1\nHost: %s:%u\nProxy-Connection: Keep-Alive\n\n", host,
+                                       static_cast<unsigned>(port), host, static_cast<unsigned>(port));
     if (Send(request.data(), static_cast<int>(request.size())) <= 0)
         return false;
     char reply[1024];
@@ -648,7 +648,8 @@ void TConnectManager::ConnectHostList(std::vector<std::unique_ptr<THostInfo>>& l
             continue;
         currentHost_ = entry;
         if (SortHosts && i > 0)
-            std::rotate(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            std::rotate(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i),
+                        list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         if (OnConnected)
             OnConnected(this);
         break;
@@ -786,8 +787,8 @@ void TConnectManager::SendOrRecvError(int error)
     SetLastError(error);
     WriteLog("SendOrRecvError - " + std::to_string(error));
     Disconnect(dmAddrError);
-    if (error == static_cast<int>(WSAECONNRESET) || error == static_cast<int>(WSAETIMEDOUT)
-        || error == static_cast<int>(WSAECONNREFUSED))
+    if (error == static_cast<int>(WSAECONNRESET) || error == static_cast<int>(WSAETIMEDOUT) ||
+        error == static_cast<int>(WSAECONNREFUSED))
         BlackListConnectedAddress();
 }
 

@@ -24,12 +24,12 @@ class TcpSocket;
 
 // The reason given to TConnectManager::Disconnect; the names are written to the log.
 enum TDisconnectMode : int {
-    dmUserAsked = 1,   // the user asked to disconnect
-    dmAsTimeout = 2,   // the link timed out
-    dmAsClosing = 3,   // the application is closing
-    dmServerOff = 4,   // the server closed the connection
-    dmProcError = 5,   // the program decided to disconnect
-    dmAddrError = 6,   // a network or send/receive error
+    dmUserAsked = 1, // the user asked to disconnect
+    dmAsTimeout = 2, // the link timed out
+    dmAsClosing = 3, // the application is closing
+    dmServerOff = 4, // the server closed the connection
+    dmProcError = 5, // the program decided to disconnect
+    dmAddrError = 6, // a network or send/receive error
 };
 
 // Error codes of the manager besides socket error numbers (Windows system error numbers).
@@ -40,17 +40,17 @@ inline constexpr int ConnectErrorNoHosts = 67;
 // One server entry of the host list.
 class THostInfo {
 public:
-    std::vector<std::string> Addresses;   // usable dotted addresses in trial order ("Item" keys)
-    std::vector<std::string> BlackList;   // addresses that failed during this run
-    std::vector<std::string> DroppedOut;  // resolved addresses set aside as black-listed
+    std::vector<std::string> Addresses; // usable dotted addresses in trial order ("Item" keys)
+    std::vector<std::string> BlackList; // addresses that failed during this run
+    std::vector<std::string> DroppedOut; // resolved addresses set aside as black-listed
     std::int32_t LastError = 0;
-    std::string Host;                     // host name or address text
-    std::uint16_t Port = 0;               // used when Ports is empty
-    std::uint8_t Type = 0;                // 0 server, 1 entry of the other list, 2 proxy server
-    std::string Name;                     // shown to the user
-    std::string Comp;                     // company text
-    std::string Ports;                    // ports separated by ";" in trial order
-    bool Default = false;                 // the entry that last connected
+    std::string Host; // host name or address text
+    std::uint16_t Port = 0; // used when Ports is empty
+    std::uint8_t Type = 0; // 0 server, 1 entry of the other list, 2 proxy server
+    std::string Name; // shown to the user
+    std::string Comp; // company text
+    std::string Ports; // ports separated by ";" in trial order
+    bool Default = false; // the entry that last connected
 
     // Copies every field and all three lists.
     void Assign(const THostInfo& other) { *this = other; }
@@ -69,12 +69,12 @@ class TProxyInfo {
 public:
     static constexpr const char* FileName = "ProxyInfo.ini";
 
-    std::string Path;             // folder of the file
+    std::string Path; // folder of the file
     std::string Host;
     std::uint16_t Port = 80;
     std::string UserName;
     std::string Password;
-    std::string TargetHost;       // destination of the tunnel; empty: try the server entries
+    std::string TargetHost; // destination of the tunnel; empty: try the server entries
     std::uint16_t TargetPort = 0;
     bool Enabled = false;
 
@@ -166,7 +166,6 @@ public:
     TConnectError OnConnectError;
 
 private:
-
     void OpenLog();
     bool StartupWinsock();
     bool CreateSocket();
@@ -188,7 +187,7 @@ private:
     std::string logPath_;
     std::unique_ptr<TLogFile> log_;
 
-    mutable std::mutex socketMutex_;   // guards socket_ and connectedIP_
+    mutable std::mutex socketMutex_; // guards socket_ and connectedIP_
     std::shared_ptr<plat::TcpSocket> socket_;
     std::string connectedIP_;
     std::atomic<bool> connected_{false};

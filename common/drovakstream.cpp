@@ -11,8 +11,8 @@
 namespace {
 
 constexpr unsigned char kSignature[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr unsigned char kCompressedMark = 0x26;   // '&'
-constexpr unsigned char kEncipheredMark = 0x2A;   // '*'
+constexpr unsigned char kCompressedMark = 0x26; // '&'
+constexpr unsigned char kEncipheredMark = 0x2A; // '*'
 constexpr unsigned char kBlankMark = 0x20;
 constexpr std::size_t kMaxNameLength = 0xFFFF;
 constexpr char kCompressStreamName[] = "KVTR";
@@ -21,9 +21,7 @@ const char kCorruptText[] = "File is corrupt.";
 // Names are compared and ordered without regard to the case of ASCII letters.
 int CompareNames(const std::string& a, const std::string& b)
 {
-    const auto up = [](char c) {
-        return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    };
+    const auto up = [](char c) { return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c); };
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const int d = up(a[i]) - up(b[i]);
@@ -45,8 +43,8 @@ std::int32_t ReadInt32(TStream* stream)
 {
     unsigned char b[4];
     stream->ReadBuffer(b, 4);
-    return static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
-                                     std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+    return static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+                                     std::uint32_t(b[3]) << 24);
 }
 
 } // namespace
@@ -60,24 +58,20 @@ TDrovakStream::~TDrovakStream()
 
 TDrovakStream::EntryList::iterator TDrovakStream::Find(EntryList& list, const std::string& name)
 {
-    auto it = std::lower_bound(list.begin(), list.end(), name, [](const Entry& e, const std::string& n) {
-        return CompareNames(e.name, n) < 0;
-    });
+    auto it = std::lower_bound(list.begin(), list.end(), name,
+                               [](const Entry& e, const std::string& n) { return CompareNames(e.name, n) < 0; });
     return it != list.end() && CompareNames(it->name, name) == 0 ? it : list.end();
 }
 
-TDrovakStream::EntryList::const_iterator TDrovakStream::Find(const EntryList& list,
-                                                             const std::string& name)
+TDrovakStream::EntryList::const_iterator TDrovakStream::Find(const EntryList& list, const std::string& name)
 {
     return Find(const_cast<EntryList&>(list), name);
 }
 
-bool TDrovakStream::Insert(EntryList& list, const std::string& name,
-                           std::unique_ptr<TMemoryStream> data)
+bool TDrovakStream::Insert(EntryList& list, const std::string& name, std::unique_ptr<TMemoryStream> data)
 {
-    auto it = std::lower_bound(list.begin(), list.end(), name, [](const Entry& e, const std::string& n) {
-        return CompareNames(e.name, n) < 0;
-    });
+    auto it = std::lower_bound(list.begin(), list.end(), name,
+                               [](const Entry& e, const std::string& n) { return CompareNames(e.name, n) < 0; });
     if (it != list.end() && CompareNames(it->name, name) == 0)
         return false;
     list.insert(it, Entry{name, std::move(data)});
@@ -196,7 +190,7 @@ void TDrovakStream::LoadFromStreamNor(TStream* stream)
             Insert(loaded, name, std::move(data));
         }
     } catch (const EReadError&) {
-        FoundCorrupt();   // a name or data running past the end
+        FoundCorrupt(); // a name or data running past the end
     }
     streams_ = std::move(loaded);
 }

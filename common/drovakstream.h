@@ -6,7 +6,7 @@
 // sub-stream its name (16-bit length) and data (32-bit length), in case-insensitive name
 // order.
 
-#include "common/lha.h"   // ECorruptFile
+#include "common/lha.h" // ECorruptFile
 
 #include <functional>
 #include <memory>
@@ -38,8 +38,8 @@ public:
     const std::string& Key() const { return key_; }
     void SetKey(const std::string& key) { key_ = key; }
 
-    TOnAskForKey OnAskForKey;   // asked on every enciphered load; its answer wins over Key
-    TCorruptEvent OnCorrupt;    // told before ECorruptFile is raised
+    TOnAskForKey OnAskForKey; // asked on every enciphered load; its answer wins over Key
+    TCorruptEvent OnCorrupt; // told before ECorruptFile is raised
 
     // Copies the whole of stream (from its start) under name. Nothing for an empty name, a
     // null stream, or a name already held in any letter case (the held data stays).
@@ -86,8 +86,7 @@ private:
     static EntryList::iterator Find(EntryList& list, const std::string& name);
     static EntryList::const_iterator Find(const EntryList& list, const std::string& name);
     // Inserts in name order unless the name is held; false when it is.
-    static bool Insert(EntryList& list, const std::string& name,
-                       std::unique_ptr<TMemoryStream> data);
+    static bool Insert(EntryList& list, const std::string& name, std::unique_ptr<TMemoryStream> data);
 
     bool compressed_ = true;
     bool encrypted_ = false;

@@ -29,13 +29,13 @@ constexpr int Mod(std::int64_t v, int n)
 // take a pointer to it without a lock or a copy.
 struct Lookup {
     TEncodeTextTables tables;
-    signed char index[2][256];        // position of every byte in each alphabet, -1 when absent
+    signed char index[2][256]; // position of every byte in each alphabet, -1 when absent
     // Each alphabet three times behind one spare byte: wrapped[1 + position + shift + square]
     // needs no wrap, and a byte outside the alphabet (position -1) reads the spare harmlessly.
     char wrapped[2][1 + 3 * kLength];
-    int offset1;                      // the offsets reduced to 0 .. 66
+    int offset1; // the offsets reduced to 0 .. 66
     int offset2;
-    const Lookup* older;              // the chain of every set ever installed (see Install)
+    const Lookup* older; // the chain of every set ever installed (see Install)
 };
 
 constexpr Lookup BuildLookup(const TEncodeTextTables& tables)

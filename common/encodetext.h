@@ -14,8 +14,8 @@
 
 class TMemIniFile;
 
-inline constexpr int EncodeTextAlphabetLength = 67;   // characters per alphabet
-inline constexpr int EncodeTextRowSize = 70;          // stored row: the characters and a NUL
+inline constexpr int EncodeTextAlphabetLength = 67; // characters per alphabet
+inline constexpr int EncodeTextRowSize = 70; // stored row: the characters and a NUL
 
 struct TEncodeTextTables {
     char Alphabets[2][EncodeTextRowSize];

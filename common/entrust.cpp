@@ -22,10 +22,16 @@ void TEntrust::Attach(void* record)
     FMessage = Rec() ? records::PointerText(Rec()->Message) : CodePageText();
 }
 
-#define TEXT_GETTER(name, field) \
-    CodePageText TEntrust::name() const { return Rec() ? FieldText(Rec()->field) : CodePageText(); }
-#define VALUE_GETTER(type, name, field, none) \
-    type TEntrust::name() const { return Rec() ? type(Rec()->field) : type(none); }
+#define TEXT_GETTER(name, field)                                                                                       \
+    CodePageText TEntrust::name() const                                                                                \
+    {                                                                                                                  \
+        return Rec() ? FieldText(Rec()->field) : CodePageText();                                                       \
+    }
+#define VALUE_GETTER(type, name, field, none)                                                                          \
+    type TEntrust::name() const                                                                                        \
+    {                                                                                                                  \
+        return Rec() ? type(Rec()->field) : type(none);                                                                \
+    }
 
 TEXT_GETTER(GetBranchCode, BranchCode)
 TEXT_GETTER(GetAccountNo, AccountNo)

@@ -3,12 +3,30 @@
 #include <cmath>
 #include <cstdio>
 
-void TFractionString::SetTrimZeros(std::uint8_t on) { FTrimZeros = on; }
-void TFractionString::SetSeparator(char separator) { FSeparator = separator; }
-void TFractionString::SetDecimalPoint(std::uint8_t decimals) { FDecimalPoint = decimals; }
-void TFractionString::SetNumeratorDP(std::uint8_t decimals) { FNumeratorDP = decimals; }
-void TFractionString::SetDenominator(std::uint8_t denominator) { FDenominator = denominator; }
-void TFractionString::SetStyle(std::uint8_t style) { FStyle = style; }
+void TFractionString::SetTrimZeros(std::uint8_t on)
+{
+    FTrimZeros = on;
+}
+void TFractionString::SetSeparator(char separator)
+{
+    FSeparator = separator;
+}
+void TFractionString::SetDecimalPoint(std::uint8_t decimals)
+{
+    FDecimalPoint = decimals;
+}
+void TFractionString::SetNumeratorDP(std::uint8_t decimals)
+{
+    FNumeratorDP = decimals;
+}
+void TFractionString::SetDenominator(std::uint8_t denominator)
+{
+    FDenominator = denominator;
+}
+void TFractionString::SetStyle(std::uint8_t style)
+{
+    FStyle = style;
+}
 
 std::string TFractionString::FormatValue(double value)
 {
@@ -30,9 +48,9 @@ std::string TFractionString::FormatText(const std::string& text)
     if (FStyle == 1) {
         if (point == std::string::npos)
             return s;
-        const int p = int(point) + 1;  // position of the point, counting from 1
+        const int p = int(point) + 1; // position of the point, counting from 1
         if (FNumeratorDP > 0) {
-            const long at = long(s.size()) - long(FNumeratorDP);  // 0-based insertion index
+            const long at = long(s.size()) - long(FNumeratorDP); // 0-based insertion index
             if (at >= 0)
                 s.insert(std::size_t(at), 1, '.');
         }

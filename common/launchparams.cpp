@@ -6,9 +6,9 @@
 namespace {
 
 constexpr const char* LaunchKeys[LaunchKeyCount] = {
-    "CL_FILE",    "CL_NAME",        "CL_NEWWINDOW", "CL_LEFT",  "CL_TOP",     "CL_WIDTH",
-    "CL_HEIGHT",  "CL_WINSTATE",    "CL_WINPOS",    "CL_BORDERICONS", "CL_RUNMODE", "CL_SNO",
-    "CL_RECVKEY", "CL_EXEPARAM",    "CL_PRODUCTID", "",
+    "CL_FILE",      "CL_NAME",   "CL_NEWWINDOW",   "CL_LEFT",    "CL_TOP", "CL_WIDTH",   "CL_HEIGHT",
+    "CL_WINSTATE",  "CL_WINPOS", "CL_BORDERICONS", "CL_RUNMODE", "CL_SNO", "CL_RECVKEY", "CL_EXEPARAM",
+    "CL_PRODUCTID", "",
 };
 
 } // namespace

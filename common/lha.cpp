@@ -14,12 +14,12 @@
 namespace {
 
 constexpr int kDicBits = 13;
-constexpr int kDicSize = 1 << kDicBits;   // 8 KB window
+constexpr int kDicSize = 1 << kDicBits; // 8 KB window
 constexpr int kMaxMatch = 256;
-constexpr int kThreshold = 3;             // shortest match worth coding
-constexpr int kNC = 256 + kMaxMatch - kThreshold + 1;   // 510 character codes
-constexpr int kNP = kDicBits + 1;         // 14 position codes
-constexpr int kNT = 16 + 3;               // 19 pre-codes
+constexpr int kThreshold = 3; // shortest match worth coding
+constexpr int kNC = 256 + kMaxMatch - kThreshold + 1; // 510 character codes
+constexpr int kNP = kDicBits + 1; // 14 position codes
+constexpr int kNT = 16 + 3; // 19 pre-codes
 constexpr int kCBits = 9;
 constexpr int kPBits = 4;
 constexpr int kTBits = 5;
@@ -55,9 +55,7 @@ CodeSet BuildCodes(const std::vector<std::uint32_t>& freq)
     weight.resize(2 * n);
     std::vector<int> left(2 * n), right(2 * n);
     // Ties break on the node number so the output never depends on the library's heap.
-    auto greater = [&](int a, int b) {
-        return weight[a] != weight[b] ? weight[a] > weight[b] : a > b;
-    };
+    auto greater = [&](int a, int b) { return weight[a] != weight[b] ? weight[a] > weight[b] : a > b; };
     std::priority_queue<int, std::vector<int>, decltype(greater)> heap(greater);
     for (int i = 0; i < n; ++i)
         if (freq[i])
@@ -131,7 +129,7 @@ CodeSet BuildCodes(const std::vector<std::uint32_t>& freq)
 
 class BitWriter {
 public:
-    explicit BitWriter(std::string& out) : out_(out) {}
+    explicit BitWriter(std::string& out) : out_(out) { }
 
     void Put(int bits, std::uint32_t value)
     {
@@ -189,8 +187,7 @@ public:
             }
             // Lazy matching: a longer match one byte on wins over the one here.
             if (cur.length >= kThreshold && next.length <= cur.length) {
-                Output(static_cast<int>(cur.length) + 256 - kThreshold,
-                       static_cast<int>(cur.distance - 1));
+                Output(static_cast<int>(cur.length) + 256 - kThreshold, static_cast<int>(cur.distance - 1));
                 for (std::size_t q = pos + 2; q < pos + cur.length; ++q)
                     Insert(q);
                 pos += cur.length;
@@ -425,7 +422,9 @@ private:
 class BitReader {
 public:
     BitReader(const unsigned char* data, std::size_t size)
-        : data_(data), size_(size), total_(static_cast<std::uint64_t>(size) * 8) {}
+        : data_(data), size_(size), total_(static_cast<std::uint64_t>(size) * 8)
+    {
+    }
 
     std::uint32_t Peek(int bits) const
     {
@@ -529,7 +528,7 @@ public:
                 return sorted_[offset_[l] + (c - first_[l])];
             }
         }
-        Corrupt();   // unreachable with a complete code
+        Corrupt(); // unreachable with a complete code
     }
 
 private:
@@ -545,8 +544,7 @@ private:
 
 class Expander {
 public:
-    Expander(const unsigned char* data, std::size_t size, TStream* target)
-        : in_(data, size), target_(target) {}
+    Expander(const unsigned char* data, std::size_t size, TStream* target) : in_(data, size), target_(target) { }
 
     void Run(std::int64_t total)
     {
@@ -567,10 +565,9 @@ public:
                 continue;
             }
             const int k = positions_.Decode(in_);
-            const std::int64_t distance =
-                (k == 0 ? 0 : (std::int64_t(1) << (k - 1)) + in_.Get(k - 1)) + 1;
+            const std::int64_t distance = (k == 0 ? 0 : (std::int64_t(1) << (k - 1)) + in_.Get(k - 1)) + 1;
             if (distance > done)
-                Corrupt();   // before the start of the data
+                Corrupt(); // before the start of the data
             std::int64_t length = std::min<std::int64_t>(c - 256 + kThreshold, total - done);
             std::size_t from = static_cast<std::size_t>(done - distance) & (kDicSize - 1);
             done += length;
@@ -644,8 +641,9 @@ private:
                 len[i++] = static_cast<std::uint8_t>(c - 2);
                 continue;
             }
-            const int run = c == 0 ? 1 : c == 1 ? static_cast<int>(in_.Get(4)) + 3
-                                                : static_cast<int>(in_.Get(kCBits)) + 20;
+            const int run = c == 0 ? 1
+                : c == 1           ? static_cast<int>(in_.Get(4)) + 3
+                                   : static_cast<int>(in_.Get(kCBits)) + 20;
             if (i + run > kNC)
                 Corrupt();
             i += run;
@@ -669,8 +667,7 @@ std::string ReadRest(TStream* source)
     bytes.resize(static_cast<std::size_t>(left));
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const int want = static_cast<int>(
-            std::min<std::size_t>(bytes.size() - got, std::numeric_limits<int>::max()));
+        const int want = static_cast<int>(std::min<std::size_t>(bytes.size() - got, std::numeric_limits<int>::max()));
         const int n = source->Read(bytes.data() + got, want);
         if (n <= 0)
             break;
@@ -701,9 +698,9 @@ void LHAExpand(TStream* source, TStream* target)
     unsigned char prefix[4];
     if (source->Read(prefix, 4) != 4)
         Corrupt();
-    const std::int32_t total = static_cast<std::int32_t>(
-        std::uint32_t(prefix[0]) | std::uint32_t(prefix[1]) << 8 |
-        std::uint32_t(prefix[2]) << 16 | std::uint32_t(prefix[3]) << 24);
+    const std::int32_t total =
+        static_cast<std::int32_t>(std::uint32_t(prefix[0]) | std::uint32_t(prefix[1]) << 8 |
+                                  std::uint32_t(prefix[2]) << 16 | std::uint32_t(prefix[3]) << 24);
     if (total < 0)
         Corrupt();
     if (total == 0)

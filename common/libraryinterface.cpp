@@ -8,14 +8,13 @@ namespace {
 
 bool IsFile(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
 
-TLibraryInterface::TLibraryInterface(const std::string& folder, TBindingTable* table)
-    : FTable(table)
+TLibraryInterface::TLibraryInterface(const std::string& folder, TBindingTable* table) : FTable(table)
 {
     StorePath(folder);
 }
@@ -79,8 +78,7 @@ std::string ChooseLibraryFile(const std::string& path)
     // No extension, or a name that is only an extension (".so"): nothing to insert before.
     if (dot == std::string::npos || dot <= nameStart)
         return resolved;
-    const std::string candidate =
-        plat::ResolveLibraryPath(resolved.substr(0, dot) + "3" + resolved.substr(dot));
+    const std::string candidate = plat::ResolveLibraryPath(resolved.substr(0, dot) + "3" + resolved.substr(dot));
     return IsFile(candidate) ? candidate : resolved;
 }
 

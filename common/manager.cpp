@@ -3,14 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
-TManager::TManager(const std::string& folder)
-    : FCreationTime(Now())
+TManager::TManager(const std::string& folder) : FCreationTime(Now())
 {
     TManager::SetFolder(folder);
 }
 
-TManager::TManager()
-    : FCreationTime(Now())
+TManager::TManager() : FCreationTime(Now())
 {
     std::error_code ec;
     FFolder = std::filesystem::current_path(ec).string();

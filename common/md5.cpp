@@ -30,8 +30,7 @@ inline std::uint32_t Rotl(std::uint32_t x, int n)
 
 inline std::uint32_t LoadLe32(const unsigned char* p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
 inline void StoreLe32(unsigned char* p, std::uint32_t v)
@@ -54,10 +53,22 @@ void Transform(std::uint32_t state[4], const unsigned char block[64])
         std::uint32_t f;
         int k;
         switch (round) {
-        case 0: f = (b & c) | (~b & d); k = i; break;
-        case 1: f = (b & d) | (c & ~d); k = (1 + 5 * i) % 16; break;
-        case 2: f = b ^ c ^ d; k = (5 + 3 * i) % 16; break;
-        default: f = c ^ (b | ~d); k = (7 * i) % 16; break;
+        case 0:
+            f = (b & c) | (~b & d);
+            k = i;
+            break;
+        case 1:
+            f = (b & d) | (c & ~d);
+            k = (1 + 5 * i) % 16;
+            break;
+        case 2:
+            f = b ^ c ^ d;
+            k = (5 + 3 * i) % 16;
+            break;
+        default:
+            f = c ^ (b | ~d);
+            k = (7 * i) % 16;
+            break;
         }
         const std::uint32_t t = a + f + x[k] + kSine[i];
         a = d;
@@ -188,8 +199,7 @@ const char* MD5DigestToHex(const unsigned char* digest)
     for (int i = 0; i < 16; ++i) {
         const int nibbles[2] = {digest[i] >> 4, digest[i] & 0x0F};
         for (int j = 0; j < 2; ++j)
-            tHexText[2 * i + j] =
-                static_cast<char>(nibbles[j] < 10 ? '0' + nibbles[j] : 'a' + nibbles[j] - 10);
+            tHexText[2 * i + j] = static_cast<char>(nibbles[j] < 10 ? '0' + nibbles[j] : 'a' + nibbles[j] - 10);
     }
     tHexText[32] = '\0';
     return tHexText;

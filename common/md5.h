@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct MD5Context {
-    std::uint32_t state[4];     // chaining words A, B, C, D
-    std::uint32_t count[2];     // bits hashed so far, low word first
-    unsigned char buffer[64];   // partial input block
+    std::uint32_t state[4]; // chaining words A, B, C, D
+    std::uint32_t count[2]; // bits hashed so far, low word first
+    unsigned char buffer[64]; // partial input block
 };
 
 void MD5Init(MD5Context* context);

@@ -76,9 +76,15 @@ void Attach()
     s.Order = std::make_unique<TOrderInterface>(PlatformFolder(12));
 }
 
-void Detach() { State().Teardown(); }
+void Detach()
+{
+    State().Teardown();
+}
 
-bool Attached() { return State().Attached; }
+bool Attached()
+{
+    return State().Attached;
+}
 
 TApplication* ModuleApplication()
 {
@@ -86,11 +92,23 @@ TApplication* ModuleApplication()
     return s.Application ? s.Application : ::Application;
 }
 
-void SetModuleApplication(TApplication* application) { State().Application = application; }
+void SetModuleApplication(TApplication* application)
+{
+    State().Application = application;
+}
 
-TVantoroPlatform* PlatformBinding() { return State().Platform.get(); }
-TQuoteInterface* QuoteBinding() { return State().Quote.get(); }
-TOrderInterface* OrderBinding() { return State().Order.get(); }
+TVantoroPlatform* PlatformBinding()
+{
+    return State().Platform.get();
+}
+TQuoteInterface* QuoteBinding()
+{
+    return State().Quote.get();
+}
+TOrderInterface* OrderBinding()
+{
+    return State().Order.get();
+}
 
 void Initialize(TApplication* application)
 {

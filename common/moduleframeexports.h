@@ -60,8 +60,7 @@ struct TFormClass {
 
 // The export bodies. A form argument that is not of the class (or null) is left alone.
 void Initialize(TApplication* application);
-TForm* Execute(const TFormClass& cls, TComponent* owner, void* item, const char* data,
-               const char* params);
+TForm* Execute(const TFormClass& cls, TComponent* owner, void* item, const char* data, const char* params);
 TForm* ChildCreate(const TFormClass& cls, TComponent* owner, std::int32_t mode);
 // Frees any non-null form it is given; the shared form is forgotten first.
 void ChildDestroy(const TFormClass& cls, TForm* form);
@@ -92,19 +91,18 @@ struct TFormClassOf {
 
     static constexpr TFormClass Table()
     {
-        TFormClass t{&Create, &IsInstance, &Shared, &SetShared,
-                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-        if constexpr (requires(T* f, TStrings* l, const char* d) { f->ApplyLaunchParams(l, d); })
+        TFormClass t{&Create, &IsInstance, &Shared, &SetShared, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        if constexpr (requires(T * f, TStrings * l, const char* d) { f->ApplyLaunchParams(l, d); })
             t.ApplyLaunchParams = &ApplyLaunchParams;
-        if constexpr (requires(T* f, TStream* s) { f->ImportParam(s); })
+        if constexpr (requires(T * f, TStream * s) { f->ImportParam(s); })
             t.ImportParam = &ImportParam;
-        if constexpr (requires(T* f, TStream* s) { f->ExportParam(s); })
+        if constexpr (requires(T * f, TStream * s) { f->ExportParam(s); })
             t.ExportParam = &ExportParam;
-        if constexpr (requires(T* f) { f->GoSleep(); })
+        if constexpr (requires(T * f) { f->GoSleep(); })
             t.GoSleep = &GoSleep;
-        if constexpr (requires(T* f) { f->WakeUp(); })
+        if constexpr (requires(T * f) { f->WakeUp(); })
             t.WakeUp = &WakeUp;
-        if constexpr (requires(T* f, TWMKey* k, bool* h) { f->ShortCutEvent(k, h); })
+        if constexpr (requires(T * f, TWMKey * k, bool* h) { f->ShortCutEvent(k, h); })
             t.ShortCutEvent = &ShortCutEvent;
         return t;
     }
@@ -112,52 +110,57 @@ struct TFormClassOf {
 
 } // namespace moduleframe
 
-#define VN_MODULE_FRAME(FormClass, SharedForm)                                                    \
-    extern "C" {                                                                                  \
-    __attribute__((visibility("default"))) FormClass* SharedForm = nullptr;                       \
-    }                                                                                             \
-    namespace {                                                                                   \
-    constexpr ::moduleframe::TFormClass VnModuleFormClass =                                       \
-        ::moduleframe::TFormClassOf<FormClass, &SharedForm>::Table();                             \
-    }                                                                                             \
-    VN_MODULE_API void Initialize(TApplication* application)                                      \
-    {                                                                                             \
-        ::moduleframe::Initialize(application);                                                   \
-    }                                                                                             \
-    VN_MODULE_API TForm* Execute(TComponent* owner, void* item, const char* data,                 \
-                                 const char* params)                                              \
-    {                                                                                             \
-        return ::moduleframe::Execute(VnModuleFormClass, owner, item, data, params);              \
-    }                                                                                             \
-    VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t mode)                        \
-    {                                                                                             \
-        return ::moduleframe::ChildCreate(VnModuleFormClass, owner, mode);                        \
-    }                                                                                             \
-    VN_MODULE_API void ChildDestroy(TForm* form)                                                  \
-    {                                                                                             \
-        ::moduleframe::ChildDestroy(VnModuleFormClass, form);                                     \
-    }                                                                                             \
-    VN_MODULE_API void ImportParam(TForm* form, TStream* params, TStream* extra)                  \
-    {                                                                                             \
-        ::moduleframe::ImportParam(VnModuleFormClass, form, params, extra);                       \
-    }                                                                                             \
-    VN_MODULE_API void ExportParam(TForm* form, TStream* params)                                  \
-    {                                                                                             \
-        ::moduleframe::ExportParam(VnModuleFormClass, form, params);                              \
-    }                                                                                             \
-    VN_MODULE_API void GoSleep(TForm* form) { ::moduleframe::GoSleep(VnModuleFormClass, form); }  \
-    VN_MODULE_API void WakeUp(TForm* form) { ::moduleframe::WakeUp(VnModuleFormClass, form); }    \
-    VN_MODULE_API void ShortCutEvent(TForm* form, TWMKey* key, bool* handled)                     \
-    {                                                                                             \
-        ::moduleframe::ShortCutEvent(VnModuleFormClass, form, key, handled);                      \
-    }                                                                                             \
-    static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&                  \
-                  std::is_same_v<decltype(&::Execute), ::TExecuteProc> &&                        \
-                  std::is_same_v<decltype(&::ChildCreate), ::TChildCreateProc> &&                \
-                  std::is_same_v<decltype(&::ChildDestroy), ::TChildDestroyProc> &&              \
-                  std::is_same_v<decltype(&::ImportParam), ::TImportParamProc> &&                \
-                  std::is_same_v<decltype(&::ExportParam), ::TExportParamProc> &&                \
-                  std::is_same_v<decltype(&::GoSleep), ::TGoSleepProc> &&                        \
-                  std::is_same_v<decltype(&::WakeUp), ::TWakeUpProc> &&                          \
-                  std::is_same_v<decltype(&::ShortCutEvent), ::TShortCutEventProc>,              \
+#define VN_MODULE_FRAME(FormClass, SharedForm)                                                                         \
+    extern "C" {                                                                                                       \
+    __attribute__((visibility("default"))) FormClass* SharedForm = nullptr;                                            \
+    }                                                                                                                  \
+    namespace {                                                                                                        \
+    constexpr ::moduleframe::TFormClass VnModuleFormClass =                                                            \
+        ::moduleframe::TFormClassOf<FormClass, &SharedForm>::Table();                                                  \
+    }                                                                                                                  \
+    VN_MODULE_API void Initialize(TApplication* application)                                                           \
+    {                                                                                                                  \
+        ::moduleframe::Initialize(application);                                                                        \
+    }                                                                                                                  \
+    VN_MODULE_API TForm* Execute(TComponent* owner, void* item, const char* data, const char* params)                  \
+    {                                                                                                                  \
+        return ::moduleframe::Execute(VnModuleFormClass, owner, item, data, params);                                   \
+    }                                                                                                                  \
+    VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t mode)                                             \
+    {                                                                                                                  \
+        return ::moduleframe::ChildCreate(VnModuleFormClass, owner, mode);                                             \
+    }                                                                                                                  \
+    VN_MODULE_API void ChildDestroy(TForm* form)                                                                       \
+    {                                                                                                                  \
+        ::moduleframe::ChildDestroy(VnModuleFormClass, form);                                                          \
+    }                                                                                                                  \
+    VN_MODULE_API void ImportParam(TForm* form, TStream* params, TStream* extra)                                       \
+    {                                                                                                                  \
+        ::moduleframe::ImportParam(VnModuleFormClass, form, params, extra);                                            \
+    }                                                                                                                  \
+    VN_MODULE_API void ExportParam(TForm* form, TStream* params)                                                       \
+    {                                                                                                                  \
+        ::moduleframe::ExportParam(VnModuleFormClass, form, params);                                                   \
+    }                                                                                                                  \
+    VN_MODULE_API void GoSleep(TForm* form)                                                                            \
+    {                                                                                                                  \
+        ::moduleframe::GoSleep(VnModuleFormClass, form);                                                               \
+    }                                                                                                                  \
+    VN_MODULE_API void WakeUp(TForm* form)                                                                             \
+    {                                                                                                                  \
+        ::moduleframe::WakeUp(VnModuleFormClass, form);                                                                \
+    }                                                                                                                  \
+    VN_MODULE_API void ShortCutEvent(TForm* form, TWMKey* key, bool* handled)                                          \
+    {                                                                                                                  \
+        ::moduleframe::ShortCutEvent(VnModuleFormClass, form, key, handled);                                           \
+    }                                                                                                                  \
+    static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&                                        \
+                      std::is_same_v<decltype(&::Execute), ::TExecuteProc> &&                                          \
+                      std::is_same_v<decltype(&::ChildCreate), ::TChildCreateProc> &&                                  \
+                      std::is_same_v<decltype(&::ChildDestroy), ::TChildDestroyProc> &&                                \
+                      std::is_same_v<decltype(&::ImportParam), ::TImportParamProc> &&                                  \
+                      std::is_same_v<decltype(&::ExportParam), ::TExportParamProc> &&                                  \
+                      std::is_same_v<decltype(&::GoSleep), ::TGoSleepProc> &&                                          \
+                      std::is_same_v<decltype(&::WakeUp), ::TWakeUpProc> &&                                            \
+                      std::is_same_v<decltype(&::ShortCutEvent), ::TShortCutEventProc>,                                \
                   "the exports keep the host's entry-point types")

@@ -37,8 +37,7 @@ void WriteBack(TMemIniFile& ini)
 
 } // namespace
 
-bool EnsureUserFile(const std::string& defaultPath, const std::string& userPath, TMergeCallback merge,
-                    void* data)
+bool EnsureUserFile(const std::string& defaultPath, const std::string& userPath, TMergeCallback merge, void* data)
 {
     if (!FileExists(userPath)) {
         if (!FileExists(defaultPath))
@@ -119,11 +118,16 @@ void ApplyNewerIniVersion(const std::string& defaultPath, const std::string& use
 int AccountTypeRank(char type)
 {
     switch (type) {
-    case 'M': return 1;
-    case 'T': return 2;
-    case 'F': return 3;
-    case 'S': return 4;
-    default: return 5;
+    case 'M':
+        return 1;
+    case 'T':
+        return 2;
+    case 'F':
+        return 3;
+    case 'S':
+        return 4;
+    default:
+        return 5;
     }
 }
 
@@ -241,8 +245,8 @@ bool ShowOrderSetupWindow(TComponent* owner, TComponent* item, void*, BYTE mode)
 
     TLibFunctions* functions = info->GetFunctions();
     TForm* setupForm = functions && functions->Execute
-                           ? functions->Execute(owner, item, "ButtonSelect=Order", "CL_NEWWINDOW=0")
-                           : nullptr;
+        ? functions->Execute(owner, item, "ButtonSelect=Order", "CL_NEWWINDOW=0")
+        : nullptr;
     ExecOrderSetup(nullptr, mode, owner, item);
     if (!setupForm)
         return false;

@@ -20,8 +20,7 @@ using TMergeCallback = void (*)(const std::string& defaultPath, const std::strin
 // Makes sure the user's copy of a settings file exists (copied from the default when missing),
 // then runs the merge callback when one is given. False when neither file exists (nothing else
 // runs then) or when the copy cannot be written.
-bool EnsureUserFile(const std::string& defaultPath, const std::string& userPath, TMergeCallback merge,
-                    void* data);
+bool EnsureUserFile(const std::string& defaultPath, const std::string& userPath, TMergeCallback merge, void* data);
 // Adds every section and key of the default file that the user file lacks (user values are never
 // altered), writes the user file, then applies a newer version file (ApplyNewerIniVersion).
 void MergeIniDefaults(const std::string& defaultPath, const std::string& userPath, void* data);

@@ -10,7 +10,7 @@
 namespace optionpricing_detail {
 // Written with the 15 digits the quote boards have always used, so figures match theirs.
 inline constexpr double kInvSqrt2Pi = 0.398942280401432;
-}
+} // namespace optionpricing_detail
 
 // True when x carries the quote model's no-value mark (NaN).
 bool IsNoNumber(double x);
@@ -22,24 +22,19 @@ double NormalPdf(double x);
 double NormalCdf(double x);
 
 // Premium; 0 when S or T is not greater than 0 (NaN included).
-double BlackScholesPrice(unsigned char callFlag, double S, double K, double T, double r, double q,
-                         double sigma);
+double BlackScholesPrice(unsigned char callFlag, double S, double K, double T, double r, double q, double sigma);
 
 // The Greeks expect S, K, T and sigma greater than 0 and do not check them.
-double BlackScholesDelta(unsigned char callFlag, double S, double K, double T, double r, double q,
-                         double sigma);
+double BlackScholesDelta(unsigned char callFlag, double S, double K, double T, double r, double q, double sigma);
 double BlackScholesGamma(double S, double K, double T, double r, double q, double sigma);
 // Per calendar day: the annual theta over 365.
-double BlackScholesTheta(unsigned char callFlag, double S, double K, double T, double r, double q,
-                         double sigma);
+double BlackScholesTheta(unsigned char callFlag, double S, double K, double T, double r, double q, double sigma);
 // Per volatility point (one percent).
 double BlackScholesVega(double S, double K, double T, double r, double q, double sigma);
 // Per rate point; with r == q (futures options) the derivative of the discounted price,
 // -T * price * 0.01, for calls and puts alike.
-double BlackScholesRho(unsigned char callFlag, double S, double K, double T, double r, double q,
-                       double sigma);
+double BlackScholesRho(unsigned char callFlag, double S, double K, double T, double r, double q, double sigma);
 
 // Volatility (fraction) at which the model price comes within 0.1 price point of the market
 // price, found by bisection over (0, 10); 0 when no volatility fits.
-double ImpliedVolatility(unsigned char callFlag, double S, double K, double T, double r, double q,
-                         double marketPrice);
+double ImpliedVolatility(unsigned char callFlag, double S, double K, double T, double r, double q, double marketPrice);

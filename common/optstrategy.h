@@ -27,25 +27,25 @@ inline constexpr std::uint8_t kNoLeg = 255;
 
 // How the strikes of leg 1 (K1) and leg 2 (K2) must relate.
 enum StrikeRelation : std::uint8_t {
-  kRelationNone = 0,           // no such type
-  kRelationAny = 1,
-  kRelationAtLeast = 2,        // K1 >= K2
-  kRelationAbove = 3,          // K1 > K2
-  kRelationBelow = 4,          // K1 < K2
-  kRelationAtMost = 5,         // K1 <= K2
-  kRelationTimeSpread = 101,   // the legs differ in month
-  kRelationOneLeg = 255,
+    kRelationNone = 0, // no such type
+    kRelationAny = 1,
+    kRelationAtLeast = 2, // K1 >= K2
+    kRelationAbove = 3, // K1 > K2
+    kRelationBelow = 4, // K1 < K2
+    kRelationAtMost = 5, // K1 <= K2
+    kRelationTimeSpread = 101, // the legs differ in month
+    kRelationOneLeg = 255,
 };
 
 // Strategy families.
 enum StrategyFamily : std::uint8_t {
-  kFamilySingleLeg = 0,
-  kFamilyPriceSpread = 1,
-  kFamilyTimeSpread = 2,
-  kFamilyEqualStrikes = 3,     // set by users for a straddle with equal strikes
-  kFamilyStraddle = 4,
-  kFamilySyntheticPair = 5,
-  kFamilyNone = 255,
+    kFamilySingleLeg = 0,
+    kFamilyPriceSpread = 1,
+    kFamilyTimeSpread = 2,
+    kFamilyEqualStrikes = 3, // set by users for a straddle with equal strikes
+    kFamilyStraddle = 4,
+    kFamilySyntheticPair = 5,
+    kFamilyNone = 255,
 };
 
 // The strategy template, exchanged whole between modules. Packed with the published field
@@ -53,24 +53,24 @@ enum StrategyFamily : std::uint8_t {
 // sits 4 or 8 bytes further on and the record is 80 bytes instead of 72.
 #pragma pack(push, 1)
 struct TStrategyTemplate {
-  std::int32_t Valid;            // 0: always 1
-  std::uint8_t Type;             // 4: 1-16, 255 = no such type
-  std::uint8_t Reserved5[3];     // 5
-  std::int32_t LegCount;         // 8: 1 or 2
-  void* Leg1Record;              // 12: quote record of leg 1, filled by the users
-  void* Leg2Record;              // 16
-  std::uint8_t Leg1Side;         // 20: kLegBuy / kLegSell
-  std::uint8_t Leg2Side;         // 21: kNoLeg without a second leg
-  std::uint8_t Leg1CallPut;      // 22: kLegCall / kLegPut
-  std::uint8_t Leg2CallPut;      // 23
-  std::uint8_t Relation;         // 24: StrikeRelation
-  std::uint8_t Reserved25[7];    // 25
-  std::uint8_t Family;           // 32: StrategyFamily
-  std::uint8_t Reserved33[3];    // 33
-  std::int32_t Codes[4];         // 36: codes A-D, fixed data for the template's readers
-  std::uint8_t Reserved52[4];    // 52
-  double FirstFigure;            // 56: computed by the strategy windows
-  double SecondFigure;           // 64
+    std::int32_t Valid; // 0: always 1
+    std::uint8_t Type; // 4: 1-16, 255 = no such type
+    std::uint8_t Reserved5[3]; // 5
+    std::int32_t LegCount; // 8: 1 or 2
+    void* Leg1Record; // 12: quote record of leg 1, filled by the users
+    void* Leg2Record; // 16
+    std::uint8_t Leg1Side; // 20: kLegBuy / kLegSell
+    std::uint8_t Leg2Side; // 21: kNoLeg without a second leg
+    std::uint8_t Leg1CallPut; // 22: kLegCall / kLegPut
+    std::uint8_t Leg2CallPut; // 23
+    std::uint8_t Relation; // 24: StrikeRelation
+    std::uint8_t Reserved25[7]; // 25
+    std::uint8_t Family; // 32: StrategyFamily
+    std::uint8_t Reserved33[3]; // 33
+    std::int32_t Codes[4]; // 36: codes A-D, fixed data for the template's readers
+    std::uint8_t Reserved52[4]; // 52
+    double FirstFigure; // 56: computed by the strategy windows
+    double SecondFigure; // 64
 };
 #pragma pack(pop)
 VANTORO_RECORD_OFFSET(TStrategyTemplate, Type, 4, 4);
@@ -99,112 +99,112 @@ using StrategyTextSource = std::string (*)(int textId);
 // A two-leg option strategy: its template, display names and one option record per leg.
 class TOptStrategy {
 public:
-  static constexpr int kNameCount = 17;
-  static constexpr int kFamilyNameCount = 7;
+    static constexpr int kNameCount = 17;
+    static constexpr int kFamilyNameCount = 7;
 
-  explicit TOptStrategy(std::uint8_t type);
-  ~TOptStrategy();
-  TOptStrategy(const TOptStrategy&) = delete;
-  TOptStrategy& operator=(const TOptStrategy&) = delete;
+    explicit TOptStrategy(std::uint8_t type);
+    ~TOptStrategy();
+    TOptStrategy(const TOptStrategy&) = delete;
+    TOptStrategy& operator=(const TOptStrategy&) = delete;
 
-  void LoadNames();
-  // Name of a strategy index 0-16; name 0 for any other index.
-  std::string GetName(int index) const;
-  // Name of a family 0-6; family name 0 for any other index.
-  std::string GetSubName(int index) const;
+    void LoadNames();
+    // Name of a strategy index 0-16; name 0 for any other index.
+    std::string GetName(int index) const;
+    // Name of a family 0-6; family name 0 for any other index.
+    std::string GetSubName(int index) const;
 
-  void SetStrategy(std::uint8_t type);
-  // The template, with the straddle's strike relation chosen by the family the caller set:
-  // 3 (equal strikes) gives relation 1, 4 (different strikes) relation 3.
-  TStrategyTemplate* GetTemplate();
+    void SetStrategy(std::uint8_t type);
+    // The template, with the straddle's strike relation chosen by the family the caller set:
+    // 3 (equal strikes) gives relation 1, 4 (different strikes) relation 3.
+    TStrategyTemplate* GetTemplate();
 
-  std::uint8_t StrategyType() const { return type_; }
-  std::uint8_t Family() const { return family_; }
-  void SetFamily(std::uint8_t family) { family_ = family; }
-  TOption* Leg1() const { return leg1_.get(); }
-  TOption* Leg2() const { return leg2_.get(); }
+    std::uint8_t StrategyType() const { return type_; }
+    std::uint8_t Family() const { return family_; }
+    void SetFamily(std::uint8_t family) { family_ = family; }
+    TOption* Leg1() const { return leg1_.get(); }
+    TOption* Leg2() const { return leg2_.get(); }
 
-  // The text source LoadNames uses; the language library's GetString when none is set.
-  static void SetTextSource(StrategyTextSource source);
+    // The text source LoadNames uses; the language library's GetString when none is set.
+    static void SetTextSource(StrategyTextSource source);
 
 private:
-  std::string names_[kNameCount];
-  std::string familyNames_[kFamilyNameCount];
-  std::uint8_t type_ = 0;
-  std::uint8_t family_ = 0;
-  std::unique_ptr<TStrategyTemplate> template_;
-  std::unique_ptr<TOption> leg1_;
-  std::unique_ptr<TOption> leg2_;
+    std::string names_[kNameCount];
+    std::string familyNames_[kFamilyNameCount];
+    std::uint8_t type_ = 0;
+    std::uint8_t family_ = 0;
+    std::unique_ptr<TStrategyTemplate> template_;
+    std::unique_ptr<TOption> leg1_;
+    std::unique_ptr<TOption> leg2_;
 };
 
 // Sorts one product's option chain into calls and puts, its settlement months and, for a
 // strategy template, the strikes each leg may take. Never owns the records it lists.
 class OptionSort {
 public:
-  // Record kind of a chain of order-symbol records; any other kind means quote records.
-  static constexpr std::uint8_t kOrderSymbolRecords = 1;
+    // Record kind of a chain of order-symbol records; any other kind means quote records.
+    static constexpr std::uint8_t kOrderSymbolRecords = 1;
 
-  // recordKind 1: the list holds order-symbol records; any other value: quote records.
-  OptionSort(const std::vector<void*>& symbols, std::uint8_t recordKind, TStrategyTemplate tmpl);
-  ~OptionSort();
-  OptionSort(const OptionSort&) = delete;
-  OptionSort& operator=(const OptionSort&) = delete;
+    // recordKind 1: the list holds order-symbol records; any other value: quote records.
+    OptionSort(const std::vector<void*>& symbols, std::uint8_t recordKind, TStrategyTemplate tmpl);
+    ~OptionSort();
+    OptionSort(const OptionSort&) = delete;
+    OptionSort& operator=(const OptionSort&) = delete;
 
-  // Keep a non-null record and return it; null leaves the leg as it is and returns null.
-  void* SetLeg1Symbol(void* record);
-  void* SetLeg2Symbol(void* record);
-  std::string SetMonth1(const std::string& month);
-  std::string SetMonth2(const std::string& month);
+    // Keep a non-null record and return it; null leaves the leg as it is and returns null.
+    void* SetLeg1Symbol(void* record);
+    void* SetLeg2Symbol(void* record);
+    std::string SetMonth1(const std::string& month);
+    std::string SetMonth2(const std::string& month);
 
-  // Each fills the caller's two lists (text, with the month number or the record as object)
-  // and does nothing when either list is null.
-  void FillLegMonths(TStrings* list1, TStrings* list2);
-  void FillMonths(TStrings* list1, TStrings* list2);
-  void FillLegStrikes(TStrings* list1, TStrings* list2);
-  void FillStrikes(TStrings* list1, TStrings* list2);
+    // Each fills the caller's two lists (text, with the month number or the record as object)
+    // and does nothing when either list is null.
+    void FillLegMonths(TStrings* list1, TStrings* list2);
+    void FillMonths(TStrings* list1, TStrings* list2);
+    void FillLegStrikes(TStrings* list1, TStrings* list2);
+    void FillStrikes(TStrings* list1, TStrings* list2);
 
-  void* Leg1Symbol() const { return leg1_; }
-  void* Leg2Symbol() const { return leg2_; }
-  const std::string& Month1() const { return month1_; }
-  const std::string& Month2() const { return month2_; }
-  const TStrategyTemplate& Template() const { return template_; }
+    void* Leg1Symbol() const { return leg1_; }
+    void* Leg2Symbol() const { return leg2_; }
+    const std::string& Month1() const { return month1_; }
+    const std::string& Month2() const { return month2_; }
+    const TStrategyTemplate& Template() const { return template_; }
 
-  // What Build found, for the callers that show the chain itself.
-  const std::vector<void*>& Calls() const { return calls_; }
-  const std::vector<void*>& Puts() const { return puts_; }
+    // What Build found, for the callers that show the chain itself.
+    const std::vector<void*>& Calls() const { return calls_; }
+    const std::vector<void*>& Puts() const { return puts_; }
 
 private:
-  struct Entry;   // one symbol as the sorter reads it
-  struct Month {
-    std::string text;
-    int number;
-  };
-  struct Strike {
-    std::string text;
-    void* record;
-  };
+    struct Entry; // one symbol as the sorter reads it
+    struct Month {
+        std::string text;
+        int number;
+    };
+    struct Strike {
+        std::string text;
+        void* record;
+    };
 
-  void Build();
-  void Rebuild();
-  Entry ReadEntry(void* record) const;
-  const Entry* Find(void* record) const;
-  double StrikeOf(void* record) const;
-  void DefaultMonths(bool second);
-  void CollectStrikes(bool monthOneOnly);
-  static void EmitMonths(TStrings* list, const std::vector<Month>& months);
-  static void EmitStrikes(TStrings* list, const std::vector<Strike>& strikes);
+    void Build();
+    void Rebuild();
+    Entry ReadEntry(void* record) const;
+    const Entry* Find(void* record) const;
+    double StrikeOf(void* record) const;
+    void DefaultMonths(bool second);
+    void CollectStrikes(bool monthOneOnly);
+    static void EmitMonths(TStrings* list, const std::vector<Month>& months);
+    static void EmitStrikes(TStrings* list, const std::vector<Strike>& strikes);
 
-  TStrategyTemplate template_;
-  void* leg1_ = nullptr;
-  void* leg2_ = nullptr;
-  std::string month1_;
-  std::string month2_;
-  std::vector<void*> symbols_;
-  std::vector<void*> calls_;
-  std::vector<void*> puts_;
-  std::vector<Month> months_;
-  std::vector<Strike> strikes_;
-  std::uint8_t recordKind_;
-  std::vector<Entry> entries_;  // read once per Build, in the order of the symbol list
-  std::unordered_map<void*, std::size_t> entryIndex_;
+    TStrategyTemplate template_;
+    void* leg1_ = nullptr;
+    void* leg2_ = nullptr;
+    std::string month1_;
+    std::string month2_;
+    std::vector<void*> symbols_;
+    std::vector<void*> calls_;
+    std::vector<void*> puts_;
+    std::vector<Month> months_;
+    std::vector<Strike> strikes_;
+    std::uint8_t recordKind_;
+    std::vector<Entry> entries_; // read once per Build, in the order of the symbol list
+    std::unordered_map<void*, std::size_t> entryIndex_;
 };

@@ -50,13 +50,34 @@ void TOrderAcct::Attach(void* record)
         FillKey(FKey, FieldText(r->BranchCode).bytes, FieldText(r->AccountNo).bytes, r->AccountType);
 }
 
-CodePageText TOrderAcct::GetBranchCode() const { return Rec() ? FieldText(Rec()->BranchCode) : CodePageText(); }
-CodePageText TOrderAcct::GetAccountNo() const { return Rec() ? FieldText(Rec()->AccountNo) : CodePageText(); }
-char TOrderAcct::GetAccountType() const { return Rec() ? Rec()->AccountType : 0; }
-std::uint32_t TOrderAcct::GetAuthority() const { return Rec() ? std::uint32_t(Rec()->Authority) : 0; }
-bool TOrderAcct::HasStarMark() const { return (GetAuthority() & kStarredAccountBit) != 0; }
-bool TOrderAcct::IsVisible() const { return !Rec() || Rec()->Hidden == 0; }
-std::uint8_t TOrderAcct::NeedsReportRequest() const { return Rec() ? Rec()->ReportRequest : 0; }
+CodePageText TOrderAcct::GetBranchCode() const
+{
+    return Rec() ? FieldText(Rec()->BranchCode) : CodePageText();
+}
+CodePageText TOrderAcct::GetAccountNo() const
+{
+    return Rec() ? FieldText(Rec()->AccountNo) : CodePageText();
+}
+char TOrderAcct::GetAccountType() const
+{
+    return Rec() ? Rec()->AccountType : 0;
+}
+std::uint32_t TOrderAcct::GetAuthority() const
+{
+    return Rec() ? std::uint32_t(Rec()->Authority) : 0;
+}
+bool TOrderAcct::HasStarMark() const
+{
+    return (GetAuthority() & kStarredAccountBit) != 0;
+}
+bool TOrderAcct::IsVisible() const
+{
+    return !Rec() || Rec()->Hidden == 0;
+}
+std::uint8_t TOrderAcct::NeedsReportRequest() const
+{
+    return Rec() ? Rec()->ReportRequest : 0;
+}
 
 // ---- TAcctPair ----
 
@@ -98,11 +119,26 @@ void TAcctPair::Attach(void* record)
     FillKey(FPairedKey, parts[0], parts[1], parts[2].empty() ? '\0' : parts[2][0]);
 }
 
-CodePageText TAcctPair::GetGroupId() const { return Rec() ? FieldText(Rec()->GroupId) : CodePageText("-1"); }
-CodePageText TAcctPair::GetBranchCode() const { return Rec() ? FieldText(Rec()->BranchCode) : CodePageText(); }
-CodePageText TAcctPair::GetAccountNo() const { return Rec() ? FieldText(Rec()->AccountNo) : CodePageText(); }
-char TAcctPair::GetAccountType() const { return Rec() ? Rec()->AccountType : 0; }
-records::AccountRecord* TAcctPair::GetOrderAccountRecord() const { return Rec() ? Rec()->OwnAccount : nullptr; }
+CodePageText TAcctPair::GetGroupId() const
+{
+    return Rec() ? FieldText(Rec()->GroupId) : CodePageText("-1");
+}
+CodePageText TAcctPair::GetBranchCode() const
+{
+    return Rec() ? FieldText(Rec()->BranchCode) : CodePageText();
+}
+CodePageText TAcctPair::GetAccountNo() const
+{
+    return Rec() ? FieldText(Rec()->AccountNo) : CodePageText();
+}
+char TAcctPair::GetAccountType() const
+{
+    return Rec() ? Rec()->AccountType : 0;
+}
+records::AccountRecord* TAcctPair::GetOrderAccountRecord() const
+{
+    return Rec() ? Rec()->OwnAccount : nullptr;
+}
 
 // ---- TAcctGroup ----
 
@@ -124,7 +160,10 @@ void TAcctGroup::Attach(void* record)
         FillKey(FKey, FieldText(r->LeaderBranch).bytes, FieldText(r->LeaderAccount).bytes, r->LeaderType);
 }
 
-CodePageText TAcctGroup::GetGroupId() const { return Rec() ? FieldText(Rec()->GroupId) : CodePageText(); }
+CodePageText TAcctGroup::GetGroupId() const
+{
+    return Rec() ? FieldText(Rec()->GroupId) : CodePageText();
+}
 
 // ---- TOrderBranch, TCompositePos ----
 
@@ -133,8 +172,14 @@ const records::BranchRecord* TOrderBranch::Rec() const
     return static_cast<const records::BranchRecord*>(FRecord);
 }
 
-char TOrderBranch::GetAccountType() const { return Rec() ? Rec()->AccountType : 0; }
-CodePageText TOrderBranch::GetBranchCode() const { return Rec() ? FieldText(Rec()->BranchCode) : CodePageText(); }
+char TOrderBranch::GetAccountType() const
+{
+    return Rec() ? Rec()->AccountType : 0;
+}
+CodePageText TOrderBranch::GetBranchCode() const
+{
+    return Rec() ? FieldText(Rec()->BranchCode) : CodePageText();
+}
 
 CodePageText TOrderBranch::GetBranchName() const
 {

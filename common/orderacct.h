@@ -68,7 +68,7 @@ private:
 
 class TOrderBranch : public TAttendant {
 public:
-    explicit TOrderBranch(records::BranchRecord* record = nullptr) : TAttendant(record) {}
+    explicit TOrderBranch(records::BranchRecord* record = nullptr) : TAttendant(record) { }
 
     char GetAccountType() const;
     records::CodePageText GetBranchCode() const;
@@ -80,7 +80,7 @@ private:
 
 class TCompositePos : public TAttendant {
 public:
-    explicit TCompositePos(records::CompositeRecord* record = nullptr) : TAttendant(record) {}
+    explicit TCompositePos(records::CompositeRecord* record = nullptr) : TAttendant(record) { }
 
     // 1-5 select the complex-order strategy; 0 without record.
     std::int16_t GetComboType() const;

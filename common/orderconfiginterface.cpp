@@ -9,8 +9,7 @@ namespace ticketprefs {
 } // namespace ticketprefs
 #undef VN_LIST
 
-TOrderConfigInterface::TOrderConfigInterface()
-    : FHandle(LoadPlatformLibrary(LibraryFile, false))
+TOrderConfigInterface::TOrderConfigInterface() : FHandle(LoadPlatformLibrary(LibraryFile, false))
 {
     if (FHandle) {
         ticketprefs::Table.Loaded();
@@ -28,23 +27,18 @@ TOrderConfigInterface::~TOrderConfigInterface()
 
 std::int32_t TOrderConfigInterface::GetIniFileListPtr(std::int32_t type, TSectionTable** set)
 {
-    return ticketprefs::GetIniFileListPtr
-               ? ticketprefs::GetIniFileListPtr(static_cast<BYTE>(type), set)
-               : 0;
+    return ticketprefs::GetIniFileListPtr ? ticketprefs::GetIniFileListPtr(static_cast<BYTE>(type), set) : 0;
 }
 
-bool TOrderConfigInterface::GetBoolValue(const char* section, const char* key, bool defaultValue,
-                                         TSectionTable* set)
+bool TOrderConfigInterface::GetBoolValue(const char* section, const char* key, bool defaultValue, TSectionTable* set)
 {
-    return ticketprefs::GetKeyValueB ? ticketprefs::GetKeyValueB(section, key, defaultValue, set)
-                                     : false;
+    return ticketprefs::GetKeyValueB ? ticketprefs::GetKeyValueB(section, key, defaultValue, set) : false;
 }
 
-std::int32_t TOrderConfigInterface::GetIntValue(const char* section, const char* key,
-                                                std::int32_t defaultValue, TSectionTable* set)
+std::int32_t TOrderConfigInterface::GetIntValue(const char* section, const char* key, std::int32_t defaultValue,
+                                                TSectionTable* set)
 {
-    return ticketprefs::GetKeyValueC ? ticketprefs::GetKeyValueC(section, key, defaultValue, set)
-                                     : -1;
+    return ticketprefs::GetKeyValueC ? ticketprefs::GetKeyValueC(section, key, defaultValue, set) : -1;
 }
 
 void TOrderConfigInterface::SetValueChanged(bool changed)

@@ -30,8 +30,7 @@ public:
     // set up (0, false, -1, null).
     std::int32_t GetIniFileListPtr(std::int32_t type, TSectionTable** set);
     bool GetBoolValue(const char* section, const char* key, bool defaultValue, TSectionTable* set);
-    std::int32_t GetIntValue(const char* section, const char* key, std::int32_t defaultValue,
-                             TSectionTable* set);
+    std::int32_t GetIntValue(const char* section, const char* key, std::int32_t defaultValue, TSectionTable* set);
     void SetValueChanged(bool changed);
     KMWCOLOR* GetKMWCOLORPtr();
 

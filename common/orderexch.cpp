@@ -73,10 +73,22 @@ void TOrderExch::Attach(void* record)
     FSectionText = Rec() ? PointerText(Rec()->SectionText) : CodePageText();
 }
 
-std::uint8_t TOrderExch::GetMarketKind() const { return Rec() ? Rec()->MarketKind : 0; }
-char TOrderExch::GetExchangeCode() const { return Rec() ? Rec()->ProductClass : 0; }
-std::uint8_t TOrderExch::GetSessionState() const { return Rec() ? Rec()->SessionState : 0; }
-std::uint32_t TOrderExch::GetTradeDate() const { return Rec() ? std::uint32_t(Rec()->TradeDate) : 0; }
+std::uint8_t TOrderExch::GetMarketKind() const
+{
+    return Rec() ? Rec()->MarketKind : 0;
+}
+char TOrderExch::GetExchangeCode() const
+{
+    return Rec() ? Rec()->ProductClass : 0;
+}
+std::uint8_t TOrderExch::GetSessionState() const
+{
+    return Rec() ? Rec()->SessionState : 0;
+}
+std::uint32_t TOrderExch::GetTradeDate() const
+{
+    return Rec() ? std::uint32_t(Rec()->TradeDate) : 0;
+}
 
 // ---- TFieldRef ----
 
@@ -85,9 +97,18 @@ const records::TFieldRefData* TFieldRef::Rec() const
     return static_cast<const records::TFieldRefData*>(FRecord);
 }
 
-std::int32_t TFieldRef::GetFieldId() const { return Rec() ? Rec()->FieldId : 0; }
-std::int32_t TFieldRef::GetLinkedFieldId() const { return Rec() ? Rec()->LinkedFieldId : -1; }
-CodePageText TFieldRef::GetCode() const { return Rec() ? PointerText(Rec()->Code) : CodePageText(); }
+std::int32_t TFieldRef::GetFieldId() const
+{
+    return Rec() ? Rec()->FieldId : 0;
+}
+std::int32_t TFieldRef::GetLinkedFieldId() const
+{
+    return Rec() ? Rec()->LinkedFieldId : -1;
+}
+CodePageText TFieldRef::GetCode() const
+{
+    return Rec() ? PointerText(Rec()->Code) : CodePageText();
+}
 
 CodePageText TFieldRef::GetDisplayName() const
 {
@@ -118,9 +139,18 @@ void TExchCate::Attach(void* record)
     FCode = r ? CodePageText(PointerText(r->CommodityCode).bytes.substr(0, 20)) : CodePageText();
 }
 
-std::int32_t TExchCate::GetId() const { return Rec() ? Rec()->CategoryId : -1; }
-CodePageText TExchCate::GetProductType() const { return Rec() ? PointerText(Rec()->ProductType) : CodePageText(); }
-CodePageText TExchCate::GetClassText() const { return Rec() ? PointerText(Rec()->ClassText) : CodePageText(); }
+std::int32_t TExchCate::GetId() const
+{
+    return Rec() ? Rec()->CategoryId : -1;
+}
+CodePageText TExchCate::GetProductType() const
+{
+    return Rec() ? PointerText(Rec()->ProductType) : CodePageText();
+}
+CodePageText TExchCate::GetClassText() const
+{
+    return Rec() ? PointerText(Rec()->ClassText) : CodePageText();
+}
 
 CodePageText TExchCate::GetDisplayName() const
 {
@@ -155,19 +185,40 @@ const records::TOrderTypeData* TOrderType::Rec() const
     return static_cast<const records::TOrderTypeData*>(FRecord);
 }
 
-std::uint8_t TOrderType::IsEnabled() const { return Rec() ? Rec()->Enabled : 0; }
-CodePageText TOrderType::GetCode() const { return Rec() ? PointerText(Rec()->Code) : CodePageText(); }
-records::TFieldRefData* TOrderType::GetFieldRef() const { return Rec() ? Rec()->FieldRef : nullptr; }
+std::uint8_t TOrderType::IsEnabled() const
+{
+    return Rec() ? Rec()->Enabled : 0;
+}
+CodePageText TOrderType::GetCode() const
+{
+    return Rec() ? PointerText(Rec()->Code) : CodePageText();
+}
+records::TFieldRefData* TOrderType::GetFieldRef() const
+{
+    return Rec() ? Rec()->FieldRef : nullptr;
+}
 
 const records::TTrustTypeData* TTrustType::Rec() const
 {
     return static_cast<const records::TTrustTypeData*>(FRecord);
 }
 
-std::uint8_t TTrustType::IsEnabled() const { return Rec() ? Rec()->Enabled : 0; }
-CodePageText TTrustType::GetModeText() const { return Rec() ? PointerText(Rec()->MktFlag) : CodePageText(); }
-CodePageText TTrustType::GetNeedsPriceFlag() const { return Rec() ? PointerText(Rec()->StpFlag) : CodePageText(); }
-records::TFieldRefData* TTrustType::GetFieldRef() const { return Rec() ? Rec()->FieldRef : nullptr; }
+std::uint8_t TTrustType::IsEnabled() const
+{
+    return Rec() ? Rec()->Enabled : 0;
+}
+CodePageText TTrustType::GetModeText() const
+{
+    return Rec() ? PointerText(Rec()->MktFlag) : CodePageText();
+}
+CodePageText TTrustType::GetNeedsPriceFlag() const
+{
+    return Rec() ? PointerText(Rec()->StpFlag) : CodePageText();
+}
+records::TFieldRefData* TTrustType::GetFieldRef() const
+{
+    return Rec() ? Rec()->FieldRef : nullptr;
+}
 
 // ---- TOrdSym ----
 
@@ -242,27 +293,75 @@ double TOrdSym::Scaled(double value) const
     return FDisplayScalingActive ? value * PowerOfTen(FDisplayShift) : value;
 }
 
-std::uint32_t TOrdSym::GetPriceDate() const { return Rec() ? std::uint32_t(Rec()->PriceDate) : 0; }
-std::uint32_t TOrdSym::GetLastTradeDate() const { return Rec() ? std::uint32_t(Rec()->LastTradeDate) : 0; }
-std::int32_t TOrdSym::GetTickTableId() const { return Rec() ? Rec()->TickTableId : 0; }
-std::int32_t TOrdSym::GetTradeUnit() const { return Rec() ? Rec()->TradeUnit : 1; }
-CodePageText TOrdSym::GetName() const { return Rec() ? ConvertOrderText(FieldText(Rec()->Name)) : CodePageText(); }
-CodePageText TOrdSym::GetCommodityCode() const { return Rec() ? FieldText(Rec()->CommodityCode) : CodePageText(); }
-CodePageText TOrdSym::GetContractMonthText() const { return Rec() ? FieldText(Rec()->ContractMonth) : CodePageText(); }
-std::uint8_t TOrdSym::IsDisposition() const { return Rec() ? Rec()->Disposition : 0; }
-std::uint8_t TOrdSym::IsAbnormal() const { return Rec() ? Rec()->Abnormal : 0; }
-std::uint8_t TOrdSym::IsAbnormalRecommendation() const { return Rec() ? Rec()->AbnormalRecommended : 0; }
-double TOrdSym::GetLastPrice() const { return Rec() ? Scaled(Rec()->LastPrice) : 0; }
-double TOrdSym::GetCeiling() const { return Rec() ? Scaled(Rec()->LimitUp) : 0; }
-double TOrdSym::GetFloor() const { return Rec() ? Scaled(Rec()->LimitDown) : 0; }
-double TOrdSym::GetReferencePrice() const { return Rec() ? Scaled(Rec()->ReferencePrice) : 0; }
-records::ProductRecord* TOrdSym::GetAdvSymInfoRecord() const { return Rec() ? Rec()->ProductInfo : nullptr; }
-records::TTickBeatEntry* TOrdSym::GetTickBeatRecord() const { return Rec() ? Rec()->TickBeat : nullptr; }
+std::uint32_t TOrdSym::GetPriceDate() const
+{
+    return Rec() ? std::uint32_t(Rec()->PriceDate) : 0;
+}
+std::uint32_t TOrdSym::GetLastTradeDate() const
+{
+    return Rec() ? std::uint32_t(Rec()->LastTradeDate) : 0;
+}
+std::int32_t TOrdSym::GetTickTableId() const
+{
+    return Rec() ? Rec()->TickTableId : 0;
+}
+std::int32_t TOrdSym::GetTradeUnit() const
+{
+    return Rec() ? Rec()->TradeUnit : 1;
+}
+CodePageText TOrdSym::GetName() const
+{
+    return Rec() ? ConvertOrderText(FieldText(Rec()->Name)) : CodePageText();
+}
+CodePageText TOrdSym::GetCommodityCode() const
+{
+    return Rec() ? FieldText(Rec()->CommodityCode) : CodePageText();
+}
+CodePageText TOrdSym::GetContractMonthText() const
+{
+    return Rec() ? FieldText(Rec()->ContractMonth) : CodePageText();
+}
+std::uint8_t TOrdSym::IsDisposition() const
+{
+    return Rec() ? Rec()->Disposition : 0;
+}
+std::uint8_t TOrdSym::IsAbnormal() const
+{
+    return Rec() ? Rec()->Abnormal : 0;
+}
+std::uint8_t TOrdSym::IsAbnormalRecommendation() const
+{
+    return Rec() ? Rec()->AbnormalRecommended : 0;
+}
+double TOrdSym::GetLastPrice() const
+{
+    return Rec() ? Scaled(Rec()->LastPrice) : 0;
+}
+double TOrdSym::GetCeiling() const
+{
+    return Rec() ? Scaled(Rec()->LimitUp) : 0;
+}
+double TOrdSym::GetFloor() const
+{
+    return Rec() ? Scaled(Rec()->LimitDown) : 0;
+}
+double TOrdSym::GetReferencePrice() const
+{
+    return Rec() ? Scaled(Rec()->ReferencePrice) : 0;
+}
+records::ProductRecord* TOrdSym::GetAdvSymInfoRecord() const
+{
+    return Rec() ? Rec()->ProductInfo : nullptr;
+}
+records::TTickBeatEntry* TOrdSym::GetTickBeatRecord() const
+{
+    return Rec() ? Rec()->TickBeat : nullptr;
+}
 
 CodePageText TOrdSym::GetUnitText() const
 {
-    static const char kShare[] = "\xAA\xD1";  // 股
-    static const char kLot[] = "\xA4\x66";    // 口
+    static const char kShare[] = "\xAA\xD1"; // 股
+    static const char kLot[] = "\xA4\x66"; // 口
     if (!Rec())
         return CodePageText(kLot);
     CodePageText unit = FieldText(Rec()->ShareUnitText);
@@ -289,10 +388,22 @@ void TAdvSymInfo::Attach(void* record)
     FKey = Rec() ? Rec()->Key : records::TSymbolKey{};
 }
 
-CodePageText TAdvSymInfo::GetName() const { return Rec() ? ConvertOrderText(FieldText(Rec()->Name)) : CodePageText(); }
-std::uint8_t TAdvSymInfo::GetDecimalPoint() const { return Rec() ? Rec()->PriceDecimals : 0; }
-std::int32_t TAdvSymInfo::GetVariant() const { return Rec() ? Rec()->Variant : 0; }
-std::int32_t TAdvSymInfo::GetTableDate() const { return Rec() ? Rec()->TableDate : 0; }
+CodePageText TAdvSymInfo::GetName() const
+{
+    return Rec() ? ConvertOrderText(FieldText(Rec()->Name)) : CodePageText();
+}
+std::uint8_t TAdvSymInfo::GetDecimalPoint() const
+{
+    return Rec() ? Rec()->PriceDecimals : 0;
+}
+std::int32_t TAdvSymInfo::GetVariant() const
+{
+    return Rec() ? Rec()->Variant : 0;
+}
+std::int32_t TAdvSymInfo::GetTableDate() const
+{
+    return Rec() ? Rec()->TableDate : 0;
+}
 
 bool TAdvSymInfo::ForEachChild(TRecordEntryCallback callback, void* list) const
 {

@@ -56,7 +56,7 @@ private:
 
 class TFieldRef : public TAttendant {
 public:
-    explicit TFieldRef(records::TFieldRefData* record = nullptr) : TAttendant(record) {}
+    explicit TFieldRef(records::TFieldRefData* record = nullptr) : TAttendant(record) { }
 
     std::int32_t GetFieldId() const;
     std::int32_t GetLinkedFieldId() const;
@@ -100,7 +100,7 @@ private:
 
 class TOrderType : public TAttendant {
 public:
-    explicit TOrderType(records::TOrderTypeData* record = nullptr) : TAttendant(record) {}
+    explicit TOrderType(records::TOrderTypeData* record = nullptr) : TAttendant(record) { }
 
     std::uint8_t IsEnabled() const;
     records::CodePageText GetCode() const;
@@ -112,7 +112,7 @@ private:
 
 class TTrustType : public TAttendant {
 public:
-    explicit TTrustType(records::TTrustTypeData* record = nullptr) : TAttendant(record) {}
+    explicit TTrustType(records::TTrustTypeData* record = nullptr) : TAttendant(record) { }
 
     std::uint8_t IsEnabled() const;
     records::CodePageText GetModeText() const;
@@ -207,7 +207,7 @@ public:
                                             const records::CodePageText& f2, const records::CodePageText& f3,
                                             const records::CodePageText& f4)>;
 
-    explicit TRcdSymInfo(TStrings* record = nullptr) : TAttendant(record) {}
+    explicit TRcdSymInfo(TStrings* record = nullptr) : TAttendant(record) { }
 
     // Fires OnRecord for every line key=f1,f2,f3,f4,Y (only those with the filter key when the
     // filter is not empty).

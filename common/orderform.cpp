@@ -120,9 +120,9 @@ bool TOrderForm::ToOrderRecord(records::TOrderRecord& record) const
     r.SpareNumber = SpareNumber;
     r.FurtherFlag = FurtherFlag;
     const bool fits = Put(r.Symbol, Symbol) && Put(r.Price, Price) && Put(r.TimeInForce, TimeInForce) &&
-                      Put(r.CompoundCode, CompoundCode) && Put(r.SecondLegSymbol, legSymbol) &&
-                      Put(r.PriceType, PriceType) && Put(r.StopPrice, StopPrice) && Put(r.BatchCode, BatchCode) &&
-                      Put(r.SpareText, SpareText) && Put(r.ChasePrice, ChasePrice);
+        Put(r.CompoundCode, CompoundCode) && Put(r.SecondLegSymbol, legSymbol) && Put(r.PriceType, PriceType) &&
+        Put(r.StopPrice, StopPrice) && Put(r.BatchCode, BatchCode) && Put(r.SpareText, SpareText) &&
+        Put(r.ChasePrice, ChasePrice);
     if (!fits)
         return false;
     record = r;

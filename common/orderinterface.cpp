@@ -8,8 +8,7 @@ namespace brokerlink {
 } // namespace brokerlink
 #undef VN_LIST
 
-TOrderInterface::TOrderInterface(const std::string& folder)
-    : TLibraryInterface(folder, &brokerlink::Table)
+TOrderInterface::TOrderInterface(const std::string& folder) : TLibraryInterface(folder, &brokerlink::Table)
 {
     Load(LibraryFile);
 }

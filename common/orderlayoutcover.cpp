@@ -2,8 +2,7 @@
 
 #include "common/orderconfiginterface.h"
 
-COrderLayoutCover::COrderLayoutCover(std::int32_t setType)
-    : FConfig(std::make_unique<TOrderConfigInterface>())
+COrderLayoutCover::COrderLayoutCover(std::int32_t setType) : FConfig(std::make_unique<TOrderConfigInterface>())
 {
     FConfig->GetIniFileListPtr(setType, &FConfigSet);
     FConfig->GetIniFileListPtr(3, &FLayoutSet);

@@ -6,8 +6,7 @@
 
 #include <string>
 
-COrderSetupCfgCover::COrderSetupCfgCover(std::int32_t setType)
-    : FConfig(std::make_unique<TOrderConfigInterface>())
+COrderSetupCfgCover::COrderSetupCfgCover(std::int32_t setType) : FConfig(std::make_unique<TOrderConfigInterface>())
 {
     FConfig->GetIniFileListPtr(setType, &FConfigSet);
 }

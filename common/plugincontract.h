@@ -52,8 +52,8 @@ enum TLibFunctionIndex : int {
 inline constexpr int LibFunctionCount = 12;
 // Entry-point names by table index.
 inline constexpr const char* LibFunctionNames[LibFunctionCount] = {
-    "Initialize", "Execute", "Terminate", "ChildCreate", "ChildDestroy", "ImportParam",
-    "ExportParam", "GoSleep", "WakeUp", "SetupParam", "RemoveNotice", "ShortCutEvent"};
+    "Initialize",  "Execute", "Terminate", "ChildCreate", "ChildDestroy", "ImportParam",
+    "ExportParam", "GoSleep", "WakeUp",    "SetupParam",  "RemoveNotice", "ShortCutEvent"};
 static_assert(lfShortCutEvent + 1 == LibFunctionCount, "one name and one slot per entry point");
 
 struct TLibFunctions {
@@ -81,10 +81,10 @@ public:
     TCateInfo(const TCateInfo&) = delete;
     TCateInfo& operator=(const TCateInfo&) = delete;
 
-    virtual void SetCategory(const std::string&) {}
-    virtual void SetName(const std::string&) {}
-    virtual void SetFullName(const std::string&) {}
-    virtual void SetDescription(const std::string&) {}
+    virtual void SetCategory(const std::string&) { }
+    virtual void SetName(const std::string&) { }
+    virtual void SetFullName(const std::string&) { }
+    virtual void SetDescription(const std::string&) { }
 
     std::string Category = "Other";
     std::string Name = "Other";
@@ -101,24 +101,21 @@ public:
     TLibInfo(const TLibInfo&) = delete;
     TLibInfo& operator=(const TLibInfo&) = delete;
 
-    virtual void SetClassName(const std::string&) {}
-    virtual void SetChildName(const std::string&) {}
-    virtual void SetFileName(const std::string&) {}
-    virtual void SetCategory(const std::string&) {}
+    virtual void SetClassName(const std::string&) { }
+    virtual void SetChildName(const std::string&) { }
+    virtual void SetFileName(const std::string&) { }
+    virtual void SetCategory(const std::string&) { }
     // The entry-point table; the host's entry binds its library first.
     virtual TLibFunctions* GetFunctions() { return &Functions; }
 
     // Whether entry point `index` is the library's own (false outside 0..11).
-    bool Has(int index) const
-    {
-        return index >= 0 && index < LibFunctionCount && ((Available >> index) & 1u) != 0;
-    }
+    bool Has(int index) const { return index >= 0 && index < LibFunctionCount && ((Available >> index) & 1u) != 0; }
 
-    std::string ClassName;   // form class of the module's main window (the look-up key)
-    std::string ChildName;   // caption offered in menus
-    std::string FileName;    // library file, relative to the catalogue folder
+    std::string ClassName; // form class of the module's main window (the look-up key)
+    std::string ChildName; // caption offered in menus
+    std::string FileName; // library file, relative to the catalogue folder
     std::string Category;
     TLibFunctions Functions;
     HMODULE Handle = 0;
-    std::uint32_t Available = 0;   // bit i: entry point i is the library's own
+    std::uint32_t Available = 0; // bit i: entry point i is the library's own
 };

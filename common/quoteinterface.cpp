@@ -8,8 +8,7 @@ namespace pricelink {
 } // namespace pricelink
 #undef VN_LIST
 
-TQuoteInterface::TQuoteInterface(const std::string& folder)
-    : TLibraryInterface(folder, &pricelink::Table)
+TQuoteInterface::TQuoteInterface(const std::string& folder) : TLibraryInterface(folder, &pricelink::Table)
 {
     Load(LibraryFile);
 }

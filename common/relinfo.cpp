@@ -42,9 +42,18 @@ void TRelInfo::Attach(void* record)
     FName = FieldText(r->Name);
 }
 
-std::int32_t TRelInfo::GetId() const { return Rec() ? FId : -1; }
-std::uint8_t TRelInfo::GetKind() const { return Rec() ? Rec()->K4 : 1; }
-std::uint8_t TRelInfo::GetPriceDecimals() const { return Rec() ? Rec()->K2 : 0; }
+std::int32_t TRelInfo::GetId() const
+{
+    return Rec() ? FId : -1;
+}
+std::uint8_t TRelInfo::GetKind() const
+{
+    return Rec() ? Rec()->K4 : 1;
+}
+std::uint8_t TRelInfo::GetPriceDecimals() const
+{
+    return Rec() ? Rec()->K2 : 0;
+}
 
 records::TQuoteSymbolRecord* TRelInfo::GetUnderlyingRecord() const
 {

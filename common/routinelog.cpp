@@ -62,7 +62,7 @@ bool TLogFile::Write(const char* data, std::size_t length, bool lineEnd)
             lastError_ = errno;
             return false;
         }
-        if (written == 0) {   // no progress: give up rather than spin
+        if (written == 0) { // no progress: give up rather than spin
             lastError_ = EIO;
             return false;
         }

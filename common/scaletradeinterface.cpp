@@ -9,8 +9,7 @@ namespace tierfill {
 } // namespace tierfill
 #undef VN_LIST
 
-TScaleTradeInterface::TScaleTradeInterface(const std::string& folder)
-    : TLibraryInterface(folder, &tierfill::Table)
+TScaleTradeInterface::TScaleTradeInterface(const std::string& folder) : TLibraryInterface(folder, &tierfill::Table)
 {
     // Whatever folder it is given, TierFill is loaded from the program's CustomLib folder.
     SetPath(TVantoroPlatform::ProgramSubfolder("CustomLib"));

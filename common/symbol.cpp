@@ -23,9 +23,9 @@ constexpr std::uint32_t kNoU32 = 0xFFFFFFFFu;
 constexpr std::uint16_t kNoU16 = 0xFFFFu;
 
 // Units in code page 950.
-const char kUnitSheet[] = "\xB1\x69";  // 張
-const char kUnitShare[] = "\xAA\xD1";  // 股
-const char kUnitLot[] = "\xA4\x66";    // 口
+const char kUnitSheet[] = "\xB1\x69"; // 張
+const char kUnitShare[] = "\xAA\xD1"; // 股
+const char kUnitLot[] = "\xA4\x66"; // 口
 
 enum class Kind : std::uint8_t { None, F64, U32, U16 };
 
@@ -96,8 +96,11 @@ const std::array<Slot, kSymbolFieldSlots>& Slots()
         f64(fields::SETTP, offsetof(R, SETTP));
         u32(fields::OPENINT, offsetof(R, OPENINT));
         u32(fields::POPENINT, offsetof(R, POPENINT));
-        const int derived[5][4] = {{306, 308, 307, 309}, {310, 312, 311, 313}, {314, 316, 315, 317},
-                                   {298, 300, 299, 301}, {302, 304, 303, 305}};
+        const int derived[5][4] = {{306, 308, 307, 309},
+                                   {310, 312, 311, 313},
+                                   {314, 316, 315, 317},
+                                   {298, 300, 299, 301},
+                                   {302, 304, 303, 305}};
         for (int k = 0; k < 5; ++k) {
             const std::size_t level = offsetof(R, DeriBook) + std::size_t(k) * sizeof(records::TBookLevel);
             f64(derived[k][0], level + offsetof(records::TBookLevel, Bid));
@@ -192,7 +195,7 @@ unsigned DaysInMonth(long y, unsigned m)
 unsigned Weekday(long y, unsigned m, unsigned d)
 {
     const long days = DaysFromCivil(y, m, d);
-    return unsigned(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
+    return unsigned(((days % 7) + 7 + 4) % 7); // 1970-01-01 was a Thursday
 }
 
 // The day of the month of the week-th weekday (week 5 and above: the last one).
@@ -215,7 +218,7 @@ bool ParseRule(const char* text, Rule& rule)
     if (std::sscanf(text, "%dM%dW%dD%n", &rule.month, &rule.week, &rule.weekday, &consumed) != 3)
         return false;
     return rule.month >= 1 && rule.month <= 12 && rule.week >= 1 && rule.week <= 6 && rule.weekday >= 0 &&
-           rule.weekday <= 6;
+        rule.weekday <= 6;
 }
 
 // Moves yyyymmdd/hhmmss by minutes; a date of 0 stays 0.
@@ -456,14 +459,20 @@ static std::uint32_t ShiftedDate(std::uint32_t date, std::uint32_t time, std::in
     return d;
 }
 
-std::uint32_t TSymbol::ShiftGmtTime(std::uint32_t time) const { return ShiftedTime(time, FExchangeOffset); }
+std::uint32_t TSymbol::ShiftGmtTime(std::uint32_t time) const
+{
+    return ShiftedTime(time, FExchangeOffset);
+}
 
 std::uint32_t TSymbol::ShiftGmtDate(std::uint32_t date, std::uint32_t time) const
 {
     return ShiftedDate(date, time, FExchangeOffset);
 }
 
-std::uint32_t TSymbol::ShiftOstTime(std::uint32_t time) const { return ShiftedTime(time, FLocalOffset); }
+std::uint32_t TSymbol::ShiftOstTime(std::uint32_t time) const
+{
+    return ShiftedTime(time, FLocalOffset);
+}
 
 std::uint32_t TSymbol::ShiftOstDate(std::uint32_t date, std::uint32_t time) const
 {
@@ -480,11 +489,20 @@ double TSymbol::FractionArith(double a, char op, bool raw, double b) const
     }
     double result;
     switch (op) {
-    case '+': result = a + b; break;
-    case '-': result = a - b; break;
-    case '*': result = a * b; break;
-    case '/': result = a / b; break;
-    default: return kNaN;
+    case '+':
+        result = a + b;
+        break;
+    case '-':
+        result = a - b;
+        break;
+    case '*':
+        result = a * b;
+        break;
+    case '/':
+        result = a / b;
+        break;
+    default:
+        return kNaN;
     }
     if (!raw && d != 0 && std::isfinite(result))
         result = EncodeFractionPrice(result, n, d);
@@ -540,18 +558,42 @@ double TSymbol::GetValue(int id)
         value = sum;
         break;
     }
-    case fields::GMT_LDATE: value = ShiftGmtDate(r->ldate, r->TTIME); break;
-    case fields::GMT_PDATE: value = ShiftGmtDate(r->PDATE, r->TTIME); break;
-    case fields::GMT_VDATE: value = ShiftGmtDate(r->VDATE, r->TTIME); break;
-    case fields::GMT_TTIME: value = ShiftGmtTime(r->TTIME); break;
-    case fields::GMT_BIDASKTIME: value = ShiftGmtTime(r->BIDASKTIME); break;
-    case fields::GMT_BT_TTIME: value = ShiftGmtTime(r->BT_TIME); break;
-    case fields::OST_LDATE: value = ShiftOstDate(r->ldate, r->TTIME); break;
-    case fields::OST_PDATE: value = ShiftOstDate(r->PDATE, r->TTIME); break;
-    case fields::OST_VDATE: value = ShiftOstDate(r->VDATE, r->TTIME); break;
-    case fields::OST_TTIME: value = ShiftOstTime(r->TTIME); break;
-    case fields::OST_BIDASKTIME: value = ShiftOstTime(r->BIDASKTIME); break;
-    case fields::OST_BT_TTIME: value = ShiftOstTime(r->BT_TIME); break;
+    case fields::GMT_LDATE:
+        value = ShiftGmtDate(r->ldate, r->TTIME);
+        break;
+    case fields::GMT_PDATE:
+        value = ShiftGmtDate(r->PDATE, r->TTIME);
+        break;
+    case fields::GMT_VDATE:
+        value = ShiftGmtDate(r->VDATE, r->TTIME);
+        break;
+    case fields::GMT_TTIME:
+        value = ShiftGmtTime(r->TTIME);
+        break;
+    case fields::GMT_BIDASKTIME:
+        value = ShiftGmtTime(r->BIDASKTIME);
+        break;
+    case fields::GMT_BT_TTIME:
+        value = ShiftGmtTime(r->BT_TIME);
+        break;
+    case fields::OST_LDATE:
+        value = ShiftOstDate(r->ldate, r->TTIME);
+        break;
+    case fields::OST_PDATE:
+        value = ShiftOstDate(r->PDATE, r->TTIME);
+        break;
+    case fields::OST_VDATE:
+        value = ShiftOstDate(r->VDATE, r->TTIME);
+        break;
+    case fields::OST_TTIME:
+        value = ShiftOstTime(r->TTIME);
+        break;
+    case fields::OST_BIDASKTIME:
+        value = ShiftOstTime(r->BIDASKTIME);
+        break;
+    case fields::OST_BT_TTIME:
+        value = ShiftOstTime(r->BT_TIME);
+        break;
     case fields::RTBT_VOLUME: {
         const auto* twin = GetBaseSymbolRecord();
         if (!IsDerivedCode() && twin)
@@ -690,16 +732,35 @@ CodePageText TSymbol::GetTimeText(int id, int style)
         return CodePageText(EmptyText);
     std::uint32_t t = 0;
     switch (id) {
-    case fields::TTIME: t = r->TTIME; break;
-    case fields::BIDASKTIME: t = r->BIDASKTIME; break;
-    case fields::BT_TIME: t = r->BT_TIME; break;
-    case fields::GMT_TTIME: t = ShiftGmtTime(r->TTIME); break;
-    case fields::GMT_BIDASKTIME: t = ShiftGmtTime(r->BIDASKTIME); break;
-    case fields::GMT_BT_TTIME: t = ShiftGmtTime(r->BT_TIME); break;
-    case fields::OST_TTIME: t = ShiftOstTime(r->TTIME); break;
-    case fields::OST_BIDASKTIME: t = ShiftOstTime(r->BIDASKTIME); break;
-    case fields::OST_BT_TTIME: t = ShiftOstTime(r->BT_TIME); break;
-    default: break;
+    case fields::TTIME:
+        t = r->TTIME;
+        break;
+    case fields::BIDASKTIME:
+        t = r->BIDASKTIME;
+        break;
+    case fields::BT_TIME:
+        t = r->BT_TIME;
+        break;
+    case fields::GMT_TTIME:
+        t = ShiftGmtTime(r->TTIME);
+        break;
+    case fields::GMT_BIDASKTIME:
+        t = ShiftGmtTime(r->BIDASKTIME);
+        break;
+    case fields::GMT_BT_TTIME:
+        t = ShiftGmtTime(r->BT_TIME);
+        break;
+    case fields::OST_TTIME:
+        t = ShiftOstTime(r->TTIME);
+        break;
+    case fields::OST_BIDASKTIME:
+        t = ShiftOstTime(r->BIDASKTIME);
+        break;
+    case fields::OST_BT_TTIME:
+        t = ShiftOstTime(r->BT_TIME);
+        break;
+    default:
+        break;
     }
     if (!IsValueSet(t))
         t = 0;
@@ -713,9 +774,9 @@ namespace {
 bool IsFractionPriceField(int id)
 {
     return (id >= fields::OPEN && id <= fields::ASK) || id == fields::YEARHIGH || id == fields::YEARLOW ||
-           id == fields::AVGPRC || (id >= fields::CEIL && id <= fields::PLOW) || id == fields::SETTP ||
-           (id >= 256 && id <= 260) || (id >= 266 && id <= 270) || (id >= 277 && id <= 281) ||
-           (id >= 287 && id <= 291) || (id >= 298 && id <= 317);
+        id == fields::AVGPRC || (id >= fields::CEIL && id <= fields::PLOW) || id == fields::SETTP ||
+        (id >= 256 && id <= 260) || (id >= 266 && id <= 270) || (id >= 277 && id <= 281) || (id >= 287 && id <= 291) ||
+        (id >= 298 && id <= 317);
 }
 
 } // namespace

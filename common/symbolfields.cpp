@@ -11,7 +11,7 @@ struct FieldSource {
     std::int32_t id;
     std::uint16_t key;
     const char* name;
-    const char* caption;  // UTF-8 here; held in code page 950 in the definitions
+    const char* caption; // UTF-8 here; held in code page 950 in the definitions
     std::int32_t group;
     std::int32_t format;
 };

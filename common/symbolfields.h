@@ -12,13 +12,13 @@ namespace records {
 
 // One field definition, 56 bytes.
 struct TSymbolFieldDef {
-    std::int32_t Id;          // 0: 0-551
-    std::uint16_t Key;        // 4: key number
-    char Name[20];            // 6: upper-case name
-    char Caption[22];         // 26: column caption, code page 950
-    std::int32_t Group;       // 48: 0 not offered in column lists, 1 main quote fields,
-                              //     2 order book, odd-lot and unit fields, 4 option model fields
-    std::int32_t Format;      // 52: format flags (below)
+    std::int32_t Id; // 0: 0-551
+    std::uint16_t Key; // 4: key number
+    char Name[20]; // 6: upper-case name
+    char Caption[22]; // 26: column caption, code page 950
+    std::int32_t Group; // 48: 0 not offered in column lists, 1 main quote fields,
+        //     2 order book, odd-lot and unit fields, 4 option model fields
+    std::int32_t Format; // 52: format flags (below)
 };
 static_assert(sizeof(TSymbolFieldDef) == 56);
 static_assert(offsetof(TSymbolFieldDef, Key) == 4);
@@ -30,9 +30,9 @@ static_assert(offsetof(TSymbolFieldDef, Format) == 52);
 } // namespace records
 
 // Format flag bits.
-inline constexpr std::int32_t kFieldFormatDecimal = 1;  // shown as a decimal number
-inline constexpr std::int32_t kFieldFormatSigned = 2;   // signed change
-inline constexpr std::int32_t kFieldFormatPrice = 4;    // price: scaled by the display shift
+inline constexpr std::int32_t kFieldFormatDecimal = 1; // shown as a decimal number
+inline constexpr std::int32_t kFieldFormatSigned = 2; // signed change
+inline constexpr std::int32_t kFieldFormatPrice = 4; // price: scaled by the display shift
 
 // Ids are 0..551; 552 ends the table.
 inline constexpr int kSymbolFieldSlots = 552;

@@ -157,7 +157,8 @@ void TSyncCtrl::ResolveFrames()
         FMDIChild = reinterpret_cast<TForm*>(::SendMessage(main, deskapi::VNTR_GETMDICHILD, component, 0));
     if (!FMDIChild) {
         const std::string text = "<DeskHost><SyncCtrl><SourceName=" + name +
-            "><No MDIChild : Can't get MDIChild from Sync-Source. Checking Message ID \"VNTR_GETMDICHILD\" in Controller>";
+            "><No MDIChild : Can't get MDIChild from Sync-Source. Checking Message ID \"VNTR_GETMDICHILD\" in "
+            "Controller>";
         ::OutputDebugString(text.c_str());
     }
     if (!FMDIForm && !FMDIChild) {
@@ -205,13 +206,13 @@ bool TSyncCtrl::ReceiveSync(const TSyncNotice* notice)
         return false;
     FList->Clear();
     FList->SetMask(notice->Mask);
-    const LRESULT count = ::SendMessage(notice->Window, VNTR_SYNCPULL, VNTR_SYNCCOUNT,
-                                        static_cast<LPARAM>(notice->Key));
+    const LRESULT count =
+        ::SendMessage(notice->Window, VNTR_SYNCPULL, VNTR_SYNCCOUNT, static_cast<LPARAM>(notice->Key));
     for (LRESULT i = 0; i < count; ++i) {
         const LPARAM request = static_cast<LPARAM>((static_cast<std::uint32_t>(i) << 16) |
                                                    (static_cast<std::uint32_t>(notice->Key) & 0xFFFFu));
-        auto* item = reinterpret_cast<const TSyncItem*>(
-            ::SendMessage(notice->Window, VNTR_SYNCPULL, VNTR_SYNCITEM, request));
+        auto* item =
+            reinterpret_cast<const TSyncItem*>(::SendMessage(notice->Window, VNTR_SYNCPULL, VNTR_SYNCITEM, request));
         if (!item)
             continue;
         if (!FList->AppendCopy(*item))

@@ -52,8 +52,8 @@ private:
 };
 
 // Messages of window links.
-inline constexpr UINT VNTR_SYNCPULL = 0x87D0;      // wParam 1: count; 2: item at lParam >> 16
-inline constexpr UINT VNTR_SYNCLINK = 0x87D1;      // a link record (to the host) or a notice
+inline constexpr UINT VNTR_SYNCPULL = 0x87D0; // wParam 1: count; 2: item at lParam >> 16
+inline constexpr UINT VNTR_SYNCLINK = 0x87D1; // a link record (to the host) or a notice
 inline constexpr WPARAM VNTR_SYNCCOUNT = 1;
 inline constexpr WPARAM VNTR_SYNCITEM = 2;
 

@@ -16,7 +16,7 @@ TTickBeat::TTickBeat(records::TTickBeatEntry* entry) : TAttendant(entry)
     const std::string name = TickBeatLockName();
     HANDLE event = OpenEvent(EVENT_ALL_ACCESS, FALSE, name.c_str());
     if (!event)
-        event = CreateEvent(nullptr, FALSE, TRUE, name.c_str());  // auto-reset, free
+        event = CreateEvent(nullptr, FALSE, TRUE, name.c_str()); // auto-reset, free
     SetSyncObject(event);
     Load();
 }

@@ -9,8 +9,7 @@ namespace ticketkit {
 } // namespace ticketkit
 #undef VN_LIST
 
-TTicketKitInterface::TTicketKitInterface()
-    : FHandle(LoadPlatformLibrary(LibraryFile, true))
+TTicketKitInterface::TTicketKitInterface() : FHandle(LoadPlatformLibrary(LibraryFile, true))
 {
     if (FHandle) {
         ticketkit::Table.Loaded();

@@ -8,8 +8,7 @@ namespace tonguebox {
 } // namespace tonguebox
 #undef VN_LIST
 
-TTongueBoxInterface::TTongueBoxInterface(const std::string& folder)
-    : TLibraryInterface(folder, &tonguebox::Table)
+TTongueBoxInterface::TTongueBoxInterface(const std::string& folder) : TLibraryInterface(folder, &tonguebox::Table)
 {
     Load(LibraryFile);
 }

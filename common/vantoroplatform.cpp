@@ -12,8 +12,7 @@ namespace deskapi {
 } // namespace deskapi
 #undef VN_LIST
 
-TVantoroPlatform::TVantoroPlatform(const std::string& folder)
-    : TLibraryInterface(folder, &deskapi::Table)
+TVantoroPlatform::TVantoroPlatform(const std::string& folder) : TLibraryInterface(folder, &deskapi::Table)
 {
     SetPath(ProgramSubfolder("CommonLib"));
 }

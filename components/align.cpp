@@ -21,160 +21,165 @@ constexpr const char* kWatchedProp = "vantoroAlignWatched";
 // visibility or parent.
 class AlignWatcher : public QObject {
 public:
-  static AlignWatcher* Instance()
-  {
-    static QPointer<AlignWatcher> watcher;
-    if (!watcher) {
-      watcher = new AlignWatcher;
-      if (QCoreApplication::instance())
-        watcher->setParent(QCoreApplication::instance());
+    static AlignWatcher* Instance()
+    {
+        static QPointer<AlignWatcher> watcher;
+        if (!watcher) {
+            watcher = new AlignWatcher;
+            if (QCoreApplication::instance())
+                watcher->setParent(QCoreApplication::instance());
+        }
+        return watcher;
     }
-    return watcher;
-  }
 
-  void Watch(QWidget* w)
-  {
-    if (!w || w->property(kWatchedProp).toBool())
-      return;
-    w->setProperty(kWatchedProp, true);
-    w->installEventFilter(this);
-  }
+    void Watch(QWidget* w)
+    {
+        if (!w || w->property(kWatchedProp).toBool())
+            return;
+        w->setProperty(kWatchedProp, true);
+        w->installEventFilter(this);
+    }
 
 protected:
-  bool eventFilter(QObject* obj, QEvent* e) override
-  {
-    if (!obj->isWidgetType())
-      return false;
-    auto* w = static_cast<QWidget*>(obj);
-    switch (e->type()) {
-    case QEvent::Resize:
-      AlignControls(w);
-      if (ControlAlign(w) != alNone && w->parentWidget())
-        AlignControls(w->parentWidget());
-      break;
-    case QEvent::Move:
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-      if (ControlAlign(w) != alNone && w->parentWidget())
-        AlignControls(w->parentWidget());
-      break;
-    case QEvent::ParentChange:
-      if (ControlAlign(w) != alNone && w->parentWidget()) {
-        Watch(w->parentWidget());
-        AlignControls(w->parentWidget());
-      }
-      break;
-    case QEvent::ChildRemoved:
-      AlignControls(w);
-      break;
-    default:
-      break;
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (!obj->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(obj);
+        switch (e->type()) {
+        case QEvent::Resize:
+            AlignControls(w);
+            if (ControlAlign(w) != alNone && w->parentWidget())
+                AlignControls(w->parentWidget());
+            break;
+        case QEvent::Move:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            if (ControlAlign(w) != alNone && w->parentWidget())
+                AlignControls(w->parentWidget());
+            break;
+        case QEvent::ParentChange:
+            if (ControlAlign(w) != alNone && w->parentWidget()) {
+                Watch(w->parentWidget());
+                AlignControls(w->parentWidget());
+            }
+            break;
+        case QEvent::ChildRemoved:
+            AlignControls(w);
+            break;
+        default:
+            break;
+        }
+        return false;
     }
-    return false;
-  }
 };
 
 int SortKey(const QWidget* w, TAlign align)
 {
-  switch (align) {
-  case alTop: return w->y();
-  case alBottom: return -(w->y() + w->height());
-  case alLeft: return w->x();
-  case alRight: return -(w->x() + w->width());
-  default: return 0;
-  }
+    switch (align) {
+    case alTop:
+        return w->y();
+    case alBottom:
+        return -(w->y() + w->height());
+    case alLeft:
+        return w->x();
+    case alRight:
+        return -(w->x() + w->width());
+    default:
+        return 0;
+    }
 }
 
 } // namespace
 
 TAlign ControlAlign(const QWidget* control)
 {
-  if (!control)
-    return alNone;
-  const QVariant v = control->property(kAlignProp);
-  return v.isValid() ? static_cast<TAlign>(v.toInt()) : alNone;
+    if (!control)
+        return alNone;
+    const QVariant v = control->property(kAlignProp);
+    return v.isValid() ? static_cast<TAlign>(v.toInt()) : alNone;
 }
 
 void SetControlAlign(QWidget* control, TAlign align)
 {
-  if (!control)
-    return;
-  control->setProperty(kAlignProp, static_cast<int>(align));
-  AlignWatcher::Instance()->Watch(control);
-  if (QWidget* parent = control->parentWidget()) {
-    AlignWatcher::Instance()->Watch(parent);
-    AlignControls(parent);
-  }
+    if (!control)
+        return;
+    control->setProperty(kAlignProp, static_cast<int>(align));
+    AlignWatcher::Instance()->Watch(control);
+    if (QWidget* parent = control->parentWidget()) {
+        AlignWatcher::Instance()->Watch(parent);
+        AlignControls(parent);
+    }
 }
 
 bool ControlVisible(const QWidget* control)
 {
-  return !(control->testAttribute(Qt::WA_WState_ExplicitShowHide) && control->testAttribute(Qt::WA_WState_Hidden));
+    return !(control->testAttribute(Qt::WA_WState_ExplicitShowHide) && control->testAttribute(Qt::WA_WState_Hidden));
 }
 
 void AlignControls(QWidget* parent)
 {
-  if (!parent || parent->property(kSuspendProp).toInt() > 0 || parent->property(kBusyProp).toBool())
-    return;
-  std::vector<QWidget*> children;
-  for (QObject* o : parent->children())
-    if (o->isWidgetType()) {
-      auto* w = static_cast<QWidget*>(o);
-      if (!w->isWindow() && ControlAlign(w) != alNone && ControlVisible(w))
-        children.push_back(w);
+    if (!parent || parent->property(kSuspendProp).toInt() > 0 || parent->property(kBusyProp).toBool())
+        return;
+    std::vector<QWidget*> children;
+    for (QObject* o : parent->children())
+        if (o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (!w->isWindow() && ControlAlign(w) != alNone && ControlVisible(w))
+                children.push_back(w);
+        }
+    if (children.empty())
+        return;
+    parent->setProperty(kBusyProp, true);
+    QRect r = parent->contentsRect();
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+        std::vector<QWidget*> row;
+        for (QWidget* w : children)
+            if (ControlAlign(w) == align)
+                row.push_back(w);
+        std::stable_sort(row.begin(), row.end(),
+                         [align](QWidget* a, QWidget* b) { return SortKey(a, align) < SortKey(b, align); });
+        for (QWidget* w : row) {
+            const int wd = w->width();
+            const int ht = w->height();
+            switch (align) {
+            case alTop:
+                w->setGeometry(r.left(), r.top(), std::max(0, r.width()), ht);
+                r.setTop(r.top() + ht);
+                break;
+            case alBottom:
+                w->setGeometry(r.left(), r.bottom() + 1 - ht, std::max(0, r.width()), ht);
+                r.setBottom(r.bottom() - ht);
+                break;
+            case alLeft:
+                w->setGeometry(r.left(), r.top(), wd, std::max(0, r.height()));
+                r.setLeft(r.left() + wd);
+                break;
+            case alRight:
+                w->setGeometry(r.right() + 1 - wd, r.top(), wd, std::max(0, r.height()));
+                r.setRight(r.right() - wd);
+                break;
+            case alClient:
+                w->setGeometry(r.left(), r.top(), std::max(0, r.width()), std::max(0, r.height()));
+                break;
+            case alNone:
+                break;
+            }
+        }
     }
-  if (children.empty())
-    return;
-  parent->setProperty(kBusyProp, true);
-  QRect r = parent->contentsRect();
-  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
-    std::vector<QWidget*> row;
-    for (QWidget* w : children)
-      if (ControlAlign(w) == align)
-        row.push_back(w);
-    std::stable_sort(row.begin(), row.end(),
-                     [align](QWidget* a, QWidget* b) { return SortKey(a, align) < SortKey(b, align); });
-    for (QWidget* w : row) {
-      const int wd = w->width();
-      const int ht = w->height();
-      switch (align) {
-      case alTop:
-        w->setGeometry(r.left(), r.top(), std::max(0, r.width()), ht);
-        r.setTop(r.top() + ht);
-        break;
-      case alBottom:
-        w->setGeometry(r.left(), r.bottom() + 1 - ht, std::max(0, r.width()), ht);
-        r.setBottom(r.bottom() - ht);
-        break;
-      case alLeft:
-        w->setGeometry(r.left(), r.top(), wd, std::max(0, r.height()));
-        r.setLeft(r.left() + wd);
-        break;
-      case alRight:
-        w->setGeometry(r.right() + 1 - wd, r.top(), wd, std::max(0, r.height()));
-        r.setRight(r.right() - wd);
-        break;
-      case alClient:
-        w->setGeometry(r.left(), r.top(), std::max(0, r.width()), std::max(0, r.height()));
-        break;
-      case alNone:
-        break;
-      }
-    }
-  }
-  parent->setProperty(kBusyProp, false);
+    parent->setProperty(kBusyProp, false);
 }
 
 TAlignSuspender::TAlignSuspender(QWidget* parent) : parent_(parent)
 {
-  if (parent_)
-    parent_->setProperty(kSuspendProp, parent_->property(kSuspendProp).toInt() + 1);
+    if (parent_)
+        parent_->setProperty(kSuspendProp, parent_->property(kSuspendProp).toInt() + 1);
 }
 
 TAlignSuspender::~TAlignSuspender()
 {
-  if (!parent_)
-    return;
-  parent_->setProperty(kSuspendProp, parent_->property(kSuspendProp).toInt() - 1);
-  AlignControls(parent_);
+    if (!parent_)
+        return;
+    parent_->setProperty(kSuspendProp, parent_->property(kSuspendProp).toInt() - 1);
+    AlignControls(parent_);
 }

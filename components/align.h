@@ -23,11 +23,11 @@ bool ControlVisible(const QWidget* control);
 // Suspends the alignment of a parent for its lifetime (nestable); re-aligns at the end.
 class TAlignSuspender {
 public:
-  explicit TAlignSuspender(QWidget* parent);
-  ~TAlignSuspender();
-  TAlignSuspender(const TAlignSuspender&) = delete;
-  TAlignSuspender& operator=(const TAlignSuspender&) = delete;
+    explicit TAlignSuspender(QWidget* parent);
+    ~TAlignSuspender();
+    TAlignSuspender(const TAlignSuspender&) = delete;
+    TAlignSuspender& operator=(const TAlignSuspender&) = delete;
 
 private:
-  QWidget* parent_;
+    QWidget* parent_;
 };

@@ -9,21 +9,21 @@
 
 class TImageList : public TComponent {
 public:
-  explicit TImageList(TComponent* owner = nullptr) : TComponent(owner) {}
+    explicit TImageList(TComponent* owner = nullptr) : TComponent(owner) { }
 
-  int Count() const { return static_cast<int>(icons_.size()); }
-  // The icon at index, or an empty one.
-  QIcon GetIcon(int index) const
-  {
-    return index >= 0 && index < Count() ? icons_[static_cast<size_t>(index)] : QIcon();
-  }
-  int Add(const QIcon& icon)
-  {
-    icons_.push_back(icon);
-    return Count() - 1;
-  }
-  void Clear() { icons_.clear(); }
+    int Count() const { return static_cast<int>(icons_.size()); }
+    // The icon at index, or an empty one.
+    QIcon GetIcon(int index) const
+    {
+        return index >= 0 && index < Count() ? icons_[static_cast<size_t>(index)] : QIcon();
+    }
+    int Add(const QIcon& icon)
+    {
+        icons_.push_back(icon);
+        return Count() - 1;
+    }
+    void Clear() { icons_.clear(); }
 
 private:
-  std::vector<QIcon> icons_;
+    std::vector<QIcon> icons_;
 };

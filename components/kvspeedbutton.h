@@ -9,9 +9,9 @@
 
 class TKVSpeedButton : public QToolButton, public TComponent {
 public:
-  explicit TKVSpeedButton(TComponent* owner = nullptr, QWidget* parent = nullptr);
-  ~TKVSpeedButton() override;
+    explicit TKVSpeedButton(TComponent* owner = nullptr, QWidget* parent = nullptr);
+    ~TKVSpeedButton() override;
 
-  TAlign Align() const { return ControlAlign(this); }
-  void SetAlign(TAlign align) { SetControlAlign(this, align); }
+    TAlign Align() const { return ControlAlign(this); }
+    void SetAlign(TAlign align) { SetControlAlign(this, align); }
 };

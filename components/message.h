@@ -5,18 +5,18 @@
 #include "platform/core/winmessages.h"
 
 struct TMessage {
-  UINT Msg = 0;
-  WPARAM WParam = 0;
-  LPARAM LParam = 0;
-  LRESULT Result = 0;
+    UINT Msg = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
+    LRESULT Result = 0;
 };
 
 // A key message (WM_KEYDOWN, WM_KEYUP ...): the virtual key in the first parameter.
 struct TWMKey {
-  UINT Msg = 0;
-  WORD CharCode = 0;
-  LPARAM KeyData = 0;
-  LRESULT Result = 0;
+    UINT Msg = 0;
+    WORD CharCode = 0;
+    LPARAM KeyData = 0;
+    LRESULT Result = 0;
 };
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -16,41 +16,41 @@ class QPainter;
 
 class TPaintBoxEx : public QWidget, public TComponent {
 public:
-  using TNotifyEvent = std::function<void(TPaintBoxEx* sender)>;
-  using TKeyEvent = std::function<void(TPaintBoxEx* sender, WORD& key, TShiftState shift)>;
-  using TMouseEvent = std::function<void(TPaintBoxEx* sender, TShiftState shift, int x, int y)>;
+    using TNotifyEvent = std::function<void(TPaintBoxEx* sender)>;
+    using TKeyEvent = std::function<void(TPaintBoxEx* sender, WORD& key, TShiftState shift)>;
+    using TMouseEvent = std::function<void(TPaintBoxEx* sender, TShiftState shift, int x, int y)>;
 
-  // Watches the owner window when the owner is one (a form, normally).
-  explicit TPaintBoxEx(TComponent* owner = nullptr, QWidget* parent = nullptr);
-  ~TPaintBoxEx() override;
+    // Watches the owner window when the owner is one (a form, normally).
+    explicit TPaintBoxEx(TComponent* owner = nullptr, QWidget* parent = nullptr);
+    ~TPaintBoxEx() override;
 
-  // Starts watching the owner window, once.
-  void Loaded();
-  // For a form's short-cut handling: Page Up, Page Down and the arrows raise OnKeyDown (a key
-  // the handler changes is written back); other keys do nothing, and handled is left alone.
-  void MyShortCut(TWMKey& message, bool& handled);
-  // For a form to forward WM_KEYDOWN and WM_KEYUP.
-  void WMKeyEvent(const TMessage& message);
+    // Starts watching the owner window, once.
+    void Loaded();
+    // For a form's short-cut handling: Page Up, Page Down and the arrows raise OnKeyDown (a key
+    // the handler changes is written back); other keys do nothing, and handled is left alone.
+    void MyShortCut(TWMKey& message, bool& handled);
+    // For a form to forward WM_KEYDOWN and WM_KEYUP.
+    void WMKeyEvent(const TMessage& message);
 
-  // The canvas while OnPaint runs, else nullptr.
-  QPainter* Canvas() const { return canvas_; }
+    // The canvas while OnPaint runs, else nullptr.
+    QPainter* Canvas() const { return canvas_; }
 
-  TNotifyEvent OnPaint;
-  TKeyEvent OnKeyDown;
-  TKeyEvent OnKeyUp;
-  TNotifyEvent OnResize;
-  TMouseEvent OnMouseEnter;
-  TMouseEvent OnMouseLeave;
+    TNotifyEvent OnPaint;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TNotifyEvent OnResize;
+    TMouseEvent OnMouseEnter;
+    TMouseEvent OnMouseLeave;
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
-  class OwnerWatch;
+    class OwnerWatch;
 
-  std::unique_ptr<OwnerWatch> watch_;
-  QPointer<QWidget> watched_;
-  QPainter* canvas_ = nullptr;
+    std::unique_ptr<OwnerWatch> watch_;
+    QPointer<QWidget> watched_;
+    QPainter* canvas_ = nullptr;
 };

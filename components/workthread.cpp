@@ -87,7 +87,7 @@ THandleThread::~THandleThread()
 void THandleThread::ThreadMain()
 {
     {
-        const DWORD id = GetCurrentThreadId();   // makes the thread's message queue
+        const DWORD id = GetCurrentThreadId(); // makes the thread's message queue
         std::unique_lock lock(mutex_);
         threadId_ = id;
         cv_.notify_all();
@@ -206,8 +206,8 @@ bool THandleThread::WaitForMessageQueue(DWORD timeoutMs)
             SetLastError(WAIT_TIMEOUT_ERROR);
             return false;
         }
-        const auto step = std::min<std::chrono::steady_clock::duration>(
-            std::chrono::milliseconds(kHandshakeStepMs), deadline - now);
+        const auto step =
+            std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(kHandshakeStepMs), deadline - now);
         cv_.wait_for(lock, step, [this] { return queueReady_.load() || finished_.load(); });
     }
     started_ = true;
@@ -300,7 +300,7 @@ bool THandleThread::Suspended() const
 // ---------------------------------------------------------------------------------------------
 // TWorkThread
 
-TWorkThread::TWorkThread(TComponent* owner) : TComponent(owner) {}
+TWorkThread::TWorkThread(TComponent* owner) : TComponent(owner) { }
 
 TWorkThread::~TWorkThread() = default;
 

@@ -98,9 +98,9 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable cv_;
-    bool suspended_ = true;      // guarded by mutex_
-    bool released_ = false;      // Start or a stop let the worker leave its first suspension
-    bool abandoned_ = false;     // the starter gave up waiting; the body skips its events
+    bool suspended_ = true; // guarded by mutex_
+    bool released_ = false; // Start or a stop let the worker leave its first suspension
+    bool abandoned_ = false; // the starter gave up waiting; the body skips its events
     bool destroying_ = false;
     std::atomic<bool> terminated_{false};
     std::atomic<bool> started_{false};
@@ -129,7 +129,7 @@ public:
 
     const std::string& Version() const { return version_; }
     // Writing the version has no effect.
-    void SetVersion(const std::string&) {}
+    void SetVersion(const std::string&) { }
 
     // The worker, null before the first Start.
     THandleThread* Worker() const { return worker_.get(); }

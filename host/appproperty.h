@@ -12,5 +12,5 @@ struct tagApplicationProperty {
     std::string IconName;
     std::string LogoName;
     std::string RootFolder;
-    std::string ProgramFile;   // the program's file name without its folder
+    std::string ProgramFile; // the program's file name without its folder
 };

@@ -66,7 +66,7 @@ std::string ProcessModuleFileName(DWORD processId)
 
 // ---- TRunLib -------------------------------------------------------------------------------
 
-TRunLib::TRunLib() : Parameters(std::make_unique<TStringList>()) {}
+TRunLib::TRunLib() : Parameters(std::make_unique<TStringList>()) { }
 
 TRunLib::~TRunLib()
 {

@@ -37,13 +37,13 @@ public:
     std::string Folder;
     std::string Name;
     std::string Section;
-    std::string File;        // empty when the list named a file outside the root folder
+    std::string File; // empty when the list named a file outside the root folder
     std::uint8_t StartPhase = 0;
     std::uint8_t StopPhase = 0;
     std::unique_ptr<TStringList> Parameters;
     DWORD ProcessId = 0;
     HWND Window = 0;
-    int ProcessHandle = -1;  // a process descriptor (pidfd) of the started program
+    int ProcessHandle = -1; // a process descriptor (pidfd) of the started program
     HMODULE Module = 0;
     TInitializeProc Initialize = nullptr;
     TExecuteProc Execute = nullptr;
@@ -54,7 +54,7 @@ private:
     void StartProgram(const std::string& data);
     void ForgetProcess();
 
-    bool FHoldsProcess = false;   // this item started the process (the Windows process handle)
+    bool FHoldsProcess = false; // this item started the process (the Windows process handle)
 };
 
 class TAutoRun {

@@ -6,10 +6,8 @@
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
 
-EModuleError::EModuleError(const std::string& caughtMessage, const std::string& entryPoint,
-                           const std::string& fileName)
-    : Exception("When calling " + entryPoint + " of " + fileName +
-                ", it threw error message : " + caughtMessage)
+EModuleError::EModuleError(const std::string& caughtMessage, const std::string& entryPoint, const std::string& fileName)
+    : Exception("When calling " + entryPoint + " of " + fileName + ", it threw error message : " + caughtMessage)
 {
 }
 
@@ -18,13 +16,19 @@ EModuleError::~EModuleError() = default;
 namespace {
 
 // Stand-ins for the entry points a module does not export: same arguments, no effect.
-void StubInitialize(TApplication*) {}
-TForm* StubExecute(TComponent*, void*, const char*, const char*) { return nullptr; }
-void StubForm(TForm*) {}
-TForm* StubChildCreate(TComponent*, std::int32_t) { return nullptr; }
-void StubImportParam(TForm*, TStream*, TStream*) {}
-void StubExportParam(TForm*, TStream*) {}
-void StubShortCutEvent(TForm*, TWMKey*, bool*) {}
+void StubInitialize(TApplication*) { }
+TForm* StubExecute(TComponent*, void*, const char*, const char*)
+{
+    return nullptr;
+}
+void StubForm(TForm*) { }
+TForm* StubChildCreate(TComponent*, std::int32_t)
+{
+    return nullptr;
+}
+void StubImportParam(TForm*, TStream*, TStream*) { }
+void StubExportParam(TForm*, TStream*) { }
+void StubShortCutEvent(TForm*, TWMKey*, bool*) { }
 
 template <typename Proc>
 void Resolve(HMODULE module, int index, Proc& slot, Proc stub, std::uint32_t& available)

@@ -90,10 +90,7 @@ void HexToStream(const std::string& text, TMemoryStream& stream)
 
 // ---- TCustomChildForm ----------------------------------------------------------------------
 
-TCustomChildForm::TCustomChildForm()
-    : FIdentity(NextIdentity())
-{
-}
+TCustomChildForm::TCustomChildForm() : FIdentity(NextIdentity()) { }
 
 TCustomChildForm::~TCustomChildForm() = default;
 
@@ -254,8 +251,8 @@ void TChildForms::Read()
 
     auto primary = std::make_unique<TMemIniFile>(own);
     std::int32_t version = primary->ReadString(SectionCommon, "FileHeader", "") == ViewFileHeader
-                               ? primary->ReadInteger(SectionCommon, "Version", DefaultViewVersion)
-                               : 0;
+        ? primary->ReadInteger(SectionCommon, "Version", DefaultViewVersion)
+        : 0;
     std::unique_ptr<TMemIniFile> secondary;
     if (!seed.empty()) {
         auto other = std::make_unique<TMemIniFile>(seed);
@@ -332,7 +329,7 @@ void TChildForms::Read()
     primary.reset();
     secondary.reset();
     if (seedMark && FileExists(seedPath))
-        RenameFile(seedPath, atticPath);   // an attic already there keeps the seed in place
+        RenameFile(seedPath, atticPath); // an attic already there keeps the seed in place
 }
 
 void TChildForms::Write()

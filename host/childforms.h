@@ -36,16 +36,16 @@ public:
     // A number that tells this record from every other one for the life of the process.
     std::uint32_t Identity() const { return FIdentity; }
 
-    std::int32_t LoadTime = 0;      // ms spent on this child while shown; not stored
+    std::int32_t LoadTime = 0; // ms spent on this child while shown; not stored
     std::string SectionName;
     std::string ClassName;
     TRect Bounds;
     bool ActiveForm = false;
     bool FixedWidth = false;
     bool FixedHeight = false;
-    std::int8_t WindowState = 0;    // 0 normal, 1 minimized, 2 maximized
-    std::uint32_t GroupIndex = 0;   // bit n-1: member of link group n
-    std::int8_t ActionType = 0;     // bit 0 receives symbol links, bit 1 sends them
+    std::int8_t WindowState = 0; // 0 normal, 1 minimized, 2 maximized
+    std::uint32_t GroupIndex = 0; // bit n-1: member of link group n
+    std::int8_t ActionType = 0; // bit 0 receives symbol links, bit 1 sends them
     std::int32_t InsideForm = 0;
     bool FromSleep = false;
     bool SameParam = false;
@@ -53,7 +53,7 @@ public:
     // The live window; cleared by itself when the window is freed, so a record never points
     // at a window that is gone.
     QPointer<TForm> Form;
-    TLibInfo* LibInfo = nullptr;    // not owned
+    TLibInfo* LibInfo = nullptr; // not owned
 
 private:
     std::uint32_t FIdentity;
@@ -67,8 +67,8 @@ public:
     // With another TChildForm the streams are copied too.
     void Assign(const TCustomChildForm* other) override;
 
-    TMemoryStream Param;      // the module's state
-    TMemoryStream OldParam;   // the same section's state in the other file (seed and user file)
+    TMemoryStream Param; // the module's state
+    TMemoryStream OldParam; // the same section's state in the other file (seed and user file)
 };
 
 // The five header values copied as one block.
@@ -82,8 +82,8 @@ struct TViewSizes {
 
 // The view properties copied as one block.
 struct TViewProperties {
-    std::int8_t Pattern = 0;        // 1 split panel, 2 auto align, 3 free style
-    std::int8_t BorderStyle = 0;    // 0: windows without caption and border
+    std::int8_t Pattern = 0; // 1 split panel, 2 auto align, 3 free style
+    std::int8_t BorderStyle = 0; // 0: windows without caption and border
     std::int32_t FrameMode = 0;
     bool AutoAlign = false;
     bool CanResize = false;

@@ -42,7 +42,7 @@ void TChildForms::CollectChildParam()
         }
         TLibFunctions* functions = entry->GetFunctions();
         if (!functions || !functions->ExportParam)
-            continue;   // the module's file did not load: the view keeps the state it read
+            continue; // the module's file did not load: the view keeps the state it read
         child->Param.Clear();
         try {
             functions->ExportParam(child->Form, &child->Param);

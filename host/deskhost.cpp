@@ -22,7 +22,7 @@
 namespace {
 constexpr int ExitSecondInstance = 1;
 constexpr int ExitMissingLibrary = 2;
-}
+} // namespace
 
 int RunHost(TInstanceChannel* channel)
 {

@@ -35,7 +35,7 @@ public:
     void Reload();
 
     HMODULE Handle = 0;
-    std::uint32_t Flags = 0;   // bit 0 loaded, bit 1 Initialize called
+    std::uint32_t Flags = 0; // bit 0 loaded, bit 1 Initialize called
     std::string FuncName;
     std::string FileName;
     TDialogInitializeProc Initialize = nullptr;

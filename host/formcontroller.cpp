@@ -55,7 +55,7 @@ std::vector<int> g_groupColours;
 // The server links report their state from their own threads: they only build one text here
 // and post WM_USER+22, and the controller shows it on the GUI thread.
 struct LinkStateTexts {
-    std::string PrefixIdle;    // state 0
+    std::string PrefixIdle; // state 0
     std::string PrefixOther;
     std::string QuoteInfix;
     std::string OrderInfix;
@@ -141,11 +141,16 @@ std::string MissingEntries(std::initializer_list<std::pair<const char*, bool>> e
 TPoint ControllerPosition(int loadingStatusPos, int workRight, int workBottom, int width, int height)
 {
     switch (loadingStatusPos) {
-    case 2: return {0, 0};
-    case 3: return {workRight - width, 0};
-    case 4: return {0, workBottom - height};
-    case 5: return {workRight - width, workBottom - height};
-    default: return {(workRight - width) / 2, (workBottom - height) / 2};
+    case 2:
+        return {0, 0};
+    case 3:
+        return {workRight - width, 0};
+    case 4:
+        return {0, workBottom - height};
+    case 5:
+        return {workRight - width, workBottom - height};
+    default:
+        return {(workRight - width) / 2, (workBottom - height) / 2};
     }
 }
 
@@ -671,8 +676,8 @@ void TFormController::FormCloseQuery(bool& canClose)
         const std::string& title = FSystemParam->Application.Title;
         const std::string question = FillText(LangText(hosttext::CloseQuestion), {title});
         const std::string caption = LangText(hosttext::CloseTitle);
-        if (::MessageBox(0, question.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION | MB_TOPMOST | MB_TASKMODAL) !=
-            IDYES)
+        if (::MessageBox(0, question.c_str(), caption.c_str(),
+                         MB_YESNO | MB_ICONQUESTION | MB_TOPMOST | MB_TASKMODAL) != IDYES)
             canClose = false;
     }
     CloseQueryBusy = false;
@@ -813,10 +818,22 @@ void TFormController::SetLanguage(int languageId)
         langsetter::SetLanguageID(static_cast<WORD>(languageId));
 }
 
-void TFormController::LangCHTClick() { SetLanguage(1028); }
-void TFormController::LangZHHClick() { SetLanguage(3076); }
-void TFormController::LangCHSClick() { SetLanguage(2052); }
-void TFormController::LangENUClick() { SetLanguage(1033); }
+void TFormController::LangCHTClick()
+{
+    SetLanguage(1028);
+}
+void TFormController::LangZHHClick()
+{
+    SetLanguage(3076);
+}
+void TFormController::LangCHSClick()
+{
+    SetLanguage(2052);
+}
+void TFormController::LangENUClick()
+{
+    SetLanguage(1033);
+}
 
 void TFormController::LatestNewsClick()
 {
@@ -880,7 +897,8 @@ void TFormController::MenuKitClick(QAction* sender)
     if (!sender)
         return;
     if (THostGlobals::Instance())
-        HostDebugText().Output("<DeskHost><Controller><MenuItemClick><Caption=%s>", sender->text().toUtf8().constData());
+        HostDebugText().Output("<DeskHost><Controller><MenuItemClick><Caption=%s>",
+                               sender->text().toUtf8().constData());
     if (TItemData* entry = MenuItemData(sender)) {
         TForm* main = Application->MainForm();
         ::PostMessage(main ? main->Handle() : Handle(), WM_USER + 16, reinterpret_cast<WPARAM>(this),

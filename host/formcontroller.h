@@ -188,10 +188,10 @@ private:
     QLabel* FImageLogo = nullptr;
     TStatusLine* FLabelStatus = nullptr;
     QPixmap FLogo;
-    TMenuStore* FMenuStore = nullptr;   // owned as components
+    TMenuStore* FMenuStore = nullptr; // owned as components
     TMenuKit* FMenuKit = nullptr;
     TFormLibraryViewer* FLibraryViewer = nullptr;
-    TFormEx* FFormEx1 = nullptr;         // owned as a component
+    TFormEx* FFormEx1 = nullptr; // owned as a component
 
     std::unique_ptr<TLangSetterInterface> FLanguage;
     std::unique_ptr<TQuoteInterface> FQuote;

@@ -21,10 +21,10 @@ class TSystemParam;
 class TViewsGroup;
 
 struct TFrameHost {
-    TSystemParam* SystemParam = nullptr;    // not owned
-    TChildFormLib* Catalogue = nullptr;     // not owned
-    TViewsGroup* ViewsGroup = nullptr;      // not owned
-    TComponent* PopupOwner = nullptr;       // owner of pop-up module windows; not owned
+    TSystemParam* SystemParam = nullptr; // not owned
+    TChildFormLib* Catalogue = nullptr; // not owned
+    TViewsGroup* ViewsGroup = nullptr; // not owned
+    TComponent* PopupOwner = nullptr; // owner of pop-up module windows; not owned
     // The host runs normally (process state 1); the view-changing window shows only then.
     std::function<bool()> HostRunning;
     // The host's hot-key table: the function number of a key, -1 for none.
@@ -36,7 +36,7 @@ TFrameHost& FrameHost();
 
 // Settings read through FrameHost, with the defaults the host has without its settings.
 std::string HostRootFolder();
-int ChildBorderWidth();           // "MDIChildBorderWidth", default 2
+int ChildBorderWidth(); // "MDIChildBorderWidth", default 2
 TRect HostWorkArea();
 int HostCaptionHeight();
 // The catalogue entry of a class name (binding the module on first use); null when none.

@@ -36,9 +36,7 @@ TRect ActiveFrameMark(const TRect& bounds, int w)
 
 // ---- the MDI client ------------------------------------------------------------------------
 
-TMDIClientArea::TMDIClientArea(TVantoro* frame)
-    : QMdiArea(frame)
-    , FFrame(frame)
+TMDIClientArea::TMDIClientArea(TVantoro* frame) : QMdiArea(frame), FFrame(frame)
 {
     QObject::connect(this, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
         if (FFrame->FClientHooked)
@@ -75,9 +73,7 @@ bool TMDIClientArea::eventFilter(QObject* watched, QEvent* event)
 
 // ---- the active child's hook ---------------------------------------------------------------
 
-TVantoro::TChildHook::TChildHook(TVantoro* frame, TForm* child)
-    : FFrame(frame)
-    , FChild(child)
+TVantoro::TChildHook::TChildHook(TVantoro* frame, TForm* child) : FFrame(frame), FChild(child)
 {
     child->installEventFilter(this);
     FHookId = child->HookWindowProc([this](UINT msg, WPARAM, LPARAM, LRESULT&) {
@@ -126,8 +122,8 @@ void TVantoro::UnhookClient()
 
 bool TVantoro::IsLiveChild(const TForm* form) const
 {
-    return form && std::any_of(FLiveChildren.begin(), FLiveChildren.end(),
-                               [form](const QPointer<TForm>& w) { return w == form; });
+    return form &&
+        std::any_of(FLiveChildren.begin(), FLiveChildren.end(), [form](const QPointer<TForm>& w) { return w == form; });
 }
 
 TForm* TVantoro::FindActiveChild()
@@ -183,7 +179,7 @@ void TVantoro::DrawActiveFrame(TForm* window, TColor colour)
     if (ActiveBorderColour() == -1 || !window || FZoomed || FMode != 0)
         return;
     if (colour == FrameColour()) {
-        FMarked = false;   // the frame's own colour wipes the mark
+        FMarked = false; // the frame's own colour wipes the mark
     } else {
         FMarked = true;
         FMarkColour = colour;
@@ -199,12 +195,13 @@ void TVantoro::PaintClient(QPainter& painter)
         return;
     const int w = ChildBorderWidth();
     QPen pen(plat::ToQColor(FMarkColour));
-    pen.setWidth(w);   // 0: a cosmetic line of one pixel
+    pen.setWidth(w); // 0: a cosmetic line of one pixel
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const TRect& m = FMarkBounds;
-    const QPoint corners[5] = {{m.Left, m.Top}, {m.Right, m.Top}, {m.Right, m.Bottom}, {m.Left, m.Bottom}, {m.Left, m.Top}};
+    const QPoint corners[5] = {
+        {m.Left, m.Top}, {m.Right, m.Top}, {m.Right, m.Bottom}, {m.Left, m.Bottom}, {m.Left, m.Top}};
     painter.drawPolyline(corners, 5);
 }
 
@@ -444,7 +441,7 @@ LRESULT TVantoro::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case FM_VIEWGROUP:
         return reinterpret_cast<LRESULT>(MultiView ? MultiView->Group() : nullptr);
     case FM_LINKPULL:
-        return 0;   // link groups answer their pulls once they exist in the frame
+        return 0; // link groups answer their pulls once they exist in the frame
     case FM_RECREATED:
         UnhookClient();
         HookClient();

@@ -58,8 +58,7 @@ int ScaleTrunc(int value, int now, int then)
 } // namespace
 
 TFramesList::TFramesList(TFormController& controller)
-    : THostFrames(controller)
-    , FViewsGroup(std::make_unique<TViewsGroup>(controller.SystemParam().RootFolder))
+    : THostFrames(controller), FViewsGroup(std::make_unique<TViewsGroup>(controller.SystemParam().RootFolder))
 {
     SyncFrameHost();
     // A frame's close request reaches the controller's window; the frames list answers it.
@@ -164,7 +163,8 @@ void TFramesList::LoadFrames(bool reload)
             if (frame)
                 frame->SetTag(StaleFrame);
     // A stored work area of 0 cannot be scaled from: the bounds are taken as stored.
-    const bool scale = (savedWidth != work.Width() || savedHeight != work.Height()) && savedWidth > 0 && savedHeight > 0;
+    const bool scale =
+        (savedWidth != work.Width() || savedHeight != work.Height()) && savedWidth > 0 && savedHeight > 0;
     for (int i = 0; i < sections.Count(); ++i) {
         const std::string section = sections[i];
         TVantoroCreateInfo info;
@@ -212,9 +212,9 @@ bool TFramesList::PromptFrameName(std::string& name)
     if (AskFrameName)
         return AskFrameName(name);
     bool ok = false;
-    const QString answer = QInputDialog::getText(
-        nullptr, QString::fromStdString(Application->Title() + " - Input New MultiFrame Name"),
-        QStringLiteral("MultiFrame Name : Vantoro_"), QLineEdit::Normal, QString(), &ok);
+    const QString answer =
+        QInputDialog::getText(nullptr, QString::fromStdString(Application->Title() + " - Input New MultiFrame Name"),
+                              QStringLiteral("MultiFrame Name : Vantoro_"), QLineEdit::Normal, QString(), &ok);
     name = ok ? answer.toStdString() : std::string();
     return ok;
 }
@@ -229,8 +229,9 @@ TVantoro* TFramesList::OpenFrame(TVantoroCreateInfo& info)
             PromptFrameName(name);
             int number = 0;
             if (name.empty()) {
-                const int answer = ::MessageBox(Controller.Handle(), "Can't open new MultiFrame, the default will be loaded.",
-                                                title.c_str(), MB_OKCANCEL);
+                const int answer =
+                    ::MessageBox(Controller.Handle(), "Can't open new MultiFrame, the default will be loaded.",
+                                 title.c_str(), MB_OKCANCEL);
                 if (answer == IDCANCEL)
                     return nullptr;
                 break;
@@ -437,7 +438,8 @@ void TFramesList::SavePopupViews()
             continue;
         std::vector<QPointer<TForm>> ofClass;
         for (int c = 0; c < owner->ComponentCount(); ++c)
-            if (auto* form = dynamic_cast<TForm*>(owner->Components(c)); form && WindowClassName(form) == library->ClassName)
+            if (auto* form = dynamic_cast<TForm*>(owner->Components(c));
+                form && WindowClassName(form) == library->ClassName)
                 ofClass.push_back(form);
         for (const QPointer<TForm>& form : ofClass)
             if (form)

@@ -22,12 +22,12 @@ class TViewsGroup;
 
 // The record a frame is made from.
 struct TVantoroCreateInfo {
-    TRect Bounds;                // used only when width and height are both non-zero
-    bool Report = false;         // counted in PendingFrames; the frame reports WM_USER+7 back
+    TRect Bounds; // used only when width and height are both non-zero
+    bool Report = false; // counted in PendingFrames; the frame reports WM_USER+7 back
     bool ShowCaption = true;
     bool ShowBand = true;
-    std::string MultiViewName;   // the frame's view-set name; empty = the default view set
-    std::string TargetName;      // caption of a new view group
+    std::string MultiViewName; // the frame's view-set name; empty = the default view set
+    std::string TargetName; // caption of a new view group
     TVantoro* Existing = nullptr;
 };
 

@@ -12,30 +12,30 @@ class TFormController;
 
 class THostFrames {
 public:
-    explicit THostFrames(TFormController& controller) : Controller(controller) {}
+    explicit THostFrames(TFormController& controller) : Controller(controller) { }
     virtual ~THostFrames();
     THostFrames(const THostFrames&) = delete;
     THostFrames& operator=(const THostFrames&) = delete;
 
     // Sets the application's exception handler and input hook.
-    virtual void InstallApplicationHooks() {}
+    virtual void InstallApplicationHooks() { }
     // Opens the frames of the frame file; every new frame counts in PendingFrames and reports
     // back with WM_USER+7.
-    virtual void LoadFrames(bool /*reload*/) {}
-    virtual void OpenPopupViews() {}
+    virtual void LoadFrames(bool /*reload*/) { }
+    virtual void OpenPopupViews() { }
     virtual int Count() const { return 0; }
     // Another instance was started: the first frame comes forward, or a default frame opens.
-    virtual void BringFirstFrameForward() {}
-    virtual void OpenDefaultFrame() {}
+    virtual void BringFirstFrameForward() { }
+    virtual void OpenDefaultFrame() { }
     // Messages the controller passes on to every frame (WM_USER+15).
-    virtual void SendToFrames(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+    virtual void SendToFrames(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { }
     // Tray menu commands of the frames.
-    virtual void PopupMenu2Popup() {}
-    virtual void CreateMultiViewClick() {}
+    virtual void PopupMenu2Popup() { }
+    virtual void CreateMultiViewClick() { }
     // At the close: frames and pop-up views saved, frames deleted.
-    virtual void SaveAndCloseAll() {}
+    virtual void SaveAndCloseAll() { }
     // At the end: what the frames side still holds (view groups ...).
-    virtual void Release() {}
+    virtual void Release() { }
 
 protected:
     TFormController& Controller;

@@ -8,8 +8,7 @@ THostGlobals* g_globals = nullptr;
 }
 
 THostGlobals::THostGlobals(const std::string& folder)
-    : SystemParam(std::make_unique<TSystemParam>(folder)),
-      DebugText(std::make_unique<TDebugString>(256))
+    : SystemParam(std::make_unique<TSystemParam>(folder)), DebugText(std::make_unique<TDebugString>(256))
 {
     g_globals = this;
 }

@@ -93,8 +93,7 @@ THotkeyItem::THotkeyItem(const std::string& sectionName, int funcID) : FuncID(fu
         shift << ssCtrl;
     if (Modifiers & HotkeyAlt)
         shift << ssAlt;
-    const std::string keyText =
-        Key <= 0xFF ? ShortCutToText(ShortCut(static_cast<WORD>(Key), shift)) : std::string();
+    const std::string keyText = Key <= 0xFF ? ShortCutToText(ShortCut(static_cast<WORD>(Key), shift)) : std::string();
     Description = (MaskMode ? " Mask " : " Press ") + keyText;
 }
 
@@ -136,7 +135,7 @@ void THotkeyList::LoadHotkeys(const std::string& rootFolder)
     bool writable = true;
     if (!FileExists(file)) {
         file = root + "System/Hotkey.ini";
-        writable = false;   // the shipped copy is never rewritten
+        writable = false; // the shipped copy is never rewritten
     }
     if (!FileExists(file))
         return;
@@ -194,9 +193,8 @@ void Trace(const THotkeyNoticeItem& item, const TWMKey* key, bool handled, const
     char text[512];
     std::snprintf(text, sizeof text,
                   "<DeskHost><HotkeyNotice><%s><Handled:%d><Result:%d><Msg:0x%04X><CharCode:%u><KeyData:%d><%s>",
-                  item.Name.c_str(), handled ? 1 : 0, static_cast<int>(key ? key->Result : 0),
-                  key ? key->Msg : 0u, key ? static_cast<unsigned>(key->CharCode) : 0u,
-                  key ? static_cast<int>(key->KeyData) : 0, end);
+                  item.Name.c_str(), handled ? 1 : 0, static_cast<int>(key ? key->Result : 0), key ? key->Msg : 0u,
+                  key ? static_cast<unsigned>(key->CharCode) : 0u, key ? static_cast<int>(key->KeyData) : 0, end);
     ::OutputDebugString(text);
 }
 

@@ -104,7 +104,7 @@ std::string ExceptionClassName(const std::exception& error)
 {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status),
-                                                 std::free);
+                                                std::free);
     std::string text = status == 0 && name ? name.get() : typeid(error).name();
     if (const std::size_t colon = text.rfind("::"); colon != std::string::npos)
         text.erase(0, colon + 2);
@@ -174,7 +174,7 @@ void ShortCutDispatch(TWMKey* key, bool* handled)
     if (frame)
         frame->FormShortCut(key, handled);
     else
-        key->Result = 1;   // so that no character after it opens the symbol search
+        key->Result = 1; // so that no character after it opens the symbol search
 }
 
 bool InputMessageHook(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -211,9 +211,9 @@ bool InputMessageHook(UINT msg, WPARAM wParam, LPARAM lParam)
         auto codeFinder = g_host.CodeFinder ? g_host.CodeFinder() : nullptr;
         if (codeFinder) {
             TWMKey key;
-        key.Msg = msg;
-        key.CharCode = static_cast<WORD>(wParam & 0xFFFF);
-        key.KeyData = lParam;
+            key.Msg = msg;
+            key.CharCode = static_cast<WORD>(wParam & 0xFFFF);
+            key.KeyData = lParam;
             TVantoro* frame = AsFrame(active ? active : g_rememberedFrame.data());
             if (frame) {
                 TForm* child = frame->ActiveChild();
@@ -232,8 +232,7 @@ void HandleHostException(TComponent* sender, const std::exception& error)
         return;
     const std::string senderName = sender->Name();
     const std::string caption = Application->Title() + LangText(32211);
-    std::string message =
-        FillText(LangText(20446), {ExceptionClassName(error), senderName, ExceptionMessage(error)});
+    std::string message = FillText(LangText(20446), {ExceptionClassName(error), senderName, ExceptionMessage(error)});
     if (message.empty())
         message = ExceptionClassName(error) + " " + senderName + " " + ExceptionMessage(error);
 

@@ -20,7 +20,7 @@ constexpr int RequestTimeoutMs = 5000;
 
 bool PeerUid(int fd, uid_t& uid)
 {
-    struct ucred credentials {};
+    struct ucred credentials { };
     socklen_t length = sizeof credentials;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
@@ -30,7 +30,7 @@ bool PeerUid(int fd, uid_t& uid)
 
 } // namespace
 
-TInstanceChannel::TInstanceChannel(const std::string& instanceName) : FLock(instanceName) {}
+TInstanceChannel::TInstanceChannel(const std::string& instanceName) : FLock(instanceName) { }
 
 TInstanceChannel::~TInstanceChannel()
 {
@@ -63,7 +63,7 @@ bool TInstanceChannel::AcceptRequest(uid_t peerUid, uid_t ownUid, std::string_vi
 bool TInstanceChannel::NotifyFirst(int attempts)
 {
     const std::string path = SocketPath();
-    sockaddr_un address {};
+    sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof address.sun_path)
         return false;
     address.sun_family = AF_UNIX;
@@ -74,8 +74,8 @@ bool TInstanceChannel::NotifyFirst(int attempts)
             return false;
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
             const std::string_view request = ComeForwardRequest;
-            const bool sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
-                              static_cast<ssize_t>(request.size());
+            const bool sent =
+                ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
             ::shutdown(fd, SHUT_WR);
             // Wait for the first instance to take the request (it closes the connection).
             char drain[16];

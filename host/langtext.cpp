@@ -42,7 +42,7 @@ std::string FillText(const std::string& pattern, std::initializer_list<std::stri
             out += args[next++];
             i = j + 1;
         } else {
-            out += c;   // not a place we fill: kept literally
+            out += c; // not a place we fill: kept literally
             ++i;
         }
     }

@@ -123,8 +123,8 @@ void TComponentWatch::ValidateInsert(TComponent* component)
     if (message.empty()) {
         // A component still being constructed is known only as a component.
         message = "Popup Window Error :\nThe superior limit of the component list is " +
-                  std::to_string(CountBeforeInsert()) + ".\n.The window \"" + ComponentClassName(component) +
-                  "\" can't be insert to it.";
+            std::to_string(CountBeforeInsert()) + ".\n.The window \"" + ComponentClassName(component) +
+            "\" can't be insert to it.";
         Application->MessageBox(message.c_str(), Application->Title().c_str(), MB_OK);
     }
     throw EAbort("the pop-up window limit refused the window");
@@ -148,7 +148,7 @@ void TComponentWatch::Notification(TComponent* component, TOperation operation)
     auto isIt = [&](const Known& k) { return k.Component == component; };
     if (std::none_of(FKnown.begin(), FKnown.end(), isIt))
         return;
-    Announce(component, opRemove);   // still named meanwhile
+    Announce(component, opRemove); // still named meanwhile
     FKnown.erase(std::remove_if(FKnown.begin(), FKnown.end(), isIt), FKnown.end());
 }
 
@@ -318,7 +318,7 @@ TCustomLibInfo* TLaunchRunner::FindMenuLibrary(const std::string& name)
     entry->ExportParam = reinterpret_cast<TExportParamProc>(::GetProcAddress(handle, "ExportParam"));
     if (!entry->Execute) {
         TopMostBox("GetProcessAddr fail.\nFile : " + shown + "\nFuncName : Execute", title);
-        return nullptr;   // the entry frees the library
+        return nullptr; // the entry frees the library
     }
     entry->FileName = name;
     FLibraries.push_back(std::move(entry));
@@ -470,8 +470,7 @@ bool TLaunchRunner::RunProgram(const std::string& source, const std::string& par
             arguments << QString::fromStdString(a);
         const std::string workFolder = folder.empty() ? ExtractFileDir(*file) : folder;
         // An argument vector, never a shell: the parameters reach the program as they stand.
-        started = QProcess::startDetached(QString::fromStdString(*file), arguments,
-                                          QString::fromStdString(workFolder));
+        started = QProcess::startDetached(QString::fromStdString(*file), arguments, QString::fromStdString(workFolder));
     }
     if (!started)
         TopMostBox("ShellExecute fail.\nFile : " + (file ? *file : base + "/" + rest), Application->Title());
@@ -550,7 +549,8 @@ void TLaunchRunner::RunMenuCommand(TComponent* owner, const TItemData* record)
     }
     if (RunFunction(owner, record->FuncCode, record->Params.get()))
         return;
-    const std::string text = FillText(LangText(UnknownFunctionText), {record->ItemName, std::to_string(record->FuncCode)});
+    const std::string text =
+        FillText(LangText(UnknownFunctionText), {record->ItemName, std::to_string(record->FuncCode)});
     TopMostBox(text, Application->Title() + " - " + record->ItemName);
 }
 
@@ -577,7 +577,7 @@ void TLaunchRunner::ValidatePopupInsert(TComponentWatch* watch, TComponent* comp
     }
     message = FillText(LangText(PopupLimitText), {std::to_string(count)});
     if (message.empty())
-        return;   // without the language text the watch's own message stands in
+        return; // without the language text the watch's own message stands in
     if (!FLimitShown) {
         FLimitShown = true;
         TopMostBox(message, Application->Title(), MB_OK | MB_TASKMODAL);

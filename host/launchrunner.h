@@ -97,8 +97,8 @@ private:
     };
     void Announce(TComponent* component, TOperation operation);
     void QueueTrack();
-    std::vector<Known> FKnown;                // announced, still owned
-    std::vector<TComponent*> FPending;        // joined, not yet announced
+    std::vector<Known> FKnown; // announced, still owned
+    std::vector<TComponent*> FPending; // joined, not yet announced
     const TComponent* FLastRefused = nullptr; // compared only, never used
     std::shared_ptr<TComponentWatch*> FAlive; // lets a queued Track see that the watch is gone
     bool FTrackQueued = false;
@@ -146,7 +146,7 @@ private:
     THostNotices& FNotices;
     std::vector<std::unique_ptr<TCustomLibInfo>> FLibraries;
     std::unique_ptr<TComponentWatch> FPopupHolder;
-    TComponentWatch* FPopupOwner = nullptr;   // owned by the holder
+    TComponentWatch* FPopupOwner = nullptr; // owned by the holder
     bool FClosing = false;
     bool FLimitShown = false;
 };

@@ -11,7 +11,6 @@
 // A module entry point that threw: names the entry point and the module file.
 class EModuleError : public Exception {
 public:
-    EModuleError(const std::string& caughtMessage, const std::string& entryPoint,
-                 const std::string& fileName);
+    EModuleError(const std::string& caughtMessage, const std::string& entryPoint, const std::string& fileName);
     ~EModuleError() override;
 };

@@ -67,8 +67,8 @@ void TFormLibraryViewer::FormCreate()
         return;
     for (int i = 0; i < catalogue->GetLibraryCount(); ++i) {
         TLibInfo* entry = catalogue->GetLibrary(i);
-        auto* line = new QListWidgetItem(
-            QString::fromStdString(entry->ChildName + " (" + entry->FileName + ")"), ListBox1);
+        auto* line =
+            new QListWidgetItem(QString::fromStdString(entry->ChildName + " (" + entry->FileName + ")"), ListBox1);
         line->setData(EntryRole, QVariant::fromValue<qintptr>(reinterpret_cast<qintptr>(entry)));
     }
     if (ListBox1->count() > 0) {

@@ -15,9 +15,9 @@ public:
 
     void FormCreate();
     void ListBox1Click();
-    void Button1Click();   // Close
-    void Button2Click();   // Free Library
-    void Button3Click();   // Load Library
+    void Button1Click(); // Close
+    void Button2Click(); // Free Library
+    void Button3Click(); // Load Library
 
     QListWidget* ListBox1 = nullptr;
     QLabel* LabelChildName = nullptr;

@@ -52,7 +52,7 @@ int MenuItemGroupIndex(const QAction* action)
     return action ? action->property(GroupProperty).toInt() : 0;
 }
 
-TMenuKit::TMenuKit(TComponent* owner) : TComponent(owner), FParams(std::make_unique<TStringList>()) {}
+TMenuKit::TMenuKit(TComponent* owner) : TComponent(owner), FParams(std::make_unique<TStringList>()) { }
 
 TMenuKit::~TMenuKit() = default;
 
@@ -146,8 +146,7 @@ void TMenuKit::SubMenuCreate(QAction* parentItem, TItemData* parentEntry, const 
     }
     if (!parentItem->menu()) {
         // A leaf: one click handler serves the whole menu through the entry in its tag.
-        parentItem->setProperty(TagProperty,
-                                QVariant::fromValue<qintptr>(reinterpret_cast<qintptr>(parentEntry)));
+        parentItem->setProperty(TagProperty, QVariant::fromValue<qintptr>(reinterpret_cast<qintptr>(parentEntry)));
         QObject::connect(parentItem, &QAction::triggered, parentItem, [this, parentItem] {
             if (OnClick)
                 OnClick(parentItem);

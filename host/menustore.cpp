@@ -27,7 +27,7 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 
 } // namespace
 
-TItemData::TItemData() : ImageIndex(-1), Params(std::make_unique<TStringList>()) {}
+TItemData::TItemData() : ImageIndex(-1), Params(std::make_unique<TStringList>()) { }
 TItemData::~TItemData() = default;
 
 // ---- TMenuCollectionItem -------------------------------------------------------------------
@@ -177,8 +177,8 @@ void TMenuCollectionItem::LoadImageList()
         FImageList->AddMasked(strip, plat::ToQColor(FMenuImage.MaskColor));
         return;
     }
-    const std::string text = Format("Configure File is %s : MenuImage size is %d x %d. Resource size is %d x %d.",
-                                    file, FMenuImage.Width, FMenuImage.Height, strip.width(), strip.height());
+    const std::string text = Format("Configure File is %s : MenuImage size is %d x %d. Resource size is %d x %d.", file,
+                                    FMenuImage.Width, FMenuImage.Height, strip.width(), strip.height());
     ::MessageBox(0, text.c_str(), ImageErrorCaption, StoreBoxFlags);
 }
 
@@ -265,6 +265,6 @@ void TMenuCollection::Assign(const TMenuCollection& source)
 
 // ---- TMenuStore ----------------------------------------------------------------------------
 
-TMenuStore::TMenuStore(TComponent* owner) : TComponent(owner), FStore(std::make_unique<TMenuCollection>()) {}
+TMenuStore::TMenuStore(TComponent* owner) : TComponent(owner), FStore(std::make_unique<TMenuCollection>()) { }
 
 TMenuStore::~TMenuStore() = default;

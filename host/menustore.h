@@ -45,7 +45,7 @@ public:
     int ItemColor = -1;
     int FontColor = -1;
     int FuncCode = 0;
-    std::unique_ptr<TStringList> Params;   // name=value lines
+    std::unique_ptr<TStringList> Params; // name=value lines
 };
 
 class TMenuImage {

@@ -82,9 +82,8 @@ TForm* FindParentFrame(TComponent* control)
 std::string FolderOfIndex(const std::string& root, int index)
 {
     static const std::array<const char*, 17> names = {
-        nullptr,  nullptr,      "System",   "Config",   "Update",    "Backup",     "MultiFrame", "Icons",
-        "Graphics", "Language", "AutoRun",  "Dialogs",  "CommonLib", "CustomLib", "ChildForms", "MDIBand",
-        "Resource"};
+        nullptr,    nullptr,   "System",  "Config",    "Update",    "Backup",     "MultiFrame", "Icons",   "Graphics",
+        "Language", "AutoRun", "Dialogs", "CommonLib", "CustomLib", "ChildForms", "MDIBand",    "Resource"};
     if (index == 1)
         return root;
     if (index == 255)
@@ -305,8 +304,8 @@ void TMessageInterface::ControlHint(TComponent* control, const char* text)
         return;
     // Below the control, in screen coordinates.
     QWidget* anchor = widget->parentWidget() ? widget->parentWidget() : widget;
-    const QPoint local = anchor == widget ? QPoint(0, widget->height())
-                                          : QPoint(widget->x(), widget->y() + widget->height());
+    const QPoint local =
+        anchor == widget ? QPoint(0, widget->height()) : QPoint(widget->x(), widget->y() + widget->height());
     const QPoint point = anchor->mapToGlobal(local);
     if (!FHint)
         FHint = std::make_unique<THintWindow>();
@@ -366,11 +365,10 @@ bool TMessageInterface::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
             FRootText = FController.RootFolder();
         result = Result(FRootText.c_str());
         return true;
-    case VNTR_FOLDER:
-        {
-            const std::string folder = FolderOfIndex(FController.RootFolder(), static_cast<int>(lParam));
-            FPathText.assign(folder.data(), folder.size());
-        }
+    case VNTR_FOLDER: {
+        const std::string folder = FolderOfIndex(FController.RootFolder(), static_cast<int>(lParam));
+        FPathText.assign(folder.data(), folder.size());
+    }
         result = Result(FPathText.c_str());
         return true;
     case VNTR_PARAMTEXT: {
@@ -493,10 +491,12 @@ bool TMessageInterface::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
         return true;
     }
     case VNTR_POPUPNOTICE:
-        FNotices->SetPopupNotice(Ptr<void>(wParam), Ptr<const TPopupFormNoticeRecord>(static_cast<std::uintptr_t>(lParam)));
+        FNotices->SetPopupNotice(Ptr<void>(wParam),
+                                 Ptr<const TPopupFormNoticeRecord>(static_cast<std::uintptr_t>(lParam)));
         return true;
     case VNTR_VIEWNOTICE:
-        FNotices->SetViewChangedNotice(Ptr<void>(wParam), Ptr<const TViewChangedRecord>(static_cast<std::uintptr_t>(lParam)));
+        FNotices->SetViewChangedNotice(Ptr<void>(wParam),
+                                       Ptr<const TViewChangedRecord>(static_cast<std::uintptr_t>(lParam)));
         return true;
     case VNTR_ENUMVIEWS:
         if (wParam == VNTR_ENUMCOUNT)
@@ -561,7 +561,8 @@ bool TMessageInterface::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
         return true;
     }
     case VNTR_IDLENOTICE:
-        result = FNotices->SetIdleNotice(Ptr<void>(wParam), Ptr<const TIdleRegistration>(static_cast<std::uintptr_t>(lParam)));
+        result = FNotices->SetIdleNotice(Ptr<void>(wParam),
+                                         Ptr<const TIdleRegistration>(static_cast<std::uintptr_t>(lParam)));
         return true;
     case VNTR_COLLECTSYMBOL:
         FDialogs->CollectSymbol(static_cast<HWND>(wParam), Ptr<const void>(static_cast<std::uintptr_t>(lParam)));
@@ -617,23 +618,23 @@ public:
     TForm* Frame(int) const override { return nullptr; }
     void* CurrentViewItem(TForm*) const override { return nullptr; }
     std::string ViewSetName(TForm*) const override { return std::string(); }
-    void SwitchView(TForm*, const std::string&) override {}
+    void SwitchView(TForm*, const std::string&) override { }
     QWidget* FocusTarget(TForm*) const override { return nullptr; }
     THotkeyPreviewer* HotkeyReceivers(TForm*) override { return nullptr; }
     int BandItemCount(TForm*) const override { return -1; }
     void* BandItem(TForm*, int) const override { return nullptr; }
-    void ShowBandItems(TForm*, const std::string&, bool) override {}
-    void OpenFrame(const std::string&, const std::string&, TForm*) override {}
-    void ReloadFrames() override {}
+    void ShowBandItems(TForm*, const std::string&, bool) override { }
+    void OpenFrame(const std::string&, const std::string&, TForm*) override { }
+    void ReloadFrames() override { }
     int ViewGroupCount() const override { return 0; }
     void* ViewGroup(int) const override { return nullptr; }
-    void ShowSpeedDialog(std::int32_t*) override {}
+    void ShowSpeedDialog(std::int32_t*) override { }
 };
 
 // The frames list when it implements the frame services, else no frames.
 class TFramesOfController : public TFrameServices {
 public:
-    explicit TFramesOfController(TFormController& controller) : FController(controller) {}
+    explicit TFramesOfController(TFormController& controller) : FController(controller) { }
 
     TFrameServices& Frames() const
     {
@@ -670,17 +671,20 @@ private:
 
 class TControllerOfHost : public TControllerServices {
 public:
-    TControllerOfHost(TFormController& controller, TFrameServices& frames) : FController(controller), FFrames(frames)
-    {
-    }
+    TControllerOfHost(TFormController& controller, TFrameServices& frames)
+        : FController(controller), FFrames(frames) { }
     HWND ControllerHandle() const override { return FController.Handle(); }
-    std::string RootFolder() const override { return ExcludeTrailingPathDelimiter(FController.SystemParam().RootFolder); }
+    std::string RootFolder() const override
+    {
+        return ExcludeTrailingPathDelimiter(FController.SystemParam().RootFolder);
+    }
     const tagApplicationProperty& AppProperty() const override { return FController.SystemParam().Application; }
     TChildFormLib* Catalogue() const override { return FController.ChildFormLib(); }
     void* PopupMenu(int which) const override
     {
         return which == 1 ? static_cast<void*>(FController.PopupMenu1)
-                          : which == 2 ? static_cast<void*>(FController.PopupMenu2) : nullptr;
+            : which == 2  ? static_cast<void*>(FController.PopupMenu2)
+                          : nullptr;
     }
     void SetTrayIconVisible(bool visible) override
     {
@@ -709,7 +713,9 @@ using TRegisterDeskHost = HWND (*)(HWND controller);
 class TServiceMessageInterface : public THostMessageInterface {
 public:
     explicit TServiceMessageInterface(TFormController& controller)
-        : THostMessageInterface(controller), FFrames(controller), FHost(controller, FFrames),
+        : THostMessageInterface(controller),
+          FFrames(controller),
+          FHost(controller, FFrames),
           FServices(std::make_unique<TMessageInterface>(FHost, FFrames))
     {
         // What the frames use of the services.

@@ -14,15 +14,11 @@ std::string Join(const std::string& folder, const std::string& name)
 
 } // namespace
 
-TForkItemData::TForkItemData()
-    : Params(std::make_unique<TStringList>())
-{
-}
+TForkItemData::TForkItemData() : Params(std::make_unique<TStringList>()) { }
 
 TForkItemData::~TForkItemData() = default;
 
-TMultiView::TMultiView(TMultiViewData* record)
-    : TAttendant(record)
+TMultiView::TMultiView(TMultiViewData* record) : TAttendant(record)
 {
     Load();
 }
@@ -84,14 +80,38 @@ void TMultiView::Load()
     }
 }
 
-std::string TMultiView::GetName() const { return Group() ? Group()->Name : "--"; }
-std::string TMultiView::GetCaption() const { return Group() ? Group()->Caption : "--"; }
-std::string TMultiView::GetViewPath() const { return Group() ? Group()->ViewPath : "--"; }
-std::int32_t TMultiView::GetViewCol() const { return Group() ? Group()->ViewCol : 2; }
-std::int32_t TMultiView::GetViewRow() const { return Group() ? Group()->ViewRow : 2; }
-std::int32_t TMultiView::GetViewCount() const { return Group() ? Group()->ViewCount : 0; }
-bool TMultiView::GetEnableViewShortName() const { return Group() && Group()->EnableViewShortName; }
-bool TMultiView::GetEnableFork() const { return Group() && Group()->EnableFork; }
+std::string TMultiView::GetName() const
+{
+    return Group() ? Group()->Name : "--";
+}
+std::string TMultiView::GetCaption() const
+{
+    return Group() ? Group()->Caption : "--";
+}
+std::string TMultiView::GetViewPath() const
+{
+    return Group() ? Group()->ViewPath : "--";
+}
+std::int32_t TMultiView::GetViewCol() const
+{
+    return Group() ? Group()->ViewCol : 2;
+}
+std::int32_t TMultiView::GetViewRow() const
+{
+    return Group() ? Group()->ViewRow : 2;
+}
+std::int32_t TMultiView::GetViewCount() const
+{
+    return Group() ? Group()->ViewCount : 0;
+}
+bool TMultiView::GetEnableViewShortName() const
+{
+    return Group() && Group()->EnableViewShortName;
+}
+bool TMultiView::GetEnableFork() const
+{
+    return Group() && Group()->EnableFork;
+}
 
 TViewItemData* TMultiView::GetItem(int index) const
 {
@@ -115,13 +135,40 @@ TForkItemData* TMultiView::GetFork(int index) const
     return (*FForks)[static_cast<std::size_t>(index)].get();
 }
 
-std::string TViewItem::GetName() const { return Item() ? Item()->Name : "0"; }
-std::string TViewItem::GetShortName() const { return Item() ? Item()->ShortName : "0"; }
-std::string TViewItem::GetCaption() const { return Item() ? Item()->Caption : "0"; }
-std::string TViewItem::GetDescription() const { return Item() ? Item()->Description : "0"; }
-TMultiViewData* TViewItem::GetGroup() const { return Item() ? Item()->Group : nullptr; }
+std::string TViewItem::GetName() const
+{
+    return Item() ? Item()->Name : "0";
+}
+std::string TViewItem::GetShortName() const
+{
+    return Item() ? Item()->ShortName : "0";
+}
+std::string TViewItem::GetCaption() const
+{
+    return Item() ? Item()->Caption : "0";
+}
+std::string TViewItem::GetDescription() const
+{
+    return Item() ? Item()->Description : "0";
+}
+TMultiViewData* TViewItem::GetGroup() const
+{
+    return Item() ? Item()->Group : nullptr;
+}
 
-std::string TForkItem::GetName() const { return Item() ? Item()->Name : "0"; }
-std::string TForkItem::GetShortName() const { return Item() ? Item()->ShortName : "0"; }
-std::string TForkItem::GetDescription() const { return Item() ? Item()->Description : "0"; }
-TStringList* TForkItem::GetParams() const { return Item() ? Item()->Params.get() : nullptr; }
+std::string TForkItem::GetName() const
+{
+    return Item() ? Item()->Name : "0";
+}
+std::string TForkItem::GetShortName() const
+{
+    return Item() ? Item()->ShortName : "0";
+}
+std::string TForkItem::GetDescription() const
+{
+    return Item() ? Item()->Description : "0";
+}
+TStringList* TForkItem::GetParams() const
+{
+    return Item() ? Item()->Params.get() : nullptr;
+}

@@ -15,8 +15,8 @@ class TMultiViewData;
 class TStringList;
 
 struct TViewItemData {
-    TMultiViewData* Group = nullptr;   // not owned
-    std::string Name;                  // the view file is "<Name>.ini"
+    TMultiViewData* Group = nullptr; // not owned
+    std::string Name; // the view file is "<Name>.ini"
     std::string ShortName;
     std::string Caption;
     std::string Description;
@@ -64,7 +64,7 @@ private:
 
 class TViewItem : public TAttendant {
 public:
-    explicit TViewItem(TViewItemData* record = nullptr) : TAttendant(record) {}
+    explicit TViewItem(TViewItemData* record = nullptr) : TAttendant(record) { }
 
     TViewItemData* Item() const { return static_cast<TViewItemData*>(FRecord); }
     std::string GetName() const;
@@ -76,7 +76,7 @@ public:
 
 class TForkItem : public TAttendant {
 public:
-    explicit TForkItem(TForkItemData* record = nullptr) : TAttendant(record) {}
+    explicit TForkItem(TForkItemData* record = nullptr) : TAttendant(record) { }
 
     TForkItemData* Item() const { return static_cast<TForkItemData*>(FRecord); }
     std::string GetName() const;

@@ -28,9 +28,7 @@ struct THostNotices::TQueuedLink {
     std::unique_ptr<TSyncList> List;
 };
 
-THostNotices::THostNotices(HWND controller) : FController(controller), FLinkList(std::make_unique<TSyncList>())
-{
-}
+THostNotices::THostNotices(HWND controller) : FController(controller), FLinkList(std::make_unique<TSyncList>()) { }
 
 THostNotices::~THostNotices() = default;
 
@@ -54,8 +52,8 @@ void THostNotices::SetNotice(std::vector<TNoticeEntry>& list, void* key, void* c
 
 void THostNotices::SetPopupNotice(void* key, const TPopupFormNoticeRecord* record)
 {
-    SetNotice(FPopup, key, record ? reinterpret_cast<void*>(record->Proc) : nullptr,
-              record ? record->Data : nullptr, record == nullptr);
+    SetNotice(FPopup, key, record ? reinterpret_cast<void*>(record->Proc) : nullptr, record ? record->Data : nullptr,
+              record == nullptr);
 }
 
 void THostNotices::SetViewChangedNotice(void* key, const TViewChangedRecord* record)
@@ -69,8 +67,8 @@ void THostNotices::NotifyPopup(TComponent* component, BYTE operation)
     // A callback may register or remove entries: call a snapshot, skipping entries gone meanwhile.
     const std::vector<TNoticeEntry> entries = FPopup;
     for (const TNoticeEntry& e : entries) {
-        const bool present = std::any_of(FPopup.begin(), FPopup.end(),
-                                         [&](const TNoticeEntry& x) { return x.Key == e.Key; });
+        const bool present =
+            std::any_of(FPopup.begin(), FPopup.end(), [&](const TNoticeEntry& x) { return x.Key == e.Key; });
         if (present && e.Callback)
             reinterpret_cast<TPopupFormNoticeProc>(e.Callback)(component, operation, e.Data);
     }

@@ -51,7 +51,7 @@ void FrameCloseRequest(TFormController& controller, TFramesList& frames, TForm* 
     if (!vantoro)
         return;
     if (controller.SystemParam().ExitWhenAnyMDIFormClose != 0) {
-        controller.Close();   // asks the program's close question when ConfirmOnClose is set
+        controller.Close(); // asks the program's close question when ConfirmOnClose is set
         return;
     }
     if (frames.Count() > 1) {
@@ -59,7 +59,7 @@ void FrameCloseRequest(TFormController& controller, TFramesList& frames, TForm* 
         return;
     }
     if (controller.CloseQueryBusy)
-        return;   // the question is already open: this request gets no answer
+        return; // the question is already open: this request gets no answer
     controller.CloseQueryBusy = true;
     bool accepted = false;
     if (!BringOpenDialogsForward(controller)) {

@@ -11,20 +11,29 @@ std::optional<int> SpeedModeNice(int mode, int lowestAllowedNice)
 {
     int wanted = 0;
     switch (mode) {
-    case 0: wanted = 0; break;
-    case 1: wanted = -5; break;
-    case 2: wanted = -10; break;
+    case 0:
+        wanted = 0;
+        break;
+    case 1:
+        wanted = -5;
+        break;
+    case 2:
+        wanted = -10;
+        break;
     // Real time would let the terminal starve the desktop and needs privileges an ordinary
     // user lacks: it becomes the highest priority the user may set.
-    case 3: wanted = -20; break;
-    default: return std::nullopt;
+    case 3:
+        wanted = -20;
+        break;
+    default:
+        return std::nullopt;
     }
     return std::max(wanted, lowestAllowedNice);
 }
 
 int LowestAllowedNice()
 {
-    struct rlimit limit {};
+    struct rlimit limit { };
     if (getrlimit(RLIMIT_NICE, &limit) != 0)
         return 0;
     // RLIMIT_NICE holds 20 - nice; an unprivileged process may go no lower than that.

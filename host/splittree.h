@@ -17,9 +17,9 @@ public:
     static constexpr double NoRatio = -1.0;
 
     std::int32_t Index = 0;
-    char Kind = 'X';                          // 'X' made, 'N' leaf, 'H' stacked, 'V' side by side
-    ChildFormSplitTree* Parent = nullptr;     // not owned
-    std::vector<ChildFormSplitTree*> Nodes;   // members of a group, in joining order; not owned
+    char Kind = 'X'; // 'X' made, 'N' leaf, 'H' stacked, 'V' side by side
+    ChildFormSplitTree* Parent = nullptr; // not owned
+    std::vector<ChildFormSplitTree*> Nodes; // members of a group, in joining order; not owned
     TRect Bounds;
     bool FixedWidth = false;
     bool FixedHeight = false;

@@ -15,7 +15,11 @@ public:
     explicit TStatusLine(QWidget* parent);
 
     // The logo the line lies over (not owned; null: no logo).
-    void SetLogo(const QPixmap* logo) { FLogo = logo; update(); }
+    void SetLogo(const QPixmap* logo)
+    {
+        FLogo = logo;
+        update();
+    }
     const QPixmap* Logo() const { return FLogo; }
     const std::string& Text() const { return FText; }
     void SetText(const std::string& text);

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr const char* DefaultMutex = "Vantoro_KVTR";
-constexpr std::size_t MaxInstanceName = 63;   // a window class name field of 64 with its zero
+constexpr std::size_t MaxInstanceName = 63; // a window class name field of 64 with its zero
 
 std::string RootOf(const std::string& folder)
 {

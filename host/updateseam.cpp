@@ -2,6 +2,6 @@
 // this host yet: at start, at the close and from the tray menu they do nothing.
 #include "host/hostupdate.h"
 
-void RunRegistrySetup(TFormController&) {}
-void MoveUpdatedFiles(TFormController&) {}
-void ShowFileVersionInfo(TFormController&) {}
+void RunRegistrySetup(TFormController&) { }
+void MoveUpdatedFiles(TFormController&) { }
+void ShowFileVersionInfo(TFormController&) { }

@@ -112,8 +112,7 @@ TVantoro* FrameOfHandle(HWND handle)
     return dynamic_cast<TVantoro*>(plat::FindForm(handle));
 }
 
-TVantoro::TVantoro(TComponent* application)
-    : TForm(application)
+TVantoro::TVantoro(TComponent* application) : TForm(application)
 {
     SetName(UniqueFrameName(this));
     BuildComponents();
@@ -321,7 +320,7 @@ void TVantoro::SetFrameName(const std::string& name)
     FFrameName = frameName;
     ReloadFrameFile();
     if (move) {
-        MoveFileEx(FrameFileName(frameName), FrameFileName(Name()), 0);   // never over an existing file
+        MoveFileEx(FrameFileName(frameName), FrameFileName(Name()), 0); // never over an existing file
         FFrameName = Name();
     }
 }

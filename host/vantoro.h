@@ -38,11 +38,11 @@ struct THotkeyRegistration;
 
 // One band item of a frame (the band windows themselves come from the band libraries).
 struct TBandConfig {
-    std::string Name;           // band library name
+    std::string Name; // band library name
     std::string BandItemName;
-    TMemoryStream Params;       // the band window's state
+    TMemoryStream Params; // the band window's state
     bool Visible = true;
-    TForm* Window = nullptr;    // the band window; none until the band library made it
+    TForm* Window = nullptr; // the band window; none until the band library made it
 };
 
 // The frame's MDI client. Its overrides stand in for the replaced window procedure of the
@@ -85,7 +85,7 @@ public:
     // The frame's short cuts: frame hot keys, its hot-key receivers, the active module.
     void FormShortCut(TWMKey* key, bool* handled);
     bool HandleFrameHotkey(const TWMKey* key);
-    void ViewSelect02Click() {}
+    void ViewSelect02Click() { }
     void ViewSelect03Click(QToolButton* button);
     void SingleWindowListClick(QAction* item);
 

@@ -30,7 +30,7 @@ TFormViewChanging* g_viewChanging = nullptr;
 // The label's surface: the form paints the box and its text there.
 class TStatusPainter : public QWidget {
 public:
-    TStatusPainter(TFormViewChanging* form) : QWidget(form), FForm(form) {}
+    TStatusPainter(TFormViewChanging* form) : QWidget(form), FForm(form) { }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -43,8 +43,7 @@ private:
     TFormViewChanging* FForm;
 };
 
-TFormViewChanging::TFormViewChanging(TComponent* owner)
-    : TForm(owner)
+TFormViewChanging::TFormViewChanging(TComponent* owner) : TForm(owner)
 {
     SetName("FormViewChanging");
     SetCaption("FormViewChanging");
@@ -125,24 +124,35 @@ TFormViewChanging* ViewChangingWindow()
 std::string PriorityClassName(std::uint32_t priorityClass)
 {
     switch (priorityClass) {
-    case 0x20: return "NORMAL";
+    case 0x20:
+        return "NORMAL";
     case 0x40:
-    case 0x4000: return "BELOW";
-    case 0x80: return "HIGH";
-    case 0x100: return "REALTIME";
-    case 0x8000: return "ABOVE";
-    default: return std::string();
+    case 0x4000:
+        return "BELOW";
+    case 0x80:
+        return "HIGH";
+    case 0x100:
+        return "REALTIME";
+    case 0x8000:
+        return "ABOVE";
+    default:
+        return std::string();
     }
 }
 
 std::string ThreadPriorityName(int priority)
 {
     switch (priority) {
-    case 0: return "NORMAL";
-    case 1: return "ABOVE";
-    case 2: return "HIGHEST";
-    case 15: return "CRITICAL";
-    default: return "BELOW";
+    case 0:
+        return "NORMAL";
+    case 1:
+        return "ABOVE";
+    case 2:
+        return "HIGHEST";
+    case 15:
+        return "CRITICAL";
+    default:
+        return "BELOW";
     }
 }
 
@@ -197,8 +207,7 @@ void SetSpeedMode(int mode)
 
 // ---- the priority dialog -------------------------------------------------------------------
 
-TFormSpeeder::TFormSpeeder(TComponent* owner)
-    : TForm(owner)
+TFormSpeeder::TFormSpeeder(TComponent* owner) : TForm(owner)
 {
     SetName("FormSpeeder");
     setWindowFlags(Qt::Dialog);
@@ -251,11 +260,26 @@ void TFormSpeeder::FormCreate()
     FModeTarget = nullptr;
     // Checking a button runs its click handler, which only refreshes the labels now.
     switch (ProcessPriorityClass()) {
-    case 0x20: RadioNormal->setChecked(true); RadioNormalClick(); break;
-    case 0x80: RadioTurbo->setChecked(true); RadioTurboClick(); break;
-    case 0x100: RadioTurboBoost->setChecked(true); RadioTurboBoostClick(); break;
-    case 0x8000: RadioAboveNormal->setChecked(true); RadioAboveNormalClick(); break;
-    default: RadioBelowNormal->setChecked(true); RadioBelowNormalClick(); break;
+    case 0x20:
+        RadioNormal->setChecked(true);
+        RadioNormalClick();
+        break;
+    case 0x80:
+        RadioTurbo->setChecked(true);
+        RadioTurboClick();
+        break;
+    case 0x100:
+        RadioTurboBoost->setChecked(true);
+        RadioTurboBoostClick();
+        break;
+    case 0x8000:
+        RadioAboveNormal->setChecked(true);
+        RadioAboveNormalClick();
+        break;
+    default:
+        RadioBelowNormal->setChecked(true);
+        RadioBelowNormalClick();
+        break;
     }
     SetCaption(Application->Title() + " - 系統加速");
     if (auto* owner = dynamic_cast<QWidget*>(Owner()))

@@ -69,7 +69,7 @@ public:
     void RadioTurboClick() { Choose(2); }
     void RadioAboveNormalClick() { Choose(1); }
     void RadioNormalClick() { Choose(0); }
-    void RadioBelowNormalClick() {}
+    void RadioBelowNormalClick() { }
     void ButtonCloseClick() { Close(); }
 
 private:

@@ -24,10 +24,7 @@ std::string Join(const std::string& folder, const std::string& name)
 
 } // namespace
 
-TMultiViewData::TMultiViewData(const std::string& folder)
-    : ViewPath(folder)
-{
-}
+TMultiViewData::TMultiViewData(const std::string& folder) : ViewPath(folder) { }
 
 TViewsGroup::TViewsGroup(const std::string& root)
 {

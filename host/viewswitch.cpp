@@ -26,17 +26,17 @@
 #include <cstdio>
 #include <map>
 
-std::vector<std::string> ViewSwitchReport(const std::string& groupName, const std::string& viewFile,
-                                          std::int32_t total, const std::vector<TChildTiming>& children)
+std::vector<std::string> ViewSwitchReport(const std::string& groupName, const std::string& viewFile, std::int32_t total,
+                                          const std::vector<TChildTiming>& children)
 {
     constexpr const char* Tag = "<Catch The Last Turtle>";
     std::vector<std::string> lines;
     char text[256];
-    std::snprintf(text, sizeof text, "<Begin><%s-%s><TotalTimeConsuming=%d ms.>", groupName.c_str(),
-                  viewFile.c_str(), total);
+    std::snprintf(text, sizeof text, "<Begin><%s-%s><TotalTimeConsuming=%d ms.>", groupName.c_str(), viewFile.c_str(),
+                  total);
     lines.push_back(std::string(Tag) + text);
 
-    std::map<std::string, const TChildTiming*> sorted;   // the first child keeps a time it shares
+    std::map<std::string, const TChildTiming*> sorted; // the first child keeps a time it shares
     std::int32_t slowest = 0;
     std::int64_t sum = 0;
     for (const TChildTiming& child : children) {
@@ -132,7 +132,7 @@ void TVantoro::SwitchView(TViewItem* item)
     if (FMode != 0 && CurrentView->Pattern != FMode) {
         const std::string text = LangText(33449);
         if (::MessageBox(0, text.c_str(), Application->Title().c_str(), MB_YESNO | MB_TOPMOST) != IDYES)
-            return;   // the previous windows stay, listed in OutgoingChildren for the next switch
+            return; // the previous windows stay, listed in OutgoingChildren for the next switch
     }
 
     if (FrameHost().HostRunning && FrameHost().HostRunning()) {
@@ -296,7 +296,8 @@ void TVantoro::SaveCurrentView(const TChildForms* source)
     TViewSizes block{CurrentView->Version};
     if (!GetClientSizes(&block))
         return;
-    const bool resized = block.ClientWidth != CurrentView->ClientWidth || block.ClientHeight != CurrentView->ClientHeight;
+    const bool resized =
+        block.ClientWidth != CurrentView->ClientWidth || block.ClientHeight != CurrentView->ClientHeight;
     CurrentView->SetSizes(block);
     const int b = ChildBorderWidth();
     for (int i = 0; i < CurrentView->Count(); ++i) {
@@ -421,7 +422,7 @@ void TVantoro::DestroyWindowThroughModule(TForm* form, TLibInfo* entry)
             return;
         }
     } catch (const std::exception&) {
-        return;   // the module failed: the window is left to it
+        return; // the module failed: the window is left to it
     }
     form->Free();
 }
@@ -438,7 +439,7 @@ void TVantoro::DestroyLiveChildren(std::vector<QPointer<TForm>>& list)
         try {
             entry = FindCatalogueEntry(WindowClassName(window));
         } catch (const std::exception&) {
-            continue;   // reaching the module failed: the window is left alone
+            continue; // reaching the module failed: the window is left alone
         }
         DestroyWindowThroughModule(window, entry);
     }

@@ -8,11 +8,11 @@
 #include <vector>
 
 struct TChildTiming {
-    std::int32_t LoadTime = 0;   // ms
-    std::string WindowName;      // the window's component name
+    std::int32_t LoadTime = 0; // ms
+    std::string WindowName; // the window's component name
 };
 
 // The report's lines. total is the switch's milliseconds; children are the records whose
 // LoadTime is not 0, in view order.
-std::vector<std::string> ViewSwitchReport(const std::string& groupName, const std::string& viewFile,
-                                          std::int32_t total, const std::vector<TChildTiming>& children);
+std::vector<std::string> ViewSwitchReport(const std::string& groupName, const std::string& viewFile, std::int32_t total,
+                                          const std::vector<TChildTiming>& children);

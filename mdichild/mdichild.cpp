@@ -26,8 +26,7 @@ private:
 
 } // namespace
 
-TMDIChild::TMDIChild(TComponent* owner)
-    : TForm(owner)
+TMDIChild::TMDIChild(TComponent* owner) : TForm(owner)
 {
     // The class's own empty form; derived forms put their own content over it.
     SetName("MDIChild");
@@ -38,8 +37,7 @@ TMDIChild::TMDIChild(TComponent* owner)
     setFont(face);
 }
 
-TMDIChild::TMDIChild(TComponent* owner, TFormStyle style)
-    : TMDIChild(owner)
+TMDIChild::TMDIChild(TComponent* owner, TFormStyle style) : TMDIChild(owner)
 {
     SetFormStyle(style);
 }
@@ -65,9 +63,15 @@ QMdiArea* TMDIChild::MDIClientOf(TComponent* owner)
     return frame->findChild<QMdiArea*>();
 }
 
-QMdiArea* TMDIChild::MDIClient() const { return FMDIClient.data(); }
+QMdiArea* TMDIChild::MDIClient() const
+{
+    return FMDIClient.data();
+}
 
-QMdiSubWindow* TMDIChild::MDISubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+QMdiSubWindow* TMDIChild::MDISubWindow() const
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
 
 void TMDIChild::HandleNeeded()
 {

@@ -120,8 +120,8 @@ private:
     HWND FCurrentHandle = 0;
     QPointer<QMdiArea> FMDIClient;
 
-    bool FCreatedMDIChild = false;   // the window was made in FMDIClient
+    bool FCreatedMDIChild = false; // the window was made in FMDIClient
     bool FHandleAllocated = false;
     bool FLoaded = false;
-    bool FPlacing = false;           // inside a window creation or destruction
+    bool FPlacing = false; // inside a window creation or destruction
 };

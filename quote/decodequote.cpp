@@ -11,8 +11,8 @@ constexpr double kDivisors[11] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1
 constexpr std::array<bool, 256> QuoteIntegerFields()
 {
     std::array<bool, 256> t{};
-    for (int id : {0, 8, 9, 10, 11, 12, 15, 20, 21, 30, 31, 32, 37, 38, 39, 40, 41, 42, 48, 49, 50, 51, 52, 55, 56,
-                   57, 58, 59, 60, 61, 62})
+    for (int id : {0,  8,  9,  10, 11, 12, 15, 20, 21, 30, 31, 32, 37, 38, 39, 40,
+                   41, 42, 48, 49, 50, 51, 52, 55, 56, 57, 58, 59, 60, 61, 62})
         t[id] = true;
     for (int id = 63; id < 256; ++id)
         t[id] = true;
@@ -23,8 +23,8 @@ constexpr std::array<bool, 256> QuoteIntegerFields()
 constexpr std::array<bool, 256> BookIntegerFields()
 {
     std::array<bool, 256> t{};
-    for (int id : {6, 7, 8, 9, 10, 16, 17, 18, 19, 20, 21, 27, 28, 29, 30, 31, 37, 38, 39, 40, 41, 42, 43, 44, 45,
-                   46, 47, 48, 49, 50, 52, 54, 56, 58, 60, 62})
+    for (int id : {6,  7,  8,  9,  10, 16, 17, 18, 19, 20, 21, 27, 28, 29, 30, 31, 37, 38,
+                   39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 52, 54, 56, 58, 60, 62})
         t[id] = true;
     return t;
 }
@@ -47,8 +47,16 @@ std::uint32_t ReadBigEndian(const std::uint8_t* data, std::int32_t offset, std::
 }
 
 TDecodeQuote::TDecodeQuote()
-    : decimals_(0), intNoValue_(-1), realNoValue_(QuoteNoValue()), fieldId_(0), pendingId_(-1), intValue_(-1),
-      pendingValue_(-1), realValue_(QuoteNoValue()), table_(0), scheme_(0)
+    : decimals_(0),
+      intNoValue_(-1),
+      realNoValue_(QuoteNoValue()),
+      fieldId_(0),
+      pendingId_(-1),
+      intValue_(-1),
+      pendingValue_(-1),
+      realValue_(QuoteNoValue()),
+      table_(0),
+      scheme_(0)
 {
 }
 
@@ -86,7 +94,7 @@ int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& position, 
     const std::int32_t id = tag >> 2;
     const std::int32_t n = (tag & 3) + 1;
     if (position + 1 + n > length) {
-        position = length;   // the value would run past the payload: the field is dropped
+        position = length; // the value would run past the payload: the field is dropped
         return 0;
     }
     intValue_ = static_cast<std::int32_t>(ReadBigEndian(data, position + 1, n - 1));
@@ -132,7 +140,7 @@ int TDecodeQuote::NextTwoByte(const std::uint8_t* data, std::int32_t& position, 
         return 0;
     }
     fieldId_ = id;
-    decimals_ = decimals;   // the field's own decimal places replace the frame's
+    decimals_ = decimals; // the field's own decimal places replace the frame's
     // Values of 5 to 8 bytes keep their low 32 bits.
     intValue_ = static_cast<std::int32_t>(ReadBigEndian(data, position + 2 + (n > 4 ? n - 4 : 0), (n > 4 ? 4 : n) - 1));
     position += n + 2;
@@ -149,7 +157,7 @@ int TDecodeQuote::NextTwoByte(const std::uint8_t* data, std::int32_t& position, 
         return 2;
     }
     if (integer) {
-        intValue_ = intNoValue_;   // a negative integer reads as no value
+        intValue_ = intNoValue_; // a negative integer reads as no value
         return 1;
     }
     realValue_ = intValue_ == 0 ? realNoValue_ : -(static_cast<std::uint32_t>(intValue_) / kDivisors[decimals]);

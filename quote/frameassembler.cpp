@@ -30,8 +30,7 @@ void LogDropped(const char* reason, const std::uint8_t* content, std::uint32_t s
     if (!plat::DebugOutputEnabled())
         return;
     char line[160];
-    std::snprintf(line, sizeof line, "<KVPLK><DropFrame><%s><exch=%d><size=%u>", reason,
-                  size ? content[0] : -1, size);
+    std::snprintf(line, sizeof line, "<KVPLK><DropFrame><%s><exch=%d><size=%u>", reason, size ? content[0] : -1, size);
     OutputDebugString(line);
 }
 

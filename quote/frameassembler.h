@@ -15,14 +15,14 @@ inline constexpr int QuoteCodeMaxLength = 31;
 
 // The reassembly state; zeroing it (Reset) starts over.
 struct TFrameAssembler {
-    std::int32_t ExpectLength;   // 1 after a start mark, while the length byte is awaited
-    std::uint32_t Remaining;     // content bytes (plus the final byte) still to copy
-    std::uint32_t Filled;        // bytes copied into Buffer so far
-    std::uint32_t BodyLength;    // L-2 of the current frame, 0 when no frame is open
-    std::uint8_t Buffer[512];    // the frame's bytes after the length byte
-    std::uint32_t Position;      // index of the current byte in the block being fed
-    std::uint32_t Available;     // bytes left in the block from Position
-    std::uint32_t LengthByte;    // the last length byte read
+    std::int32_t ExpectLength; // 1 after a start mark, while the length byte is awaited
+    std::uint32_t Remaining; // content bytes (plus the final byte) still to copy
+    std::uint32_t Filled; // bytes copied into Buffer so far
+    std::uint32_t BodyLength; // L-2 of the current frame, 0 when no frame is open
+    std::uint8_t Buffer[512]; // the frame's bytes after the length byte
+    std::uint32_t Position; // index of the current byte in the block being fed
+    std::uint32_t Available; // bytes left in the block from Position
+    std::uint32_t LengthByte; // the last length byte read
 
     void Reset();
 };

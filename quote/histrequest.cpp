@@ -11,11 +11,20 @@ namespace {
 std::int32_t Span(int kind, std::int32_t count)
 {
     switch (kind) {
-    case 1: case 5: return count ? count : 2000;
-    case 2: case 6: return count ? count * 10000 : 100000;
-    case 3: case 7: return count ? count * 10000 : 150000;
-    case 4: case 8: return count ? count * 10000 : 200000;
-    default: return 1000;
+    case 1:
+    case 5:
+        return count ? count : 2000;
+    case 2:
+    case 6:
+        return count ? count * 10000 : 100000;
+    case 3:
+    case 7:
+        return count ? count * 10000 : 150000;
+    case 4:
+    case 8:
+        return count ? count * 10000 : 200000;
+    default:
+        return 1000;
     }
 }
 
@@ -61,15 +70,21 @@ std::string BuildHistoryRequest(const records::THistRequest& q, const THistoryTa
             extra += "mtck=" + std::to_string(c.EnableMinTick) + ",";
         extra += "tckflag=1,";
         break;
-    case 1: case 5:
+    case 1:
+    case 5:
         if (startDate == 0 || (q.Flags & hrFromStart)) {
             startDate = 16600001;
             startTime = span;
         }
         break;
-    case 2: case 3: case 4: case 6: case 7: case 8:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
         if (startDate == 0)
-            startDate = endDate - span;   // yyyymmdd arithmetic: whole years back
+            startDate = endDate - span; // yyyymmdd arithmetic: whole years back
         if (q.Flags & hrMargin)
             extra += "rdkarg=2,";
         break;
@@ -82,8 +97,8 @@ std::string BuildHistoryRequest(const records::THistRequest& q, const THistoryTa
     char text[192];
     int n;
     if (r.SubExchange == 0xFFFF)
-        n = std::snprintf(text, sizeof text, "%s,%d,%d,%08d,%06d,%08d,%06d,%s", code, r.Kind + 10, r.Period,
-                          startDate, startTime, endDate, endTime, extra.c_str());
+        n = std::snprintf(text, sizeof text, "%s,%d,%d,%08d,%06d,%08d,%06d,%s", code, r.Kind + 10, r.Period, startDate,
+                          startTime, endDate, endTime, extra.c_str());
     else
         n = std::snprintf(text, sizeof text, "%s,%d,%d,%08d,%06d,%08d,%06d,%d,sexc=%d,drwm=1,%s", code, r.Kind + 10,
                           r.Period, startDate, startTime, endDate, endTime, r.SubExchange, r.SubExchange,

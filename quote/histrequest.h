@@ -9,10 +9,10 @@
 
 // Bits of THistRequest::Flags.
 enum THistRequestFlags : std::uint32_t {
-    hrReload = 0x00000001,       // forget what the store holds and ask again
+    hrReload = 0x00000001, // forget what the store holds and ask again
     hrNoMinuteTick = 0x00000010, // no minute-tick argument for tick requests
-    hrMargin = 0x00000100,       // also fill the margin record ("rdkarg=2,")
-    hrFromStart = 0x80000000,    // kinds 1 and 5: from the beginning
+    hrMargin = 0x00000100, // also fill the margin record ("rdkarg=2,")
+    hrFromStart = 0x80000000, // kinds 1 and 5: from the beginning
 };
 
 inline constexpr std::uint32_t HistRequestCount(std::uint32_t flags)
@@ -31,19 +31,19 @@ struct THistoryTarget {
     char Code[20] = {};
     std::uint8_t Kind = 0;
     std::uint16_t Period = 1;
-    std::uint8_t Flags = 0;       // HistRequested, HistReleased, ...
-    std::uint32_t LastDate = 0;   // newest entry's date yyyymmdd
-    std::uint32_t LastTime = 0;   // newest entry's time hhmmss; 0xFFFFFFFF = none
+    std::uint8_t Flags = 0; // HistRequested, HistReleased, ...
+    std::uint32_t LastDate = 0; // newest entry's date yyyymmdd
+    std::uint32_t LastTime = 0; // newest entry's time hhmmss; 0xFFFFFFFF = none
 };
 
 // What the request reads besides R.
 struct THistoryContext {
-    bool HasExchange = false;        // the symbol's exchange entry E was found
-    std::uint32_t ValidDate = 0;     // E's vdDate
-    std::uint32_t TradeDate = 0;     // E's dtDate
-    std::uint32_t CurrentDate = 0;   // the store's current date yyyymmdd
-    std::int32_t EnableMinTick = 0;  // the kernel's setting
-    bool MarginWithoutData = false;  // margin asked for, the margin record found and still empty
+    bool HasExchange = false; // the symbol's exchange entry E was found
+    std::uint32_t ValidDate = 0; // E's vdDate
+    std::uint32_t TradeDate = 0; // E's dtDate
+    std::uint32_t CurrentDate = 0; // the store's current date yyyymmdd
+    std::int32_t EnableMinTick = 0; // the kernel's setting
+    bool MarginWithoutData = false; // margin asked for, the margin record found and still empty
 };
 
 // The history request frame for R, or an empty text when R needs nothing (never requested,

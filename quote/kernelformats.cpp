@@ -30,7 +30,7 @@ long long AnnouncedSize(const std::uint8_t* payload, std::size_t length)
             return -1;
         v = v * 10 + (*p - '0');
         if (v > static_cast<long long>(TBulkTransfer::MaxCompressedSize) * 16)
-            return -1;   // far beyond any batch: not a size we take
+            return -1; // far beyond any batch: not a size we take
     }
     return v;
 }

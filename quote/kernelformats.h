@@ -41,10 +41,10 @@ public:
 private:
     void Drop(const char* kind, const std::string& message);
 
-    std::vector<std::uint8_t> bulk_;       // the compressed stream as it arrives
-    std::vector<std::uint8_t> unpacked_;   // the batch's content while it is routed
-    std::size_t position_ = 0;             // bytes written into bulk_ (beyond its size it grows)
-    bool overflow_ = false;                // more than MaxCompressedSize announced or sent
+    std::vector<std::uint8_t> bulk_; // the compressed stream as it arrives
+    std::vector<std::uint8_t> unpacked_; // the batch's content while it is routed
+    std::size_t position_ = 0; // bytes written into bulk_ (beyond its size it grows)
+    bool overflow_ = false; // more than MaxCompressedSize announced or sent
     std::uint64_t routed_ = 0;
     std::uint64_t dropped_ = 0;
 };

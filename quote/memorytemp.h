@@ -11,7 +11,7 @@
 
 class TMemoryTemp {
 public:
-    static constexpr std::int32_t HeaderLength = 2;   // every slot starts with its writer's lap
+    static constexpr std::int32_t HeaderLength = 2; // every slot starts with its writer's lap
     static constexpr std::uint16_t LapCount = 10;
 
     TMemoryTemp(std::int32_t payloadSize, std::int32_t slotCount);

@@ -27,7 +27,7 @@ private:
 
 class TLockGuard {
 public:
-    explicit TLockGuard(const TNamedLock& lock) : lock_(lock), held_(lock.Acquire()) {}
+    explicit TLockGuard(const TNamedLock& lock) : lock_(lock), held_(lock.Acquire()) { }
     ~TLockGuard()
     {
         if (held_)

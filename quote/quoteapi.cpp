@@ -235,9 +235,8 @@ PLK_EXPORT std::int32_t LoginServer(const records::TQuoteLoginRecord* login)
     // The defaults (version, company) are written into the caller's record.
     if (!login)
         return 1;
-    return Guarded<std::int32_t>(1, [&](TQuoteKernel& k) {
-        return k.LoginServer(const_cast<records::TQuoteLoginRecord*>(login));
-    });
+    return Guarded<std::int32_t>(
+        1, [&](TQuoteKernel& k) { return k.LoginServer(const_cast<records::TQuoteLoginRecord*>(login)); });
 }
 
 PLK_EXPORT const char* LoginEchoMessage(std::int32_t index)
@@ -254,14 +253,14 @@ PLK_EXPORT records::TQuoteLoginRecord* QuoteAccountInfo()
 
 // ---- registration ------------------------------------------------------------------------------
 
-#define PLK_WINDOW_PAIR(openName, closeName, kind)                                              \
-    PLK_EXPORT void openName(HWND window)                                                       \
-    {                                                                                           \
-        Guarded([&](TQuoteKernel& k) { k.RegisterWindow(TQuoteKernel::kind, window); });        \
-    }                                                                                           \
-    PLK_EXPORT void closeName(HWND window)                                                      \
-    {                                                                                           \
-        Guarded([&](TQuoteKernel& k) { k.UnregisterWindow(TQuoteKernel::kind, window); });      \
+#define PLK_WINDOW_PAIR(openName, closeName, kind)                                                                     \
+    PLK_EXPORT void openName(HWND window)                                                                              \
+    {                                                                                                                  \
+        Guarded([&](TQuoteKernel& k) { k.RegisterWindow(TQuoteKernel::kind, window); });                               \
+    }                                                                                                                  \
+    PLK_EXPORT void closeName(HWND window)                                                                             \
+    {                                                                                                                  \
+        Guarded([&](TQuoteKernel& k) { k.UnregisterWindow(TQuoteKernel::kind, window); });                             \
     }
 
 PLK_WINDOW_PAIR(OpenRequestStatus, CloseRequestStatus, wkRequestStatus)
@@ -285,8 +284,8 @@ PLK_EXPORT records::TQuoteSymbolRecord* OpenSymbol(HWND window, const records::T
 {
     if (!key)
         return nullptr;
-    return Guarded<records::TQuoteSymbolRecord*>(nullptr,
-                                                 [&](TQuoteKernel& k) { return OpenSymbolFor(k, window, *key, false); });
+    return Guarded<records::TQuoteSymbolRecord*>(
+        nullptr, [&](TQuoteKernel& k) { return OpenSymbolFor(k, window, *key, false); });
 }
 
 PLK_EXPORT void RegisterSymbol(HWND window, records::TQuoteSymbolRecord* symbol)
@@ -333,7 +332,7 @@ PLK_EXPORT records::THistRecord* OpenHistData(HWND window, const records::THistR
     return Guarded<records::THistRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
 }
 
-PLK_EXPORT void CloseHistData(HWND, records::THistRecord*) {}
+PLK_EXPORT void CloseHistData(HWND, records::THistRecord*) { }
 
 PLK_EXPORT records::TAboardRecord* OpenAboardData(std::int32_t tag, const records::TExchangeCodeKey* key)
 {
@@ -349,12 +348,12 @@ PLK_EXPORT records::TPriceTableRecord* OpenPriceTable(std::int32_t tag, const re
     return Guarded<records::TPriceTableRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
 }
 
-PLK_EXPORT void OpenNews(HWND) {}
-PLK_EXPORT void CloseNews(HWND) {}
-PLK_EXPORT void OpenBillboard(HWND, records::TBillboardRecord*) {}
-PLK_EXPORT void CloseBillboard(HWND, records::TBillboardRecord*) {}
-PLK_EXPORT void OpenBoardContents(HWND, records::TBoardContentsEntry*) {}
-PLK_EXPORT void CloseBoardContents(HWND, records::TBoardContentsEntry*) {}
+PLK_EXPORT void OpenNews(HWND) { }
+PLK_EXPORT void CloseNews(HWND) { }
+PLK_EXPORT void OpenBillboard(HWND, records::TBillboardRecord*) { }
+PLK_EXPORT void CloseBillboard(HWND, records::TBillboardRecord*) { }
+PLK_EXPORT void OpenBoardContents(HWND, records::TBoardContentsEntry*) { }
+PLK_EXPORT void CloseBoardContents(HWND, records::TBoardContentsEntry*) { }
 
 // ---- look-ups ----------------------------------------------------------------------------------
 
@@ -399,12 +398,12 @@ PLK_EXPORT records::TDividendRecord* DividendInfo(const records::TSymbolKey* key
     return Guarded<records::TDividendRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
 }
 
-#define PLK_LINE_LOOKUP(name)                                                                       \
-    PLK_EXPORT const char* name(const records::TSymbolKey* key)                                     \
-    {                                                                                               \
-        if (!key)                                                                                   \
-            return nullptr;                                                                         \
-        return Guarded<const char*>(nullptr, [](TQuoteKernel&) -> const char* { return nullptr; }); \
+#define PLK_LINE_LOOKUP(name)                                                                                          \
+    PLK_EXPORT const char* name(const records::TSymbolKey* key)                                                        \
+    {                                                                                                                  \
+        if (!key)                                                                                                      \
+            return nullptr;                                                                                            \
+        return Guarded<const char*>(nullptr, [](TQuoteKernel&) -> const char* { return nullptr; });                    \
     }
 
 PLK_LINE_LOOKUP(GetWarrants)
@@ -454,9 +453,9 @@ PLK_EXPORT void RequestBoardIndex(std::int16_t exchange, std::int32_t reset)
 
 // Billboards, board contents and hint groups are records of the store's board lists, which
 // the frame thread fills; a store without those lists hands none out, so none come back here.
-PLK_EXPORT void RequestBillboard(records::TBillboardRecord*) {}
-PLK_EXPORT void RequestBoardContents(records::TBoardContentsEntry*, std::int32_t) {}
-PLK_EXPORT void ModifyHintConfig(records::THintGroupHead*, BYTE) {}
+PLK_EXPORT void RequestBillboard(records::TBillboardRecord*) { }
+PLK_EXPORT void RequestBoardContents(records::TBoardContentsEntry*, std::int32_t) { }
+PLK_EXPORT void ModifyHintConfig(records::THintGroupHead*, BYTE) { }
 
 PLK_EXPORT void RequestNewsCategory(std::int32_t reset)
 {
@@ -494,7 +493,7 @@ PLK_EXPORT const char* AutoRequestNews(std::int32_t newsId)
 {
     return Guarded<const char*>(nullptr, [&](TQuoteKernel& k) -> const char* {
         k.Requests().RequestNews(newsId);
-        return nullptr;   // the story arrives later; no text is held for it yet
+        return nullptr; // the story arrives later; no text is held for it yet
     });
 }
 
@@ -547,18 +546,54 @@ PLK_EXPORT const records::TSymbolFieldDef* GetSymbolFieldByName(const char* key)
     return nullptr;
 }
 
-PLK_EXPORT BYTE GetSoftware(TItemCallback callback, void*) { return EmptyWalk(callback); }
-PLK_EXPORT BYTE GetCategoryHeader(TItemCallback callback, void*) { return EmptyWalk(callback); }
-PLK_EXPORT BYTE GetPropertyHeader(TItemCallback callback, void*) { return EmptyWalk(callback); }
-PLK_EXPORT BYTE GetSymbolRelation(TItemCallback callback, void*) { return EmptyWalk(callback); }
-PLK_EXPORT BYTE GetTickBeatInfo(TItemCallback callback, void*) { return EmptyWalk(callback); }
-PLK_EXPORT BYTE GetNewsCategory(TItemCallback callback, void*) { return EmptyWalk(callback); }
-PLK_EXPORT BYTE GetBillboard(TItemCallback callback, void*) { return EmptyWalk(callback); }
-PLK_EXPORT BYTE GetBoardContents(TItemCallback callback, void*) { return EmptyWalk(callback); }
-PLK_EXPORT BYTE GetMessageHead(TItemCallback callback, void*) { return EmptyWalk(callback); }
-PLK_EXPORT BYTE GetAllWarrants(TItemCallback callback, void*) { return EmptyWalk(callback); }
-PLK_EXPORT BYTE GetDerivSheets(TItemCallback callback, void*) { return EmptyWalk(callback); }
-PLK_EXPORT BYTE GetHintConfig(TItemCallback callback, void*) { return EmptyWalk(callback); }
+PLK_EXPORT BYTE GetSoftware(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
+PLK_EXPORT BYTE GetCategoryHeader(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
+PLK_EXPORT BYTE GetPropertyHeader(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
+PLK_EXPORT BYTE GetSymbolRelation(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
+PLK_EXPORT BYTE GetTickBeatInfo(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
+PLK_EXPORT BYTE GetNewsCategory(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
+PLK_EXPORT BYTE GetBillboard(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
+PLK_EXPORT BYTE GetBoardContents(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
+PLK_EXPORT BYTE GetMessageHead(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
+PLK_EXPORT BYTE GetAllWarrants(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
+PLK_EXPORT BYTE GetDerivSheets(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
+PLK_EXPORT BYTE GetHintConfig(TItemCallback callback, void*)
+{
+    return EmptyWalk(callback);
+}
 
 PLK_EXPORT BYTE GetRealTimeField(TRealTimeFieldCallback callback, std::int32_t position, void* data)
 {

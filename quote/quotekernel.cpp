@@ -82,16 +82,16 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     router_.Handlers[19] = {&TQuoteKernel::Format19, this};
     router_.OnRouted = [this] { silenceSeconds_.store(0, std::memory_order_relaxed); };
 
-    for (const char* folder : {"Quote/Log/Routine/Recv", "Quote/Log/Routine/Send", "Quote/Log/Exception", "Quote/Config"})
+    for (const char* folder :
+         {"Quote/Log/Routine/Recv", "Quote/Log/Routine/Send", "Quote/Log/Exception", "Quote/Config"})
         ForceDirectories(plat::ResolvePath(base_ + folder));
 
     connection_ = std::make_unique<TConnectManager>(configFolder_, quoteFolder_);
     connection_->SetProxyPath(plat::ResolvePath(base_ + "System/"));
     connection_->OnConnected = [this](TConnectManager*) { OnConnected(); };
     connection_->OnDisconnected = [this](TConnectManager*) { OnDisconnected(); };
-    connection_->OnConnectError = [this](TConnectManager*, THostInfo*, int error, int port, const std::string& address) {
-        OnConnectError(address, port, error);
-    };
+    connection_->OnConnectError = [this](TConnectManager*, THostInfo*, int error, int port,
+                                         const std::string& address) { OnConnectError(address, port, error); };
 
     receiveThread_ = std::make_unique<THandleThread>();
     frameThread_ = std::make_unique<THandleThread>();
@@ -108,7 +108,8 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     store_->SetProgressCallback(stateCallback_.load());
     stamps_ = std::make_unique<TStoreStamps>(*store_);
     requests_ = std::make_unique<TQuoteRequests>(
-        *stamps_, [this](const std::string& frame) { return SendFrame(frame.data(), static_cast<int>(frame.size())) != 0; },
+        *stamps_,
+        [this](const std::string& frame) { return SendFrame(frame.data(), static_cast<int>(frame.size())) != 0; },
         [this](WPARAM wParam, LPARAM lParam) { PostThreadMessage(NoticeThreadId(), WM_QUOTEREQSTAT, wParam, lParam); },
         pendingSymbolExchanges_);
 
@@ -232,7 +233,7 @@ void TQuoteKernel::Terminate()
     } catch (const std::exception&) {
         // The settings stay as they were.
     }
-    bulk_.Clear();   // the frame thread has ended
+    bulk_.Clear(); // the frame thread has ended
     store_->SaveStore();
     {
         TLockGuard lock(messageLock_);
@@ -320,7 +321,7 @@ void TQuoteKernel::ChangeSymbolWindow(HWND window, TQuoteSymbolRecord* symbol, b
 
 const TNamedLock* TQuoteKernel::WindowLock(TWindowKind kind) const
 {
-    const TNamedLock* const locks[wkCount] = {&reqStatLock_, &utilityLock_, &exchLock_, &acctLock_,
+    const TNamedLock* const locks[wkCount] = {&reqStatLock_,  &utilityLock_, &exchLock_,     &acctLock_,
                                               &relationLock_, &messageLock_, &billboardLock_};
     return kind >= 0 && kind < wkCount ? locks[kind] : nullptr;
 }
@@ -355,7 +356,7 @@ void TQuoteKernel::PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam)
         return;
     const UINT message = kind == wkRequestStatus ? WM_QUOTEREQSTAT : WM_QUOTEUPDATE;
     for (HWND w : windows_[kind])
-        PostMessage(w, message, wParam, lParam);   // a window that has gone fails silently
+        PostMessage(w, message, wParam, lParam); // a window that has gone fails silently
 }
 
 void TQuoteKernel::PostToSymbolList(TQuoteSymbolRecord* symbol, bool bidAsk, WPARAM wParam, LPARAM lParam)
@@ -536,7 +537,7 @@ std::int32_t TQuoteKernel::LoginServer(records::TQuoteLoginRecord* login)
         std::snprintf(login->Company, sizeof login->Company, "%s", "KVTR");
     std::string plain = TQuoteRequests::LoginText(*login);
     std::string frame = TQuoteRequests::LoginFrame(plain, TQuoteRequests::LoginStamp(Now()));
-    std::fill(plain.begin(), plain.end(), '\0');   // the password does not linger in freed memory
+    std::fill(plain.begin(), plain.end(), '\0'); // the password does not linger in freed memory
     // The kept copy has no password.
     records::TQuoteLoginRecord* kept = store_->AccountInfo();
     *kept = *login;

@@ -135,7 +135,7 @@ public:
 
 private:
     struct TQuoteBlock {
-        std::uint64_t Generation;   // the connection the bytes came from
+        std::uint64_t Generation; // the connection the bytes came from
         std::int32_t Length;
         std::uint8_t Data[BlockSize];
     };
@@ -159,7 +159,7 @@ private:
     void DispatchNotice(WPARAM wParam, LPARAM lParam);
     // Symbol and window registrations (under the list's lock).
     void ChangeSymbolWindow(HWND window, records::TQuoteSymbolRecord* symbol, bool bidAsk, bool add);
-    const TNamedLock* WindowLock(TWindowKind kind) const;   // null for an unknown kind
+    const TNamedLock* WindowLock(TWindowKind kind) const; // null for an unknown kind
 
     void PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam);
     void PostToSymbolList(records::TQuoteSymbolRecord* symbol, bool bidAsk, WPARAM wParam, LPARAM lParam);
@@ -169,14 +169,22 @@ private:
     void ConnectionNotice(int subtype, WPARAM wParam);
 
     // Format handlers (frame thread).
-    static int DummyFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
-    static int IgnoredFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
-    static int RealTimeFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
-    static int Format9(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
-    static int Format14(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
-    static int Format15(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
-    static int Format17(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
-    static int Format19(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    static int DummyFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                           std::uint32_t n);
+    static int IgnoredFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                             std::uint32_t n);
+    static int RealTimeFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                              std::uint32_t n);
+    static int Format9(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                       std::uint32_t n);
+    static int Format14(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                        std::uint32_t n);
+    static int Format15(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                        std::uint32_t n);
+    static int Format17(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                        std::uint32_t n);
+    static int Format19(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                        std::uint32_t n);
 
     void WriteSendLog(const std::string& text);
     void State(int phase, const char* text);
@@ -224,10 +232,10 @@ private:
     TNamedLock newsLock_{"KVQK_REGNEWS"};
     TNamedLock historyLock_{"KVQK_REGHIST"};
     std::mutex disconnectLock_;
-    std::mutex logStartMutex_;   // StartRoutineLogs runs on the caller's and the notice thread
+    std::mutex logStartMutex_; // StartRoutineLogs runs on the caller's and the notice thread
 
     TFrameAssembler assembler_{};
-    std::uint64_t assemblerGeneration_ = 0;       // frame thread only
+    std::uint64_t assemblerGeneration_ = 0; // frame thread only
     std::atomic<std::uint64_t> connectionGeneration_{0};
     TFrameRouter router_;
 
@@ -245,7 +253,7 @@ private:
     std::unique_ptr<TQuoteManager> store_;
     std::unique_ptr<TStoreStamps> stamps_;
     std::unique_ptr<TQuoteRequests> requests_;
-    TBulkTransfer bulk_;   // frame thread only (and Terminate after the thread ended)
+    TBulkTransfer bulk_; // frame thread only (and Terminate after the thread ended)
     std::unique_ptr<TCharsetConverter> converter_;
 
     std::mutex receiveMutex_;

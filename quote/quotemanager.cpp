@@ -21,25 +21,36 @@ namespace {
 
 // Quote folders created by the store, below the root, in this order.
 const char* const kStoreFolders[] = {
-    "Quote/Config",        "Quote/Symbols",          "Quote/HistData",       "Quote/HistData/Tick",
-    "Quote/HistData/Minute", "Quote/HistData/Day",   "Quote/HistData/Week",  "Quote/HistData/Month",
-    "Quote/Relation",      "Quote/HistData/Aboard",  "Quote/HistData/PriceTable", "Quote/Message",
-    "Quote/Billboard",     "Quote/BoardGroup",
+    "Quote/Config",
+    "Quote/Symbols",
+    "Quote/HistData",
+    "Quote/HistData/Tick",
+    "Quote/HistData/Minute",
+    "Quote/HistData/Day",
+    "Quote/HistData/Week",
+    "Quote/HistData/Month",
+    "Quote/Relation",
+    "Quote/HistData/Aboard",
+    "Quote/HistData/PriceTable",
+    "Quote/Message",
+    "Quote/Billboard",
+    "Quote/BoardGroup",
 };
 
 const char* const kLoadSteps[] = {
-    "Loading Version Info.", "Loading Software Info.", "Loading Exchange Info.", "Loading Adv. Symbol Info.",
-    "Loading Symbol Info.", "Loading Dividend Info.", "Loading Category Info.", "Loading Property Info.",
-    "Loading GroupHead", "Loading Board Index", "Loading Board Contents", "Loading Warrant Info.",
-    "Loading Stock Property", "Loading Stock Info.", "Loading Stock State", "Loading Message Head",
-    "Loading Broker Quotes", "Loading Recommend Symbols",
+    "Loading Version Info.",  "Loading Software Info.",    "Loading Exchange Info.", "Loading Adv. Symbol Info.",
+    "Loading Symbol Info.",   "Loading Dividend Info.",    "Loading Category Info.", "Loading Property Info.",
+    "Loading GroupHead",      "Loading Board Index",       "Loading Board Contents", "Loading Warrant Info.",
+    "Loading Stock Property", "Loading Stock Info.",       "Loading Stock State",    "Loading Message Head",
+    "Loading Broker Quotes",  "Loading Recommend Symbols",
 };
 
 const char* const kSaveSteps[] = {
-    "Saving Broker Quotes", "Saving Recommend Symbols", "Saving Message Head", "Saving Stock State",
-    "Saving Stock Property", "Saving Stock Info.", "Saving Warrants", "Saving Board Contents",
-    "Saving Board Index", "Saving Dividend Info.", "Saving Category", "Saving Property", "Saving Symbols",
-    "Saving Relation", "Saving Exchange Info.", "Saving Version Info.", "Saving History Data",
+    "Saving Broker Quotes",  "Saving Recommend Symbols", "Saving Message Head",   "Saving Stock State",
+    "Saving Stock Property", "Saving Stock Info.",       "Saving Warrants",       "Saving Board Contents",
+    "Saving Board Index",    "Saving Dividend Info.",    "Saving Category",       "Saving Property",
+    "Saving Symbols",        "Saving Relation",          "Saving Exchange Info.", "Saving Version Info.",
+    "Saving History Data",
 };
 
 // "(零股)" in code page 950: the suffix of an odd-lot twin's name.
@@ -136,9 +147,9 @@ TQuoteManager::~TQuoteManager()
     }
     static const char* const kRest[] = {
         "Free Memory - Quote02", "Free Memory - Quote03", "Free Memeory - Quote04", "Free Memory - Quote05",
-        "Free Memory - Quote06", "Free Memory - Quote07", "Free Memory - Quote08", "Free Memory - Quote09",
-        "Free Memory - Quote10", "Free Memory - Quote11", "Free Memory - Quote12", "Free Memory - Quote13",
-        "Free Memory - Quote14", "Free Memory - Quote15", "Free Memory - Quote16", "Free Memory - Quote17",
+        "Free Memory - Quote06", "Free Memory - Quote07", "Free Memory - Quote08",  "Free Memory - Quote09",
+        "Free Memory - Quote10", "Free Memory - Quote11", "Free Memory - Quote12",  "Free Memory - Quote13",
+        "Free Memory - Quote14", "Free Memory - Quote15", "Free Memory - Quote16",  "Free Memory - Quote17",
         "Free Memory - Quote18",
     };
     for (const char* text : kRest)
@@ -368,8 +379,9 @@ int TQuoteManager::ResetSymbolRelations(int exchange, TSymbolTable loaded)
     for (TQuoteSymbolRecord* r : loaded) {
         if (!r)
             continue;
-        r->Relation = nullptr;   // a heap address from another run: meaningless
-        const bool withdrawn = r->tsts == 'T' || r->flag < 0 || r->flag == 999 || (r->ldate != 0 && r->ldate < r->PDATE);
+        r->Relation = nullptr; // a heap address from another run: meaningless
+        const bool withdrawn =
+            r->tsts == 'T' || r->flag < 0 || r->flag == 999 || (r->ldate != 0 && r->ldate < r->PDATE);
         const std::size_t codeLength = ::strnlen(r->Key.sno, sizeof r->Key.sno);
         if (withdrawn || r->Key.exc != exchange || codeLength == 0 || codeLength >= sizeof r->Key.sno) {
             FreeRecord(r);
@@ -652,8 +664,9 @@ std::string TQuoteManager::LoginEcho(int index)
 
 const char* TQuoteManager::QuotePath(int kind)
 {
-    static const char* const kPaths[] = {"Quote", "Quote\\Config", "Quote\\Symbols", "Quote\\HistData",
-                                         "Quote\\HistData\\Aboard", "Quote\\Message", "Quote\\News"};
+    static const char* const kPaths[] = {"Quote",           "Quote\\Config",           "Quote\\Symbols",
+                                         "Quote\\HistData", "Quote\\HistData\\Aboard", "Quote\\Message",
+                                         "Quote\\News"};
     return kind >= 1 && kind <= 7 ? kPaths[kind - 1] : nullptr;
 }
 
@@ -671,7 +684,7 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     const bool twoByte = format == 19;
     const std::uint32_t start = twoByte ? 3 : 2;
     if (n + 1 < start)
-        return 0;   // no decimals byte
+        return 0; // no decimals byte
     TDecodeQuote& d = quoteDecoder_;
     d.SetScheme(twoByte ? 1 : 0);
     d.SetDecimals(twoByte ? body[2] : body[1]);
@@ -697,14 +710,29 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
             continue;
         const std::int32_t id = d.FieldId();
         if (id < 0 || id > 0x7FFF)
-            continue;   // an escaped id that no list slot can hold
+            continue; // an escaped id that no list slot can hold
         if (entry.Count >= std::size(entry.Ids))
-            break;      // the update list is full: the rest of the frame is not applied
+            break; // the update list is full: the rest of the frame is not applied
         entry.Ids[entry.Count++] = static_cast<std::int16_t>(id);
         const std::int32_t v = d.IntValue();
         switch (id) {
-        case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 18: case 19: case 27: case 29:
-        case 43: case 44: case 45: case 46: case 47: case 53:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 18:
+        case 19:
+        case 27:
+        case 29:
+        case 43:
+        case 44:
+        case 45:
+        case 46:
+        case 47:
+        case 53:
             real[id] = result == 2 ? d.RealValue() : nan;
             break;
         case 49:
@@ -712,11 +740,33 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
             // decimal places.
             real[id] = static_cast<std::uint32_t>(v) / kDivisors[d.Decimals()];
             break;
-        case 8: case 9: case 10: case 11: case 12: case 20: case 22: case 24: case 25: case 30: case 31: case 32:
-        case 35: case 36: case 38: case 40: case 41: case 48: case 50: case 51: case 55: case 56: case 62:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 20:
+        case 22:
+        case 24:
+        case 25:
+        case 30:
+        case 31:
+        case 32:
+        case 35:
+        case 36:
+        case 38:
+        case 40:
+        case 41:
+        case 48:
+        case 50:
+        case 51:
+        case 55:
+        case 56:
+        case 62:
             integer[id] = v;
             break;
-        case 23: case 52:
+        case 23:
+        case 52:
             integer[id] = v & 0xFFFF;
             break;
         case 58:
@@ -727,8 +777,9 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
                 exchangeClock_[exchange] = v;
             break;
         case 21:
-            integer[21] = value21Seen ? static_cast<std::int32_t>(static_cast<std::uint32_t>(integer[21]) + static_cast<std::uint32_t>(v))
-                                      : static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * 1000u);
+            integer[21] = value21Seen
+                ? static_cast<std::int32_t>(static_cast<std::uint32_t>(integer[21]) + static_cast<std::uint32_t>(v))
+                : static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * 1000u);
             value21Seen = true;
             break;
         case 54:
@@ -737,7 +788,7 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
             integer[54] = v;
             break;
         default:
-            break;   // only listed
+            break; // only listed
         }
     }
 
@@ -748,7 +799,8 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     if (!r) {
         if (plat::DebugOutputEnabled()) {
             char line[128];
-            std::snprintf(line, sizeof line, "<KVPLK><Fmt=01><Symbol doesn't exists.><exch=%d><sno=%s>", exchange, code);
+            std::snprintf(line, sizeof line, "<KVPLK><Fmt=01><Symbol doesn't exists.><exch=%d><sno=%s>", exchange,
+                          code);
             OutputDebugString(line);
         }
         return 0;
@@ -763,55 +815,140 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     for (std::uint8_t i = 0; i < entry.Count; ++i) {
         const std::int16_t id = entry.Ids[i];
         switch (id) {
-        case 1: r->OPEN = real[1]; break;
-        case 2: r->HIGH = real[2]; break;
-        case 3: r->LOW = real[3]; break;
-        case 4: r->LAST = real[4]; netFromLast(); break;
-        case 5: r->PREV = real[5]; netFromLast(); break;
-        case 6: r->BID = real[6]; break;
-        case 7: r->ASK = real[7]; break;
-        case 8: r->VOLUME = static_cast<std::uint32_t>(integer[8]); break;
-        case 9: r->OPENINT = static_cast<std::uint32_t>(integer[9]); break;
-        case 10: r->SIZE = static_cast<std::uint32_t>(integer[10]); break;
-        case 11: r->BIDSIZE = static_cast<std::uint32_t>(integer[11]); break;
-        case 12: r->ASKSIZE = static_cast<std::uint32_t>(integer[12]); break;
+        case 1:
+            r->OPEN = real[1];
+            break;
+        case 2:
+            r->HIGH = real[2];
+            break;
+        case 3:
+            r->LOW = real[3];
+            break;
+        case 4:
+            r->LAST = real[4];
+            netFromLast();
+            break;
+        case 5:
+            r->PREV = real[5];
+            netFromLast();
+            break;
+        case 6:
+            r->BID = real[6];
+            break;
+        case 7:
+            r->ASK = real[7];
+            break;
+        case 8:
+            r->VOLUME = static_cast<std::uint32_t>(integer[8]);
+            break;
+        case 9:
+            r->OPENINT = static_cast<std::uint32_t>(integer[9]);
+            break;
+        case 10:
+            r->SIZE = static_cast<std::uint32_t>(integer[10]);
+            break;
+        case 11:
+            r->BIDSIZE = static_cast<std::uint32_t>(integer[11]);
+            break;
+        case 12:
+            r->ASKSIZE = static_cast<std::uint32_t>(integer[12]);
+            break;
         case 15:
             if (exchange < QuoteExchangeSlots)
                 r->TTIME = static_cast<std::uint32_t>(exchangeClock_[exchange]);
             break;
-        case 18: r->NET = real[18]; break;
-        case 19: r->NETPCT = real[19]; break;
-        case 21: r->Value21 = static_cast<std::uint32_t>(integer[21]); break;
-        case 22: r->PSVOLUME = static_cast<std::uint32_t>(integer[22]); break;
-        case 23: r->FUTTRDSTAT = static_cast<std::uint16_t>(integer[23]); break;
-        case 24: r->POPENINT = static_cast<std::uint32_t>(integer[24]); break;
-        case 25: r->Value25 = static_cast<std::uint32_t>(integer[25]); break;
-        case 27: case 29: r->AVGPRC = real[id]; break;
-        case 30: r->LOT = static_cast<std::uint32_t>(integer[30]); break;
-        case 31: r->BIDLOT = static_cast<std::uint32_t>(integer[31]); break;
-        case 32: r->ASKLOT = static_cast<std::uint32_t>(integer[32]); break;
-        case 35: r->ESVAL = static_cast<std::uint32_t>(integer[35]); break;
-        case 36: r->Value36 = static_cast<std::uint32_t>(integer[36]); break;
-        case 38: r->MATCHTYPE = static_cast<std::uint32_t>(integer[38]); break;
-        case 40: r->BTRADE = static_cast<std::uint32_t>(integer[40]); break;
-        case 41: r->ATRADE = static_cast<std::uint32_t>(integer[41]); break;
-        case 43: r->CEIL = ceilFloorOk ? real[43] : nan; break;
-        case 44: r->FLOOR = ceilFloorOk ? real[44] : nan; break;
-        case 45: r->POPEN = real[45]; break;
-        case 46: r->PHIGH = real[46]; break;
-        case 47: r->PLOW = real[47]; break;
-        case 48: r->PVOL = static_cast<std::uint32_t>(integer[48]); break;
-        case 49: r->wght = real[49]; break;
-        case 50: r->BTL = static_cast<std::uint32_t>(integer[50]); break;
-        case 51: r->ATL = static_cast<std::uint32_t>(integer[51]); break;
-        case 52: r->WARN = static_cast<std::uint16_t>(integer[52]); break;
-        case 53: r->SETTP = real[53]; break;
+        case 18:
+            r->NET = real[18];
+            break;
+        case 19:
+            r->NETPCT = real[19];
+            break;
+        case 21:
+            r->Value21 = static_cast<std::uint32_t>(integer[21]);
+            break;
+        case 22:
+            r->PSVOLUME = static_cast<std::uint32_t>(integer[22]);
+            break;
+        case 23:
+            r->FUTTRDSTAT = static_cast<std::uint16_t>(integer[23]);
+            break;
+        case 24:
+            r->POPENINT = static_cast<std::uint32_t>(integer[24]);
+            break;
+        case 25:
+            r->Value25 = static_cast<std::uint32_t>(integer[25]);
+            break;
+        case 27:
+        case 29:
+            r->AVGPRC = real[id];
+            break;
+        case 30:
+            r->LOT = static_cast<std::uint32_t>(integer[30]);
+            break;
+        case 31:
+            r->BIDLOT = static_cast<std::uint32_t>(integer[31]);
+            break;
+        case 32:
+            r->ASKLOT = static_cast<std::uint32_t>(integer[32]);
+            break;
+        case 35:
+            r->ESVAL = static_cast<std::uint32_t>(integer[35]);
+            break;
+        case 36:
+            r->Value36 = static_cast<std::uint32_t>(integer[36]);
+            break;
+        case 38:
+            r->MATCHTYPE = static_cast<std::uint32_t>(integer[38]);
+            break;
+        case 40:
+            r->BTRADE = static_cast<std::uint32_t>(integer[40]);
+            break;
+        case 41:
+            r->ATRADE = static_cast<std::uint32_t>(integer[41]);
+            break;
+        case 43:
+            r->CEIL = ceilFloorOk ? real[43] : nan;
+            break;
+        case 44:
+            r->FLOOR = ceilFloorOk ? real[44] : nan;
+            break;
+        case 45:
+            r->POPEN = real[45];
+            break;
+        case 46:
+            r->PHIGH = real[46];
+            break;
+        case 47:
+            r->PLOW = real[47];
+            break;
+        case 48:
+            r->PVOL = static_cast<std::uint32_t>(integer[48]);
+            break;
+        case 49:
+            r->wght = real[49];
+            break;
+        case 50:
+            r->BTL = static_cast<std::uint32_t>(integer[50]);
+            break;
+        case 51:
+            r->ATL = static_cast<std::uint32_t>(integer[51]);
+            break;
+        case 52:
+            r->WARN = static_cast<std::uint16_t>(integer[52]);
+            break;
+        case 53:
+            r->SETTP = real[53];
+            break;
         case 54:
             r->SvalLow = static_cast<std::uint32_t>(integer[54]);
             r->SvalHigh = static_cast<std::uint32_t>(svalPrevious);
             break;
-        case 55: r->BIDVOLUME = static_cast<std::uint32_t>(integer[55]); break;
-        case 56: r->ASKVOLUME = static_cast<std::uint32_t>(integer[56]); break;
+        case 55:
+            r->BIDVOLUME = static_cast<std::uint32_t>(integer[55]);
+            break;
+        case 56:
+            r->ASKVOLUME = static_cast<std::uint32_t>(integer[56]);
+            break;
         case 62:
             if (static_cast<std::uint32_t>(integer[62]) > r->VDATE)
                 r->VDATE = static_cast<std::uint32_t>(integer[62]);
@@ -851,11 +988,17 @@ int TQuoteManager::OddLotQuote(std::uint16_t exchange, const char* code, const s
             continue;
         const std::int32_t id = d.FieldId();
         switch (id) {
-        case 4: case 5: case 6: case 7: case 43: case 44:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 43:
+        case 44:
             real[id] = result == 2 ? d.RealValue() : nan;
             order[count++] = static_cast<std::int16_t>(id);
             break;
-        case 8: case 15:
+        case 8:
+        case 15:
             integer[id] = d.IntValue();
             order[count++] = static_cast<std::int16_t>(id);
             break;
@@ -871,14 +1014,30 @@ int TQuoteManager::OddLotQuote(std::uint16_t exchange, const char* code, const s
         return 1;
     for (int i = 0; i < count; ++i) {
         switch (order[i]) {
-        case 4: r->BT_LAST = real[4]; break;
-        case 5: r->BT_PREV = real[5]; break;
-        case 6: r->BT_BID = real[6]; break;
-        case 7: r->BT_ASK = real[7]; break;
-        case 8: r->BT_VOLUME = static_cast<std::uint32_t>(integer[8]); break;
-        case 15: r->BT_TIME = static_cast<std::uint32_t>(integer[15]); break;
-        case 43: r->BT_CEIL = real[43]; break;
-        case 44: r->BT_FLOOR = real[44]; break;
+        case 4:
+            r->BT_LAST = real[4];
+            break;
+        case 5:
+            r->BT_PREV = real[5];
+            break;
+        case 6:
+            r->BT_BID = real[6];
+            break;
+        case 7:
+            r->BT_ASK = real[7];
+            break;
+        case 8:
+            r->BT_VOLUME = static_cast<std::uint32_t>(integer[8]);
+            break;
+        case 15:
+            r->BT_TIME = static_cast<std::uint32_t>(integer[15]);
+            break;
+        case 43:
+            r->BT_CEIL = real[43];
+            break;
+        case 44:
+            r->BT_FLOOR = real[44];
+            break;
         }
     }
     Post(r, QuoteNotice(19, 6));

@@ -177,10 +177,10 @@ private:
     bool symbolsChanged_ = false;
 
     std::unique_ptr<std::uint8_t[]> account_;
-    std::vector<records::TExchClassEntry*> exchangeClasses_;   // filled by the exchange files
+    std::vector<records::TExchClassEntry*> exchangeClasses_; // filled by the exchange files
     std::vector<std::unique_ptr<records::TExchClassEntry>> classStorage_;
-    mutable std::mutex classesMutex_;   // the list's changes against readers on other threads
+    mutable std::mutex classesMutex_; // the list's changes against readers on other threads
     TSymbolTable tables_[QuoteExchangeSlots];
-    TSymbolIndex index_;   // written with the tables, read unlocked by the inserting thread
+    TSymbolIndex index_; // written with the tables, read unlocked by the inserting thread
     std::vector<std::string> loginEcho_;
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kExchangeCount = 31;   // exchanges 0..30 may be asked for
+constexpr int kExchangeCount = 31; // exchanges 0..30 may be asked for
 
 std::string Field(const char* text, std::size_t size)
 {
@@ -95,10 +95,11 @@ std::int32_t TQuoteRequests::LoginStamp(TDateTime now)
 std::string TQuoteRequests::LoginText(const records::TQuoteLoginRecord& login)
 {
     const std::string password = Field(login.Password, sizeof login.Password);
-    return Field(login.UserId, sizeof login.UserId) + "," + password + "," + Field(login.Version, sizeof login.Version) +
-           "," + Field(login.Software, sizeof login.Software) + "," + Field(login.Company, sizeof login.Company) +
-           ",dupfut=1,otc4=Y,bhno=" + Field(login.Branch, sizeof login.Branch) +
-           ",pswdln=" + std::to_string(password.size()) + ",rlot=1,";
+    return Field(login.UserId, sizeof login.UserId) + "," + password + "," +
+        Field(login.Version, sizeof login.Version) + "," + Field(login.Software, sizeof login.Software) + "," +
+        Field(login.Company, sizeof login.Company) +
+        ",dupfut=1,otc4=Y,bhno=" + Field(login.Branch, sizeof login.Branch) +
+        ",pswdln=" + std::to_string(password.size()) + ",rlot=1,";
 }
 
 std::string TQuoteRequests::LoginFrame(const std::string& plainText, std::int32_t stamp)
@@ -263,10 +264,9 @@ void TQuoteRequests::RequestBillboard(int exchange, std::uint32_t type, std::uin
 {
     const std::string t = updateTime.size() > 7 ? updateTime : std::string("0");
     Send(QuoteFormatFrame(12, exchange, 12,
-                          "ctype=" + std::to_string(static_cast<std::int32_t>(type)) +
-                              ",cid=" + std::to_string(static_cast<std::int32_t>(id)) +
-                              ",cpos=" + std::to_string(position) + ",xtime=" + t +
-                              ",reg=" + std::to_string(registration) + ","));
+                          "ctype=" + std::to_string(static_cast<std::int32_t>(type)) + ",cid=" +
+                              std::to_string(static_cast<std::int32_t>(id)) + ",cpos=" + std::to_string(position) +
+                              ",xtime=" + t + ",reg=" + std::to_string(registration) + ","));
 }
 
 void TQuoteRequests::RequestBoardContents(int exchange, std::int32_t groupType, std::int32_t subGroup,
@@ -277,9 +277,8 @@ void TQuoteRequests::RequestBoardContents(int exchange, std::int32_t groupType, 
         return;
     const std::string t = zeroTime || updateTime.size() < 8 ? std::string("0") : updateTime;
     Send(QuoteFormatFrame(12, exchange, 14,
-                          "grptp=" + std::to_string(groupType) + ",sgrp=" + std::to_string(subGroup) +
-                              ",grpid=" + std::to_string(groupId) + ",cpos=" + std::to_string(position) +
-                              ",xtime=" + t + ","));
+                          "grptp=" + std::to_string(groupType) + ",sgrp=" + std::to_string(subGroup) + ",grpid=" +
+                              std::to_string(groupId) + ",cpos=" + std::to_string(position) + ",xtime=" + t + ","));
 }
 
 void TQuoteRequests::ModifyHintConfig(int exchange, std::uint32_t type, std::uint32_t id, const std::string& quoteDef,
@@ -333,9 +332,8 @@ void TQuoteRequests::RequestNewsCategory(bool reset)
 
 void TQuoteRequests::RequestNewsHeaderByLots(std::int32_t lots)
 {
-    Send(QuoteFormatFrame(4, 30, 2,
-                          "0," + std::to_string(store_.MaxNewsId()) + ",lots=" + std::to_string(lots == 0 ? 20 : lots) +
-                              ","));
+    Send(QuoteFormatFrame(
+        4, 30, 2, "0," + std::to_string(store_.MaxNewsId()) + ",lots=" + std::to_string(lots == 0 ? 20 : lots) + ","));
 }
 
 // ---- history ------------------------------------------------------------------------------------

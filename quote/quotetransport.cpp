@@ -43,11 +43,16 @@ constexpr std::uint8_t kHeartbeat[3] = {0xFF, 0x03, 0xFE};
 int DisconnectMode(int code)
 {
     switch (code) {
-    case -1: return dmUserAsked;
-    case -2: return dmAsTimeout;
-    case -3: return dmProcError;
-    case 0: return dmServerOff;
-    default: return code > 0 ? dmAddrError : dmUserAsked;
+    case -1:
+        return dmUserAsked;
+    case -2:
+        return dmAsTimeout;
+    case -3:
+        return dmProcError;
+    case 0:
+        return dmServerOff;
+    default:
+        return code > 0 ? dmAddrError : dmUserAsked;
     }
 }
 
@@ -70,7 +75,8 @@ void TQuoteKernel::ReceiveBody(THandleThread* thread)
         if (!socket) {
             // Sleeps while the link is closed; the connected notice wakes it.
             std::unique_lock lock(receiveMutex_);
-            receiveWake_.wait(lock, [&] { return thread->Terminated() || (connected_.load() && connection_->Socket()); });
+            receiveWake_.wait(lock,
+                              [&] { return thread->Terminated() || (connected_.load() && connection_->Socket()); });
             continue;
         }
         const std::uint64_t generation = connectionGeneration_.load();
@@ -192,9 +198,10 @@ void TQuoteKernel::DrainSendList()
         }
         std::shared_ptr<plat::TcpSocket> socket = connected_.load() ? connection_->Socket() : nullptr;
         if (!socket)
-            continue;   // the link closed: freed unsent
+            continue; // the link closed: freed unsent
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
-        const bool heartbeat = frame.size() == sizeof kHeartbeat && std::memcmp(bytes, kHeartbeat, sizeof kHeartbeat) == 0;
+        const bool heartbeat =
+            frame.size() == sizeof kHeartbeat && std::memcmp(bytes, kHeartbeat, sizeof kHeartbeat) == 0;
         if (socket->Send(frame.data(), frame.size())) {
             if (!heartbeat)
                 WriteSendLog("<" + NowText() + ">" + RenderFrame(bytes, frame.size()));
@@ -279,8 +286,8 @@ void TQuoteKernel::OnConnected()
 void TQuoteKernel::OnDisconnected()
 {
     connected_ = false;
-    PostThreadMessage(NoticeThreadId(), WM_QUOTEUPDATE, static_cast<WPARAM>(static_cast<std::intptr_t>(lastError_.load())),
-                      QuoteNotice(90, 2));
+    PostThreadMessage(NoticeThreadId(), WM_QUOTEUPDATE,
+                      static_cast<WPARAM>(static_cast<std::intptr_t>(lastError_.load())), QuoteNotice(90, 2));
 }
 
 void TQuoteKernel::OnConnectError(const std::string& host, int port, int error)
@@ -289,7 +296,8 @@ void TQuoteKernel::OnConnectError(const std::string& host, int port, int error)
     while (current >= 0 && !lastError_.compare_exchange_weak(current, error)) {
     }
     char line[160];
-    std::snprintf(line, sizeof line, "<%s><ConnectError><%s:%d><ErrorCode=%d>", NowText().c_str(), host.c_str(), port, error);
+    std::snprintf(line, sizeof line, "<%s><ConnectError><%s:%d><ErrorCode=%d>", NowText().c_str(), host.c_str(), port,
+                  error);
     WriteSendLog(line);
 }
 
@@ -368,15 +376,16 @@ std::string TQuoteKernel::RenderFrame(const std::uint8_t* b, std::size_t n)
     if ((second == 1 || second == 2) && n >= 5)
         return Hex(b[0]) + Hex(b[1]) + Hex(b[2]) + "<" + text(3, n - 2) + ">" + Hex(b[n - 2]) + Hex(b[n - 1]);
     if (second == 6 && n >= 5)
-        return Hex(b[0]) + Hex(b[1]) + Hex(b[2]) + Hex(b[n - 2]) + Hex(b[n - 1]);   // never the log-in text
+        return Hex(b[0]) + Hex(b[1]) + Hex(b[2]) + Hex(b[n - 2]) + Hex(b[n - 1]); // never the log-in text
     if ((second == 49 || second == 50 || second == 51) && n >= 3)
         return Hex(b[0]) + "<" + text(1, n - 2) + ">" + Hex(b[n - 2]) + Hex(b[n - 1]);
     if (second != 6 && n > 6)
-        return Hex(b[0]) + Hex(b[1]) + Hex(b[2]) + Hex(b[3]) + "<" + text(4, n - 2) + ">" + Hex(b[n - 2]) + Hex(b[n - 1]);
+        return Hex(b[0]) + Hex(b[1]) + Hex(b[2]) + Hex(b[3]) + "<" + text(4, n - 2) + ">" + Hex(b[n - 2]) +
+            Hex(b[n - 1]);
     std::string out = "<Unknown Format>";
     for (std::size_t i = 0; i < n; ++i) {
         if (second == 6)
-            break;   // a short log-in frame shows nothing of itself either
+            break; // a short log-in frame shows nothing of itself either
         if (b[i] >= 0x20 && b[i] <= 0x7E)
             out += Hex(b[i]);
         else
@@ -387,7 +396,8 @@ std::string TQuoteKernel::RenderFrame(const std::uint8_t* b, std::size_t n)
 
 // ---- formats of the kernel -------------------------------------------------------------------------
 
-int TQuoteKernel::DummyFormat(void*, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n)
+int TQuoteKernel::DummyFormat(void*, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                              std::uint32_t n)
 {
     if (!plat::DebugOutputEnabled())
         return 1;

@@ -30,7 +30,7 @@ inline constexpr int QuoteExchangeSlots = 31;
 // One update-list entry of the ring: the ids of the fields an update changed, in the order
 // they were decoded.
 struct TRealTimeEntry {
-    std::int16_t Kind;        // 0 real-time quote, 255 bid/ask
+    std::int16_t Kind; // 0 real-time quote, 255 bid/ask
     std::uint8_t Count;
     std::uint8_t Zero;
     std::int16_t Ids[102];

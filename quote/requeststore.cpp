@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kRecommend = -2;      // the single texts' slots under tkSingle
+constexpr int kRecommend = -2; // the single texts' slots under tkSingle
 constexpr int kExchangeData = -3;
 constexpr std::int32_t kSwitchedOff = 999;
 
@@ -19,7 +19,7 @@ bool IsDefaultClass(const records::TExchClassEntry& e)
 
 } // namespace
 
-TStoreStamps::TStoreStamps(TQuoteManager& store) : store_(store) {}
+TStoreStamps::TStoreStamps(TQuoteManager& store) : store_(store) { }
 
 std::string TStoreStamps::Text(TTextKind kind, int exchange, int subExchange)
 {
@@ -40,14 +40,38 @@ void TStoreStamps::SetText(TTextKind kind, int exchange, int subExchange, const 
     texts_[{kind, {exchange, subExchange}}] = text;
 }
 
-void TStoreStamps::SetSymbolInfoVersion(int e, int sub, const std::string& t) { SetText(tkSymbolInfo, e, sub, t); }
-void TStoreStamps::SetAdvSymbolInfoVersion(int e, int sub, const std::string& t) { SetText(tkAdvSymbolInfo, e, sub, t); }
-void TStoreStamps::SetRecommendVersion(const std::string& t) { SetText(tkSingle, kRecommend, 0, t); }
-void TStoreStamps::SetTradeTimeVersion(int e, const std::string& t) { SetText(tkTradeTime, e, 0, t); }
-void TStoreStamps::SetTickBeatVersion(int e, const std::string& t) { SetText(tkTickBeat, e, 0, t); }
-void TStoreStamps::SetGroupHeadVersion(int e, const std::string& t) { SetText(tkGroupHead, e, 0, t); }
-void TStoreStamps::SetBoardIndexTime(int e, const std::string& t) { SetText(tkBoardIndex, e, 0, t); }
-void TStoreStamps::SetExchangeDataVersion(const std::string& t) { SetText(tkSingle, kExchangeData, 0, t); }
+void TStoreStamps::SetSymbolInfoVersion(int e, int sub, const std::string& t)
+{
+    SetText(tkSymbolInfo, e, sub, t);
+}
+void TStoreStamps::SetAdvSymbolInfoVersion(int e, int sub, const std::string& t)
+{
+    SetText(tkAdvSymbolInfo, e, sub, t);
+}
+void TStoreStamps::SetRecommendVersion(const std::string& t)
+{
+    SetText(tkSingle, kRecommend, 0, t);
+}
+void TStoreStamps::SetTradeTimeVersion(int e, const std::string& t)
+{
+    SetText(tkTradeTime, e, 0, t);
+}
+void TStoreStamps::SetTickBeatVersion(int e, const std::string& t)
+{
+    SetText(tkTickBeat, e, 0, t);
+}
+void TStoreStamps::SetGroupHeadVersion(int e, const std::string& t)
+{
+    SetText(tkGroupHead, e, 0, t);
+}
+void TStoreStamps::SetBoardIndexTime(int e, const std::string& t)
+{
+    SetText(tkBoardIndex, e, 0, t);
+}
+void TStoreStamps::SetExchangeDataVersion(const std::string& t)
+{
+    SetText(tkSingle, kExchangeData, 0, t);
+}
 
 void TStoreStamps::SetMaxNewsId(std::int32_t id)
 {
@@ -84,14 +108,38 @@ std::vector<int> TStoreStamps::ClassEntryExchanges()
     return out;
 }
 
-std::string TStoreStamps::SymbolInfoVersion(int e, int sub) { return Text(tkSymbolInfo, e, sub); }
-std::string TStoreStamps::AdvSymbolInfoVersion(int e, int sub) { return Text(tkAdvSymbolInfo, e, sub); }
-std::string TStoreStamps::RecommendVersion() { return Text(tkSingle, kRecommend, 0); }
-std::string TStoreStamps::TradeTimeVersion(int e) { return Text(tkTradeTime, e, 0); }
-std::string TStoreStamps::TickBeatVersion(int e) { return Text(tkTickBeat, e, 0); }
-std::string TStoreStamps::GroupHeadVersion(int e) { return Text(tkGroupHead, e, 0); }
-std::string TStoreStamps::BoardIndexTime(int e) { return Text(tkBoardIndex, e, 0); }
-std::string TStoreStamps::ExchangeDataVersion() { return Text(tkSingle, kExchangeData, 0); }
+std::string TStoreStamps::SymbolInfoVersion(int e, int sub)
+{
+    return Text(tkSymbolInfo, e, sub);
+}
+std::string TStoreStamps::AdvSymbolInfoVersion(int e, int sub)
+{
+    return Text(tkAdvSymbolInfo, e, sub);
+}
+std::string TStoreStamps::RecommendVersion()
+{
+    return Text(tkSingle, kRecommend, 0);
+}
+std::string TStoreStamps::TradeTimeVersion(int e)
+{
+    return Text(tkTradeTime, e, 0);
+}
+std::string TStoreStamps::TickBeatVersion(int e)
+{
+    return Text(tkTickBeat, e, 0);
+}
+std::string TStoreStamps::GroupHeadVersion(int e)
+{
+    return Text(tkGroupHead, e, 0);
+}
+std::string TStoreStamps::BoardIndexTime(int e)
+{
+    return Text(tkBoardIndex, e, 0);
+}
+std::string TStoreStamps::ExchangeDataVersion()
+{
+    return Text(tkSingle, kExchangeData, 0);
+}
 
 std::int32_t TStoreStamps::Version(TVersionKind kind)
 {
@@ -130,7 +178,7 @@ void TStoreStamps::MarkSymbolsWithdrawn(int exchange)
 
 // The stale and awaiting marks are kept by the lists of trade times, tick sizes, group heads and
 // board indexes themselves; a store without those lists has nothing to mark.
-void TStoreStamps::SetTradeTimeStale(int) {}
-void TStoreStamps::SetTickBeatStale(int) {}
-void TStoreStamps::ClearGroupHeadMarks(int) {}
-void TStoreStamps::MarkBoardIndexAwaiting(int) {}
+void TStoreStamps::SetTradeTimeStale(int) { }
+void TStoreStamps::SetTickBeatStale(int) { }
+void TStoreStamps::ClearGroupHeadMarks(int) { }
+void TStoreStamps::MarkBoardIndexAwaiting(int) { }

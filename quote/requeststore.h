@@ -52,7 +52,7 @@ public:
 
 private:
     enum TTextKind { tkSymbolInfo, tkAdvSymbolInfo, tkTradeTime, tkTickBeat, tkGroupHead, tkBoardIndex, tkSingle };
-    using TKey = std::pair<int, std::pair<int, int>>;   // kind, exchange, sub-exchange
+    using TKey = std::pair<int, std::pair<int, int>>; // kind, exchange, sub-exchange
 
     std::string Text(TTextKind kind, int exchange, int subExchange);
     void SetText(TTextKind kind, int exchange, int subExchange, const std::string& text);

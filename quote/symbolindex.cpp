@@ -6,7 +6,7 @@ using records::TQuoteSymbolRecord;
 
 namespace {
 
-constexpr std::uint32_t kAnySub = 0x10000;   // a sub-exchange value no record has
+constexpr std::uint32_t kAnySub = 0x10000; // a sub-exchange value no record has
 
 // The code's length as the key text counts it: up to the NUL, trailing spaces left out.
 std::size_t KeyLength(const char* code, std::size_t max)
@@ -27,7 +27,8 @@ bool SameKey(const TQuoteSymbolRecord* r, std::uint16_t exchange, std::uint32_t 
 
 } // namespace
 
-std::uint64_t TSymbolIndex::Hash(std::uint16_t exchange, std::uint32_t subExchange, const char* code, std::size_t length)
+std::uint64_t TSymbolIndex::Hash(std::uint16_t exchange, std::uint32_t subExchange, const char* code,
+                                 std::size_t length)
 {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&](unsigned char c) {
@@ -41,7 +42,7 @@ std::uint64_t TSymbolIndex::Hash(std::uint16_t exchange, std::uint32_t subExchan
     mix(static_cast<unsigned char>(subExchange >> 16));
     for (std::size_t i = 0; i < length; ++i)
         mix(static_cast<unsigned char>(code[i]));
-    return h | 1;   // 0 marks an empty slot
+    return h | 1; // 0 marks an empty slot
 }
 
 TQuoteSymbolRecord* TSymbolIndex::Lookup(const Table& t, std::uint64_t hash, std::uint16_t exchange,

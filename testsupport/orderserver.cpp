@@ -87,14 +87,14 @@ std::string OrderServer::Envelope(const std::string& body, char type, const std:
 {
     std::string payload = body;
     if (encodingId == "KVT0002")
-        EncodeText(payload.data(), 0, 0, 0);   // up to the first NUL, as the client restores it
+        EncodeText(payload.data(), 0, 0, 0); // up to the first NUL, as the client restores it
     char length[8];
     std::snprintf(length, sizeof length, "%05zu", body.size());
     std::string env = "8=FIX4.3,9=#####,35=";
     env += type;
     env.append(",34=1,49=KVTR,52=").append(time).append(",347=").append(encodingId);
     env.append(",354=").append(length).append(",355=").append(payload).append(",");
-    const std::size_t total = env.size() + 8;   // "10=ccc,"
+    const std::size_t total = env.size() + 8; // "10=ccc,"
     char totalText[8];
     std::snprintf(totalText, sizeof totalText, "%05zu", total);
     env.replace(env.find("#####"), 5, totalText);
@@ -306,8 +306,8 @@ void OrderServer::Take(const std::string& env)
             EncodeText(in.body.data(), 0, 1, 0);
     }
     const std::size_t sumAt = env.rfind(",10=");
-    in.lengthOk = HeaderValue(env, "9", value) && std::strtoul(value.c_str(), nullptr, 10) == env.size()
-        && bodyAt != std::string::npos && env.compare(bodyAt + 5 + bodyLength, 4, ",10=") == 0;
+    in.lengthOk = HeaderValue(env, "9", value) && std::strtoul(value.c_str(), nullptr, 10) == env.size() &&
+        bodyAt != std::string::npos && env.compare(bodyAt + 5 + bodyLength, 4, ",10=") == 0;
     in.checksumOk = sumAt != std::string::npos && env.substr(sumAt + 4, 3) == Checksum(env.substr(0, sumAt + 1));
 
     std::vector<std::string> answers;

@@ -24,11 +24,11 @@ class OrderServer {
 public:
     // One envelope as the server read it.
     struct Inbound {
-        std::string body;        // restored body
-        std::string envelope;    // the envelope as it came
-        char type = 0;           // tag 35
-        std::string encodingId;  // tag 347
-        bool lengthOk = false;   // tag 9 and tag 354 agree with the bytes
+        std::string body; // restored body
+        std::string envelope; // the envelope as it came
+        char type = 0; // tag 35
+        std::string encodingId; // tag 347
+        bool lengthOk = false; // tag 9 and tag 354 agree with the bytes
         bool checksumOk = false;
     };
 

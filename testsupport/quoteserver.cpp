@@ -80,7 +80,8 @@ std::optional<QuoteLogin> ReadLogin(const QuoteClientFrame& frame, std::string_v
         const std::size_t j = alphabet.find(text[i]);
         if (j == std::string_view::npos)
             continue;
-        const long long s = (static_cast<long long>(login.stamp) + static_cast<long long>(i) * static_cast<long long>(i)) % n;
+        const long long s =
+            (static_cast<long long>(login.stamp) + static_cast<long long>(i) * static_cast<long long>(i)) % n;
         long long to = (static_cast<long long>(j) + n - s + restoreOffset) % n;
         if (to < 0)
             to += n;
@@ -93,7 +94,8 @@ std::optional<QuoteLogin> ReadLogin(const QuoteClientFrame& frame, std::string_v
 
 // ---- building server frames ----------------------------------------------------------------------
 
-std::string QuoteServer::Frame(std::uint8_t exchange, std::string_view code, std::uint8_t format, std::string_view payload)
+std::string QuoteServer::Frame(std::uint8_t exchange, std::string_view code, std::uint8_t format,
+                               std::string_view payload)
 {
     std::string content;
     content += static_cast<char>(exchange);
@@ -131,7 +133,8 @@ std::string QuoteServer::Field2(int id, std::uint32_t value, int decimals, int k
     return f;
 }
 
-std::string QuoteServer::RealTimeFrame(std::uint8_t exchange, std::string_view code, int decimals, std::string_view fields)
+std::string QuoteServer::RealTimeFrame(std::uint8_t exchange, std::string_view code, int decimals,
+                                       std::string_view fields)
 {
     std::string payload;
     payload += static_cast<char>(decimals);
@@ -170,7 +173,8 @@ std::string QuoteServer::BulkFrame(int subtype, std::string_view payload)
     return Frame(0, "0", 15, body);
 }
 
-std::string QuoteServer::Bulk(std::string_view compressed, const std::vector<std::size_t>& chunks, std::size_t announced)
+std::string QuoteServer::Bulk(std::string_view compressed, const std::vector<std::size_t>& chunks,
+                              std::size_t announced)
 {
     // A frame holds at most 255 bytes: 9 of them are header, subtype and the unread bytes.
     constexpr std::size_t kMaxPiece = 255 - 9;
@@ -225,9 +229,9 @@ std::string QuoteServer::LoginReply(const QuoteClientFrame& frame)
         }
         const std::vector<std::string>& i = login->items;
         accepted = login->plain.size() > 0 && login->plain.back() == ',' && i.size() == 10 && i[0] == script.user &&
-                   i[1] == script.password && i[3] == script.software && i[5] == "dupfut=1" && i[6] == "otc4=Y" &&
-                   i[7].rfind("bhno=", 0) == 0 && i[8] == "pswdln=" + std::to_string(script.password.size()) &&
-                   i[9] == "rlot=1";
+            i[1] == script.password && i[3] == script.software && i[5] == "dupfut=1" && i[6] == "otc4=Y" &&
+            i[7].rfind("bhno=", 0) == 0 && i[8] == "pswdln=" + std::to_string(script.password.size()) &&
+            i[9] == "rlot=1";
     }
     if (!accepted)
         return LoginResult(script.refusal, script.refusalText);
@@ -271,7 +275,7 @@ void QuoteServer::AcceptLoop()
         setsockopt(socket->Handle(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         std::lock_guard lock(mutex_);
         if (client_)
-            client_->Cancel();   // one client at a time: a new one replaces the old
+            client_->Cancel(); // one client at a time: a new one replaces the old
         client_ = socket;
         ++connections_;
         readers_.emplace_back([this, socket] { ReadLoop(socket); });
@@ -315,7 +319,7 @@ void QuoteServer::Parse(std::string& pending)
             }
         }
         if (end == std::string::npos) {
-            pos = start;   // incomplete: wait for more
+            pos = start; // incomplete: wait for more
             break;
         }
         QuoteClientFrame f;
@@ -455,8 +459,9 @@ std::vector<QuoteSubscription> QuoteServer::Subscriptions() const
 int QuoteServer::Heartbeats() const
 {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(frames_.begin(), frames_.end(),
-                                          [](const QuoteClientFrame& f) { return f.kind == QuoteClientFrame::Heartbeat; }));
+    return static_cast<int>(std::count_if(frames_.begin(), frames_.end(), [](const QuoteClientFrame& f) {
+        return f.kind == QuoteClientFrame::Heartbeat;
+    }));
 }
 
 bool QuoteServer::WaitUntil(const std::function<bool()>& pred, int deadlineMs) const
@@ -468,7 +473,8 @@ bool QuoteServer::WaitUntil(const std::function<bool()>& pred, int deadlineMs) c
         if (pred())
             return true;
         lock.lock();
-        if (changed_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) ==
+        if (changed_.wait_until(lock,
+                                std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) ==
                 std::cv_status::timeout &&
             std::chrono::steady_clock::now() >= deadline) {
             lock.unlock();

@@ -28,19 +28,19 @@ namespace plat::test {
 struct QuoteClientFrame {
     enum Kind { Heartbeat, Request, News, Login };
     Kind kind = Request;
-    std::string bytes;     // the whole frame as it arrived
-    int format = -1;       // second byte (requests and log-in)
-    int group = -1;        // third byte
-    int subtype = -1;      // fourth byte, for formats other than 1 and 2
-    std::string text;      // between the header and the two closing bytes
+    std::string bytes; // the whole frame as it arrived
+    int format = -1; // second byte (requests and log-in)
+    int group = -1; // third byte
+    int subtype = -1; // fourth byte, for formats other than 1 and 2
+    std::string text; // between the header and the two closing bytes
 };
 
 // A symbol subscription (format 1) as the client asked for it.
 struct QuoteSubscription {
     int exchange = 0;
     std::string code;
-    int action = 0;        // 0 subscribe, -1 unsubscribe
-    int kind = 0;          // 1 quotes, 2 bid/ask
+    int action = 0; // 0 subscribe, -1 unsubscribe
+    int kind = 0; // 1 quotes, 2 bid/ask
     int subExchange = 0xFFFF;
 };
 std::optional<QuoteSubscription> ReadSubscription(const QuoteClientFrame& frame);
@@ -70,7 +70,7 @@ struct QuoteLoginScript {
     std::string acceptance = "0,1,c,d,2,3,4,GOLD,20240115,5,6,L,M,N,T15,T16,1,upgrd=7";
     int refusal = 3;
     std::string refusalText = "Bad password";
-    std::vector<int> exchanges;        // class information pushed after an acceptance
+    std::vector<int> exchanges; // class information pushed after an acceptance
     std::uint32_t tradeDate = 20240115;
 };
 
@@ -85,18 +85,21 @@ public:
 
     // ---- building server frames ----------------------------------------------------------
     // FF, L, exchange, code, format, payload, FE (L counts the whole frame).
-    static std::string Frame(std::uint8_t exchange, std::string_view code, std::uint8_t format, std::string_view payload);
+    static std::string Frame(std::uint8_t exchange, std::string_view code, std::uint8_t format,
+                             std::string_view payload);
     // A packed field with a one-byte tag: id (0..63) in the top six bits, value length - 1 in
     // the low two, then the value most significant byte first. bytes 0 takes the fewest.
     static std::string Field(int id, std::uint32_t value, int bytes = 0);
     // A packed field with a two-byte tag: id, then (kind << 6) | (decimals << 3) | (length - 1).
     static std::string Field2(int id, std::uint32_t value, int decimals, int kind = 0, int bytes = 0);
     // Format 1: the decimals byte, then one-byte-tag fields.
-    static std::string RealTimeFrame(std::uint8_t exchange, std::string_view code, int decimals, std::string_view fields);
+    static std::string RealTimeFrame(std::uint8_t exchange, std::string_view code, int decimals,
+                                     std::string_view fields);
     // Format 14 with a subtype and the server's text.
     static std::string LoginResult(int subtype, std::string_view text = {});
     // Format 11: an exchange's default class with its trading and previous dates.
-    static std::string ClassInfo(std::uint8_t exchange, int subtype, std::uint32_t tradeDate, std::uint32_t previousDate);
+    static std::string ClassInfo(std::uint8_t exchange, int subtype, std::uint32_t tradeDate,
+                                 std::uint32_t previousDate);
     // Format 15 start, chunk and end of a bulk transfer; Bulk cuts a compressed stream into
     // that sequence with the given chunk sizes (the rest in the last chunk).
     static std::string BulkFrame(int subtype, std::string_view payload);

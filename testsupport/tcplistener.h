@@ -11,27 +11,27 @@ namespace plat::test {
 
 class TcpListener {
 public:
-  // Binds 127.0.0.1 on port (0 picks a free one) and listens; Port() is 0 when that failed.
-  explicit TcpListener(int port = 0, int backlog = 16);
-  ~TcpListener();
-  TcpListener(const TcpListener&) = delete;
-  TcpListener& operator=(const TcpListener&) = delete;
+    // Binds 127.0.0.1 on port (0 picks a free one) and listens; Port() is 0 when that failed.
+    explicit TcpListener(int port = 0, int backlog = 16);
+    ~TcpListener();
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
 
-  int Port() const { return port_; }
-  bool Listening() const { return fd_ >= 0; }
+    int Port() const { return port_; }
+    bool Listening() const { return fd_ >= 0; }
 
-  // Waits for the next connection; null on cancel, on timeoutMs (>= 0) passing, or on error.
-  std::unique_ptr<TcpSocket> Accept(int timeoutMs = -1);
-  // Thread-safe: wakes a blocked Accept, and every later one returns null at once.
-  void Cancel();
-  // Stops listening: later connects are refused.
-  void Close();
+    // Waits for the next connection; null on cancel, on timeoutMs (>= 0) passing, or on error.
+    std::unique_ptr<TcpSocket> Accept(int timeoutMs = -1);
+    // Thread-safe: wakes a blocked Accept, and every later one returns null at once.
+    void Cancel();
+    // Stops listening: later connects are refused.
+    void Close();
 
 private:
-  int fd_ = -1;
-  int wakeFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> cancelled_{false};
+    int fd_ = -1;
+    int wakeFd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> cancelled_{false};
 };
 
 } // namespace plat::test

@@ -23,167 +23,167 @@ namespace {
 
 // Each test starts with an application that has not been told to end.
 class ApplicationReset : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { Application->ClearTerminated(); }
+    void OnTestStart(const ::testing::TestInfo&) override { Application->ClearTerminated(); }
 };
 
 } // namespace
 
 void InitTestKit()
 {
-  plat::SetMessageBoxAnswerer([](const plat::MessageBoxInfo& info) {
-    std::fprintf(stderr, "[testkit] unanswered message box \"%s\": \"%s\" -> default button\n",
-                 info.caption.c_str(), info.text.c_str());
-    return plat::MessageBoxDefaultButton(info.flags);
-  });
-  ::testing::UnitTest::GetInstance()->listeners().Append(new ApplicationReset);
+    plat::SetMessageBoxAnswerer([](const plat::MessageBoxInfo& info) {
+        std::fprintf(stderr, "[testkit] unanswered message box \"%s\": \"%s\" -> default button\n",
+                     info.caption.c_str(), info.text.c_str());
+        return plat::MessageBoxDefaultButton(info.flags);
+    });
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ApplicationReset);
 }
 
 void ShutdownTestKit()
 {
-  Application->Shutdown();
+    Application->Shutdown();
 }
 
 void PumpEvents()
 {
-  if (QCoreApplication::instance()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // Objects released with deleteLater go now, as they would once control returns to the loop.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  plat::PumpMessages();
+    if (QCoreApplication::instance()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // Objects released with deleteLater go now, as they would once control returns to the loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    plat::PumpMessages();
 }
 
 bool PumpUntil(const std::function<bool()>& pred, int deadlineMs)
 {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(deadlineMs);
-  for (;;) {
-    if (pred())
-      return true;
-    if (Clock::now() >= deadline)
-      return false;
-    PumpEvents();
-    if (pred())
-      return true;
-    // What we wait for may come from another thread that posts nothing: look again shortly.
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(deadlineMs);
+    for (;;) {
+        if (pred())
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        PumpEvents();
+        if (pred())
+            return true;
+        // What we wait for may come from another thread that posts nothing: look again shortly.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 }
 
 // --- TempAppRoot -----------------------------------------------------------------------------
 
 TempAppRoot::TempAppRoot()
 {
-  if (const char* env = std::getenv("VANTORO_APP_ROOT")) {
-    hadEnv_ = true;
-    buildRoot_ = env;
-  }
-  std::string pattern = (fs::temp_directory_path() / "vantoro-root-XXXXXX").string();
-  if (!mkdtemp(pattern.data()))
-    throw std::runtime_error("cannot make a temporary application root");
-  path_ = pattern + "/";
-  plat::SetAppRoot(path_);
-  setenv("VANTORO_APP_ROOT", path_.c_str(), 1);
-  for (int n = plat::kFolderSystem; n <= plat::kFolderResource; ++n)
-    fs::create_directories(plat::AppFolder(n));
-  fs::create_directories(plat::AppFolder(plat::kFolderTemp));
-  for (const char* named : {"Quote", "Order", "OrderInitialSetup"})
-    fs::create_directories(path_ + named);
+    if (const char* env = std::getenv("VANTORO_APP_ROOT")) {
+        hadEnv_ = true;
+        buildRoot_ = env;
+    }
+    std::string pattern = (fs::temp_directory_path() / "vantoro-root-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary application root");
+    path_ = pattern + "/";
+    plat::SetAppRoot(path_);
+    setenv("VANTORO_APP_ROOT", path_.c_str(), 1);
+    for (int n = plat::kFolderSystem; n <= plat::kFolderResource; ++n)
+        fs::create_directories(plat::AppFolder(n));
+    fs::create_directories(plat::AppFolder(plat::kFolderTemp));
+    for (const char* named : {"Quote", "Order", "OrderInitialSetup"})
+        fs::create_directories(path_ + named);
 }
 
 TempAppRoot::~TempAppRoot()
 {
-  if (hadEnv_)
-    setenv("VANTORO_APP_ROOT", buildRoot_.c_str(), 1);
-  else
-    unsetenv("VANTORO_APP_ROOT");
-  plat::SetAppRoot(std::string());
-  std::error_code ec;
-  fs::remove_all(path_, ec);
+    if (hadEnv_)
+        setenv("VANTORO_APP_ROOT", buildRoot_.c_str(), 1);
+    else
+        unsetenv("VANTORO_APP_ROOT");
+    plat::SetAppRoot(std::string());
+    std::error_code ec;
+    fs::remove_all(path_, ec);
 }
 
 std::string TempAppRoot::Write(const std::string& relative, std::string_view content) const
 {
-  const fs::path file = fs::path(path_) / relative;
-  fs::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  return file.string();
+    const fs::path file = fs::path(path_) / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    return file.string();
 }
 
 std::string TempAppRoot::Read(const std::string& relative) const
 {
-  std::ifstream in(fs::path(path_) / relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+    std::ifstream in(fs::path(path_) / relative, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 bool TempAppRoot::CopyFromBuildRoot(const std::string& relative) const
 {
-  if (buildRoot_.empty())
-    return false;
-  const fs::path from = fs::path(buildRoot_) / relative;
-  const fs::path to = fs::path(path_) / relative;
-  std::error_code ec;
-  fs::create_directories(to.parent_path(), ec);
-  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-  return !ec;
+    if (buildRoot_.empty())
+        return false;
+    const fs::path from = fs::path(buildRoot_) / relative;
+    const fs::path to = fs::path(path_) / relative;
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    return !ec;
 }
 
 // --- MessageBoxRecorder ----------------------------------------------------------------------
 
 MessageBoxRecorder::MessageBoxRecorder(int answer)
-    : MessageBoxRecorder(std::function<int(const plat::MessageBoxInfo&)>(
-          [answer](const plat::MessageBoxInfo&) { return answer; }))
+    : MessageBoxRecorder(
+          std::function<int(const plat::MessageBoxInfo&)>([answer](const plat::MessageBoxInfo&) { return answer; }))
 {
 }
 
 MessageBoxRecorder::MessageBoxRecorder(std::function<int(const plat::MessageBoxInfo&)> answer)
     : answer_(std::move(answer))
 {
-  previous_ = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& info) { return Answer(info); });
+    previous_ = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& info) { return Answer(info); });
 }
 
 MessageBoxRecorder::~MessageBoxRecorder()
 {
-  plat::SetMessageBoxAnswerer(std::move(previous_));
+    plat::SetMessageBoxAnswerer(std::move(previous_));
 }
 
 void MessageBoxRecorder::AnswerNext(std::initializer_list<int> answers)
 {
-  next_.insert(next_.end(), answers.begin(), answers.end());
+    next_.insert(next_.end(), answers.begin(), answers.end());
 }
 
 int MessageBoxRecorder::Answer(const plat::MessageBoxInfo& info)
 {
-  shown_.push_back(info);
-  int answer = kDefaultButton;
-  if (!next_.empty()) {
-    answer = next_.front();
-    next_.pop_front();
-  } else if (answer_) {
-    answer = answer_(info);
-  }
-  return answer == kDefaultButton ? plat::MessageBoxDefaultButton(info.flags) : answer;
+    shown_.push_back(info);
+    int answer = kDefaultButton;
+    if (!next_.empty()) {
+        answer = next_.front();
+        next_.pop_front();
+    } else if (answer_) {
+        answer = answer_(info);
+    }
+    return answer == kDefaultButton ? plat::MessageBoxDefaultButton(info.flags) : answer;
 }
 
 plat::MessageBoxInfo MessageBoxRecorder::Last() const
 {
-  return shown_.empty() ? plat::MessageBoxInfo{} : shown_.back();
+    return shown_.empty() ? plat::MessageBoxInfo{} : shown_.back();
 }
 
 bool MessageBoxRecorder::Saw(std::string_view fragment) const
 {
-  for (const auto& box : shown_)
-    if (box.text.find(fragment) != std::string::npos || box.caption.find(fragment) != std::string::npos)
-      return true;
-  return false;
+    for (const auto& box : shown_)
+        if (box.text.find(fragment) != std::string::npos || box.caption.find(fragment) != std::string::npos)
+            return true;
+    return false;
 }
 
 // --- DrivenClock -----------------------------------------------------------------------------
 
-DrivenClock::DrivenClock(std::int64_t startMs) : clock_(startMs), scope_(clock_) {}
+DrivenClock::DrivenClock(std::int64_t startMs) : clock_(startMs), scope_(clock_) { }
 
 DrivenClock::~DrivenClock() = default;
 
@@ -191,26 +191,26 @@ namespace {
 // Runs what became due; a fired timer may post more, so go on until a round runs nothing.
 void PumpDue()
 {
-  for (int round = 0; round < 50; ++round) {
-    if (QCoreApplication::instance())
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (plat::PumpMessages() == 0)
-      break;
-  }
+    for (int round = 0; round < 50; ++round) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (plat::PumpMessages() == 0)
+            break;
+    }
 }
 } // namespace
 
 void DrivenClock::Advance(std::int64_t ms, std::int64_t stepMs)
 {
-  if (stepMs <= 0 || stepMs >= ms) {
-    clock_.Advance(ms);
-    PumpDue();
-    return;
-  }
-  for (std::int64_t done = 0; done < ms; done += stepMs) {
-    clock_.Advance(std::min(stepMs, ms - done));
-    PumpDue();
-  }
+    if (stepMs <= 0 || stepMs >= ms) {
+        clock_.Advance(ms);
+        PumpDue();
+        return;
+    }
+    for (std::int64_t done = 0; done < ms; done += stepMs) {
+        clock_.Advance(std::min(stepMs, ms - done));
+        PumpDue();
+    }
 }
 
 } // namespace plat::test

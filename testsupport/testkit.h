@@ -34,24 +34,24 @@ bool PumpUntil(const std::function<bool()>& pred, int deadlineMs = 5000);
 // afterwards.
 class TempAppRoot {
 public:
-  TempAppRoot();
-  ~TempAppRoot();
-  TempAppRoot(const TempAppRoot&) = delete;
-  TempAppRoot& operator=(const TempAppRoot&) = delete;
+    TempAppRoot();
+    ~TempAppRoot();
+    TempAppRoot(const TempAppRoot&) = delete;
+    TempAppRoot& operator=(const TempAppRoot&) = delete;
 
-  // The root with a trailing "/".
-  const std::string& Path() const { return path_; }
-  // Writes a file under the root (folders made as needed); returns its full path.
-  std::string Write(const std::string& relative, std::string_view content) const;
-  // Reads a file under the root; empty when missing.
-  std::string Read(const std::string& relative) const;
-  // Copies a file or folder of the build's own application root into this one.
-  bool CopyFromBuildRoot(const std::string& relative) const;
+    // The root with a trailing "/".
+    const std::string& Path() const { return path_; }
+    // Writes a file under the root (folders made as needed); returns its full path.
+    std::string Write(const std::string& relative, std::string_view content) const;
+    // Reads a file under the root; empty when missing.
+    std::string Read(const std::string& relative) const;
+    // Copies a file or folder of the build's own application root into this one.
+    bool CopyFromBuildRoot(const std::string& relative) const;
 
 private:
-  std::string path_;
-  std::string buildRoot_;   // VANTORO_APP_ROOT before the fixture
-  bool hadEnv_ = false;
+    std::string path_;
+    std::string buildRoot_; // VANTORO_APP_ROOT before the fixture
+    bool hadEnv_ = false;
 };
 
 // Answers every message box while it lives and records the boxes shown. An answer of
@@ -59,32 +59,32 @@ private:
 // box registry). Restores the previous answerer afterwards.
 class MessageBoxRecorder {
 public:
-  static constexpr int kDefaultButton = -1;
+    static constexpr int kDefaultButton = -1;
 
-  explicit MessageBoxRecorder(int answer = kDefaultButton);
-  explicit MessageBoxRecorder(std::function<int(const plat::MessageBoxInfo&)> answer);
-  ~MessageBoxRecorder();
-  MessageBoxRecorder(const MessageBoxRecorder&) = delete;
-  MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+    explicit MessageBoxRecorder(int answer = kDefaultButton);
+    explicit MessageBoxRecorder(std::function<int(const plat::MessageBoxInfo&)> answer);
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
-  // Answers for the next boxes, in order, before the standing answer applies again.
-  void AnswerNext(std::initializer_list<int> answers);
+    // Answers for the next boxes, in order, before the standing answer applies again.
+    void AnswerNext(std::initializer_list<int> answers);
 
-  const std::vector<plat::MessageBoxInfo>& Shown() const { return shown_; }
-  int Count() const { return static_cast<int>(shown_.size()); }
-  // The last box shown; an empty record when none was.
-  plat::MessageBoxInfo Last() const;
-  // True when a box whose text or caption contains fragment was shown.
-  bool Saw(std::string_view fragment) const;
-  void Clear() { shown_.clear(); }
+    const std::vector<plat::MessageBoxInfo>& Shown() const { return shown_; }
+    int Count() const { return static_cast<int>(shown_.size()); }
+    // The last box shown; an empty record when none was.
+    plat::MessageBoxInfo Last() const;
+    // True when a box whose text or caption contains fragment was shown.
+    bool Saw(std::string_view fragment) const;
+    void Clear() { shown_.clear(); }
 
 private:
-  int Answer(const plat::MessageBoxInfo& info);
+    int Answer(const plat::MessageBoxInfo& info);
 
-  std::function<int(const plat::MessageBoxInfo&)> answer_;
-  std::deque<int> next_;
-  std::vector<plat::MessageBoxInfo> shown_;
-  plat::MessageBoxAnswerer previous_;
+    std::function<int(const plat::MessageBoxInfo&)> answer_;
+    std::deque<int> next_;
+    std::vector<plat::MessageBoxInfo> shown_;
+    plat::MessageBoxAnswerer previous_;
 };
 
 // Captures OutputDebugString lines for its lifetime.
@@ -94,20 +94,20 @@ using DebugCapture = plat::DebugCapture;
 // fell due have fired when it returns.
 class DrivenClock {
 public:
-  explicit DrivenClock(std::int64_t startMs = 1000);
-  ~DrivenClock();
-  DrivenClock(const DrivenClock&) = delete;
-  DrivenClock& operator=(const DrivenClock&) = delete;
+    explicit DrivenClock(std::int64_t startMs = 1000);
+    ~DrivenClock();
+    DrivenClock(const DrivenClock&) = delete;
+    DrivenClock& operator=(const DrivenClock&) = delete;
 
-  // Moves time by ms; with stepMs > 0 in steps of stepMs, pumping after each (so a periodic
-  // timer fires once per interval instead of once for the whole span).
-  void Advance(std::int64_t ms, std::int64_t stepMs = 0);
-  std::int64_t NowMs() const { return clock_.NowMs(); }
-  plat::ManualClock& Clock() { return clock_; }
+    // Moves time by ms; with stepMs > 0 in steps of stepMs, pumping after each (so a periodic
+    // timer fires once per interval instead of once for the whole span).
+    void Advance(std::int64_t ms, std::int64_t stepMs = 0);
+    std::int64_t NowMs() const { return clock_.NowMs(); }
+    plat::ManualClock& Clock() { return clock_; }
 
 private:
-  plat::ManualClock clock_;
-  plat::ScopedClock scope_;
+    plat::ManualClock clock_;
+    plat::ScopedClock scope_;
 };
 
 } // namespace plat::test

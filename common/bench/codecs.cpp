@@ -30,7 +30,7 @@ std::string TextLike()
     std::string s;
     while (s.size() < kSize)
         s += "TXFA4 " + std::to_string(17000 + rng() % 500) + " " + std::to_string(rng() % 50) +
-             (rng() % 2 ? " B\n" : " S\n");
+            (rng() % 2 ? " B\n" : " S\n");
     s.resize(kSize);
     return s;
 }

@@ -13,7 +13,8 @@ namespace {
 // ';' are not, '=' is.
 std::string OrderLikeText(std::size_t length)
 {
-    static const char* const values[] = {"9999", "0000001", "S", "2330", "B", "575.00", "1000", "ROD", "LMT", "20231103"};
+    static const char* const values[] = {"9999",   "0000001", "S",   "2330", "B",
+                                         "575.00", "1000",    "ROD", "LMT",  "20231103"};
     std::string s;
     for (int tag = 1; s.size() < length; ++tag)
         s += std::to_string(tag) + "=" + values[tag % 10] + ";";

@@ -6,16 +6,14 @@
 #pragma once
 
 // A module-wide entry-point pointer: a type name##_fn and a variable named as the entry point.
-#define VN_DECLARE_POINTER(ret, name, params, args) \
-    using name##_fn = ret(*) params;                \
+#define VN_DECLARE_POINTER(ret, name, params, args)                                                                    \
+    using name##_fn = ret(*) params;                                                                                   \
     extern name##_fn name;
 #define VN_DEFINE_POINTER(ret, name, params, args) name##_fn name = nullptr;
 // Resolves one entry point from the HMODULE named `module` in scope; null when it is missing
 // (the expanding file includes platform/core/library.h).
-#define VN_RESOLVE_POINTER(ret, name, params, args) \
-    name = reinterpret_cast<name##_fn>(::GetProcAddress(module, #name));
+#define VN_RESOLVE_POINTER(ret, name, params, args) name = reinterpret_cast<name##_fn>(::GetProcAddress(module, #name));
 #define VN_CLEAR_POINTER(ret, name, params, args) name = nullptr;
 #define VN_IGNORE(ret, name, params, args)
 // The prototype of an exported entry point, for the library that implements the list.
-#define VN_DECLARE_EXPORT(ret, name, params, args) \
-    extern "C" __attribute__((visibility("default"))) ret name params;
+#define VN_DECLARE_EXPORT(ret, name, params, args) extern "C" __attribute__((visibility("default"))) ret name params;

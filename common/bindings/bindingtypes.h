@@ -24,20 +24,20 @@ class TList;
 class TPopupMenu;
 class TFont;
 class TMemoryStream;
-class TLibInfo;       // the host's catalogue entry of a module window class
-class TCateInfo;      // the host's catalogue category
+class TLibInfo; // the host's catalogue entry of a module window class
+class TCateInfo; // the host's catalogue category
 class TConnectManager;
-class TOrderForm;     // the order ticket a module fills
-class TOrdSym;        // order-symbol record wrapper
-class TAcctPair;      // account-pair record wrapper
-struct TWMKey;        // the platform's keyboard message record
+class TOrderForm; // the order ticket a module fills
+class TOrdSym; // order-symbol record wrapper
+class TAcctPair; // account-pair record wrapper
+struct TWMKey; // the platform's keyboard message record
 struct tagApplicationProperty;
-class TOrderMsgReceiver;  // BookKeep's receiver object
+class TOrderMsgReceiver; // BookKeep's receiver object
 class TOrderSetup;
 class TRiskCtrlSetup;
-struct TSectionTable;     // one section table of TicketPrefs' repository
-struct TAG_BUTTON_DATA;   // one button record of TicketPrefs
-struct KMWCOLOR;          // TicketPrefs' colour record
+struct TSectionTable; // one section table of TicketPrefs' repository
+struct TAG_BUTTON_DATA; // one button record of TicketPrefs
+struct KMWCOLOR; // TicketPrefs' colour record
 
 // Other records owned by the service libraries, read in place by their callers.
 namespace records {
@@ -52,8 +52,8 @@ struct THintGroupHead;
 struct TOtcSymbolRecord;
 struct TAboardRecord;
 struct TPriceTableRecord;
-struct TOrderLoginRecord;    // 81-byte order log-in record
-struct AccountHeader;        // 33-byte account key {branch, account, type}
+struct TOrderLoginRecord; // 81-byte order log-in record
+struct AccountHeader; // 33-byte account key {branch, account, type}
 struct AccountRecord;
 struct AccountPairRecord;
 struct AccountGroupRecord;
@@ -61,30 +61,30 @@ struct AccountItemRecord;
 struct AmountRecord;
 struct BranchRecord;
 struct ExchangeInfoRecord;
-struct TExchCateData;        // exchange category
-struct SymbolRecord;         // BrokerLink's order-symbol record
+struct TExchCateData; // exchange category
+struct SymbolRecord; // BrokerLink's order-symbol record
 struct ProductRecord;
 struct TTradeItemData;
 struct RiskHintRecord;
 struct RiskSymbolRecord;
 struct ReserveRecord;
 struct ReserveDetailRecord;
-struct ReserveSymbols;       // the symbols one account holds
+struct ReserveSymbols; // the symbols one account holds
 struct CompositeRecord;
-struct ReportEntry;          // one order with its reports
-struct EntrustRecord;        // one report or fill
-struct ChangeRequest;        // change or delete request of an order
+struct ReportEntry; // one order with its reports
+struct EntrustRecord; // one report or fill
+struct ChangeRequest; // change or delete request of an order
 struct TBackServer;
-struct TOrderRecord;         // the flat 192-byte order record
-struct TOrderInfoRecord;     // the record TransOrderInfo fills
+struct TOrderRecord; // the flat 192-byte order record
+struct TOrderInfoRecord; // the record TransOrderInfo fills
 struct TBatchData;
 struct TPriceTableRequest;
 struct TModDelRequest;
 } // namespace records
 
 // Callbacks handed to the service libraries (called on the caller's thread unless said).
-using TStateCallback = void (*)(std::int32_t state, const char* text);   // may run on a worker thread
-using TItemCallback = void (*)(void* item, void* data);                  // one call per listed item
+using TStateCallback = void (*)(std::int32_t state, const char* text); // may run on a worker thread
+using TItemCallback = void (*)(void* item, void* data); // one call per listed item
 // GetRealTimeField's one call: the update-list entry's kind, its field count, its field ids, user data.
 using TRealTimeFieldCallback = void (*)(std::int16_t kind, BYTE count, const std::int16_t* ids, void* data);
 using TTextCallback = void (*)(const char* text, void* data);
@@ -116,15 +116,15 @@ struct THotkeyHandler {
 using TLanguageNotice = void (*)(void* data);
 
 struct TLanguageInfo {
-    char LanguageName[64];   // native name, UTF-8
+    char LanguageName[64]; // native name, UTF-8
     char EnglishName[64];
-    char FileName[128];      // the text file of the language
-    char FontName[40];       // the font the language's texts are shown in
-    WORD LanguageId;         // Windows language identifier: 0x404, 0xC04, 0x804, 0x409
-    WORD CodePage;           // 950, 936 or 1252
-    std::int32_t Charset;    // font character set: 136 Big5, 134 GB2312, 1 default
-    std::int32_t TextCount;  // texts of the current language
-    std::int32_t LocaleId;   // the locale handed to the quote link
+    char FileName[128]; // the text file of the language
+    char FontName[40]; // the font the language's texts are shown in
+    WORD LanguageId; // Windows language identifier: 0x404, 0xC04, 0x804, 0x409
+    WORD CodePage; // 950, 936 or 1252
+    std::int32_t Charset; // font character set: 136 Big5, 134 GB2312, 1 default
+    std::int32_t TextCount; // texts of the current language
+    std::int32_t LocaleId; // the locale handed to the quote link
 };
 static_assert(sizeof(TLanguageInfo) == 312, "the language record is 312 bytes");
 static_assert(offsetof(TLanguageInfo, LanguageId) == 296, "callers read the language id at offset 296");

@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string bytes(reinterpret_cast<const char*>(data), size);
     // A compressed, clear file: keep the announced length below 4 MB so each input runs fast.
-    if (bytes.size() >= 6 && bytes[0] == '&' && bytes[1] != '*' &&
-        static_cast<unsigned char>(bytes[5]) < 0x80) {
+    if (bytes.size() >= 6 && bytes[0] == '&' && bytes[1] != '*' && static_cast<unsigned char>(bytes[5]) < 0x80) {
         bytes[5] = 0;
         bytes[4] = static_cast<char>(bytes[4] & 0x3F);
     }

@@ -26,18 +26,18 @@ std::vector<std::string> Mutants(const std::string& seed, std::mt19937& rng, int
     for (int i = 0; i < count; ++i) {
         std::string m = seed;
         switch (rng() % 4) {
-        case 0:   // flip a few bits
+        case 0: // flip a few bits
             for (int k = 0, n = 1 + rng() % 4; k < n && !m.empty(); ++k)
                 m[rng() % m.size()] ^= static_cast<char>(1u << (rng() % 8));
             break;
-        case 1:   // cut
+        case 1: // cut
             m.resize(m.empty() ? 0 : rng() % m.size());
             break;
-        case 2:   // overwrite a byte
+        case 2: // overwrite a byte
             if (!m.empty())
                 m[rng() % m.size()] = static_cast<char>(rng());
             break;
-        default:   // append noise
+        default: // append noise
             for (int k = 0, n = 1 + rng() % 16; k < n; ++k)
                 m.push_back(static_cast<char>(rng()));
             break;

@@ -15,7 +15,7 @@ struct CodePageText {
     std::string bytes;
 
     CodePageText() = default;
-    explicit CodePageText(std::string text) : bytes(std::move(text)) {}
+    explicit CodePageText(std::string text) : bytes(std::move(text)) { }
 
     bool empty() const { return bytes.empty(); }
     std::size_t size() const { return bytes.size(); }

@@ -17,25 +17,23 @@
 
 // Asserts a field's offset: off32 is the published layout (32-bit pointers, doubles 8-aligned),
 // off64 the layout of this tree's 64-bit build.
-#define VANTORO_RECORD_OFFSET(type, field, off32, off64)                                     \
-    static_assert(offsetof(type, field) == (sizeof(void*) == 4 ? (off32) : (off64)),        \
+#define VANTORO_RECORD_OFFSET(type, field, off32, off64)                                                               \
+    static_assert(offsetof(type, field) == (sizeof(void*) == 4 ? (off32) : (off64)),                                   \
                   #type "::" #field " is not at its published offset")
 // Asserts a record's size in both builds.
-#define VANTORO_RECORD_SIZE(type, size32, size64)                                            \
-    static_assert(sizeof(type) == (sizeof(void*) == 4 ? (size32) : (size64)),               \
-                  #type " does not have its published size")
+#define VANTORO_RECORD_SIZE(type, size32, size64)                                                                      \
+    static_assert(sizeof(type) == (sizeof(void*) == 4 ? (size32) : (size64)), #type " does not have its published size")
 
 namespace records {
 
 // The identity of a symbol: the first 24 bytes of a quote symbol record and of an order symbol
 // record, also copied into relation blocks and used by history records and requests.
 struct TSymbolKey {
-    std::uint16_t exc;   // exchange number; 1..30 address the symbol tables
-    std::uint16_t sexc;  // sub-exchange (market); 0xFFFF in a look-up argument means "any"
-    char sno[20];        // symbol code (at most 19); an odd-lot code is "_" + the board-lot code
+    std::uint16_t exc; // exchange number; 1..30 address the symbol tables
+    std::uint16_t sexc; // sub-exchange (market); 0xFFFF in a look-up argument means "any"
+    char sno[20]; // symbol code (at most 19); an odd-lot code is "_" + the board-lot code
 };
 static_assert(sizeof(TSymbolKey) == 24);
-
 
 // A list of record pointers kept inside a record (the order types of an exchange category, the
 // fills of an order, the members of a relation). The owning library allocates and frees the

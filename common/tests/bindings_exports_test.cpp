@@ -92,9 +92,8 @@ std::set<std::string> TongueBoxExports()
 
 TEST(LibraryExports, ModuleLibraryExportsOnlyItsEntryPoints)
 {
-    const std::set<std::string> expected = {"SampleAttach", "SampleDetach", "SampleEntryPoint",
-                                            "SampleBoundCount", "SampleHandle", "SampleCreate",
-                                            "SampleDestroy", "SampleProbe"};
+    const std::set<std::string> expected = {"SampleAttach", "SampleDetach", "SampleEntryPoint", "SampleBoundCount",
+                                            "SampleHandle", "SampleCreate", "SampleDestroy",    "SampleProbe"};
     for (const char* file : {"SampleModuleA.so", "SampleModuleB.so"})
         EXPECT_EQ(expected, DefinedDynamicSymbols(Env("VANTORO_TEST_LIBS") + "/" + file)) << file;
 }

@@ -115,9 +115,8 @@ TEST_F(BindingFolder, QuoteBindingResolvesEveryNameIntoItsOwnPointer)
     EXPECT_EQ(newer, plat::ModuleFileName(quote.Handle()));
 
     int bound = 0;
-#define VN_CHECK(ret, name, params, args)                                                        \
-    EXPECT_EQ(reinterpret_cast<void*>(pricelink::name), GetProcAddress(quote.Handle(), #name)) \
-        << #name;                                                                                \
+#define VN_CHECK(ret, name, params, args)                                                                              \
+    EXPECT_EQ(reinterpret_cast<void*>(pricelink::name), GetProcAddress(quote.Handle(), #name)) << #name;               \
     bound += pricelink::name ? 1 : 0;
 #define VN_LIST "common/bindings/pricelink_exports.def"
 #define VN_EACH VN_CHECK
@@ -233,8 +232,7 @@ TEST_F(BindingFolder, LanguageBindingFromItsFolder)
     ASSERT_NE(0u, language.Handle());
     EXPECT_NE(nullptr, tonguebox::OpenTongueBox);
     EXPECT_NE(nullptr, tonguebox::GetSector);
-    EXPECT_EQ(GetProcAddress(language.Handle(), "GetString"),
-              reinterpret_cast<void*>(tonguebox::GetString));
+    EXPECT_EQ(GetProcAddress(language.Handle(), "GetString"), reinterpret_cast<void*>(tonguebox::GetString));
 }
 
 TEST_F(BindingFolder, EntryPointsAreLookedUpInTheirListOrder)

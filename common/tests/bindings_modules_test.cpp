@@ -71,7 +71,10 @@ struct SampleModule {
             Detach();
         FreeLibrary(Handle);
     }
-    bool Ready() const { return Handle && Attach && Detach && EntryPoint && BoundCount && BindingHandle && Create && Destroy && Probe; }
+    bool Ready() const
+    {
+        return Handle && Attach && Detach && EntryPoint && BoundCount && BindingHandle && Create && Destroy && Probe;
+    }
 };
 
 class ModuleHost : public ::testing::Test {

@@ -101,9 +101,8 @@ std::string OpenSsl(const std::string& mode, const std::string& key16, const std
     TempDir dir;
     const std::string in = dir.File("in"), out = dir.File("out");
     std::ofstream(in, std::ios::binary).write(data.data(), data.size());
-    std::string cmd = "openssl enc -" + mode + " -provider legacy -provider default -nopad -K " +
-                      ToHex(key16) + (iv.empty() ? "" : " -iv " + ToHex(iv)) + " -in " + in +
-                      " -out " + out + " 2>/dev/null";
+    std::string cmd = "openssl enc -" + mode + " -provider legacy -provider default -nopad -K " + ToHex(key16) +
+        (iv.empty() ? "" : " -iv " + ToHex(iv)) + " -in " + in + " -out " + out + " 2>/dev/null";
     if (std::system(cmd.c_str()) != 0)
         return {};
     std::ifstream f(out, std::ios::binary);
@@ -151,11 +150,10 @@ TEST(Blowfish, PublishedVariableKeyLengthVectors)
     // Key bytes F0 E1 D2 ... taken 1 to 24 at a time, plaintext FEDCBA9876543210.
     const std::string allKey = FromHex("f0e1d2c3b4a5968778695a4b3c2d1e0f0011223344556677");
     const char* expected[] = {
-        "f9ad597c49db005e", "e91d21c1d961a6d6", "e9c2b70a1bc65cf3", "be1e639408640f05",
-        "b39e44481bdb1e6e", "9457aa83b1928c0d", "8bb77032f960629d", "e87a244e2cc85e82",
-        "15750e7a4f4ec577", "122ba70b3ab64ae0", "3a833c9affc537f6", "9409da87a90f6bf2",
-        "884f80625060b8b4", "1f85031c19e11968", "79d9373a714ca34f", "93142887ee3be15c",
-        "03429e838ce2d14b", "a4299e27469ff67b", "afd5aed1c1bc96a8", "10851c0e3858da9f",
+        "f9ad597c49db005e", "e91d21c1d961a6d6", "e9c2b70a1bc65cf3", "be1e639408640f05", "b39e44481bdb1e6e",
+        "9457aa83b1928c0d", "8bb77032f960629d", "e87a244e2cc85e82", "15750e7a4f4ec577", "122ba70b3ab64ae0",
+        "3a833c9affc537f6", "9409da87a90f6bf2", "884f80625060b8b4", "1f85031c19e11968", "79d9373a714ca34f",
+        "93142887ee3be15c", "03429e838ce2d14b", "a4299e27469ff67b", "afd5aed1c1bc96a8", "10851c0e3858da9f",
         "e6f51ed79b9db21f", "64a6e14afd36b46f", "80c7d7d45a5479ad", "05044b62fa52d080",
     };
     const std::string plain = FromHex("fedcba9876543210");
@@ -243,7 +241,7 @@ TEST(Blowfish, WrongKeyGivesOtherData)
     try {
         wrong = Decrypt(enc, "wrong key");
     } catch (const ECorruptFile&) {
-        return;   // the pad count ran past the start: also a refusal
+        return; // the pad count ran past the start: also a refusal
     }
     EXPECT_NE(wrong, data);
 }
@@ -270,8 +268,7 @@ TEST(Blowfish, KeyLengthsAreChecked)
 
 TEST(Blowfish, WeakKeyIsRefused)
 {
-    ASSERT_FALSE(Blowfish_Init(kWeakKey.data(), static_cast<std::uint8_t>(kWeakKey.size()),
-                               nullptr, 16));
+    ASSERT_FALSE(Blowfish_Init(kWeakKey.data(), static_cast<std::uint8_t>(kWeakKey.size()), nullptr, 16));
     bool duplicate = false;
     for (const auto& box : Blowfish_GetBoxPointer()->S) {
         const std::set<std::uint32_t> distinct(std::begin(box), std::end(box));

@@ -107,7 +107,7 @@ TEST(CharsetConverter, MissingSourcesAndUnknownModesAreInvalidParameters)
     TCharsetConverter c;
     EXPECT_EQ(c.Convert(0, "", nullptr), "");
     EXPECT_EQ(c.ResultCode(), 87);
-    EXPECT_EQ(c.Convert(6, "ABC", nullptr), "");  // a wide mode without a wide source
+    EXPECT_EQ(c.Convert(6, "ABC", nullptr), ""); // a wide mode without a wide source
     EXPECT_EQ(c.ResultCode(), 87);
     EXPECT_EQ(c.Convert(12, "ABC", u"ABC"), "");
     EXPECT_EQ(c.ResultCode(), 87);
@@ -132,7 +132,7 @@ TEST(CharsetConverter, NullSourceKeepsThePreviousOne)
 TEST(CharsetConverter, BoxFixOnlyInModesThatAskForIt)
 {
     TCharsetConverter c;
-    const std::string gbkTripleDash = "\xA9\xAA";  // U+2506 in code page 936
+    const std::string gbkTripleDash = "\xA9\xAA"; // U+2506 in code page 936
     c.Convert(10, gbkTripleDash.c_str(), nullptr);
     EXPECT_EQ(c.WideResult(), u"\u2502");
     c.Convert(11, gbkTripleDash.c_str(), nullptr);
@@ -144,7 +144,7 @@ TEST(CharsetConverter, BoxFixOnlyInModesThatAskForIt)
 TEST(CharsetConverter, UnmappableCharactersAreSubstituted)
 {
     TCharsetConverter c;
-    EXPECT_EQ(c.Convert(6, nullptr, u"A\u0E01B"), "A?B");  // Thai letter
+    EXPECT_EQ(c.Convert(6, nullptr, u"A\u0E01B"), "A?B"); // Thai letter
     // A truncated double-byte character at the end of Big5 text.
     c.Convert(9, "A\xA4", nullptr);
     EXPECT_EQ(c.ResultCode(), 0);

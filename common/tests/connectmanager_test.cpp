@@ -195,8 +195,8 @@ TEST_F(ConnectManager, PortsAreTriedInTheirRememberedOrder)
     EXPECT_EQ(errors[0].port, closedA);
     EXPECT_EQ(errors[0].error, 10061);
     EXPECT_EQ(errors[1].port, closedB);
-    const std::string rotated = std::to_string(peer.Port()) + ";" + std::to_string(closedA) + ";" +
-                                std::to_string(closedB) + ";";
+    const std::string rotated =
+        std::to_string(peer.Port()) + ";" + std::to_string(closedA) + ";" + std::to_string(closedB) + ";";
     EXPECT_EQ(m.GetHost(0, 0)->Ports, rotated);
     EXPECT_NE(HostFile().find("Ports=" + rotated), std::string::npos);
     EXPECT_NE(HostFile().find("Default=1"), std::string::npos);
@@ -215,8 +215,9 @@ TEST_F(ConnectManager, SavedAddressesServeWhenTheNameDoesNotResolve)
     Peer peer;
     // 127.0.0.2 refuses (the peer listens on 127.0.0.1 only); the second address answers and
     // moves to the front.
-    root.Write("Quote/Config/HostInfo.ini", "[no-such-host.invalid:" + std::to_string(peer.Port()) +
-                                                "]\nCount=2\nItem00=127.0.0.2\nItem01=127.0.0.1\n");
+    root.Write("Quote/Config/HostInfo.ini",
+               "[no-such-host.invalid:" + std::to_string(peer.Port()) +
+                   "]\nCount=2\nItem00=127.0.0.2\nItem01=127.0.0.1\n");
     TConnectManager m(configDir, logRoot);
     m.AutoConnect();
     ASSERT_TRUE(m.Connected());
@@ -250,7 +251,7 @@ TEST(HostInfo, BlackListedAddressesAreSetAsideUnlessNothingElseIsLeft)
     THostInfo h;
     h.AddToBlackList("1.2.3.4");
     h.AddToBlackList("1.2.3.4");
-    h.AddToBlackList("1.2.34");   // 6 characters: not an address
+    h.AddToBlackList("1.2.34"); // 6 characters: not an address
     EXPECT_EQ(h.BlackList, std::vector<std::string>{"1.2.3.4"});
 }
 
@@ -285,8 +286,10 @@ TEST_F(ConnectManager, DisconnectModesAndEvents)
     const struct {
         int mode;
         const char* text;
-    } modes[] = {{dmAsTimeout, "Mode=dmAsTimeout"}, {dmServerOff, "Mode=dmServerOff"},
-                 {dmProcError, "Mode=dmProcError"}, {9, "Mode=UnknownError (Mode : 9)"}};
+    } modes[] = {{dmAsTimeout, "Mode=dmAsTimeout"},
+                 {dmServerOff, "Mode=dmServerOff"},
+                 {dmProcError, "Mode=dmProcError"},
+                 {9, "Mode=UnknownError (Mode : 9)"}};
     for (const auto& mode : modes) {
         m.ConnectTo("127.0.0.1", static_cast<std::uint16_t>(peer.Port()));
         ASSERT_TRUE(m.Connected());
@@ -341,8 +344,8 @@ TEST_F(ConnectManager, TunnelThroughAProxyPeer)
     };
     for (const Case& c : cases) {
         Peer proxy(c.reply);
-        root.Write("System/ProxyInfo.ini", "[Default]\nEnabled=1\nHost=127.0.0.1\nPort=" +
-                                               std::to_string(proxy.Port()) + "\nUserName=u\n");
+        root.Write("System/ProxyInfo.ini",
+                   "[Default]\nEnabled=1\nHost=127.0.0.1\nPort=" + std::to_string(proxy.Port()) + "\nUserName=u\n");
         TConnectManager m(configDir, logRoot);
         m.SetProxyPath(systemDir);
         m.Proxy.TargetHost = "quote.example";
@@ -362,8 +365,8 @@ TEST_F(ConnectManager, TunnelThroughAProxyPeer)
 TEST_F(ConnectManager, ProxyPasswordIsNeverStoredOrLoggedInTheClear)
 {
     const std::string secret = "S3cret-Proxy-Pw";
-    root.Write("System/ProxyInfo.ini", "[Default]\nEnabled=1\nHost=127.0.0.1\nPort=8080\nUserName=u\nPassword=" +
-                                           secret + "\n");
+    root.Write("System/ProxyInfo.ini",
+               "[Default]\nEnabled=1\nHost=127.0.0.1\nPort=8080\nUserName=u\nPassword=" + secret + "\n");
     {
         TConnectManager m(configDir, logRoot);
         m.SetProxyPath(systemDir);
@@ -373,7 +376,7 @@ TEST_F(ConnectManager, ProxyPasswordIsNeverStoredOrLoggedInTheClear)
         EXPECT_TRUE(m.Proxy.Enabled);
         // ...and enciphered at the next save.
         ASSERT_TRUE(m.Proxy.SaveToFile());
-        m.TransferConnect();   // refused: nothing listens there
+        m.TransferConnect(); // refused: nothing listens there
     }
     const std::string file = root.Read("System/ProxyInfo.ini");
     EXPECT_EQ(file.find(secret), std::string::npos) << file;

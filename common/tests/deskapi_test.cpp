@@ -108,46 +108,165 @@ TEST_F(DeskApiHost, EveryRequestArrivesAsItsMessageAndReturnsTheAnswer)
         {"GetProcessStatus", [] { return deskapi::GetProcessStatus(); }, VNTR_PROCESSSTATUS, 0, 0, reply},
         {"GetMDIParent", [&] { return P(deskapi::GetMDIParent(component)); }, VNTR_GETMDIFORM, 0x1000, 0, reply},
         {"GetMDIFormCount", [] { return deskapi::GetMDIFormCount(); }, VNTR_FRAMECOUNT, 0, 0, reply},
-        {"GetLibraryInfo", [&] { return P(deskapi::GetLibraryInfo(text)); }, VNTR_LIBRARYINFO, reinterpret_cast<WPARAM>(text), 0, reply},
-        {"GetCategoryInfo", [&] { return P(deskapi::GetCategoryInfo(text)); }, VNTR_CATEGORYINFO, reinterpret_cast<WPARAM>(text), 0, reply},
+        {"GetLibraryInfo", [&] { return P(deskapi::GetLibraryInfo(text)); }, VNTR_LIBRARYINFO,
+         reinterpret_cast<WPARAM>(text), 0, reply},
+        {"GetCategoryInfo", [&] { return P(deskapi::GetCategoryInfo(text)); }, VNTR_CATEGORYINFO,
+         reinterpret_cast<WPARAM>(text), 0, reply},
         {"GetPopupFormOwner", [] { return P(deskapi::GetPopupFormOwner()); }, VNTR_POPUPOWNER, 0, 0, reply},
         {"GetSystemPopupMenu", [] { return P(deskapi::GetSystemPopupMenu(2)); }, VNTR_SYSTEMMENU, 0, 2, reply},
         {"GetAppRootDir", [] { return P(deskapi::GetAppRootDir()); }, VNTR_ROOTFOLDER, 0, 0, reply},
         {"GetPrimaryKey", [&] { return P(deskapi::GetPrimaryKey(component)); }, VNTR_PARENTFRAME, 0x1000, 0, reply},
-        {"GetMDIChildStatus", [&] { return deskapi::GetMDIChildStatus(formComponent); }, VNTR_CHILDSTATUS, 0x2000, 0, reply},
-        {"GetParamInfo", [&] { return P(deskapi::GetParamInfo(text)); }, VNTR_PARAMTEXT, reinterpret_cast<WPARAM>(text), 0, reply},
-        {"GetAppProperty", [&] { return deskapi::GetAppProperty(reinterpret_cast<tagApplicationProperty*>(record)); }, VNTR_APPPROPERTY, 0, P(record), 1},
+        {"GetMDIChildStatus", [&] { return deskapi::GetMDIChildStatus(formComponent); }, VNTR_CHILDSTATUS, 0x2000, 0,
+         reply},
+        {"GetParamInfo", [&] { return P(deskapi::GetParamInfo(text)); }, VNTR_PARAMTEXT, reinterpret_cast<WPARAM>(text),
+         0, reply},
+        {"GetAppProperty", [&] { return deskapi::GetAppProperty(reinterpret_cast<tagApplicationProperty*>(record)); },
+         VNTR_APPPROPERTY, 0, P(record), 1},
         {"GetMultiView", [&] { return P(deskapi::GetMultiView(form)); }, VNTR_FRAMEVIEWGROUP, 0x2000, 0, reply},
         {"GetNowViewItem", [&] { return P(deskapi::GetNowViewItem(form)); }, VNTR_FRAMEVIEWITEM, 0x2000, 0, reply},
-        {"SetTrayIconVisible", [] { deskapi::SetTrayIconVisible(TRUE); return LRESULT(0); }, VNTR_TRAYICON, 0, 1, 0},
+        {"SetTrayIconVisible",
+         [] {
+             deskapi::SetTrayIconVisible(TRUE);
+             return LRESULT(0);
+         },
+         VNTR_TRAYICON, 0, 1, 0},
         {"GetFocusedChild", [&] { return P(deskapi::GetFocusedChild(component)); }, VNTR_GETMDICHILD, 0x1000, 0, reply},
-        {"SetChildFormFocus", [&] { deskapi::SetChildFormFocus(formComponent); return LRESULT(0); }, VNTR_CHILDFOCUS, 0x2000, 1, 0},
-        {"Broadcasting send", [&] { deskapi::Broadcasting(formComponent, 0x301, 1); return LRESULT(0); }, VNTR_BROADCASTSEND, 0x2000, 0x301, 0},
-        {"Broadcasting post", [&] { deskapi::Broadcasting(formComponent, 0x301, 0); return LRESULT(0); }, VNTR_BROADCASTPOST, 0x2000, 0x301, 0},
-        {"ChildFormSize", [&] { deskapi::ChildFormSize(formComponent); return LRESULT(0); }, VNTR_CHILDSIZE, 0x2000, 1, 0},
-        {"ChildFormSizeEx", [&] { deskapi::ChildFormSizeEx(formComponent, 0); return LRESULT(0); }, VNTR_CHILDSIZE, 0x2000, 0, 0},
-        {"SetDLLParent", [] { deskapi::SetDLLParent(7, 9); return LRESULT(0); }, VNTR_SETDLLPARENT, 7, 9, 0},
-        {"ReloadVantoro", [] { deskapi::ReloadVantoro(); return LRESULT(0); }, VNTR_RELOADFRAMES, 0, 0, 0},
-        {"RecreateVantoro", [] { deskapi::RecreateVantoro(); return LRESULT(0); }, VNTR_RECREATEFRAMES, 0, 0, 0},
-        {"LibraryExecute", [&] { return deskapi::LibraryExecute(component, lines); }, VNTR_RUNLIBRARY, 0x1000, 0x3000, 1},
-        {"LoadVNTRLibrary", [&] { return static_cast<LRESULT>(deskapi::LoadVNTRLibrary(text)); }, VNTR_LOADLIBRARY, 0, P(text), reply},
-        {"ChangeView", [&] { return deskapi::ChangeView(component, record); }, VNTR_CHANGEVIEW, 0x1000, P(record), reply},
-        {"PopupActiveMDIChild", [&] { deskapi::PopupActiveMDIChild(form); return LRESULT(0); }, VNTR_POPUPCHILD, 0x2000, 0, 0},
-        {"ZoomActiveMDIChild", [&] { deskapi::ZoomActiveMDIChild(form); return LRESULT(0); }, VNTR_ZOOMCHILD, 0x2000, 0, 0},
-        {"SetMultiFramePos", [] { deskapi::SetMultiFramePos(nullptr, 1); return LRESULT(0); }, VNTR_FRAMEPOS, 0, 1, 0},
-        {"ShrinkApplication", [] { deskapi::ShrinkApplication(0); return LRESULT(0); }, VNTR_SHRINK, 0, 0, 0},
-        {"RestoreApplication", [] { deskapi::RestoreApplication(0); return LRESULT(0); }, VNTR_RESTORE, 0, 0, 0},
+        {"SetChildFormFocus",
+         [&] {
+             deskapi::SetChildFormFocus(formComponent);
+             return LRESULT(0);
+         },
+         VNTR_CHILDFOCUS, 0x2000, 1, 0},
+        {"Broadcasting send",
+         [&] {
+             deskapi::Broadcasting(formComponent, 0x301, 1);
+             return LRESULT(0);
+         },
+         VNTR_BROADCASTSEND, 0x2000, 0x301, 0},
+        {"Broadcasting post",
+         [&] {
+             deskapi::Broadcasting(formComponent, 0x301, 0);
+             return LRESULT(0);
+         },
+         VNTR_BROADCASTPOST, 0x2000, 0x301, 0},
+        {"ChildFormSize",
+         [&] {
+             deskapi::ChildFormSize(formComponent);
+             return LRESULT(0);
+         },
+         VNTR_CHILDSIZE, 0x2000, 1, 0},
+        {"ChildFormSizeEx",
+         [&] {
+             deskapi::ChildFormSizeEx(formComponent, 0);
+             return LRESULT(0);
+         },
+         VNTR_CHILDSIZE, 0x2000, 0, 0},
+        {"SetDLLParent",
+         [] {
+             deskapi::SetDLLParent(7, 9);
+             return LRESULT(0);
+         },
+         VNTR_SETDLLPARENT, 7, 9, 0},
+        {"ReloadVantoro",
+         [] {
+             deskapi::ReloadVantoro();
+             return LRESULT(0);
+         },
+         VNTR_RELOADFRAMES, 0, 0, 0},
+        {"RecreateVantoro",
+         [] {
+             deskapi::RecreateVantoro();
+             return LRESULT(0);
+         },
+         VNTR_RECREATEFRAMES, 0, 0, 0},
+        {"LibraryExecute", [&] { return deskapi::LibraryExecute(component, lines); }, VNTR_RUNLIBRARY, 0x1000, 0x3000,
+         1},
+        {"LoadVNTRLibrary", [&] { return static_cast<LRESULT>(deskapi::LoadVNTRLibrary(text)); }, VNTR_LOADLIBRARY, 0,
+         P(text), reply},
+        {"ChangeView", [&] { return deskapi::ChangeView(component, record); }, VNTR_CHANGEVIEW, 0x1000, P(record),
+         reply},
+        {"PopupActiveMDIChild",
+         [&] {
+             deskapi::PopupActiveMDIChild(form);
+             return LRESULT(0);
+         },
+         VNTR_POPUPCHILD, 0x2000, 0, 0},
+        {"ZoomActiveMDIChild",
+         [&] {
+             deskapi::ZoomActiveMDIChild(form);
+             return LRESULT(0);
+         },
+         VNTR_ZOOMCHILD, 0x2000, 0, 0},
+        {"SetMultiFramePos",
+         [] {
+             deskapi::SetMultiFramePos(nullptr, 1);
+             return LRESULT(0);
+         },
+         VNTR_FRAMEPOS, 0, 1, 0},
+        {"ShrinkApplication",
+         [] {
+             deskapi::ShrinkApplication(0);
+             return LRESULT(0);
+         },
+         VNTR_SHRINK, 0, 0, 0},
+        {"RestoreApplication",
+         [] {
+             deskapi::RestoreApplication(0);
+             return LRESULT(0);
+         },
+         VNTR_RESTORE, 0, 0, 0},
         {"AllVantorosWereIconic", [] { return deskapi::AllVantorosWereIconic(); }, VNTR_FRAMESHIDDEN, 0, 0, 1},
-        {"PopupHint", [&] { deskapi::PopupHint(component, text); return LRESULT(0); }, VNTR_CONTROLHINT, 0x1000, P(text), 0},
-        {"CancelHint", [&] { deskapi::CancelHint(component); return LRESULT(0); }, VNTR_CONTROLHINT, 0x1000, 0, 0},
-        {"PopupFormSequenceChange", [&] { deskapi::PopupFormSequenceChange(form, 3); return LRESULT(0); }, VNTR_POPUPSEQUENCE, 0x2000, 3, 0},
-        {"ClosePopupFormNotice", [&] { deskapi::ClosePopupFormNotice(form); return LRESULT(0); }, VNTR_POPUPNOTICE, 0x2000, 0, 0},
-        {"CloseViewChanged", [&] { deskapi::CloseViewChanged(form); return LRESULT(0); }, VNTR_VIEWNOTICE, 0x2000, 0, 0},
-        {"CloseHotkeyNotice", [&] { return deskapi::CloseHotkeyNotice(formComponent); }, VNTR_HOTKEYNOTICE, 0x2000, 0, reply},
+        {"PopupHint",
+         [&] {
+             deskapi::PopupHint(component, text);
+             return LRESULT(0);
+         },
+         VNTR_CONTROLHINT, 0x1000, P(text), 0},
+        {"CancelHint",
+         [&] {
+             deskapi::CancelHint(component);
+             return LRESULT(0);
+         },
+         VNTR_CONTROLHINT, 0x1000, 0, 0},
+        {"PopupFormSequenceChange",
+         [&] {
+             deskapi::PopupFormSequenceChange(form, 3);
+             return LRESULT(0);
+         },
+         VNTR_POPUPSEQUENCE, 0x2000, 3, 0},
+        {"ClosePopupFormNotice",
+         [&] {
+             deskapi::ClosePopupFormNotice(form);
+             return LRESULT(0);
+         },
+         VNTR_POPUPNOTICE, 0x2000, 0, 0},
+        {"CloseViewChanged",
+         [&] {
+             deskapi::CloseViewChanged(form);
+             return LRESULT(0);
+         },
+         VNTR_VIEWNOTICE, 0x2000, 0, 0},
+        {"CloseHotkeyNotice", [&] { return deskapi::CloseHotkeyNotice(formComponent); }, VNTR_HOTKEYNOTICE, 0x2000, 0,
+         reply},
         {"CloseIdleNotice", [&] { return deskapi::CloseIdleNotice(form); }, VNTR_IDLENOTICE, 0x2000, 0, reply},
-        {"SpecifySymbol", [&] { deskapi::SpecifySymbol(formComponent, record); return LRESULT(0); }, VNTR_SPECIFYSYMBOL, 0x2000, P(record), 0},
-        {"CollectSymbol", [&] { deskapi::CollectSymbol(5, record); return LRESULT(0); }, VNTR_COLLECTSYMBOL, 5, P(record), 0},
-        {"ResetControlFontName", [&] { deskapi::ResetControlFontName(component, text); return LRESULT(0); }, VNTR_CONTROLFONT, 0x1000, P(text), 0},
+        {"SpecifySymbol",
+         [&] {
+             deskapi::SpecifySymbol(formComponent, record);
+             return LRESULT(0);
+         },
+         VNTR_SPECIFYSYMBOL, 0x2000, P(record), 0},
+        {"CollectSymbol",
+         [&] {
+             deskapi::CollectSymbol(5, record);
+             return LRESULT(0);
+         },
+         VNTR_COLLECTSYMBOL, 5, P(record), 0},
+        {"ResetControlFontName",
+         [&] {
+             deskapi::ResetControlFontName(component, text);
+             return LRESULT(0);
+         },
+         VNTR_CONTROLFONT, 0x1000, P(text), 0},
     };
     for (const Case& c : cases) {
         Log.clear();
@@ -209,9 +328,9 @@ TEST_F(DeskApiHost, GetVNTRPathGivesEachNumberedFolder)
 {
     const std::string root = plat::AppRoot();
     const std::map<int, std::string> folders = {
-        {1, ""},          {2, "System"},      {3, "Config"},     {4, "Update"},  {5, "Backup"},     {6, "MultiFrame"},
-        {7, "Icons"},     {8, "Graphics"},    {9, "Language"},   {10, "AutoRun"}, {11, "Dialogs"},  {12, "CommonLib"},
-        {13, "CustomLib"}, {14, "ChildForms"}, {15, "MDIBand"},  {16, "Resource"}, {255, "Temp"}};
+        {1, ""},           {2, "System"},      {3, "Config"},   {4, "Update"},    {5, "Backup"},   {6, "MultiFrame"},
+        {7, "Icons"},      {8, "Graphics"},    {9, "Language"}, {10, "AutoRun"},  {11, "Dialogs"}, {12, "CommonLib"},
+        {13, "CustomLib"}, {14, "ChildForms"}, {15, "MDIBand"}, {16, "Resource"}, {255, "Temp"}};
     for (const auto& [index, name] : folders) {
         const char* path = deskapi::GetVNTRPath(index);
         ASSERT_NE(nullptr, path) << index;

@@ -120,7 +120,7 @@ TEST(DrovakStream, RoundTripsWithEveryFlagCombination)
                 const std::string file = Save(out);
                 const bool enciphered = encrypted && !key.empty();
                 const std::string what = std::string(compressed ? "compressed" : "stored") +
-                                         (encrypted ? ", encrypted" : "") + ", key '" + key + "'";
+                    (encrypted ? ", encrypted" : "") + ", key '" + key + "'";
                 ASSERT_GE(file.size(), 2u);
                 EXPECT_EQ(file[0], compressed ? '&' : ' ') << what;
                 EXPECT_EQ(file[1], enciphered ? '*' : ' ') << what;
@@ -147,12 +147,16 @@ TEST(DrovakStream, GoldenBytesOfStoredClearContainer)
     c.SetCompressed(false);
     Add(c, "b", "xyz");
     Add(c, "A", "");
-    const std::string expected = FromHex(
-        "2020"                   // stored, clear
-        "0102030405060708"       // signature
-        "02000000"               // two sub-streams, in name order
-        "0100" "41" "00000000"   // "A", no data
-        "0100" "62" "03000000" "78797a");   // "b", "xyz"
+    const std::string expected = FromHex("2020" // stored, clear
+                                         "0102030405060708" // signature
+                                         "02000000" // two sub-streams, in name order
+                                         "0100"
+                                         "41"
+                                         "00000000" // "A", no data
+                                         "0100"
+                                         "62"
+                                         "03000000"
+                                         "78797a"); // "b", "xyz"
     EXPECT_EQ(Hex(Save(c)), Hex(expected));
 
     // Read back from a file, and the new container's defaults.
@@ -160,8 +164,7 @@ TEST(DrovakStream, GoldenBytesOfStoredClearContainer)
     EXPECT_TRUE(fresh.Compressed());
     EXPECT_FALSE(fresh.Encrypted());
     EXPECT_EQ(fresh.Key(), "");
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("drovak_golden_" + std::to_string(::getpid()) + ".dat");
+    const auto path = std::filesystem::temp_directory_path() / ("drovak_golden_" + std::to_string(::getpid()) + ".dat");
     std::ofstream(path, std::ios::binary).write(expected.data(), expected.size());
     fresh.LoadFromFile(path.string());
     std::filesystem::remove(path);
@@ -174,7 +177,9 @@ TEST(DrovakStream, NewContainerSavesCompressedEmptyBody)
 {
     TDrovakStream c;
     const std::string file = Save(c);
-    TStringStream body(FromHex("0102030405060708" "00000000")), packed;
+    TStringStream body(FromHex("0102030405060708"
+                               "00000000")),
+        packed;
     LHACompress(&body, &packed);
     EXPECT_EQ(Hex(file), Hex("& " + packed.DataString()));
 
@@ -188,8 +193,8 @@ TEST(DrovakStream, SubStreamsByName)
     TDrovakStream c;
     TStringStream source("0123456789");
     source.SetPosition(5);
-    c.AddStream("ABC", &source);   // copies from the start, whatever the position
-    Add(c, "abc", "other");        // the held name wins
+    c.AddStream("ABC", &source); // copies from the start, whatever the position
+    Add(c, "abc", "other"); // the held name wins
     Add(c, "", "ignored");
     c.AddStream("null", nullptr);
     Add(c, "Zeta", "z");
@@ -256,7 +261,7 @@ TEST(DrovakStream, KeysOnLoad)
     EXPECT_EQ(in.Key(), "right");
     EXPECT_EQ(Get(in, "s"), "data");
     Load(in, file);
-    EXPECT_EQ(asked, 2);   // asked on every enciphered load
+    EXPECT_EQ(asked, 2); // asked on every enciphered load
 
     // A clear file does not ask.
     out.SetEncrypted(false);
@@ -300,8 +305,8 @@ TEST(DrovakStream, BadFilesRaiseAndLeaveContainerAsItWas)
         Fill(c);
         return Save(c);
     };
-    const std::string stored = saved(false, false), packed = saved(true, false),
-                      sealed = saved(false, true), both = saved(true, true);
+    const std::string stored = saved(false, false), packed = saved(true, false), sealed = saved(false, true),
+                      both = saved(true, true);
     const std::string storedBody = stored.substr(2);
     // The first sub-stream in name order is "binary"; its data length follows its name.
     const std::size_t firstLength = 12 + 2 + std::string("binary").size();
@@ -337,11 +342,10 @@ TEST(DrovakStream, BadFilesRaiseAndLeaveContainerAsItWas)
     // Every cut of each kind of file (a compressed stream may end in one byte of pure
     // padding, so those keep two bytes back).
     for (const auto& [name, file, keep] :
-         {std::tuple{"stored", stored, 1u}, std::tuple{"compressed", packed, 2u},
-          std::tuple{"enciphered", sealed, 1u}, std::tuple{"compressed, enciphered", both, 1u}}) {
+         {std::tuple{"stored", stored, 1u}, std::tuple{"compressed", packed, 2u}, std::tuple{"enciphered", sealed, 1u},
+          std::tuple{"compressed, enciphered", both, 1u}}) {
         for (std::size_t n = 2; n + keep <= file.size(); n += (file.size() > 4000 ? 97 : 1))
-            cases.push_back({std::string("truncated ") + name + " to " + std::to_string(n),
-                             file.substr(0, n), "k3y"});
+            cases.push_back({std::string("truncated ") + name + " to " + std::to_string(n), file.substr(0, n), "k3y"});
     }
 
     for (const auto& c : cases) {
@@ -414,8 +418,7 @@ TEST(DrovakStream, CompressAndDecompressStream)
 
 TEST(DrovakStream, FilesAndTheirErrors)
 {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("drovak_files_" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("drovak_files_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "store.dat").string();
 

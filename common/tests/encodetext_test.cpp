@@ -41,8 +41,8 @@ TEncodeTextTables TablesFor(int which)
     case 2:
         std::memset(t.Alphabets, 0, sizeof t.Alphabets);
         for (int i = 0; i < EncodeTextAlphabetLength; ++i) {
-            t.Alphabets[0][i] = static_cast<char>(0x21 + i);   // '!' .. 'c'
-            t.Alphabets[1][i] = static_cast<char>(0x7E - i);   // '~' down to '<'
+            t.Alphabets[0][i] = static_cast<char>(0x21 + i); // '!' .. 'c'
+            t.Alphabets[1][i] = static_cast<char>(0x7E - i); // '~' down to '<'
         }
         t.Offset1 = INT_MAX;
         t.Offset2 = -INT_MAX;
@@ -84,42 +84,52 @@ TEST(EncodeText, ExactOutputIsPinned)
     DefaultTablesGuard guard;
     struct Case {
         int tables, alphabet, direction, key;
-        bool inPlace;   // the NUL-terminated form on a buffer, else the std::string form
+        bool inPlace; // the NUL-terminated form on a buffer, else the std::string form
         std::string text, expected;
     };
     const Case cases[] = {
-        {0, 0, 0, 5, false, std::string("A1,b", 4),
-         std::string("WO,1", 4)},
+        {0, 0, 0, 5, false, std::string("A1,b", 4), std::string("WO,1", 4)},
         {0, 0, 0, 0, false, std::string("1=1;2=1;13=9999;14=0000001;15=S;16=2330;17=B;18=575.00;94=AKVT;", 63),
          std::string("IHM;Zfs;FYnDazL;6g5hFuWAve;A2r7;beXchns;AUc1;X.EmDh2fC;a8nfYUF;", 63)},
         {0, 0, 1, 0, false, std::string("1=1;2=1;13=9999;14=0000001;15=S;16=2330;17=B;18=575.00;94=AKVT;", 63),
          std::string("pml;aOF;sdG5nO.;_XyOqBZvAT;x8Cn;WdWXUOD;xpRL;aJpT1YxQt;n0Gk6Wh;", 63)},
         {0, 0, -4, 0, false, std::string("1=1;2=1;13=9999;14=0000001;15=S;16=2330;17=B;18=575.00;94=AKVT;", 63),
          std::string("pml;aOF;sdG5nO.;_XyOqBZvAT;x8Cn;WdWXUOD;xpRL;aJpT1YxQt;n0Gk6Wh;", 63)},
-        {0, 1, 0, 1596899, false, std::string("user01,secret,2.1228,SW01,KVTR,dupfut=1,otc4=Y,bhno=,pswdln=6,rlot=1,", 69),
+        {0, 1, 0, 1596899, false,
+         std::string("user01,secret,2.1228,SW01,KVTR,dupfut=1,otc4=Y,bhno=,pswdln=6,rlot=1,", 69),
          std::string("FBugCE,XvQXG@,7Uiz4e,kbU-,dZPV,kZPxZn=B,hObMmI,pTyrO,na9OfNB3,Hg=KYP,", 69)},
-        {0, 1, 1, 1596899, false, std::string("user01,secret,2.1228,SW01,KVTR,dupfut=1,otc4=Y,bhno=,pswdln=6,rlot=1,", 69),
+        {0, 1, 1, 1596899, false,
+         std::string("user01,secret,2.1228,SW01,KVTR,dupfut=1,otc4=Y,bhno=,pswdln=6,rlot=1,", 69),
          std::string("EKGFWm,nZsHud,bXdqTI,0a.X,TACl,2J8VJW=e,_lWE6i,liXNb,G_3ndAFX,X972N3,", 69)},
         {0, 0, 0, -5, false, std::string("zZ9-_.@=\xA5x\xBF\xC5 \x80\xFF;,!~\"\\", 21),
          std::string("6mPGOYky\xA5I\xBF\xC5 \x80\xFF;,!~\"\\", 21)},
         {0, 1, 1, INT_MAX, false, std::string("zZ9-_.@=\xA5x\xBF\xC5 \x80\xFF;,!~\"\\", 21),
          std::string("=Zq@0vke\xA5Z\xBF\xC5 \x80\xFF;,!~\"\\", 21)},
         {0, 0, 0, INT_MIN, false, std::string("zZ9-_.@=\xA5x\xBF\xC5 \x80\xFF;,!~\"\\", 21),
-         std::string("S3lcku1F\xA5" "e\xBF\xC5 \x80\xFF;,!~\"\\", 21)},
+         std::string("S3lcku1F\xA5"
+                     "e\xBF\xC5 \x80\xFF;,!~\"\\",
+                     21)},
         {0, 0, 0, 0, false, std::string("qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq", 70),
          std::string("236BIRcp=GZuCb.QvNwS0fH-gO8zndVPLJJLPVdnz8Og-Hf0SwNvQ.bCuZG=pcRIB63236", 70)},
         {0, 0, 1, 66, false, std::string("======================================================================", 70),
          std::string("onkfYPE1raH_eFtQ-TzOqBZvASiw3DLRVXXVRLD3wiSAvZBqOzT-QtFe_Har1EPYfknonk", 70)},
-        {0, 2, 0, 1, false, std::string("abc", 3),
-         std::string("abc", 3)},
-        {0, -1, 1, 1, false, std::string("abc", 3),
-         std::string("abc", 3)},
-        {0, 0, 0, 3, true, std::string("ab=\x00" "cd=", 7),
-         std::string("uwN\x00" "cd=", 7)},
-        {0, 1, 1, 3, false, std::string("ab=\x00" "cd=", 7),
-         std::string("ton\x00" "cd=", 7)},
-        {1, 1, 0, 0, false, std::string("A", 1),
-         std::string("B", 1)},
+        {0, 2, 0, 1, false, std::string("abc", 3), std::string("abc", 3)},
+        {0, -1, 1, 1, false, std::string("abc", 3), std::string("abc", 3)},
+        {0, 0, 0, 3, true,
+         std::string("ab=\x00"
+                     "cd=",
+                     7),
+         std::string("uwN\x00"
+                     "cd=",
+                     7)},
+        {0, 1, 1, 3, false,
+         std::string("ab=\x00"
+                     "cd=",
+                     7),
+         std::string("ton\x00"
+                     "cd=",
+                     7)},
+        {1, 1, 0, 0, false, std::string("A", 1), std::string("B", 1)},
         {1, 1, 0, 67, false, std::string("1=1;2=1;13=9999;14=0000001;15=S;16=2330;17=B;18=575.00;94=AKVT;", 63),
          std::string("2B6;EZX;zDhxFe5;qL4MzZBuaJ;umlw;GJRHMSX;u=Wq;Ch@RxM1Kw;FshPIE4;", 63)},
         {1, 0, 1, 9, false, std::string("1=1;2=1;13=9999;14=0000001;15=S;16=2330;17=B;18=575.00;94=AKVT;", 63),
@@ -137,7 +147,17 @@ TEST(EncodeText, ExactOutputIsPinned)
         {4, 0, 0, -1, false, std::string("1=1;2=1;13=9999;14=0000001;15=S;16=2330;17=B;18=575.00;94=AKVT;", 63),
          std::string("YXc;pv3;Vo@TqAb;MwLxV5mQ6u;QI2N;runsx@3;QksH;nDU.TxIvS;qO@vokV;", 63)},
         {4, 0, 0, 2, false, AllBytes(),
-         std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F !\"#$%&'()*+,Om/Y_RyS@bBsW:;<H>?otpnnptz2COcs5Pl4UwLrKuR0gJ[\\]^O`gZURQRUZgp-8NexDazLoElFqO@{|}~\x7F\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB\xAC\xAD\xAE\xAF\xB0\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF", 255)},
+         std::string(
+             "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A"
+             "\x1B\x1C\x1D\x1E\x1F "
+             "!\"#$%&'()*+,Om/"
+             "Y_RyS@bBsW:;<H>?otpnnptz2COcs5Pl4UwLrKuR0gJ[\\]^O`gZURQRUZgp-8NexDazLoElFqO@{|}~"
+             "\x7F\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F\x90\x91\x92\x93\x94\x95\x96\x97\x98"
+             "\x99\x9A\x9B\x9C\x9D\x9E\x9F\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB\xAC\xAD\xAE\xAF\xB0\xB1\xB2"
+             "\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC"
+             "\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF\xE0\xE1\xE2\xE3\xE4\xE5\xE6"
+             "\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF",
+             255)},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(SetEncodeTextTables(TablesFor(c.tables)));
@@ -165,7 +185,7 @@ TEST(EncodeText, ExactOutputOfASweepIsPinned)
     const int keys[] = {0, 1, 2, 66, 67, 68, -1, -66, -67, -68, 1596899, 123456789, INT_MAX, INT_MIN};
     for (int t = 0; t < 5; ++t) {
         ASSERT_TRUE(SetEncodeTextTables(TablesFor(t)));
-        std::uint64_t h = 14695981039346656037ull;   // FNV-1a
+        std::uint64_t h = 14695981039346656037ull; // FNV-1a
         const auto mix = [&h](const std::string& s) {
             for (unsigned char c : s) {
                 h ^= c;
@@ -206,7 +226,8 @@ TEST(EncodeText, RestoreUndoesScrambleAtEveryPosition)
                 const std::string scrambled = EncodeText(plain, alphabet, 0, key);
                 for (std::size_t i = 0; i < plain.size(); ++i) {
                     const bool inAlphabet =
-                        std::strchr(DefaultEncodeTextTables().Alphabets[alphabet], plain[i]) != nullptr && plain[i] != '\0';
+                        std::strchr(DefaultEncodeTextTables().Alphabets[alphabet], plain[i]) != nullptr &&
+                        plain[i] != '\0';
                     if (!inAlphabet) {
                         ASSERT_EQ(scrambled[i], plain[i]) << "position " << i;
                     }
@@ -232,16 +253,16 @@ TEST(EncodeText, TablesAreCheckedBeforeUse)
 {
     DefaultTablesGuard guard;
     TEncodeTextTables t = DefaultEncodeTextTables();
-    t.Alphabets[1][3] = t.Alphabets[1][4];   // a duplicate
+    t.Alphabets[1][3] = t.Alphabets[1][4]; // a duplicate
     EXPECT_FALSE(SetEncodeTextTables(t));
     t = DefaultEncodeTextTables();
-    t.Alphabets[0][66] = '\0';               // 66 characters
+    t.Alphabets[0][66] = '\0'; // 66 characters
     EXPECT_FALSE(SetEncodeTextTables(t));
     t = DefaultEncodeTextTables();
-    t.Alphabets[0][5] = ' ';                 // not printable without a space
+    t.Alphabets[0][5] = ' '; // not printable without a space
     EXPECT_FALSE(SetEncodeTextTables(t));
     t = DefaultEncodeTextTables();
-    t.Offset2 = 49;                          // restore would not undo scramble
+    t.Offset2 = 49; // restore would not undo scramble
     EXPECT_FALSE(SetEncodeTextTables(t));
     EXPECT_EQ(EncodeText(std::string("A1,b"), 0, 0, 5), "WO,1");
 
@@ -259,9 +280,10 @@ TEST(EncodeText, TablesFromASettingsFile)
 {
     DefaultTablesGuard guard;
     plat::test::TempAppRoot root;
-    const std::string file = root.Write("System.ini",
-        "[EncodeText]\nOffset1=1\nOffset2=66\n"
-        "Alphabet1=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.@=\n");
+    const std::string file =
+        root.Write("System.ini",
+                   "[EncodeText]\nOffset1=1\nOffset2=66\n"
+                   "Alphabet1=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.@=\n");
     TMemIniFile ini(file);
     ASSERT_TRUE(LoadEncodeTextTables(ini));
     EXPECT_EQ(CurrentEncodeTextTables().Offset1, 1);

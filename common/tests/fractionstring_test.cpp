@@ -26,7 +26,7 @@ TEST(FractionString, FormatTextRewritesCodedPrices)
         {"112.16", 32, 2, 0, 2, false, "112 16"},
         {"112.08", 32, 2, 0, 1, true, "112 8/32"},
         {"112.00", 32, 2, 0, 1, true, "112"},
-        {"112.10", 32, 2, 0, 1, true, "112 10/32"},  // a whole numerator keeps its zero
+        {"112.10", 32, 2, 0, 1, true, "112 10/32"}, // a whole numerator keeps its zero
         {"10.3", 4, 1, 0, 1, false, "10 3/4"},
         // Half ticks in the numerator.
         {"112.165", 32, 3, 1, 1, false, "112 16.5/32"},
@@ -70,11 +70,8 @@ TEST(FractionString, EncodeAndDecodeAreInverse)
         double coded;
     };
     const Case cases[] = {
-        {112.5, 2, 32, 112.16},
-        {10.75, 1, 4, 10.3},
-        {-0.5, 1, 2, -0.1},  // the sign survives coding
-        {99.0, 2, 32, 99.0},
-        {12.34, 2, 0, 12.34},  // denominator 0: unchanged
+        {112.5, 2, 32, 112.16}, {10.75, 1, 4, 10.3},  {-0.5, 1, 2, -0.1}, // the sign survives coding
+        {99.0, 2, 32, 99.0},    {12.34, 2, 0, 12.34}, // denominator 0: unchanged
     };
     for (const auto& c : cases)
         EXPECT_NEAR(EncodeFractionPrice(c.value, c.digits, c.denominator), c.coded, 1e-9) << c.value;
@@ -93,8 +90,8 @@ TEST(FractionString, TrimRoutines)
     EXPECT_EQ(TrimLeadingZeros("00"), "");
     EXPECT_EQ(TrimNumeratorZeros("112.08", 4), "112.8");
     EXPECT_EQ(TrimNumeratorZeros("112.00", 4), "112");
-    EXPECT_EQ(TrimNumeratorZeros("080", 0), "80");  // p <= 0: the whole text is the numerator
-    EXPECT_EQ(TrimNumeratorZeros("11", 4), "11");   // shorter than p: untouched
+    EXPECT_EQ(TrimNumeratorZeros("080", 0), "80"); // p <= 0: the whole text is the numerator
+    EXPECT_EQ(TrimNumeratorZeros("11", 4), "11"); // shorter than p: untouched
 }
 
 } // namespace

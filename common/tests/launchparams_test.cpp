@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(LaunchParams, KeyTableHasFifteenKeysAndAnEmptyLast)
 {
-    const char* expected[] = {"CL_FILE",   "CL_NAME",    "CL_NEWWINDOW", "CL_LEFT",        "CL_TOP",
-                              "CL_WIDTH",  "CL_HEIGHT",  "CL_WINSTATE",  "CL_WINPOS",      "CL_BORDERICONS",
-                              "CL_RUNMODE", "CL_SNO",    "CL_RECVKEY",   "CL_EXEPARAM",    "CL_PRODUCTID"};
+    const char* expected[] = {"CL_FILE",    "CL_NAME",   "CL_NEWWINDOW", "CL_LEFT",     "CL_TOP",
+                              "CL_WIDTH",   "CL_HEIGHT", "CL_WINSTATE",  "CL_WINPOS",   "CL_BORDERICONS",
+                              "CL_RUNMODE", "CL_SNO",    "CL_RECVKEY",   "CL_EXEPARAM", "CL_PRODUCTID"};
     for (int i = 0; i < 15; ++i)
         EXPECT_STREQ(expected[i], LaunchKeyText(i)) << i;
     EXPECT_STREQ("", LaunchKeyText(15));
@@ -29,13 +28,12 @@ TEST(LaunchParams, TextReaderCases)
         int index;
         const char* expected;
     } cases[] = {
-        {2, "1"},          // letter case ignored, and the first of two lines wins
-        {1, "a=b"},        // everything after the first "="
-        {3, ""},           // present but empty
-        {0, "dflt"},       // absent
-        {15, "dflt"},      // the empty key matches nothing, not even a line without a name
-        {-1, "dflt"},
-        {16, "dflt"},
+        {2, "1"}, // letter case ignored, and the first of two lines wins
+        {1, "a=b"}, // everything after the first "="
+        {3, ""}, // present but empty
+        {0, "dflt"}, // absent
+        {15, "dflt"}, // the empty key matches nothing, not even a line without a name
+        {-1, "dflt"}, {16, "dflt"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, GetParamText(c.index, &list, "dflt")) << c.index;
@@ -48,12 +46,8 @@ TEST(LaunchParams, IntegerReaderFallsBackToTheDefault)
         const char* line;
         int expected;
     } cases[] = {
-        {"CL_NEWWINDOW=1", 1},
-        {"CL_NEWWINDOW=2", 2},
-        {"CL_NEWWINDOW=", 7},
-        {"CL_NEWWINDOW=1x", 7},
-        {"CL_NEWWINDOW=None", 7},
-        {"CL_TOP=1", 7},
+        {"CL_NEWWINDOW=1", 1},  {"CL_NEWWINDOW=2", 2},    {"CL_NEWWINDOW=", 7},
+        {"CL_NEWWINDOW=1x", 7}, {"CL_NEWWINDOW=None", 7}, {"CL_TOP=1", 7},
     };
     for (const Case& c : cases) {
         TStringList list;

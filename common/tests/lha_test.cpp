@@ -49,9 +49,9 @@ std::string RandomBytes(std::size_t n, unsigned seed)
 // Words from a small vocabulary: compressible, with matches at every distance and length.
 std::string TextLike(std::size_t n, unsigned seed)
 {
-    static const char* words[] = {"order ", "quote ", "TXF ", "price 17250 ", "volume ",
-                                  "bid ", "ask ", "\n", "2330 ", "the ", "option call ",
-                                  "put ", "margin ", "settlement ", "台積電 ", "期貨 "};
+    static const char* words[] = {"order ",  "quote ",      "TXF ",    "price 17250 ", "volume ",      "bid ",
+                                  "ask ",    "\n",          "2330 ",   "the ",         "option call ", "put ",
+                                  "margin ", "settlement ", "台積電 ", "期貨 "};
     std::mt19937 rng(seed);
     std::string s;
     while (s.size() < n) {
@@ -121,16 +121,15 @@ std::uint32_t GetLe(const std::string& s, std::size_t at, int bytes)
 }
 
 // A one-member archive with a level-0 header around our compressed bits.
-std::string WrapInArchive(const std::string& name, const std::string& original,
-                          const std::string& compressed)
+std::string WrapInArchive(const std::string& name, const std::string& original, const std::string& compressed)
 {
-    const std::string bits = compressed.substr(4);   // without our length prefix
+    const std::string bits = compressed.substr(4); // without our length prefix
     std::string h = "-lh5-";
     PutLe(h, static_cast<std::uint32_t>(bits.size()), 4);
     PutLe(h, static_cast<std::uint32_t>(original.size()), 4);
-    PutLe(h, 0x5A210000, 4);   // an MS-DOS date and time
-    h.push_back(0x20);         // attribute
-    h.push_back(0);            // header level
+    PutLe(h, 0x5A210000, 4); // an MS-DOS date and time
+    h.push_back(0x20); // attribute
+    h.push_back(0); // header level
     h.push_back(static_cast<char>(name.size()));
     h += name;
     PutLe(h, Crc16(original), 2);
@@ -210,18 +209,27 @@ TEST(LHA, RoundTripsAreExact)
         {"two bytes", "xy"},
         {"300 equal bytes", std::string(300, 'A')},
         {"1 MB of zeros", std::string(1 << 20, '\0')},
-        {"period 7", [] { std::string s; while (s.size() < 100000) s += "abcdefg"; return s; }()},
+        {"period 7",
+         [] {
+             std::string s;
+             while (s.size() < 100000)
+                 s += "abcdefg";
+             return s;
+         }()},
         {"random 100 KB", RandomBytes(100000, 1)},
         {"text 300 KB", TextLike(300000, 2)},
         {"text at the window size", TextLike(8192, 3)},
         {"text one past the window", TextLike(8193, 4)},
-        {"far repeat", [] { auto r = RandomBytes(8190, 5); return r + "zz" + r + r; }()},
+        {"far repeat",
+         [] {
+             auto r = RandomBytes(8190, 5);
+             return r + "zz" + r + r;
+         }()},
     };
     for (const auto& c : cases) {
         const std::string packed = Compress(c.data);
         ASSERT_GE(packed.size(), 4u) << c.what;
-        EXPECT_EQ(packed.substr(0, 4), LengthPrefix(static_cast<std::int32_t>(c.data.size())))
-            << c.what;
+        EXPECT_EQ(packed.substr(0, 4), LengthPrefix(static_cast<std::int32_t>(c.data.size()))) << c.what;
         EXPECT_EQ(Expand(packed), c.data) << c.what;
     }
 }
@@ -286,31 +294,31 @@ TEST(LHA, CorruptStreamsRaise)
     cases.push_back({"truncated", good.substr(0, good.size() - 40)});
     cases.push_back({"truncated to the prefix", good.substr(0, 4)});
     {
-        Bits b;   // pre-code count 20 exceeds its 19 symbols
+        Bits b; // pre-code count 20 exceeds its 19 symbols
         blockStart(b, 1);
         b.Put(5, 20);
         cases.push_back({"pre-code count", LengthPrefix(1) + b.Done() + std::string(20, '\0')});
     }
     {
-        Bits b;   // character count 511 exceeds 510
+        Bits b; // character count 511 exceeds 510
         blockStart(b, 1);
         b.Put(5, 0).Put(5, 0).Put(9, 511);
         cases.push_back({"char count", LengthPrefix(1) + b.Done() + std::string(20, '\0')});
     }
     {
-        Bits b;   // position count 15 exceeds 14
+        Bits b; // position count 15 exceeds 14
         blockStart(b, 1);
         b.Put(5, 0).Put(5, 0).Put(9, 0).Put(9, 'A').Put(4, 15);
         cases.push_back({"position count", LengthPrefix(1) + b.Done() + std::string(20, '\0')});
     }
     {
-        Bits b;   // pre-code lengths 1 and 2 leave a quarter of the code space empty
+        Bits b; // pre-code lengths 1 and 2 leave a quarter of the code space empty
         blockStart(b, 1);
         b.Put(5, 2).Put(3, 1).Put(3, 2);
         cases.push_back({"incomplete code", LengthPrefix(1) + b.Done() + std::string(20, '\0')});
     }
     {
-        Bits b;   // pre-code lengths 1, 1, 1 over-fill the code space
+        Bits b; // pre-code lengths 1, 1, 1 over-fill the code space
         blockStart(b, 1);
         b.Put(5, 3).Put(3, 1).Put(3, 1).Put(3, 1).Put(2, 0);
         cases.push_back({"over-full code", LengthPrefix(1) + b.Done() + std::string(20, '\0')});
@@ -331,13 +339,13 @@ TEST(LHA, CorruptStreamsRaise)
         cases.push_back({"match before the start", LengthPrefix(3) + b.Done() + std::string(20, '\0')});
     }
     {
-        Bits b;   // a single character symbol outside the alphabet
+        Bits b; // a single character symbol outside the alphabet
         blockStart(b, 1);
         b.Put(5, 0).Put(5, 0).Put(9, 0).Put(9, 511).Put(4, 0).Put(4, 0).Put(7, 0);
         cases.push_back({"symbol outside the alphabet", LengthPrefix(1) + b.Done() + std::string(20, '\0')});
     }
     {
-        Bits b;   // more items wanted than the block and the data hold
+        Bits b; // more items wanted than the block and the data hold
         b.Put(16, 5).Put(5, 0).Put(5, 0).Put(9, 0).Put(9, 'A').Put(4, 0).Put(4, 0).Put(7, 0);
         cases.push_back({"block ends, data ends", LengthPrefix(6) + b.Done()});
     }
@@ -393,12 +401,10 @@ TEST(LHA, ExpandsWhatJlhaPacked)
     for (const auto& c : cases) {
         WriteFile(dir.File(c.name), c.data);
         const std::string archive = std::string(c.name) + ".lzh";
-        ASSERT_EQ(Shell("cd '" + dir.Path() + "' && jlha aq '" + archive + "' '" + c.name + "'"), 0)
-            << c.name;
+        ASSERT_EQ(Shell("cd '" + dir.Path() + "' && jlha aq '" + archive + "' '" + c.name + "'"), 0) << c.name;
         const Member m = FirstMember(ReadFile(dir.File(archive)));
         ASSERT_EQ(m.method, "-lh5-") << c.name;
         ASSERT_EQ(m.originalSize, c.data.size()) << c.name;
-        EXPECT_EQ(Expand(LengthPrefix(static_cast<std::int32_t>(m.originalSize)) + m.bits), c.data)
-            << c.name;
+        EXPECT_EQ(Expand(LengthPrefix(static_cast<std::int32_t>(m.originalSize)) + m.bits), c.data) << c.name;
     }
 }

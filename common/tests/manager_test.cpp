@@ -11,10 +11,10 @@ TEST(ManagerTest, FolderAndCreationTime)
     TManager second;
     EXPECT_LE(first.CreationTime(), second.CreationTime());
     EXPECT_EQ(first.Folder(), "Quote");
-    EXPECT_FALSE(second.Folder().empty());   // the current directory
+    EXPECT_FALSE(second.Folder().empty()); // the current directory
     const char* before = first.Folder().data();
     first.SetFolder("Quote");
-    EXPECT_EQ(first.Folder().data(), before);   // the same text stays untouched
+    EXPECT_EQ(first.Folder().data(), before); // the same text stays untouched
     first.SetFolder("News");
     EXPECT_EQ(first.Folder(), "News");
 }

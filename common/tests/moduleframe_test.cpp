@@ -79,7 +79,7 @@ TEST_F(ModuleFrame, TheModuleAttachesAtItsFirstCallAndDetachesWhenUnloaded)
     EXPECT_EQ(0u, GetModuleHandle("DeskApi.so"));
     Initialize(nullptr);
     EXPECT_NE(0u, GetModuleHandle("DeskApi.so"));
-    Initialize(nullptr);   // attaches once
+    Initialize(nullptr); // attaches once
 
     FreeLibrary(Module);
     Module = 0;
@@ -140,7 +140,7 @@ TEST_F(ModuleFrame, InitializeGivesTheOwnerOfExecutesForms)
 {
     TApplication hostApplication;
     Initialize(&hostApplication);
-    Initialize(nullptr);   // a null application changes nothing
+    Initialize(nullptr); // a null application changes nothing
     TForm* form = Execute(nullptr, nullptr, "", "CL_NEWWINDOW=1&");
     EXPECT_EQ(&hostApplication, form->Owner());
     form->Free();
@@ -185,7 +185,7 @@ TEST_F(ModuleFrame, FormExportsReachOnlyTheModulesOwnForms)
         } else {
             EXPECT_EQ(0, saved.Size());
             EXPECT_FALSE(handled);
-            EXPECT_EQ(5, params.Position());   // not even read
+            EXPECT_EQ(5, params.Position()); // not even read
         }
     }
     EXPECT_EQ("foreign", foreign->Caption());

@@ -46,7 +46,10 @@ fs::path DataFolder()
 }
 const fs::path FixtureFolder = DataFolder();
 
-fs::path DataFile(const char* name) { return FixtureFolder / name; }
+fs::path DataFile(const char* name)
+{
+    return FixtureFolder / name;
+}
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -151,7 +154,7 @@ TEST_F(UserFile, CopiedDefaultIsMergedAndVersionedToo)
 TEST_F(UserFile, AVersionFileForcesItsKeysFromTheDefaultOnlyWhenItSortsAfterTheUsers)
 {
     struct Case {
-        const char* versionFixture;   // nullptr: no version file
+        const char* versionFixture; // nullptr: no version file
         const char* maxAmount;
         const char* fileVersion;
     };
@@ -200,9 +203,9 @@ records::AccountPairRecord Pair(char type, const char* branch, const char* accou
 TEST(Comparators, AccountPairsSortByTypeRankThenByPaddedBranchAndAccount)
 {
     std::vector<records::AccountPairRecord> pairs = {
-        Pair('X', "1", "1"),        Pair('S', "1", "1"),     Pair('F', "1", "1"),
-        Pair('T', "1", "1"),        Pair('M', "1000", "1"),  Pair('M', "999", "1"),
-        Pair('M', "999", "100"),    Pair('M', "999", "99"),  Pair('A', "0", "0"),
+        Pair('X', "1", "1"),     Pair('S', "1", "1"),    Pair('F', "1", "1"),
+        Pair('T', "1", "1"),     Pair('M', "1000", "1"), Pair('M', "999", "1"),
+        Pair('M', "999", "100"), Pair('M', "999", "99"), Pair('A', "0", "0"),
     };
     std::vector<void*> list;
     for (auto& p : pairs)
@@ -216,8 +219,8 @@ TEST(Comparators, AccountPairsSortByTypeRankThenByPaddedBranchAndAccount)
     }
     // Right-aligned texts: a shorter branch or account number sorts first; types other than
     // M, T, F and S share one rank.
-    EXPECT_EQ((std::vector<std::string>{"M:999/1", "M:999/99", "M:999/100", "M:1000/1", "T:1/1", "F:1/1",
-                                        "S:1/1", "A:0/0", "X:1/1"}),
+    EXPECT_EQ((std::vector<std::string>{"M:999/1", "M:999/99", "M:999/100", "M:1000/1", "T:1/1", "F:1/1", "S:1/1",
+                                        "A:0/0", "X:1/1"}),
               order);
 }
 
@@ -235,7 +238,7 @@ TEST(Comparators, GroupsByIdAndSymbolsByLastTradeDate)
     records::AccountGroupRecord g1{}, g2{};
     std::strcpy(g1.GroupId, "10");
     std::strcpy(g2.GroupId, "9");
-    EXPECT_LT(CompareAcctGroup(&g1, &g2), 0);   // byte order, not numbers
+    EXPECT_LT(CompareAcctGroup(&g1, &g2), 0); // byte order, not numbers
     EXPECT_EQ(0, CompareAcctGroup(&g1, &g1));
 
     records::SymbolRecord s1{}, s2{};
@@ -251,7 +254,7 @@ TEST(Collectors, EachVariantTestsWhatItsNameSays)
     struct Case {
         void (*collect)(void*, void*);
         const char* name;
-        std::size_t withNullItem;   // items after (nullptr, list)
+        std::size_t withNullItem; // items after (nullptr, list)
     };
     const Case cases[] = {
         {AddItem, "AddItem", 1},
@@ -267,7 +270,7 @@ TEST(Collectors, EachVariantTestsWhatItsNameSays)
         EXPECT_EQ(&a, list[0]);
         c.collect(nullptr, &list);
         EXPECT_EQ(1 + c.withNullItem, list.size());
-        c.collect(&a, nullptr);   // no list: nothing happens
+        c.collect(&a, nullptr); // no list: nothing happens
     }
     TStringList lines;
     AddTextToStrings(nullptr, "first", &lines);
@@ -377,7 +380,7 @@ TEST_F(SetupLaunchers, ExecOrderSetupCallsTheDialogAndKeepsItsLibraryLoaded)
 {
     TComponent owner;
     TComponent item;
-    EXPECT_FALSE(ExecOrderSetup(nullptr, 2, &owner, &item));   // no TicketSetup yet
+    EXPECT_FALSE(ExecOrderSetup(nullptr, 2, &owner, &item)); // no TicketSetup yet
     EXPECT_TRUE(LoadRequests.empty());
 
     // A folder far longer than the old fixed path buffer.
@@ -430,8 +433,8 @@ TEST_F(SetupLaunchers, ShowOrderSetupWindowOpensBothAndStacksByTheTag)
 
         ASSERT_TRUE(ShowOrderSetupWindow(Application, item, nullptr, 2));
         EXPECT_EQ("owner|item|ButtonSelect=Order|CL_NEWWINDOW=0", ExecuteCall);
-        EXPECT_EQ("2|" + std::to_string(reinterpret_cast<std::uintptr_t>(static_cast<TComponent*>(Application))) +
-                      "|" + std::to_string(reinterpret_cast<std::uintptr_t>(item)),
+        EXPECT_EQ("2|" + std::to_string(reinterpret_cast<std::uintptr_t>(static_cast<TComponent*>(Application))) + "|" +
+                      std::to_string(reinterpret_cast<std::uintptr_t>(item)),
                   TicketSetupCall());
         ASSERT_NE(nullptr, SetupForm);
         EXPECT_TRUE(SetupForm->Visible());

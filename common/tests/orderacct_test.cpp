@@ -33,8 +33,8 @@ TEST(AcctPair, PairKeyNamesThePairedAccount)
     };
     const Case cases[] = {
         {"A01_1234567_F", "A01", "1234567", 'F'},
-        {"A01", "A01", "", 0},            // no '_': the whole key is the company
-        {"A01__F", "A01", "", 'F'},      // an empty field counts
+        {"A01", "A01", "", 0}, // no '_': the whole key is the company
+        {"A01__F", "A01", "", 'F'}, // an empty field counts
         {"A01_1234567", "A01", "1234567", 0},
         // A company longer than the key's field would be cut into another key: no paired key.
         {"ABCDEFGHIJKLMNOP_1_F", "", "", 0},
@@ -106,7 +106,7 @@ TEST(AcctGroupBranchComposite, ReadTheirFields)
     records::BranchRecord b{};
     b.AccountType = 'S';
     std::strcpy(b.BranchCode, "9A95");
-    std::strcpy(b.BranchName, "\xA5\x78\xA5\x5F");  // 台北
+    std::strcpy(b.BranchName, "\xA5\x78\xA5\x5F"); // 台北
     TOrderBranch branch(&b);
     EXPECT_EQ(branch.GetAccountType(), 'S');
     EXPECT_EQ(branch.GetBranchCode(), "9A95");

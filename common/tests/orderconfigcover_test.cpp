@@ -92,17 +92,26 @@ protected:
     const char* (*LastLookup)() = nullptr;
 };
 
-std::string Repr(bool value) { return value ? "true" : "false"; }
-std::string Repr(std::int32_t value) { return std::to_string(value); }
-std::string Repr(const TOpenCloseRow* row) { return row ? std::string(row->Code) + " " + row->Name : "none"; }
+std::string Repr(bool value)
+{
+    return value ? "true" : "false";
+}
+std::string Repr(std::int32_t value)
+{
+    return std::to_string(value);
+}
+std::string Repr(const TOpenCloseRow* row)
+{
+    return row ? std::string(row->Code) + " " + row->Name : "none";
+}
 
 using Getter = std::function<std::string(const COrderCfgTypeCover&)>;
 #define GET(call) [](const COrderCfgTypeCover& c) { return Repr(c.call); }
 
 struct KeyCase {
     Getter get;
-    const char* lookup;   // set type | section | key | default passed
-    const char* result;   // with nothing stored
+    const char* lookup; // set type | section | key | default passed
+    const char* result; // with nothing stored
 };
 
 TEST_F(OrderConfigReaders, EveryOrderPropertyAsksForItsKeyAndDefault)
@@ -187,7 +196,7 @@ struct StoredCase {
     Getter get;
     const char* section;
     const char* key;
-    const char* stored;   // nullptr: absent
+    const char* stored; // nullptr: absent
     const char* result;
 };
 
@@ -205,7 +214,7 @@ TEST_F(OrderConfigReaders, StoredValuesGoThroughTheResultRules)
         {GET(GetSync()), "Property", "Sync", "2", "true"},
         {GET(GetCeilFloorButton()), "Property", "CeilFloorButton", "0", "false"},
         {GET(GetAdmitInt()), "Property", "AdmitInt", "-1", "true"},
-        {GET(GetShowOCTPO()), "Property", "showoctpo", "0", "false"},   // any letter case
+        {GET(GetShowOCTPO()), "Property", "showoctpo", "0", "false"}, // any letter case
         // Default open/close rows: exactly one bit, within the table.
         {GET(GetDefaultFutStoreType()), "VenderProperty", "DefaultFutStoreType", "8", "Y 當沖"},
         {GET(GetDefaultOptStoreType()), "VenderProperty", "DefaultOptStoreType", "8", "none"},
@@ -248,7 +257,7 @@ TEST_F(OrderConfigReaders, ARepositoryNotSetUpGivesFalseAndMinusOneWhateverTheDe
     EXPECT_FALSE(cover.GetShowOCTPO());
     EXPECT_EQ(-1, cover.GetFMaxSize());
     EXPECT_EQ(-1, cover.GetStkTradeMode());
-    EXPECT_TRUE(cover.GetCeilFloorButton());   // -1 is not 0
+    EXPECT_TRUE(cover.GetCeilFloorButton()); // -1 is not 0
     EXPECT_EQ(nullptr, cover.GetDefaultFutStoreType());
     for (int bit = 0; bit < 4; ++bit) {
         EXPECT_TRUE(cover.TestOptStoreType(bit));
@@ -265,7 +274,7 @@ TEST_F(OrderConfigReaders, EachGetterReadsItsOwnSetAfresh)
     EXPECT_EQ(0, typeOne.GetHintType());
     EXPECT_EQ(7, typeZero.GetHintType());
     Store(1, "Property", "HintType", "3");
-    EXPECT_EQ(3, typeOne.GetHintType());   // seen without making the reader again
+    EXPECT_EQ(3, typeOne.GetHintType()); // seen without making the reader again
 }
 
 TEST_F(OrderConfigReaders, LayoutReaderReadsBatchOptionModeOfItsSet)
@@ -297,7 +306,7 @@ TEST_F(OrderConfigReaders, TabSheetIndexesBeyondTheLastTabAreRefusedWithAMessage
         EXPECT_EQ("給予的索引值超過頁籤總數!", boxes.Last().text);
         EXPECT_EQ("下單訊息(M) - 數值範圍錯誤", boxes.Last().caption);
         EXPECT_EQ(0u, boxes.Last().owner);
-        EXPECT_STREQ("", LastLookup());   // nothing is read
+        EXPECT_STREQ("", LastLookup()); // nothing is read
     }
 }
 

@@ -96,7 +96,7 @@ TEST(OrdSym, DefaultsWithoutRecordAndUnitTexts)
 {
     TOrdSym none;
     EXPECT_EQ(none.GetTradeUnit(), 1);
-    EXPECT_EQ(none.GetUnitText(), "\xA4\x66");  // 口
+    EXPECT_EQ(none.GetUnitText(), "\xA4\x66"); // 口
     EXPECT_DOUBLE_EQ(none.GetLastPrice(), 0);
     EXPECT_TRUE(none.GetName().empty());
     EXPECT_EQ(none.GetAdvSymInfoRecord(), nullptr);
@@ -105,8 +105,8 @@ TEST(OrdSym, DefaultsWithoutRecordAndUnitTexts)
     stock.Key.exc = 1;
     std::strcpy(stock.Key.sno, "2330");
     TOrdSym s(&stock);
-    EXPECT_EQ(s.GetUnitText(), "\xAA\xD1");  // 股
-    std::strcpy(stock.ShareUnitText, "\xB1\x69");  // 張
+    EXPECT_EQ(s.GetUnitText(), "\xAA\xD1"); // 股
+    std::strcpy(stock.ShareUnitText, "\xB1\x69"); // 張
     EXPECT_EQ(s.GetUnitText(), "\xB1\x69");
 }
 
@@ -144,7 +144,8 @@ TEST(OrderExch, ReadsBytesAndCachesTexts)
 
 void CollectCode(void* entry, void* list)
 {
-    static_cast<std::vector<std::string>*>(list)->push_back(TOrderType(static_cast<records::TOrderTypeData*>(entry)).GetCode().bytes);
+    static_cast<std::vector<std::string>*>(list)->push_back(
+        TOrderType(static_cast<records::TOrderTypeData*>(entry)).GetCode().bytes);
 }
 
 TEST(ExchCate, MemberKeyListsAndDefaults)
@@ -172,7 +173,7 @@ TEST(ExchCate, MemberKeyListsAndDefaults)
     std::vector<std::string> seen;
     EXPECT_TRUE(c.ForEachOrderType(CollectCode, &seen));
     EXPECT_EQ(seen, (std::vector<std::string>{"LMT", "MKT"}));
-    EXPECT_TRUE(c.ForEachTrustType(CollectCode, &seen));  // an empty list
+    EXPECT_TRUE(c.ForEachTrustType(CollectCode, &seen)); // an empty list
     EXPECT_FALSE(c.ForEachOrderType(nullptr, &seen));
     EXPECT_EQ(TOrderType(&market).IsEnabled(), 0);
 
@@ -196,7 +197,9 @@ std::vector<Fired> Enumerate(TStrings& lines, const std::string& filter)
     std::vector<Fired> fired;
     TRcdSymInfo info(&lines);
     info.OnRecord = [&](const CodePageText& key, const CodePageText& f1, const CodePageText&, const CodePageText&,
-                        const CodePageText& f4) { fired.push_back({key.bytes, f1.bytes, f4.bytes}); };
+                        const CodePageText& f4) {
+        fired.push_back({key.bytes, f1.bytes, f4.bytes});
+    };
     info.EnumRecords(filter);
     return fired;
 }
@@ -217,7 +220,7 @@ TEST(RcdSymInfo, OnlyLinesFlaggedYReachOnRecord)
     lines.Add("B=5,6,7,8,Y");
     lines.Add("no fields");
 
-    SetOrderConvertBig5ToGbProc(nullptr);  // the order link has not bound its export
+    SetOrderConvertBig5ToGbProc(nullptr); // the order link has not bound its export
     auto all = Enumerate(lines, "");
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].key, "A");
@@ -236,7 +239,7 @@ TEST(RcdSymInfo, OnlyLinesFlaggedYReachOnRecord)
     SetOrderConvertBig5ToGbProc(nullptr);
 
     TRcdSymInfo noHandler(&lines);
-    noHandler.EnumRecords("");  // nothing to call: no effect
+    noHandler.EnumRecords(""); // nothing to call: no effect
 }
 
 } // namespace

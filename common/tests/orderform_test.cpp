@@ -76,7 +76,7 @@ TEST(OrderForm, RecordEqualsTheGoldenBytes)
     ASSERT_EQ(golden.size(), 192u);
 
     records::TOrderRecord r;
-    std::memset(&r, 0xAB, sizeof r);  // whatever the caller's stack held
+    std::memset(&r, 0xAB, sizeof r); // whatever the caller's stack held
     ASSERT_TRUE(GoldenTicket().ToOrderRecord(r));
     EXPECT_EQ(std::memcmp(&r, golden.data(), sizeof r), 0);
     for (std::size_t i = 0; i < sizeof r; ++i)
@@ -119,8 +119,10 @@ TEST(OrderForm, TextsThatDoNotFitAreRefusedNotCut)
         {"time in force", [](TOrderForm& f, const std::string& s) { f.TimeInForce = CodePageText(s); }, 7},
         {"price type", [](TOrderForm& f, const std::string& s) { f.PriceType = CodePageText(s); }, 7},
         {"compound code", [](TOrderForm& f, const std::string& s) { f.CompoundCode = CodePageText(s); }, 20},
-        {"second-leg symbol", [](TOrderForm& f, const std::string& s) { f.SecondLeg = CodePageText("X_" + s + "_S"); }, 19},
-        {"second leg", [](TOrderForm& f, const std::string& s) { f.SecondLeg = CodePageText("X_A_S_" + s.substr(6)); }, 63},
+        {"second-leg symbol", [](TOrderForm& f, const std::string& s) { f.SecondLeg = CodePageText("X_" + s + "_S"); },
+         19},
+        {"second leg", [](TOrderForm& f, const std::string& s) { f.SecondLeg = CodePageText("X_A_S_" + s.substr(6)); },
+         63},
     };
     for (const auto& c : cases) {
         TOrderForm fits = GoldenTicket();

@@ -28,17 +28,17 @@ TEST(RoutineLog, SwitchKeepsAppendsOrEmptiesAndWritesThrough)
     EXPECT_EQ(monday, log.FileName());
     ASSERT_TRUE(log.Write("<09:00:00>", 10, false));
     ASSERT_TRUE(log.WriteLine("open"));
-    EXPECT_EQ("old\r\n<09:00:00>open\r\n", root.Read("Log/1_Mon.log"));   // no buffering of its own
+    EXPECT_EQ("old\r\n<09:00:00>open\r\n", root.Read("Log/1_Mon.log")); // no buffering of its own
 
-    EXPECT_TRUE(log.SwitchFile(monday, true));   // the open file: kept, not emptied
+    EXPECT_TRUE(log.SwitchFile(monday, true)); // the open file: kept, not emptied
     EXPECT_EQ("old\r\n<09:00:00>open\r\n", root.Read("Log/1_Mon.log"));
 
-    ASSERT_TRUE(log.SwitchFile(tuesday, true));   // a missing file is made
+    ASSERT_TRUE(log.SwitchFile(tuesday, true)); // a missing file is made
     ASSERT_TRUE(log.WriteLine(std::string("tue")));
     ASSERT_TRUE(log.SwitchFile(monday, false));
     ASSERT_TRUE(log.WriteLine(nullptr));
     EXPECT_EQ("old\r\n<09:00:00>open\r\n\r\n", root.Read("Log/1_Mon.log"));
-    ASSERT_TRUE(log.SwitchFile(tuesday, true));   // a new day empties last week's file
+    ASSERT_TRUE(log.SwitchFile(tuesday, true)); // a new day empties last week's file
     ASSERT_TRUE(log.Write("x", 1, true));
     EXPECT_EQ("x\r\n", root.Read("Log/2_Tue.log"));
 
@@ -62,12 +62,12 @@ TEST(RoutineLog, FailedSwitchLeavesNoFileOpenAndKeepsTheError)
     EXPECT_FALSE(log.SwitchFile(root.Path() + "Missing/Folder/x.log", false));
     EXPECT_EQ(ENOENT, log.LastError());
     EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
-    EXPECT_FALSE(log.IsOpen());   // the old file is closed, not written on
+    EXPECT_FALSE(log.IsOpen()); // the old file is closed, not written on
     EXPECT_EQ("", log.FileName());
     EXPECT_FALSE(log.WriteLine("lost"));
     EXPECT_EQ("", root.Read("Log/ok.log"));
 
-    EXPECT_FALSE(log.SwitchFile(root.Path() + "Log", false));   // a folder
+    EXPECT_FALSE(log.SwitchFile(root.Path() + "Log", false)); // a folder
     EXPECT_EQ(EISDIR, log.LastError());
     EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
 }
@@ -85,8 +85,8 @@ TEST(RoutineLog, WritersOnSeveralThreadsNeverSplitALine)
             const std::string head = "<thread " + std::to_string(t) + ">";
             const std::string body(200, static_cast<char>('a' + t));
             for (int i = 0; i < kLines; ++i) {
-                log.Write(head.data(), head.size(), false);   // a head and its line may be split ...
-                log.WriteLine(body);                          // ... but a line never is
+                log.Write(head.data(), head.size(), false); // a head and its line may be split ...
+                log.WriteLine(body); // ... but a line never is
             }
         });
     for (std::thread& w : writers)

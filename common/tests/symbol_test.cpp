@@ -47,7 +47,7 @@ TEST(Symbol, NoValueMarksPrintTheEmptyText)
     Fixture f(1, "2330", 2);
     TSymbol s(&f.record);
     EXPECT_TRUE(std::isnan(s.GetValue(fields::LAST)));
-    EXPECT_DOUBLE_EQ(s.GetValue(fields::VOLUME), 4294967295.0);  // unsigned no-value mark
+    EXPECT_DOUBLE_EQ(s.GetValue(fields::VOLUME), 4294967295.0); // unsigned no-value mark
     EXPECT_EQ(s.GetText(fields::LAST), "--");
     EXPECT_EQ(s.GetText(fields::VOLUME), "--");
     EXPECT_EQ(s.GetText(fields::ESVAL), "--");
@@ -60,7 +60,7 @@ TEST(Symbol, NoValueMarksPrintTheEmptyText)
     EXPECT_EQ(s.GetText(fields::ESVAL), "1200.00");
     f.record.WARN = 3;
     EXPECT_EQ(s.GetText(fields::WARN), "3");
-    EXPECT_TRUE(std::isnan(s.GetValue(999)));  // an id the wrapper does not know
+    EXPECT_TRUE(std::isnan(s.GetValue(999))); // an id the wrapper does not know
     EXPECT_TRUE(std::isnan(s.GetValue(fields::YEARHIGH)));
     EXPECT_EQ(s.GetText(999), "--");
 
@@ -77,8 +77,8 @@ TEST(Symbol, ReadsFieldsAtTheirOffsets)
     Fixture f(2, "TXFC6", 0);
     f.record.LAST = 17000;
     f.record.Book[0].Bid = 16999;
-    f.record.Book[5].AskSize = 42;   // level 6
-    f.record.DeriBook[3].Bid = 16990;  // level 4 of the derived book
+    f.record.Book[5].AskSize = 42; // level 6
+    f.record.DeriBook[3].Bid = 16990; // level 4 of the derived book
     f.record.BT_LAST = 17001;
     f.record.OPENINT = 120000;
     f.record.UpdateCount = 77;
@@ -120,7 +120,7 @@ TEST(Symbol, DisplayShiftScalesPriceFields)
     EXPECT_TRUE(s.IsDisplayScalingActive());
     EXPECT_NEAR(s.GetValue(fields::LAST), 123.45, 1e-9);
     EXPECT_EQ(s.GetText(fields::LAST), "123.45");
-    EXPECT_DOUBLE_EQ(s.GetValue(fields::VOLUME), 10);  // not a price
+    EXPECT_DOUBLE_EQ(s.GetValue(fields::VOLUME), 10); // not a price
     s.SetDisplayScaling(false);
     EXPECT_EQ(s.GetText(fields::LAST), "1.2345");
     s.SetTrimZeros(true);
@@ -141,7 +141,7 @@ TEST(Symbol, ComputedFields)
     f.record.MATCHTYPE = 4;
     f.record.PVOL = 505;
     f.record.SvalLow = 5000000;
-    f.record.SvalHigh = 0xFFFFFFFFu;  // no high word: counts as 0
+    f.record.SvalHigh = 0xFFFFFFFFu; // no high word: counts as 0
     f.record.unit = 1000;
     for (int k = 0; k < 10; ++k)
         f.record.Book[k].BidSize = k < 3 ? 5u : 0xFFFFFFFFu;
@@ -149,10 +149,10 @@ TEST(Symbol, ComputedFields)
     EXPECT_DOUBLE_EQ(s.GetValue(fields::MARTVOLRATIO), 1.5);
     EXPECT_EQ(s.GetText(fields::MARTVOLRATIO), "1.50");
     EXPECT_DOUBLE_EQ(s.GetValue(fields::AMPLITUDE), 6);
-    EXPECT_DOUBLE_EQ(s.GetValue(fields::PREVVOLRATIO), 2);  // trial match adds the size
+    EXPECT_DOUBLE_EQ(s.GetValue(fields::PREVVOLRATIO), 2); // trial match adds the size
     EXPECT_DOUBLE_EQ(s.GetValue(fields::BESTBIDVOLUME), 15);
-    EXPECT_DOUBLE_EQ(s.GetValue(fields::SVAL), 50000);  // amount x 10, in thousands
-    EXPECT_DOUBLE_EQ(s.GetValue(fields::AVGPRC), 50);  // amount / volume / unit when none is stored
+    EXPECT_DOUBLE_EQ(s.GetValue(fields::SVAL), 50000); // amount x 10, in thousands
+    EXPECT_DOUBLE_EQ(s.GetValue(fields::AVGPRC), 50); // amount / volume / unit when none is stored
     f.record.Key.sexc = 4;
     EXPECT_DOUBLE_EQ(s.GetValue(fields::SVAL), 5000);
     f.record.ATRADE = 0;
@@ -166,14 +166,14 @@ TEST(Symbol, UnitNames)
     Fixture stock(1, "2330", 2);
     stock.record.unit = 1000;
     TSymbol s(&stock.record);
-    EXPECT_EQ(s.GetText(fields::TRADEUNITNAME), "\xB1\x69");   // 張
-    EXPECT_EQ(s.GetText(fields::LEASTUNITNAME), "\xAA\xD1");   // 股
+    EXPECT_EQ(s.GetText(fields::TRADEUNITNAME), "\xB1\x69"); // 張
+    EXPECT_EQ(s.GetText(fields::LEASTUNITNAME), "\xAA\xD1"); // 股
     stock.record.unit = 1;
-    EXPECT_EQ(s.GetText(fields::TRADEUNITNAME), "\xAA\xD1");   // traded in shares
+    EXPECT_EQ(s.GetText(fields::TRADEUNITNAME), "\xAA\xD1"); // traded in shares
     Fixture future(2, "TXFC6", 0);
     future.record.unit = 200;
     TSymbol t(&future.record);
-    EXPECT_EQ(t.GetText(fields::TRADEUNITNAME), "\xA4\x66");   // 口
+    EXPECT_EQ(t.GetText(fields::TRADEUNITNAME), "\xA4\x66"); // 口
     EXPECT_EQ(t.GetText(fields::EXCHNAME), "TWSE");
 }
 
@@ -197,7 +197,7 @@ TEST(Symbol, ListingStateAndOddLotCompanion)
     f.record.flag = -1;
     EXPECT_EQ(s.GetListingState(), 2);
     f.record.flag = 0;
-    f.record.ldate = 20260309;  // past its last trading day
+    f.record.ldate = 20260309; // past its last trading day
     EXPECT_EQ(s.GetListingState(), 2);
 }
 
@@ -209,13 +209,13 @@ TEST(Symbol, TimeShiftsAndTimeTexts)
     f.record.TTIME = 93000;
     TSymbol s(&f.record);
     EXPECT_EQ(s.ShiftGmtTime(93000), 13000u);
-    EXPECT_EQ(s.ShiftGmtDate(20260310, 23000), 20260309u);  // 02:30 minus 8 hours: the day before
+    EXPECT_EQ(s.ShiftGmtDate(20260310, 23000), 20260309u); // 02:30 minus 8 hours: the day before
     EXPECT_EQ(s.ShiftOstTime(93000), 83000u);
     EXPECT_EQ(s.ShiftGmtTime(0xFFFFFFFFu), 0xFFFFFFFFu);
     EXPECT_EQ(s.ShiftGmtDate(0, 93000), 0u);
     EXPECT_EQ(s.GetTimeText(fields::TTIME, 0), "09:30:00");
     EXPECT_EQ(s.GetTimeText(fields::GMT_TTIME, 1), "01:30");
-    EXPECT_EQ(s.GetTimeText(fields::BT_TIME, 0), "--:--:--");  // no value counts as 0
+    EXPECT_EQ(s.GetTimeText(fields::BT_TIME, 0), "--:--:--"); // no value counts as 0
     EXPECT_EQ(FormatTimeOfDay(93015, 2), "30:15");
     EXPECT_EQ(FormatTimeOfDay(0, 2), "--:--");
     EXPECT_NEAR(s.GetExchangeOffsetDays(), 8.0 / 24, 1e-12);
@@ -247,14 +247,15 @@ TEST(Symbol, DaylightSavingSwitchDaysMatchPosixRules)
                 tm.tm_year = year - 1900;
                 tm.tm_mon = 0;
                 tm.tm_mday = 1 + yday;
-                tm.tm_hour = 18;  // after the 12:00 switch of the POSIX rule
+                tm.tm_hour = 18; // after the 12:00 switch of the POSIX rule
                 tm.tm_isdst = -1;
                 const std::time_t t = std::mktime(&tm);
                 std::tm local{};
                 localtime_r(&t, &local);
                 if (local.tm_year != year - 1900)
                     break;
-                const std::uint32_t date = std::uint32_t((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+                const std::uint32_t date =
+                    std::uint32_t((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
                 EXPECT_EQ(IsDaylightSaving(&zone, date), local.tm_isdst > 0) << c.rule << " " << date;
             }
         }
@@ -267,7 +268,7 @@ TEST(Symbol, DaylightSavingSwitchDaysMatchPosixRules)
 
     records::TTimeZoneEntry zone{};
     std::strcpy(zone.DaylightSaveTime, "3M2W0D:11M1W0D");
-    EXPECT_TRUE(IsDaylightSaving(&zone, 20260308));   // the second Sunday of March 2026
+    EXPECT_TRUE(IsDaylightSaving(&zone, 20260308)); // the second Sunday of March 2026
     EXPECT_FALSE(IsDaylightSaving(&zone, 20260307));
     EXPECT_FALSE(IsDaylightSaving(&zone, 20261201));
     for (const char* bad : {"", "3M2W0D", "13M1W0D:11M1W0D", "3M2W7D:11M1W0D", "x"}) {
@@ -296,11 +297,11 @@ TEST(FractionSymbol, PricesPrintAsFractions)
 {
     Fixture f(5, "ZN", 2);
     f.tick.Denominator = 32;
-    f.record.LAST = 112.16;  // 112 16/32
-    f.record.PREV = 112.08;  // 112 8/32
+    f.record.LAST = 112.16; // 112 16/32
+    f.record.PREV = 112.08; // 112 8/32
     TFractionSymbol s(&f.record);
     EXPECT_EQ(s.GetText(fields::LAST), "112 16/32");
-    EXPECT_NEAR(s.GetValue(fields::NET), 0.08, 1e-9);  // 8/32 coded
+    EXPECT_NEAR(s.GetValue(fields::NET), 0.08, 1e-9); // 8/32 coded
     EXPECT_EQ(s.GetText(fields::NET), "0.08");
     EXPECT_NEAR(s.GetValue(fields::NETPCT), 0.25 / 112.25 * 100, 1e-9);
     s.SetTrimZeros(true);
@@ -340,7 +341,7 @@ TEST(OptSym, StrikeSideAndRemainingDays)
     EXPECT_DOUBLE_EQ(call.GetStrike(), 17500);
     EXPECT_EQ(call.GetSide(), 1);
 
-    f.record.ldate = 20260301;  // past
+    f.record.ldate = 20260301; // past
     call.Attach(&f.record);
     EXPECT_DOUBLE_EQ(call.GetRemainDays(), 0);
 }
@@ -367,18 +368,20 @@ TEST(RelInfo, UnderlyingAndMembers)
     EXPECT_EQ(rel.GetId(), 2);
     EXPECT_EQ(rel.GetCode(), "TXO");
     EXPECT_EQ(rel.GetKind(), 2);
-    EXPECT_EQ(rel.GetUnderlyingRecord(), nullptr);  // no underlying although the pointer is set
+    EXPECT_EQ(rel.GetUnderlyingRecord(), nullptr); // no underlying although the pointer is set
     r.UnderlyingKey = 1;
     EXPECT_EQ(rel.GetUnderlyingRecord(), &underlying);
     EXPECT_EQ(rel.GetMemberRecord(0), &member);
     EXPECT_EQ(rel.GetMemberRecord(-1), nullptr);
     EXPECT_EQ(rel.GetMemberRecord(1), nullptr);
     int seen = 0;
-    EXPECT_TRUE(rel.ForEachMember([](std::int32_t id, const char* code, std::int32_t, std::int32_t, void* list) {
-        EXPECT_EQ(id, 2 | (3 << 16));
-        EXPECT_STREQ(code, "TXO17000L3");
-        ++*static_cast<int*>(list);
-    }, &seen));
+    EXPECT_TRUE(rel.ForEachMember(
+        [](std::int32_t id, const char* code, std::int32_t, std::int32_t, void* list) {
+            EXPECT_EQ(id, 2 | (3 << 16));
+            EXPECT_STREQ(code, "TXO17000L3");
+            ++*static_cast<int*>(list);
+        },
+        &seen));
     EXPECT_EQ(seen, 1);
     EXPECT_FALSE(rel.ForEachMember(nullptr, &seen));
     records::FreeRecordList(members);
@@ -389,18 +392,24 @@ TEST(RelInfo, UnderlyingAndMembers)
     EXPECT_EQ(none.GetMemberRecord(0), nullptr);
 }
 
-BYTE SimplifiedOn() { return 1; }
-BYTE SimplifiedOff() { return 0; }
+BYTE SimplifiedOn()
+{
+    return 1;
+}
+BYTE SimplifiedOff()
+{
+    return 0;
+}
 
 TEST(ConvertQuoteText, ConvertsOnlyWhileTheQuoteLinkShowsSimplifiedChinese)
 {
-    const records::CodePageText name("\xA5\xFE\xA5\xAB\xB3\xF5");  // 全市場 in Big5
-    SetQuoteConvertBig5ToGbProc(nullptr);  // the quote link has not bound its export
+    const records::CodePageText name("\xA5\xFE\xA5\xAB\xB3\xF5"); // 全市場 in Big5
+    SetQuoteConvertBig5ToGbProc(nullptr); // the quote link has not bound its export
     EXPECT_EQ(ConvertQuoteText(name), name);
     SetQuoteConvertBig5ToGbProc(SimplifiedOff);
     EXPECT_EQ(ConvertQuoteText(name), name);
     SetQuoteConvertBig5ToGbProc(SimplifiedOn);
-    EXPECT_EQ(ConvertQuoteText(name), "\xC8\xAB\xCA\xD0\xB3\xA1");  // 全市场 in GBK
+    EXPECT_EQ(ConvertQuoteText(name), "\xC8\xAB\xCA\xD0\xB3\xA1"); // 全市场 in GBK
     EXPECT_EQ(ConvertQuoteText(records::CodePageText()), "");
     SetQuoteConvertBig5ToGbProc(nullptr);
 }

@@ -31,13 +31,13 @@ TEST(SymbolFields, DumpMatchesTheDictionaryTable)
     std::ifstream fixture(DataFile("symbolfields.tsv"));
     ASSERT_TRUE(fixture) << DataFile("symbolfields.tsv");
     std::string line;
-    std::getline(fixture, line);  // column names
+    std::getline(fixture, line); // column names
     const auto* d = TSymbolFields::Definitions();
     std::size_t count = 0;
     for (; d->Id < kSymbolFieldSlots; ++d, ++count) {
         std::ostringstream dump;
-        dump << d->Id << '\t' << d->Key << '\t' << d->Name << '\t' << plat::Cp950ToUtf8(d->Caption) << '\t'
-             << d->Group << '\t' << d->Format;
+        dump << d->Id << '\t' << d->Key << '\t' << d->Name << '\t' << plat::Cp950ToUtf8(d->Caption) << '\t' << d->Group
+             << '\t' << d->Format;
         ASSERT_TRUE(std::getline(fixture, line)) << "extra definition " << d->Name;
         EXPECT_EQ(dump.str(), line);
     }
@@ -54,7 +54,7 @@ TEST(SymbolFields, KeysFollowTheirRules)
     int nextDerivedKey = 598;
     for (const auto* d = TSymbolFields::Definitions(); d->Id < kSymbolFieldSlots; ++d) {
         if (derived.count(d->Id))
-            EXPECT_EQ(d->Key, nextDerivedKey++) << d->Name;  // keys run in table order
+            EXPECT_EQ(d->Key, nextDerivedKey++) << d->Name; // keys run in table order
         else if (d->Id >= 256 && d->Id <= 296)
             EXPECT_EQ(d->Key, d->Id + 301) << d->Name;
         else if (d->Id == fields::ESVAL)

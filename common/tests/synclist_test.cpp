@@ -21,12 +21,12 @@ TEST(SyncList, AddDataMasksAndRefusesEmptyData)
     TSyncCtrl ctrl(nullptr);
     const int value = 7;
     EXPECT_TRUE(ctrl.AddData(33, sizeof value, &value));
-    EXPECT_EQ(0x2u, ctrl.List()->Mask());   // 33 mod 32 = bit 1
+    EXPECT_EQ(0x2u, ctrl.List()->Mask()); // 33 mod 32 = bit 1
     EXPECT_FALSE(ctrl.AddData(4, 0, &value));
     EXPECT_FALSE(ctrl.AddData(4, 4, nullptr));
     ASSERT_EQ(1, ctrl.List()->Count());
     TSyncItem* item = ctrl.List()->GetItem(0);
-    EXPECT_NE(static_cast<const void*>(&value), item->Data);   // a copy
+    EXPECT_NE(static_cast<const void*>(&value), item->Data); // a copy
     EXPECT_EQ(7, *static_cast<int*>(item->Data));
     EXPECT_EQ(nullptr, ctrl.List()->GetItem(1));
     EXPECT_EQ(nullptr, ctrl.List()->GetItem(-1));
@@ -52,12 +52,12 @@ TEST(SyncList, AssignCopiesItemsDeeplyAndKeepsEmptyOnes)
     EXPECT_NE(source.GetItem(0)->Data, copy.GetItem(0)->Data);
     EXPECT_EQ(2, copy.GetItem(1)->Id);
     EXPECT_EQ(nullptr, copy.GetItem(1)->Data);
-    copy.Assign(nullptr);   // nothing
+    copy.Assign(nullptr); // nothing
     EXPECT_EQ(2, copy.Count());
 
     copy.Move(1, 0);
     EXPECT_EQ(2, copy.GetItem(0)->Id);
-    copy.Delete(5);   // outside: nothing
+    copy.Delete(5); // outside: nothing
     copy.Delete(0);
     ASSERT_EQ(1, copy.Count());
     copy.Remove(copy.GetItem(0));
@@ -130,7 +130,7 @@ TEST_F(SyncHost, WithoutFramesTheOwnerFormStandsInAndTheGapIsTraced)
 {
     plat::test::DebugCapture capture;
     TForm owner;
-    auto* source = new TForm(&owner);   // freed by its owner
+    auto* source = new TForm(&owner); // freed by its owner
     source->SetName("Board1");
     TSyncCtrl ctrl(source);
     EXPECT_EQ(nullptr, ctrl.MDIForm());
@@ -162,7 +162,7 @@ TEST(SyncReceive, PullsEveryItemAndCallsTheHandlerForThoseWithData)
     TSyncCtrl ctrl(nullptr);
     EXPECT_FALSE(ctrl.ReceiveSync(nullptr));
     TSyncNotice notice{source, 2, 0xA};
-    EXPECT_FALSE(ctrl.ReceiveSync(&notice));   // no handler
+    EXPECT_FALSE(ctrl.ReceiveSync(&notice)); // no handler
     std::vector<std::string> got;
     ctrl.OnSyncData = [&](TSyncItem* item) { got.emplace_back(static_cast<char*>(item->Data)); };
     EXPECT_TRUE(ctrl.ReceiveSync(&notice));
@@ -173,7 +173,7 @@ TEST(SyncReceive, PullsEveryItemAndCallsTheHandlerForThoseWithData)
 
     mailbox.Clear();
     got.clear();
-    EXPECT_TRUE(ctrl.ReceiveSync(&notice));   // nothing to pull: no call, still true
+    EXPECT_TRUE(ctrl.ReceiveSync(&notice)); // nothing to pull: no call, still true
     EXPECT_TRUE(got.empty());
     DestroyWindow(source);
 }

@@ -27,7 +27,7 @@ TEST(TickBeat, DecimalsAndDisplayScaling)
     entry.DisplayDP = 0;
     TTickBeat t(&entry);
     EXPECT_EQ(t.GetDecimalPoint(), 2);
-    EXPECT_FALSE(t.IsDisplayScalingActive());  // display shift 0: inactive although enabled
+    EXPECT_FALSE(t.IsDisplayScalingActive()); // display shift 0: inactive although enabled
     entry.DisplayDP = 2;
     t.Attach(&entry);
     EXPECT_TRUE(t.IsDisplayScalingActive());
@@ -42,8 +42,8 @@ TEST(TickBeat, TwoWrappersInOneModuleShareOneAutoResetLock)
     TTickBeat first, second;
     ASSERT_NE(first.SyncObject(), 0u);
     ASSERT_NE(second.SyncObject(), 0u);
-    EXPECT_EQ(WaitForSingleObject(first.SyncObject(), 0), WAIT_OBJECT_0);  // created free
-    EXPECT_EQ(WaitForSingleObject(second.SyncObject(), 0), WAIT_TIMEOUT);  // taken through the first
+    EXPECT_EQ(WaitForSingleObject(first.SyncObject(), 0), WAIT_OBJECT_0); // created free
+    EXPECT_EQ(WaitForSingleObject(second.SyncObject(), 0), WAIT_TIMEOUT); // taken through the first
     SetEvent(second.SyncObject());
     EXPECT_EQ(WaitForSingleObject(first.SyncObject(), 0), WAIT_OBJECT_0);
     SetEvent(first.SyncObject());

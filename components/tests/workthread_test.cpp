@@ -88,7 +88,10 @@ TEST(HandleThread, StartWaitsForTheQueueAndPostsReachTheExecuteLoop)
 
     ASSERT_TRUE(PostThreadMessage(thread.ThreadID(), kProbe, 1, 0));
     ASSERT_TRUE(PostThreadMessage(thread.ThreadID(), kProbe, 2, 0));
-    WithinDeadline("StopBy(0)", [&] { thread.StopBy(stmQuitMessage); return 0; });
+    WithinDeadline("StopBy(0)", [&] {
+        thread.StopBy(stmQuitMessage);
+        return 0;
+    });
 
     EXPECT_TRUE(thread.Done());
     EXPECT_TRUE(thread.Terminated());
@@ -110,7 +113,10 @@ TEST(HandleThread, TerminateFlagStopsAnExecuteThatPollsIt)
     };
     thread.OnEnd = [&](void*) { ended = true; };
     ASSERT_TRUE(WithinDeadline("Start", [&] { return thread.Start(); }));
-    WithinDeadline("StopBy(1)", [&] { thread.StopBy(stmTerminate); return 0; });
+    WithinDeadline("StopBy(1)", [&] {
+        thread.StopBy(stmTerminate);
+        return 0;
+    });
     EXPECT_TRUE(thread.Finished());
     EXPECT_TRUE(ended);
 }
@@ -132,14 +138,17 @@ TEST(HandleThread, SelfSuspendedWorkerIsResumedAndStopped)
             std::this_thread::yield();
         return true;
     }));
-    thread.Suspend();   // from another thread: no effect
+    thread.Suspend(); // from another thread: no effect
     thread.Resume();
     WithinDeadline("second suspend", [&] {
         while (wakes.load() < 1 || !thread.Suspended())
             std::this_thread::yield();
         return 0;
     });
-    WithinDeadline("StopBy(1) of a suspended worker", [&] { thread.StopBy(stmTerminate); return 0; });
+    WithinDeadline("StopBy(1) of a suspended worker", [&] {
+        thread.StopBy(stmTerminate);
+        return 0;
+    });
     EXPECT_TRUE(thread.Finished());
 }
 
@@ -152,7 +161,10 @@ TEST(HandleThread, NeverStartedStopsWithoutEvents)
         thread.OnBegin = [&](void*) { ++events; };
         thread.OnExecute = [&](void*) { ++events; };
         thread.OnEnd = [&](void*) { ++events; };
-        WithinDeadline("StopBy of a never-started worker", [&] { thread.StopBy(method); return 0; });
+        WithinDeadline("StopBy of a never-started worker", [&] {
+            thread.StopBy(method);
+            return 0;
+        });
         EXPECT_TRUE(thread.Finished()) << int(method);
         EXPECT_EQ(events.load(), 0) << int(method);
         // A worker runs once: starting it afterwards does nothing.
@@ -163,7 +175,10 @@ TEST(HandleThread, NeverStartedStopsWithoutEvents)
 
 TEST(HandleThread, DestroyingRunningOrIdleWorkersReturns)
 {
-    WithinDeadline("destroy never started", [] { THandleThread idle; return 0; });
+    WithinDeadline("destroy never started", [] {
+        THandleThread idle;
+        return 0;
+    });
     WithinDeadline("destroy a worker in its message loop", [] {
         Trace trace;
         auto thread = std::make_unique<THandleThread>();
@@ -184,14 +199,20 @@ TEST(HandleThread, ExceptionInAnEventEndsOnlyTheBody)
         thread.OnExecute = [&](void*) { ++later; };
         thread.OnEnd = [&](void*) { ++later; };
         ASSERT_TRUE(WithinDeadline("Start", [&] { return thread.Start(); }));
-        WithinDeadline("StopBy after an exception", [&] { thread.StopBy(method); return 0; });
+        WithinDeadline("StopBy after an exception", [&] {
+            thread.StopBy(method);
+            return 0;
+        });
         EXPECT_TRUE(thread.Done());
         EXPECT_EQ(later.load(), 0);
     }
     THandleThread odd;
     odd.OnExecute = [](void*) { throw 42; };
     ASSERT_TRUE(WithinDeadline("Start", [&] { return odd.Start(); }));
-    WithinDeadline("StopBy after a non-standard exception", [&] { odd.StopBy(stmQuitMessage); return 0; });
+    WithinDeadline("StopBy after a non-standard exception", [&] {
+        odd.StopBy(stmQuitMessage);
+        return 0;
+    });
     EXPECT_TRUE(odd.Finished());
 }
 
@@ -214,7 +235,7 @@ protected:
 // A body whose message loop fails at once.
 class BrokenQueueThread : public THandleThread {
 protected:
-    void Execute() override {}
+    void Execute() override { }
 };
 
 } // namespace
@@ -227,7 +248,10 @@ TEST(HandleThread, HandshakeThatNeverAnswersTimesOut)
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(300));
     EXPECT_FALSE(deaf.Started());
     deaf.release = true;
-    WithinDeadline("StopBy of a worker whose start failed", [&] { deaf.StopBy(stmTerminate); return 0; });
+    WithinDeadline("StopBy of a worker whose start failed", [&] {
+        deaf.StopBy(stmTerminate);
+        return 0;
+    });
     EXPECT_TRUE(deaf.Finished());
 
     // A body that ends without a queue makes Start fail at once, not after the time-out.
@@ -235,7 +259,10 @@ TEST(HandleThread, HandshakeThatNeverAnswersTimesOut)
     const auto begin2 = std::chrono::steady_clock::now();
     EXPECT_FALSE(WithinDeadline("Start of a broken worker", [&] { return broken.Start(15000); }));
     EXPECT_LT(std::chrono::steady_clock::now() - begin2, std::chrono::seconds(10));
-    WithinDeadline("StopBy(0) of an ended worker", [&] { broken.StopBy(stmQuitMessage); return 0; });
+    WithinDeadline("StopBy(0) of an ended worker", [&] {
+        broken.StopBy(stmQuitMessage);
+        return 0;
+    });
 }
 
 TEST(WorkThread, RepublishesEventsWithTheComponentAsSender)
@@ -248,7 +275,10 @@ TEST(WorkThread, RepublishesEventsWithTheComponentAsSender)
     EXPECT_EQ(work.Worker(), nullptr);
     ASSERT_TRUE(WithinDeadline("Start", [&] { return work.Start(); }));
     ASSERT_NE(work.Worker(), nullptr);
-    WithinDeadline("StopBy(0)", [&] { work.StopBy(stmQuitMessage); return 0; });
+    WithinDeadline("StopBy(0)", [&] {
+        work.StopBy(stmQuitMessage);
+        return 0;
+    });
     EXPECT_EQ(trace.Events(), (std::vector<std::string>{"begin", "execute", "end"}));
     EXPECT_NE(trace.thread, std::this_thread::get_id());
 
@@ -262,7 +292,11 @@ TEST(WorkThread, RepublishesEventsWithTheComponentAsSender)
 TEST(WorkThread, StopWithoutWorkerAndFixedVersion)
 {
     TWorkThread work;
-    WithinDeadline("StopBy without worker", [&] { work.StopBy(stmQuitMessage); work.StopBy(stmTerminate); return 0; });
+    WithinDeadline("StopBy without worker", [&] {
+        work.StopBy(stmQuitMessage);
+        work.StopBy(stmTerminate);
+        return 0;
+    });
     EXPECT_EQ(work.Worker(), nullptr);
     work.SetVersion("1.0");
     EXPECT_EQ(work.Version(), "20060711");

@@ -40,13 +40,15 @@ protected:
     {
         const std::string file = root.Path() + "argv-probe-" + std::to_string(pid) + ".txt";
         std::string text;
-        PumpUntil([&] {
-            std::ifstream in(file);
-            std::stringstream all;
-            all << in.rdbuf();
-            text = all.str();
-            return text.find("argc=") != std::string::npos && text.back() == '\n';
-        }, 10000);
+        PumpUntil(
+            [&] {
+                std::ifstream in(file);
+                std::stringstream all;
+                all << in.rdbuf();
+                text = all.str();
+                return text.find("argc=") != std::string::npos && text.back() == '\n';
+            },
+            10000);
         return text;
     }
 
@@ -96,7 +98,7 @@ TEST_F(AutoRunTest, LibraryItemsStartInTheirPhaseAndStopInTheirStopPhase)
     EXPECT_EQ(counter.Get<int (*)()>("CounterInitializes")(), 1);
     EXPECT_EQ(counter.Calls("CounterExecutes", "CL_SHUTTIME=3&X=1&"), 1);
     EXPECT_STREQ(counter.Get<const char* (*)()>("CounterLastLaunch")(), "CL_NAME=early&");
-    EXPECT_EQ(list.Items(2)->Module, HMODULE(0));   // missing file: skipped
+    EXPECT_EQ(list.Items(2)->Module, HMODULE(0)); // missing file: skipped
 
     list.RunPhase(1);
     EXPECT_EQ(counter.Calls("CounterExecutes", "CL_EXETIME=1&CL_SHUTTIME=4&"), 1);
@@ -104,9 +106,9 @@ TEST_F(AutoRunTest, LibraryItemsStartInTheirPhaseAndStopInTheirStopPhase)
     auto terminates = counter.Get<int (*)()>("CounterTerminates");
     list.StopPhase(4);
     EXPECT_EQ(terminates(), 1);
-    list.StopPhase(4);   // its form was terminated already
+    list.StopPhase(4); // its form was terminated already
     EXPECT_EQ(terminates(), 1);
-    list.StopPhase(0);   // every item, whatever its stop phase
+    list.StopPhase(0); // every item, whatever its stop phase
     EXPECT_EQ(terminates(), 2);
 }
 
@@ -150,7 +152,8 @@ TEST_F(AutoRunTest, AStartedProgramStartedAgainKeepsTheNewerProcess)
     EXPECT_NE(first, second);
     ProbeOutput(second);
     list.StopPhase(0);
-    EXPECT_TRUE(PumpUntil([&] { return FileExists(root.Path() + "stopped-" + std::to_string(second) + ".txt"); }, 10000));
+    EXPECT_TRUE(
+        PumpUntil([&] { return FileExists(root.Path() + "stopped-" + std::to_string(second) + ".txt"); }, 10000));
     EXPECT_FALSE(FileExists(root.Path() + "stopped-" + std::to_string(first) + ".txt"));
     ::kill(static_cast<pid_t>(first), SIGTERM);
 }
@@ -167,9 +170,9 @@ TEST_F(AutoRunTest, AnnouncedWindowsBindToTheirProgramItem)
     EXPECT_FALSE(list.AttachWindowOfProcess(77, 0));
     EXPECT_TRUE(list.AttachWindowOfProcess(77, probe->ProcessId));
     EXPECT_EQ(probe->Window, HWND(77));
-    list.StopPhase(0);   // the window is told to close; the process is kept
+    list.StopPhase(0); // the window is told to close; the process is kept
     EXPECT_EQ(probe->Window, HWND(0));
-    list.StopPhase(0);   // a later stop ends the process
+    list.StopPhase(0); // a later stop ends the process
     EXPECT_TRUE(PumpUntil(
         [&] { return FileExists(root.Path() + "stopped-" + std::to_string(probe->ProcessId) + ".txt"); }, 10000));
 }
@@ -181,8 +184,8 @@ TEST_F(AutoRunTest, AProgramTheHostDidNotStartBindsByItsExactFile)
     TRunLib* item = list.Items(0);
     item->File = ExpandFileName(item->File);
     qint64 pid = 0;
-    ASSERT_TRUE(QProcess::startDetached(QString::fromStdString(item->File), {},
-                                        QString::fromStdString(root.Path()), &pid));
+    ASSERT_TRUE(
+        QProcess::startDetached(QString::fromStdString(item->File), {}, QString::fromStdString(root.Path()), &pid));
     const DWORD foreign = static_cast<DWORD>(pid);
     ProbeOutput(foreign);
     EXPECT_TRUE(list.AttachWindowOfProcess(80, foreign));
@@ -198,7 +201,8 @@ TEST_F(AutoRunTest, AProgramTheHostDidNotStartBindsByItsExactFile)
     list.StopPhase(0);
     EXPECT_FALSE(FileExists(root.Path() + "stopped-" + std::to_string(foreign) + ".txt"));
     ::kill(static_cast<pid_t>(foreign), SIGTERM);
-    EXPECT_TRUE(PumpUntil([&] { return FileExists(root.Path() + "stopped-" + std::to_string(foreign) + ".txt"); }, 10000));
+    EXPECT_TRUE(
+        PumpUntil([&] { return FileExists(root.Path() + "stopped-" + std::to_string(foreign) + ".txt"); }, 10000));
 }
 
 } // namespace

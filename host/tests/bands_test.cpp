@@ -41,11 +41,11 @@ TEST(BandAgent, ReadsEveryBandWithAFileAndLoadsItAtOnce)
     EXPECT_NE(0u, quote->Handle);
     EXPECT_NE(nullptr, quote->BandCreate);
     EXPECT_NE(nullptr, quote->ImportParam);
-    EXPECT_EQ(nullptr, quote->BandRemove);   // not exported: no stub
+    EXPECT_EQ(nullptr, quote->BandRemove); // not exported: no stub
     EXPECT_EQ(nullptr, quote->ExportParam);
 
     TBandControl* clock = agent.GetBand(1);
-    EXPECT_EQ("Clock", clock->Description);  // the section name
+    EXPECT_EQ("Clock", clock->Description); // the section name
     EXPECT_EQ(quote->Handle, clock->Handle); // one image, counted twice
 
     for (const char* name : {"Missing", "Outside"}) {
@@ -70,7 +70,7 @@ TEST(BandAgent, MissingListGivesNoBands)
     plat::test::TempAppRoot root;
     TBandAgent agent(root.Path());
     EXPECT_EQ(0, agent.GetBandCount());
-    agent.SetFolder("");   // ignored
+    agent.SetFolder(""); // ignored
     EXPECT_EQ(root.Path(), agent.Folder());
 }
 

@@ -37,7 +37,9 @@ TEST_F(CatalogueTest, SectionsBecomeEntriesInFileOrder)
                    "[My.LibInfo.Second]\nClassName=TBoard\nChildName=Board 2\nFileName=board2.dll\n"
                    "[libinfo.Lower]\nClassName=TLower\nChildName=y\nFileName=y.dll\n"
                    "[LibInfo.NoFile]\nClassName=TNoFile\nChildName=z\n"
-                   "[LibInfo.Long]\nClassName=T" + std::string(127, 'x') + "\nChildName=w\nFileName=w.dll\n"
+                   "[LibInfo.Long]\nClassName=T" +
+                   std::string(127, 'x') +
+                   "\nChildName=w\nFileName=w.dll\n"
                    "[LibInfo.Ticket]\nClassName=TTicket\nChildName=Ticket\nFileName=ticket.dll\n");
     TChildFormLib catalogue(Folder());
     // "LibInfo." anywhere in the name counts, in that letter case only; a section without a file
@@ -63,9 +65,10 @@ TEST_F(CatalogueTest, SectionsBecomeEntriesInFileOrder)
 
 TEST_F(CatalogueTest, CategoriesTakeTheirDefaults)
 {
-    WriteCatalogue("", "[Quote]\nName=Quotes\nFullName=All quotes\nDescription=Boards\n"
-                       "[Order]\nName=Orders\n"
-                       "[Bare]\n");
+    WriteCatalogue("",
+                   "[Quote]\nName=Quotes\nFullName=All quotes\nDescription=Boards\n"
+                   "[Order]\nName=Orders\n"
+                   "[Bare]\n");
     TChildFormLib catalogue(Folder());
     ASSERT_EQ(catalogue.GetCategoryCount(), 3);
     struct Expect {
@@ -96,7 +99,7 @@ TEST_F(CatalogueTest, BindingPutsStubsInTheGapsAndInitializesOncePerLoad)
     WriteCatalogue("[LibInfo.A]\nClassName=TPartial\nChildName=Partial\nFileName=Module_InitExec.dll\n");
     TChildFormLib catalogue(Folder());
     TLibInfo* entry = catalogue.GetLibrary(0);
-    EXPECT_EQ(entry->Handle, HMODULE(0));   // nothing loaded by reading
+    EXPECT_EQ(entry->Handle, HMODULE(0)); // nothing loaded by reading
 
     ASSERT_EQ(catalogue.FindLibrary("TPartial"), entry);
     EXPECT_NE(entry->Handle, HMODULE(0));
@@ -115,13 +118,13 @@ TEST_F(CatalogueTest, BindingPutsStubsInTheGapsAndInitializesOncePerLoad)
     LibraryControl module(root.Path() + "ChildForms/module_initexec.so");
     auto initialized = module.Get<int (*)()>("ModuleInitializeCount");
     EXPECT_EQ(initialized(), 1);
-    catalogue.FindLibrary("TPartial");   // bound already: no second Initialize
+    catalogue.FindLibrary("TPartial"); // bound already: no second Initialize
     EXPECT_EQ(initialized(), 1);
 
     TChildFormLib::UnbindLibrary(entry);
     EXPECT_EQ(entry->Handle, HMODULE(0));
     EXPECT_EQ(entry->Available, 0u);
-    EXPECT_EQ(entry->Functions.ChildCreate, nullptr);   // null, not a stub
+    EXPECT_EQ(entry->Functions.ChildCreate, nullptr); // null, not a stub
     TChildFormLib::BindLibrary(entry);
     EXPECT_EQ(initialized(), 2);
     EXPECT_EQ(entry->Available, 0x3u);
@@ -132,7 +135,9 @@ TEST_F(CatalogueTest, LibraryNamesStayInsideTheCatalogueFolder)
     root.InstallTestLibrary("module_initexec.so", "outside.so");
     root.InstallTestLibrary("module_initexec.so", "ChildForms/sub/inside.so");
     WriteCatalogue("[LibInfo.Up]\nClassName=TUp\nChildName=u\nFileName=..\\outside.dll\n"
-                   "[LibInfo.Abs]\nClassName=TAbs\nChildName=a\nFileName=" + root.Path() + "outside.so\n"
+                   "[LibInfo.Abs]\nClassName=TAbs\nChildName=a\nFileName=" +
+                   root.Path() +
+                   "outside.so\n"
                    "[LibInfo.Sub]\nClassName=TSub\nChildName=s\nFileName=sub\\inside.dll\n");
     TChildFormLib catalogue(Folder());
     EXPECT_EQ(catalogue.FindLibrary("TUp")->Handle, HMODULE(0));
@@ -182,15 +187,15 @@ TEST_F(CatalogueTest, LibraryViewerListsBindsAndFreesEntries)
     EXPECT_EQ(viewer->LabelClassName->text(), "TA");
     TLibInfo* entry = ChildFormLib()->GetLibrary(0);
 
-    viewer->Button3->click();   // Load Library
+    viewer->Button3->click(); // Load Library
     EXPECT_NE(entry->Handle, HMODULE(0));
-    viewer->Button2->click();   // Free Library
+    viewer->Button2->click(); // Free Library
     EXPECT_EQ(entry->Handle, HMODULE(0));
 
     viewer->ListBox1->setCurrentRow(1);
     EXPECT_EQ(viewer->LabelChildName->text(), "Beta");
     viewer->ListBox1->clearSelection();
-    viewer->Button3->click();   // nothing selected: nothing happens
+    viewer->Button3->click(); // nothing selected: nothing happens
     EXPECT_EQ(ChildFormLib()->GetLibrary(1)->Handle, HMODULE(0));
     EXPECT_EQ(ChildFormLib()->GetLibrary(0)->Handle, HMODULE(0));
 }

@@ -124,7 +124,7 @@ TEST_F(ControllerTest, AbortStartClosesAtTheNextContinuation)
     ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return Application->Terminated(); }));
     EXPECT_TRUE(controller->Closing);
-    EXPECT_EQ(boxes.Count(), 0);   // no close question
+    EXPECT_EQ(boxes.Count(), 0); // no close question
     Application->ClearTerminated();
 }
 
@@ -134,7 +134,7 @@ TEST_F(ControllerTest, CloseIsRefusedWhileStartingAndAskedWhenWaiting)
     boxes.Clear();
     Application->ClearTerminated();
     ::SendMessage(controller->Handle(), WM_CLOSE, 0, 0);
-    EXPECT_FALSE(Application->Terminated());   // state 0
+    EXPECT_FALSE(Application->Terminated()); // state 0
     ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
     boxes.AnswerNext({IDNO});
@@ -142,7 +142,7 @@ TEST_F(ControllerTest, CloseIsRefusedWhileStartingAndAskedWhenWaiting)
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_FALSE(Application->Terminated());
     EXPECT_FALSE(controller->Closing);
-    ::SendMessage(controller->Handle(), WM_CLOSE, 0, 1);   // lParam 1: no question
+    ::SendMessage(controller->Handle(), WM_CLOSE, 0, 1); // lParam 1: no question
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(Application->Terminated());
     EXPECT_TRUE(controller->Closing);
@@ -164,7 +164,7 @@ TEST_F(ControllerTest, LinkStateTextsFromTheLinksThreadsReachTheStatusLine)
     const std::string orderText = LangText(33106) + LangText(32198) + "idle";
     EXPECT_TRUE(PumpUntil([&] { return controller->LabelStatus()->Text() == orderText; }));
     EXPECT_TRUE(trace.Contains("<DeskHost><ActionState><StateType=0><idle>"));
-    EXPECT_FALSE(LangText(33699).empty());   // the texts come from the language library
+    EXPECT_FALSE(LangText(33699).empty()); // the texts come from the language library
 }
 
 // One root at a time: the logo is copied from the build's own root.
@@ -197,7 +197,7 @@ TEST(ControllerStatusWindow, FollowsTheLogoAndThePlacement)
         const TRect work = Screen->WorkAreaRect();
         const TPoint at = ControllerPosition(c.pos, work.Right, work.Bottom, c.width, c.height);
         EXPECT_EQ(controller->pos(), QPoint(at.X, at.Y));
-        EXPECT_TRUE(controller->isVisible());   // the status texts showed it
+        EXPECT_TRUE(controller->isVisible()); // the status texts showed it
     }
 }
 
@@ -208,7 +208,7 @@ TEST(ControllerPlacement, PositionTable)
         TPoint at;
     };
     // A 1280 x 1024 work area and a 313 x 126 window.
-    const Case cases[] = {{2, {0, 0}}, {3, {967, 0}}, {4, {0, 898}}, {5, {967, 898}},
+    const Case cases[] = {{2, {0, 0}},     {3, {967, 0}},   {4, {0, 898}},  {5, {967, 898}},
                           {1, {483, 449}}, {6, {483, 449}}, {0, {483, 449}}};
     for (const Case& c : cases)
         EXPECT_EQ(ControllerPosition(c.pos, 1280, 1024, 313, 126), c.at) << c.pos;
@@ -233,12 +233,12 @@ TEST_F(ControllerTest, StatusCountdownHidesAndAsksWhileFramesAreSlow)
     controller->ShowStatus("opening");
     ASSERT_TRUE(controller->isVisible());
     EXPECT_EQ(controller->StatusCountdown, 30);
-    controller->SetProcessStatus(4);   // frames are opening and never report
+    controller->SetProcessStatus(4); // frames are opening and never report
     boxes.AnswerNext({IDYES, IDNO});
     clock.Advance(30000, 1000);
     EXPECT_FALSE(controller->isVisible());
     EXPECT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(controller->StatusCountdown, 30);   // Yes: asked again in 30 seconds
+    EXPECT_EQ(controller->StatusCountdown, 30); // Yes: asked again in 30 seconds
     clock.Advance(30000, 1000);
     EXPECT_EQ(boxes.Count(), 2);
     EXPECT_EQ(controller->ProcessStatus(), 3);
@@ -265,11 +265,12 @@ TEST_F(ControllerTest, AuthorizationBitsShowTheTrayItems)
 TEST_F(ControllerTest, HostSettingsAndGroupColours)
 {
     root.Write("System/System.ini", "[System]\nSpeedMode=7\n");
-    root.Write("Config/DeskHost.ini", "[System]\nBlockErrorMessage=0\nStranger=1\n[RegistrySetup]\nLastUpdateVersion=12\n");
+    root.Write("Config/DeskHost.ini",
+               "[System]\nBlockErrorMessage=0\nStranger=1\n[RegistrySetup]\nLastUpdateVersion=12\n");
     root.Write("System/SystemColor.ini", "[ViewSelection]\nGroupCount=2\nGroupItem00=255\nGroupItem01=$FF00\n");
     {
         ControllerScope controller;
-        EXPECT_EQ(controller->SpeedMode, 7);   // from System.ini
+        EXPECT_EQ(controller->SpeedMode, 7); // from System.ini
         EXPECT_FALSE(controller->BlockErrorMessage);
         EXPECT_FALSE(controller->BlockErrorMsg->isChecked());
         EXPECT_EQ(controller->LastUpdateVersion, 12);
@@ -362,7 +363,7 @@ TEST_F(ControllerTest, CatalogueIsReadAtStartWithoutLoadingAnyModule)
 TEST(ControllerMissingLinks, ReportedInABoxAndTheProgramEnds)
 {
     struct Case {
-        const char* quoteStub;   // null: no PriceLink at all
+        const char* quoteStub; // null: no PriceLink at all
         const char* expected;
     };
     for (const Case& c : {Case{nullptr, "PriceLink (CommonLib/PriceLink.so) could not be loaded"},

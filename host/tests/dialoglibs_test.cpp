@@ -50,13 +50,13 @@ TEST_F(DialogBox, ListedDialogsWithASectionAndAFileBecomeLoadedEntries)
 
     TDialog* finder = box.FindDialog("CodeFinder");
     ASSERT_NE(nullptr, finder);
-    EXPECT_EQ(3u, finder->Flags);   // loaded, Initialize called
+    EXPECT_EQ(3u, finder->Flags); // loaded, Initialize called
     auto initialized = reinterpret_cast<int (*)()>(GetProcAddress(finder->Handle, "SvcDialogInitialized"));
     ASSERT_NE(nullptr, initialized);
     EXPECT_EQ(1, initialized());
 
     TDialog* board = box.FindDialog("SymbolBoard");
-    EXPECT_EQ(1u, board->Flags);    // no Initialize
+    EXPECT_EQ(1u, board->Flags); // no Initialize
     EXPECT_NE(nullptr, board->SymbolBoard);
     for (const char* name : {"NoLibrary", "Outside"}) {
         EXPECT_EQ(0u, box.FindDialog(name)->Flags) << name;
@@ -66,8 +66,9 @@ TEST_F(DialogBox, ListedDialogsWithASectionAndAFileBecomeLoadedEntries)
 
 TEST_F(DialogBox, RequestsReachTheLibraryWithACopyOfTheKeyRecord)
 {
-    Root.Write("Dialogs/Dialogs.ini", "[Dialogs]\nCodeFinder=\nSymbolBoard=\n"
-                                      "[CodeFinder]\nFileName=svc_dialoglib.so\n[SymbolBoard]\nFileName=svc_dialoglib.so\n");
+    Root.Write("Dialogs/Dialogs.ini",
+               "[Dialogs]\nCodeFinder=\nSymbolBoard=\n"
+               "[CodeFinder]\nFileName=svc_dialoglib.so\n[SymbolBoard]\nFileName=svc_dialoglib.so\n");
     TDialogBox box(Folder);
     ASSERT_EQ(2, box.Count());
     auto seen = reinterpret_cast<void (*)(std::uintptr_t*, int*, const void**, std::uintptr_t*, std::intptr_t*)>(
@@ -84,7 +85,7 @@ TEST_F(DialogBox, RequestsReachTheLibraryWithACopyOfTheKeyRecord)
     seen(&control, &keyByte, &keyAddress, &first, &second);
     EXPECT_EQ(42u, control);
     EXPECT_EQ(0x70, keyByte);
-    EXPECT_NE(static_cast<const void*>(key), keyAddress);   // the host's copy
+    EXPECT_NE(static_cast<const void*>(key), keyAddress); // the host's copy
     EXPECT_EQ(7u, first);
     EXPECT_EQ(9, second);
 

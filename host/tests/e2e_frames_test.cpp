@@ -44,11 +44,12 @@ protected:
             GTEST_SKIP() << "xvfb-run is not installed";
         const char* buildRoot = std::getenv("VANTORO_APP_ROOT");
         ASSERT_NE(buildRoot, nullptr);
-        const std::string build = buildRoot;   // the fixture's root replaces the variable
+        const std::string build = buildRoot; // the fixture's root replaces the variable
         const char* program = std::getenv("VANTORO_DESKHOST");
         deskHost = program ? program : IncludeTrailingPathDelimiter(build) + "DeskHost";
         ASSERT_TRUE(FileExists(deskHost)) << deskHost;
-        shot = std::filesystem::path(ExcludeTrailingPathDelimiter(build)).parent_path().string() + "/tests/frames-e2e.png";
+        shot =
+            std::filesystem::path(ExcludeTrailingPathDelimiter(build)).parent_path().string() + "/tests/frames-e2e.png";
         root = std::make_unique<hosttest::HostRoot>();
 
         for (const char* part : {"System", "Language", "CommonLib/TongueBox.so", "CommonLib/DeskApi.so"})
@@ -64,13 +65,13 @@ protected:
         std::filesystem::permissions(root->Path() + "DeskHost", std::filesystem::perms::owner_exec,
                                      std::filesystem::perm_options::add);
         root->Write("ChildForms/ChildForms.ini",
-                   "[LibInfo.A]\nClassName=TFormSampleA\nChildName=Sample A\nFileName=framesamplea.so\n");
+                    "[LibInfo.A]\nClassName=TFormSampleA\nChildName=Sample A\nFileName=framesamplea.so\n");
         root->Write("MultiFrame/ViewsGroup.ini", "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n");
         root->Write("MultiFrame/Palvenor/0.ini",
-                   "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=1024\n"
-                   "[Children.Property]\nBorderStyle=2\n"
-                   "[FormSampleA_1]\nClassName=TFormSampleA\nLeft=20\nTop=20\nWidth=420\nHeight=260\nParam=" +
-                       Hex("hello") + "\n");
+                    "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=1024\n"
+                    "[Children.Property]\nBorderStyle=2\n"
+                    "[FormSampleA_1]\nClassName=TFormSampleA\nLeft=20\nTop=20\nWidth=420\nHeight=260\nParam=" +
+                        Hex("hello") + "\n");
     }
 
     void TearDown() override

@@ -64,8 +64,8 @@ inline std::string TestLibs()
 inline std::string ViewFile(int version, const std::string& children, int clientWidth = 800, int clientHeight = 600)
 {
     return "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=" + std::to_string(version) +
-           "\nClientWidth=" + std::to_string(clientWidth) + "\nClientHeight=" + std::to_string(clientHeight) +
-           "\n[Children.Property]\nPattern=0\nBorderStyle=2\n" + children;
+        "\nClientWidth=" + std::to_string(clientWidth) + "\nClientHeight=" + std::to_string(clientHeight) +
+        "\n[Children.Property]\nPattern=0\nBorderStyle=2\n" + children;
 }
 
 // A child section: class, rectangle and the state text as its param stream.
@@ -79,8 +79,8 @@ inline std::string Child(const std::string& section, const std::string& classNam
         hex.push_back(digits[c & 15]);
     }
     std::string text = "[" + section + "]\nClassName=" + className + "\nLeft=" + std::to_string(left) +
-                       "\nTop=" + std::to_string(top) + "\nWidth=" + std::to_string(width) +
-                       "\nHeight=" + std::to_string(height) + "\n";
+        "\nTop=" + std::to_string(top) + "\nWidth=" + std::to_string(width) + "\nHeight=" + std::to_string(height) +
+        "\n";
     if (!hex.empty())
         text += "Param=" + hex + "\n";
     return text;
@@ -140,7 +140,10 @@ protected:
         return reinterpret_cast<F>(address);
     }
     TLibInfo* Entry(const char* cls) { return catalogue->FindLibrary(cls); }
-    int Count(const char* cls, const char* entry) { return Call<int (*)(const char*)>(Entry(cls), "SampleCount")(entry); }
+    int Count(const char* cls, const char* entry)
+    {
+        return Call<int (*)(const char*)>(Entry(cls), "SampleCount")(entry);
+    }
     int WindowCount(const char* cls, TForm* form, const char* entry)
     {
         return Call<int (*)(TForm*, const char*)>(Entry(cls), "SampleWindowCount")(form, entry);

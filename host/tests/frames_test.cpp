@@ -36,9 +36,10 @@ protected:
         FrameTest::SetUp();
         root.Write("MultiFrame/Palvenor/MultiView.ini", "[View1]\n[View2]\n");
         root.Write("MultiFrame/Palvenor/View1.ini",
-                   ViewFile(1, Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
-                                   Child("B1", "TFormSampleB", "b1", 400, 0, 400, 300) +
-                                   Child("A9", "TFormSampleA", "a9", 0, 300, 400, 300)));
+                   ViewFile(1,
+                            Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
+                                Child("B1", "TFormSampleB", "b1", 400, 0, 400, 300) +
+                                Child("A9", "TFormSampleA", "a9", 0, 300, 400, 300)));
         root.Write("MultiFrame/Palvenor/View2.ini", ViewFile(1, Child("A2", "TFormSampleA", "a2")));
     }
 
@@ -59,14 +60,15 @@ TEST_F(FrameFormTest, NamesAndDefaultGroups)
     EXPECT_EQ(first->FrameName(), "Vantoro");
     EXPECT_EQ(first->DefaultGroupName(), "Palvenor");
 
-    root.Write("MultiFrame/Vantoro_3.ini", "[System]\nMultiView=Night\nBandCount=3\n[BandItem00]\nName=Menu\n"
-                                           "Params=0A0B\n[BandItem02]\nName=Clock\nVisible=0\n");
+    root.Write("MultiFrame/Vantoro_3.ini",
+               "[System]\nMultiView=Night\nBandCount=3\n[BandItem00]\nName=Menu\n"
+               "Params=0A0B\n[BandItem02]\nName=Clock\nVisible=0\n");
     TVantoro* second = OpenFrame("Vantoro_3");
     EXPECT_EQ(second->Name(), "Vantoro_1");
-    EXPECT_EQ(second->FrameName(), "Vantoro_1");          // a numbered name follows the component name
+    EXPECT_EQ(second->FrameName(), "Vantoro_1"); // a numbered name follows the component name
     EXPECT_EQ(second->DefaultGroupName(), "Palvenor");
-    EXPECT_EQ(second->MultiView->GetName(), "Night");     // read under the name it was given
-    ASSERT_EQ(second->Bands().size(), 2u);                // positions 0 and 2
+    EXPECT_EQ(second->MultiView->GetName(), "Night"); // read under the name it was given
+    ASSERT_EQ(second->Bands().size(), 2u); // positions 0 and 2
     EXPECT_EQ(second->Bands()[0]->BandItemName, "BandItem00");
     EXPECT_EQ(second->Bands()[0]->Params.Size(), 2);
     EXPECT_FALSE(second->Bands()[1]->Visible);
@@ -76,14 +78,15 @@ TEST_F(FrameFormTest, NamesAndDefaultGroups)
     TVantoro* third = OpenFrame("Vantoro_Trading");
     EXPECT_EQ(third->FrameName(), "Vantoro_Trading");
     EXPECT_EQ(third->DefaultGroupName(), "Trading");
-    EXPECT_EQ(third->MultiView->GetName(), "Trading");    // no frame file: the default group
+    EXPECT_EQ(third->MultiView->GetName(), "Trading"); // no frame file: the default group
     EXPECT_EQ(third->CurrentView->Folder(), root.Path() + "MultiFrame/Default");
 }
 
 TEST_F(FrameFormTest, FrameFileWrittenWithGroupAndBandsOrDeletedWithoutGroup)
 {
     TVantoro* frame = OpenFrame();
-    root.Write("MultiFrame/Vantoro.ini", "[System]\nBandCount=1\n[BandItem00]\nName=Menu\nBandItemName=Main\nParams=FF\n");
+    root.Write("MultiFrame/Vantoro.ini",
+               "[System]\nBandCount=1\n[BandItem00]\nName=Menu\nBandItemName=Main\nParams=FF\n");
     frame->ReloadFrameFile();
     frame->SaveFrameFile();
     TMemIniFile ini(root.Path() + "MultiFrame/Vantoro.ini");
@@ -106,7 +109,7 @@ TEST_F(FrameFormTest, ModuleMenuFollowsTheCatalogueAndItsCategories)
     ASSERT_NE(items[0]->menu(), nullptr);
     EXPECT_EQ(items[0]->text(), "Quotes");
     EXPECT_EQ(items[0]->menu()->actions().at(0)->text(), "Sample A");
-    EXPECT_EQ(items[1]->text(), "Sample B");   // no category: at the root
+    EXPECT_EQ(items[1]->text(), "Sample B"); // no category: at the root
 }
 
 TEST_F(FrameFormTest, CloseAsksTheHostAndFollowsItsAnswer)
@@ -132,10 +135,10 @@ TEST_F(FrameFormTest, WhatClosingLeavesOfTheFrameFile)
         bool lastFrameYes;
         bool kept;
     } cases[] = {
-        {"Vantoro", true, false, false},           // the user closed it while others remain
-        {"Vantoro_Trading", true, false, true},    // a text suffix keeps its file
-        {"Vantoro", true, true, true},             // the last frame with the user's yes
-        {"Vantoro", false, false, true},           // the host ends: frames keep their files
+        {"Vantoro", true, false, false}, // the user closed it while others remain
+        {"Vantoro_Trading", true, false, true}, // a text suffix keeps its file
+        {"Vantoro", true, true, true}, // the last frame with the user's yes
+        {"Vantoro", false, false, true}, // the host ends: frames keep their files
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.lastFrameYes ? " last" : "") + (c.closeRequested ? " closed" : ""));
@@ -162,7 +165,7 @@ TEST_F(FrameFormTest, HotKeysAndShortCuts)
         return it == table.end() ? -1 : it->second;
     };
     TVantoro* frame = OpenFrame();
-    frame->SelectViewByName("View2");   // a single live child
+    frame->SelectViewByName("View2"); // a single live child
     TForm* only = WindowOf(frame, "A2");
     Activate(frame, only);
     struct Case {
@@ -197,7 +200,7 @@ TEST_F(FrameFormTest, HotKeysAndShortCuts)
     EXPECT_FALSE(frame->HandleFrameHotkey(&f1));
     frame->ToggleZoom();
     EXPECT_TRUE(frame->HandleFrameHotkey(&f1));
-    EXPECT_NE(frame->ActiveChild(), WindowOf(frame, "B1"));   // the next child came forward
+    EXPECT_NE(frame->ActiveChild(), WindowOf(frame, "B1")); // the next child came forward
 }
 
 TEST_F(FrameFormTest, ChildStatusZoomAndMark)
@@ -217,7 +220,7 @@ TEST_F(FrameFormTest, ChildStatusZoomAndMark)
     EXPECT_EQ(ChildWindowBounds(b), frame->ClientArea());
     EXPECT_EQ(::SendMessage(frame->Handle(), FM_CHILDSTATUS, reinterpret_cast<WPARAM>(b), 0), 0x10000);
     EXPECT_EQ(::SendMessage(frame->Handle(), FM_CHILDSTATUS, reinterpret_cast<WPARAM>(a), 0), 0);
-    ::SendMessage(frame->Handle(), FM_ACTIVATECHILD, reinterpret_cast<WPARAM>(a), 0);   // ignored while zoomed
+    ::SendMessage(frame->Handle(), FM_ACTIVATECHILD, reinterpret_cast<WPARAM>(a), 0); // ignored while zoomed
     EXPECT_EQ(frame->FindActiveChild(), b);
     ::SendMessage(frame->Handle(), FM_ZOOMCHILD, 0, 0);
     EXPECT_FALSE(frame->Zoomed());
@@ -228,7 +231,7 @@ TEST_F(FrameFormTest, ChildStatusZoomAndMark)
     // A border colour of -1: no mark.
     params->ActiveMDIChildBorderColor = -1;
     Activate(frame, b);
-    EXPECT_EQ(frame->ActiveMark(), ActiveFrameMark(ChildWindowBounds(a), 2));   // not moved to b
+    EXPECT_EQ(frame->ActiveMark(), ActiveFrameMark(ChildWindowBounds(a), 2)); // not moved to b
 }
 
 TEST(FrameMarkTest, Corners)
@@ -237,7 +240,7 @@ TEST(FrameMarkTest, Corners)
         int w;
         TRect expected;
     } cases[] = {
-        {0, Rect(11, 21, 102, 202)},   // zero width: from L+1, T+1 to R+2, B+2
+        {0, Rect(11, 21, 102, 202)}, // zero width: from L+1, T+1 to R+2, B+2
         {2, Rect(11, 21, 103, 203)},
         {5, Rect(9, 19, 104, 204)},
     };
@@ -283,7 +286,7 @@ TEST_F(FrameFormTest, MessagesFromHostAndModules)
     ::SendMessage(frame->Handle(), FM_SENDTOCLASS, reinterpret_cast<WPARAM>(a1), 7);
     EXPECT_EQ(notices[a1], 1);
     EXPECT_EQ(notices[a9], 1);
-    EXPECT_EQ(notices[b1], 1);   // TFormSampleB derives from TFormSampleA
+    EXPECT_EQ(notices[b1], 1); // TFormSampleB derives from TFormSampleA
     ::SendMessage(frame->Handle(), FM_SENDTOCLASS, reinterpret_cast<WPARAM>(b1), 7);
     EXPECT_EQ(notices[a1], 1);
     EXPECT_EQ(notices[b1], 2);
@@ -309,7 +312,9 @@ TEST_F(FrameFormTest, MessagesFromHostAndModules)
     EXPECT_EQ(frame->LiveChildren().size(), 1u);
     EXPECT_EQ(WindowOf(frame, "A1"), nullptr);
     EXPECT_EQ(WindowOf(frame, "B1"), b1);
-    EXPECT_EQ(::SendMessage(frame->Handle(), FM_SELECTVIEW, 0, reinterpret_cast<LPARAM>(frame->MultiView->FindItem("View2"))), 1);
+    EXPECT_EQ(
+        ::SendMessage(frame->Handle(), FM_SELECTVIEW, 0, reinterpret_cast<LPARAM>(frame->MultiView->FindItem("View2"))),
+        1);
     EXPECT_EQ(frame->CurrentView->FileName(), "View2.ini");
 }
 
@@ -364,10 +369,7 @@ protected:
         FrameFormTest::TearDown();
     }
 
-    static void CodeFinder(HWND window, void* key)
-    {
-        found.push_back({window, static_cast<TWMKey*>(key)->CharCode});
-    }
+    static void CodeFinder(HWND window, void* key) { found.push_back({window, static_cast<TWMKey*>(key)->CharCode}); }
 
     static inline std::vector<std::pair<HWND, WORD>> found;
     TVantoro* frame = nullptr;
@@ -413,14 +415,14 @@ TEST_F(InputHookTest, BothBytesOfABig5CharacterReachTheSearch)
 {
     activeFrame = frame;
     Activate(frame, WindowOf(frame, "A2"));
-    InputMessageHook(WM_KEYDOWN, VK_F9, 0);   // not consumed: the module handles no F9 here
+    InputMessageHook(WM_KEYDOWN, VK_F9, 0); // not consumed: the module handles no F9 here
     EXPECT_TRUE(InputMessageHook(WM_CHAR, 0xA4, 0));
-    activeFrame = nullptr;                     // the dialog took the activation
+    activeFrame = nullptr; // the dialog took the activation
     EXPECT_TRUE(InputMessageHook(WM_CHAR, 0x40, 0));
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].first, WindowOf(frame, "A2")->Handle());
     EXPECT_EQ(found[1].second, 0x40);
-    EXPECT_FALSE(InputMessageHook(WM_CHAR, 'x', 0));   // no frame is remembered after a single byte
+    EXPECT_FALSE(InputMessageHook(WM_CHAR, 'x', 0)); // no frame is remembered after a single byte
 }
 
 TEST_F(InputHookTest, ExceptionsAreReportedByKind)
@@ -433,7 +435,7 @@ TEST_F(InputHookTest, ExceptionsAreReportedByKind)
         return true;
     });
     HandleHostException(frame, Exception("quiet"));
-    EXPECT_EQ(boxes.Count(), 0);                       // blocked, but still traced
+    EXPECT_EQ(boxes.Count(), 0); // blocked, but still traced
     EXPECT_TRUE(debug.Contains("<DeskHost><上午 09:30:00><"));
     EXPECT_TRUE(debug.Contains("quiet"));
     block = false;
@@ -476,7 +478,7 @@ TEST(ViewChangingTest, BoxWidensToTheTextAndDoesNotShrinkWhileItFits)
     EXPECT_GT(wideWidth, 300);
     ShowViewChanging(&frame, std::string(60, 'W'));
     EXPECT_EQ(box->width(), wideWidth);
-    ShowViewChanging(&frame, "tiny");   // narrower than the box's least width: back to 300
+    ShowViewChanging(&frame, "tiny"); // narrower than the box's least width: back to 300
     EXPECT_EQ(box->width(), 300);
     HideViewChanging();
     EXPECT_FALSE(box->isVisible());
@@ -497,7 +499,7 @@ TEST(SpeederTest, ChoosingAModeStoresIt)
 {
     std::int32_t mode = 0;
     const std::uint32_t before = ProcessPriorityClass();
-    SetSpeedMode(7);   // no such mode: nothing changes
+    SetSpeedMode(7); // no such mode: nothing changes
     EXPECT_EQ(ProcessPriorityClass(), before);
     FormSpeeder = CreateForm<TFormSpeeder>(nullptr);
     QPointer<TFormSpeeder> dialog(FormSpeeder);

@@ -41,7 +41,7 @@ protected:
                    "[LibInfo.A]\nClassName=TFormSampleA\nChildName=Sample A\nFileName=framesamplea.so\n");
         controller = std::make_unique<ControllerScope>();
         ASSERT_TRUE((*controller)->StartError().empty()) << (*controller)->StartError();
-        boxes.Clear();   // the stand-in root has no tray menu file
+        boxes.Clear(); // the stand-in root has no tray menu file
         frames = dynamic_cast<TFramesList*>((*controller)->Frames());
         ASSERT_NE(frames, nullptr);
         (*controller)->SystemParam().WorkArea = Rect(0, 0, 1280, 984);
@@ -83,9 +83,9 @@ TEST_F(FramesListTest, FramesFromFrameInfoScaledToTheWorkArea)
     ASSERT_EQ(frames->Count(), 2);
     EXPECT_EQ(Controller()->PendingFrames, 2);
     TVantoro* first = frames->FrameAt(0);
-    EXPECT_EQ(first->BoundsRect(), Bounds(640, 492, 960, 946));   // 1000 * 984 / 1040, cut
+    EXPECT_EQ(first->BoundsRect(), Bounds(640, 492, 960, 946)); // 1000 * 984 / 1040, cut
     EXPECT_FALSE(first->ShowBand());
-    EXPECT_EQ(frames->ViewSetName(first), "Vantoro");       // the section's name
+    EXPECT_EQ(frames->ViewSetName(first), "Vantoro"); // the section's name
     EXPECT_EQ(frames->ViewSetName(frames->FrameAt(1)), "Vantoro_Night");
     EXPECT_EQ(frames->FrameAt(1)->DefaultGroupName(), "Night");
 }
@@ -150,7 +150,7 @@ TEST_F(FramesListTest, EmptyNameOpensTheDefaultOrNothing)
     frames->CreateMultiViewClick();
     ASSERT_EQ(frames->Count(), 1);
     EXPECT_EQ(frames->FrameAt(0)->FrameName(), "Vantoro");
-    EXPECT_EQ(Controller()->PendingFrames, 0);   // not a start-up frame
+    EXPECT_EQ(Controller()->PendingFrames, 0); // not a start-up frame
 }
 
 TEST_F(FramesListTest, ReloadKeepsListedFramesAndDropsTheRest)
@@ -165,7 +165,7 @@ TEST_F(FramesListTest, ReloadKeepsListedFramesAndDropsTheRest)
     root.Write("MultiFrame/FrameInfo.ini",
                "[Vantoro]\nClassName=TVantoro\nMultiViewName=Vantoro_Keep\n"
                "[Vantoro_9]\nClassName=TVantoro\nMultiViewName=Vantoro_New\n");
-    ::SendMessage(Controller()->Handle(), 0x8414, 0, 0);   // as the host's reload request does
+    ::SendMessage(Controller()->Handle(), 0x8414, 0, 0); // as the host's reload request does
     frames->ReloadFrames();
     plat::test::PumpEvents();
     ASSERT_EQ(frames->Count(), 2);
@@ -192,12 +192,12 @@ TEST_F(FramesListTest, ClosingOneOfTwoFramesAsksNothingAndTheLastAsks)
     ASSERT_TRUE(PumpUntil([&] { return boxes.Count() == 1; }));
     plat::test::PumpEvents();
     EXPECT_EQ(frames->Count(), 1);
-    EXPECT_FALSE(second->CloseRequested());   // refused: the frame was told
+    EXPECT_FALSE(second->CloseRequested()); // refused: the frame was told
 
     boxes.AnswerNext({IDYES});
     second->Close();
     ASSERT_TRUE(PumpUntil([&] { return frames->Count() == 0; }));
-    EXPECT_EQ(boxes.Count(), 2);              // no second question from the controller
+    EXPECT_EQ(boxes.Count(), 2); // no second question from the controller
     EXPECT_TRUE(Controller()->Closing);
     EXPECT_TRUE(Application->Terminated());
     TMemIniFile ini(FrameInfo());
@@ -212,7 +212,7 @@ TEST_F(FramesListTest, AnOpenDialogRefusesTheCloseAndComesForward)
     QDialog dialog;
     dialog.show();
     frames->CloseFrameRequest(frames->FrameAt(0));
-    EXPECT_EQ(boxes.Count(), 1);   // the warning, no question
+    EXPECT_EQ(boxes.Count(), 1); // the warning, no question
     EXPECT_EQ(frames->Count(), 1);
     EXPECT_FALSE(frames->FrameAt(0)->CloseRequested());
     EXPECT_FALSE(Controller()->Closing);
@@ -250,7 +250,7 @@ TEST_F(FramesListTest, PopupViewsAreSavedAndOpenedAgain)
         ASSERT_TRUE(runner->RunLibrary(nullptr, &lines));
     };
     run("CL_FILE=ChildForms/framesamplea.so");
-    run("CL_FILE=ChildForms/framesamplea.so\nCL_PRODUCTID=77");   // launched for a product: not kept
+    run("CL_FILE=ChildForms/framesamplea.so\nCL_PRODUCTID=77"); // launched for a product: not kept
     TComponentWatch* owner = runner->PopupOwner();
     ASSERT_EQ(owner->ComponentCount(), 2);
     auto* popup = dynamic_cast<TForm*>(owner->Components(0));
@@ -271,14 +271,14 @@ TEST_F(FramesListTest, PopupViewsAreSavedAndOpenedAgain)
 
     while (owner->ComponentCount() > 0)
         owner->Components(0)->Free();
-    root.Write("MultiFrame/PopupViews.ini", root.Read("MultiFrame/PopupViews.ini") +
-                                                "[Narrow]\nFileName=ChildForms/framesamplea.so\nLeft=5\n");
+    root.Write("MultiFrame/PopupViews.ini",
+               root.Read("MultiFrame/PopupViews.ini") + "[Narrow]\nFileName=ChildForms/framesamplea.so\nLeft=5\n");
     frames->OpenPopupViews();
     ASSERT_EQ(owner->ComponentCount(), 2);
     auto* again = dynamic_cast<TForm*>(owner->Components(0));
     EXPECT_EQ(std::string(sample.Get<const char* (*)(TForm*)>("SampleState")(again)), "kept");
     EXPECT_EQ(again->BoundsRect(), Bounds(30, 40, 350, 250));
-    EXPECT_EQ(dynamic_cast<TForm*>(owner->Components(1))->Width(), 300);   // no Width: 300
+    EXPECT_EQ(dynamic_cast<TForm*>(owner->Components(1))->Width(), 300); // no Width: 300
     services.reset();
 }
 

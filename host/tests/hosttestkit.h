@@ -61,7 +61,7 @@ public:
 // A loaded library whose extra exports the test calls.
 class LibraryControl {
 public:
-    explicit LibraryControl(const std::string& path) : FModule(::LoadLibrary(path.c_str())) {}
+    explicit LibraryControl(const std::string& path) : FModule(::LoadLibrary(path.c_str())) { }
     ~LibraryControl()
     {
         if (FModule)

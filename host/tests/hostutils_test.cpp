@@ -42,14 +42,14 @@ TEST(DebugString, GrowsForLongTextsAndModeZeroDoesNothing)
     const std::string longText(300, 'x');
     EXPECT_TRUE(debug.Output("<DeskHost><Test><%s>", longText.c_str()));
     EXPECT_EQ(debug.Text(), "<DeskHost><Test><" + longText + ">");
-    EXPECT_EQ(debug.Size(), 300u + 19u);   // the text and its terminating zero
+    EXPECT_EQ(debug.Size(), 300u + 19u); // the text and its terminating zero
     EXPECT_TRUE(capture.Contains(longText));
 
     debug.SetMode(0);
     EXPECT_TRUE(debug.Output("<other %d>", 1));
     EXPECT_EQ(debug.Text(), "<DeskHost><Test><" + longText + ">");
 
-    debug.SetMode(1);   // formats without writing
+    debug.SetMode(1); // formats without writing
     capture.Clear();
     EXPECT_TRUE(debug.Output("<quiet %d>", 2));
     EXPECT_EQ(debug.Text(), "<quiet 2>");
@@ -82,10 +82,17 @@ TEST(SpeedMode, RealTimeBecomesTheHighestPriorityAUserMaySet)
         std::optional<int> nice;
     };
     const Case cases[] = {
-        {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0},          // an ordinary user: nothing above normal
-        {1, -20, -5}, {2, -20, -10}, {3, -20, -20},          // a user allowed everything
-        {3, -8, -8}, {2, 5, 5},                              // limited, or started lower
-        {4, -20, std::nullopt}, {-1, -20, std::nullopt},     // other values change nothing
+        {0, 0, 0},
+        {1, 0, 0},
+        {2, 0, 0},
+        {3, 0, 0}, // an ordinary user: nothing above normal
+        {1, -20, -5},
+        {2, -20, -10},
+        {3, -20, -20}, // a user allowed everything
+        {3, -8, -8},
+        {2, 5, 5}, // limited, or started lower
+        {4, -20, std::nullopt},
+        {-1, -20, std::nullopt}, // other values change nothing
     };
     for (const Case& c : cases)
         EXPECT_EQ(SpeedModeNice(c.mode, c.lowest), c.nice) << c.mode << " " << c.lowest;
@@ -109,7 +116,7 @@ TEST(LangSetter, BindsTheHostEntryPointsAndForgetsThemWithTheLibrary)
     }
     EXPECT_EQ(langsetter::CreateTongueBox, nullptr);
     EXPECT_EQ(langsetter::SetLanguageID, nullptr);
-    EXPECT_EQ(LangText(33711), "");   // no library, no text
+    EXPECT_EQ(LangText(33711), ""); // no library, no text
     // A folder without the library binds nothing.
     TLangSetterInterface none(root.Path() + "Temp");
     EXPECT_EQ(langsetter::SetLanguageID, nullptr);

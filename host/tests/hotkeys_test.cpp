@@ -27,15 +27,11 @@ TEST(HotkeyItem, SectionNamesGiveKeyModifiersAndMaskMode)
     const TShiftState ctrl = TShiftState(ssCtrl);
     const TShiftState ctrlShift = ssCtrl | ssShift;
     const Case cases[] = {
-        {"112C", VK_F1, ctrl, true},
-        {"112C", VK_F1, ctrlShift, false},
-        {"112C", VK_F2, ctrl, false},
-        {"112MC", VK_F1, ctrl, true},
-        {"112MC", VK_F1, ctrlShift, true},
-        {"112MC", VK_F1, TShiftState(), false},
-        {"C112", VK_F1, ctrl, false},        // no leading number: no key
-        {"65SA", 'A', ssShift | ssAlt, true},
-        {"65sa", 'A', TShiftState(), true},  // small letters are no modifiers
+        {"112C", VK_F1, ctrl, true},          {"112C", VK_F1, ctrlShift, false},
+        {"112C", VK_F2, ctrl, false},         {"112MC", VK_F1, ctrl, true},
+        {"112MC", VK_F1, ctrlShift, true},    {"112MC", VK_F1, TShiftState(), false},
+        {"C112", VK_F1, ctrl, false}, // no leading number: no key
+        {"65SA", 'A', ssShift | ssAlt, true}, {"65sa", 'A', TShiftState(), true}, // small letters are no modifiers
         {"99999999999C", VK_F1, ctrl, false},
     };
     for (const Case& c : cases) {
@@ -56,10 +52,10 @@ TEST(HotkeyList, ReadsConfigFirstAndWritesOnlyThatCopy)
     THotkeyList list;
     list.LoadHotkeys(root.Path());
     ASSERT_EQ(2, list.Count());
-    EXPECT_EQ(1, list.FindFunction(VK_F1, TShiftState(ssCtrl)));   // first in file order wins
+    EXPECT_EQ(1, list.FindFunction(VK_F1, TShiftState(ssCtrl))); // first in file order wins
     EXPECT_EQ(2, list.FindFunction(VK_F1, ssCtrl | ssShift));
     EXPECT_EQ(-1, list.FindFunction(VK_F2, TShiftState()));
-    EXPECT_EQ(shipped, root.Read("System/Hotkey.ini"));   // never rewritten
+    EXPECT_EQ(shipped, root.Read("System/Hotkey.ini")); // never rewritten
 
     root.Write("Config/Hotkey.ini", "[113A]\nFuncID=3\n");
     THotkeyList config;
@@ -78,7 +74,7 @@ TEST(HotkeyPreviewer, LevelKindsPlaceReceiversAndTheBoundsFollowRemovals)
     p.AddReceiver(&b, 3, nullptr, nullptr);
     EXPECT_EQ(-2, p.Receiver(1)->Level);
     p.AddReceiver(&c, 1, nullptr, nullptr);
-    EXPECT_EQ(-2, p.Receiver(2)->Level);   // joins the lowest level
+    EXPECT_EQ(-2, p.Receiver(2)->Level); // joins the lowest level
     p.AddReceiver(&d, 2, nullptr, nullptr);
     p.AddReceiver(&e, 4, nullptr, nullptr);
     EXPECT_EQ(1, p.Receiver(3)->Level);
@@ -92,7 +88,7 @@ TEST(HotkeyPreviewer, LevelKindsPlaceReceiversAndTheBoundsFollowRemovals)
     EXPECT_EQ(4, p.RemoveReceiver(&e));
     EXPECT_EQ(1, p.HighestLevel());
     EXPECT_EQ(3, p.RemoveReceiver(&d));
-    EXPECT_EQ(0, p.HighestLevel());   // only negative levels are left
+    EXPECT_EQ(0, p.HighestLevel()); // only negative levels are left
     EXPECT_EQ(-1, p.RemoveReceiver(&d));
     p.RemoveReceiver(&b);
     p.RemoveReceiver(&c);

@@ -38,14 +38,14 @@ void RemoveChannelFiles(const std::string& name)
 // Connects to the channel and sends raw bytes, as any local process could.
 bool SendRaw(const std::string& path, const std::string& bytes)
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     ::close(fd);
     return ok;
 }
@@ -125,10 +125,13 @@ TEST(InstanceChannel, ASecondDeskHostEndsWithCodeOneAndTheFirstComesForward)
     EXPECT_EQ(second.exitCode(), 1);
 
     QByteArray log;
-    EXPECT_TRUE(PumpUntil([&] {
-        log += first.readAllStandardError();
-        return log.contains("<DeskHost><Controller><ComeForward>");
-    }, 20000)) << log.toStdString();
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            log += first.readAllStandardError();
+            return log.contains("<DeskHost><Controller><ComeForward>");
+        },
+        20000))
+        << log.toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
     EXPECT_TRUE(PumpUntil([&] { return first.state() == QProcess::NotRunning; }, 20000));

@@ -96,7 +96,7 @@ protected:
     }
     void SetFactory(TCustomLibInfo* entry)
     {
-        auto fn = reinterpret_cast<void (*)(TForm* (*)(TComponent*))>(GetProcAddress(entry->Handle, "SvcSetFactory"));
+        auto fn = reinterpret_cast<void (*)(TForm * (*)(TComponent*))>(GetProcAddress(entry->Handle, "SvcSetFactory"));
         fn(MakePopup);
     }
 
@@ -308,12 +308,12 @@ TEST_F(LaunchRunner, PopupLimitRefusesTheSixthWindowBeforeItJoins)
     EXPECT_EQ(5u, seen.size());
 
     EXPECT_THROW(new CountedPopup(owner, &built), EAbort);
-    EXPECT_EQ(5, built);   // its own constructor never ran
+    EXPECT_EQ(5, built); // its own constructor never ran
     EXPECT_EQ(5, owner->ComponentCount());
     EXPECT_EQ(1, boxes.Count());
     owner->Track();
     Application->ProcessMessages();
-    EXPECT_EQ(5u, seen.size());   // neither joined nor left
+    EXPECT_EQ(5u, seen.size()); // neither joined nor left
 
     // Moving a window at the limit is no insertion.
     EXPECT_TRUE(owner->MoveComponent(owner->Components(4), 0));
@@ -375,8 +375,8 @@ TEST_F(LaunchRunner, HostFunctionsAndMenuCommands)
     EXPECT_EQ(1, Host.SpeedDialogs);
 
     // Function 2 closes without a question only for NoConfirm=1.
-    for (const auto& [text, expected] : std::vector<std::pair<std::string, LPARAM>>{
-             {"NoConfirm=1\n", 1}, {"NoConfirm=yes\n", 0}, {"", 0}}) {
+    for (const auto& [text, expected] :
+         std::vector<std::pair<std::string, LPARAM>>{{"NoConfirm=1\n", 1}, {"NoConfirm=yes\n", 0}, {"", 0}}) {
         Posted.clear();
         TStringList lines;
         lines.SetText(text);

@@ -52,10 +52,10 @@ constexpr const char* Head = "[System]\nFileHead=KVTR_MENUKIT\n";
 
 TEST_F(MenuTest, EntriesFollowTheFileWithTheirWholeSubtree)
 {
-    TMenuCollectionItem* definition =
-        Definition(std::string(Head) + "[MainMenu]\n@01=File\n-=ignored\n@02=Help\nStray=1\n"
-                   "[@01]\n@0101=Open\nVisible=0\napfn=12\nPath=x\nImageIndex=$A\n"
-                   "[@0101]\nFontColor=255\n[@02]\nItemColor=-1\n");
+    TMenuCollectionItem* definition = Definition(std::string(Head) +
+                                                 "[MainMenu]\n@01=File\n-=ignored\n@02=Help\nStray=1\n"
+                                                 "[@01]\n@0101=Open\nVisible=0\napfn=12\nPath=x\nImageIndex=$A\n"
+                                                 "[@0101]\nFontColor=255\n[@02]\nItemColor=-1\n");
     definition->LoadFromFile();
     EXPECT_EQ(Codes(definition), (std::vector<std::string>{"@01", "@0101", "@02"}));
     EXPECT_EQ(definition->Software(), "Palvenor");
@@ -100,11 +100,11 @@ TEST_F(MenuTest, ASectionThatNamesItselfIsReadOnce)
 
 TEST_F(MenuTest, KitBuildsNestedItemsWithTagsGroupsAndClicks)
 {
-    TMenuCollectionItem* definition =
-        Definition(std::string(Head) + "[MainMenu]\n@01=File\n@02=Exit\n@03=Hidden\n"
-                   "[@01]\n@0101=Open\n@0102=Save\n@01001=Too long\n"
-                   "[@0101]\n@010101=Deep\n"
-                   "[@03]\nVisible=0\n@0301=Under hidden\n");
+    TMenuCollectionItem* definition = Definition(std::string(Head) +
+                                                 "[MainMenu]\n@01=File\n@02=Exit\n@03=Hidden\n"
+                                                 "[@01]\n@0101=Open\n@0102=Save\n@01001=Too long\n"
+                                                 "[@0101]\n@010101=Deep\n"
+                                                 "[@03]\nVisible=0\n@0301=Under hidden\n");
     QMenu menu;
     TMenuKit kit;
     std::vector<TItemData*> clicked;
@@ -128,8 +128,8 @@ TEST_F(MenuTest, KitBuildsNestedItemsWithTagsGroupsAndClicks)
     EXPECT_EQ(MenuItemData(exit)->ItemCode, "@02");
 
     exit->trigger();
-    file->menu()->actions()[1]->trigger();   // Save
-    file->trigger();                          // has sub-items: no click
+    file->menu()->actions()[1]->trigger(); // Save
+    file->trigger(); // has sub-items: no click
     ASSERT_EQ(clicked.size(), 2u);
     EXPECT_EQ(clicked[0]->ItemName, "Exit");
     EXPECT_EQ(clicked[1]->ItemName, "Save");
@@ -169,7 +169,8 @@ TEST_F(MenuTest, ANonNumericAttributeStopsLoadingWithTheConversionError)
 TEST_F(MenuTest, SavingWritesOnlyWhatDiffersFromTheDefaults)
 {
     TMenuCollectionItem* definition =
-        Definition(std::string(Head) + "Software=Vantoro\n[MainMenu]\n@01=File\n@0405=Long top\n"
+        Definition(std::string(Head) +
+                   "Software=Vantoro\n[MainMenu]\n@01=File\n@0405=Long top\n"
                    "[@01]\n@0101=Open\nVisible=0\napfn=12\nPath=x\n[@0101]\nImageIndex=3\n");
     definition->LoadFromFile();
     const std::string saved = root.Path() + "System/Saved.ini";
@@ -177,10 +178,10 @@ TEST_F(MenuTest, SavingWritesOnlyWhatDiffersFromTheDefaults)
     TMemIniFile ini(saved);
     EXPECT_EQ(ini.ReadString("System", "FileHead", ""), "KVTR_MENUKIT");
     EXPECT_EQ(ini.ReadString("System", "Software", ""), "Vantoro");
-    EXPECT_FALSE(ini.SectionExists("MenuImage"));   // no image file beside the definition
+    EXPECT_FALSE(ini.SectionExists("MenuImage")); // no image file beside the definition
     TStringList main;
     ini.ReadSectionValues("MainMenu", &main);
-    ASSERT_EQ(main.Count(), 1);   // a top code of four characters is not written
+    ASSERT_EQ(main.Count(), 1); // a top code of four characters is not written
     EXPECT_EQ(main.Strings(0), "@01=File");
     // The lines of [@01] other than its children belong to @01 itself.
     EXPECT_EQ(ini.ReadString("@01", "@0101", ""), "Open");
@@ -229,7 +230,7 @@ TEST_F(MenuTest, DefinitionNamesAreUniqueInTheStore)
     TMenuCollectionItem* second = store.Store()->Add();
     EXPECT_EQ(first->Name(), "MenuItem0");
     EXPECT_EQ(second->Name(), "MenuItem1");
-    first->SetName(first->Name());   // its own name: nothing happens
+    first->SetName(first->Name()); // its own name: nothing happens
     try {
         second->SetName("MenuItem0");
         FAIL() << "a duplicate name was accepted";
@@ -244,8 +245,8 @@ TEST(MenuKitParameters, LinesAndCodeValues)
     TMenuKit kit;
     EXPECT_EQ(kit.Version(), "1.20090218");
     EXPECT_TRUE(kit.AddParamValue("Port=8080"));
-    EXPECT_TRUE(kit.AddParamValue("PORT=8080"));   // the same line in other case: replaced
-    EXPECT_TRUE(kit.AddParamValue("Port=9090"));   // another value: kept beside it
+    EXPECT_TRUE(kit.AddParamValue("PORT=8080")); // the same line in other case: replaced
+    EXPECT_TRUE(kit.AddParamValue("Port=9090")); // another value: kept beside it
     EXPECT_EQ(kit.GetSectionCount(), 2);
     EXPECT_EQ(kit.GetSections(0), "PORT=8080");
     EXPECT_EQ(kit.GetSections(2), "");
@@ -259,7 +260,7 @@ TEST(MenuKitParameters, LinesAndCodeValues)
     char small[4] = "#Po";
     kit.AddParamValue("Po=123456");
     EXPECT_EQ(kit.GetCodeValue(nullptr, small, sizeof small), 1);
-    EXPECT_STREQ(small, "123");   // cut to the caller's buffer
+    EXPECT_STREQ(small, "123"); // cut to the caller's buffer
 }
 
 } // namespace

@@ -97,8 +97,15 @@ TEST_F(HostMessages, FolderTextsByIndex)
         std::string folder;
     };
     const std::string root = Host.Root;
-    const Case cases[] = {{0, ""},           {17, ""}, {254, ""}, {-1, ""}, {1, root}, {2, root + "/System"},
-                          {12, root + "/CommonLib"}, {16, root + "/Resource"}, {255, root + "/Temp"}};
+    const Case cases[] = {{0, ""},
+                          {17, ""},
+                          {254, ""},
+                          {-1, ""},
+                          {1, root},
+                          {2, root + "/System"},
+                          {12, root + "/CommonLib"},
+                          {16, root + "/Resource"},
+                          {255, root + "/Temp"}};
     for (const Case& c : cases) {
         auto* text = reinterpret_cast<const char*>(Send(VNTR_FOLDER, 0, c.index));
         ASSERT_NE(nullptr, text);
@@ -109,7 +116,8 @@ TEST_F(HostMessages, FolderTextsByIndex)
     Send(VNTR_FOLDER, 0, 3);
     EXPECT_EQ(root + "/Config", std::string(first));
     EXPECT_EQ(root, std::string(reinterpret_cast<const char*>(Send(VNTR_ROOTFOLDER))));
-    EXPECT_EQ("Mine", std::string(reinterpret_cast<const char*>(Send(VNTR_PARAMTEXT, reinterpret_cast<WPARAM>("Mine")))));
+    EXPECT_EQ("Mine",
+              std::string(reinterpret_cast<const char*>(Send(VNTR_PARAMTEXT, reinterpret_cast<WPARAM>("Mine")))));
     EXPECT_EQ("", std::string(reinterpret_cast<const char*>(Send(VNTR_PARAMTEXT, 0))));
 }
 
@@ -118,7 +126,7 @@ TEST_F(HostMessages, FrameLookUpsFollowOwnersAndParents)
     TForm* frame = MakeFrame("Vantoro_A");
     auto* child = new TForm(frame);
     child->SetFormStyle(fsMDIChild);
-    auto* control = new TForm(child, child);   // a control placed on the child
+    auto* control = new TForm(child, child); // a control placed on the child
     TComponent plain(control);
 
     EXPECT_EQ(reinterpret_cast<LRESULT>(frame), Send(VNTR_GETMDIFORM, W(&plain)));
@@ -161,7 +169,7 @@ TEST_F(HostMessages, HidingShowingShrinkingAndRestoringFrames)
     EXPECT_FALSE(a->Visible());
     EXPECT_EQ(0, Send(VNTR_FRAMESHIDDEN));
     Send(VNTR_FRAMEPOS, W(b), 0);
-    EXPECT_EQ(1, Send(VNTR_FRAMESHIDDEN));   // the last visible frame went
+    EXPECT_EQ(1, Send(VNTR_FRAMESHIDDEN)); // the last visible frame went
     Send(VNTR_FRAMEPOS, 0, 1);
     EXPECT_TRUE(a->Visible() && b->Visible());
     EXPECT_EQ(0, Send(VNTR_FRAMESHIDDEN));
@@ -219,8 +227,9 @@ TEST_F(HostMessages, FrameServicesReachTheFrameOfAComponent)
     Host.Bands = {"Clock", "Quote"};
     TBandItemQuery query{1, child};
     EXPECT_EQ(2, Send(VNTR_ENUMBANDITEMS, VNTR_ENUMCOUNT, reinterpret_cast<LPARAM>(&query)));
-    EXPECT_EQ("Quote", std::string(reinterpret_cast<const char*>(
-                           Send(VNTR_ENUMBANDITEMS, VNTR_ENUMITEM, reinterpret_cast<LPARAM>(&query)))));
+    EXPECT_EQ("Quote",
+              std::string(reinterpret_cast<const char*>(
+                  Send(VNTR_ENUMBANDITEMS, VNTR_ENUMITEM, reinterpret_cast<LPARAM>(&query)))));
     TBandItemQuery strayQuery{0, &stray};
     EXPECT_EQ(0, Send(VNTR_ENUMBANDITEMS, VNTR_ENUMCOUNT, reinterpret_cast<LPARAM>(&strayQuery)));
     TBandItemStatusRecord status{0, child, "Clock"};
@@ -330,7 +339,7 @@ TEST_F(HostMessages, AModuleWindowReachesTheHostThroughDeskApi)
     EXPECT_EQ(Host.Root + "/CommonLib", window.CommonLib);
     ASSERT_NE(nullptr, window.Entry);
     EXPECT_EQ("TSampleForm", window.Entry->ClassName);
-    EXPECT_NE(0u, window.Entry->Handle);   // bound on first use
+    EXPECT_NE(0u, window.Entry->Handle); // bound on first use
     EXPECT_EQ(nullptr, window.Missing);
     EXPECT_TRUE(window.Executed);
     EXPECT_FALSE(window.Failed);
@@ -416,7 +425,7 @@ TEST_F(HostMessages, TwoLinkedWindowsExchangeASymbolThroughTheHostAndTheFrame)
 
     board->Publish("2330");
     EXPECT_EQ("2330", chart->Symbol);
-    EXPECT_EQ("", board->Symbol);   // the sender never hears itself
+    EXPECT_EQ("", board->Symbol); // the sender never hears itself
     chart->Publish("2317");
     EXPECT_EQ("2317", board->Symbol);
     EXPECT_FALSE(Services->Notices().Busy());
@@ -491,7 +500,7 @@ TEST(ControllerServices, AnswersFromTheControllersStateAndReportsLinkLoopsInItsL
     EXPECT_EQ(Application->Title() + LangText(LinkLoopTitleText), boxes.Last().caption);
 
     services->Release();
-    EXPECT_EQ(0u, registerHost(0));   // the controller is gone for DeskApi
+    EXPECT_EQ(0u, registerHost(0)); // the controller is gone for DeskApi
     ::FreeLibrary(deskApi);
     child->Free();
     source->Free();

@@ -45,13 +45,13 @@ TEST(HostNotices, ASecondRegistrationOfAKeyReplacesItsEntry)
     notices.SetPopupNotice(&key1, &first);
     notices.SetPopupNotice(&key2, &other);
     notices.SetPopupNotice(&key1, &second);
-    notices.SetPopupNotice(&key2, &silent);   // stored, skipped when dispatching
+    notices.SetPopupNotice(&key2, &silent); // stored, skipped when dispatching
     EXPECT_EQ(2, notices.PopupNoticeCount());
     notices.NotifyPopup(nullptr, 2);
     EXPECT_EQ(std::vector<std::string>{"second:2"}, log);
 
     notices.SetPopupNotice(&key1, nullptr);
-    notices.SetPopupNotice(&key1, nullptr);   // nothing left to remove
+    notices.SetPopupNotice(&key1, nullptr); // nothing left to remove
     EXPECT_EQ(1, notices.PopupNoticeCount());
 
     log.clear();
@@ -65,7 +65,7 @@ TEST(HostNotices, ASecondRegistrationOfAKeyReplacesItsEntry)
 }
 
 struct IdleCalls {
-    std::vector<std::int64_t> at;   // clock time of each call, in seconds since the last input
+    std::vector<std::int64_t> at; // clock time of each call, in seconds since the last input
 };
 
 plat::test::DrivenClock* g_clock = nullptr;
@@ -98,14 +98,14 @@ TEST(HostNotices, IdleEntriesFireAfterTheirSecondsOnTheOneSecondTimer)
     EXPECT_EQ(0, notices.SetIdleNotice(&keyZero, &regZero));
     EXPECT_EQ(2, notices.SetIdleNotice(&keyZero, &noCallback));
 
-    g_inputAt = clock.NowMs();   // the last input: the counter was just reset
+    g_inputAt = clock.NowMs(); // the last input: the counter was just reset
     clock.Advance(60 * 1000, 1000);
     EXPECT_TRUE(minute.at.empty());
     clock.Advance(1000);
-    EXPECT_EQ(std::vector<std::int64_t>{61}, minute.at);   // the 61st tick
+    EXPECT_EQ(std::vector<std::int64_t>{61}, minute.at); // the 61st tick
     clock.Advance(60 * 1000, 1000);
     EXPECT_EQ((std::vector<std::int64_t>{61, 121}), minute.at);
-    EXPECT_EQ(std::vector<std::int64_t>{1}, zero.at);       // once, at the first tick
+    EXPECT_EQ(std::vector<std::int64_t>{1}, zero.at); // once, at the first tick
 
     // Input resets every entry.
     idleSeconds = 0;
@@ -132,7 +132,7 @@ TEST(HostNotices, IdleEntriesFireAfterTheirSecondsOnTheOneSecondTimer)
     idleSeconds = 0;
     g_inputAt = clock.NowMs();
     clock.Advance(61 * 1000, 1000);
-    EXPECT_EQ(std::vector<std::int64_t>{61}, minute.at);   // 60 seconds and its own callback
+    EXPECT_EQ(std::vector<std::int64_t>{61}, minute.at); // 60 seconds and its own callback
 
     // A wrapped counter only starts again.
     idleSeconds = -1;
@@ -212,7 +212,7 @@ TEST_F(LinkRelay, AChildWithoutFramePullsTheItemsFromTheHost)
     EXPECT_EQ(std::vector<int>{5}, child.Received);
     EXPECT_EQ(1, Notices->Pull(VNTR_SYNCCOUNT, 0));
     EXPECT_NE(0, Notices->Pull(VNTR_SYNCITEM, 0));
-    EXPECT_EQ(0, Notices->Pull(VNTR_SYNCITEM, 1 << 16));   // beyond the list: null
+    EXPECT_EQ(0, Notices->Pull(VNTR_SYNCITEM, 1 << 16)); // beyond the list: null
     EXPECT_FALSE(Notices->Busy());
 }
 
@@ -266,12 +266,12 @@ TEST_F(LinkRelay, AFrameGetsTheRecordItselfAndAClosedTargetGetsNothing)
     TSyncLinkRecord record{source.Form, frame, nullptr, &list};
     Notices->Relay(&record);
     EXPECT_EQ(source.Form, seen.Source);
-    EXPECT_NE(&list, seen.List);   // the host's copy
+    EXPECT_NE(&list, seen.List); // the host's copy
     EXPECT_EQ(1, seenItems);
 
     delete frame;
     seen = TSyncLinkRecord{};
-    Notices->Relay(&record);   // the frame is gone: dropped
+    Notices->Relay(&record); // the frame is gone: dropped
     EXPECT_EQ(nullptr, seen.Source);
     Notices->Relay(nullptr);
 }

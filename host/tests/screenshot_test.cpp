@@ -34,15 +34,16 @@ TEST(Screenshot, ControllerUnderAVirtualDisplay)
     const char* buildRootEnv = std::getenv("VANTORO_APP_ROOT");
     ASSERT_TRUE(program && buildRootEnv);
     const std::string buildRoot = IncludeTrailingPathDelimiter(buildRootEnv);
-    const std::string shot = std::filesystem::path(buildRoot).parent_path().parent_path().string() +
-                             "/tests/host-controller.png";
+    const std::string shot =
+        std::filesystem::path(buildRoot).parent_path().parent_path().string() + "/tests/host-controller.png";
     DeleteFile(shot);
 
     // The build's own root when the real server links are there; otherwise a copy of it with
     // the stand-ins in their place.
     std::unique_ptr<hosttest::HostRoot> copy;
     std::string root = buildRoot;
-    const bool realLinks = FileExists(buildRoot + "CommonLib/PriceLink.so") && FileExists(buildRoot + "CommonLib/BrokerLink.so");
+    const bool realLinks =
+        FileExists(buildRoot + "CommonLib/PriceLink.so") && FileExists(buildRoot + "CommonLib/BrokerLink.so");
     if (!realLinks) {
         copy = std::make_unique<hosttest::HostRoot>();
         for (const char* part : {"System", "ChildForms", "Graphics", "Language", "CommonLib/TongueBox.so"})
@@ -82,10 +83,12 @@ TEST(Screenshot, ControllerUnderAVirtualDisplay)
                 ::kill(-group, SIGKILL);
         }
     } guard{group, run};
-    const bool saved = PumpUntil([&] {
-        return (FileExists(shot) && FileSize(shot) > 0 && !QImage(QString::fromStdString(shot)).isNull()) ||
-               run.state() == QProcess::NotRunning;
-    }, 60000);
+    const bool saved = PumpUntil(
+        [&] {
+            return (FileExists(shot) && FileSize(shot) > 0 && !QImage(QString::fromStdString(shot)).isNull()) ||
+                run.state() == QProcess::NotRunning;
+        },
+        60000);
     const bool ended = run.state() == QProcess::NotRunning;
     if (ended && run.exitCode() == 1 && realLinks)
         GTEST_SKIP() << "another DeskHost of this user runs with the same instance name";

@@ -70,9 +70,8 @@ TEST_F(SplitTreeTest, LaterChildAboveMakesStackWithHeightShares)
 
 TEST_F(SplitTreeTest, FixedHeightMemberKeepsNoRatioAndOthersShare)
 {
-    auto view = ViewOf(root.Path(), {{Rect(0, 200, 300, 300)},
-                                     {Rect(0, 50, 300, 200), false, true},
-                                     {Rect(0, 0, 300, 50)}});
+    auto view =
+        ViewOf(root.Path(), {{Rect(0, 200, 300, 300)}, {Rect(0, 50, 300, 200), false, true}, {Rect(0, 0, 300, 50)}});
     view->BuildSplitTree();
     ASSERT_NE(view->SplitRoot(), nullptr);
     EXPECT_EQ(view->SplitRoot()->Kind, 'H');
@@ -95,7 +94,7 @@ TEST_F(SplitTreeTest, FixedWidthMemberFixesTheWholeStackAndWritesBack)
         EXPECT_TRUE(node->FixedWidth);
         EXPECT_EQ(node->FixedWidthSize, 250);
     }
-    EXPECT_TRUE(view->Get(1)->FixedWidth);   // written back to the child
+    EXPECT_TRUE(view->Get(1)->FixedWidth); // written back to the child
 }
 
 TEST_F(SplitTreeTest, SideBySideNestedInStack)
@@ -115,7 +114,8 @@ TEST_F(SplitTreeTest, SideBySideNestedInStack)
 
 TEST_F(SplitTreeTest, InsideFormsGetLeavesButNoPartInMerging)
 {
-    auto view = ViewOf(root.Path(), {{Rect(0, 100, 400, 300)}, {Rect(10, 10, 50, 50), false, false, 1}, {Rect(0, 0, 400, 100)}});
+    auto view = ViewOf(root.Path(),
+                       {{Rect(0, 100, 400, 300)}, {Rect(10, 10, 50, 50), false, false, 1}, {Rect(0, 0, 400, 100)}});
     view->BuildSplitTree();
     ASSERT_EQ(view->SplitNodes().size(), 4u);
     EXPECT_EQ(view->SplitNodes()[1]->Parent, nullptr);
@@ -128,7 +128,7 @@ TEST_F(SplitTreeTest, RectanglesThatDoNotTileGiveNoTreeAndWriteNoRatios)
     view->BuildSplitTree();
     EXPECT_TRUE(view->SplitNodes().empty());
     EXPECT_EQ(view->SplitRoot(), nullptr);
-    EXPECT_TRUE(view->Get(0)->FixedWidth);   // the children keep their own flags
+    EXPECT_TRUE(view->Get(0)->FixedWidth); // the children keep their own flags
 
     view->SetFileName("Loose.ini");
     view->Write();
@@ -145,7 +145,7 @@ TEST_F(SplitTreeTest, WriteStoresSetRatiosOnly)
     TMemIniFile ini(root.Path() + "MultiFrame/Split.ini");
     EXPECT_EQ(ini.ReadString("SplitTreeParams", "Node0", ""), "0.75");
     EXPECT_EQ(ini.ReadString("SplitTreeParams", "Node1", ""), "0.25");
-    EXPECT_FALSE(ini.ValueExists("SplitTreeParams", "Node2"));   // the root's ratio is never set
+    EXPECT_FALSE(ini.ValueExists("SplitTreeParams", "Node2")); // the root's ratio is never set
 }
 
 TEST_F(SplitTreeTest, AssignBuildsTheCopysTreeAndTakesTheSourcesRatios)

@@ -54,7 +54,7 @@ TEST(SystemParam, TitleAndVersionPreferTheRegistry)
     {
         const TSystemParam param;
         EXPECT_EQ(param.Application.Title, "RegistryTitle");
-        EXPECT_EQ(param.Application.Version, "1.0.0.0");   // an empty registry value does not count
+        EXPECT_EQ(param.Application.Version, "1.0.0.0"); // an empty registry value does not count
     }
     // Without a deployment identifier the registry is not read at all.
     root.Write("System/System.ini", "[Application]\nMutex=Plain\n");
@@ -65,8 +65,9 @@ TEST(SystemParam, TitleAndVersionPreferTheRegistry)
 TEST(SystemParam, DefaultsFixesAndTheApplicationRecord)
 {
     plat::test::TempAppRoot root;
-    root.Write("System/System.ini", "[ChildForms]\nLoadingStatusPos=-3\n[PopupWindow]\nSuperiorLimit=0\n"
-                                    "[System]\nAuthorization=5\nShowOnTaskBar=1\n");
+    root.Write("System/System.ini",
+               "[ChildForms]\nLoadingStatusPos=-3\n[PopupWindow]\nSuperiorLimit=0\n"
+               "[System]\nAuthorization=5\nShowOnTaskBar=1\n");
     root.Write("System/FileCtrl.ini", "[Update]\nCurrentFiles=Now.ini\n");
     const TSystemParam param;
     EXPECT_EQ(param.LoadingStatusPos, 1);
@@ -97,11 +98,11 @@ TEST(SystemParam, DesktopPictureWithAndWithoutMask)
     picture.setPixel(0, 0, qRgb(0, 0, 255));
     ASSERT_TRUE(picture.save(QString::fromStdString(root.Path() + "Graphics/MiniLogo.bmp"), "BMP"));
     {
-        const TSystemParam param;   // MaskColor -1: no transparency
+        const TSystemParam param; // MaskColor -1: no transparency
         ASSERT_NE(param.DesktopPicture, nullptr);
         EXPECT_FALSE(param.DesktopPicture->hasAlphaChannel() || !param.DesktopPicture->mask().isNull());
     }
-    root.Write("System/System.ini", "[DesktopPicture]\nMaskColor=255\n");   // red
+    root.Write("System/System.ini", "[DesktopPicture]\nMaskColor=255\n"); // red
     const TSystemParam masked;
     ASSERT_NE(masked.DesktopPicture, nullptr);
     EXPECT_FALSE(masked.DesktopPicture->mask().isNull());

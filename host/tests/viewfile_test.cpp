@@ -20,7 +20,7 @@ namespace {
 std::string ViewText(int version, const std::string& children)
 {
     return "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=" + std::to_string(version) +
-           "\n[Children.Property]\nPattern=0\nBorderStyle=2\n" + children;
+        "\n[Children.Property]\nPattern=0\nBorderStyle=2\n" + children;
 }
 
 void Fill(TMemoryStream& stream, const std::string& bytes)
@@ -57,7 +57,7 @@ TEST_F(ViewFileTest, WriteThenReadGivesBackHeaderAndChildren)
     a->ActionType = 3;
     a->ActiveForm = true;
     Fill(a->Param, std::string("\x00\x01\xAB\xFF", 4));
-    a->Param.SetPosition(3);   // the whole stream is written whatever its position
+    a->Param.SetPosition(3); // the whole stream is written whatever its position
     auto b = std::make_unique<TChildForm>();
     b->SectionName = "FormTicker";
     b->ClassName = "TFormTicker";
@@ -104,7 +104,8 @@ TEST_F(ViewFileTest, WriteThenReadGivesBackHeaderAndChildren)
 
 TEST_F(ViewFileTest, SeedOfAnotherVersionReplacesUserFileOnceAndMovesToAttic)
 {
-    root.Write("MultiFrame/V.ini", ViewText(5, "[A]\nClassName=TFormA\nParam=0A0B\n[Gone]\nClassName=TFormA\nParam=FF\n"));
+    root.Write("MultiFrame/V.ini",
+               ViewText(5, "[A]\nClassName=TFormA\nParam=0A0B\n[Gone]\nClassName=TFormA\nParam=FF\n"));
     root.Write("MultiFrame/Default/V.ini", ViewText(6, "[A]\nClassName=TFormA\nParam=01\n[New]\nClassName=TFormB\n"));
     TChildForms view(root.Path());
     view.Open("V.ini");
@@ -123,10 +124,10 @@ TEST_F(ViewFileTest, SeedFallbacks)
 {
     struct Case {
         const char* name;
-        const char* user;    // nullptr: no file
+        const char* user; // nullptr: no file
         const char* seed;
         const char* attic;
-        const char* readClass;  // class of the one child read, nullptr: none
+        const char* readClass; // class of the one child read, nullptr: none
         bool seedStays;
     };
     const std::string user = ViewText(5, "[U]\nClassName=TFormUser\n");
@@ -162,7 +163,7 @@ TEST_F(ViewFileTest, SeedFallbacks)
             EXPECT_EQ(view.Get(0)->ClassName, c.readClass);
         } else {
             EXPECT_EQ(view.Count(), 0);
-            EXPECT_EQ(view.Version, 77);   // header values stay when nothing is read
+            EXPECT_EQ(view.Version, 77); // header values stay when nothing is read
         }
         if (c.seed) {
             EXPECT_EQ(FileExists(Views() + "Default/V.ini"), c.seedStays);
@@ -208,8 +209,8 @@ TEST_F(ViewFileTest, HexParamDecoding)
         std::string bytes;
     } cases[] = {
         {"00FFab10", std::string("\x00\xFF\xAB\x10", 4)},
-        {"0102F", "\x01\x02"},        // odd length: the last character is lost
-        {"0102ZZ03", "\x01\x02"},     // stops at the first pair that is not hexadecimal
+        {"0102F", "\x01\x02"}, // odd length: the last character is lost
+        {"0102ZZ03", "\x01\x02"}, // stops at the first pair that is not hexadecimal
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -274,14 +275,14 @@ TEST_F(ViewFileTest, PlaceChildrenScalesFromSavedClientSize)
     auto noWindow = std::make_unique<TChildForm>();
     view.Add(std::move(noWindow));
 
-    view.PlaceChildren(Bounds(0, 0, 800, 600));   // the saved size: as stored, inside the border
+    view.PlaceChildren(Bounds(0, 0, 800, 600)); // the saved size: as stored, inside the border
     EXPECT_EQ(plain->BoundsRect(), Bounds(102, 52, 196, 96));
 
     view.PlaceChildren(Bounds(0, 0, 1600, 600));
     EXPECT_EQ(plain->BoundsRect(), Bounds(202, 52, 396, 96));
     EXPECT_EQ(fixed->BoundsRect(), Bounds(202, 52, 196, 96));
     EXPECT_EQ(inside->BoundsRect(), Bounds(102, 52, 196, 96));
-    EXPECT_EQ(view.Get(0)->Bounds, Bounds(100, 50, 200, 100));   // the record keeps its rectangle
+    EXPECT_EQ(view.Get(0)->Bounds, Bounds(100, 50, 200, 100)); // the record keeps its rectangle
 }
 
 TEST_F(ViewFileTest, CollectionRecordsAChildWithoutWindowAndGoesOn)
@@ -289,23 +290,24 @@ TEST_F(ViewFileTest, CollectionRecordsAChildWithoutWindowAndGoesOn)
     plat::SetFixedNow(EncodeDateTime(2024, 3, 5, 9, 8, 7, 0));
     // The view lives in a group's folder: the record copies that file.
     const std::string group = root.Path() + "MultiFrame/Trading";
-    root.Write("MultiFrame/Trading/Q.ini", ViewText(3, "[FormA]\nClassName=TFormA\n[FormB]\nClassName=TFormB\nParam=0102\n"));
+    root.Write("MultiFrame/Trading/Q.ini",
+               ViewText(3, "[FormA]\nClassName=TFormA\n[FormB]\nClassName=TFormB\nParam=0102\n"));
     TChildForms view(root.Path());
     view.SetFolder(group);
     view.Open("Q.ini");
     ASSERT_EQ(view.Count(), 2);
-    view.CollectChildParam();   // no windows, no host: two records, no exception
+    view.CollectChildParam(); // no windows, no host: two records, no exception
     plat::ClearFixedNow();
 
     const std::string name = CrashRecordName("Q.ini");
     EXPECT_EQ(name.size(), std::string("Q.ini.").size() + 14);
     TMemIniFile record(Views() + "Q.ini.20240305090807");
     EXPECT_EQ(record.ReadString("Exception", "Function", ""), crashstep::NoWindow);
-    EXPECT_EQ(record.ReadInteger("Exception", "ErrorIndex", -1), 1);   // the later record replaced the first
+    EXPECT_EQ(record.ReadInteger("Exception", "ErrorIndex", -1), 1); // the later record replaced the first
     EXPECT_EQ(record.ReadString("Exception", "LibInfo", ""), "Unknown");
     EXPECT_FALSE(record.ValueExists("Exception", "ClassName"));
-    EXPECT_EQ(record.ReadString("FormB", "Param", ""), "0102");   // copied from the group's file
-    EXPECT_EQ(Bytes(view.Get(1)->Param), "\x01\x02");                // state kept
+    EXPECT_EQ(record.ReadString("FormB", "Param", ""), "0102"); // copied from the group's file
+    EXPECT_EQ(Bytes(view.Get(1)->Param), "\x01\x02"); // state kept
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TEST_F(ViewGroupsTest, GroupsReadWithDefaultsAndFoldersMade)
     EXPECT_EQ(second->ViewCount, 4);
     EXPECT_TRUE(DirectoryExists(Views() + "Trading"));
     EXPECT_TRUE(DirectoryExists(Views() + "Default"));
-    EXPECT_EQ(groups.Find("second"), nullptr);   // names are case-sensitive
+    EXPECT_EQ(groups.Find("second"), nullptr); // names are case-sensitive
     EXPECT_EQ(groups.Get(2), nullptr);
 }
 
@@ -62,7 +62,7 @@ TEST_F(ViewGroupsTest, AddGroupRaisesCountsAndSavesByName)
     added.ViewCol = 0;
     added.ViewCount = -2;
     groups.AddGroup(&added);
-    groups.AddGroup(&added);   // a second group of the same name is appended all the same
+    groups.AddGroup(&added); // a second group of the same name is appended all the same
     ASSERT_EQ(groups.Count(), 3);
     const TMultiViewData* night = groups.Get(1);
     EXPECT_EQ(night->Caption, "Vantoro_Night");
@@ -77,9 +77,9 @@ TEST_F(ViewGroupsTest, AddGroupRaisesCountsAndSavesByName)
 
     TMemIniFile ini(Views() + "ViewsGroup.ini");
     EXPECT_EQ(ini.ReadString("Vantoro_Night", "ViewPath", ""), "Vantoro_Night");
-    TViewsGroup reread(root.Path() + "elsewhere/..");   // another root text: loads again
+    TViewsGroup reread(root.Path() + "elsewhere/.."); // another root text: loads again
     reread.SetRootFolder(root.Path());
-    EXPECT_EQ(reread.Count(), 2);   // one section for the two groups of one name
+    EXPECT_EQ(reread.Count(), 2); // one section for the two groups of one name
 }
 
 TEST_F(ViewGroupsTest, SameRootTwiceLoadsOnce)
@@ -105,7 +105,7 @@ TEST_F(ViewGroupsTest, ViewItemsFromTheGroupFolderOrItsDefault)
     EXPECT_EQ(multi.FindItem("view2"), nullptr);
 
     root.Write("MultiFrame/G/MultiView.ini", "[Own]\n");
-    multi.Attach(&group);   // the same record: no reload
+    multi.Attach(&group); // the same record: no reload
     EXPECT_EQ(multi.Count(), 2);
     multi.Load();
     ASSERT_EQ(multi.Count(), 1);
@@ -128,7 +128,7 @@ TEST_F(ViewGroupsTest, ForksTakeTheLinesOfTheirParamsSection)
     ASSERT_EQ(quote.GetParams()->Count(), 2);
     EXPECT_EQ(quote.GetParams()->Strings(1), "Symbol=2330");
     TForkItem self(multi.GetFork(1));
-    EXPECT_EQ(self.GetParams()->Strings(0), "A=1");   // without "Params": its own lines
+    EXPECT_EQ(self.GetParams()->Strings(0), "A=1"); // without "Params": its own lines
     EXPECT_EQ(multi.GetFork(2), nullptr);
 
     TMultiViewData plain(Views() + "P");

@@ -28,8 +28,9 @@ protected:
         FrameTest::SetUp();
         root.Write("MultiFrame/Palvenor/MultiView.ini", "[View1]\nCaption=One\n[View2]\n[View3]\n[ViewB]\n[ViewAA]\n");
         root.Write("MultiFrame/Palvenor/View1.ini",
-                   ViewFile(1, Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
-                                   Child("B1", "TFormSampleB", "b1", 400, 0, 400, 300)));
+                   ViewFile(1,
+                            Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
+                                Child("B1", "TFormSampleB", "b1", 400, 0, 400, 300)));
         root.Write("MultiFrame/Palvenor/View2.ini", ViewFile(1, Child("A2", "TFormSampleA", "a2")));
         root.Write("MultiFrame/Palvenor/View3.ini",
                    ViewFile(1, Child("X", "TFormNone", "x") + Child("A3", "TFormSampleA", "a3")));
@@ -71,7 +72,7 @@ TEST_F(ViewSwitchTest, OpenWindowsServeTheNextViewAndTheRestSleep)
     TForm* a = WindowOf(frame, "A1");
     TForm* b = WindowOf(frame, "B1");
     frame->SelectViewByName("View2");
-    EXPECT_EQ(WindowOf(frame, "A2"), a);                       // same class from the previous view
+    EXPECT_EQ(WindowOf(frame, "A2"), a); // same class from the previous view
     EXPECT_EQ(State("TFormSampleA", a), "a2");
     EXPECT_EQ(Count("TFormSampleA", "ChildCreate"), 1);
     ASSERT_EQ(frame->SleepingChildren().size(), 1u);
@@ -82,7 +83,7 @@ TEST_F(ViewSwitchTest, OpenWindowsServeTheNextViewAndTheRestSleep)
     EXPECT_EQ(TMemIniFile(Group() + "View1.ini").ReadString("B1", "Param", ""), "6231");
 
     frame->SelectViewByName("View1");
-    EXPECT_EQ(WindowOf(frame, "B1"), b);                       // woken, same state: no ImportParam
+    EXPECT_EQ(WindowOf(frame, "B1"), b); // woken, same state: no ImportParam
     EXPECT_EQ(WindowCount("TFormSampleB", b, "WakeUp"), 1);
     EXPECT_EQ(WindowCount("TFormSampleB", b, "ImportParam"), 1);
     EXPECT_TRUE(ChildWindowVisible(b));
@@ -102,17 +103,17 @@ TEST_F(ViewSwitchTest, ChangedStateIsImportedIntoTheWokenWindow)
     root.Write("MultiFrame/Palvenor/View1.ini",
                ViewFile(1, Child("A1", "TFormSampleA", "a1") + Child("B1", "TFormSampleB", "edited")));
     frame->SelectViewByName("View1");
-    EXPECT_EQ(WindowOf(frame, "B1"), b);                       // pass 3: a sleeper of the class
+    EXPECT_EQ(WindowOf(frame, "B1"), b); // pass 3: a sleeper of the class
     EXPECT_EQ(State("TFormSampleB", b), "edited");
     EXPECT_EQ(WindowCount("TFormSampleB", b, "WakeUp"), 1);
 }
 
 TEST_F(ViewSwitchTest, OnlyWhatIsMissingIsCreated)
 {
-    frame->SelectViewByName("View2");          // one A
+    frame->SelectViewByName("View2"); // one A
     TForm* a = WindowOf(frame, "A2");
-    frame->SelectViewByName("ViewB");          // A sleeps
-    frame->SelectViewByName("ViewAA");         // two A records: the sleeper and one new window
+    frame->SelectViewByName("ViewB"); // A sleeps
+    frame->SelectViewByName("ViewAA"); // two A records: the sleeper and one new window
     TForm* p = WindowOf(frame, "P");
     TForm* q = WindowOf(frame, "Q");
     EXPECT_EQ(p, a);
@@ -121,7 +122,7 @@ TEST_F(ViewSwitchTest, OnlyWhatIsMissingIsCreated)
     EXPECT_EQ(Count("TFormSampleA", "ChildCreate"), 2);
     EXPECT_EQ(State("TFormSampleA", p), "p");
     EXPECT_EQ(State("TFormSampleA", q), "q");
-    EXPECT_EQ(frame->SleepingChildren().size(), 1u);           // the B window
+    EXPECT_EQ(frame->SleepingChildren().size(), 1u); // the B window
 }
 
 TEST_F(ViewSwitchTest, AClassOutsideTheCatalogueGetsNoWindow)
@@ -150,7 +151,7 @@ TEST_F(ViewSwitchTest, ImportParamThatThrowsLeavesCrashRecordAndModuleError)
     EXPECT_EQ(record.ReadString("Exception", "ClassName", ""), "TFormSampleA");
     EXPECT_EQ(record.ReadString("Exception", "FileName", ""), "framesamplea.so");
     EXPECT_TRUE(record.ReadBool("Exception", "ImportParam", false));
-    EXPECT_EQ(record.ReadString("A2", "Param", ""), "6132");   // the view's own file was copied
+    EXPECT_EQ(record.ReadString("A2", "Param", ""), "6132"); // the view's own file was copied
     EXPECT_TRUE(frame->MDIClient()->updatesEnabled());
 
     // The frame goes on.
@@ -170,7 +171,7 @@ TEST_F(ViewSwitchTest, ChildCreateThatThrowsLeavesTheRecordWithoutWindow)
     for (const std::string& name : plat::ListFiles(root.Path() + "MultiFrame", "View1.ini.*")) {
         TMemIniFile record(root.Path() + "MultiFrame/" + name);
         found = record.ReadString("Exception", "Function", "") == crashstep::ChildCreate &&
-                record.ReadInteger("Exception", "ErrorIndex", -1) == 1;
+            record.ReadInteger("Exception", "ErrorIndex", -1) == 1;
     }
     EXPECT_TRUE(found);
 }
@@ -215,12 +216,12 @@ TEST_F(ViewSwitchTest, AWindowClosedByTheUserLeavesTheView)
 TEST_F(ViewSwitchTest, CaptionSwitchDestroysThroughTheModulesAndRebuilds)
 {
     frame->SelectViewByName("View1");
-    frame->SelectViewByName("View2");           // B sleeps
+    frame->SelectViewByName("View2"); // B sleeps
     frame->SetShowCaption(false);
     EXPECT_EQ(Count("TFormSampleA", "ChildDestroy"), 1);
     EXPECT_EQ(Count("TFormSampleB", "ChildDestroy"), 1);
     EXPECT_TRUE(frame->SleepingChildren().empty());
-    EXPECT_EQ(Count("TFormSampleA", "ChildCreate"), 2);    // the view on show is made again
+    EXPECT_EQ(Count("TFormSampleA", "ChildCreate"), 2); // the view on show is made again
     EXPECT_EQ(State("TFormSampleA", WindowOf(frame, "A2")), "a2");
 }
 
@@ -251,7 +252,7 @@ TEST_F(ViewSwitchTest, PopupCopiesOfTheActiveWindowStepDownAndRight)
     }
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(Count("TFormSampleA", "ChildCreate"), 3);
-    EXPECT_EQ(State("TFormSampleA", copies[0]), "now");   // exported from the active window
+    EXPECT_EQ(State("TFormSampleA", copies[0]), "now"); // exported from the active window
     EXPECT_EQ(copies[1]->Left() - copies[0]->Left(), 25);
     EXPECT_EQ(copies[1]->Top() - copies[0]->Top(), 25);
     EXPECT_EQ(copies[0]->Width(), 400);

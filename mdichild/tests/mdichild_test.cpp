@@ -52,8 +52,7 @@ struct TestFrame {
 
 class TLoggingChild : public TMDIChild {
 public:
-    TLoggingChild(TComponent* owner, std::vector<std::string>* log, TFormStyle style = fsNormal)
-        : TMDIChild(owner)
+    TLoggingChild(TComponent* owner, std::vector<std::string>* log, TFormStyle style = fsNormal) : TMDIChild(owner)
     {
         OnResourceLoaded = [log](TComponent*) { log->push_back("loaded"); };
         OnCreate = [log] { log->push_back("create"); };
@@ -77,7 +76,7 @@ protected:
 TEST_F(MDIChild, AnMDIChildGoesToItsOwnersClientAnythingElseIsAWindowOfItsOwn)
 {
     TestFrame main;
-    TestFrame second("");   // a frame whose client has no name is still found
+    TestFrame second(""); // a frame whose client has no name is still found
     Application->SetMainForm(main.Form);
     TForm* plainOwner = CreateForm<TForm>();
 
@@ -85,7 +84,7 @@ TEST_F(MDIChild, AnMDIChildGoesToItsOwnersClientAnythingElseIsAWindowOfItsOwn)
         const char* what;
         TComponent* owner;
         TFormStyle style;
-        const TestFrame* expectedFrame;   // null: a top-level window
+        const TestFrame* expectedFrame; // null: a top-level window
         bool clientThroughOwner;
     };
     const Case cases[] = {
@@ -109,7 +108,7 @@ TEST_F(MDIChild, AnMDIChildGoesToItsOwnersClientAnythingElseIsAWindowOfItsOwn)
         if (c.expectedFrame) {
             EXPECT_TRUE(form->MDISubWindow()->isVisible());
             EXPECT_EQ(form->MDISubWindow(), c.expectedFrame->Area->activeSubWindow());
-            EXPECT_EQ(320, form->Width());   // the subwindow frames the form's own size
+            EXPECT_EQ(320, form->Width()); // the subwindow frames the form's own size
             EXPECT_EQ(240, form->Height());
         }
         form->Free();
@@ -123,7 +122,7 @@ TEST_F(MDIChild, AnMDIChildGoesToItsOwnersClientAnythingElseIsAWindowOfItsOwn)
     lone->Show();
     EXPECT_TRUE(lone->isWindow());
     EXPECT_FALSE(main.Holds(lone));
-    plainOwner->Free();   // frees lone with it
+    plainOwner->Free(); // frees lone with it
 }
 
 TEST_F(MDIChild, AWindowMadeBeforeCreateIsReportedByCreateOnce)
@@ -221,7 +220,7 @@ TEST_F(MDIChild, ClosingTheFrameTakesItsChildrenWithIt)
     auto* form = CreateForm<TLoggingChild>(frame->Form, &Log, fsMDIChild);
     form->Show();
     Log.clear();
-    delete frame;   // the owner frees the form
+    delete frame; // the owner frees the form
     EXPECT_EQ((std::vector<std::string>{"changed h>0", "destroy", "before-destroy-handle"}), Log);
 
     // A child that the main frame only hosts goes with the frame's client all the same, and

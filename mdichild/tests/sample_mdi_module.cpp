@@ -5,8 +5,7 @@
 
 class TSampleMDIForm : public TMDIChild {
 public:
-    explicit TSampleMDIForm(TComponent* owner)
-        : TMDIChild(owner)
+    explicit TSampleMDIForm(TComponent* owner) : TMDIChild(owner)
     {
         SetName("SampleMDIForm");
         SetCaption("Sample MDI form");

@@ -107,7 +107,7 @@ void BM_SendToServerLatency(benchmark::State& state)
     plat::test::OrderServer server;
     auto kernel = std::make_unique<TOrderKernel>();
     kernel->StartKernel();
-    kernel->MutableSettings().BreakAfterSend = false;   // measure the path, not the pause
+    kernel->MutableSettings().BreakAfterSend = false; // measure the path, not the pause
     kernel->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
     if (!kernel->OnLine()) {
         state.SkipWithError("no connection");
@@ -122,7 +122,8 @@ void BM_SendToServerLatency(benchmark::State& state)
         while (server.ReceivedCount() == count)
             std::this_thread::yield();
         const std::int64_t arrived = server.LastArrivalNs();
-        const std::int64_t sent = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+        const std::int64_t sent =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
         samples.push_back(static_cast<double>(arrived - sent) / 1000.0);
         plat::PumpMessages();
     }

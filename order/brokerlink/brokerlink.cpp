@@ -98,15 +98,16 @@ bool SameField(const char (&a)[N], const char (&b)[M])
 
 bool SameAccount(const records::AccountRecord& a, const records::AccountHeader& key)
 {
-    return SameField(a.BranchCode, key.BranchCode) && SameField(a.AccountNo, key.AccountNo) && a.AccountType == key.AccountType;
+    return SameField(a.BranchCode, key.BranchCode) && SameField(a.AccountNo, key.AccountNo) &&
+        a.AccountType == key.AccountType;
 }
 
 template <typename Record>
 bool OfAccount(const Record& r, const records::AccountRecord* account)
 {
-    return !account
-        || (SameField(r.BranchCode, account->BranchCode) && SameField(r.AccountNo, account->AccountNo)
-            && r.AccountType == account->AccountType);
+    return !account ||
+        (SameField(r.BranchCode, account->BranchCode) && SameField(r.AccountNo, account->AccountNo) &&
+         r.AccountType == account->AccountType);
 }
 
 // Walks one list for a list export: false without callback or on a failure while walking.
@@ -222,8 +223,8 @@ extern "C" char* GetOrderPath(std::int16_t kind, char* buffer, std::int32_t size
     if (!buffer || size < 1)
         return nullptr;
     const std::string path = g_kernel->OrderFolder(kind);
-    const char* text = path.empty() || path.size() + 1 > static_cast<std::size_t>(size) ? "TOrderKernel\\PathError"
-                                                                                         : path.c_str();
+    const char* text =
+        path.empty() || path.size() + 1 > static_cast<std::size_t>(size) ? "TOrderKernel\\PathError" : path.c_str();
     std::snprintf(buffer, static_cast<std::size_t>(size), "%s", text);
     return buffer;
 }
@@ -366,8 +367,9 @@ extern "C" records::AccountRecord* OrderAccount(const records::AccountHeader* ke
 {
     if (!KernelReady() || !key)
         return nullptr;
-    return static_cast<records::AccountRecord*>(g_kernel->Lists().Find(
-        TOrderListKind::OrderAccounts, [key](void* r) { return SameAccount(*static_cast<records::AccountRecord*>(r), *key); }));
+    return static_cast<records::AccountRecord*>(g_kernel->Lists().Find(TOrderListKind::OrderAccounts, [key](void* r) {
+        return SameAccount(*static_cast<records::AccountRecord*>(r), *key);
+    }));
 }
 
 extern "C" records::AccountPairRecord* OrderAcctPair(const char* key)
@@ -392,8 +394,9 @@ extern "C" records::AccountRecord* OrderErrorAccount(const records::AccountHeade
         return nullptr;
     if (!key)
         return g_kernel->ErrorAccount();
-    return static_cast<records::AccountRecord*>(g_kernel->Lists().Find(
-        TOrderListKind::ErrorAccounts, [key](void* r) { return SameAccount(*static_cast<records::AccountRecord*>(r), *key); }));
+    return static_cast<records::AccountRecord*>(g_kernel->Lists().Find(TOrderListKind::ErrorAccounts, [key](void* r) {
+        return SameAccount(*static_cast<records::AccountRecord*>(r), *key);
+    }));
 }
 
 extern "C" records::TOrderLoginRecord* TradeGateAccount()
@@ -419,8 +422,8 @@ extern "C" records::AccountRecord* OrderFirstRecvAccount()
     const records::AccountRecord* first = g_kernel->FirstRecvAccount();
     return static_cast<records::AccountRecord*>(g_kernel->Lists().Find(TOrderListKind::OrderAccounts, [first](void* r) {
         auto* a = static_cast<records::AccountRecord*>(r);
-        return SameField(a->BranchCode, first->BranchCode) && SameField(a->AccountNo, first->AccountNo)
-            && a->AccountType == first->AccountType;
+        return SameField(a->BranchCode, first->BranchCode) && SameField(a->AccountNo, first->AccountNo) &&
+            a->AccountType == first->AccountType;
     }));
 }
 
@@ -442,81 +445,265 @@ extern "C" std::int32_t SetAccountVisible(records::AccountRecord* account, bool 
 
 // ---- reference look-ups (the reference-data units fill these tables) ----
 
-extern "C" records::ExchangeInfoRecord* OrderExchangeInfo(const void*) { KernelReady(); return nullptr; }
-extern "C" records::SymbolRecord* FindOrderSymbol(const records::TSymbolKey*) { KernelReady(); return nullptr; }
-extern "C" records::SymbolRecord* FindOrderSymbolByOriginal(const void*) { KernelReady(); return nullptr; }
-extern "C" records::ProductRecord* FindRelativeInfo(const void*) { KernelReady(); return nullptr; }
-extern "C" records::TTradeItemData* FindTradeItem(const void*) { KernelReady(); return nullptr; }
-extern "C" records::RiskHintRecord* FindRiskControlHint(const void*) { KernelReady(); return nullptr; }
-extern "C" records::RiskSymbolRecord* FindRiskSymbol(const void*) { KernelReady(); return nullptr; }
-extern "C" std::int32_t FindRecommendSymbol(const void*) { KernelReady(); return 0; }
-extern "C" records::TTickBeatEntry* FindTickBeat(std::int16_t, std::int32_t, std::int32_t) { KernelReady(); return nullptr; }
-extern "C" records::ReserveSymbols* FindReserveSymbol(records::AccountRecord*) { KernelReady(); return nullptr; }
-extern "C" records::TBackServer* FindBackServerData(std::int32_t, const char*) { KernelReady(); return nullptr; }
-extern "C" records::TBackServer* MakeBackServerData(std::int32_t, const char*) { KernelReady(); return nullptr; }
+extern "C" records::ExchangeInfoRecord* OrderExchangeInfo(const void*)
+{
+    KernelReady();
+    return nullptr;
+}
+extern "C" records::SymbolRecord* FindOrderSymbol(const records::TSymbolKey*)
+{
+    KernelReady();
+    return nullptr;
+}
+extern "C" records::SymbolRecord* FindOrderSymbolByOriginal(const void*)
+{
+    KernelReady();
+    return nullptr;
+}
+extern "C" records::ProductRecord* FindRelativeInfo(const void*)
+{
+    KernelReady();
+    return nullptr;
+}
+extern "C" records::TTradeItemData* FindTradeItem(const void*)
+{
+    KernelReady();
+    return nullptr;
+}
+extern "C" records::RiskHintRecord* FindRiskControlHint(const void*)
+{
+    KernelReady();
+    return nullptr;
+}
+extern "C" records::RiskSymbolRecord* FindRiskSymbol(const void*)
+{
+    KernelReady();
+    return nullptr;
+}
+extern "C" std::int32_t FindRecommendSymbol(const void*)
+{
+    KernelReady();
+    return 0;
+}
+extern "C" records::TTickBeatEntry* FindTickBeat(std::int16_t, std::int32_t, std::int32_t)
+{
+    KernelReady();
+    return nullptr;
+}
+extern "C" records::ReserveSymbols* FindReserveSymbol(records::AccountRecord*)
+{
+    KernelReady();
+    return nullptr;
+}
+extern "C" records::TBackServer* FindBackServerData(std::int32_t, const char*)
+{
+    KernelReady();
+    return nullptr;
+}
+extern "C" records::TBackServer* MakeBackServerData(std::int32_t, const char*)
+{
+    KernelReady();
+    return nullptr;
+}
 
 extern "C" std::int32_t LoadSymbolFromOrderServer()
 {
     return KernelReady() ? (g_kernel->Settings().UseOrderSymbols ? 1 : 0) : 1;
 }
 
-extern "C" void ImportSymbol(std::int16_t, void*, std::int32_t) { KernelReady(); }
-extern "C" void ImportTickBeat(records::TTickBeatEntry*) { KernelReady(); }
-extern "C" void ImportSymbolRelation(void*, void*, std::int32_t) { KernelReady(); }
+extern "C" void ImportSymbol(std::int16_t, void*, std::int32_t)
+{
+    KernelReady();
+}
+extern "C" void ImportTickBeat(records::TTickBeatEntry*)
+{
+    KernelReady();
+}
+extern "C" void ImportSymbolRelation(void*, void*, std::int32_t)
+{
+    KernelReady();
+}
 
 // ---- requests and orders (sent by the request and order units; nothing is queued here) ----
 
-extern "C" bool RequestReport(records::AccountRecord*, bool) { KernelReady(); return false; }
-extern "C" bool RequestValidReportOnly(records::AccountRecord*, bool) { KernelReady(); return false; }
-extern "C" bool RequestConditionOrder(const char*) { KernelReady(); return false; }
-extern "C" bool RequestReserve(records::AccountRecord*, bool) { KernelReady(); return false; }
-extern "C" bool RequestReserveSymbol(records::AccountRecord*, bool) { KernelReady(); return false; }
-extern "C" bool RequestMargin(records::AccountRecord*, const char*) { KernelReady(); return false; }
-extern "C" bool RequestReportDetail(records::ReportEntry*) { KernelReady(); return false; }
-extern "C" bool RequestMatchDetail(records::ReportEntry*) { KernelReady(); return false; }
-extern "C" bool RequestMassReportDetail(const char*, const void*) { KernelReady(); return false; }
-extern "C" bool RequestMassMatchDetail(const char*, const void*) { KernelReady(); return false; }
-extern "C" bool RequestSymbolRelation() { KernelReady(); return false; }
-extern "C" std::int32_t QueryOrderSymbol(records::SymbolRecord*) { KernelReady(); return 0; }
-extern "C" bool RequestSymbol() { KernelReady(); return false; }
-extern "C" bool RequestPriceTable() { KernelReady(); return false; }
-extern "C" bool RequestExchCategory() { KernelReady(); return false; }
-extern "C" bool RequestFieldReference() { KernelReady(); return false; }
-extern "C" bool RequestAppointAccount() { KernelReady(); return false; }
-extern "C" std::int32_t RequestBackServerData(records::TBackServer*) { KernelReady(); return 0; }
-extern "C" std::int32_t OpenNewOrder(const records::AccountHeader*, const records::TOrderRecord*, records::ReportEntry**)
+extern "C" bool RequestReport(records::AccountRecord*, bool)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestValidReportOnly(records::AccountRecord*, bool)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestConditionOrder(const char*)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestReserve(records::AccountRecord*, bool)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestReserveSymbol(records::AccountRecord*, bool)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestMargin(records::AccountRecord*, const char*)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestReportDetail(records::ReportEntry*)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestMatchDetail(records::ReportEntry*)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestMassReportDetail(const char*, const void*)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestMassMatchDetail(const char*, const void*)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestSymbolRelation()
+{
+    KernelReady();
+    return false;
+}
+extern "C" std::int32_t QueryOrderSymbol(records::SymbolRecord*)
 {
     KernelReady();
     return 0;
 }
-extern "C" std::int32_t RecoverOrder(records::ReportEntry*, records::ChangeRequest*) { KernelReady(); return 0; }
-extern "C" std::int32_t BulkTicketBegin() { KernelReady(); return 0; }
-extern "C" std::int32_t BatchOpenNewOrder(const records::AccountHeader*, const records::TOrderRecord*, records::ReportEntry**)
+extern "C" bool RequestSymbol()
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestPriceTable()
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestExchCategory()
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestFieldReference()
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool RequestAppointAccount()
+{
+    KernelReady();
+    return false;
+}
+extern "C" std::int32_t RequestBackServerData(records::TBackServer*)
 {
     KernelReady();
     return 0;
 }
-extern "C" std::int32_t BatchRecoverOrder(records::ReportEntry*, records::ChangeRequest*) { KernelReady(); return 0; }
-extern "C" std::int32_t BulkTicketEnd() { KernelReady(); return 0; }
-extern "C" std::int32_t ConditionBegin(const char*, void*) { KernelReady(); return 0; }
-extern "C" std::int32_t ConditionOrder(const records::AccountHeader*, const records::TOrderRecord*, records::ReportEntry**)
+extern "C" std::int32_t OpenNewOrder(const records::AccountHeader*, const records::TOrderRecord*,
+                                     records::ReportEntry**)
 {
     KernelReady();
     return 0;
 }
-extern "C" std::int32_t ConditionEnd(const char*, void*) { KernelReady(); return 0; }
-extern "C" bool CancelConditionOrder(void*) { KernelReady(); return false; }
-extern "C" bool MergeAllReserve(void*) { KernelReady(); return false; }
-extern "C" bool TakeApartAllReserve(void*) { KernelReady(); return false; }
+extern "C" std::int32_t RecoverOrder(records::ReportEntry*, records::ChangeRequest*)
+{
+    KernelReady();
+    return 0;
+}
+extern "C" std::int32_t BulkTicketBegin()
+{
+    KernelReady();
+    return 0;
+}
+extern "C" std::int32_t BatchOpenNewOrder(const records::AccountHeader*, const records::TOrderRecord*,
+                                          records::ReportEntry**)
+{
+    KernelReady();
+    return 0;
+}
+extern "C" std::int32_t BatchRecoverOrder(records::ReportEntry*, records::ChangeRequest*)
+{
+    KernelReady();
+    return 0;
+}
+extern "C" std::int32_t BulkTicketEnd()
+{
+    KernelReady();
+    return 0;
+}
+extern "C" std::int32_t ConditionBegin(const char*, void*)
+{
+    KernelReady();
+    return 0;
+}
+extern "C" std::int32_t ConditionOrder(const records::AccountHeader*, const records::TOrderRecord*,
+                                       records::ReportEntry**)
+{
+    KernelReady();
+    return 0;
+}
+extern "C" std::int32_t ConditionEnd(const char*, void*)
+{
+    KernelReady();
+    return 0;
+}
+extern "C" bool CancelConditionOrder(void*)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool MergeAllReserve(void*)
+{
+    KernelReady();
+    return false;
+}
+extern "C" bool TakeApartAllReserve(void*)
+{
+    KernelReady();
+    return false;
+}
 extern "C" bool MergeOrTakeApartOne(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
 {
     KernelReady();
     return false;
 }
-extern "C" std::int32_t SummaryOffset(const char*, const void*, std::int32_t) { KernelReady(); return 0; }
-extern "C" bool GetFinanceSecLoanPercent(const void*, double*, double*) { KernelReady(); return false; }
-extern "C" std::int32_t GetRiskAlarmStatus(const void*, const char*, std::int32_t) { KernelReady(); return 999; }
-extern "C" std::int32_t GetRiskAlarmMessage(const void*, const char*, std::int32_t, char*) { KernelReady(); return 999; }
+extern "C" std::int32_t SummaryOffset(const char*, const void*, std::int32_t)
+{
+    KernelReady();
+    return 0;
+}
+extern "C" bool GetFinanceSecLoanPercent(const void*, double*, double*)
+{
+    KernelReady();
+    return false;
+}
+extern "C" std::int32_t GetRiskAlarmStatus(const void*, const char*, std::int32_t)
+{
+    KernelReady();
+    return 999;
+}
+extern "C" std::int32_t GetRiskAlarmMessage(const void*, const char*, std::int32_t, char*)
+{
+    KernelReady();
+    return 999;
+}
 extern "C" std::int32_t BatchDeleteOrder(records::AccountRecord*, records::SymbolRecord*, char, char)
 {
     KernelReady();
@@ -524,20 +711,53 @@ extern "C" std::int32_t BatchDeleteOrder(records::AccountRecord*, records::Symbo
 }
 
 // Order-state tests work on the entry they are given and need no kernel.
-extern "C" bool CanModifyOrder(records::ReportEntry*) { return false; }
-extern "C" std::int32_t GetLeftQuantity(records::ReportEntry*) { return 0; }
-extern "C" std::int32_t GetDeletingQuantity(records::ReportEntry*) { return 0; }
-extern "C" std::int32_t GetDeletedQuantity(records::ReportEntry*) { return 0; }
-extern "C" bool IsAllMatchStatus(records::ReportEntry*) { return false; }
+extern "C" bool CanModifyOrder(records::ReportEntry*)
+{
+    return false;
+}
+extern "C" std::int32_t GetLeftQuantity(records::ReportEntry*)
+{
+    return 0;
+}
+extern "C" std::int32_t GetDeletingQuantity(records::ReportEntry*)
+{
+    return 0;
+}
+extern "C" std::int32_t GetDeletedQuantity(records::ReportEntry*)
+{
+    return 0;
+}
+extern "C" bool IsAllMatchStatus(records::ReportEntry*)
+{
+    return false;
+}
 
 // ---- list exports ----
 
-extern "C" bool ListBranchTable(TItemCallback callback, void*) { return EmptyList(callback); }
-extern "C" bool ListFieldReference(TItemCallback callback, void*) { return EmptyList(callback); }
-extern "C" bool ListExchCategory(TItemCallback callback, void*) { return EmptyList(callback); }
-extern "C" bool ListTradeItem(TItemCallback callback, void*) { return EmptyList(callback); }
-extern "C" bool ListAdvSym(TItemCallback callback, void*) { return EmptyList(callback); }
-extern "C" bool ListOrdSym(TItemCallback callback, std::int32_t, void*) { return EmptyList(callback); }
+extern "C" bool ListBranchTable(TItemCallback callback, void*)
+{
+    return EmptyList(callback);
+}
+extern "C" bool ListFieldReference(TItemCallback callback, void*)
+{
+    return EmptyList(callback);
+}
+extern "C" bool ListExchCategory(TItemCallback callback, void*)
+{
+    return EmptyList(callback);
+}
+extern "C" bool ListTradeItem(TItemCallback callback, void*)
+{
+    return EmptyList(callback);
+}
+extern "C" bool ListAdvSym(TItemCallback callback, void*)
+{
+    return EmptyList(callback);
+}
+extern "C" bool ListOrdSym(TItemCallback callback, std::int32_t, void*)
+{
+    return EmptyList(callback);
+}
 
 extern "C" bool ListOrderAccount(TItemCallback callback, void* data)
 {
@@ -563,8 +783,9 @@ extern "C" bool ListOrderAccountOverAll(TItemCallback callback, void* data)
 
 extern "C" bool ListAccountPairOverAll(TItemCallback callback, void* data)
 {
-    return ListRecords(TOrderListKind::AccountPairs, callback, data,
-                       [](void* r, const void*) { return static_cast<records::AccountPairRecord*>(r)->Withdrawn == 0; });
+    return ListRecords(TOrderListKind::AccountPairs, callback, data, [](void* r, const void*) {
+        return static_cast<records::AccountPairRecord*>(r)->Withdrawn == 0;
+    });
 }
 
 extern "C" bool ListAccountGroup(TItemCallback callback, void* data)
@@ -595,9 +816,12 @@ extern "C" bool ListOrderReport(TItemCallback callback, void* data)
 
 extern "C" bool ListHoldLedger(TItemCallback callback, records::AccountRecord* account, void* data)
 {
-    return ListRecords(TOrderListKind::Reserves, callback, data, [](void* r, const void* a) {
-        return OfAccount(*static_cast<records::ReserveRecord*>(r), static_cast<const records::AccountRecord*>(a));
-    }, account);
+    return ListRecords(
+        TOrderListKind::Reserves, callback, data,
+        [](void* r, const void* a) {
+            return OfAccount(*static_cast<records::ReserveRecord*>(r), static_cast<const records::AccountRecord*>(a));
+        },
+        account);
 }
 
 extern "C" bool ListCompositePos(TItemCallback callback, void* data)
@@ -607,16 +831,23 @@ extern "C" bool ListCompositePos(TItemCallback callback, void* data)
 
 extern "C" bool ListReserveDetail(TItemCallback callback, records::AccountRecord* account, void* data)
 {
-    return ListRecords(TOrderListKind::ReserveDetails, callback, data, [](void* r, const void* a) {
-        return OfAccount(*static_cast<records::ReserveDetailRecord*>(r), static_cast<const records::AccountRecord*>(a));
-    }, account);
+    return ListRecords(
+        TOrderListKind::ReserveDetails, callback, data,
+        [](void* r, const void* a) {
+            return OfAccount(*static_cast<records::ReserveDetailRecord*>(r),
+                             static_cast<const records::AccountRecord*>(a));
+        },
+        account);
 }
 
 extern "C" bool ListAMTInfo(TItemCallback callback, records::AccountRecord* account, void* data)
 {
-    return ListRecords(TOrderListKind::AmountEntries, callback, data, [](void* r, const void* a) {
-        return OfAccount(*static_cast<records::AmountRecord*>(r), static_cast<const records::AccountRecord*>(a));
-    }, account);
+    return ListRecords(
+        TOrderListKind::AmountEntries, callback, data,
+        [](void* r, const void* a) {
+            return OfAccount(*static_cast<records::AmountRecord*>(r), static_cast<const records::AccountRecord*>(a));
+        },
+        account);
 }
 
 extern "C" bool ListSymbolInReserve(TItemCallback callback, void* data)

@@ -50,7 +50,7 @@ std::size_t SignatureLength(const TSignatureBlock* s)
     AppendTag(block, 93);
     AppendNumber(block, sigLen, 0);
     block.push_back(',');
-    std::size_t n = block.size() + 3 + sigLen + 1;   // "89=" signature ","
+    std::size_t n = block.size() + 3 + sigLen + 1; // "89=" signature ","
     const std::pair<int, const char*> extras[] = {
         {88, s->CertText}, {6001, s->CaCode}, {6004, s->FieldNames}, {6002, s->SentCopy}};
     for (const auto& [tag, text] : extras)
@@ -128,8 +128,8 @@ bool NeedsSourceMark(std::string_view body)
     return !Holds(body, ";94=");
 }
 
-void BuildEnvelope(std::string& out, std::string_view body, const char* encodingId,
-                   const char* timeText, const TSignatureBlock* signature)
+void BuildEnvelope(std::string& out, std::string_view body, const char* encodingId, const char* timeText,
+                   const TSignatureBlock* signature)
 {
     if (!encodingId)
         encodingId = "";
@@ -154,7 +154,7 @@ void BuildEnvelope(std::string& out, std::string_view body, const char* encoding
     if (mark)
         out.append(kSourceMark);
     if (std::strcmp(encodingId, kScrambledBodyId) == 0)
-        EncodeText(out.data() + bodyStart, 0, 0, 0);   // stops at the string's own terminator
+        EncodeText(out.data() + bodyStart, 0, 0, 0); // stops at the string's own terminator
     out.push_back(',');
     AppendSignature(out, signature);
     const std::size_t checked = out.size();
@@ -223,9 +223,7 @@ TParseFix::TParseFix() : callback_(&TParseFix::PassBody), context_(this)
     buffer_[0] = '\0';
 }
 
-void TParseFix::PassBody(void*, TParseFix*, char*, int)
-{
-}
+void TParseFix::PassBody(void*, TParseFix*, char*, int) { }
 
 void TParseFix::SetBodyCallback(TBodyCallback callback, void* context)
 {
@@ -237,7 +235,7 @@ void TParseFix::TakeOutFIX(const char* bytes, std::size_t count)
 {
     if (!bytes)
         return;
-    constexpr std::size_t beginLength = 8;   // "8=FIX4.3"
+    constexpr std::size_t beginLength = 8; // "8=FIX4.3"
     std::size_t i = 0;
     while (i < count) {
         if (fill_ >= BufferSize) {
@@ -345,7 +343,7 @@ void TParseFix::SplitEnvelope(char* buffer, std::size_t count)
             bodyLength_ = static_cast<std::int32_t>(length);
         }
         if (p < limit)
-            ++p;   // the comma
+            ++p; // the comma
     }
     if (!body_)
         return;

@@ -21,11 +21,11 @@ std::size_t EnvelopeOverhead(const char* encodingId);
 
 // The optional signature block of a signed command; null or empty texts are left out.
 struct TSignatureBlock {
-    const char* Signature = nullptr;   // 93 (its length) and 89
-    const char* CertText = nullptr;    // 88
-    const char* CaCode = nullptr;      // 6001
-    const char* FieldNames = nullptr;  // 6004
-    const char* SentCopy = nullptr;    // 6002
+    const char* Signature = nullptr; // 93 (its length) and 89
+    const char* CertText = nullptr; // 88
+    const char* CaCode = nullptr; // 6001
+    const char* FieldNames = nullptr; // 6004
+    const char* SentCopy = nullptr; // 6002
 };
 
 // True when the body lacks ";94=" and so gets the source mark appended.
@@ -34,8 +34,8 @@ bool NeedsSourceMark(std::string_view body);
 // Writes the whole envelope of body into out (replacing its content): the source mark when
 // needed, the body scrambled when encodingId is kScrambledBodyId, timeText ("hhnnss") as tag 52
 // and the checksum. The caller's body is not touched.
-void BuildEnvelope(std::string& out, std::string_view body, const char* encodingId,
-                   const char* timeText, const TSignatureBlock* signature = nullptr);
+void BuildEnvelope(std::string& out, std::string_view body, const char* encodingId, const char* timeText,
+                   const TSignatureBlock* signature = nullptr);
 
 // Category 1 and function 2 of a body (0 when absent or not numeric), read without changing it.
 void BodyKind(std::string_view body, int& category, int& function);

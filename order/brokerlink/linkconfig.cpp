@@ -176,11 +176,16 @@ namespace {
 int TypeSlot(char type)
 {
     switch (type) {
-    case 'T': return 0;
-    case 'F': return 1;
-    case 'M': return 2;
-    case 'S': return 3;
-    default: return -1;
+    case 'T':
+        return 0;
+    case 'F':
+        return 1;
+    case 'M':
+        return 2;
+    case 'S':
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -225,10 +230,12 @@ void TCertSubjectRules::BuildSubject(records::AccountRecord& account, char keyCh
         if (!value.empty() && value[0] == '$') {
             switch (std::atoi(value.c_str() + 1)) {
             case 4:
-                AppendField(account.CertSubject, used, account.BranchCode, strnlen(account.BranchCode, sizeof account.BranchCode));
+                AppendField(account.CertSubject, used, account.BranchCode,
+                            strnlen(account.BranchCode, sizeof account.BranchCode));
                 break;
             case 5:
-                AppendField(account.CertSubject, used, account.AccountNo, strnlen(account.AccountNo, sizeof account.AccountNo));
+                AppendField(account.CertSubject, used, account.AccountNo,
+                            strnlen(account.AccountNo, sizeof account.AccountNo));
                 break;
             case 28:
                 AppendField(account.CertSubject, used, account.UserId, strnlen(account.UserId, sizeof account.UserId));
@@ -249,7 +256,7 @@ std::string RoutineLogFileName(TDateTime date)
 {
     static const char* const kDays[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
     const long long days = static_cast<long long>(std::floor(date));
-    const int slot = static_cast<int>(((days % 7) + 7) % 7);   // day 0 (1899-12-30) was a Saturday
+    const int slot = static_cast<int>(((days % 7) + 7) % 7); // day 0 (1899-12-30) was a Saturday
     char name[16];
     std::snprintf(name, sizeof name, "%03d_%s.log", slot + 1, kDays[(slot + 6) % 7]);
     return name;

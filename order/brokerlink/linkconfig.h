@@ -40,7 +40,7 @@ struct TFolderSettings {
     std::string RiskFolder = orderfolders::Symbols;
     std::string ReserveFolder = orderfolders::Reserve;
     std::string RiskFile = "RskCtrl.dat";
-    std::string ReserveFile;   // empty: no reserve file
+    std::string ReserveFile; // empty: no reserve file
 };
 void LoadDirectoryIni(const std::string& root, TFolderSettings& folders);
 void LoadFileCtrlIni(const std::string& root, TFolderSettings& folders);
@@ -61,8 +61,8 @@ struct TVersionsIni {
     std::string FieldRefSN;
     std::string RdBrokerSN;
     std::int32_t FutTable = 0;
-    std::int32_t Symbol = 0;   // DataStructure: 20160608 in the current layout
-    std::int32_t FutSet = 0;   // 20080930 in the current layout
+    std::int32_t Symbol = 0; // DataStructure: 20160608 in the current layout
+    std::int32_t FutSet = 0; // 20080930 in the current layout
     std::int32_t Entrust = 0;
     std::int32_t RecvSend = 0; // packed file date of the current routine logs
 };
@@ -98,7 +98,7 @@ struct TSystemSettings {
     bool BreakAfterSend = true;
     bool NoDayTradeBuy = true;
     bool ClearEntrustAsReq = false;
-    std::string CertKindCode;   // code text of UseCertificate, empty outside 1..26
+    std::string CertKindCode; // code text of UseCertificate, empty outside 1..26
 };
 void LoadSystemIni(const std::string& path, TSystemSettings& settings);
 // The code text of a certificate kind 1..26; empty for any other value.

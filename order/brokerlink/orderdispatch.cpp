@@ -31,7 +31,7 @@ bool Inflate(const std::string& in, std::string& out)
 {
     out.clear();
     z_stream z{};
-    if (inflateInit2(&z, 15 + 32) != Z_OK)   // gzip (or zlib) header
+    if (inflateInit2(&z, 15 + 32) != Z_OK) // gzip (or zlib) header
         return false;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     z.avail_in = static_cast<uInt>(in.size());
@@ -49,7 +49,7 @@ bool Inflate(const std::string& in, std::string& out)
             break;
         }
         if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0)
-            break;   // the input ended before the stream did
+            break; // the input ended before the stream did
     }
     inflateEnd(&z);
     return rc == Z_STREAM_END;
@@ -98,34 +98,20 @@ void TOrderKernel::SetupMessageHandlers()
     // The rows whose handling is the dispatcher's own; the rows of accounts, reports,
     // positions and reference data are installed by their units.
     const Row rows[] = {
-        {1, 19, &TOrderKernel::HandleProgress},
-        {2, 7, &TOrderKernel::HandleIgnored},
-        {2, 9, &TOrderKernel::HandleProgress},
-        {2, 12, &TOrderKernel::HandleIgnored},
-        {2, 30, &TOrderKernel::HandleProgress},
-        {2, 31, &TOrderKernel::HandleProgress},
-        {2, 32, &TOrderKernel::HandleProgress},
-        {2, 33, &TOrderKernel::HandleProgress},
-        {2, 35, &TOrderKernel::HandleProgress},
-        {2, 36, &TOrderKernel::HandleProgress},
-        {8, 1, &TOrderKernel::HandleServerNotice},
-        {8, 2, &TOrderKernel::HandleServerMessage},
-        {8, 8, &TOrderKernel::HandleServerTime},
-        {8, 9, &TOrderKernel::HandleIgnored},
-        {9, 7, &TOrderKernel::HandleIgnored},
-        {9, 8, &TOrderKernel::HandleIgnored},
-        {9, 11, &TOrderKernel::HandleIgnored},
-        {9, 12, &TOrderKernel::HandleIgnored},
-        {9, 15, &TOrderKernel::HandleProgress},
-        {11, 1, &TOrderKernel::HandleIgnored},
-        {11, 9, &TOrderKernel::HandleIgnored},
-        {12, 4, &TOrderKernel::HandleProgress},
-        {12, 9, &TOrderKernel::HandleIgnored},
-        {13, 1, &TOrderKernel::HandleZipBegin},
-        {13, 2, &TOrderKernel::HandleZipChunk},
-        {13, 3, &TOrderKernel::HandleZipEnd},
-        {21, 2, &TOrderKernel::HandleIgnored},
-        {21, 3, &TOrderKernel::HandleIgnored},
+        {1, 19, &TOrderKernel::HandleProgress},    {2, 7, &TOrderKernel::HandleIgnored},
+        {2, 9, &TOrderKernel::HandleProgress},     {2, 12, &TOrderKernel::HandleIgnored},
+        {2, 30, &TOrderKernel::HandleProgress},    {2, 31, &TOrderKernel::HandleProgress},
+        {2, 32, &TOrderKernel::HandleProgress},    {2, 33, &TOrderKernel::HandleProgress},
+        {2, 35, &TOrderKernel::HandleProgress},    {2, 36, &TOrderKernel::HandleProgress},
+        {8, 1, &TOrderKernel::HandleServerNotice}, {8, 2, &TOrderKernel::HandleServerMessage},
+        {8, 8, &TOrderKernel::HandleServerTime},   {8, 9, &TOrderKernel::HandleIgnored},
+        {9, 7, &TOrderKernel::HandleIgnored},      {9, 8, &TOrderKernel::HandleIgnored},
+        {9, 11, &TOrderKernel::HandleIgnored},     {9, 12, &TOrderKernel::HandleIgnored},
+        {9, 15, &TOrderKernel::HandleProgress},    {11, 1, &TOrderKernel::HandleIgnored},
+        {11, 9, &TOrderKernel::HandleIgnored},     {12, 4, &TOrderKernel::HandleProgress},
+        {12, 9, &TOrderKernel::HandleIgnored},     {13, 1, &TOrderKernel::HandleZipBegin},
+        {13, 2, &TOrderKernel::HandleZipChunk},    {13, 3, &TOrderKernel::HandleZipEnd},
+        {21, 2, &TOrderKernel::HandleIgnored},     {21, 3, &TOrderKernel::HandleIgnored},
         {21, 9, &TOrderKernel::HandleIgnored},
     };
     for (const Row& r : rows)
@@ -226,7 +212,7 @@ std::int16_t TOrderKernel::HandleZipChunk()
     const std::int32_t count = IntValue(body_.Value(261), 0);
     if (raw && count > 0 && count <= body_.RawLength) {
         if (zipChunks_.size() + static_cast<std::size_t>(count) > kMaxCompressed)
-            zipChunks_.clear();   // a transfer beyond every bound is given up
+            zipChunks_.clear(); // a transfer beyond every bound is given up
         else
             zipChunks_.append(raw, static_cast<std::size_t>(count));
     }
@@ -309,8 +295,8 @@ void TOrderKernel::TakeServerTime(std::uint32_t date, std::uint32_t time, const 
         clockDifference_ = Time() - tod;
     }
     char answer[96];
-    std::snprintf(answer, sizeof answer, "%d=%d%s%d=%d%s%d=%d%s%d=%d%s", 1, 8, ";", 2, 8, ";", 19, static_cast<int>(date),
-                  ";", 20, static_cast<int>(time), ";");
+    std::snprintf(answer, sizeof answer, "%d=%d%s%d=%d%s%d=%d%s%d=%d%s", 1, 8, ";", 2, 8, ";", 19,
+                  static_cast<int>(date), ";", 20, static_cast<int>(time), ";");
     SendCommand(answer, nullptr, true);
 }
 

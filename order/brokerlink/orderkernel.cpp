@@ -101,9 +101,7 @@ TOrderKernel::TOrderKernel(HWND parent)
     connection_->OnConnected = [this](TConnectManager*) { OnConnected(); };
     connection_->OnDisconnected = [this](TConnectManager*) { OnDisconnected(); };
     connection_->OnConnectError = [this](TConnectManager*, THostInfo* host, int error, int port,
-                                         const std::string& address) {
-        OnConnectError(host, error, port, address);
-    };
+                                         const std::string& address) { OnConnectError(host, error, port, address); };
     // 10. The language library.
     tongueBox_ = std::make_unique<TTongueBoxInterface>(OrderPath(root_, "CommonLib"));
     if (tonguebox::OpenTongueBox) {
@@ -146,8 +144,8 @@ TOrderKernel::~TOrderKernel()
 
 void TOrderKernel::CreateFolders()
 {
-    const char* folders[] = {orderfolders::Config,  orderfolders::Symbols, orderfolders::ExceptionLog,
-                             orderfolders::RecvLog, orderfolders::SendLog, orderfolders::SentLog,
+    const char* folders[] = {orderfolders::Config,     orderfolders::Symbols, orderfolders::ExceptionLog,
+                             orderfolders::RecvLog,    orderfolders::SendLog, orderfolders::SentLog,
                              orderfolders::CertSignLog};
     for (const char* f : folders)
         ForceDirectories(OrderPath(root_, f));
@@ -327,8 +325,8 @@ void TOrderKernel::OnDisconnected()
 
 void TOrderKernel::OnConnectError(THostInfo* host, int error, int port, const std::string& address)
 {
-    const std::string line = "<" + TimeText(Now()) + "><ConnectError><"
-        + (host ? host->Host : address) + ":" + std::to_string(port) + "><ErrorCode=" + std::to_string(error) + ">";
+    const std::string line = "<" + TimeText(Now()) + "><ConnectError><" + (host ? host->Host : address) + ":" +
+        std::to_string(port) + "><ErrorCode=" + std::to_string(error) + ">";
     sendLog_.WriteLine(line);
 }
 
@@ -416,7 +414,8 @@ LRESULT TOrderKernel::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         // Order message boxes of the link close with it.
         for (const plat::MessageBoxInfo& box : plat::OpenMessageBoxes())
             if (box.caption.find("下單訊息") != std::string::npos)
-                plat::CloseMessageBox(box.id, plat::MessageBoxCloseResult(box.flags) ? plat::MessageBoxCloseResult(box.flags) : IDOK);
+                plat::CloseMessageBox(
+                    box.id, plat::MessageBoxCloseResult(box.flags) ? plat::MessageBoxCloseResult(box.flags) : IDOK);
         return 0;
     default:
         return 0;
@@ -430,17 +429,38 @@ std::string TOrderKernel::OrderFolder(int kind) const
 {
     const char* folder = nullptr;
     switch (kind) {
-    case 1: folder = orderfolders::Order; break;
-    case 2: folder = orderfolders::Config; break;
-    case 5: folder = orderfolders::Symbols; break;
-    case 7: folder = orderfolders::Log; break;
-    case 8: folder = orderfolders::ExceptionLog; break;
-    case 9: folder = orderfolders::Routine; break;
-    case 10: folder = orderfolders::RecvLog; break;
-    case 11: folder = orderfolders::SendLog; break;
-    case 12: folder = orderfolders::SentLog; break;
-    case 13: folder = orderfolders::CertSignLog; break;
-    default: return {};
+    case 1:
+        folder = orderfolders::Order;
+        break;
+    case 2:
+        folder = orderfolders::Config;
+        break;
+    case 5:
+        folder = orderfolders::Symbols;
+        break;
+    case 7:
+        folder = orderfolders::Log;
+        break;
+    case 8:
+        folder = orderfolders::ExceptionLog;
+        break;
+    case 9:
+        folder = orderfolders::Routine;
+        break;
+    case 10:
+        folder = orderfolders::RecvLog;
+        break;
+    case 11:
+        folder = orderfolders::SendLog;
+        break;
+    case 12:
+        folder = orderfolders::SentLog;
+        break;
+    case 13:
+        folder = orderfolders::CertSignLog;
+        break;
+    default:
+        return {};
     }
     return OrderPath(root_, folder);
 }
@@ -507,10 +527,10 @@ void TOrderKernel::RetireAccountReports(const records::AccountRecord* account)
         return;
     lists_.RetireWhere(TOrderListKind::OrderEntries, [account](void* r) {
         const records::AccountRecord* owner = static_cast<records::ReportEntry*>(r)->Account;
-        return owner == account
-            || (owner && std::strncmp(owner->BranchCode, account->BranchCode, sizeof owner->BranchCode) == 0
-                && std::strncmp(owner->AccountNo, account->AccountNo, sizeof owner->AccountNo) == 0
-                && owner->AccountType == account->AccountType);
+        return owner == account ||
+            (owner && std::strncmp(owner->BranchCode, account->BranchCode, sizeof owner->BranchCode) == 0 &&
+             std::strncmp(owner->AccountNo, account->AccountNo, sizeof owner->AccountNo) == 0 &&
+             owner->AccountType == account->AccountType);
     });
 }
 

@@ -36,10 +36,10 @@ struct AccountRecord;
 
 // Window messages of the kernel and of its worker threads.
 namespace ordermsg {
-inline constexpr UINT RowData = WM_USER + 1;        // unpack thread: raw rows queued
-inline constexpr UINT FixBody = WM_USER + 2;        // process thread: bodies queued
-inline constexpr UINT SendCmd = WM_USER + 3;        // send thread: commands queued
-inline constexpr UINT CloseRequest = WM_USER + 4;   // kernel window: lParam = close code
+inline constexpr UINT RowData = WM_USER + 1; // unpack thread: raw rows queued
+inline constexpr UINT FixBody = WM_USER + 2; // process thread: bodies queued
+inline constexpr UINT SendCmd = WM_USER + 3; // send thread: commands queued
+inline constexpr UINT CloseRequest = WM_USER + 4; // kernel window: lParam = close code
 inline constexpr UINT AccountsComplete = WM_USER + 5;
 inline constexpr UINT SignerType = WM_USER + 6;
 inline constexpr UINT RegistrationDump = WM_USER + 11;
@@ -99,9 +99,8 @@ public:
     // ---- sending (any thread) ----
     // Wraps the body into an envelope and queues it for the send thread. False, with nothing
     // queued, while the link is down or when the command cannot be queued.
-    bool SendCommand(const char* body, const char* signature = nullptr, bool log = true,
-                     const char* sentCopy = nullptr, const char* fieldNames = nullptr,
-                     const char* caCode = nullptr, const char* certText = nullptr);
+    bool SendCommand(const char* body, const char* signature = nullptr, bool log = true, const char* sentCopy = nullptr,
+                     const char* fieldNames = nullptr, const char* caCode = nullptr, const char* certText = nullptr);
 
     // ---- notices ----
     bool PostToThread(TThreadSlot slot, const char* label, LPARAM lParam, WPARAM wParam, UINT message);
@@ -209,11 +208,11 @@ private:
         std::vector<char> bytes;
     };
     struct TBodyItem {
-        std::vector<char> body;   // NUL-terminated
+        std::vector<char> body; // NUL-terminated
     };
     struct TSendCommand {
         std::string envelope;
-        std::string logCopy;      // the form that logs show (password masked); empty: envelope
+        std::string logCopy; // the form that logs show (password masked); empty: envelope
         bool log = false;
         std::uint64_t id = 0;
     };
@@ -252,12 +251,12 @@ private:
     // handlers of the dispatcher's own rows
     std::int16_t HandleIgnored();
     std::int16_t HandleProgress();
-    std::int16_t HandleServerNotice();    // 8-1
-    std::int16_t HandleServerMessage();   // 8-2
-    std::int16_t HandleServerTime();      // 8-8
-    std::int16_t HandleZipBegin();        // 13-1
-    std::int16_t HandleZipChunk();        // 13-2
-    std::int16_t HandleZipEnd();          // 13-3
+    std::int16_t HandleServerNotice(); // 8-1
+    std::int16_t HandleServerMessage(); // 8-2
+    std::int16_t HandleServerTime(); // 8-8
+    std::int16_t HandleZipBegin(); // 13-1
+    std::int16_t HandleZipChunk(); // 13-2
+    std::int16_t HandleZipEnd(); // 13-3
     void DispatchResult(std::int16_t result);
 
     // kernel reactions of the transfer thread
@@ -283,11 +282,11 @@ private:
     std::unique_ptr<TConnectManager> connection_;
     std::atomic<std::int32_t> lastCloseCode_{0};
     std::atomic<bool> linkActive_{false};
-    std::mutex linkMutex_;                 // with linkCv_: wakes the receive thread
+    std::mutex linkMutex_; // with linkCv_: wakes the receive thread
     std::condition_variable linkCv_;
     std::atomic<std::int32_t> silence_{0};
     std::atomic<bool> reportsLive_{false};
-    mutable std::mutex textMutex_;   // serverName_, localAddress_
+    mutable std::mutex textMutex_; // serverName_, localAddress_
     std::string serverName_;
     std::string localAddress_;
 
@@ -305,12 +304,12 @@ private:
     HANDLE regLock_ = 0;
     HANDLE impLock_ = 0;
 
-    std::mutex threadMutex_;   // the thread slots (PostToThread may replace the transfer thread)
+    std::mutex threadMutex_; // the thread slots (PostToThread may replace the transfer thread)
     std::unique_ptr<THandleThread> threads_[ThreadSlots];
     std::deque<TRowData> rowQueue_;
     std::deque<TBodyItem> bodyQueue_;
     std::deque<TSendCommand> sendQueue_;
-    std::uint64_t nextCommandId_ = 0;   // under the send lock
+    std::uint64_t nextCommandId_ = 0; // under the send lock
     std::vector<HWND> registered_;
 
     TOrderLists lists_;
@@ -332,8 +331,8 @@ private:
 
     orderwire::TParseFix socketScanner_;
     orderwire::TParseFix unzipScanner_;
-    std::string zipChunks_;     // compressed bytes of the running transfer
-    std::string zipInflated_;   // its decompressed envelopes
+    std::string zipChunks_; // compressed bytes of the running transfer
+    std::string zipInflated_; // its decompressed envelopes
 
     TLogFile recvLog_;
     TLogFile sendLog_;

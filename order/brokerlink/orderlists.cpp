@@ -41,7 +41,7 @@ void FreeReportEntry(void* p)
         return;
     FreeEntrust(r->Main);
     FreeList(r->Fills, FreeEntrust);
-    FreeList(r->Requests, FreeEntrust);   // PendingRequest and AcceptedNew point in here
+    FreeList(r->Requests, FreeEntrust); // PendingRequest and AcceptedNew point in here
     FreeList(r->Errors, FreeEntrust);
     std::free(r->ConditionStatus);
     std::free(r);
@@ -61,7 +61,7 @@ void FreeComposite(void* p)
     auto* c = static_cast<CompositeRecord*>(p);
     if (!c)
         return;
-    FreeList(c->Legs, [](void*) {});   // the legs belong to their own list
+    FreeList(c->Legs, [](void*) {}); // the legs belong to their own list
     std::free(c);
 }
 
@@ -102,23 +102,30 @@ void FreeExchangeInfo(void* p)
     std::free(e);
 }
 
-void FreeNothing(void*)
-{
-}
+void FreeNothing(void*) { }
 
 TOrderLists::TRelease DefaultRelease(TOrderListKind kind)
 {
     switch (kind) {
-    case TOrderListKind::AccountLeaders: return FreeNothing;
-    case TOrderListKind::NoticeCopies: return FreeEntrust;
-    case TOrderListKind::OrderEntries: return FreeReportEntry;
-    case TOrderListKind::Reserves: return FreeReserve;
+    case TOrderListKind::AccountLeaders:
+        return FreeNothing;
+    case TOrderListKind::NoticeCopies:
+        return FreeEntrust;
+    case TOrderListKind::OrderEntries:
+        return FreeReportEntry;
+    case TOrderListKind::Reserves:
+        return FreeReserve;
     case TOrderListKind::CompositeData:
-    case TOrderListKind::CompositePositions: return FreeComposite;
-    case TOrderListKind::ReserveDetails: return FreeReserveDetail;
-    case TOrderListKind::SymbolsInReserve: return FreeReserveSymbols;
-    case TOrderListKind::ExchangeInfo: return FreeExchangeInfo;
-    default: return FreePlain;
+    case TOrderListKind::CompositePositions:
+        return FreeComposite;
+    case TOrderListKind::ReserveDetails:
+        return FreeReserveDetail;
+    case TOrderListKind::SymbolsInReserve:
+        return FreeReserveSymbols;
+    case TOrderListKind::ExchangeInfo:
+        return FreeExchangeInfo;
+    default:
+        return FreePlain;
     }
 }
 

@@ -12,22 +12,22 @@
 #include <vector>
 
 enum class TOrderListKind : int {
-    AccountLeaders,     // references to order accounts, no records of their own
-    OrderAccounts,      // records::AccountRecord
-    AccountPairs,       // records::AccountPairRecord
-    AccountGroups,      // records::AccountGroupRecord
-    AccountItems,       // records::AccountItemRecord
-    ErrorAccounts,      // records::AccountRecord
-    NoticeCopies,       // records::EntrustRecord
-    OrderEntries,       // records::ReportEntry
-    Reserves,           // records::ReserveRecord
-    CompositeData,      // records::CompositeRecord
+    AccountLeaders, // references to order accounts, no records of their own
+    OrderAccounts, // records::AccountRecord
+    AccountPairs, // records::AccountPairRecord
+    AccountGroups, // records::AccountGroupRecord
+    AccountItems, // records::AccountItemRecord
+    ErrorAccounts, // records::AccountRecord
+    NoticeCopies, // records::EntrustRecord
+    OrderEntries, // records::ReportEntry
+    Reserves, // records::ReserveRecord
+    CompositeData, // records::CompositeRecord
     CompositePositions, // records::CompositeRecord
-    ReserveDetails,     // records::ReserveDetailRecord
-    AmountEntries,      // records::AmountRecord
-    SymbolsInReserve,   // records::ReserveSymbols
-    ConditionStates,    // records::ConditionStatusRecord
-    ExchangeInfo,       // records::ExchangeInfoRecord
+    ReserveDetails, // records::ReserveDetailRecord
+    AmountEntries, // records::AmountRecord
+    SymbolsInReserve, // records::ReserveSymbols
+    ConditionStates, // records::ConditionStatusRecord
+    ExchangeInfo, // records::ExchangeInfoRecord
 };
 inline constexpr int OrderListKinds = 16;
 

@@ -50,8 +50,8 @@ std::string MillisecondText(TDateTime t)
         ms = 0;
     ms %= 86400000LL;
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
-                  static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", static_cast<int>(ms / 3600000),
+                  static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60), static_cast<int>(ms % 1000));
     return text;
 }
 
@@ -162,9 +162,10 @@ void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
                     ProcessOrderMessage(msg);
                 } catch (...) {
                     char line[160];
-                    std::snprintf(line, sizeof line,
-                                  "<%s><TransferThread : ProcessOrderMessage Fail><Message WParam=0x%08X, LPARAM=0x%08X>",
-                                  ClockText().c_str(), static_cast<unsigned>(msg.wParam), static_cast<unsigned>(msg.lParam));
+                    std::snprintf(
+                        line, sizeof line,
+                        "<%s><TransferThread : ProcessOrderMessage Fail><Message WParam=0x%08X, LPARAM=0x%08X>",
+                        ClockText().c_str(), static_cast<unsigned>(msg.wParam), static_cast<unsigned>(msg.lParam));
                     exceptionLog_.WriteLine(line);
                 }
                 continue;
@@ -225,7 +226,7 @@ void TOrderKernel::RecvThreadBody(THandleThread* self)
         {
             TModuleLock lock(rowLock_);
             if (!lock.Taken())
-                continue;   // the row is dropped
+                continue; // the row is dropped
             rowQueue_.push_back(std::move(row));
         }
         PostToThread(thUnpack, "OrdUnpack_01", 0, 0, ordermsg::RowData);
@@ -377,8 +378,8 @@ bool TOrderKernel::SendCommand(const char* body, const char* signature, bool log
     orderwire::BuildEnvelope(command.envelope, view, encodingId_.c_str(), timeText.c_str(), &sig);
     // A log-in envelope is logged (and shown) with its password masked, wherever it is logged.
     if (orderwire::IsLoginBody(view)) {
-        orderwire::BuildEnvelope(command.logCopy, orderwire::MaskPassword(view), encodingId_.c_str(),
-                                 timeText.c_str(), &sig);
+        orderwire::BuildEnvelope(command.logCopy, orderwire::MaskPassword(view), encodingId_.c_str(), timeText.c_str(),
+                                 &sig);
     }
     command.log = log;
     if (log) {
@@ -472,18 +473,18 @@ void TOrderKernel::SendDrain()
         if (result.error != 0) {
             if (!closedUnderUs)
                 PostMessage(window_, ordermsg::CloseRequest, 0, result.error);
-            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><SendError=%d>", a.c_str(), b.c_str(), s.c_str(),
-                          remaining, result.error);
+            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><SendError=%d>", a.c_str(), b.c_str(),
+                          s.c_str(), remaining, result.error);
             sentLog_.Write(head, std::strlen(head), false);
             sentLog_.Write(copy.data(), copy.size(), true);
         } else if (result.retries > 0) {
-            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><ResendCount=%d>", a.c_str(), b.c_str(), s.c_str(),
-                          remaining, 10 - result.retries);
+            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><ResendCount=%d>", a.c_str(), b.c_str(),
+                          s.c_str(), remaining, 10 - result.retries);
             sentLog_.Write(head, std::strlen(head), false);
             sentLog_.Write(copy.data(), copy.size(), true);
         } else if (command.log || !socket) {
-            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d>%s", a.c_str(), b.c_str(), s.c_str(), remaining,
-                          socket ? "" : "<SocketClosed>");
+            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d>%s", a.c_str(), b.c_str(), s.c_str(),
+                          remaining, socket ? "" : "<SocketClosed>");
             sentLog_.Write(head, std::strlen(head), false);
             sentLog_.Write(copy.data(), copy.size(), true);
         }
@@ -505,8 +506,8 @@ bool TOrderKernel::PostToThread(TThreadSlot slot, const char* label, LPARAM lPar
         return false;
     }
     if (thread->Terminated() || thread->Finished()) {
-        exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label
-                                + "><Thread is Terminated. Delete it and Recreate One.>");
+        exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label +
+                                "><Thread is Terminated. Delete it and Recreate One.>");
         if (stopping_.load() || !executed_.load())
             return false;
         auto fresh = MakeThread(slot);
@@ -570,15 +571,15 @@ void TOrderKernel::WithdrawAccount(records::AccountRecord* account)
     account->LoginWord = 0x00FFFF00u;
     lists_.ForEach(TOrderListKind::AccountPairs, [account](void* r) {
         auto* pair = static_cast<records::AccountPairRecord*>(r);
-        if (SameText(pair->BranchCode, account->BranchCode) && SameText(pair->AccountNo, account->AccountNo)
-            && pair->AccountType == account->AccountType)
+        if (SameText(pair->BranchCode, account->BranchCode) && SameText(pair->AccountNo, account->AccountNo) &&
+            pair->AccountType == account->AccountType)
             pair->Withdrawn = 1;
         return true;
     });
     lists_.ForEach(TOrderListKind::AccountItems, [account](void* r) {
         auto* item = static_cast<records::AccountItemRecord*>(r);
-        if (SameText(item->Item.BranchCode, account->BranchCode) && SameText(item->Item.AccountNo, account->AccountNo)
-            && item->Item.AccountType == account->AccountType)
+        if (SameText(item->Item.BranchCode, account->BranchCode) &&
+            SameText(item->Item.AccountNo, account->AccountNo) && item->Item.AccountType == account->AccountType)
             item->Account = nullptr;
         return true;
     });
@@ -609,7 +610,8 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
                     account->QueryLetter = 'N';
                     SendReserveRequest(account);
                 }
-            } else if ((function == 21 || main->MatchedQty != 0) && account->HasReports && account->MatchWatchCount > 0) {
+            } else if ((function == 21 || main->MatchedQty != 0) && account->HasReports &&
+                       account->MatchWatchCount > 0) {
                 account->QueryLetter = 'N';
                 SendReserveRequest(account);
             }
@@ -652,8 +654,8 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
                 WithdrawAccount(reinterpret_cast<records::AccountRecord*>(lParam));
             break;
         case 13:
-            if (!serverMessage && IsRecordPointer(lParam)
-                && reinterpret_cast<records::AccountRecord*>(lParam)->MessageIndex >= 0)
+            if (!serverMessage && IsRecordPointer(lParam) &&
+                reinterpret_cast<records::AccountRecord*>(lParam)->MessageIndex >= 0)
                 PostMessage(window_, ordermsg::CloseRequest, 0, CloseCodeRejected);
             break;
         case 17:

@@ -26,8 +26,7 @@ int ReadTagNumber(const char* text, std::size_t length)
 
 bool IsGroupFunction(int function)
 {
-    return function == 4 || function == 5 || function == 6 || function == 11 || function == 13
-        || function == 34;
+    return function == 4 || function == 5 || function == 6 || function == 11 || function == 13 || function == 34;
 }
 
 void AppendGroupPair(TParsedBody& area, int tag, const char* value, std::size_t valueLength)
@@ -53,7 +52,7 @@ void AppendGroupPair(TParsedBody& area, int tag, const char* value, std::size_t 
     const std::size_t textLength = strnlen(value, valueLength);
     const std::size_t need = static_cast<std::size_t>(tagLength) + 1 + textLength + 1;
     if (area.GroupUsed + need >= TParsedBody::GroupTextSize)
-        return;   // the group text is full: the pair is left out
+        return; // the group text is full: the pair is left out
     char* out = area.GroupText + area.GroupUsed;
     std::memcpy(out, tagText, static_cast<std::size_t>(tagLength));
     out[tagLength] = '=';
@@ -190,7 +189,7 @@ bool SplitBody(TParsedBody& area, char* body, std::size_t length)
                 if (p < end && *p == ';')
                     *p++ = '\0';
             } else if (p < end && *p == '\0') {
-                value = nullptr;   // "tag=" at the very end
+                value = nullptr; // "tag=" at the very end
             }
         }
         result = StoreTagValue(area, tag, value, valueLength);

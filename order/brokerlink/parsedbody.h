@@ -8,7 +8,7 @@
 #include <cstdint>
 
 struct TParsedBody {
-    static constexpr int MaxTags = 99;            // TagList holds at most this many, then -1
+    static constexpr int MaxTags = 99; // TagList holds at most this many, then -1
     static constexpr int MaxTagNumber = 881;
     static constexpr std::size_t MessageTextSize = 4096;
     static constexpr std::size_t GroupTextSize = 2048;
@@ -27,10 +27,7 @@ struct TParsedBody {
 
     // Empties the area for the next body (only the pointers the last body set are cleared).
     void Clear();
-    const char* Value(int tag) const
-    {
-        return tag >= 0 && tag <= MaxTagNumber ? TagValues[tag] : nullptr;
-    }
+    const char* Value(int tag) const { return tag >= 0 && tag <= MaxTagNumber ? TagValues[tag] : nullptr; }
 
     // Numbers of the tags whose pointer is set, to clear them cheaply.
     std::uint16_t SetTags[MaxTagNumber + 1];

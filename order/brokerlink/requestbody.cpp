@@ -70,9 +70,8 @@ const char* Safe(const char* text)
 
 } // namespace
 
-char* BuildRequestBody(int function, const records::AccountRecord* account,
-                       const records::EntrustRecord* report, std::int32_t packed, const char* text,
-                       char* out, std::size_t size, bool riskPart)
+char* BuildRequestBody(int function, const records::AccountRecord* account, const records::EntrustRecord* report,
+                       std::int32_t packed, const char* text, char* out, std::size_t size, bool riskPart)
 {
     BodyWriter w(out, size);
     w.Add("%d=%d%s%d=%d%s", 1, 2, ";", 2, function, ";");
@@ -183,8 +182,7 @@ const char* EnvelopeChecksum(const char* data, std::size_t length)
     return buffer;
 }
 
-char* BuildConditionText(const char* first, const char* second, const char* third, char* out,
-                         std::size_t size)
+char* BuildConditionText(const char* first, const char* second, const char* third, char* out, std::size_t size)
 {
     BodyWriter w(out, size);
     if (first && *first)

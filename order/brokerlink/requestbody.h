@@ -16,9 +16,8 @@ struct EntrustRecord;
 // 4, 5 and 27, the valid-orders-only flag for 8 and 20, and the risk-control selector for 18.
 // riskPart adds "500=1;" to a symbol request (function 5). Fields of a missing account or
 // report are left out. Returns out.
-char* BuildRequestBody(int function, const records::AccountRecord* account,
-                       const records::EntrustRecord* report, std::int32_t packed, const char* text,
-                       char* out, std::size_t size, bool riskPart = false);
+char* BuildRequestBody(int function, const records::AccountRecord* account, const records::EntrustRecord* report,
+                       std::int32_t packed, const char* text, char* out, std::size_t size, bool riskPart = false);
 
 // "1=9;2=11;4=..;5=..;48=.;" of the account (empty for none). Returns out.
 char* BuildLogoutBody(const records::AccountRecord* account, char* out, std::size_t size);
@@ -30,8 +29,7 @@ const char* EnvelopeChecksum(const char* data, std::size_t length);
 void EnvelopeChecksumInto(const char* data, std::size_t length, char out[4]);
 
 // "*1#a*2#b*3#c" of the three condition texts; empty or null texts add nothing. Returns out.
-char* BuildConditionText(const char* first, const char* second, const char* third, char* out,
-                         std::size_t size);
+char* BuildConditionText(const char* first, const char* second, const char* third, char* out, std::size_t size);
 
 // A contract code longer than two characters gets 'P' as its third character (in place).
 char* MarkContractCode(char* code);

@@ -97,7 +97,7 @@ void* FindPointer(const char* library, const char* entry)
 {
     if (!library || !entry)
         return nullptr;
-    bool matched = false;   // the first entry point of that name answers
+    bool matched = false; // the first entry point of that name answers
     void* pointer = nullptr;
     ForEachBound(library, [&](const char* name, void* bound) {
         if (!matched && std::strcmp(entry, name) == 0) {

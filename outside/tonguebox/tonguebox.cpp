@@ -32,7 +32,7 @@ namespace {
 constexpr int DefaultLanguage = 0x404;
 
 struct Registration {
-    void* Owner;              // null for OpenTongueBox registrations
+    void* Owner; // null for OpenTongueBox registrations
     TLanguageNotice Callback;
     void* Data;
 };
@@ -143,8 +143,7 @@ public:
         const auto before = FRegistrations.size();
         FRegistrations.erase(std::remove_if(FRegistrations.begin(), FRegistrations.end(),
                                             [&](const Registration& r) {
-                                                return owner ? r.Owner == owner
-                                                             : (!r.Owner && r.Callback == callback);
+                                                return owner ? r.Owner == owner : (!r.Owner && r.Callback == callback);
                                             }),
                              FRegistrations.end());
         return FRegistrations.size() != before;
@@ -154,9 +153,12 @@ private:
     static int CharsetOf(int languageId)
     {
         switch (languageId) {
-        case 0x404: return 136; // Big5
-        case 0x804: return 134; // GB2312
-        default: return 1;
+        case 0x404:
+            return 136; // Big5
+        case 0x804:
+            return 134; // GB2312
+        default:
+            return 1;
         }
     }
 
@@ -322,9 +324,7 @@ BOOL CreateTongueBox(HINSTANCE, std::int32_t, WORD)
     return TRUE;
 }
 
-void SetLangInstance(HINSTANCE)
-{
-}
+void SetLangInstance(HINSTANCE) { }
 
 BOOL SetLangFileName(const char* fileName)
 {

@@ -53,7 +53,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data)
         done += static_cast<size_t>(w);
     }
     // Keep the permissions an existing file had; new files get the usual 0644.
-    struct stat st {};
+    struct stat st { };
     ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         const int saved = errno;

@@ -53,7 +53,7 @@ bool UsingSystemClock()
 }
 } // namespace detail
 
-ManualClock::ManualClock(std::int64_t startMs) : m_now(startMs) {}
+ManualClock::ManualClock(std::int64_t startMs) : m_now(startMs) { }
 
 std::int64_t ManualClock::NowMs() const
 {

@@ -166,8 +166,8 @@ void AppendFormat(std::string& out, std::string_view f, const DateParts& p, TDat
                 if (c == '\'' || c == '"') {
                     quoted = !quoted;
                 } else if ((c == 'a' || c == 'A') && !quoted) {
-                    if (StartsWithNoCase(f, k, "AM/PM") || StartsWithNoCase(f, k, "A/P")
-                        || StartsWithNoCase(f, k, "AMPM"))
+                    if (StartsWithNoCase(f, k, "AM/PM") || StartsWithNoCase(f, k, "A/P") ||
+                        StartsWithNoCase(f, k, "AMPM"))
                         use12Hour = true;
                     break;
                 } else if (c == 'h' || c == 'H') {
@@ -413,8 +413,8 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
         return false;
-    result = static_cast<TDateTime>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day))
-                                    + kUnixDelta);
+    result = static_cast<TDateTime>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+                                    kUnixDelta);
     return true;
 }
 
@@ -492,14 +492,14 @@ TDateTime Now()
     const double fixed = g_fixedNow.load();
     if (!std::isnan(fixed))
         return fixed;
-    timespec ts {};
+    timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
-    tm local {};
+    tm local{};
     const time_t t = ts.tv_sec;
     ::localtime_r(&t, &local);
-    return Compose(EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
-                   EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
-                              static_cast<int>(ts.tv_nsec / 1000000)));
+    return Compose(
+        EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+        EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(ts.tv_nsec / 1000000)));
 }
 
 TDateTime Date()

@@ -19,8 +19,7 @@ PLAT_API bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& res
 PLAT_API TDateTime EncodeDateTime(int year, int month, int day, int hour, int min, int sec, int msec);
 PLAT_API void DecodeDate(TDateTime dt, int& year, int& month, int& day);
 PLAT_API void DecodeTime(TDateTime dt, int& hour, int& min, int& sec, int& msec);
-PLAT_API void DecodeDateTime(TDateTime dt, int& year, int& month, int& day, int& hour, int& min,
-                             int& sec, int& msec);
+PLAT_API void DecodeDateTime(TDateTime dt, int& year, int& month, int& day, int& hour, int& min, int& sec, int& msec);
 
 // Local time, to the millisecond.
 PLAT_API TDateTime Now();
@@ -49,9 +48,9 @@ PLAT_API TDateTime TimeOf(TDateTime dt);
 // am/pm a/p ampm (12-hour clock), / and : separators, '..' and ".." literals; "m" right after
 // an "h" token means minutes.
 PLAT_API std::string FormatDateTime(std::string_view format, TDateTime dt);
-PLAT_API std::string DateToStr(TDateTime dt);      // short date format
-PLAT_API std::string TimeToStr(TDateTime dt);      // long time format
-PLAT_API std::string DateTimeToStr(TDateTime dt);  // date, then the time when it is not midnight
+PLAT_API std::string DateToStr(TDateTime dt); // short date format
+PLAT_API std::string TimeToStr(TDateTime dt); // long time format
+PLAT_API std::string DateTimeToStr(TDateTime dt); // date, then the time when it is not midnight
 
 // Year/month/day with the date separator (a two-digit year in the century window; month/day
 // alone in the current year); times h:n[:s[.z]] with an optional 上午/下午 or AM/PM.

@@ -28,19 +28,19 @@ PLAT_API void OutputDebugText(std::string_view text);
 // Captures every debug line for its lifetime and restores the previous sink afterwards.
 class PLAT_API DebugCapture {
 public:
-  DebugCapture();
-  ~DebugCapture();
-  DebugCapture(const DebugCapture&) = delete;
-  DebugCapture& operator=(const DebugCapture&) = delete;
+    DebugCapture();
+    ~DebugCapture();
+    DebugCapture(const DebugCapture&) = delete;
+    DebugCapture& operator=(const DebugCapture&) = delete;
 
-  std::vector<std::string> Lines() const;
-  bool Contains(std::string_view fragment) const;
-  void Clear();
+    std::vector<std::string> Lines() const;
+    bool Contains(std::string_view fragment) const;
+    void Clear();
 
 private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-  DebugSink previous_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+    DebugSink previous_;
 };
 
 } // namespace plat

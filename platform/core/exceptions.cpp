@@ -2,22 +2,25 @@
 
 #include <utility>
 
-Exception::Exception(std::string message) : message_(std::move(message)) {}
+Exception::Exception(std::string message) : message_(std::move(message)) { }
 Exception::~Exception() = default;
-const char* Exception::what() const noexcept { return message_.c_str(); }
+const char* Exception::what() const noexcept
+{
+    return message_.c_str();
+}
 
-EAbort::EAbort(std::string message) : Exception(std::move(message)) {}
+EAbort::EAbort(std::string message) : Exception(std::move(message)) { }
 EAbort::~EAbort() = default;
 EConvertError::~EConvertError() = default;
 EStreamError::~EStreamError() = default;
 EFOpenError::~EFOpenError() = default;
-EReadError::EReadError(std::string message) : EStreamError(std::move(message)) {}
+EReadError::EReadError(std::string message) : EStreamError(std::move(message)) { }
 EReadError::~EReadError() = default;
-EWriteError::EWriteError(std::string message) : EStreamError(std::move(message)) {}
+EWriteError::EWriteError(std::string message) : EStreamError(std::move(message)) { }
 EWriteError::~EWriteError() = default;
 EListError::~EListError() = default;
 EInvalidOperation::~EInvalidOperation() = default;
-EOutOfMemory::EOutOfMemory(std::string message) : Exception(std::move(message)) {}
+EOutOfMemory::EOutOfMemory(std::string message) : Exception(std::move(message)) { }
 EOutOfMemory::~EOutOfMemory() = default;
 
 void Abort()

@@ -16,11 +16,11 @@ inline constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x00000002;
 inline constexpr DWORD MOVEFILE_WRITE_THROUGH = 0x00000008;
 
 // --- Existence and folders ------------------------------------------------------------------
-PLAT_API bool FileExists(const std::string& name);       // a file (not a folder)
-PLAT_API bool DirectoryExists(const std::string& name);  // a folder
-PLAT_API bool ForceDirectories(const std::string& dir);  // creates dir with every missing parent
-PLAT_API bool CreateDir(const std::string& dir);         // one level; false when it exists
-PLAT_API bool RemoveDir(const std::string& dir);         // an empty folder
+PLAT_API bool FileExists(const std::string& name); // a file (not a folder)
+PLAT_API bool DirectoryExists(const std::string& name); // a folder
+PLAT_API bool ForceDirectories(const std::string& dir); // creates dir with every missing parent
+PLAT_API bool CreateDir(const std::string& dir); // one level; false when it exists
+PLAT_API bool RemoveDir(const std::string& dir); // an empty folder
 
 // --- Files -----------------------------------------------------------------------------------
 PLAT_API bool DeleteFile(const std::string& name);
@@ -41,10 +41,10 @@ PLAT_API std::int64_t FileSize(const std::string& name);
 PLAT_API bool FileAge(const std::string& name, double& dateTime);
 
 // --- Path text (no disk access; "\" and "/" both count as delimiters) ----------------------
-PLAT_API std::string ExtractFilePath(const std::string& name);  // up to and with the last delimiter
-PLAT_API std::string ExtractFileDir(const std::string& name);   // the same without the delimiter
+PLAT_API std::string ExtractFilePath(const std::string& name); // up to and with the last delimiter
+PLAT_API std::string ExtractFileDir(const std::string& name); // the same without the delimiter
 PLAT_API std::string ExtractFileName(const std::string& name);
-PLAT_API std::string ExtractFileExt(const std::string& name);   // with the dot; empty when none
+PLAT_API std::string ExtractFileExt(const std::string& name); // with the dot; empty when none
 PLAT_API std::string ChangeFileExt(const std::string& name, const std::string& ext);
 PLAT_API std::string IncludeTrailingPathDelimiter(const std::string& path);
 PLAT_API std::string ExcludeTrailingPathDelimiter(const std::string& path);
@@ -54,10 +54,10 @@ PLAT_API std::string ExpandFileName(const std::string& name);
 namespace plat {
 
 struct FileEntry {
-  std::string name;       // file name only
-  std::int64_t size = 0;  // bytes (0 for folders)
-  double time = 0;        // modification time as a date-time value
-  bool directory = false;
+    std::string name; // file name only
+    std::int64_t size = 0; // bytes (0 for folders)
+    double time = 0; // modification time as a date-time value
+    bool directory = false;
 };
 
 enum class ListKind { Files, Folders, Both };

@@ -19,268 +19,290 @@
 namespace {
 
 struct Loaded {
-  void* dl = nullptr;  // one dlopen reference per count
-  int count = 0;
+    void* dl = nullptr; // one dlopen reference per count
+    int count = 0;
 };
 
-std::mutex& TableMutex() {
-  static std::mutex m;
-  return m;
+std::mutex& TableMutex()
+{
+    static std::mutex m;
+    return m;
 }
 
-std::map<HMODULE, Loaded>& Table() {
-  static std::map<HMODULE, Loaded> table;
-  return table;
+std::map<HMODULE, Loaded>& Table()
+{
+    static std::map<HMODULE, Loaded> table;
+    return table;
 }
 
-HMODULE BaseOfHandle(void* dl) {
-  link_map* map = nullptr;
-  if (dl == nullptr || dlinfo(dl, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
-    return 0;
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<const void*>(map->l_ld), &info) == 0 || info.dli_fbase == nullptr)
-    return 0;
-  return reinterpret_cast<HMODULE>(info.dli_fbase);
+HMODULE BaseOfHandle(void* dl)
+{
+    link_map* map = nullptr;
+    if (dl == nullptr || dlinfo(dl, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        return 0;
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(map->l_ld), &info) == 0 || info.dli_fbase == nullptr)
+        return 0;
+    return reinterpret_cast<HMODULE>(info.dli_fbase);
 }
 
-std::string LastDlError() {
-  const char* e = dlerror();
-  return e != nullptr ? e : "unknown error";
+std::string LastDlError()
+{
+    const char* e = dlerror();
+    return e != nullptr ? e : "unknown error";
 }
 
-void Trace(const std::string& text) {
-  if (plat::DebugOutputEnabled())
-    plat::OutputDebugText("<Platform><Library>" + text);
+void Trace(const std::string& text)
+{
+    if (plat::DebugOutputEnabled())
+        plat::OutputDebugText("<Platform><Library>" + text);
 }
 
-std::string ProgramPath() {
-  char buffer[4096];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+std::string ProgramPath()
+{
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-HMODULE ProgramHandle() {
-  void* self = dlopen(nullptr, RTLD_NOW);
-  const HMODULE base = BaseOfHandle(self);
-  if (self != nullptr)
-    dlclose(self);
-  return base;
+HMODULE ProgramHandle()
+{
+    void* self = dlopen(nullptr, RTLD_NOW);
+    const HMODULE base = BaseOfHandle(self);
+    if (self != nullptr)
+        dlclose(self);
+    return base;
 }
 
-bool IsFile(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool IsFile(const std::string& path)
+{
+    struct stat st { };
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Folded(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), FoldAscii);
-  return s;
+char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string MapDllName(std::string name) {
-  std::replace(name.begin(), name.end(), '\\', '/');
-  const std::size_t slash = name.rfind('/');
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
-      Folded(name.substr(dot)) == ".dll")
-    name.replace(dot, std::string::npos, ".so");
-  return name;
+std::string Folded(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), FoldAscii);
+    return s;
+}
+
+std::string MapDllName(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::size_t slash = name.rfind('/');
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash) && Folded(name.substr(dot)) == ".dll")
+        name.replace(dot, std::string::npos, ".so");
+    return name;
 }
 
 // A handle that dlsym can search for a module: the one we hold, else a temporary reference to
 // a library that is mapped already (the program or one of its dependencies).
-void* SearchHandle(HMODULE module, bool& temporary) {
-  temporary = false;
-  {
-    std::lock_guard lock(TableMutex());
-    const auto it = Table().find(module);
-    if (it != Table().end())
-      return it->second.dl;
-  }
-  Dl_info info{};
-  if (module == 0 || dladdr(reinterpret_cast<const void*>(module), &info) == 0 ||
-      reinterpret_cast<HMODULE>(info.dli_fbase) != module)
-    return nullptr;
-  temporary = true;
-  if (module == ProgramHandle())
-    return dlopen(nullptr, RTLD_NOW);
-  return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+void* SearchHandle(HMODULE module, bool& temporary)
+{
+    temporary = false;
+    {
+        std::lock_guard lock(TableMutex());
+        const auto it = Table().find(module);
+        if (it != Table().end())
+            return it->second.dl;
+    }
+    Dl_info info{};
+    if (module == 0 || dladdr(reinterpret_cast<const void*>(module), &info) == 0 ||
+        reinterpret_cast<HMODULE>(info.dli_fbase) != module)
+        return nullptr;
+    temporary = true;
+    if (module == ProgramHandle())
+        return dlopen(nullptr, RTLD_NOW);
+    return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
 }
 
 struct NameMatch {
-  std::string wanted;  // folded file name
-  HMODULE found = 0;
+    std::string wanted; // folded file name
+    HMODULE found = 0;
 };
 
-int FindByFileName(dl_phdr_info* info, size_t, void* data) {
-  auto* match = static_cast<NameMatch*>(data);
-  const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
-  const std::string name = path.substr(path.rfind('/') + 1);
-  if (!name.empty() && Folded(name) == match->wanted) {
-    Dl_info dl{};
-    // The header of every object is mapped at its base.
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-      if (info->dlpi_phdr[i].p_type == PT_LOAD) {
-        const auto address = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
-        if (dladdr(reinterpret_cast<const void*>(address), &dl) != 0 && dl.dli_fbase != nullptr) {
-          match->found = reinterpret_cast<HMODULE>(dl.dli_fbase);
-          return 1;
+int FindByFileName(dl_phdr_info* info, size_t, void* data)
+{
+    auto* match = static_cast<NameMatch*>(data);
+    const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (!name.empty() && Folded(name) == match->wanted) {
+        Dl_info dl{};
+        // The header of every object is mapped at its base.
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+            if (info->dlpi_phdr[i].p_type == PT_LOAD) {
+                const auto address = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
+                if (dladdr(reinterpret_cast<const void*>(address), &dl) != 0 && dl.dli_fbase != nullptr) {
+                    match->found = reinterpret_cast<HMODULE>(dl.dli_fbase);
+                    return 1;
+                }
+            }
         }
-      }
     }
-  }
-  return 0;
+    return 0;
 }
 
 } // namespace
 
-HMODULE LoadLibrary(const char* path) {
-  if (path == nullptr || *path == '\0') {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return 0;
-  }
-  std::string file = plat::ResolveLibraryPath(path);
-  if (!IsFile(file)) {
-    // A bare name that is not in the application root may still be a system library.
-    const std::string mapped = MapDllName(path);
-    if (mapped.find('/') == std::string::npos)
-      file = mapped;
-  }
-  dlerror();
-  void* dl = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (dl == nullptr) {
-    Trace("<LoadLibrary><" + std::string(path) + "><" + LastDlError() + ">");
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return 0;
-  }
-  const HMODULE module = BaseOfHandle(dl);
-  if (module == 0) {
-    dlclose(dl);
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return 0;
-  }
-  std::lock_guard lock(TableMutex());
-  Loaded& entry = Table()[module];
-  if (entry.count > 0)
-    dlclose(dl);  // keep one dlopen reference per handle; the count is ours
-  else
-    entry.dl = dl;
-  ++entry.count;
-  return module;
-}
-
-void* GetProcAddress(HMODULE module, const char* name) {
-  if (module == 0 || name == nullptr) {
-    SetLastError(module == 0 ? ERROR_INVALID_HANDLE : ERROR_PROC_NOT_FOUND);
-    return nullptr;
-  }
-  bool temporary = false;
-  void* dl = SearchHandle(module, temporary);
-  if (dl == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  dlerror();
-  void* symbol = dlsym(dl, name);
-  if (symbol == nullptr) {
-    Trace("<GetProcAddress><" + std::string(name) + "><" + LastDlError() + ">");
-    SetLastError(ERROR_PROC_NOT_FOUND);
-  }
-  if (temporary)
-    dlclose(dl);
-  return symbol;
-}
-
-BOOL FreeLibrary(HMODULE module) {
-  if (module == 0)
-    return FALSE;
-  void* toClose = nullptr;
-  {
+HMODULE LoadLibrary(const char* path)
+{
+    if (path == nullptr || *path == '\0') {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    std::string file = plat::ResolveLibraryPath(path);
+    if (!IsFile(file)) {
+        // A bare name that is not in the application root may still be a system library.
+        const std::string mapped = MapDllName(path);
+        if (mapped.find('/') == std::string::npos)
+            file = mapped;
+    }
+    dlerror();
+    void* dl = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (dl == nullptr) {
+        Trace("<LoadLibrary><" + std::string(path) + "><" + LastDlError() + ">");
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    const HMODULE module = BaseOfHandle(dl);
+    if (module == 0) {
+        dlclose(dl);
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
     std::lock_guard lock(TableMutex());
-    const auto it = Table().find(module);
-    if (it == Table().end()) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return FALSE;
-    }
-    if (--it->second.count == 0) {
-      toClose = it->second.dl;
-      Table().erase(it);
-    }
-  }
-  // Unloading runs the library's destructors, which may load or free libraries themselves.
-  if (toClose != nullptr && dlclose(toClose) != 0)
-    Trace("<FreeLibrary><" + LastDlError() + ">");
-  return TRUE;
+    Loaded& entry = Table()[module];
+    if (entry.count > 0)
+        dlclose(dl); // keep one dlopen reference per handle; the count is ours
+    else
+        entry.dl = dl;
+    ++entry.count;
+    return module;
 }
 
-HMODULE GetModuleHandle(const char* name) {
-  if (name == nullptr)
-    return ProgramHandle();
-  std::string mapped = MapDllName(name);
-  if (mapped.find('/') == std::string::npos) {
-    // A bare name matches any loaded object of that file name, wherever it was loaded from.
-    NameMatch match{Folded(mapped)};
-    dl_iterate_phdr(FindByFileName, &match);
-    if (match.found != 0)
-      return match.found;
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return 0;
-  }
-  const std::string file = plat::ResolveLibraryPath(name);
-  void* dl = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (dl == nullptr) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return 0;
-  }
-  const HMODULE module = BaseOfHandle(dl);
-  dlclose(dl);
-  return module;
+void* GetProcAddress(HMODULE module, const char* name)
+{
+    if (module == 0 || name == nullptr) {
+        SetLastError(module == 0 ? ERROR_INVALID_HANDLE : ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    bool temporary = false;
+    void* dl = SearchHandle(module, temporary);
+    if (dl == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    dlerror();
+    void* symbol = dlsym(dl, name);
+    if (symbol == nullptr) {
+        Trace("<GetProcAddress><" + std::string(name) + "><" + LastDlError() + ">");
+        SetLastError(ERROR_PROC_NOT_FOUND);
+    }
+    if (temporary)
+        dlclose(dl);
+    return symbol;
 }
 
-DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size) {
-  const std::string path = plat::ModuleFileName(module);
-  if (path.empty()) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return 0;
-  }
-  if (buffer == nullptr || size == 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  const DWORD n = std::min<DWORD>(static_cast<DWORD>(path.size()), size - 1);
-  std::memcpy(buffer, path.data(), n);
-  buffer[n] = '\0';
-  return n;
+BOOL FreeLibrary(HMODULE module)
+{
+    if (module == 0)
+        return FALSE;
+    void* toClose = nullptr;
+    {
+        std::lock_guard lock(TableMutex());
+        const auto it = Table().find(module);
+        if (it == Table().end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (--it->second.count == 0) {
+            toClose = it->second.dl;
+            Table().erase(it);
+        }
+    }
+    // Unloading runs the library's destructors, which may load or free libraries themselves.
+    if (toClose != nullptr && dlclose(toClose) != 0)
+        Trace("<FreeLibrary><" + LastDlError() + ">");
+    return TRUE;
+}
+
+HMODULE GetModuleHandle(const char* name)
+{
+    if (name == nullptr)
+        return ProgramHandle();
+    std::string mapped = MapDllName(name);
+    if (mapped.find('/') == std::string::npos) {
+        // A bare name matches any loaded object of that file name, wherever it was loaded from.
+        NameMatch match{Folded(mapped)};
+        dl_iterate_phdr(FindByFileName, &match);
+        if (match.found != 0)
+            return match.found;
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    const std::string file = plat::ResolveLibraryPath(name);
+    void* dl = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (dl == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    const HMODULE module = BaseOfHandle(dl);
+    dlclose(dl);
+    return module;
+}
+
+DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size)
+{
+    const std::string path = plat::ModuleFileName(module);
+    if (path.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    if (buffer == nullptr || size == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const DWORD n = std::min<DWORD>(static_cast<DWORD>(path.size()), size - 1);
+    std::memcpy(buffer, path.data(), n);
+    buffer[n] = '\0';
+    return n;
 }
 
 namespace plat {
 
-std::string ModuleFileName(HMODULE module) {
-  if (module == 0 || module == ProgramHandle())
-    return ProgramPath();
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<const void*>(module), &info) == 0 || info.dli_fname == nullptr ||
-      reinterpret_cast<HMODULE>(info.dli_fbase) != module)
-    return {};
-  return info.dli_fname;
+std::string ModuleFileName(HMODULE module)
+{
+    if (module == 0 || module == ProgramHandle())
+        return ProgramPath();
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(module), &info) == 0 || info.dli_fname == nullptr ||
+        reinterpret_cast<HMODULE>(info.dli_fbase) != module)
+        return {};
+    return info.dli_fname;
 }
 
-HMODULE ModuleOfAddress(const void* address) {
-  Dl_info info{};
-  if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fbase == nullptr)
-    return 0;
-  return reinterpret_cast<HMODULE>(info.dli_fbase);
+HMODULE ModuleOfAddress(const void* address)
+{
+    Dl_info info{};
+    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fbase == nullptr)
+        return 0;
+    return reinterpret_cast<HMODULE>(info.dli_fbase);
 }
 
-std::string ResolveLibraryPath(const std::string& name) {
-  std::string path = MapDllName(name);
-  if (path.empty())
-    return path;
-  if (path[0] != '/')
-    path = AppRoot() + path;
-  return ResolvePath(path);
+std::string ResolveLibraryPath(const std::string& name)
+{
+    std::string path = MapDllName(name);
+    if (path.empty())
+        return path;
+    if (path[0] != '/')
+        path = AppRoot() + path;
+    return ResolvePath(path);
 }
 
 } // namespace plat

@@ -28,9 +28,9 @@ void TMemIniFile::LoadValues()
     if (fileName_.empty())
         return;
     const std::string path = plat::ResolvePath(fileName_);
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0)
-        return;  // a new file
+        return; // a new file
     // An existing file that cannot be read is an error: writing back an empty image would
     // destroy it.
     TStringList list;
@@ -94,8 +94,7 @@ TDateTime TMemIniFile::ReadDate(const std::string& section, const std::string& i
     return !s.empty() && TryStrToDate(s, v) ? v : defaultValue;
 }
 
-TDateTime TMemIniFile::ReadDateTime(const std::string& section, const std::string& ident,
-                                    TDateTime defaultValue) const
+TDateTime TMemIniFile::ReadDateTime(const std::string& section, const std::string& ident, TDateTime defaultValue) const
 {
     const std::string s = ReadString(section, ident, std::string());
     TDateTime v;

@@ -25,8 +25,7 @@ public:
 
     const std::string& FileName() const { return fileName_; }
 
-    std::string ReadString(const std::string& section, const std::string& ident,
-                           const std::string& defaultValue) const;
+    std::string ReadString(const std::string& section, const std::string& ident, const std::string& defaultValue) const;
     // Decimal, or hexadecimal after "0x" or "$"; anything else gives the default.
     int ReadInteger(const std::string& section, const std::string& ident, int defaultValue) const;
     // An integer: 0 is false, any other number true; anything else gives the default.
@@ -39,7 +38,7 @@ public:
     // Replaces the key's line in place or appends it; a new section goes to the end.
     void WriteString(const std::string& section, const std::string& ident, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& ident, int value);
-    void WriteBool(const std::string& section, const std::string& ident, bool value);  // "1" / "0"
+    void WriteBool(const std::string& section, const std::string& ident, bool value); // "1" / "0"
     void WriteFloat(const std::string& section, const std::string& ident, double value);
     void WriteDate(const std::string& section, const std::string& ident, TDateTime value);
     void WriteDateTime(const std::string& section, const std::string& ident, TDateTime value);

@@ -101,7 +101,7 @@ ThreadState& State()
 // batches when woken; its Qt timer wakes it for the next window timer.
 class GuiDispatcher final : public QObject {
 public:
-    explicit GuiDispatcher(ThreadQueue* queue) : m_queue(queue) {}
+    explicit GuiDispatcher(ThreadQueue* queue) : m_queue(queue) { }
 
     ~GuiDispatcher() override
     {

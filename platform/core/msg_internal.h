@@ -54,7 +54,7 @@ struct Target {
 
 // One per thread that uses the message layer.
 struct ThreadQueue {
-    explicit ThreadQueue(DWORD id) : threadId(id) {}
+    explicit ThreadQueue(DWORD id) : threadId(id) { }
 
     const DWORD threadId;
     std::mutex mutex;
@@ -64,8 +64,8 @@ struct ThreadQueue {
     std::vector<Posted> incoming;
     std::vector<SentCall*> sentIn;
     std::vector<Timer> timers;
-    bool waiting = false;  // the owner is blocked on cv
-    bool dead = false;     // the thread has ended
+    bool waiting = false; // the owner is blocked on cv
+    bool dead = false; // the thread has ended
     GuiDispatcher* dispatcher = nullptr;
 
     // Lets a batch notice sent messages without taking the lock for every posted message.

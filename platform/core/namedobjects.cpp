@@ -446,14 +446,14 @@ namespace {
 std::string LockFolder()
 {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st {};
+    struct stat st { };
     if (xdg && *xdg && stat(xdg, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid())
         return xdg;
     std::string dir = "/tmp/" + std::to_string(getuid());
     mkdir(dir.c_str(), 0700);
     // Someone else's folder or a link in its place could read or steal our lock: refuse it.
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()
-        || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return {};
     return dir;
 }
@@ -476,7 +476,7 @@ std::string LockFileName(const std::string& name)
 
 } // namespace
 
-SingleInstanceLock::SingleInstanceLock(std::string name) : m_name(std::move(name)) {}
+SingleInstanceLock::SingleInstanceLock(std::string name) : m_name(std::move(name)) { }
 
 SingleInstanceLock::~SingleInstanceLock()
 {

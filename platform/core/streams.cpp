@@ -110,10 +110,17 @@ int TMemoryStream::Write(const void* buffer, int count)
 std::int64_t TMemoryStream::Seek(std::int64_t offset, int origin)
 {
     switch (origin) {
-    case soFromBeginning: position_ = offset; break;
-    case soFromCurrent: position_ += offset; break;
-    case soFromEnd: position_ = static_cast<std::int64_t>(data_.size()) + offset; break;
-    default: break;
+    case soFromBeginning:
+        position_ = offset;
+        break;
+    case soFromCurrent:
+        position_ += offset;
+        break;
+    case soFromEnd:
+        position_ = static_cast<std::int64_t>(data_.size()) + offset;
+        break;
+    default:
+        break;
     }
     // A position past the end is allowed (a later write fills the gap); before the start is not.
     if (position_ < 0)
@@ -187,16 +194,22 @@ TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path)
         flags |= O_RDWR | O_CREAT | O_TRUNC;
     } else {
         switch (mode & 0x3) {
-        case fmOpenWrite: flags |= O_WRONLY; break;
-        case fmOpenReadWrite: flags |= O_RDWR; break;
-        default: flags |= O_RDONLY; break;
+        case fmOpenWrite:
+            flags |= O_WRONLY;
+            break;
+        case fmOpenReadWrite:
+            flags |= O_RDWR;
+            break;
+        default:
+            flags |= O_RDONLY;
+            break;
         }
     }
     fd_ = ::open(plat::ResolvePath(path).c_str(), flags, 0644);
     if (fd_ < 0) {
         const int err = errno;
-        throw EFOpenError(std::string(create ? "Cannot create file \"" : "Cannot open file \"") + path
-                          + "\". " + SysErrorText(err));
+        throw EFOpenError(std::string(create ? "Cannot create file \"" : "Cannot open file \"") + path + "\". " +
+                          SysErrorText(err));
     }
 }
 
@@ -249,7 +262,7 @@ std::int64_t TFileStream::Seek(std::int64_t offset, int origin)
 
 std::int64_t TFileStream::Size() const
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd_, &st) != 0)
         return 0;
     return st.st_size;

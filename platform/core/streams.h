@@ -66,10 +66,10 @@ public:
     void Clear();
     // Replace the content with source's whole content (from its start); position 0.
     void LoadFromStream(TStream* source);
-    void LoadFromFile(const std::string& path);      // EFOpenError when unreadable
+    void LoadFromFile(const std::string& path); // EFOpenError when unreadable
     // Writes the whole content, whatever the position.
     void SaveToStream(TStream* dest) const;
-    void SaveToFile(const std::string& path) const;  // atomic rewrite; EFOpenError on failure
+    void SaveToFile(const std::string& path) const; // atomic rewrite; EFOpenError on failure
 
 protected:
     std::string data_;

@@ -44,7 +44,7 @@ void* TStrings::GetObject(int) const
     return nullptr;
 }
 
-void TStrings::PutObject(int, void*) {}
+void TStrings::PutObject(int, void*) { }
 
 int TStrings::Add(const std::string& s)
 {
@@ -358,7 +358,7 @@ int TStrings::CompareStrings(const std::string& a, const std::string& b) const
     return AnsiCompareText(a, b);
 }
 
-void TStrings::SetUpdateState(bool) {}
+void TStrings::SetUpdateState(bool) { }
 
 void TStrings::Error(const char* message, int index) const
 {

@@ -17,10 +17,21 @@
 const TFormatSettings& FormatSettings()
 {
     static const TFormatSettings settings{
-        '.', ',', '/', ':',
-        "yyyy/mm/dd", "yyyy'年'm'月'd'日'", "hh:nn", "hh:nn:ss",
-        "上午", "下午",
-        "NT$", 0, 1, 2, 50,
+        '.',
+        ',',
+        '/',
+        ':',
+        "yyyy/mm/dd",
+        "yyyy'年'm'月'd'日'",
+        "hh:nn",
+        "hh:nn:ss",
+        "上午",
+        "下午",
+        "NT$",
+        0,
+        1,
+        2,
+        50,
         {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"},
         {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"},
         {"週日", "週一", "週二", "週三", "週四", "週五", "週六"},
@@ -41,9 +52,16 @@ char32_t plat::DecodeUtf8(std::string_view s, size_t& i)
     }
     int len = 0;
     char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; }
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+    }
     if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
         ++i;
         return 0xDC00 + b0;
@@ -173,7 +191,7 @@ int AnsiCompare(const std::string& a, const std::string& b, bool caseSensitive)
         if (ka != kb)
             return ka < kb ? -1 : 1;
         if (caseTie == 0 && ca != cb)
-            caseTie = LowerCp(ca) == ca ? -1 : 1;  // lower case sorts first
+            caseTie = LowerCp(ca) == ca ? -1 : 1; // lower case sorts first
     }
     if (i < a.size())
         return 1;
@@ -369,10 +387,18 @@ std::string CurrencyText(const std::string& number, bool negative)
     const std::string cur = fs.CurrencyString;
     std::string pos;
     switch (fs.CurrencyFormat) {
-    case 1: pos = number + cur; break;
-    case 2: pos = cur + " " + number; break;
-    case 3: pos = number + " " + cur; break;
-    default: pos = cur + number; break;
+    case 1:
+        pos = number + cur;
+        break;
+    case 2:
+        pos = cur + " " + number;
+        break;
+    case 3:
+        pos = number + " " + cur;
+        break;
+    default:
+        pos = cur + number;
+        break;
     }
     return negative ? "-" + pos : pos;
 }
@@ -410,9 +436,9 @@ struct PictureSection {
     size_t begin = 0;
     size_t end = 0;
     int digitCount = 0;
-    int decimalIndex = 0;   // placeholders before the point
-    int minIntDigits = 0;   // from the first '0' to the point
-    int minDecimals = 0;    // up to the last '0' after the point
+    int decimalIndex = 0; // placeholders before the point
+    int minIntDigits = 0; // from the first '0' to the point
+    int minDecimals = 0; // up to the last '0' after the point
     bool thousands = false;
     bool scientific = false;
 };
@@ -581,10 +607,14 @@ bool ParseInteger(std::string_view s, bool is64, std::int64_t& out)
         for (; i < s.size(); ++i) {
             const char c = s[i];
             int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else return false;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                return false;
             if (v > (limit >> 4))
                 return false;
             v = (v << 4) | static_cast<unsigned>(digit);
@@ -741,7 +771,8 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
                 digits = std::to_string(u);
             } else {
                 negative = v < 0;
-                digits = std::to_string(negative ? 0ull - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
+                digits =
+                    std::to_string(negative ? 0ull - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
             }
             if (precision > static_cast<int>(digits.size()))
                 digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
@@ -760,7 +791,8 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
         case 'p': {
             if (a.kind() != FormatArg::Kind::Pointer)
                 FormatError(format);
-            body = plat::HexDigits(reinterpret_cast<std::uintptr_t>(a.AsPointer()), static_cast<int>(sizeof(void*) * 2));
+            body =
+                plat::HexDigits(reinterpret_cast<std::uintptr_t>(a.AsPointer()), static_cast<int>(sizeof(void*) * 2));
             break;
         }
         case 'f':
@@ -772,11 +804,22 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
                 FormatError(format);
             const double v = a.AsFloat();
             switch (type) {
-            case 'f': body = FloatText(v, ffFixed, kMaxDigits, precision < 0 ? 2 : precision); break;
-            case 'n': body = FloatText(v, ffNumber, kMaxDigits, precision < 0 ? 2 : precision); break;
-            case 'm': body = FloatText(v, ffCurrency, kMaxDigits, precision < 0 ? FormatSettings().CurrencyDecimals : precision); break;
-            case 'e': body = FloatText(v, ffExponent, precision < 0 ? 15 : precision, 3); break;
-            default: body = FloatText(v, ffGeneral, precision < 0 ? 15 : precision, 0); break;
+            case 'f':
+                body = FloatText(v, ffFixed, kMaxDigits, precision < 0 ? 2 : precision);
+                break;
+            case 'n':
+                body = FloatText(v, ffNumber, kMaxDigits, precision < 0 ? 2 : precision);
+                break;
+            case 'm':
+                body =
+                    FloatText(v, ffCurrency, kMaxDigits, precision < 0 ? FormatSettings().CurrencyDecimals : precision);
+                break;
+            case 'e':
+                body = FloatText(v, ffExponent, precision < 0 ? 15 : precision, 3);
+                break;
+            default:
+                body = FloatText(v, ffGeneral, precision < 0 ? 15 : precision, 0);
+                break;
             }
             if (plus && !body.empty() && body[0] != '-')
                 body.insert(0, "+");

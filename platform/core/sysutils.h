@@ -25,13 +25,13 @@ struct TFormatSettings {
     const char* TimeAMString;
     const char* TimePMString;
     const char* CurrencyString;
-    int CurrencyFormat;   // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-    int NegCurrFormat;    // 1 "-$1" (the others are not used here)
+    int CurrencyFormat; // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    int NegCurrFormat; // 1 "-$1" (the others are not used here)
     int CurrencyDecimals;
     int TwoDigitYearCenturyWindow;
     const char* ShortMonthNames[12];
     const char* LongMonthNames[12];
-    const char* ShortDayNames[7];  // Sunday first
+    const char* ShortDayNames[7]; // Sunday first
     const char* LongDayNames[7];
 };
 PLAT_API const TFormatSettings& FormatSettings();
@@ -46,7 +46,7 @@ public:
     enum class Kind { Int, Float, String, Char, Pointer };
 
     template <std::integral T>
-    FormatArg(T v)  // NOLINT: implicit by design
+    FormatArg(T v) // NOLINT: implicit by design
     {
         if constexpr (std::is_same_v<T, char>) {
             kind_ = Kind::Char;
@@ -60,15 +60,16 @@ public:
         }
     }
     template <typename T>
-        requires std::is_enum_v<T>
-    FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
+    requires std::is_enum_v<T> FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) { }
     template <std::floating_point T>
-    FormatArg(T v) : kind_(Kind::Float), f_(static_cast<double>(v)) {}
-    FormatArg(const char* s) : kind_(Kind::String), s_(s ? s : "") {}
-    FormatArg(const std::string& s) : kind_(Kind::String), s_(s) {}
-    FormatArg(std::string_view s) : kind_(Kind::String), s_(s) {}
-    FormatArg(const void* p) : kind_(Kind::Pointer), p_(p) {}
-    FormatArg(std::nullptr_t) : kind_(Kind::Pointer) {}
+    FormatArg(T v) : kind_(Kind::Float), f_(static_cast<double>(v))
+    {
+    }
+    FormatArg(const char* s) : kind_(Kind::String), s_(s ? s : "") { }
+    FormatArg(const std::string& s) : kind_(Kind::String), s_(s) { }
+    FormatArg(std::string_view s) : kind_(Kind::String), s_(s) { }
+    FormatArg(const void* p) : kind_(Kind::Pointer), p_(p) { }
+    FormatArg(std::nullptr_t) : kind_(Kind::Pointer) { }
 
     Kind kind() const { return kind_; }
     std::int64_t AsInt() const { return i_; }
@@ -132,14 +133,14 @@ PLAT_API std::string FormatFloat(std::string_view format, double value);
 // ---- text to numbers ----
 
 // Decimal with optional sign and leading blanks; hexadecimal after "$", "x" or "0x".
-PLAT_API int StrToInt(const std::string& s);  // EConvertError
+PLAT_API int StrToInt(const std::string& s); // EConvertError
 PLAT_API int StrToIntDef(const std::string& s, int defaultValue);
 PLAT_API bool TryStrToInt(const std::string& s, int& value);
-PLAT_API std::int64_t StrToInt64(const std::string& s);  // EConvertError
+PLAT_API std::int64_t StrToInt64(const std::string& s); // EConvertError
 PLAT_API std::int64_t StrToInt64Def(const std::string& s, std::int64_t defaultValue);
 PLAT_API bool TryStrToInt64(const std::string& s, std::int64_t& value);
 // Blanks around, optional sign, digits with '.', optional exponent; no thousands separators.
-PLAT_API double StrToFloat(const std::string& s);  // EConvertError
+PLAT_API double StrToFloat(const std::string& s); // EConvertError
 PLAT_API double StrToFloatDef(const std::string& s, double defaultValue);
 PLAT_API bool TryStrToFloat(const std::string& s, double& value);
 
@@ -149,9 +150,9 @@ PLAT_API bool TryStrToFloat(const std::string& s, double& value);
 PLAT_API std::string Trim(const std::string& s);
 PLAT_API std::string TrimLeft(const std::string& s);
 PLAT_API std::string TrimRight(const std::string& s);
-PLAT_API std::string UpperCase(const std::string& s);  // ASCII letters only
+PLAT_API std::string UpperCase(const std::string& s); // ASCII letters only
 PLAT_API std::string LowerCase(const std::string& s);
-PLAT_API std::string AnsiUpperCase(const std::string& s);  // also Latin-1 and full-width letters
+PLAT_API std::string AnsiUpperCase(const std::string& s); // also Latin-1 and full-width letters
 PLAT_API std::string AnsiLowerCase(const std::string& s);
 // Ordinal comparisons (byte values; CompareText folds ASCII letters to upper case).
 PLAT_API int CompareStr(const std::string& a, const std::string& b);
@@ -164,8 +165,8 @@ PLAT_API int AnsiCompareText(const std::string& a, const std::string& b);
 PLAT_API bool AnsiSameText(const std::string& a, const std::string& b);
 
 enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
-PLAT_API std::string StringReplace(const std::string& s, const std::string& oldPattern,
-                                   const std::string& newPattern, unsigned flags);
+PLAT_API std::string StringReplace(const std::string& s, const std::string& oldPattern, const std::string& newPattern,
+                                   unsigned flags);
 // 1-based position of sub in s, 0 when absent (or sub is empty).
 PLAT_API int Pos(const std::string& sub, const std::string& s);
 // count bytes from the 1-based index, clamped to the string.

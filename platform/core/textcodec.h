@@ -26,8 +26,14 @@ PLAT_API std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // Byte-wise rules that respect double-byte characters (both code pages share the lead-byte range).
 // True for a byte that starts a double-byte character (0x81-0xFE).
-inline bool Cp950LeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-inline bool Cp950LeadByte(char c) { return Cp950LeadByte(static_cast<unsigned char>(c)); }
+inline bool Cp950LeadByte(unsigned char c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}
+inline bool Cp950LeadByte(char c)
+{
+    return Cp950LeadByte(static_cast<unsigned char>(c));
+}
 // The longest prefix of at most width bytes that does not end in half a character (a lone lead
 // byte at the end of the text counts as half a character).
 PLAT_API std::string Cp950CutToWidth(std::string_view text, std::size_t width);

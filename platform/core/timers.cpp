@@ -147,8 +147,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, void* timerProc)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    auto existing = std::find_if(q->timers.begin(), q->timers.end(),
-                                 [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto existing =
+        std::find_if(q->timers.begin(), q->timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (hwnd == 0 && (id == 0 || existing == q->timers.end())) {
         // A thread timer gets an id of its own unless it names one of its thread's timers.
         id = g_nextThreadTimerId.fetch_add(1, std::memory_order_relaxed);

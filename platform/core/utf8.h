@@ -17,4 +17,4 @@ PLAT_API char32_t DecodeUtf8(std::string_view s, size_t& i);
 // Appends cp to out as UTF-8 (one to four bytes).
 PLAT_API void AppendUtf8(std::string& out, char32_t cp);
 
-}  // namespace plat
+} // namespace plat

@@ -23,61 +23,61 @@ PLAT_API DWORD WsaErrorFromResolver(int eaiCode);
 
 class PLAT_API TcpSocket {
 public:
-  TcpSocket();
-  ~TcpSocket();
-  TcpSocket(const TcpSocket&) = delete;
-  TcpSocket& operator=(const TcpSocket&) = delete;
+    TcpSocket();
+    ~TcpSocket();
+    TcpSocket(const TcpSocket&) = delete;
+    TcpSocket& operator=(const TcpSocket&) = delete;
 
-  // Takes over a connected socket descriptor (an accepted connection).
-  static std::unique_ptr<TcpSocket> FromConnected(int fd);
+    // Takes over a connected socket descriptor (an accepted connection).
+    static std::unique_ptr<TcpSocket> FromConnected(int fd);
 
-  // Resolves host (name or numeric address) and connects to the first address that answers.
-  // timeoutMs < 0 waits as long as the system does. False with the error set: 11001 unknown
-  // host, 10061 refused, 10060 timed out, 10004 cancelled, ...
-  bool Connect(const std::string& host, int port, int timeoutMs = -1);
+    // Resolves host (name or numeric address) and connects to the first address that answers.
+    // timeoutMs < 0 waits as long as the system does. False with the error set: 11001 unknown
+    // host, 10061 refused, 10060 timed out, 10004 cancelled, ...
+    bool Connect(const std::string& host, int port, int timeoutMs = -1);
 
-  // Sends all of data; false with the error set when the link fails or is cancelled.
-  // A peer that has gone away never raises SIGPIPE.
-  bool Send(const void* data, std::size_t size);
-  bool Send(std::string_view data) { return Send(data.data(), data.size()); }
+    // Sends all of data; false with the error set when the link fails or is cancelled.
+    // A peer that has gone away never raises SIGPIPE.
+    bool Send(const void* data, std::size_t size);
+    bool Send(std::string_view data) { return Send(data.data(), data.size()); }
 
-  // Waits for data and reads what is there, up to size bytes. Returns the byte count, 0 when
-  // the peer closed the link in order, -1 with the error set (10054 reset, 10004 cancelled,
-  // 10060 when timeoutMs >= 0 passed without data).
-  int Receive(void* buffer, std::size_t size, int timeoutMs = -1);
+    // Waits for data and reads what is there, up to size bytes. Returns the byte count, 0 when
+    // the peer closed the link in order, -1 with the error set (10054 reset, 10004 cancelled,
+    // 10060 when timeoutMs >= 0 passed without data).
+    int Receive(void* buffer, std::size_t size, int timeoutMs = -1);
 
-  // Thread-safe: stops the link and wakes every blocked call, which then fails with 10004.
-  // A cancelled socket stays cancelled; reconnecting takes a new socket.
-  void Cancel();
-  bool Cancelled() const { return cancelled_.load(std::memory_order_acquire); }
+    // Thread-safe: stops the link and wakes every blocked call, which then fails with 10004.
+    // A cancelled socket stays cancelled; reconnecting takes a new socket.
+    void Cancel();
+    bool Cancelled() const { return cancelled_.load(std::memory_order_acquire); }
 
-  // Closes the link (on the thread that uses the socket; only Cancel may come from another).
-  void Close();
+    // Closes the link (on the thread that uses the socket; only Cancel may come from another).
+    void Close();
 
-  bool Connected() const { return fd_ >= 0 && connected_; }
-  // The descriptor, -1 when closed.
-  int Handle() const { return fd_; }
-  // The error of the last failed call on this socket (0 when none failed).
-  DWORD LastError() const { return lastError_; }
+    bool Connected() const { return fd_ >= 0 && connected_; }
+    // The descriptor, -1 when closed.
+    int Handle() const { return fd_; }
+    // The error of the last failed call on this socket (0 when none failed).
+    DWORD LastError() const { return lastError_; }
 
-  // The numeric address and port of each end; empty and 0 when not connected.
-  std::string LocalAddress() const;
-  int LocalPort() const;
-  std::string PeerAddress() const;
-  int PeerPort() const;
+    // The numeric address and port of each end; empty and 0 when not connected.
+    std::string LocalAddress() const;
+    int LocalPort() const;
+    std::string PeerAddress() const;
+    int PeerPort() const;
 
 private:
-  bool Fail(DWORD error);
-  // Waits until fd is ready for events or Cancel() is called; 1 ready, 0 timed out, -1 failed.
-  int WaitReady(short events, int timeoutMs);
-  bool ConnectOne(const void* addr, unsigned addrLen, int family, int timeoutMs);
+    bool Fail(DWORD error);
+    // Waits until fd is ready for events or Cancel() is called; 1 ready, 0 timed out, -1 failed.
+    int WaitReady(short events, int timeoutMs);
+    bool ConnectOne(const void* addr, unsigned addrLen, int family, int timeoutMs);
 
-  int fd_ = -1;
-  int wakeFd_ = -1;   // eventfd that Cancel() signals; polled beside the socket
-  bool connected_ = false;
-  DWORD lastError_ = 0;
-  std::atomic<bool> cancelled_{false};
-  std::mutex fdMutex_; // keeps Cancel()'s shutdown away from a concurrent close
+    int fd_ = -1;
+    int wakeFd_ = -1; // eventfd that Cancel() signals; polled beside the socket
+    bool connected_ = false;
+    DWORD lastError_ = 0;
+    std::atomic<bool> cancelled_{false};
+    std::mutex fdMutex_; // keeps Cancel()'s shutdown away from a concurrent close
 };
 
 } // namespace plat

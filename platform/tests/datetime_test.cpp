@@ -15,9 +15,8 @@ TEST(DateTime, EncodeGivesDaysSince18991230)
         double serial;
     };
     const Case cases[] = {
-        {1899, 12, 30, 0},      {1899, 12, 29, -1},     {1900, 1, 1, 2},
-        {2000, 1, 1, 36526},    {2024, 2, 29, 45351},   {1, 1, 1, -693593},
-        {9999, 12, 31, 2958465},
+        {1899, 12, 30, 0},    {1899, 12, 29, -1}, {1900, 1, 1, 2},         {2000, 1, 1, 36526},
+        {2024, 2, 29, 45351}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;
@@ -55,14 +54,14 @@ TEST(DateTime, NegativeValuesKeepTheTimeCountingForward)
     EXPECT_EQ(h, 6);
     EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 29, 6, 0, 0, 0), -1.25);
     EXPECT_DOUBLE_EQ(IncDay(-1.25, 2), 1.25);
-    EXPECT_EQ(DayOfWeek(-1.25), 6);  // Friday
+    EXPECT_EQ(DayOfWeek(-1.25), 6); // Friday
 }
 
 TEST(DateTime, CalendarHelpers)
 {
-    EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 30)), 7);  // Saturday
-    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 1, 7)), 1);    // Sunday
-    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 5)), 3);    // Tuesday
+    EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 30)), 7); // Saturday
+    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 1, 7)), 1); // Sunday
+    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 5)), 3); // Tuesday
     EXPECT_TRUE(IsLeapYear(2000));
     EXPECT_FALSE(IsLeapYear(1900));
     EXPECT_EQ(DaysInAMonth(2024, 2), 29);
@@ -113,9 +112,9 @@ TEST(FormatDateTime, PatternTable)
         {"yyyymmddhhnnss", t, "20240305140709"},
         {"hhnnss", t, "140709"},
         {"hh:nn:ss", t, "14:07:09"},
-        {"hh:mm:ss", t, "14:07:09"},        // mm after hh is minutes
+        {"hh:mm:ss", t, "14:07:09"}, // mm after hh is minutes
         {"h:m:s", t, "14:7:9"},
-        {"hh:mm mm", t, "14:07 03"},        // only the first mm after an hour
+        {"hh:mm mm", t, "14:07 03"}, // only the first mm after an hour
         {"  mm/dd hh:nn", t, "  03/05 14:07"},
         {"hh:nn:ss.zzz", t, "14:07:09.045"},
         {"z", t, "45"},
@@ -126,7 +125,7 @@ TEST(FormatDateTime, PatternTable)
         {"hh:nn am/pm", t, "02:07 pm"},
         {"hh:nn AM/PM", earlyMorning, "12:30 AM"},
         {"h a/p", t, "2 p"},
-        {"hh 'am/pm'", t, "14 am/pm"},      // quoted markers do not switch the clock
+        {"hh 'am/pm'", t, "14 am/pm"}, // quoted markers do not switch the clock
         {"'at' hh \"mm\" mm", t, "at 14 mm 07"},
         {"mmm mmmm", t, "三月 三月"},
         {"ddd dddd", t, "週二 星期二"},
@@ -162,15 +161,10 @@ TEST(DateTimeText, ParsingTable)
     };
     const TDateTime day = EncodeDate(2024, 3, 5);
     const Case dates[] = {
-        {"2024/03/05", true, day},
-        {"2024/3/5", true, day},
-        {" 2024 / 3 / 5 ", true, day},
-        {"24/3/5", true, day},  // two-digit year in the century window
-        {"2024/13/01", false, 0},
-        {"2024/02/30", false, 0},
-        {"2024-03-05", false, 0},
-        {"abc", false, 0},
-        {"", false, 0},
+        {"2024/03/05", true, day}, {"2024/3/5", true, day},  {" 2024 / 3 / 5 ", true, day},
+        {"24/3/5", true, day}, // two-digit year in the century window
+        {"2024/13/01", false, 0},  {"2024/02/30", false, 0}, {"2024-03-05", false, 0},
+        {"abc", false, 0},         {"", false, 0},
     };
     for (const auto& c : dates) {
         TDateTime v = -1;

@@ -28,276 +28,279 @@ constexpr UINT WM_ECHO = WM_USER + 2;
 
 class EchoForm : public TForm {
 public:
-  using TForm::TForm;
-  std::vector<UINT> seen;
+    using TForm::TForm;
+    std::vector<UINT> seen;
 
 protected:
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
-  {
-    seen.push_back(msg);
-    if (msg == WM_ECHO)
-      return static_cast<LRESULT>(wParam + lParam);
-    if (msg == WM_FINISH) {
-      SetModalResult(static_cast<TModalResult>(wParam));
-      return 1;
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        seen.push_back(msg);
+        if (msg == WM_ECHO)
+            return static_cast<LRESULT>(wParam + lParam);
+        if (msg == WM_FINISH) {
+            SetModalResult(static_cast<TModalResult>(wParam));
+            return 1;
+        }
+        return TForm::WndProc(msg, wParam, lParam);
     }
-    return TForm::WndProc(msg, wParam, lParam);
-  }
 };
 
 void SendKey(QWidget* to, int key, const QString& text = QString(), QEvent::Type type = QEvent::KeyPress)
 {
-  QKeyEvent e(type, key, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(to, &e);
+    QKeyEvent e(type, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(to, &e);
 }
 
 } // namespace
 
 TEST(Form, MessagesToItsHandleRunWndProc)
 {
-  EchoForm form;
-  ASSERT_NE(form.Handle(), 0u);
-  EXPECT_EQ(plat::FindForm(form.Handle()), &form);
-  EXPECT_EQ(SendMessage(form.Handle(), WM_ECHO, 2, 3), 5);
-  EXPECT_EQ(form.Perform(WM_USER + 50), 0); // not handled: 0
-  ASSERT_TRUE(PostMessage(form.Handle(), WM_ECHO, 0, 0));
-  ASSERT_TRUE(PumpUntil([&] { return form.seen.size() == 3; }));
+    EchoForm form;
+    ASSERT_NE(form.Handle(), 0u);
+    EXPECT_EQ(plat::FindForm(form.Handle()), &form);
+    EXPECT_EQ(SendMessage(form.Handle(), WM_ECHO, 2, 3), 5);
+    EXPECT_EQ(form.Perform(WM_USER + 50), 0); // not handled: 0
+    ASSERT_TRUE(PostMessage(form.Handle(), WM_ECHO, 0, 0));
+    ASSERT_TRUE(PumpUntil([&] { return form.seen.size() == 3; }));
 
-  // A hook sees the message first and may keep it from WndProc.
-  const int hook = form.HookWindowProc([](UINT msg, WPARAM, LPARAM, LRESULT& result) {
-    result = 42;
-    return msg == WM_ECHO;
-  });
-  EXPECT_EQ(form.Perform(WM_ECHO, 1, 1), 42);
-  form.UnhookWindowProc(hook);
-  EXPECT_EQ(form.Perform(WM_ECHO, 1, 1), 2);
+    // A hook sees the message first and may keep it from WndProc.
+    const int hook = form.HookWindowProc([](UINT msg, WPARAM, LPARAM, LRESULT& result) {
+        result = 42;
+        return msg == WM_ECHO;
+    });
+    EXPECT_EQ(form.Perform(WM_ECHO, 1, 1), 42);
+    form.UnhookWindowProc(hook);
+    EXPECT_EQ(form.Perform(WM_ECHO, 1, 1), 2);
 }
 
 TEST(Form, HandleIsReleasedWhenTheFormGoes)
 {
-  HWND handle = 0;
-  {
-    TForm form;
-    handle = form.Handle();
-    EXPECT_TRUE(IsWindow(handle));
-  }
-  EXPECT_FALSE(IsWindow(handle));
-  EXPECT_EQ(plat::FindForm(handle), nullptr);
-  EXPECT_FALSE(PostMessage(handle, WM_USER, 0, 0));
-  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+    HWND handle = 0;
+    {
+        TForm form;
+        handle = form.Handle();
+        EXPECT_TRUE(IsWindow(handle));
+    }
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(plat::FindForm(handle), nullptr);
+    EXPECT_FALSE(PostMessage(handle, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }
 
 TEST(Form, ShowModalReturnsTheModalResultSetWhileItRuns)
 {
-  // From a posted message.
-  EchoForm form;
-  ASSERT_TRUE(PostMessage(form.Handle(), WM_FINISH, mrYes, 0));
-  EXPECT_EQ(form.ShowModal(), mrYes);
-  EXPECT_FALSE(form.Visible());
-  EXPECT_FALSE(form.Modal());
+    // From a posted message.
+    EchoForm form;
+    ASSERT_TRUE(PostMessage(form.Handle(), WM_FINISH, mrYes, 0));
+    EXPECT_EQ(form.ShowModal(), mrYes);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_FALSE(form.Modal());
 
-  // From a button clicked once the loop runs.
-  auto* ok = new QPushButton("OK", &form);
-  QObject::connect(ok, &QPushButton::clicked, [&] { form.SetModalResult(mrOk); });
-  QTimer::singleShot(0, ok, [&] {
-    EXPECT_TRUE(form.Visible());
-    EXPECT_TRUE(form.Modal());
-    ok->click();
-  });
-  EXPECT_EQ(form.ShowModal(), mrOk);
+    // From a button clicked once the loop runs.
+    auto* ok = new QPushButton("OK", &form);
+    QObject::connect(ok, &QPushButton::clicked, [&] { form.SetModalResult(mrOk); });
+    QTimer::singleShot(0, ok, [&] {
+        EXPECT_TRUE(form.Visible());
+        EXPECT_TRUE(form.Modal());
+        ok->click();
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
 
-  // Closing a modal form gives mrCancel.
-  QTimer::singleShot(0, &form, [&] { form.Close(); });
-  EXPECT_EQ(form.ShowModal(), mrCancel);
+    // Closing a modal form gives mrCancel.
+    QTimer::singleShot(0, &form, [&] { form.Close(); });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
 }
 
 TEST(Form, ModalFormThatRefusesToCloseStaysOpen)
 {
-  TForm form;
-  int asked = 0;
-  form.OnCloseQuery = [&](bool& canClose) { canClose = ++asked > 1; };
-  QTimer::singleShot(0, &form, [&] {
-    form.SetModalResult(mrOk); // refused: the loop goes on with no result
+    TForm form;
+    int asked = 0;
+    form.OnCloseQuery = [&](bool& canClose) { canClose = ++asked > 1; };
     QTimer::singleShot(0, &form, [&] {
-      EXPECT_TRUE(form.Visible());
-      EXPECT_EQ(form.ModalResult(), mrNone);
-      form.SetModalResult(mrNo);
+        form.SetModalResult(mrOk); // refused: the loop goes on with no result
+        QTimer::singleShot(0, &form, [&] {
+            EXPECT_TRUE(form.Visible());
+            EXPECT_EQ(form.ModalResult(), mrNone);
+            form.SetModalResult(mrNo);
+        });
     });
-  });
-  EXPECT_EQ(form.ShowModal(), mrNo);
-  EXPECT_EQ(asked, 2);
+    EXPECT_EQ(form.ShowModal(), mrNo);
+    EXPECT_EQ(asked, 2);
 }
 
 TEST(Form, ModalFormFreedWhileShownReturnsCancel)
 {
-  auto* form = new TForm;
-  QTimer::singleShot(0, qApp, [&] { delete form; });
-  EXPECT_EQ(form->ShowModal(), mrCancel);
+    auto* form = new TForm;
+    QTimer::singleShot(0, qApp, [&] { delete form; });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
 }
 
 TEST(Form, CloseDoesWhatOnCloseDecides)
 {
-  struct Case {
-    const char* name;
-    bool allowClose;
-    TCloseAction action;
-    bool visibleAfter;
-    bool aliveAfter;
-  };
-  const Case cases[] = {
-      {"hide", true, caHide, false, true},
-      {"free", true, caFree, false, false},
-      {"none", true, caNone, true, true},
-      {"refused", false, caFree, true, true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    QPointer<TForm> form = new TForm;
-    bool destroyed = false;
-    form->OnCloseQuery = [&](bool& canClose) { canClose = c.allowClose; };
-    form->OnClose = [&](TCloseAction& action) {
-      EXPECT_EQ(action, caHide); // the default for a plain form
-      action = c.action;
+    struct Case {
+        const char* name;
+        bool allowClose;
+        TCloseAction action;
+        bool visibleAfter;
+        bool aliveAfter;
     };
-    form->OnDestroy = [&] { destroyed = true; };
-    form->Show();
-    ASSERT_TRUE(PostMessage(form->Handle(), WM_CLOSE, 0, 0)); // as another window would close it
-    ASSERT_TRUE(PumpUntil([&] { return !form || form->Visible() == c.visibleAfter; }));
-    plat::test::PumpEvents();
-    EXPECT_EQ(!form.isNull(), c.aliveAfter);
-    EXPECT_EQ(destroyed, !c.aliveAfter);
-    if (form) {
-      EXPECT_EQ(form->Visible(), c.visibleAfter);
+    const Case cases[] = {
+        {"hide", true, caHide, false, true},
+        {"free", true, caFree, false, false},
+        {"none", true, caNone, true, true},
+        {"refused", false, caFree, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<TForm> form = new TForm;
+        bool destroyed = false;
+        form->OnCloseQuery = [&](bool& canClose) { canClose = c.allowClose; };
+        form->OnClose = [&](TCloseAction& action) {
+            EXPECT_EQ(action, caHide); // the default for a plain form
+            action = c.action;
+        };
+        form->OnDestroy = [&] { destroyed = true; };
+        form->Show();
+        ASSERT_TRUE(PostMessage(form->Handle(), WM_CLOSE, 0, 0)); // as another window would close it
+        ASSERT_TRUE(PumpUntil([&] { return !form || form->Visible() == c.visibleAfter; }));
+        plat::test::PumpEvents();
+        EXPECT_EQ(!form.isNull(), c.aliveAfter);
+        EXPECT_EQ(destroyed, !c.aliveAfter);
+        if (form) {
+            EXPECT_EQ(form->Visible(), c.visibleAfter);
+        }
+        delete form.data();
     }
-    delete form.data();
-  }
 }
 
 TEST(Form, OwnerFreesOwnedFormsAndParentOnlyPlacesThem)
 {
-  std::vector<std::string> events;
-  auto* owner = new TForm;
-  auto* owned = new TForm(owner); // a window of its own
-  auto* host = new TForm;
-  auto* embedded = new TForm(owner, host); // owned by owner, shown inside host
-  owned->OnDestroy = [&] { events.push_back("owned"); };
-  embedded->OnDestroy = [&] { events.push_back("embedded"); };
-  EXPECT_EQ(owned->Owner(), owner);
-  EXPECT_EQ(owned->Parent(), nullptr);
-  EXPECT_TRUE(owned->isWindow());
-  EXPECT_EQ(embedded->Parent(), host);
-  EXPECT_FALSE(embedded->isWindow());
-  EXPECT_EQ(owner->ComponentCount(), 2);
+    std::vector<std::string> events;
+    auto* owner = new TForm;
+    auto* owned = new TForm(owner); // a window of its own
+    auto* host = new TForm;
+    auto* embedded = new TForm(owner, host); // owned by owner, shown inside host
+    owned->OnDestroy = [&] { events.push_back("owned"); };
+    embedded->OnDestroy = [&] { events.push_back("embedded"); };
+    EXPECT_EQ(owned->Owner(), owner);
+    EXPECT_EQ(owned->Parent(), nullptr);
+    EXPECT_TRUE(owned->isWindow());
+    EXPECT_EQ(embedded->Parent(), host);
+    EXPECT_FALSE(embedded->isWindow());
+    EXPECT_EQ(owner->ComponentCount(), 2);
 
-  // An owned form freed first leaves its owner's list.
-  QPointer<TForm> watchOwned(owned);
-  owned->Free();
-  EXPECT_EQ(owner->ComponentCount(), 1);
-  EXPECT_EQ(events, std::vector<std::string>{"owned"});
+    // An owned form freed first leaves its owner's list.
+    QPointer<TForm> watchOwned(owned);
+    owned->Free();
+    EXPECT_EQ(owner->ComponentCount(), 1);
+    EXPECT_EQ(events, std::vector<std::string>{"owned"});
 
-  // The owner frees what it owns even when it lies inside another form.
-  QPointer<TForm> watchEmbedded(embedded);
-  owner->Free();
-  EXPECT_TRUE(watchEmbedded.isNull());
-  EXPECT_EQ(events, (std::vector<std::string>{"owned", "embedded"}));
-  for (QObject* child : host->children())
-    EXPECT_EQ(dynamic_cast<TForm*>(child), nullptr);
+    // The owner frees what it owns even when it lies inside another form.
+    QPointer<TForm> watchEmbedded(embedded);
+    owner->Free();
+    EXPECT_TRUE(watchEmbedded.isNull());
+    EXPECT_EQ(events, (std::vector<std::string>{"owned", "embedded"}));
+    for (QObject* child : host->children())
+        EXPECT_EQ(dynamic_cast<TForm*>(child), nullptr);
 
-  // Re-parenting: the form becomes a window again and keeps its owner.
-  auto* form = new TForm(host, host);
-  form->SetParent(nullptr);
-  EXPECT_TRUE(form->isWindow());
-  EXPECT_EQ(form->Owner(), host);
-  host->Free();
+    // Re-parenting: the form becomes a window again and keeps its owner.
+    auto* form = new TForm(host, host);
+    form->SetParent(nullptr);
+    EXPECT_TRUE(form->isWindow());
+    EXPECT_EQ(form->Owner(), host);
+    host->Free();
 }
 
 TEST(Form, OnCreateFiresOnceAfterConstruction)
 {
-  struct Made : TForm {
-    int created = 0;
-    Made() { OnCreate = [this] { ++created; }; }
-  };
-  Made* viaCreate = CreateForm<Made>();
-  EXPECT_EQ(viaCreate->created, 1);
-  viaCreate->Show();
-  EXPECT_EQ(viaCreate->created, 1);
-  viaCreate->Free();
+    struct Made : TForm {
+        int created = 0;
+        Made()
+        {
+            OnCreate = [this] { ++created; };
+        }
+    };
+    Made* viaCreate = CreateForm<Made>();
+    EXPECT_EQ(viaCreate->created, 1);
+    viaCreate->Show();
+    EXPECT_EQ(viaCreate->created, 1);
+    viaCreate->Free();
 
-  Made plain; // fires at first Show
-  EXPECT_EQ(plain.created, 0);
-  plain.Show();
-  plain.Show();
-  EXPECT_EQ(plain.created, 1);
+    Made plain; // fires at first Show
+    EXPECT_EQ(plain.created, 0);
+    plain.Show();
+    plain.Show();
+    EXPECT_EQ(plain.created, 1);
 }
 
 TEST(Form, PropertiesRoundTrip)
 {
-  TForm form;
-  form.SetCaption("下單訊息 - 密碼確認");
-  form.SetTag(reinterpret_cast<std::intptr_t>(&form));
-  form.SetBounds(10, 20, 300, 200);
-  form.SetName("MessageSmallForm");
-  EXPECT_EQ(form.Caption(), "下單訊息 - 密碼確認");
-  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("下單訊息 - 密碼確認"));
-  EXPECT_EQ(form.Tag(), reinterpret_cast<std::intptr_t>(&form));
-  EXPECT_EQ(form.BoundsRect(), Bounds(10, 20, 300, 200));
-  EXPECT_EQ(form.objectName(), "MessageSmallForm");
-  EXPECT_FALSE(form.Visible());
-  form.SetVisible(true);
-  EXPECT_TRUE(form.Visible());
+    TForm form;
+    form.SetCaption("下單訊息 - 密碼確認");
+    form.SetTag(reinterpret_cast<std::intptr_t>(&form));
+    form.SetBounds(10, 20, 300, 200);
+    form.SetName("MessageSmallForm");
+    EXPECT_EQ(form.Caption(), "下單訊息 - 密碼確認");
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("下單訊息 - 密碼確認"));
+    EXPECT_EQ(form.Tag(), reinterpret_cast<std::intptr_t>(&form));
+    EXPECT_EQ(form.BoundsRect(), Bounds(10, 20, 300, 200));
+    EXPECT_EQ(form.objectName(), "MessageSmallForm");
+    EXPECT_FALSE(form.Visible());
+    form.SetVisible(true);
+    EXPECT_TRUE(form.Visible());
 }
 
 TEST(Form, KeyPreviewAndShortCutSeeControlKeysFirst)
 {
-  TForm form;
-  auto* edit = new QLineEdit(&form);
-  form.Show();
-  std::vector<WORD> downs;
-  form.OnKeyDown = [&](WORD& key, TShiftState) {
-    downs.push_back(key);
-    if (key == 'A')
-      key = 0; // swallowed: the edit never sees it
-  };
-  form.OnShortCut = [&](WORD key, TShiftState, bool& handled) { handled = key == VK_F12; };
+    TForm form;
+    auto* edit = new QLineEdit(&form);
+    form.Show();
+    std::vector<WORD> downs;
+    form.OnKeyDown = [&](WORD& key, TShiftState) {
+        downs.push_back(key);
+        if (key == 'A')
+            key = 0; // swallowed: the edit never sees it
+    };
+    form.OnShortCut = [&](WORD key, TShiftState, bool& handled) { handled = key == VK_F12; };
 
-  // Without key preview the form does not see its controls' keys.
-  SendKey(edit, Qt::Key_B, "b");
-  EXPECT_TRUE(downs.empty());
-  EXPECT_EQ(edit->text(), "b");
+    // Without key preview the form does not see its controls' keys.
+    SendKey(edit, Qt::Key_B, "b");
+    EXPECT_TRUE(downs.empty());
+    EXPECT_EQ(edit->text(), "b");
 
-  form.SetKeyPreview(true);
-  SendKey(edit, Qt::Key_A, "a");
-  SendKey(edit, Qt::Key_C, "c");
-  EXPECT_EQ(edit->text(), "bc");
-  // F5 is not the edit's: it comes up to the form, whose OnKeyDown must not run twice.
-  SendKey(edit, Qt::Key_F5);
-  EXPECT_EQ(downs, (std::vector<WORD>{'A', 'C', VK_F5}));
+    form.SetKeyPreview(true);
+    SendKey(edit, Qt::Key_A, "a");
+    SendKey(edit, Qt::Key_C, "c");
+    EXPECT_EQ(edit->text(), "bc");
+    // F5 is not the edit's: it comes up to the form, whose OnKeyDown must not run twice.
+    SendKey(edit, Qt::Key_F5);
+    EXPECT_EQ(downs, (std::vector<WORD>{'A', 'C', VK_F5}));
 
-  // The short cut takes F12 before anything else.
-  SendKey(edit, Qt::Key_F12);
-  EXPECT_EQ(downs.size(), 3u);
+    // The short cut takes F12 before anything else.
+    SendKey(edit, Qt::Key_F12);
+    EXPECT_EQ(downs.size(), 3u);
 
-  // Keys of the form itself (no focused control) reach its handlers too.
-  SendKey(&form, Qt::Key_Escape);
-  EXPECT_EQ(downs.back(), VK_ESCAPE);
+    // Keys of the form itself (no focused control) reach its handlers too.
+    SendKey(&form, Qt::Key_Escape);
+    EXPECT_EQ(downs.back(), VK_ESCAPE);
 }
 
 TEST(Form, ScreenKnowsTheMonitorsAndTheLiveForms)
 {
-  ASSERT_GE(Screen->MonitorCount(), 1);
-  const TRect desktop = Screen->DesktopRect();
-  const TRect work = Screen->WorkAreaRect();
-  EXPECT_GT(Screen->Width(), 0);
-  EXPECT_TRUE(desktop.Contains(TPoint{work.Left, work.Top}));
-  EXPECT_TRUE(Screen->Monitors(0).Primary);
-  // A point off every monitor belongs to the nearest one.
-  EXPECT_EQ(Screen->MonitorFromPoint(TPoint{desktop.Right + 5000, desktop.Top}).BoundsRect.Width(),
-            Screen->Monitors(0).BoundsRect.Width());
+    ASSERT_GE(Screen->MonitorCount(), 1);
+    const TRect desktop = Screen->DesktopRect();
+    const TRect work = Screen->WorkAreaRect();
+    EXPECT_GT(Screen->Width(), 0);
+    EXPECT_TRUE(desktop.Contains(TPoint{work.Left, work.Top}));
+    EXPECT_TRUE(Screen->Monitors(0).Primary);
+    // A point off every monitor belongs to the nearest one.
+    EXPECT_EQ(Screen->MonitorFromPoint(TPoint{desktop.Right + 5000, desktop.Top}).BoundsRect.Width(),
+              Screen->Monitors(0).BoundsRect.Width());
 
-  TForm first;
-  TForm second;
-  const auto forms = Screen->Forms();
-  const auto at = [&](TForm* f) { return std::find(forms.begin(), forms.end(), f) - forms.begin(); };
-  ASSERT_LT(at(&second), static_cast<long>(forms.size()));
-  EXPECT_LT(at(&first), at(&second));
+    TForm first;
+    TForm second;
+    const auto forms = Screen->Forms();
+    const auto at = [&](TForm* f) { return std::find(forms.begin(), forms.end(), f) - forms.begin(); };
+    ASSERT_LT(at(&second), static_cast<long>(forms.size()));
+    EXPECT_LT(at(&first), at(&second));
 }

@@ -8,7 +8,10 @@ TEST(LastError, IsPerThread)
 {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     DWORD seenInOther = 1;
-    std::thread([&] { seenInOther = GetLastError(); SetLastError(WSAECONNRESET); }).join();
+    std::thread([&] {
+        seenInOther = GetLastError();
+        SetLastError(WSAECONNRESET);
+    }).join();
     EXPECT_EQ(seenInOther, 0u);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }

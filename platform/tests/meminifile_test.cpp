@@ -43,7 +43,7 @@ TEST_F(MemIniFileTest, RoundTripKeepsOrderAndFindsKeysRegardlessOfCase)
     TMemIniFile ini(path);
     EXPECT_EQ(ini.ReadString("ZETA", "b", "?"), "2");
     EXPECT_EQ(ini.ReadString("Alpha", "KEY", "?"), "value with spaces");
-    EXPECT_EQ(ini.ReadString("alpha", "quoted", "?"), "\"x\"");  // values are not unquoted
+    EXPECT_EQ(ini.ReadString("alpha", "quoted", "?"), "\"x\""); // values are not unquoted
     EXPECT_EQ(ini.ReadString("alpha", "名稱", "?"), "中文值");
     EXPECT_EQ(ini.ReadString("alpha", "missing", "dflt"), "dflt");
     EXPECT_EQ(ini.ReadString("nosection", "a", "dflt"), "dflt");
@@ -56,9 +56,9 @@ TEST_F(MemIniFileTest, RoundTripKeepsOrderAndFindsKeysRegardlessOfCase)
     ini.ReadSectionValues("ZETA", &list);
     EXPECT_EQ(Lines(list), (V{"B=2", "a=1"}));
 
-    ini.WriteString("ALPHA", "KEY", "v2");   // replaced where it stands
-    ini.WriteString("alpha", "new", "1");    // appended to its section
-    ini.WriteString("New", "k", "v");        // a new section goes last
+    ini.WriteString("ALPHA", "KEY", "v2"); // replaced where it stands
+    ini.WriteString("alpha", "new", "1"); // appended to its section
+    ini.WriteString("New", "k", "v"); // a new section goes last
     ini.UpdateFile();
     EXPECT_EQ(root.Read("Config/Sample.ini"),
               "[Zeta]\r\nB=2\r\na=1\r\n\r\n"
@@ -83,8 +83,14 @@ TEST_F(MemIniFileTest, TypedReadsAndTheirDefaults)
         const char* key;
         int expected;
     };
-    for (const IntCase& c : {IntCase{"dec", 12}, {"hex0x", 31}, {"hexd", 16}, {"neg", -5}, {"blank", -1},
-                             {"word", -1}, {"lead", 7}, {"missing", -1}})
+    for (const IntCase& c : {IntCase{"dec", 12},
+                             {"hex0x", 31},
+                             {"hexd", 16},
+                             {"neg", -5},
+                             {"blank", -1},
+                             {"word", -1},
+                             {"lead", 7},
+                             {"missing", -1}})
         EXPECT_EQ(ini.ReadInteger("s", c.key, -1), c.expected) << c.key;
 
     struct BoolCase {
@@ -92,8 +98,12 @@ TEST_F(MemIniFileTest, TypedReadsAndTheirDefaults)
         bool dflt;
         bool expected;
     };
-    for (const BoolCase& c : {BoolCase{"one", false, true}, {"zero", true, false}, {"five", false, true},
-                              {"true", false, false}, {"true", true, true}, {"missing", true, true}})
+    for (const BoolCase& c : {BoolCase{"one", false, true},
+                              {"zero", true, false},
+                              {"five", false, true},
+                              {"true", false, false},
+                              {"true", true, true},
+                              {"missing", true, true}})
         EXPECT_EQ(ini.ReadBool("S", c.key, c.dflt), c.expected) << c.key << " default " << c.dflt;
 
     EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "f", 0), 1.5);
@@ -120,7 +130,7 @@ TEST_F(MemIniFileTest, ExistenceEraseAndDelete)
     lines.SetText("[Empty]\n[Full]\nKey=1\nOther=2\nloose line\n[Full]\nKey=shadowed\n");
     ini.SetStrings(&lines);
 
-    EXPECT_FALSE(ini.SectionExists("Empty"));  // a section exists when it holds a line
+    EXPECT_FALSE(ini.SectionExists("Empty")); // a section exists when it holds a line
     EXPECT_TRUE(ini.SectionExists("FULL"));
     EXPECT_TRUE(ini.ValueExists("full", "KEY"));
     EXPECT_FALSE(ini.ValueExists("full", "nokey"));

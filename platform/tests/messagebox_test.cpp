@@ -23,172 +23,170 @@ namespace {
 
 QMessageBox* ShownBox()
 {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-      return box;
-  return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
 }
 
 // Runs f on the GUI thread once the event loop of the box is running.
 void WhenBoxShows(std::function<void()> f)
 {
-  QTimer::singleShot(0, qApp, std::move(f));
+    QTimer::singleShot(0, qApp, std::move(f));
 }
 
 } // namespace
 
 TEST(MessageBox, AnswererRepliesAndRecordsTheBox)
 {
-  TForm owner;
-  MessageBoxRecorder boxes(IDNO);
-  const int result = MessageBox(owner.Handle(), "無交易商品！", "下單訊息", MB_YESNO | MB_TOPMOST);
-  EXPECT_EQ(result, IDNO);
-  ASSERT_EQ(boxes.Count(), 1);
-  const auto box = boxes.Last();
-  EXPECT_EQ(box.text, "無交易商品！");
-  EXPECT_EQ(box.caption, "下單訊息");
-  EXPECT_EQ(box.flags, MB_YESNO | MB_TOPMOST);
-  EXPECT_EQ(box.owner, owner.Handle());
-  EXPECT_TRUE(plat::OpenMessageBoxes().empty());
+    TForm owner;
+    MessageBoxRecorder boxes(IDNO);
+    const int result = MessageBox(owner.Handle(), "無交易商品！", "下單訊息", MB_YESNO | MB_TOPMOST);
+    EXPECT_EQ(result, IDNO);
+    ASSERT_EQ(boxes.Count(), 1);
+    const auto box = boxes.Last();
+    EXPECT_EQ(box.text, "無交易商品！");
+    EXPECT_EQ(box.caption, "下單訊息");
+    EXPECT_EQ(box.flags, MB_YESNO | MB_TOPMOST);
+    EXPECT_EQ(box.owner, owner.Handle());
+    EXPECT_TRUE(plat::OpenMessageBoxes().empty());
 
-  // Answers queued for the next boxes come first; the default button stands in for -1.
-  boxes.AnswerNext({IDCANCEL, MessageBoxRecorder::kDefaultButton});
-  EXPECT_EQ(MessageBox(0, "a", "c", MB_OKCANCEL), IDCANCEL);
-  EXPECT_EQ(MessageBox(0, "b", "c", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
-  EXPECT_EQ(MessageBox(0, "c", "c", MB_YESNO), IDNO);
-  EXPECT_TRUE(boxes.Saw("b"));
+    // Answers queued for the next boxes come first; the default button stands in for -1.
+    boxes.AnswerNext({IDCANCEL, MessageBoxRecorder::kDefaultButton});
+    EXPECT_EQ(MessageBox(0, "a", "c", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(MessageBox(0, "b", "c", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
+    EXPECT_EQ(MessageBox(0, "c", "c", MB_YESNO), IDNO);
+    EXPECT_TRUE(boxes.Saw("b"));
 }
 
 TEST(MessageBox, ButtonsDefaultAndCloseResultFollowTheFlags)
 {
-  struct Case {
-    UINT flags;
-    std::vector<int> buttons;
-    int def;
-    int close;
-  };
-  const Case cases[] = {
-      {MB_OK, {IDOK}, IDOK, IDOK},
-      {MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
-      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {IDABORT, IDRETRY, IDIGNORE}, IDIGNORE, 0},
-      {MB_YESNOCANCEL | MB_ICONQUESTION, {IDYES, IDNO, IDCANCEL}, IDYES, IDCANCEL},
-      {MB_YESNO | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, 0},
-      {MB_RETRYCANCEL | MB_DEFBUTTON4, {IDRETRY, IDCANCEL}, IDRETRY, IDCANCEL}, // beyond the last: first
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.flags);
-    EXPECT_EQ(plat::MessageBoxButtons(c.flags), c.buttons);
-    EXPECT_EQ(plat::MessageBoxDefaultButton(c.flags), c.def);
-    EXPECT_EQ(plat::MessageBoxCloseResult(c.flags), c.close);
-  }
+    struct Case {
+        UINT flags;
+        std::vector<int> buttons;
+        int def;
+        int close;
+    };
+    const Case cases[] = {
+        {MB_OK, {IDOK}, IDOK, IDOK},
+        {MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {IDABORT, IDRETRY, IDIGNORE}, IDIGNORE, 0},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, {IDYES, IDNO, IDCANCEL}, IDYES, IDCANCEL},
+        {MB_YESNO | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, 0},
+        {MB_RETRYCANCEL | MB_DEFBUTTON4, {IDRETRY, IDCANCEL}, IDRETRY, IDCANCEL}, // beyond the last: first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(plat::MessageBoxButtons(c.flags), c.buttons);
+        EXPECT_EQ(plat::MessageBoxDefaultButton(c.flags), c.def);
+        EXPECT_EQ(plat::MessageBoxCloseResult(c.flags), c.close);
+    }
 }
 
 TEST(MessageBox, ShownBoxIsAnsweredByItsButtonsAndEscape)
 {
-  MessageBoxRecorder showForReal(0);
-  struct Case {
-    UINT flags;
-    const char* button; // nullptr: press Esc
-    int expected;
-  };
-  const Case cases[] = {
-      {MB_YESNO, "是(&Y)", IDYES},
-      {MB_YESNO, "否(&N)", IDNO},
-      {MB_OKCANCEL, "確定", IDOK},
-      {MB_YESNOCANCEL, nullptr, IDCANCEL},
-      {MB_OK, nullptr, IDOK},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.button ? c.button : "Esc");
-    QString title;
-    WhenBoxShows([&] {
-      QMessageBox* box = ShownBox();
-      ASSERT_NE(box, nullptr);
-      title = box->windowTitle();
-      if (!c.button) {
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(box, &esc);
-        return;
-      }
-      for (QAbstractButton* b : box->buttons())
-        if (b->text() == QString::fromUtf8(c.button))
-          b->click();
-    });
-    EXPECT_EQ(MessageBox(0, "您點選的價格非現行交易時段，是否繼續下單委託？", "下單訊息(M) - 價格錯誤", c.flags), c.expected);
-    EXPECT_EQ(title, QString::fromUtf8("下單訊息(M) - 價格錯誤"));
-  }
+    MessageBoxRecorder showForReal(0);
+    struct Case {
+        UINT flags;
+        const char* button; // nullptr: press Esc
+        int expected;
+    };
+    const Case cases[] = {
+        {MB_YESNO, "是(&Y)", IDYES},         {MB_YESNO, "否(&N)", IDNO}, {MB_OKCANCEL, "確定", IDOK},
+        {MB_YESNOCANCEL, nullptr, IDCANCEL}, {MB_OK, nullptr, IDOK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "Esc");
+        QString title;
+        WhenBoxShows([&] {
+            QMessageBox* box = ShownBox();
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            if (!c.button) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(box, &esc);
+                return;
+            }
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QString::fromUtf8(c.button))
+                    b->click();
+        });
+        EXPECT_EQ(MessageBox(0, "您點選的價格非現行交易時段，是否繼續下單委託？", "下單訊息(M) - 價格錯誤", c.flags),
+                  c.expected);
+        EXPECT_EQ(title, QString::fromUtf8("下單訊息(M) - 價格錯誤"));
+    }
 }
 
 TEST(MessageBox, OpenBoxesAreEnumeratedAndClosedByOwner)
 {
-  MessageBoxRecorder showForReal(0);
-  TForm owner;
-  int inner = 0;
-  std::vector<plat::MessageBoxInfo> seen;
-  WhenBoxShows([&] {
-    // While the first box is up, a second (nested) box of the same owner shows.
+    MessageBoxRecorder showForReal(0);
+    TForm owner;
+    int inner = 0;
+    std::vector<plat::MessageBoxInfo> seen;
     WhenBoxShows([&] {
-      seen = plat::OpenMessageBoxes();
-      EXPECT_EQ(plat::CloseMessageBoxes(owner.Handle(), IDCANCEL), 2);
+        // While the first box is up, a second (nested) box of the same owner shows.
+        WhenBoxShows([&] {
+            seen = plat::OpenMessageBoxes();
+            EXPECT_EQ(plat::CloseMessageBoxes(owner.Handle(), IDCANCEL), 2);
+        });
+        inner = MessageBox(owner.Handle(), "second", "連線中斷", MB_OK);
     });
-    inner = MessageBox(owner.Handle(), "second", "連線中斷", MB_OK);
-  });
-  const int outer = MessageBox(owner.Handle(), "first", "下單訊息", MB_YESNO);
-  EXPECT_EQ(outer, IDCANCEL);
-  EXPECT_EQ(inner, IDCANCEL);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0].text, "first");
-  EXPECT_EQ(seen[1].caption, "連線中斷");
-  EXPECT_LT(seen[0].id, seen[1].id);
-  EXPECT_TRUE(plat::OpenMessageBoxes().empty());
+    const int outer = MessageBox(owner.Handle(), "first", "下單訊息", MB_YESNO);
+    EXPECT_EQ(outer, IDCANCEL);
+    EXPECT_EQ(inner, IDCANCEL);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].text, "first");
+    EXPECT_EQ(seen[1].caption, "連線中斷");
+    EXPECT_LT(seen[0].id, seen[1].id);
+    EXPECT_TRUE(plat::OpenMessageBoxes().empty());
 }
 
 TEST(MessageBox, CloseAndRaiseByIdAndUnknownIds)
 {
-  MessageBoxRecorder showForReal(0);
-  bool raised = false;
-  WhenBoxShows([&] {
-    const auto open = plat::OpenMessageBoxes();
-    ASSERT_EQ(open.size(), 1u);
-    raised = plat::RaiseMessageBox(open[0].id);
-    EXPECT_TRUE(plat::CloseMessageBox(open[0].id, IDRETRY));
-    EXPECT_FALSE(plat::CloseMessageBox(open[0].id, IDOK)); // already ending
-  });
-  EXPECT_EQ(MessageBox(0, "text", "caption", MB_RETRYCANCEL), IDRETRY);
-  EXPECT_TRUE(raised);
-  EXPECT_FALSE(plat::CloseMessageBox(999999, IDOK));
-  EXPECT_FALSE(plat::RaiseMessageBox(999999));
+    MessageBoxRecorder showForReal(0);
+    bool raised = false;
+    WhenBoxShows([&] {
+        const auto open = plat::OpenMessageBoxes();
+        ASSERT_EQ(open.size(), 1u);
+        raised = plat::RaiseMessageBox(open[0].id);
+        EXPECT_TRUE(plat::CloseMessageBox(open[0].id, IDRETRY));
+        EXPECT_FALSE(plat::CloseMessageBox(open[0].id, IDOK)); // already ending
+    });
+    EXPECT_EQ(MessageBox(0, "text", "caption", MB_RETRYCANCEL), IDRETRY);
+    EXPECT_TRUE(raised);
+    EXPECT_FALSE(plat::CloseMessageBox(999999, IDOK));
+    EXPECT_FALSE(plat::RaiseMessageBox(999999));
 }
 
 TEST(MessageBox, OwnerFreedWhileBoxIsOpenEndsTheBox)
 {
-  MessageBoxRecorder showForReal(0);
-  auto* owner = new TForm;
-  owner->Show();
-  WhenBoxShows([&] { delete owner; });
-  EXPECT_EQ(MessageBox(owner->Handle(), "text", "caption", MB_OKCANCEL), IDCANCEL);
-  EXPECT_TRUE(plat::OpenMessageBoxes().empty());
+    MessageBoxRecorder showForReal(0);
+    auto* owner = new TForm;
+    owner->Show();
+    WhenBoxShows([&] { delete owner; });
+    EXPECT_EQ(MessageBox(owner->Handle(), "text", "caption", MB_OKCANCEL), IDCANCEL);
+    EXPECT_TRUE(plat::OpenMessageBoxes().empty());
 }
 
 TEST(MessageBox, WorkerThreadBoxIsShownOnTheGuiThread)
 {
-  std::thread::id answeredOn;
-  MessageBoxRecorder boxes([&](const plat::MessageBoxInfo&) {
-    answeredOn = std::this_thread::get_id();
-    return IDRETRY;
-  });
-  std::atomic<int> result{0};
-  std::thread worker([&] { result = MessageBox(0, "Can not open ALARM.DLL", "ERROR", MB_RETRYCANCEL | MB_TOPMOST); });
-  ASSERT_TRUE(PumpUntil([&] { return result != 0; }));
-  worker.join();
-  EXPECT_EQ(result, IDRETRY);
-  EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    std::thread::id answeredOn;
+    MessageBoxRecorder boxes([&](const plat::MessageBoxInfo&) {
+        answeredOn = std::this_thread::get_id();
+        return IDRETRY;
+    });
+    std::atomic<int> result{0};
+    std::thread worker([&] { result = MessageBox(0, "Can not open ALARM.DLL", "ERROR", MB_RETRYCANCEL | MB_TOPMOST); });
+    ASSERT_TRUE(PumpUntil([&] { return result != 0; }));
+    worker.join();
+    EXPECT_EQ(result, IDRETRY);
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
 }
 
 TEST(MessageBox, ApplicationBoxIsOwnedByTheApplicationWindow)
 {
-  MessageBoxRecorder boxes(IDOK);
-  EXPECT_EQ(Application->MessageBox("text", "caption", MB_OK), IDOK);
-  EXPECT_NE(boxes.Last().owner, 0u);
-  EXPECT_EQ(boxes.Last().owner, Application->Handle());
+    MessageBoxRecorder boxes(IDOK);
+    EXPECT_EQ(Application->MessageBox("text", "caption", MB_OK), IDOK);
+    EXPECT_NE(boxes.Last().owner, 0u);
+    EXPECT_EQ(boxes.Last().owner, Application->Handle());
 }

@@ -53,7 +53,7 @@ public:
 
 } // namespace
 
-class MessagesDelivery : public ::testing::TestWithParam<Delivery> {};
+class MessagesDelivery : public ::testing::TestWithParam<Delivery> { };
 
 TEST_P(MessagesDelivery, EightThreadsReachOneWindowInOrderWithNoneLost)
 {
@@ -142,10 +142,12 @@ TEST(Messages, DeadHandles)
         EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
         EXPECT_FALSE(DestroyWindow(dead));
         // The same from another thread, where the last error is that thread's own.
-        EXPECT_EQ(std::async(std::launch::async, [&] {
-                      PostMessage(dead, WM_USER, 0, 0);
-                      return GetLastError();
-                  }).get(),
+        EXPECT_EQ(std::async(std::launch::async,
+                             [&] {
+                                 PostMessage(dead, WM_USER, 0, 0);
+                                 return GetLastError();
+                             })
+                      .get(),
                   ERROR_INVALID_WINDOW_HANDLE);
     }
 }
@@ -176,13 +178,11 @@ TEST(Messages, SendMessageBetweenTwoWaitingThreadsDoesNotDeadlock)
     // The GUI window, asked by the worker, asks the worker's window back while the worker waits.
     std::promise<HWND> workerWindow;
     HWND worker = 0;
-    const HWND gui = plat::CreateMessageTarget([&](HWND, UINT, WPARAM w, LPARAM) -> LRESULT {
-        return SendMessage(worker, WM_USER, w + 1, 0) * 10;
-    });
+    const HWND gui = plat::CreateMessageTarget(
+        [&](HWND, UINT, WPARAM w, LPARAM) -> LRESULT { return SendMessage(worker, WM_USER, w + 1, 0) * 10; });
     auto thread = std::async(std::launch::async, [&] {
-        const HWND mine = plat::CreateMessageTarget([](HWND, UINT, WPARAM w, LPARAM) -> LRESULT {
-            return static_cast<LRESULT>(w) + 100;
-        });
+        const HWND mine = plat::CreateMessageTarget(
+            [](HWND, UINT, WPARAM w, LPARAM) -> LRESULT { return static_cast<LRESULT>(w) + 100; });
         workerWindow.set_value(mine);
         return SendMessage(gui, WM_USER, 1, 0);
     });
@@ -303,11 +303,11 @@ TEST(Messages, PeekMessageFiltersAndRemoval)
         WPARAM expected; // 0: none
     };
     const Case cases[] = {
-        {0, 0, 0, PM_NOREMOVE, 1},                         // oldest first, left in place
-        {b, 0, 0, PM_NOREMOVE, 2},                         // by window
-        {static_cast<HWND>(-1), 0, 0, PM_NOREMOVE, 3},     // thread messages only
-        {0, WM_USER + 2, WM_USER + 3, PM_REMOVE, 2},       // by number, taken out of the middle
-        {0, WM_USER + 2, WM_USER + 2, PM_NOREMOVE, 0},     // gone
+        {0, 0, 0, PM_NOREMOVE, 1}, // oldest first, left in place
+        {b, 0, 0, PM_NOREMOVE, 2}, // by window
+        {static_cast<HWND>(-1), 0, 0, PM_NOREMOVE, 3}, // thread messages only
+        {0, WM_USER + 2, WM_USER + 3, PM_REMOVE, 2}, // by number, taken out of the middle
+        {0, WM_USER + 2, WM_USER + 2, PM_NOREMOVE, 0}, // gone
         {0, 0, 0, PM_REMOVE, 1},
         {0, 0, 0, PM_REMOVE, 3},
         {0, 0, 0, PM_NOREMOVE, 0},

@@ -19,7 +19,7 @@ constexpr DWORD kLongWaitMs = 10000;
 
 // Closes on scope exit so one failing test does not leave names behind for the next.
 struct Handle {
-    explicit Handle(HANDLE h) : h(h) {}
+    explicit Handle(HANDLE h) : h(h) { }
     ~Handle()
     {
         if (h)
@@ -31,7 +31,8 @@ struct Handle {
     HANDLE h;
 };
 
-template <class F> auto OnOtherThread(F f)
+template <class F>
+auto OnOtherThread(F f)
 {
     return std::async(std::launch::async, std::move(f)).get();
 }

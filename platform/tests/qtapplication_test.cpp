@@ -40,8 +40,10 @@ TEST(QtApplication, ExceptionsFromEventHandlersReachTheApplicationHandler)
 
     // A throwing queued call is reported too, and later events still run.
     bool ranAfter = false;
-    QMetaObject::invokeMethod(&form, [] { throw std::runtime_error("queued broke"); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(&form, [&] { ranAfter = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &form, [] { throw std::runtime_error("queued broke"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &form, [&] { ranAfter = true; }, Qt::QueuedConnection);
     EXPECT_TRUE(plat::test::PumpUntil([&] { return ranAfter; }));
     EXPECT_EQ(text, "queued broke");
     Application->OnException = nullptr;

@@ -49,7 +49,7 @@ TEST(MemoryStream, ShortTransfersThrow)
     s.SetPosition(1);
     char buf[4];
     EXPECT_THROW(s.ReadBuffer(buf, 3), EReadError);
-    s.ReadBuffer(buf, 0);  // nothing asked, nothing thrown
+    s.ReadBuffer(buf, 0); // nothing asked, nothing thrown
 
     TStringStream src("0123456789");
     TMemoryStream dst;
@@ -70,7 +70,7 @@ TEST(MemoryStream, StreamsAndFilesRoundTrip)
     TMemoryStream s;
     s.WriteBuffer("\x00\x01\xFF data", 8);
     s.SetPosition(3);
-    s.SaveToFile(root.Path() + "sub/blob.bin");  // the whole content, whatever the position
+    s.SaveToFile(root.Path() + "sub/blob.bin"); // the whole content, whatever the position
     EXPECT_EQ(root.Read("sub/blob.bin"), std::string("\x00\x01\xFF data", 8));
 
     TMemoryStream loaded;
@@ -78,7 +78,7 @@ TEST(MemoryStream, StreamsAndFilesRoundTrip)
     EXPECT_EQ(loaded.Position(), 0);
     EXPECT_EQ(Contents(loaded), Contents(s));
     EXPECT_THROW(loaded.LoadFromFile(root.Path() + "missing.bin"), EFOpenError);
-    EXPECT_EQ(loaded.Size(), 8);  // a failed load keeps the content
+    EXPECT_EQ(loaded.Size(), 8); // a failed load keeps the content
 
     TStringStream text("abc");
     text.SetPosition(2);
@@ -132,10 +132,10 @@ TEST(FileStream, ModesAndErrors)
     EXPECT_EQ(root.Read("f.dat"), "abcd");
     {
         TFileStream f(path, fmOpenWrite);
-        f.WriteBuffer("X", 1);  // overwrites in place, no truncation
+        f.WriteBuffer("X", 1); // overwrites in place, no truncation
     }
     EXPECT_EQ(root.Read("f.dat"), "Xbcd");
-    EXPECT_EQ(TFileStream(root.Path() + "F.DAT", fmOpenRead).Size(), 4);  // names ignore case
+    EXPECT_EQ(TFileStream(root.Path() + "F.DAT", fmOpenRead).Size(), 4); // names ignore case
     EXPECT_THROW(TFileStream(root.Path() + "missing.dat", fmOpenRead), EFOpenError);
     EXPECT_THROW(TFileStream(root.Path() + "no/such/folder/x.dat", fmCreate), EFOpenError);
 }

@@ -29,7 +29,7 @@ TEST(DelimitedText, ReadingFollowsQuoteAndBlankRules)
     };
     const Case cases[] = {
         {"a,b,c", {"a", "b", "c"}},
-        {"a b,c", {"a", "b", "c"}},            // blanks delimit too
+        {"a b,c", {"a", "b", "c"}}, // blanks delimit too
         {"\"a b\",c", {"a b", "c"}},
         {"\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
         {"  a , b  ", {"a", "b"}},
@@ -125,9 +125,9 @@ TEST(StringListValues, NamesValuesAndSeparator)
 
     list.SetValues("c", "3");
     EXPECT_EQ(list[4], "c=3");
-    list.SetValues("A", "9");  // replaced in place, with the name as given
+    list.SetValues("A", "9"); // replaced in place, with the name as given
     EXPECT_EQ(list[0], "A=9");
-    list.SetValues("a", "");   // an empty value deletes
+    list.SetValues("a", ""); // an empty value deletes
     EXPECT_EQ(list.IndexOfName("a"), -1);
     EXPECT_EQ(list.Count(), 4);
     list.SetValueFromIndex(0, "20");
@@ -248,7 +248,7 @@ TEST(StringListFiles, RoundTripSkipsBomAndReportsMissingFiles)
     list.SaveToFile(root.Path() + "out/saved.txt");
     EXPECT_EQ(root.Read("out/saved.txt"), "第一行\r\nsecond\r\nthird\r\n");
     EXPECT_THROW(list.LoadFromFile(root.Path() + "missing.txt"), EFOpenError);
-    EXPECT_EQ(list.Count(), 3);  // a failed load leaves the list as it was
+    EXPECT_EQ(list.Count(), 3); // a failed load leaves the list as it was
 
     TMemoryStream stream;
     list.SaveToStream(&stream);

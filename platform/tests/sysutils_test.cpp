@@ -113,8 +113,8 @@ TEST(FormatFloat, RoundingGroupingAndLiterals)
     const Case cases[] = {
         {"0", 2.5, "3"},
         {"0", -2.5, "-3"},
-        {"0.00", 0.125, "0.13"},      // an exact tie rounds away from zero
-        {"0.00", 2.675, "2.67"},      // stored just below the tie
+        {"0.00", 0.125, "0.13"}, // an exact tie rounds away from zero
+        {"0.00", 2.675, "2.67"}, // stored just below the tie
         {"#,##0", 1234567, "1,234,567"},
         {"#,##0", 999, "999"},
         {"0,000", 5, "0,005"},
@@ -123,8 +123,8 @@ TEST(FormatFloat, RoundingGroupingAndLiterals)
         {"0.0#", 1.256, "1.26"},
         {"\"$\"#,##0.00", 1234.5, "$1,234.50"},
         {"0.00' kg'", 3, "3.00 kg"},
-        {"0.0;-0.0;'zero'", 0.01, "zero"},  // rounds to zero: the zero section
-        {"0.0", -0.04, "0.0"},              // no minus sign on a rounded zero
+        {"0.0;-0.0;'zero'", 0.01, "zero"}, // rounds to zero: the zero section
+        {"0.0", -0.04, "0.0"}, // no minus sign on a rounded zero
         {"0.00E+00", 1234.5, "1.23E+03"},
         {"0", 1e20, "100000000000000000000"},
     };
@@ -210,9 +210,9 @@ TEST(FloatText, ParsingAcceptsOnlyPlainDecimals)
         double value;
     };
     const Case cases[] = {
-        {"1.5", true, 1.5},   {" -2.25 ", true, -2.25}, {"1e3", true, 1000}, {".5", true, 0.5},
-        {"+3", true, 3},      {"5.", true, 5},          {"1,000", false, 0}, {"", false, 0},
-        {"abc", false, 0},    {"inf", false, 0},        {"1e", false, 0},    {"0x10", false, 0},
+        {"1.5", true, 1.5}, {" -2.25 ", true, -2.25}, {"1e3", true, 1000}, {".5", true, 0.5},
+        {"+3", true, 3},    {"5.", true, 5},          {"1,000", false, 0}, {"", false, 0},
+        {"abc", false, 0},  {"inf", false, 0},        {"1e", false, 0},    {"0x10", false, 0},
     };
     for (const auto& c : cases) {
         double v = -99;
@@ -245,7 +245,7 @@ TEST(Strings, TrimCaseAndComparisons)
     EXPECT_LT(AnsiCompareStr("a", "A"), 0);
     EXPECT_GT(AnsiCompareStr("B", "a"), 0);
     EXPECT_EQ(AnsiCompareStr("1.2.10", "1.2.10"), 0);
-    EXPECT_GT(AnsiCompareStr("1.2.9", "1.2.10"), 0);  // versions compare as text
+    EXPECT_GT(AnsiCompareStr("1.2.9", "1.2.10"), 0); // versions compare as text
     EXPECT_EQ(AnsiCompareText("abc", "ABC"), 0);
     EXPECT_LT(AnsiCompareText("_a", "1"), 0);
     EXPECT_LT(AnsiCompareText("ab", "abc"), 0);

@@ -63,12 +63,12 @@ TEST_F(TimersTest, FireWhenTheClockHasMoved)
         Ticks expected;
     };
     const Step steps[] = {
-        {0, {}},       {29, {}},  {1, {2}},  // t=30
-        {30, {2}},                           // t=60
-        {39, {2}},                           // t=99: 2 was due at 90, 1 is due at 100
-        {1, {1}},                            // t=100
-        {250, {1, 2}},                       // t=350: missed ticks collapse into one each
-        {49, {2}},                           // t=399: 2 keeps its phase (due at 360)
+        {0, {}},       {29, {}}, {1, {2}}, // t=30
+        {30, {2}}, // t=60
+        {39, {2}}, // t=99: 2 was due at 90, 1 is due at 100
+        {1, {1}}, // t=100
+        {250, {1, 2}}, // t=350: missed ticks collapse into one each
+        {49, {2}}, // t=399: 2 keeps its phase (due at 360)
     };
     int n = 0;
     for (const Step& s : steps) {

@@ -17,23 +17,23 @@ TApplication g_application;
 
 bool PreDispatch(MSG& msg)
 {
-  if (!g_application.OnMessage)
-    return false;
-  bool handled = false;
-  g_application.OnMessage(msg, handled);
-  return handled;
+    if (!g_application.OnMessage)
+        return false;
+    bool handled = false;
+    g_application.OnMessage(msg, handled);
+    return handled;
 }
 
 void ProcException(HWND hwnd, std::exception_ptr error)
 {
-  TComponent* sender = plat::FindForm(hwnd);
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    g_application.HandleException(sender ? sender : &g_application, e);
-  } catch (...) {
-    std::fprintf(stderr, "message procedure failed\n");
-  }
+    TComponent* sender = plat::FindForm(hwnd);
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        g_application.HandleException(sender ? sender : &g_application, e);
+    } catch (...) {
+        std::fprintf(stderr, "message procedure failed\n");
+    }
 }
 
 } // namespace
@@ -42,114 +42,114 @@ TApplication* const Application = &g_application;
 
 TApplication::TApplication()
 {
-  plat::SetGuiMessageHooks(PreDispatch, ProcException);
+    plat::SetGuiMessageHooks(PreDispatch, ProcException);
 }
 
 TApplication::~TApplication()
 {
-  // At process exit Qt may be gone already; forms cannot be freed without it.
-  if (!QCoreApplication::instance())
-    AbandonComponents();
+    // At process exit Qt may be gone already; forms cannot be freed without it.
+    if (!QCoreApplication::instance())
+        AbandonComponents();
 }
 
 HWND TApplication::Handle()
 {
-  if (!handle_ && plat::IsGuiThread())
-    handle_ = plat::CreateMessageTarget(
-        [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); });
-  return handle_;
+    if (!handle_ && plat::IsGuiThread())
+        handle_ = plat::CreateMessageTarget(
+            [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(msg, wParam, lParam); });
+    return handle_;
 }
 
 void TApplication::SetTitle(const std::string& title)
 {
-  title_ = title;
-  if (QCoreApplication::instance())
-    QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
+    title_ = title;
+    if (QCoreApplication::instance())
+        QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
 }
 
 std::string TApplication::ExeName() const
 {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
 void TApplication::ProcessMessages()
 {
-  if (QCoreApplication::instance())
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  plat::PumpMessages();
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    plat::PumpMessages();
 }
 
 void TApplication::Terminate()
 {
-  terminated_ = true;
-  QCoreApplication::quit();
+    terminated_ = true;
+    QCoreApplication::quit();
 }
 
 int TApplication::Run()
 {
-  terminated_ = false;
-  if (!QCoreApplication::instance())
-    return 0;
-  const int rc = QCoreApplication::exec();
-  terminated_ = true;
-  return rc;
+    terminated_ = false;
+    if (!QCoreApplication::instance())
+        return 0;
+    const int rc = QCoreApplication::exec();
+    terminated_ = true;
+    return rc;
 }
 
 int TApplication::MessageBox(const char* text, const char* caption, UINT flags)
 {
-  return ::MessageBox(Handle(), text, caption, flags);
+    return ::MessageBox(Handle(), text, caption, flags);
 }
 
 int TApplication::HookMainWindow(WindowHook hook)
 {
-  const int id = nextHookId_++;
-  hooks_.emplace_back(id, std::move(hook));
-  return id;
+    const int id = nextHookId_++;
+    hooks_.emplace_back(id, std::move(hook));
+    return id;
 }
 
 void TApplication::UnhookMainWindow(int id)
 {
-  for (auto it = hooks_.begin(); it != hooks_.end(); ++it)
-    if (it->first == id) {
-      hooks_.erase(it);
-      return;
-    }
+    for (auto it = hooks_.begin(); it != hooks_.end(); ++it)
+        if (it->first == id) {
+            hooks_.erase(it);
+            return;
+        }
 }
 
 void TApplication::HandleException(TComponent* sender, const std::exception& error)
 {
-  if (!OnException) {
-    std::fprintf(stderr, "message procedure failed: %s\n", error.what());
-    return;
-  }
-  // Nothing may unwind through the event loop, the handler's own failure included.
-  try {
-    OnException(sender, error);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "exception handler failed: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "exception handler failed\n");
-  }
+    if (!OnException) {
+        std::fprintf(stderr, "message procedure failed: %s\n", error.what());
+        return;
+    }
+    // Nothing may unwind through the event loop, the handler's own failure included.
+    try {
+        OnException(sender, error);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "exception handler failed: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "exception handler failed\n");
+    }
 }
 
 void TApplication::Shutdown()
 {
-  DestroyComponents();
-  if (handle_) {
-    DestroyWindow(handle_);
-    handle_ = 0;
-  }
+    DestroyComponents();
+    if (handle_) {
+        DestroyWindow(handle_);
+        handle_ = 0;
+    }
 }
 
 LRESULT TApplication::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-  const auto hooks = hooks_; // a hook may unhook itself
-  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
-    LRESULT result = 0;
-    if (it->second(msg, wParam, lParam, result))
-      return result;
-  }
-  return 0;
+    const auto hooks = hooks_; // a hook may unhook itself
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+        LRESULT result = 0;
+        if (it->second(msg, wParam, lParam, result))
+            return result;
+    }
+    return 0;
 }

@@ -19,8 +19,8 @@ namespace {
 std::mutex g_formsMutex;
 std::unordered_map<HWND, TForm*>& Forms()
 {
-  static std::unordered_map<HWND, TForm*> forms;
-  return forms;
+    static std::unordered_map<HWND, TForm*> forms;
+    return forms;
 }
 
 // The copy of a key event that FormKeyFilter hands on to the control after the form has seen
@@ -29,14 +29,14 @@ const QEvent* g_redelivered = nullptr;
 
 TForm* NearestForm(QWidget* w)
 {
-  for (QWidget* p = w; p; p = p->parentWidget()) {
-    if (auto* form = dynamic_cast<TForm*>(p))
-      return form;
-    // A window of its own (a message box, a dialog) is not part of the form below it.
-    if (p->isWindow())
-      return nullptr;
-  }
-  return nullptr;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* form = dynamic_cast<TForm*>(p))
+            return form;
+        // A window of its own (a message box, a dialog) is not part of the form below it.
+        if (p->isWindow())
+            return nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -46,470 +46,521 @@ TForm* NearestForm(QWidget* w)
 // copy goes to the control by the usual route.
 class FormKeyFilter : public QObject {
 public:
-  static void Install()
-  {
-    static FormKeyFilter* filter = nullptr;
-    if (!filter && qApp) {
-      filter = new FormKeyFilter;
-      filter->setParent(qApp);
-      qApp->installEventFilter(filter);
+    static void Install()
+    {
+        static FormKeyFilter* filter = nullptr;
+        if (!filter && qApp) {
+            filter = new FormKeyFilter;
+            filter->setParent(qApp);
+            qApp->installEventFilter(filter);
+        }
     }
-  }
 
 protected:
-  bool eventFilter(QObject* obj, QEvent* e) override
-  {
-    const auto type = e->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || e == g_redelivered || !obj->isWidgetType())
-      return false;
-    auto* w = static_cast<QWidget*>(obj);
-    if (dynamic_cast<TForm*>(w))
-      return false; // the form's own key events
-    TForm* form = w->parentWidget() ? NearestForm(w->parentWidget()) : nullptr;
-    if (!form)
-      return false;
-    auto* key = static_cast<QKeyEvent*>(e);
-    QPointer<TForm> alive(form);
-    QPointer<QObject> target(obj);
-    const bool swallowed =
-        type == QEvent::KeyPress ? form->HandleKeyPress(key, true) : (form->keyPreview_ && form->HandleKeyRelease(key));
-    if (swallowed || !alive || !target) {
-      e->accept();
-      return true;
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        const auto type = e->type();
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || e == g_redelivered || !obj->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(obj);
+        if (dynamic_cast<TForm*>(w))
+            return false; // the form's own key events
+        TForm* form = w->parentWidget() ? NearestForm(w->parentWidget()) : nullptr;
+        if (!form)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        QPointer<TForm> alive(form);
+        QPointer<QObject> target(obj);
+        const bool swallowed = type == QEvent::KeyPress ? form->HandleKeyPress(key, true)
+                                                        : (form->keyPreview_ && form->HandleKeyRelease(key));
+        if (swallowed || !alive || !target) {
+            e->accept();
+            return true;
+        }
+        std::unique_ptr<QEvent> copy(e->clone());
+        const QEvent* saved = g_redelivered;
+        g_redelivered = copy.get();
+        QCoreApplication::sendEvent(obj, copy.get());
+        g_redelivered = saved;
+        // The copy went up the parents already; the original must not go up again.
+        e->accept();
+        return true;
     }
-    std::unique_ptr<QEvent> copy(e->clone());
-    const QEvent* saved = g_redelivered;
-    g_redelivered = copy.get();
-    QCoreApplication::sendEvent(obj, copy.get());
-    g_redelivered = saved;
-    // The copy went up the parents already; the original must not go up again.
-    e->accept();
-    return true;
-  }
 };
 
 TForm::TForm(TComponent* owner, QWidget* parent)
     : QWidget(parent, parent ? Qt::Widget : Qt::Window), TComponent(owner), parent_(parent)
 {
-  handle_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return Dispatch(msg, wParam, lParam);
-  });
-  {
-    std::lock_guard<std::mutex> lock(g_formsMutex);
-    Forms()[handle_] = this;
-  }
-  FormKeyFilter::Install();
+    handle_ = plat::CreateMessageTarget(
+        [this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) { return Dispatch(msg, wParam, lParam); });
+    {
+        std::lock_guard<std::mutex> lock(g_formsMutex);
+        Forms()[handle_] = this;
+    }
+    FormKeyFilter::Install();
 }
 
 TForm::~TForm()
 {
-  // Reached without Free/Release (plain delete, a Qt parent): OnDestroy still runs, though the
-  // derived form is gone by now.
-  RunBeforeDestruction();
-  destroying_ = true;
-  if (modalLoop_)
-    modalLoop_->exit();
-  {
-    std::lock_guard<std::mutex> lock(g_formsMutex);
-    Forms().erase(handle_);
-  }
-  if (handle_)
-    DestroyWindow(handle_);
-  if (Application->MainForm() == this)
-    Application->SetMainForm(nullptr);
+    // Reached without Free/Release (plain delete, a Qt parent): OnDestroy still runs, though the
+    // derived form is gone by now.
+    RunBeforeDestruction();
+    destroying_ = true;
+    if (modalLoop_)
+        modalLoop_->exit();
+    {
+        std::lock_guard<std::mutex> lock(g_formsMutex);
+        Forms().erase(handle_);
+    }
+    if (handle_)
+        DestroyWindow(handle_);
+    if (Application->MainForm() == this)
+        Application->SetMainForm(nullptr);
 }
 
 void TForm::SetParent(QWidget* parent)
 {
-  if (parent == parent_ && parentWidget() == parent)
-    return;
-  const bool wasVisible = Visible();
-  parent_ = parent;
-  QWidget::setParent(parent, parent ? Qt::Widget : Qt::Window);
-  if (wasVisible)
-    QWidget::show();
+    if (parent == parent_ && parentWidget() == parent)
+        return;
+    const bool wasVisible = Visible();
+    parent_ = parent;
+    QWidget::setParent(parent, parent ? Qt::Widget : Qt::Window);
+    if (wasVisible)
+        QWidget::show();
 }
 
-std::string TForm::Caption() const { return windowTitle().toStdString(); }
-void TForm::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+std::string TForm::Caption() const
+{
+    return windowTitle().toStdString();
+}
+void TForm::SetCaption(const std::string& caption)
+{
+    setWindowTitle(QString::fromStdString(caption));
+}
 
 void TForm::SetName(const std::string& name)
 {
-  TComponent::SetName(name);
-  setObjectName(QString::fromStdString(name));
+    TComponent::SetName(name);
+    setObjectName(QString::fromStdString(name));
 }
 
-int TForm::Left() const { return x(); }
-int TForm::Top() const { return y(); }
-int TForm::Width() const { return width(); }
-int TForm::Height() const { return height(); }
-void TForm::SetLeft(int left) { move(left, y()); }
-void TForm::SetTop(int top) { move(x(), top); }
-void TForm::SetWidth(int width) { resize(width, height()); }
-void TForm::SetHeight(int height) { resize(width(), height); }
+int TForm::Left() const
+{
+    return x();
+}
+int TForm::Top() const
+{
+    return y();
+}
+int TForm::Width() const
+{
+    return width();
+}
+int TForm::Height() const
+{
+    return height();
+}
+void TForm::SetLeft(int left)
+{
+    move(left, y());
+}
+void TForm::SetTop(int top)
+{
+    move(x(), top);
+}
+void TForm::SetWidth(int width)
+{
+    resize(width, height());
+}
+void TForm::SetHeight(int height)
+{
+    resize(width(), height);
+}
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
-  move(left, top);
-  resize(width, height);
+    move(left, top);
+    resize(width, height);
 }
 
-TRect TForm::BoundsRect() const { return Bounds(x(), y(), width(), height()); }
+TRect TForm::BoundsRect() const
+{
+    return Bounds(x(), y(), width(), height());
+}
 
-bool TForm::Visible() const { return parentWidget() ? isVisibleTo(parentWidget()) : isVisible(); }
+bool TForm::Visible() const
+{
+    return parentWidget() ? isVisibleTo(parentWidget()) : isVisible();
+}
 
 void TForm::SetVisible(bool visible)
 {
-  if (visible)
-    Show();
-  else
-    Hide();
+    if (visible)
+        Show();
+    else
+        Hide();
 }
 
 void TForm::Show()
 {
-  AfterConstruction();
-  DoShow();
+    AfterConstruction();
+    DoShow();
 }
 
 void TForm::DoShow()
 {
-  QWidget::show();
-  if (isWindow()) {
-    raise();
-    activateWindow();
-  }
+    QWidget::show();
+    if (isWindow()) {
+        raise();
+        activateWindow();
+    }
 }
 
-void TForm::Hide() { QWidget::hide(); }
+void TForm::Hide()
+{
+    QWidget::hide();
+}
 
 void TForm::Close()
 {
-  if (closing_)
-    return;
-  if (modal_) {
-    SetModalResult(mrCancel);
-    return;
-  }
-  closing_ = true;
-  TCloseAction action = caNone;
-  if (CloseQuery()) {
-    action = formStyle_ == fsMDIChild ? caMinimize : caHide;
-    DoClose(action);
-  }
-  closing_ = false;
-  if (action == caNone)
-    return;
-  if (Application->MainForm() == this) {
-    Application->Terminate();
-    return;
-  }
-  switch (action) {
-  case caHide: Hide(); break;
-  case caMinimize: showMinimized(); break;
-  case caFree: Release(); break;
-  case caNone: break;
-  }
+    if (closing_)
+        return;
+    if (modal_) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    closing_ = true;
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = formStyle_ == fsMDIChild ? caMinimize : caHide;
+        DoClose(action);
+    }
+    closing_ = false;
+    if (action == caNone)
+        return;
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case caHide:
+        Hide();
+        break;
+    case caMinimize:
+        showMinimized();
+        break;
+    case caFree:
+        Release();
+        break;
+    case caNone:
+        break;
+    }
 }
 
 void TForm::Release()
 {
-  QWidget::hide();
-  deleteLater();
+    QWidget::hide();
+    deleteLater();
 }
 
 void TForm::SetModalResult(TModalResult result)
 {
-  modalResult_ = result;
-  if (result != mrNone && modalLoop_)
-    modalLoop_->exit();
+    modalResult_ = result;
+    if (result != mrNone && modalLoop_)
+        modalLoop_->exit();
 }
 
 TModalResult TForm::ShowModal()
 {
-  if (modal_)
-    return mrCancel;
-  AfterConstruction();
-  QPointer<TForm> self(this);
-  modal_ = true;
-  modalResult_ = mrNone;
-  if (isVisible())
-    QWidget::hide();
-  setWindowModality(Qt::ApplicationModal);
-  Show();
-
-  QEventLoop loop;
-  modalLoop_ = &loop;
-  TCloseAction action = caHide;
-  for (;;) {
-    while (modalResult_ == mrNone && !Application->Terminated()) {
-      loop.exec();
-      if (!self)
-        return mrCancel; // freed while it was shown
-    }
-    if (modalResult_ == mrNone)
-      modalResult_ = mrCancel; // the application is ending
-    // Closing the modal form still asks OnCloseQuery and OnClose; caNone keeps it open.
-    action = caHide;
-    if (!CloseQuery())
-      action = caNone;
-    else
-      DoClose(action);
-    if (!self)
-      return mrCancel;
-    if (action != caNone || Application->Terminated())
-      break;
+    if (modal_)
+        return mrCancel;
+    AfterConstruction();
+    QPointer<TForm> self(this);
+    modal_ = true;
     modalResult_ = mrNone;
-  }
-  modalLoop_ = nullptr;
-  const TModalResult result = modalResult_;
-  modal_ = false;
-  QWidget::hide();
-  setWindowModality(Qt::NonModal);
-  if (action == caFree)
-    Release();
-  return result;
+    if (isVisible())
+        QWidget::hide();
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    TCloseAction action = caHide;
+    for (;;) {
+        while (modalResult_ == mrNone && !Application->Terminated()) {
+            loop.exec();
+            if (!self)
+                return mrCancel; // freed while it was shown
+        }
+        if (modalResult_ == mrNone)
+            modalResult_ = mrCancel; // the application is ending
+        // Closing the modal form still asks OnCloseQuery and OnClose; caNone keeps it open.
+        action = caHide;
+        if (!CloseQuery())
+            action = caNone;
+        else
+            DoClose(action);
+        if (!self)
+            return mrCancel;
+        if (action != caNone || Application->Terminated())
+            break;
+        modalResult_ = mrNone;
+    }
+    modalLoop_ = nullptr;
+    const TModalResult result = modalResult_;
+    modal_ = false;
+    QWidget::hide();
+    setWindowModality(Qt::NonModal);
+    if (action == caFree)
+        Release();
+    return result;
 }
 
 void TForm::SetFormStyle(TFormStyle style)
 {
-  if (style == formStyle_)
-    return;
-  formStyle_ = style;
-  if (isWindow()) {
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, style == fsStayOnTop);
-    if (wasVisible)
-      QWidget::show();
-  }
+    if (style == formStyle_)
+        return;
+    formStyle_ = style;
+    if (isWindow()) {
+        const bool wasVisible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, style == fsStayOnTop);
+        if (wasVisible)
+            QWidget::show();
+    }
 }
 
-void TForm::SetKeyPreview(bool on) { keyPreview_ = on; }
+void TForm::SetKeyPreview(bool on)
+{
+    keyPreview_ = on;
+}
 
-LRESULT TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam) { return Dispatch(msg, wParam, lParam); }
+LRESULT TForm::Perform(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return Dispatch(msg, wParam, lParam);
+}
 
 int TForm::HookWindowProc(MessageHook hook)
 {
-  const int id = nextHookId_++;
-  hooks_.emplace_back(id, std::move(hook));
-  return id;
+    const int id = nextHookId_++;
+    hooks_.emplace_back(id, std::move(hook));
+    return id;
 }
 
 void TForm::UnhookWindowProc(int id)
 {
-  for (auto it = hooks_.begin(); it != hooks_.end(); ++it)
-    if (it->first == id) {
-      hooks_.erase(it);
-      return;
-    }
+    for (auto it = hooks_.begin(); it != hooks_.end(); ++it)
+        if (it->first == id) {
+            hooks_.erase(it);
+            return;
+        }
 }
 
 void TForm::AfterConstruction()
 {
-  if (created_)
-    return;
-  created_ = true;
-  DoCreate();
+    if (created_)
+        return;
+    created_ = true;
+    DoCreate();
 }
 
 void TForm::DoCreate()
 {
-  if (OnCreate)
-    OnCreate();
+    if (OnCreate)
+        OnCreate();
 }
 
 void TForm::BeforeDestruction()
 {
-  if (OnDestroy)
-    OnDestroy();
+    if (OnDestroy)
+        OnDestroy();
 }
 
 LRESULT TForm::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-  if (destroying_)
-    return 0;
-  if (!hooks_.empty()) {
-    // A hook may unhook itself while it runs.
-    const auto hooks = hooks_;
-    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
-      LRESULT result = 0;
-      if (it->second(msg, wParam, lParam, result))
-        return result;
+    if (destroying_)
+        return 0;
+    if (!hooks_.empty()) {
+        // A hook may unhook itself while it runs.
+        const auto hooks = hooks_;
+        for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+            LRESULT result = 0;
+            if (it->second(msg, wParam, lParam, result))
+                return result;
+        }
     }
-  }
-  return WndProc(msg, wParam, lParam);
+    return WndProc(msg, wParam, lParam);
 }
 
 LRESULT TForm::WndProc(UINT msg, WPARAM, LPARAM)
 {
-  if (msg == WM_CLOSE)
-    Close();
-  return 0;
+    if (msg == WM_CLOSE)
+        Close();
+    return 0;
 }
 
 bool TForm::CloseQuery()
 {
-  bool canClose = true;
-  if (OnCloseQuery)
-    OnCloseQuery(canClose);
-  return canClose;
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(canClose);
+    return canClose;
 }
 
 void TForm::DoClose(TCloseAction& action)
 {
-  if (OnClose)
-    OnClose(action);
+    if (OnClose)
+        OnClose(action);
 }
 
 bool TForm::event(QEvent* e)
 {
-  switch (e->type()) {
-  case QEvent::DeferredDelete:
-    RunBeforeDestruction();
-    break;
-  case QEvent::WindowActivate:
-    if (OnActivate)
-      OnActivate();
-    break;
-  case QEvent::WindowDeactivate:
-    if (OnDeactivate)
-      OnDeactivate();
-    break;
-  default:
-    break;
-  }
-  return QWidget::event(e);
+    switch (e->type()) {
+    case QEvent::DeferredDelete:
+        RunBeforeDestruction();
+        break;
+    case QEvent::WindowActivate:
+        if (OnActivate)
+            OnActivate();
+        break;
+    case QEvent::WindowDeactivate:
+        if (OnDeactivate)
+            OnDeactivate();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
 }
 
 void TForm::closeEvent(QCloseEvent* e)
 {
-  // The form decides itself whether closing hides, frees or does nothing.
-  e->ignore();
-  if (!closing_)
-    Close();
+    // The form decides itself whether closing hides, frees or does nothing.
+    e->ignore();
+    if (!closing_)
+        Close();
 }
 
 void TForm::showEvent(QShowEvent* e)
 {
-  QWidget::showEvent(e);
-  if (!e->spontaneous() && OnShow)
-    OnShow();
+    QWidget::showEvent(e);
+    if (!e->spontaneous() && OnShow)
+        OnShow();
 }
 
 void TForm::hideEvent(QHideEvent* e)
 {
-  QWidget::hideEvent(e);
-  if (!e->spontaneous() && OnHide)
-    OnHide();
+    QWidget::hideEvent(e);
+    if (!e->spontaneous() && OnHide)
+        OnHide();
 }
 
 void TForm::resizeEvent(QResizeEvent* e)
 {
-  QWidget::resizeEvent(e);
-  if (OnResize)
-    OnResize();
+    QWidget::resizeEvent(e);
+    if (OnResize)
+        OnResize();
 }
 
 bool TForm::HandleKeyPress(QKeyEvent* e, bool preview)
 {
-  const WORD vk = plat::VirtualKeyFromEvent(*e);
-  const TShiftState shift = plat::ShiftStateFromQt(static_cast<unsigned>(e->modifiers()));
-  QPointer<TForm> self(this);
-  if (vk && OnShortCut) {
-    bool handled = false;
-    OnShortCut(vk, shift, handled);
-    if (handled || !self)
-      return true;
-  }
-  if (preview && !keyPreview_)
+    const WORD vk = plat::VirtualKeyFromEvent(*e);
+    const TShiftState shift = plat::ShiftStateFromQt(static_cast<unsigned>(e->modifiers()));
+    QPointer<TForm> self(this);
+    if (vk && OnShortCut) {
+        bool handled = false;
+        OnShortCut(vk, shift, handled);
+        if (handled || !self)
+            return true;
+    }
+    if (preview && !keyPreview_)
+        return false;
+    if (vk && OnKeyDown) {
+        WORD key = vk;
+        OnKeyDown(key, shift);
+        if (key == 0 || !self)
+            return true;
+    }
+    const QString text = e->text();
+    if (OnKeyPress && text.size() == 1 && text[0].unicode() < 0x80) {
+        char c = static_cast<char>(text[0].unicode());
+        OnKeyPress(c);
+        if (c == 0 || !self)
+            return true;
+    }
     return false;
-  if (vk && OnKeyDown) {
-    WORD key = vk;
-    OnKeyDown(key, shift);
-    if (key == 0 || !self)
-      return true;
-  }
-  const QString text = e->text();
-  if (OnKeyPress && text.size() == 1 && text[0].unicode() < 0x80) {
-    char c = static_cast<char>(text[0].unicode());
-    OnKeyPress(c);
-    if (c == 0 || !self)
-      return true;
-  }
-  return false;
 }
 
 bool TForm::HandleKeyRelease(QKeyEvent* e)
 {
-  const WORD vk = plat::VirtualKeyFromEvent(*e);
-  if (!vk || !OnKeyUp)
-    return false;
-  WORD key = vk;
-  OnKeyUp(key, plat::ShiftStateFromQt(static_cast<unsigned>(e->modifiers())));
-  return key == 0;
+    const WORD vk = plat::VirtualKeyFromEvent(*e);
+    if (!vk || !OnKeyUp)
+        return false;
+    WORD key = vk;
+    OnKeyUp(key, plat::ShiftStateFromQt(static_cast<unsigned>(e->modifiers())));
+    return key == 0;
 }
 
 void TForm::keyPressEvent(QKeyEvent* e)
 {
-  // A control's key that came up unhandled was seen by the form already.
-  if (e != g_redelivered && HandleKeyPress(e, false)) {
-    e->accept();
-    return;
-  }
-  QWidget::keyPressEvent(e);
+    // A control's key that came up unhandled was seen by the form already.
+    if (e != g_redelivered && HandleKeyPress(e, false)) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TForm::keyReleaseEvent(QKeyEvent* e)
 {
-  if (e != g_redelivered && HandleKeyRelease(e)) {
-    e->accept();
-    return;
-  }
-  QWidget::keyReleaseEvent(e);
+    if (e != g_redelivered && HandleKeyRelease(e)) {
+        e->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(e);
 }
 
 namespace plat {
 
 TForm* FindForm(HWND handle)
 {
-  std::lock_guard<std::mutex> lock(g_formsMutex);
-  auto it = Forms().find(handle);
-  return it == Forms().end() ? nullptr : it->second;
+    std::lock_guard<std::mutex> lock(g_formsMutex);
+    auto it = Forms().find(handle);
+    return it == Forms().end() ? nullptr : it->second;
 }
 
 QWidget* WidgetOfHandle(HWND handle)
 {
-  if (!handle)
+    if (!handle)
+        return nullptr;
+    if (TForm* form = FindForm(handle))
+        return form;
+    if (IsGuiThread() && handle == Application->Handle())
+        return Application->MainForm();
     return nullptr;
-  if (TForm* form = FindForm(handle))
-    return form;
-  if (IsGuiThread() && handle == Application->Handle())
-    return Application->MainForm();
-  return nullptr;
 }
 
 std::vector<TForm*> LiveForms()
 {
-  std::vector<std::pair<HWND, TForm*>> byHandle;
-  {
-    std::lock_guard<std::mutex> lock(g_formsMutex);
-    byHandle.assign(Forms().begin(), Forms().end());
-  }
-  // Handles are handed out in increasing order and never reused.
-  std::sort(byHandle.begin(), byHandle.end());
-  std::vector<TForm*> forms;
-  forms.reserve(byHandle.size());
-  for (const auto& [handle, form] : byHandle)
-    forms.push_back(form);
-  return forms;
+    std::vector<std::pair<HWND, TForm*>> byHandle;
+    {
+        std::lock_guard<std::mutex> lock(g_formsMutex);
+        byHandle.assign(Forms().begin(), Forms().end());
+    }
+    // Handles are handed out in increasing order and never reused.
+    std::sort(byHandle.begin(), byHandle.end());
+    std::vector<TForm*> forms;
+    forms.reserve(byHandle.size());
+    for (const auto& [handle, form] : byHandle)
+        forms.push_back(form);
+    return forms;
 }
 
 HWND HandleOfWidget(const QWidget* widget)
 {
-  for (const QWidget* p = widget; p; p = p->parentWidget())
-    if (auto* form = dynamic_cast<const TForm*>(p))
-      return form->Handle();
-  return 0;
+    for (const QWidget* p = widget; p; p = p->parentWidget())
+        if (auto* form = dynamic_cast<const TForm*>(p))
+            return form->Handle();
+    return 0;
 }
 
 } // namespace plat

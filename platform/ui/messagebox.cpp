@@ -17,9 +17,9 @@
 namespace {
 
 struct OpenBox {
-  plat::MessageBoxInfo info;
-  QPointer<QMessageBox> box; // null while an answerer replies
-  int forcedResult = 0;      // set by CloseMessageBox
+    plat::MessageBoxInfo info;
+    QPointer<QMessageBox> box; // null while an answerer replies
+    int forcedResult = 0; // set by CloseMessageBox
 };
 
 std::mutex g_mutex;
@@ -29,161 +29,181 @@ plat::MessageBoxAnswerer g_answerer; // GUI thread only
 
 std::shared_ptr<OpenBox> FindBox(int id)
 {
-  for (auto& b : g_open)
-    if (b->info.id == id)
-      return b;
-  return nullptr;
+    for (auto& b : g_open)
+        if (b->info.id == id)
+            return b;
+    return nullptr;
 }
 
 // Button texts as a Traditional Chinese desktop shows them.
 const char* ButtonText(int id)
 {
-  switch (id) {
-  case IDOK: return "確定";
-  case IDCANCEL: return "取消";
-  case IDABORT: return "中止(&A)";
-  case IDRETRY: return "重試(&R)";
-  case IDIGNORE: return "略過(&I)";
-  case IDYES: return "是(&Y)";
-  case IDNO: return "否(&N)";
-  case IDTRYAGAIN: return "再試一次(&T)";
-  case IDCONTINUE: return "繼續(&C)";
-  default: return "";
-  }
+    switch (id) {
+    case IDOK:
+        return "確定";
+    case IDCANCEL:
+        return "取消";
+    case IDABORT:
+        return "中止(&A)";
+    case IDRETRY:
+        return "重試(&R)";
+    case IDIGNORE:
+        return "略過(&I)";
+    case IDYES:
+        return "是(&Y)";
+    case IDNO:
+        return "否(&N)";
+    case IDTRYAGAIN:
+        return "再試一次(&T)";
+    case IDCONTINUE:
+        return "繼續(&C)";
+    default:
+        return "";
+    }
 }
 
 QString PlainText(const std::string& text)
 {
-  QString s = QString::fromStdString(text);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return s;
+    QString s = QString::fromStdString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
 }
 
 int RunDialog(const std::shared_ptr<OpenBox>& entry)
 {
-  const UINT flags = entry->info.flags;
-  QWidget* owner = plat::WidgetOfHandle(entry->info.owner);
-  auto* box = new QMessageBox(owner);
-  box->setWindowTitle(QString::fromStdString(entry->info.caption));
-  box->setTextFormat(Qt::PlainText);
-  box->setText(PlainText(entry->info.text));
-  switch (flags & MB_ICONMASK) {
-  case MB_ICONHAND: box->setIcon(QMessageBox::Critical); break;
-  case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
-  case MB_ICONEXCLAMATION: box->setIcon(QMessageBox::Warning); break;
-  case MB_ICONASTERISK: box->setIcon(QMessageBox::Information); break;
-  default: break;
-  }
-  // One role for all keeps the buttons in the Windows order on every style.
-  std::map<const QAbstractButton*, int> ids;
-  std::map<int, QPushButton*> buttons;
-  for (int id : plat::MessageBoxButtons(flags)) {
-    QPushButton* b = box->addButton(QString::fromUtf8(ButtonText(id)), QMessageBox::ActionRole);
-    ids[b] = id;
-    buttons[id] = b;
-  }
-  box->setDefaultButton(buttons[plat::MessageBoxDefaultButton(flags)]);
-  const int closeResult = plat::MessageBoxCloseResult(flags);
-  if (closeResult)
-    box->setEscapeButton(buttons[closeResult]);
-  if (flags & (MB_TOPMOST | MB_SYSTEMMODAL))
-    box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  box->setWindowModality(owner && !(flags & (MB_TASKMODAL | MB_SYSTEMMODAL)) ? Qt::WindowModal : Qt::ApplicationModal);
-
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    entry->box = box;
-  }
-  QPointer<QMessageBox> alive(box);
-  box->exec();
-
-  int result = 0;
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    result = entry->forcedResult;
-  }
-  if (alive) {
-    if (!result) {
-      auto it = ids.find(box->clickedButton());
-      result = it != ids.end() ? it->second : closeResult;
+    const UINT flags = entry->info.flags;
+    QWidget* owner = plat::WidgetOfHandle(entry->info.owner);
+    auto* box = new QMessageBox(owner);
+    box->setWindowTitle(QString::fromStdString(entry->info.caption));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(PlainText(entry->info.text));
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONHAND:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box->setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONASTERISK:
+        box->setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
-    delete box;
-  }
-  // Its owner went away with it: as if cancelled.
-  if (!result)
-    result = closeResult ? closeResult : IDCANCEL;
-  return result;
+    // One role for all keeps the buttons in the Windows order on every style.
+    std::map<const QAbstractButton*, int> ids;
+    std::map<int, QPushButton*> buttons;
+    for (int id : plat::MessageBoxButtons(flags)) {
+        QPushButton* b = box->addButton(QString::fromUtf8(ButtonText(id)), QMessageBox::ActionRole);
+        ids[b] = id;
+        buttons[id] = b;
+    }
+    box->setDefaultButton(buttons[plat::MessageBoxDefaultButton(flags)]);
+    const int closeResult = plat::MessageBoxCloseResult(flags);
+    if (closeResult)
+        box->setEscapeButton(buttons[closeResult]);
+    if (flags & (MB_TOPMOST | MB_SYSTEMMODAL))
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box->setWindowModality(owner && !(flags & (MB_TASKMODAL | MB_SYSTEMMODAL)) ? Qt::WindowModal
+                                                                               : Qt::ApplicationModal);
+
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        entry->box = box;
+    }
+    QPointer<QMessageBox> alive(box);
+    box->exec();
+
+    int result = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        result = entry->forcedResult;
+    }
+    if (alive) {
+        if (!result) {
+            auto it = ids.find(box->clickedButton());
+            result = it != ids.end() ? it->second : closeResult;
+        }
+        delete box;
+    }
+    // Its owner went away with it: as if cancelled.
+    if (!result)
+        result = closeResult ? closeResult : IDCANCEL;
+    return result;
 }
 
 int ShowOnGuiThread(HWND owner, const std::string& text, const std::string& caption, UINT flags)
 {
-  auto entry = std::make_shared<OpenBox>();
-  {
+    auto entry = std::make_shared<OpenBox>();
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        entry->info = plat::MessageBoxInfo{g_nextId++, owner, text, caption, flags};
+        g_open.push_back(entry);
+    }
+    int result = 0;
+    if (g_answerer) {
+        const auto answerer = g_answerer; // it may replace itself
+        result = answerer(entry->info);
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (entry->forcedResult)
+            result = entry->forcedResult;
+    }
+    if (!result)
+        result = RunDialog(entry);
     std::lock_guard<std::mutex> lock(g_mutex);
-    entry->info = plat::MessageBoxInfo{g_nextId++, owner, text, caption, flags};
-    g_open.push_back(entry);
-  }
-  int result = 0;
-  if (g_answerer) {
-    const auto answerer = g_answerer; // it may replace itself
-    result = answerer(entry->info);
-  }
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (entry->forcedResult)
-      result = entry->forcedResult;
-  }
-  if (!result)
-    result = RunDialog(entry);
-  std::lock_guard<std::mutex> lock(g_mutex);
-  std::erase(g_open, entry);
-  return result;
+    std::erase(g_open, entry);
+    return result;
 }
 
 } // namespace
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags)
 {
-  if (!qApp) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  const std::string t = text ? text : "";
-  const std::string c = caption ? caption : "";
-  if (plat::IsGuiThread())
-    return ShowOnGuiThread(owner, t, c, flags);
-  // A worker's box is shown by the GUI thread; the worker waits for the answer (0 when the
-  // GUI goes away without showing it).
-  auto answer = std::make_shared<std::promise<int>>();
-  auto result = answer->get_future();
-  QMetaObject::invokeMethod(
-      qApp, [answer, owner, t, c, flags] { answer->set_value(ShowOnGuiThread(owner, t, c, flags)); },
-      Qt::QueuedConnection);
-  try {
-    return result.get();
-  } catch (const std::future_error&) {
-    return 0;
-  }
+    if (!qApp) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    const std::string t = text ? text : "";
+    const std::string c = caption ? caption : "";
+    if (plat::IsGuiThread())
+        return ShowOnGuiThread(owner, t, c, flags);
+    // A worker's box is shown by the GUI thread; the worker waits for the answer (0 when the
+    // GUI goes away without showing it).
+    auto answer = std::make_shared<std::promise<int>>();
+    auto result = answer->get_future();
+    QMetaObject::invokeMethod(
+        qApp, [answer, owner, t, c, flags] { answer->set_value(ShowOnGuiThread(owner, t, c, flags)); },
+        Qt::QueuedConnection);
+    try {
+        return result.get();
+    } catch (const std::future_error&) {
+        return 0;
+    }
 }
 
 namespace plat {
 
 MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer)
 {
-  auto previous = std::move(g_answerer);
-  g_answerer = std::move(answerer);
-  return previous;
+    auto previous = std::move(g_answerer);
+    g_answerer = std::move(answerer);
+    return previous;
 }
 
 std::vector<MessageBoxInfo> OpenMessageBoxes()
 {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  std::vector<MessageBoxInfo> list;
-  list.reserve(g_open.size());
-  for (const auto& b : g_open)
-    list.push_back(b->info);
-  return list;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::vector<MessageBoxInfo> list;
+    list.reserve(g_open.size());
+    for (const auto& b : g_open)
+        list.push_back(b->info);
+    return list;
 }
 
 namespace {
@@ -191,98 +211,105 @@ namespace {
 // Ends the dialog of a box that has one; on the GUI thread at once, else queued to it.
 void EndDialog(const std::shared_ptr<OpenBox>& entry)
 {
-  auto end = [entry] {
-    if (QMessageBox* box = entry->box.data())
-      box->done(0);
-  };
-  if (IsGuiThread())
-    end();
-  else if (qApp)
-    QMetaObject::invokeMethod(qApp, end, Qt::QueuedConnection);
+    auto end = [entry] {
+        if (QMessageBox* box = entry->box.data())
+            box->done(0);
+    };
+    if (IsGuiThread())
+        end();
+    else if (qApp)
+        QMetaObject::invokeMethod(qApp, end, Qt::QueuedConnection);
 }
 
 } // namespace
 
 bool CloseMessageBox(int id, int result)
 {
-  std::shared_ptr<OpenBox> entry;
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    entry = FindBox(id);
-    if (!entry || entry->forcedResult)
-      return false;
-    entry->forcedResult = result;
-  }
-  EndDialog(entry);
-  return true;
+    std::shared_ptr<OpenBox> entry;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        entry = FindBox(id);
+        if (!entry || entry->forcedResult)
+            return false;
+        entry->forcedResult = result;
+    }
+    EndDialog(entry);
+    return true;
 }
 
 int CloseMessageBoxes(HWND owner, int result)
 {
-  std::vector<std::shared_ptr<OpenBox>> hit;
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    for (auto& b : g_open)
-      if ((owner == 0 || b->info.owner == owner) && !b->forcedResult) {
-        b->forcedResult = result;
-        hit.push_back(b);
-      }
-  }
-  // Newest first, so nested boxes unwind in order.
-  for (auto it = hit.rbegin(); it != hit.rend(); ++it)
-    EndDialog(*it);
-  return static_cast<int>(hit.size());
+    std::vector<std::shared_ptr<OpenBox>> hit;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        for (auto& b : g_open)
+            if ((owner == 0 || b->info.owner == owner) && !b->forcedResult) {
+                b->forcedResult = result;
+                hit.push_back(b);
+            }
+    }
+    // Newest first, so nested boxes unwind in order.
+    for (auto it = hit.rbegin(); it != hit.rend(); ++it)
+        EndDialog(*it);
+    return static_cast<int>(hit.size());
 }
 
 bool RaiseMessageBox(int id)
 {
-  std::shared_ptr<OpenBox> entry;
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    entry = FindBox(id);
-  }
-  if (!entry)
-    return false;
-  auto raise = [entry] {
-    if (QMessageBox* box = entry->box.data()) {
-      box->raise();
-      box->activateWindow();
+    std::shared_ptr<OpenBox> entry;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        entry = FindBox(id);
     }
-  };
-  if (IsGuiThread())
-    raise();
-  else if (qApp)
-    QMetaObject::invokeMethod(qApp, raise, Qt::QueuedConnection);
-  return true;
+    if (!entry)
+        return false;
+    auto raise = [entry] {
+        if (QMessageBox* box = entry->box.data()) {
+            box->raise();
+            box->activateWindow();
+        }
+    };
+    if (IsGuiThread())
+        raise();
+    else if (qApp)
+        QMetaObject::invokeMethod(qApp, raise, Qt::QueuedConnection);
+    return true;
 }
 
 std::vector<int> MessageBoxButtons(UINT flags)
 {
-  switch (flags & MB_TYPEMASK) {
-  case MB_OKCANCEL: return {IDOK, IDCANCEL};
-  case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-  case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-  case MB_YESNO: return {IDYES, IDNO};
-  case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-  case MB_CANCELTRYCONTINUE: return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
-  default: return {IDOK};
-  }
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    case MB_CANCELTRYCONTINUE:
+        return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+    default:
+        return {IDOK};
+    }
 }
 
 int MessageBoxDefaultButton(UINT flags)
 {
-  const auto buttons = MessageBoxButtons(flags);
-  const std::size_t index = (flags & MB_DEFMASK) >> 8;
-  return index < buttons.size() ? buttons[index] : buttons.front();
+    const auto buttons = MessageBoxButtons(flags);
+    const std::size_t index = (flags & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons.front();
 }
 
 int MessageBoxCloseResult(UINT flags)
 {
-  const auto buttons = MessageBoxButtons(flags);
-  for (int id : buttons)
-    if (id == IDCANCEL)
-      return IDCANCEL;
-  return buttons.size() == 1 ? buttons.front() : 0;
+    const auto buttons = MessageBoxButtons(flags);
+    for (int id : buttons)
+        if (id == IDCANCEL)
+            return IDCANCEL;
+    return buttons.size() == 1 ? buttons.front() : 0;
 }
 
 } // namespace plat

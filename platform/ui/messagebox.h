@@ -64,11 +64,11 @@ PLAT_API int MessageBox(HWND owner, const char* text, const char* caption, UINT 
 namespace plat {
 
 struct MessageBoxInfo {
-  int id = 0;      // registry id, unique for the process
-  HWND owner = 0;
-  std::string text;
-  std::string caption;
-  UINT flags = 0;
+    int id = 0; // registry id, unique for the process
+    HWND owner = 0;
+    std::string text;
+    std::string caption;
+    UINT flags = 0;
 };
 
 // Replies for the user: returns the result to give (IDOK ...), or 0 to show the box after all.

@@ -21,7 +21,7 @@ TComponent* SenderOf(QObject* receiver)
 
 } // namespace
 
-QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) { }
 
 bool QtApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -5,56 +5,78 @@
 #include <cstdint>
 
 struct TPoint {
-  int X = 0;
-  int Y = 0;
-  friend bool operator==(const TPoint&, const TPoint&) = default;
+    int X = 0;
+    int Y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
 // Right and Bottom are exclusive, as in a Windows RECT.
 struct TRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
-  bool Contains(const TPoint& p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
-  friend bool operator==(const TRect&, const TRect&) = default;
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool Contains(const TPoint& p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
+    friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TRect Rect(int left, int top, int right, int bottom) { return TRect{left, top, right, bottom}; }
-inline TRect Bounds(int left, int top, int width, int height) { return TRect{left, top, left + width, top + height}; }
+inline TRect Rect(int left, int top, int right, int bottom)
+{
+    return TRect{left, top, right, bottom};
+}
+inline TRect Bounds(int left, int top, int width, int height)
+{
+    return TRect{left, top, left + width, top + height};
+}
 
 enum TShiftStateFlag : unsigned {
-  ssShift = 1u << 0,
-  ssAlt = 1u << 1,
-  ssCtrl = 1u << 2,
-  ssLeft = 1u << 3,
-  ssRight = 1u << 4,
-  ssMiddle = 1u << 5,
-  ssDouble = 1u << 6,
+    ssShift = 1u << 0,
+    ssAlt = 1u << 1,
+    ssCtrl = 1u << 2,
+    ssLeft = 1u << 3,
+    ssRight = 1u << 4,
+    ssMiddle = 1u << 5,
+    ssDouble = 1u << 6,
 };
 
 // The set of modifier keys and mouse buttons held during an event.
 class TShiftState {
 public:
-  constexpr TShiftState() = default;
-  constexpr TShiftState(TShiftStateFlag flag) : bits_(flag) {}
-  static constexpr TShiftState FromBits(unsigned bits) { TShiftState s; s.bits_ = bits; return s; }
+    constexpr TShiftState() = default;
+    constexpr TShiftState(TShiftStateFlag flag) : bits_(flag) { }
+    static constexpr TShiftState FromBits(unsigned bits)
+    {
+        TShiftState s;
+        s.bits_ = bits;
+        return s;
+    }
 
-  constexpr bool Contains(TShiftStateFlag flag) const { return (bits_ & flag) != 0; }
-  constexpr bool Empty() const { return bits_ == 0; }
-  constexpr unsigned Bits() const { return bits_; }
-  constexpr TShiftState& operator<<(TShiftStateFlag flag) { bits_ |= flag; return *this; }
-  constexpr TShiftState& operator>>(TShiftStateFlag flag) { bits_ &= ~static_cast<unsigned>(flag); return *this; }
-  friend constexpr TShiftState operator|(TShiftState a, TShiftState b) { return FromBits(a.bits_ | b.bits_); }
-  friend constexpr bool operator==(TShiftState a, TShiftState b) { return a.bits_ == b.bits_; }
+    constexpr bool Contains(TShiftStateFlag flag) const { return (bits_ & flag) != 0; }
+    constexpr bool Empty() const { return bits_ == 0; }
+    constexpr unsigned Bits() const { return bits_; }
+    constexpr TShiftState& operator<<(TShiftStateFlag flag)
+    {
+        bits_ |= flag;
+        return *this;
+    }
+    constexpr TShiftState& operator>>(TShiftStateFlag flag)
+    {
+        bits_ &= ~static_cast<unsigned>(flag);
+        return *this;
+    }
+    friend constexpr TShiftState operator|(TShiftState a, TShiftState b) { return FromBits(a.bits_ | b.bits_); }
+    friend constexpr bool operator==(TShiftState a, TShiftState b) { return a.bits_ == b.bits_; }
 
 private:
-  unsigned bits_ = 0;
+    unsigned bits_ = 0;
 };
 
-constexpr TShiftState operator|(TShiftStateFlag a, TShiftStateFlag b) { return TShiftState(a) | TShiftState(b); }
+constexpr TShiftState operator|(TShiftStateFlag a, TShiftStateFlag b)
+{
+    return TShiftState(a) | TShiftState(b);
+}
 
 // The result of a modal form: 0 while it runs; the button numbers match the message boxes'.
 using TModalResult = int;

@@ -8,10 +8,10 @@
 namespace {
 
 struct KeyEntry {
-  WORD vk;
-  int qt;
-  bool keypad;  // the Qt key arrives with the keypad modifier
-  bool primary; // this row gives the Qt key of the virtual key
+    WORD vk;
+    int qt;
+    bool keypad; // the Qt key arrives with the keypad modifier
+    bool primary; // this row gives the Qt key of the virtual key
 };
 
 // Letters and digits are the same numbers in both and are handled apart.
@@ -99,166 +99,195 @@ constexpr KeyEntry kKeys[] = {
 };
 
 struct KeyName {
-  WORD vk;
-  const char* name;
+    WORD vk;
+    const char* name;
 };
 
 constexpr KeyName kKeyNames[] = {
-    {VK_BACK, "BkSp"},  {VK_TAB, "Tab"},     {VK_ESCAPE, "Esc"},  {VK_RETURN, "Enter"},
-    {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},   {VK_END, "End"},
-    {VK_HOME, "Home"},  {VK_LEFT, "Left"},   {VK_UP, "Up"},       {VK_RIGHT, "Right"},
-    {VK_DOWN, "Down"},  {VK_INSERT, "Ins"},  {VK_DELETE, "Del"},  {VK_MULTIPLY, "Num *"},
-    {VK_ADD, "Num +"},  {VK_SUBTRACT, "Num -"}, {VK_DECIMAL, "Num Del"}, {VK_DIVIDE, "Num /"},
-    {VK_PAUSE, "Pause"}, {VK_CAPITAL, "Caps Lock"}, {VK_NUMLOCK, "Num Lock"}, {VK_SCROLL, "Scroll Lock"},
-    {VK_OEM_1, ";"},    {VK_OEM_PLUS, "="},  {VK_OEM_COMMA, ","}, {VK_OEM_MINUS, "-"},
-    {VK_OEM_PERIOD, "."}, {VK_OEM_2, "/"},   {VK_OEM_3, "`"},     {VK_OEM_4, "["},
-    {VK_OEM_5, "\\"},   {VK_OEM_6, "]"},     {VK_OEM_7, "'"},
+    {VK_BACK, "BkSp"},
+    {VK_TAB, "Tab"},
+    {VK_ESCAPE, "Esc"},
+    {VK_RETURN, "Enter"},
+    {VK_SPACE, "Space"},
+    {VK_PRIOR, "PgUp"},
+    {VK_NEXT, "PgDn"},
+    {VK_END, "End"},
+    {VK_HOME, "Home"},
+    {VK_LEFT, "Left"},
+    {VK_UP, "Up"},
+    {VK_RIGHT, "Right"},
+    {VK_DOWN, "Down"},
+    {VK_INSERT, "Ins"},
+    {VK_DELETE, "Del"},
+    {VK_MULTIPLY, "Num *"},
+    {VK_ADD, "Num +"},
+    {VK_SUBTRACT, "Num -"},
+    {VK_DECIMAL, "Num Del"},
+    {VK_DIVIDE, "Num /"},
+    {VK_PAUSE, "Pause"},
+    {VK_CAPITAL, "Caps Lock"},
+    {VK_NUMLOCK, "Num Lock"},
+    {VK_SCROLL, "Scroll Lock"},
+    {VK_OEM_1, ";"},
+    {VK_OEM_PLUS, "="},
+    {VK_OEM_COMMA, ","},
+    {VK_OEM_MINUS, "-"},
+    {VK_OEM_PERIOD, "."},
+    {VK_OEM_2, "/"},
+    {VK_OEM_3, "`"},
+    {VK_OEM_4, "["},
+    {VK_OEM_5, "\\"},
+    {VK_OEM_6, "]"},
+    {VK_OEM_7, "'"},
 };
 
-bool IsLetterOrDigit(int code) { return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z'); }
+bool IsLetterOrDigit(int code)
+{
+    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z');
+}
 
 } // namespace
 
 TShortCut ShortCut(WORD key, TShiftState shift)
 {
-  if (key > 0xFF)
-    return scNone;
-  TShortCut sc = key;
-  if (shift.Contains(ssShift))
-    sc |= scShift;
-  if (shift.Contains(ssCtrl))
-    sc |= scCtrl;
-  if (shift.Contains(ssAlt))
-    sc |= scAlt;
-  return sc;
+    if (key > 0xFF)
+        return scNone;
+    TShortCut sc = key;
+    if (shift.Contains(ssShift))
+        sc |= scShift;
+    if (shift.Contains(ssCtrl))
+        sc |= scCtrl;
+    if (shift.Contains(ssAlt))
+        sc |= scAlt;
+    return sc;
 }
 
 void ShortCutToKey(TShortCut shortCut, WORD& key, TShiftState& shift)
 {
-  key = shortCut & 0xFF;
-  shift = TShiftState();
-  if (shortCut & scShift)
-    shift << ssShift;
-  if (shortCut & scCtrl)
-    shift << ssCtrl;
-  if (shortCut & scAlt)
-    shift << ssAlt;
+    key = shortCut & 0xFF;
+    shift = TShiftState();
+    if (shortCut & scShift)
+        shift << ssShift;
+    if (shortCut & scCtrl)
+        shift << ssCtrl;
+    if (shortCut & scAlt)
+        shift << ssAlt;
 }
 
 std::string ShortCutToText(TShortCut shortCut)
 {
-  const WORD key = shortCut & 0xFF;
-  std::string name;
-  if (IsLetterOrDigit(key))
-    name = std::string(1, static_cast<char>(key));
-  else if (key >= VK_F1 && key <= VK_F24)
-    name = "F" + std::to_string(key - VK_F1 + 1);
-  else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
-    name = "Num " + std::to_string(key - VK_NUMPAD0);
-  else
-    for (const auto& k : kKeyNames)
-      if (k.vk == key) {
-        name = k.name;
-        break;
-      }
-  if (name.empty())
-    return std::string();
-  std::string text;
-  if (shortCut & scShift)
-    text += "Shift+";
-  if (shortCut & scCtrl)
-    text += "Ctrl+";
-  if (shortCut & scAlt)
-    text += "Alt+";
-  return text + name;
+    const WORD key = shortCut & 0xFF;
+    std::string name;
+    if (IsLetterOrDigit(key))
+        name = std::string(1, static_cast<char>(key));
+    else if (key >= VK_F1 && key <= VK_F24)
+        name = "F" + std::to_string(key - VK_F1 + 1);
+    else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        name = "Num " + std::to_string(key - VK_NUMPAD0);
+    else
+        for (const auto& k : kKeyNames)
+            if (k.vk == key) {
+                name = k.name;
+                break;
+            }
+    if (name.empty())
+        return std::string();
+    std::string text;
+    if (shortCut & scShift)
+        text += "Shift+";
+    if (shortCut & scCtrl)
+        text += "Ctrl+";
+    if (shortCut & scAlt)
+        text += "Alt+";
+    return text + name;
 }
 
 namespace plat {
 
 WORD VirtualKeyFromQt(int qtKey, unsigned qtModifiers)
 {
-  const bool keypad = (qtModifiers & Qt::KeypadModifier) != 0;
-  if (keypad && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-    return static_cast<WORD>(VK_NUMPAD0 + (qtKey - Qt::Key_0));
-  if (IsLetterOrDigit(qtKey))
-    return static_cast<WORD>(qtKey);
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-    return static_cast<WORD>(VK_F1 + (qtKey - Qt::Key_F1));
-  // A keypad row first, so the keypad minus is VK_SUBTRACT and not VK_OEM_MINUS.
-  if (keypad)
+    const bool keypad = (qtModifiers & Qt::KeypadModifier) != 0;
+    if (keypad && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return static_cast<WORD>(VK_NUMPAD0 + (qtKey - Qt::Key_0));
+    if (IsLetterOrDigit(qtKey))
+        return static_cast<WORD>(qtKey);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return static_cast<WORD>(VK_F1 + (qtKey - Qt::Key_F1));
+    // A keypad row first, so the keypad minus is VK_SUBTRACT and not VK_OEM_MINUS.
+    if (keypad)
+        for (const auto& k : kKeys)
+            if (k.keypad && k.qt == qtKey)
+                return k.vk;
     for (const auto& k : kKeys)
-      if (k.keypad && k.qt == qtKey)
-        return k.vk;
-  for (const auto& k : kKeys)
-    if (!k.keypad && k.qt == qtKey)
-      return k.vk;
-  return 0;
+        if (!k.keypad && k.qt == qtKey)
+            return k.vk;
+    return 0;
 }
 
 WORD VirtualKeyFromEvent(const QKeyEvent& event)
 {
-  return VirtualKeyFromQt(event.key(), static_cast<unsigned>(event.modifiers()));
+    return VirtualKeyFromQt(event.key(), static_cast<unsigned>(event.modifiers()));
 }
 
 int QtKeyFromVirtualKey(WORD vk, bool* keypad)
 {
-  if (keypad)
-    *keypad = false;
-  if (IsLetterOrDigit(vk))
-    return vk;
-  if (vk >= VK_F1 && vk <= VK_F24)
-    return Qt::Key_F1 + (vk - VK_F1);
-  if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
     if (keypad)
-      *keypad = true;
-    return Qt::Key_0 + (vk - VK_NUMPAD0);
-  }
-  for (const auto& k : kKeys)
-    if (k.primary && k.vk == vk) {
-      if (keypad)
-        *keypad = k.keypad;
-      return k.qt;
+        *keypad = false;
+    if (IsLetterOrDigit(vk))
+        return vk;
+    if (vk >= VK_F1 && vk <= VK_F24)
+        return Qt::Key_F1 + (vk - VK_F1);
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+        if (keypad)
+            *keypad = true;
+        return Qt::Key_0 + (vk - VK_NUMPAD0);
     }
-  for (const auto& k : kKeys)
-    if (k.vk == vk)
-      return k.qt;
-  return 0;
+    for (const auto& k : kKeys)
+        if (k.primary && k.vk == vk) {
+            if (keypad)
+                *keypad = k.keypad;
+            return k.qt;
+        }
+    for (const auto& k : kKeys)
+        if (k.vk == vk)
+            return k.qt;
+    return 0;
 }
 
 TShiftState ShiftStateFromQt(unsigned qtModifiers)
 {
-  TShiftState s;
-  if (qtModifiers & Qt::ShiftModifier)
-    s << ssShift;
-  if (qtModifiers & Qt::ControlModifier)
-    s << ssCtrl;
-  if (qtModifiers & Qt::AltModifier)
-    s << ssAlt;
-  return s;
+    TShiftState s;
+    if (qtModifiers & Qt::ShiftModifier)
+        s << ssShift;
+    if (qtModifiers & Qt::ControlModifier)
+        s << ssCtrl;
+    if (qtModifiers & Qt::AltModifier)
+        s << ssAlt;
+    return s;
 }
 
 TShiftState ShiftStateFromQt(unsigned qtModifiers, unsigned qtButtons)
 {
-  TShiftState s = ShiftStateFromQt(qtModifiers);
-  if (qtButtons & Qt::LeftButton)
-    s << ssLeft;
-  if (qtButtons & Qt::RightButton)
-    s << ssRight;
-  if (qtButtons & Qt::MiddleButton)
-    s << ssMiddle;
-  return s;
+    TShiftState s = ShiftStateFromQt(qtModifiers);
+    if (qtButtons & Qt::LeftButton)
+        s << ssLeft;
+    if (qtButtons & Qt::RightButton)
+        s << ssRight;
+    if (qtButtons & Qt::MiddleButton)
+        s << ssMiddle;
+    return s;
 }
 
 unsigned QtModifiersFromShiftState(TShiftState shift)
 {
-  unsigned m = 0;
-  if (shift.Contains(ssShift))
-    m |= Qt::ShiftModifier;
-  if (shift.Contains(ssCtrl))
-    m |= Qt::ControlModifier;
-  if (shift.Contains(ssAlt))
-    m |= Qt::AltModifier;
-  return m;
+    unsigned m = 0;
+    if (shift.Contains(ssShift))
+        m |= Qt::ShiftModifier;
+    if (shift.Contains(ssCtrl))
+        m |= Qt::ControlModifier;
+    if (shift.Contains(ssAlt))
+        m |= Qt::AltModifier;
+    return m;
 }
 
 } // namespace plat

@@ -93,17 +93,17 @@ inline constexpr WORD VK_LCONTROL = 0xA2;
 inline constexpr WORD VK_RCONTROL = 0xA3;
 inline constexpr WORD VK_LMENU = 0xA4;
 inline constexpr WORD VK_RMENU = 0xA5;
-inline constexpr WORD VK_OEM_1 = 0xBA;      // ;:
-inline constexpr WORD VK_OEM_PLUS = 0xBB;   // =+
-inline constexpr WORD VK_OEM_COMMA = 0xBC;  // ,<
-inline constexpr WORD VK_OEM_MINUS = 0xBD;  // -_
+inline constexpr WORD VK_OEM_1 = 0xBA; // ;:
+inline constexpr WORD VK_OEM_PLUS = 0xBB; // =+
+inline constexpr WORD VK_OEM_COMMA = 0xBC; // ,<
+inline constexpr WORD VK_OEM_MINUS = 0xBD; // -_
 inline constexpr WORD VK_OEM_PERIOD = 0xBE; // .>
-inline constexpr WORD VK_OEM_2 = 0xBF;      // /?
-inline constexpr WORD VK_OEM_3 = 0xC0;      // `~
-inline constexpr WORD VK_OEM_4 = 0xDB;      // [{
-inline constexpr WORD VK_OEM_5 = 0xDC;      // \|
-inline constexpr WORD VK_OEM_6 = 0xDD;      // ]}
-inline constexpr WORD VK_OEM_7 = 0xDE;      // '"
+inline constexpr WORD VK_OEM_2 = 0xBF; // /?
+inline constexpr WORD VK_OEM_3 = 0xC0; // `~
+inline constexpr WORD VK_OEM_4 = 0xDB; // [{
+inline constexpr WORD VK_OEM_5 = 0xDC; // \|
+inline constexpr WORD VK_OEM_6 = 0xDD; // ]}
+inline constexpr WORD VK_OEM_7 = 0xDE; // '"
 
 // A short cut: the virtual key in the low byte, the modifiers above it.
 using TShortCut = WORD;

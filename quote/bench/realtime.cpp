@@ -33,10 +33,11 @@ std::string Update(std::uint64_t seq)
 {
     const int i = static_cast<int>(seq % kSymbols);
     const std::uint32_t price = 10000 + static_cast<std::uint32_t>(seq % 500);
-    return QuoteServer::RealTimeFrame(1, Code(i), 2,
-                                      QuoteServer::Field(4, price, 4) + QuoteServer::Field(8, static_cast<std::uint32_t>(seq), 4) +
-                                          QuoteServer::Field(10, 1) + QuoteServer::Field(15, 93000 + static_cast<std::uint32_t>(seq % 60)) +
-                                          QuoteServer::Field(6, price - 5, 4) + QuoteServer::Field(7, price + 5, 4));
+    return QuoteServer::RealTimeFrame(
+        1, Code(i), 2,
+        QuoteServer::Field(4, price, 4) + QuoteServer::Field(8, static_cast<std::uint32_t>(seq), 4) +
+            QuoteServer::Field(10, 1) + QuoteServer::Field(15, 93000 + static_cast<std::uint32_t>(seq % 60)) +
+            QuoteServer::Field(6, price - 5, 4) + QuoteServer::Field(7, price + 5, 4));
 }
 
 int StoreHandler(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n)
@@ -79,7 +80,8 @@ void RunDecodeAndApply(benchmark::State& state, bool withNotices)
     TFrameAssembler assembler{};
     for (auto _ : state) {
         for (const std::string& b : blocks)
-            FeedBlock(assembler, reinterpret_cast<const std::uint8_t*>(b.data()), static_cast<std::uint32_t>(b.size()), router);
+            FeedBlock(assembler, reinterpret_cast<const std::uint8_t*>(b.data()), static_cast<std::uint32_t>(b.size()),
+                      router);
     }
     state.SetItemsProcessed(state.iterations() * 20000);
     state.counters["frame_bytes"] = static_cast<double>(stream.size()) / 20000;
@@ -107,7 +109,7 @@ BENCHMARK(BM_DecodeApplyAndPostNotices)->Unit(benchmark::kMillisecond)->MinTime(
 void BM_SendToNoticeLatency(benchmark::State& state)
 {
     const double rate = static_cast<double>(state.range(0));
-    const std::uint64_t count = static_cast<std::uint64_t>(rate * 3);   // three seconds
+    const std::uint64_t count = static_cast<std::uint64_t>(rate * 3); // three seconds
     plat::test::TempAppRoot root;
     QuoteServer server;
     TQuoteKernel kernel(0, root.Path());
@@ -163,7 +165,10 @@ void BM_SendToNoticeLatency(benchmark::State& state)
     std::vector<std::int64_t> steady(latencies.begin() + static_cast<std::ptrdiff_t>(skip), latencies.end());
     std::sort(steady.begin(), steady.end());
     auto pct = [&](double p) {
-        return steady.empty() ? 0.0 : static_cast<double>(steady[std::min(steady.size() - 1, static_cast<std::size_t>(p * steady.size()))]) / 1000.0;
+        return steady.empty()
+            ? 0.0
+            : static_cast<double>(steady[std::min(steady.size() - 1, static_cast<std::size_t>(p * steady.size()))]) /
+                1000.0;
     };
     state.counters["notices"] = static_cast<double>(seen.load());
     state.counters["p50_us"] = pct(0.50);

@@ -22,7 +22,7 @@ struct Expect {
     int result;
     int id;
     std::int32_t intValue;
-    double real;   // checked for result 2; NAN means "no value"
+    double real; // checked for result 2; NAN means "no value"
     int advance;
 };
 
@@ -81,7 +81,7 @@ TEST(DecodeQuote, EscapePairsInEitherOrder)
         std::int32_t pos = 0;
         EXPECT_EQ(d.Next(first.data(), pos, 2), 0);
         pos = 0;
-        EXPECT_EQ(d.Next(second.data(), pos, 2), 1);   // ids above 62 are integer fields
+        EXPECT_EQ(d.Next(second.data(), pos, 2), 1); // ids above 62 are integer fields
         EXPECT_EQ(d.FieldId(), 64);
         EXPECT_EQ(d.IntValue(), 7);
         // A completed pair is forgotten: a lone half waits again.
@@ -138,7 +138,7 @@ TEST(DecodeQuote, DecimalsSchemesAndBookTable)
     EXPECT_FALSE(d.IsIntegerField(1));
     d.SelectTable(static_cast<std::int8_t>(0x80));
     EXPECT_EQ(d.Table(), 0);
-    EXPECT_TRUE(d.IsIntegerField(300));   // beyond the table: integer
+    EXPECT_TRUE(d.IsIntegerField(300)); // beyond the table: integer
 }
 
 TEST(MemoryTemp, PositionsWrapAfterTenLaps)
@@ -152,9 +152,9 @@ TEST(MemoryTemp, PositionsWrapAfterTenLaps)
     }
     EXPECT_EQ(positions[0], 0);
     EXPECT_EQ(positions[2999], 2999);
-    EXPECT_EQ(positions[3000], 3000);         // slot 0, lap 1
+    EXPECT_EQ(positions[3000], 3000); // slot 0, lap 1
     EXPECT_EQ(positions[29999], 29999);
-    EXPECT_EQ(positions[30000], 0);           // back to lap 0
+    EXPECT_EQ(positions[30000], 0); // back to lap 0
     EXPECT_EQ(ring.Lap(), 0);
 
     // The latest write reads back; an overwritten position fails and leaves the later payload.
@@ -163,11 +163,11 @@ TEST(MemoryTemp, PositionsWrapAfterTenLaps)
     int value = 0;
     std::memcpy(&value, out, sizeof value);
     EXPECT_EQ(value, 30000);
-    EXPECT_EQ(ring.Read(5 + 3000 * 9, out), 5 + 3000 * 9);   // lap 9, slot 5: still there
-    EXPECT_EQ(ring.Read(5, out), -1);                         // slot 5 now holds lap 9
+    EXPECT_EQ(ring.Read(5 + 3000 * 9, out), 5 + 3000 * 9); // lap 9, slot 5: still there
+    EXPECT_EQ(ring.Read(5, out), -1); // slot 5 now holds lap 9
     std::memcpy(&value, out, sizeof value);
     EXPECT_EQ(value, 27005);
-    EXPECT_EQ(ring.Read(30000, out), -1);                     // never a valid position
+    EXPECT_EQ(ring.Read(30000, out), -1); // never a valid position
     EXPECT_EQ(ring.Read(-1, out), -1);
     EXPECT_EQ(ring.Write(nullptr), -1);
 

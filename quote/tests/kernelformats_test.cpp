@@ -67,8 +67,8 @@ struct BulkRig {
     }
     void Feed(const std::string& bytes)
     {
-        FeedBlock(assembler, reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()),
-                  router);
+        FeedBlock(assembler, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                  static_cast<std::uint32_t>(bytes.size()), router);
     }
 };
 
@@ -84,7 +84,7 @@ TEST(BulkTransfer, ThreeChunksAreUnpackedAndRoutedInOrderBeforeLaterFrames)
     rig.Feed(Tagged("before") + QuoteServer::Bulk(batch, {third, third}) + Tagged("after"));
     EXPECT_EQ(rig.routed, (std::vector<std::string>{"before", "A", "B", "C", "after"}));
     EXPECT_EQ(rig.bulk.Routed(), 1u);
-    EXPECT_EQ(rig.bulk.Received(), 0u);   // emptied after the end
+    EXPECT_EQ(rig.bulk.Received(), 0u); // emptied after the end
 }
 
 TEST(BulkTransfer, BadBatchesRouteNothingAndTheNextStartsClean)
@@ -92,16 +92,16 @@ TEST(BulkTransfer, BadBatchesRouteNothingAndTheNextStartsClean)
     const std::string good = Gzip(Tagged("A") + Tagged("B"));
     std::string corrupt = good;
     corrupt[corrupt.size() / 2] = static_cast<char>(corrupt[corrupt.size() / 2] ^ 0x5A);
-    std::string truncatedTail = good.substr(0, good.size() - 6);   // no trailer
+    std::string truncatedTail = good.substr(0, good.size() - 6); // no trailer
     const struct {
         const char* name;
         std::string stream;
-        bool logged;   // a damaged batch leaves the debugger line
+        bool logged; // a damaged batch leaves the debugger line
     } cases[] = {
         {"end announces one byte more", QuoteServer::Bulk(good, {5}, good.size() + 1), false},
         {"end announces one byte less", QuoteServer::Bulk(good, {5}, good.size() - 1), false},
-        {"size that is no number", QuoteServer::BulkFrame(7, "x\x01zz") + QuoteServer::BulkFrame(8, good) +
-                                       QuoteServer::BulkFrame(9, "x\x01zz"),
+        {"size that is no number",
+         QuoteServer::BulkFrame(7, "x\x01zz") + QuoteServer::BulkFrame(8, good) + QuoteServer::BulkFrame(9, "x\x01zz"),
          false},
         {"announced size beyond the bound", QuoteServer::Bulk(good, {}, TBulkTransfer::MaxCompressedSize + 1), false},
         {"damaged gzip stream", QuoteServer::Bulk(corrupt, {7}), true},
@@ -169,15 +169,15 @@ TEST(BulkTransfer, UnpacksWhatDebiansGzipWrites)
         GTEST_SKIP() << "gzip is not installed";
     std::vector<std::uint8_t> out;
     std::string error;
-    ASSERT_TRUE(TBulkTransfer::Gunzip(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size(), 1 << 20, out,
-                                      error))
+    ASSERT_TRUE(
+        TBulkTransfer::Gunzip(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size(), 1 << 20, out, error))
         << error;
     std::string expected;
     for (int i = 0; i < 200; ++i)
         expected += "quote batch ";
     EXPECT_EQ(std::string(out.begin(), out.end()), expected);
-    EXPECT_FALSE(TBulkTransfer::Gunzip(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size(), 100, out,
-                                       error));
+    EXPECT_FALSE(
+        TBulkTransfer::Gunzip(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size(), 100, out, error));
 }
 
 // ---- log-in results and the user name ----------------------------------------------------------
@@ -214,7 +214,10 @@ struct StoreRig {
         return UserNameFormat(store, 7, "0", reinterpret_cast<const std::uint8_t*>(body.data()),
                               static_cast<std::uint32_t>(body.size() - 2));
     }
-    records::TQuoteAccountInfo& Account() { return *reinterpret_cast<records::TQuoteAccountInfo*>(store.AccountInfo()); }
+    records::TQuoteAccountInfo& Account()
+    {
+        return *reinterpret_cast<records::TQuoteAccountInfo*>(store.AccountInfo());
+    }
 };
 
 } // namespace
@@ -250,14 +253,14 @@ TEST(LoginResults, EchoTextsAcceptanceAndOtherSubtypes)
     EXPECT_EQ(a.Value5, 6);
     EXPECT_EQ(a.Value6, 7);
     EXPECT_STREQ(a.Text8, "20240115");
-    EXPECT_EQ(a.Value7, 0);   // "GOLD"
+    EXPECT_EQ(a.Value7, 0); // "GOLD"
     EXPECT_EQ(a.Value10, 11);
     EXPECT_STREQ(a.Text15, "T16");
-    EXPECT_EQ(a.Value17, 2);   // "upgrd=3" is no number: 0, stored as 2
-    EXPECT_EQ(a.Upgrade, 0);   // no 18th token
+    EXPECT_EQ(a.Value17, 2); // "upgrd=3" is no number: 0, stored as 2
+    EXPECT_EQ(a.Upgrade, 0); // no 18th token
     EXPECT_STREQ(a.UserName, "");
     EXPECT_EQ(rig.store.ServerDate(), 10u);
-    EXPECT_EQ(e->Flag, 999);   // not confirmed until its class information comes again
+    EXPECT_EQ(e->Flag, 999); // not confirmed until its class information comes again
 
     EXPECT_EQ(rig.Result(40, "whatever"), 0);
     notices = rig.Notices();

@@ -186,7 +186,7 @@ TEST_F(QuoteLogin, ResultsOfLoginServer)
     records::TQuoteLoginRecord offline = Record("user01", "pw123", "SW01");
     const records::TQuoteLoginRecord before = offline;
     EXPECT_EQ(kernel->LoginServer(&offline), 9256);
-    EXPECT_EQ(std::memcmp(&offline, &before, sizeof offline), 0);   // left as it was
+    EXPECT_EQ(std::memcmp(&offline, &before, sizeof offline), 0); // left as it was
 
     Connect();
     records::TQuoteLoginRecord r = Record("user01", "pw123", "SW01");
@@ -213,11 +213,14 @@ TEST_F(QuoteLogin, TextArrivesByteForByteAndThePasswordStaysOutOfTheLogs)
     LogIn();
     plat::ClearFixedNow();
     const auto frames = server.Frames();
-    const auto it = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f.kind == QuoteClientFrame::Login; });
+    const auto it =
+        std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f.kind == QuoteClientFrame::Login; });
     ASSERT_NE(it, frames.end());
     const std::string plain = "user01,pw123,2.1228,SW01,KVTR,dupfut=1,otc4=Y,bhno=,pswdln=5,rlot=1,";
     // FF 06 07, the stamp in clear (the hour does not count), the scrambled text, EF FE.
-    EXPECT_EQ(it->bytes.substr(0, 11), "\xFF\x06\x07" "01050950");
+    EXPECT_EQ(it->bytes.substr(0, 11),
+              "\xFF\x06\x07"
+              "01050950");
     EXPECT_EQ(it->bytes.size(), 11 + plain.size() + 2);
     EXPECT_EQ(it->bytes.substr(it->bytes.size() - 2), "\xEF\xFE");
     ASSERT_EQ(server.Logins().size(), 1u);
@@ -232,7 +235,7 @@ TEST_F(QuoteLogin, TextArrivesByteForByteAndThePasswordStaysOutOfTheLogs)
     kernel->Disconnect(-1);
     ASSERT_TRUE(PumpUntil([&] { return utility.Count(90, 2) == 1; }));
     const std::string logs = Logs();
-    EXPECT_NE(logs.find("<FF><06><07><EF><FE>"), std::string::npos);   // the frame's mark, nothing of it
+    EXPECT_NE(logs.find("<FF><06><07><EF><FE>"), std::string::npos); // the frame's mark, nothing of it
     EXPECT_EQ(logs.find("pw123"), std::string::npos);
     EXPECT_EQ(logs.find(scrambled.substr(7, 5)), std::string::npos);
     for (const std::string& line : debug.Lines())
@@ -260,10 +263,10 @@ TEST_F(QuoteLogin, AcceptanceSendsTheFollowUpsAndResubscribesEverySymbol)
     EXPECT_TRUE(Requests().empty());
     LogIn();
     ASSERT_TRUE(server.WaitUntil([&] { return Requests().size() == 5; }));
-    EXPECT_EQ(Requests(), (std::vector<std::string>{
-                              Req(9, 48, 15, "xtime=20071231235959,"), Req(1, 1, -1, "2330,0,ba5=0,gbg=0"),
-                              Req(1, 1, -1, "2454,0,ba5=0,gbg=1"), Req(1, 1, -1, "2454,0,ba5=1,gbg=2"),
-                              Req(1, 2, -1, "TXF,0,ba5=1,sexc=3,gbg=3")}));
+    EXPECT_EQ(Requests(),
+              (std::vector<std::string>{Req(9, 48, 15, "xtime=20071231235959,"), Req(1, 1, -1, "2330,0,ba5=0,gbg=0"),
+                                        Req(1, 1, -1, "2454,0,ba5=0,gbg=1"), Req(1, 1, -1, "2454,0,ba5=1,gbg=2"),
+                                        Req(1, 2, -1, "TXF,0,ba5=1,sexc=3,gbg=3")}));
     // The server's message, then the acceptance; the account block holds its tokens.
     EXPECT_EQ(account.Count(14, 11), 1);
     EXPECT_EQ(kernel->Store().LoginEcho(static_cast<int>(account.Last(14, 11))), "Welcome");
@@ -298,8 +301,9 @@ TEST_F(QuoteLogin, RefusalEndsTheLinkWithMinusThreeBeforeItsNotice)
     // The disconnected notice (code -3) reaches the windows before the refusal's own notice,
     // whose index reads the server's text.
     const auto at = [&](HWND h, LPARAM l) {
-        return std::find_if(order.begin(), order.end(), [&](const auto& o) { return o.first == h && o.second.lParam == l; }) -
-               order.begin();
+        return std::find_if(order.begin(), order.end(),
+                            [&](const auto& o) { return o.first == h && o.second.lParam == l; }) -
+            order.begin();
     };
     EXPECT_LT(at(utility.Handle(), QuoteNotice(90, 2)), at(account.Handle(), QuoteNotice(14, 3)));
     EXPECT_EQ(utility.Last(90, 2), -3);
@@ -326,15 +330,29 @@ TEST_F(QuoteLogin, ExchangeClassInformationStartsTheExchangesRequests)
     PostThreadMessage(kernel->NoticeThreadId(), WM_QUOTEUPDATE, 1, QuoteNotice(11, 1));
     PostThreadMessage(kernel->NoticeThreadId(), WM_QUOTEUPDATE, 2, QuoteNotice(11, 1));
     PostThreadMessage(kernel->NoticeThreadId(), WM_QUOTEUPDATE, 3, QuoteNotice(18, 2));
-    const std::vector<std::string> expected = {
-        Req(9, 1, 16, "xtime=0,"), Req(9, 1, 17, "xtime=0,"), Req(9, 1, 11, "00000000,xtime=0,"),
-        Req(9, 1, 12, "00000000,xtime=0,"), Req(9, 1, 14, "00000000,xtime=0,"), Req(9, 1, 6, "0"), Req(9, 1, 7, "0"),
-        Req(9, 1, 2, "0"), Req(9, 1, 9, "20240115"), Req(9, 1, 13, "00000000,xtime=0,"),
-        Req(9, 2, 16, "xtime=0,"), Req(9, 2, 17, "xtime=0,"), Req(9, 2, 11, "00000000,xtime=0,"),
-        Req(9, 2, 12, "00000000,xtime=0,"), Req(9, 2, 14, "00000000,xtime=0,"), Req(9, 2, 6, "0"), Req(9, 2, 7, "0"),
-        Req(9, 2, 8, "0"),
-        Req(9, 3, 16, "xtime=0,"), Req(9, 3, 17, "xtime=0,"), Req(9, 3, 11, "00000000,xtime=0,"),
-        Req(9, 3, 12, "00000000,xtime=0,"), Req(9, 3, 14, "00000000,xtime=0,")};
+    const std::vector<std::string> expected = {Req(9, 1, 16, "xtime=0,"),
+                                               Req(9, 1, 17, "xtime=0,"),
+                                               Req(9, 1, 11, "00000000,xtime=0,"),
+                                               Req(9, 1, 12, "00000000,xtime=0,"),
+                                               Req(9, 1, 14, "00000000,xtime=0,"),
+                                               Req(9, 1, 6, "0"),
+                                               Req(9, 1, 7, "0"),
+                                               Req(9, 1, 2, "0"),
+                                               Req(9, 1, 9, "20240115"),
+                                               Req(9, 1, 13, "00000000,xtime=0,"),
+                                               Req(9, 2, 16, "xtime=0,"),
+                                               Req(9, 2, 17, "xtime=0,"),
+                                               Req(9, 2, 11, "00000000,xtime=0,"),
+                                               Req(9, 2, 12, "00000000,xtime=0,"),
+                                               Req(9, 2, 14, "00000000,xtime=0,"),
+                                               Req(9, 2, 6, "0"),
+                                               Req(9, 2, 7, "0"),
+                                               Req(9, 2, 8, "0"),
+                                               Req(9, 3, 16, "xtime=0,"),
+                                               Req(9, 3, 17, "xtime=0,"),
+                                               Req(9, 3, 11, "00000000,xtime=0,"),
+                                               Req(9, 3, 12, "00000000,xtime=0,"),
+                                               Req(9, 3, 14, "00000000,xtime=0,")};
     ASSERT_TRUE(server.WaitUntil([&] { return Requests().size() >= expected.size(); }));
     EXPECT_EQ(Requests(), expected);
     EXPECT_EQ(kernel->PendingSymbolExchanges(), (1u << 1) | (1u << 2) | (1u << 3));

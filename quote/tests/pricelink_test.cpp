@@ -32,7 +32,7 @@ TEST(PriceLinkLibrary, LoadsWithItsKernelAndAnswersThroughItsExports)
     const char* buildRoot = std::getenv("VANTORO_APP_ROOT");
     ASSERT_NE(buildRoot, nullptr);
     const std::string file = std::string(buildRoot) + "/CommonLib/PriceLink.so";
-    plat::test::TempAppRoot root;   // the kernel keeps its folders here
+    plat::test::TempAppRoot root; // the kernel keeps its folders here
     HMODULE lib = LoadLibrary(file.c_str());
     ASSERT_NE(lib, HMODULE(0)) << file;
 
@@ -47,8 +47,11 @@ TEST(PriceLinkLibrary, LoadsWithItsKernelAndAnswersThroughItsExports)
         WORD kind;
         std::int32_t size;
         const char* text;
-    } paths[] = {{2, 64, "Quote\\Config"}, {7, 64, "Quote\\News"}, {9, 64, "PLK_GetQuotePath_Error"},
-                 {1, 10, "PLK_GetQu"}, {1, 32, "PLK_GetQuotePath_Error"}};
+    } paths[] = {{2, 64, "Quote\\Config"},
+                 {7, 64, "Quote\\News"},
+                 {9, 64, "PLK_GetQuotePath_Error"},
+                 {1, 10, "PLK_GetQu"},
+                 {1, 32, "PLK_GetQuotePath_Error"}};
     for (const auto& p : paths) {
         char buffer[64] = {};
         EXPECT_EQ(getQuotePath(p.kind, buffer, p.size), buffer);
@@ -57,15 +60,17 @@ TEST(PriceLinkLibrary, LoadsWithItsKernelAndAnswersThroughItsExports)
 
     records::TSymbolKey key{};
     std::memset(&key, 0x55, sizeof key);
-    auto symbolKey = Entry<records::TSymbolKey* (*)(records::TSymbolKey*, const records::TQuoteSymbolRecord*)>(lib, "SymbolKey");
+    auto symbolKey =
+        Entry<records::TSymbolKey* (*)(records::TSymbolKey*, const records::TQuoteSymbolRecord*)>(lib, "SymbolKey");
     EXPECT_EQ(symbolKey(&key, nullptr), &key);
     const records::TSymbolKey zero{};
     EXPECT_EQ(std::memcmp(&key, &zero, sizeof key), 0);
 
     HWND window = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
     records::TSymbolKey unknown{1, 0xFFFF, "9999"};
-    EXPECT_EQ(Entry<records::TQuoteSymbolRecord* (*)(HWND, const records::TSymbolKey*)>(lib, "OpenSymbol")(window, &unknown),
-              nullptr);
+    EXPECT_EQ(
+        Entry<records::TQuoteSymbolRecord* (*)(HWND, const records::TSymbolKey*)>(lib, "OpenSymbol")(window, &unknown),
+        nullptr);
     EXPECT_EQ(Entry<records::TQuoteSymbolRecord* (*)(const records::TSymbolKey*)>(lib, "FindSymbol")(nullptr), nullptr);
 
     using ItemCallback = void (*)(void*, void*);

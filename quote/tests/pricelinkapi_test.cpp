@@ -104,7 +104,7 @@ TEST(PriceLinkApi, BoundByNameAndCalledInTheExpectedOrder)
     const char* buildRoot = std::getenv("VANTORO_APP_ROOT");
     ASSERT_NE(buildRoot, nullptr);
     const std::string commonLib = std::string(buildRoot) + "/CommonLib";
-    plat::test::TempAppRoot root;   // the kernel keeps its folders here
+    plat::test::TempAppRoot root; // the kernel keeps its folders here
     setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
     QuoteServer server;
     server.ServeLogins({});
@@ -125,9 +125,8 @@ TEST(PriceLinkApi, BoundByNameAndCalledInTheExpectedOrder)
         // 2. Parent window, state callback, the host's registrations.
         pricelink::SetParentHandle(main.Handle());
         g_states.clear();
-        pricelink::SetStateEvent([](std::int32_t phase, const char* text) {
-            g_states.push_back(std::to_string(phase) + text);
-        });
+        pricelink::SetStateEvent(
+            [](std::int32_t phase, const char* text) { g_states.push_back(std::to_string(phase) + text); });
         pricelink::OpenUtilityStatus(main.Handle());
         pricelink::OpenAcctInfo(main.Handle());
         pricelink::OpenRequestStatus(status.Handle());
@@ -195,7 +194,7 @@ TEST(PriceLinkApi, BoundByNameAndCalledInTheExpectedOrder)
         };
         EXPECT_EQ(pricelink::GetRealTimeField(fieldCall, position, &seen) & 0xFF, 1);
         EXPECT_EQ(seen.calls, 1);
-        EXPECT_EQ(seen.kind, 0);   // a real-time quote update
+        EXPECT_EQ(seen.kind, 0); // a real-time quote update
         EXPECT_GE(seen.count, 1);
         EXPECT_NE(seen.firstId, 0);
         g_calls = 0;
@@ -203,7 +202,7 @@ TEST(PriceLinkApi, BoundByNameAndCalledInTheExpectedOrder)
         EXPECT_EQ(g_calls, 1);
         EXPECT_EQ(pricelink::SymbolBoard(CountCall, "23", nullptr) & 0xFF, 1);
         EXPECT_EQ(g_calls, 2);
-        EXPECT_EQ(pricelink::GetSoftware(CountCall, nullptr) & 0xFF, 1);   // an empty list: no call
+        EXPECT_EQ(pricelink::GetSoftware(CountCall, nullptr) & 0xFF, 1); // an empty list: no call
         EXPECT_EQ(g_calls, 2);
         ASSERT_NE(pricelink::GetSymbolField(4), nullptr);
         EXPECT_EQ(pricelink::GetSymbolFieldByName("LAST"), pricelink::GetSymbolField(4));
@@ -215,8 +214,12 @@ TEST(PriceLinkApi, BoundByNameAndCalledInTheExpectedOrder)
         pricelink::RequestExchTradeInfo(3, 0);
         ASSERT_TRUE(server.WaitUntil([&] { return server.Frames().size() >= 2; }));
         const auto frames = server.Frames();
-        EXPECT_EQ(frames[0].bytes, std::string("\xFF\x04\x1E\x02" "0,0,lots=20,\xEF\xFE"));
-        EXPECT_EQ(frames[1].bytes, std::string("\xFF\x09\x03\x0B" "00000000,xtime=0,\xEF\xFE"));
+        EXPECT_EQ(frames[0].bytes,
+                  std::string("\xFF\x04\x1E\x02"
+                              "0,0,lots=20,\xEF\xFE"));
+        EXPECT_EQ(frames[1].bytes,
+                  std::string("\xFF\x09\x03\x0B"
+                              "00000000,xtime=0,\xEF\xFE"));
         ASSERT_TRUE(PumpUntil([&] { return status.Count(0x0B09) == 1; }));
 
         pricelink::SetLocaleIDs(0x0804);
@@ -264,7 +267,7 @@ TEST(PriceLinkApi, EveryEntryPointIsNeutralWithoutAKernel)
     records::TExchClassKey classKey{1, "-"};
     records::TBoardKey boardKey{1, 2, 3, 4};
     records::TQuoteLoginRecord login = Record("pw123");
-    auto* anyRecord = reinterpret_cast<records::TQuoteSymbolRecord*>(&login);   // never read
+    auto* anyRecord = reinterpret_cast<records::TQuoteSymbolRecord*>(&login); // never read
 
     // Kernel and connection.
     SetParentHandle(w);
@@ -372,9 +375,9 @@ TEST(PriceLinkApi, EveryEntryPointIsNeutralWithoutAKernel)
     EXPECT_EQ(SymbolBoard(CountCall, "23", nullptr), 0);
     EXPECT_EQ(GetRealTimeField([](std::int16_t, BYTE, const std::int16_t*, void*) {}, 0, nullptr), 0);
     EXPECT_EQ(GetNewsRelation(header, CountCall, nullptr), 0);
-    for (auto walk : {GetSoftware, GetCategoryHeader, GetPropertyHeader, GetSymbolRelation, GetTickBeatInfo,
-                      GetNewsCategory, GetBillboard, GetBoardContents, GetMessageHead, GetAllWarrants, GetDerivSheets,
-                      GetHintConfig})
+    for (auto walk :
+         {GetSoftware, GetCategoryHeader, GetPropertyHeader, GetSymbolRelation, GetTickBeatInfo, GetNewsCategory,
+          GetBillboard, GetBoardContents, GetMessageHead, GetAllWarrants, GetDerivSheets, GetHintConfig})
         EXPECT_EQ(walk(CountCall, nullptr), 0);
     EXPECT_EQ(g_calls, 0);
 

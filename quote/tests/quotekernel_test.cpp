@@ -137,8 +137,8 @@ struct KernelFixture : ::testing::Test {
     {
         server.SetResponder([](const plat::test::QuoteClientFrame& f) {
             return f.kind == plat::test::QuoteClientFrame::Login
-                       ? QuoteServer::LoginResult(11, "Welcome") + QuoteServer::LoginResult(25)
-                       : std::string();
+                ? QuoteServer::LoginResult(11, "Welcome") + QuoteServer::LoginResult(25)
+                : std::string();
         });
         records::TQuoteLoginRecord login = LoginRecord("user01", "pw123", "SW01");
         ASSERT_EQ(kernel->LoginServer(&login), 0);
@@ -161,13 +161,14 @@ using QuoteKernel = KernelFixture;
 TEST_F(QuoteKernel, ConstructionAloneMakesFoldersAndStartsNothing)
 {
     kernel = std::make_unique<TQuoteKernel>(0, root.Path());
-    for (const char* folder : {"Quote/Log/Routine/Recv", "Quote/Log/Routine/Send", "Quote/Log/Exception", "Quote/Config"})
+    for (const char* folder :
+         {"Quote/Log/Routine/Recv", "Quote/Log/Routine/Send", "Quote/Log/Exception", "Quote/Config"})
         EXPECT_TRUE(std::filesystem::is_directory(root.Path() + folder)) << folder;
     EXPECT_FALSE(kernel->Executing());
     EXPECT_TRUE(std::filesystem::is_empty(root.Path() + "Quote/Log/Routine/Send"));
     EXPECT_FALSE(kernel->OnLine());
-    EXPECT_EQ(kernel->SendFrame("\xFF\x03\xFE", 3), 0);   // closed link: nothing queued
-    kernel->Terminate();                                    // without Execute: nothing
+    EXPECT_EQ(kernel->SendFrame("\xFF\x03\xFE", 3), 0); // closed link: nothing queued
+    kernel->Terminate(); // without Execute: nothing
     kernel.reset();
     EXPECT_EQ(root.Read("Quote/Config/Config.ini").find("[LogData]"), std::string::npos);
 }
@@ -208,7 +209,7 @@ TEST_F(QuoteKernel, StateCallbackReportsStartAndStop)
     kernel = std::make_unique<TQuoteKernel>(0, root.Path());
     kernel->SetStateEvent([](std::int32_t phase, const char* text) { states.push_back(std::to_string(phase) + text); });
     kernel->Execute();
-    kernel->Execute();   // once per cycle
+    kernel->Execute(); // once per cycle
     kernel->Terminate();
     const auto at = [&](const std::string& s) { return std::find(states.begin(), states.end(), s) - states.begin(); };
     EXPECT_LT(at("0Starting Thread"), at("0Starting Quote Object"));
@@ -238,9 +239,9 @@ TEST_F(QuoteKernel, RealTimeFrameReachesTwoWindowsAndReadsSeeTheValues)
     ASSERT_TRUE(PumpUntil([&] { return a.Got().size() == 2 && b.Got().size() == 2; }));
     for (const Probe* p : {&a, &b}) {
         EXPECT_EQ(p->Got()[0].wParam, reinterpret_cast<WPARAM>(symbol));
-        EXPECT_EQ(p->Got()[0].lParam, 0x0159);   // first notice: format 89, subtype 1
+        EXPECT_EQ(p->Got()[0].lParam, 0x0159); // first notice: format 89, subtype 1
         EXPECT_EQ(p->Got()[1].wParam, reinterpret_cast<WPARAM>(symbol));
-        EXPECT_EQ(p->Got()[1].lParam & 0xFFFF, 0x0201);   // then format 1 with the decimals byte
+        EXPECT_EQ(p->Got()[1].lParam & 0xFFFF, 0x0201); // then format 1 with the decimals byte
     }
     // What the window reads in place and through the ring position of its notice.
     EXPECT_DOUBLE_EQ(symbol->LAST, 123.45);
@@ -277,8 +278,8 @@ TEST_F(QuoteKernel, OneSubscriptionPerSymbolWhateverTheWindows)
     kernel->RegisterSymbol(c.Handle(), other);
     kernel->RegisterBidAsk(c.Handle(), other);
     kernel->UnregisterSymbol(a.Handle(), symbol);
-    kernel->UnregisterSymbol(a.Handle(), symbol);   // not registered any more: nothing
-    kernel->UnregisterSymbol(b.Handle(), symbol);   // the last one
+    kernel->UnregisterSymbol(a.Handle(), symbol); // not registered any more: nothing
+    kernel->UnregisterSymbol(b.Handle(), symbol); // the last one
     ASSERT_TRUE(server.WaitUntil([&] { return server.Subscriptions().size() == 4; }));
     const auto subs = server.Subscriptions();
     EXPECT_EQ(subs[0].code, "2330");
@@ -302,8 +303,8 @@ TEST_F(QuoteKernel, LogInSendsTheScrambledTextAndKeepsNoPassword)
 {
     Start();
     records::TQuoteLoginRecord login = LoginRecord("user01", "pw123", "SW01");
-    EXPECT_EQ(kernel->LoginServer(&login), 9256);   // not connected
-    EXPECT_EQ(login.Version[0], '\0');              // the record is left as it was
+    EXPECT_EQ(kernel->LoginServer(&login), 9256); // not connected
+    EXPECT_EQ(login.Version[0], '\0'); // the record is left as it was
     records::TQuoteLoginRecord noPassword = LoginRecord("user01", "", "SW01");
     EXPECT_EQ(kernel->LoginServer(&noPassword), 2);
     Connect();
@@ -315,11 +316,12 @@ TEST_F(QuoteKernel, LogInSendsTheScrambledTextAndKeepsNoPassword)
     const TEncodeTextTables tables = CurrentEncodeTextTables();
     const auto read = plat::test::ReadLogin(*it, tables.Alphabets[1], tables.Offset2);
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->items, (std::vector<std::string>{"user01", "pw123", "2.1228", "SW01", "KVTR", "dupfut=1", "otc4=Y",
-                                                     "bhno=", "pswdln=5", "rlot=1"}));
+    EXPECT_EQ(read->items,
+              (std::vector<std::string>{"user01", "pw123", "2.1228", "SW01", "KVTR", "dupfut=1", "otc4=Y",
+                                        "bhno=", "pswdln=5", "rlot=1"}));
     EXPECT_GE(read->stamp, 1000000);
     EXPECT_LT(read->stamp, 1600000);
-    EXPECT_EQ(it->bytes.find("pw123"), std::string::npos);   // scrambled on the wire
+    EXPECT_EQ(it->bytes.find("pw123"), std::string::npos); // scrambled on the wire
     // The echo text, the account block without password, the version check request.
     EXPECT_EQ(kernel->Store().LoginEcho(static_cast<int>(account.Last(14, 11))), "Welcome");
     EXPECT_EQ(account.Last(14, 25), -1);
@@ -339,7 +341,8 @@ TEST_F(QuoteKernel, RefusedLogInDisconnectsBeforeTheResultNotice)
     Start();
     Connect();
     server.SetResponder([](const plat::test::QuoteClientFrame& f) {
-        return f.kind == plat::test::QuoteClientFrame::Login ? QuoteServer::LoginResult(3, "Bad password") : std::string();
+        return f.kind == plat::test::QuoteClientFrame::Login ? QuoteServer::LoginResult(3, "Bad password")
+                                                             : std::string();
     });
     records::TQuoteLoginRecord login = LoginRecord("user01", "wrong", "SW01");
     ASSERT_EQ(kernel->LoginServer(&login), 0);
@@ -378,7 +381,7 @@ TEST_F(QuoteKernel, HeartbeatsThenSilenceDisconnectOnADrivenClock)
     const std::string sendLog = SendLog();
     EXPECT_NE(sendLog.find("<ConnectUP><127.0.0.1:" + std::to_string(server.Port()) + ">"), std::string::npos);
     EXPECT_NE(sendLog.find("<Disconnect><Code=-2>"), std::string::npos);
-    EXPECT_EQ(sendLog.find("<FF><03><FE>"), std::string::npos);   // heartbeats are not logged
+    EXPECT_EQ(sendLog.find("<FF><03><FE>"), std::string::npos); // heartbeats are not logged
 
     // A frame that arrives restarts the count: after it, five more ticks pass.
     Connect(2);
@@ -427,12 +430,12 @@ TEST_F(QuoteKernel, SplitMergedAndStrayBytesOnTheWire)
     Probe window;
     kernel->RegisterSymbol(window.Handle(), symbol);
     std::string stream;
-    stream += "\x41\x42";                                                     // stray bytes
+    stream += "\x41\x42"; // stray bytes
     stream += QuoteServer::RealTimeFrame(1, "2330", 2, F(4, 10000) + F(8, 1));
     stream += QuoteServer::RealTimeFrame(1, "2330", 2, F(4, 10100) + F(8, 2));
-    stream += std::string("\xFF\x01\x99", 3);                                 // a frame that opens nothing
+    stream += std::string("\xFF\x01\x99", 3); // a frame that opens nothing
     stream += QuoteServer::RealTimeFrame(1, "2330", 2, F(4, 10200) + F(8, 3));
-    stream += QuoteServer::Frame(1, "2330", 25, "x");                         // format beyond the table
+    stream += QuoteServer::Frame(1, "2330", 25, "x"); // format beyond the table
     stream += QuoteServer::RealTimeFrame(1, "2330", 2, F(4, 10300) + F(8, 4));
     // One byte, then pieces cutting through headers and values, then the rest merged.
     ASSERT_TRUE(server.SendChunks(stream, {1, 3, 5, 2, 7, 11}));
@@ -480,10 +483,12 @@ public:
     // Waits until it accepts connections.
     bool WaitReady() const
     {
-        return PumpUntil([&] {
-            plat::TcpSocket s;
-            return s.Connect("127.0.0.1", port_, 200);
-        }, 10000);
+        return PumpUntil(
+            [&] {
+                plat::TcpSocket s;
+                return s.Connect("127.0.0.1", port_, 200);
+            },
+            10000);
     }
 
 private:
@@ -522,8 +527,8 @@ TEST_F(QuoteKernel, ConnectTunnelThroughTinyproxyReachesTheServer)
     ASSERT_TRUE(PumpUntil([&] { return window.Count(1, 2) == 1; }));
     EXPECT_DOUBLE_EQ(symbol->LAST, 123.45);
     kernel->UnregisterSymbol(window.Handle(), symbol);
-    EXPECT_NE(SendLog().find("<ConnectUP><127.0.0.1:" + std::to_string(proxy.Port()) + "><127.0.0.1:" +
-                             std::to_string(server.Port()) + ">"),
+    EXPECT_NE(SendLog().find("<ConnectUP><127.0.0.1:" + std::to_string(proxy.Port()) +
+                             "><127.0.0.1:" + std::to_string(server.Port()) + ">"),
               std::string::npos);
     // The settings file of the proxy was written after the tunnel opened.
     EXPECT_TRUE(std::filesystem::exists(root.Path() + "System/ProxyInfo.ini"));

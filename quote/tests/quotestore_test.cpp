@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-using records::TQuoteSymbolRecord;
 using plat::test::QuoteServer;
+using records::TQuoteSymbolRecord;
 
 namespace {
 
@@ -56,7 +56,8 @@ struct StoreFixture : ::testing::Test {
 
     TQuoteSymbolRecord* Symbol(int exchange, const char* code, int sub = 0xFFFF)
     {
-        return store.LookupSymbol(TQuoteManager::MakeKey(static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(sub)), code);
+        return store.LookupSymbol(
+            TQuoteManager::MakeKey(static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(sub)), code);
     }
 };
 
@@ -71,9 +72,9 @@ using QuoteStore = StoreFixture;
 
 TEST_F(QuoteStore, CreatesTheFolderTree)
 {
-    for (const char* folder : {"Quote/Config", "Quote/Symbols", "Quote/HistData/Tick", "Quote/HistData/Month",
-                               "Quote/Relation", "Quote/HistData/Aboard", "Quote/HistData/PriceTable", "Quote/Message",
-                               "Quote/Billboard", "Quote/BoardGroup"})
+    for (const char* folder :
+         {"Quote/Config", "Quote/Symbols", "Quote/HistData/Tick", "Quote/HistData/Month", "Quote/Relation",
+          "Quote/HistData/Aboard", "Quote/HistData/PriceTable", "Quote/Message", "Quote/Billboard", "Quote/BoardGroup"})
         EXPECT_TRUE(std::filesystem::is_directory(root.Path() + folder)) << folder;
     EXPECT_FALSE(store.HasSymbols());
     EXPECT_STREQ(TQuoteManager::QuotePath(2), "Quote\\Config");
@@ -84,9 +85,10 @@ TEST_F(QuoteStore, LoadAndSaveRunOnceEachInTurn)
 {
     static std::vector<std::string> steps;
     steps.clear();
-    store.SetProgressCallback([](std::int32_t phase, const char* text) { steps.push_back(std::to_string(phase) + text); });
+    store.SetProgressCallback(
+        [](std::int32_t phase, const char* text) { steps.push_back(std::to_string(phase) + text); });
     store.SaveStore();
-    EXPECT_TRUE(steps.empty());   // save without load does nothing
+    EXPECT_TRUE(steps.empty()); // save without load does nothing
     store.LoadStore();
     const std::size_t loaded = steps.size();
     EXPECT_EQ(steps.front(), "0Loading Version Info.");
@@ -147,14 +149,18 @@ TEST_F(QuoteStore, HashLookupAgreesWithTheSortedSearch)
     const struct {
         int exchange, sub;
         const char* code;
-    } made[] = {{1, 4, "2330"}, {1, 0xFFFF, "2330"}, {1, 2, "2330"}, {1, 0xFFFF, "2303"}, {2, 3, "TXF"}, {1, 7, "A"},
-                {30, 0xFFFF, "Z9"}};
+    } made[] = {{1, 4, "2330"}, {1, 0xFFFF, "2330"}, {1, 2, "2330"},    {1, 0xFFFF, "2303"},
+                {2, 3, "TXF"},  {1, 7, "A"},         {30, 0xFFFF, "Z9"}};
     for (const auto& m : made)
-        ASSERT_NE(store.CreateSymbol(TQuoteManager::MakeKey(static_cast<std::uint16_t>(m.exchange), static_cast<std::uint16_t>(m.sub)), m.code), nullptr);
+        ASSERT_NE(store.CreateSymbol(
+                      TQuoteManager::MakeKey(static_cast<std::uint16_t>(m.exchange), static_cast<std::uint16_t>(m.sub)),
+                      m.code),
+                  nullptr);
     for (int exchange : {1, 2, 3, 30}) {
         for (int sub : {0, 2, 3, 4, 7, 0xFFFF}) {
             for (const char* code : {"2330", "2303", "TXF", "A", "A ", "Z9", "233", "23300", ""}) {
-                const std::uint32_t key = TQuoteManager::MakeKey(static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(sub));
+                const std::uint32_t key =
+                    TQuoteManager::MakeKey(static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(sub));
                 EXPECT_EQ(store.FindSymbolUnlocked(key, code), store.LookupSymbol(key, code))
                     << exchange << "/" << sub << "/'" << code << "'";
             }
@@ -166,7 +172,7 @@ TEST_F(QuoteStore, HashLookupAgreesWithTheSortedSearch)
 
 TEST_F(QuoteStore, OddLotTwins)
 {
-    EXPECT_EQ(store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "_2330"), nullptr);   // no board lot yet
+    EXPECT_EQ(store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "_2330"), nullptr); // no board lot yet
     TQuoteSymbolRecord* board = store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330");
     std::strcpy(board->name, "TSMC");
     board->unit = 1000;
@@ -186,9 +192,9 @@ TEST_F(QuoteStore, LookupsOfTheExports)
     store.CreateSymbol(TQuoteManager::MakeKey(16, 0xFFFF), "FI01");
     records::TSymbolKey key{16, 0xFFFF, "1234"};
     ASSERT_NE(store.FindSymbol(key), nullptr);
-    EXPECT_STREQ(store.FindSymbol(key)->Key.sno, "21234");   // exchange 16 adds the leading 2
+    EXPECT_STREQ(store.FindSymbol(key)->Key.sno, "21234"); // exchange 16 adds the leading 2
     records::TSymbolKey fi{16, 0xFFFF, "FI01"};
-    EXPECT_NE(store.FindSymbol(fi), nullptr);                 // searched unchanged
+    EXPECT_NE(store.FindSymbol(fi), nullptr); // searched unchanged
 
     // Prefix search over every table, sorted by code.
     std::vector<std::string> codes;
@@ -218,7 +224,7 @@ TEST_F(QuoteStore, ClearQuotesKeepsTheLastPriceAsPrevious)
     EXPECT_EQ(r->PREV, 580);
     EXPECT_TRUE(std::isnan(r->LAST));
     EXPECT_EQ(r->VOLUME, 0xFFFFFFFFu);
-    EXPECT_EQ(quiet->PREV, 40);   // no last price: the previous close stays
+    EXPECT_EQ(quiet->PREV, 40); // no last price: the previous close stays
     store.MarkSymbolsWithdrawn(-1);
     EXPECT_EQ(r->flag, 999);
 }
@@ -228,7 +234,7 @@ TEST_F(QuoteStore, RealTimeFrameUpdatesTheRecordWithTwoNotices)
     // Exchange 1, "2330", LAST 123.45 (tag 0x13, four bytes, two decimals).
     ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2330", 2, F(4, 12345, 4))), 1);
     TQuoteSymbolRecord* r = Symbol(1, "2330");
-    ASSERT_NE(r, nullptr);   // created on first mention
+    ASSERT_NE(r, nullptr); // created on first mention
     EXPECT_DOUBLE_EQ(r->LAST, 123.45);
     EXPECT_EQ(r->PriceDecimals, 2);
     EXPECT_EQ(r->UpdateCount, 1u);
@@ -236,7 +242,7 @@ TEST_F(QuoteStore, RealTimeFrameUpdatesTheRecordWithTwoNotices)
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0].wParam, reinterpret_cast<WPARAM>(r));
     EXPECT_EQ(notices[0].lParam, 0x0159);
-    EXPECT_EQ(notices[1].lParam & 0xFFFF, 0x0201);   // format 1, the frame's decimals byte
+    EXPECT_EQ(notices[1].lParam & 0xFFFF, 0x0201); // format 1, the frame's decimals byte
     const std::int32_t position = static_cast<std::int32_t>((notices[1].lParam >> 16) & 0xFFFF);
     TRealTimeEntry entry{};
     ASSERT_TRUE(store.GetRealTimeField(position, entry));
@@ -252,8 +258,8 @@ TEST_F(QuoteStore, RealTimeApplyRules)
         const char* name;
         int exchange;
         std::string fields;
-        double prev;           // set before the frame (NaN: leave)
-        std::uint32_t vdate;   // set before the frame
+        double prev; // set before the frame (NaN: leave)
+        std::uint32_t vdate; // set before the frame
         double last, net, netpct, ceil, floor;
         std::uint32_t vdateAfter;
     } cases[] = {
@@ -268,12 +274,14 @@ TEST_F(QuoteStore, RealTimeApplyRules)
     int n = 0;
     for (const Case& c : cases) {
         const std::string code = "C" + std::to_string(n++);
-        TQuoteSymbolRecord* r = store.CreateSymbol(TQuoteManager::MakeKey(static_cast<std::uint16_t>(c.exchange), 0xFFFF), code.c_str());
+        TQuoteSymbolRecord* r =
+            store.CreateSymbol(TQuoteManager::MakeKey(static_cast<std::uint16_t>(c.exchange), 0xFFFF), code.c_str());
         ASSERT_NE(r, nullptr);
         if (!std::isnan(c.prev))
             r->PREV = c.prev;
         r->VDATE = c.vdate;
-        ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(static_cast<std::uint8_t>(c.exchange), code, 2, c.fields)), 1) << c.name;
+        ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(static_cast<std::uint8_t>(c.exchange), code, 2, c.fields)), 1)
+            << c.name;
         auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < 1e-9; };
         EXPECT_TRUE(same(r->LAST, c.last)) << c.name << " LAST " << r->LAST;
         EXPECT_TRUE(same(r->NET, c.net)) << c.name << " NET " << r->NET;
@@ -289,8 +297,8 @@ TEST_F(QuoteStore, RealTimeSpecialFields)
 {
     // TTIME goes through the exchange clock; Value21 is seconds x 1000 plus milliseconds; SVAL
     // twice gives the multiples of 10^9, then the rest; SEXCH picks the sub-exchange.
-    const std::string fields = F(15, 93015) + F(21, 34215) + F(21, 250) + F(54, 3) + F(54, 123456789) + F(58, 4) +
-                               F(8, 1200) + F(23, 0x10002);
+    const std::string fields =
+        F(15, 93015) + F(21, 34215) + F(21, 250) + F(54, 3) + F(54, 123456789) + F(58, 4) + F(8, 1200) + F(23, 0x10002);
     ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2330", 0, fields)), 1);
     TQuoteSymbolRecord* r = Symbol(1, "2330", 4);
     ASSERT_NE(r, nullptr);
@@ -329,15 +337,15 @@ TEST_F(QuoteStore, TwoByteTagFormat19AndOddLotQuote)
     std::string payload;
     payload += '\x01';
     payload += '\x02';
-    payload += QuoteServer::Field2(4, 5805, 1);          // LAST 580.5
-    payload += QuoteServer::Field2(18, 25, 1, 1);        // NET -2.5
+    payload += QuoteServer::Field2(4, 5805, 1); // LAST 580.5
+    payload += QuoteServer::Field2(18, 25, 1, 1); // NET -2.5
     ASSERT_EQ(Apply(QuoteServer::Frame(1, "2330", 19, payload)), 1);
     TQuoteSymbolRecord* r = Symbol(1, "2330");
     EXPECT_DOUBLE_EQ(r->LAST, 580.5);
     EXPECT_DOUBLE_EQ(r->NET, -2.5);
     const auto notices = Notices();
     ASSERT_EQ(notices.size(), 2u);
-    EXPECT_EQ(notices[1].lParam & 0xFFFF, 0x0113);        // format 19, subtype 1
+    EXPECT_EQ(notices[1].lParam & 0xFFFF, 0x0113); // format 19, subtype 1
 
     std::string odd;
     odd += '\x06';
@@ -406,7 +414,7 @@ TEST_F(QuoteStore, LinkingPassOverLoadedRecords)
         r->Key.sexc = sub;
         std::strcpy(r->Key.sno, code);
         r->PDATE = 20240102;
-        r->Relation = reinterpret_cast<records::TSymbolRelation*>(0xDEADBEEF);   // from another run
+        r->Relation = reinterpret_cast<records::TSymbolRelation*>(0xDEADBEEF); // from another run
         return r;
     };
     TQuoteManager::TSymbolTable file;
@@ -421,10 +429,10 @@ TEST_F(QuoteStore, LinkingPassOverLoadedRecords)
     TQuoteSymbolRecord* n = loaded("N001");
     n->flag = -1;
     TQuoteSymbolRecord* e = loaded("E001");
-    e->ldate = 20240101;   // expired before the trade date
+    e->ldate = 20240101; // expired before the trade date
     for (TQuoteSymbolRecord* r : {t, w, n, e})
         file.push_back(r);
-    file.push_back(loaded("2330"));   // the same key again: the first stays
+    file.push_back(loaded("2330")); // the same key again: the first stays
     EXPECT_EQ(store.ResetSymbolRelations(1, file), 4);
 
     std::vector<std::string> codes;

@@ -59,7 +59,10 @@ struct Rig {
                                     frames.push_back(f);
                                 return accept;
                             },
-                            [this](WPARAM w, LPARAM l) { notices.push_back({w, l}); }, pending};
+                            [this](WPARAM w, LPARAM l) {
+                                notices.push_back({w, l});
+                            },
+                            pending};
 
     void AddClass(int exchange, const char* text, std::int32_t flag)
     {
@@ -82,18 +85,27 @@ TEST(QuoteRequests, SingleFramesByteForByte)
         std::vector<std::string> frames;
         std::vector<Notice> notices;
     } cases[] = {
-        {"subscribe quotes", [](Rig& r) { r.requests.Subscribe({1, 0xFFFF, "2330"}, 1, 0); },
-         {Req(1, 1, -1, "2330,0,ba5=0,gbg=0")}, {}},
+        {"subscribe quotes",
+         [](Rig& r) {
+             r.requests.Subscribe({1, 0xFFFF, "2330"}, 1, 0);
+         },
+         {Req(1, 1, -1, "2330,0,ba5=0,gbg=0")},
+         {}},
         {"unsubscribe bid/ask with sub-exchange, gbg moves on",
          [](Rig& r) {
              r.requests.Subscribe({2, 3, "TXF"}, 2, 0);
              r.requests.Subscribe({2, 3, "TXF"}, 2, -1);
          },
-         {Req(1, 2, -1, "TXF,0,ba5=1,sexc=3,gbg=0"), Req(1, 2, -1, "TXF,-1,ba5=1,sexc=3,gbg=1")}, {}},
-        {"billboard with an 8-character time", [](Rig& r) { r.requests.RequestBillboard(1, 3, 7, 12, "20240115", 1); },
-         {Req(12, 1, 12, "ctype=3,cid=7,cpos=12,xtime=20240115,reg=1,")}, {}},
-        {"billboard with a 7-character time", [](Rig& r) { r.requests.RequestBillboard(1, 3, 7, 12, "2024011", 0); },
-         {Req(12, 1, 12, "ctype=3,cid=7,cpos=12,xtime=0,reg=0,")}, {}},
+         {Req(1, 2, -1, "TXF,0,ba5=1,sexc=3,gbg=0"), Req(1, 2, -1, "TXF,-1,ba5=1,sexc=3,gbg=1")},
+         {}},
+        {"billboard with an 8-character time",
+         [](Rig& r) { r.requests.RequestBillboard(1, 3, 7, 12, "20240115", 1); },
+         {Req(12, 1, 12, "ctype=3,cid=7,cpos=12,xtime=20240115,reg=1,")},
+         {}},
+        {"billboard with a 7-character time",
+         [](Rig& r) { r.requests.RequestBillboard(1, 3, 7, 12, "2024011", 0); },
+         {Req(12, 1, 12, "ctype=3,cid=7,cpos=12,xtime=0,reg=0,")},
+         {}},
         {"board contents: kept time, forced zero, short time, negative group",
          [](Rig& r) {
              r.requests.RequestBoardContents(2, 1, 4, 9, 3, "20240115093000", false);
@@ -132,7 +144,8 @@ TEST(QuoteRequests, SingleFramesByteForByte)
              r.stamps.SetMaxNewsSerial(8);
              r.requests.RequestNewsCategory(false);
          },
-         {News("3,-1,0"), News("3,-1,8")}, {{static_cast<WPARAM>(-1), 0x0304}}},
+         {News("3,-1,0"), News("3,-1,8")},
+         {{static_cast<WPARAM>(-1), 0x0304}}},
         {"dividends: held, then reset to 0 with its notice",
          [](Rig& r) {
              r.stamps.SetVersion(TRequestStore::vkDividend, 5);
@@ -140,7 +153,8 @@ TEST(QuoteRequests, SingleFramesByteForByte)
              r.requests.RequestDividend(true);
              r.requests.RequestDividend(false);
          },
-         {Req(9, 1, 2, "5"), Req(9, 1, 2, "0"), Req(9, 1, 2, "0")}, {{High(1), 0x0209}, {High(1), 0x0209}}},
+         {Req(9, 1, 2, "5"), Req(9, 1, 2, "0"), Req(9, 1, 2, "0")},
+         {{High(1), 0x0209}, {High(1), 0x0209}}},
         {"future relations",
          [](Rig& r) {
              r.requests.RequestFutureRelation(false);
@@ -155,7 +169,8 @@ TEST(QuoteRequests, SingleFramesByteForByte)
              r.store.SetServerDate(20240115);
              r.requests.RequestCurrentDate();
          },
-         {Req(9, 1, 9, "20240115")}, {}},
+         {Req(9, 1, 9, "20240115")},
+         {}},
         {"exchange-data version: the default below 14 characters",
          [](Rig& r) {
              r.requests.RequestExchangeDataVersion();
@@ -179,7 +194,7 @@ TEST(QuoteRequests, SingleFramesByteForByte)
          {{High(3), 0x0B09}, {High(4), 0x0B09}}},
         {"tick sizes, group heads, board index",
          [](Rig& r) {
-             r.stamps.SetTickBeatVersion(2, "20240115");   // 8 characters: no date in it
+             r.stamps.SetTickBeatVersion(2, "20240115"); // 8 characters: no date in it
              r.requests.RequestTickBeat(2, false);
              r.stamps.SetGroupHeadVersion(1, "20240110120000");
              r.requests.RequestGroupHead(1, false);
@@ -203,20 +218,20 @@ TEST(QuoteRequests, SymbolInfoForEveryExchangeInUse)
     Rig rig;
     rig.AddClass(1, "-", 1);
     rig.AddClass(2, "-", 0);
-    rig.AddClass(3, "-", 999);   // switched off
-    rig.AddClass(4, "A", 1);     // no default class
+    rig.AddClass(3, "-", 999); // switched off
+    rig.AddClass(4, "A", 1); // no default class
     rig.AddClass(5, "-", 1);
     rig.stamps.SetSymbolInfoVersion(2, -1, "20240115083000");
     rig.stamps.SetAdvSymbolInfoVersion(2, -1, "20240115083001");
     rig.stamps.SetVersion(TRequestStore::vkCategory, 11);
     rig.stamps.SetVersion(TRequestStore::vkProperty, 12);
     rig.requests.RequestSymbolInfo(-1, false);
-    EXPECT_EQ(rig.frames, (std::vector<std::string>{
-                              Req(9, 1, 16, "xtime=0,"), Req(9, 1, 17, "xtime=0,"),
-                              Req(9, 2, 16, "xtime=20240115083000,"), Req(9, 2, 17, "xtime=20240115083001,"),
-                              Req(9, 5, 16, "xtime=0,"), Req(9, 5, 17, "xtime=0,"),
-                              Req(9, 1, 6, "11"), Req(9, 1, 7, "12"), Req(9, 2, 6, "11"), Req(9, 2, 7, "12"),
-                              Req(9, 5, 6, "11"), Req(9, 5, 7, "12")}));
+    EXPECT_EQ(rig.frames,
+              (std::vector<std::string>{Req(9, 1, 16, "xtime=0,"), Req(9, 1, 17, "xtime=0,"),
+                                        Req(9, 2, 16, "xtime=20240115083000,"), Req(9, 2, 17, "xtime=20240115083001,"),
+                                        Req(9, 5, 16, "xtime=0,"), Req(9, 5, 17, "xtime=0,"), Req(9, 1, 6, "11"),
+                                        Req(9, 1, 7, "12"), Req(9, 2, 6, "11"), Req(9, 2, 7, "12"), Req(9, 5, 6, "11"),
+                                        Req(9, 5, 7, "12")}));
     // A full download only where nothing is held: exchanges 1 and 5.
     EXPECT_EQ(rig.pending.load(), (1u << 1) | (1u << 5));
     EXPECT_EQ(rig.notices, (std::vector<Notice>{{High(1), 0x1009}, {High(5), 0x1009}}));
@@ -224,9 +239,9 @@ TEST(QuoteRequests, SymbolInfoForEveryExchangeInUse)
     // The board index asks every class entry that is not switched off.
     rig.frames.clear();
     rig.requests.RequestBoardIndex(-1, false);
-    EXPECT_EQ(rig.frames, (std::vector<std::string>{Req(9, 1, 14, "00000000,xtime=0,"), Req(9, 2, 14, "00000000,xtime=0,"),
-                                                    Req(9, 4, 14, "00000000,xtime=0,"),
-                                                    Req(9, 5, 14, "00000000,xtime=0,")}));
+    EXPECT_EQ(rig.frames,
+              (std::vector<std::string>{Req(9, 1, 14, "00000000,xtime=0,"), Req(9, 2, 14, "00000000,xtime=0,"),
+                                        Req(9, 4, 14, "00000000,xtime=0,"), Req(9, 5, 14, "00000000,xtime=0,")}));
 }
 
 TEST(QuoteRequests, SymbolInfoResetAndTheOtcListsOfExchangeOne)
@@ -240,10 +255,10 @@ TEST(QuoteRequests, SymbolInfoResetAndTheOtcListsOfExchangeOne)
     rig.stamps.SetSymbolInfoVersion(1, 4, "20240115083004");
     rig.stamps.SetVersion(TRequestStore::vkCategory, 11);
     rig.requests.RequestSymbolInfo(1, false);
-    EXPECT_EQ(rig.frames, (std::vector<std::string>{
-                              Req(9, 1, 16, "xtime=20240115083000,"), Req(9, 1, 17, "xtime=0,"),
-                              Req(9, 1, 16, "xtime=20240115083004,sexc=4,"), Req(9, 1, 17, "xtime=0,sexc=4,"),
-                              Req(9, 1, 18, "xtime=0,"), Req(9, 1, 6, "11"), Req(9, 1, 7, "0")}));
+    EXPECT_EQ(rig.frames,
+              (std::vector<std::string>{Req(9, 1, 16, "xtime=20240115083000,"), Req(9, 1, 17, "xtime=0,"),
+                                        Req(9, 1, 16, "xtime=20240115083004,sexc=4,"), Req(9, 1, 17, "xtime=0,sexc=4,"),
+                                        Req(9, 1, 18, "xtime=0,"), Req(9, 1, 6, "11"), Req(9, 1, 7, "0")}));
     EXPECT_EQ(rig.pending.load(), 0u);
     EXPECT_TRUE(rig.notices.empty());
 
@@ -253,10 +268,10 @@ TEST(QuoteRequests, SymbolInfoResetAndTheOtcListsOfExchangeOne)
     rig.requests.RequestSymbolInfo(1, true);
     EXPECT_EQ(listed->flag, 999);
     EXPECT_EQ(other->flag, 0);
-    EXPECT_EQ(rig.frames, (std::vector<std::string>{
-                              Req(9, 1, 16, "xtime=0,"), Req(9, 1, 17, "xtime=0,"), Req(9, 1, 16, "xtime=0,sexc=4,"),
-                              Req(9, 1, 17, "xtime=0,sexc=4,"), Req(9, 1, 18, "xtime=0,"), Req(9, 1, 6, "0"),
-                              Req(9, 1, 7, "0")}));
+    EXPECT_EQ(rig.frames,
+              (std::vector<std::string>{Req(9, 1, 16, "xtime=0,"), Req(9, 1, 17, "xtime=0,"),
+                                        Req(9, 1, 16, "xtime=0,sexc=4,"), Req(9, 1, 17, "xtime=0,sexc=4,"),
+                                        Req(9, 1, 18, "xtime=0,"), Req(9, 1, 6, "0"), Req(9, 1, 7, "0")}));
     EXPECT_EQ(rig.stamps.Version(TRequestStore::vkCategory), 0);
     EXPECT_EQ(rig.pending.load(), 1u << 1);
 }
@@ -268,7 +283,10 @@ TEST(QuoteRequests, ExchangeZeroFramesKeepEveryByte)
     rig.requests.RequestExchTradeInfo(0, false);
     ASSERT_EQ(rig.frames.size(), 3u);
     EXPECT_EQ(rig.frames[0], std::string("\xFF\x09\x00\x10xtime=0,\xEF\xFE", 14));
-    EXPECT_EQ(rig.frames[2], std::string("\xFF\x09\x00\x0B" "00000000,xtime=0,\xEF\xFE", 23));
+    EXPECT_EQ(rig.frames[2],
+              std::string("\xFF\x09\x00\x0B"
+                          "00000000,xtime=0,\xEF\xFE",
+                          23));
 }
 
 TEST(QuoteRequests, LogInStampAndText)
@@ -291,7 +309,9 @@ TEST(QuoteRequests, LogInStampAndText)
     EXPECT_EQ(TQuoteRequests::LoginText(login),
               "A123456789,secret!1,3.0,SW01,KVTR,dupfut=1,otc4=Y,bhno=B01,pswdln=8,rlot=1,");
     const std::string frame = TQuoteRequests::LoginFrame(TQuoteRequests::LoginText(login), 1050950);
-    EXPECT_EQ(frame.substr(0, 11), "\xFF\x06\x07" "01050950");
+    EXPECT_EQ(frame.substr(0, 11),
+              "\xFF\x06\x07"
+              "01050950");
     EXPECT_EQ(frame.substr(frame.size() - 2), "\xEF\xFE");
     EXPECT_EQ(frame.size(), 11 + TQuoteRequests::LoginText(login).size() + 2);
     EXPECT_EQ(frame.find("secret"), std::string::npos);
@@ -351,7 +371,7 @@ TEST(QuoteRequests, HistoryRequestDateRules)
         records::THistRequest q;
         THistoryTarget r;
         THistoryContext c;
-        const char* text;   // null: nothing is sent
+        const char* text; // null: nothing is sent
     } cases[] = {
         {"ticks, nothing held, exchange entry", Ask(0), Held(0), WithExchange(),
          "2330,10,1,20240115,000000,20240116,235959,tckflag=1,"},
@@ -368,17 +388,17 @@ TEST(QuoteRequests, HistoryRequestDateRules)
          "2330,11,5,16600001,002000,20240116,235959,"},
         {"minutes with a count", Ask(1, 500u << 16), Held(1), WithExchange(),
          "2330,11,5,16600001,000500,20240116,235959,"},
-        {"minutes held, from the beginning asked", Ask(1, hrFromStart | hrReload), Held(1, HistRequested, 20240112, 133000),
-         WithExchange(), "2330,11,5,16600001,002000,20240116,235959,"},
+        {"minutes held, from the beginning asked", Ask(1, hrFromStart | hrReload),
+         Held(1, HistRequested, 20240112, 133000), WithExchange(), "2330,11,5,16600001,002000,20240116,235959,"},
         {"days, nothing held: ten years back", Ask(2), Held(2), WithExchange(),
          "2330,12,1,20140116,000000,20240116,235959,"},
         {"days with a count of 3 years and the margin", Ask(2, (3u << 16) | hrMargin), Held(2), WithExchange(),
          "2330,12,1,20210116,000000,20240116,235959,rdkarg=2,"},
         {"weeks and months", Ask(3), Held(3), WithoutExchange(), "2330,13,1,20090117,000000,20240117,235959,"},
-        {"months without exchange entry", Ask(8), Held(8), WithoutExchange(), "2330,18,1,20040117,000000,20240117,235959,"},
-        {"days held: the later of the held date and the valid date",
-         Ask(2, hrReload), Held(2, HistRequested, 20240119, 0xFFFFFFFF), WithExchange(),
-         "2330,12,1,20240119,000000,20240119,235959,"},
+        {"months without exchange entry", Ask(8), Held(8), WithoutExchange(),
+         "2330,18,1,20040117,000000,20240117,235959,"},
+        {"days held: the later of the held date and the valid date", Ask(2, hrReload),
+         Held(2, HistRequested, 20240119, 0xFFFFFFFF), WithExchange(), "2330,12,1,20240119,000000,20240119,235959,"},
         {"days held and requested: nothing", Ask(2), Held(2, HistRequested, 20240112, 0), WithExchange(), nullptr},
         {"sub-exchange form", Ask(0), Held(0, 0, 0, 0, 4), WithExchange(),
          "2330,10,1,20240115,000000,20240116,235959,4,sexc=4,drwm=1,tckflag=1,"},
@@ -404,11 +424,11 @@ TEST(QuoteRequests, HistoryMarksTheRecordOnlyWhenQueued)
     THistoryTarget r = Held(0, HistReleased, 20240115, 93000);
     rig.accept = false;
     EXPECT_FALSE(rig.requests.RequestHistory(Ask(0), r, WithExchange()));
-    EXPECT_EQ(r.Flags, HistReleased);   // the next opening asks again
+    EXPECT_EQ(r.Flags, HistReleased); // the next opening asks again
     rig.accept = true;
     EXPECT_TRUE(rig.requests.RequestHistory(Ask(0), r, WithExchange()));
     EXPECT_EQ(r.Flags, HistRequested);
     ASSERT_EQ(rig.frames.size(), 1u);
-    EXPECT_NE(rig.frames[0].find("mtck=2,tckflag=1,"), std::string::npos);   // the kernel's setting
-    EXPECT_FALSE(rig.requests.RequestHistory(Ask(0), r, WithExchange()));   // nothing needed now
+    EXPECT_NE(rig.frames[0].find("mtck=2,tckflag=1,"), std::string::npos); // the kernel's setting
+    EXPECT_FALSE(rig.requests.RequestHistory(Ask(0), r, WithExchange())); // nothing needed now
 }

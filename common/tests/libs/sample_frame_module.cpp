@@ -14,8 +14,7 @@ std::intptr_t Serial = 0;
 
 class TSampleFrameForm : public TForm {
 public:
-    explicit TSampleFrameForm(TComponent* owner)
-        : TForm(owner)
+    explicit TSampleFrameForm(TComponent* owner) : TForm(owner)
     {
         SetName("SampleFrameForm");
         SetTag(++Serial);

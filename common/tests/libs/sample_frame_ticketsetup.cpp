@@ -14,8 +14,11 @@ std::string LastCall;
 extern "C" __attribute__((visibility("default"))) void OrderSetupExec(BYTE mode, TComponent* owner, TComponent* item)
 {
     LastCall = std::to_string(mode) + "|" + std::to_string(reinterpret_cast<std::uintptr_t>(owner)) + "|" +
-               std::to_string(reinterpret_cast<std::uintptr_t>(item));
+        std::to_string(reinterpret_cast<std::uintptr_t>(item));
 }
 
 // "mode|owner|item" of the last OrderSetupExec call, empty before any.
-extern "C" __attribute__((visibility("default"))) const char* TicketSetupLastCall() { return LastCall.c_str(); }
+extern "C" __attribute__((visibility("default"))) const char* TicketSetupLastCall()
+{
+    return LastCall.c_str();
+}

@@ -19,8 +19,7 @@ extern "C" __attribute__((visibility("default"))) BYTE HasSymbols()
     return Parent ? 1 : 0;
 }
 
-extern "C" __attribute__((visibility("default"))) char* GetQuotePath(WORD kind, char* buffer,
-                                                                     std::int32_t size)
+extern "C" __attribute__((visibility("default"))) char* GetQuotePath(WORD kind, char* buffer, std::int32_t size)
 {
     if (buffer && size > 0) {
         std::strncpy(buffer, kind == 1 ? "Quote" : "PLK_GetQuotePath_Error", size - 1);

@@ -26,7 +26,7 @@ namespace {
 
 TSectionTable Sets[4] = {{0}, {1}, {2}, {3}};
 bool Ready = true;
-std::map<std::string, std::string> Values;   // "type|section|key", lower case
+std::map<std::string, std::string> Values; // "type|section|key", lower case
 std::string LastLookup;
 
 std::string Lower(std::string text)
@@ -43,8 +43,8 @@ std::string Slot(int type, const char* section, const char* key)
 
 void Record(TSectionTable* set, const char* section, const char* key, std::int32_t defaultValue)
 {
-    LastLookup = (set ? std::to_string(set->Type) : std::string("-")) + "|" + (section ? section : "") +
-                 "|" + (key ? key : "") + "|" + std::to_string(defaultValue);
+    LastLookup = (set ? std::to_string(set->Type) : std::string("-")) + "|" + (section ? section : "") + "|" +
+        (key ? key : "") + "|" + std::to_string(defaultValue);
 }
 
 // The stored text of a key, or nothing.
@@ -92,8 +92,7 @@ bool GetKeyValueB(const char* section, const char* key, bool defaultValue, TSect
     return ToInt(*text, value) && value != 0;
 }
 
-std::int32_t GetKeyValueC(const char* section, const char* key, std::int32_t defaultValue,
-                          TSectionTable* table)
+std::int32_t GetKeyValueC(const char* section, const char* key, std::int32_t defaultValue, TSectionTable* table)
 {
     Record(table, section, key, defaultValue);
     if (!Ready)
@@ -114,15 +113,21 @@ __attribute__((visibility("default"))) void PrefsStubReset()
     Ready = true;
 }
 
-__attribute__((visibility("default"))) void PrefsStubSetReady(bool ready) { Ready = ready; }
+__attribute__((visibility("default"))) void PrefsStubSetReady(bool ready)
+{
+    Ready = ready;
+}
 
-__attribute__((visibility("default"))) void PrefsStubSet(std::int32_t type, const char* section,
-                                                          const char* key, const char* value)
+__attribute__((visibility("default"))) void PrefsStubSet(std::int32_t type, const char* section, const char* key,
+                                                         const char* value)
 {
     Values[Slot(type, section, key)] = value ? value : "";
 }
 
 // "type|section|key|default" of the last typed look-up ("-" for a null set).
-__attribute__((visibility("default"))) const char* PrefsStubLastLookup() { return LastLookup.c_str(); }
+__attribute__((visibility("default"))) const char* PrefsStubLastLookup()
+{
+    return LastLookup.c_str();
+}
 
 } // extern "C"

@@ -40,8 +40,7 @@
 
 class TFormSampleA : public TForm {
 public:
-    explicit TFormSampleA(TComponent* owner)
-        : TForm(owner)
+    explicit TFormSampleA(TComponent* owner) : TForm(owner)
     {
         static int made = 0;
         SetName(std::string(SAMPLE_BASE_NAME) + "_" + std::to_string(++made));
@@ -60,7 +59,7 @@ public:
     }
 
     std::string State;
-    std::string Extra;   // the extra stream of the last ImportParam
+    std::string Extra; // the extra stream of the last ImportParam
     std::map<std::string, int> Calls;
     QLabel* Label = nullptr;
 };

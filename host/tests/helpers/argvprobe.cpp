@@ -9,8 +9,11 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnTerm(int) { g_stop = 1; }
+void OnTerm(int)
+{
+    g_stop = 1;
 }
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -20,7 +20,7 @@ public:
     const tagApplicationProperty& AppProperty() const override { return Property; }
     TChildFormLib* Catalogue() const override { return Library; }
     void* PopupMenu(int) const override { return nullptr; }
-    void SetTrayIconVisible(bool) override {}
+    void SetTrayIconVisible(bool) override { }
     bool SymbolsReady() const override { return Symbols; }
     int SuperiorLimit() const override { return Limit; }
     bool ClosePopupWindow() const override { return CloseOldest; }
@@ -47,10 +47,14 @@ public:
     int BandItemCount(TForm*) const override { return static_cast<int>(Bands.size()); }
     void* BandItem(TForm*, int index) const override
     {
-        return index >= 0 && index < static_cast<int>(Bands.size()) ? const_cast<char*>(Bands[static_cast<std::size_t>(index)].c_str())
-                                                                    : nullptr;
+        return index >= 0 && index < static_cast<int>(Bands.size())
+            ? const_cast<char*>(Bands[static_cast<std::size_t>(index)].c_str())
+            : nullptr;
     }
-    void ShowBandItems(TForm*, const std::string& name, bool shown) override { Shown.push_back(name + (shown ? "+" : "-")); }
+    void ShowBandItems(TForm*, const std::string& name, bool shown) override
+    {
+        Shown.push_back(name + (shown ? "+" : "-"));
+    }
     void OpenFrame(const std::string& viewSet, const std::string& target, TForm* existing) override
     {
         Opened.push_back(viewSet + "|" + target + "|" + (existing ? existing->Name() : "new"));
@@ -58,7 +62,7 @@ public:
     void ReloadFrames() override { ++Reloads; }
     int ViewGroupCount() const override { return 0; }
     void* ViewGroup(int) const override { return nullptr; }
-    void ShowSpeedDialog(std::int32_t*) override {}
+    void ShowSpeedDialog(std::int32_t*) override { }
 
     HWND Handle = 0;
     std::string Root;
@@ -81,4 +85,3 @@ public:
     QWidget* Focus = nullptr;
     int Reloads = 0;
 };
-

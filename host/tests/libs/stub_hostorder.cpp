@@ -24,12 +24,33 @@ void Count(const char* name)
 }
 } // namespace
 
-STUB_EXPORT void SetParentHandle(HWND) { Count("SetParentHandle"); }
-STUB_EXPORT void SetStateEvent(TStateCallback callback) { Count("SetStateEvent"); g_state = callback; }
-STUB_EXPORT void Execute() { Count("Execute"); }
-STUB_EXPORT void Terminate() { Count("Terminate"); }
-STUB_EXPORT bool UsedLogView() { Count("UsedLogView"); return g_logView; }
-STUB_EXPORT void SetLogView(bool show) { Count("SetLogView"); g_logView = show; }
+STUB_EXPORT void SetParentHandle(HWND)
+{
+    Count("SetParentHandle");
+}
+STUB_EXPORT void SetStateEvent(TStateCallback callback)
+{
+    Count("SetStateEvent");
+    g_state = callback;
+}
+STUB_EXPORT void Execute()
+{
+    Count("Execute");
+}
+STUB_EXPORT void Terminate()
+{
+    Count("Terminate");
+}
+STUB_EXPORT bool UsedLogView()
+{
+    Count("UsedLogView");
+    return g_logView;
+}
+STUB_EXPORT void SetLogView(bool show)
+{
+    Count("SetLogView");
+    g_logView = show;
+}
 
 STUB_EXPORT void StubOrderReset()
 {
@@ -43,7 +64,10 @@ STUB_EXPORT int StubOrderCalls(const char* name)
     auto it = g_calls.find(name);
     return it == g_calls.end() ? 0 : it->second;
 }
-STUB_EXPORT bool StubOrderLogView() { return g_logView; }
+STUB_EXPORT bool StubOrderLogView()
+{
+    return g_logView;
+}
 STUB_EXPORT void StubOrderFireState(int state, const char* text)
 {
     const std::string copy = text ? text : "";

@@ -30,22 +30,69 @@ void Count(const char* name, std::int64_t arg = 0)
 }
 } // namespace
 
-STUB_EXPORT void SetParentHandle(HWND window) { Count("SetParentHandle", static_cast<std::int64_t>(window)); g_parent = window; }
-STUB_EXPORT void SetStateEvent(TStateCallback callback) { Count("SetStateEvent"); g_state = callback; }
-STUB_EXPORT void OpenUtilityStatus(HWND window) { Count("OpenUtilityStatus", static_cast<std::int64_t>(window)); }
-STUB_EXPORT void CloseUtilityStatus(HWND window) { Count("CloseUtilityStatus", static_cast<std::int64_t>(window)); }
+STUB_EXPORT void SetParentHandle(HWND window)
+{
+    Count("SetParentHandle", static_cast<std::int64_t>(window));
+    g_parent = window;
+}
+STUB_EXPORT void SetStateEvent(TStateCallback callback)
+{
+    Count("SetStateEvent");
+    g_state = callback;
+}
+STUB_EXPORT void OpenUtilityStatus(HWND window)
+{
+    Count("OpenUtilityStatus", static_cast<std::int64_t>(window));
+}
+STUB_EXPORT void CloseUtilityStatus(HWND window)
+{
+    Count("CloseUtilityStatus", static_cast<std::int64_t>(window));
+}
 #ifndef STUB_PARTIAL
-STUB_EXPORT void OpenAcctInfo(HWND window) { Count("OpenAcctInfo", static_cast<std::int64_t>(window)); }
-STUB_EXPORT BYTE HasSymbols() { Count("HasSymbols"); return g_hasSymbols; }
-STUB_EXPORT BYTE UsedLogView() { Count("UsedLogView"); return g_logView; }
+STUB_EXPORT void OpenAcctInfo(HWND window)
+{
+    Count("OpenAcctInfo", static_cast<std::int64_t>(window));
+}
+STUB_EXPORT BYTE HasSymbols()
+{
+    Count("HasSymbols");
+    return g_hasSymbols;
+}
+STUB_EXPORT BYTE UsedLogView()
+{
+    Count("UsedLogView");
+    return g_logView;
+}
 #endif
-STUB_EXPORT void CloseAcctInfo(HWND window) { Count("CloseAcctInfo", static_cast<std::int64_t>(window)); }
-STUB_EXPORT void Execute() { Count("Execute"); }
-STUB_EXPORT void Terminate() { Count("Terminate"); }
-STUB_EXPORT void SetLogView(BYTE enable) { Count("SetLogView", enable); g_logView = enable; }
-STUB_EXPORT void SetLocaleIDs(std::int32_t localeId) { Count("SetLocaleIDs", localeId); }
-STUB_EXPORT void RequestNewsHeader(std::int32_t reset) { Count("RequestNewsHeader", reset); }
-STUB_EXPORT void RequestNewsHeaderByLots(std::int32_t lots) { Count("RequestNewsHeaderByLots", lots); }
+STUB_EXPORT void CloseAcctInfo(HWND window)
+{
+    Count("CloseAcctInfo", static_cast<std::int64_t>(window));
+}
+STUB_EXPORT void Execute()
+{
+    Count("Execute");
+}
+STUB_EXPORT void Terminate()
+{
+    Count("Terminate");
+}
+STUB_EXPORT void SetLogView(BYTE enable)
+{
+    Count("SetLogView", enable);
+    g_logView = enable;
+}
+STUB_EXPORT void SetLocaleIDs(std::int32_t localeId)
+{
+    Count("SetLocaleIDs", localeId);
+}
+STUB_EXPORT void RequestNewsHeader(std::int32_t reset)
+{
+    Count("RequestNewsHeader", reset);
+}
+STUB_EXPORT void RequestNewsHeaderByLots(std::int32_t lots)
+{
+    Count("RequestNewsHeaderByLots", lots);
+}
 
 // ---- controls of the tests -----------------------------------------------------------------
 STUB_EXPORT void StubQuoteReset()
@@ -56,7 +103,10 @@ STUB_EXPORT void StubQuoteReset()
     g_hasSymbols = 0;
     g_logView = 0;
 }
-STUB_EXPORT void StubQuoteSetHasSymbols(int value) { g_hasSymbols = static_cast<BYTE>(value); }
+STUB_EXPORT void StubQuoteSetHasSymbols(int value)
+{
+    g_hasSymbols = static_cast<BYTE>(value);
+}
 STUB_EXPORT int StubQuoteCalls(const char* name)
 {
     std::lock_guard<std::mutex> lock(g_lock);

@@ -17,7 +17,7 @@ SVC_EXPORT TForm* BandCreate(TComponent*, TComponent*)
     return nullptr;
 }
 
-SVC_EXPORT void ImportParam(TForm*, TMemoryStream*) {}
+SVC_EXPORT void ImportParam(TForm*, TMemoryStream*) { }
 
 SVC_EXPORT int SvcBandCreated()
 {

@@ -12,7 +12,7 @@ SVC_EXPORT void Initialize(TApplication*)
     ++g_initialized;
 }
 
-SVC_EXPORT void CodeFinder(unsigned long, void*) {}
+SVC_EXPORT void CodeFinder(unsigned long, void*) { }
 
 SVC_EXPORT int SvcDialogInitialized()
 {

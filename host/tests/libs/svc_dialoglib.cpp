@@ -11,7 +11,7 @@ unsigned char g_key[16] = {};
 const void* g_keyAddress = nullptr;
 std::uintptr_t g_first = 0;
 std::intptr_t g_second = 0;
-}
+} // namespace
 
 SVC_EXPORT void CodeFinder(std::uintptr_t control, void* key)
 {
@@ -27,8 +27,8 @@ SVC_EXPORT void SymbolBoard(std::uintptr_t first, std::intptr_t second)
 }
 
 // What the last calls brought: control, the key's first byte, the key's address, first, second.
-SVC_EXPORT void SvcDialogSeen(std::uintptr_t* control, int* keyByte, const void** keyAddress,
-                              std::uintptr_t* first, std::intptr_t* second)
+SVC_EXPORT void SvcDialogSeen(std::uintptr_t* control, int* keyByte, const void** keyAddress, std::uintptr_t* first,
+                              std::intptr_t* second)
 {
     *control = g_control;
     *keyByte = g_key[0];

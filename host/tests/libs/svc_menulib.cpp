@@ -15,7 +15,7 @@ std::string g_data;
 std::string g_launch;
 void* g_item = nullptr;
 TForm* (*g_factory)(TComponent* owner) = nullptr;
-}
+} // namespace
 
 SVC_EXPORT void Initialize(TApplication*)
 {

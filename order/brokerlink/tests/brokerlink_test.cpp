@@ -179,7 +179,8 @@ TEST_F(BrokerLinkLibrary, ExportsAnswerFromAnEmptyKernel)
     EXPECT_EQ(Call<std::int32_t(const char*, char*, std::int32_t)>("OrderReportStatus", "none", nullptr, 0), '1');
 
     char buffer[64];
-    EXPECT_STREQ(Call<char*(std::int16_t, char*, std::int32_t)>("GetOrderPath", 3, buffer, 64), "TOrderKernel\\PathError");
+    EXPECT_STREQ(Call<char*(std::int16_t, char*, std::int32_t)>("GetOrderPath", 3, buffer, 64),
+                 "TOrderKernel\\PathError");
     EXPECT_STREQ(Call<char*(std::int16_t, char*, std::int32_t)>("GetOrderPath", 2, buffer, 5), "TOrd");
     EXPECT_EQ(Call<char*(std::int16_t, char*, std::int32_t)>("GetOrderPath", 2, buffer, 0), nullptr);
     EXPECT_EQ(OrderPath(2), root_.Path() + "Order/Config");
@@ -234,10 +235,10 @@ TEST_F(BrokerLinkLibrary, StartsAndStopsItsThreadsInOrder)
         g_states.clear();
     }
     Call<void()>("Execute");
-    Call<void()>("Execute");   // runs start-up once
+    Call<void()>("Execute"); // runs start-up once
     EXPECT_EQ(ThreadCount(), before + 5);
     Call<void()>("Terminate");
-    Call<void()>("Terminate");   // nothing after the kernel has stopped
+    Call<void()>("Terminate"); // nothing after the kernel has stopped
     EXPECT_EQ(ThreadCount(), before);
     std::vector<std::string> seen;
     {
@@ -251,15 +252,31 @@ TEST_F(BrokerLinkLibrary, StartsAndStopsItsThreadsInOrder)
     Call<void()>("Terminate");
     EXPECT_EQ(ThreadCount(), before);
 
-    const std::vector<std::string> want = {
-        "0 Loading File-Ctrl.", "0 Loading Versions", "0 Loading System & Config. Ini", "0 Loading Field Reference",
-        "0 Loading Exch-Category", "0 Loading Future Relation Table", "0 Loading Symbol Information",
-        "0 Loading Risk-Ctrl Hint", "0 Loading Recommend Symbol", "0 Loading Cert-Subject",
-        "0 Loading Cert-File Information", "0 Activate Thread RecvData", "0 Activate Thread Unpacker",
-        "0 Activate Thread ProcData", "0 Activate Thread Transfer", "0 Activate Thread SendData",
-        "1 Close Connection", "1 Shutdown Thread RecvData", "1 Shutdown Thread Unpacker", "1 Shutdown Thread ProcData",
-        "1 Shutdown Thread Transfer", "1 Shutdown Thread SendData", "1 Saving Config.", "1 Free Memory 01",
-        "1 Free Memory 02"};
+    const std::vector<std::string> want = {"0 Loading File-Ctrl.",
+                                           "0 Loading Versions",
+                                           "0 Loading System & Config. Ini",
+                                           "0 Loading Field Reference",
+                                           "0 Loading Exch-Category",
+                                           "0 Loading Future Relation Table",
+                                           "0 Loading Symbol Information",
+                                           "0 Loading Risk-Ctrl Hint",
+                                           "0 Loading Recommend Symbol",
+                                           "0 Loading Cert-Subject",
+                                           "0 Loading Cert-File Information",
+                                           "0 Activate Thread RecvData",
+                                           "0 Activate Thread Unpacker",
+                                           "0 Activate Thread ProcData",
+                                           "0 Activate Thread Transfer",
+                                           "0 Activate Thread SendData",
+                                           "1 Close Connection",
+                                           "1 Shutdown Thread RecvData",
+                                           "1 Shutdown Thread Unpacker",
+                                           "1 Shutdown Thread ProcData",
+                                           "1 Shutdown Thread Transfer",
+                                           "1 Shutdown Thread SendData",
+                                           "1 Saving Config.",
+                                           "1 Free Memory 01",
+                                           "1 Free Memory 02"};
     EXPECT_EQ(seen, want);
     std::lock_guard lock(g_statesMutex);
     EXPECT_EQ(g_states, want);
@@ -271,7 +288,7 @@ TEST_F(BrokerLinkLibrary, InboundReportsReachRegisteredWindows)
     // One envelope over three reads, then two in one read behind stray bytes.
     const std::string a = OrderServer::Envelope("1=1;2=19;13=2330;");
     const std::string b = OrderServer::Envelope("1=2;2=9;");
-    const std::string c = OrderServer::Envelope("1=3;2=1;");   // category 3 reaches no window
+    const std::string c = OrderServer::Envelope("1=3;2=1;"); // category 3 reaches no window
     server_.SendChunked(a, {10, 50, 0});
     server_.SendRaw("\r\nzz" + b + c + OrderServer::Envelope("1=9;2=15;"));
     ASSERT_TRUE(PumpUntil([&] { return HasNotice(kOrderNotice, Kind(9, 15), 0); }));
@@ -342,7 +359,8 @@ TEST_F(BrokerLinkLibrary, SixtySecondsOfSilenceCloseTheLink)
         for (const char* name : {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"}) {
             char file[32];
             std::snprintf(file, sizeof file, "/%03d_%s.log", day, name);
-            logged = logged || ReadFile(OrderPath(1) + "/Log/Routine/Connect" + file).find("dmAsTimeout") != std::string::npos;
+            logged = logged ||
+                ReadFile(OrderPath(1) + "/Log/Routine/Connect" + file).find("dmAsTimeout") != std::string::npos;
         }
     EXPECT_TRUE(logged);
 }
@@ -364,7 +382,7 @@ TEST_F(BrokerLinkLibrary, CompressedTransferIsDispatchedInline)
         inner += OrderServer::Envelope("1=2;2=32;13=" + std::to_string(1000 + i) + ";");
     inner += OrderServer::Envelope("1=12;2=4;");
     std::string damaged = Gzip(inner);
-    damaged[damaged.size() - 6] ^= 0x55;   // the checksum no longer fits
+    damaged[damaged.size() - 6] ^= 0x55; // the checksum no longer fits
     notices_.clear();
     server_.SendCompressedBlob(damaged, 100);
     server_.SendCompressedBlob(Gzip(inner), 100);

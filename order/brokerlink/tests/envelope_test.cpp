@@ -31,8 +31,9 @@ std::string Inbound(const std::string& body, char type = 'B', const char* id = "
     if (std::string(id) == "KVT0002")
         scrambled = EncodeText(scrambled, 0, 0, 0);
     char head[128];
-    std::snprintf(head, sizeof head, "8=FIX4.3,9=%05zu,35=%c,34=1,49=KVTR,52=093015,347=%s,354=%05zu,355=",
-                  std::size_t(0), type, id, body.size());
+    std::snprintf(head, sizeof head,
+                  "8=FIX4.3,9=%05zu,35=%c,34=1,49=KVTR,52=093015,347=%s,354=%05zu,355=", std::size_t(0), type, id,
+                  body.size());
     std::string e = head + scrambled + ",";
     unsigned sum = 0;
     for (unsigned char ch : e)
@@ -104,14 +105,10 @@ TEST(Envelope, ReceiveLogRules)
         bool socket;
         bool logged;
     } cases[] = {
-        {"1=13;2=2;26=xx;", 'B', 1, true, false},
-        {"1=13;2=1;", 'B', 0, true, true},
-        {"1=13;2=3;", 'B', 0, true, true},
-        {"1=2;2=5;13=2330;", 'B', 0, true, false},
-        {"1=2;2=5;59=1;", 'B', 0, true, true},
-        {"1=2;2=5;13=2330;", 'B', 1, true, true},
-        {"1=2;2=5;13=2330;", 'H', 0, true, true},
-        {"1=2;2=5;13=2330;", 'B', 0, false, false},
+        {"1=13;2=2;26=xx;", 'B', 1, true, false}, {"1=13;2=1;", 'B', 0, true, true},
+        {"1=13;2=3;", 'B', 0, true, true},        {"1=2;2=5;13=2330;", 'B', 0, true, false},
+        {"1=2;2=5;59=1;", 'B', 0, true, true},    {"1=2;2=5;13=2330;", 'B', 1, true, true},
+        {"1=2;2=5;13=2330;", 'H', 0, true, true}, {"1=2;2=5;13=2330;", 'B', 0, false, false},
         {"1=1;2=1;", 'B', 0, true, true},
     };
     for (const Case& c : cases)

@@ -69,10 +69,7 @@ protected:
         }
     }
 
-    void Parse(std::string body)
-    {
-        kernel_->ParseData(body.data(), static_cast<int>(body.size()));
-    }
+    void Parse(std::string body) { kernel_->ParseData(body.data(), static_cast<int>(body.size())); }
 
     bool Has(const Notice& n) const
     {
@@ -111,18 +108,18 @@ TEST_F(OrderKernelTest, RoutingTable)
         {"1=9;2=15;", {ordermsg::OrderNotice, NoticeKind(9, 15), 0}},
         {"1=12;2=4;", {ordermsg::OrderNotice, NoticeKind(12, 4), 0}},
         {"1=8;2=1;", {ordermsg::OrderNotice, NoticeKind(8, 1), 0}},
-        {"1=8;2=2;", {ordermsg::OrderNotice, NoticeKind(8, 2), 0}},             // no message text
+        {"1=8;2=2;", {ordermsg::OrderNotice, NoticeKind(8, 2), 0}}, // no message text
         {"1=8;2=2;93=down at 10;", {ordermsg::MessageNotice, NoticeKind(8, 2), 0}},
         {"1=8;2=1;261=3;26=a;b;", {ordermsg::MessageNotice, NoticeKind(8, 1), 1}},
-        {"1=11;2=1;", none},      // category 11 is never dispatched
-        {"1=2;2=42;", none},      // beyond the block
+        {"1=11;2=1;", none}, // category 11 is never dispatched
+        {"1=2;2=42;", none}, // beyond the block
         {"1=1;2=25;", none},
-        {"1=3;2=1;", none},       // no block
-        {"1=2;2=7;", none},       // ignored
+        {"1=3;2=1;", none}, // no block
+        {"1=2;2=7;", none}, // ignored
         {"1=9;2=12;", none},
         {"1=21;2=9;", none},
-        {"1=2;2=9;5=", none},     // last pair without a value
-        {"1=13;2=1;", none},      // dispatched, but category 13 reaches no window
+        {"1=2;2=9;5=", none}, // last pair without a value
+        {"1=13;2=1;", none}, // dispatched, but category 13 reaches no window
     };
     std::vector<Notice> want;
     for (const Case& c : cases) {
@@ -130,14 +127,15 @@ TEST_F(OrderKernelTest, RoutingTable)
         if (c.notice.message)
             want.push_back(c.notice);
     }
-    Parse("1=21;2=0;");   // no slot: nothing
-    Parse("1=12;2=4;59=1;");   // marks the end: notices arrive in order
+    Parse("1=21;2=0;"); // no slot: nothing
+    Parse("1=12;2=4;59=1;"); // marks the end: notices arrive in order
     want.push_back({ordermsg::OrderNotice, NoticeKind(12, 4), 0});
-    ASSERT_TRUE(PumpUntil([&] { return !notices_.empty() && notices_.back() == want.back() && notices_.size() >= want.size(); }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return !notices_.empty() && notices_.back() == want.back() && notices_.size() >= want.size(); }));
     EXPECT_EQ(notices_, want);
     EXPECT_EQ(kernel_->GetEchoMessage(0), "down at 10");
     EXPECT_EQ(kernel_->GetEchoMessage(1), "a;b");
-    EXPECT_EQ(kernel_->Kind(), 0u);   // nothing is being handled any more
+    EXPECT_EQ(kernel_->Kind(), 0u); // nothing is being handled any more
 }
 
 TEST_F(OrderKernelTest, ImmediateBodiesTakeOnlyTheServerTime)
@@ -187,12 +185,12 @@ TEST_F(OrderKernelTest, WindowRegistration)
     EXPECT_EQ(kernel_->RegisteredWindows().size(), 1u);
     EXPECT_EQ(kernel_->RegisterReportWindow(0, true), 0);
     HWND other = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
-    EXPECT_EQ(kernel_->RegisterReportWindow(other, false), 1);   // unknown: nothing changes
+    EXPECT_EQ(kernel_->RegisterReportWindow(other, false), 1); // unknown: nothing changes
     EXPECT_EQ(kernel_->RegisteredWindows().size(), 1u);
 
     // A registered window that was destroyed: the post failure is logged with a dump, and the
     // other windows still get the notice.
-    kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));   // opens the logs
+    kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port())); // opens the logs
     ASSERT_TRUE(kernel_->OnLine());
     EXPECT_EQ(kernel_->RegisterReportWindow(other, true), 1);
     DestroyWindow(other);
@@ -209,9 +207,11 @@ std::vector<std::string> LoggedBodies(const std::string& log)
 {
     std::vector<std::string> bodies;
     orderwire::TParseFix scanner;
-    scanner.SetBodyCallback([](void* context, orderwire::TParseFix*, char* body, int length) {
-        static_cast<std::vector<std::string>*>(context)->emplace_back(body, static_cast<std::size_t>(length));
-    }, &bodies);
+    scanner.SetBodyCallback(
+        [](void* context, orderwire::TParseFix*, char* body, int length) {
+            static_cast<std::vector<std::string>*>(context)->emplace_back(body, static_cast<std::size_t>(length));
+        },
+        &bodies);
     scanner.TakeOutFIX(log.data(), log.size());
     return bodies;
 }
@@ -234,7 +234,7 @@ TEST_F(OrderKernelTest, PasswordsAreMaskedInEveryLog)
     Start(true);
     ASSERT_TRUE(kernel_->SendCommand("1=9;2=1;28=A123456789;47=s3cret!;"));
     ASSERT_TRUE(PumpUntil([&] { return server_.CountContaining("47=s3cret!;") == 1; }));
-    const std::string masked = "1=9;2=1;28=A123456789;47=*******;94=AKVT;";   // as many as "s3cret!" has
+    const std::string masked = "1=9;2=1;28=A123456789;47=*******;94=AKVT;"; // as many as "s3cret!" has
     ASSERT_TRUE(PumpUntil([&] { return LoggedBodies(LogText(12)) == std::vector<std::string>{masked}; }));
     EXPECT_EQ(LoggedBodies(LogText(11)), std::vector<std::string>{masked});
     EXPECT_NE(LogText(12).find("A : Local Time of After Sending"), std::string::npos);
@@ -244,7 +244,7 @@ TEST_F(OrderKernelTest, PasswordsAreMaskedInEveryLog)
 TEST_F(OrderKernelTest, SendsThatCannotBeQueuedFail)
 {
     Start(false);
-    EXPECT_FALSE(kernel_->SendCommand("1=2;2=9;"));   // no link
+    EXPECT_FALSE(kernel_->SendCommand("1=2;2=9;")); // no link
     EXPECT_EQ(kernel_->QueuedCommands(), 0u);
 }
 
@@ -288,11 +288,11 @@ TEST_F(OrderKernelTest, RecordsStayReadableUntilTheSecondDisconnection)
     kernel_->Lists().Append(TOrderListKind::OrderAccounts, account);
     kernel_->CloseConnection(-1);
     EXPECT_EQ(kernel_->Lists().Count(TOrderListKind::OrderAccounts), 0u);
-    EXPECT_EQ(account->AccountType, 'F');   // retired, not freed (a sanitizer build checks this read)
+    EXPECT_EQ(account->AccountType, 'F'); // retired, not freed (a sanitizer build checks this read)
     kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
     ASSERT_TRUE(kernel_->OnLine());
     EXPECT_EQ(account->AccountType, 'F');
-    kernel_->CloseConnection(-1);   // freed now
+    kernel_->CloseConnection(-1); // freed now
 }
 
 TEST(OrderLists, RetiredRecordsWaitForRunningWalks)
@@ -316,7 +316,7 @@ TEST(OrderLists, RetiredRecordsWaitForRunningWalks)
         lists.Retire();
         EXPECT_EQ(released, 0);
         EXPECT_EQ(lists.PendingFrees(), 3u);
-        static_cast<char*>(r)[0] = 1;   // still alive
+        static_cast<char*>(r)[0] = 1; // still alive
         return true;
     });
     EXPECT_EQ(seen, 1);
@@ -343,7 +343,7 @@ TEST_F(OrderKernelTest, AccountReportsAskedForAgain)
     kernel_->RetireAccountReports(account);
     EXPECT_EQ(kernel_->Lists().Count(TOrderListKind::OrderEntries), 1u);
     entry(account);
-    kernel_->RetireAccountReports(account);   // the first one is freed now, the second retired
+    kernel_->RetireAccountReports(account); // the first one is freed now, the second retired
     EXPECT_EQ(kernel_->Lists().Count(TOrderListKind::OrderEntries), 1u);
     kernel_->Lists().FreeAll();
     std::free(account);
@@ -353,7 +353,7 @@ TEST_F(OrderKernelTest, MessageTextsAndLanguageSwitch)
 {
     {
         TSysString texts;
-        texts.Load();   // no language library bound
+        texts.Load(); // no language library bound
         EXPECT_EQ(texts.GetText(3787), TSysString::FallbackText);
         std::size_t count = 0;
         TSysString::Numbers(count);
@@ -378,7 +378,7 @@ TEST_F(OrderKernelTest, MessageTextsAndLanguageSwitch)
     EXPECT_EQ(kernel_->SysStrings().Count(), 334u);
     change(0x0404);
     EXPECT_TRUE(PumpUntil([&] { return !kernel_->ConvertBig5ToGb(); }));
-    EXPECT_EQ(kernel_->CurrentLanguage(), 0x0804);   // the base language keeps the last id
+    EXPECT_EQ(kernel_->CurrentLanguage(), 0x0804); // the base language keeps the last id
     kernel_.reset();
     FreeLibrary(tongue);
     (void)before;
@@ -386,10 +386,11 @@ TEST_F(OrderKernelTest, MessageTextsAndLanguageSwitch)
 
 TEST_F(OrderKernelTest, ProxyPasswordsAreStoredProtected)
 {
-    root_.Write("System/ProxyInfo.ini", "[Default]\nEnabled=1\nHost=proxy.example\nPort=3128\nUserName=u\nPassword=legacy-clear\n");
+    root_.Write("System/ProxyInfo.ini",
+                "[Default]\nEnabled=1\nHost=proxy.example\nPort=3128\nUserName=u\nPassword=legacy-clear\n");
     kernel_ = std::make_unique<TOrderKernel>();
     TProxyInfo& proxy = kernel_->Connection()->Proxy;
-    EXPECT_EQ(proxy.Password, "legacy-clear");   // an older file's plain value is still read
+    EXPECT_EQ(proxy.Password, "legacy-clear"); // an older file's plain value is still read
     EXPECT_EQ(proxy.Port, 3128);
     ASSERT_TRUE(proxy.SaveToFile());
     const std::string stored = root_.Read("System/ProxyInfo.ini");

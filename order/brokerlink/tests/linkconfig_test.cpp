@@ -16,7 +16,7 @@ TEST(LinkConfig, SystemIniDefaultsAndClamps)
 {
     plat::test::TempAppRoot root;
     TSystemSettings s;
-    LoadSystemIni(root.Path() + "Order/Config/System.ini", s);   // missing file: the defaults
+    LoadSystemIni(root.Path() + "Order/Config/System.ini", s); // missing file: the defaults
     EXPECT_EQ(s.Software, "murzo");
     EXPECT_EQ(s.BrokerName, "KVT");
     EXPECT_EQ(s.MultiOrder, 1);
@@ -49,7 +49,7 @@ TEST(LinkConfig, VersionsKeepUnchangedSerialsAndResetForOldLayouts)
     EXPECT_STREQ(v.Exchanges[1].Stamp, "20231103083000");
     EXPECT_EQ(v.Entrust, 7);
 
-    std::strcpy(v.Exchanges[1].Stamp, "20231104090000");   // changed in memory, not marked
+    std::strcpy(v.Exchanges[1].Stamp, "20231104090000"); // changed in memory, not marked
     std::strcpy(v.Exchanges[2].Stamp, "20231104100000");
     v.Exchanges[2].Changed = 1;
     v.ExchCateSN = "20231101000000";
@@ -78,7 +78,7 @@ TEST(LinkConfig, FoldersStayUnderTheRoot)
     EXPECT_EQ(f.RiskFolder, "Order\\Symbols");
     EXPECT_EQ(f.ReserveFolder, "Order\\Reserve");
     EXPECT_EQ(f.RiskFile, "RskCtrl.dat");
-    EXPECT_EQ(f.ReserveFile, "");   // no reserve file
+    EXPECT_EQ(f.ReserveFile, ""); // no reserve file
 
     root.Write("System/Directory.ini", "[RSKCTRL]\nORD_RRSKCTRL=..\\..\\etc\n[Reserve]\nALLRSV=Order\\Keep\n");
     root.Write("System/FileCtrl.ini", "[Order\\Keep]\nALLRSV=..\\..\\passwd\n");
@@ -127,17 +127,17 @@ TEST(LinkConfig, CertificateSubjects)
     a.AccountType = 'F';
     std::strcpy(a.CertSubject, "old");
     rules.BuildSubject(a, 'A');
-    EXPECT_STREQ(a.CertSubject, "1234567-x");   // $5, #45, $9 adds nothing, literal
+    EXPECT_STREQ(a.CertSubject, "1234567-x"); // $5, #45, $9 adds nothing, literal
     rules.BuildSubject(a, 'B');
     EXPECT_STREQ(a.CertSubject, "F001");
-    rules.BuildSubject(a, 0);                   // no key character: every line of the type
+    rules.BuildSubject(a, 0); // no key character: every line of the type
     EXPECT_STREQ(a.CertSubject, "1234567-xF001");
 }
 
 TEST(LinkConfig, RoutineLogNames)
 {
     EXPECT_EQ(RoutineLogFileName(EncodeDate(1899, 12, 30)), "001_SAT.log");
-    EXPECT_EQ(RoutineLogFileName(EncodeDate(2023, 11, 5)), "002_SUN.log");   // a Sunday
+    EXPECT_EQ(RoutineLogFileName(EncodeDate(2023, 11, 5)), "002_SUN.log"); // a Sunday
     EXPECT_EQ(RoutineLogFileName(EncodeDate(2023, 11, 4) + 0.75), "001_SAT.log");
     EXPECT_EQ(RoutineLogFileName(EncodeDate(2023, 11, 10)), "007_FRI.log");
     EXPECT_EQ(DecimalDate(EncodeDate(2023, 11, 3)), 20231103u);

@@ -12,10 +12,7 @@ struct Parsed {
     std::string text;
     bool ok = false;
 
-    explicit Parsed(std::string body) : text(std::move(body))
-    {
-        ok = SplitBody(*area, text.data(), text.size());
-    }
+    explicit Parsed(std::string body) : text(std::move(body)) { ok = SplitBody(*area, text.data(), text.size()); }
     bool Next(std::string body)
     {
         text = std::move(body);
@@ -34,8 +31,8 @@ TEST(ParsedBody, PairsPointIntoTheBody)
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.V(1), "2");
     EXPECT_EQ(p.V(2), "9");
-    EXPECT_EQ(p.V(5), "");              // an empty value is an empty text
-    EXPECT_EQ(p.V(13), "2317");         // a later occurrence replaces the earlier
+    EXPECT_EQ(p.V(5), ""); // an empty value is an empty text
+    EXPECT_EQ(p.V(13), "2317"); // a later occurrence replaces the earlier
     EXPECT_EQ(p.V(14), "<null>");
     EXPECT_GE(p.area->Value(1), p.text.data());
     EXPECT_LT(p.area->Value(1), p.text.data() + p.text.size());

@@ -4,8 +4,12 @@
 
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
-PROBE_EXPORT int probe_value() { return 1; }
+PROBE_EXPORT int probe_value()
+{
+    return 1;
+}
 
-PROBE_EXPORT HMODULE probe_own_module() {
-  return plat::ModuleOfAddress(reinterpret_cast<const void*>(&probe_own_module));
+PROBE_EXPORT HMODULE probe_own_module()
+{
+    return plat::ModuleOfAddress(reinterpret_cast<const void*>(&probe_own_module));
 }

@@ -2,4 +2,7 @@
 // see that each handle finds its own entry point.
 #define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
-PROBE_EXPORT int probe_value() { return 2; }
+PROBE_EXPORT int probe_value()
+{
+    return 2;
+}
