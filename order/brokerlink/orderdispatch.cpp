@@ -162,7 +162,7 @@ void TOrderKernel::DispatchResult(std::int16_t result)
     case 2: {
         const std::int32_t index = AddEchoMessage(body_.MessageText);
         if (index >= 0)
-            PostNotice("OrderTran_35", kind_, index, ordermsg::MessageNotice);
+            PostNotice("OrderTran_35", kind_, index, WM_ORDERMESSAGE);
         break;
     }
     default:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/bindings/bindingtypes.h"
+#include "common/contracts/ordernotices.h"
 #include "common/routinelog.h"
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/linkconfig.h"
@@ -45,15 +46,7 @@ inline constexpr UINT SignerType = WM_USER + 6;
 inline constexpr UINT RegistrationDump = WM_USER + 11;
 // Send thread: after the commands queued so far, a close request (lParam = code) to the kernel.
 inline constexpr UINT CloseAfterSend = WM_USER + 12;
-inline constexpr UINT OrderNotice = 0x80C8;
-inline constexpr UINT MessageNotice = 0x806B;
 } // namespace ordermsg
-
-// Notice kinds: category in the low 16 bits, function in the high 16 bits.
-constexpr WPARAM NoticeKind(int category, int function)
-{
-    return static_cast<WPARAM>(static_cast<std::uint32_t>(function) << 16 | static_cast<std::uint16_t>(category));
-}
 
 // Close codes the kernel gives itself.
 inline constexpr std::int32_t CloseCodeSilence = -2;
@@ -104,7 +97,7 @@ public:
 
     // ---- notices ----
     bool PostToThread(TThreadSlot slot, const char* label, LPARAM lParam, WPARAM wParam, UINT message);
-    bool PostNotice(const char* label, WPARAM kind, LPARAM lParam, UINT message = ordermsg::OrderNotice)
+    bool PostNotice(const char* label, WPARAM kind, LPARAM lParam, UINT message = WM_ORDERNOTICE)
     {
         return PostToThread(thTran, label, lParam, kind, message);
     }

@@ -157,7 +157,7 @@ void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
             }
             break;
         case thTran:
-            if (msg.message == ordermsg::OrderNotice || msg.message == ordermsg::MessageNotice) {
+            if (msg.message == WM_ORDERNOTICE || msg.message == WM_ORDERMESSAGE) {
                 try {
                     ProcessOrderMessage(msg);
                 } catch (...) {
@@ -684,7 +684,7 @@ void TOrderKernel::ProcessOrderMessage(const MSG& msg)
 {
     WPARAM kind = msg.wParam;
     const LPARAM lParam = msg.lParam;
-    const bool serverMessage = msg.message == ordermsg::MessageNotice;
+    const bool serverMessage = msg.message == WM_ORDERMESSAGE;
     const WPARAM original = kind;
     if (!KernelReaction(kind, lParam, serverMessage))
         return;

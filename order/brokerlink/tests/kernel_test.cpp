@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == ordermsg::OrderNotice || msg == ordermsg::MessageNotice)
+            if (msg == WM_ORDERNOTICE || msg == WM_ORDERMESSAGE)
                 notices_.push_back({msg, w, l});
             return 0;
         });
@@ -64,7 +64,7 @@ protected:
         if (connect) {
             kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
             ASSERT_TRUE(kernel_->OnLine());
-            ASSERT_TRUE(PumpUntil([&] { return Has({ordermsg::OrderNotice, NoticeKind(1001, 1), 0}); }));
+            ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(1001, 1), 0}); }));
             notices_.clear();
         }
     }
@@ -102,15 +102,15 @@ TEST_F(OrderKernelTest, RoutingTable)
         const char* body;
         Notice notice;
     } cases[] = {
-        {"1=2;2=9;", {ordermsg::OrderNotice, NoticeKind(2, 9), 0}},
-        {"1=1;2=19;", {ordermsg::OrderNotice, NoticeKind(1, 19), 0}},
-        {"1=2;2=33;", {ordermsg::OrderNotice, NoticeKind(2, 33), 0}},
-        {"1=9;2=15;", {ordermsg::OrderNotice, NoticeKind(9, 15), 0}},
-        {"1=12;2=4;", {ordermsg::OrderNotice, NoticeKind(12, 4), 0}},
-        {"1=8;2=1;", {ordermsg::OrderNotice, NoticeKind(8, 1), 0}},
-        {"1=8;2=2;", {ordermsg::OrderNotice, NoticeKind(8, 2), 0}}, // no message text
-        {"1=8;2=2;93=down at 10;", {ordermsg::MessageNotice, NoticeKind(8, 2), 0}},
-        {"1=8;2=1;261=3;26=a;b;", {ordermsg::MessageNotice, NoticeKind(8, 1), 1}},
+        {"1=2;2=9;", {WM_ORDERNOTICE, NoticeKind(2, 9), 0}},
+        {"1=1;2=19;", {WM_ORDERNOTICE, NoticeKind(1, 19), 0}},
+        {"1=2;2=33;", {WM_ORDERNOTICE, NoticeKind(2, 33), 0}},
+        {"1=9;2=15;", {WM_ORDERNOTICE, NoticeKind(9, 15), 0}},
+        {"1=12;2=4;", {WM_ORDERNOTICE, NoticeKind(12, 4), 0}},
+        {"1=8;2=1;", {WM_ORDERNOTICE, NoticeKind(8, 1), 0}},
+        {"1=8;2=2;", {WM_ORDERNOTICE, NoticeKind(8, 2), 0}}, // no message text
+        {"1=8;2=2;93=down at 10;", {WM_ORDERMESSAGE, NoticeKind(8, 2), 0}},
+        {"1=8;2=1;261=3;26=a;b;", {WM_ORDERMESSAGE, NoticeKind(8, 1), 1}},
         {"1=11;2=1;", none}, // category 11 is never dispatched
         {"1=2;2=42;", none}, // beyond the block
         {"1=1;2=25;", none},
@@ -129,7 +129,7 @@ TEST_F(OrderKernelTest, RoutingTable)
     }
     Parse("1=21;2=0;"); // no slot: nothing
     Parse("1=12;2=4;59=1;"); // marks the end: notices arrive in order
-    want.push_back({ordermsg::OrderNotice, NoticeKind(12, 4), 0});
+    want.push_back({WM_ORDERNOTICE, NoticeKind(12, 4), 0});
     ASSERT_TRUE(PumpUntil(
         [&] { return !notices_.empty() && notices_.back() == want.back() && notices_.size() >= want.size(); }));
     EXPECT_EQ(notices_, want);
@@ -146,9 +146,9 @@ TEST_F(OrderKernelTest, ImmediateBodiesTakeOnlyTheServerTime)
     const std::string time = "1=8;2=8;19=20231103;20=84500;263=HOST";
     kernel_->AcceptImmediateBody(time.data(), static_cast<int>(time.size()));
     Parse("1=9;2=15;");
-    ASSERT_TRUE(PumpUntil([&] { return Has({ordermsg::OrderNotice, NoticeKind(9, 15), 0}); }));
+    ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(9, 15), 0}); }));
     ASSERT_EQ(notices_.size(), 2u);
-    EXPECT_EQ(notices_[0], (Notice{ordermsg::OrderNotice, 0x80008, 0}));
+    EXPECT_EQ(notices_[0], (Notice{WM_ORDERNOTICE, 0x80008, 0}));
     EXPECT_EQ(kernel_->TradeDate(), 20231103u);
     EXPECT_EQ(kernel_->ServerTime(), 84500u);
     EXPECT_EQ(kernel_->ServerName(), "HOST");
@@ -174,7 +174,7 @@ TEST_F(OrderKernelTest, CloseCodes)
         // Every close code ends the link at once, 10053 (connection aborted) included.
         ASSERT_TRUE(PumpUntil([&] { return !kernel_->OnLine(); })) << c.code;
         EXPECT_EQ(kernel_->LastCloseCode(), c.stored);
-        ASSERT_TRUE(PumpUntil([&] { return Has({ordermsg::OrderNotice, NoticeKind(1001, 2), c.stored}); })) << c.code;
+        ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(1001, 2), c.stored}); })) << c.code;
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(OrderKernelTest, WindowRegistration)
     EXPECT_EQ(kernel_->RegisterReportWindow(other, true), 1);
     DestroyWindow(other);
     Parse("1=2;2=9;");
-    ASSERT_TRUE(PumpUntil([&] { return Has({ordermsg::OrderNotice, NoticeKind(2, 9), 0}); }));
+    ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(2, 9), 0}); }));
     ASSERT_TRUE(PumpUntil([&] { return LogText(8).find("<RegisterHandle Dump><End>") != std::string::npos; }));
     const std::string log = LogText(8);
     EXPECT_NE(log.find("<即時訊息通知><PostMessage Fail><TargetHandle="), std::string::npos);
@@ -223,7 +223,7 @@ TEST_F(OrderKernelTest, AStoppedTransferThreadIsReplaced)
     ASSERT_NE(old, nullptr);
     old->Terminate();
     Parse("1=2;2=9;");
-    ASSERT_TRUE(PumpUntil([&] { return Has({ordermsg::OrderNotice, NoticeKind(2, 9), 0}); }));
+    ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(2, 9), 0}); }));
     const std::string log = LogText(8);
     EXPECT_NE(log.find("<Name=OrderTran_34><Thread is Terminated. Delete it and Recreate One.>"), std::string::npos);
     EXPECT_NE(log.find("<Create Successfully>"), std::string::npos);
