@@ -210,6 +210,10 @@ protected:
         case QEvent::HoverMove:
             // The control keeps the hot look itself (last mouse position and its away flag).
             return true;
+        case QEvent::Leave:
+            // Gone from the strip without a move elsewhere on the control: away from every tab.
+            owner_->MouseMoveStep(-1, -1);
+            return QTabBar::event(event);
         case QEvent::Shortcut: {
             // A caption's accelerator changes tabs like a click, asked about first.
             const auto* shortcut = static_cast<QShortcutEvent*>(event);

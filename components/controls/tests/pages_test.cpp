@@ -21,6 +21,7 @@
 #include <QtWidgets/QTabBar>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,7 +121,7 @@ std::string ShotPath(const std::string& name)
     return QCoreApplication::applicationDirPath().toStdString() + "/" + name;
 }
 
-class PageControlesTest : public ::testing::Test {
+class PageControles : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -157,7 +158,7 @@ protected:
     TTabSheetes* c = nullptr;
 };
 
-TEST_F(PageControlesTest, HiddenTabsAreSkippedWhenTabsAreDrawn)
+TEST_F(PageControles, HiddenTabsAreSkippedWhenTabsAreDrawn)
 {
     pc->SetStyle(tsButtons);
     b->SetTabVisible(false);
@@ -190,7 +191,7 @@ TEST_F(PageControlesTest, HiddenTabsAreSkippedWhenTabsAreDrawn)
     EXPECT_EQ(bar->count(), 3);
 }
 
-TEST_F(PageControlesTest, ACaptionWiderThanItsTabStartsLeftOfItAndIsCutAtItsRight)
+TEST_F(PageControles, ACaptionWiderThanItsTabStartsLeftOfItAndIsCutAtItsRight)
 {
     Show();
     a->SetCaption("Alpha Alpha Alpha");
@@ -213,7 +214,7 @@ TEST_F(PageControlesTest, ACaptionWiderThanItsTabStartsLeftOfItAndIsCutAtItsRigh
     EXPECT_EQ(img.pixel(52, 3), Q(clRed).rgb());
 }
 
-TEST_F(PageControlesTest, AVetoKeepsTheTabAndRaisesNothingFurther)
+TEST_F(PageControles, AVetoKeepsTheTabAndRaisesNothingFurther)
 {
     Show();
     std::vector<int> asked;
@@ -263,7 +264,7 @@ TEST_F(PageControlesTest, AVetoKeepsTheTabAndRaisesNothingFurther)
     EXPECT_EQ(pc->ActivePageIndex(), 2);
 }
 
-TEST_F(PageControlesTest, AKeyboardChangeIsAskedAboutWithTheTabItGoesTo)
+TEST_F(PageControles, AKeyboardChangeIsAskedAboutWithTheTabItGoesTo)
 {
     Show();
     std::vector<int> asked;
@@ -298,7 +299,7 @@ TEST_F(PageControlesTest, AKeyboardChangeIsAskedAboutWithTheTabItGoesTo)
     EXPECT_EQ(changed, 2);
 }
 
-TEST_F(PageControlesTest, LeavingTheTabsRepaintsOnce)
+TEST_F(PageControles, LeavingTheTabsRepaintsOnce)
 {
     pc->SetHotTrack(true);
     a->SetHotColor(clYellow);
@@ -331,9 +332,18 @@ TEST_F(PageControlesTest, LeavingTheTabsRepaintsOnce)
     QTest::mouseMove(a, QPoint(60, 50));
     Drain();
     EXPECT_EQ(paints.count, 1);
+
+    // Leaving the control straight from a tab drops the hot look too.
+    QTest::mouseMove(bar, bar->tabRect(0).center());
+    Drain();
+    ASSERT_EQ(pc->HotTab(), 0);
+    QTest::mouseMove(form.get(), QPoint(5, 190));
+    Drain();
+    EXPECT_EQ(pc->HotTab(), -1);
+    EXPECT_NE(Grab(bar).pixel(ButtonItem(bar, 0).topLeft() + QPoint(1, 3)), Q(clYellow).rgb());
 }
 
-TEST_F(PageControlesTest, InactiveTabFontsShrinkByTwoPointsOnlyAsTabs)
+TEST_F(PageControles, InactiveTabFontsShrinkByTwoPointsOnlyAsTabs)
 {
     struct Case {
         TTabStyle style;
@@ -368,7 +378,7 @@ TEST_F(PageControlesTest, InactiveTabFontsShrinkByTwoPointsOnlyAsTabs)
     }
 }
 
-TEST_F(PageControlesTest, TabLooksFollowHotAndActiveColours)
+TEST_F(PageControles, TabLooksFollowHotAndActiveColours)
 {
     for (TTabSheetes* s : {a, b, c}) {
         s->SetHotColor(clYellow);
@@ -401,7 +411,7 @@ TEST_F(PageControlesTest, TabLooksFollowHotAndActiveColours)
     EXPECT_FALSE(empty.TabLook(0).activePage);
 }
 
-TEST_F(PageControlesTest, GradientTabsShowNoCaptions)
+TEST_F(PageControles, GradientTabsShowNoCaptions)
 {
     for (TTabSheetes* s : {a, b, c}) {
         s->SetTabColor(clRed);
@@ -437,19 +447,26 @@ TEST_F(PageControlesTest, GradientTabsShowNoCaptions)
     EXPECT_GT(limePixels(), 10);
 }
 
-TEST_F(PageControlesTest, AColourSetToItsOwnValueRepaintsNothing)
+TEST_F(PageControles, AColourSetToItsOwnValueRepaintsNothing)
 {
     Show();
     PaintCounter paints(Bar(pc));
-    for (auto set : {&TCustomTabSheetes::SetTabColor, &TCustomTabSheetes::SetTabFontColor,
-                     &TCustomTabSheetes::SetHotColor, &TCustomTabSheetes::SetHotFontColor,
-                     &TCustomTabSheetes::SetActiveColor, &TCustomTabSheetes::SetActiveFontColor}) {
+    using Setter = std::function<void(TCustomTabSheetes*, TColor)>;
+    const Setter setters[] = {
+        [](TCustomTabSheetes* s, TColor v) { s->SetTabColor(v); },
+        [](TCustomTabSheetes* s, TColor v) { s->SetTabFontColor(v); },
+        [](TCustomTabSheetes* s, TColor v) { s->SetHotColor(v); },
+        [](TCustomTabSheetes* s, TColor v) { s->SetHotFontColor(v); },
+        [](TCustomTabSheetes* s, TColor v) { s->SetActiveColor(v); },
+        [](TCustomTabSheetes* s, TColor v) { s->SetActiveFontColor(v); },
+    };
+    for (const Setter& set : setters) {
         paints.count = 0;
-        (c->*set)(0x123456);
+        set(c, 0x123456);
         Drain();
         EXPECT_GE(paints.count, 1);
         paints.count = 0;
-        (c->*set)(0x123456);
+        set(c, 0x123456);
         Drain();
         EXPECT_EQ(paints.count, 0);
     }
@@ -457,7 +474,7 @@ TEST_F(PageControlesTest, AColourSetToItsOwnValueRepaintsNothing)
     EXPECT_EQ(c->ActiveFontColor(), 0x123456);
 }
 
-TEST_F(PageControlesTest, PageAreaFollowsTabPositionAndBorder)
+TEST_F(PageControles, PageAreaFollowsTabPositionAndBorder)
 {
     Show();
     struct Case {
@@ -502,7 +519,7 @@ TEST_F(PageControlesTest, PageAreaFollowsTabPositionAndBorder)
     }
 }
 
-TEST_F(PageControlesTest, TabSizesAndThePlainControlsPageArea)
+TEST_F(PageControles, TabSizesAndThePlainControlsPageArea)
 {
     pc->SetStyle(tsButtons);
     pc->SetTabWidth(35);
@@ -536,7 +553,7 @@ TEST_F(PageControlesTest, TabSizesAndThePlainControlsPageArea)
 
 // ---- sheets ----
 
-class TabSheetesTest : public ::testing::Test {
+class TabSheetes : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -563,7 +580,7 @@ protected:
     TTabSheetes* sheet = nullptr;
 };
 
-TEST_F(TabSheetesTest, PlainColourAndBorderWithoutAPicture)
+TEST_F(TabSheetes, PlainColourAndBorderWithoutAPicture)
 {
     TBitmapHolder holder(form.get());
     sheet->SetBitmapHolder(&holder);
@@ -580,7 +597,7 @@ TEST_F(TabSheetesTest, PlainColourAndBorderWithoutAPicture)
     EXPECT_EQ(img.pixel(2, 2), Q(0x40A040).rgb());
 }
 
-TEST_F(TabSheetesTest, BevelsAndBorderWidth)
+TEST_F(TabSheetes, BevelsAndBorderWidth)
 {
     struct Case {
         TBevelCut outer, inner;
@@ -610,7 +627,7 @@ TEST_F(TabSheetesTest, BevelsAndBorderWidth)
     }
 }
 
-TEST_F(TabSheetesTest, OwnPictureOrTheHoldersTiled)
+TEST_F(TabSheetes, OwnPictureOrTheHoldersTiled)
 {
     TBitmapHolder holder(form.get());
     holder.SetBitmap(Picture(Qt::blue));
@@ -646,7 +663,7 @@ TEST_F(TabSheetesTest, OwnPictureOrTheHoldersTiled)
     holder.Change();
 }
 
-TEST_F(TabSheetesTest, AHolderThatGoesIsForgotten)
+TEST_F(TabSheetes, AHolderThatGoesIsForgotten)
 {
     auto holder = std::make_unique<TBitmapHolder>();
     holder->SetBitmap(Picture(Qt::blue));
@@ -664,7 +681,7 @@ TEST_F(TabSheetesTest, AHolderThatGoesIsForgotten)
     EXPECT_EQ(other.LinkCount(), 0);
 }
 
-TEST_F(TabSheetesTest, ThePageControlsBackgroundAndBevels)
+TEST_F(TabSheetes, ThePageControlsBackgroundAndBevels)
 {
     pc->SetBorderInvisible(false);
     pc->SetBevelOuter(bvRaised);
@@ -682,7 +699,7 @@ TEST_F(TabSheetesTest, ThePageControlsBackgroundAndBevels)
     EXPECT_EQ(img.pixel(img.width() - 5, 3), qRgb(255, 0, 255));
 }
 
-TEST_F(TabSheetesTest, MovesOverTheSheetReachThePageControlInItsOwnCoordinates)
+TEST_F(TabSheetes, MovesOverTheSheetReachThePageControlInItsOwnCoordinates)
 {
     pc->SetHotTrack(true);
     QTabBar* bar = pc->tabBar();
