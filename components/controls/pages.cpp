@@ -177,6 +177,23 @@ void DrawPanelBorder(QPainter& canvas, const QRect& client, TBevelCut outer, TBe
     }
 }
 
+namespace {
+
+// Owned by a component that a control refers to without owning it: its owner frees it on the
+// way out, which tells the control (the class library's free notification).
+class TFreeWatch final : public TComponent {
+public:
+    TFreeWatch(TComponent* watched, std::function<void()> freed) : TComponent(watched), onFree(std::move(freed)) { }
+    ~TFreeWatch() override
+    {
+        if (onFree)
+            onFree();
+    }
+    std::function<void()> onFree;
+};
+
+} // namespace
+
 // ---- the tab strip ------------------------------------------------------------------------------
 
 // The page control's tab strip: it draws every tab through the control and hands mouse moves,
@@ -682,6 +699,10 @@ TCustomPageControles::TCustomPageControles(TComponent* owner, QWidget* parent) :
 
 TCustomPageControles::~TCustomPageControles()
 {
+    if (auto* watch = static_cast<TFreeWatch*>(imagesWatch_)) {
+        watch->onFree = nullptr;
+        watch->Free();
+    }
     // The sheets still parented here go with the control; none may call back into it.
     for (TCustomTabSheetes* page : pages_)
         page->pageControl_ = nullptr;
@@ -798,7 +819,19 @@ void TCustomPageControles::SetImages(TImageList* images)
 {
     if (images == images_)
         return;
+    if (auto* watch = static_cast<TFreeWatch*>(imagesWatch_)) {
+        watch->onFree = nullptr;
+        watch->Free();
+    }
+    imagesWatch_ = nullptr;
     images_ = images;
+    if (images_)
+        imagesWatch_ = new TFreeWatch(images_, [this] {
+            images_ = nullptr;
+            imagesWatch_ = nullptr;
+            RelayoutTabs();
+            Invalidate();
+        });
     RelayoutTabs();
     Invalidate();
 }

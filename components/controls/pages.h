@@ -208,7 +208,8 @@ public:
     void SetHotTrack(bool on);
     bool OwnerDraw() const { return ownerDraw_; }
     void SetOwnerDraw(bool on);
-    // The image list must outlive the control (the form owns both).
+    // An image list that goes first is let go (the control watches it through a component that
+    // the list owns).
     TImageList* Images() const { return images_; }
     void SetImages(TImageList* images);
     // A fixed tab length and thickness; 0 sizes tabs by their captions.
@@ -298,6 +299,7 @@ private:
     bool hotTrack_ = false;
     bool ownerDraw_ = true;
     TImageList* images_ = nullptr;
+    TComponent* imagesWatch_ = nullptr; // owned by images_
     int tabWidth_ = 0;
     int tabHeight_ = 0;
     TColor color_ = clBtnFace;

@@ -6,6 +6,7 @@
 #include "components/controls/pages.h"
 
 #include "components/controls/bitmapholder.h"
+#include "components/imagelist.h"
 #include "platform/core/streams.h"
 #include "platform/ui/form.h"
 #include "testsupport/testkit.h"
@@ -212,6 +213,58 @@ TEST_F(PageControles, ACaptionWiderThanItsTabStartsLeftOfItAndIsCutAtItsRight)
     EXPECT_GT(inkIn(0, 50), 0) << "centred on the tab, the caption starts left of it";
     EXPECT_EQ(inkIn(70, 120), 0) << "cut at the tab's right edge";
     EXPECT_EQ(img.pixel(52, 3), Q(clRed).rgb());
+}
+
+TEST_F(PageControles, ImagesStandLeftOfTheCaption)
+{
+    auto* images = new TImageList(form.get());
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    images->Add(QIcon(red));
+    pc->SetStyle(tsButtons);
+    pc->SetImages(images);
+    a->SetTabColor(clWhite);
+    a->SetTabFontColor(clBlack);
+    b->SetImageIndex(5); // no such image: none drawn
+    Show();
+    QTabBar* bar = Bar(pc);
+    const QImage img = Grab(bar);
+    const QRect item = ButtonItem(bar, 0);
+    auto [first, last] = InkColumns(img, item, qRgb(255, 255, 255));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(img.pixel(first, item.center().y()), qRgb(255, 0, 0)) << "the image comes first";
+    // The caption starts 5 pixels after the image.
+    int captionLeft = -1;
+    for (int x = first + 16; x <= last && captionLeft < 0; ++x)
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            if (img.pixel(x, y) != qRgb(255, 255, 255)) {
+                captionLeft = x;
+                break;
+            }
+    EXPECT_GE(captionLeft - (first + 16), 5);
+    EXPECT_LE(captionLeft - (first + 16), 7);
+    int redInB = 0;
+    const QRect itemB = ButtonItem(bar, 1);
+    for (int y = itemB.top(); y <= itemB.bottom(); ++y)
+        for (int x = itemB.left(); x <= itemB.right(); ++x)
+            redInB += img.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_EQ(redInB, 0);
+
+    // A control that goes first leaves nothing behind in the list; one that stays is let go
+    // of the list when the list goes, and its tabs lose their images.
+    const int watched = images->ComponentCount();
+    auto other = std::make_unique<TPageControles>();
+    other->SetImages(images);
+    EXPECT_EQ(images->ComponentCount(), watched + 1);
+    other.reset();
+    EXPECT_EQ(images->ComponentCount(), watched);
+    images->Free();
+    EXPECT_EQ(pc->Images(), nullptr);
+    a->SetCaption("Alpha again");
+    const QImage after = Grab(bar);
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            ASSERT_NE(after.pixel(x, y), qRgb(255, 0, 0));
 }
 
 TEST_F(PageControles, AVetoKeepsTheTabAndRaisesNothingFurther)
