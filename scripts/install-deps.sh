@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-microhei fontconfig
   xvfb xauth
   lhasa jlha-utils openssl tinyproxy
+  python3 python3-pil
 )
 
 missing=()
