@@ -1,6 +1,7 @@
 #include "common/blowfish.h"
 
 #include "common/lha.h"
+#include "platform/core/byteorder.h"
 #include "platform/core/streams.h"
 
 #include <algorithm>
@@ -145,18 +146,8 @@ constexpr std::uint32_t kInitialS[4][256] = {
 
 constexpr int kStandardRounds = 16;
 
-inline std::uint32_t LoadLe32(const unsigned char* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-inline void StoreLe32(unsigned char* p, std::uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
+using plat::LoadLe32;
+using plat::StoreLe32;
 
 BlowfishBox StandardBox()
 {

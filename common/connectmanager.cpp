@@ -11,21 +11,15 @@
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
+#include "platform/crypto/storedsecret.h"
 #include "platform/net/socket.h"
-
-#include <QByteArray>
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <random>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,120 +33,6 @@ std::string Join(const std::string& folder, const std::string& name)
 std::string Repeat(char c, int n)
 {
     return std::string(static_cast<std::size_t>(n), c);
-}
-
-const char* const kDayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-
-// The operating system's packed date of today's midnight, as the logs remember their day.
-std::int32_t TodayFileDate()
-{
-    int y = 0, m = 0, d = 0;
-    DecodeDate(Date(), y, m, d);
-    const std::uint32_t dosDate = static_cast<std::uint32_t>(((y - 1980) << 9) | (m << 5) | d);
-    return static_cast<std::int32_t>(dosDate << 16);
-}
-
-// "%03d_%s.log": one file per weekday, reused a week later.
-std::string WeekdayLogName()
-{
-    const TDateTime today = Date();
-    const long days = static_cast<long>(today);
-    const int dow = DayOfWeek(today); // 1 = Sunday
-    return Format("%.3d_%s.log", static_cast<int>(days % 7) + 1, kDayNames[(dow + 6) % 7]);
-}
-
-// ---- Protection of the stored proxy password ------------------------------------------------
-// The password is enciphered with a random key kept in a file that only the user can read, so
-// the settings file (which lives in the application's folder and is copied with it) never
-// carries it in the clear. HMAC-SHA-256 serves as keystream generator and as integrity check.
-
-const char* const kProtectedPrefix = "ENC1:";
-
-std::string KeyFilePath()
-{
-    return plat::UserConfigFolder() + "proxysecret.key";
-}
-
-QByteArray LoadKey(bool create)
-{
-    const std::string path = KeyFilePath();
-    if (auto data = plat::ReadWholeFile(path); data && data->size() == 32)
-        return QByteArray(data->data(), 32);
-    if (!create)
-        return {};
-    ForceDirectories(plat::UserConfigFolder());
-    std::random_device rd;
-    QByteArray key(32, '\0');
-    for (int i = 0; i < 32; i += 4) {
-        const std::uint32_t v = rd();
-        std::memcpy(key.data() + i, &v, 4);
-    }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return {};
-    const bool ok = ::write(fd, key.constData(), 32) == 32;
-    ::close(fd);
-    return ok ? key : QByteArray();
-}
-
-QByteArray Keystream(const QByteArray& key, const QByteArray& nonce, int length)
-{
-    QByteArray out;
-    for (std::uint32_t block = 0; out.size() < length; ++block) {
-        QByteArray message = nonce;
-        message.append(static_cast<char>(block >> 24)).append(static_cast<char>(block >> 16));
-        message.append(static_cast<char>(block >> 8)).append(static_cast<char>(block));
-        out.append(QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256));
-    }
-    out.truncate(length);
-    return out;
-}
-
-QByteArray Tag(const QByteArray& key, const QByteArray& nonce, const QByteArray& cipher)
-{
-    return QMessageAuthenticationCode::hash(QByteArray("tag") + nonce + cipher, key, QCryptographicHash::Sha256)
-        .left(16);
-}
-
-std::string ProtectSecret(const std::string& plain)
-{
-    if (plain.empty())
-        return {};
-    const QByteArray key = LoadKey(true);
-    if (key.isEmpty())
-        return {}; // rather no stored password than one in the clear
-    std::random_device rd;
-    QByteArray nonce(16, '\0');
-    for (int i = 0; i < 16; i += 4) {
-        const std::uint32_t v = rd();
-        std::memcpy(nonce.data() + i, &v, 4);
-    }
-    QByteArray cipher(plain.data(), static_cast<int>(plain.size()));
-    const QByteArray stream = Keystream(key, nonce, cipher.size());
-    for (int i = 0; i < cipher.size(); ++i)
-        cipher[i] = static_cast<char>(cipher[i] ^ stream[i]);
-    const QByteArray all = nonce + cipher + Tag(key, nonce, cipher);
-    return kProtectedPrefix + all.toHex().toUpper().toStdString();
-}
-
-std::string UnprotectSecret(const std::string& stored)
-{
-    if (stored.rfind(kProtectedPrefix, 0) != 0)
-        return stored; // written by hand in the clear; enciphered at the next save
-    const QByteArray all = QByteArray::fromHex(QByteArray::fromStdString(stored.substr(std::strlen(kProtectedPrefix))));
-    if (all.size() < 32)
-        return {};
-    const QByteArray key = LoadKey(false);
-    if (key.isEmpty())
-        return {};
-    const QByteArray nonce = all.left(16);
-    QByteArray cipher = all.mid(16, all.size() - 32);
-    if (Tag(key, nonce, cipher) != all.right(16))
-        return {};
-    const QByteArray stream = Keystream(key, nonce, cipher.size());
-    for (int i = 0; i < cipher.size(); ++i)
-        cipher[i] = static_cast<char>(cipher[i] ^ stream[i]);
-    return cipher.toStdString();
 }
 
 } // namespace
@@ -214,7 +94,7 @@ void TProxyInfo::LoadFromFile()
     const int port = ini.ReadInteger("Default", "Port", 80);
     Port = static_cast<std::uint16_t>(port > 0 && port <= 65535 ? port : 80);
     UserName = ini.ReadString("Default", "UserName", "");
-    Password = UnprotectSecret(ini.ReadString("Default", "Password", ""));
+    Password = plat::UnprotectStoredSecret(ini.ReadString("Default", "Password", ""));
 }
 
 bool TProxyInfo::SaveToFile() const
@@ -228,7 +108,7 @@ bool TProxyInfo::SaveToFile() const
         ini.WriteString("Default", "Host", Host);
         ini.WriteInteger("Default", "Port", Port);
         ini.WriteString("Default", "UserName", UserName);
-        ini.WriteString("Default", "Password", ProtectSecret(Password));
+        ini.WriteString("Default", "Password", plat::ProtectStoredSecret(Password));
         ini.UpdateFile();
         return true;
     } catch (const std::exception&) {
@@ -263,7 +143,7 @@ void TConnectManager::OpenLog()
     const std::string folder = plat::ResolvePath(logPath_ + "Log/Routine/Connect/");
     ForceDirectories(folder);
     const std::string configFile = plat::ResolvePath(logPath_ + "Config/Config.ini");
-    const std::int32_t today = TodayFileDate();
+    const std::int32_t today = PackedFileDate(Date());
     bool fresh = true;
     try {
         TMemIniFile config(configFile);
@@ -276,7 +156,7 @@ void TConnectManager::OpenLog()
     } catch (const std::exception&) {
         // The log works without its day stamp.
     }
-    if (!log_->SwitchFile(folder + WeekdayLogName(), fresh))
+    if (!log_->SwitchFile(folder + RoutineLogFileName(Date()), fresh))
         return;
     if (fresh) {
         log_->WriteLine(Format("[Version=%s]", VersionText));
@@ -294,7 +174,9 @@ void TConnectManager::WriteLog(const std::string& text)
 void TConnectManager::LoadHostInfo()
 {
     const std::string file = Join(appPath_, HostFileName);
-    const std::string defaults = Join(appPath_, std::string("Default") + HostFileName);
+    std::string defaultsName = "Default";
+    defaultsName += HostFileName;
+    const std::string defaults = Join(appPath_, defaultsName);
     if (FileExists(defaults))
         MoveFileEx(defaults, file, MOVEFILE_REPLACE_EXISTING);
     WriteLog("LoadFile : " + file);

@@ -1,5 +1,7 @@
 #include "common/md5.h"
 
+#include "platform/core/byteorder.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -28,18 +30,8 @@ inline std::uint32_t Rotl(std::uint32_t x, int n)
     return (x << n) | (x >> (32 - n));
 }
 
-inline std::uint32_t LoadLe32(const unsigned char* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-inline void StoreLe32(unsigned char* p, std::uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
+using plat::LoadLe32;
+using plat::StoreLe32;
 
 void Transform(std::uint32_t state[4], const unsigned char block[64])
 {

@@ -31,6 +31,7 @@
 // host catches around every plug-in call to name the failing module.
 #pragma once
 
+#include "common/bindings/bindingmacros.h"
 #include "common/moduleframe.h"
 #include "platform/ui/form.h"
 
@@ -38,8 +39,6 @@
 #include <type_traits>
 
 class TStrings;
-
-#define VN_MODULE_API extern "C" __attribute__((visibility("default")))
 
 namespace moduleframe {
 

@@ -3,10 +3,30 @@
 #include "platform/core/lasterror.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
+
+std::string RoutineLogFileName(TDateTime date, const char* suffix)
+{
+    static const char* const kDays[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+    const long long days = static_cast<long long>(std::floor(date));
+    const int slot = static_cast<int>(((days % 7) + 7) % 7); // day 0 (1899-12-30) was a Saturday
+    char name[64];
+    std::snprintf(name, sizeof name, "%03d_%s%s.log", slot + 1, kDays[(slot + 6) % 7], suffix ? suffix : "");
+    return name;
+}
+
+std::int32_t PackedFileDate(TDateTime date)
+{
+    int y = 0, m = 0, d = 0;
+    DecodeDate(date, y, m, d);
+    const int packed = ((y - 1980) & 0x7F) << 9 | (m & 0x0F) << 5 | (d & 0x1F);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(packed) << 16);
+}
 
 TLogFile::~TLogFile()
 {

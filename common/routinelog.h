@@ -2,11 +2,24 @@
 // to the system (no buffering of its own, so others may read it while it is open) and appended
 // to, so that a line is never split by another writer. Writes from several threads are
 // serialised by the log's own lock.
+//
+// The routine logs of the links keep one file per weekday, reused a week later; the day on which
+// the logs last started afresh is remembered as the platform's packed file date.
 #pragma once
 
+#include "platform/core/datetime.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
+
+// "%03d_%s%s.log": the day count since 1899-12-30 modulo 7 plus 1, the weekday abbreviation
+// ("SUN" .. "SAT") and the suffix ("001_SAT.log", "001_SAT_Debug.log").
+std::string RoutineLogFileName(TDateTime date, const char* suffix = "");
+// The platform's packed file date of the date's midnight (year, month and day in the high 16 bits
+// of one value), as the logs remember their day.
+std::int32_t PackedFileDate(TDateTime date);
 
 class TLogFile {
 public:

@@ -1,23 +1,21 @@
 #include "common/tickbeat.h"
 
 #include "common/records/tradeinforecords.h"
-#include "platform/core/library.h"
+#include "platform/core/namedlock.h"
 #include "platform/core/namedobjects.h"
+
+namespace {
+constexpr const char* kTickBeatLock = "KVRTQ_TickBeatSyncObject";
+} // namespace
 
 std::string TickBeatLockName()
 {
-    // The program's handle is the same in every module of the process, so every module names
-    // the same event.
-    return plat::NamedLockName(GetModuleHandle(nullptr), "KVRTQ_TickBeatSyncObject");
+    return ModuleLockName(kTickBeatLock);
 }
 
 TTickBeat::TTickBeat(records::TTickBeatEntry* entry) : TAttendant(entry)
 {
-    const std::string name = TickBeatLockName();
-    HANDLE event = OpenEvent(EVENT_ALL_ACCESS, FALSE, name.c_str());
-    if (!event)
-        event = CreateEvent(nullptr, FALSE, TRUE, name.c_str()); // auto-reset, free
-    SetSyncObject(event);
+    SetSyncObject(OpenOrCreateModuleEvent(kTickBeatLock));
     Load();
 }
 

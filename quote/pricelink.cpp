@@ -1,30 +1,11 @@
-// PriceLink's edge: the library's one kernel, made when the library is loaded and destroyed
-// when it is unloaded. The exported entry points (quoteapi.cpp) forward to it.
+// PriceLink's edge: how the library makes its one kernel. The exported entry points
+// (quoteapi.cpp) make it on their first call and destroy it when the library is unloaded;
+// loading the library does no work.
 #include "platform/core/folders.h"
 #include "quote/quoteapi.h"
 #include "quote/quotekernel.h"
 
-namespace {
-
-__attribute__((constructor)) void LibraryAttach()
+std::unique_ptr<TQuoteKernel> MakeQuoteApiKernel()
 {
-    if (QuoteApiKernel())
-        return;
-    try {
-        SetQuoteApiKernel(new TQuoteKernel(0, plat::AppRoot()));
-    } catch (...) {
-        SetQuoteApiKernel(nullptr);
-    }
+    return std::make_unique<TQuoteKernel>(0, plat::AppRoot());
 }
-
-__attribute__((destructor)) void LibraryDetach()
-{
-    TQuoteKernel* k = QuoteApiKernel();
-    SetQuoteApiKernel(nullptr);
-    try {
-        delete k;
-    } catch (...) {
-    }
-}
-
-} // namespace

@@ -5,6 +5,7 @@
 #include "quote/quoteapi.h"
 
 #include "common/charsetconverter.h"
+#include "common/librarykernel.h"
 #include "common/records/quoterecords.h"
 #include "common/symbolfields.h"
 #include "quote/histrequest.h"
@@ -20,20 +21,17 @@
 #undef VN_LIST
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <string>
 
-#define PLK_EXPORT extern "C" __attribute__((visibility("default")))
-
 namespace {
 
-std::atomic<TQuoteKernel*> Kernel{nullptr};
+TLibraryKernel<TQuoteKernel> Kernel{&MakeQuoteApiKernel};
 
 template <typename R, typename Fn>
 R Guarded(R neutral, Fn fn)
 {
-    TQuoteKernel* k = Kernel.load();
+    TQuoteKernel* k = Kernel.Get();
     if (!k)
         return neutral;
     try {
@@ -46,7 +44,7 @@ R Guarded(R neutral, Fn fn)
 template <typename Fn>
 void Guarded(Fn fn)
 {
-    TQuoteKernel* k = Kernel.load();
+    TQuoteKernel* k = Kernel.Get();
     if (!k)
         return;
     try {
@@ -88,114 +86,114 @@ records::TQuoteSymbolRecord* OpenSymbolFor(TQuoteKernel& k, HWND window, const r
 
 } // namespace
 
-void SetQuoteApiKernel(TQuoteKernel* kernel)
+void SetQuoteApiKernel(std::unique_ptr<TQuoteKernel> kernel)
 {
-    Kernel.store(kernel);
+    Kernel.Replace(std::move(kernel));
 }
 
 TQuoteKernel* QuoteApiKernel()
 {
-    return Kernel.load();
+    return Kernel.Made();
 }
 
 // ---- kernel and connection -------------------------------------------------------------------
 
-PLK_EXPORT void SetParentHandle(HWND window)
+VN_MODULE_API void SetParentHandle(HWND window)
 {
     Guarded([&](TQuoteKernel& k) { k.SetParentHandle(window); });
 }
 
-PLK_EXPORT void SetStateEvent(TStateCallback callback)
+VN_MODULE_API void SetStateEvent(TStateCallback callback)
 {
     Guarded([&](TQuoteKernel& k) { k.SetStateEvent(callback); });
 }
 
-PLK_EXPORT BYTE HasSymbols()
+VN_MODULE_API BYTE HasSymbols()
 {
     return Guarded<BYTE>(0, [](TQuoteKernel& k) { return static_cast<BYTE>(k.Store().HasSymbols() ? 1 : 0); });
 }
 
-PLK_EXPORT records::TSymbolKey* SymbolKey(records::TSymbolKey* result, const records::TQuoteSymbolRecord* symbol)
+VN_MODULE_API records::TSymbolKey* SymbolKey(records::TSymbolKey* result, const records::TQuoteSymbolRecord* symbol)
 {
     if (!result)
         return result;
     std::memset(result, 0, sizeof *result);
-    if (Kernel.load() && symbol)
+    if (symbol && Kernel.Get())
         *result = symbol->Key;
     return result;
 }
 
-PLK_EXPORT std::int32_t RecvBytes()
+VN_MODULE_API std::int32_t RecvBytes()
 {
     return Guarded<std::int32_t>(0, [](TQuoteKernel& k) { return k.RecvBytes(); });
 }
 
-PLK_EXPORT std::int32_t RecvPackets()
+VN_MODULE_API std::int32_t RecvPackets()
 {
     return Guarded<std::int32_t>(0, [](TQuoteKernel& k) { return k.RecvPackets(); });
 }
 
-PLK_EXPORT void* ThisPointer()
+VN_MODULE_API void* ThisPointer()
 {
-    return Kernel.load();
+    return Kernel.Get();
 }
 
-PLK_EXPORT TConnectManager* Connecter()
+VN_MODULE_API TConnectManager* Connecter()
 {
     return Guarded<TConnectManager*>(nullptr, [](TQuoteKernel& k) { return k.Connection(); });
 }
 
-PLK_EXPORT BYTE ConvertBig5ToGb()
+VN_MODULE_API BYTE ConvertBig5ToGb()
 {
     return Guarded<BYTE>(0, [](TQuoteKernel& k) { return k.ConvertBig5ToGb(); });
 }
 
-PLK_EXPORT BYTE OnLine()
+VN_MODULE_API BYTE OnLine()
 {
     return Guarded<BYTE>(0, [](TQuoteKernel& k) { return static_cast<BYTE>(k.OnLine() ? 1 : 0); });
 }
 
-PLK_EXPORT BYTE UsedLogView()
+VN_MODULE_API BYTE UsedLogView()
 {
     return Guarded<BYTE>(0, [](TQuoteKernel& k) { return static_cast<BYTE>(k.UsedLogView() ? 1 : 0); });
 }
 
-PLK_EXPORT void SetLogView(BYTE enable)
+VN_MODULE_API void SetLogView(BYTE enable)
 {
     Guarded([&](TQuoteKernel& k) { k.SetLogView(enable != 0); });
 }
 
-PLK_EXPORT std::int32_t GetLocaleIDs()
+VN_MODULE_API std::int32_t GetLocaleIDs()
 {
     return Guarded<std::int32_t>(0, [](TQuoteKernel& k) { return k.LocaleId(); });
 }
 
-PLK_EXPORT void SetLocaleIDs(std::int32_t localeId)
+VN_MODULE_API void SetLocaleIDs(std::int32_t localeId)
 {
     Guarded([&](TQuoteKernel& k) { k.SetLocaleIDs(localeId); });
 }
 
-PLK_EXPORT double NowTime()
+VN_MODULE_API double NowTime()
 {
     return Guarded<double>(0, [](TQuoteKernel& k) { return k.Store().ServerTime(); });
 }
 
-PLK_EXPORT std::int32_t NowDate()
+VN_MODULE_API std::int32_t NowDate()
 {
     return Guarded<std::int32_t>(0, [](TQuoteKernel& k) { return static_cast<std::int32_t>(k.Store().ServerDate()); });
 }
 
-PLK_EXPORT void Execute()
+VN_MODULE_API void Execute()
 {
     Guarded([](TQuoteKernel& k) { k.Execute(); });
 }
 
-PLK_EXPORT void Terminate()
+VN_MODULE_API void Terminate()
 {
     Guarded([](TQuoteKernel& k) { k.Terminate(); });
 }
 
-PLK_EXPORT char* GetQuotePath(WORD kind, char* buffer, std::int32_t size)
+VN_MODULE_API char* GetQuotePath(WORD kind, char* buffer, std::int32_t size)
 {
     // Works without a kernel.
     static const char kError[] = "PLK_GetQuotePath_Error";
@@ -213,24 +211,24 @@ PLK_EXPORT char* GetQuotePath(WORD kind, char* buffer, std::int32_t size)
     return buffer;
 }
 
-PLK_EXPORT void Disconnect()
+VN_MODULE_API void Disconnect()
 {
     Guarded([](TQuoteKernel& k) { k.Disconnect(-1); });
 }
 
-PLK_EXPORT std::int32_t GetConnectLastError()
+VN_MODULE_API std::int32_t GetConnectLastError()
 {
     return Guarded<std::int32_t>(0, [](TQuoteKernel& k) { return k.LastError(); });
 }
 
-PLK_EXPORT BYTE EnableOTC()
+VN_MODULE_API BYTE EnableOTC()
 {
     return Guarded<BYTE>(0, [](TQuoteKernel& k) { return k.EnableOTC(); });
 }
 
 // ---- log-in ----------------------------------------------------------------------------------
 
-PLK_EXPORT std::int32_t LoginServer(const records::TQuoteLoginRecord* login)
+VN_MODULE_API std::int32_t LoginServer(const records::TQuoteLoginRecord* login)
 {
     // The defaults (version, company) are written into the caller's record.
     if (!login)
@@ -239,14 +237,14 @@ PLK_EXPORT std::int32_t LoginServer(const records::TQuoteLoginRecord* login)
         1, [&](TQuoteKernel& k) { return k.LoginServer(const_cast<records::TQuoteLoginRecord*>(login)); });
 }
 
-PLK_EXPORT const char* LoginEchoMessage(std::int32_t index)
+VN_MODULE_API const char* LoginEchoMessage(std::int32_t index)
 {
     thread_local std::string holder;
     return Guarded<const char*>(nullptr,
                                 [&](TQuoteKernel& k) { return HandOut(k, holder, k.Store().LoginEcho(index)); });
 }
 
-PLK_EXPORT records::TQuoteLoginRecord* QuoteAccountInfo()
+VN_MODULE_API records::TQuoteLoginRecord* QuoteAccountInfo()
 {
     return Guarded<records::TQuoteLoginRecord*>(nullptr, [](TQuoteKernel& k) { return k.Store().AccountInfo(); });
 }
@@ -254,11 +252,11 @@ PLK_EXPORT records::TQuoteLoginRecord* QuoteAccountInfo()
 // ---- registration ------------------------------------------------------------------------------
 
 #define PLK_WINDOW_PAIR(openName, closeName, kind)                                                                     \
-    PLK_EXPORT void openName(HWND window)                                                                              \
+    VN_MODULE_API void openName(HWND window)                                                                           \
     {                                                                                                                  \
         Guarded([&](TQuoteKernel& k) { k.RegisterWindow(TQuoteKernel::kind, window); });                               \
     }                                                                                                                  \
-    PLK_EXPORT void closeName(HWND window)                                                                             \
+    VN_MODULE_API void closeName(HWND window)                                                                          \
     {                                                                                                                  \
         Guarded([&](TQuoteKernel& k) { k.UnregisterWindow(TQuoteKernel::kind, window); });                             \
     }
@@ -273,14 +271,14 @@ PLK_WINDOW_PAIR(OpenPopupHint, ClosePopupHint, wkPopupHint)
 
 #undef PLK_WINDOW_PAIR
 
-PLK_EXPORT records::TQuoteSymbolRecord* FindSymbol(const records::TSymbolKey* key)
+VN_MODULE_API records::TQuoteSymbolRecord* FindSymbol(const records::TSymbolKey* key)
 {
     if (!key)
         return nullptr;
     return Guarded<records::TQuoteSymbolRecord*>(nullptr, [&](TQuoteKernel& k) { return k.Store().FindSymbol(*key); });
 }
 
-PLK_EXPORT records::TQuoteSymbolRecord* OpenSymbol(HWND window, const records::TSymbolKey* key)
+VN_MODULE_API records::TQuoteSymbolRecord* OpenSymbol(HWND window, const records::TSymbolKey* key)
 {
     if (!key)
         return nullptr;
@@ -288,17 +286,17 @@ PLK_EXPORT records::TQuoteSymbolRecord* OpenSymbol(HWND window, const records::T
         nullptr, [&](TQuoteKernel& k) { return OpenSymbolFor(k, window, *key, false); });
 }
 
-PLK_EXPORT void RegisterSymbol(HWND window, records::TQuoteSymbolRecord* symbol)
+VN_MODULE_API void RegisterSymbol(HWND window, records::TQuoteSymbolRecord* symbol)
 {
     Guarded([&](TQuoteKernel& k) { k.RegisterSymbol(window, symbol); });
 }
 
-PLK_EXPORT void CloseSymbol(HWND window, records::TQuoteSymbolRecord* symbol)
+VN_MODULE_API void CloseSymbol(HWND window, records::TQuoteSymbolRecord* symbol)
 {
     Guarded([&](TQuoteKernel& k) { k.UnregisterSymbol(window, symbol); });
 }
 
-PLK_EXPORT records::TQuoteSymbolRecord* OpenBidAsk(HWND window, const records::TSymbolKey* key)
+VN_MODULE_API records::TQuoteSymbolRecord* OpenBidAsk(HWND window, const records::TSymbolKey* key)
 {
     if (!key)
         return nullptr;
@@ -306,58 +304,58 @@ PLK_EXPORT records::TQuoteSymbolRecord* OpenBidAsk(HWND window, const records::T
                                                  [&](TQuoteKernel& k) { return OpenSymbolFor(k, window, *key, true); });
 }
 
-PLK_EXPORT void RegisterBidAsk(HWND window, records::TQuoteSymbolRecord* symbol)
+VN_MODULE_API void RegisterBidAsk(HWND window, records::TQuoteSymbolRecord* symbol)
 {
     Guarded([&](TQuoteKernel& k) { k.RegisterBidAsk(window, symbol); });
 }
 
-PLK_EXPORT void CloseBidAsk(HWND window, records::TQuoteSymbolRecord* symbol)
+VN_MODULE_API void CloseBidAsk(HWND window, records::TQuoteSymbolRecord* symbol)
 {
     Guarded([&](TQuoteKernel& k) { k.UnregisterBidAsk(window, symbol); });
 }
 
 // The recommended-symbol, history, margin, price-table, news, billboard and board lists are the
 // store's; until it keeps them, opening and finding give null and closing does nothing.
-PLK_EXPORT records::TOtcSymbolRecord* FindOtcSymbol(const records::TSymbolKey* key)
+VN_MODULE_API records::TOtcSymbolRecord* FindOtcSymbol(const records::TSymbolKey* key)
 {
     if (!key)
         return nullptr;
     return Guarded<records::TOtcSymbolRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
 }
 
-PLK_EXPORT records::THistRecord* OpenHistData(HWND window, const records::THistRequest* request)
+VN_MODULE_API records::THistRecord* OpenHistData(HWND window, const records::THistRequest* request)
 {
     if (!window || !request)
         return nullptr;
     return Guarded<records::THistRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
 }
 
-PLK_EXPORT void CloseHistData(HWND, records::THistRecord*) { }
+VN_MODULE_API void CloseHistData(HWND, records::THistRecord*) { }
 
-PLK_EXPORT records::TAboardRecord* OpenAboardData(std::int32_t tag, const records::TExchangeCodeKey* key)
+VN_MODULE_API records::TAboardRecord* OpenAboardData(std::int32_t tag, const records::TExchangeCodeKey* key)
 {
     if (tag == 0 || !key)
         return nullptr;
     return Guarded<records::TAboardRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
 }
 
-PLK_EXPORT records::TPriceTableRecord* OpenPriceTable(std::int32_t tag, const records::TExchangeCodeKey* key)
+VN_MODULE_API records::TPriceTableRecord* OpenPriceTable(std::int32_t tag, const records::TExchangeCodeKey* key)
 {
     if (tag == 0 || !key)
         return nullptr;
     return Guarded<records::TPriceTableRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
 }
 
-PLK_EXPORT void OpenNews(HWND) { }
-PLK_EXPORT void CloseNews(HWND) { }
-PLK_EXPORT void OpenBillboard(HWND, records::TBillboardRecord*) { }
-PLK_EXPORT void CloseBillboard(HWND, records::TBillboardRecord*) { }
-PLK_EXPORT void OpenBoardContents(HWND, records::TBoardContentsEntry*) { }
-PLK_EXPORT void CloseBoardContents(HWND, records::TBoardContentsEntry*) { }
+VN_MODULE_API void OpenNews(HWND) { }
+VN_MODULE_API void CloseNews(HWND) { }
+VN_MODULE_API void OpenBillboard(HWND, records::TBillboardRecord*) { }
+VN_MODULE_API void CloseBillboard(HWND, records::TBillboardRecord*) { }
+VN_MODULE_API void OpenBoardContents(HWND, records::TBoardContentsEntry*) { }
+VN_MODULE_API void CloseBoardContents(HWND, records::TBoardContentsEntry*) { }
 
 // ---- look-ups ----------------------------------------------------------------------------------
 
-PLK_EXPORT records::TExchClassEntry* ExchangeInfo(const records::TExchClassKey* key)
+VN_MODULE_API records::TExchClassEntry* ExchangeInfo(const records::TExchClassKey* key)
 {
     if (!key)
         return nullptr;
@@ -377,21 +375,21 @@ PLK_EXPORT records::TExchClassEntry* ExchangeInfo(const records::TExchClassKey* 
     });
 }
 
-PLK_EXPORT records::TRelInfoRecord* RelationInfo(const records::TSymbolKey* key)
+VN_MODULE_API records::TRelInfoRecord* RelationInfo(const records::TSymbolKey* key)
 {
     if (!key)
         return nullptr;
     return Guarded<records::TRelInfoRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
 }
 
-PLK_EXPORT records::TBoardContentsEntry* FindBoardContent(const records::TBoardKey* key)
+VN_MODULE_API records::TBoardContentsEntry* FindBoardContent(const records::TBoardKey* key)
 {
     if (!key)
         return nullptr;
     return Guarded<records::TBoardContentsEntry*>(nullptr, [](TQuoteKernel&) { return nullptr; });
 }
 
-PLK_EXPORT records::TDividendRecord* DividendInfo(const records::TSymbolKey* key)
+VN_MODULE_API records::TDividendRecord* DividendInfo(const records::TSymbolKey* key)
 {
     if (!key)
         return nullptr;
@@ -399,7 +397,7 @@ PLK_EXPORT records::TDividendRecord* DividendInfo(const records::TSymbolKey* key
 }
 
 #define PLK_LINE_LOOKUP(name)                                                                                          \
-    PLK_EXPORT const char* name(const records::TSymbolKey* key)                                                        \
+    VN_MODULE_API const char* name(const records::TSymbolKey* key)                                                     \
     {                                                                                                                  \
         if (!key)                                                                                                      \
             return nullptr;                                                                                            \
@@ -416,80 +414,80 @@ PLK_LINE_LOOKUP(GetStockState)
 
 // ---- requests ----------------------------------------------------------------------------------
 
-PLK_EXPORT void RequestSymbolInfo(std::int16_t exchange, std::int32_t reset)
+VN_MODULE_API void RequestSymbolInfo(std::int16_t exchange, std::int32_t reset)
 {
     Guarded([&](TQuoteKernel& k) { k.Requests().RequestSymbolInfo(exchange, reset != 0); });
 }
 
-PLK_EXPORT void RequestDividend(std::int16_t, std::int32_t reset)
+VN_MODULE_API void RequestDividend(std::int16_t, std::int32_t reset)
 {
     Guarded([&](TQuoteKernel& k) { k.Requests().RequestDividend(reset != 0); });
 }
 
-PLK_EXPORT void RequestFutureRelation(std::int16_t, std::int32_t reset)
+VN_MODULE_API void RequestFutureRelation(std::int16_t, std::int32_t reset)
 {
     Guarded([&](TQuoteKernel& k) { k.Requests().RequestFutureRelation(reset != 0); });
 }
 
-PLK_EXPORT void RequestExchTradeInfo(std::int16_t exchange, std::int32_t reset)
+VN_MODULE_API void RequestExchTradeInfo(std::int16_t exchange, std::int32_t reset)
 {
     Guarded([&](TQuoteKernel& k) { k.Requests().RequestExchTradeInfo(exchange, reset != 0); });
 }
 
-PLK_EXPORT void RequestTickBeat(std::int16_t exchange, std::int32_t reset)
+VN_MODULE_API void RequestTickBeat(std::int16_t exchange, std::int32_t reset)
 {
     Guarded([&](TQuoteKernel& k) { k.Requests().RequestTickBeat(exchange, reset != 0); });
 }
 
-PLK_EXPORT void RequestGroupHead(std::int16_t exchange, std::int32_t reset)
+VN_MODULE_API void RequestGroupHead(std::int16_t exchange, std::int32_t reset)
 {
     Guarded([&](TQuoteKernel& k) { k.Requests().RequestGroupHead(exchange, reset != 0); });
 }
 
-PLK_EXPORT void RequestBoardIndex(std::int16_t exchange, std::int32_t reset)
+VN_MODULE_API void RequestBoardIndex(std::int16_t exchange, std::int32_t reset)
 {
     Guarded([&](TQuoteKernel& k) { k.Requests().RequestBoardIndex(exchange, reset != 0); });
 }
 
 // Billboards, board contents and hint groups are records of the store's board lists, which
 // the frame thread fills; a store without those lists hands none out, so none come back here.
-PLK_EXPORT void RequestBillboard(records::TBillboardRecord*) { }
-PLK_EXPORT void RequestBoardContents(records::TBoardContentsEntry*, std::int32_t) { }
-PLK_EXPORT void ModifyHintConfig(records::THintGroupHead*, BYTE) { }
+VN_MODULE_API void RequestBillboard(records::TBillboardRecord*) { }
+VN_MODULE_API void RequestBoardContents(records::TBoardContentsEntry*, std::int32_t) { }
+VN_MODULE_API void ModifyHintConfig(records::THintGroupHead*, BYTE) { }
 
-PLK_EXPORT void RequestNewsCategory(std::int32_t reset)
+VN_MODULE_API void RequestNewsCategory(std::int32_t reset)
 {
     Guarded([&](TQuoteKernel& k) { k.Requests().RequestNewsCategory(reset != 0); });
 }
 
-PLK_EXPORT void RequestNewsHeader(std::int32_t reset)
+VN_MODULE_API void RequestNewsHeader(std::int32_t reset)
 {
     Guarded([&](TQuoteKernel& k) { k.Requests().RequestNewsHeader(reset != 0); });
 }
 
-PLK_EXPORT void RequestNewsHeaderByLots(std::int32_t lots)
+VN_MODULE_API void RequestNewsHeaderByLots(std::int32_t lots)
 {
     Guarded([&](TQuoteKernel& k) { k.Requests().RequestNewsHeaderByLots(lots); });
 }
 
-PLK_EXPORT void RequestNews(std::int32_t newsId)
+VN_MODULE_API void RequestNews(std::int32_t newsId)
 {
     Guarded([&](TQuoteKernel& k) { k.Requests().RequestNews(newsId); });
 }
 
 // ---- news --------------------------------------------------------------------------------------
 
-PLK_EXPORT records::TNewsHeader* GetNewsHeader(std::int32_t)
+VN_MODULE_API records::TNewsHeader* GetNewsHeader(std::int32_t)
 {
     return Guarded<records::TNewsHeader*>(nullptr, [](TQuoteKernel&) { return nullptr; });
 }
 
-PLK_EXPORT const char* GetNewsBody(std::int32_t)
+VN_MODULE_API const char* GetNewsBody(std::int32_t)
 {
     return Guarded<const char*>(nullptr, [](TQuoteKernel&) -> const char* { return nullptr; });
 }
 
-PLK_EXPORT const char* AutoRequestNews(std::int32_t newsId)
+VN_MODULE_API const char* AutoRequestNews(std::int32_t newsId)
 {
     return Guarded<const char*>(nullptr, [&](TQuoteKernel& k) -> const char* {
         k.Requests().RequestNews(newsId);
@@ -497,7 +495,7 @@ PLK_EXPORT const char* AutoRequestNews(std::int32_t newsId)
     });
 }
 
-PLK_EXPORT BYTE GetNewsRelation(records::TNewsHeader* header, TItemCallback callback, void*)
+VN_MODULE_API BYTE GetNewsRelation(records::TNewsHeader* header, TItemCallback callback, void*)
 {
     if (!header)
         return 0;
@@ -506,7 +504,7 @@ PLK_EXPORT BYTE GetNewsRelation(records::TNewsHeader* header, TItemCallback call
 
 // ---- enumerations ------------------------------------------------------------------------------
 
-PLK_EXPORT BYTE CodeFinder(TItemCallback callback, std::int32_t exchange, void* data)
+VN_MODULE_API BYTE CodeFinder(TItemCallback callback, std::int32_t exchange, void* data)
 {
     if (!callback)
         return 0;
@@ -517,7 +515,7 @@ PLK_EXPORT BYTE CodeFinder(TItemCallback callback, std::int32_t exchange, void* 
     });
 }
 
-PLK_EXPORT BYTE SymbolBoard(TItemCallback callback, const char* text, void* data)
+VN_MODULE_API BYTE SymbolBoard(TItemCallback callback, const char* text, void* data)
 {
     if (!callback || !text)
         return 0;
@@ -528,13 +526,13 @@ PLK_EXPORT BYTE SymbolBoard(TItemCallback callback, const char* text, void* data
     });
 }
 
-PLK_EXPORT const records::TSymbolFieldDef* GetSymbolField(std::int32_t fieldId)
+VN_MODULE_API const records::TSymbolFieldDef* GetSymbolField(std::int32_t fieldId)
 {
     // Works without a kernel.
     return SymbolFields().GetField(fieldId);
 }
 
-PLK_EXPORT const records::TSymbolFieldDef* GetSymbolFieldByName(const char* key)
+VN_MODULE_API const records::TSymbolFieldDef* GetSymbolFieldByName(const char* key)
 {
     // Works without a kernel.
     if (!key)
@@ -546,56 +544,56 @@ PLK_EXPORT const records::TSymbolFieldDef* GetSymbolFieldByName(const char* key)
     return nullptr;
 }
 
-PLK_EXPORT BYTE GetSoftware(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetSoftware(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-PLK_EXPORT BYTE GetCategoryHeader(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetCategoryHeader(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-PLK_EXPORT BYTE GetPropertyHeader(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetPropertyHeader(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-PLK_EXPORT BYTE GetSymbolRelation(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetSymbolRelation(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-PLK_EXPORT BYTE GetTickBeatInfo(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetTickBeatInfo(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-PLK_EXPORT BYTE GetNewsCategory(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetNewsCategory(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-PLK_EXPORT BYTE GetBillboard(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetBillboard(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-PLK_EXPORT BYTE GetBoardContents(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetBoardContents(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-PLK_EXPORT BYTE GetMessageHead(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetMessageHead(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-PLK_EXPORT BYTE GetAllWarrants(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetAllWarrants(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-PLK_EXPORT BYTE GetDerivSheets(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetDerivSheets(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-PLK_EXPORT BYTE GetHintConfig(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetHintConfig(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
 
-PLK_EXPORT BYTE GetRealTimeField(TRealTimeFieldCallback callback, std::int32_t position, void* data)
+VN_MODULE_API BYTE GetRealTimeField(TRealTimeFieldCallback callback, std::int32_t position, void* data)
 {
     if (!callback)
         return 0;

@@ -1,5 +1,6 @@
-// The kernel's life: construction, Execute, Terminate, settings and locale; the registration
-// of windows and the notice dispatcher; the log-in and subscription requests.
+// TQuoteKernel's life (members declared in quotekernel.h): construction, Execute, Terminate,
+// settings and locale; the registration of windows and the notice dispatcher; the log-in and
+// subscription requests.
 #include "quote/quotekernel.h"
 
 #include "common/charsetconverter.h"
@@ -80,7 +81,7 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     router_.Handlers[15] = {&TQuoteKernel::Format15, this};
     router_.Handlers[17] = {&TQuoteKernel::Format17, this};
     router_.Handlers[19] = {&TQuoteKernel::Format19, this};
-    router_.OnRouted = [this] { silenceSeconds_.store(0, std::memory_order_relaxed); };
+    router_.OnRouted = [this] { linkWatch_.Received(); };
 
     for (const char* folder :
          {"Quote/Log/Routine/Recv", "Quote/Log/Routine/Send", "Quote/Log/Exception", "Quote/Config"})
@@ -102,8 +103,7 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     frameThread_->OnExecute = [this](void*) { FrameBody(); };
     noticeThread_->OnExecute = [this](void*) { NoticeBody(); };
 
-    // The notice thread's id is handed to the store by Execute: the kernel may be made while
-    // the loader holds its lock (library attach), when the new threads cannot report yet.
+    // The notice thread's id is handed to the store by Execute, which starts the threads.
     store_ = std::make_unique<TQuoteManager>(0, baseFolder);
     store_->SetProgressCallback(stateCallback_.load());
     stamps_ = std::make_unique<TStoreStamps>(*store_);
@@ -240,14 +240,8 @@ void TQuoteKernel::Terminate()
         if (lock)
             windows_[wkMessage].clear();
     }
-    {
-        TLockGuard lock(rawLock_);
-        if (lock)
-            rawList_.clear();
-    }
-    TLockGuard lock(sendLock_);
-    if (lock)
-        sendList_.clear();
+    rawList_.Clear();
+    sendList_.Clear();
 }
 
 void TQuoteKernel::SetLocaleIDs(std::int32_t id)

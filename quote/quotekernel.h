@@ -1,7 +1,7 @@
 // TQuoteKernel: PriceLink's one kernel. It owns the connection object, the quote store, the
 // three worker threads and the queues between them, the registration lists of windows, the
-// named locks, the routine logs and a hidden window whose five-second timer sends the
-// heartbeat and drops a silent link.
+// named locks, the routine logs and a hidden window whose five-second timer runs the link watch
+// (the heartbeat and the silence limit, common/linkwatch.h).
 //
 //   receive thread: reads the socket and queues raw blocks (it waits while the link is closed)
 //   frame thread:   cuts the stream into frames and runs the format handlers
@@ -9,15 +9,26 @@
 //
 // The exports call it from any thread; the hidden window and its timer belong to the thread
 // that made the kernel (the GUI thread in the host).
+//
+// Its members live in two sources:
+//   quotekernel.cpp            construction, Execute and Terminate, settings and locale, the
+//                              registration of windows, the notice dispatcher, log-in and
+//                              subscriptions
+//   quotekernel_transport.cpp  the three threads and their queues, sending, the forced
+//                              disconnect, the timer and the link watch's actions, the
+//                              connection's events, the routine logs and the formats the kernel
+//                              handles itself
 #pragma once
 
 #include "common/connectmanager.h"
+#include "common/linkwatch.h"
 #include "common/manager.h"
 #include "common/routinelog.h"
 #include "components/workthread.h"
+#include "platform/core/lockedqueue.h"
+#include "platform/core/namedlock.h"
 #include "quote/frameassembler.h"
 #include "quote/kernelformats.h"
-#include "quote/namedlock.h"
 #include "quote/quotemanager.h"
 #include "quote/quoterequests.h"
 #include "quote/quotetypes.h"
@@ -27,14 +38,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 
 class TCharsetConverter;
 
-class TQuoteKernel : public TManager {
+class TQuoteKernel : public TManager, private TLinkActions {
 public:
     using TStateCallback = void (*)(std::int32_t phase, const char* text);
 
@@ -55,6 +65,9 @@ public:
     static constexpr UINT HeartbeatPeriodMs = 5000;
     static constexpr int SilenceLimitSeconds = 30;
     static constexpr std::size_t BlockSize = 256;
+    // A heartbeat on every tick of the five-second timer; thirty seconds without an incoming
+    // frame drop the link with code -2.
+    static constexpr TLinkRules LinkRules{HeartbeatPeriodMs, SilenceLimitSeconds * 1000, -2, true, false};
 
     // baseFolder holds "Quote" and "System" (the application root).
     TQuoteKernel(HWND parentWindow, const std::string& baseFolder);
@@ -84,7 +97,7 @@ public:
     std::int32_t RecvBytes() const { return recvBytes_.load(); }
     std::int32_t RecvPackets() const { return recvPackets_.load(); }
     bool Connected() const { return connected_.load(); }
-    int SilenceSeconds() const { return silenceSeconds_.load(); }
+    int SilenceSeconds() const { return static_cast<int>(linkWatch_.SilenceMs() / 1000); }
     bool HeartbeatTimerRunning() const { return timerRunning_.load(); }
 
     // ---- the quote log window's switch and bounds ("LogData" of Config.ini) -----------------
@@ -149,7 +162,9 @@ private:
     void SocketFailure(const std::shared_ptr<plat::TcpSocket>& socket, int got, DWORD error);
 
     LRESULT TimerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    void HeartbeatTick();
+    // The link watch's actions (the GUI thread's timer).
+    void SendHeartbeat() override;
+    void CloseLink(std::int32_t code) override;
 
     void OnConnected();
     void OnDisconnected();
@@ -202,7 +217,6 @@ private:
     std::atomic<bool> executing_{false};
     std::atomic<bool> connected_{false};
     std::atomic<BYTE> convertBig5ToGb_{0};
-    std::atomic<int> silenceSeconds_{0};
     std::atomic<std::int32_t> recvBytes_{0};
     std::atomic<std::int32_t> recvPackets_{0};
     std::atomic<std::uint32_t> pendingSymbolExchanges_{0};
@@ -217,9 +231,8 @@ private:
     std::atomic<bool> logViewEnabled_{false};
     std::array<std::int32_t, 4> logViewBounds_{0, 0, 600, 220};
 
-    // Named locks (shared by every copy of the library in the process).
-    TNamedLock sendLock_{"KVQK_SENDCMD"};
-    TNamedLock rawLock_{"KVQK_ROWDATA"};
+    // Named locks (shared by every copy of the library in the process); the queues below have
+    // theirs, "KVQK_ROWDATA" and "KVQK_SENDCMD".
     TNamedLock reqStatLock_{"KVQK_REQSTAT"};
     TNamedLock utilityLock_{"KVQK_UTILITY"};
     TNamedLock exchLock_{"KVQK_REGEXCH"};
@@ -239,8 +252,9 @@ private:
     std::atomic<std::uint64_t> connectionGeneration_{0};
     TFrameRouter router_;
 
-    std::deque<std::unique_ptr<TQuoteBlock>> rawList_;
-    std::deque<std::string> sendList_;
+    TLockedQueue<std::unique_ptr<TQuoteBlock>> rawList_{"KVQK_ROWDATA"};
+    TLockedQueue<std::string> sendList_{"KVQK_SENDCMD"};
+    TLinkWatch linkWatch_{LinkRules, *this};
     std::array<TWindowList, wkCount> windows_;
 
     TLogFile sendLog_;

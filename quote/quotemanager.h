@@ -12,9 +12,9 @@
 
 #include "common/manager.h"
 #include "common/records/quoterecords.h"
+#include "platform/core/namedlock.h"
 #include "quote/decodequote.h"
 #include "quote/memorytemp.h"
-#include "quote/namedlock.h"
 #include "quote/quotetypes.h"
 #include "quote/symbolindex.h"
 

@@ -5,6 +5,10 @@
 // method on the wrapper). A consumer defines the four names, includes the list and undefines them.
 #pragma once
 
+// The one spelling of an exported entry point of a module or service library: extern "C", and
+// visible although everything else of the library is hidden.
+#define VN_MODULE_API extern "C" __attribute__((visibility("default")))
+
 // A module-wide entry-point pointer: a type name##_fn and a variable named as the entry point.
 #define VN_DECLARE_POINTER(ret, name, params, args)                                                                    \
     using name##_fn = ret(*) params;                                                                                   \
@@ -16,4 +20,4 @@
 #define VN_CLEAR_POINTER(ret, name, params, args) name = nullptr;
 #define VN_IGNORE(ret, name, params, args)
 // The prototype of an exported entry point, for the library that implements the list.
-#define VN_DECLARE_EXPORT(ret, name, params, args) extern "C" __attribute__((visibility("default"))) ret name params;
+#define VN_DECLARE_EXPORT(ret, name, params, args) VN_MODULE_API ret name params;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <thread>
@@ -15,6 +16,29 @@
 namespace {
 
 using plat::test::TempAppRoot;
+
+TEST(RoutineLog, WeekdayFileNamesAndPackedDates)
+{
+    const struct {
+        TDateTime date;
+        const char* suffix;
+        const char* name;
+        std::uint32_t packed; // year-1980 << 25 | month << 21 | day << 16
+    } cases[] = {
+        {EncodeDate(1899, 12, 30), "", "001_SAT.log", 0},
+        {EncodeDate(2023, 11, 5), "", "002_SUN.log", (43u << 25) | (11u << 21) | (5u << 16)},
+        {EncodeDate(2023, 11, 4) + 0.75, "_Debug", "001_SAT_Debug.log", (43u << 25) | (11u << 21) | (4u << 16)},
+        {EncodeDate(2023, 11, 10), "", "007_FRI.log", (43u << 25) | (11u << 21) | (10u << 16)},
+        {EncodeDate(1980, 1, 1), "", "004_TUE.log", (1u << 21) | (1u << 16)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoutineLogFileName(c.date, c.suffix), c.name);
+        if (c.packed) {
+            EXPECT_EQ(static_cast<std::uint32_t>(PackedFileDate(c.date)), c.packed) << c.name;
+        }
+    }
+    EXPECT_EQ(RoutineLogFileName(EncodeDate(2023, 11, 10), nullptr), "007_FRI.log");
+}
 
 TEST(RoutineLog, SwitchKeepsAppendsOrEmptiesAndWritesThrough)
 {

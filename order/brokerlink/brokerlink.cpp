@@ -1,6 +1,7 @@
 // BrokerLink's library frame: the one kernel, made on the first export call and destroyed when
-// the library is unloaded, and the table of extern "C" entry points over it. Every entry point
-// that needs the kernel answers its fixed value while there is none.
+// the library is unloaded (loading the library does no work), and the table of VN_MODULE_API entry
+// points over it. Every entry point that needs the kernel answers its fixed value while there is
+// none.
 #include "order/brokerlink/orderkernel.h"
 
 #include "order/brokerlink/requestbody.h"
@@ -8,6 +9,7 @@
 #include "common/bindings/bindingmacros.h"
 #include "common/bindings/bindingtypes.h"
 #include "common/connectmanager.h"
+#include "common/librarykernel.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/debugoutput.h"
@@ -24,9 +26,6 @@
 
 namespace {
 
-TOrderKernel* g_kernel = nullptr;
-bool g_created = false;
-bool g_loadAttempted = false;
 // Shared by the entry points that return a text: valid until the next such call.
 char g_textBuffer[300];
 
@@ -38,49 +37,28 @@ void DebugLine(const char* what, bool failed)
     OutputDebugString(line);
 }
 
-void LoadKernelOnce()
+std::unique_ptr<TOrderKernel> MakeKernel()
 {
-    if (g_loadAttempted || g_kernel)
-        return;
-    g_loadAttempted = true;
     DebugLine("LibraryLoad", false);
     try {
-        g_kernel = new TOrderKernel(0);
+        return std::make_unique<TOrderKernel>(0);
     } catch (...) {
-        g_kernel = nullptr;
         DebugLine("LibraryLoad", true);
+        throw;
     }
+}
+
+TLibraryKernel<TOrderKernel> g_library{&MakeKernel, [] { DebugLine("LibraryFree", false); }};
+
+TOrderKernel* Kernel()
+{
+    return g_library.Get();
 }
 
 bool KernelReady()
 {
-    if (!g_created) {
-        LoadKernelOnce();
-        g_created = g_kernel != nullptr;
-    }
-    return g_created;
+    return Kernel() != nullptr;
 }
-
-void UnloadKernel()
-{
-    if (g_kernel) {
-        bool failed = false;
-        try {
-            delete g_kernel;
-        } catch (...) {
-            failed = true;
-        }
-        g_kernel = nullptr;
-        g_created = false;
-        DebugLine("LibraryFree", failed);
-    }
-    g_loadAttempted = false;
-}
-
-// Unloading the library destroys the kernel; loading does no work.
-struct TLibraryFrame {
-    ~TLibraryFrame() { UnloadKernel(); }
-} g_frame;
 
 const char* ShareText(const std::string& text)
 {
@@ -117,7 +95,7 @@ bool ListRecords(TOrderListKind kind, TItemCallback callback, void* data, bool (
     if (!callback || !KernelReady())
         return false;
     try {
-        g_kernel->Lists().ForEach(kind, [&](void* record) {
+        Kernel()->Lists().ForEach(kind, [&](void* record) {
             if (!filter || filter(record, filterArg))
                 callback(record, data);
             return true;
@@ -138,156 +116,156 @@ bool EmptyList(TItemCallback callback)
 
 // ---- life cycle and link ----
 
-extern "C" void Execute()
+VN_MODULE_API void Execute()
 {
     if (KernelReady())
-        g_kernel->StartKernel();
+        Kernel()->StartKernel();
 }
 
-extern "C" void Terminate()
+VN_MODULE_API void Terminate()
 {
     if (KernelReady())
-        g_kernel->StopKernel();
+        Kernel()->StopKernel();
 }
 
-extern "C" void SetParentHandle(HWND window)
+VN_MODULE_API void SetParentHandle(HWND window)
 {
     if (KernelReady())
-        g_kernel->SetParentHandle(window);
+        Kernel()->SetParentHandle(window);
 }
 
-extern "C" void SetStateEvent(TStateCallback callback)
+VN_MODULE_API void SetStateEvent(TStateCallback callback)
 {
     if (KernelReady())
-        g_kernel->SetStateEvent(callback);
+        Kernel()->SetStateEvent(callback);
 }
 
-extern "C" void SetLogView(bool show)
+VN_MODULE_API void SetLogView(bool show)
 {
     if (KernelReady())
-        g_kernel->ShowConsole(show);
+        Kernel()->ShowConsole(show);
 }
 
-extern "C" bool UsedLogView()
+VN_MODULE_API bool UsedLogView()
 {
-    return KernelReady() && g_kernel->ConsoleShown();
+    return KernelReady() && Kernel()->ConsoleShown();
 }
 
-extern "C" void* ThisPointer()
+VN_MODULE_API void* ThisPointer()
 {
-    return KernelReady() ? g_kernel : nullptr;
+    return Kernel();
 }
 
-extern "C" TConnectManager* Connecter()
+VN_MODULE_API TConnectManager* Connecter()
 {
-    return KernelReady() ? g_kernel->Connection() : nullptr;
+    return KernelReady() ? Kernel()->Connection() : nullptr;
 }
 
-extern "C" void CompanyChanged(const char* brokerName)
-{
-    if (KernelReady())
-        g_kernel->SetBrokerName(brokerName);
-}
-
-extern "C" bool OnLine()
-{
-    return KernelReady() && g_kernel->OnLine();
-}
-
-extern "C" void Disconnect()
+VN_MODULE_API void CompanyChanged(const char* brokerName)
 {
     if (KernelReady())
-        g_kernel->DisconnectBy(false);
+        Kernel()->SetBrokerName(brokerName);
 }
 
-extern "C" void DisconnectEx(bool hard)
+VN_MODULE_API bool OnLine()
+{
+    return KernelReady() && Kernel()->OnLine();
+}
+
+VN_MODULE_API void Disconnect()
 {
     if (KernelReady())
-        g_kernel->DisconnectBy(hard);
+        Kernel()->DisconnectBy(false);
 }
 
-extern "C" bool ConvertBig5ToGb()
+VN_MODULE_API void DisconnectEx(bool hard)
 {
-    return KernelReady() && g_kernel->ConvertBig5ToGb();
+    if (KernelReady())
+        Kernel()->DisconnectBy(hard);
 }
 
-extern "C" double NowTime()
+VN_MODULE_API bool ConvertBig5ToGb()
 {
-    return KernelReady() ? g_kernel->NowTime() : 0.0;
+    return KernelReady() && Kernel()->ConvertBig5ToGb();
 }
 
-extern "C" char* GetOrderPath(std::int16_t kind, char* buffer, std::int32_t size)
+VN_MODULE_API double NowTime()
+{
+    return KernelReady() ? Kernel()->NowTime() : 0.0;
+}
+
+VN_MODULE_API char* GetOrderPath(std::int16_t kind, char* buffer, std::int32_t size)
 {
     if (!KernelReady())
         return buffer;
     if (!buffer || size < 1)
         return nullptr;
-    const std::string path = g_kernel->OrderFolder(kind);
+    const std::string path = Kernel()->OrderFolder(kind);
     const char* text =
         path.empty() || path.size() + 1 > static_cast<std::size_t>(size) ? "TOrderKernel\\PathError" : path.c_str();
     std::snprintf(buffer, static_cast<std::size_t>(size), "%s", text);
     return buffer;
 }
 
-extern "C" const char* ConnectionHost()
+VN_MODULE_API const char* ConnectionHost()
 {
-    return KernelReady() ? ShareText(g_kernel->ServerName()) : nullptr;
+    return KernelReady() ? ShareText(Kernel()->ServerName()) : nullptr;
 }
 
-extern "C" std::int32_t OpenOrderReport(HWND window)
+VN_MODULE_API std::int32_t OpenOrderReport(HWND window)
 {
-    return KernelReady() ? g_kernel->RegisterReportWindow(window, true) : 0;
+    return KernelReady() ? Kernel()->RegisterReportWindow(window, true) : 0;
 }
 
-extern "C" std::int32_t CloseOrderReport(HWND window)
+VN_MODULE_API std::int32_t CloseOrderReport(HWND window)
 {
-    return KernelReady() ? g_kernel->RegisterReportWindow(window, false) : 0;
+    return KernelReady() ? Kernel()->RegisterReportWindow(window, false) : 0;
 }
 
-extern "C" void QueryReserveWhenRecvOrder(std::int32_t, records::AccountRecord* account, bool query)
+VN_MODULE_API void QueryReserveWhenRecvOrder(std::int32_t, records::AccountRecord* account, bool query)
 {
     if (KernelReady())
-        g_kernel->QueryReserveOnOrder(account, query);
+        Kernel()->QueryReserveOnOrder(account, query);
 }
 
-extern "C" void QueryReserveWhenRecvMatch(std::int32_t, records::AccountRecord* account, bool query)
+VN_MODULE_API void QueryReserveWhenRecvMatch(std::int32_t, records::AccountRecord* account, bool query)
 {
     if (KernelReady())
-        g_kernel->QueryReserveOnMatch(account, query);
+        Kernel()->QueryReserveOnMatch(account, query);
 }
 
 // ---- log-in, log-out, messages ----
 
-extern "C" bool LoginOrderServer(const records::TOrderLoginRecord*)
+VN_MODULE_API bool LoginOrderServer(const records::TOrderLoginRecord*)
 {
     // The log-in request belongs to the log-in unit, which is not part of this library yet.
     KernelReady();
     return false;
 }
 
-extern "C" bool LogoutOrderServer(records::AccountRecord* account)
+VN_MODULE_API bool LogoutOrderServer(records::AccountRecord* account)
 {
     if (!KernelReady() || !account)
         return false;
     char body[128];
     BuildLogoutBody(account, body, sizeof body);
-    if (!g_kernel->SendCommand(body, nullptr, true))
+    if (!Kernel()->SendCommand(body, nullptr, true))
         return false;
-    g_kernel->PostNotice("OrderTran_03", NoticeKind(9, 11), reinterpret_cast<LPARAM>(account));
+    Kernel()->PostNotice("OrderTran_03", NoticeKind(9, 11), reinterpret_cast<LPARAM>(account));
     return true;
 }
 
-extern "C" const char* OrderEchoMessage(std::int32_t index)
+VN_MODULE_API const char* OrderEchoMessage(std::int32_t index)
 {
-    return KernelReady() ? ShareText(g_kernel->GetEchoMessage(index)) : nullptr;
+    return KernelReady() ? ShareText(Kernel()->GetEchoMessage(index)) : nullptr;
 }
 
-extern "C" bool ListEchoMessage(TTextCallback callback, void* data)
+VN_MODULE_API bool ListEchoMessage(TTextCallback callback, void* data)
 {
     if (!callback || !KernelReady())
         return false;
     try {
-        for (const std::string& text : g_kernel->EchoMessages())
+        for (const std::string& text : Kernel()->EchoMessages())
             callback(text.c_str(), data);
     } catch (...) {
         return false;
@@ -295,11 +273,11 @@ extern "C" bool ListEchoMessage(TTextCallback callback, void* data)
     return true;
 }
 
-extern "C" std::int32_t OrderReportStatus(const char* key, char* buffer, std::int32_t size)
+VN_MODULE_API std::int32_t OrderReportStatus(const char* key, char* buffer, std::int32_t size)
 {
     if (!KernelReady())
         return 999;
-    const std::string status = g_kernel->GetReportStatus(key ? key : "");
+    const std::string status = Kernel()->GetReportStatus(key ? key : "");
     if (status.size() >= 3 && status[0] == '#' && status[1] == 'E')
         return static_cast<unsigned char>(status[2]);
     if (buffer && size > 0)
@@ -307,54 +285,54 @@ extern "C" std::int32_t OrderReportStatus(const char* key, char* buffer, std::in
     return 0;
 }
 
-extern "C" const char* OrderCertErrorMessage(const void*)
+VN_MODULE_API const char* OrderCertErrorMessage(const void*)
 {
     return KernelReady() ? ShareText("") : nullptr;
 }
 
-extern "C" std::int32_t CheckCertificate(records::AccountRecord*)
+VN_MODULE_API std::int32_t CheckCertificate(records::AccountRecord*)
 {
     KernelReady();
     return 0;
 }
 
-extern "C" std::int32_t ShowCertFileSetup(records::AccountRecord*, std::int32_t)
+VN_MODULE_API std::int32_t ShowCertFileSetup(records::AccountRecord*, std::int32_t)
 {
     KernelReady();
     return 0;
 }
 
-extern "C" std::int32_t InsertAccount(const records::AccountHeader*)
+VN_MODULE_API std::int32_t InsertAccount(const records::AccountHeader*)
 {
     KernelReady();
     return -1;
 }
 
-extern "C" std::int32_t NotifyPartyOfAccountsChanged()
+VN_MODULE_API std::int32_t NotifyPartyOfAccountsChanged()
 {
     if (!KernelReady())
         return 0;
-    g_kernel->PostNotice("OrderTran_104", NoticeKind(9, 102), -1);
+    Kernel()->PostNotice("OrderTran_104", NoticeKind(9, 102), -1);
     return 1;
 }
 
-extern "C" std::int32_t NotifyFirstAccountCertError()
+VN_MODULE_API std::int32_t NotifyFirstAccountCertError()
 {
     KernelReady();
     return 0;
 }
 
-extern "C" bool CheckBirthday(records::AccountRecord*, std::int32_t)
+VN_MODULE_API bool CheckBirthday(records::AccountRecord*, std::int32_t)
 {
     KernelReady();
     return false;
 }
 
-extern "C" bool ResetAllAccountReportReceived()
+VN_MODULE_API bool ResetAllAccountReportReceived()
 {
     if (!KernelReady())
         return false;
-    g_kernel->Lists().ForEach(TOrderListKind::OrderAccounts, [](void* r) {
+    Kernel()->Lists().ForEach(TOrderListKind::OrderAccounts, [](void* r) {
         static_cast<records::AccountRecord*>(r)->ReportsReceived = 0;
         return true;
     });
@@ -363,21 +341,21 @@ extern "C" bool ResetAllAccountReportReceived()
 
 // ---- accounts ----
 
-extern "C" records::AccountRecord* OrderAccount(const records::AccountHeader* key)
+VN_MODULE_API records::AccountRecord* OrderAccount(const records::AccountHeader* key)
 {
     if (!KernelReady() || !key)
         return nullptr;
-    return static_cast<records::AccountRecord*>(g_kernel->Lists().Find(TOrderListKind::OrderAccounts, [key](void* r) {
+    return static_cast<records::AccountRecord*>(Kernel()->Lists().Find(TOrderListKind::OrderAccounts, [key](void* r) {
         return SameAccount(*static_cast<records::AccountRecord*>(r), *key);
     }));
 }
 
-extern "C" records::AccountPairRecord* OrderAcctPair(const char* key)
+VN_MODULE_API records::AccountPairRecord* OrderAcctPair(const char* key)
 {
     if (!KernelReady() || !key)
         return nullptr;
     const std::string wanted = key;
-    return static_cast<records::AccountPairRecord*>(g_kernel->Lists().Find(TOrderListKind::AccountPairs, [&](void* r) {
+    return static_cast<records::AccountPairRecord*>(Kernel()->Lists().Find(TOrderListKind::AccountPairs, [&](void* r) {
         auto* p = static_cast<records::AccountPairRecord*>(r);
         std::string own(p->BranchCode, strnlen(p->BranchCode, sizeof p->BranchCode));
         own += '_';
@@ -388,51 +366,51 @@ extern "C" records::AccountPairRecord* OrderAcctPair(const char* key)
     }));
 }
 
-extern "C" records::AccountRecord* OrderErrorAccount(const records::AccountHeader* key)
+VN_MODULE_API records::AccountRecord* OrderErrorAccount(const records::AccountHeader* key)
 {
     if (!KernelReady())
         return nullptr;
     if (!key)
-        return g_kernel->ErrorAccount();
-    return static_cast<records::AccountRecord*>(g_kernel->Lists().Find(TOrderListKind::ErrorAccounts, [key](void* r) {
+        return Kernel()->ErrorAccount();
+    return static_cast<records::AccountRecord*>(Kernel()->Lists().Find(TOrderListKind::ErrorAccounts, [key](void* r) {
         return SameAccount(*static_cast<records::AccountRecord*>(r), *key);
     }));
 }
 
-extern "C" records::TOrderLoginRecord* TradeGateAccount()
+VN_MODULE_API records::TOrderLoginRecord* TradeGateAccount()
 {
     if (!KernelReady())
         return nullptr;
-    std::memcpy(g_kernel->ReturnBuffer(), g_kernel->LoginRecord(), 81);
-    return reinterpret_cast<records::TOrderLoginRecord*>(g_kernel->ReturnBuffer());
+    std::memcpy(Kernel()->ReturnBuffer(), Kernel()->LoginRecord(), 81);
+    return reinterpret_cast<records::TOrderLoginRecord*>(Kernel()->ReturnBuffer());
 }
 
-extern "C" records::TOrderLoginRecord* OrderFirstAccount()
+VN_MODULE_API records::TOrderLoginRecord* OrderFirstAccount()
 {
     if (!KernelReady())
         return nullptr;
-    std::memcpy(g_kernel->ReturnBuffer() + 81, g_kernel->FirstAccountRecord(), 81);
-    return reinterpret_cast<records::TOrderLoginRecord*>(g_kernel->ReturnBuffer() + 81);
+    std::memcpy(Kernel()->ReturnBuffer() + 81, Kernel()->FirstAccountRecord(), 81);
+    return reinterpret_cast<records::TOrderLoginRecord*>(Kernel()->ReturnBuffer() + 81);
 }
 
-extern "C" records::AccountRecord* OrderFirstRecvAccount()
+VN_MODULE_API records::AccountRecord* OrderFirstRecvAccount()
 {
     if (!KernelReady())
         return nullptr;
-    const records::AccountRecord* first = g_kernel->FirstRecvAccount();
-    return static_cast<records::AccountRecord*>(g_kernel->Lists().Find(TOrderListKind::OrderAccounts, [first](void* r) {
+    const records::AccountRecord* first = Kernel()->FirstRecvAccount();
+    return static_cast<records::AccountRecord*>(Kernel()->Lists().Find(TOrderListKind::OrderAccounts, [first](void* r) {
         auto* a = static_cast<records::AccountRecord*>(r);
         return SameField(a->BranchCode, first->BranchCode) && SameField(a->AccountNo, first->AccountNo) &&
             a->AccountType == first->AccountType;
     }));
 }
 
-extern "C" std::int32_t NowAccountTypes()
+VN_MODULE_API std::int32_t NowAccountTypes()
 {
-    return KernelReady() ? g_kernel->AccountTypes() : 0;
+    return KernelReady() ? Kernel()->AccountTypes() : 0;
 }
 
-extern "C" std::int32_t SetAccountVisible(records::AccountRecord* account, bool visible)
+VN_MODULE_API std::int32_t SetAccountVisible(records::AccountRecord* account, bool visible)
 {
     if (!KernelReady() || !account)
         return 0;
@@ -445,321 +423,322 @@ extern "C" std::int32_t SetAccountVisible(records::AccountRecord* account, bool 
 
 // ---- reference look-ups (the reference-data units fill these tables) ----
 
-extern "C" records::ExchangeInfoRecord* OrderExchangeInfo(const void*)
+VN_MODULE_API records::ExchangeInfoRecord* OrderExchangeInfo(const void*)
 {
     KernelReady();
     return nullptr;
 }
-extern "C" records::SymbolRecord* FindOrderSymbol(const records::TSymbolKey*)
+VN_MODULE_API records::SymbolRecord* FindOrderSymbol(const records::TSymbolKey*)
 {
     KernelReady();
     return nullptr;
 }
-extern "C" records::SymbolRecord* FindOrderSymbolByOriginal(const void*)
+VN_MODULE_API records::SymbolRecord* FindOrderSymbolByOriginal(const void*)
 {
     KernelReady();
     return nullptr;
 }
-extern "C" records::ProductRecord* FindRelativeInfo(const void*)
+VN_MODULE_API records::ProductRecord* FindRelativeInfo(const void*)
 {
     KernelReady();
     return nullptr;
 }
-extern "C" records::TTradeItemData* FindTradeItem(const void*)
+VN_MODULE_API records::TTradeItemData* FindTradeItem(const void*)
 {
     KernelReady();
     return nullptr;
 }
-extern "C" records::RiskHintRecord* FindRiskControlHint(const void*)
+VN_MODULE_API records::RiskHintRecord* FindRiskControlHint(const void*)
 {
     KernelReady();
     return nullptr;
 }
-extern "C" records::RiskSymbolRecord* FindRiskSymbol(const void*)
+VN_MODULE_API records::RiskSymbolRecord* FindRiskSymbol(const void*)
 {
     KernelReady();
     return nullptr;
 }
-extern "C" std::int32_t FindRecommendSymbol(const void*)
+VN_MODULE_API std::int32_t FindRecommendSymbol(const void*)
 {
     KernelReady();
     return 0;
 }
-extern "C" records::TTickBeatEntry* FindTickBeat(std::int16_t, std::int32_t, std::int32_t)
+VN_MODULE_API records::TTickBeatEntry* FindTickBeat(std::int16_t, std::int32_t, std::int32_t)
 {
     KernelReady();
     return nullptr;
 }
-extern "C" records::ReserveSymbols* FindReserveSymbol(records::AccountRecord*)
+VN_MODULE_API records::ReserveSymbols* FindReserveSymbol(records::AccountRecord*)
 {
     KernelReady();
     return nullptr;
 }
-extern "C" records::TBackServer* FindBackServerData(std::int32_t, const char*)
+VN_MODULE_API records::TBackServer* FindBackServerData(std::int32_t, const char*)
 {
     KernelReady();
     return nullptr;
 }
-extern "C" records::TBackServer* MakeBackServerData(std::int32_t, const char*)
+VN_MODULE_API records::TBackServer* MakeBackServerData(std::int32_t, const char*)
 {
     KernelReady();
     return nullptr;
 }
 
-extern "C" std::int32_t LoadSymbolFromOrderServer()
+VN_MODULE_API std::int32_t LoadSymbolFromOrderServer()
 {
-    return KernelReady() ? (g_kernel->Settings().UseOrderSymbols ? 1 : 0) : 1;
+    return KernelReady() ? (Kernel()->Settings().UseOrderSymbols ? 1 : 0) : 1;
 }
 
-extern "C" void ImportSymbol(std::int16_t, void*, std::int32_t)
+VN_MODULE_API void ImportSymbol(std::int16_t, void*, std::int32_t)
 {
     KernelReady();
 }
-extern "C" void ImportTickBeat(records::TTickBeatEntry*)
+VN_MODULE_API void ImportTickBeat(records::TTickBeatEntry*)
 {
     KernelReady();
 }
-extern "C" void ImportSymbolRelation(void*, void*, std::int32_t)
+VN_MODULE_API void ImportSymbolRelation(void*, void*, std::int32_t)
 {
     KernelReady();
 }
 
 // ---- requests and orders (sent by the request and order units; nothing is queued here) ----
 
-extern "C" bool RequestReport(records::AccountRecord*, bool)
+VN_MODULE_API bool RequestReport(records::AccountRecord*, bool)
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestValidReportOnly(records::AccountRecord*, bool)
+VN_MODULE_API bool RequestValidReportOnly(records::AccountRecord*, bool)
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestConditionOrder(const char*)
+VN_MODULE_API bool RequestConditionOrder(const char*)
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestReserve(records::AccountRecord*, bool)
+VN_MODULE_API bool RequestReserve(records::AccountRecord*, bool)
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestReserveSymbol(records::AccountRecord*, bool)
+VN_MODULE_API bool RequestReserveSymbol(records::AccountRecord*, bool)
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestMargin(records::AccountRecord*, const char*)
+VN_MODULE_API bool RequestMargin(records::AccountRecord*, const char*)
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestReportDetail(records::ReportEntry*)
+VN_MODULE_API bool RequestReportDetail(records::ReportEntry*)
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestMatchDetail(records::ReportEntry*)
+VN_MODULE_API bool RequestMatchDetail(records::ReportEntry*)
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestMassReportDetail(const char*, const void*)
+VN_MODULE_API bool RequestMassReportDetail(const char*, const void*)
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestMassMatchDetail(const char*, const void*)
+VN_MODULE_API bool RequestMassMatchDetail(const char*, const void*)
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestSymbolRelation()
+VN_MODULE_API bool RequestSymbolRelation()
 {
     KernelReady();
     return false;
 }
-extern "C" std::int32_t QueryOrderSymbol(records::SymbolRecord*)
+VN_MODULE_API std::int32_t QueryOrderSymbol(records::SymbolRecord*)
 {
     KernelReady();
     return 0;
 }
-extern "C" bool RequestSymbol()
+VN_MODULE_API bool RequestSymbol()
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestPriceTable()
+VN_MODULE_API bool RequestPriceTable()
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestExchCategory()
+VN_MODULE_API bool RequestExchCategory()
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestFieldReference()
+VN_MODULE_API bool RequestFieldReference()
 {
     KernelReady();
     return false;
 }
-extern "C" bool RequestAppointAccount()
+VN_MODULE_API bool RequestAppointAccount()
 {
     KernelReady();
     return false;
 }
-extern "C" std::int32_t RequestBackServerData(records::TBackServer*)
+VN_MODULE_API std::int32_t RequestBackServerData(records::TBackServer*)
 {
     KernelReady();
     return 0;
 }
-extern "C" std::int32_t OpenNewOrder(const records::AccountHeader*, const records::TOrderRecord*,
-                                     records::ReportEntry**)
+VN_MODULE_API std::int32_t OpenNewOrder(const records::AccountHeader*, const records::TOrderRecord*,
+                                        records::ReportEntry**)
 {
     KernelReady();
     return 0;
 }
-extern "C" std::int32_t RecoverOrder(records::ReportEntry*, records::ChangeRequest*)
+VN_MODULE_API std::int32_t RecoverOrder(records::ReportEntry*, records::ChangeRequest*)
 {
     KernelReady();
     return 0;
 }
-extern "C" std::int32_t BulkTicketBegin()
+VN_MODULE_API std::int32_t BulkTicketBegin()
 {
     KernelReady();
     return 0;
 }
-extern "C" std::int32_t BatchOpenNewOrder(const records::AccountHeader*, const records::TOrderRecord*,
+VN_MODULE_API std::int32_t BatchOpenNewOrder(const records::AccountHeader*, const records::TOrderRecord*,
+                                             records::ReportEntry**)
+{
+    KernelReady();
+    return 0;
+}
+VN_MODULE_API std::int32_t BatchRecoverOrder(records::ReportEntry*, records::ChangeRequest*)
+{
+    KernelReady();
+    return 0;
+}
+VN_MODULE_API std::int32_t BulkTicketEnd()
+{
+    KernelReady();
+    return 0;
+}
+VN_MODULE_API std::int32_t ConditionBegin(const char*, void*)
+{
+    KernelReady();
+    return 0;
+}
+VN_MODULE_API std::int32_t ConditionOrder(const records::AccountHeader*, const records::TOrderRecord*,
                                           records::ReportEntry**)
 {
     KernelReady();
     return 0;
 }
-extern "C" std::int32_t BatchRecoverOrder(records::ReportEntry*, records::ChangeRequest*)
+VN_MODULE_API std::int32_t ConditionEnd(const char*, void*)
 {
     KernelReady();
     return 0;
 }
-extern "C" std::int32_t BulkTicketEnd()
-{
-    KernelReady();
-    return 0;
-}
-extern "C" std::int32_t ConditionBegin(const char*, void*)
-{
-    KernelReady();
-    return 0;
-}
-extern "C" std::int32_t ConditionOrder(const records::AccountHeader*, const records::TOrderRecord*,
-                                       records::ReportEntry**)
-{
-    KernelReady();
-    return 0;
-}
-extern "C" std::int32_t ConditionEnd(const char*, void*)
-{
-    KernelReady();
-    return 0;
-}
-extern "C" bool CancelConditionOrder(void*)
+VN_MODULE_API bool CancelConditionOrder(void*)
 {
     KernelReady();
     return false;
 }
-extern "C" bool MergeAllReserve(void*)
+VN_MODULE_API bool MergeAllReserve(void*)
 {
     KernelReady();
     return false;
 }
-extern "C" bool TakeApartAllReserve(void*)
+VN_MODULE_API bool TakeApartAllReserve(void*)
 {
     KernelReady();
     return false;
 }
-extern "C" bool MergeOrTakeApartOne(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t)
+VN_MODULE_API bool MergeOrTakeApartOne(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                       std::int32_t)
 {
     KernelReady();
     return false;
 }
-extern "C" std::int32_t SummaryOffset(const char*, const void*, std::int32_t)
+VN_MODULE_API std::int32_t SummaryOffset(const char*, const void*, std::int32_t)
 {
     KernelReady();
     return 0;
 }
-extern "C" bool GetFinanceSecLoanPercent(const void*, double*, double*)
+VN_MODULE_API bool GetFinanceSecLoanPercent(const void*, double*, double*)
 {
     KernelReady();
     return false;
 }
-extern "C" std::int32_t GetRiskAlarmStatus(const void*, const char*, std::int32_t)
+VN_MODULE_API std::int32_t GetRiskAlarmStatus(const void*, const char*, std::int32_t)
 {
     KernelReady();
     return 999;
 }
-extern "C" std::int32_t GetRiskAlarmMessage(const void*, const char*, std::int32_t, char*)
+VN_MODULE_API std::int32_t GetRiskAlarmMessage(const void*, const char*, std::int32_t, char*)
 {
     KernelReady();
     return 999;
 }
-extern "C" std::int32_t BatchDeleteOrder(records::AccountRecord*, records::SymbolRecord*, char, char)
+VN_MODULE_API std::int32_t BatchDeleteOrder(records::AccountRecord*, records::SymbolRecord*, char, char)
 {
     KernelReady();
     return 999;
 }
 
 // Order-state tests work on the entry they are given and need no kernel.
-extern "C" bool CanModifyOrder(records::ReportEntry*)
+VN_MODULE_API bool CanModifyOrder(records::ReportEntry*)
 {
     return false;
 }
-extern "C" std::int32_t GetLeftQuantity(records::ReportEntry*)
+VN_MODULE_API std::int32_t GetLeftQuantity(records::ReportEntry*)
 {
     return 0;
 }
-extern "C" std::int32_t GetDeletingQuantity(records::ReportEntry*)
+VN_MODULE_API std::int32_t GetDeletingQuantity(records::ReportEntry*)
 {
     return 0;
 }
-extern "C" std::int32_t GetDeletedQuantity(records::ReportEntry*)
+VN_MODULE_API std::int32_t GetDeletedQuantity(records::ReportEntry*)
 {
     return 0;
 }
-extern "C" bool IsAllMatchStatus(records::ReportEntry*)
+VN_MODULE_API bool IsAllMatchStatus(records::ReportEntry*)
 {
     return false;
 }
 
 // ---- list exports ----
 
-extern "C" bool ListBranchTable(TItemCallback callback, void*)
+VN_MODULE_API bool ListBranchTable(TItemCallback callback, void*)
 {
     return EmptyList(callback);
 }
-extern "C" bool ListFieldReference(TItemCallback callback, void*)
+VN_MODULE_API bool ListFieldReference(TItemCallback callback, void*)
 {
     return EmptyList(callback);
 }
-extern "C" bool ListExchCategory(TItemCallback callback, void*)
+VN_MODULE_API bool ListExchCategory(TItemCallback callback, void*)
 {
     return EmptyList(callback);
 }
-extern "C" bool ListTradeItem(TItemCallback callback, void*)
+VN_MODULE_API bool ListTradeItem(TItemCallback callback, void*)
 {
     return EmptyList(callback);
 }
-extern "C" bool ListAdvSym(TItemCallback callback, void*)
+VN_MODULE_API bool ListAdvSym(TItemCallback callback, void*)
 {
     return EmptyList(callback);
 }
-extern "C" bool ListOrdSym(TItemCallback callback, std::int32_t, void*)
+VN_MODULE_API bool ListOrdSym(TItemCallback callback, std::int32_t, void*)
 {
     return EmptyList(callback);
 }
 
-extern "C" bool ListOrderAccount(TItemCallback callback, void* data)
+VN_MODULE_API bool ListOrderAccount(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::OrderAccounts, callback, data, [](void* r, const void*) {
         auto* a = static_cast<records::AccountRecord*>(r);
@@ -767,7 +746,7 @@ extern "C" bool ListOrderAccount(TItemCallback callback, void* data)
     });
 }
 
-extern "C" bool ListAccountPair(TItemCallback callback, void* data)
+VN_MODULE_API bool ListAccountPair(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::AccountPairs, callback, data, [](void* r, const void*) {
         auto* p = static_cast<records::AccountPairRecord*>(r);
@@ -775,46 +754,46 @@ extern "C" bool ListAccountPair(TItemCallback callback, void* data)
     });
 }
 
-extern "C" bool ListOrderAccountOverAll(TItemCallback callback, void* data)
+VN_MODULE_API bool ListOrderAccountOverAll(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::OrderAccounts, callback, data,
                        [](void* r, const void*) { return static_cast<records::AccountRecord*>(r)->LoginWord != 0; });
 }
 
-extern "C" bool ListAccountPairOverAll(TItemCallback callback, void* data)
+VN_MODULE_API bool ListAccountPairOverAll(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::AccountPairs, callback, data, [](void* r, const void*) {
         return static_cast<records::AccountPairRecord*>(r)->Withdrawn == 0;
     });
 }
 
-extern "C" bool ListAccountGroup(TItemCallback callback, void* data)
+VN_MODULE_API bool ListAccountGroup(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::AccountGroups, callback, data);
 }
 
-extern "C" bool ListAccountItem(TItemCallback callback, void* data)
+VN_MODULE_API bool ListAccountItem(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::AccountItems, callback, data,
                        [](void* r, const void*) { return static_cast<records::AccountItemRecord*>(r)->Seen == 0; });
 }
 
-extern "C" bool ListAccountLeader(TItemCallback callback, void* data)
+VN_MODULE_API bool ListAccountLeader(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::AccountLeaders, callback, data);
 }
 
-extern "C" bool ListOrderExchInfo(TItemCallback callback, void* data)
+VN_MODULE_API bool ListOrderExchInfo(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::ExchangeInfo, callback, data);
 }
 
-extern "C" bool ListOrderReport(TItemCallback callback, void* data)
+VN_MODULE_API bool ListOrderReport(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::OrderEntries, callback, data);
 }
 
-extern "C" bool ListHoldLedger(TItemCallback callback, records::AccountRecord* account, void* data)
+VN_MODULE_API bool ListHoldLedger(TItemCallback callback, records::AccountRecord* account, void* data)
 {
     return ListRecords(
         TOrderListKind::Reserves, callback, data,
@@ -824,12 +803,12 @@ extern "C" bool ListHoldLedger(TItemCallback callback, records::AccountRecord* a
         account);
 }
 
-extern "C" bool ListCompositePos(TItemCallback callback, void* data)
+VN_MODULE_API bool ListCompositePos(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::CompositePositions, callback, data);
 }
 
-extern "C" bool ListReserveDetail(TItemCallback callback, records::AccountRecord* account, void* data)
+VN_MODULE_API bool ListReserveDetail(TItemCallback callback, records::AccountRecord* account, void* data)
 {
     return ListRecords(
         TOrderListKind::ReserveDetails, callback, data,
@@ -840,7 +819,7 @@ extern "C" bool ListReserveDetail(TItemCallback callback, records::AccountRecord
         account);
 }
 
-extern "C" bool ListAMTInfo(TItemCallback callback, records::AccountRecord* account, void* data)
+VN_MODULE_API bool ListAMTInfo(TItemCallback callback, records::AccountRecord* account, void* data)
 {
     return ListRecords(
         TOrderListKind::AmountEntries, callback, data,
@@ -850,12 +829,12 @@ extern "C" bool ListAMTInfo(TItemCallback callback, records::AccountRecord* acco
         account);
 }
 
-extern "C" bool ListSymbolInReserve(TItemCallback callback, void* data)
+VN_MODULE_API bool ListSymbolInReserve(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::SymbolsInReserve, callback, data);
 }
 
-extern "C" std::int32_t ListRiskManageHint(TRiskHintCallback callback, const void* key, BYTE, void*)
+VN_MODULE_API std::int32_t ListRiskManageHint(TRiskHintCallback callback, const void* key, BYTE, void*)
 {
     if (!KernelReady())
         return 1001;
@@ -864,7 +843,7 @@ extern "C" std::int32_t ListRiskManageHint(TRiskHintCallback callback, const voi
     return 1001;
 }
 
-extern "C" std::int32_t ListRiskAlarmTerm(TTextCallback callback, void*)
+VN_MODULE_API std::int32_t ListRiskAlarmTerm(TTextCallback callback, void*)
 {
     if (!KernelReady())
         return 1001;

@@ -5,8 +5,6 @@
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -250,24 +248,6 @@ void TCertSubjectRules::BuildSubject(records::AccountRecord& account, char keyCh
             AppendField(account.CertSubject, used, value.data(), value.size());
         }
     }
-}
-
-std::string RoutineLogFileName(TDateTime date)
-{
-    static const char* const kDays[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-    const long long days = static_cast<long long>(std::floor(date));
-    const int slot = static_cast<int>(((days % 7) + 7) % 7); // day 0 (1899-12-30) was a Saturday
-    char name[16];
-    std::snprintf(name, sizeof name, "%03d_%s.log", slot + 1, kDays[(slot + 6) % 7]);
-    return name;
-}
-
-std::int32_t PackedFileDate(TDateTime date)
-{
-    int y = 0, m = 0, d = 0;
-    DecodeDate(date, y, m, d);
-    const int packed = ((y - 1980) & 0x7F) << 9 | (m & 0x0F) << 5 | (d & 0x1F);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(packed) << 16);
 }
 
 std::uint32_t DecimalDate(TDateTime date)

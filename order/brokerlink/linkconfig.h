@@ -132,9 +132,6 @@ private:
     std::vector<std::pair<std::string, std::string>> lines_;
 };
 
-// "%03d_%s.log": the day count since 1899-12-30 modulo 7 plus 1, and the weekday abbreviation.
-std::string RoutineLogFileName(TDateTime date);
-// The platform's packed file date (year, month, day in one value).
-std::int32_t PackedFileDate(TDateTime date);
-// yyyymmdd of a date.
+// yyyymmdd of a date. (The routine logs' weekday file names and packed file dates are
+// common/routinelog.h's.)
 std::uint32_t DecimalDate(TDateTime date);

@@ -1,21 +1,21 @@
-// The kernel's life cycle: construction, start-up and stop orders with their state texts,
-// connection events, the silence watch, the kernel window and the close-code map.
+// TOrderKernel's life cycle (members declared in orderkernel.h): construction, start-up and stop
+// orders with their state texts, connection events, the silence watch's actions, the kernel
+// window and the close-code map.
 #include "order/brokerlink/orderkernel.h"
 
 #include "order/brokerlink/requestbody.h"
 #include "order/brokerlink/sysstring.h"
-#include "order/brokerlink/utilitykit.h"
 
 #include "common/connectmanager.h"
 #include "common/records/orderrecords.h"
 #include "common/tongueboxinterface.h"
 #include "components/workthread.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/messages.h"
-#include "platform/core/namedobjects.h"
 #include "platform/core/timers.h"
 #include "platform/net/socket.h"
 #include "platform/ui/messagebox.h"
@@ -33,9 +33,6 @@ constexpr UINT kStartSilenceWatch = WM_USER + 20;
 constexpr UINT kLinkDown = WM_USER + 21;
 constexpr UINT_PTR kSilenceTimer = 1;
 constexpr UINT_PTR kReserveTimer = 2;
-
-constexpr const char* kLockNames[6] = {"VADE_ROWDATA", "VADE_FIXBODY", "VADE_SENDCMD",
-                                       "VADE_ECHOMSG", "VADE_REGHWND", "VADE_IMPDATA"};
 
 std::int32_t SystemLocaleId()
 {
@@ -73,10 +70,7 @@ TOrderKernel::TOrderKernel(HWND parent)
     // 1. The root folder and the creation stamp.
     root_ = plat::AppRoot();
     createdAt_ = Now();
-    // 2. The six named locks.
-    HANDLE* locks[6] = {&rowLock_, &bodyLock_, &sendLock_, &echoLock_, &regLock_, &impLock_};
-    for (int i = 0; i < 6; ++i)
-        *locks[i] = CreateModuleEvent(kLockNames[i]);
+    // 2. The six named locks are members, made before this body runs.
     // 3. Identity, language, flags, parent.
     currentLanguage_ = SystemLocaleId();
     parent_ = parent;
@@ -134,11 +128,6 @@ TOrderKernel::~TOrderKernel()
     if (g_sysString.load() == sysString_.get())
         g_sysString.store(nullptr);
     sysString_.reset();
-    for (HANDLE* h : {&rowLock_, &bodyLock_, &sendLock_, &echoLock_, &regLock_, &impLock_}) {
-        if (*h)
-            CloseHandle(*h);
-        *h = 0;
-    }
     OutputDebugString("<BrokerLink><TOrderKernel><Destroy>");
 }
 
@@ -211,8 +200,8 @@ void TOrderKernel::StopKernel()
     StateEvent(1, "Free Memory 01");
     ClearQueues();
     {
-        TModuleLock lock(echoLock_);
-        if (lock.Taken()) {
+        TLockGuard lock(echoLock_);
+        if (lock.Held()) {
             echoMessages_.clear();
             reportStatus_.clear();
         }
@@ -269,8 +258,8 @@ void TOrderKernel::CloseConnection(std::int32_t code)
 void TOrderKernel::OnConnected()
 {
     {
-        TModuleLock lock(echoLock_);
-        if (lock.Taken())
+        TLockGuard lock(echoLock_);
+        if (lock.Held())
             echoMessages_.clear();
     }
     accountTypes_ = 0;
@@ -292,7 +281,7 @@ void TOrderKernel::OnConnected()
     }
     OpenRoutineLogs(newDay);
     reportsLive_ = true;
-    silence_ = 0;
+    linkWatch_.Received(); // a new connection starts without silence
     {
         std::lock_guard lock(linkMutex_);
         linkActive_ = true;
@@ -312,6 +301,7 @@ void TOrderKernel::OnDisconnected()
     PostNotice("OrderTran_02", NoticeKind(1001, 2), lastCloseCode_.load());
     if (window_)
         KillTimer(window_, kSilenceTimer);
+    linkWatch_.Stop();
     {
         std::lock_guard lock(linkMutex_);
         linkActive_ = false;
@@ -330,12 +320,14 @@ void TOrderKernel::OnConnectError(THostInfo* host, int error, int port, const st
     sendLog_.WriteLine(line);
 }
 
-void TOrderKernel::SilenceTick()
+void TOrderKernel::SendHeartbeat()
 {
-    if (silence_.fetch_add(1) + 1 >= SilenceLimit) {
-        silence_ = 0;
-        PostMessage(window_, ordermsg::CloseRequest, 0, CloseCodeSilence);
-    }
+    // The order link has no heartbeat (LinkRules).
+}
+
+void TOrderKernel::CloseLink(std::int32_t code)
+{
+    PostMessage(window_, ordermsg::CloseRequest, 0, code);
 }
 
 void TOrderKernel::OpenRoutineLogs(bool newDay)
@@ -388,7 +380,7 @@ LRESULT TOrderKernel::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     switch (msg) {
     case WM_TIMER:
         if (wParam == kSilenceTimer) {
-            SilenceTick();
+            linkWatch_.Tick(plat::CurrentClock().NowMs());
         } else if (wParam == kReserveTimer) {
             KillTimer(hwnd, kReserveTimer);
             RequeryReserves();
@@ -407,8 +399,10 @@ LRESULT TOrderKernel::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         WriteRegistrationDump();
         return 0;
     case kStartSilenceWatch:
-        if (linkActive_.load())
-            SetTimer(hwnd, kSilenceTimer, 1000);
+        if (linkActive_.load()) {
+            linkWatch_.Start(plat::CurrentClock().NowMs());
+            SetTimer(hwnd, kSilenceTimer, LinkRules.TickMs);
+        }
         return 0;
     case kLinkDown:
         // Order message boxes of the link close with it.

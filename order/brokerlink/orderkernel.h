@@ -1,11 +1,21 @@
 // TOrderKernel: the one object behind BrokerLink's exports. It owns the order-server connection,
 // the five worker threads with their queues (receive, unpack, process, transfer, send), the
 // lists that modules read, the settings of the order folders, the routine logs and a hidden
-// window of its own whose timers watch the link.
+// window of its own whose timers watch the link (the silence limit, common/linkwatch.h).
+//
+// Its members live in three sources:
+//   orderkernel.cpp           construction, start and stop, the connection's events and the link
+//                             watch's actions, the routine logs, the kernel window and the small
+//                             operations the exports reach directly
+//   orderkernel_threads.cpp   the five threads and their queues, sending with its retries, the
+//                             registered windows and the notice fan-out with the kernel's reactions
+//   orderkernel_dispatch.cpp  splitting and dispatching inbound bodies to the handler table, the
+//                             handlers of the dispatcher's own rows, echo messages and report status
 #pragma once
 
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
+#include "common/linkwatch.h"
 #include "common/routinelog.h"
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/linkconfig.h"
@@ -13,12 +23,13 @@
 #include "order/brokerlink/parsedbody.h"
 
 #include "platform/core/datetime.h"
+#include "platform/core/lockedqueue.h"
+#include "platform/core/namedlock.h"
 #include "platform/core/winmessages.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,7 +64,7 @@ inline constexpr std::int32_t CloseCodeSilence = -2;
 inline constexpr std::int32_t CloseCodeUser = -1;
 inline constexpr std::int32_t CloseCodeRejected = -3;
 
-class TOrderKernel {
+class TOrderKernel : private TLinkActions {
 public:
     static constexpr const char* VersionText = "7.20231103";
     static constexpr const char* LibraryName = "BrokerLink";
@@ -61,6 +72,9 @@ public:
     enum TThreadSlot { thRecv, thUnpack, thProc, thTran, thSend, ThreadSlots };
     // How many timer ticks of silence close the link.
     static constexpr int SilenceLimit = 60;
+    // A one-second timer; sixty seconds without an envelope close the link (-2), and the count
+    // starts again. No heartbeat.
+    static constexpr TLinkRules LinkRules{1000, SilenceLimit * 1000, CloseCodeSilence, false, true};
 
     // The root folder is the application root; parent receives every notice.
     explicit TOrderKernel(HWND parent = 0);
@@ -85,7 +99,7 @@ public:
     void DisconnectBy(bool hard) { CloseConnection(hard ? CloseCodeRejected : CloseCodeUser); }
     std::int32_t LastCloseCode() const { return lastCloseCode_.load(); }
     bool LinkActive() const { return linkActive_.load(); }
-    std::int32_t SilenceCount() const { return silence_.load(); }
+    std::int32_t SilenceCount() const { return static_cast<std::int32_t>(linkWatch_.SilenceMs() / 1000); }
     std::string ServerName() const;
     std::string LocalAddress() const;
 
@@ -221,7 +235,9 @@ private:
     void OnDisconnected();
     void OnConnectError(THostInfo* host, int error, int port, const std::string& address);
     void OpenRoutineLogs(bool newDay);
-    void SilenceTick();
+    // The link watch's actions (the kernel window's timer).
+    void SendHeartbeat() override;
+    void CloseLink(std::int32_t code) override;
 
     // threads
     void CreateThreads();
@@ -277,7 +293,7 @@ private:
     std::atomic<bool> linkActive_{false};
     std::mutex linkMutex_; // with linkCv_: wakes the receive thread
     std::condition_variable linkCv_;
-    std::atomic<std::int32_t> silence_{0};
+    TLinkWatch linkWatch_{LinkRules, *this};
     std::atomic<bool> reportsLive_{false};
     mutable std::mutex textMutex_; // serverName_, localAddress_
     std::string serverName_;
@@ -288,21 +304,18 @@ private:
     std::atomic<double> serverTimeOfDay_{0.0};
     std::atomic<double> clockDifference_{0.0};
 
-    // The six named locks: raw rows, bodies, send commands, echo messages, registered windows,
-    // symbol imports.
-    HANDLE rowLock_ = 0;
-    HANDLE bodyLock_ = 0;
-    HANDLE sendLock_ = 0;
-    HANDLE echoLock_ = 0;
-    HANDLE regLock_ = 0;
-    HANDLE impLock_ = 0;
+    // The six named locks: raw rows, bodies and send commands (each with its queue), echo
+    // messages, registered windows, symbol imports.
+    TLockedQueue<TRowData> rowQueue_{"VADE_ROWDATA"};
+    TLockedQueue<TBodyItem> bodyQueue_{"VADE_FIXBODY"};
+    TLockedQueue<TSendCommand> sendQueue_{"VADE_SENDCMD"};
+    TNamedLock echoLock_{"VADE_ECHOMSG"};
+    TNamedLock regLock_{"VADE_REGHWND"};
+    TNamedLock impLock_{"VADE_IMPDATA"};
 
     std::mutex threadMutex_; // the thread slots (PostToThread may replace the transfer thread)
     std::unique_ptr<THandleThread> threads_[ThreadSlots];
-    std::deque<TRowData> rowQueue_;
-    std::deque<TBodyItem> bodyQueue_;
-    std::deque<TSendCommand> sendQueue_;
-    std::uint64_t nextCommandId_ = 0; // under the send lock
+    std::atomic<std::uint64_t> nextCommandId_{0};
     std::vector<HWND> registered_;
 
     TOrderLists lists_;

@@ -1,11 +1,8 @@
 #include "order/brokerlink/utilitykit.h"
 
 #include "platform/core/exceptions.h"
-#include "platform/core/library.h"
-#include "platform/core/namedobjects.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 void* SafeAlloc(std::size_t size, const char* label)
@@ -74,36 +71,4 @@ int MinutesBetween(int startHhmm, int endHhmm)
     const long long minutes = static_cast<long long>(days * 24.0 * 60.0 + (days < 0 ? -0.5 : 0.5));
     const long long hours = minutes / 60;
     return static_cast<int>(hours * 60 + minutes % 60);
-}
-
-std::string ModuleLockName(const char* name)
-{
-    return plat::NamedLockName(GetModuleHandle(nullptr), name ? name : "");
-}
-
-char* ModuleLockName(const char* name, char* buffer, std::size_t size)
-{
-    if (!buffer || size == 0)
-        return buffer;
-    const std::string text = ModuleLockName(name);
-    const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return buffer;
-}
-
-HANDLE CreateModuleEvent(const char* name)
-{
-    return CreateEvent(nullptr, FALSE, TRUE, ModuleLockName(name).c_str());
-}
-
-TModuleLock::TModuleLock(HANDLE event)
-    : event_(event), taken_(event && WaitForSingleObject(event, INFINITE) == WAIT_OBJECT_0)
-{
-}
-
-TModuleLock::~TModuleLock()
-{
-    if (taken_)
-        SetEvent(event_);
 }

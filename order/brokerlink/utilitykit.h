@@ -1,10 +1,11 @@
 // Small routines the order kernel, its threads and its handlers share: allocations that raise
-// instead of returning null, the in-place tokenizer, hhmm times and the per-instance named locks
-// that guard every list shared between threads (and between libraries of one process).
+// instead of returning null, the in-place tokenizer and hhmm times. The per-instance named locks
+// that guard every list shared between threads (and between libraries of one process),
+// ModuleLockName and CreateModuleEvent, are the platform's (platform/core/namedlock.h).
 #pragma once
 
 #include "platform/core/datetime.h"
-#include "platform/core/wintypes.h"
+#include "platform/core/namedlock.h"
 
 #include <cstddef>
 #include <string>
@@ -27,27 +28,3 @@ char* ReplaceChar(char from, char to, char* text);
 TDateTime TimeOfHhmm(int hhmm);
 // Minutes from start to end, both hhmm. An end before the start gives a negative count.
 int MinutesBetween(int startHhmm, int endHhmm);
-
-// "%08X_%s" with the main program's instance handle and name.
-std::string ModuleLockName(const char* name);
-// The same into buffer (cut to size); returns buffer.
-char* ModuleLockName(const char* name, char* buffer, std::size_t size);
-// An auto-reset event, initially signalled, under the module lock name: every library of the
-// process that asks for the same name shares one event.
-HANDLE CreateModuleEvent(const char* name);
-
-// Holds a named lock for a scope. Taken() is false when the wait failed; the caller then skips
-// the access. The lock is signalled again on every way out, exceptions included.
-class TModuleLock {
-public:
-    explicit TModuleLock(HANDLE event);
-    ~TModuleLock();
-    TModuleLock(const TModuleLock&) = delete;
-    TModuleLock& operator=(const TModuleLock&) = delete;
-
-    bool Taken() const { return taken_; }
-
-private:
-    HANDLE event_;
-    bool taken_;
-};

@@ -1,5 +1,5 @@
-// PriceLink as the modules see it: the library loaded by name, its kernel made at load and gone
-// at unload, the exports' neutral answers, and only the listed entry points visible.
+// PriceLink as the modules see it: the library loaded by name, its kernel made on the first call
+// and gone at unload, the exports' neutral answers, and only the listed entry points visible.
 #include "common/records/quoterecords.h"
 #include "common/symbolfields.h"
 #include "platform/core/library.h"
@@ -39,7 +39,7 @@ TEST(PriceLinkLibrary, LoadsWithItsKernelAndAnswersThroughItsExports)
     EXPECT_NE(Entry<void* (*)()>(lib, "ThisPointer")(), nullptr);
     EXPECT_TRUE(std::filesystem::is_directory(root.Path() + "Quote/Config"));
     // Internal names stay inside the library.
-    EXPECT_EQ(GetProcAddress(lib, "LibraryAttach"), nullptr);
+    EXPECT_EQ(GetProcAddress(lib, "_Z18MakeQuoteApiKernelv"), nullptr);
     EXPECT_EQ(GetProcAddress(lib, "_ZN12TQuoteKernel7ExecuteEv"), nullptr);
 
     auto getQuotePath = Entry<char* (*)(WORD, char*, std::int32_t)>(lib, "GetQuotePath");

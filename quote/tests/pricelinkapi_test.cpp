@@ -2,7 +2,7 @@
 // library in the application root's CommonLib and called in the order the library expects
 // (load, parent and state, registrations, Execute, log-in through Connecter, requests and
 // look-ups, unregistration, Terminate, unload); and every entry point's neutral answer when no
-// kernel exists (the entry points compiled into this program, where no library made one).
+// kernel exists (the entry points compiled into this program, which makes none of its own).
 #include "common/quoteinterface.h"
 
 #include "common/connectmanager.h"
@@ -28,11 +28,18 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 using plat::test::PumpUntil;
 using plat::test::QuoteServer;
+
+// This program's copy of the entry points makes no kernel; a test puts one in place.
+std::unique_ptr<TQuoteKernel> MakeQuoteApiKernel()
+{
+    return nullptr;
+}
 
 namespace {
 
@@ -401,8 +408,8 @@ TEST(PriceLinkApi, EveryEntryPointIsNeutralWithoutAKernel)
 TEST(PriceLinkApi, LookUpsOverAKernelOfThisProgram)
 {
     plat::test::TempAppRoot root;
-    TQuoteKernel kernel(0, root.Path());
-    SetQuoteApiKernel(&kernel);
+    SetQuoteApiKernel(std::make_unique<TQuoteKernel>(0, root.Path()));
+    TQuoteKernel& kernel = *QuoteApiKernel();
     records::TExchClassEntry entry{};
     entry.Exchange = 1;
     std::strcpy(entry.ClassText, "A");

@@ -1,5 +1,6 @@
 // Stand-in for TicketSetup, the order configuration dialog's library: OrderSetupExec notes the
 // call it receives for the test to read.
+#include "common/bindings/bindingmacros.h"
 #include "platform/core/wintypes.h"
 
 #include <cstdint>
@@ -11,14 +12,14 @@ namespace {
 std::string LastCall;
 }
 
-extern "C" __attribute__((visibility("default"))) void OrderSetupExec(BYTE mode, TComponent* owner, TComponent* item)
+VN_MODULE_API void OrderSetupExec(BYTE mode, TComponent* owner, TComponent* item)
 {
     LastCall = std::to_string(mode) + "|" + std::to_string(reinterpret_cast<std::uintptr_t>(owner)) + "|" +
         std::to_string(reinterpret_cast<std::uintptr_t>(item));
 }
 
 // "mode|owner|item" of the last OrderSetupExec call, empty before any.
-extern "C" __attribute__((visibility("default"))) const char* TicketSetupLastCall()
+VN_MODULE_API const char* TicketSetupLastCall()
 {
     return LastCall.c_str();
 }

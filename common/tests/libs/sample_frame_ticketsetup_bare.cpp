@@ -1,5 +1,7 @@
 // Stand-in for a TicketSetup build without the dialog's entry point.
-extern "C" __attribute__((visibility("default"))) int TicketSetupVersion()
+#include "common/bindings/bindingmacros.h"
+
+VN_MODULE_API int TicketSetupVersion()
 {
     return 1;
 }

@@ -1,25 +1,32 @@
 // An older PriceLink for binding tests: only three of its exports, so that a module binding it
-// is left with null pointers for all the others.
-#include "platform/core/wintypes.h"
+// is left with null pointers for all the others. The prototypes are those of the export list.
+#include "common/bindings/bindingmacros.h"
+#include "common/bindings/bindingtypes.h"
 
 #include <cstdint>
 #include <cstring>
+
+#define VN_LIST "common/bindings/pricelink_exports.def"
+#define VN_EACH VN_DECLARE_EXPORT
+#include "common/bindings/exported.inc"
+#undef VN_EACH
+#undef VN_LIST
 
 namespace {
 HWND Parent = 0;
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) void SetParentHandle(HWND window)
+void SetParentHandle(HWND window)
 {
     Parent = window;
 }
 
-extern "C" __attribute__((visibility("default"))) BYTE HasSymbols()
+BYTE HasSymbols()
 {
     return Parent ? 1 : 0;
 }
 
-extern "C" __attribute__((visibility("default"))) char* GetQuotePath(WORD kind, char* buffer, std::int32_t size)
+char* GetQuotePath(WORD kind, char* buffer, std::int32_t size)
 {
     if (buffer && size > 0) {
         std::strncpy(buffer, kind == 1 ? "Quote" : "PLK_GetQuotePath_Error", size - 1);

@@ -1,5 +1,6 @@
 // A module library that carries its own copy of the tick-size wrapper, to show that wrappers in
 // two libraries of one process share one tick-size lock.
+#include "common/bindings/bindingmacros.h"
 #include "common/tickbeat.h"
 
 #include <memory>
@@ -8,14 +9,14 @@ namespace {
 std::unique_ptr<TTickBeat> gTickBeat;
 }
 
-extern "C" __attribute__((visibility("default"))) HANDLE TickBeatLock_a()
+VN_MODULE_API HANDLE TickBeatLock_a()
 {
     if (!gTickBeat)
         gTickBeat = std::make_unique<TTickBeat>();
     return gTickBeat->SyncObject();
 }
 
-extern "C" __attribute__((visibility("default"))) void TickBeatRelease_a()
+VN_MODULE_API void TickBeatRelease_a()
 {
     gTickBeat.reset();
 }

@@ -134,14 +134,10 @@ TEST(LinkConfig, CertificateSubjects)
     EXPECT_STREQ(a.CertSubject, "1234567-xF001");
 }
 
-TEST(LinkConfig, RoutineLogNames)
+TEST(LinkConfig, DecimalDates)
 {
-    EXPECT_EQ(RoutineLogFileName(EncodeDate(1899, 12, 30)), "001_SAT.log");
-    EXPECT_EQ(RoutineLogFileName(EncodeDate(2023, 11, 5)), "002_SUN.log"); // a Sunday
-    EXPECT_EQ(RoutineLogFileName(EncodeDate(2023, 11, 4) + 0.75), "001_SAT.log");
-    EXPECT_EQ(RoutineLogFileName(EncodeDate(2023, 11, 10)), "007_FRI.log");
     EXPECT_EQ(DecimalDate(EncodeDate(2023, 11, 3)), 20231103u);
-    EXPECT_NE(PackedFileDate(EncodeDate(2023, 11, 3)), PackedFileDate(EncodeDate(2023, 11, 4)));
+    EXPECT_EQ(DecimalDate(EncodeDate(2024, 2, 29) + 0.99), 20240229u);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "order/brokerlink/utilitykit.h"
 
 #include "platform/core/exceptions.h"
-#include "platform/core/namedobjects.h"
 
 #include <gtest/gtest.h>
 
@@ -87,31 +86,6 @@ TEST(UtilityKit, AllocationsRaiseTheirLabel)
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ(block[i], 0);
     std::free(block);
-}
-
-TEST(UtilityKit, ModuleEventsAreSharedByName)
-{
-    const std::string name = ModuleLockName("VADE_TESTLOCK");
-    ASSERT_EQ(name.size(), 9u + std::strlen("VADE_TESTLOCK"));
-    EXPECT_EQ(name[8], '_');
-    char buffer[12];
-    EXPECT_STREQ(ModuleLockName("VADE_TESTLOCK", buffer, sizeof buffer), name.substr(0, 11).c_str());
-
-    HANDLE a = CreateModuleEvent("VADE_TESTLOCK");
-    HANDLE b = CreateModuleEvent("VADE_TESTLOCK");
-    ASSERT_NE(a, 0u);
-    ASSERT_NE(b, 0u);
-    {
-        TModuleLock lock(a);
-        ASSERT_TRUE(lock.Taken());
-        // The same event through the other handle: taken, so a short wait times out.
-        EXPECT_EQ(WaitForSingleObject(b, 0), WAIT_TIMEOUT);
-    }
-    EXPECT_EQ(WaitForSingleObject(b, 0), WAIT_OBJECT_0);
-    SetEvent(b);
-    EXPECT_FALSE(TModuleLock(0).Taken());
-    CloseHandle(a);
-    CloseHandle(b);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-// The five worker threads and their queues: receive, unpack, process, transfer and send; the
-// send path with its retries and timing log; the notice fan-out to registered windows.
+// TOrderKernel's worker threads (members declared in orderkernel.h): receive, unpack, process,
+// transfer and send with their queues; the send path with its retries and timing log; the notice
+// fan-out to registered windows.
 #include "order/brokerlink/orderkernel.h"
 
 #include "order/brokerlink/requestbody.h"
 #include "order/brokerlink/sysstring.h"
-#include "order/brokerlink/utilitykit.h"
 
 #include "common/connectmanager.h"
 #include "common/records/orderrecords.h"
@@ -13,13 +13,13 @@
 #include "platform/core/clock.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/messages.h"
-#include "platform/core/namedobjects.h"
 #include "platform/net/socket.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -223,12 +223,8 @@ void TOrderKernel::RecvThreadBody(THandleThread* self)
         }
         TRowData row;
         row.bytes.assign(buffer, buffer + got);
-        {
-            TModuleLock lock(rowLock_);
-            if (!lock.Taken())
-                continue; // the row is dropped
-            rowQueue_.push_back(std::move(row));
-        }
+        if (!rowQueue_.Push(std::move(row)))
+            continue; // the row is dropped
         PostToThread(thUnpack, "OrdUnpack_01", 0, 0, ordermsg::RowData);
     }
 }
@@ -242,15 +238,8 @@ void TOrderKernel::LogException(const std::string& line, const char* data, std::
 
 void TOrderKernel::UnpackDrain()
 {
-    for (;;) {
-        TRowData row;
-        {
-            TModuleLock lock(rowLock_);
-            if (!lock.Taken() || rowQueue_.empty())
-                return;
-            row = std::move(rowQueue_.front());
-            rowQueue_.pop_front();
-        }
+    while (std::optional<TRowData> taken = rowQueue_.Pop()) {
+        TRowData& row = *taken;
         try {
             socketScanner_.TakeOutFIX(row.bytes.data(), row.bytes.size());
         } catch (...) {
@@ -264,15 +253,8 @@ void TOrderKernel::UnpackDrain()
 
 void TOrderKernel::ProcDrain()
 {
-    for (;;) {
-        TBodyItem item;
-        {
-            TModuleLock lock(bodyLock_);
-            if (!lock.Taken() || bodyQueue_.empty())
-                return;
-            item = std::move(bodyQueue_.front());
-            bodyQueue_.pop_front();
-        }
+    while (std::optional<TBodyItem> taken = bodyQueue_.Pop()) {
+        TBodyItem& item = *taken;
         const int length = static_cast<int>(item.body.size()) - 1;
         // The copy is kept for the failure log: parsing writes into the body.
         std::vector<char> original;
@@ -291,27 +273,14 @@ void TOrderKernel::ProcDrain()
 
 void TOrderKernel::ClearQueues()
 {
-    {
-        TModuleLock lock(rowLock_);
-        if (lock.Taken())
-            rowQueue_.clear();
-    }
-    {
-        TModuleLock lock(bodyLock_);
-        if (lock.Taken())
-            bodyQueue_.clear();
-    }
-    {
-        TModuleLock lock(sendLock_);
-        if (lock.Taken())
-            sendQueue_.clear();
-    }
+    rowQueue_.Clear();
+    bodyQueue_.Clear();
+    sendQueue_.Clear();
 }
 
 std::size_t TOrderKernel::QueuedCommands()
 {
-    TModuleLock lock(sendLock_);
-    return lock.Taken() ? sendQueue_.size() : 0;
+    return sendQueue_.Size();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,7 +298,7 @@ void TOrderKernel::LogReceived(const char* body, int length)
 void TOrderKernel::AcceptOrderBody(void* context, orderwire::TParseFix* scanner, char* body, int length)
 {
     auto* k = static_cast<TOrderKernel*>(context);
-    k->silence_ = 0;
+    k->linkWatch_.Received();
     const std::string_view view(body, static_cast<std::size_t>(length));
     if (orderwire::ShouldLogReceivedBody(view, scanner->MessageType(), k->system_.LogType, true))
         k->LogReceived(body, length);
@@ -340,12 +309,8 @@ void TOrderKernel::AcceptOrderBody(void* context, orderwire::TParseFix* scanner,
     TBodyItem item;
     item.body.assign(body, body + length);
     item.body.push_back('\0');
-    {
-        TModuleLock lock(k->bodyLock_);
-        if (!lock.Taken())
-            return;
-        k->bodyQueue_.push_back(std::move(item));
-    }
+    if (!k->bodyQueue_.Push(std::move(item)))
+        return;
     k->PostToThread(thProc, "OrderProc_01", 0, 0, ordermsg::FixBody);
 }
 
@@ -386,25 +351,14 @@ bool TOrderKernel::SendCommand(const char* body, const char* signature, bool log
         const std::string& copy = command.logCopy.empty() ? command.envelope : command.logCopy;
         sendLog_.Write(copy.data(), copy.size(), true);
     }
-    std::uint64_t id = 0;
-    {
-        TModuleLock lock(sendLock_);
-        if (!lock.Taken()) {
-            sendLog_.WriteLine("<" + ClockText() + "><SendCommand : WaitForSingleObject(VADE_SENDCMD) Failed>");
-            return false;
-        }
-        command.id = id = ++nextCommandId_;
-        sendQueue_.push_back(std::move(command));
+    const std::uint64_t id = command.id = ++nextCommandId_;
+    if (!sendQueue_.Push(std::move(command))) {
+        sendLog_.WriteLine("<" + ClockText() + "><SendCommand : WaitForSingleObject(VADE_SENDCMD) Failed>");
+        return false;
     }
     if (!PostToThread(thSend, "OrderSend_01", 0, 0, ordermsg::SendCmd)) {
         // Nobody will send it: take it back and tell the caller it was not queued.
-        TModuleLock lock(sendLock_);
-        if (lock.Taken())
-            for (auto it = sendQueue_.begin(); it != sendQueue_.end(); ++it)
-                if (it->id == id) {
-                    sendQueue_.erase(it);
-                    break;
-                }
+        sendQueue_.RemoveFirst([id](const TSendCommand& queued) { return queued.id == id; });
         return false;
     }
     return true;
@@ -439,17 +393,10 @@ TOrderKernel::TSendResult TOrderKernel::SendWithRetries(const std::function<int(
 
 void TOrderKernel::SendDrain()
 {
-    for (;;) {
-        TSendCommand command;
-        int remaining = 0;
-        {
-            TModuleLock lock(sendLock_);
-            if (!lock.Taken() || sendQueue_.empty())
-                return;
-            command = std::move(sendQueue_.front());
-            sendQueue_.pop_front();
-            remaining = static_cast<int>(sendQueue_.size());
-        }
+    std::size_t left = 0;
+    while (std::optional<TSendCommand> taken = sendQueue_.Pop(&left)) {
+        const TSendCommand& command = *taken;
+        const int remaining = static_cast<int>(left);
         const TDateTime before = Now();
         TSendResult result;
         bool closedUnderUs = false;
@@ -528,8 +475,8 @@ int TOrderKernel::RegisterReportWindow(HWND window, bool add)
 {
     if (!window)
         return 0;
-    TModuleLock lock(regLock_);
-    if (!lock.Taken())
+    TLockGuard lock(regLock_);
+    if (!lock.Held())
         return -1;
     const auto it = std::find(registered_.begin(), registered_.end(), window);
     if (add && it == registered_.end())
@@ -541,8 +488,8 @@ int TOrderKernel::RegisterReportWindow(HWND window, bool add)
 
 std::vector<HWND> TOrderKernel::RegisteredWindows()
 {
-    TModuleLock lock(regLock_);
-    return lock.Taken() ? registered_ : std::vector<HWND>{};
+    TLockGuard lock(regLock_);
+    return lock.Held() ? registered_ : std::vector<HWND>{};
 }
 
 void TOrderKernel::WriteRegistrationDump()
@@ -550,8 +497,8 @@ void TOrderKernel::WriteRegistrationDump()
     exceptionLog_.WriteLine("<" + ClockText() + "><即時訊息通知><RegisterHandle Dump><Begin>");
     std::vector<HWND> windows;
     {
-        TModuleLock lock(regLock_);
-        if (lock.Taken())
+        TLockGuard lock(regLock_);
+        if (lock.Held())
             windows = registered_;
     }
     char line[160];
@@ -691,8 +638,8 @@ void TOrderKernel::ProcessOrderMessage(const MSG& msg)
     if (HWND parent = parent_.load())
         PostMessage(parent, msg.message, kind, lParam);
     {
-        TModuleLock lock(regLock_);
-        if (lock.Taken()) {
+        TLockGuard lock(regLock_);
+        if (lock.Held()) {
             for (HWND w : registered_) {
                 if (PostMessage(w, msg.message, kind, lParam))
                     continue;

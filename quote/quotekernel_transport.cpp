@@ -1,8 +1,10 @@
-// The frame transport: the receive, frame and notice threads, the send queue, the heartbeat
-// and silence timer, the forced disconnect, the connection's events and the routine logs; and
-// the formats the kernel handles itself.
+// TQuoteKernel's frame transport (members declared in quotekernel.h): the receive, frame and
+// notice threads, the send queue, the timer with the link watch's heartbeat and silence close,
+// the forced disconnect, the connection's events and the routine logs; and the formats the
+// kernel handles itself.
 #include "quote/quotekernel.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/datetime.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/lasterror.h"
@@ -14,29 +16,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
-
-const char* const kDayNames[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-
-std::int32_t TodayFileDate()
-{
-    int y = 0, m = 0, d = 0;
-    DecodeDate(Date(), y, m, d);
-    const std::uint32_t dosDate = static_cast<std::uint32_t>(((y - 1980) << 9) | (m << 5) | d);
-    return static_cast<std::int32_t>(dosDate << 16);
-}
-
-// "%03d_%s%s.log": one file per weekday, reused a week later.
-std::string RoutineLogName(const char* suffix)
-{
-    const TDateTime today = Date();
-    const long days = static_cast<long>(today);
-    char name[32];
-    std::snprintf(name, sizeof name, "%03d_%s%s.log", static_cast<int>(days % 7) + 1,
-                  kDayNames[(DayOfWeek(today) + 6) % 7], suffix);
-    return name;
-}
 
 constexpr std::uint8_t kHeartbeat[3] = {0xFF, 0x03, 0xFE};
 
@@ -89,11 +71,7 @@ void TQuoteKernel::ReceiveBody(THandleThread* thread)
             block->Generation = generation;
             block->Length = got;
             std::memcpy(block->Data, buffer, static_cast<std::size_t>(got));
-            {
-                TLockGuard lock(rawLock_);
-                if (lock)
-                    rawList_.push_back(std::move(block));
-            }
+            rawList_.Push(std::move(block)); // dropped when the lock fails
             PostThreadMessage(FrameThreadId(), WM_QUOTERAWDATA, 0, 0);
             continue;
         }
@@ -136,15 +114,8 @@ void TQuoteKernel::FrameBody()
 
 void TQuoteKernel::DrainRawList()
 {
-    for (;;) {
-        std::unique_ptr<TQuoteBlock> block;
-        {
-            TLockGuard lock(rawLock_);
-            if (!lock || rawList_.empty())
-                return;
-            block = std::move(rawList_.front());
-            rawList_.pop_front();
-        }
+    while (std::optional<std::unique_ptr<TQuoteBlock>> taken = rawList_.Pop()) {
+        const std::unique_ptr<TQuoteBlock>& block = *taken;
         // A new connection starts with a fresh search for the start mark.
         if (block->Generation != assemblerGeneration_) {
             assembler_.Reset();
@@ -187,15 +158,8 @@ void TQuoteKernel::NoticeBody()
 
 void TQuoteKernel::DrainSendList()
 {
-    for (;;) {
-        std::string frame;
-        {
-            TLockGuard lock(sendLock_);
-            if (!lock || sendList_.empty())
-                return;
-            frame = std::move(sendList_.front());
-            sendList_.pop_front();
-        }
+    while (std::optional<std::string> taken = sendList_.Pop()) {
+        const std::string& frame = *taken;
         std::shared_ptr<plat::TcpSocket> socket = connected_.load() ? connection_->Socket() : nullptr;
         if (!socket)
             continue; // the link closed: freed unsent
@@ -224,12 +188,8 @@ BYTE TQuoteKernel::SendFrame(const void* bytes, int length)
 {
     if (!OnLine() || !bytes || length <= 0)
         return 0;
-    {
-        TLockGuard lock(sendLock_);
-        if (!lock)
-            return 0;
-        sendList_.emplace_back(static_cast<const char*>(bytes), static_cast<std::size_t>(length));
-    }
+    if (!sendList_.Push(std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(length))))
+        return 0;
     PostThreadMessage(NoticeThreadId(), WM_QUOTESEND, 0, 0);
     return 1;
 }
@@ -248,37 +208,30 @@ void TQuoteKernel::Disconnect(int code)
 LRESULT TQuoteKernel::TimerProc(HWND, UINT msg, WPARAM wParam, LPARAM)
 {
     if (msg == WM_TIMER && wParam == HeartbeatTimerId)
-        HeartbeatTick();
+        linkWatch_.Tick(plat::CurrentClock().NowMs());
     return 0;
 }
 
-void TQuoteKernel::HeartbeatTick()
+void TQuoteKernel::SendHeartbeat()
 {
-    const int silence = silenceSeconds_.fetch_add(5) + 5;
-    if (silence >= SilenceLimitSeconds)
-        Disconnect(-2);
-    else
-        SendFrame(kHeartbeat, sizeof kHeartbeat);
+    SendFrame(kHeartbeat, sizeof kHeartbeat);
+}
+
+void TQuoteKernel::CloseLink(std::int32_t code)
+{
+    Disconnect(code);
 }
 
 // ---- the connection's events ---------------------------------------------------------------------
 
 void TQuoteKernel::OnConnected()
 {
-    {
-        TLockGuard lock(rawLock_);
-        if (lock)
-            rawList_.clear();
-    }
-    {
-        TLockGuard lock(sendLock_);
-        if (lock)
-            sendList_.clear();
-    }
+    rawList_.Clear();
+    sendList_.Clear();
     // Blocks of this connection make the frame thread start its assembler afresh.
     connectionGeneration_.fetch_add(1);
     store_->ClearLoginEcho();
-    silenceSeconds_ = 0;
+    linkWatch_.Received(); // a new connection starts without silence
     connected_ = true;
     PostThreadMessage(NoticeThreadId(), WM_QUOTEUPDATE, 0, QuoteNotice(90, 1));
 }
@@ -307,7 +260,8 @@ void TQuoteKernel::ConnectionNotice(int subtype, WPARAM wParam)
     if (subtype == 1) {
         StartRoutineLogs("ConnectUp");
         WakeReceiver();
-        if (SetTimer(timerWindow_, HeartbeatTimerId, HeartbeatPeriodMs))
+        linkWatch_.Start(plat::CurrentClock().NowMs());
+        if (SetTimer(timerWindow_, HeartbeatTimerId, LinkRules.TickMs))
             timerRunning_ = true;
         const std::string server = connection_->ConnectedIP();
         if (connection_->ThroughProxy()) {
@@ -322,6 +276,7 @@ void TQuoteKernel::ConnectionNotice(int subtype, WPARAM wParam)
     } else if (subtype == 2) {
         KillTimer(timerWindow_, HeartbeatTimerId);
         timerRunning_ = false;
+        linkWatch_.Stop();
         std::snprintf(line, sizeof line, "<%s><Disconnect><Code=%d>\n\r", NowText().c_str(),
                       static_cast<int>(static_cast<std::intptr_t>(wParam)));
         WriteSendLog(line);
@@ -343,16 +298,17 @@ void TQuoteKernel::WriteSendLog(const std::string& text)
 void TQuoteKernel::StartRoutineLogs(const char* reason)
 {
     std::lock_guard lock(logStartMutex_);
-    const std::int32_t today = TodayFileDate();
+    const TDateTime date = Date();
+    const std::int32_t today = PackedFileDate(date);
     const bool fresh = today != logFileDate_;
     if (fresh)
         logFileDate_ = today;
     char start[128];
     std::snprintf(start, sizeof start, "<%s>[%s,FileDate=%d,Version=%s]", NowText().c_str(), reason, logFileDate_,
                   LogVersionText);
-    if (sendLog_.SwitchFile(quoteFolder_ + "Log/Routine/Send/" + RoutineLogName(""), fresh))
+    if (sendLog_.SwitchFile(quoteFolder_ + "Log/Routine/Send/" + RoutineLogFileName(date), fresh))
         sendLog_.WriteLine(start);
-    if (recvLog_.SwitchFile(quoteFolder_ + "Log/Routine/Recv/" + RoutineLogName("_Debug"), fresh))
+    if (recvLog_.SwitchFile(quoteFolder_ + "Log/Routine/Recv/" + RoutineLogFileName(date, "_Debug"), fresh))
         recvLog_.WriteLine(start);
     if (fresh) {
         try {

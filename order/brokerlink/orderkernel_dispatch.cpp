@@ -307,8 +307,8 @@ std::int32_t TOrderKernel::AddEchoMessage(const char* text)
 {
     if (!text || !*text)
         return -1;
-    TModuleLock lock(echoLock_);
-    if (!lock.Taken())
+    TLockGuard lock(echoLock_);
+    if (!lock.Held())
         return -1;
     echoMessages_.emplace_back(text);
     return static_cast<std::int32_t>(echoMessages_.size() - 1);
@@ -316,8 +316,8 @@ std::int32_t TOrderKernel::AddEchoMessage(const char* text)
 
 std::string TOrderKernel::GetEchoMessage(std::int32_t index)
 {
-    TModuleLock lock(echoLock_);
-    if (!lock.Taken())
+    TLockGuard lock(echoLock_);
+    if (!lock.Held())
         return "EchoMessage : WaitForSingleObject(...) Failed.";
     if (index < 0 || static_cast<std::size_t>(index) >= echoMessages_.size())
         return "Message Index Error " + std::to_string(index);
@@ -326,21 +326,21 @@ std::string TOrderKernel::GetEchoMessage(std::int32_t index)
 
 std::vector<std::string> TOrderKernel::EchoMessages()
 {
-    TModuleLock lock(echoLock_);
-    return lock.Taken() ? echoMessages_ : std::vector<std::string>{};
+    TLockGuard lock(echoLock_);
+    return lock.Held() ? echoMessages_ : std::vector<std::string>{};
 }
 
 void TOrderKernel::SetReportStatus(const std::string& name, const std::string& value)
 {
-    TModuleLock lock(echoLock_);
-    if (lock.Taken())
+    TLockGuard lock(echoLock_);
+    if (lock.Held())
         reportStatus_[name] = value;
 }
 
 std::string TOrderKernel::GetReportStatus(const std::string& name)
 {
-    TModuleLock lock(echoLock_);
-    if (!lock.Taken())
+    TLockGuard lock(echoLock_);
+    if (!lock.Held())
         return "#E3";
     const auto it = reportStatus_.find(name);
     return it == reportStatus_.end() ? std::string("#E1") : it->second;

@@ -1,0 +1,63 @@
+// The per-process named locks that service libraries and modules share: auto-reset events named
+// "%08X_%s" from the main program's instance handle (the same in every library of the process)
+// and the lock's name, so every library that asks for a name gets the same event. An auto-reset
+// event used as a lock is a binary semaphore: another thread may release it. Taking a lock waits
+// without time-out; a wait that fails skips the guarded work.
+#pragma once
+
+#include "platform/core/export.h"
+#include "platform/core/wintypes.h"
+
+#include <cstddef>
+#include <string>
+
+// "%08X_%s" with the main program's instance handle and name.
+PLAT_API std::string ModuleLockName(const char* name);
+// The same into buffer (cut to size); returns buffer.
+PLAT_API char* ModuleLockName(const char* name, char* buffer, std::size_t size);
+// An auto-reset event, initially signalled, under the module lock name; an event of that name
+// that exists already is opened instead. 0 on failure.
+PLAT_API HANDLE CreateModuleEvent(const char* name);
+// Opens the existing event of the module lock name with full access, else creates it as
+// CreateModuleEvent does. 0 on failure.
+PLAT_API HANDLE OpenOrCreateModuleEvent(const char* name);
+
+// One named lock: its event, open for the object's lifetime.
+class PLAT_API TNamedLock {
+public:
+    explicit TNamedLock(const char* name);
+    ~TNamedLock();
+    TNamedLock(const TNamedLock&) = delete;
+    TNamedLock& operator=(const TNamedLock&) = delete;
+
+    // Waits without time-out; false when the wait failed (the caller skips the guarded work).
+    bool Acquire() const;
+    void Release() const;
+    HANDLE Handle() const { return handle_; }
+    // The full name, "%08X_%s".
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+    HANDLE handle_ = 0;
+};
+
+// Holds a named lock for a scope. Held() is false when the wait failed; the caller then skips the
+// access. The lock is released on every way out, exceptions included.
+class TLockGuard {
+public:
+    explicit TLockGuard(const TNamedLock& lock) : lock_(lock), held_(lock.Acquire()) { }
+    ~TLockGuard()
+    {
+        if (held_)
+            lock_.Release();
+    }
+    TLockGuard(const TLockGuard&) = delete;
+    TLockGuard& operator=(const TLockGuard&) = delete;
+    bool Held() const { return held_; }
+    explicit operator bool() const { return held_; }
+
+private:
+    const TNamedLock& lock_;
+    bool held_;
+};
