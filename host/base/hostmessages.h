@@ -10,8 +10,10 @@
 // To the controller.
 inline constexpr UINT HM_COMEFORWARD = WM_USER + 1; // another instance was started
 inline constexpr UINT HM_STARTCONTINUE = WM_USER + 2; // the start continues (symbols ready)
-inline constexpr UINT HM_POPUPNOTICE = WM_USER + 14; // from the pop-up owner: wParam the window, lParam 0 in, 1 out, 2 moved
-inline constexpr UINT HM_MENUCOMMAND = WM_USER + 16; // wParam the owner (a frame or the controller), lParam a menu command record
+// From the pop-up owner: wParam the window, lParam 0 joined, 1 left, 2 moved.
+inline constexpr UINT HM_POPUPNOTICE = WM_USER + 14;
+// wParam the owner (a frame or the controller), lParam a menu command record.
+inline constexpr UINT HM_MENUCOMMAND = WM_USER + 16;
 inline constexpr UINT HM_ACTIVEFRAME = WM_USER + 17; // from a frame on activation: lParam the active frame or 0
 inline constexpr UINT HM_LINKSTATE = WM_USER + 22; // a server link reported its state
 

@@ -1,7 +1,7 @@
 #include "host/controller/libraryviewer.h"
 
-#include "host/catalogue/childformlib.h"
 #include "host/base/hostmessages.h"
+#include "host/catalogue/childformlib.h"
 #include "host/controller/formcontroller.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"

@@ -33,8 +33,8 @@ void TChildForms::CollectChildParam()
         if (!entry) {
             // The host's answer serves this step only; the record keeps no entry.
             if (const HWND main = MainFormHandle())
-                entry = reinterpret_cast<TLibInfo*>(
-                    SendMessage(main, deskapi::VNTR_LIBRARYINFO, reinterpret_cast<WPARAM>(child->ClassName.c_str()), 0));
+                entry = reinterpret_cast<TLibInfo*>(SendMessage(main, deskapi::VNTR_LIBRARYINFO,
+                                                                reinterpret_cast<WPARAM>(child->ClassName.c_str()), 0));
         }
         if (!entry) {
             WriteCrashRecord(nullptr, i, crashstep::ExportParam);

@@ -1,8 +1,8 @@
 #include "host/frames/framehost.h"
 
-#include "host/catalogue/childformlib.h"
 #include "host/base/componentname.h"
 #include "host/base/systemparam.h"
+#include "host/catalogue/childformlib.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/ui/application.h"

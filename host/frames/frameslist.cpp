@@ -203,8 +203,8 @@ TVantoro* TFramesList::OpenFrame(TVantoroCreateInfo& info)
                              title.c_str(), MB_OK);
                 name.clear();
             } else if (SameText(name, "Palvenor")) {
-                ::MessageBox(FOwner.OwnerWindow(), "MultiFrame name can't be the keyword : \"Palvenor\".", title.c_str(),
-                             MB_OK);
+                ::MessageBox(FOwner.OwnerWindow(), "MultiFrame name can't be the keyword : \"Palvenor\".",
+                             title.c_str(), MB_OK);
                 name.clear();
             }
         }

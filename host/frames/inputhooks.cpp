@@ -1,7 +1,7 @@
 #include "host/frames/inputhooks.h"
 
-#include "host/frames/hotkeys.h"
 #include "host/base/langtext.h"
+#include "host/frames/hotkeys.h"
 #include "host/frames/vantoro.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/exceptions.h"

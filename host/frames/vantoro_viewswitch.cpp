@@ -3,12 +3,12 @@
 // the active window and a single new window from the module menu.
 #include "host/frames/vantoro.h"
 
-#include "host/catalogue/childformlib.h"
-#include "host/frames/childforms.h"
-#include "host/frames/framehost.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
+#include "host/catalogue/childformlib.h"
 #include "host/catalogue/libinfo.h"
+#include "host/frames/childforms.h"
+#include "host/frames/framehost.h"
 #include "host/frames/switchreport.h"
 #include "host/frames/viewchanging.h"
 #include "host/frames/viewgroups.h"

@@ -8,7 +8,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
-
 namespace {
 
 constexpr int BoxWidth = 300;

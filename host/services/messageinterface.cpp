@@ -411,8 +411,7 @@ LRESULT TMessageInterface::OnRunLibrary(UINT, WPARAM wParam, LPARAM lParam)
         return 0;
     try {
         // Nothing run (a missing library, a program that did not start) answers 0 as well.
-        return FRunner->RunLibrary(Ptr<TComponent>(wParam), Ptr<TStrings>(static_cast<std::uintptr_t>(lParam))) ? 1
-                                                                                                                : 0;
+        return FRunner->RunLibrary(Ptr<TComponent>(wParam), Ptr<TStrings>(static_cast<std::uintptr_t>(lParam))) ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -716,7 +715,8 @@ LRESULT TMessageInterface::OnHotkeyNotice(UINT, WPARAM wParam, LPARAM lParam)
 
 LRESULT TMessageInterface::OnIdleNotice(UINT, WPARAM wParam, LPARAM lParam)
 {
-    return FNotices->SetIdleNotice(Ptr<void>(wParam), Ptr<const TIdleRegistration>(static_cast<std::uintptr_t>(lParam)));
+    return FNotices->SetIdleNotice(Ptr<void>(wParam),
+                                   Ptr<const TIdleRegistration>(static_cast<std::uintptr_t>(lParam)));
 }
 
 // ---- windows and controls of modules ----

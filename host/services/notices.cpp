@@ -1,11 +1,11 @@
 #include "host/services/notices.h"
 
+#include "common/contracts/hostservices.h"
 #include "common/synclist.h"
 #include "host/base/componentname.h"
 #include "host/base/debugstring.h"
 #include "host/base/hostglobals.h"
 #include "host/base/langtext.h"
-#include "common/contracts/hostservices.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"

@@ -3,11 +3,11 @@
 // that arrive from the links' threads, the host settings and the tray menu commands.
 #include "host/tests/hosttestkit.h"
 
+#include "components/trayicon.h"
+#include "host/base/langtext.h"
 #include "host/catalogue/autorun.h"
 #include "host/catalogue/childformlib.h"
-#include "components/trayicon.h"
 #include "host/controller/deskhost.h"
-#include "host/base/langtext.h"
 #include "host/controller/statusline.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/meminifile.h"

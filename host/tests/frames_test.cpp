@@ -316,9 +316,9 @@ TEST_F(FrameFormTest, MessagesFromHostAndModules)
     EXPECT_EQ(frame->LiveChildren().size(), 1u);
     EXPECT_EQ(WindowOf(frame, "A1"), nullptr);
     EXPECT_EQ(WindowOf(frame, "B1"), b1);
-    EXPECT_EQ(
-        ::SendMessage(frame->Handle(), VNTR_CHANGEVIEW, 0, reinterpret_cast<LPARAM>(frame->MultiView->FindItem("View2"))),
-        1);
+    EXPECT_EQ(::SendMessage(frame->Handle(), VNTR_CHANGEVIEW, 0,
+                            reinterpret_cast<LPARAM>(frame->MultiView->FindItem("View2"))),
+              1);
     EXPECT_EQ(frame->CurrentView->FileName(), "View2.ini");
 }
 

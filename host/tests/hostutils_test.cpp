@@ -2,8 +2,8 @@
 // launch-parameter readers, the speed setting and the language library's host entry points.
 #include "host/base/debugstring.h"
 #include "host/base/hostparams.h"
-#include "host/controller/langsetter.h"
 #include "host/base/langtext.h"
+#include "host/controller/langsetter.h"
 #include "host/controller/speedmode.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/stringlist.h"

@@ -2,12 +2,12 @@
 // the pop-up owner's limit.
 #include "host/services/launchrunner.h"
 
-#include "common/tongueboxinterface.h"
 #include "common/contracts/hostservices.h"
+#include "common/tongueboxinterface.h"
 #include "host/base/langtext.h"
+#include "host/services/controllerservices.h"
 #include "host/services/menustore.h"
 #include "host/services/notices.h"
-#include "host/services/controllerservices.h"
 #include "host/tests/helpers/fakeservices.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"

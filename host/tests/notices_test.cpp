@@ -2,8 +2,8 @@
 // with its queue and loop test.
 #include "host/services/notices.h"
 
-#include "common/synclist.h"
 #include "common/contracts/hostservices.h"
+#include "common/synclist.h"
 #include "platform/core/messages.h"
 #include "platform/core/timers.h"
 #include "platform/ui/application.h"

@@ -3,8 +3,8 @@
 // view on show, failing modules, and the timing report.
 #include "framefixture.h"
 
-#include "host/frames/childforms.h"
 #include "host/catalogue/libinfo.h"
+#include "host/frames/childforms.h"
 #include "host/frames/switchreport.h"
 #include "platform/core/datetime.h"
 #include "platform/core/exceptions.h"
