@@ -6,7 +6,6 @@
 #include "host/frames/inputhooks.h"
 #include "host/frames/vantoro.h"
 #include "host/frames/viewgroups.h"
-#include "platform/core/datetime.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"

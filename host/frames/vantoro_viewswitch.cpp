@@ -23,8 +23,6 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
-#include <cstdio>
-#include <map>
 
 namespace {
 
