@@ -1,6 +1,6 @@
 #include "common/synclist.h"
 
-#include "outside/deskapi/deskapimessages.h"
+#include "common/contracts/hostservices.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"

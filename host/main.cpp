@@ -1,4 +1,4 @@
-#include "host/deskhost.h"
+#include "host/controller/deskhost.h"
 
 int main(int argc, char** argv)
 {

@@ -2,7 +2,7 @@
 // temporary application root: the modules bind DeskApi first, then the server links from the
 // folder the host reports, and the order-side libraries through the host's library loading.
 #include "common/libraryinterface.h"
-#include "outside/deskapi/deskapimessages.h"
+#include "common/contracts/hostservices.h"
 
 #include "platform/core/folders.h"
 #include "platform/core/library.h"

@@ -1,7 +1,7 @@
 // DeskApi against a test host window: every export arrives as its service message with its
 // parameters, and returns the host's answer.
 #include "common/vantoroplatform.h"
-#include "outside/deskapi/deskapimessages.h"
+#include "common/contracts/hostservices.h"
 
 #include "platform/core/folders.h"
 #include "platform/core/library.h"

@@ -4,7 +4,7 @@
 #include "common/moduleframe.h"
 #include "common/moduleroutines.h"
 #include "common/vantoroplatform.h"
-#include "outside/deskapi/deskapimessages.h"
+#include "common/contracts/hostservices.h"
 
 #include "common/records/orderrecords.h"
 #include "platform/core/folders.h"

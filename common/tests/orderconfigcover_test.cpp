@@ -4,7 +4,7 @@
 #include "common/orderlayoutcover.h"
 #include "common/ordersetupcfgcover.h"
 #include "common/vantoroplatform.h"
-#include "outside/deskapi/deskapimessages.h"
+#include "common/contracts/hostservices.h"
 
 #include "platform/core/folders.h"
 #include "platform/core/library.h"

@@ -1,7 +1,7 @@
 // Window links: list copies and masks, publishing to the main window, pulling on a notice.
 #include "common/synclist.h"
 
-#include "outside/deskapi/deskapimessages.h"
+#include "common/contracts/hostservices.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"

@@ -2,7 +2,7 @@
 // announcement, and programs started with an argument vector (never through a shell).
 #include "host/tests/hosttestkit.h"
 
-#include "host/autorun.h"
+#include "host/catalogue/autorun.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"

@@ -1,5 +1,5 @@
 // Tool-bar bands: MDIBand.ini read into loaded band libraries.
-#include "host/bands.h"
+#include "host/catalogue/bands.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"
@@ -57,7 +57,7 @@ TEST(BandAgent, ReadsEveryBandWithAFileAndLoadsItAtOnce)
 
     // Another frame's list: the folder is set again and the libraries are loaded once more.
     TBandAgent second(root.Path());
-    EXPECT_EQ(root.Path().substr(0, root.Path().size() - 1) + "/MDIBand", TBandControl::BandFolder);
+    EXPECT_EQ(root.Path().substr(0, root.Path().size() - 1) + "/MDIBand", second.FindBand("Quote")->BandFolder());
     EXPECT_EQ(quote->Handle, second.FindBand("Quote")->Handle);
     auto created = reinterpret_cast<int (*)()>(GetProcAddress(quote->Handle, "SvcBandCreated"));
     ASSERT_NE(nullptr, created);

@@ -3,8 +3,8 @@
 // the catalogue folder, and the library viewer over it.
 #include "host/tests/hosttestkit.h"
 
-#include "host/childformlib.h"
-#include "host/libraryviewer.h"
+#include "host/catalogue/childformlib.h"
+#include "host/controller/libraryviewer.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>

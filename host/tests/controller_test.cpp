@@ -3,12 +3,12 @@
 // that arrive from the links' threads, the host settings and the tray menu commands.
 #include "host/tests/hosttestkit.h"
 
-#include "host/autorun.h"
-#include "host/childformlib.h"
 #include "components/trayicon.h"
-#include "host/deskhost.h"
-#include "host/langtext.h"
-#include "host/statusline.h"
+#include "host/base/langtext.h"
+#include "host/catalogue/autorun.h"
+#include "host/catalogue/childformlib.h"
+#include "host/controller/deskhost.h"
+#include "host/controller/statusline.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"

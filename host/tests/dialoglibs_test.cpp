@@ -1,5 +1,5 @@
 // Dialog libraries: Dialogs.ini read into loaded libraries, and the two symbol requests.
-#include "host/dialoglibs.h"
+#include "host/catalogue/dialoglibs.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"

@@ -6,7 +6,7 @@
 // changed state.
 #include "host/tests/hosttestkit.h"
 
-#include "host/instancechannel.h"
+#include "host/controller/instancechannel.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 

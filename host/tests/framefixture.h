@@ -4,12 +4,14 @@
 // and helpers to write views and to reach the samples' test exports.
 #pragma once
 
-#include "host/childformlib.h"
-#include "host/framehost.h"
-#include "host/framemessages.h"
-#include "host/systemparam.h"
-#include "host/vantoro.h"
-#include "host/viewgroups.h"
+#include "common/contracts/framemessages.h"
+#include "common/contracts/hostservices.h"
+#include "host/base/hostmessages.h"
+#include "host/base/systemparam.h"
+#include "host/catalogue/childformlib.h"
+#include "host/frames/framehost.h"
+#include "host/frames/vantoro.h"
+#include "host/frames/viewgroups.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
@@ -47,7 +49,7 @@ public:
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
-        if (msg == HM_FINDLIBRARY)
+        if (msg == deskapi::VNTR_LIBRARYINFO)
             return reinterpret_cast<LRESULT>(FindCatalogueEntry(reinterpret_cast<const char*>(wParam)));
         if (msg >= WM_USER)
             Messages.push_back({msg, wParam, lParam});

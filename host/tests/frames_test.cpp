@@ -3,11 +3,13 @@
 // language registration, the host's input and exception hooks, and the two small windows.
 #include "framefixture.h"
 
+#include "common/contracts/hostservices.h"
+#include "common/contracts/quotenotices.h"
 #include "common/tongueboxinterface.h"
-#include "host/hotkeys.h"
-#include "host/inputhooks.h"
-#include "host/viewchanging.h"
-#include "outside/deskapi/deskapimessages.h"
+#include "host/controller/speedmode.h"
+#include "host/frames/hotkeys.h"
+#include "host/frames/inputhooks.h"
+#include "host/frames/viewchanging.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
@@ -22,6 +24,8 @@
 #include <QtWidgets/QRadioButton>
 
 #include <map>
+
+using namespace deskapi;
 
 namespace {
 
@@ -117,13 +121,13 @@ TEST_F(FrameFormTest, CloseAsksTheHostAndFollowsItsAnswer)
     TVantoro* frame = OpenFrame();
     frame->Close();
     plat::test::PumpEvents();
-    ASSERT_EQ(host->Count(HM_FRAMECLOSEREQUEST), 1);
+    ASSERT_EQ(host->Count(HM_FRAMECLOSE), 1);
     EXPECT_EQ(host->Messages.back().WParam, reinterpret_cast<WPARAM>(frame));
     EXPECT_TRUE(frame->isVisible());
     EXPECT_TRUE(frame->CloseRequested());
-    ::SendMessage(frame->Handle(), FM_CLOSEANSWER, 0, 0);
+    ::SendMessage(frame->Handle(), HM_FRAMECLOSE, 0, 0);
     EXPECT_FALSE(frame->CloseRequested());
-    ::SendMessage(frame->Handle(), FM_CLOSEANSWER, 0, 1);
+    ::SendMessage(frame->Handle(), HM_FRAMECLOSE, 0, 1);
     EXPECT_FALSE(frame->KeepFrameFile());
 }
 
@@ -149,7 +153,7 @@ TEST_F(FrameFormTest, WhatClosingLeavesOfTheFrameFile)
             plat::test::PumpEvents();
         }
         if (c.lastFrameYes)
-            ::SendMessage(frame->Handle(), FM_CLOSEANSWER, 0, 1);
+            ::SendMessage(frame->Handle(), HM_FRAMECLOSE, 0, 1);
         frame->Free();
         plat::test::PumpEvents();
         EXPECT_EQ(FileExists(file), c.kept);
@@ -215,17 +219,17 @@ TEST_F(FrameFormTest, ChildStatusZoomAndMark)
     EXPECT_EQ(frame->ActiveMark(), ActiveFrameMark(ChildWindowBounds(b), 2));
     EXPECT_EQ(::SendMessage(frame->Handle(), FM_ACTIVECHILD, 0, 0), reinterpret_cast<LRESULT>(b));
 
-    ::SendMessage(frame->Handle(), FM_TOGGLEZOOM, 0, 0);
+    ::SendMessage(frame->Handle(), VNTR_ZOOMCHILD, 0, 0);
     EXPECT_TRUE(frame->Zoomed());
     EXPECT_EQ(ChildWindowBounds(b), frame->ClientArea());
-    EXPECT_EQ(::SendMessage(frame->Handle(), FM_CHILDSTATUS, reinterpret_cast<WPARAM>(b), 0), 0x10000);
-    EXPECT_EQ(::SendMessage(frame->Handle(), FM_CHILDSTATUS, reinterpret_cast<WPARAM>(a), 0), 0);
-    ::SendMessage(frame->Handle(), FM_ACTIVATECHILD, reinterpret_cast<WPARAM>(a), 0); // ignored while zoomed
+    EXPECT_EQ(::SendMessage(frame->Handle(), VNTR_CHILDSTATUS, reinterpret_cast<WPARAM>(b), 0), 0x10000);
+    EXPECT_EQ(::SendMessage(frame->Handle(), VNTR_CHILDSTATUS, reinterpret_cast<WPARAM>(a), 0), 0);
+    ::SendMessage(frame->Handle(), VNTR_CHILDFOCUS, reinterpret_cast<WPARAM>(a), 0); // ignored while zoomed
     EXPECT_EQ(frame->FindActiveChild(), b);
-    ::SendMessage(frame->Handle(), FM_ZOOMCHILD, 0, 0);
+    ::SendMessage(frame->Handle(), VNTR_CHILDSIZE, 0, 0);
     EXPECT_FALSE(frame->Zoomed());
     EXPECT_EQ(ChildWindowBounds(b), Bounds(402, 2, 396, 296));
-    ::SendMessage(frame->Handle(), FM_ACTIVATECHILD, reinterpret_cast<WPARAM>(a), 0);
+    ::SendMessage(frame->Handle(), VNTR_CHILDFOCUS, reinterpret_cast<WPARAM>(a), 0);
     EXPECT_EQ(frame->FindActiveChild(), a);
 
     // A border colour of -1: no mark.
@@ -271,7 +275,7 @@ TEST_F(FrameFormTest, MessagesFromHostAndModules)
     // The view on show again: nothing; another one: switched.
     TViewItemData* current = frame->GetCurrentViewRecord();
     ASSERT_NE(current, nullptr);
-    EXPECT_EQ(::SendMessage(frame->Handle(), FM_SELECTVIEW, 0, reinterpret_cast<LPARAM>(current)), 0);
+    EXPECT_EQ(::SendMessage(frame->Handle(), VNTR_CHANGEVIEW, 0, reinterpret_cast<LPARAM>(current)), 0);
     EXPECT_EQ(::SendMessage(frame->Handle(), FM_CURRENTVIEW, 0, 0), reinterpret_cast<LRESULT>(current));
     EXPECT_EQ(::SendMessage(frame->Handle(), FM_VIEWGROUP, 0, 0), reinterpret_cast<LRESULT>(groups->Get(0)));
 
@@ -283,11 +287,11 @@ TEST_F(FrameFormTest, MessagesFromHostAndModules)
                 ++notices[w];
             return false;
         });
-    ::SendMessage(frame->Handle(), FM_SENDTOCLASS, reinterpret_cast<WPARAM>(a1), 7);
+    ::SendMessage(frame->Handle(), VNTR_BROADCASTSEND, reinterpret_cast<WPARAM>(a1), 7);
     EXPECT_EQ(notices[a1], 1);
     EXPECT_EQ(notices[a9], 1);
     EXPECT_EQ(notices[b1], 1); // TFormSampleB derives from TFormSampleA
-    ::SendMessage(frame->Handle(), FM_SENDTOCLASS, reinterpret_cast<WPARAM>(b1), 7);
+    ::SendMessage(frame->Handle(), VNTR_BROADCASTSEND, reinterpret_cast<WPARAM>(b1), 7);
     EXPECT_EQ(notices[a1], 1);
     EXPECT_EQ(notices[b1], 2);
 
@@ -296,25 +300,25 @@ TEST_F(FrameFormTest, MessagesFromHostAndModules)
     EXPECT_EQ(::SendMessage(frame->Handle(), FM_CLIENTSIZES, 0, reinterpret_cast<LPARAM>(&block)), 1);
     EXPECT_EQ(block.ClientWidth, frame->ClientArea().Width());
     EXPECT_EQ(::SendMessage(frame->Handle(), FM_CLIENTSIZES, 0, 0), 0);
-    ::PostMessage(frame->Handle(), FM_FRAMELOADED, 0, 0);
+    ::PostMessage(frame->Handle(), HM_FRAMELOADED, 0, 0);
     int quotes = 0;
     a1->HookWindowProc([&quotes](UINT msg, WPARAM, LPARAM, LRESULT&) {
-        quotes += msg == FM_QUOTEUPDATE;
+        quotes += msg == WM_QUOTEUPDATE;
         return false;
     });
-    ::SendMessage(frame->Handle(), FM_QUOTEUPDATE, 1, 0x0159);
+    ::SendMessage(frame->Handle(), WM_QUOTEUPDATE, 1, 0x0159);
     ASSERT_TRUE(plat::test::PumpUntil([&] { return host->Count(HM_FRAMELOADED) == 1 && quotes == 1; }));
     EXPECT_EQ(::SendMessage(frame->Handle(), FM_IDENTIFY, 0, 0), reinterpret_cast<LRESULT>(frame));
 
     // A library about to be freed takes its windows out of the frame.
-    ::SendMessage(frame->Handle(), FM_LIBRARYCHANGE, 2, reinterpret_cast<LPARAM>(Entry("TFormSampleA")));
+    ::SendMessage(frame->Handle(), HM_LIBRARYCHANGE, 2, reinterpret_cast<LPARAM>(Entry("TFormSampleA")));
     plat::test::PumpEvents();
     EXPECT_EQ(frame->LiveChildren().size(), 1u);
     EXPECT_EQ(WindowOf(frame, "A1"), nullptr);
     EXPECT_EQ(WindowOf(frame, "B1"), b1);
-    EXPECT_EQ(
-        ::SendMessage(frame->Handle(), FM_SELECTVIEW, 0, reinterpret_cast<LPARAM>(frame->MultiView->FindItem("View2"))),
-        1);
+    EXPECT_EQ(::SendMessage(frame->Handle(), VNTR_CHANGEVIEW, 0,
+                            reinterpret_cast<LPARAM>(frame->MultiView->FindItem("View2"))),
+              1);
     EXPECT_EQ(frame->CurrentView->FileName(), "View2.ini");
 }
 

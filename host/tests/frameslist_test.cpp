@@ -4,14 +4,15 @@
 // requests of frames.
 #include "host/tests/hosttestkit.h"
 
-#include "host/framehost.h"
-#include "host/framemessages.h"
-#include "host/frameslist.h"
-#include "host/launchrunner.h"
-#include "host/messageinterface.h"
-#include "host/systemparam.h"
-#include "host/vantoro.h"
-#include "host/viewgroups.h"
+#include "host/base/hostmessages.h"
+#include "host/base/systemparam.h"
+#include "host/frames/framehost.h"
+#include "host/frames/frameslist.h"
+#include "host/frames/vantoro.h"
+#include "host/frames/viewgroups.h"
+#include "host/services/launchrunner.h"
+#include "host/services/messageinterface.h"
+#include "host/services/popupviews.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
@@ -50,6 +51,11 @@ protected:
 
     TFormController* Controller() const { return controller->Get(); }
     std::string FrameInfo() const { return root.Path() + "MultiFrame/FrameInfo.ini"; }
+    // A frame asks the controller to close, as its close query does.
+    void RequestClose(TForm* frame) const
+    {
+        ::SendMessage(Controller()->Handle(), HM_FRAMECLOSE, reinterpret_cast<WPARAM>(frame), 0);
+    }
 
     HostRoot root;
     plat::test::MessageBoxRecorder boxes{IDOK};
@@ -211,7 +217,7 @@ TEST_F(FramesListTest, AnOpenDialogRefusesTheCloseAndComesForward)
     frames->OpenFrame(*std::make_unique<TVantoroCreateInfo>());
     QDialog dialog;
     dialog.show();
-    frames->CloseFrameRequest(frames->FrameAt(0));
+    RequestClose(frames->FrameAt(0));
     EXPECT_EQ(boxes.Count(), 1); // the warning, no question
     EXPECT_EQ(frames->Count(), 1);
     EXPECT_FALSE(frames->FrameAt(0)->CloseRequested());
@@ -229,7 +235,7 @@ TEST_F(FramesListTest, ExitWhenAnyFrameClosesAsksTheProgramQuestion)
     // The controller closes only in its running states.
     Controller()->SetProcessStatus(1);
     boxes.AnswerNext({IDYES});
-    frames->CloseFrameRequest(frames->FrameAt(1));
+    RequestClose(frames->FrameAt(1));
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(frames->Count(), 0);
     EXPECT_TRUE(Controller()->Closing);
@@ -241,8 +247,9 @@ TEST_F(FramesListTest, ExitWhenAnyFrameClosesAsksTheProgramQuestion)
 TEST_F(FramesListTest, PopupViewsAreSavedAndOpenedAgain)
 {
     // The host's services own the pop-up windows and the menu libraries.
-    std::unique_ptr<THostMessageInterface> services = CreateServiceMessageInterface(*Controller());
-    TLaunchRunner* runner = HostServices()->Runner();
+    ASSERT_NE(Controller()->Services(), nullptr);
+    TLaunchRunner* runner = Controller()->Services()->Runner();
+    const std::string file = root.Path() + "MultiFrame/PopupViews.ini";
     hosttest::LibraryControl sample(root.Path() + "ChildForms/framesamplea.so");
     auto run = [&](const char* text) {
         TStringList lines;
@@ -259,8 +266,8 @@ TEST_F(FramesListTest, PopupViewsAreSavedAndOpenedAgain)
     popup->SetBounds(30, 40, 350, 250);
     const std::string section = popup->Name();
 
-    frames->SavePopupViews();
-    TMemIniFile ini(root.Path() + "MultiFrame/PopupViews.ini");
+    SavePopupViews(*runner, file, Controller());
+    TMemIniFile ini(file);
     TStringList sections;
     ini.ReadSections(&sections);
     ASSERT_EQ(sections.Count(), 1);
@@ -273,13 +280,12 @@ TEST_F(FramesListTest, PopupViewsAreSavedAndOpenedAgain)
         owner->Components(0)->Free();
     root.Write("MultiFrame/PopupViews.ini",
                root.Read("MultiFrame/PopupViews.ini") + "[Narrow]\nFileName=ChildForms/framesamplea.so\nLeft=5\n");
-    frames->OpenPopupViews();
+    OpenPopupViews(*runner, file, Controller());
     ASSERT_EQ(owner->ComponentCount(), 2);
     auto* again = dynamic_cast<TForm*>(owner->Components(0));
     EXPECT_EQ(std::string(sample.Get<const char* (*)(TForm*)>("SampleState")(again)), "kept");
     EXPECT_EQ(again->BoundsRect(), Bounds(30, 40, 350, 250));
     EXPECT_EQ(dynamic_cast<TForm*>(owner->Components(1))->Width(), 300); // no Width: 300
-    services.reset();
 }
 
 } // namespace

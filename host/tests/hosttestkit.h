@@ -3,8 +3,8 @@
 // access to the controls of a loaded test library, and a controller that lives for one test.
 #pragma once
 
-#include "host/formcontroller.h"
-#include "host/hostglobals.h"
+#include "host/base/hostglobals.h"
+#include "host/controller/formcontroller.h"
 #include "platform/core/library.h"
 #include "platform/ui/application.h"
 #include "testsupport/testkit.h"

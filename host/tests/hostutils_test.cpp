@@ -1,10 +1,10 @@
 // Host utilities: the checked substitution of language texts, the debug-text buffer, the
 // launch-parameter readers, the speed setting and the language library's host entry points.
-#include "host/debugstring.h"
-#include "host/hostparams.h"
-#include "host/langsetter.h"
-#include "host/langtext.h"
-#include "host/speedmode.h"
+#include "host/base/debugstring.h"
+#include "host/base/hostparams.h"
+#include "host/base/langtext.h"
+#include "host/controller/langsetter.h"
+#include "host/controller/speedmode.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/stringlist.h"
 #include "testsupport/testkit.h"

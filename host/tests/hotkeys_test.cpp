@@ -1,5 +1,5 @@
 // Hot keys: the table read from Hotkey.ini and the receiver lists with their levels.
-#include "host/hotkeys.h"
+#include "host/frames/hotkeys.h"
 
 #include "platform/core/winmessages.h"
 #include "platform/ui/component.h"

@@ -1,6 +1,6 @@
 // The host's hooks reached through the application: what a window procedure throws, and the
 // input messages posted to windows.
-#include "host/inputhooks.h"
+#include "host/frames/inputhooks.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/core/messages.h"

@@ -2,7 +2,7 @@
 // user; a second DeskHost ends with code 1 while the first is told to come forward.
 #include "host/tests/hosttestkit.h"
 
-#include "host/instancechannel.h"
+#include "host/controller/instancechannel.h"
 #include "platform/core/fileutils.h"
 
 #include <QtCore/QProcess>

@@ -1,13 +1,13 @@
 // The launch runner: launch lists into libraries and programs, host functions, menu commands and
 // the pop-up owner's limit.
-#include "host/launchrunner.h"
+#include "host/services/launchrunner.h"
 
+#include "common/contracts/hostservices.h"
 #include "common/tongueboxinterface.h"
-#include "host/appproperty.h"
-#include "host/langtext.h"
-#include "host/menustore.h"
-#include "host/notices.h"
-#include "host/servicehost.h"
+#include "host/base/langtext.h"
+#include "host/services/controllerservices.h"
+#include "host/services/menustore.h"
+#include "host/services/notices.h"
 #include "host/tests/helpers/fakeservices.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"

@@ -1,20 +1,22 @@
 // The host's message interface: folders by number, the frame look-up rules, frame services,
 // notice registrations, and module windows reaching the host through DeskApi, down to two linked
 // windows exchanging a symbol through the host and their frame.
-#include "host/messageinterface.h"
+#include "host/services/messageinterface.h"
 
+#include "common/contracts/hostservices.h"
 #include "common/synclist.h"
 #include "common/vantoroplatform.h"
-#include "host/childformlib.h"
-#include "host/hotkeys.h"
-#include "host/launchrunner.h"
-#include "host/notices.h"
+#include "components/trayicon.h"
+#include "host/base/hostmessages.h"
+#include "host/base/langtext.h"
+#include "host/catalogue/childformlib.h"
+#include "host/controller/formcontroller.h"
+#include "host/controller/hostmessageinterface.h"
+#include "host/frames/hotkeys.h"
+#include "host/services/launchrunner.h"
+#include "host/services/notices.h"
 #include "host/tests/helpers/fakeservices.h"
 #include "host/tests/hosttestkit.h"
-#include "components/trayicon.h"
-#include "host/formcontroller.h"
-#include "host/langtext.h"
-#include "outside/deskapi/deskapimessages.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
@@ -445,7 +447,7 @@ TEST(ControllerServices, AnswersFromTheControllersStateAndReportsLinkLoopsInItsL
     ASSERT_TRUE(root.CopyFromBuildRoot("CommonLib/DeskApi.so"));
     hosttest::ControllerScope controller;
     ASSERT_TRUE(controller->StartError().empty()) << controller->StartError();
-    std::unique_ptr<THostMessageInterface> services = CreateServiceMessageInterface(*controller.Get());
+    auto services = std::make_unique<THostMessageInterface>(*controller.Get());
     // DeskApi names this controller as the host of every module's requests.
     HMODULE deskApi = ::LoadLibrary((root.Path() + "CommonLib/DeskApi.so").c_str());
     auto registerHost = reinterpret_cast<HWND (*)(HWND)>(GetProcAddress(deskApi, "RegisterDeskHost"));
@@ -463,7 +465,7 @@ TEST(ControllerServices, AnswersFromTheControllersStateAndReportsLinkLoopsInItsL
     EXPECT_EQ("TestHost", property.Title);
     EXPECT_EQ(rootFolder, property.RootFolder);
     EXPECT_EQ("kept", property.LogoName);
-    ASSERT_TRUE(services->Dispatch(HM_PROCESSSTATUS, 0, 0, result));
+    ASSERT_TRUE(services->Dispatch(VNTR_PROCESSSTATUS, 0, 0, result));
     EXPECT_EQ(controller->ProcessStatus(), result);
     services->Dispatch(VNTR_TRAYICON, 0, 1, result);
     EXPECT_TRUE(controller->Tray()->IconVisible());

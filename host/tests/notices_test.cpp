@@ -1,9 +1,9 @@
 // Host notices: the registries, the idle tick on a driven one-second timer, and the link relay
 // with its queue and loop test.
-#include "host/notices.h"
+#include "host/services/notices.h"
 
+#include "common/contracts/hostservices.h"
 #include "common/synclist.h"
-#include "outside/deskapi/deskapimessages.h"
 #include "platform/core/messages.h"
 #include "platform/core/timers.h"
 #include "platform/ui/application.h"

@@ -2,7 +2,7 @@
 // application root, through xvfb-run); the program saves a picture of its start-up window.
 #include "host/tests/hosttestkit.h"
 
-#include "host/instancechannel.h"
+#include "host/controller/instancechannel.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 

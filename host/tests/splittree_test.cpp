@@ -1,7 +1,7 @@
 // The split tree recovered from the children's rectangles: groups, fixed sizes, ratios, and
 // what the view writes of it.
-#include "host/childforms.h"
-#include "host/splittree.h"
+#include "host/frames/childforms.h"
+#include "host/frames/splittree.h"
 #include "platform/core/meminifile.h"
 #include "testsupport/testkit.h"
 

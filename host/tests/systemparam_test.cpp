@@ -1,7 +1,7 @@
 // The host configuration: System.ini and FileCtrl.ini with their defaults and fixes, the
 // deployment identifier derived from the instance name, title and version from the registry,
 // and the desktop picture.
-#include "host/systemparam.h"
+#include "host/base/systemparam.h"
 #include "platform/core/registry.h"
 #include "testsupport/testkit.h"
 

@@ -1,9 +1,8 @@
 // View files: writing and reading back, the seed and attic fall-backs, defaults of missing
 // keys, param streams as hexadecimal text, the param digest, placing windows, and the crash
 // record of a child whose state cannot be collected.
-#include "host/childforms.h"
-#include "host/childstate.h"
 #include "common/md5.h"
+#include "host/frames/childforms.h"
 #include "platform/core/datetime.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"

@@ -1,6 +1,6 @@
 // View groups, their view items and forks, read from fixture files.
-#include "host/multiview.h"
-#include "host/viewgroups.h"
+#include "host/frames/multiview.h"
+#include "host/frames/viewgroups.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"

@@ -3,9 +3,9 @@
 // view on show, failing modules, and the timing report.
 #include "framefixture.h"
 
-#include "host/childstate.h"
-#include "host/libinfo.h"
-#include "host/viewswitch.h"
+#include "host/catalogue/libinfo.h"
+#include "host/frames/childforms.h"
+#include "host/frames/switchreport.h"
 #include "platform/core/datetime.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
@@ -244,7 +244,7 @@ TEST_F(ViewSwitchTest, PopupCopiesOfTheActiveWindowStepDownAndRight)
     TVantoro::PopupRow = 0;
     std::vector<TForm*> copies;
     for (int i = 0; i < 2; ++i) {
-        ::SendMessage(frame->Handle(), FM_DUPLICATECHILD, 0, 0);
+        ::SendMessage(frame->Handle(), deskapi::VNTR_POPUPCHILD, 0, 0);
         for (TForm* form : plat::LiveForms())
             if (WindowClassName(form) == "TFormSampleA" && form->isWindow() &&
                 std::find(copies.begin(), copies.end(), form) == copies.end())

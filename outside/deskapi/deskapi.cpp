@@ -1,6 +1,6 @@
 // DeskApi: every export becomes one service message to the host's controller window and
 // returns the host's answer. Without a registered host every request answers 0 (null, false).
-#include "outside/deskapi/deskapimessages.h"
+#include "common/contracts/hostservices.h"
 
 #include "common/bindings/bindingmacros.h"
 #include "platform/core/messages.h"

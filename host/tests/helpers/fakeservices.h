@@ -1,8 +1,9 @@
 // Test stand-ins for the controller and the frames list as the host's services see them.
 #pragma once
 
-#include "host/appproperty.h"
-#include "host/servicehost.h"
+#include "common/contracts/hostservices.h"
+#include "host/frames/hostframes.h"
+#include "host/services/controllerservices.h"
 #include "platform/ui/form.h"
 
 #include <cstdint>
@@ -62,7 +63,6 @@ public:
     void ReloadFrames() override { ++Reloads; }
     int ViewGroupCount() const override { return 0; }
     void* ViewGroup(int) const override { return nullptr; }
-    void ShowSpeedDialog(std::int32_t*) override { }
 
     HWND Handle = 0;
     std::string Root;

@@ -1,28 +1,32 @@
 // A quote link for the frames' end-to-end run: the entry points the host binds, with the symbol
-// data reported ready at once, so that the host opens its frames as soon as it starts.
-#include "platform/core/wintypes.h"
+// data reported ready at once, so that the host opens its frames as soon as it starts. The
+// prototypes come from PriceLink's export list; only the ones defined here are exported.
+#include "common/bindings/bindingmacros.h"
+#include "common/bindings/bindingtypes.h"
 
 #include <cstdint>
 
-#define LINK_EXPORT extern "C" __attribute__((visibility("default")))
+#define VN_LIST "common/bindings/pricelink_exports.def"
+#define VN_EACH VN_DECLARE_EXPORT
+#include "common/bindings/exported.inc"
+#undef VN_EACH
+#undef VN_LIST
 
-using TStateCallback = void (*)(std::int32_t state, const char* text);
-
-LINK_EXPORT void SetParentHandle(HWND) { }
-LINK_EXPORT void SetStateEvent(TStateCallback) { }
-LINK_EXPORT void OpenUtilityStatus(HWND) { }
-LINK_EXPORT void CloseUtilityStatus(HWND) { }
-LINK_EXPORT void OpenAcctInfo(HWND) { }
-LINK_EXPORT void CloseAcctInfo(HWND) { }
-LINK_EXPORT void Execute() { }
-LINK_EXPORT void Terminate() { }
-LINK_EXPORT BYTE HasSymbols()
+void SetParentHandle(HWND) { }
+void SetStateEvent(TStateCallback) { }
+void OpenUtilityStatus(HWND) { }
+void CloseUtilityStatus(HWND) { }
+void OpenAcctInfo(HWND) { }
+void CloseAcctInfo(HWND) { }
+void Execute() { }
+void Terminate() { }
+BYTE HasSymbols()
 {
     return 1;
 }
-LINK_EXPORT BYTE UsedLogView()
+BYTE UsedLogView()
 {
     return 0;
 }
-LINK_EXPORT void SetLogView(BYTE) { }
-LINK_EXPORT void SetLocaleIDs(std::int32_t) { }
+void SetLogView(BYTE) { }
+void SetLocaleIDs(std::int32_t) { }

@@ -1,5 +1,8 @@
-// Stand-in for BrokerLink in the host tests: the entry points the host calls, and controls.
-#include "platform/core/wintypes.h"
+// Stand-in for BrokerLink in the host tests: the entry points the host calls, and controls. The
+// entry points' prototypes come from BrokerLink's export list; only the ones defined here are
+// exported.
+#include "common/bindings/bindingmacros.h"
+#include "common/bindings/bindingtypes.h"
 
 #include <cstdint>
 #include <map>
@@ -7,9 +10,14 @@
 #include <string>
 #include <thread>
 
-#define STUB_EXPORT extern "C" __attribute__((visibility("default")))
+#define VN_LIST "common/bindings/brokerlink_exports.def"
+#define VN_EACH VN_DECLARE_EXPORT
+#include "common/bindings/exported.inc"
+#undef VN_EACH
+#undef VN_LIST
 
-using TStateCallback = void (*)(std::int32_t state, const char* text);
+// The controls of the tests, beside the export list.
+#define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 std::mutex g_lock;
@@ -24,29 +32,29 @@ void Count(const char* name)
 }
 } // namespace
 
-STUB_EXPORT void SetParentHandle(HWND)
+void SetParentHandle(HWND)
 {
     Count("SetParentHandle");
 }
-STUB_EXPORT void SetStateEvent(TStateCallback callback)
+void SetStateEvent(TStateCallback callback)
 {
     Count("SetStateEvent");
     g_state = callback;
 }
-STUB_EXPORT void Execute()
+void Execute()
 {
     Count("Execute");
 }
-STUB_EXPORT void Terminate()
+void Terminate()
 {
     Count("Terminate");
 }
-STUB_EXPORT bool UsedLogView()
+bool UsedLogView()
 {
     Count("UsedLogView");
     return g_logView;
 }
-STUB_EXPORT void SetLogView(bool show)
+void SetLogView(bool show)
 {
     Count("SetLogView");
     g_logView = show;

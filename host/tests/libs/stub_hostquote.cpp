@@ -1,7 +1,11 @@
 // Stand-in for PriceLink in the host tests: the entry points the host calls, with controls the
 // tests use to answer HasSymbols, fire state reports from another thread and post quote notices.
+// The entry points' prototypes come from PriceLink's export list, so that each stand-in keeps the
+// signature the host binds; only the ones defined here are exported.
+#include "common/bindings/bindingmacros.h"
+#include "common/bindings/bindingtypes.h"
+#include "common/contracts/quotenotices.h"
 #include "platform/core/messages.h"
-#include "platform/core/wintypes.h"
 
 #include <cstdint>
 #include <map>
@@ -9,9 +13,14 @@
 #include <string>
 #include <thread>
 
-#define STUB_EXPORT extern "C" __attribute__((visibility("default")))
+#define VN_LIST "common/bindings/pricelink_exports.def"
+#define VN_EACH VN_DECLARE_EXPORT
+#include "common/bindings/exported.inc"
+#undef VN_EACH
+#undef VN_LIST
 
-using TStateCallback = void (*)(std::int32_t state, const char* text);
+// The controls of the tests, beside the export list.
+#define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 std::mutex g_lock;
@@ -30,66 +39,66 @@ void Count(const char* name, std::int64_t arg = 0)
 }
 } // namespace
 
-STUB_EXPORT void SetParentHandle(HWND window)
+void SetParentHandle(HWND window)
 {
     Count("SetParentHandle", static_cast<std::int64_t>(window));
     g_parent = window;
 }
-STUB_EXPORT void SetStateEvent(TStateCallback callback)
+void SetStateEvent(TStateCallback callback)
 {
     Count("SetStateEvent");
     g_state = callback;
 }
-STUB_EXPORT void OpenUtilityStatus(HWND window)
+void OpenUtilityStatus(HWND window)
 {
     Count("OpenUtilityStatus", static_cast<std::int64_t>(window));
 }
-STUB_EXPORT void CloseUtilityStatus(HWND window)
+void CloseUtilityStatus(HWND window)
 {
     Count("CloseUtilityStatus", static_cast<std::int64_t>(window));
 }
 #ifndef STUB_PARTIAL
-STUB_EXPORT void OpenAcctInfo(HWND window)
+void OpenAcctInfo(HWND window)
 {
     Count("OpenAcctInfo", static_cast<std::int64_t>(window));
 }
-STUB_EXPORT BYTE HasSymbols()
+BYTE HasSymbols()
 {
     Count("HasSymbols");
     return g_hasSymbols;
 }
-STUB_EXPORT BYTE UsedLogView()
+BYTE UsedLogView()
 {
     Count("UsedLogView");
     return g_logView;
 }
 #endif
-STUB_EXPORT void CloseAcctInfo(HWND window)
+void CloseAcctInfo(HWND window)
 {
     Count("CloseAcctInfo", static_cast<std::int64_t>(window));
 }
-STUB_EXPORT void Execute()
+void Execute()
 {
     Count("Execute");
 }
-STUB_EXPORT void Terminate()
+void Terminate()
 {
     Count("Terminate");
 }
-STUB_EXPORT void SetLogView(BYTE enable)
+void SetLogView(BYTE enable)
 {
     Count("SetLogView", enable);
     g_logView = enable;
 }
-STUB_EXPORT void SetLocaleIDs(std::int32_t localeId)
+void SetLocaleIDs(std::int32_t localeId)
 {
     Count("SetLocaleIDs", localeId);
 }
-STUB_EXPORT void RequestNewsHeader(std::int32_t reset)
+void RequestNewsHeader(std::int32_t reset)
 {
     Count("RequestNewsHeader", reset);
 }
-STUB_EXPORT void RequestNewsHeaderByLots(std::int32_t lots)
+void RequestNewsHeaderByLots(std::int32_t lots)
 {
     Count("RequestNewsHeaderByLots", lots);
 }
@@ -132,5 +141,5 @@ STUB_EXPORT void StubQuoteFireState(int state, const char* text)
 // A quote notice: lParam low byte the format, next byte the subtype.
 STUB_EXPORT int StubQuotePostNotice(int format, int subtype)
 {
-    return ::PostMessage(g_parent, 0x82F4, 0, static_cast<LPARAM>((format & 0xFF) | ((subtype & 0xFF) << 8)));
+    return ::PostMessage(g_parent, WM_QUOTEUPDATE, 0, QuoteNotice(format, subtype));
 }

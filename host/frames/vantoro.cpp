@@ -1,0 +1,585 @@
+// TVantoro, part one: set-up, naming, the frame file, bands, short cuts and closing.
+#include "host/frames/vantoro.h"
+
+#include "common/contracts/hostservices.h"
+#include "common/tongueboxinterface.h"
+#include "host/base/hostmessages.h"
+#include "host/base/langtext.h"
+#include "host/base/systemparam.h"
+#include "host/catalogue/bands.h"
+#include "host/catalogue/childformlib.h"
+#include "host/frames/framehost.h"
+#include "host/frames/hotkeys.h"
+#include "host/frames/inputhooks.h"
+#include "host/frames/viewchanging.h"
+#include "host/frames/viewgroups.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/messages.h"
+#include "platform/core/stringlist.h"
+#include "platform/core/sysutils.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/screen.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* FrameComponentName = "Vantoro";
+constexpr const char* DefaultGroup = "Palvenor";
+
+// A menu item's Tag: the catalogue entry or the category it stands for.
+void SetItemTag(QAction* action, void* tag)
+{
+    action->setData(QVariant::fromValue(reinterpret_cast<quintptr>(tag)));
+}
+
+std::intptr_t ItemTag(const QAction* action)
+{
+    return action ? static_cast<std::intptr_t>(action->data().value<quintptr>()) : 0;
+}
+
+bool IsNonNegativeNumber(const std::string& text)
+{
+    int value = 0;
+    return TryStrToInt(text, value) && value >= 0;
+}
+
+// The class library names the first frame "Vantoro" and each further one "Vantoro_1",
+// "Vantoro_2" and so on (the lowest number free).
+std::string UniqueFrameName(const TVantoro* self)
+{
+    auto taken = [self](const std::string& name) {
+        for (TForm* form : plat::LiveForms())
+            if (form != self && dynamic_cast<TVantoro*>(form) && form->Name() == name)
+                return true;
+        return false;
+    };
+    if (!taken(FrameComponentName))
+        return FrameComponentName;
+    for (int i = 1;; ++i) {
+        const std::string name = std::string(FrameComponentName) + "_" + std::to_string(i);
+        if (!taken(name))
+            return name;
+    }
+}
+
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const char* hint, bool check)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setToolTip(QString::fromUtf8(hint));
+    button->setCheckable(check);
+    button->setAutoRaise(true);
+    bar->addWidget(button);
+    return button;
+}
+
+QAction* AddMenuItem(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(name);
+    return item;
+}
+
+void SetHint(QWidget* w, int id)
+{
+    if (w)
+        w->setToolTip(QString::fromStdString(LangText(id)));
+}
+
+void SetMenuCaption(QAction* item, int id)
+{
+    if (item)
+        item->setText(QString::fromStdString(LangText(id)));
+}
+
+} // namespace
+
+int TVantoro::PopupColumn = 0;
+int TVantoro::PopupRow = 0;
+
+TVantoro* FrameOfHandle(HWND handle)
+{
+    return dynamic_cast<TVantoro*>(plat::FindForm(handle));
+}
+
+TVantoro::TVantoro(TComponent* application) : TForm(application)
+{
+    SetName(UniqueFrameName(this));
+    BuildComponents();
+    InitFields();
+    OnCreate = [this] { FormCreate(); };
+    OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
+    OnClose = [](TCloseAction& action) { action = caFree; };
+    OnDestroy = [this] { FormDestroy(); };
+    OnActivate = [this] { Perform(WM_ACTIVATE, WA_ACTIVE, 0); };
+    OnDeactivate = [this] { Perform(WM_ACTIVATE, WA_INACTIVE, 0); };
+}
+
+TVantoro::~TVantoro()
+{
+    // Freed without Free (a plain delete): the frame's own teardown still runs.
+    RunBeforeDestruction();
+    // The client reports to the frame; it goes while the frame is still whole, not later among
+    // the widget's children, when only the QWidget part of the frame is left.
+    FClientHooked = false;
+    delete FClient;
+    FClient = nullptr;
+}
+
+void TVantoro::BuildComponents()
+{
+    SetFormStyle(fsMDIForm);
+    resize(792, 573);
+    setMinimumSize(695, 375);
+    SetKeyPreview(true);
+    QFont face(QStringLiteral("MS Sans Serif"));
+    face.setPixelSize(11);
+    setFont(face);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ControlBar1 = new QWidget(this);
+    ControlBar1->setObjectName("ControlBar1");
+    ControlBar1->setFixedHeight(27);
+    ControlBar1->setVisible(false);
+    auto* barLayout = new QHBoxLayout(ControlBar1);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    TBSplit = new QToolBar(ControlBar1);
+    TBSplit->setObjectName("TBSplit");
+    barLayout->addWidget(TBSplit);
+    layout->addWidget(ControlBar1);
+
+    FClient = new TMDIClientArea(this);
+    FClient->setObjectName("MDIClient");
+    FClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FClient->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(FClient, 1);
+
+    MenuHistLoad = new QMenu(this);
+    MenuHistLoad->setObjectName("MenuHistLoad");
+    ViewSaveAs = AddMenuItem(MenuHistLoad, "ViewSaveAs", "Save as ...");
+
+    SaveViewToFile = AddToolButton(TBSplit, "SaveViewToFile", "分割模式儲存", false);
+    SaveViewToFile->setPopupMode(QToolButton::MenuButtonPopup);
+    SaveViewToFile->setMenu(MenuHistLoad);
+    ClearPanel = AddToolButton(TBSplit, "ClearPanel", "清除分割畫面", false);
+    TBSplit->addSeparator()->setObjectName("SPSep2");
+    BtnUnSelect = AddToolButton(TBSplit, "BtnUnSelect", "取消功能選取", true);
+    BtnDeletePanel = AddToolButton(TBSplit, "BtnDeletePanel", "刪除分割", true);
+    BtnSplitHorizontal = AddToolButton(TBSplit, "BtnSplitHorizontal", "水平分割", true);
+    BtnSplitVertical = AddToolButton(TBSplit, "BtnSplitVertical", "垂直分割", true);
+    BtnNewWindow = AddToolButton(TBSplit, "BtnNewWindow", "模組功能選取", true);
+    BtnWindowSetup = AddToolButton(TBSplit, "BtnWindowSetup", "模組功能設定", true);
+
+    MenuViewSetup = new QMenu(this);
+    MenuViewSetup->setObjectName("MenuViewSetup");
+    SplitPanel = AddMenuItem(MenuViewSetup, "SplitPanel", "分割模式");
+    AutoAlign = AddMenuItem(MenuViewSetup, "AutoAlign", "自動貼齊");
+    FreeStyle = AddMenuItem(MenuViewSetup, "FreeStyle", "開放模式");
+    QAction* n2 = MenuViewSetup->addSeparator();
+    n2->setObjectName("N2");
+    n2->setVisible(false);
+    ExitViewSetup = AddMenuItem(MenuViewSetup, "ExitViewSetup", "離開畫面設定");
+    ExitViewSetup->setVisible(false);
+
+    MenuNewWindow = new QMenu(this);
+    MenuNewWindow->setObjectName("MenuNewWindow");
+}
+
+void TVantoro::InitFields()
+{
+    FClientArea = TRect{};
+    FRootFolder = HostRootFolder();
+    FFrameName.clear();
+    FBandAgent.reset();
+    FActiveLibInfo = nullptr;
+    FGroupDisplay = false;
+    FZoomed = false;
+    FPanelViewSaved = false;
+    FSplitTool = 0;
+    FMode = 0;
+    FBands.clear();
+    FLiveChildren.clear();
+    FSleepingChildren.clear();
+    FOutgoingChildren.clear();
+    CurrentView = std::make_unique<TChildForms>(FRootFolder);
+}
+
+void TVantoro::FormCreate()
+{
+    FShowCaption = true;
+    FShowBand = true;
+    FCloseRequested = false;
+    FKeepFrameFile = true;
+    if (tonguebox::OpenTongueBoxEx)
+        FLanguageRegistered = tonguebox::OpenTongueBoxEx(this, &TVantoro::OnLanguageNotice, this) != 0;
+    ApplyLanguage();
+    HookClient();
+    const TRect work = HostWorkArea();
+    SetBounds(work.Left, work.Top, work.Width(), work.Height());
+    MultiView = std::make_unique<TMultiView>();
+    ViewItem = std::make_unique<TViewItem>();
+    FHotkeyPreviewer = std::make_unique<THotkeyPreviewer>();
+    FPressedTool = 0;
+    BuildModuleMenu();
+    SetCaption(Application->Title());
+    if (const TSystemParam* params = FrameHost().SystemParam) {
+        FClient->setBackground(QBrush(plat::ToQColor(params->DesktopBackgroundColor)));
+    }
+}
+
+void TVantoro::OnLanguageNotice(void* data)
+{
+    if (auto* frame = static_cast<TVantoro*>(data))
+        frame->ApplyLanguage();
+}
+
+void TVantoro::BuildModuleMenu()
+{
+    MenuNewWindow->clear();
+    TChildFormLib* catalogue = FrameHost().Catalogue;
+    if (!catalogue)
+        return;
+    for (int i = 0; i < catalogue->GetLibraryCount(); ++i) {
+        TLibInfo* entry = catalogue->GetLibrary(i);
+        QMenu* parent = MenuNewWindow;
+        if (!entry->Category.empty()) {
+            if (TCateInfo* category = catalogue->FindCategory(entry->Category)) {
+                QMenu* group = nullptr;
+                const QString caption = QString::fromStdString(category->Name);
+                for (QAction* item : MenuNewWindow->actions())
+                    if (item->menu() && item->text() == caption) {
+                        group = item->menu();
+                        break;
+                    }
+                if (!group) {
+                    group = MenuNewWindow->addMenu(caption);
+                    SetItemTag(group->menuAction(), category);
+                }
+                parent = group;
+            }
+        }
+        QAction* item = parent->addAction(QString::fromStdString(entry->ChildName));
+        SetItemTag(item, entry);
+        QObject::connect(item, &QAction::triggered, this, [this, item] { ChildLibClick(item); });
+    }
+}
+
+void TVantoro::ApplyLanguage()
+{
+    SetCaption(LangText(33114));
+    SetHint(SaveViewToFile, 32619);
+    SetHint(ClearPanel, 33395);
+    SetHint(BtnUnSelect, 33010);
+    SetHint(BtnDeletePanel, 32875);
+    SetHint(BtnSplitHorizontal, 32637);
+    SetHint(BtnSplitVertical, 33137);
+    SetHint(BtnNewWindow, 33842);
+    SetHint(BtnWindowSetup, 33841);
+    SetMenuCaption(SplitPanel, 32618);
+    SetMenuCaption(AutoAlign, 32843);
+    SetMenuCaption(FreeStyle, 33613);
+    SetMenuCaption(ExitViewSetup, 34104);
+}
+
+// ---- naming and the frame file -------------------------------------------------------------
+
+std::string TVantoro::FrameFileName(const std::string& name) const
+{
+    return IncludeTrailingPathDelimiter(FRootFolder) + "MultiFrame/" + name + ".ini";
+}
+
+void TVantoro::SetFrameName(const std::string& name)
+{
+    std::string frameName = name;
+    std::string suffix;
+    bool move = false;
+    if (frameName.empty()) {
+        frameName = Name();
+    } else if (const std::size_t bar = frameName.find('_'); bar != std::string::npos) {
+        suffix = frameName.substr(bar + 1);
+        if (IsNonNegativeNumber(suffix)) {
+            // A numbered name follows the frame's own component name.
+            suffix.clear();
+            move = frameName != Name();
+        }
+    }
+    FDefaultGroupName = suffix.empty() ? DefaultGroup : suffix;
+    FFrameName = frameName;
+    ReloadFrameFile();
+    if (move) {
+        MoveFileEx(FrameFileName(frameName), FrameFileName(Name()), 0); // never over an existing file
+        FFrameName = Name();
+    }
+}
+
+void TVantoro::ReloadFrameFile()
+{
+    // The band windows are the band libraries' own (made and removed with them).
+    FreeBands();
+    LoadFrameFile();
+}
+
+void TVantoro::FreeBands()
+{
+    FBands.clear();
+}
+
+void TVantoro::LoadFrameFile()
+{
+    FBands.clear();
+    if (FFrameName.empty())
+        return;
+    TMemIniFile ini(FrameFileName(FFrameName));
+    const std::string groupName = ini.ReadString("System", "MultiView", FDefaultGroupName);
+    const int bandCount = ini.ReadInteger("System", "BandCount", 0);
+    TMultiViewData* group = nullptr;
+    if (TViewsGroup* groups = FrameHost().ViewsGroup) {
+        group = groups->Find(groupName);
+        if (!group)
+            group = groups->Get(0);
+    }
+    if (MultiView)
+        MultiView->Attach(group);
+    if (!group) {
+        CurrentView->SetFolder(std::string());
+        return;
+    }
+    for (int i = 0; i < bandCount; ++i) {
+        char section[32];
+        std::snprintf(section, sizeof section, "BandItem%02d", i);
+        const std::string name = ini.ReadString(section, "Name", "");
+        if (name.empty())
+            continue;
+        auto band = std::make_unique<TBandConfig>();
+        band->Name = name;
+        band->BandItemName = ini.ReadString(section, "BandItemName", section);
+        HexToStream(ini.ReadString(section, "Params", ""), band->Params);
+        band->Visible = ini.ReadBool(section, "Visible", true);
+        FBands.push_back(std::move(band));
+    }
+    CurrentView->SetFolder(group->ViewPath);
+}
+
+void TVantoro::SaveFrameFile()
+{
+    if (FFrameName.empty())
+        return;
+    const std::string file = FrameFileName(FFrameName);
+    TMultiViewData* group = MultiView ? MultiView->Group() : nullptr;
+    if (!group) {
+        DeleteFile(file);
+        return;
+    }
+    TMemIniFile ini(file);
+    ini.Clear();
+    ini.WriteString("System", "MultiView", group->Name);
+    ini.WriteInteger("System", "BandCount", static_cast<int>(FBands.size()));
+    for (std::size_t i = 0; i < FBands.size(); ++i) {
+        const TBandConfig& band = *FBands[i];
+        char section[32];
+        std::snprintf(section, sizeof section, "BandItem%02d", static_cast<int>(i));
+        // A band whose window was never made (no band library at hand) keeps the state it read.
+        if (band.Window && FBandAgent)
+            if (TBandControl* control = FBandAgent->FindBand(band.Name); control && control->ExportParam) {
+                TMemoryStream& params = const_cast<TMemoryStream&>(band.Params);
+                params.Clear();
+                control->ExportParam(band.Window, &params);
+            }
+        ini.WriteString(section, "Name", band.Name);
+        ini.WriteString(section, "BandItemName", band.BandItemName);
+        ini.WriteString(section, "Params", StreamToHex(band.Params));
+        ini.WriteBool(section, "Visible", band.Visible);
+    }
+    ini.UpdateFile();
+}
+
+void TVantoro::SetShowCaption(bool on)
+{
+    if (on != FShowCaption) {
+        FShowCaption = on;
+        SaveCurrentView(nullptr);
+        DestroyAllChildren();
+        const bool wasVisible = isVisible();
+        if (!on) {
+            const TMonitor monitor = Screen->MonitorFromWindow(this);
+            SetBounds(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
+                      monitor.BoundsRect.Height());
+        }
+        setWindowFlag(Qt::FramelessWindowHint, !on);
+        if (wasVisible)
+            QWidget::show();
+    }
+    SwitchView(ViewItem.get());
+}
+
+void TVantoro::SetShowBand(bool on)
+{
+    if (on == FShowBand)
+        return;
+    FShowBand = on;
+    for (auto& band : FBands) {
+        band->Visible = on;
+        if (band->Window)
+            band->Window->setVisible(on);
+    }
+}
+
+int TVantoro::HotkeyNotice(TComponent* window, const deskapi::THotkeyRegistration* record)
+{
+    if (!FHotkeyPreviewer)
+        return -1;
+    if (record)
+        return FHotkeyPreviewer->AddReceiver(window, record->Level, record->Proc, record->Data);
+    return FHotkeyPreviewer->RemoveReceiver(window);
+}
+
+void TVantoro::RaiseDialogs()
+{
+    for (TForm* form : plat::LiveForms())
+        if (form->Modal() && form->Owner() == Application && form->isVisible())
+            form->raise();
+    const HWND app = Application->Handle();
+    for (const plat::MessageBoxInfo& box : plat::OpenMessageBoxes())
+        if (box.owner == app)
+            plat::RaiseMessageBox(box.id);
+}
+
+void TVantoro::MenuItemClick(QAction* item)
+{
+    if (!item)
+        return;
+    const std::string line = "<DeskHost><Vantoro><MenuItemClick><Caption=" + item->text().toStdString() + ">";
+    ::OutputDebugString(line.c_str());
+    if (const std::intptr_t tag = ItemTag(item))
+        if (const HWND main = MainFormHandle())
+            ::PostMessage(main, HM_MENUCOMMAND, reinterpret_cast<WPARAM>(this), static_cast<LPARAM>(tag));
+}
+
+void TVantoro::ViewSelect03Click(QToolButton* button)
+{
+    if (!button)
+        return;
+    if (auto* form = reinterpret_cast<TForm*>(button->property("Tag").value<quintptr>()))
+        form->Show();
+}
+
+void TVantoro::SingleWindowListClick(QAction* item)
+{
+    if (auto* form = reinterpret_cast<TForm*>(ItemTag(item)))
+        form->Show();
+}
+
+void TVantoro::FormShortCut(TWMKey* key, bool* handled)
+{
+    if (!key || !handled)
+        return;
+    *handled = HandleFrameHotkey(key);
+    if (!*handled && FHotkeyPreviewer)
+        FHotkeyPreviewer->PreviewKey(key, handled);
+    if (!*handled && FActiveChild && FActiveLibInfo)
+        if (TLibFunctions* functions = FActiveLibInfo->GetFunctions(); functions && functions->ShortCutEvent)
+            functions->ShortCutEvent(FActiveChild, key, handled);
+    if (key->Result > 0)
+        *handled = false;
+}
+
+bool TVantoro::HandleFrameHotkey(const TWMKey* key)
+{
+    const auto& lookup = FrameHost().HotkeyFunction;
+    const int function = lookup ? lookup(key->CharCode, KeyDataToShiftState(key->KeyData)) : -1;
+    switch (function) {
+    case 1:
+        if (FZoomed)
+            return false;
+        if (FLiveChildren.size() > 1 && FActiveChild) {
+            FClient->activateNextSubWindow();
+            TrackActiveChild();
+        }
+        return true;
+    case 2:
+    case 5:
+        return true;
+    case 3:
+        SetShowBand(!FShowBand);
+        return true;
+    case 4:
+        SetShowCaption(!FShowCaption);
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget* TVantoro::FocusTarget() const
+{
+    if (FActiveChild)
+        return FActiveChild;
+    return FClient;
+}
+
+// ---- closing -------------------------------------------------------------------------------
+
+void TVantoro::FormCloseQuery(bool& canClose)
+{
+    // The host decides whether this frame, or the whole program, closes.
+    canClose = false;
+    FCloseRequested = true;
+    if (const HWND main = MainFormHandle())
+        ::PostMessage(main, HM_FRAMECLOSE, reinterpret_cast<WPARAM>(this), 0);
+}
+
+void TVantoro::FormDestroy()
+{
+    if (FDestroying)
+        return;
+    FDestroying = true;
+    // No language notice may reach a frame that is going.
+    if (FLanguageRegistered && tonguebox::CloseTongueBoxEx)
+        tonguebox::CloseTongueBoxEx(this);
+    FLanguageRegistered = false;
+
+    if (FMode == 1 && FSplitPanelWindow)
+        FSplitPanelWindow->Close();
+    if (FCloseRequested && FKeepFrameFile) {
+        const std::size_t bar = FFrameName.find('_');
+        const std::string suffix = bar == std::string::npos ? "0" : FFrameName.substr(bar + 1);
+        // A numbered frame the user closed leaves no frame file behind.
+        if (IsNonNegativeNumber(suffix) && MultiView)
+            MultiView->Attach(nullptr);
+    }
+    if (FMode != 1) {
+        try {
+            SaveFrameFile();
+            SaveCurrentView(nullptr);
+        } catch (const std::exception& e) {
+            HandleHostException(this, e);
+        }
+    }
+    UnhookActiveChild();
+    FChildHook.reset();
+    UnhookClient();
+    FActiveChild = nullptr;
+    FreeBands();
+    DestroyAllChildren();
+    FOutgoingChildren.clear();
+    FLiveChildren.clear();
+    FSleepingChildren.clear();
+    FHotkeyPreviewer.reset();
+    FBandAgent.reset();
+    ViewItem.reset();
+    MultiView.reset();
+}

@@ -1,0 +1,261 @@
+// TVantoro: the host's MDI frame. It shows the module windows of one view at a time in its MDI
+// client, switches views (reusing open and sleeping windows), keeps a frame file of its own
+// with its view group and band items, answers the frame messages that the host, the split
+// panel, the set-up window and the modules send it, and asks the host before it closes.
+//
+// The MDI client is a QMdiArea named "MDIClient"; module windows live in its subwindows. What
+// the original frame did by replacing the window procedures of its MDI client and of the active
+// child is done here by the client subclass and by an event filter on the active child.
+//
+// TVantoro's members live in three sources: vantoro.cpp (set-up, naming, the frame file, bands,
+// short cuts and closing), vantoro_viewswitch.cpp (views and view switching) and
+// vantoro_messages.cpp (the window procedure, the client and child hooks, the active child and
+// the zoom).
+#pragma once
+
+#include "host/frames/childforms.h"
+#include "host/frames/multiview.h"
+#include "platform/core/streams.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/form.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QMdiArea>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPainter;
+class QToolBar;
+class QToolButton;
+class TBandAgent;
+class THotkeyPreviewer;
+class TLibInfo;
+class TVantoro;
+struct TWMKey;
+namespace deskapi {
+struct THotkeyRegistration;
+}
+
+// One band item of a frame (the band windows themselves come from the band libraries).
+struct TBandConfig {
+    std::string Name; // band library name
+    std::string BandItemName;
+    TMemoryStream Params; // the band window's state
+    bool Visible = true;
+    TForm* Window = nullptr; // the band window; none until the band library made it
+};
+
+// The frame's MDI client. Its overrides stand in for the replaced window procedure of the
+// client window: they report resizes, paint the desktop picture and the active child's mark,
+// and see subwindows being created.
+class TMDIClientArea : public QMdiArea {
+public:
+    explicit TMDIClientArea(TVantoro* frame);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TVantoro* FFrame;
+};
+
+// The frame's mark around the active child: the closed line's corners for a child with bounds
+// (client coordinates) and a border width w.
+TRect ActiveFrameMark(const TRect& bounds, int w);
+
+class TVantoro : public TForm {
+public:
+    explicit TVantoro(TComponent* application);
+    ~TVantoro() override;
+
+    // ---- frame set-up, naming, frame file ----
+    void SetFrameName(const std::string& name);
+    void ReloadFrameFile();
+    void LoadFrameFile();
+    void SaveFrameFile();
+    std::string FrameFileName(const std::string& name) const;
+    void SetShowCaption(bool on);
+    void SetShowBand(bool on);
+    // Registers (record) or removes (null) a window's hot-key notice; the previewer's answer.
+    int HotkeyNotice(TComponent* window, const deskapi::THotkeyRegistration* record);
+    void RaiseDialogs();
+    void ApplyLanguage();
+    void MenuItemClick(QAction* item);
+    // The frame's short cuts: frame hot keys, its hot-key receivers, the active module.
+    void FormShortCut(TWMKey* key, bool* handled);
+    bool HandleFrameHotkey(const TWMKey* key);
+    void ViewSelect02Click() { }
+    void ViewSelect03Click(QToolButton* button);
+    void SingleWindowListClick(QAction* item);
+
+    // ---- views ----
+    void SwitchView(TViewItem* item);
+    void SelectViewByName(const std::string& name);
+    TViewItemData* GetCurrentViewRecord() const;
+    void SaveCurrentView(const TChildForms* source);
+    bool GetClientSizes(TViewSizes* block);
+    bool ApplyViewProperties(const TChildForms* view);
+    void ArrangeChildren();
+    void ApplyChildParams();
+    void DestroyLiveChildren(std::vector<QPointer<TForm>>& list);
+    void DestroySleepingChildren(std::vector<std::unique_ptr<TChildForm>>& list);
+    void DestroyAllChildren();
+    void DuplicateActiveChild();
+    void ChildLibClick(QAction* item);
+
+    // ---- the active child, zoom, the client area ----
+    TForm* FindActiveChild();
+    void TrackActiveChild();
+    void UnhookActiveChild();
+    void HookClient();
+    void UnhookClient();
+    void DrawActiveFrame(TForm* window, TColor colour);
+    void ToggleZoom();
+    void RelayToChildren(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // ---- what the host reads ----
+    TViewItem* CurrentViewItem() const { return ViewItem.get(); }
+    QWidget* FocusTarget() const;
+    QMdiArea* MDIClient() const { return FClient; }
+    const std::string& FrameName() const { return FFrameName; }
+    const std::string& DefaultGroupName() const { return FDefaultGroupName; }
+    bool ShowCaption() const { return FShowCaption; }
+    bool ShowBand() const { return FShowBand; }
+    bool CloseRequested() const { return FCloseRequested; }
+    bool KeepFrameFile() const { return FKeepFrameFile; }
+    std::int8_t Mode() const { return FMode; }
+    bool Zoomed() const { return FZoomed; }
+    bool GroupDisplay() const { return FGroupDisplay; }
+    TForm* ActiveChild() const { return FActiveChild; }
+    TLibInfo* ActiveLibInfo() const { return FActiveLibInfo; }
+    TRect ClientArea() const { return FClientArea; }
+    const std::vector<QPointer<TForm>>& LiveChildren() const { return FLiveChildren; }
+    const std::vector<std::unique_ptr<TChildForm>>& SleepingChildren() const { return FSleepingChildren; }
+    const std::vector<std::unique_ptr<TBandConfig>>& Bands() const { return FBands; }
+    THotkeyPreviewer* HotkeyPreviewer() const { return FHotkeyPreviewer.get(); }
+    // The mark drawn around the active child, when one is drawn.
+    bool ActiveMarkShown() const { return FMarked; }
+    TRect ActiveMark() const { return FMarkBounds; }
+
+    // Published components.
+    QWidget* ControlBar1 = nullptr;
+    QToolBar* TBSplit = nullptr;
+    QToolButton* SaveViewToFile = nullptr;
+    QToolButton* ClearPanel = nullptr;
+    QToolButton* BtnUnSelect = nullptr;
+    QToolButton* BtnDeletePanel = nullptr;
+    QToolButton* BtnSplitHorizontal = nullptr;
+    QToolButton* BtnSplitVertical = nullptr;
+    QToolButton* BtnNewWindow = nullptr;
+    QToolButton* BtnWindowSetup = nullptr;
+    QMenu* MenuViewSetup = nullptr;
+    QAction* SplitPanel = nullptr;
+    QAction* AutoAlign = nullptr;
+    QAction* FreeStyle = nullptr;
+    QAction* ExitViewSetup = nullptr;
+    QMenu* MenuNewWindow = nullptr;
+    QMenu* MenuHistLoad = nullptr;
+    QAction* ViewSaveAs = nullptr;
+
+    // The view on show and the attendants on its record and on the frame's group.
+    std::unique_ptr<TChildForms> CurrentView;
+    std::unique_ptr<TViewItem> ViewItem;
+    std::unique_ptr<TMultiView> MultiView;
+
+    // Counters of the pop-up copies' places, shared by every frame of the process.
+    static int PopupColumn;
+    static int PopupRow;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    friend class TMDIClientArea;
+
+    // Watches the active child for its closing: a close through the window system and WM_CLOSE
+    // sent to the form's handle both tell the frame.
+    class TChildHook : public QObject {
+    public:
+        TChildHook(TVantoro* frame, TForm* child);
+        ~TChildHook() override;
+        TForm* Child() const { return FChild; }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        TVantoro* FFrame;
+        QPointer<TForm> FChild;
+        int FHookId = 0;
+    };
+
+    void InitFields();
+    void BuildComponents();
+    void FormCreate();
+    void FormCloseQuery(bool& canClose);
+    void FormDestroy();
+    void BuildModuleMenu();
+    static void OnLanguageNotice(void* data);
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // The client subclass's hooks (run only while the client is hooked).
+    void ClientResized(int width, int height);
+    void PaintClient(QPainter& painter);
+    bool DrawDesktopPicture(QPainter& painter);
+    void SubWindowCreated(QWidget* subWindow);
+    // The child hook's notices.
+    void ChildClosing(TForm* child);
+
+    // Makes a module window an MDI child of this frame's client.
+    void AdoptChild(TForm* form);
+    // Removes a window the frame no longer shows from its lists and its view record.
+    void ForgetChild(TForm* form);
+    bool IsLiveChild(const TForm* form) const;
+    void FreeBands();
+    void WriteTimingReport(DWORD started);
+    void DestroyWindowThroughModule(TForm* form, TLibInfo* entry);
+    TColor FrameColour() const;
+    TColor ActiveBorderColour() const;
+
+    TMDIClientArea* FClient = nullptr;
+    bool FShowCaption = true;
+    bool FShowBand = true;
+    bool FPanelViewSaved = false;
+    bool FGroupDisplay = false;
+    bool FZoomed = false;
+    bool FCloseRequested = false;
+    bool FKeepFrameFile = true;
+    bool FClientHooked = false;
+    bool FLanguageRegistered = false;
+    bool FDestroying = false;
+    std::string FRootFolder;
+    std::string FFrameName;
+    std::string FDefaultGroupName;
+    std::int8_t FMode = 0;
+    std::int8_t FSplitTool = 0;
+    std::int8_t FPressedTool = 0;
+    std::unique_ptr<TBandAgent> FBandAgent;
+    QPointer<TForm> FSplitPanelWindow;
+    QPointer<TForm> FActiveChild;
+    TLibInfo* FActiveLibInfo = nullptr;
+    std::vector<std::unique_ptr<TBandConfig>> FBands;
+    std::vector<QPointer<TForm>> FLiveChildren;
+    std::vector<std::unique_ptr<TChildForm>> FSleepingChildren;
+    std::vector<std::unique_ptr<TChildForm>> FOutgoingChildren;
+    std::unique_ptr<THotkeyPreviewer> FHotkeyPreviewer;
+    std::unique_ptr<TChildHook> FChildHook;
+    TRect FClientArea;
+    // The mark drawn around the active child: its rectangle and colour; none while Marked is off.
+    bool FMarked = false;
+    TRect FMarkBounds;
+    TColor FMarkColour = 0;
+};
+
+// The frame a message handle stands for, or null.
+TVantoro* FrameOfHandle(HWND handle);

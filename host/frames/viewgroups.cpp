@@ -1,0 +1,138 @@
+#include "host/frames/viewgroups.h"
+
+#include "platform/core/fileutils.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/stringlist.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* GroupsFile = "ViewsGroup.ini";
+
+std::string& RootOfViews()
+{
+    static std::string root;
+    return root;
+}
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    return IncludeTrailingPathDelimiter(folder) + name;
+}
+
+} // namespace
+
+TMultiViewData::TMultiViewData(const std::string& folder) : ViewPath(folder) { }
+
+TViewsGroup::TViewsGroup(const std::string& root)
+{
+    RootOfViews().clear();
+    std::string base = root;
+    if (base.empty()) {
+        std::error_code ec;
+        base = std::filesystem::current_path(ec).string();
+    }
+    SetRootFolder(base);
+}
+
+TViewsGroup::~TViewsGroup() = default;
+
+const std::string& TViewsGroup::ViewsRoot()
+{
+    return RootOfViews();
+}
+
+void TViewsGroup::SetRootFolder(const std::string& root)
+{
+    const std::string views = Join(root, "MultiFrame");
+    if (views == RootOfViews())
+        return;
+    RootOfViews() = views;
+    if (!DirectoryExists(views))
+        ForceDirectories(views);
+    FGroups.clear();
+    Load();
+}
+
+void TViewsGroup::Load()
+{
+    const std::string file = Join(RootOfViews(), GroupsFile);
+    if (FileExists(file)) {
+        TMemIniFile ini(file);
+        TStringList sections;
+        ini.ReadSections(&sections);
+        for (int i = 0; i < sections.Count(); ++i) {
+            const std::string section = sections[i];
+            auto group = std::make_unique<TMultiViewData>(Join(RootOfViews(), "Default"));
+            group->Name = section;
+            group->Caption = ini.ReadString(section, "Caption", section);
+            group->Description = ini.ReadString(section, "Description", section);
+            group->ViewPath = Join(RootOfViews(), ini.ReadString(section, "ViewPath", "Default"));
+            group->ViewCol = ini.ReadInteger(section, "ViewCol", 2);
+            group->ViewRow = ini.ReadInteger(section, "ViewRow", 2);
+            group->ViewCount = ini.ReadInteger(section, "ViewCount", 4);
+            group->EnableViewShortName = ini.ReadBool(section, "EnableViewShortName", false);
+            group->EnableFork = ini.ReadBool(section, "EnableFork", false);
+            if (!DirectoryExists(group->ViewPath))
+                ForceDirectories(group->ViewPath);
+            FGroups.push_back(std::move(group));
+        }
+    }
+    if (FGroups.empty())
+        FGroups.push_back(std::make_unique<TMultiViewData>(Join(RootOfViews(), "Default")));
+}
+
+void TViewsGroup::Save()
+{
+    TMemIniFile ini(Join(RootOfViews(), GroupsFile));
+    ini.Clear();
+    for (const auto& group : FGroups) {
+        const std::string& s = group->Name;
+        ini.WriteString(s, "Caption", group->Caption);
+        ini.WriteString(s, "Description", group->Description);
+        ini.WriteString(s, "ViewPath", group->Name);
+        ini.WriteInteger(s, "ViewCol", group->ViewCol);
+        ini.WriteInteger(s, "ViewRow", group->ViewRow);
+        ini.WriteInteger(s, "ViewCount", group->ViewCount);
+        ini.WriteBool(s, "EnableViewShortName", group->EnableViewShortName);
+        ini.WriteBool(s, "EnableFork", group->EnableFork);
+    }
+    ini.UpdateFile();
+}
+
+void TViewsGroup::AddGroup(const TMultiViewData* record)
+{
+    if (!record || record->Name.empty())
+        return;
+    auto group = std::make_unique<TMultiViewData>(std::string());
+    group->Name = record->Name;
+    group->Caption = record->Caption.empty() ? record->Name : record->Caption;
+    group->Description = record->Description.empty() ? record->Name : record->Description;
+    group->ViewPath = record->ViewPath.empty() ? Join(RootOfViews(), record->Name) : record->ViewPath;
+    group->ViewCol = std::max(1, record->ViewCol);
+    group->ViewRow = std::max(1, record->ViewRow);
+    group->ViewCount = std::max(1, record->ViewCount);
+    group->EnableViewShortName = record->EnableViewShortName;
+    group->EnableFork = record->EnableFork;
+    if (!DirectoryExists(group->ViewPath))
+        ForceDirectories(group->ViewPath);
+    FGroups.push_back(std::move(group));
+    Save();
+}
+
+TMultiViewData* TViewsGroup::Get(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return FGroups[static_cast<std::size_t>(index)].get();
+}
+
+TMultiViewData* TViewsGroup::Find(const std::string& name) const
+{
+    for (const auto& group : FGroups)
+        if (group->Name == name)
+            return group.get();
+    return nullptr;
+}

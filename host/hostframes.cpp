@@ -1,3 +1,0 @@
-#include "host/hostframes.h"
-
-THostFrames::~THostFrames() = default;
