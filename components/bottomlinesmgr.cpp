@@ -414,13 +414,22 @@ int TBottomLinesMgr::TextHeight(int size, const std::string&) const
     return Metrics(size).height();
 }
 
+bool TBottomLinesMgr::WantsAlternativeLine() const
+{
+    return bottomLineMode_ == 3 && fprcSymbol1 && (!fprcSymbol2 || fprcSymbol1->market == 1);
+}
+
+const TBottomLineList& TBottomLinesMgr::ShownLines() const
+{
+    return WantsAlternativeLine() ? mode1_.Line() : lines_;
+}
+
 TBottomLinesMgr::UseLines::UseLines(TBottomLinesMgr& manager) : manager_(manager)
 {
     if (manager_.useDepth_++ > 0)
         return;
-    const bool alternative = manager_.bottomLineMode_ == 3 && manager_.fprcSymbol1 &&
-        (!manager_.fprcSymbol2 || manager_.fprcSymbol1->market == 1);
-    manager_.inUse_ = manager_.mode1_.getAndBackupListBottomLines(&manager_.lines_, alternative);
+    manager_.inUse_ =
+        manager_.mode1_.getAndBackupListBottomLines(&manager_.lines_, manager_.WantsAlternativeLine());
 }
 
 TBottomLinesMgr::UseLines::~UseLines()

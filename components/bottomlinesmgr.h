@@ -79,6 +79,7 @@ using recTickColor = std::array<TColor, kTickColorCount>;
 class ttkBottomLineMode1 {
 public:
     TBottomLineList& Line() { return line_; }
+    const TBottomLineList& Line() const { return line_; }
     // Saves the real list and hands back the alternative line when asked for, else the real list.
     TBottomLineList* getAndBackupListBottomLines(TBottomLineList* real, bool alternative);
     TBottomLineList* restoreTrueListBottomLines();
@@ -146,8 +147,9 @@ public:
     const TRect& BottomRect() const { return bottomRect_; }
     int FieldGap() const { return fieldGap_; }
     int LeftMargin() const { return leftMargin_; }
-    // The lines in use now (the alternative line while mode 3 shows it).
-    const TBottomLineList& LinesInUse() const { return *inUse_; }
+    // The lines as they are shown: the one-instrument line when mode 3 has a stock master or a
+    // lone instrument, else the mode's own lines.
+    const TBottomLineList& ShownLines() const;
 
 protected:
     // Swaps the alternative line in for its lifetime when mode 3 wants it; nests.
@@ -162,6 +164,7 @@ protected:
         TBottomLinesMgr& manager_;
     };
     bool UsingTrueLines() const { return mode1_.isTrueListBottomLines(inUse_); }
+    bool WantsAlternativeLine() const;
 
     // The chart's font at a size in points (96 dots an inch).
     QFont Font(int size) const;

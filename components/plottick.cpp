@@ -416,6 +416,9 @@ void Tplot_tick::mouse_move(int x, int y)
         DrawAll();
     drawBottomLines(true);
     CopyToPaintBox();
+    // The passes above lay the chart out again, which puts the key cursor in the middle: the
+    // cross-hair keeps its own column.
+    cursorColumn_ = x;
 
     const int column = get_map_addressX_by_time(time);
     int volume = 0;
