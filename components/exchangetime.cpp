@@ -82,6 +82,11 @@ std::optional<int> SessionTime(std::string_view field)
     return static_cast<int>(*value);
 }
 
+bool ValidClock(int hhmm)
+{
+    return hhmm >= 0 && hhmm / 100 <= 24 && hhmm % 100 < 60;
+}
+
 // The number of sessions: blanks around it ignored, anything else 0.
 int SessionCount(std::string_view field)
 {
@@ -268,6 +273,12 @@ bool ttkExchangeTime::MergeTime(SymbolPointer first, SymbolPointer second)
             const auto end = SessionTime(endField);
             if (!start || !end) {
                 error = "'" + std::string(!start ? startField : endField) + "' is not a session time in \"" +
+                    line.substr(0, 80) + "\"";
+                break;
+            }
+            // The axis counts minutes forward within one day.
+            if (!ValidClock(*start) || !ValidClock(*end) || *start > *end) {
+                error = "session " + std::string(startField) + "-" + std::string(endField) + " is no time span in \"" +
                     line.substr(0, 80) + "\"";
                 break;
             }

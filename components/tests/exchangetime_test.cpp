@@ -190,16 +190,20 @@ TEST_F(ExchangeTimeFile, MalformedSessionsLeaveAnEmptyAxisOnce)
                                  "FT,9,084500,134559,\n" // more sessions than fields
                                  "WY,abc,090000,133359,\n" // no count: no sessions
                                  "MG,1,084500\n" // the end has no comma
-                                 "NK,2147483647,075500,\n" +
+                                 "NK,2147483647,075500,\n"
+                                 "T4,2,090000,100000,911500,142459,\n" + // a session that ends before it starts
                          longLine + "\n");
     ttkExchangeTime clock;
     struct Case {
         DEXCH exchange;
         bool ok;
         bool timeOut; // its last session end (hhmmss) is before 23:59:59
+        int subMarket = 0;
+        bool ownSessions = false; // its own first start and last end read
     };
     const Case cases[] = {{dexTX, false, true},  {dexFT, false, false}, {dexWY, true, false},
-                          {dexMG, false, false}, {dexNK, false, false}, {dexNT, false, false}};
+                          {dexMG, false, false}, {dexNK, false, false}, {dexNT, false, false},
+                          {dexTX, false, true, 4, true}};
     for (const Case& c : cases) {
         // A good axis first, so that a failed merge shows it was not left half-built.
         const rec_symbol0 good = Symbol(dexTX);
@@ -207,7 +211,7 @@ TEST_F(ExchangeTimeFile, MalformedSessionsLeaveAnEmptyAxisOnce)
         ASSERT_TRUE(clock.MergeTime(&good, nullptr));
         ASSERT_FALSE(clock.Ranges().empty());
         clock.read_file_extreme(ttkExchangeTime::kDefaultTable);
-        const rec_symbol0 r = Symbol(c.exchange);
+        const rec_symbol0 r = Symbol(c.exchange, c.subMarket);
         EXPECT_EQ(clock.MergeTime(&r, nullptr), c.ok) << int(c.exchange);
         EXPECT_TRUE(clock.Ranges().empty()) << int(c.exchange);
         EXPECT_EQ(clock.MergeError().empty(), c.ok) << int(c.exchange);
@@ -215,7 +219,7 @@ TEST_F(ExchangeTimeFile, MalformedSessionsLeaveAnEmptyAxisOnce)
         EXPECT_FALSE(clock.exchangeTimeChanged(&r, nullptr));
         int head = -1;
         int tail = -1;
-        EXPECT_FALSE(clock.getSymbolHeadTailTime(&r, head, tail)) << int(c.exchange);
+        EXPECT_EQ(clock.getSymbolHeadTailTime(&r, head, tail), c.ownSessions) << int(c.exchange);
         EXPECT_EQ(clock.isSymbolTimeOut(&r, 235959), c.timeOut) << int(c.exchange);
     }
     EXPECT_EQ(clock.getSymbolTimeEnd(nullptr), 0);
