@@ -154,8 +154,8 @@ void TBottomLinesMgr::BuildMode(int mode)
     case 4: {
         const TColor spot = mode == 2 ? colors_[tcMaster] : colors_[tcSlave];
         const TColor futures = mode == 2 ? colors_[tcSlave] : colors_[tcMaster];
-        lines_ = {{Field(sfStr, spot, kSpot), Field(sfLast1, kWhite), Field(sfUpDown1, kWhite), Field(sfVolume1, kWhite),
-                   Field(sfUnit1, kWhite), Field(sfTime, time)},
+        lines_ = {{Field(sfStr, spot, kSpot), Field(sfLast1, kWhite), Field(sfUpDown1, kWhite),
+                   Field(sfVolume1, kWhite), Field(sfUnit1, kWhite), Field(sfTime, time)},
                   {Field(sfStr, futures, kFutures), Field(sfLast2, kWhite), Field(sfUpDown2, kWhite),
                    Field(sfVolume2, kWhite), Field(sfUnit2, kWhite), Field(sfStr, kCyan, kSpread),
                    Field(sfValueDiff, kWhite)}};
@@ -428,8 +428,7 @@ TBottomLinesMgr::UseLines::UseLines(TBottomLinesMgr& manager) : manager_(manager
 {
     if (manager_.useDepth_++ > 0)
         return;
-    manager_.inUse_ =
-        manager_.mode1_.getAndBackupListBottomLines(&manager_.lines_, manager_.WantsAlternativeLine());
+    manager_.inUse_ = manager_.mode1_.getAndBackupListBottomLines(&manager_.lines_, manager_.WantsAlternativeLine());
 }
 
 TBottomLinesMgr::UseLines::~UseLines()

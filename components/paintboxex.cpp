@@ -141,7 +141,7 @@ void TPaintBoxEx::mouseMoveEvent(QMouseEvent* event)
         const QPoint at = event->position().toPoint();
         OnMouseMove(this,
                     plat::ShiftStateFromQt(static_cast<unsigned>(event->modifiers().toInt()),
-                                     static_cast<unsigned>(event->buttons().toInt())),
+                                           static_cast<unsigned>(event->buttons().toInt())),
                     at.x(), at.y());
     }
 }

@@ -18,7 +18,8 @@
 namespace {
 
 // Puts a value back when the scope ends, however it ends.
-template <typename T> class Restore {
+template <typename T>
+class Restore {
 public:
     explicit Restore(T& place) : place_(place), value_(place) { }
     ~Restore() { place_ = value_; }
@@ -217,15 +218,20 @@ void Tplot_tick::drawBaseMap(bool full)
         wantRedraw_ = false;
 
         TMinuteList minutes;
-        const bool hasTicks = makeListMinuteVolume(fprcSymbol1, &minutes);
+        int used = 0;
+        const bool hasTicks = BuildMinuteVolumes(fprcSymbol1, &minutes, &used);
         if (hasTicks) {
             makeMaxVolumeHeadMiddleTail(minutes);
-            makeListMinuteVolume(fprcSymbol1, &masterMinutes_);
+            // The kept master list is the one just built.
+            masterMinutes_ = minutes;
+            masterBuilt_ = BuiltFrom{fprcSymbol1, TickMark::Of(fprcSymbol1->ticks, used)};
             if (fprcSymbol2) {
-                makeListMinuteVolume(fprcSymbol2, &slaveMinutes_);
+                BuildMinuteVolumes(fprcSymbol2, &slaveMinutes_, &used);
+                slaveBuilt_ = BuiltFrom{fprcSymbol2, TickMark::Of(fprcSymbol2->ticks, used)};
                 makeListLastAveLine(fprcSymbol1, &averageMinutes_);
             } else {
                 slaveMinutes_.clear();
+                slaveBuilt_ = BuiltFrom();
                 averageMinutes_.clear();
             }
 
@@ -298,6 +304,16 @@ void Tplot_tick::drawBaseMap(bool full)
     FlushDrawFaults();
 }
 
+Tplot_tick::TickMark Tplot_tick::TickMark::Of(const TTickList* ticks, int count)
+{
+    TickMark mark{ticks, count};
+    if (ticks && count > 0) {
+        mark.lastTime = (*ticks)[count - 1].time;
+        mark.lastTotal = (*ticks)[count - 1].totalVolume;
+    }
+    return mark;
+}
+
 bool Tplot_tick::isPaintboxSizeChange()
 {
     if (!paintBox_ || (bitmap_.Width() == paintBox_->width() && bitmap_.Height() == paintBox_->height()))
@@ -311,8 +327,17 @@ bool Tplot_tick::getMinuteData(SymbolPointer symbol, int& time, int& volume, dou
 {
     volume = 0;
     change = 0;
-    TMinuteList minutes;
-    if (!makeListMinuteVolume(symbol, &minutes) || minutes.empty())
+    // The trades a kept list was built from give that list again.
+    TMinuteList built;
+    const TMinuteList* list = &built;
+    if (masterBuilt_.Matches(symbol))
+        list = &masterMinutes_;
+    else if (slaveBuilt_.Matches(symbol))
+        list = &slaveMinutes_;
+    else if (!makeListMinuteVolume(symbol, &built))
+        return false;
+    const TMinuteList& minutes = *list;
+    if (minutes.empty())
         return false;
     time = std::clamp(time, minutes.front().minute, minutes.back().minute);
     std::size_t at = 0;

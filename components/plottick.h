@@ -238,6 +238,35 @@ private:
     TMinuteList masterMinutes_;
     TMinuteList slaveMinutes_;
     TMinuteList averageMinutes_;
+    // What a kept minute list was built from, so that a look-up of the same trades reuses it.
+    // A list is known by its address, its count and its last trade (a list freed and another made
+    // in its place does not pass for it).
+    struct TickMark {
+        const TTickList* ticks = nullptr;
+        int count = 0;
+        int lastTime = 0;
+        int lastTotal = 0;
+        static TickMark Of(const TTickList* ticks, int count);
+        bool operator==(const TickMark&) const = default;
+    };
+    struct BuiltFrom {
+        SymbolPointer symbol = nullptr;
+        TickMark mark;
+        bool Matches(SymbolPointer s) const
+        {
+            return s && s == symbol && s->ticks && TickMark::Of(s->ticks, s->ticks->Count()) == mark;
+        }
+    };
+    BuiltFrom masterBuilt_;
+    BuiltFrom slaveBuilt_;
+    // The price range of a tick list, extended as trades are appended.
+    struct RangeScan {
+        TickMark mark; // of the trades scanned so far
+        int scanned = 0;
+        double maximum = -99999;
+        double minimum = 99999;
+    };
+    mutable RangeScan rangeScans_[2];
     int masterDrawn_ = 0;
     int slaveDrawn_ = 0;
     int volumeDrawn_ = 0;

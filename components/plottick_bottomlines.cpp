@@ -88,20 +88,21 @@ void Tplot_tick::fillBottomLinesData(int time)
             setBottomLineFieldStr(upDown, kNoChange);
             setBottomLineFieldColor(upDown, colors_[tcBottomPreviousPrice]);
         }
-        setBottomLineFieldStr(volumeKind, showVolumeData(symbol) ? ticktext::TrimDecimalZeros(
-                                                                       stockKind_.getSymbolVolumeString(symbol, volume))
-                                                                 : std::string());
+        setBottomLineFieldStr(volumeKind,
+                              showVolumeData(symbol)
+                                  ? ticktext::TrimDecimalZeros(stockKind_.getSymbolVolumeString(symbol, volume))
+                                  : std::string());
         setBottomLineFieldColor(volumeKind, colors_[tcBottomVolume]);
         setBottomLineFieldStr(unit, stockKind_.getSymbolUnit(symbol));
         setBottomLineFieldColor(unit, colors_[tcBottomFix]);
         return Shown{price};
     };
 
-    const Shown one = fillOne(first, time == -1 ? toHourMinute(first->quoteTime) : shown, sfLast1, sfUpDown1,
-                              sfVolume1, sfUnit1);
+    const Shown one =
+        fillOne(first, time == -1 ? toHourMinute(first->quoteTime) : shown, sfLast1, sfUpDown1, sfVolume1, sfUnit1);
     if (second) {
-        const Shown two = fillOne(second, time < 0 ? toHourMinute(second->quoteTime) : time, sfLast2, sfUpDown2,
-                                  sfVolume2, sfUnit2);
+        const Shown two =
+            fillOne(second, time < 0 ? toHourMinute(second->quoteTime) : time, sfLast2, sfUpDown2, sfVolume2, sfUnit2);
         double spread = 0;
         if (TickCount(master) > 0 && TickCount(slave) > 0) {
             if ((first->market == 1 && second->market == 2) ||

@@ -174,9 +174,8 @@ void Tplot_tick::priceLevel(QPainter& p, bool label, bool line, Qt::PenStyle sty
     priceLevelAt(p, price, price, label, line, style, labelBackground, textColor, penColor, penWidth);
 }
 
-void Tplot_tick::priceLevelAt(QPainter& p, double rowPrice, double textPrice, bool label, bool line,
-                              Qt::PenStyle style, TColor labelBackground, TColor textColor, TColor penColor,
-                              int penWidth)
+void Tplot_tick::priceLevelAt(QPainter& p, double rowPrice, double textPrice, bool label, bool line, Qt::PenStyle style,
+                              TColor labelBackground, TColor textColor, TColor penColor, int penWidth)
 {
     const int row = get_map_addressY_by_price(mapRect_.Top, priceAreaBottom_, rowPrice, priceMax_, priceMin_);
     p.setPen(QPen(plat::ToQColor(penColor), std::max(penWidth, 1), style));
@@ -247,8 +246,8 @@ void Tplot_tick::drawPriceLabels(QPainter& p)
     // Reference.
     if (fprcSymbol1->refPrice != 0) {
         if (fprcSymbol1->refPrice < priceMin_)
-            priceLevelAt(p, priceMin_, priceMiddle_, true, true, Qt::SolidLine, background,
-                         colors_[tcLeftPrevPrice], colors_[tcPrevPriceLine], 2);
+            priceLevelAt(p, priceMin_, priceMiddle_, true, true, Qt::SolidLine, background, colors_[tcLeftPrevPrice],
+                         colors_[tcPrevPriceLine], 2);
         else
             priceLevel(p, true, true, Qt::SolidLine, background, colors_[tcLeftPrevPrice], colors_[tcPrevPriceLine], 2,
                        priceMiddle_);
@@ -315,8 +314,8 @@ void Tplot_tick::setLinePixel(const LineDraw& pen, int x, int y, QRgb color)
     if (!pen.overwrite) {
         // The slave never covers the master, the average line or the labels.
         const QRgb now = *pixel & 0xFFFFFF;
-        if (now != (pen.background & 0xFFFFFF) && now != (pen.previousLine & 0xFFFFFF) &&
-            now != (pen.cdp & 0xFFFFFF) && now != (pen.grid & 0xFFFFFF))
+        if (now != (pen.background & 0xFFFFFF) && now != (pen.previousLine & 0xFFFFFF) && now != (pen.cdp & 0xFFFFFF) &&
+            now != (pen.grid & 0xFFFFFF))
             return;
     }
     *pixel = color | 0xFF000000u;

@@ -21,18 +21,29 @@ bool Tplot_tick::getPriceMaxMin(SymbolPointer symbol, double& maximum, double& m
     const int count = TickCount(symbol);
     if (count == 0)
         return false;
-    maximum = -99999;
-    minimum = 99999;
     const TTickList& ticks = *symbol->ticks;
-    for (int i = 0; i < count; ++i) {
+    // Trades are only ever appended: the range of a list grows from where the last scan ended.
+    RangeScan* scan = nullptr;
+    for (RangeScan& r : rangeScans_)
+        if (r.mark.ticks == &ticks)
+            scan = &r;
+    if (!scan)
+        scan = &rangeScans_[symbol == fprcSymbol1 ? 0 : 1];
+    if (scan->mark.ticks != &ticks || scan->scanned > count || !(TickMark::Of(&ticks, scan->scanned) == scan->mark))
+        *scan = RangeScan{TickMark{&ticks}};
+    for (int i = scan->scanned; i < count; ++i) {
         const rec_tick& t = ticks[i];
-        maximum = std::max<double>(maximum, t.price);
-        minimum = std::min<double>(minimum, t.price);
+        scan->maximum = std::max<double>(scan->maximum, t.price);
+        scan->minimum = std::min<double>(scan->minimum, t.price);
         if (t.hasRange && t.upperPrice >= t.price && t.price >= t.lowerPrice) {
-            maximum = std::max<double>(maximum, t.upperPrice);
-            minimum = std::min<double>(minimum, t.lowerPrice);
+            scan->maximum = std::max<double>(scan->maximum, t.upperPrice);
+            scan->minimum = std::min<double>(scan->minimum, t.lowerPrice);
         }
     }
+    scan->scanned = count;
+    scan->mark = TickMark::Of(&ticks, count);
+    maximum = scan->maximum;
+    minimum = scan->minimum;
     return true;
 }
 

@@ -118,8 +118,8 @@ bool TRectMgr::setMapAreaAndMOP()
 
     const int nineWidth = TextWidth(labelSize, "9");
     const int nineHeight = TextHeight(labelSize, "9");
-    frameRect_ = TRect{labelRect_.Right + 1, titleRect_.Bottom + 1, w - std::max(2 * nineWidth / 3, 5),
-                       bottomRect_.Top - 1};
+    frameRect_ =
+        TRect{labelRect_.Right + 1, titleRect_.Bottom + 1, w - std::max(2 * nineWidth / 3, 5), bottomRect_.Top - 1};
     mapRect_ = TRect{frameRect_.Left + penWidth_ + 7, titleRect_.Bottom + 1, w - std::max(10, nineWidth),
                      bottomRect_.Top - (nineHeight + penWidth_ + 2) - 2};
     cursorColumn_ = (mapRect_.Left + mapRect_.Right) / 2;

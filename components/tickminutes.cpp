@@ -10,7 +10,7 @@ void DropSilentLastMinute(TMinuteList& list)
 
 } // namespace
 
-bool BuildMinuteVolumes(SymbolPointer symbol, TMinuteList* list)
+bool BuildMinuteVolumes(SymbolPointer symbol, TMinuteList* list, int* usedTicks)
 {
     if (!symbol || !list || !symbol->ticks)
         return false;
@@ -18,6 +18,8 @@ bool BuildMinuteVolumes(SymbolPointer symbol, TMinuteList* list)
     const TTickList& ticks = *symbol->ticks;
     // The count as it stands now; trades added meanwhile wait for the next pass.
     const int count = ticks.Count();
+    if (usedTicks)
+        *usedTicks = count;
     list->reserve(static_cast<std::size_t>(count / 8 + 16));
     int previousTotal = 0;
     for (int i = 0; i < count; ++i) {

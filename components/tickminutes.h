@@ -22,5 +22,6 @@ using TMinuteList = std::vector<TMinuteRecord>;
 // A trade that repeats the previous trade's total volume adds nothing to its minute; a last
 // minute left without volume is dropped (unless it is the only one). False without a record, a
 // list or a tick list.
-bool BuildMinuteVolumes(SymbolPointer symbol, TMinuteList* list);
+// usedTicks, when given, receives the number of trades the list was built from.
+bool BuildMinuteVolumes(SymbolPointer symbol, TMinuteList* list, int* usedTicks = nullptr);
 bool BuildAverageMinutes(SymbolPointer symbol, TMinuteList* list);

@@ -90,7 +90,8 @@ struct rec_symbol0 {
 using SymbolPointer = const rec_symbol0*;
 
 // A text field of a record up to its NUL.
-template <std::size_t N> std::string_view FieldText(const char (&field)[N])
+template <std::size_t N>
+std::string_view FieldText(const char (&field)[N])
 {
     std::size_t n = 0;
     while (n < N && field[n] != '\0')
@@ -100,7 +101,8 @@ template <std::size_t N> std::string_view FieldText(const char (&field)[N])
 
 // Stores text in a field, cut to fit (never inside a UTF-8 character) and NUL-terminated.
 void SetFieldText(char* field, std::size_t size, std::string_view text);
-template <std::size_t N> void SetFieldText(char (&field)[N], std::string_view text)
+template <std::size_t N>
+void SetFieldText(char (&field)[N], std::string_view text)
 {
     SetFieldText(field, N, text);
 }

@@ -170,8 +170,9 @@ TEST_F(ExchangeTimeFile, TableFromTheRootOrBuiltIn)
 TEST_F(ExchangeTimeFile, JoinedRangesLeaveNoOverlap)
 {
     // The second instrument's session reaches over a gap and swallows a range that began later.
-    root.Write("cfg/exTime.DAT", "TX,2,080000,083000,090000,100000,\nFT,1,075000,095000,\nWY,3,090000,093000,"
-                                 "094500,100000,092000,095000,\n");
+    root.Write("cfg/exTime.DAT",
+               "TX,2,080000,083000,090000,100000,\nFT,1,075000,095000,\nWY,3,090000,093000,"
+               "094500,100000,092000,095000,\n");
     ttkExchangeTime clock;
     const rec_symbol0 tx = Symbol(dexTX);
     const rec_symbol0 ft = Symbol(dexFT);
@@ -186,13 +187,15 @@ TEST_F(ExchangeTimeFile, JoinedRangesLeaveNoOverlap)
 TEST_F(ExchangeTimeFile, MalformedSessionsLeaveAnEmptyAxisOnce)
 {
     const std::string longLine = "NT,1," + std::string(5000, '9') + "," + std::string(5000, 'x');
-    root.Write("cfg/exTime.DAT", "TX,1,09a000,133359,273,\n"
-                                 "FT,9,084500,134559,\n" // more sessions than fields
-                                 "WY,abc,090000,133359,\n" // no count: no sessions
-                                 "MG,1,084500\n" // the end has no comma
-                                 "NK,2147483647,075500,\n"
-                                 "T4,2,090000,100000,911500,142459,\n" + // a session that ends before it starts
-                         longLine + "\n");
+    root.Write("cfg/exTime.DAT",
+               "TX,1,09a000,133359,273,\n"
+               "FT,9,084500,134559,\n" // more sessions than fields
+               "WY,abc,090000,133359,\n" // no count: no sessions
+               "MG,1,084500\n" // the end has no comma
+               "NK,2147483647,075500,\n"
+               "T4,2,090000,100000,911500,142459,\n" + // a session that ends before it starts
+                   longLine +
+                   "\n");
     ttkExchangeTime clock;
     struct Case {
         DEXCH exchange;
@@ -201,8 +204,8 @@ TEST_F(ExchangeTimeFile, MalformedSessionsLeaveAnEmptyAxisOnce)
         int subMarket = 0;
         bool ownSessions = false; // its own first start and last end read
     };
-    const Case cases[] = {{dexTX, false, true},  {dexFT, false, false}, {dexWY, true, false},
-                          {dexMG, false, false}, {dexNK, false, false}, {dexNT, false, false},
+    const Case cases[] = {{dexTX, false, true},         {dexFT, false, false}, {dexWY, true, false},
+                          {dexMG, false, false},        {dexNK, false, false}, {dexNT, false, false},
                           {dexTX, false, true, 4, true}};
     for (const Case& c : cases) {
         // A good axis first, so that a failed merge shows it was not left half-built.

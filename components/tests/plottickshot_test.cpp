@@ -119,8 +119,9 @@ TEST(PlotTickScreenshot, TwoInstrumentsWithCrossHair)
     environment.insert(kInsideDisplay, QString::fromStdString(shot));
     QProcess run;
     run.setProcessEnvironment(environment);
-    run.start("xvfb-run", {"-a", "-s", "-screen 0 1280x1024x24", QCoreApplication::applicationFilePath(),
-                           "--gtest_filter=PlotTickScreenshot.TwoInstrumentsWithCrossHair"});
+    run.start("xvfb-run",
+              {"-a", "-s", "-screen 0 1280x1024x24", QCoreApplication::applicationFilePath(),
+               "--gtest_filter=PlotTickScreenshot.TwoInstrumentsWithCrossHair"});
     ASSERT_TRUE(run.waitForStarted(10000));
     ASSERT_TRUE(plat::test::PumpUntil([&] { return run.state() == QProcess::NotRunning; }, 120000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString()
