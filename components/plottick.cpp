@@ -111,8 +111,12 @@ void Tplot_tick::Draw(SymbolPointer master, SymbolPointer slave)
     fprcSymbol1 = master;
     fprcSymbol2 = slave;
     eventSymbol_ = master;
+    // A fault of the merge is shown with those of the pass, after it.
+    ++passDepth_;
     MergeSessions();
     DrawAll();
+    --passDepth_;
+    FlushDrawFaults();
 }
 
 void Tplot_tick::MergeSessions()

@@ -3,11 +3,13 @@
 // given back to the picture below.
 #pragma once
 
+#include "components/paintboxex.h"
 #include "components/timercomponent.h"
 #include "platform/ui/colors.h"
 
+#include <QtCore/QPointer>
+
 class TEasyBitmap;
-class TPaintBoxEx;
 
 class tRedPoint : public TTimerComponent {
 public:
@@ -37,7 +39,7 @@ public:
     bool BlinkOn() const { return blink_; }
 
 private:
-    TPaintBoxEx* paintBox_ = nullptr;
+    QPointer<TPaintBoxEx> paintBox_; // not owned; may go first
     const TEasyBitmap* bitmap_ = nullptr;
     bool blink_ = false;
     int column_ = -1;

@@ -18,9 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -119,10 +121,24 @@ TEST(PlotTickScreenshot, TwoInstrumentsWithCrossHair)
     environment.insert(kInsideDisplay, QString::fromStdString(shot));
     QProcess run;
     run.setProcessEnvironment(environment);
+    // Its own process group, so that the virtual display ends with the test whatever happens.
+    run.setChildProcessModifier([] { ::setsid(); });
     run.start("xvfb-run",
               {"-a", "-s", "-screen 0 1280x1024x24", QCoreApplication::applicationFilePath(),
                "--gtest_filter=PlotTickScreenshot.TwoInstrumentsWithCrossHair"});
     ASSERT_TRUE(run.waitForStarted(10000));
+    struct GroupGuard {
+        QProcess& run;
+        pid_t group;
+        ~GroupGuard()
+        {
+            if (run.state() == QProcess::NotRunning)
+                return;
+            ::kill(-group, SIGTERM);
+            if (!plat::test::PumpUntil([&] { return run.state() == QProcess::NotRunning; }, 20000))
+                ::kill(-group, SIGKILL);
+        }
+    } guard{run, static_cast<pid_t>(run.processId())};
     ASSERT_TRUE(plat::test::PumpUntil([&] { return run.state() == QProcess::NotRunning; }, 120000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString()
                                  << run.readAllStandardError().toStdString();
