@@ -74,7 +74,8 @@ struct ChartOnForm {
         form.reset();
     }
     // What the paint box shows, as a person would see it.
-    QImage Shown() const { return box->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // (No format conversion: Qt would hand a large one to its thread pool.)
+    QImage Shown() const { return box->grab().toImage(); }
 };
 
 inline bool IsColor(const QImage& image, int x, int y, int r, int g, int b)
