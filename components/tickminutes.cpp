@@ -57,9 +57,14 @@ bool BuildAverageMinutes(SymbolPointer symbol, TMinuteList* list)
     list->reserve(static_cast<std::size_t>(count / 8 + 16));
     double cumVolume = 0;
     double cumAmount = 0;
+    double lastPrice = 0; // of the last trade that changed the open minute
     int previousTotal = 0;
-    auto setAverage = [&](TMinuteRecord& r, double price) {
-        const double average = cumVolume == 0 ? price : cumAmount / cumVolume;
+    // A minute's average is the one after its last counted trade: set it when the minute closes.
+    auto close = [&] {
+        if (list->empty())
+            return;
+        TMinuteRecord& r = list->back();
+        const double average = cumVolume == 0 ? lastPrice : cumAmount / cumVolume;
         r.close = r.high = r.low = average;
         r.cumVolume = cumVolume;
         r.cumAmount = cumAmount;
@@ -70,21 +75,21 @@ bool BuildAverageMinutes(SymbolPointer symbol, TMinuteList* list)
         previousTotal = tick.totalVolume;
         const int minute = toHourMinute(tick.time);
         if (list->empty() || list->back().minute != minute) {
+            close();
             TMinuteRecord r;
             r.minute = minute;
             r.volume = repeat ? 0 : tick.volume;
-            cumVolume += tick.volume;
-            cumAmount += static_cast<double>(tick.volume) * tick.price;
-            setAverage(r, tick.price);
             list->push_back(r);
-        } else if (!repeat) {
-            TMinuteRecord& r = list->back();
-            r.volume += tick.volume;
-            cumVolume += tick.volume;
-            cumAmount += static_cast<double>(tick.volume) * tick.price;
-            setAverage(r, tick.price);
+        } else if (repeat) {
+            continue;
+        } else {
+            list->back().volume += tick.volume;
         }
+        cumVolume += tick.volume;
+        cumAmount += static_cast<double>(tick.volume) * tick.price;
+        lastPrice = tick.price;
     }
+    close();
     DropSilentLastMinute(*list);
     return true;
 }
