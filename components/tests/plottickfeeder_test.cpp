@@ -26,7 +26,9 @@ TEST(PlotTickFeeder, TradesArriveWhileThePassesRun)
     chart.Draw(index.ptr(), futures.ptr());
 
     constexpr int kTrades = 4000;
+    constexpr int kBurst = 100;
     std::atomic<bool> done{false};
+    std::atomic<int> passesDone{0};
     std::thread feeder([&] {
         // Only the tick lists grow on this thread.
         int indexTotal = index.total;
@@ -44,6 +46,10 @@ TEST(PlotTickFeeder, TradesArriveWhileThePassesRun)
             t.volume = 1;
             t.totalVolume = futuresTotal += 1;
             futures.list.Add(t);
+            // Burst by burst, each while the chart draws: the next waits for another pass.
+            if (i % kBurst == 0)
+                while (passesDone.load() <= i / kBurst)
+                    std::this_thread::yield();
         }
         done = true;
     });
@@ -54,10 +60,11 @@ TEST(PlotTickFeeder, TradesArriveWhileThePassesRun)
             chart.DrawAll();
             chart.mouse_move(chart.MapRect().Left + 10, chart.MapRect().Top + 10);
         }
+        ++passesDone;
     }
     feeder.join();
     chart.Redraw();
-    EXPECT_GT(passes, 0);
+    EXPECT_GE(passes, kTrades / kBurst);
     EXPECT_EQ(index.list.Count(), kTrades + 1);
     ASSERT_FALSE(chart.MasterMinutes().empty());
     EXPECT_EQ(chart.MasterMinutes().back().minute, (9 + (kTrades / 30) / 60) * 100 + (kTrades / 30) % 60);
