@@ -338,6 +338,18 @@ TEST(PlotTickScale, PriceRoundingAndAxisModes)
 
     chart.setPriceMode(7);
     EXPECT_EQ(chart.PriceMode(), 1);
+
+    // No trades yet, or a slave without a reference price: the axis keeps to real prices.
+    Instrument quiet(dexTX, "2330", "x", 600, 1, 1);
+    chart.Draw(quiet.ptr());
+    EXPECT_GE(chart.PriceMin(), 590);
+    EXPECT_LE(chart.PriceMax(), 610);
+    Instrument unpriced(dexTX, "TXF", "x", 0, 2, 0);
+    unpriced.Trade(90000, 17000, 1);
+    tickkit::FillDay(quiet, 10, 600, 2, 10);
+    quiet.rec.high = quiet.rec.low = 0; // no day range to clamp the axis to
+    chart.Draw(quiet.ptr(), unpriced.ptr());
+    EXPECT_GT(chart.PriceMin(), 590);
 }
 
 TEST(PlotTickBottomLines, ModesSwapsAndAlignment)
