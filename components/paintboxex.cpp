@@ -3,6 +3,7 @@
 #include "platform/ui/vkeys.h"
 
 #include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
 // Sees the owner window's resizes before the window handles them.
@@ -26,6 +27,8 @@ TPaintBoxEx::TPaintBoxEx(TComponent* owner, QWidget* parent) : QWidget(parent), 
 {
     // Drawn on its parent like a graphic control: clicks beside its drawing reach the form.
     setProperty("graphicControl", true);
+    // Moves without a button held are reported too.
+    setMouseTracking(true);
     Loaded();
 }
 
@@ -75,12 +78,72 @@ void TPaintBoxEx::WMKeyEvent(const TMessage& message)
 
 void TPaintBoxEx::paintEvent(QPaintEvent*)
 {
-    if (!OnPaint)
+    if (!OnPaint && picture_.isNull() && overlay_.isNull())
         return;
     QPainter p(this);
-    canvas_ = &p;
-    OnPaint(this);
-    canvas_ = nullptr;
+    if (!picture_.isNull())
+        p.drawImage(0, 0, picture_);
+    if (OnPaint) {
+        canvas_ = &p;
+        OnPaint(this);
+        canvas_ = nullptr;
+    }
+    if (!overlay_.isNull()) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(0, 0, overlay_);
+    }
+}
+
+void TPaintBoxEx::CopyImage(const QImage& image)
+{
+    picture_ = image;
+    overlay_ = QImage();
+    update();
+}
+
+QImage& TPaintBoxEx::Overlay()
+{
+    if (overlay_.size() != size()) {
+        overlay_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        overlay_.fill(Qt::transparent);
+    }
+    return overlay_;
+}
+
+void TPaintBoxEx::OverlayChanged()
+{
+    update();
+}
+
+void TPaintBoxEx::ClearOverlay()
+{
+    if (overlay_.isNull())
+        return;
+    overlay_ = QImage();
+    update();
+}
+
+void TPaintBoxEx::ClearOverlay(const QRect& rect)
+{
+    if (overlay_.isNull())
+        return;
+    QPainter p(&overlay_);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillRect(rect, Qt::transparent);
+    p.end();
+    update(rect);
+}
+
+void TPaintBoxEx::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    if (OnMouseMove) {
+        const QPoint at = event->position().toPoint();
+        OnMouseMove(this,
+                    plat::ShiftStateFromQt(static_cast<unsigned>(event->modifiers().toInt()),
+                                           static_cast<unsigned>(event->buttons().toInt())),
+                    at.x(), at.y());
+    }
 }
 
 void TPaintBoxEx::enterEvent(QEnterEvent* event)

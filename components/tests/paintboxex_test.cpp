@@ -7,6 +7,8 @@
 #include "testsupport/testkit.h"
 
 #include <QtGui/QEnterEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -90,6 +92,39 @@ TEST_F(PaintBoxTest, MouseEnterAndLeaveAndPainting)
     form->Show();
     EXPECT_EQ(box->grab().toImage().pixelColor(25, 20), QColor(Qt::magenta));
     EXPECT_EQ(box->Canvas(), nullptr);
+}
+
+TEST_F(PaintBoxTest, MouseMovesAndTheOverlayAboveACopiedPicture)
+{
+    std::vector<std::string> moves;
+    box->OnMouseMove = [&](TPaintBoxEx*, TShiftState shift, int x, int y) {
+        moves.push_back(std::to_string(x) + "," + std::to_string(y) + (shift.Contains(ssLeft) ? " left" : "") +
+                        (shift.Contains(ssShift) ? " shift" : ""));
+    };
+    form->Show();
+    QMouseEvent plain(QEvent::MouseMove, QPointF(3, 4), QPointF(13, 14), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &plain);
+    QMouseEvent held(QEvent::MouseMove, QPointF(7, 8), QPointF(17, 18), Qt::NoButton, Qt::LeftButton,
+                     Qt::ShiftModifier);
+    QCoreApplication::sendEvent(box, &held);
+    EXPECT_EQ(moves, (std::vector<std::string>{"3,4", "7,8 left shift"}));
+
+    // A copied picture, a mark drawn on the box itself above it, gone with the next copy.
+    QImage picture(box->size(), QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    box->CopyImage(picture);
+    QPainter(&box->Overlay()).fillRect(QRect(5, 5, 4, 4), Qt::red);
+    box->OverlayChanged();
+    QImage shown = box->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(6, 6), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::blue));
+    box->ClearOverlay(QRect(5, 5, 2, 2));
+    shown = box->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(7, 7), QColor(Qt::red));
+    picture.fill(Qt::green);
+    box->CopyImage(picture);
+    EXPECT_EQ(box->grab().toImage().pixelColor(7, 7), QColor(Qt::green));
 }
 
 } // namespace
