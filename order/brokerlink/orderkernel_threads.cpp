@@ -581,10 +581,11 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
     case 9:
         switch (function) {
         case 1:
-            if (std::all_of(std::begin(firstAccount_), std::end(firstAccount_), [](unsigned char c) { return c == 0; }))
-                std::memcpy(firstAccount_, loginRecord_, sizeof firstAccount_);
-            if (lParam == -1 && !referencesSent_.exchange(true)) {
-                // The reference requests of the first complete list go out with the request units.
+            CopyLastLoginToFirst();
+            if (lParam == -1) {
+                if (!referencesSent_.exchange(true))
+                    SendReferenceRequests();
+                LinkAccountPairs();
             }
             break;
         case 2:
