@@ -210,11 +210,10 @@ void TOrderKernel::RecvThreadBody(THandleThread* self)
         std::memset(buffer, 0, sizeof buffer);
         const int got = socket->Receive(buffer, kReceiveSize);
         if (got <= 0) {
-            // A socket closed by a disconnect of our own is already accounted for.
-            if (socket->Cancelled() && connection_->Socket() != socket) {
-                linkActive_ = false;
+            // A socket closed by a disconnect of our own is already accounted for; the link flag
+            // may already belong to the next connection, so it is left alone.
+            if (socket->Cancelled() && connection_->Socket() != socket)
                 continue;
-            }
             std::int32_t code = got;
             if (linkActive_.exchange(false))
                 code = got < 0 ? static_cast<std::int32_t>(socket->LastError()) : 0;
