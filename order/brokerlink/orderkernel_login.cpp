@@ -90,7 +90,7 @@ std::string TOrderKernel::BuildLoginMessage(const TOrderLoginRecord& login) cons
 {
     const bool byIdentity = login.LoginKind == ' ';
     std::string body;
-    body.reserve(160);
+    body.reserve(512); // one buffer, so the password is wiped where it was written
     auto pair = [&body](int tag, std::string_view value) {
         body.append(std::to_string(tag)).append("=").append(value).append(";");
     };

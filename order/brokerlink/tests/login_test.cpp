@@ -423,15 +423,15 @@ TEST_F(OrderLoginTest, AKnownAccountRefusedLaterMovesToTheErrorList)
     auto* refused = static_cast<records::AccountRecord*>(List(TOrderListKind::OrderAccounts)[0]);
     ASSERT_EQ(Text(refused->LoginSecret), "pw2");
     const std::string text = plat::Utf8ToCp950("帳號已鎖定");
-    ASSERT_TRUE(server_.SendBody("1=9;2=3;4=9A95;5=2222222;48=S;28=B1;26=" + text + ";"));
-    ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(9, 3), reinterpret_cast<LPARAM>(refused)}); }));
+    ASSERT_TRUE(server_.SendBody("1=9;2=2;4=9A95;5=2222222;48=S;28=B1;26=" + text + ";"));
+    ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(9, 2), reinterpret_cast<LPARAM>(refused)}); }));
     EXPECT_EQ(List(TOrderListKind::ErrorAccounts), std::vector<void*>{refused});
     EXPECT_EQ(List(TOrderListKind::OrderAccounts).size(), 1u);
     EXPECT_EQ(Text(refused->UserId), "B1");
     EXPECT_EQ(Text(refused->LoginSecret), ""); // everything else is cleared
     EXPECT_EQ(refused->Authority, 0);
     EXPECT_EQ(refused->HasReports, 0);
-    EXPECT_EQ(records::AccountLoginResult(*refused), 3);
+    EXPECT_EQ(records::AccountLoginResult(*refused), 2);
     EXPECT_EQ(kernel_->GetEchoMessage(refused->MessageIndex), text);
     EXPECT_TRUE(kernel_->OnLine()); // another account is left
 
