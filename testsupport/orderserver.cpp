@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace plat::test {
@@ -310,7 +311,7 @@ void OrderServer::Take(const std::string& env)
         bodyAt != std::string::npos && env.compare(bodyAt + 5 + bodyLength, 4, ",10=") == 0;
     in.checksumOk = sumAt != std::string::npos && env.substr(sumAt + 4, 3) == Checksum(env.substr(0, sumAt + 1));
 
-    std::vector<std::string> answers;
+    std::vector<std::string> answers = LoginAnswers(in.body);
     {
         std::lock_guard lock(mutex_);
         for (const auto& [contains, bodies] : replies_)
@@ -321,6 +322,186 @@ void OrderServer::Take(const std::string& env)
     lastArrivalNs_ = SteadyNs();
     for (const std::string& body : answers)
         SendBody(body);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The log-in side
+
+void OrderServer::AcceptLogin(Login login)
+{
+    std::lock_guard lock(mutex_);
+    logins_.push_back(std::move(login));
+}
+
+void OrderServer::SetWrongLoginText(const std::string& text)
+{
+    std::lock_guard lock(mutex_);
+    wrongLoginText_ = text;
+}
+
+std::string OrderServer::Body(const Pairs& pairs)
+{
+    std::string body;
+    for (const auto& [tag, value] : pairs)
+        body.append(std::to_string(tag)).append("=").append(value).append(";");
+    return body;
+}
+
+OrderServer::Pairs OrderServer::Split(const std::string& body)
+{
+    Pairs pairs;
+    std::size_t pos = 0;
+    while (pos < body.size()) {
+        std::size_t end = body.find(';', pos);
+        if (end == std::string::npos)
+            end = body.size();
+        const std::string item = body.substr(pos, end - pos);
+        pos = end + 1;
+        const std::size_t eq = item.find('=');
+        if (eq == std::string::npos)
+            continue;
+        pairs.emplace_back(std::atoi(item.substr(0, eq).c_str()), item.substr(eq + 1));
+    }
+    return pairs;
+}
+
+OrderServer::Pairs OrderServer::Key(const Account& a)
+{
+    return {{4, a.branch}, {5, a.account}, {48, std::string(1, a.type)}};
+}
+
+std::vector<std::string> OrderServer::LoginAnswers(const std::string& body)
+{
+    const Pairs pairs = Split(body);
+    auto value = [&pairs](int tag) {
+        for (const auto& [t, v] : pairs)
+            if (t == tag)
+                return v;
+        return std::string();
+    };
+    if (value(1) != "9" || value(2) != "1")
+        return {};
+    const std::string kindText = value(48);
+    const char kind = kindText.empty() ? '\0' : kindText[0];
+    Login match;
+    bool found = false;
+    std::string wrongText;
+    {
+        std::lock_guard lock(mutex_);
+        wrongText = wrongLoginText_;
+        for (const Login& l : logins_) {
+            const bool who = kind == ' ' ? l.kind == ' ' && l.identity == value(28)
+                                         : l.kind == kind && l.company == value(4) && l.account == value(5);
+            if (who && l.password == value(47)) {
+                match = l;
+                found = true;
+                break;
+            }
+        }
+    }
+    std::vector<std::string> answers;
+    if (!found || match.refusal != 0) {
+        ++loginsRefused_;
+        const int function = found ? match.refusal : 2;
+        Pairs refusal{{1, "9"},       {2, std::to_string(function)}, {4, value(4)}, {5, value(5)}, {48, kindText},
+                      {28, value(28)}};
+        const std::string text = found ? match.refusalText : wrongText;
+        if (!text.empty())
+            refusal.emplace_back(26, text);
+        answers.push_back(Body(refusal));
+        return answers;
+    }
+    ++loginsAccepted_;
+    for (const Account& a : match.accounts) {
+        Pairs p{{1, "9"}, {2, "1"}};
+        for (auto& k : Key(a))
+            p.push_back(k);
+        p.insert(p.end(),
+                 {{28, a.userId},
+                  {31, std::to_string(a.authority)},
+                  {77, a.groupId},
+                  {78, a.groupName},
+                  {75, a.leaderBranch},
+                  {76, a.leaderAccount},
+                  {68, a.pairKey}});
+        answers.push_back(Body(p));
+    }
+    answers.push_back("1=9;2=1;59=1;");
+    return answers;
+}
+
+bool OrderServer::PushCertResult(const Account& a, bool ok, const std::string& text)
+{
+    Pairs p{{1, "9"}, {2, "13"}};
+    for (auto& k : Key(a))
+        p.push_back(k);
+    p.emplace_back(24, ok ? "Y" : "N");
+    if (!text.empty())
+        p.emplace_back(26, text);
+    return SendBody(Body(p));
+}
+
+bool OrderServer::PushAccountItems(const std::vector<Account>& items)
+{
+    std::string bytes;
+    for (const Account& a : items) {
+        Pairs p{{1, "9"}, {2, "14"}};
+        for (auto& k : Key(a))
+            p.push_back(k);
+        p.emplace_back(28, a.userId);
+        p.emplace_back(29, a.name);
+        bytes += Envelope(Body(p));
+    }
+    bytes += Envelope("1=9;2=14;59=1;");
+    return SendRaw(bytes);
+}
+
+bool OrderServer::PushSignerType(int type)
+{
+    return SendBody("1=9;2=17;279=" + std::to_string(type) + ";59=1;");
+}
+
+bool OrderServer::PushWithdrawn(const Account& a)
+{
+    Pairs p{{1, "9"}, {2, "22"}};
+    for (auto& k : Key(a))
+        p.push_back(k);
+    return SendBody(Body(p));
+}
+
+bool OrderServer::PushAccountUpdate(const Account& a, const Pairs& fields)
+{
+    Pairs p{{1, "2"}, {2, "1"}};
+    for (auto& k : Key(a))
+        p.push_back(k);
+    p.insert(p.end(), fields.begin(), fields.end());
+    return SendRaw(Envelope(Body(p)) + Envelope("1=2;2=1;59=1;"));
+}
+
+bool OrderServer::PushAmounts(const Account& a, const Pairs& figures, const std::string& time)
+{
+    Pairs record{{1, "2"}, {2, "3"}};
+    Pairs end{{1, "2"}, {2, "3"}};
+    for (auto& k : Key(a)) {
+        record.push_back(k);
+        end.push_back(k);
+    }
+    record.insert(record.end(), figures.begin(), figures.end());
+    end.emplace_back(62, time);
+    end.emplace_back(59, "1");
+    return SendRaw(Envelope(Body(record)) + Envelope(Body(end)));
+}
+
+bool OrderServer::PushAccountStatus(const Account& a, int done, char status, const std::string& text)
+{
+    Pairs p{{1, "2"}, {2, "41"}};
+    for (auto& k : Key(a))
+        p.push_back(k);
+    p.emplace_back(233, std::to_string(done));
+    p.emplace_back(24, std::string(1, status));
+    if (!text.empty())
+        p.emplace_back(26, text);
+    return SendBody(Body(p));
 }
 
 } // namespace plat::test

@@ -3,7 +3,9 @@
 // 354 the body length, the byte-sum checksum, scrambled bodies under 347 "KVT0002"). Tests
 // script it: replies to bodies that contain a text, server time requests (8-8) whose answers it
 // counts, compressed transfers (category 13), raw bytes split or merged at will, stray bytes,
-// silence and dropped connections.
+// silence and dropped connections. It also plays the server's side of the log-in: scripted
+// log-ins are answered with the account list, anything else with a refusal, and the account
+// messages the server sends on its own can be pushed.
 #pragma once
 
 #include "testsupport/tcplistener.h"
@@ -16,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace plat::test {
@@ -31,6 +34,37 @@ public:
         bool lengthOk = false; // tag 9 and tag 354 agree with the bytes
         bool checksumOk = false;
     };
+
+    // One account as the server lists it (texts in the server's code page).
+    struct Account {
+        std::string branch;
+        std::string account;
+        char type = 'S';
+        std::string userId;
+        int authority = 0;
+        std::string groupId = "G1";
+        std::string groupName;
+        std::string leaderBranch;
+        std::string leaderAccount;
+        std::string pairKey;
+        std::string name; // tag 29
+    };
+    // A log-in the server accepts: by account (kind a letter) the company code, account number
+    // and password must match; by identity (kind ' ') the identity number and password. refusal
+    // 0 lists the accounts (9-1, one a message, then the end with 59=1); 2 to 5 refuses the
+    // matching log-in with that function and text instead.
+    struct Login {
+        char kind = 'S';
+        std::string company;
+        std::string account;
+        std::string identity;
+        std::string password;
+        std::vector<Account> accounts;
+        int refusal = 0;
+        std::string refusalText;
+    };
+    // A list of pairs tag=value, each ended by ';'.
+    using Pairs = std::vector<std::pair<int, std::string>>;
 
     OrderServer();
     ~OrderServer();
@@ -67,6 +101,26 @@ public:
     void Reply(const std::string& contains, std::vector<std::string> bodies);
     // Answers every server time request the client makes... (the client answers ours).
 
+    // ---- the log-in side ----
+    void AcceptLogin(Login login);
+    // The text of the refusal (9-2) of a log-in no script matches.
+    void SetWrongLoginText(const std::string& text);
+    int LoginsAccepted() const { return loginsAccepted_.load(); }
+    int LoginsRefused() const { return loginsRefused_.load(); }
+    static std::string Body(const Pairs& pairs);
+    // The pairs of a body in order (a pair without '=' is skipped).
+    static Pairs Split(const std::string& body);
+    // Pushes: 9-13 certificate result; 9-14 account items and their end; 9-17 signing library
+    // type (ending its list); 9-22 withdrawal; 2-1 one update (extra pairs) and its end; 2-3 one
+    // amount record (figures as pairs) and the end carrying the list's time in tag 62; 2-41 status.
+    bool PushCertResult(const Account& a, bool ok, const std::string& text);
+    bool PushAccountItems(const std::vector<Account>& items);
+    bool PushSignerType(int type);
+    bool PushWithdrawn(const Account& a);
+    bool PushAccountUpdate(const Account& a, const Pairs& fields);
+    bool PushAmounts(const Account& a, const Pairs& figures, const std::string& time);
+    bool PushAccountStatus(const Account& a, int done, char status, const std::string& text);
+
     // ---- what happened ----
     bool ClientConnected() const { return connected_.load(); }
     int Connections() const { return connections_.load(); }
@@ -85,6 +139,8 @@ private:
     void ReadLoop(std::shared_ptr<plat::TcpSocket> socket);
     void Consume(std::string& pending);
     void Take(const std::string& envelope);
+    std::vector<std::string> LoginAnswers(const std::string& body);
+    static Pairs Key(const Account& a);
 
     TcpListener listener_;
     std::thread acceptThread_;
@@ -94,6 +150,10 @@ private:
     std::vector<std::thread> readers_;
     std::vector<Inbound> received_;
     std::vector<std::pair<std::string, std::vector<std::string>>> replies_;
+    std::vector<Login> logins_;
+    std::string wrongLoginText_;
+    std::atomic<int> loginsAccepted_{0};
+    std::atomic<int> loginsRefused_{0};
     std::atomic<bool> connected_{false};
     std::atomic<int> connections_{0};
     std::atomic<int> disconnections_{0};

@@ -89,6 +89,23 @@ static_assert(offsetof(TOrderRecord, FurtherFlag) == 190);
 // ---------------------------------------------------------------------------------------------
 // Accounts.
 
+// TOrderLoginRecord: the 81-byte order log-in record that the log-in module fills and hands to
+// LoginOrderServer (and gets back from TradeGateAccount and OrderFirstAccount). Texts are
+// NUL-terminated when shorter than their field. LoginKind is a blank for a log-in by identity
+// number, otherwise the account kind letter of a log-in by account.
+struct TOrderLoginRecord {
+    char CompanyCode[16]; // 0: tag 4
+    char AccountNo[16]; // 16: tag 5 (log-in by account)
+    char Password[32]; // 32: tag 47, required
+    char IdentityNo[16]; // 64: tag 28 (log-in by identity)
+    char LoginKind; // 80: tag 48
+};
+static_assert(sizeof(TOrderLoginRecord) == 81);
+static_assert(offsetof(TOrderLoginRecord, AccountNo) == 16);
+static_assert(offsetof(TOrderLoginRecord, Password) == 32);
+static_assert(offsetof(TOrderLoginRecord, IdentityNo) == 64);
+static_assert(offsetof(TOrderLoginRecord, LoginKind) == 80);
+
 // AccountHeader: the 33-byte key of an account as look-ups take it and the account wrappers
 // cache it: branch (company) code, account number, account type letter ('S', 'F', 'T', 'M').
 struct AccountHeader {

@@ -236,11 +236,9 @@ VN_MODULE_API void QueryReserveWhenRecvMatch(std::int32_t, records::AccountRecor
 
 // ---- log-in, log-out, messages ----
 
-VN_MODULE_API bool LoginOrderServer(const records::TOrderLoginRecord*)
+VN_MODULE_API std::int32_t LoginOrderServer(const records::TOrderLoginRecord* login)
 {
-    // The log-in request belongs to the log-in unit, which is not part of this library yet.
-    KernelReady();
-    return false;
+    return KernelReady() ? Kernel()->LoginOrderServer(login) : 0;
 }
 
 VN_MODULE_API bool LogoutOrderServer(records::AccountRecord* account)
@@ -285,27 +283,26 @@ VN_MODULE_API std::int32_t OrderReportStatus(const char* key, char* buffer, std:
     return 0;
 }
 
-VN_MODULE_API const char* OrderCertErrorMessage(const void*)
+VN_MODULE_API const char* OrderCertErrorMessage(const void* record)
 {
-    return KernelReady() ? ShareText("") : nullptr;
+    if (!KernelReady())
+        return nullptr;
+    return ShareText(Kernel()->OrderCertErrorMessage(static_cast<const records::AccountRecord*>(record)));
 }
 
-VN_MODULE_API std::int32_t CheckCertificate(records::AccountRecord*)
+VN_MODULE_API std::int32_t CheckCertificate(records::AccountRecord* account)
 {
-    KernelReady();
-    return 0;
+    return KernelReady() ? Kernel()->CheckCertificate(account) : 0;
 }
 
-VN_MODULE_API std::int32_t ShowCertFileSetup(records::AccountRecord*, std::int32_t)
+VN_MODULE_API std::int32_t ShowCertFileSetup(records::AccountRecord* account, std::int32_t allAccounts)
 {
-    KernelReady();
-    return 0;
+    return KernelReady() ? Kernel()->ShowCertFileSetup(account, allAccounts != 0) : 0;
 }
 
-VN_MODULE_API std::int32_t InsertAccount(const records::AccountHeader*)
+VN_MODULE_API std::int32_t InsertAccount(const records::AccountHeader* key)
 {
-    KernelReady();
-    return -1;
+    return KernelReady() ? Kernel()->InsertAccount(key) : -1;
 }
 
 VN_MODULE_API std::int32_t NotifyPartyOfAccountsChanged()
@@ -318,8 +315,10 @@ VN_MODULE_API std::int32_t NotifyPartyOfAccountsChanged()
 
 VN_MODULE_API std::int32_t NotifyFirstAccountCertError()
 {
-    KernelReady();
-    return 0;
+    if (!KernelReady())
+        return 0;
+    Kernel()->NotifyFirstAccountCertError();
+    return 1;
 }
 
 VN_MODULE_API bool CheckBirthday(records::AccountRecord*, std::int32_t)
@@ -381,7 +380,8 @@ VN_MODULE_API records::TOrderLoginRecord* TradeGateAccount()
 {
     if (!KernelReady())
         return nullptr;
-    std::memcpy(Kernel()->ReturnBuffer(), Kernel()->LoginRecord(), 81);
+    const records::TOrderLoginRecord copy = Kernel()->LastLoginRecord();
+    std::memcpy(Kernel()->ReturnBuffer(), &copy, sizeof copy);
     return reinterpret_cast<records::TOrderLoginRecord*>(Kernel()->ReturnBuffer());
 }
 
@@ -389,8 +389,9 @@ VN_MODULE_API records::TOrderLoginRecord* OrderFirstAccount()
 {
     if (!KernelReady())
         return nullptr;
-    std::memcpy(Kernel()->ReturnBuffer() + 81, Kernel()->FirstAccountRecord(), 81);
-    return reinterpret_cast<records::TOrderLoginRecord*>(Kernel()->ReturnBuffer() + 81);
+    const records::TOrderLoginRecord copy = Kernel()->FirstLoginRecord();
+    std::memcpy(Kernel()->ReturnBuffer() + sizeof copy, &copy, sizeof copy);
+    return reinterpret_cast<records::TOrderLoginRecord*>(Kernel()->ReturnBuffer() + sizeof copy);
 }
 
 VN_MODULE_API records::AccountRecord* OrderFirstRecvAccount()
@@ -586,8 +587,7 @@ VN_MODULE_API bool RequestFieldReference()
 }
 VN_MODULE_API bool RequestAppointAccount()
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestAppointAccount();
 }
 VN_MODULE_API std::int32_t RequestBackServerData(records::TBackServer*)
 {

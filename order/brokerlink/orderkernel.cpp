@@ -3,6 +3,7 @@
 // window and the close-code map.
 #include "order/brokerlink/orderkernel.h"
 
+#include "order/brokerlink/certsigner.h"
 #include "order/brokerlink/requestbody.h"
 #include "order/brokerlink/sysstring.h"
 
@@ -85,6 +86,7 @@ TOrderKernel::TOrderKernel(HWND parent)
     errorAccount_ = std::make_unique<records::AccountRecord>();
     std::memset(firstRecvAccount_.get(), 0, sizeof(records::AccountRecord));
     std::memset(errorAccount_.get(), 0, sizeof(records::AccountRecord));
+    signer_ = std::make_unique<TNullCertSigner>();
     // 7, 8. Folders.
     LoadDirectoryIni(root_, folders_);
     CreateFolders();
@@ -114,6 +116,7 @@ TOrderKernel::TOrderKernel(HWND parent)
 TOrderKernel::~TOrderKernel()
 {
     StopKernel();
+    WipeLoginSecrets();
     if (window_) {
         KillTimer(window_, kSilenceTimer);
         KillTimer(window_, kReserveTimer);
@@ -167,6 +170,7 @@ void TOrderKernel::StartKernel()
     StateEvent(0, "Loading System & Config. Ini");
     LoadSystemIni(config + "/System.ini", system_);
     LoadConfigIni(config + "/Config.ini", console_);
+    signer_->SetSignLibType(system_.UseCertificate);
     ApplySymbolLayout(versions_, system_.UseOrderSymbols);
     // The reference tables and their files belong to the reference-data units.
     StateEvent(0, "Loading Field Reference");
@@ -207,6 +211,7 @@ void TOrderKernel::StopKernel()
         }
     }
     lists_.FreeAll();
+    WipeLoginSecrets();
     StateEvent(1, "Free Memory 02");
     OutputDebugString("<BrokerLink><TOrderKernel><Terminate>");
 }
@@ -263,11 +268,16 @@ void TOrderKernel::OnConnected()
             echoMessages_.clear();
     }
     accountTypes_ = 0;
-    std::memset(firstAccount_, 0, sizeof firstAccount_);
+    {
+        std::lock_guard lock(loginMutex_);
+        std::memset(firstAccount_, 0, sizeof firstAccount_);
+    }
     std::memset(firstRecvAccount_.get(), 0, sizeof(records::AccountRecord));
-    if (auto socket = connection_->Socket()) {
+    {
+        // Tag 190 of the log-in names this computer by its host name's address.
+        std::string address = LocalAddressText();
         std::lock_guard lock(textMutex_);
-        localAddress_ = socket->LocalAddress();
+        localAddress_ = std::move(address);
     }
     // A new day empties the day's routine log files (reused from a week ago).
     const std::int32_t packed = PackedFileDate(Date());
@@ -391,9 +401,10 @@ LRESULT TOrderKernel::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return 0;
     case ordermsg::AccountsComplete:
         // The certificate review of the log-in works on this copy; the copy is the kernel's.
-        delete reinterpret_cast<std::vector<void*>*>(wParam);
+        OnAccountsComplete(std::unique_ptr<std::vector<void*>>(reinterpret_cast<std::vector<void*>*>(wParam)));
         return 0;
     case ordermsg::SignerType:
+        signer_->SetSignLibType(signerType_.load());
         return 0;
     case ordermsg::RegistrationDump:
         WriteRegistrationDump();

@@ -11,6 +11,14 @@
 //                             registered windows and the notice fan-out with the kernel's reactions
 //   orderkernel_dispatch.cpp  splitting and dispatching inbound bodies to the handler table, the
 //                             handlers of the dispatcher's own rows, echo messages and report status
+//   orderkernel_login.cpp     the log-in request and its records, the local address, inserted
+//                             accounts, the pair links, the requests that follow a log-in and the
+//                             wiping of the log-in secrets
+//   orderkernel_accounts.cpp  the handlers of the account and amount messages (log-in list, log-in
+//                             and certificate results, account items, signer type, withdrawals,
+//                             account updates, amounts, reports received, account status)
+//   orderkernel_certificates.cpp  the certificate review after a log-in, the certificate-subject
+//                             check, the certificate services of the exports and of the dialog
 #pragma once
 
 #include "common/bindings/bindingtypes.h"
@@ -37,14 +45,18 @@
 #include <string>
 #include <vector>
 
+class TCertSigner;
 class THandleThread;
 class TConnectManager;
 class THostInfo;
 class TTongueBoxInterface;
 class TSysString;
 namespace records {
+struct AccountHeader;
 struct AccountRecord;
-}
+struct CertFileRecord;
+struct TOrderLoginRecord;
+} // namespace records
 
 // Window messages of the kernel and of its worker threads.
 namespace ordermsg {
@@ -177,6 +189,53 @@ public:
     std::int32_t CurrentLanguage() const { return currentLanguage_.load(); }
     TSysString& SysStrings() { return *sysString_; }
 
+    // ---- log-in, accounts and certificates ----
+    // Queues the log-in request of the record: 1 when queued; 0 for a missing or empty password,
+    // a text that would break the body (a ';'), or no link.
+    std::int32_t LoginOrderServer(const records::TOrderLoginRecord* login);
+    // Copies of the last log-in record and of the first one of this connection.
+    records::TOrderLoginRecord LastLoginRecord() const;
+    records::TOrderLoginRecord FirstLoginRecord() const;
+    // This computer's name resolved to its first IPv4 address; "0.0.0.0" when that fails.
+    static std::string LocalAddressText();
+    // An account the server did not list: 0 done, 1 no key, 2 branch or account too short,
+    // 3 no group leader.
+    std::int32_t InsertAccount(const records::AccountHeader* key);
+    void NotifyFirstAccountCertError() { notifyFirstCertError_.store(true); }
+    bool NotifiesFirstAccountCertError() const { return notifyFirstCertError_.load(); }
+    // Points every pair at its own and its second account.
+    void LinkAccountPairs();
+    // Orders of the account are signed.
+    bool AccountMustSign(const records::AccountRecord* account) const;
+    // Asks for the account items again (9-14), for the first log-in of the connection.
+    bool RequestAppointAccount();
+
+    std::int32_t CheckCertificate(records::AccountRecord* account);
+    BYTE ShowCertFileSetup(records::AccountRecord* account, bool allAccounts);
+    std::string OrderCertErrorMessage(const records::AccountRecord* account) const;
+    // The certificate dialog's services: drop the link, the first log-in record, the notice that
+    // otherwise announces a connection.
+    void CertFormDisconnect();
+    records::TOrderLoginRecord CertFormFirstLogin() const;
+    void CertFormNotice();
+    // The review of the accounts' certificates after a completed log-in list (GUI thread):
+    // CopyCertificateInfo, then ReviewAccountCertificates of the list's copy.
+    void CopyCertificateInfo();
+    void ReviewAccountCertificates(const std::vector<void*>& accounts);
+    // The certificate-subject check: the result of the last signing trial; checked tells whether
+    // a check was made.
+    bool CheckCertSubject(records::AccountRecord& account, bool& checked);
+    TCertSigner& Signer() { return *signer_; }
+    // Replaces the signer (the null signer until the signing component is installed).
+    void SetSigner(std::unique_ptr<TCertSigner> signer);
+    // Opens an address in the desktop's browser; only http and https addresses are opened.
+    using TBrowserOpener = std::function<bool(const std::string&)>;
+    bool OpenRenewalAddress(const std::string& address);
+    // Replaces how an address is opened (tests); an empty opener restores the desktop's.
+    void SetBrowserOpener(TBrowserOpener opener);
+    // The certificate files of the accounts (branch, account, type, file, password).
+    std::vector<records::CertFileRecord>& CertFileInfo() { return certFileInfo_; }
+
     // ---- lists and account records ----
     TOrderLists& Lists() { return lists_; }
     records::AccountRecord* FirstRecvAccount() { return firstRecvAccount_.get(); }
@@ -268,6 +327,27 @@ private:
     std::int16_t HandleZipEnd(); // 13-3
     void DispatchResult(std::int16_t result);
 
+    // account and amount messages
+    void SetupAccountHandlers();
+    std::int16_t HandleLoginAccount(); // 9-1
+    std::int16_t HandleLoginResult(); // 9-2, 9-3, 9-4, 9-5, 9-9, 9-16
+    std::int16_t HandleCertResult(); // 9-13
+    std::int16_t HandleAccountItem(); // 9-14
+    std::int16_t HandleSignerType(); // 9-17
+    std::int16_t HandleAccountWithdrawn(); // 9-22
+    std::int16_t HandleAccountUpdate(); // 2-1
+    std::int16_t HandleAmounts(); // 2-3
+    std::int16_t HandleReportsReceived(); // 2-8
+    std::int16_t HandleAccountStatus(); // 2-41
+
+    // log-in
+    std::string BuildLoginMessage(const records::TOrderLoginRecord& login) const;
+    void CopyLastLoginToFirst();
+    void SendReferenceRequests();
+    void AskForAccountReports(records::AccountRecord* account);
+    void WipeLoginSecrets();
+    void OnAccountsComplete(std::unique_ptr<std::vector<void*>> accounts);
+
     // kernel reactions of the transfer thread
     bool KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessage);
     void WithdrawAccount(records::AccountRecord* account);
@@ -322,6 +402,7 @@ private:
     std::vector<std::string> echoMessages_;
     std::map<std::string, std::string> reportStatus_;
 
+    mutable std::mutex loginMutex_; // the two log-in records (GUI, process and transfer threads)
     unsigned char loginRecord_[81] = {};
     unsigned char firstAccount_[81] = {};
     unsigned char returnBuffer_[162] = {};
@@ -352,6 +433,10 @@ private:
     std::vector<TMessageHandler> handlers_[22];
 
     std::atomic<std::int8_t> signerType_{0};
+    std::unique_ptr<TCertSigner> signer_;
+    TBrowserOpener browserOpener_;
+    std::atomic<bool> notifyFirstCertError_{false};
+    std::vector<records::CertFileRecord> certFileInfo_;
     std::atomic<bool> executed_{false};
     std::atomic<bool> referencesSent_{false};
     std::atomic<bool> stopping_{false};

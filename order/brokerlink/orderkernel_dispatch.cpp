@@ -116,6 +116,7 @@ void TOrderKernel::SetupMessageHandlers()
     };
     for (const Row& r : rows)
         SetMessageHandler(r.category, r.function, r.handler);
+    SetupAccountHandlers();
 }
 
 void TOrderKernel::ParseData(char* body, int length)

@@ -210,11 +210,10 @@ void TOrderKernel::RecvThreadBody(THandleThread* self)
         std::memset(buffer, 0, sizeof buffer);
         const int got = socket->Receive(buffer, kReceiveSize);
         if (got <= 0) {
-            // A socket closed by a disconnect of our own is already accounted for.
-            if (socket->Cancelled() && connection_->Socket() != socket) {
-                linkActive_ = false;
+            // A socket closed by a disconnect of our own is already accounted for; the link flag
+            // may already belong to the next connection, so it is left alone.
+            if (socket->Cancelled() && connection_->Socket() != socket)
                 continue;
-            }
             std::int32_t code = got;
             if (linkActive_.exchange(false))
                 code = got < 0 ? static_cast<std::int32_t>(socket->LastError()) : 0;
@@ -581,10 +580,11 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
     case 9:
         switch (function) {
         case 1:
-            if (std::all_of(std::begin(firstAccount_), std::end(firstAccount_), [](unsigned char c) { return c == 0; }))
-                std::memcpy(firstAccount_, loginRecord_, sizeof firstAccount_);
-            if (lParam == -1 && !referencesSent_.exchange(true)) {
-                // The reference requests of the first complete list go out with the request units.
+            CopyLastLoginToFirst();
+            if (lParam == -1) {
+                if (!referencesSent_.exchange(true))
+                    SendReferenceRequests();
+                LinkAccountPairs();
             }
             break;
         case 2:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -104,11 +105,25 @@ void FreeExchangeInfo(void* p)
 
 void FreeNothing(void*) { }
 
+// An account's log-in and certificate passwords do not outlive it in freed memory.
+void FreeAccount(void* p)
+{
+    auto* a = static_cast<AccountRecord*>(p);
+    if (!a)
+        return;
+    explicit_bzero(a->LoginSecret, sizeof a->LoginSecret);
+    explicit_bzero(a->CertPassword, sizeof a->CertPassword);
+    std::free(a);
+}
+
 TOrderLists::TRelease DefaultRelease(TOrderListKind kind)
 {
     switch (kind) {
     case TOrderListKind::AccountLeaders:
         return FreeNothing;
+    case TOrderListKind::OrderAccounts:
+    case TOrderListKind::ErrorAccounts:
+        return FreeAccount;
     case TOrderListKind::NoticeCopies:
         return FreeEntrust;
     case TOrderListKind::OrderEntries:
@@ -168,6 +183,22 @@ void TOrderLists::Append(TOrderListKind kind, void* record)
         return;
     std::lock_guard lock(mutex_);
     current_[Index(kind)].push_back(record);
+}
+
+void TOrderLists::Prepend(TOrderListKind kind, void* record)
+{
+    if (!record)
+        return;
+    std::lock_guard lock(mutex_);
+    auto& cur = current_[Index(kind)];
+    cur.insert(cur.begin(), record);
+}
+
+void TOrderLists::Sort(TOrderListKind kind, const std::function<bool(const void*, const void*)>& less)
+{
+    std::lock_guard lock(mutex_);
+    auto& cur = current_[Index(kind)];
+    std::stable_sort(cur.begin(), cur.end(), less);
 }
 
 void TOrderLists::RetireRecord(TOrderListKind kind, void* record)

@@ -41,6 +41,11 @@ public:
     TOrderLists& operator=(const TOrderLists&) = delete;
 
     void Append(TOrderListKind kind, void* record);
+    // Puts a record at the front of the current list.
+    void Prepend(TOrderListKind kind, void* record);
+    // Orders the current list (a stable sort by less, under the lock: less must not call back
+    // into the lists).
+    void Sort(TOrderListKind kind, const std::function<bool(const void*, const void*)>& less);
     // Puts a record that leaves the current list (withdrawn or replaced) with the retired ones.
     void RetireRecord(TOrderListKind kind, void* record);
     // Takes the record out of the current list without freeing it; false when it was not there.

@@ -1,0 +1,14 @@
+#include "order/brokerlink/certsigner.h"
+
+bool TNullCertSigner::SignOrder(records::AccountRecord*, const char*, std::string& signature)
+{
+    signature.clear();
+    return false;
+}
+
+bool TNullCertSigner::GetExpiryNotice(bool& urgent, std::string& text)
+{
+    urgent = false;
+    text.clear();
+    return false;
+}
