@@ -15,17 +15,18 @@ CBITBTNCOLORHOOK::CBITBTNCOLORHOOK() = default;
 
 CBITBTNCOLORHOOK::~CBITBTNCOLORHOOK()
 {
-    if (button_) {
-        button_->removeEventFilter(this);
-        button_->update();
+    if (QAbstractButton* button = Button()) {
+        button->removeEventFilter(this);
+        button->update();
     }
 }
 
 void CBITBTNCOLORHOOK::Attach(QAbstractButton* button)
 {
-    if (button_)
-        button_->removeEventFilter(this);
+    if (QAbstractButton* previous = Button())
+        previous->removeEventFilter(this);
     button_ = button;
+    guard_ = button;
     color_ = clBtnFace;
     if (button_)
         button_->installEventFilter(this);
@@ -34,26 +35,29 @@ void CBITBTNCOLORHOOK::Attach(QAbstractButton* button)
 void CBITBTNCOLORHOOK::SetColor(TColor color)
 {
     color_ = color;
-    if (button_)
-        button_->update();
+    if (QAbstractButton* button = Button())
+        button->update();
 }
 
 bool CBITBTNCOLORHOOK::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != button_ || painting_)
+    if (watched != guard_.data() || painting_)
         return false;
     return ButtonWndProc(event);
 }
 
 bool CBITBTNCOLORHOOK::ButtonWndProc(QEvent* event)
 {
-    if (!button_ || color_ == clBtnFace)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Paint && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return false;
-    switch (event->type()) {
+    if (!Button() || color_ == clBtnFace)
+        return false;
+    switch (type) {
     case QEvent::Paint: {
         // The button paints itself first, then the hook paints over it.
         painting_ = true;
-        static_cast<QObject*>(button_.data())->event(event);
+        static_cast<QObject*>(button_)->event(event);
         painting_ = false;
         PaintFace(button_->isDown());
         return true;

@@ -27,7 +27,7 @@ public:
     // Keeps the colour and repaints the button.
     void SetColor(TColor color);
     TColor Color() const { return color_; }
-    QAbstractButton* Button() const { return button_; }
+    QAbstractButton* Button() const { return guard_ ? button_ : nullptr; }
 
     // The hook's part of a button event; true when the event is finished.
     bool ButtonWndProc(QEvent* event);
@@ -40,6 +40,8 @@ private:
     void PaintFace(bool pressed);
 
     TColor color_ = clBtnFace;
-    QPointer<QAbstractButton> button_;
+    QAbstractButton* button_ = nullptr;
+    // Watches the button's life; events of a button being destroyed never reach its own class.
+    QPointer<QObject> guard_;
     bool painting_ = false; // the button is painting itself from inside the hook
 };

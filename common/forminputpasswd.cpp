@@ -80,6 +80,10 @@ TFormInputPasswd::TFormInputPasswd(TComponent* owner) : TForm(owner)
 
 TFormInputPasswd::~TFormInputPasswd()
 {
+    // Freed by a plain delete, the base form still raises its events as it goes.
+    OnShow = nullptr;
+    OnKeyDown = nullptr;
+    OnDestroy = nullptr;
     if (FormInputPasswd == this)
         FormInputPasswd = nullptr;
 }

@@ -135,6 +135,14 @@ TFormSingleAcct::TFormSingleAcct(TComponent* owner) : TForm(owner), config_(std:
 
 TFormSingleAcct::~TFormSingleAcct()
 {
+    // Freed by a plain delete, the base form still raises its events as it goes: none may reach
+    // this part of it any more.
+    OnCreate = nullptr;
+    OnDestroy = nullptr;
+    OnShow = nullptr;
+    OnClose = nullptr;
+    OnDeactivate = nullptr;
+    OnShortCut = nullptr;
     if (FormSingleAcct == this)
         FormSingleAcct = nullptr;
 }

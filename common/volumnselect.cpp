@@ -51,6 +51,15 @@ TVolumnSelect::TVolumnSelect(TComponent* owner) : TForm(owner)
     OnDeactivate = [this] { FormDeactivate(); };
 }
 
+TVolumnSelect::~TVolumnSelect()
+{
+    // Freed by a plain delete, the base form still raises its events as it goes.
+    OnCreate = nullptr;
+    OnShow = nullptr;
+    OnClose = nullptr;
+    OnDeactivate = nullptr;
+}
+
 void TVolumnSelect::FormCreate()
 {
     for (int row = 0; row < Rows; ++row)

@@ -18,6 +18,7 @@ public:
     static const int Quantities[Rows][Columns];
 
     explicit TVolumnSelect(TComponent* owner);
+    ~TVolumnSelect() override;
 
     // Keeps the box and the screen position it drops from, and shows the picker.
     void ShowFor(QLineEdit* target, const TPoint& position);

@@ -475,6 +475,25 @@ TEST_F(MarginGatewayPeer, QueryDestroyedMidRequestLeavesNothingBehind)
     ASSERT_TRUE(plat::test::PumpUntil([&] { return ownSuccesses == 1; }));
 }
 
+TEST_F(MarginGatewayPeer, AnOwnerMayFreeTheQueryInItsResultHandler)
+{
+    TNMHTTP http;
+    int ownSuccesses = 0;
+    http.OnSuccess = [&](TNMHTTP*, TCmdType) { ++ownSuccesses; };
+    auto query = std::make_unique<TMarginQuery>(&http);
+    query->OnResult = [&](TMarginQuery*, bool) { query.reset(); };
+    Control("hold");
+    ASSERT_EQ(1, query->QueryFutures("TXF", "1"));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return Number("held") == 1; }));
+    ASSERT_EQ(1, query->QueryFutures("TXF", "2")); // pending: never sent once the query is gone
+    Control("release");
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !query; }));
+    // The component's own handler still ran for the GET that ended.
+    EXPECT_EQ(1, ownSuccesses);
+    EXPECT_FALSE(http.Busy());
+    EXPECT_EQ(1u, Received().size());
+}
+
 TEST_F(MarginGatewayPeer, ComponentFreedFirstByItsOwnerAfterTheQueryIsSafe)
 {
     // The owner frees the query, then the component, while the request is held.
