@@ -69,6 +69,7 @@ TFormInputPasswd::TFormInputPasswd(TComponent* owner) : TForm(owner)
     Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
     Edit1->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     Edit1->setContextMenuPolicy(Qt::NoContextMenu);
+    Edit1->setStyleSheet("lineedit-password-character: 42");
 
     OnShow = [this] { FormShow(); };
     OnKeyDown = [this](WORD& key, TShiftState shift) { FormKeyDown(key, shift); };
@@ -160,6 +161,9 @@ bool InputOrderPassword(const std::string& caption, std::uint8_t checkMode)
         FormInputPasswd->AfterConstruction();
     }
     TFormInputPasswd* form = FormInputPasswd;
+    // Already asking (an order sent from inside the open dialog's loop): that answer is not this one.
+    if (form->Modal())
+        return false;
     form->SetCaption(caption.empty() ? kDefaultCaption : caption);
     form->SetCheckMode(checkMode);
     form->Edit1->clear();

@@ -151,11 +151,18 @@ TEST_F(InputPasswdDialog, OneDialogForTheModule)
     InputOrderPassword("", 1);
     TFormInputPasswd* first = FormInputPasswd;
     ASSERT_NE(nullptr, first);
+    bool nested = true;
     WhenShown([&](TFormInputPasswd* form) {
         EXPECT_EQ(first, form);
-        QTest::keyClick(form, Qt::Key_Escape);
+        QTest::keyClicks(form->Edit1, "Pa55");
+        // Asked again while it is open: refused, and what is typed stays.
+        nested = InputOrderPassword("", 1);
+        EXPECT_EQ("Pa55", form->Edit1->text());
+        QTest::keyClicks(form->Edit1, "word");
+        QTest::keyClick(form->Edit1, Qt::Key_Return);
     });
-    InputOrderPassword("", 1);
+    EXPECT_TRUE(InputOrderPassword("", 1));
+    EXPECT_FALSE(nested);
     first->Free();
     EXPECT_EQ(nullptr, FormInputPasswd);
 }

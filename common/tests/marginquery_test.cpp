@@ -7,10 +7,14 @@
 #include "platform/net/socket.h"
 #include "testsupport/testkit.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -253,13 +257,59 @@ TEST(MarginQueryReplies, GatewayComesFromSystemIni)
 
 // ---- against the loopback gateway ----
 
-// The interpreter that runs the gateway: Debian's first.
-QString Python()
-{
-    if (QFile::exists("/usr/bin/python3"))
-        return "/usr/bin/python3";
-    return QStandardPaths::findExecutable("python3");
-}
+// The gateway runs as a child process started with posix_spawn, which runs no code of ours in
+// the child (a fork of this threaded program would, and sanitizers do not follow that).
+class GatewayProcess {
+public:
+    ~GatewayProcess() { Stop(); }
+
+    // Starts python3 on the script; the port it printed, 0 when it did not start.
+    int Start(const std::string& script, int factor)
+    {
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0)
+            return 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        const std::string factorText = std::to_string(factor);
+        const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+        char* const argv[] = {const_cast<char*>(python), const_cast<char*>(script.c_str()),
+                              const_cast<char*>(factorText.c_str()), nullptr};
+        const int rc = posix_spawnp(&pid_, python, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (rc != 0) {
+            pid_ = 0;
+            close(out[0]);
+            return 0;
+        }
+        // The first line is the port; only a gateway that never starts makes this wait long.
+        std::string line;
+        pollfd ready{out[0], POLLIN, 0};
+        while (line.find('\n') == std::string::npos && poll(&ready, 1, 30000) > 0) {
+            char buffer[64];
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            line.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(out[0]);
+        return std::atoi(line.c_str());
+    }
+
+    void Stop()
+    {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
 
 class MarginGatewayPeer : public ::testing::Test {
 protected:
@@ -267,25 +317,11 @@ protected:
 
     void SetUp() override
     {
-        const QString python = Python();
-        ASSERT_FALSE(python.isEmpty()) << "python3 is missing (scripts/install-deps.sh)";
-        gateway_.setProgram(python);
-        gateway_.setArguments({QString::fromStdString(GatewayScript.string()), QString::number(kFactor)});
-        gateway_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        gateway_.start();
-        ASSERT_TRUE(gateway_.waitForStarted(30000));
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return gateway_.canReadLine(); }, 30000));
-        port_ = gateway_.readLine().trimmed().toInt();
-        ASSERT_GT(port_, 0);
+        port_ = gateway_.Start(GatewayScript.string(), kFactor);
+        ASSERT_GT(port_, 0) << "the gateway did not start (python3, scripts/install-deps.sh)";
         root_.Write("System/System.ini",
                     "[MarginQuery]\nGateway=127.0.0.1:" + std::to_string(port_) +
                         "\nFactor=" + std::to_string(kFactor) + "\n");
-    }
-
-    void TearDown() override
-    {
-        gateway_.kill();
-        gateway_.waitForFinished(30000);
     }
 
     // One control request; the gateway's answer.
@@ -323,7 +359,7 @@ protected:
     }
 
     plat::test::TempAppRoot root_;
-    QProcess gateway_;
+    GatewayProcess gateway_;
     int port_ = 0;
     std::vector<bool> results_;
 };
