@@ -4,12 +4,7 @@
 #include "common/records/orderrecords.h"
 #include "common/vantoroplatform.h"
 
-// The application record is a host contract; it moves to common/contracts with the others.
-#if __has_include("common/contracts/hostservices.h")
 #include "common/contracts/hostservices.h"
-#else
-#include "host/appproperty.h"
-#endif
 
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"

@@ -6,11 +6,7 @@
 #include "common/orderinterface.h"
 #include "common/records/orderrecords.h"
 #include "common/vantoroplatform.h"
-#if __has_include("common/contracts/hostservices.h")
 #include "common/contracts/hostservices.h"
-#else
-#include "host/appproperty.h"
-#endif
 
 #include "testsupport/testkit.h"
 

@@ -6,7 +6,7 @@
 #include "common/orderinterface.h"
 #include "common/records/orderrecords.h"
 #include "common/vantoroplatform.h"
-#include "outside/deskapi/deskapimessages.h"
+#include "common/contracts/hostservices.h"
 
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
