@@ -8,10 +8,14 @@
 #   vantoro_static(<name> SOURCES ... [LIBS ...] [QT_PCH])    static, position-independent code
 #   vantoro_shared(<name> SOURCES ... [LIBS ...] [QT_PCH])    a platform shared library (one instance a process)
 #   vantoro_program(<Name> SOURCES ... [LIBS ...] [QT_PCH])   a program in the application root
-#   vantoro_test(<name> SOURCES ... [LIBS ...] [QT_PCH])      a GoogleTest program run by CTest
+#   vantoro_test(<name> SOURCES ... [LIBS ...])               a GoogleTest program run by CTest as one test
+#   vantoro_tests_from_folder(<prefix> [LIBS ...])            one test program of a folder's tests/
+#   vantoro_test_properties(<prefix>_tests [FILES ...] PROPERTY <name> <value>)  a property of its tests
 #   vantoro_benchmark(<name> SOURCES ... [LIBS ...])          a Google Benchmark program, never run by CTest
 #
 # QT_PCH reuses one precompiled header of Qt Widgets and the standard library.
+
+include(GoogleTest)
 
 set(_vantoro_kw_one DEST EXPORTS_FILE)
 set(_vantoro_kw_multi SOURCES LIBS EXPORTS)
@@ -100,6 +104,12 @@ function(vantoro_program name)
   endif()
 endfunction()
 
+# The settings every test runs with: the offscreen platform, the build's application root and
+# the test libraries' folder.
+function(_vantoro_test_environment out)
+  set(${out} "QT_QPA_PLATFORM=offscreen;VANTORO_APP_ROOT=${VANTORO_APP_ROOT};VANTORO_TEST_LIBS=${VANTORO_TEST_OUTPUT_DIRECTORY}/libs" PARENT_SCOPE)
+endfunction()
+
 function(vantoro_test name)
   if(NOT VANTORO_TESTS)
     return()
@@ -108,27 +118,159 @@ function(vantoro_test name)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTORO_TEST_OUTPUT_DIRECTORY})
   _vantoro_common(${name} LIBS ${A_LIBS} vantoro_testkit GTest::gtest)
-  if(A_QT_PCH)
-    target_precompile_headers(${name} REUSE_FROM vantoro_qt_pch)
-  endif()
+  vantoro_test_pch()
+  target_precompile_headers(${name} REUSE_FROM vantoro_test_pch)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTORO_APP_ROOT=${VANTORO_APP_ROOT};VANTORO_TEST_LIBS=${VANTORO_TEST_OUTPUT_DIRECTORY}/libs")
+  _vantoro_test_environment(_env)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${_env}")
 endfunction()
 
-# Every test source in a folder's tests/ becomes its own test program <prefix>_<file>.
+# The precompiled header of every test program (target vantoro_test_pch): the Qt one's contents
+# and GoogleTest. Made by the first folder that needs it.
+function(vantoro_test_pch)
+  if(TARGET vantoro_test_pch)
+    return()
+  endif()
+  set(_src ${CMAKE_BINARY_DIR}/test_pch/test_pch.cpp)
+  file(CONFIGURE OUTPUT ${_src} CONTENT "// Carries the precompiled header that the test programs reuse.\n")
+  add_library(vantoro_test_pch STATIC ${_src})
+  target_link_libraries(vantoro_test_pch PUBLIC Qt6::Widgets GTest::gtest)
+  target_precompile_headers(vantoro_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/platform/pch/qt_pch.h <gtest/gtest.h>)
+endfunction()
+
+# The test suites a test source defines (TEST, TEST_F, TEST_P, TYPED_TEST, TYPED_TEST_P).
+function(_vantoro_test_suites src out)
+  file(STRINGS ${src} _lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\([ \t]*[A-Za-z_][A-Za-z0-9_]*")
+  set(_suites)
+  foreach(_l IN LISTS _lines)
+    string(REGEX REPLACE "^[ \t]*[A-Z_]+[ \t]*\\([ \t]*([A-Za-z_][A-Za-z0-9_]*).*" "\\1" _s "${_l}")
+    list(APPEND _suites ${_s})
+  endforeach()
+  list(REMOVE_DUPLICATES _suites)
+  set(${out} ${_suites} PARENT_SCOPE)
+endfunction()
+
+# All test sources in a folder's tests/ (*_test.cpp) form ONE test program <prefix>_tests in
+# build/tests. GoogleTest discovery lists its tests when CTest starts (never at build time) and
+# gives each test its own CTest entry, named <prefix>.<Suite>.<Test>; each runs in a process of
+# its own. Suite names are unique within a folder (two files with one suite name, or with
+# same-named fixture classes, would fail inside one program): configuring stops on a repeat.
+# QT_PCH is accepted for the callers' sake: every test program uses the test precompiled header
+# (the Qt one plus GoogleTest).
 function(vantoro_tests_from_folder prefix)
   cmake_parse_arguments(A "QT_PCH" "" "LIBS" ${ARGN})
+  if(NOT VANTORO_TESTS)
+    return()
+  endif()
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
-  foreach(src ${_srcs})
-    get_filename_component(_n ${src} NAME_WE)
-    string(REGEX REPLACE "_test$" "" _n ${_n})
-    if(A_QT_PCH)
-      vantoro_test(${prefix}_${_n} SOURCES ${src} LIBS ${A_LIBS} QT_PCH)
+  if(NOT _srcs)
+    return()
+  endif()
+  set(_name ${prefix}_tests)
+  add_executable(${_name} ${_srcs})
+  set_target_properties(${_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTORO_TEST_OUTPUT_DIRECTORY})
+  _vantoro_common(${_name} LIBS ${A_LIBS} vantoro_testkit GTest::gtest)
+  vantoro_test_pch()
+  target_precompile_headers(${_name} REUSE_FROM vantoro_test_pch)
+
+  # Which file holds which suite, for properties given per file.
+  set(_seen)
+  foreach(_src IN LISTS _srcs)
+    get_filename_component(_file ${_src} NAME)
+    _vantoro_test_suites(${_src} _suites)
+    foreach(_s IN LISTS _suites)
+      if(_s IN_LIST _seen)
+        get_property(_other TARGET ${_name} PROPERTY VANTORO_SUITE_FILE_${_s})
+        message(FATAL_ERROR "Test suite ${_s} is defined in both tests/${_other} and tests/${_file} of "
+          "${CMAKE_CURRENT_SOURCE_DIR}: suite names must be unique within a folder's test program")
+      endif()
+      list(APPEND _seen ${_s})
+      set_property(TARGET ${_name} PROPERTY VANTORO_SUITE_FILE_${_s} ${_file})
+    endforeach()
+    set_property(TARGET ${_name} PROPERTY VANTORO_FILE_SUITES_${_file} ${_suites})
+  endforeach()
+
+  gtest_discover_tests(${_name} TEST_PREFIX ${prefix}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    TEST_LIST ${_name}_LIST)
+  _vantoro_test_environment(_env)
+  set_property(TARGET ${_name} PROPERTY VANTORO_TEST_RECORDS 0)
+  vantoro_test_properties(${_name} PROPERTY TIMEOUT 300)
+  vantoro_test_properties(${_name} PROPERTY ENVIRONMENT "${_env}")
+  # The properties are written once the folder's CMakeLists.txt has added its own.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _vantoro_write_test_properties ${_name} ${prefix})")
+endfunction()
+
+# Adds a property to the tests of a folder's test program: to every test, or with FILES only to
+# the tests of those sources (file names in tests/). ENVIRONMENT and RESOURCE_LOCK add to what
+# the tests have; any other property is set.
+#   vantoro_test_properties(host_tests FILES screenshot_test.cpp PROPERTY RESOURCE_LOCK x)
+function(vantoro_test_properties target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "FILES;PROPERTY" ${ARGN})
+  list(POP_FRONT A_PROPERTY _prop)
+  if(NOT _prop)
+    message(FATAL_ERROR "vantoro_test_properties(${target}): PROPERTY <name> <value> is required")
+  endif()
+  set(_suites ALL)
+  if(A_FILES)
+    set(_suites)
+    foreach(_f IN LISTS A_FILES)
+      get_property(_s TARGET ${target} PROPERTY VANTORO_FILE_SUITES_${_f})
+      if(NOT _s)
+        message(FATAL_ERROR "vantoro_test_properties(${target}): no tests found in tests/${_f}")
+      endif()
+      list(APPEND _suites ${_s})
+    endforeach()
+    list(JOIN _suites "," _suites)
+  endif()
+  get_property(_n TARGET ${target} PROPERTY VANTORO_TEST_RECORDS)
+  math(EXPR _n "${_n} + 1")
+  set_property(TARGET ${target} PROPERTY VANTORO_TEST_RECORDS ${_n})
+  set_property(TARGET ${target} PROPERTY VANTORO_TEST_RECORD_${_n}_SUITES "${_suites}")
+  set_property(TARGET ${target} PROPERTY VANTORO_TEST_RECORD_${_n}_NAME ${_prop})
+  set_property(TARGET ${target} PROPERTY VANTORO_TEST_RECORD_${_n}_VALUE "${A_PROPERTY}")
+endfunction()
+
+# Writes the CTest script that gives the discovered tests their properties; CTest runs it right
+# after the discovery script. A CTest script knows only set_tests_properties, so each test's
+# values are gathered first and set once.
+function(_vantoro_write_test_properties target prefix)
+  get_property(_count TARGET ${target} PROPERTY VANTORO_TEST_RECORDS)
+  string(REPLACE "." "\\\\." _prefix_re "${prefix}.")
+  set(_names)
+  set(_body)
+  foreach(_i RANGE 1 ${_count})
+    get_property(_suites TARGET ${target} PROPERTY VANTORO_TEST_RECORD_${_i}_SUITES)
+    get_property(_prop TARGET ${target} PROPERTY VANTORO_TEST_RECORD_${_i}_NAME)
+    get_property(_value TARGET ${target} PROPERTY VANTORO_TEST_RECORD_${_i}_VALUE)
+    list(APPEND _names ${_prop})
+    if(_prop STREQUAL "ENVIRONMENT" OR _prop STREQUAL "RESOURCE_LOCK")
+      set(_cmd "list(APPEND _p_${_prop} [==[${_value}]==])")
     else()
-      vantoro_test(${prefix}_${_n} SOURCES ${src} LIBS ${A_LIBS})
+      set(_cmd "set(_p_${_prop} [==[${_value}]==])")
+    endif()
+    if(_suites STREQUAL "ALL")
+      string(APPEND _body "  ${_cmd}\n")
+    else()
+      string(REPLACE "," "|" _alt "${_suites}")
+      # <prefix>.[Instance/]Suite[/N].Test
+      string(APPEND _body "  if(_t MATCHES \"^${_prefix_re}([^./]+/)?(${_alt})(/[0-9]+)?\\\\.\")\n    ${_cmd}\n  endif()\n")
     endif()
   endforeach()
+  list(REMOVE_DUPLICATES _names)
+  set(_script "# Properties of the tests of ${target}, written by vantoro_tests_from_folder.\n")
+  string(APPEND _script "foreach(_t IN LISTS ${target}_LIST)\n")
+  set(_set "")
+  foreach(_prop IN LISTS _names)
+    string(APPEND _script "  set(_p_${_prop})\n")
+    string(APPEND _set "  if(DEFINED _p_${_prop} AND NOT _p_${_prop} STREQUAL \"\")\n"
+                       "    set_tests_properties(\"\${_t}\" PROPERTIES ${_prop} \"\${_p_${_prop}}\")\n  endif()\n")
+  endforeach()
+  string(APPEND _script "${_body}${_set}endforeach()\n")
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake CONTENT "${_script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
 endfunction()
 
 # A library that tests load at run time (dlopen); lands in build/tests/libs.

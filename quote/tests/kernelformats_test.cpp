@@ -310,7 +310,8 @@ TEST(LoginResults, UserNameFromItsList)
     EXPECT_EQ(rig.UserName(2, "usrna=\x01x=1"), 1);
     EXPECT_STREQ(rig.Account().UserName, "Wang");
     // A long name is cut to 23 bytes without splitting a double-byte character.
-    const std::string big5Name = std::string(22, 'N') + "\xA4\xA4";
+    std::string big5Name(22, 'N');
+    big5Name += "\xA4\xA4";
     EXPECT_EQ(rig.UserName(2, "usrna=" + big5Name), 1);
     EXPECT_EQ(std::string(rig.Account().UserName), std::string(22, 'N'));
     const auto notices = rig.Notices();

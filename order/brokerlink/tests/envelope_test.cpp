@@ -193,7 +193,7 @@ TEST(Envelope, BuiltEnvelopesScanBackToTheirBodies)
     const std::string bodies[] = {
         "1=9;2=11;4=9999;5=0000001;48=S;",
         "1=1;2=1;13=\xa5\x78\xbf\x6e;16=12.50;99=~!@#$%^&*()_+{}|:<>?;",
-        std::string(1500, 'A') + ";",
+        std::string(1500, 'A').append(";"),
     };
     for (const std::string& body : bodies) {
         std::string e;

@@ -1,0 +1,289 @@
+#!/usr/bin/env python3
+"""Checks which folders' headers each source includes, prints the include graph between the
+top-level folders and between host/'s sub-folders, and fails on an include the rules below do not
+allow or on a cycle in either graph.
+
+    tools/layering.py [--root DIR] [--allowlist FILE] [--prune]
+
+An include listed in the allow-list (tools/layering-allowlist.txt, one "file -> include" a line)
+is known and tolerated: it is neither a violation nor an edge of the cycle check. An entry that no
+longer occurs is reported; --prune removes such entries from the file.
+"""
+
+import argparse
+import fnmatch
+import os
+import re
+import sys
+from collections import defaultdict
+
+SOURCE_EXTENSIONS = (".h", ".hpp", ".c", ".cc", ".cpp", ".inc")
+# Folders of a unit holding its tests and tools rather than its code.
+TEST_FOLDERS = ("tests", "bench", "fuzz")
+# Top-level folders whose sub-folders are units of their own (one library or module each).
+SPLIT_FOLDERS = ("order", "modules", "outside")
+
+# A deliverable's shared static library (units that several deliverables "also carry") that
+# other modules and services may include, as folder paths ending in "/", e.g.
+# "modules/tradepad/shared/". None yet.
+SHARED_LIBRARIES = []
+
+# What each unit may include, as folder prefixes; "@self" is the unit's own folder and
+# "@shared" the shared libraries above. The first pattern that matches the unit applies.
+# "deny" names folders refused even when an allowed prefix covers them.
+RULES = [
+    ("platform", {"allow": ["platform/"]}),
+    # The component package sits beside common on the platform; its controls build on it.
+    ("components/controls", {"allow": ["components/", "platform/"]}),
+    ("components", {"allow": ["components/", "platform/"], "deny": ["components/controls/"]}),
+    ("common", {"allow": ["common/", "components/", "platform/"]}),
+    ("mdichild", {"allow": ["mdichild/", "common/", "components/", "platform/"]}),
+    # Service libraries: PriceLink and the order side's libraries.
+    ("quote", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
+    ("order/*", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
+    # The order side's benches and fuzz targets that are not yet inside a library's folder.
+    ("order", {"allow": ["order/", "common/", "components/", "platform/"]}),
+    ("modules/*", {"allow": ["@self", "common/", "mdichild/", "components/", "platform/", "@shared"]}),
+    # Stand-ins for the maker's outside libraries, each a library of its own.
+    ("outside/*", {"allow": ["@self", "common/", "platform/"]}),
+    ("outside", {"allow": ["outside/", "common/", "platform/"]}),
+    ("host", {"allow": ["host/", "common/", "mdichild/", "components/", "platform/"]}),
+    ("uploader", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
+    ("transfer", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
+    ("testsupport", {"allow": ["testsupport/", "common/", "components/", "platform/"]}),
+]
+
+
+def unit_of(path):
+    """The unit a file belongs to and whether it lies in one of the unit's test folders."""
+    parts = path.split("/")
+    if len(parts) > 2 and parts[0] in SPLIT_FOLDERS and parts[1] not in TEST_FOLDERS:
+        unit = parts[0] + "/" + parts[1]
+        rest = parts[2:-1]
+    elif len(parts) > 2 and parts[0] == "components" and parts[1] == "controls":
+        unit = "components/controls"
+        rest = parts[2:-1]
+    else:
+        unit = parts[0]
+        rest = parts[1:-1]
+    return unit, any(p in TEST_FOLDERS for p in rest)
+
+
+def rule_of(unit):
+    for pattern, rule in RULES:
+        if fnmatch.fnmatchcase(unit, pattern):
+            return rule
+    return None
+
+
+def allowed(source, target):
+    """None when source may include target, else the reason it may not."""
+    unit, testing = unit_of(source)
+    target_unit, target_testing = unit_of(target)
+    rule = rule_of(unit)
+    if rule is None:
+        return "no layering rule for " + unit + "/ (add one to tools/layering.py)"
+    if target_testing:
+        # A test helper serves its own unit's tests only.
+        if testing and target_unit == unit:
+            return None
+        return "test code of " + target_unit + "/"
+    prefixes = []
+    for a in rule["allow"]:
+        if a == "@self":
+            prefixes.append(unit + "/")
+        elif a == "@shared":
+            prefixes.extend(SHARED_LIBRARIES)
+        else:
+            prefixes.append(a)
+    if testing:
+        prefixes += [unit + "/", "testsupport/"]
+    for d in rule.get("deny", []):
+        if target.startswith(d):
+            return unit + "/ may not include " + d
+    if any(target.startswith(p) for p in prefixes):
+        return None
+    return unit + "/ may not include " + target_unit + "/"
+
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def source_files(root):
+    for top in sorted(os.listdir(root)):
+        full = os.path.join(root, top)
+        # Build folders (anything holding a CMake cache) and hidden folders are not sources.
+        if top.startswith(".") or not os.path.isdir(full) or os.path.exists(os.path.join(full, "CMakeCache.txt")):
+            continue
+        for folder, dirs, files in os.walk(full):
+            dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+            for f in sorted(files):
+                if f.endswith(SOURCE_EXTENSIONS):
+                    yield os.path.relpath(os.path.join(folder, f), root).replace(os.sep, "/")
+
+
+def includes(root, path):
+    """The project files a source includes, as (line number, path from the root)."""
+    here = os.path.dirname(path)
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            name = m.group(2)
+            candidates = [name] if m.group(1) == "<" else [os.path.normpath(os.path.join(here, name)), name]
+            for c in candidates:
+                c = c.replace(os.sep, "/")
+                if not c.startswith("../") and os.path.isfile(os.path.join(root, c)):
+                    yield number, c
+                    break
+
+
+def read_allowlist(path):
+    entries = []
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                text = line.split("#", 1)[0].strip()
+                if text:
+                    source, _, target = (s.strip() for s in text.partition("->"))
+                    entries.append((source, target))
+    return entries
+
+
+def prune_allowlist(path, stale):
+    with open(path, encoding="utf-8") as f:
+        lines = f.readlines()
+    kept = []
+    for line in lines:
+        text = line.split("#", 1)[0].strip()
+        if text:
+            source, _, target = (s.strip() for s in text.partition("->"))
+            if (source, target) in stale:
+                continue
+        kept.append(line)
+    with open(path, "w", encoding="utf-8") as f:
+        f.writelines(kept)
+
+
+def cycles(edges):
+    """The strongly connected groups of more than one node (Tarjan)."""
+    graph = defaultdict(set)
+    for a, b in edges:
+        graph[a].add(b)
+        graph[b]
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(v):
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on_stack.add(v)
+        for w in sorted(graph[v]):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            group = []
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                group.append(w)
+                if w == v:
+                    break
+            if len(group) > 1:
+                found.append(sorted(group))
+
+    for v in sorted(graph):
+        if v not in index:
+            visit(v)
+    return found
+
+
+def print_graph(title, edges, tolerated):
+    print(title)
+    if not edges:
+        print("  (no includes between them)")
+    for (a, b), n in sorted(edges.items()):
+        known = tolerated.get((a, b), 0)
+        note = f"  ({known} allow-listed)" if known else ""
+        print(f"  {a:<16} -> {b:<16} {n:>4}{note}")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", default=os.path.dirname(here))
+    parser.add_argument("--allowlist", default=os.path.join(here, "layering-allowlist.txt"))
+    parser.add_argument("--prune", action="store_true", help="remove allow-list entries that no longer occur")
+    args = parser.parse_args()
+    root = os.path.abspath(args.root)
+
+    allow = read_allowlist(args.allowlist)
+    allow_set = set(allow)
+    used = set()
+    violations = []
+    top_edges, top_tolerated = defaultdict(int), defaultdict(int)
+    host_edges, host_tolerated = defaultdict(int), defaultdict(int)
+    cycle_top, cycle_host = set(), set()
+    count = 0
+
+    for source in source_files(root):
+        _, testing = unit_of(source)
+        for number, target in includes(root, source):
+            count += 1
+            known = (source, target) in allow_set
+            if known:
+                used.add((source, target))
+            reason = allowed(source, target)
+            if reason and not known:
+                violations.append(f"{source}:{number}: includes {target}: {reason}")
+            if testing:
+                continue  # tests, benches and fuzz targets are not part of the graphs
+            a, b = source.split("/")[0], target.split("/")[0]
+            if a != b:
+                top_edges[(a, b)] += 1
+                if known:
+                    top_tolerated[(a, b)] += 1
+                else:
+                    cycle_top.add((a, b))
+            if a == "host" and b == "host":
+                # Files directly in host/ form the node "host"; each sub-folder is a node.
+                sa = "/".join(source.split("/")[:2]) if source.count("/") > 1 else "host"
+                sb = "/".join(target.split("/")[:2]) if target.count("/") > 1 else "host"
+                if sa != sb:
+                    host_edges[(sa, sb)] += 1
+                    if known:
+                        host_tolerated[(sa, sb)] += 1
+                    else:
+                        cycle_host.add((sa, sb))
+
+    print_graph("Include graph between top-level folders (code, not tests):", top_edges, top_tolerated)
+    print_graph("Include graph between host/'s sub-folders (\"host\" is host/ itself):", host_edges, host_tolerated)
+
+    failed = False
+    for title, edges in (("top-level folders", cycle_top), ("host/'s sub-folders", cycle_host)):
+        for group in cycles(edges):
+            print(f"CYCLE between {title}: " + " <-> ".join(group))
+            failed = True
+    for v in violations:
+        print("VIOLATION " + v)
+    failed = failed or bool(violations)
+
+    stale = [e for e in allow if e not in used]
+    for source, target in stale:
+        print(f"allow-list entry no longer occurs: {source} -> {target}")
+    if stale and args.prune:
+        prune_allowlist(args.allowlist, set(stale))
+        print(f"removed {len(stale)} entries from {args.allowlist}")
+
+    print(
+        f"{count} includes checked: {len(violations)} violations, "
+        f"{len(used)} known ones allowed by {os.path.relpath(args.allowlist, root)}"
+    )
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
