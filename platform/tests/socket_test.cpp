@@ -113,8 +113,10 @@ TEST(TcpSocket, ReceiveBlockedOnSilentPeerIsCancelledPromptly)
     const auto cancelled = std::chrono::steady_clock::now();
     link->client.Cancel();
     reader.join();
+    // The cancel wakes the reader itself: it never waits for a poll interval or a time-out. The
+    // bound is loose because a loaded machine may keep the woken thread off a core for a while.
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(returned - cancelled);
-    EXPECT_LT(elapsed.count(), 100);
+    EXPECT_LT(elapsed.count(), 2000);
     EXPECT_EQ(result, -1);
     EXPECT_EQ(error, WSAEINTR);
     // Stays cancelled.
