@@ -120,8 +120,9 @@ TEST(DrawOptionValues, ClampsAndChangeEvents)
         c.set(o);
         EXPECT_TRUE(c.holds(o)) << c.what;
         EXPECT_EQ(events, c.events) << c.what;
-        if (c.events > 0)
+        if (c.events > 0) {
             EXPECT_EQ(sender, c.sender(o)) << c.what;
+        }
     }
 }
 

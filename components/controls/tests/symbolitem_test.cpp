@@ -20,7 +20,7 @@ struct Tick {
 };
 
 // An item whose host hands it the ticks of `ticks`, with clock minutes (a day of 1440).
-class FoldingItem : public ::testing::Test {
+class SymbolItemFolding : public ::testing::Test {
 protected:
     void SetUp() override { Wire(item); }
 
@@ -51,7 +51,7 @@ protected:
 
 constexpr unsigned kDay = 20210407;
 
-TEST_F(FoldingItem, TheFirstTickMakesOneBarAndTheSameMinuteOnlyUpdatesIt)
+TEST_F(SymbolItemFolding, TheFirstTickMakesOneBarAndTheSameMinuteOnlyUpdatesIt)
 {
     Fold({{kDay, kDay, 90005, 100.0, 5}, {kDay, kDay, 90030, 101.5, 3}, {kDay, kDay, 90059, 99.5, 2}});
     ASSERT_EQ(requests, 1);
@@ -71,7 +71,7 @@ TEST_F(FoldingItem, TheFirstTickMakesOneBarAndTheSameMinuteOnlyUpdatesIt)
     EXPECT_EQ(item.TickState().LastTime, 90005u) << "a tick of the same minute keeps the minute's start";
 }
 
-TEST_F(FoldingItem, TwoMinutesLaterAFillerBarComesBeforeTheTicksOwn)
+TEST_F(SymbolItemFolding, TwoMinutesLaterAFillerBarComesBeforeTheTicksOwn)
 {
     Fold({{kDay, kDay, 90010, 100.0, 5}, {kDay, kDay, 90215, 102.0, 1}});
     ASSERT_EQ(item.BarCount(), 3);
@@ -95,7 +95,7 @@ TEST_F(FoldingItem, TwoMinutesLaterAFillerBarComesBeforeTheTicksOwn)
     EXPECT_EQ(own->VolumeSum, 6.0);
 }
 
-TEST_F(FoldingItem, AfterMidnightTheDaysMinutesAreAddedBeforeTheFillers)
+TEST_F(SymbolItemFolding, AfterMidnightTheDaysMinutesAreAddedBeforeTheFillers)
 {
     item.SetIsT1(true);
     Fold({{kDay + 1, kDay, 235930, 50.0, 1}, {kDay + 1, kDay + 1, 110, 51.0, 2}});
@@ -108,7 +108,7 @@ TEST_F(FoldingItem, AfterMidnightTheDaysMinutesAreAddedBeforeTheFillers)
     EXPECT_EQ(item.Bars(2)->FirstTick, 1);
 }
 
-TEST_F(FoldingItem, ANewTradeDateRestartsTheRunningSums)
+TEST_F(SymbolItemFolding, ANewTradeDateRestartsTheRunningSums)
 {
     Fold({{kDay - 1, kDay - 1, 134400, 10.0, 4}, {kDay, kDay, 134500, 20.0, 3}});
     ASSERT_GE(item.BarCount(), 2);
@@ -118,7 +118,7 @@ TEST_F(FoldingItem, ANewTradeDateRestartsTheRunningSums)
     EXPECT_EQ(item.Bars(0)->Amount, 40.0);
 }
 
-TEST_F(FoldingItem, DayNumbersCountChangesOfTheDayKeyFromTheSessionStart)
+TEST_F(SymbolItemFolding, DayNumbersCountChangesOfTheDayKeyFromTheSessionStart)
 {
     item.SetSessionStart(84500);
     // A calendar day starts with its session: the 08:00 tick of the next day stays on day 0.
@@ -130,7 +130,7 @@ TEST_F(FoldingItem, DayNumbersCountChangesOfTheDayKeyFromTheSessionStart)
     EXPECT_EQ(item.TickState().DayKey, kDay + 1);
 }
 
-TEST_F(FoldingItem, SettingHighForgetsTheHighBarUntilATickTradesAtItAgain)
+TEST_F(SymbolItemFolding, SettingHighForgetsTheHighBarUntilATickTradesAtItAgain)
 {
     item.SetdcPoint(2);
     item.SetOpen(100);
@@ -150,7 +150,7 @@ TEST_F(FoldingItem, SettingHighForgetsTheHighBarUntilATickTradesAtItAgain)
     EXPECT_EQ(item.HighBar()->BarTime, 90500u);
 }
 
-TEST_F(FoldingItem, AssignLeavesBothItemsTheirOwnBars)
+TEST_F(SymbolItemFolding, AssignLeavesBothItemsTheirOwnBars)
 {
     Fold({{kDay, kDay, 90000, 100.0, 1}, {kDay, kDay, 90100, 101.0, 1}});
     TSymbolItem other;
@@ -197,7 +197,7 @@ TEST_F(FoldingItem, AssignLeavesBothItemsTheirOwnBars)
     EXPECT_EQ(other.BarCount(), 1);
 }
 
-TEST_F(FoldingItem, TicksWithoutTheirStateOrTimeEventsAreDropped)
+TEST_F(SymbolItemFolding, TicksWithoutTheirStateOrTimeEventsAreDropped)
 {
     Fold({{kDay, kDay, 90000, 100.0, 1}});
     ASSERT_EQ(item.BarCount(), 1);
@@ -213,7 +213,7 @@ TEST_F(FoldingItem, TicksWithoutTheirStateOrTimeEventsAreDropped)
     EXPECT_EQ(item.TickState().TickNo, 1);
 }
 
-TEST_F(FoldingItem, ATickThatDoesNotMoveForwardMergesUnlessItsSectionTakesIt)
+TEST_F(SymbolItemFolding, ATickThatDoesNotMoveForwardMergesUnlessItsSectionTakesIt)
 {
     // A host whose minute numbers count ten minutes: 09:03 and 09:05 share one.
     item.OnTimeToMinutes = [](TSymbolItem*, unsigned t, unsigned& m) { m = t / 1000; };
@@ -234,7 +234,7 @@ TEST_F(FoldingItem, ATickThatDoesNotMoveForwardMergesUnlessItsSectionTakesIt)
     EXPECT_EQ(item.Bars(1)->OpenPrice, 90.0);
 }
 
-TEST_F(FoldingItem, ATimeThatJumpsMoreThanADayIsDropped)
+TEST_F(SymbolItemFolding, ATimeThatJumpsMoreThanADayIsDropped)
 {
     item.OnTimeToMinutes = [](TSymbolItem*, unsigned t, unsigned& m) {
         m = t > 235959 ? 0xFFFFFFF0u : t / 10000 * 60 + t / 100 % 100;

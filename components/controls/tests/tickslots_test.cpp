@@ -73,9 +73,9 @@ TEST(SwapInfoTable, BadIndicesAndAMissingTableAnswerZeroOrFalse)
 }
 
 // A control's worth of symbols whose sections the host gives by symbol code.
-class SlotHost : public ::testing::Test {
+class TickSlotsSections : public ::testing::Test {
 protected:
-    SlotHost()
+    TickSlotsSections()
         : space(TTickSlots::THost{[this] { return static_cast<int>(items.size()); },
                                   [this](int i) { return items[static_cast<std::size_t>(i)].get(); },
                                   [this] { return plotWidth; }, [this] { ++redraws; }})
@@ -130,7 +130,7 @@ protected:
 
 using Sections = std::vector<std::pair<unsigned, unsigned>>;
 
-TEST_F(SlotHost, OverlappingOverlaySectionsWidenTheMainOnes)
+TEST_F(TickSlotsSections, OverlappingOverlaySectionsWidenTheMainOnes)
 {
     TSymbolItem* main = Add("TXF", {{84500, 134500, false}});
     Add("2330", {{80000, 90000, false}, {130000, 140000, false}});
@@ -142,7 +142,7 @@ TEST_F(SlotHost, OverlappingOverlaySectionsWidenTheMainOnes)
     EXPECT_EQ(space.MainSections()[0].Open, 84500u) << "the main list keeps the host's own sections";
 }
 
-TEST_F(SlotHost, SectionsApartAreInsertedAndMergeWithWhatTheyReach)
+TEST_F(TickSlotsSections, SectionsApartAreInsertedAndMergeWithWhatTheyReach)
 {
     Add("TXF", {{90000, 113000, false}, {130000, 150000, false}});
     // The first overlay section lies in the gap; the second widens it into the afternoon.
@@ -154,7 +154,7 @@ TEST_F(SlotHost, SectionsApartAreInsertedAndMergeWithWhatTheyReach)
     EXPECT_EQ(space.SwapInfo().TotalMinutes(), 31 + 151 + 181);
 }
 
-TEST_F(SlotHost, TheMainSymbolsFirstSectionGivesItsT1FlagAndSessionStart)
+TEST_F(TickSlotsSections, TheMainSymbolsFirstSectionGivesItsT1FlagAndSessionStart)
 {
     TSymbolItem* main = Add("TXFN", {{150000, 235900, true}, {0, 50000, true}});
     space.SetTickInfo();
@@ -164,7 +164,7 @@ TEST_F(SlotHost, TheMainSymbolsFirstSectionGivesItsT1FlagAndSessionStart)
     EXPECT_EQ(space.SwapInfo().TimeToIndex(100), 541);
 }
 
-TEST_F(SlotHost, WithoutSectionEventsTheTableStaysEmpty)
+TEST_F(TickSlotsSections, WithoutSectionEventsTheTableStaysEmpty)
 {
     Add("TXF", {{84500, 134500, false}});
     space.OnTradeSection = nullptr;
@@ -174,7 +174,7 @@ TEST_F(SlotHost, WithoutSectionEventsTheTableStaysEmpty)
     EXPECT_EQ(space.VisibleSlots(), 0) << "the day count did not run";
 }
 
-TEST_F(SlotHost, BarsOnTwoDatesSwitchToTheTwoDayViewAtTheSecondDay)
+TEST_F(TickSlotsSections, BarsOnTwoDatesSwitchToTheTwoDayViewAtTheSecondDay)
 {
     TSymbolItem* main = Add("TXF", {{84500, 134500, false}});
     main->SetdtDate(20210407);
@@ -206,7 +206,7 @@ TEST_F(SlotHost, BarsOnTwoDatesSwitchToTheTwoDayViewAtTheSecondDay)
     EXPECT_EQ(space.GetDayIndex(main->Bars(0)), 0);
 }
 
-TEST_F(SlotHost, ACalendarDayBeforeTheSessionDoesNotMakeASecondDay)
+TEST_F(TickSlotsSections, ACalendarDayBeforeTheSessionDoesNotMakeASecondDay)
 {
     TSymbolItem* main = Add("TXF", {{84500, 134500, false}});
     space.SetTickInfo();
@@ -217,7 +217,7 @@ TEST_F(SlotHost, ACalendarDayBeforeTheSessionDoesNotMakeASecondDay)
     EXPECT_EQ(space.FirstVisibleSlot(), 0);
 }
 
-TEST_F(SlotHost, UnderT1TradeDatesDecideTheDays)
+TEST_F(TickSlotsSections, UnderT1TradeDatesDecideTheDays)
 {
     TSymbolItem* main = Add("TXFN", {{150000, 235900, true}, {0, 50000, true}, {84500, 134500, false}});
     main->SetdtDate(20210407);
@@ -232,7 +232,7 @@ TEST_F(SlotHost, UnderT1TradeDatesDecideTheDays)
     EXPECT_EQ(space.GetDayIndex(overlay->Bars(0)), 0);
 }
 
-TEST_F(SlotHost, TheWindowClampsAtBothEndsAndRedraws)
+TEST_F(TickSlotsSections, TheWindowClampsAtBothEndsAndRedraws)
 {
     TSymbolItem* main = Add("TXF", {{84500, 134500, false}});
     space.SetTickInfo();
@@ -252,7 +252,7 @@ TEST_F(SlotHost, TheWindowClampsAtBothEndsAndRedraws)
     EXPECT_EQ(redraws, 3);
 }
 
-TEST_F(SlotHost, AGrowingTotalResetsTheWindow)
+TEST_F(TickSlotsSections, AGrowingTotalResetsTheWindow)
 {
     TSymbolItem* main = Add("TXF", {{84500, 134500, false}});
     space.SetTickInfo();
