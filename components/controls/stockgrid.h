@@ -170,6 +170,8 @@ public:
         TColor penColor = clBlack;
         TFont font;
     };
+    // Read the images freely; draw on them only through the operations below, which keep track
+    // of where the display image differs from the clean one.
     TGridCanvas& CleanCanvas() { return clean_; }
     const TGridCanvas& CleanCanvas() const { return clean_; }
     TGridCanvas& DisplayCanvas() { return display_; }

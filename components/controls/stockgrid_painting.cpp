@@ -226,8 +226,13 @@ void TStockGrid::PlotCell(TGridCanvas& image, int col, int row)
 {
     if (!baseBrush_ || image.image.Image().isNull() || !HasStore() || !InGrid(col, row))
         return;
-    QPainter p(&image.image.Image());
-    PlotCellOn(p, image, col, row);
+    {
+        QPainter p(&image.image.Image());
+        PlotCellOn(p, image, col, row);
+    }
+    // Either image now differs from the other in that row.
+    MarkStale(RowStrip(image, row));
+    MarkPaint(RowStrip(image, row));
 }
 
 void TStockGrid::PlotCellOn(QPainter& painter, TGridCanvas& image, int col, int row)

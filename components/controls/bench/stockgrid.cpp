@@ -134,6 +134,7 @@ enum class Path { CellRefreshPerUpdate, BatchPerFrame };
 
 struct RunFigures {
     double busy = 0; // share of one core
+    double wall = 0; // seconds the run took
     long long posted = 0;
     long long drawn = 0;
 };
@@ -213,7 +214,7 @@ RunFigures RunBoard(Path path)
         idle = plat::PumpMessages() == 0 ? idle + 1 : 0;
     }
     DestroyWindow(target);
-    return RunFigures{cpu / wall, postedInRun, drawnInRun};
+    return RunFigures{cpu / wall, wall, postedInRun, drawnInRun};
 }
 
 void Report(benchmark::State& state, const RunFigures& f, std::vector<double>& keep)
@@ -221,6 +222,7 @@ void Report(benchmark::State& state, const RunFigures& f, std::vector<double>& k
     keep.push_back(f.busy);
     state.counters["busy_pct"] = f.busy * 100;
     state.counters["posted"] = static_cast<double>(f.posted);
+    state.counters["posted_per_s"] = static_cast<double>(f.posted) / f.wall;
     state.counters["drawn"] = static_cast<double>(f.drawn);
     state.counters["backlog"] = static_cast<double>(f.posted - f.drawn);
 }
@@ -229,7 +231,7 @@ void BoardCellRefreshPerUpdate(benchmark::State& state)
 {
     for (auto _ : state) {
         const RunFigures f = RunBoard(Path::CellRefreshPerUpdate);
-        state.SetIterationTime(static_cast<double>(RunSeconds()));
+        state.SetIterationTime(f.wall);
         Report(state, f, g_refreshBusy);
     }
 }
@@ -244,7 +246,7 @@ void BoardBatchPer50msFrame(benchmark::State& state)
 {
     for (auto _ : state) {
         const RunFigures f = RunBoard(Path::BatchPerFrame);
-        state.SetIterationTime(static_cast<double>(RunSeconds()));
+        state.SetIterationTime(f.wall);
         Report(state, f, g_batchBusy);
     }
 }
