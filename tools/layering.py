@@ -33,10 +33,10 @@ SHARED_LIBRARIES = []
 # "deny" names folders refused even when an allowed prefix covers them.
 RULES = [
     ("platform", {"allow": ["platform/"]}),
-    # The component package sits beside common on the platform; its controls build on it.
-    ("components/controls", {"allow": ["components/", "platform/"]}),
-    ("components", {"allow": ["components/", "platform/"], "deny": ["components/controls/"]}),
-    ("common", {"allow": ["common/", "components/", "platform/"]}),
+    # The component package builds on the common library; its controls build on both.
+    ("components/controls", {"allow": ["components/", "common/", "platform/"]}),
+    ("components", {"allow": ["components/", "common/", "platform/"], "deny": ["components/controls/"]}),
+    ("common", {"allow": ["common/", "platform/"]}),
     ("mdichild", {"allow": ["mdichild/", "common/", "components/", "platform/"]}),
     # Service libraries: PriceLink and the order side's libraries.
     ("quote", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
