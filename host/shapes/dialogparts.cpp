@@ -7,21 +7,31 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QRadioButton>
 
 RadioChoice::RadioChoice(const QString& caption, const std::vector<QString>& items, int columns, QWidget* parent)
     : QGroupBox(caption, parent)
 {
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(8, 4, 8, 4);
-    layout->setVerticalSpacing(2);
-    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        auto* button = new QRadioButton(items[i], this);
-        const int index = static_cast<int>(i);
-        layout->addWidget(button, index % rows, index / rows);
+    const int count = static_cast<int>(items.size());
+    const int rows = (count + columns - 1) / columns;
+    QLayout* layout = nullptr;
+    auto* grid = rows > 1 ? new QGridLayout(this) : nullptr;
+    auto* row = rows > 1 ? nullptr : new QHBoxLayout(this);
+    layout = grid ? static_cast<QLayout*>(grid) : static_cast<QLayout*>(row);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(4);
+    for (int i = 0; i < count; ++i) {
+        auto* button = new QRadioButton(items[static_cast<std::size_t>(i)], this);
+        // One row: each button as wide as its text.
+        if (grid)
+            grid->addWidget(button, i % rows, i / rows);
+        else
+            row->addWidget(button);
         buttons_.push_back(button);
     }
+    if (row)
+        row->addStretch(1);
 }
 
 int RadioChoice::ItemIndex() const

@@ -16,7 +16,8 @@ TExtRgnEditDlg::TExtRgnEditDlg(TComponent* owner) : TForm(owner)
     SetName("ExtRgnEditDlg");
     SetCaption("External Region Attachment");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    resize(371, 139);
+    // Wider than the original's 371 so that the alignment texts fit the desktop's font.
+    resize(440, 139);
     setFixedSize(size());
     auto* labelX = new QLabel("X", this);
     labelX->setGeometry(8, 6, 50, 16);
@@ -33,20 +34,20 @@ TExtRgnEditDlg::TExtRgnEditDlg(TComponent* owner) : TForm(owner)
     CBoxR = new QComboBox(this);
     CBoxR->setObjectName("CBoxR");
     CBoxR->setEditable(true);
-    CBoxR->setGeometry(140, 22, 223, 22);
+    CBoxR->setGeometry(140, 22, 292, 22);
     RGroupH = new RadioChoice("Hor. alignment", {"Left", "Right", "Center"}, 3, this);
     RGroupH->setObjectName("RGroupH");
-    RGroupH->setGeometry(8, 52, 176, 44);
+    RGroupH->setGeometry(8, 52, 200, 44);
     RGroupV = new RadioChoice("Ver. alignment", {"Top", "Bottom", "Center"}, 3, this);
     RGroupV->setObjectName("RGroupV");
-    RGroupV->setGeometry(188, 52, 176, 44);
+    RGroupV->setGeometry(214, 52, 218, 44);
     BtnOK = new QPushButton("&OK", this);
     BtnOK->setObjectName("BtnOK");
-    BtnOK->setGeometry(207, 106, 75, 25);
+    BtnOK->setGeometry(276, 106, 75, 25);
     BtnOK->setDefault(true);
     BtnCancel = new QPushButton("Cancel", this);
     BtnCancel->setObjectName("BtnCancel");
-    BtnCancel->setGeometry(288, 106, 75, 25);
+    BtnCancel->setGeometry(357, 106, 75, 25);
     QObject::connect(BtnOK, &QPushButton::clicked, [this] { BtnOKClick(); });
     QObject::connect(BtnCancel, &QPushButton::clicked, [this] { SetModalResult(mrCancel); });
 }

@@ -225,14 +225,15 @@ bool TFormMessages::Key(TForm* form, QKeyEvent* e)
     g_keyShift = plat::ShiftStateFromQt(static_cast<unsigned>(e->modifiers()));
     g_inKey = true;
     bool swallowed = !Deliver(form, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, keyData);
-    if (!swallowed && alt) {
+    // The character of an Alt key follows its key message, whatever became of that.
+    if (alt) {
         int ch = 0;
         if (e->key() == Qt::Key_Space)
             ch = ' ';
         else if (e->text().size() == 1 && e->text()[0].unicode() >= 32)
             ch = e->text()[0].unicode();
-        if (ch)
-            swallowed = !Deliver(form, WM_SYSCHAR, static_cast<WPARAM>(ch), keyData);
+        if (ch && !Deliver(form, WM_SYSCHAR, static_cast<WPARAM>(ch), keyData))
+            swallowed = true;
     }
     g_keyShift = savedShift;
     g_inKey = savedIn;

@@ -17,16 +17,17 @@ TOpEditDlg::TOpEditDlg(TComponent* owner) : TForm(owner)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(233, 118);
     setFixedSize(size());
-    RGroupOp = new RadioChoice(QString(), {"Operation &OR", "Operation &AND", "Opertaion &XOR", "Operation &Diff"}, 2, this);
+    // The four choices one under the other, the buttons beside them.
+    RGroupOp = new RadioChoice(QString(), {"Operation &OR", "Operation &AND", "Opertaion &XOR", "Operation &Diff"}, 1, this);
     RGroupOp->setObjectName("RGroupOp");
-    RGroupOp->setGeometry(8, 4, 217, 70);
+    RGroupOp->setGeometry(8, 4, 140, 106);
     BtnOK = new QPushButton("&OK", this);
     BtnOK->setObjectName("BtnOK");
-    BtnOK->setGeometry(69, 84, 75, 25);
+    BtnOK->setGeometry(156, 12, 69, 25);
     BtnOK->setDefault(true);
     BtnCancel = new QPushButton("Cancel", this);
     BtnCancel->setObjectName("BtnCancel");
-    BtnCancel->setGeometry(150, 84, 75, 25);
+    BtnCancel->setGeometry(156, 44, 69, 25);
     QObject::connect(BtnOK, &QPushButton::clicked, [this] { SetModalResult(mrOk); });
     QObject::connect(BtnCancel, &QPushButton::clicked, [this] { SetModalResult(mrCancel); });
 }

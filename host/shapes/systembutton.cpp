@@ -25,7 +25,8 @@ TSystemButton::~TSystemButton() = default;
 void TSystemButton::ApplyStandardSize()
 {
     sizing_ = true;
-    resize(StandardSize());
+    ownSize_ = StandardSize();
+    resize(ownSize_);
     sizing_ = false;
 }
 
@@ -63,8 +64,9 @@ void TSystemButton::SetBounds(int left, int top, int width, int height)
 void TSystemButton::resizeEvent(QResizeEvent* e)
 {
     THandlingControl::resizeEvent(e);
-    // A size given from outside is the button's own from then on.
-    if (!sizing_)
+    // A size given from outside is the button's own from then on (a hidden button hears of
+    // its standard size only when shown).
+    if (!sizing_ && e->size() != ownSize_)
         autoSize_ = false;
 }
 

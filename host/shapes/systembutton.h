@@ -58,6 +58,7 @@ private:
     bool pressed_ = false;
     bool tracking_ = false;
     bool sizing_ = false;
+    QSize ownSize_;
     QImage glyph_;
     QPainter* canvas_ = nullptr;
 };

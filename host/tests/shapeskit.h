@@ -7,12 +7,21 @@
 
 #include "platform/ui/form.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPaintEvent>
 
+#include <string>
+
 namespace shapestest {
+
+// Where a test leaves a picture of a window: beside the test program, in the build's tests.
+inline std::string ShotPath(const std::string& name)
+{
+    return QCoreApplication::applicationDirPath().toStdString() + "/" + name;
+}
 
 // A borderless form of the given size, shown.
 inline TForm* MakeShapeForm(int width = 200, int height = 100)
