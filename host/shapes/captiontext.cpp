@@ -97,7 +97,8 @@ QSize TCaptionText::CalcSize() const
     const double a = angle_ / 1800.0 * std::numbers::pi;
     const double c = std::cos(a);
     const double s = std::sin(a);
-    return QSize(RoundHalfEven(std::abs(c * cx) + std::abs(s * cy)), RoundHalfEven(std::abs(s * cx) + std::abs(c * cy)));
+    return QSize(RoundHalfEven(std::abs(c * cx) + std::abs(s * cy)),
+                 RoundHalfEven(std::abs(s * cx) + std::abs(c * cy)));
 }
 
 QPoint TCaptionText::StartPoint(int angle, int cx, int cy)

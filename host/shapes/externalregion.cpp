@@ -199,7 +199,8 @@ std::optional<QRegion> TTextExtRgn::MakeRgn()
         p.translate(-box.topLeft());
         p.fillPath(path, Qt::black);
     }
-    return RegionOfPixels(image, [](QRgb px) { return qAlpha(px) != 0; }, box.left(), box.top());
+    return RegionOfPixels(
+        image, [](QRgb px) { return qAlpha(px) != 0; }, box.left(), box.top());
 }
 
 // ---- TPictExtRgn ----

@@ -52,8 +52,7 @@ TExtRgnEditDlg::TExtRgnEditDlg(TComponent* owner) : TForm(owner)
     QObject::connect(BtnCancel, &QPushButton::clicked, [this] { SetModalResult(mrCancel); });
 }
 
-bool TExtRgnEditDlg::Execute(const std::string& parameters, const std::vector<std::string>& names,
-                             std::string& result)
+bool TExtRgnEditDlg::Execute(const std::string& parameters, const std::vector<std::string>& names, std::string& result)
 {
     names_ = names;
     CBoxR->clear();
@@ -64,7 +63,8 @@ bool TExtRgnEditDlg::Execute(const std::string& parameters, const std::vector<st
     CBoxR->setEditText(QString());
     if (!parameters.empty()) {
         const char h = static_cast<char>(std::toupper(static_cast<unsigned char>(parameters[0])));
-        const char v = parameters.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(parameters[1]))) : ' ';
+        const char v =
+            parameters.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(parameters[1]))) : ' ';
         RGroupH->SetItemIndex(h == 'C' ? 2 : h == 'R' ? 1 : 0);
         RGroupV->SetItemIndex(v == 'B' ? 1 : v == 'C' ? 2 : 0);
         std::string rest = parameters.size() > 2 ? parameters.substr(2) : std::string();
@@ -92,8 +92,8 @@ void TExtRgnEditDlg::BtnOKClick()
 {
     const std::string name = CBoxR->currentText().toStdString();
     const std::string upper = RegionUpperCase(name);
-    const bool listed = std::any_of(names_.begin(), names_.end(),
-                                    [&](const std::string& n) { return RegionUpperCase(n) == upper; });
+    const bool listed =
+        std::any_of(names_.begin(), names_.end(), [&](const std::string& n) { return RegionUpperCase(n) == upper; });
     if (!listed && !AskEditorYesNo(this, "External region " + name + " does not exist. Continue?", ""))
         return;
     if (!TRgnEditDlg::Check(EditX->text().toStdString()) || !TRgnEditDlg::Check(EditY->text().toStdString())) {

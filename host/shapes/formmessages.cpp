@@ -69,8 +69,9 @@ TShiftState TFormMessages::KeyShiftState()
 
 TFormMessages::TFormMessages(TForm* form) : QObject(form), form_(form)
 {
-    hookId_ = form->HookWindowProc(
-        [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) { return Bottom(msg, wParam, lParam, result); });
+    hookId_ = form->HookWindowProc([this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        return Bottom(msg, wParam, lParam, result);
+    });
     form->installEventFilter(this);
 }
 

@@ -18,7 +18,8 @@ TOpEditDlg::TOpEditDlg(TComponent* owner) : TForm(owner)
     resize(233, 118);
     setFixedSize(size());
     // The four choices one under the other, the buttons beside them.
-    RGroupOp = new RadioChoice(QString(), {"Operation &OR", "Operation &AND", "Opertaion &XOR", "Operation &Diff"}, 1, this);
+    RGroupOp =
+        new RadioChoice(QString(), {"Operation &OR", "Operation &AND", "Opertaion &XOR", "Operation &Diff"}, 1, this);
     RGroupOp->setObjectName("RGroupOp");
     RGroupOp->setGeometry(8, 4, 140, 106);
     BtnOK = new QPushButton("&OK", this);

@@ -154,10 +154,12 @@ void TRegionComp::HookWndProc(TMessage& m)
     auto* shape = reinterpret_cast<TExternalRegion*>(m.LParam);
     switch (m.Msg) {
     case WM_EXTREGION_CHANGED:
-        HandleThenPassOn(m, [&] { ExternalChanged(shape); }, [this](TMessage& msg) { CallDefault(msg); });
+        HandleThenPassOn(
+            m, [&] { ExternalChanged(shape); }, [this](TMessage& msg) { CallDefault(msg); });
         return;
     case WM_EXTREGION_NEWNAME:
-        HandleThenPassOn(m, [&] { ExternalRenamed(shape); }, [this](TMessage& msg) { CallDefault(msg); });
+        HandleThenPassOn(
+            m, [&] { ExternalRenamed(shape); }, [this](TMessage& msg) { CallDefault(msg); });
         return;
     default:
         CallDefault(m);

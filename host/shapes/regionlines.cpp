@@ -68,8 +68,8 @@ std::string ExternalToStr(std::string_view params)
         return {};
     const char* hWord = h == 'C' ? "Center," : h == 'L' ? "Left," : h == 'R' ? "Right," : "";
     const char* vWord = v == 'B' ? "Bottom), (" : v == 'C' ? "Center), (" : v == 'T' ? "Top), (" : "";
-    return std::string("External Region (") + hWord + vWord + RegionUpperCase(x) + "," + RegionUpperCase(y) +
-        "), " + std::string(rest.substr(c2 + 1));
+    return std::string("External Region (") + hWord + vWord + RegionUpperCase(x) + "," + RegionUpperCase(y) + "), " +
+        std::string(rest.substr(c2 + 1));
 }
 
 std::string Prefixed(const char* word, const std::string& params)
@@ -168,7 +168,8 @@ void TRgnLines::SetRgnString(std::string_view script, std::vector<std::string>& 
         const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
         if (command == 'T') {
             const std::size_t lastComma = line.rfind(',');
-            items_.push_back(prefix + RegionUpperCase(line.substr(0, lastComma + 1)) + std::string(line.substr(lastComma + 1)));
+            items_.push_back(prefix + RegionUpperCase(line.substr(0, lastComma + 1)) +
+                             std::string(line.substr(lastComma + 1)));
         } else if (line == "{") {
             if (indent >= 2 * kMaxBlocks) {
                 messages.emplace_back(kTooManyBlocks);

@@ -127,7 +127,7 @@ TRegionGeometry RegionGeometryOf(const QWidget* form, const TDesignOrigin& origi
     WindowAndClient(form, window, client);
     const TFormBorderStyle style = FormBorderStyleOf(form);
     const int caption = style == bsToolWindow || style == bsSizeToolWin ? RegionSystemMetric(SM_CYSMCAPTION)
-                                                                         : RegionSystemMetric(SM_CYCAPTION);
+                                                                        : RegionSystemMetric(SM_CYCAPTION);
     g.X = client.left() - window.left() - origin.XOrigin;
     g.R = client.left() + client.width() - window.left() - origin.XOrigin;
     g.C = client.top() - window.top() - origin.YOrigin;

@@ -128,9 +128,13 @@ private:
             ++pos_;
             if (geometry_) {
                 const TRegionGeometry& g = *geometry_;
-                v.value = c == 'B' ? g.B : c == 'C' ? g.C : c == 'H' ? g.H : c == 'R' ? g.R : c == 'W' ? g.W
-                    : c == 'X'                                                                  ? g.X
-                                                                                                : g.Y;
+                v.value = c == 'B' ? g.B
+                    : c == 'C'     ? g.C
+                    : c == 'H'     ? g.H
+                    : c == 'R'     ? g.R
+                    : c == 'W'     ? g.W
+                    : c == 'X'     ? g.X
+                                   : g.Y;
             } else {
                 v.constant = false;
             }
@@ -383,7 +387,8 @@ private:
             Fail("Syntax error");
         }
         constexpr std::int64_t kMove = 2 * std::int64_t{kRegionCoordLimit};
-        region.translate(static_cast<int>(std::clamp(dx, -kMove, kMove)), static_cast<int>(std::clamp(dy, -kMove, kMove)));
+        region.translate(static_cast<int>(std::clamp(dx, -kMove, kMove)),
+                         static_cast<int>(std::clamp(dy, -kMove, kMove)));
         return region;
     }
 

@@ -197,7 +197,8 @@ TRgnEditDlg::TRgnEditDlg(TComponent* owner) : TForm(owner)
     QObject::connect(ItemString, &QAction::triggered, [this] { ItemStringClick(); });
     QObject::connect(ItemSave, &QAction::triggered, [this] { BtnSaveClick(); });
     QObject::connect(ItemOpen, &QAction::triggered, [this] { BtnLoadClick(); });
-    const std::pair<QAction*, int> items[] = {{ItemRect, 1}, {ItemEllipse, 2}, {ItemRound, 3}, {ItemPolygon, 4}, {ItemExt, 5}};
+    const std::pair<QAction*, int> items[] = {
+        {ItemRect, 1}, {ItemEllipse, 2}, {ItemRound, 3}, {ItemPolygon, 4}, {ItemExt, 5}};
     for (const auto& [item, tag] : items)
         QObject::connect(item, &QAction::triggered, [this, tag = tag] { BtnRectClick(tag); });
     QObject::connect(OpeartionOR1, &QAction::triggered, [this] { BtnORClick(); });

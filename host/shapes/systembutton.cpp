@@ -142,8 +142,9 @@ void TSystemButton::paintEvent(QPaintEvent*)
     const QPoint shift = pressed_ && isEnabled() ? QPoint(1, 1) : QPoint();
     if (face != QStyle::SP_CustomBase) {
         const int side = std::max(1, std::min(width(), height()) - 4);
-        const QPixmap pixmap =
-            style()->standardIcon(face, nullptr, this).pixmap(QSize(side, side), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QPixmap pixmap = style()
+                                   ->standardIcon(face, nullptr, this)
+                                   .pixmap(QSize(side, side), isEnabled() ? QIcon::Normal : QIcon::Disabled);
         const QSize size = pixmap.deviceIndependentSize().toSize();
         p.drawPixmap(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2) + shift, pixmap);
         return;

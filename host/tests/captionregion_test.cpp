@@ -31,8 +31,8 @@ namespace {
 void SendMouse(QWidget* to, QEvent::Type type, QPoint local, Qt::MouseButton button = Qt::LeftButton)
 {
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(local), QPointF(to->mapToGlobal(local)), type == QEvent::MouseMove ? Qt::NoButton : button,
-                  buttons, Qt::NoModifier);
+    QMouseEvent e(type, QPointF(local), QPointF(to->mapToGlobal(local)),
+                  type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(to, &e);
 }
 

@@ -123,9 +123,20 @@ TEST(RegionScript, ErrorsNameTheirLineAndPosition)
 TEST(RegionScript, ExpressionsAreSigned32BitIntegers)
 {
     const std::vector<std::pair<std::string, std::int32_t>> cases = {
-        {"7/2", 3},     {"-7/2", -3},   {"2+3*4", 14},         {"10ABC", 10},          {"-2*3", -6},
-        {"(1+2)*3", 9}, {"--5", 5},     {"W-X", 200},          {"r-5", 195},           {"B/2+C", 50},
-        {"Y", -19},     {"H*2-W", 0},   {"2147483647+1", INT32_MIN}, {"1 + 2", 1},
+        {"7/2", 3},
+        {"-7/2", -3},
+        {"2+3*4", 14},
+        {"10ABC", 10},
+        {"-2*3", -6},
+        {"(1+2)*3", 9},
+        {"--5", 5},
+        {"W-X", 200},
+        {"r-5", 195},
+        {"B/2+C", 50},
+        {"Y", -19},
+        {"H*2-W", 0},
+        {"2147483647+1", INT32_MIN},
+        {"1 + 2", 1},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(EvaluateRegionExpression(text, kGeometry), value) << text;
@@ -134,10 +145,9 @@ TEST(RegionScript, ExpressionsAreSigned32BitIntegers)
 TEST(RegionScript, CheckAcceptsOneWholeExpression)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"10", true},        {"w*2-(x+1)", true}, {"-Y", true},        {"W/(H-H)", true},
-        {"10ABC", false},    {"(1+2", false},     {" 1", false},       {"1 ", false},
-        {"", false},         {"7/0", false},      {"Z", false},        {"99999999999", false},
-        {"2147483647", true},
+        {"10", true},    {"w*2-(x+1)", true},    {"-Y", true},         {"W/(H-H)", true}, {"10ABC", false},
+        {"(1+2", false}, {" 1", false},          {"1 ", false},        {"", false},       {"7/0", false},
+        {"Z", false},    {"99999999999", false}, {"2147483647", true},
     };
     for (const auto& [text, ok] : cases)
         EXPECT_EQ(CheckRegionExpression(text), ok) << text;

@@ -76,10 +76,19 @@ TEST(RgnLines, ReadableTextOfEachKindOfLine)
         {"U0,0,10,10,3,3", "RoundRect (0,0,10,10,3,3)"},
         {"L0,0,10,0,10,10", "Alternate Polygon (0,0), (10,0), (10,10)"},
         {"W0,0,10,0,10,10", "Winding Polygon (0,0), (10,0), (10,10)"},
-        {"A", "Operation AND"}, {"D", "Operation Diff"}, {"O", "Operation OR"}, {"X", "Operation XOR"},
-        {"{", "begin"}, {"}", "end"},
-        {"R1,2,3", ""}, {"R1,2,3,4,5", ""}, {"L0,0,10,0,10", ""}, {"R1,2,3,4A", ""}, {"Q", ""},
-        {"TLT0,0", ""}, {"OR", ""},
+        {"A", "Operation AND"},
+        {"D", "Operation Diff"},
+        {"O", "Operation OR"},
+        {"X", "Operation XOR"},
+        {"{", "begin"},
+        {"}", "end"},
+        {"R1,2,3", ""},
+        {"R1,2,3,4,5", ""},
+        {"L0,0,10,0,10", ""},
+        {"R1,2,3,4A", ""},
+        {"Q", ""},
+        {"TLT0,0", ""},
+        {"OR", ""},
     };
     for (const auto& [line, text] : cases)
         EXPECT_EQ(RegionLineMnemonic(line), text) << line;
