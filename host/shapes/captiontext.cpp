@@ -26,6 +26,7 @@ TCaptionText::TCaptionText(TComponent* owner, QWidget* parent)
     // Drawn on the form: presses go to the form below.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setProperty("graphicControl", true);
+    show();
     hook_.Hook();
     Recalc();
 }

@@ -149,9 +149,22 @@ void TRegionComp::ReportMissingShapes()
     reporting_ = false;
 }
 
+TExternalRegion* TRegionComp::FormShape(LPARAM lParam) const
+{
+    // Only a shape of this form says so; any other sender of these numbers is not one.
+    const TComponent* form = Owner();
+    for (int i = 0; form && i < form->ComponentCount(); ++i) {
+        auto* shape = dynamic_cast<TExternalRegion*>(form->Components(i));
+        if (shape && reinterpret_cast<LPARAM>(shape) == lParam)
+            return shape;
+    }
+    return nullptr;
+}
+
 void TRegionComp::HookWndProc(TMessage& m)
 {
-    auto* shape = reinterpret_cast<TExternalRegion*>(m.LParam);
+    TExternalRegion* shape =
+        m.Msg == WM_EXTREGION_CHANGED || m.Msg == WM_EXTREGION_NEWNAME ? FormShape(m.LParam) : nullptr;
     switch (m.Msg) {
     case WM_EXTREGION_CHANGED:
         HandleThenPassOn(
@@ -289,6 +302,8 @@ THandlingControl::THandlingControl(TComponent* owner, QWidget* parent, const cha
       TComponent(RequireFormOwner(owner, className)),
       hook_(this, [this](TMessage& m) { HookWndProc(m); })
 {
+    // Visible unless hidden, as controls placed on a form are.
+    show();
     HookOwner();
 }
 

@@ -118,6 +118,8 @@ private:
     // One box for the "T" lines of the last evaluation whose shapes do not exist; none while
     // such a box is open already (a resize under it evaluates again).
     void ReportMissingShapes();
+    // The shape of the form a message names, or nullptr.
+    TExternalRegion* FormShape(LPARAM lParam) const;
     void ExternalChanged(TExternalRegion* shape);
     void ExternalRenamed(TExternalRegion* shape);
 
