@@ -48,7 +48,7 @@ QColor PixelOf(QWidget* w, QPoint at)
     return w->grab().toImage().pixelColor(at);
 }
 
-class CaptionFormFixture : public ::testing::Test {
+class CaptionRegion : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -91,7 +91,7 @@ protected:
     MessageBoxRecorder boxes{IDOK};
 };
 
-TEST_F(CaptionFormFixture, TheCaptionAreaActsAsACaption)
+TEST_F(CaptionRegion, TheCaptionAreaActsAsACaption)
 {
     // Inside the area but off the picture is caption; the picture and the rest are client.
     EXPECT_EQ(form->Perform(WM_NCHITTEST, 0, ScreenPoint(100, 10)), kHitCaption);
@@ -118,7 +118,7 @@ TEST_F(CaptionFormFixture, TheCaptionAreaActsAsACaption)
     EXPECT_FALSE(menu->isVisible());
 }
 
-TEST_F(CaptionFormFixture, ThePictureOpensTheMenuOncePerDoubleClick)
+TEST_F(CaptionRegion, ThePictureOpensTheMenuOncePerDoubleClick)
 {
     DrivenClock clock(5000);
     const QPoint below = form->mapToGlobal(QPoint(2, 2 + 16));
@@ -140,7 +140,7 @@ TEST_F(CaptionFormFixture, ThePictureOpensTheMenuOncePerDoubleClick)
     menu->hide();
 }
 
-TEST_F(CaptionFormFixture, KeysGoToTheMenu)
+TEST_F(CaptionRegion, KeysGoToTheMenu)
 {
     int formKeys = 0;
     form->OnKeyDown = [&](WORD&, TShiftState) { ++formKeys; };
@@ -165,7 +165,7 @@ TEST_F(CaptionFormFixture, KeysGoToTheMenu)
     EXPECT_EQ(formKeys, 1);
 }
 
-TEST_F(CaptionFormFixture, TheCaptionIsPaintedInTheColourOfTheFormsState)
+TEST_F(CaptionRegion, TheCaptionIsPaintedInTheColourOfTheFormsState)
 {
     caption->SetActiveColor(clRed);
     caption->SetInactiveColor(clGreen);
@@ -196,7 +196,7 @@ TEST_F(CaptionFormFixture, TheCaptionIsPaintedInTheColourOfTheFormsState)
     EXPECT_EQ(caption->Labels().GetItem(0)->DisplayName(), "Quotes");
 }
 
-TEST_F(CaptionFormFixture, OneCaptionRegionPerFormAndItsPartsNeedAnOwner)
+TEST_F(CaptionRegion, OneCaptionRegionPerFormAndItsPartsNeedAnOwner)
 {
     try {
         new TCaptionRegion(form);
@@ -226,7 +226,7 @@ TEST_F(CaptionFormFixture, OneCaptionRegionPerFormAndItsPartsNeedAnOwner)
     EXPECT_EQ(notAForm.ComponentCount(), 0);
 }
 
-class SystemButtonFixture : public ::testing::Test {
+class SystemButton : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -253,7 +253,7 @@ protected:
     std::vector<WPARAM> commands;
 };
 
-TEST_F(SystemButtonFixture, ReleasedOutsideItSendsNothing)
+TEST_F(SystemButton, ReleasedOutsideItSendsNothing)
 {
     TSystemButton* close = MakeButton(sbClose);
     EXPECT_EQ(close->size(), QSize(16, 14));
@@ -279,7 +279,7 @@ TEST_F(SystemButtonFixture, ReleasedOutsideItSendsNothing)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(SystemButtonFixture, WindowButtonsFollowTheFormsState)
+TEST_F(SystemButton, WindowButtonsFollowTheFormsState)
 {
     TSystemButton* minimize = MakeButton(sbMinimize);
     TSystemButton* maximize = MakeButton(sbMaximize);

@@ -53,7 +53,7 @@ private:
     std::vector<std::string>& log_;
 };
 
-class ShapedFormFixture : public ::testing::Test {
+class FormRegion : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -88,7 +88,7 @@ QImage Filled(int w, int h, QColor color)
     return image;
 }
 
-TEST_F(ShapedFormFixture, FormRegionShapesTheWindowAndFollowsItsSize)
+TEST_F(FormRegion, FormRegionShapesTheWindowAndFollowsItsSize)
 {
     auto* region = new TFormRegion(form);
     region->SetRegion("R0,0,W,H\r\nD\r\n{\r\nE10,10,40,40\r\nE60,10,90,40\r\n}");
@@ -118,7 +118,7 @@ TEST_F(ShapedFormFixture, FormRegionShapesTheWindowAndFollowsItsSize)
     EXPECT_EQ(errors.back(), "Invalid number of parameters in line 3");
 }
 
-TEST_F(ShapedFormFixture, FormRegionIsOnePerFormAndOwnedByAForm)
+TEST_F(FormRegion, FormRegionIsOnePerFormAndOwnedByAForm)
 {
     auto* first = new TFormRegion(form);
     try {
@@ -149,7 +149,7 @@ TEST_F(ShapedFormFixture, FormRegionIsOnePerFormAndOwnedByAForm)
     first->Free();
 }
 
-TEST_F(ShapedFormFixture, ClientDragTurnsClientHitsIntoCaptionHits)
+TEST_F(FormRegion, ClientDragTurnsClientHitsIntoCaptionHits)
 {
     auto* region = new TFormRegion(form);
     region->SetRegion("R0,0,W,H");
@@ -163,7 +163,7 @@ TEST_F(ShapedFormFixture, ClientDragTurnsClientHitsIntoCaptionHits)
     EXPECT_EQ(form->Perform(WM_NCHITTEST, 0, PointToLParam(outside.x(), outside.y())), kHitNowhere);
 }
 
-TEST_F(ShapedFormFixture, AMissingShapeIsReportedOncePerEvaluation)
+TEST_F(FormRegion, AMissingShapeIsReportedOncePerEvaluation)
 {
     auto* region = new TFormRegion(form);
     int during = -1;
@@ -183,7 +183,7 @@ TEST_F(ShapedFormFixture, AMissingShapeIsReportedOncePerEvaluation)
     EXPECT_EQ(recorder.Count(), 2); // and none for the resize under its box
 }
 
-TEST_F(ShapedFormFixture, FRManagerRehooksInOrderAroundStayOnTop)
+TEST_F(FormRegion, FRManagerRehooksInOrderAroundStayOnTop)
 {
     std::vector<std::string> log;
     auto* region = new TFormRegion(form);
@@ -226,7 +226,7 @@ TEST_F(ShapedFormFixture, FRManagerRehooksInOrderAroundStayOnTop)
     EXPECT_EQ(manager->Depth(), 0);
 }
 
-TEST_F(ShapedFormFixture, PictureShapesAreTheRunsOfTheirPixels)
+TEST_F(FormRegion, PictureShapesAreTheRunsOfTheirPixels)
 {
     auto* pict = new TPictExtRgn(form);
     pict->SetTransColor(clBlue);
@@ -263,7 +263,7 @@ TEST_F(ShapedFormFixture, PictureShapesAreTheRunsOfTheirPixels)
     EXPECT_FALSE(pict->GetRgn());
 }
 
-TEST_F(ShapedFormFixture, SourceAlignmentPlacesThePictureEdge)
+TEST_F(FormRegion, SourceAlignmentPlacesThePictureEdge)
 {
     auto* region = new TFormRegion(form);
     auto* pict = new TPictExtRgn(form);
@@ -282,7 +282,7 @@ TEST_F(ShapedFormFixture, SourceAlignmentPlacesThePictureEdge)
     EXPECT_EQ(pict->RgnSize(), QPoint(20, -1));
 }
 
-TEST_F(ShapedFormFixture, TheCartoonFormTakesItsPictureShape)
+TEST_F(FormRegion, TheCartoonFormTakesItsPictureShape)
 {
     delete form.data();
     const QImage picture = shapestest::CartoonPicture(100);
@@ -307,7 +307,7 @@ TEST_F(ShapedFormFixture, TheCartoonFormTakesItsPictureShape)
     EXPECT_EQ(cartoon->mask(), before);
 }
 
-TEST_F(ShapedFormFixture, ShapeRenamesReachEveryScript)
+TEST_F(FormRegion, ShapeRenamesReachEveryScript)
 {
     auto* region = new TFormRegion(form);
     auto* pict = new TPictExtRgn(form);
@@ -327,7 +327,7 @@ TEST_F(ShapedFormFixture, ShapeRenamesReachEveryScript)
     EXPECT_EQ(region->Region(), "X0,10,20,20\r\nTLT0,0,X");
 }
 
-TEST_F(ShapedFormFixture, RemovingTheChainHeadKeepsTheOthersFound)
+TEST_F(FormRegion, RemovingTheChainHeadKeepsTheOthersFound)
 {
     auto* first = new TPictExtRgn(form);
     first->SetName("First");
@@ -360,7 +360,7 @@ TEST_F(ShapedFormFixture, RemovingTheChainHeadKeepsTheOthersFound)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST_F(ShapedFormFixture, TextShapesAreTheOutlineOfTheirText)
+TEST_F(FormRegion, TextShapesAreTheOutlineOfTheirText)
 {
     auto* text = new TTextExtRgn(form);
     EXPECT_FALSE(text->GetRgn());

@@ -185,7 +185,7 @@ TEST(RgnLines, InsertAndDeleteAroundBlocks)
     EXPECT_EQ(lines.CopyAsString(), "'R0,0,W,H'#13#10'D'#13#10'A'#13#10'O'");
 }
 
-class RgnEditorFixture : public ::testing::Test {
+class RgnEditDlg : public ::testing::Test {
 protected:
     void SetUp() override { editor = new TRgnEditDlg(Application); }
     void TearDown() override { delete editor.data(); }
@@ -196,7 +196,7 @@ protected:
     MessageBoxRecorder boxes{IDOK};
 };
 
-TEST_F(RgnEditorFixture, ListShowsTheScriptAndCopiesIt)
+TEST_F(RgnEditDlg, ListShowsTheScriptAndCopiesIt)
 {
     editor->SetRgnString("R0,0,W,H\r\nD\r\n{\r\nE10,10,40,40\r\nE60,10,90,40\r\n}\r\nTRBR,B,Cartoon");
     ASSERT_EQ(editor->LBox->count(), 8);
@@ -218,7 +218,7 @@ TEST_F(RgnEditorFixture, ListShowsTheScriptAndCopiesIt)
     EXPECT_TRUE(boxes.Saw("'}' without '{' in line 1"));
 }
 
-TEST_F(RgnEditorFixture, DeletingABlockAsksFirst)
+TEST_F(RgnEditDlg, DeletingABlockAsksFirst)
 {
     editor->SetRgnString("R0,0,W,H\r\nD\r\n{\r\nE10,10,40,40\r\n{\r\nE1,1,2,2\r\n}\r\n}");
     editor->SelectItem(2);
@@ -240,7 +240,7 @@ TEST_F(RgnEditorFixture, DeletingABlockAsksFirst)
     EXPECT_EQ(boxes.Count(), asked);
 }
 
-TEST_F(RgnEditorFixture, NewLinesComeFromTheLineDialogs)
+TEST_F(RgnEditDlg, NewLinesComeFromTheLineDialogs)
 {
     editor->SetRgnString("");
     // A rectangle: a bad expression keeps the dialog open.
@@ -308,7 +308,7 @@ TEST_F(RgnEditorFixture, NewLinesComeFromTheLineDialogs)
               "External Region (Right,Bottom), (R,B), Cartoon");
 }
 
-TEST_F(RgnEditorFixture, LinesAreEditedInTheirDialogs)
+TEST_F(RgnEditDlg, LinesAreEditedInTheirDialogs)
 {
     editor->SetRgnString("R0,0,W,H\r\nD\r\nU0,0,10,10,2,2");
     editor->SelectItem(1);
@@ -342,7 +342,7 @@ TEST_F(RgnEditorFixture, LinesAreEditedInTheirDialogs)
     EXPECT_EQ(editor->GetRgnString(), "R0,0,W,H\r\nX\r\nU0,0,10,10,W/4,2");
 }
 
-TEST_F(RgnEditorFixture, ScriptsAreSavedAndLoadedAsText)
+TEST_F(RgnEditDlg, ScriptsAreSavedAndLoadedAsText)
 {
     plat::test::TempAppRoot root;
     const std::string path = root.Path() + "shape.txt";
