@@ -355,6 +355,25 @@ void TForm::UnhookWindowProc(int id)
         }
 }
 
+LRESULT TForm::CallNextHook(int id, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (destroying_)
+        return 0;
+    if (!hooks_.empty()) {
+        // Ids grow with each hook, so the older hooks are those with smaller ids, even when
+        // the caller has been unhooked meanwhile.
+        const auto hooks = hooks_;
+        for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+            if (it->first >= id)
+                continue;
+            LRESULT result = 0;
+            if (it->second(msg, wParam, lParam, result))
+                return result;
+        }
+    }
+    return WndProc(msg, wParam, lParam);
+}
+
 void TForm::AfterConstruction()
 {
     if (created_)
