@@ -90,14 +90,16 @@ TEST_F(Format009Tables, WithoutFilesOnlyTheDefaultsExistAndAnswerEveryQuestion)
 
 TEST_F(Format009Tables, EntriesAreFoundInsideTheirPeriodOnly)
 {
-    root_.Write("Order/Config/TickBeat.ini", "[RKMQ]\n2=20230101083000\n"
-                                             "[002.005.20230101]\ndtFinal=20231231\nDecimalPoint=1\n"
-                                             "Sections=0.1:50.0:0.1|50.0:9999.0:0.5|\n"
-                                             "[0.0.0]\nDecimalPoint=3\n");
-    root_.Write("Order/Config/TradeInfo.ini", "[RKMQ_20220315]\n1=20230101\n"
-                                              "[001.000.20230101]\nTTLMins=0\nSections=0845:1345:0:|\n"
-                                              "[002.000.20230101]\nSections=0000:0000:0:|\n"
-                                              "[RKMQ]\nx=y\n");
+    root_.Write("Order/Config/TickBeat.ini",
+                "[RKMQ]\n2=20230101083000\n"
+                "[002.005.20230101]\ndtFinal=20231231\nDecimalPoint=1\n"
+                "Sections=0.1:50.0:0.1|50.0:9999.0:0.5|\n"
+                "[0.0.0]\nDecimalPoint=3\n");
+    root_.Write("Order/Config/TradeInfo.ini",
+                "[RKMQ_20220315]\n1=20230101\n"
+                "[001.000.20230101]\nTTLMins=0\nSections=0845:1345:0:|\n"
+                "[002.000.20230101]\nSections=0000:0000:0:|\n"
+                "[RKMQ]\nx=y\n");
     auto table = Make();
     const TTickBeatEntry* own = table->FindOwnTickBeat(2, 5, 20230101);
     ASSERT_NE(own, nullptr);
@@ -210,7 +212,9 @@ TEST_F(Format009Tables, ServerLinesUpdateTheTableAndAStampWritesTheFileAtOnce)
 
     const std::string check = RunPython("import configparser\n"
                                         "c = configparser.ConfigParser()\n"
-                                        "c.read('" + root_.Path() + "Order/Config/TickBeat.ini', encoding='utf-8')\n"
+                                        "c.read('" +
+                                        root_.Path() +
+                                        "Order/Config/TickBeat.ini', encoding='utf-8')\n"
                                         "print(c['RKMQ']['2'])\n"
                                         "print(c['002.005.20230101']['dtFinal'])\n"
                                         "print(c['002.005.20230101']['Sections'])\n"
@@ -227,8 +231,9 @@ TEST_F(Format009Tables, StampsKeepTheirExchangeAndTheFileKeepsNoStampWithoutEntr
         EXPECT_EQ(table->GetTickBeatStamp(2), "0");
         EXPECT_NE(root_.Read("Order/Config/TickBeat.ini").find("[0.0.0]"), std::string::npos);
     }
-    root_.Write("Order/Config/TickBeat.ini", "[RKMQ]\n2=20230101083000\n7=20230101083000\n"
-                                             "[002.005.20230101]\nSections=1:2:3|\n");
+    root_.Write("Order/Config/TickBeat.ini",
+                "[RKMQ]\n2=20230101083000\n7=20230101083000\n"
+                "[002.005.20230101]\nSections=1:2:3|\n");
     {
         auto table = Make();
         table->UpdateTickBeat("  exc=2,prctp=9,sd=20240101,fmtprc=1:2:3|,");

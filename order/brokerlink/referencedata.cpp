@@ -1061,11 +1061,17 @@ void TReferenceData::SetBrokerLine(const std::string& key, const std::string& br
         static_cast<TAdvStringList*>(brokers_.Objects(index))->SetLine(broker, line);
         return;
     }
-    // The symbol list holds "key=" lines, so that its names are the keys.
+    // The symbol list holds "key=" lines, so that its names are the keys; a key with "=" of
+    // its own cannot be one.
+    if (key.find('=') != std::string::npos) {
+        Log("<Broker><Key=" + key + "><Dropped>");
+        return;
+    }
     auto list = std::make_unique<TAdvStringList>();
     list->SetLine(broker, line);
-    brokers_.AddObject(key + "=", list.get());
-    list.release();
+    const int at = brokers_.AddObject(key + "=", list.get());
+    if (brokers_.Objects(at) == list.get())
+        list.release();
 }
 
 TAdvStringList* TReferenceData::FindBrokers(const std::string& key)

@@ -76,8 +76,9 @@ protected:
                 notices_.push_back({msg, w, l});
             return 0;
         });
-        root_.Write("Order/Config/System.ini", "[System]\nBrokerName=KVT\n"
-                                               "[Property]\nUseOrderSymbols=1\nRiskManageEnabled=1\n");
+        root_.Write("Order/Config/System.ini",
+                    "[System]\nBrokerName=KVT\n"
+                    "[Property]\nUseOrderSymbols=1\nRiskManageEnabled=1\n");
     }
     void TearDown() override
     {
@@ -346,9 +347,20 @@ TEST_F(OrderReferenceLink, SymbolUpdatesAndTheQueryOncePerMinute)
         ASSERT_TRUE(server_.SendBody(OrderServer::Body(pairs)));
         ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(2, 2)) == seen + 1; }));
     };
-    update({{1, "2"}, {2, "2"}, {51, "1"}, {13, "2330"}, {44, "123.45"}, {53, plat::Utf8ToCp950("台積電")},
-            {191, plat::Utf8ToCp950("張:股")}, {500, "4"}, {488, "1:0:2330@506:60%|507:20%"},
-            {430, plat::Utf8ToCp950("注意")}, {434, "m-old"}, {498, "m-new"}, {499, ""}, {435, "s1"}});
+    update({{1, "2"},
+            {2, "2"},
+            {51, "1"},
+            {13, "2330"},
+            {44, "123.45"},
+            {53, plat::Utf8ToCp950("台積電")},
+            {191, plat::Utf8ToCp950("張:股")},
+            {500, "4"},
+            {488, "1:0:2330@506:60%|507:20%"},
+            {430, plat::Utf8ToCp950("注意")},
+            {434, "m-old"},
+            {498, "m-new"},
+            {499, ""},
+            {435, "s1"}});
     records::TSymbolKey key{1, 0xFFFF, "2330"};
     records::SymbolRecord* s = kernel_->Reference().FindOrderSymbol(key);
     ASSERT_NE(s, nullptr);
@@ -394,10 +406,11 @@ TEST_F(OrderReferenceLink, CategoriesFieldReferencesBrokersAndTradeGroupsWithThe
              {{{131, "11"}, {132, "LMT"}, {53, plat::Utf8ToCp950("限價")}, {67, "1"}, {90, "1"}},
               {{131, "101"}, {130, "FUT"}, {132, "ROD"}, {67, "1"}, {90, "2"}}},
              {{62, "20230101000000"}});
-    PushList(2, 25,
-             {{{126, "1"}, {127, "-1"}, {51, "2"}, {130, "FUT"}, {128, "LMT"}, {129, "ROD:stp=Y"}, {67, "1"}, {90, "2"}},
-              {{126, "1"}, {127, "0"}, {51, "2"}, {109, "TXF"}, {90, "1"}}},
-             {{62, "20230102000000"}});
+    PushList(
+        2, 25,
+        {{{126, "1"}, {127, "-1"}, {51, "2"}, {130, "FUT"}, {128, "LMT"}, {129, "ROD:stp=Y"}, {67, "1"}, {90, "2"}},
+         {{126, "1"}, {127, "0"}, {51, "2"}, {109, "TXF"}, {90, "1"}}},
+        {{62, "20230102000000"}});
     const std::vector<records::TExchCateData*> categories = kernel_->Reference().Categories();
     ASSERT_EQ(categories.size(), 2u);
     EXPECT_EQ(categories[0]->SubCategoryId, 0); // sorted by sequence
@@ -424,12 +437,12 @@ TEST_F(OrderReferenceLink, CategoriesFieldReferencesBrokersAndTradeGroupsWithThe
     EXPECT_NE(root_.Read("Order/Symbols/BrokerRecmd.ini").find("9A95=n,a,b,1,Y"), std::string::npos);
     EXPECT_EQ(root_.Read("Order/Symbols/BrokerRecmd.ini").find("9B00"), std::string::npos);
 
-    const std::vector<std::string> run = OrderServer::ListBodies(
-        2, 28,
-        {{{126, "12"}, {127, "3"}, {51, "1"}, {52, "-1"}, {53, plat::Utf8ToCp950("電子")}},
-         {{126, "12"}, {127, "3"}, {51, "1"}, {52, "-1"}, {13, "2330|2317|12"}},
-         {{126, "12"}, {127, "3"}, {130, "S"}}},
-        {{62, "20230104000000"}});
+    const std::vector<std::string> run =
+        OrderServer::ListBodies(2, 28,
+                                {{{126, "12"}, {127, "3"}, {51, "1"}, {52, "-1"}, {53, plat::Utf8ToCp950("電子")}},
+                                 {{126, "12"}, {127, "3"}, {51, "1"}, {52, "-1"}, {13, "2330|2317|12"}},
+                                 {{126, "12"}, {127, "3"}, {130, "S"}}},
+                                {{62, "20230104000000"}});
     ASSERT_TRUE(server_.SendBodies(run));
     ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 28), -1) == 1; }));
     const records::TTradeItemData* item = kernel_->Reference().FindTradeItem(12, 3);
@@ -499,8 +512,9 @@ TEST_F(OrderReferenceLink, ProductsTickSizesAndRiskTexts)
 
 TEST_F(OrderReferenceLink, StartUpReadsItsFilesAndDropsADamagedOne)
 {
-    root_.Write("Order/Config/Versions.ini", "[ExchInfoSerialNo]\n5=20231201083000\n6=20231201083000\n"
-                                             "[DataStructure]\nSymbol=20160608\n");
+    root_.Write("Order/Config/Versions.ini",
+                "[ExchInfoSerialNo]\n5=20231201083000\n6=20231201083000\n"
+                "[DataStructure]\nSymbol=20160608\n");
     std::string damaged(264, '\0');
     damaged[0] = 5;
     std::memset(damaged.data() + 4, 'A', 20); // a code without its end
@@ -518,11 +532,12 @@ TEST_F(OrderReferenceLink, StartUpReadsItsFilesAndDropsADamagedOne)
     kernel_ = std::make_unique<TOrderKernel>();
     kernel_->SetStateEvent(&RecordState);
     Start();
-    const std::vector<std::string> loaders = {
-        "0 Loading File-Ctrl.",         "0 Loading Versions",         "0 Loading System & Config. Ini",
-        "0 Loading Field Reference",    "0 Loading Exch-Category",    "0 Loading Future Relation Table",
-        "0 Loading Symbol Information", "0 Loading Risk-Ctrl Hint",   "0 Loading Recommend Symbol",
-        "0 Loading Cert-Subject",       "0 Loading Cert-File Information"};
+    const std::vector<std::string> loaders = {"0 Loading File-Ctrl.",           "0 Loading Versions",
+                                              "0 Loading System & Config. Ini", "0 Loading Field Reference",
+                                              "0 Loading Exch-Category",        "0 Loading Future Relation Table",
+                                              "0 Loading Symbol Information",   "0 Loading Risk-Ctrl Hint",
+                                              "0 Loading Recommend Symbol",     "0 Loading Cert-Subject",
+                                              "0 Loading Cert-File Information"};
     ASSERT_GE(g_states.size(), loaders.size());
     EXPECT_EQ(std::vector<std::string>(g_states.begin(), g_states.begin() + 11), loaders);
     EXPECT_TRUE(kernel_->Executed());

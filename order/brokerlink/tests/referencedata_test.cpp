@@ -100,7 +100,9 @@ TEST(ReferenceSearch, FindsEveryEntryAndItsPlaceAtEveryLength)
         for (int key = 0; key <= 2 * n + 3; ++key) {
             int insertAt = 0;
             const int found = TReferenceData::SortedSearch(
-                n, [&](int i) { return values[i] < key ? -1 : values[i] > key ? 1 : 0; }, insertAt);
+                n, [&](int i) { return values[i] < key ? -1
+                                    : values[i] > key  ? 1
+                                                       : 0; }, insertAt);
             const auto it = std::lower_bound(values.begin(), values.end(), key);
             const bool present = it != values.end() && *it == key;
             if (present) {
@@ -272,10 +274,11 @@ TEST_F(ReferenceLists, TypeTablesFollowTheFieldReferences)
 
 TEST_F(ReferenceLists, FieldReferenceFileSectionsAndCategoryFile)
 {
-    const std::string path = root_.Write("Order/Symbols/FieldRef.ini", "[101:OPT:ROD]\nname=當日有效\nseq=2\n"
-                                                                       "[101:ROD]\nname=skipped\n"
-                                                                       "[011::ROD]\nsubtag=101\n"
-                                                                       "[-1::X]\n[abc::Y]\n");
+    const std::string path = root_.Write("Order/Symbols/FieldRef.ini",
+                                         "[101:OPT:ROD]\nname=當日有效\nseq=2\n"
+                                         "[101:ROD]\nname=skipped\n"
+                                         "[011::ROD]\nsubtag=101\n"
+                                         "[-1::X]\n[abc::Y]\n");
     EXPECT_EQ(data_->LoadFieldRefs(path), 2);
     const std::vector<TFieldRefData*> refs = data_->FieldRefs();
     ASSERT_EQ(refs.size(), 2u);
@@ -287,19 +290,24 @@ TEST_F(ReferenceLists, FieldReferenceFileSectionsAndCategoryFile)
     EXPECT_STREQ(refs[1]->ProductType, "");
     EXPECT_EQ(refs[1]->LinkedFieldId, 101);
 
-    const std::string cate = root_.Write("Order/Symbols/ExchCate.ini", "[001:-01]\nmexc=2\nsexc=65535\nname=期貨\n"
-                                                                       "otype=ROD\nfordt=ROD\n"
-                                                                       "[002:000]\nmexc=31\n[x:y]\nmexc=2\n");
+    const std::string cate = root_.Write("Order/Symbols/ExchCate.ini",
+                                         "[001:-01]\nmexc=2\nsexc=65535\nname=期貨\n"
+                                         "otype=ROD\nfordt=ROD\n"
+                                         "[002:000]\nmexc=31\n[x:y]\nmexc=2\n");
     EXPECT_EQ(data_->LoadCategories(cate, "20230101000000"), 1);
     data_->SaveCategories(cate, "20230101000000");
     data_->SaveFieldRefs(path);
     const std::string out = RunPython("import configparser\n"
                                       "c = configparser.ConfigParser(interpolation=None)\n"
                                       "c.optionxform = str\n"
-                                      "c.read('" + cate + "', encoding='utf-8')\n"
+                                      "c.read('" +
+                                      cate +
+                                      "', encoding='utf-8')\n"
                                       "print(c.sections(), c['001:-01']['sexc'], c['001:-01']['name'])\n"
                                       "f = configparser.ConfigParser(interpolation=None)\n"
-                                      "f.read('" + path + "', encoding='utf-8')\n"
+                                      "f.read('" +
+                                      path +
+                                      "', encoding='utf-8')\n"
                                       "print(f.sections(), f['101:OPT:ROD']['name'])\n");
     EXPECT_EQ(out, "['001:-01'] 65535 期貨\n['101:OPT:ROD', '011::ROD'] 當日有效\n");
 }
@@ -321,14 +329,17 @@ TEST_F(ReferenceLists, SymbolFilesAgainstPythonStruct)
     const std::string file = root_.Path() + "Order/Symbols/Exchange05.dat";
     // Written by Python: a current symbol, one dated before the serial's date, one past its last
     // trading date; a trailing partial record is ignored.
-    const std::string made = RunPython(std::string(kPythonLayouts) +
+    const std::string made = RunPython(
+        std::string(kPythonLayouts) +
         "def sym(code, date, last, name):\n"
         "    return struct.pack(SYM, 5, 0xFFFF, code, date, last, 7, 1, name.encode('cp950'), b'TXF', 3,\n"
         "        0.0, 110.5, 90.5, 100.25, 0.0, 0.0, 0.0, b'202312', b'F', b'NTD', b'', '口'.encode('cp950'),\n"
         "        '口'.encode('cp950'), b'SRV' + code, 1, 0, 1, b'0')\n"
         "data = sym(b'TXFL3', 20231201, 20231220, '臺指期') + sym(b'TXFK3', 20231101, 0, 'old')\n"
         "data += sym(b'TXFJ3', 20231215, 20231210, 'expired') + b'\\x01\\x02'\n"
-        "open('" + file + "', 'wb').write(data)\n"
+        "open('" +
+        file +
+        "', 'wb').write(data)\n"
         "print('ok')\n");
     ASSERT_EQ(made, "ok\n");
     ASSERT_EQ(data_->LoadSymbolFile(5, file, 20231115), TReferenceData::TFileResult::Loaded);
@@ -354,14 +365,16 @@ TEST_F(ReferenceLists, SymbolFilesAgainstPythonStruct)
     added->LastPrice = 17000.5;
     added->Number94 = -3;
     ASSERT_TRUE(data_->SaveSymbolFile(5, file));
-    const std::string read = RunPython(std::string(kPythonLayouts) +
-        "data = open('" + file + "', 'rb').read()\n"
-        "print(len(data))\n"
-        "for i in range(0, len(data), 264):\n"
-        "    f = struct.unpack(SYM, data[i:i + 264])\n"
-        "    print(f[0], f[1], z(f[2]), f[3], z(f[7]), f[9], f[10], z(f[21]), z(f[22]), f[27])\n");
-    EXPECT_EQ(read, "528\n5 2 MXFL3 20230101 MXFL3 -3 17000.5 口 口 b'\\x00'\n"
-                    "5 65535 TXFL3 20231201 臺指期 3 0.0 口 口 b'0'\n");
+    const std::string read =
+        RunPython(std::string(kPythonLayouts) + "data = open('" + file +
+                  "', 'rb').read()\n"
+                  "print(len(data))\n"
+                  "for i in range(0, len(data), 264):\n"
+                  "    f = struct.unpack(SYM, data[i:i + 264])\n"
+                  "    print(f[0], f[1], z(f[2]), f[3], z(f[7]), f[9], f[10], z(f[21]), z(f[22]), f[27])\n");
+    EXPECT_EQ(read,
+              "528\n5 2 MXFL3 20230101 MXFL3 -3 17000.5 口 口 b'\\x00'\n"
+              "5 65535 TXFL3 20231201 臺指期 3 0.0 口 口 b'0'\n");
 }
 
 TEST_F(ReferenceLists, DamagedRecordFilesLoadNothing)
@@ -407,16 +420,21 @@ TEST_F(ReferenceLists, DamagedRecordFilesLoadNothing)
 TEST_F(ReferenceLists, ProductAndRiskFilesAgainstPythonStruct)
 {
     const std::string dir = root_.Path() + "Order/Symbols/";
-    const std::string made = RunPython(std::string(kPythonLayouts) +
+    const std::string made = RunPython(
+        std::string(kPythonLayouts) +
         "def prd(code, variant, date, seq, members):\n"
         "    head = struct.pack(PRD, 2, 0xFFFF, code, '臺指'.encode('cp950'), 0, 2, 1, 0, variant, 9, date,\n"
         "        b'', b'NTD', seq, len(members))\n"
         "    return head + b''.join(struct.pack(MEM, 2, -1, m, 1.5) for m in members)\n"
         "data = prd(b'TXF', 1, 20231101, 2, [b'TXFL3', b'TXFA4']) + prd(b'BAD', 0, 20231101, 1, [b'X1'])\n"
         "data += prd(b'MXF', 1, 20231101, 1, [])\n"
-        "open('" + dir + "Relation.dat', 'wb').write(data)\n"
+        "open('" +
+        dir +
+        "Relation.dat', 'wb').write(data)\n"
         "hint = struct.pack(RSK, 1, b'2330', '注意'.encode('cp950'), b'c1', b'', b'', b'm1', b's1', b'', b'', b's3')\n"
-        "open('" + dir + "RskCtrl.dat', 'wb').write(hint)\n"
+        "open('" +
+        dir +
+        "RskCtrl.dat', 'wb').write(hint)\n"
         "print('ok')\n");
     ASSERT_EQ(made, "ok\n");
     ASSERT_EQ(data_->LoadRelation(dir + "Relation.dat"), TReferenceData::TFileResult::Loaded);
@@ -444,8 +462,9 @@ TEST_F(ReferenceLists, ProductAndRiskFilesAgainstPythonStruct)
     EXPECT_EQ(Text(hint->ShortHint3), "s3");
 
     ASSERT_TRUE(data_->SaveRelation(dir + "Relation.dat"));
-    const std::string read = RunPython(std::string(kPythonLayouts) +
-        "data = open('" + dir + "Relation.dat', 'rb').read()\n"
+    const std::string read = RunPython(
+        std::string(kPythonLayouts) + "data = open('" + dir +
+        "Relation.dat', 'rb').read()\n"
         "i = 0\n"
         "while i < len(data):\n"
         "    f = struct.unpack(PRD, data[i:i + 112]); i += 112\n"
@@ -468,13 +487,15 @@ TEST_F(ReferenceLists, TradeGroupsAndTheirMemberFiles)
     data_->SaveTradeGroup();
     EXPECT_FALSE(root_.Read("Order/Symbols/TradeGroup_012_003.dat").empty());
     EXPECT_TRUE(root_.Read("Order/Symbols/TradeGroup_012_004.dat").empty());
-    const std::string read = RunPython(std::string(kPythonLayouts) +
-        "data = open('" + root_.Path() + "Order/Symbols/TradeGroup_012_003.dat', 'rb').read()\n"
-        "print([(m[0], m[1], z(m[2])) for m in struct.iter_unpack(TGM, data)])\n"
-        "import configparser\n"
-        "c = configparser.ConfigParser(interpolation=None)\n"
-        "c.read('" + root_.Path() + "Order/Symbols/TradeGroup.ini', encoding='utf-8')\n"
-        "print(c['Common']['UpdateTime'], c['012']['003'])\n");
+    const std::string read = RunPython(std::string(kPythonLayouts) + "data = open('" + root_.Path() +
+                                       "Order/Symbols/TradeGroup_012_003.dat', 'rb').read()\n"
+                                       "print([(m[0], m[1], z(m[2])) for m in struct.iter_unpack(TGM, data)])\n"
+                                       "import configparser\n"
+                                       "c = configparser.ConfigParser(interpolation=None)\n"
+                                       "c.read('" +
+                                       root_.Path() +
+                                       "Order/Symbols/TradeGroup.ini', encoding='utf-8')\n"
+                                       "print(c['Common']['UpdateTime'], c['012']['003'])\n");
     EXPECT_EQ(read, "[(1, -1, '2330'), (1, -1, '2317')]\n20230101000000 S,電子\n");
 
     // Read back at construction: the item without members is not listed.

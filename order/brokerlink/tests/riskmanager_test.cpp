@@ -111,7 +111,8 @@ protected:
     }
     std::string Expand(const std::string& pattern)
     {
-        return manager_->ExpandTemplate(pattern, TRiskSymbol("1:0:2330=506:60%|100:5|300:3|500:%s|400:#600#|600:#400#"));
+        return manager_->ExpandTemplate(pattern,
+                                        TRiskSymbol("1:0:2330=506:60%|100:5|300:3|500:%s|400:#600#|600:#400#"));
     }
 
     plat::test::TempAppRoot root_;
@@ -276,8 +277,7 @@ TEST_F(RiskManagerQueries, OnlyNewSerialsAreSaved)
     TRiskManager reloaded(root_.Path() + "Order/Symbols");
     EXPECT_EQ(reloaded.SettingsSerial(), "20230101010101");
     EXPECT_EQ(reloaded.SymbolsSerial(), "20230101020202");
-    EXPECT_EQ(reloaded.AlarmTerms(),
-              std::vector<std::string>{"2=" + plat::Utf8ToCp950("警示") + "|0:1:2:<:3|c|h"});
+    EXPECT_EQ(reloaded.AlarmTerms(), std::vector<std::string>{"2=" + plat::Utf8ToCp950("警示") + "|0:1:2:<:3|c|h"});
     EXPECT_FALSE(reloaded.SettingsChanged());
 }
 
