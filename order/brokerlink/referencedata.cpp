@@ -277,6 +277,7 @@ void TReferenceData::FreeAll()
     }
     {
         TLockGuard lock(importLock_);
+        std::unique_lock symbols(symbolsMutex_);
         for (auto& list : symbols_) {
             for (SymbolRecord* s : list)
                 std::free(s);
@@ -291,28 +292,6 @@ void TReferenceData::FreeAll()
 
 // ---------------------------------------------------------------------------------------------
 // Sorted-list search and symbol keys
-
-int TReferenceData::SortedSearch(int n, const std::function<int(int)>& compare, int& insertAt)
-{
-    insertAt = -1;
-    if (n <= 0)
-        return -1;
-    int step = n / 2;
-    int p = step + 1; // 1-based
-    for (;;) {
-        const int c = compare(p - 1);
-        if (c == 0)
-            return p - 1;
-        const bool smaller = c < 0;
-        if (step == 0) {
-            insertAt = smaller ? p : p - 1;
-            return -1;
-        }
-        step /= 2;
-        p = smaller ? p + step + 1 : p - (step + 1);
-        p = std::clamp(p, 1, n);
-    }
-}
 
 int TReferenceData::CompareSymbolKey(const TSymbolKey& entry, const TSymbolKey& key, bool anySub)
 {
@@ -347,9 +326,7 @@ SymbolRecord* TReferenceData::FindSymbolLocked(const TSymbolKey& key)
 
 SymbolRecord* TReferenceData::FindSymbol(const TSymbolKey& key)
 {
-    TLockGuard lock(importLock_);
-    if (!lock.Held())
-        return nullptr;
+    std::shared_lock lock(symbolsMutex_);
     return FindSymbolLocked(key);
 }
 
@@ -370,9 +347,7 @@ SymbolRecord* TReferenceData::FindSymbolByServerCode(std::int32_t exchange, cons
 {
     if (!ValidExchange(exchange) || !code)
         return nullptr;
-    TLockGuard lock(importLock_);
-    if (!lock.Held())
-        return nullptr;
+    std::shared_lock lock(symbolsMutex_);
     const std::string wanted(code, strnlen(code, sizeof(SymbolRecord::ServerCode)));
     for (SymbolRecord* s : symbols_[exchange])
         if (FieldText(s->ServerCode) == wanted)
@@ -412,6 +387,7 @@ bool TReferenceData::InsertSymbol(SymbolRecord* symbol)
         std::free(symbol);
         return false;
     }
+    std::unique_lock symbols(symbolsMutex_);
     InsertSymbolLocked(symbol);
     return true;
 }
@@ -436,6 +412,7 @@ SymbolRecord* TReferenceData::FindOrCreateSymbol(std::int32_t exchange, std::int
     TLockGuard lock(importLock_);
     if (!lock.Held())
         return nullptr;
+    std::unique_lock symbols(symbolsMutex_);
     SymbolRecord* s = FindSymbolLocked(key);
     if (!s && key.sexc != kAnySub) {
         TSymbolKey any = key;
@@ -481,16 +458,16 @@ std::vector<SymbolRecord*> TReferenceData::Symbols(std::int32_t exchange)
 {
     if (!ValidExchange(exchange))
         return {};
-    TLockGuard lock(importLock_);
-    return lock.Held() ? symbols_[exchange] : std::vector<SymbolRecord*>{};
+    std::shared_lock lock(symbolsMutex_);
+    return symbols_[exchange];
 }
 
 std::size_t TReferenceData::SymbolCount(std::int32_t exchange)
 {
     if (!ValidExchange(exchange))
         return 0;
-    TLockGuard lock(importLock_);
-    return lock.Held() ? symbols_[exchange].size() : 0;
+    std::shared_lock lock(symbolsMutex_);
+    return symbols_[exchange].size();
 }
 
 bool TReferenceData::ListSymbols(std::int32_t exchange, const std::function<void(SymbolRecord*)>& visit)
@@ -593,6 +570,7 @@ void TReferenceData::LinkProductsLocked(std::int32_t exchange)
     TLockGuard symbolsLock(importLock_);
     if (!symbolsLock.Held())
         return;
+    std::shared_lock symbols(symbolsMutex_);
     for (ProductRecord* p : products_) {
         if (!ValidExchange(p->Key.exc) || (exchange >= 0 && p->Key.exc != exchange))
             continue;
@@ -621,6 +599,7 @@ void TReferenceData::LinkTickBeats(std::int32_t exchange)
     TLockGuard lock(importLock_);
     if (!lock.Held())
         return;
+    std::shared_lock symbols(symbolsMutex_);
     for (int e = 0; e < Exchanges; ++e) {
         if (exchange >= 0 && e != exchange)
             continue;

@@ -5,8 +5,9 @@
 // by the import exports. Every record is the kernel's; callers read them in place.
 //
 // The process thread refreshes these lists while the exports read them on the modules' threads:
-// order symbols are found, created and read under the named lock "VADE_IMPDATA", the other lists
-// under the object's own lock, and list walks go over copies. A listed record never moves and is
+// order symbols are created and filled under the named lock "VADE_IMPDATA" and their lists change
+// only under a writer's hold of the symbols' own lock, which look-ups share; the other lists are
+// read and changed under the object's own lock, and list walks go over copies. A listed record never moves and is
 // never freed while the kernel runs: a text, member list or branch that the server replaces is
 // kept aside until FreeAll (the kernel's stop).
 //
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -86,7 +88,8 @@ public:
     // The search of the sorted-list look-ups: n entries, compare(i) the sign of entry i against
     // the key. Returns the found index or -1; insertAt the place where the key belongs (-1 for an
     // empty list: append).
-    static int SortedSearch(int n, const std::function<int(int)>& compare, int& insertAt);
+    template <typename Compare>
+    static int SortedSearch(int n, const Compare& compare, int& insertAt);
 
     // ---- product records ----
     // FindRelativeInfo: exchange and sub-exchange (0xFFFF any) and code ("-" any), first in order.
@@ -218,7 +221,8 @@ private:
     TLogger logger_;
     TTickFinder tickFinder_;
 
-    TNamedLock importLock_{"VADE_IMPDATA"}; // the symbol lists
+    TNamedLock importLock_{"VADE_IMPDATA"}; // symbol imports and creation
+    mutable std::shared_mutex symbolsMutex_; // the symbol lists: shared by look-ups
     std::vector<records::SymbolRecord*> symbols_[Exchanges];
 
     mutable std::recursive_mutex mutex_; // every other list
@@ -233,6 +237,30 @@ private:
     std::vector<records::TTickBeatEntry*> importedTicks_;
     std::vector<Retired> retired_;
 };
+
+template <typename Compare>
+int TReferenceData::SortedSearch(int n, const Compare& compare, int& insertAt)
+{
+    // Halving steps from the middle; the last probe tells where a missing key belongs.
+    insertAt = -1;
+    if (n <= 0)
+        return -1;
+    int step = n / 2;
+    int p = step + 1; // 1-based
+    for (;;) {
+        const int c = compare(p - 1);
+        if (c == 0)
+            return p - 1;
+        const bool smaller = c < 0;
+        if (step == 0) {
+            insertAt = smaller ? p : p - 1;
+            return -1;
+        }
+        step /= 2;
+        p = smaller ? p + step + 1 : p - (step + 1);
+        p = p < 1 ? 1 : (p > n ? n : p);
+    }
+}
 
 // Record helpers of the reference lists.
 void FreeCategory(void* category);

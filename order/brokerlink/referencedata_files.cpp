@@ -401,6 +401,7 @@ TReferenceData::TFileResult TReferenceData::LoadSymbolFile(std::int32_t exchange
         discard();
         return TFileResult::Damaged;
     }
+    std::unique_lock symbols(symbolsMutex_);
     std::vector<SymbolRecord*>& list = symbols_[exchange];
     list.insert(list.end(), loaded.begin(), loaded.end());
     std::stable_sort(list.begin(), list.end(), [](const SymbolRecord* a, const SymbolRecord* b) {

@@ -4,6 +4,8 @@
 // the reference lists with their files, and a damaged file at start-up.
 #include "order/brokerlink/orderkernel.h"
 
+#include "order/brokerlink/listlookups.h"
+#include "order/brokerlink/orderfiles.h"
 #include "order/brokerlink/referencedata.h"
 #include "order/brokerlink/riskmanager.h"
 
@@ -527,6 +529,13 @@ TEST_F(OrderReferenceLink, StartUpReadsItsFilesAndDropsADamagedOne)
     std::memcpy(good.data() + 24, &date, 4);
     root_.Write("Order/Symbols/Exchange06.dat", good);
     root_.Write("Order/Symbols/FieldRef.ini", "[011::LMT]\nname=x\n");
+    root_.Write("Order/Config/System.ini", "[Property]\nUseOrderSymbols=1\nVellonMode=1\n");
+    records::CertFileRecord cert{};
+    std::strcpy(cert.BranchCode, "9A95");
+    std::strcpy(cert.AccountNo, "1234567");
+    cert.AccountType = 'S';
+    std::strcpy(cert.CertPassword, "pw");
+    ASSERT_TRUE(SaveCertFileInfo(root_.Path() + "Order/Config/CertFileInfo.dat", {cert}));
 
     g_states.clear();
     kernel_ = std::make_unique<TOrderKernel>();
@@ -544,6 +553,16 @@ TEST_F(OrderReferenceLink, StartUpReadsItsFilesAndDropsADamagedOne)
     EXPECT_EQ(kernel_->Reference().SymbolCount(5), 0u);
     EXPECT_EQ(kernel_->Reference().SymbolCount(6), 1u);
     EXPECT_EQ(kernel_->Reference().FieldRefs().size(), 1u);
+    ASSERT_EQ(kernel_->CertFileInfo().size(), 1u);
+    EXPECT_STREQ(kernel_->CertFileInfo()[0].CertPassword, "pw");
+    // VellonMode reaches the request date rule of the report look-ups.
+    EXPECT_TRUE(VellonMode());
+    records::EntrustRecord request{};
+    request.ProductClass = 'S';
+    request.FunctionCode = 'I';
+    EXPECT_FALSE(RequestDateRuleHolds(request));
+    request.ProductClass = 'T';
+    EXPECT_TRUE(RequestDateRuleHolds(request));
 
     // The damaged exchange is asked for whole, the other one from its stamp.
     EXPECT_TRUE(kernel_->RequestExchangeSymbols(5, false));
@@ -555,6 +574,32 @@ TEST_F(OrderReferenceLink, StartUpReadsItsFilesAndDropsADamagedOne)
     EXPECT_TRUE(kernel_->RequestExchCategory(false));
     Settle();
     EXPECT_EQ(server_.CountContaining("1=2;2=25;62=20080101000000;"), 1);
+}
+
+TEST_F(OrderReferenceLink, CertificateFilesOfTheAccountsAreTakenForFileKinds)
+{
+    for (const char* kind : {"3", "2"}) {
+        root_.Write("Order/Config/System.ini", std::string("[Property]\nUseCertificate=") + kind + "\n");
+        kernel_.reset();
+        Start(false);
+        auto* a = static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
+        std::strcpy(a->BranchCode, "9A95");
+        std::strcpy(a->AccountNo, "7654321");
+        a->AccountType = 'S';
+        std::strcpy(a->CertFile, "/certs/a.pfx");
+        std::strcpy(a->CertPassword, "secret");
+        kernel_->Lists().Append(TOrderListKind::OrderAccounts, a);
+        kernel_->TakeCertificateFiles(true);
+    }
+    // An odd kind keeps no files; the even kind writes its entry with the password protected.
+    std::vector<records::CertFileRecord> entries;
+    std::string problem;
+    ASSERT_TRUE(LoadCertFileInfo(root_.Path() + "Order/Config/CertFileInfo.dat", entries, problem));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_STREQ(entries[0].CertFile, "/certs/a.pfx");
+    EXPECT_STREQ(entries[0].CertPassword, "secret");
+    EXPECT_EQ(root_.Read("Order/Config/CertFileInfo.dat").find("secret"), std::string::npos);
+    EXPECT_EQ(kernel_->CertFileInfo().size(), 1u);
 }
 
 TEST_F(OrderReferenceLink, TradingOnExchange12RequeriesReservesWithinAMinute)
