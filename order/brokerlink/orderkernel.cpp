@@ -301,11 +301,18 @@ void TOrderKernel::OnConnected()
     }
     // A new day empties the day's routine log files (reused from a week ago).
     const std::int32_t packed = PackedFileDate(Date());
-    const bool newDay = packed != versions_.RecvSend;
-    if (newDay) {
+    TVersionsIni versions;
+    {
+        // The reference handlers write the stamps on the process thread.
+        std::lock_guard lock(serialMutex_);
+        versions = versions_;
         versions_.RecvSend = packed;
+    }
+    const bool newDay = packed != versions.RecvSend;
+    if (newDay) {
+        versions.RecvSend = packed;
         try {
-            SaveVersionsIni(OrderPath(root_, orderfolders::Config) + "/Versions.ini", versions_);
+            SaveVersionsIni(OrderPath(root_, orderfolders::Config) + "/Versions.ini", versions);
         } catch (const std::exception&) {
         }
     }
