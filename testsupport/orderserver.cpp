@@ -504,4 +504,60 @@ bool OrderServer::PushAccountStatus(const Account& a, int done, char status, con
     return SendBody(Body(p));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Reference data
+
+std::vector<std::string> OrderServer::ListBodies(int category, int function, const std::vector<Pairs>& records,
+                                                 const Pairs& end)
+{
+    const std::string head = "1=" + std::to_string(category) + ";2=" + std::to_string(function) + ";";
+    std::vector<std::string> bodies;
+    for (const Pairs& r : records)
+        bodies.push_back(head + Body(r));
+    bodies.push_back(head + "59=1;" + Body(end));
+    return bodies;
+}
+
+std::vector<std::string> OrderServer::SymbolDownloadBodies(int exchange, int subExchange, int date,
+                                                           const std::vector<Pairs>& symbols, std::size_t perMessage,
+                                                           const std::string& stamp)
+{
+    // A message's repeated groups stay below the 2048 bytes of group text a client keeps.
+    constexpr std::size_t kGroupRoom = 2000;
+    const std::string head = "1=2;2=5;51=" + std::to_string(exchange) + ";52=" + std::to_string(subExchange) +
+        ";21=" + std::to_string(date) + ";";
+    std::vector<std::string> bodies;
+    std::size_t i = 0;
+    while (i < symbols.size()) {
+        std::string groups;
+        std::size_t n = 0;
+        while (i < symbols.size() && n < (perMessage ? perMessage : 1)) {
+            const std::string group = Body(symbols[i]);
+            if (n > 0 && groups.size() + group.size() > kGroupRoom)
+                break;
+            groups += group;
+            ++n;
+            ++i;
+        }
+        bodies.push_back(head + "60=" + std::to_string(n) + ";" + groups);
+    }
+    bodies.push_back("1=2;2=5;59=1;62=" + stamp + ";");
+    return bodies;
+}
+
+bool OrderServer::SendBodies(const std::vector<std::string>& bodies, bool compressed)
+{
+    if (compressed)
+        return SendCompressed(bodies, 512);
+    std::string bytes;
+    for (const std::string& body : bodies)
+        bytes += Envelope(body);
+    return SendRaw(bytes);
+}
+
+bool OrderServer::PushExchangeInfo(const Pairs& fields)
+{
+    return SendBody("1=21;2=1;" + Body(fields));
+}
+
 } // namespace plat::test

@@ -19,6 +19,13 @@
 //                             account updates, amounts, reports received, account status)
 //   orderkernel_certificates.cpp  the certificate review after a log-in, the certificate-subject
 //                             check, the certificate services of the exports and of the dialog
+//   orderkernel_reference.cpp the handlers of the reference-data messages (symbols, products,
+//                             branches, tick sizes, risk texts, categories, field references,
+//                             brokers, trade items, exchange information) and the kernel's
+//                             reference look-ups
+//   orderkernel_refrequests.cpp  the symbol and reference requests and the symbol query
+//   orderkernel_reffiles.cpp  the reference files at start-up and after each download, the
+//                             import exports, the branch table of the broker, the certificate files
 #pragma once
 
 #include "common/bindings/bindingtypes.h"
@@ -46,7 +53,10 @@
 #include <vector>
 
 class TCertSigner;
+class TFormat009;
 class THandleThread;
+class TReferenceData;
+class TRiskManager;
 class TConnectManager;
 class THostInfo;
 class TTongueBoxInterface;
@@ -56,6 +66,9 @@ struct AccountHeader;
 struct AccountRecord;
 struct CertFileRecord;
 struct TOrderLoginRecord;
+struct ExchangeInfoRecord;
+struct SymbolRecord;
+struct TTickBeatEntry;
 } // namespace records
 
 // Window messages of the kernel and of its worker threads.
@@ -253,6 +266,47 @@ public:
     void QueryReserveOnMatch(records::AccountRecord* account, bool query);
     void RequeryReserves();
 
+    // ---- reference data ----
+    TReferenceData& Reference() { return *reference_; }
+    TFormat009& TradeInfo() { return *format009_; }
+    TRiskManager& RiskManager() { return *riskManager_; }
+    // With symbols from the order server, the trade-info tables' entry (the default one when none
+    // matches); otherwise the first imported entry that matches, or null.
+    records::TTickBeatEntry* FindTickBeat(std::int16_t exchange, std::int32_t tickClass, std::uint32_t date);
+    // Symbols of the exchange (-1: all) pointed at their products, their tick-size entries.
+    void LinkSymbolsToAdvInfo(std::int32_t exchange);
+    void LinkSymbolsToTickBeats(std::int32_t exchange);
+    // The exchange information of the key (exchange, 2 bytes, market kind, code from byte 5),
+    // the exchange's "ALL" entry when the code has none of its own.
+    records::ExchangeInfoRecord* OrderExchangeInfo(const void* key);
+    // The stamp of the branch table held for the broker.
+    std::string BranchTableSerial() const;
+    std::int32_t LastMarketKind() const { return lastMarketKind_.load(); }
+
+    // Requests (each the result of its send, see the source): the symbols of every exchange in
+    // use, of one exchange with its companions, products, price tables, categories (with the trade
+    // group in full), field references, the trade group, the branch table.
+    bool RequestSymbols(bool full);
+    bool RequestExchangeSymbols(std::int32_t exchange, bool full);
+    bool RequestSymbolRelation(bool full);
+    bool RequestPriceTable(bool full);
+    bool RequestExchCategory(bool full);
+    bool RequestFieldReference(bool full);
+    bool RequestTradeGroup(bool full);
+    bool RequestBranchTable();
+    // 0 queued; 1 no such symbol or an empty code; 2 asked already this minute, or not queued.
+    std::int32_t QueryOrderSymbol(const void* key);
+
+    // The import exports (nothing while the order server supplies the symbols).
+    void ImportSymbol(std::int16_t exchange, void* symbols, std::int32_t count);
+    void ImportTickBeat(const records::TTickBeatEntry* entry);
+    void ImportSymbolRelation(const void* product, const void* members, std::int32_t count);
+    // The certificate files rebuilt from the order accounts (with their passwords when asked)
+    // and saved, when the certificate kind keeps a file per account.
+    void TakeCertificateFiles(bool withPassword);
+    // The save that follows a completed reference download of category 2 (transfer thread).
+    void SaveReferenceDownload(int function);
+
     // ---- queues (tests and the stop path) ----
     void ClearQueues();
     std::size_t QueuedCommands();
@@ -348,6 +402,29 @@ private:
     void WipeLoginSecrets();
     void OnAccountsComplete(std::unique_ptr<std::vector<void*>> accounts);
 
+    // reference-data messages
+    void SetupReferenceHandlers();
+    std::int16_t HandleSymbolUpdate(); // 2-2
+    std::int16_t HandleProductInfo(); // 2-4
+    std::int16_t HandleSymbolDownload(); // 2-5
+    std::int16_t HandleBranch(); // 2-10
+    std::int16_t HandleTradeInfo(); // 2-14
+    std::int16_t HandleRiskTexts(); // 2-18
+    std::int16_t HandleCategories(); // 2-25
+    std::int16_t HandleFieldRefs(); // 2-26
+    std::int16_t HandleBrokers(); // 2-27
+    std::int16_t HandleTradeItems(); // 2-28
+    std::int16_t HandleExchangeInfo(); // 21-1
+    // The one-shot reserve timer of exchange 12, 1 to 60 seconds from now (kernel window).
+    void ArmReserveTimer();
+
+    // reference files: the start-up steps from "Loading Field Reference" to "Loading Cert-File
+    // Information", each announced to the state callback; the broker's branch table.
+    void LoadReferenceFiles();
+    void LoadBranchTable();
+    void RetireText(char* text);
+    void FreeRetiredTexts();
+
     // kernel reactions of the transfer thread
     bool KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessage);
     void WithdrawAccount(records::AccountRecord* account);
@@ -437,6 +514,32 @@ private:
     TBrowserOpener browserOpener_;
     std::atomic<bool> notifyFirstCertError_{false};
     std::vector<records::CertFileRecord> certFileInfo_;
+    // Reference data: the trade-info tables, the risk manager, the reference lists; the stamps
+    // of the versions file are read and written under serialMutex_.
+    std::unique_ptr<TFormat009> format009_;
+    std::unique_ptr<TRiskManager> riskManager_;
+    std::unique_ptr<TReferenceData> reference_;
+    mutable std::mutex serialMutex_;
+    std::string branchSerial_ = "0";
+    std::atomic<std::int32_t> lastMarketKind_{0};
+    // The running symbol download (process thread).
+    struct TSymbolDownload {
+        std::int32_t exchange = 0;
+        std::int32_t subExchange = -1;
+        std::int32_t date = 0;
+        std::int32_t downloading = 0;
+        std::uint32_t messages = 0;
+    } download_;
+    std::int32_t productSequence_ = 1;
+    std::uint32_t productMessages_ = 0;
+    // The trade item being received (process thread).
+    struct TTradeRun {
+        void* item = nullptr;
+        std::int32_t group = 0;
+        std::int32_t itemId = 0;
+    } tradeRun_;
+    std::mutex retiredTextMutex_; // texts of exchange information replaced while readers may hold them
+    std::vector<char*> retiredTexts_;
     std::atomic<bool> executed_{false};
     std::atomic<bool> referencesSent_{false};
     std::atomic<bool> stopping_{false};

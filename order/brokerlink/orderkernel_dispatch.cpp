@@ -117,6 +117,7 @@ void TOrderKernel::SetupMessageHandlers()
     for (const Row& r : rows)
         SetMessageHandler(r.category, r.function, r.handler);
     SetupAccountHandlers();
+    SetupReferenceHandlers();
 }
 
 void TOrderKernel::ParseData(char* body, int length)

@@ -571,7 +571,9 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
         return true;
     }
     case 2:
-        // Completed reference downloads are saved by the reference-data units.
+        // A completed reference download is saved.
+        if (lParam == -1)
+            SaveReferenceDownload(function);
         return true;
     case 8:
     case 12:
@@ -617,9 +619,11 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
         }
         return true;
     case 1001:
-        if (function == 2)
+        if (function == 2) {
+            std::lock_guard lock(serialMutex_);
             for (TExchangeSerial& e : versions_.Exchanges)
                 e.Requested = e.Changed = e.Unsaved = 0;
+        }
         return true;
     default:
         return false;
