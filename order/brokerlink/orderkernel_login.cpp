@@ -8,6 +8,7 @@
 #include "order/brokerlink/requestbody.h"
 #include "order/brokerlink/utilitykit.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/textcodec.h"
@@ -21,6 +22,9 @@
 #include <cstring>
 #include <string_view>
 
+using records::FieldView;
+using records::PutField;
+
 namespace {
 
 using records::AccountGroupRecord;
@@ -29,22 +33,6 @@ using records::AccountRecord;
 using records::TOrderLoginRecord;
 
 constexpr const char* kInsertedGroup = "-1";
-
-template <std::size_t N>
-std::string_view FieldView(const char (&field)[N])
-{
-    return std::string_view(field, strnlen(field, N));
-}
-
-// A text into a fixed field, cut to the field without splitting a double-byte character; the
-// rest of the field is zeroed.
-template <std::size_t N>
-void PutField(char (&field)[N], std::string_view text)
-{
-    const std::string cut = plat::Cp950CutToWidth(text, N - 1);
-    std::memcpy(field, cut.data(), cut.size());
-    std::memset(field + cut.size(), 0, N - cut.size());
-}
 
 template <std::size_t N>
 std::string FieldString(const char (&field)[N])
