@@ -51,6 +51,7 @@ TEST_F(DeskHostProgram, ASignalClosesInOrderAndTheNextStartRestoresTheLayout)
         ASSERT_TRUE(run.WaitForEnd()) << run.Errors();
         EXPECT_FALSE(run.Crashed());
         EXPECT_EQ(run.ExitCode(), 0) << run.Errors();
+        EXPECT_TRUE(run.Clean()) << run.Errors();
         // The close wrote the frames and the view: the sample's changed state is in it.
         state += "+";
         TMemIniFile frames(root.Path() + "MultiFrame/FrameInfo.ini");
@@ -98,6 +99,7 @@ TEST_F(DeskHostProgram, FatalStartErrorsGoToStandardErrorAndEndTheProgramWithout
         ASSERT_TRUE(run.WaitForEnd()) << run.Errors();
         EXPECT_FALSE(run.Crashed());
         EXPECT_EQ(run.ExitCode(), 2);
+        EXPECT_TRUE(run.Clean()) << run.Errors();
         const std::string log = root.HostLogText();
         for (const std::string& part : c.expected) {
             const std::string full = part.find('/') != std::string::npos ? root.Path() + part : part;

@@ -272,6 +272,7 @@ TEST_F(DeskHostDesktop, TrayClicksOpenTheMenuAndRunNothingAndTheExitItemAsksOnce
     EXPECT_EQ(questions, 1);
     EXPECT_FALSE(run.Crashed());
     EXPECT_EQ(run.ExitCode(), 0) << run.Errors();
+    EXPECT_TRUE(run.Clean()) << run.Errors();
     EXPECT_NE(root.HostLogText().find("The program closes."), std::string::npos);
 }
 
@@ -289,8 +290,7 @@ TEST_F(DeskHostDesktop, WhenTheDisplayGoesAwayTheProgramEndsWithoutACrash)
     ASSERT_TRUE(run.WaitForEnd()) << run.Errors();
     EXPECT_FALSE(run.Crashed()) << run.Errors();
     EXPECT_EQ(run.ExitCode(), 1) << run.Errors(); // the window system's plug-in ends the program
-    for (const char* fault : {"AddressSanitizer", "malloc", "double free", "corrupted"})
-        EXPECT_EQ(run.Errors().find(fault), std::string::npos) << run.Errors();
+    EXPECT_TRUE(run.Clean()) << run.Errors();
     EXPECT_NE(root.HostLogText().find("without its close"), std::string::npos);
 }
 

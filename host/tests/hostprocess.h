@@ -140,6 +140,16 @@ public:
         return WaitFor([&] { return FProcess.state() == QProcess::NotRunning; }, deadlineMs);
     }
 
+    // Nothing a sanitizer reports (an AddressSanitizer build of the program is run the same way).
+    bool Clean()
+    {
+        Collect();
+        for (const char* report : {"AddressSanitizer", "runtime error:", "malloc", "double free", "corrupted"})
+            if (FErrors.find(report) != std::string::npos)
+                return false;
+        return true;
+    }
+
     void Signal(int signo) { ::kill(static_cast<pid_t>(FProcess.processId()), signo); }
     bool Running() const { return FProcess.state() != QProcess::NotRunning; }
     bool Crashed() const { return FProcess.exitStatus() == QProcess::CrashExit; }
