@@ -245,8 +245,12 @@ TEST_F(DeskHostDesktop, TrayClicksOpenTheMenuAndRunNothingAndTheExitItemAsksOnce
     // Every window's title carries the program's name at most once.
     for (const XWindow& w : windows)
         EXPECT_LE(Occurrences(w.title, "Vantoro"), 1) << w.title;
-    // The one frame.
-    EXPECT_EQ(Only(windows, [](const XWindow& w) { return !w.popup && !w.Small(); }).size(), 1u);
+    // The one frame, a new one: with the window manager's frame it fits the work area, above
+    // the panel that holds the tray.
+    const auto frames = Only(windows, [](const XWindow& w) { return !w.popup && !w.Small(); });
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_LE(frames.front().y + frames.front().height, icon.y) << frames.front().height;
+    EXPECT_GT(frames.front().y, 0); // below the window manager's title bar
 
     // The exit item (the menu's last): one question, and Yes ends the program.
     ASSERT_EQ(desktop.Run({"mousemove", QString::number(menu.CentreX()), QString::number(menu.y + menu.height - 12),
