@@ -45,11 +45,11 @@ bool BoxesCanBeSeen()
 }
 
 // A start error that ends the program: in the host's log and on standard error always, and in a
-// box where one can be seen.
-void ReportStartError(const std::string& text, const std::string& title)
+// box where one can be seen (unless a signal already asked the program to end).
+void ReportStartError(const std::string& text, const std::string& title, bool signalled)
 {
     HostReport(text);
-    if (BoxesCanBeSeen())
+    if (BoxesCanBeSeen() && !signalled)
         ::MessageBox(0, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_TOPMOST);
 }
 
@@ -110,7 +110,7 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
                 running->SignalShutdown(signo);
         });
     if (!controller->StartError().empty()) {
-        ReportStartError(controller->StartError(), param.Application.Title);
+        ReportStartError(controller->StartError(), param.Application.Title, controller->Signalled());
         Application->SetMainForm(nullptr);
         controller->Free();
         HostLog("DeskHost ends: it could not start.");

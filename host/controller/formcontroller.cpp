@@ -836,14 +836,14 @@ void TFormController::SignalShutdown(int signo)
                  : signo == SIGINT ? " (SIGINT)"
                                    : "") +
             ": the program closes without a question.");
-    if (!FStartError.empty()) {
-        // The start failed and its report is on the screen: it ends unanswered.
-        plat::CloseMessageBoxes(0, IDCANCEL);
-        return;
-    }
     if (Closing || FSignalled)
         return;
     FSignalled = true;
+    if (!FStartError.empty()) {
+        // The start failed and its report is (or is about to be) on the screen: it ends unanswered.
+        plat::CloseMessageBoxes(0, IDCANCEL);
+        return;
+    }
     // Whatever asks the user now ends unanswered; the close itself runs from the event loop once
     // those questions have returned.
     plat::CloseMessageBoxes(0, 0);

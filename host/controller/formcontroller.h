@@ -89,6 +89,8 @@ public:
     void SignalShutdown(int signo);
     // HM_SIGNALCLOSE.
     void CloseOnSignal();
+    // A signal asked the program to end.
+    bool Signalled() const { return FSignalled; }
     // The close was accepted and its steps have begun; nothing asks again from here on.
     bool ShutdownStarted() const { return FShutdownStarted; }
 
