@@ -89,8 +89,22 @@ struct ThreadState {
     std::shared_ptr<ThreadQueue> queue;
 };
 
+// Set when the thread's state has gone at the thread's (or the process's) end: what still runs on
+// the thread after that (destructors of statics at exit) must not touch the destroyed state.
+thread_local bool t_stateGone = false;
+
 ThreadState& State()
 {
+    if (t_stateGone) {
+        // A queue of its own that takes nothing in and is never freed (the thread is ending).
+        static thread_local ThreadState* late = nullptr;
+        if (!late) {
+            late = new ThreadState;
+            std::lock_guard lock(late->queue->mutex);
+            late->queue->dead = true;
+        }
+        return *late;
+    }
     static thread_local ThreadState state;
     return state;
 }
@@ -195,6 +209,7 @@ void GuiDispatcher::Rearm()
 namespace {
 ThreadState::~ThreadState()
 {
+    t_stateGone = true;
     std::vector<std::shared_ptr<Target>> mine;
     {
         Registry& reg = Reg();
@@ -270,7 +285,7 @@ void WakeLocked(ThreadQueue& q)
 
 void EnsureGuiDispatcher(ThreadQueue& q)
 {
-    if (q.dispatcher) // written only on this thread
+    if (q.dispatcher || q.dead) // written only on this thread
         return;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || app->thread() != QThread::currentThread())

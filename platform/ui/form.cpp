@@ -3,6 +3,7 @@
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/vkeys.h"
+#include "platform/ui/windowframe.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
@@ -462,6 +463,8 @@ void TForm::closeEvent(QCloseEvent* e)
 void TForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    if (!e->spontaneous() && isWindow())
+        plat::DropResizeHandle(this);
     if (!e->spontaneous() && OnShow)
         OnShow();
 }
