@@ -191,6 +191,7 @@ void TOrderKernel::StopKernel()
     StateEvent(1, "Close Connection");
     CloseConnection(CloseCodeUser);
     StopThreads();
+    ReleaseTransfer(); // the process thread has ended
     StateEvent(1, "Saving Config.");
     try {
         SaveConfigIni(OrderPath(root_, orderfolders::Config) + "/Config.ini", console_);
@@ -203,6 +204,7 @@ void TOrderKernel::StopKernel()
         TLockGuard lock(echoLock_);
         if (lock.Held()) {
             echoMessages_.clear();
+            echoBase_ = 0;
             reportStatus_.clear();
         }
     }
@@ -259,8 +261,10 @@ void TOrderKernel::OnConnected()
 {
     {
         TLockGuard lock(echoLock_);
-        if (lock.Held())
+        if (lock.Held()) {
             echoMessages_.clear();
+            echoBase_ = 0;
+        }
     }
     accountTypes_ = 0;
     std::memset(firstAccount_, 0, sizeof firstAccount_);
@@ -310,6 +314,8 @@ void TOrderKernel::OnDisconnected()
     if (window_)
         PostMessage(window_, kLinkDown, 0, 0);
     ClearQueues();
+    // A transfer the link was carrying never ends now; the process thread lets it go.
+    PostToThread(thProc, "OrderProc_02", 0, 0, ordermsg::DropTransfer);
     lists_.Retire();
 }
 

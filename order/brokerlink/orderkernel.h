@@ -30,6 +30,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,6 +58,8 @@ inline constexpr UINT SignerType = WM_USER + 6;
 inline constexpr UINT RegistrationDump = WM_USER + 11;
 // Send thread: after the commands queued so far, a close request (lParam = code) to the kernel.
 inline constexpr UINT CloseAfterSend = WM_USER + 12;
+// Process thread: the link went down; a compressed transfer it was carrying is given up.
+inline constexpr UINT DropTransfer = WM_USER + 13;
 } // namespace ordermsg
 
 // Close codes the kernel gives itself.
@@ -75,6 +78,15 @@ public:
     // A one-second timer; sixty seconds without an envelope close the link (-2), and the count
     // starts again. No heartbeat.
     static constexpr TLinkRules LinkRules{1000, SilenceLimit * 1000, CloseCodeSilence, false, true};
+
+    // Bounds on what the server can make the kernel hold. A full raw-row or body queue holds its
+    // producer back (the socket then waits in the system's buffers); a compressed transfer beyond
+    // its bounds is dropped; the echo list keeps the newest messages.
+    static constexpr std::size_t MaxQueuedRows = 1024;
+    static constexpr std::size_t MaxQueuedBodies = 4096;
+    static constexpr std::size_t MaxCompressedTransfer = 16u << 20;
+    static constexpr std::size_t MaxInflatedTransfer = 64u << 20;
+    static constexpr std::size_t MaxEchoMessages = 4096;
 
     // The root folder is the application root; parent receives every notice.
     explicit TOrderKernel(HWND parent = 0);
@@ -128,6 +140,9 @@ public:
     // ---- inbound ----
     // Splits and dispatches one body (process thread; inner bodies of a compressed transfer).
     void ParseData(char* body, int length);
+    // Runs received bytes through the unpack and process steps on the calling thread, as the
+    // receive thread hands them on (tests and fuzzing; the kernel's threads must not be running).
+    void ReceiveInline(const char* bytes, std::size_t count);
     // A body of envelope type H: only the server time message is taken.
     void AcceptImmediateBody(const char* body, int length);
     void TakeServerTime(std::uint32_t date, std::uint32_t time, const char* text);
@@ -247,6 +262,10 @@ private:
     void MessageThreadBody(THandleThread* self, TThreadSlot slot);
     void UnpackDrain();
     void ProcDrain();
+    // Holds a producer back while its consumer's queue is full (until it has room, the kernel
+    // stops or the consumer thread is gone).
+    template <typename Queue>
+    void WaitForRoom(Queue& queue, std::size_t bound, TThreadSlot consumer);
     void SendDrain();
     void ProcessOrderMessage(const MSG& msg);
     void WriteRegistrationDump();
@@ -266,6 +285,11 @@ private:
     std::int16_t HandleZipBegin(); // 13-1
     std::int16_t HandleZipChunk(); // 13-2
     std::int16_t HandleZipEnd(); // 13-3
+    // A category-13 body met inside a transfer's content: dropped (counted, logged at its end).
+    std::int16_t DropInnerTransferBody();
+    // Gives up the running transfer: its chunks are freed and its end dispatches nothing.
+    void RefuseTransfer(const char* reason, std::size_t detail);
+    void ReleaseTransfer();
     void DispatchResult(std::int16_t result);
 
     // kernel reactions of the transfer thread
@@ -319,7 +343,7 @@ private:
     std::vector<HWND> registered_;
 
     TOrderLists lists_;
-    std::vector<std::string> echoMessages_;
+    std::deque<std::string> echoMessages_;
     std::map<std::string, std::string> reportStatus_;
 
     unsigned char loginRecord_[81] = {};
@@ -337,8 +361,17 @@ private:
 
     orderwire::TParseFix socketScanner_;
     orderwire::TParseFix unzipScanner_;
-    std::string zipChunks_; // compressed bytes of the running transfer
-    std::string zipInflated_; // its decompressed envelopes
+    // The running compressed transfer (process thread only). Its content is inflated into a
+    // buffer of HandleZipEnd's own, which nothing else replaces or frees while it is parsed.
+    std::string zipChunks_; // compressed bytes so far
+    bool zipRefused_ = false; // a chunk lied or the transfer passed a bound: its end is dropped
+    bool inTransfer_ = false; // a transfer's content is being dispatched
+    std::size_t innerTransferBodies_ = 0; // category-13 bodies dropped inside that content
+    // Set while a wake-up message for the queue's consumer is on its way, so a burst of rows or
+    // bodies posts one message instead of one each.
+    std::atomic<bool> rowWake_{false};
+    std::atomic<bool> bodyWake_{false};
+    std::size_t echoBase_ = 0; // index of echoMessages_.front() (under echoLock_)
 
     TLogFile recvLog_;
     TLogFile sendLog_;

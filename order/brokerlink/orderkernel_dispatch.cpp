@@ -9,9 +9,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -23,36 +25,48 @@ struct BlockSize {
 constexpr BlockSize kBlocks[] = {{1, 25}, {2, 42}, {8, 11}, {9, 23}, {11, 10}, {12, 10}, {13, 4}, {21, 10}};
 constexpr int kMaxCategory = 21;
 
-// A compressed transfer larger than this is refused rather than grown without end.
-constexpr std::size_t kMaxCompressed = 16u << 20;
-constexpr std::size_t kMaxInflated = 64u << 20;
+enum class TInflated { Whole, Damaged, TooLarge };
 
-bool Inflate(const std::string& in, std::string& out)
+// Inflates a gzip (or zlib) stream into out, never holding more than limit bytes of content (and
+// never room for more than one byte beyond it, which tells a bomb).
+TInflated Inflate(const std::string& in, std::size_t limit, std::string& out)
 {
     out.clear();
     z_stream z{};
-    if (inflateInit2(&z, 15 + 32) != Z_OK) // gzip (or zlib) header
-        return false;
+    if (inflateInit2(&z, 15 + 32) != Z_OK)
+        return TInflated::Damaged;
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     z.avail_in = static_cast<uInt>(in.size());
-    char chunk[16384];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef*>(chunk);
-        z.avail_out = sizeof chunk;
-        rc = inflate(&z, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END)
-            break;
-        out.append(chunk, sizeof chunk - z.avail_out);
-        if (out.size() > kMaxInflated) {
-            rc = Z_MEM_ERROR;
+    constexpr std::size_t kStep = 64 * 1024;
+    TInflated result = TInflated::Damaged;
+    for (;;) {
+        const std::size_t before = out.size();
+        out.resize(std::min(before + kStep, limit + 1));
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + before);
+        z.avail_out = static_cast<uInt>(out.size() - before);
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        out.resize(out.size() - z.avail_out);
+        if (out.size() > limit) {
+            result = TInflated::TooLarge;
             break;
         }
-        if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0)
-            break; // the input ended before the stream did
+        if (rc == Z_STREAM_END) {
+            result = TInflated::Whole;
+            break;
+        }
+        // A stream that ends before its end mark, or bytes that are no stream.
+        if (rc != Z_OK || (z.avail_in == 0 && z.avail_out != 0))
+            break;
     }
     inflateEnd(&z);
-    return rc == Z_STREAM_END;
+    if (result != TInflated::Whole)
+        std::string().swap(out);
+    return result;
+}
+
+std::string ClockText()
+{
+    return FormatDateTime("hh:nn:ss", Now());
 }
 
 } // namespace
@@ -199,46 +213,114 @@ std::int16_t TOrderKernel::HandleServerTime()
     return 0;
 }
 
+// A transfer's content is ordinary envelopes. One that carries category-13 bodies of its own
+// would have them parsed again from inside this transfer's end, and so on without bound (each
+// level inflating anew into the buffers the level above is still reading): nothing asks for
+// transfers inside transfers, so their bodies are dropped and the content around them goes on.
+
 std::int16_t TOrderKernel::HandleZipBegin()
 {
-    zipChunks_.clear();
-    zipInflated_.clear();
+    if (inTransfer_)
+        return DropInnerTransferBody();
+    ReleaseTransfer();
     return 0;
 }
 
 std::int16_t TOrderKernel::HandleZipChunk()
 {
+    if (inTransfer_)
+        return DropInnerTransferBody();
+    if (zipRefused_)
+        return 0;
     const char* raw = body_.Value(26);
     const std::int32_t count = IntValue(body_.Value(261), 0);
-    if (raw && count > 0 && count <= body_.RawLength) {
-        if (zipChunks_.size() + static_cast<std::size_t>(count) > kMaxCompressed)
-            zipChunks_.clear(); // a transfer beyond every bound is given up
-        else
-            zipChunks_.append(raw, static_cast<std::size_t>(count));
+    if (!raw && count <= 0)
+        return 0; // an empty chunk
+    // The count must name exactly the bytes the raw value holds: a tag 261 behind tag 26, or a
+    // second one, may claim more than the body has.
+    if (!raw || count <= 0 || static_cast<std::size_t>(count) != body_.RawValueLength) {
+        RefuseTransfer("RawLength", count > 0 ? static_cast<std::size_t>(count) : 0);
+        return 0;
     }
+    if (zipChunks_.size() + static_cast<std::size_t>(count) > MaxCompressedTransfer) {
+        RefuseTransfer("Compressed", zipChunks_.size() + static_cast<std::size_t>(count));
+        return 0;
+    }
+    zipChunks_.append(raw, static_cast<std::size_t>(count));
     return 0;
 }
 
 std::int16_t TOrderKernel::HandleZipEnd()
 {
-    if (zipChunks_.empty())
+    if (inTransfer_)
+        return DropInnerTransferBody();
+    // The compressed bytes and the content belong to this call from here on.
+    std::string compressed;
+    compressed.swap(zipChunks_);
+    const bool refused = zipRefused_;
+    zipRefused_ = false;
+    if (refused || compressed.empty())
         return 0;
+    std::string content;
+    const TInflated inflated = Inflate(compressed, MaxInflatedTransfer, content);
+    std::string().swap(compressed);
+    if (inflated == TInflated::TooLarge) {
+        exceptionLog_.WriteLine("<" + ClockText() + "><ZipEnd : Transfer Dropped><Inflated Beyond=" +
+                                std::to_string(MaxInflatedTransfer) + ">");
+        return 0;
+    }
+    if (inflated != TInflated::Whole)
+        return 0; // a damaged transfer ends without a message
     // The inner envelopes run the parser again: the outer body's kind comes back afterwards.
     const int category = category_;
     const int function = function_;
     const WPARAM kind = kind_;
+    struct Scope {
+        TOrderKernel* k;
+        ~Scope()
+        {
+            // A content that ends inside an envelope leaves nothing for the next transfer.
+            k->unzipScanner_.Reset();
+            k->inTransfer_ = false;
+        }
+    } scope{this};
+    inTransfer_ = true;
+    innerTransferBodies_ = 0;
+    unzipScanner_.Reset();
     try {
-        if (Inflate(zipChunks_, zipInflated_))
-            unzipScanner_.TakeOutFIX(zipInflated_.data(), zipInflated_.size());
+        unzipScanner_.TakeOutFIX(content.data(), content.size());
     } catch (...) {
         // A failed transfer ends here; the next start of a transfer begins anew.
     }
-    zipChunks_.clear();
-    zipInflated_.clear();
+    if (innerTransferBodies_ > 0)
+        exceptionLog_.WriteLine("<" + ClockText() + "><ZipEnd : Inner Transfer Dropped><Bodies=" +
+                                std::to_string(innerTransferBodies_) + ">");
     category_ = category;
     function_ = function;
     kind_ = kind;
     return 0;
+}
+
+std::int16_t TOrderKernel::DropInnerTransferBody()
+{
+    ++innerTransferBodies_;
+    return 1;
+}
+
+void TOrderKernel::RefuseTransfer(const char* reason, std::size_t detail)
+{
+    std::string().swap(zipChunks_);
+    if (zipRefused_)
+        return; // logged once a transfer
+    zipRefused_ = true;
+    exceptionLog_.WriteLine("<" + ClockText() + "><ZipChunk : Transfer Dropped><" + reason + "=" +
+                            std::to_string(detail) + "><Held=" + std::to_string(body_.RawValueLength) + ">");
+}
+
+void TOrderKernel::ReleaseTransfer()
+{
+    std::string().swap(zipChunks_);
+    zipRefused_ = false;
 }
 
 void TOrderKernel::AcceptImmediateBody(const char* body, int length)
@@ -310,8 +392,13 @@ std::int32_t TOrderKernel::AddEchoMessage(const char* text)
     TLockGuard lock(echoLock_);
     if (!lock.Held())
         return -1;
+    // The newest messages are kept; an index keeps its message for as long as it is kept.
+    if (echoMessages_.size() >= MaxEchoMessages) {
+        echoMessages_.pop_front();
+        ++echoBase_;
+    }
     echoMessages_.emplace_back(text);
-    return static_cast<std::int32_t>(echoMessages_.size() - 1);
+    return static_cast<std::int32_t>(echoBase_ + echoMessages_.size() - 1);
 }
 
 std::string TOrderKernel::GetEchoMessage(std::int32_t index)
@@ -319,15 +406,18 @@ std::string TOrderKernel::GetEchoMessage(std::int32_t index)
     TLockGuard lock(echoLock_);
     if (!lock.Held())
         return "EchoMessage : WaitForSingleObject(...) Failed.";
-    if (index < 0 || static_cast<std::size_t>(index) >= echoMessages_.size())
+    if (index < 0 || static_cast<std::size_t>(index) < echoBase_ ||
+        static_cast<std::size_t>(index) - echoBase_ >= echoMessages_.size())
         return "Message Index Error " + std::to_string(index);
-    return echoMessages_[static_cast<std::size_t>(index)];
+    return echoMessages_[static_cast<std::size_t>(index) - echoBase_];
 }
 
 std::vector<std::string> TOrderKernel::EchoMessages()
 {
     TLockGuard lock(echoLock_);
-    return lock.Held() ? echoMessages_ : std::vector<std::string>{};
+    if (!lock.Held())
+        return {};
+    return std::vector<std::string>(echoMessages_.begin(), echoMessages_.end());
 }
 
 void TOrderKernel::SetReportStatus(const std::string& name, const std::string& value)

@@ -16,6 +16,7 @@
 #include "platform/net/socket.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -155,6 +156,10 @@ void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
                 ProcDrain();
                 continue;
             }
+            if (msg.message == ordermsg::DropTransfer) {
+                ReleaseTransfer();
+                continue;
+            }
             break;
         case thTran:
             if (msg.message == WM_ORDERNOTICE || msg.message == WM_ORDERMESSAGE) {
@@ -223,9 +228,39 @@ void TOrderKernel::RecvThreadBody(THandleThread* self)
         }
         TRowData row;
         row.bytes.assign(buffer, buffer + got);
+        WaitForRoom(rowQueue_, MaxQueuedRows, thUnpack);
         if (!rowQueue_.Push(std::move(row)))
             continue; // the row is dropped
-        PostToThread(thUnpack, "OrdUnpack_01", 0, 0, ordermsg::RowData);
+        if (!rowWake_.exchange(true) && !PostToThread(thUnpack, "OrdUnpack_01", 0, 0, ordermsg::RowData))
+            rowWake_ = false;
+    }
+}
+
+template <typename Queue>
+void TOrderKernel::WaitForRoom(Queue& queue, std::size_t bound, TThreadSlot consumer)
+{
+    // The consumer drains without being told; this side only looks again now and then. A stop
+    // or a disconnection (which empties the queues) lets it go at once.
+    while (queue.Size() >= bound && !stopping_.load() && executed_.load()) {
+        THandleThread* thread = Thread(consumer);
+        if (!thread || thread->Finished())
+            return;
+        std::unique_lock lock(linkMutex_);
+        linkCv_.wait_for(lock, std::chrono::milliseconds(2));
+    }
+}
+
+void TOrderKernel::ReceiveInline(const char* bytes, std::size_t count)
+{
+    if (!bytes)
+        return;
+    // In reads of the receive thread's size, each taken through both steps before the next.
+    for (std::size_t at = 0; at < count; at += kReceiveSize) {
+        TRowData row;
+        row.bytes.assign(bytes + at, bytes + std::min(count, at + kReceiveSize));
+        if (rowQueue_.Push(std::move(row)))
+            UnpackDrain();
+        ProcDrain();
     }
 }
 
@@ -238,6 +273,8 @@ void TOrderKernel::LogException(const std::string& line, const char* data, std::
 
 void TOrderKernel::UnpackDrain()
 {
+    // Rows queued from here on wake this thread again.
+    rowWake_ = false;
     while (std::optional<TRowData> taken = rowQueue_.Pop()) {
         TRowData& row = *taken;
         try {
@@ -253,6 +290,7 @@ void TOrderKernel::UnpackDrain()
 
 void TOrderKernel::ProcDrain()
 {
+    bodyWake_ = false;
     while (std::optional<TBodyItem> taken = bodyQueue_.Pop()) {
         TBodyItem& item = *taken;
         const int length = static_cast<int>(item.body.size()) - 1;
@@ -307,11 +345,14 @@ void TOrderKernel::AcceptOrderBody(void* context, orderwire::TParseFix* scanner,
         return;
     }
     TBodyItem item;
+    item.body.reserve(static_cast<std::size_t>(length) + 1);
     item.body.assign(body, body + length);
     item.body.push_back('\0');
+    k->WaitForRoom(k->bodyQueue_, MaxQueuedBodies, thProc);
     if (!k->bodyQueue_.Push(std::move(item)))
         return;
-    k->PostToThread(thProc, "OrderProc_01", 0, 0, ordermsg::FixBody);
+    if (!k->bodyWake_.exchange(true) && !k->PostToThread(thProc, "OrderProc_01", 0, 0, ordermsg::FixBody))
+        k->bodyWake_ = false;
 }
 
 void TOrderKernel::AcceptUnzippedBody(void* context, orderwire::TParseFix* scanner, char* body, int length)
