@@ -179,6 +179,9 @@ void TOrderKernel::StartKernel()
     certSubject_.Load(config + "/CertSubject.ini", system_.BrokerName);
     StateEvent(0, "Loading Cert-File Information");
 
+    // Marks of an earlier run went with its threads' queues.
+    noticeGate_.Reset();
+    windowGate_.Reset();
     CreateThreads();
     OutputDebugString("<BrokerLink><TOrderKernel><Execute>");
 }
@@ -400,6 +403,9 @@ LRESULT TOrderKernel::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         delete reinterpret_cast<std::vector<void*>*>(wParam);
         return 0;
     case ordermsg::SignerType:
+        return 0;
+    case ordermsg::WindowMark:
+        windowGate_.Reached(static_cast<std::uint64_t>(lParam));
         return 0;
     case ordermsg::RegistrationDump:
         WriteRegistrationDump();

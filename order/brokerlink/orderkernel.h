@@ -16,6 +16,7 @@
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
 #include "common/linkwatch.h"
+#include "common/postgate.h"
 #include "common/routinelog.h"
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/linkconfig.h"
@@ -60,6 +61,10 @@ inline constexpr UINT RegistrationDump = WM_USER + 11;
 inline constexpr UINT CloseAfterSend = WM_USER + 12;
 // Process thread: the link went down; a compressed transfer it was carrying is given up.
 inline constexpr UINT DropTransfer = WM_USER + 13;
+// Transfer thread: the process thread's notices up to this mark (lParam) have been handled.
+inline constexpr UINT NoticeMark = WM_USER + 14;
+// Kernel window: the transfer thread's posts to windows up to this mark (lParam) have been handled.
+inline constexpr UINT WindowMark = WM_USER + 15;
 } // namespace ordermsg
 
 // Close codes the kernel gives itself.
@@ -87,6 +92,9 @@ public:
     static constexpr std::size_t MaxCompressedTransfer = 16u << 20;
     static constexpr std::size_t MaxInflatedTransfer = 64u << 20;
     static constexpr std::size_t MaxEchoMessages = 4096;
+    // Notices a batch between the marks that keep the process thread at most one batch ahead
+    // of the transfer thread, and the transfer thread as far ahead of the windows.
+    static constexpr std::uint32_t NoticeBatch = 1024;
 
     // The root folder is the application root; parent receives every notice.
     explicit TOrderKernel(HWND parent = 0);
@@ -361,8 +369,9 @@ private:
 
     orderwire::TParseFix socketScanner_;
     orderwire::TParseFix unzipScanner_;
-    // The running compressed transfer (process thread only). Its content is inflated into a
-    // buffer of HandleZipEnd's own, which nothing else replaces or frees while it is parsed.
+    // The running compressed transfer (process thread only). Its content goes to the unzip
+    // scanner piece by piece from a buffer of HandleZipEnd's own, which nothing the content
+    // dispatches can replace or free.
     std::string zipChunks_; // compressed bytes so far
     bool zipRefused_ = false; // a chunk lied or the transfer passed a bound: its end is dropped
     bool inTransfer_ = false; // a transfer's content is being dispatched
@@ -371,6 +380,10 @@ private:
     // bodies posts one message instead of one each.
     std::atomic<bool> rowWake_{false};
     std::atomic<bool> bodyWake_{false};
+    // The process thread's notices to the transfer thread, and the transfer thread's to the
+    // windows (marked to the kernel window, whose thread is theirs).
+    TPostGate noticeGate_{NoticeBatch};
+    TPostGate windowGate_{NoticeBatch};
     std::size_t echoBase_ = 0; // index of echoMessages_.front() (under echoLock_)
 
     TLogFile recvLog_;

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,29 +29,36 @@ constexpr int kMaxCategory = 21;
 
 enum class TInflated { Whole, Damaged, TooLarge };
 
-// Inflates a gzip (or zlib) stream into out, never holding more than limit bytes of content (and
-// never room for more than one byte beyond it, which tells a bomb).
-TInflated Inflate(const std::string& in, std::size_t limit, std::string& out)
+// Inflates a gzip (or zlib) stream piece by piece into a buffer of its own, handing each piece to
+// piece (when given); stops once the content passes limit bytes. Nothing but the one piece is
+// ever held, whatever the content's size.
+TInflated Inflate(const std::string& in, std::size_t limit,
+                  const std::function<void(const char* data, std::size_t size)>& piece)
 {
-    out.clear();
     z_stream z{};
     if (inflateInit2(&z, 15 + 32) != Z_OK)
         return TInflated::Damaged;
+    struct End {
+        z_stream& z;
+        ~End() { inflateEnd(&z); } // also when a piece's receiver throws
+    } end{z};
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     z.avail_in = static_cast<uInt>(in.size());
-    constexpr std::size_t kStep = 64 * 1024;
+    std::vector<char> buffer(64 * 1024);
+    std::size_t total = 0;
     TInflated result = TInflated::Damaged;
     for (;;) {
-        const std::size_t before = out.size();
-        out.resize(std::min(before + kStep, limit + 1));
-        z.next_out = reinterpret_cast<Bytef*>(out.data() + before);
-        z.avail_out = static_cast<uInt>(out.size() - before);
+        z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        z.avail_out = static_cast<uInt>(buffer.size());
         const int rc = inflate(&z, Z_NO_FLUSH);
-        out.resize(out.size() - z.avail_out);
-        if (out.size() > limit) {
+        const std::size_t got = buffer.size() - z.avail_out;
+        total += got;
+        if (total > limit) {
             result = TInflated::TooLarge;
             break;
         }
+        if (got && piece)
+            piece(buffer.data(), got);
         if (rc == Z_STREAM_END) {
             result = TInflated::Whole;
             break;
@@ -58,9 +67,6 @@ TInflated Inflate(const std::string& in, std::size_t limit, std::string& out)
         if (rc != Z_OK || (z.avail_in == 0 && z.avail_out != 0))
             break;
     }
-    inflateEnd(&z);
-    if (result != TInflated::Whole)
-        std::string().swap(out);
     return result;
 }
 
@@ -254,16 +260,16 @@ std::int16_t TOrderKernel::HandleZipEnd()
 {
     if (inTransfer_)
         return DropInnerTransferBody();
-    // The compressed bytes and the content belong to this call from here on.
+    // The compressed bytes belong to this call from here on.
     std::string compressed;
     compressed.swap(zipChunks_);
     const bool refused = zipRefused_;
     zipRefused_ = false;
     if (refused || compressed.empty())
         return 0;
-    std::string content;
-    const TInflated inflated = Inflate(compressed, MaxInflatedTransfer, content);
-    std::string().swap(compressed);
+    // The stream is checked whole first (a damaged or oversized one dispatches nothing), then
+    // inflated again straight into the unzip scanner: its content is never held.
+    const TInflated inflated = Inflate(compressed, MaxInflatedTransfer, nullptr);
     if (inflated == TInflated::TooLarge) {
         exceptionLog_.WriteLine("<" + ClockText() + "><ZipEnd : Transfer Dropped><Inflated Beyond=" +
                                 std::to_string(MaxInflatedTransfer) + ">");
@@ -288,7 +294,8 @@ std::int16_t TOrderKernel::HandleZipEnd()
     innerTransferBodies_ = 0;
     unzipScanner_.Reset();
     try {
-        unzipScanner_.TakeOutFIX(content.data(), content.size());
+        Inflate(compressed, MaxInflatedTransfer,
+                [this](const char* data, std::size_t size) { unzipScanner_.TakeOutFIX(data, size); });
     } catch (...) {
         // A failed transfer ends here; the next start of a transfer begins anew.
     }

@@ -24,6 +24,10 @@
 
 namespace {
 
+// Set on the process thread: only its notices wait for the transfer thread (a notice from any
+// other thread, a test's or the connection's, never waits).
+thread_local bool t_processThread = false;
+
 constexpr const char* kThreadNames[TOrderKernel::ThreadSlots] = {"OrderRecv", "OrdUnpack", "OrderProc", "OrderTran",
                                                                  "OrderSend"};
 constexpr const char* kActivateTexts[TOrderKernel::ThreadSlots] = {
@@ -137,6 +141,7 @@ THandleThread* TOrderKernel::Thread(TThreadSlot slot)
 
 void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
 {
+    t_processThread = slot == thProc;
     MSG msg{};
     while (!self->Terminated()) {
         const BOOL got = GetMessage(&msg, 0, 0, 0);
@@ -162,6 +167,10 @@ void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
             }
             break;
         case thTran:
+            if (msg.message == ordermsg::NoticeMark) {
+                noticeGate_.Reached(static_cast<std::uint64_t>(msg.lParam));
+                continue;
+            }
             if (msg.message == WM_ORDERNOTICE || msg.message == WM_ORDERMESSAGE) {
                 try {
                     ProcessOrderMessage(msg);
@@ -486,30 +495,45 @@ void TOrderKernel::SendDrain()
 
 bool TOrderKernel::PostToThread(TThreadSlot slot, const char* label, LPARAM lParam, WPARAM wParam, UINT message)
 {
-    std::unique_ptr<THandleThread> retired;
-    std::lock_guard lock(threadMutex_);
-    THandleThread* thread = threads_[slot].get();
-    if (!thread) {
-        exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label + "><Thread is NULL>");
-        return false;
-    }
-    if (thread->Terminated() || thread->Finished()) {
-        exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label +
-                                "><Thread is Terminated. Delete it and Recreate One.>");
-        if (stopping_.load() || !executed_.load())
+    bool posted = false;
+    {
+        std::unique_ptr<THandleThread> retired;
+        std::lock_guard lock(threadMutex_);
+        THandleThread* thread = threads_[slot].get();
+        if (!thread) {
+            exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label +
+                                    "><Thread is NULL>");
             return false;
-        auto fresh = MakeThread(slot);
-        fresh->Start();
-        retired = std::move(threads_[slot]);
-        threads_[slot] = std::move(fresh);
-        thread = threads_[slot].get();
-        exceptionLog_.WriteLine("<Create Successfully>");
+        }
+        if (thread->Terminated() || thread->Finished()) {
+            exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label +
+                                    "><Thread is Terminated. Delete it and Recreate One.>");
+            if (stopping_.load() || !executed_.load())
+                return false;
+            auto fresh = MakeThread(slot);
+            fresh->Start();
+            retired = std::move(threads_[slot]);
+            threads_[slot] = std::move(fresh);
+            thread = threads_[slot].get();
+            if (slot == thTran)
+                noticeGate_.Reset(); // the marks in the old thread's queue are gone with it
+            exceptionLog_.WriteLine("<Create Successfully>");
+        }
+        if (!thread->ThreadID()) {
+            exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label + "><No ThreadID>");
+            return false;
+        }
+        posted = PostThreadMessage(thread->ThreadID(), message, wParam, lParam) != FALSE;
+        if (posted && slot == thTran && t_processThread) {
+            if (const std::uint64_t mark = noticeGate_.Count())
+                if (!PostThreadMessage(thread->ThreadID(), ordermsg::NoticeMark, 0, static_cast<LPARAM>(mark)))
+                    noticeGate_.Reached(mark);
+        }
     }
-    if (!thread->ThreadID()) {
-        exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label + "><No ThreadID>");
-        return false;
-    }
-    return PostThreadMessage(thread->ThreadID(), message, wParam, lParam) != FALSE;
+    // A flood of notices holds the process thread back here, outside every lock.
+    if (posted && slot == thTran && t_processThread)
+        noticeGate_.Wait([this] { return stopping_.load(); });
+    return posted;
 }
 
 int TOrderKernel::RegisterReportWindow(HWND window, bool add)
@@ -694,6 +718,12 @@ void TOrderKernel::ProcessOrderMessage(const MSG& msg)
             }
         }
     }
+    // A flood of notices holds this thread back until the windows' thread has caught up,
+    // outside every lock (the marks go to the kernel window, which lives on that thread).
+    if (const std::uint64_t mark = windowGate_.Count())
+        if (!PostMessage(window_, ordermsg::WindowMark, 0, static_cast<LPARAM>(mark)))
+            windowGate_.Reached(mark);
+    windowGate_.Wait([this] { return stopping_.load(); });
     // The complete account list of the log-in goes to the kernel window for the certificate
     // review, after the windows were told.
     if (original == NoticeKind(9, 1) && lParam == -1 && !serverMessage) {
