@@ -152,20 +152,21 @@ bool TBulkTransfer::Inflate(const std::uint8_t* data, std::size_t size, std::siz
     } end{zs};
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = static_cast<uInt>(size);
-    std::vector<std::uint8_t> buffer(64 * 1024);
+    constexpr std::size_t kPiece = 64 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kPiece);
     std::size_t total = 0;
     for (;;) {
-        zs.next_out = buffer.data();
-        zs.avail_out = static_cast<uInt>(buffer.size());
+        zs.next_out = buffer.get();
+        zs.avail_out = static_cast<uInt>(kPiece);
         const int rc = inflate(&zs, Z_NO_FLUSH);
-        const std::size_t got = buffer.size() - zs.avail_out;
+        const std::size_t got = kPiece - zs.avail_out;
         total += got;
         if (total > limit) {
             error = "unpacked content beyond " + std::to_string(limit) + " bytes";
             return false;
         }
         if (got && piece)
-            piece(buffer.data(), got);
+            piece(buffer.get(), got);
         if (rc == Z_STREAM_END)
             return true;
         if (rc != Z_OK && !(rc == Z_BUF_ERROR && zs.avail_in > 0)) {

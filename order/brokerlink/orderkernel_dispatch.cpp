@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -44,21 +45,22 @@ TInflated Inflate(const std::string& in, std::size_t limit,
     } end{z};
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     z.avail_in = static_cast<uInt>(in.size());
-    std::vector<char> buffer(64 * 1024);
+    constexpr std::size_t kPiece = 64 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
     std::size_t total = 0;
     TInflated result = TInflated::Damaged;
     for (;;) {
-        z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-        z.avail_out = static_cast<uInt>(buffer.size());
+        z.next_out = reinterpret_cast<Bytef*>(buffer.get());
+        z.avail_out = static_cast<uInt>(kPiece);
         const int rc = inflate(&z, Z_NO_FLUSH);
-        const std::size_t got = buffer.size() - z.avail_out;
+        const std::size_t got = kPiece - z.avail_out;
         total += got;
         if (total > limit) {
             result = TInflated::TooLarge;
             break;
         }
         if (got && piece)
-            piece(buffer.data(), got);
+            piece(buffer.get(), got);
         if (rc == Z_STREAM_END) {
             result = TInflated::Whole;
             break;

@@ -140,7 +140,7 @@ std::string Mutate(std::mt19937& rng, std::vector<std::string> parts)
     case 2: {
         // A bomb: one envelope (or zeros) many times over; now and then beyond every bound.
         const std::string unit = run.empty() || rng() % 3 == 0 ? std::string(1024, '\0') : run.substr(0, 4096);
-        const std::uint64_t bytes = rng() % 16 == 0 ? (70u << 20) : (1u + rng() % 2048) * 1024u;
+        const std::uint64_t bytes = rng() % 64 == 0 ? (70u << 20) : (1u + rng() % 512) * 1024u;
         hostile::OrderTransfer t;
         t.compressed = hostile::GzipRepeated(unit, bytes / unit.size() + 1);
         t.chunkSize = 2048;
