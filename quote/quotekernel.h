@@ -22,6 +22,7 @@
 
 #include "common/connectmanager.h"
 #include "common/linkwatch.h"
+#include "common/postgate.h"
 #include "common/manager.h"
 #include "common/routinelog.h"
 #include "components/workthread.h"
@@ -65,6 +66,14 @@ public:
     static constexpr UINT HeartbeatPeriodMs = 5000;
     static constexpr int SilenceLimitSeconds = 30;
     static constexpr std::size_t BlockSize = 256;
+    // A full queue of received blocks holds the receive thread back (the socket then waits in the
+    // system's buffers).
+    static constexpr std::size_t MaxQueuedBlocks = 1024;
+    // Frames a batch between the marks that keep the frame thread at most one batch ahead of
+    // the notice thread, and posts a batch between those that keep the notice thread as far
+    // ahead of the windows.
+    static constexpr std::uint32_t FrameBatch = 512;
+    static constexpr std::uint32_t WindowBatch = 1024;
     // A heartbeat on every tick of the five-second timer; thirty seconds without an incoming
     // frame drop the link with code -2.
     static constexpr TLinkRules LinkRules{HeartbeatPeriodMs, SilenceLimitSeconds * 1000, -2, true, false};
@@ -92,6 +101,8 @@ public:
     // The forced disconnect: -1 requested, -2 silence, -3 log-in refused, 0 server closed, a
     // socket error number otherwise.
     void Disconnect(int code);
+    // A refused log-in: Disconnect(-3) of the link the refusal came on.
+    void RefuseLink();
     void StartRoutineLogs(const char* reason);
     std::int32_t LastError() const { return lastError_.load(); }
     std::int32_t RecvBytes() const { return recvBytes_.load(); }
@@ -159,6 +170,11 @@ private:
     void DrainRawList();
     void DrainSendList();
     void WakeReceiver();
+    void DisconnectLocked(int code); // under disconnectLock_
+    // The frame thread, for every frame routed: waits while the notice thread is behind.
+    void PaceFrames();
+    // The notice thread, for every post to a window.
+    void CountWindowPost();
     void SocketFailure(const std::shared_ptr<plat::TcpSocket>& socket, int got, DWORD error);
 
     LRESULT TimerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -215,6 +231,7 @@ private:
     std::atomic<BYTE> doRegister_{0};
     BYTE enableOTC_ = 0;
     std::atomic<bool> executing_{false};
+    std::atomic<bool> stopping_{false}; // Terminate has begun: no thread waits for another
     std::atomic<bool> connected_{false};
     std::atomic<BYTE> convertBig5ToGb_{0};
     std::atomic<std::int32_t> recvBytes_{0};
@@ -253,6 +270,9 @@ private:
     TFrameRouter router_;
 
     TLockedQueue<std::unique_ptr<TQuoteBlock>> rawList_{"KVQK_ROWDATA"};
+    std::atomic<bool> rawWake_{false}; // a wake-up for the frame thread is on its way
+    TPostGate frameGate_{FrameBatch};
+    TPostGate windowGate_{WindowBatch};
     TLockedQueue<std::string> sendList_{"KVQK_SENDCMD"};
     TLinkWatch linkWatch_{LinkRules, *this};
     std::array<TWindowList, wkCount> windows_;

@@ -14,6 +14,7 @@
 #include "platform/net/socket.h"
 #include "quote/loginresult.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -21,6 +22,11 @@
 namespace {
 
 constexpr std::uint8_t kHeartbeat[3] = {0xFF, 0x03, 0xFE};
+
+// Set on the frame thread and the notice thread: only they wait for the thread after them (a
+// test or an export that routes a frame on its own thread never does).
+thread_local bool t_frameThread = false;
+thread_local bool t_noticeThread = false;
 
 int DisconnectMode(int code)
 {
@@ -71,8 +77,16 @@ void TQuoteKernel::ReceiveBody(THandleThread* thread)
             block->Generation = generation;
             block->Length = got;
             std::memcpy(block->Data, buffer, static_cast<std::size_t>(got));
-            rawList_.Push(std::move(block)); // dropped when the lock fails
-            PostThreadMessage(FrameThreadId(), WM_QUOTERAWDATA, 0, 0);
+            while (rawList_.Size() >= MaxQueuedBlocks && !thread->Terminated() && connected_.load()) {
+                // The frame thread drains without being told; this side looks again now and then.
+                std::unique_lock lock(receiveMutex_);
+                receiveWake_.wait_for(lock, std::chrono::milliseconds(2));
+            }
+            if (!rawList_.Push(std::move(block)))
+                continue; // dropped when the lock fails
+            // One wake-up for a burst of blocks: the frame thread takes all that are queued.
+            if (!rawWake_.exchange(true) && !PostThreadMessage(FrameThreadId(), WM_QUOTERAWDATA, 0, 0))
+                rawWake_ = false;
             continue;
         }
         recvBytes_ = 0;
@@ -95,6 +109,25 @@ void TQuoteKernel::SocketFailure(const std::shared_ptr<plat::TcpSocket>& socket,
     connection_->Disconnect(got < 0 ? dmAddrError : dmServerOff);
 }
 
+void TQuoteKernel::PaceFrames()
+{
+    if (!t_frameThread)
+        return;
+    if (const std::uint64_t mark = frameGate_.Count())
+        if (!PostThreadMessage(NoticeThreadId(), WM_QUOTENOTICEMARK, 0, static_cast<LPARAM>(mark)))
+            frameGate_.Reached(mark);
+    frameGate_.Wait([this] { return stopping_.load(); });
+}
+
+void TQuoteKernel::CountWindowPost()
+{
+    if (!t_noticeThread)
+        return;
+    if (const std::uint64_t mark = windowGate_.Count())
+        if (!PostMessage(timerWindow_, WM_QUOTEWINDOWMARK, 0, static_cast<LPARAM>(mark)))
+            windowGate_.Reached(mark);
+}
+
 void TQuoteKernel::WakeReceiver()
 {
     std::lock_guard lock(receiveMutex_);
@@ -103,6 +136,7 @@ void TQuoteKernel::WakeReceiver()
 
 void TQuoteKernel::FrameBody()
 {
+    t_frameThread = true;
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0) > 0) {
         if (msg.hwnd == 0 && msg.message == WM_QUOTERAWDATA)
@@ -114,8 +148,14 @@ void TQuoteKernel::FrameBody()
 
 void TQuoteKernel::DrainRawList()
 {
+    // Blocks queued from here on wake this thread again.
+    rawWake_ = false;
     while (std::optional<std::unique_ptr<TQuoteBlock>> taken = rawList_.Pop()) {
         const std::unique_ptr<TQuoteBlock>& block = *taken;
+        // Bytes of a link that has gone go with it: a frame of the old link must not act on
+        // the new one (a refused log-in would end it).
+        if (block->Generation != connectionGeneration_.load())
+            continue;
         // A new connection starts with a fresh search for the start mark.
         if (block->Generation != assemblerGeneration_) {
             assembler_.Reset();
@@ -131,12 +171,20 @@ void TQuoteKernel::DrainRawList()
 
 void TQuoteKernel::NoticeBody()
 {
+    t_noticeThread = true;
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0) > 0) {
         if (msg.hwnd == 0) {
             try {
                 if (msg.message == WM_QUOTEUPDATE) {
                     DispatchNotice(msg.wParam, msg.lParam);
+                    // A flood of posts to windows holds this thread back until their thread has
+                    // caught up, outside every lock.
+                    windowGate_.Wait([this] { return stopping_.load(); });
+                    continue;
+                }
+                if (msg.message == WM_QUOTENOTICEMARK) {
+                    frameGate_.Reached(static_cast<std::uint64_t>(msg.lParam));
                     continue;
                 }
                 if (msg.message == WM_QUOTESEND) {
@@ -194,9 +242,24 @@ BYTE TQuoteKernel::SendFrame(const void* bytes, int length)
     return 1;
 }
 
+void TQuoteKernel::RefuseLink()
+{
+    std::lock_guard lock(disconnectLock_);
+    // On the frame thread the refusal belongs to the link its bytes came from: once that link
+    // has gone (and another may be connecting or connected) it ends nothing.
+    if (t_frameThread && (!connected_.load() || assemblerGeneration_ != connectionGeneration_.load()))
+        return;
+    DisconnectLocked(-3);
+}
+
 void TQuoteKernel::Disconnect(int code)
 {
     std::lock_guard lock(disconnectLock_);
+    DisconnectLocked(code);
+}
+
+void TQuoteKernel::DisconnectLocked(int code)
+{
     lastError_ = code;
     if (code > 0)
         connection_->SetLastError(code);
@@ -205,10 +268,12 @@ void TQuoteKernel::Disconnect(int code)
         lastError_ = 0;
 }
 
-LRESULT TQuoteKernel::TimerProc(HWND, UINT msg, WPARAM wParam, LPARAM)
+LRESULT TQuoteKernel::TimerProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_TIMER && wParam == HeartbeatTimerId)
         linkWatch_.Tick(plat::CurrentClock().NowMs());
+    else if (msg == WM_QUOTEWINDOWMARK)
+        windowGate_.Reached(static_cast<std::uint64_t>(lParam));
     return 0;
 }
 
@@ -396,7 +461,7 @@ int TQuoteKernel::Format14(void* context, std::uint16_t exchange, const char* co
         self->router_.ZeroCounters();
     // A refusal ends the link first, so windows hear of the disconnect before the result.
     if (subtype != 25 && subtype != 11)
-        self->Disconnect(-3);
+        self->RefuseLink();
     LoginResultFormat(*self->store_, exchange, code, body, n);
     return 1;
 }

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace plat::test {
 
@@ -198,9 +201,32 @@ void OrderServer::Drop()
     {
         std::lock_guard lock(mutex_);
         socket = std::move(client_);
+        connected_ = false;
     }
     if (socket)
         socket->Cancel();
+}
+
+void OrderServer::Reset()
+{
+    std::shared_ptr<plat::TcpSocket> socket;
+    {
+        std::lock_guard lock(mutex_);
+        socket = std::move(client_);
+        connected_ = false;
+    }
+    if (!socket)
+        return;
+    // A zero linger time makes the close send a reset; the socket object keeps its descriptor
+    // number with an unconnected socket in its place, and closing the original resets the link.
+    linger l{1, 0};
+    setsockopt(socket->Handle(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    const int placeholder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (placeholder >= 0) {
+        ::dup2(placeholder, socket->Handle());
+        ::close(placeholder);
+    }
+    socket->Cancel();
 }
 
 void OrderServer::Reply(const std::string& contains, std::vector<std::string> bodies)
@@ -241,10 +267,10 @@ void OrderServer::AcceptLoop()
         {
             std::lock_guard lock(mutex_);
             client_ = socket;
+            connected_ = true;
             readers_.emplace_back([this, socket] { ReadLoop(socket); });
         }
         ++connections_;
-        connected_ = true;
     }
 }
 
@@ -252,11 +278,13 @@ void OrderServer::ReadLoop(std::shared_ptr<plat::TcpSocket> socket)
 {
     ReceiveUntilClosed(*socket, [this](std::string& pending) { Consume(pending); });
     {
+        // A client that connected meanwhile stays the connected one.
         std::lock_guard lock(mutex_);
-        if (client_ == socket)
+        if (client_ == socket) {
             client_.reset();
+            connected_ = false;
+        }
     }
-    connected_ = false;
     ++disconnections_;
 }
 

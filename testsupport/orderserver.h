@@ -95,6 +95,8 @@ public:
     bool SendCompressedBlob(const std::string& gzip, std::size_t chunkSize = 64);
     // Closes the client's connection (the server keeps listening).
     void Drop();
+    // Resets the client's connection (its read fails).
+    void Reset();
 
     // ---- scripting ----
     // Bodies that answer each received body containing `contains` (in order of adding).

@@ -196,6 +196,9 @@ void TOrderKernel::StartKernel()
     LinkSymbolsToAdvInfo(-1);
     LinkSymbolsToTickBeats(-1);
 
+    // Marks of an earlier run went with its threads' queues.
+    noticeGate_.Reset();
+    windowGate_.Reset();
     CreateThreads();
     SetVellonMode(system_.VellonMode);
     OutputDebugString("<BrokerLink><TOrderKernel><Execute>");
@@ -209,6 +212,7 @@ void TOrderKernel::StopKernel()
     StateEvent(1, "Close Connection");
     CloseConnection(CloseCodeUser);
     StopThreads();
+    ReleaseTransfer(); // the process thread has ended
     StateEvent(1, "Saving Config.");
     try {
         SaveConfigIni(OrderPath(root_, orderfolders::Config) + "/Config.ini", console_);
@@ -221,6 +225,7 @@ void TOrderKernel::StopKernel()
         TLockGuard lock(echoLock_);
         if (lock.Held()) {
             echoMessages_.clear();
+            echoBase_ = 0;
             reportStatus_.clear();
         }
     }
@@ -284,8 +289,10 @@ void TOrderKernel::OnConnected()
 {
     {
         TLockGuard lock(echoLock_);
-        if (lock.Held())
+        if (lock.Held()) {
             echoMessages_.clear();
+            echoBase_ = 0;
+        }
     }
     accountTypes_ = 0;
     {
@@ -347,6 +354,8 @@ void TOrderKernel::OnDisconnected()
     if (window_)
         PostMessage(window_, kLinkDown, 0, 0);
     ClearQueues();
+    // A transfer the link was carrying never ends now; the process thread lets it go.
+    PostToThread(thProc, "OrderProc_02", 0, 0, ordermsg::DropTransfer);
     lists_.Retire();
 }
 
@@ -435,6 +444,9 @@ LRESULT TOrderKernel::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return 0;
     case ordermsg::SignerType:
         signer_->SetSignLibType(signerType_.load());
+        return 0;
+    case ordermsg::WindowMark:
+        windowGate_.Reached(static_cast<std::uint64_t>(lParam));
         return 0;
     case ordermsg::RegistrationDump:
         WriteRegistrationDump();

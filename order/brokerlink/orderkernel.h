@@ -31,6 +31,7 @@
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
 #include "common/linkwatch.h"
+#include "common/postgate.h"
 #include "common/routinelog.h"
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/linkconfig.h"
@@ -45,6 +46,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +84,12 @@ inline constexpr UINT SignerType = WM_USER + 6;
 inline constexpr UINT RegistrationDump = WM_USER + 11;
 // Send thread: after the commands queued so far, a close request (lParam = code) to the kernel.
 inline constexpr UINT CloseAfterSend = WM_USER + 12;
+// Process thread: the link went down; a compressed transfer it was carrying is given up.
+inline constexpr UINT DropTransfer = WM_USER + 13;
+// Transfer thread: the process thread's notices up to this mark (lParam) have been handled.
+inline constexpr UINT NoticeMark = WM_USER + 14;
+// Kernel window: the transfer thread's posts to windows up to this mark (lParam) have been handled.
+inline constexpr UINT WindowMark = WM_USER + 15;
 } // namespace ordermsg
 
 // Close codes the kernel gives itself.
@@ -100,6 +108,18 @@ public:
     // A one-second timer; sixty seconds without an envelope close the link (-2), and the count
     // starts again. No heartbeat.
     static constexpr TLinkRules LinkRules{1000, SilenceLimit * 1000, CloseCodeSilence, false, true};
+
+    // Bounds on what the server can make the kernel hold. A full raw-row or body queue holds its
+    // producer back (the socket then waits in the system's buffers); a compressed transfer beyond
+    // its bounds is dropped; the echo list keeps the newest messages.
+    static constexpr std::size_t MaxQueuedRows = 1024;
+    static constexpr std::size_t MaxQueuedBodies = 4096;
+    static constexpr std::size_t MaxCompressedTransfer = 16u << 20;
+    static constexpr std::size_t MaxInflatedTransfer = 64u << 20;
+    static constexpr std::size_t MaxEchoMessages = 4096;
+    // Notices a batch between the marks that keep the process thread at most one batch ahead
+    // of the transfer thread, and the transfer thread as far ahead of the windows.
+    static constexpr std::uint32_t NoticeBatch = 1024;
 
     // The root folder is the application root; parent receives every notice.
     explicit TOrderKernel(HWND parent = 0);
@@ -153,6 +173,9 @@ public:
     // ---- inbound ----
     // Splits and dispatches one body (process thread; inner bodies of a compressed transfer).
     void ParseData(char* body, int length);
+    // Runs received bytes through the unpack and process steps on the calling thread, as the
+    // receive thread hands them on (tests and fuzzing; the kernel's threads must not be running).
+    void ReceiveInline(const char* bytes, std::size_t count);
     // A body of envelope type H: only the server time message is taken.
     void AcceptImmediateBody(const char* body, int length);
     void TakeServerTime(std::uint32_t date, std::uint32_t time, const char* text);
@@ -360,6 +383,10 @@ private:
     void MessageThreadBody(THandleThread* self, TThreadSlot slot);
     void UnpackDrain();
     void ProcDrain();
+    // Holds a producer back while its consumer's queue is full (until it has room, the kernel
+    // stops or the consumer thread is gone).
+    template <typename Queue>
+    void WaitForRoom(Queue& queue, std::size_t bound, TThreadSlot consumer);
     void SendDrain();
     void ProcessOrderMessage(const MSG& msg);
     void WriteRegistrationDump();
@@ -379,6 +406,11 @@ private:
     std::int16_t HandleZipBegin(); // 13-1
     std::int16_t HandleZipChunk(); // 13-2
     std::int16_t HandleZipEnd(); // 13-3
+    // A category-13 body met inside a transfer's content: dropped (counted, logged at its end).
+    std::int16_t DropInnerTransferBody();
+    // Gives up the running transfer: its chunks are freed and its end dispatches nothing.
+    void RefuseTransfer(const char* reason, std::size_t detail);
+    void ReleaseTransfer();
     void DispatchResult(std::int16_t result);
 
     // account and amount messages
@@ -476,7 +508,7 @@ private:
     std::vector<HWND> registered_;
 
     TOrderLists lists_;
-    std::vector<std::string> echoMessages_;
+    std::deque<std::string> echoMessages_;
     std::map<std::string, std::string> reportStatus_;
 
     mutable std::mutex loginMutex_; // the two log-in records (GUI, process and transfer threads)
@@ -495,8 +527,22 @@ private:
 
     orderwire::TParseFix socketScanner_;
     orderwire::TParseFix unzipScanner_;
-    std::string zipChunks_; // compressed bytes of the running transfer
-    std::string zipInflated_; // its decompressed envelopes
+    // The running compressed transfer (process thread only). Its content goes to the unzip
+    // scanner piece by piece from a buffer of HandleZipEnd's own, which nothing the content
+    // dispatches can replace or free.
+    std::string zipChunks_; // compressed bytes so far
+    bool zipRefused_ = false; // a chunk lied or the transfer passed a bound: its end is dropped
+    bool inTransfer_ = false; // a transfer's content is being dispatched
+    std::size_t innerTransferBodies_ = 0; // category-13 bodies dropped inside that content
+    // Set while a wake-up message for the queue's consumer is on its way, so a burst of rows or
+    // bodies posts one message instead of one each.
+    std::atomic<bool> rowWake_{false};
+    std::atomic<bool> bodyWake_{false};
+    // The process thread's notices to the transfer thread, and the transfer thread's to the
+    // windows (marked to the kernel window, whose thread is theirs).
+    TPostGate noticeGate_{NoticeBatch};
+    TPostGate windowGate_{NoticeBatch};
+    std::size_t echoBase_ = 0; // index of echoMessages_.front() (under echoLock_)
 
     TLogFile recvLog_;
     TLogFile sendLog_;

@@ -183,7 +183,9 @@ TEST(PriceLinkApi, BoundByNameAndCalledInTheExpectedOrder)
         EXPECT_STREQ(copy.sno, "2330");
         ASSERT_TRUE(server.WaitUntil([&] { return server.Subscriptions().size() == 2; }));
         ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2330", 2, QuoteServer::Field(4, 12400, 4))));
-        ASSERT_TRUE(PumpUntil([&] { return chart.Count(QuoteNotice(1, 2)) == 1; }));
+        // The first quote's notice may reach the chart as well: the notice thread tells the
+        // windows registered when it hands a notice on, and it may not have handled that one yet.
+        ASSERT_TRUE(PumpUntil([&] { return chart.Count(QuoteNotice(1, 2)) >= 1 && symbol->LAST == 124.0; }));
         g_calls = 0;
         const auto position = static_cast<std::int32_t>((chart.LastParam(QuoteNotice(1, 2)) >> 16) & 0xFFFF);
         struct Seen {
