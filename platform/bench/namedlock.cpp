@@ -1,13 +1,17 @@
 // The named lock taken and released uncontended (as the links take theirs on every frame and
-// command), beside a plain std::mutex in the same run, with the heap allocations per pair.
+// command), beside a plain std::mutex in the same run, with the heap allocations per pair. A
+// second thread lives while they run: the terminal always runs several, and in a process with
+// one thread the C library takes and gives a mutex without atomic operations.
 #include "platform/core/namedlock.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -63,4 +67,14 @@ void operator delete(void* p, std::size_t) noexcept
     std::free(p);
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    std::promise<void> done;
+    std::thread idle([finished = done.get_future()]() mutable { finished.wait(); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    done.set_value();
+    idle.join();
+    return 0;
+}
