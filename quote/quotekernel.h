@@ -3,7 +3,8 @@
 // named locks, the routine logs and a hidden window whose five-second timer runs the link watch
 // (the heartbeat and the silence limit, common/linkwatch.h).
 //
-//   receive thread: reads the socket and queues raw blocks (it waits while the link is closed)
+//   receive thread: reads the socket and queues what each read gave, unparsed (it waits while
+//                   the link is closed)
 //   frame thread:   cuts the stream into frames and runs the format handlers
 //   notice thread:  posts the quote notification to registered windows and sends queued frames
 //
@@ -41,6 +42,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class TCharsetConverter;
 
@@ -64,7 +66,11 @@ public:
     static constexpr UINT_PTR HeartbeatTimerId = 1;
     static constexpr UINT HeartbeatPeriodMs = 5000;
     static constexpr int SilenceLimitSeconds = 30;
+    // Received bytes are counted and fed to the assembler in blocks of this size; a read takes
+    // whatever the socket holds, up to ReceiveSize, so a burst empties the socket in a few reads
+    // instead of one read, heap block, lock and message per block.
     static constexpr std::size_t BlockSize = 256;
+    static constexpr std::size_t ReceiveSize = 64 * 1024;
     // A heartbeat on every tick of the five-second timer; thirty seconds without an incoming
     // frame drop the link with code -2.
     static constexpr TLinkRules LinkRules{HeartbeatPeriodMs, SilenceLimitSeconds * 1000, -2, true, false};
@@ -147,10 +153,10 @@ public:
     static std::string RenderFrame(const std::uint8_t* bytes, std::size_t n);
 
 private:
+    // What one read gave.
     struct TQuoteBlock {
-        std::uint64_t Generation; // the connection the bytes came from
-        std::int32_t Length;
-        std::uint8_t Data[BlockSize];
+        std::uint64_t Generation = 0; // the connection the bytes came from
+        std::vector<std::uint8_t> Data;
     };
 
     void ReceiveBody(THandleThread* thread);
@@ -252,7 +258,7 @@ private:
     std::atomic<std::uint64_t> connectionGeneration_{0};
     TFrameRouter router_;
 
-    TLockedQueue<std::unique_ptr<TQuoteBlock>> rawList_{"KVQK_ROWDATA"};
+    TLockedQueue<TQuoteBlock> rawList_{"KVQK_ROWDATA"};
     TLockedQueue<std::string> sendList_{"KVQK_SENDCMD"};
     TLinkWatch linkWatch_{LinkRules, *this};
     std::array<TWindowList, wkCount> windows_;

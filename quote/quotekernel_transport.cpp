@@ -14,6 +14,7 @@
 #include "platform/net/socket.h"
 #include "quote/loginresult.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -51,7 +52,7 @@ std::string Hex(std::uint8_t b)
 
 void TQuoteKernel::ReceiveBody(THandleThread* thread)
 {
-    std::uint8_t buffer[BlockSize];
+    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[ReceiveSize]);
     while (!thread->Terminated()) {
         std::shared_ptr<plat::TcpSocket> socket = connected_.load() ? connection_->Socket() : nullptr;
         if (!socket) {
@@ -62,15 +63,17 @@ void TQuoteKernel::ReceiveBody(THandleThread* thread)
             continue;
         }
         const std::uint64_t generation = connectionGeneration_.load();
-        std::memset(buffer, 0, sizeof buffer);
-        const int got = socket->Receive(buffer, sizeof buffer);
+        const int got = socket->Receive(buffer.get(), ReceiveSize);
         if (got > 0) {
             recvBytes_.fetch_add(got, std::memory_order_relaxed);
-            recvPackets_.fetch_add(1, std::memory_order_relaxed);
-            auto block = std::make_unique<TQuoteBlock>();
-            block->Generation = generation;
-            block->Length = got;
-            std::memcpy(block->Data, buffer, static_cast<std::size_t>(got));
+            // A packet is a block of at most BlockSize bytes, as reads of that size would have
+            // counted the same bytes.
+            recvPackets_.fetch_add(
+                static_cast<std::int32_t>((static_cast<std::size_t>(got) + BlockSize - 1) / BlockSize),
+                std::memory_order_relaxed);
+            TQuoteBlock block;
+            block.Generation = generation;
+            block.Data.assign(buffer.get(), buffer.get() + got);
             rawList_.Push(std::move(block)); // dropped when the lock fails
             PostThreadMessage(FrameThreadId(), WM_QUOTERAWDATA, 0, 0);
             continue;
@@ -114,17 +117,20 @@ void TQuoteKernel::FrameBody()
 
 void TQuoteKernel::DrainRawList()
 {
-    while (std::optional<std::unique_ptr<TQuoteBlock>> taken = rawList_.Pop()) {
-        const std::unique_ptr<TQuoteBlock>& block = *taken;
+    while (std::optional<TQuoteBlock> taken = rawList_.Pop()) {
+        const TQuoteBlock& block = *taken;
         // A new connection starts with a fresh search for the start mark.
-        if (block->Generation != assemblerGeneration_) {
+        if (block.Generation != assemblerGeneration_) {
             assembler_.Reset();
-            assemblerGeneration_ = block->Generation;
+            assemblerGeneration_ = block.Generation;
         }
-        try {
-            FeedBlock(assembler_, block->Data, static_cast<std::uint32_t>(block->Length), router_);
-        } catch (...) {
-            // A handler's exception drops the rest of this block; the next one starts afresh.
+        for (std::size_t at = 0; at < block.Data.size(); at += BlockSize) {
+            const std::size_t n = std::min(BlockSize, block.Data.size() - at);
+            try {
+                FeedBlock(assembler_, block.Data.data() + at, static_cast<std::uint32_t>(n), router_);
+            } catch (...) {
+                // A handler's exception drops the rest of this block; the next one starts afresh.
+            }
         }
     }
 }
