@@ -97,6 +97,24 @@ ThreadState& State()
     return state;
 }
 
+// Set when the calling thread's state has gone. Code may still run on that thread afterwards:
+// later thread-local destructors, and on the thread that ends the process every static
+// destructor (a library's kernel that stops its threads and pumps meanwhile). Such late calls
+// get a queue of their own that is dead from the start, so they find nothing and post
+// nothing, instead of a queue that others may free under them.
+thread_local bool t_stateGone = false;
+
+const std::shared_ptr<ThreadQueue>& LateQueue()
+{
+    // Made only for a thread that calls late, and kept: the thread may call again until it ends.
+    static thread_local std::shared_ptr<ThreadQueue>* late = nullptr;
+    if (!late) {
+        late = new std::shared_ptr<ThreadQueue>(std::make_shared<ThreadQueue>(0));
+        (*late)->dead = true;
+    }
+    return *late;
+}
+
 } // namespace
 
 // Lives in the GUI thread (a child of the application object) and runs the GUI queue in
@@ -259,6 +277,7 @@ ThreadState::~ThreadState()
     }
     // Others may keep the queue; its targets go with the thread.
     queue->ownTarget.reset();
+    t_stateGone = true;
     // Senders waiting on this thread get 0 instead of waiting forever.
     for (SentCall* c : calls)
         Reply(c, 0);
@@ -268,12 +287,12 @@ ThreadState::~ThreadState()
 
 ThreadQueue& CurrentQueue()
 {
-    return *State().queue;
+    return t_stateGone ? *LateQueue() : *State().queue;
 }
 
 std::shared_ptr<ThreadQueue> CurrentQueueShared()
 {
-    return State().queue;
+    return t_stateGone ? LateQueue() : State().queue;
 }
 
 std::shared_ptr<Target> FindTarget(HWND hwnd)
@@ -615,7 +634,18 @@ struct PostRoutes {
     };
     WindowEntry windows[kSize];
     ThreadEntry threads[kSize];
+
+    ~PostRoutes();
 };
+
+// Set when the calling thread's routes have gone (it posts late, as LateQueue says): its
+// posts look in the registry every time.
+thread_local bool t_routesGone = false;
+
+PostRoutes::~PostRoutes()
+{
+    t_routesGone = true;
+}
 
 PostRoutes& Routes()
 {
@@ -623,19 +653,32 @@ PostRoutes& Routes()
     return routes;
 }
 
-// The live target's queue, or null.
-ThreadQueue* WindowQueue(HWND hwnd)
+std::shared_ptr<Route> RouteOf(HWND hwnd)
 {
+    Registry& reg = Reg();
+    std::lock_guard lock(reg.mutex);
+    auto it = reg.targets.find(hwnd);
+    return it != reg.targets.end() ? it->second->route : nullptr;
+}
+
+std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId)
+{
+    Registry& reg = Reg();
+    std::lock_guard lock(reg.mutex);
+    auto it = reg.threads.find(threadId);
+    return it != reg.threads.end() ? it->second : nullptr;
+}
+
+// The live target's queue, or null; late keeps it alive when the thread's routes have gone.
+ThreadQueue* WindowQueue(HWND hwnd, std::shared_ptr<Route>& late)
+{
+    if (t_routesGone) {
+        late = RouteOf(hwnd);
+        return late ? late->queue.get() : nullptr;
+    }
     PostRoutes::WindowEntry& e = Routes().windows[hwnd % PostRoutes::kSize];
     if (e.hwnd != hwnd || !e.route || !e.route->alive.load(std::memory_order_acquire)) {
-        std::shared_ptr<Route> route;
-        {
-            Registry& reg = Reg();
-            std::lock_guard lock(reg.mutex);
-            auto it = reg.targets.find(hwnd);
-            if (it != reg.targets.end())
-                route = it->second->route;
-        }
+        std::shared_ptr<Route> route = RouteOf(hwnd);
         if (!route)
             return nullptr;
         e.hwnd = hwnd;
@@ -644,18 +687,15 @@ ThreadQueue* WindowQueue(HWND hwnd)
     return e.route->queue.get();
 }
 
-ThreadQueue* ThreadQueueOf(DWORD threadId)
+ThreadQueue* ThreadQueueOf(DWORD threadId, std::shared_ptr<ThreadQueue>& late)
 {
+    if (t_routesGone) {
+        late = QueueOfThread(threadId);
+        return late.get();
+    }
     PostRoutes::ThreadEntry& e = Routes().threads[threadId % PostRoutes::kSize];
     if (e.threadId != threadId || !e.queue) {
-        std::shared_ptr<ThreadQueue> queue;
-        {
-            Registry& reg = Reg();
-            std::lock_guard lock(reg.mutex);
-            auto it = reg.threads.find(threadId);
-            if (it != reg.threads.end())
-                queue = it->second;
-        }
+        std::shared_ptr<ThreadQueue> queue = QueueOfThread(threadId);
         if (!queue)
             return nullptr;
         e.threadId = threadId;
@@ -668,7 +708,8 @@ ThreadQueue* ThreadQueueOf(DWORD threadId)
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    ThreadQueue* q = hwnd == 0 ? &CurrentQueue() : WindowQueue(hwnd);
+    std::shared_ptr<Route> late;
+    ThreadQueue* q = hwnd == 0 ? &CurrentQueue() : WindowQueue(hwnd, late);
     if (!q || !Enqueue(*q, hwnd, msg, wParam, lParam)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -723,7 +764,8 @@ DWORD GetCurrentThreadId()
 
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    ThreadQueue* q = ThreadQueueOf(threadId);
+    std::shared_ptr<ThreadQueue> late;
+    ThreadQueue* q = ThreadQueueOf(threadId, late);
     if (!q || !Enqueue(*q, 0, msg, wParam, lParam)) {
         SetLastError(ERROR_INVALID_THREAD_ID);
         return FALSE;

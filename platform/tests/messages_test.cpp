@@ -194,6 +194,55 @@ TEST(Messages, AWindowOfAnUnloadedLibraryLeavesNothingBehind)
     DestroyWindow(own);
 }
 
+namespace {
+
+// Calls the message layer from a thread's own exit, after the thread's queue has gone (as a
+// library's kernel does when it stops at the end of the process).
+struct LateCaller {
+    HWND window = 0;
+    int* pumped = nullptr;
+    BOOL* toWindow = nullptr;
+    BOOL* toItself = nullptr;
+    ~LateCaller()
+    {
+        if (!pumped)
+            return;
+        *pumped = plat::PumpMessages();
+        *toWindow = PostMessage(window, WM_USER, 0, 99);
+        *toItself = PostMessage(0, WM_USER, 0, 0);
+    }
+};
+
+} // namespace
+
+TEST(Messages, CallsAfterAThreadsQueueHasGoneFindNothingAndPostOnwards)
+{
+    std::vector<LPARAM> got;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT, WPARAM, LPARAM l) -> LRESULT {
+        got.push_back(l);
+        return 0;
+    });
+    int pumped = -1;
+    BOOL toWindow = FALSE;
+    BOOL toItself = TRUE;
+    std::thread([&] {
+        // Made before the thread's queue, so it goes after it.
+        static thread_local LateCaller late;
+        late.window = hwnd;
+        late.pumped = &pumped;
+        late.toWindow = &toWindow;
+        late.toItself = &toItself;
+        PostMessage(hwnd, WM_USER, 0, 1);
+        PostMessage(0, WM_USER, 0, 2); // queued for this thread, never taken
+    }).join();
+    EXPECT_EQ(pumped, 0);
+    EXPECT_TRUE(toWindow);
+    EXPECT_FALSE(toItself);
+    ASSERT_TRUE(RunGuiUntil(Delivery::Pump, [&] { return got.size() == 2; }));
+    EXPECT_EQ(got, (std::vector<LPARAM>{1, 99}));
+    DestroyWindow(hwnd);
+}
+
 TEST(Messages, DeadHandles)
 {
     std::vector<UINT> calls;
