@@ -23,15 +23,16 @@ while [ $# -gt 0 ]; do
 done
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja ${VANTORO_CMAKE_ARGS:-}
+  cmake -S "$root" -B "$build" -G Ninja ${VANTORO_CMAKE_ARGS:-} >&2
 fi
 mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\(bench_[A-Za-z0-9_]*\):.*/\1/p' | sort -u)
 if [ ${#targets[@]} -eq 0 ]; then
   echo "no benchmarks in $build (Google Benchmark missing?)" >&2
   exit 1
 fi
-# The machine is shared: never more than three compile jobs.
-cmake --build "$build" --target "${targets[@]}" -- -j3
+# The machine is shared: never more than three compile jobs. Build output goes to stderr, so
+# that stdout holds the table alone.
+cmake --build "$build" --target "${targets[@]}" -- -j3 >&2
 
 bench=$build/bench
 results=$bench/results
@@ -92,7 +93,7 @@ def median(values):
 
 rows = []
 
-def row(measure, aim, program, ours, ref=None, ratio=None, unit="", check=None):
+def row(measure, aim, program, ours, ref=None, ratio=None, check=None):
     """ours/ref/ratio: functions of one run's results; check: function of (median ours, median ratio, all ours)."""
     data = load(program)
     ours_v = [ours(r) for r in data]
@@ -102,7 +103,7 @@ def row(measure, aim, program, ours, ref=None, ratio=None, unit="", check=None):
     verdict = ""
     if check and m is not None:
         verdict = "met" if check(m, ra, [v for v in ours_v if v is not None]) else "MISSED"
-    rows.append((measure, aim, m, unit, rf, ra, verdict, len([v for v in ours_v if v is not None])))
+    rows.append((measure, aim, m, rf, ra, verdict, len([v for v in ours_v if v is not None])))
 
 def counter(prefix, key, scale=1.0):
     def get(run):
@@ -188,7 +189,7 @@ def fmt(v):
     return "%.2f" % v
 
 header = ("measure", "aim", "median", "reference", "ratio", "verdict", "runs")
-table = [header] + [(r[0], r[1], fmt(r[2]), fmt(r[4]), (fmt(r[5]) + "x") if r[5] is not None else "-", r[6], str(r[7]))
+table = [header] + [(r[0], r[1], fmt(r[2]), fmt(r[3]), (fmt(r[4]) + "x") if r[4] is not None else "-", r[5], str(r[6]))
                     for r in rows]
 widths = [max(len(t[i]) for t in table) for i in range(len(header))]
 def line(t):
