@@ -396,6 +396,7 @@ bool TakeIncoming(ThreadQueue& q)
     if (q.incoming.empty())
         return false;
     if (q.localPos >= q.local.size()) {
+        // The two vectors trade places, each keeping its room: nothing is copied.
         q.local.clear();
         q.localPos = 0;
         q.local.swap(q.incoming);
@@ -448,7 +449,9 @@ int RunSent(ThreadQueue& q)
 PreDispatchHook g_preDispatch = nullptr;
 ProcExceptionHook g_procException = nullptr;
 
-void DeliverPosted(ThreadQueue& q, const Posted& p)
+// current: the target of the messages delivered just before, kept for a run of messages to
+// one window.
+void DeliverPosted(ThreadQueue& q, const Posted& p, std::shared_ptr<Target>& current)
 {
     if (p.hwnd == 0) {
         // Thread messages have no procedure; a queued WM_QUIT ends the thread's loop later.
@@ -456,8 +459,9 @@ void DeliverPosted(ThreadQueue& q, const Posted& p)
             PostQuitMessage(static_cast<int>(p.wParam));
         return;
     }
-    const std::shared_ptr<Target> target = OwnTarget(q, p.hwnd);
-    Target* t = target.get();
+    if (!current || current->hwnd != p.hwnd || !current->Alive())
+        current = OwnTarget(q, p.hwnd);
+    Target* t = current.get();
     if (!t || t->Queue() != &q || !t->Alive() || !t->proc)
         return; // destroyed before delivery
     if (!q.dispatcher) {
@@ -484,9 +488,17 @@ void DeliverPosted(ThreadQueue& q, const Posted& p)
 int ProcessQueue(ThreadQueue& q, int limit, bool* more)
 {
     int count = RunSent(q);
-    TakeIncoming(q);
     int posted = 0;
-    while (q.localPos < q.local.size()) {
+    std::shared_ptr<Target> current;
+    // What was taken before goes first; the others' queue is taken (once a call) when that is
+    // used up, so that the two vectors only trade places.
+    bool took = false;
+    for (;;) {
+        if (q.localPos >= q.local.size()) {
+            if (took || !TakeIncoming(q))
+                break;
+            took = true;
+        }
         if (limit > 0 && posted >= limit) {
             if (more)
                 *more = true;
@@ -496,7 +508,7 @@ int ProcessQueue(ThreadQueue& q, int limit, bool* more)
         if (!p.live)
             continue;
         ++posted;
-        DeliverPosted(q, p);
+        DeliverPosted(q, p, current);
         if (q.sentCount.load(std::memory_order_relaxed) != 0)
             count += RunSent(q);
     }
