@@ -154,14 +154,15 @@ LatencyFigures Percentiles(std::vector<std::int64_t>& ns)
     return f;
 }
 
-LatencyFigures LoopbackFloorPaced(double perSecond, double seconds, std::size_t itemBytes, double warmUpSeconds)
+void LoopbackFloorPaced(double perSecond, double seconds, std::size_t itemBytes, double warmUpSeconds,
+                        std::vector<std::int64_t>& samples)
 {
     SocketPair pair;
     if (!pair.Ok() || itemBytes == 0)
-        return {};
+        return;
     const auto count = static_cast<std::uint64_t>(perSecond * seconds);
     const auto warmUp = static_cast<std::uint64_t>(perSecond * warmUpSeconds);
-    std::vector<std::int64_t> latencies;
+    std::vector<std::int64_t> latencies; // the second thread's until it is joined
     latencies.reserve(count);
     std::atomic<std::int64_t> beginNs{0};
     auto arrived = [&](std::uint64_t first, std::uint64_t end) {
@@ -191,14 +192,21 @@ LatencyFigures LoopbackFloorPaced(double perSecond, double seconds, std::size_t 
     }
     ::shutdown(pair.sender, SHUT_WR);
     receiver.Join();
-    return Percentiles(latencies);
+    samples.insert(samples.end(), latencies.begin(), latencies.end());
 }
 
-LatencyFigures LoopbackFloorOneByOne(int samples, std::size_t itemBytes)
+LatencyFigures LoopbackFloorPaced(double perSecond, double seconds, std::size_t itemBytes, double warmUpSeconds)
+{
+    std::vector<std::int64_t> samples;
+    LoopbackFloorPaced(perSecond, seconds, itemBytes, warmUpSeconds, samples);
+    return Percentiles(samples);
+}
+
+void LoopbackFloorOneByOne(int count, std::size_t itemBytes, std::vector<std::int64_t>& samples)
 {
     SocketPair pair;
-    if (!pair.Ok() || itemBytes == 0 || samples <= 0)
-        return {};
+    if (!pair.Ok() || itemBytes == 0 || count <= 0)
+        return;
     std::atomic<std::uint64_t> arrivedCount{0};
     std::atomic<std::int64_t> arrivedNs{0};
     auto arrived = [&](std::uint64_t, std::uint64_t end) {
@@ -209,19 +217,23 @@ LatencyFigures LoopbackFloorOneByOne(int samples, std::size_t itemBytes)
     FloorReceiver receiver(pair.receiver, itemBytes, arrived);
 
     const std::string item(itemBytes, 'x');
-    std::vector<std::int64_t> latencies;
-    latencies.reserve(static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::int64_t start = SteadyNowNs();
         if (!SendAll(pair.sender, item.data(), item.size()))
             break;
         while (arrivedCount.load(std::memory_order_acquire) <= static_cast<std::uint64_t>(i))
             std::this_thread::yield();
-        latencies.push_back(arrivedNs.load(std::memory_order_relaxed) - start);
+        samples.push_back(arrivedNs.load(std::memory_order_relaxed) - start);
     }
     ::shutdown(pair.sender, SHUT_WR);
     receiver.Join();
-    return Percentiles(latencies);
+}
+
+LatencyFigures LoopbackFloorOneByOne(int count, std::size_t itemBytes)
+{
+    std::vector<std::int64_t> samples;
+    LoopbackFloorOneByOne(count, itemBytes, samples);
+    return Percentiles(samples);
 }
 
 } // namespace plat::test

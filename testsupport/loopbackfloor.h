@@ -60,9 +60,15 @@ LatencyFigures Percentiles(std::vector<std::int64_t>& ns);
 // are left out of the figures, as the benchmarks leave theirs out.
 LatencyFigures LoopbackFloorPaced(double perSecond, double seconds, std::size_t itemBytes = 40,
                                   double warmUpSeconds = 0.5);
+// The same, adding each item's latency in nanoseconds to samples, so that a benchmark can take
+// the floor in slices between slices of its own measure (both then see the same moods of a
+// shared machine).
+void LoopbackFloorPaced(double perSecond, double seconds, std::size_t itemBytes, double warmUpSeconds,
+                        std::vector<std::int64_t>& samples);
 
 // One item at a time: the caller's thread stamps and sends, waits (yielding) until the second
 // thread has it, and sends the next.
 LatencyFigures LoopbackFloorOneByOne(int samples, std::size_t itemBytes = 400);
+void LoopbackFloorOneByOne(int count, std::size_t itemBytes, std::vector<std::int64_t>& samples);
 
 } // namespace plat::test

@@ -25,9 +25,6 @@ using plat::test::QuoteServer;
 namespace {
 
 constexpr int kSymbols = 1000;
-// The first half second of a latency run warms up and is left out.
-constexpr double kWarmUpSeconds = 0.5;
-
 double ProcessCpuSeconds()
 {
     timespec t{};
@@ -118,16 +115,17 @@ BENCHMARK(BM_DecodeApplyAndPostNotices)->Unit(benchmark::kMillisecond)->MinTime(
 // From the update's due time at the server to the window procedure's notice (format 1, the second
 // notice of each update), at a fixed rate, through the kernel's three threads; the window lives
 // on a thread of its own running a message loop. Every update goes to the next symbol in turn,
-// so the window's k-th format-1 notice belongs to update k: it reads nothing of the record the
-// frame thread is writing, and a notice for another record than update k's counts as out of
-// order. The loopback floor at the same rate is measured first, in the same run.
+// so the window's k-th format-1 notice of a slice belongs to update k: it reads nothing of the
+// record the frame thread is writing, and a notice for another record than update k's counts as
+// out of order. The loopback floor at the same rate is measured in slices between ours, so that
+// both see the same moods of the machine; each slice leaves out its first tenth of a second.
 void BM_SendToNoticeLatency(benchmark::State& state)
 {
     const double rate = static_cast<double>(state.range(0));
-    constexpr double kSeconds = 3;
-    const std::uint64_t count = static_cast<std::uint64_t>(rate * kSeconds);
-    const plat::test::LatencyFigures floor =
-        plat::test::LoopbackFloorPaced(rate, kSeconds, Update(0).size(), kWarmUpSeconds);
+    constexpr int kSlices = 3;
+    constexpr double kSliceSeconds = 1;
+    constexpr double kSliceWarmUp = 0.1;
+    const std::uint64_t perSlice = static_cast<std::uint64_t>(rate * kSliceSeconds);
 
     plat::test::TempAppRoot root;
     QuoteServer server;
@@ -137,22 +135,25 @@ void BM_SendToNoticeLatency(benchmark::State& state)
     for (int i = 0; i < kSymbols; ++i)
         symbols.push_back(kernel.Store().CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), Code(i).c_str()));
 
-    std::vector<std::int64_t> latencies;
-    latencies.reserve(count);
+    std::vector<std::int64_t> latencies; // the window thread's until it is joined
+    latencies.reserve(perSlice * kSlices);
     std::atomic<HWND> window{0};
-    std::atomic<std::uint64_t> seen{0};
-    std::uint64_t outOfOrder = 0; // window thread until it is joined
-    const auto warmUp = static_cast<std::uint64_t>(rate * kWarmUpSeconds);
+    std::atomic<std::uint64_t> seen{0}; // format-1 notices so far
+    std::atomic<std::uint64_t> sliceBase{0}; // notices before the running slice
+    std::atomic<bool> measuring{false};
+    std::uint64_t outOfOrder = 0; // the window thread's until it is joined
+    const auto warmUp = static_cast<std::uint64_t>(rate * kSliceWarmUp);
     std::thread windowThread([&] {
         HWND w = plat::CreateMessageTarget([&](HWND, UINT m, WPARAM wParam, LPARAM lParam) -> LRESULT {
             if (m == WM_QUOTEUPDATE && (lParam & 0xFF) == 1) {
                 const std::int64_t now = plat::test::SteadyNowNs();
-                const std::uint64_t k = seen.load(std::memory_order_relaxed);
+                const std::uint64_t n = seen.load(std::memory_order_relaxed);
+                const std::uint64_t k = n - sliceBase.load(std::memory_order_acquire);
                 if (wParam != reinterpret_cast<WPARAM>(symbols[k % kSymbols]))
                     ++outOfOrder;
-                if (k >= warmUp)
+                if (k >= warmUp && measuring.load(std::memory_order_relaxed))
                     latencies.push_back(now - server.SendTimeNs(k));
-                seen.store(k + 1, std::memory_order_release);
+                seen.store(n + 1, std::memory_order_release);
             }
             return 0;
         });
@@ -172,23 +173,43 @@ void BM_SendToNoticeLatency(benchmark::State& state)
     while (!kernel.HeartbeatTimerRunning())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    double cpuSeconds = 0;
-    for (auto _ : state) {
-        const double cpuBefore = ProcessCpuSeconds();
+    // One slice of updates; false when they did not all arrive.
+    auto slice = [&](std::uint64_t count) {
+        const std::uint64_t target = seen.load() + count;
+        sliceBase.store(seen.load(), std::memory_order_release);
         server.StartUpdates(rate, Update, count);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (seen.load() < count && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (seen.load() < target && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         server.StopUpdates();
-        cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+        return seen.load() >= target;
+    };
+
+    std::vector<std::int64_t> floorSamples;
+    std::uint64_t expected = 0;
+    double cpuSeconds = 0;
+    bool complete = slice(perSlice / 2); // warms the whole path up, unmeasured
+    expected += perSlice / 2;
+    for (auto _ : state) {
+        for (int i = 0; i < kSlices && complete; ++i) {
+            plat::test::LoopbackFloorPaced(rate, kSliceSeconds, Update(0).size(), kSliceWarmUp, floorSamples);
+            measuring = true;
+            const double cpuBefore = ProcessCpuSeconds();
+            complete = slice(perSlice);
+            cpuSeconds += ProcessCpuSeconds() - cpuBefore;
+            measuring = false;
+            expected += perSlice;
+        }
     }
     kernel.Disconnect(-1);
     PostThreadMessage(plat::WindowThreadId(window.load()), WM_QUIT, 0, 0);
     windowThread.join();
 
     const plat::test::LatencyFigures ours = plat::test::Percentiles(latencies);
+    const plat::test::LatencyFigures floor = plat::test::Percentiles(floorSamples);
+    const std::uint64_t measured = perSlice * kSlices;
     state.counters["notices"] = static_cast<double>(seen.load());
-    state.counters["lost"] = static_cast<double>(count - std::min(count, seen.load()));
+    state.counters["lost"] = static_cast<double>(expected - std::min(expected, seen.load()));
     state.counters["out_of_order"] = static_cast<double>(outOfOrder);
     state.counters["p50_us"] = ours.p50Us;
     state.counters["p99_us"] = ours.p99Us;
@@ -199,7 +220,7 @@ void BM_SendToNoticeLatency(benchmark::State& state)
     state.counters["p50_ratio"] = floor.p50Us > 0 ? ours.p50Us / floor.p50Us : 0;
     state.counters["p99_ratio"] = floor.p99Us > 0 ? ours.p99Us / floor.p99Us : 0;
     // The whole process: the server's sender and reader threads are in it too.
-    state.counters["cpu_us_per_update"] = count ? cpuSeconds * 1e6 / static_cast<double>(count) : 0;
+    state.counters["cpu_us_per_update"] = cpuSeconds * 1e6 / static_cast<double>(measured);
 }
 BENCHMARK(BM_SendToNoticeLatency)
     ->Arg(100000)

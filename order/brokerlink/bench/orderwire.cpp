@@ -118,13 +118,15 @@ struct ConnectedKernel {
 };
 
 // From the SendCommand call on this thread to the envelope read by the server's thread, with the
-// pause after each send off; beside it, in the same run, the loopback floor one item at a time.
+// pause after each send off; beside it, in the same run, the loopback floor one item at a time,
+// taken in slices between ours so that both see the same moods of the machine.
 void BM_SendToServerLatency(benchmark::State& state)
 {
+    constexpr int kSlices = 4;
+    constexpr int kPerSlice = 500;
     const std::string body = ThirtyTagBody();
     std::string envelope;
     orderwire::BuildEnvelope(envelope, body, orderwire::kScrambledBodyId, "093015");
-    const plat::test::LatencyFigures floor = plat::test::LoopbackFloorOneByOne(2000, envelope.size());
 
     ConnectedKernel link(false); // measure the path, not the pause
     if (!link.kernel->OnLine()) {
@@ -132,16 +134,24 @@ void BM_SendToServerLatency(benchmark::State& state)
         return;
     }
     std::vector<std::int64_t> samples;
+    std::vector<std::int64_t> floorSamples;
     for (auto _ : state) {
-        const std::size_t count = link.server.ReceivedCount();
-        const std::int64_t start = plat::test::SteadyNowNs();
-        link.kernel->SendCommand(body.c_str(), nullptr, false);
-        while (link.server.ReceivedCount() == count)
-            std::this_thread::yield();
-        samples.push_back(link.server.LastArrivalNs() - start);
-        plat::PumpMessages();
+        for (int slice = 0; slice < kSlices; ++slice) {
+            plat::test::LoopbackFloorOneByOne(kPerSlice, envelope.size(), floorSamples);
+            for (int i = 0; i < kPerSlice; ++i) {
+                const std::size_t count = link.server.ReceivedCount();
+                const std::int64_t start = plat::test::SteadyNowNs();
+                link.kernel->SendCommand(body.c_str(), nullptr, false);
+                while (link.server.ReceivedCount() == count)
+                    std::this_thread::yield();
+                samples.push_back(link.server.LastArrivalNs() - start);
+                plat::PumpMessages();
+            }
+        }
     }
     const plat::test::LatencyFigures ours = plat::test::Percentiles(samples);
+    const plat::test::LatencyFigures floor = plat::test::Percentiles(floorSamples);
+    state.counters["samples"] = static_cast<double>(samples.size());
     state.counters["p50_us"] = ours.p50Us;
     state.counters["p99_us"] = ours.p99Us;
     state.counters["min_us"] = samples.empty() ? 0.0 : static_cast<double>(samples.front()) / 1000.0;
@@ -150,7 +160,7 @@ void BM_SendToServerLatency(benchmark::State& state)
     state.counters["p50_ratio"] = floor.p50Us > 0 ? ours.p50Us / floor.p50Us : 0;
     state.counters["p99_ratio"] = floor.p99Us > 0 ? ours.p99Us / floor.p99Us : 0;
 }
-BENCHMARK(BM_SendToServerLatency)->Iterations(2000)->UseRealTime();
+BENCHMARK(BM_SendToServerLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // With the setting's default pause after every send: commands queued at once leave one pause
 // apart; commands a second, and whether they reached the server in the order they were queued.
