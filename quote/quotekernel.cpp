@@ -248,7 +248,8 @@ void TQuoteKernel::Terminate()
         if (lock)
             windows_[wkMessage].clear();
     }
-    rawList_.Clear();
+    while (std::optional<TQuoteBlock> dropped = rawList_.Pop())
+        rawBytes_.fetch_sub(dropped->Data.size());
     sendList_.Clear();
 }
 

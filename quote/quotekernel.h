@@ -3,7 +3,8 @@
 // named locks, the routine logs and a hidden window whose five-second timer runs the link watch
 // (the heartbeat and the silence limit, common/linkwatch.h).
 //
-//   receive thread: reads the socket and queues raw blocks (it waits while the link is closed)
+//   receive thread: reads the socket and queues what each read gave, unparsed (it waits while
+//                   the link is closed)
 //   frame thread:   cuts the stream into frames and runs the format handlers
 //   notice thread:  posts the quote notification to registered windows and sends queued frames
 //
@@ -42,6 +43,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class TCharsetConverter;
 
@@ -65,10 +67,14 @@ public:
     static constexpr UINT_PTR HeartbeatTimerId = 1;
     static constexpr UINT HeartbeatPeriodMs = 5000;
     static constexpr int SilenceLimitSeconds = 30;
+    // Received bytes are counted and fed to the assembler in blocks of this size; a read takes
+    // whatever the socket holds, up to ReceiveSize, so a burst empties the socket in a few reads
+    // instead of one read, heap block, lock and message per block.
     static constexpr std::size_t BlockSize = 256;
-    // A full queue of received blocks holds the receive thread back (the socket then waits in the
-    // system's buffers).
-    static constexpr std::size_t MaxQueuedBlocks = 1024;
+    static constexpr std::size_t ReceiveSize = 64 * 1024;
+    // Received bytes queued beyond this hold the receive thread back (the socket then waits in
+    // the system's buffers), however fast a server sends.
+    static constexpr std::size_t MaxQueuedBytes = 4 * 1024 * 1024;
     // Frames a batch between the marks that keep the frame thread at most one batch ahead of
     // the notice thread, and posts a batch between those that keep the notice thread as far
     // ahead of the windows.
@@ -158,10 +164,10 @@ public:
     static std::string RenderFrame(const std::uint8_t* bytes, std::size_t n);
 
 private:
+    // What one read gave.
     struct TQuoteBlock {
-        std::uint64_t Generation; // the connection the bytes came from
-        std::int32_t Length;
-        std::uint8_t Data[BlockSize];
+        std::uint64_t Generation = 0; // the connection the bytes came from
+        std::vector<std::uint8_t> Data;
     };
 
     void ReceiveBody(THandleThread* thread);
@@ -269,7 +275,8 @@ private:
     std::atomic<std::uint64_t> connectionGeneration_{0};
     TFrameRouter router_;
 
-    TLockedQueue<std::unique_ptr<TQuoteBlock>> rawList_{"KVQK_ROWDATA"};
+    TLockedQueue<TQuoteBlock> rawList_{"KVQK_ROWDATA"};
+    std::atomic<std::size_t> rawBytes_{0}; // bytes in rawList_
     std::atomic<bool> rawWake_{false}; // a wake-up for the frame thread is on its way
     TPostGate frameGate_{FrameBatch};
     TPostGate windowGate_{WindowBatch};

@@ -14,6 +14,7 @@
 #include "platform/net/socket.h"
 #include "quote/loginresult.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -57,7 +58,7 @@ std::string Hex(std::uint8_t b)
 
 void TQuoteKernel::ReceiveBody(THandleThread* thread)
 {
-    std::uint8_t buffer[BlockSize];
+    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[ReceiveSize]);
     while (!thread->Terminated()) {
         std::shared_ptr<plat::TcpSocket> socket = connected_.load() ? connection_->Socket() : nullptr;
         if (!socket) {
@@ -68,22 +69,27 @@ void TQuoteKernel::ReceiveBody(THandleThread* thread)
             continue;
         }
         const std::uint64_t generation = connectionGeneration_.load();
-        std::memset(buffer, 0, sizeof buffer);
-        const int got = socket->Receive(buffer, sizeof buffer);
+        const int got = socket->Receive(buffer.get(), ReceiveSize);
         if (got > 0) {
             recvBytes_.fetch_add(got, std::memory_order_relaxed);
-            recvPackets_.fetch_add(1, std::memory_order_relaxed);
-            auto block = std::make_unique<TQuoteBlock>();
-            block->Generation = generation;
-            block->Length = got;
-            std::memcpy(block->Data, buffer, static_cast<std::size_t>(got));
-            while (rawList_.Size() >= MaxQueuedBlocks && !thread->Terminated() && connected_.load()) {
+            // A packet is a block of at most BlockSize bytes, as reads of that size would have
+            // counted the same bytes.
+            recvPackets_.fetch_add(
+                static_cast<std::int32_t>((static_cast<std::size_t>(got) + BlockSize - 1) / BlockSize),
+                std::memory_order_relaxed);
+            while (rawBytes_.load() >= MaxQueuedBytes && !thread->Terminated() && connected_.load()) {
                 // The frame thread drains without being told; this side looks again now and then.
                 std::unique_lock lock(receiveMutex_);
                 receiveWake_.wait_for(lock, std::chrono::milliseconds(2));
             }
-            if (!rawList_.Push(std::move(block)))
+            TQuoteBlock block;
+            block.Generation = generation;
+            block.Data.assign(buffer.get(), buffer.get() + got);
+            rawBytes_.fetch_add(static_cast<std::size_t>(got));
+            if (!rawList_.Push(std::move(block))) {
+                rawBytes_.fetch_sub(static_cast<std::size_t>(got));
                 continue; // dropped when the lock fails
+            }
             // One wake-up for a burst of blocks: the frame thread takes all that are queued.
             if (!rawWake_.exchange(true) && !PostThreadMessage(FrameThreadId(), WM_QUOTERAWDATA, 0, 0))
                 rawWake_ = false;
@@ -150,21 +156,25 @@ void TQuoteKernel::DrainRawList()
 {
     // Blocks queued from here on wake this thread again.
     rawWake_ = false;
-    while (std::optional<std::unique_ptr<TQuoteBlock>> taken = rawList_.Pop()) {
-        const std::unique_ptr<TQuoteBlock>& block = *taken;
+    while (std::optional<TQuoteBlock> taken = rawList_.Pop()) {
+        const TQuoteBlock& block = *taken;
+        rawBytes_.fetch_sub(block.Data.size());
         // Bytes of a link that has gone go with it: a frame of the old link must not act on
         // the new one (a refused log-in would end it).
-        if (block->Generation != connectionGeneration_.load())
+        if (block.Generation != connectionGeneration_.load())
             continue;
         // A new connection starts with a fresh search for the start mark.
-        if (block->Generation != assemblerGeneration_) {
+        if (block.Generation != assemblerGeneration_) {
             assembler_.Reset();
-            assemblerGeneration_ = block->Generation;
+            assemblerGeneration_ = block.Generation;
         }
-        try {
-            FeedBlock(assembler_, block->Data, static_cast<std::uint32_t>(block->Length), router_);
-        } catch (...) {
-            // A handler's exception drops the rest of this block; the next one starts afresh.
+        for (std::size_t at = 0; at < block.Data.size(); at += BlockSize) {
+            const std::size_t n = std::min(BlockSize, block.Data.size() - at);
+            try {
+                FeedBlock(assembler_, block.Data.data() + at, static_cast<std::uint32_t>(n), router_);
+            } catch (...) {
+                // A handler's exception drops the rest of this block; the next one starts afresh.
+            }
         }
     }
 }
@@ -291,7 +301,8 @@ void TQuoteKernel::CloseLink(std::int32_t code)
 
 void TQuoteKernel::OnConnected()
 {
-    rawList_.Clear();
+    while (std::optional<TQuoteBlock> dropped = rawList_.Pop())
+        rawBytes_.fetch_sub(dropped->Data.size());
     sendList_.Clear();
     // Blocks of this connection make the frame thread start its assembler afresh.
     connectionGeneration_.fetch_add(1);

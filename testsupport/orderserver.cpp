@@ -318,6 +318,7 @@ void OrderServer::Consume(std::string& pending)
 
 void OrderServer::Take(const std::string& env)
 {
+    const std::int64_t arrived = SteadyNs();
     Inbound in;
     in.envelope = env;
     std::string value;
@@ -345,9 +346,11 @@ void OrderServer::Take(const std::string& env)
         for (const auto& [contains, bodies] : replies_)
             if (in.body.find(contains) != std::string::npos)
                 answers.insert(answers.end(), bodies.begin(), bodies.end());
+        // The stamp is stored before the count moves: whoever sees the new count reads this
+        // envelope's arrival, never the one before.
+        lastArrivalNs_ = arrived;
         received_.push_back(in);
     }
-    lastArrivalNs_ = SteadyNs();
     for (const std::string& body : answers)
         SendBody(body);
 }

@@ -461,26 +461,25 @@ void TOrderKernel::SendDrain()
             closedUnderUs = result.error != 0 && socket->Cancelled() && connection_->Socket() != socket;
         }
         const TDateTime after = Now();
-        const std::string a = MillisecondText(after);
-        const std::string b = MillisecondText(before);
-        const std::string s = MillisecondText(after - ClockDifference());
-        char head[160];
-        const std::string& copy = command.logCopy.empty() ? command.envelope : command.logCopy;
-        if (result.error != 0) {
-            if (!closedUnderUs)
-                PostMessage(window_, ordermsg::CloseRequest, 0, result.error);
-            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><SendError=%d>", a.c_str(), b.c_str(),
-                          s.c_str(), remaining, result.error);
-            sentLog_.Write(head, std::strlen(head), false);
-            sentLog_.Write(copy.data(), copy.size(), true);
-        } else if (result.retries > 0) {
-            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><ResendCount=%d>", a.c_str(), b.c_str(),
-                          s.c_str(), remaining, 10 - result.retries);
-            sentLog_.Write(head, std::strlen(head), false);
-            sentLog_.Write(copy.data(), copy.size(), true);
-        } else if (command.log || !socket) {
-            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d>%s", a.c_str(), b.c_str(), s.c_str(),
-                          remaining, socket ? "" : "<SocketClosed>");
+        if (result.error != 0 && !closedUnderUs)
+            PostMessage(window_, ordermsg::CloseRequest, 0, result.error);
+        // The entry's time texts are built only for an entry that is written.
+        const bool logged = result.error != 0 || result.retries > 0 || command.log || !socket;
+        if (logged) {
+            const std::string a = MillisecondText(after);
+            const std::string b = MillisecondText(before);
+            const std::string s = MillisecondText(after - ClockDifference());
+            char head[160];
+            if (result.error != 0)
+                std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><SendError=%d>", a.c_str(), b.c_str(),
+                              s.c_str(), remaining, result.error);
+            else if (result.retries > 0)
+                std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><ResendCount=%d>", a.c_str(), b.c_str(),
+                              s.c_str(), remaining, 10 - result.retries);
+            else
+                std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d>%s", a.c_str(), b.c_str(), s.c_str(),
+                              remaining, socket ? "" : "<SocketClosed>");
+            const std::string& copy = command.logCopy.empty() ? command.envelope : command.logCopy;
             sentLog_.Write(head, std::strlen(head), false);
             sentLog_.Write(copy.data(), copy.size(), true);
         }
