@@ -13,7 +13,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 
 # The links' test programs and fuzz programs, by their folders' prefixes, with the libraries.
-tests='^(quote|order)_'
+tests='^(quote|order)[._]'
 targets=$(ninja -C "$build" -t targets all |
   sed -n -E 's/^((quote|order)_[A-Za-z0-9_]+|fuzz_(quote|order)_[A-Za-z0-9_]+): phony$/\1/p' | sort -u)
 cmake --build "$build" -- -k 0 PriceLink BrokerLink common $targets

@@ -91,32 +91,18 @@ struct ThreadState {
     std::shared_ptr<ThreadQueue> queue;
 };
 
-// Set when the thread's state has gone at the thread's (or the process's) end: what still runs on
-// the thread after that (destructors of statics at exit) must not touch the destroyed state.
-thread_local bool t_stateGone = false;
-
-ThreadState& State()
-{
-    if (t_stateGone) {
-        // A queue of its own that takes nothing in and is never freed (the thread is ending).
-        static thread_local ThreadState* late = nullptr;
-        if (!late) {
-            late = new ThreadState;
-            std::lock_guard lock(late->queue->mutex);
-            late->queue->dead = true;
-        }
-        return *late;
-    }
-    static thread_local ThreadState state;
-    return state;
-}
-
 // Set when the calling thread's state has gone. Code may still run on that thread afterwards:
 // later thread-local destructors, and on the thread that ends the process every static
 // destructor (a library's kernel that stops its threads and pumps meanwhile). Such late calls
 // get a queue of their own that is dead from the start, so they find nothing and post
 // nothing, instead of a queue that others may free under them.
 thread_local bool t_stateGone = false;
+
+ThreadState& State()
+{
+    static thread_local ThreadState state;
+    return state;
+}
 
 const std::shared_ptr<ThreadQueue>& LateQueue()
 {
@@ -264,7 +250,6 @@ void GuiDispatcher::Rearm()
 namespace {
 ThreadState::~ThreadState()
 {
-    t_stateGone = true;
     std::vector<std::shared_ptr<Target>> mine;
     {
         Registry& reg = Reg();
