@@ -12,7 +12,7 @@ packages=(
   xvfb xauth
   fluxbox xdotool x11-utils
   lhasa jlha-utils openssl tinyproxy
-  python3 python3-pil
+  python3-pil
 )
 
 missing=()
