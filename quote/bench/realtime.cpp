@@ -18,6 +18,7 @@
 #include <ctime>
 #include <string>
 #include <thread>
+#include <memory>
 #include <vector>
 
 using plat::test::QuoteServer;
@@ -129,11 +130,10 @@ void BM_SendToNoticeLatency(benchmark::State& state)
 
     plat::test::TempAppRoot root;
     QuoteServer server;
-    TQuoteKernel kernel(0, root.Path());
-    kernel.Execute();
+    // The kernel lives on the window thread, as in the terminal, where the GUI thread owns both
+    // the kernel's timer window (which paces the notice thread) and the windows.
+    std::unique_ptr<TQuoteKernel> kernelHolder;
     std::vector<records::TQuoteSymbolRecord*> symbols;
-    for (int i = 0; i < kSymbols; ++i)
-        symbols.push_back(kernel.Store().CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), Code(i).c_str()));
 
     std::vector<std::int64_t> latencies; // the window thread's until it is joined
     latencies.reserve(perSlice * kSlices);
@@ -144,6 +144,10 @@ void BM_SendToNoticeLatency(benchmark::State& state)
     std::uint64_t outOfOrder = 0; // the window thread's until it is joined
     const auto warmUp = static_cast<std::uint64_t>(rate * kSliceWarmUp);
     std::thread windowThread([&] {
+        kernelHolder = std::make_unique<TQuoteKernel>(0, root.Path());
+        kernelHolder->Execute();
+        for (int i = 0; i < kSymbols; ++i)
+            symbols.push_back(kernelHolder->Store().CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), Code(i).c_str()));
         HWND w = plat::CreateMessageTarget([&](HWND, UINT m, WPARAM wParam, LPARAM lParam) -> LRESULT {
             if (m == WM_QUOTEUPDATE && (lParam & 0xFF) == 1) {
                 const std::int64_t now = plat::test::SteadyNowNs();
@@ -157,16 +161,18 @@ void BM_SendToNoticeLatency(benchmark::State& state)
             }
             return 0;
         });
+        for (records::TQuoteSymbolRecord* r : symbols)
+            kernelHolder->RegisterSymbol(w, r);
         window = w;
         MSG msg{};
         while (GetMessage(&msg, 0, 0, 0) > 0)
             DispatchMessage(&msg);
         DestroyWindow(w);
+        kernelHolder.reset();
     });
     while (!window.load())
         std::this_thread::yield();
-    for (records::TQuoteSymbolRecord* r : symbols)
-        kernel.RegisterSymbol(window.load(), r);
+    TQuoteKernel& kernel = *kernelHolder;
 
     kernel.Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
     server.WaitForClient();
