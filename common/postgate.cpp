@@ -12,10 +12,10 @@ std::uint64_t TPostGate::Count()
 
 void TPostGate::Wait(const std::function<bool()>& stop)
 {
-    if (!Behind())
+    if (!TooFarBehind())
         return;
     std::unique_lock lock(mutex_);
-    while (Behind() && !(stop && stop()))
+    while (TooFarBehind() && !(stop && stop()))
         reachedCv_.wait_for(lock, std::chrono::milliseconds(5));
 }
 

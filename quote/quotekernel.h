@@ -75,7 +75,7 @@ public:
     // Received bytes queued beyond this hold the receive thread back (the socket then waits in
     // the system's buffers), however fast a server sends.
     static constexpr std::size_t MaxQueuedBytes = 4 * 1024 * 1024;
-    // Frames a batch between the marks that keep the frame thread at most one batch ahead of
+    // Frames a batch between the marks that keep the frame thread at most two batches ahead of
     // the notice thread, and posts a batch between those that keep the notice thread as far
     // ahead of the windows.
     static constexpr std::uint32_t FrameBatch = 512;

@@ -1,5 +1,6 @@
 // The post gate between a thread that posts and the thread that handles: marks every batch, the
-// producer held back until the handler has reached the last mark, and let go when told to stop.
+// producer held back while the handler has not reached the mark before the last, and let go when
+// told to stop.
 #include "common/postgate.h"
 
 #include "platform/core/messages.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-TEST(PostGate, MarksEveryBatchAndWaitsForTheLast)
+TEST(PostGate, MarksEveryBatchAndWaitsForTheOneBeforeTheLast)
 {
     TPostGate gate(3);
     std::uint64_t marks[7] = {};
@@ -23,8 +24,11 @@ TEST(PostGate, MarksEveryBatchAndWaitsForTheLast)
     EXPECT_EQ(marks[5], 2u);
     EXPECT_EQ(marks[6], 0u);
     EXPECT_TRUE(gate.Behind());
+    EXPECT_TRUE(gate.TooFarBehind());
     gate.Reached(1);
     EXPECT_TRUE(gate.Behind());
+    EXPECT_FALSE(gate.TooFarBehind());
+    gate.Wait(nullptr); // the handler is on the last batch: the producer makes the next
     gate.Reached(2);
     EXPECT_FALSE(gate.Behind());
     gate.Reached(1); // an older mark changes nothing
@@ -32,10 +36,10 @@ TEST(PostGate, MarksEveryBatchAndWaitsForTheLast)
     gate.Wait(nullptr); // not behind: returns at once
 }
 
-TEST(PostGate, AProducerStaysOneBatchAheadOfItsHandler)
+TEST(PostGate, AProducerStaysAtMostTwoBatchesAheadOfItsHandler)
 {
     // A real pair of threads: the producer floods, the handler is slow; the handler's queue never
-    // holds much more than a batch.
+    // holds more than two batches and their marks.
     constexpr std::uint32_t kBatch = 16;
     constexpr UINT kWork = WM_USER + 1;
     constexpr UINT kMark = WM_USER + 2;
@@ -72,13 +76,14 @@ TEST(PostGate, AProducerStaysOneBatchAheadOfItsHandler)
     PostThreadMessage(handlerId, WM_QUIT, 0, 0);
     handler.join();
     EXPECT_EQ(handled.load(), 2000);
-    EXPECT_LE(mostAhead.load(), static_cast<int>(kBatch) + 1);
+    EXPECT_LE(mostAhead.load(), 2 * static_cast<int>(kBatch) + 1);
 }
 
 TEST(PostGate, StopAndResetLetTheProducerGo)
 {
     TPostGate gate(1);
-    ASSERT_EQ(gate.Count(), 1u); // a mark nobody will reach
+    ASSERT_EQ(gate.Count(), 1u); // marks nobody will reach
+    ASSERT_EQ(gate.Count(), 2u);
     std::atomic<bool> stop{false};
     std::thread producer([&] { gate.Wait([&] { return stop.load(); }); });
     stop = true;

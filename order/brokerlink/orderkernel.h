@@ -117,7 +117,7 @@ public:
     static constexpr std::size_t MaxCompressedTransfer = 16u << 20;
     static constexpr std::size_t MaxInflatedTransfer = 64u << 20;
     static constexpr std::size_t MaxEchoMessages = 4096;
-    // Notices a batch between the marks that keep the process thread at most one batch ahead
+    // Notices a batch between the marks that keep the process thread at most two batches ahead
     // of the transfer thread, and the transfer thread as far ahead of the windows.
     static constexpr std::uint32_t NoticeBatch = 1024;
 
