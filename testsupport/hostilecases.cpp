@@ -555,4 +555,32 @@ std::size_t ResidentBytes()
     return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
+std::string TestName(const std::string& caseName)
+{
+    std::string name;
+    for (char c : caseName)
+        name += c == '-' ? '_' : c;
+    return name;
+}
+
+long long HeapGrowthOverRounds(const std::vector<Case>& cases, const std::function<void(const Case&)>& attack,
+                               int rounds)
+{
+    for (const Case& c : cases)
+        attack(c);
+    const std::size_t heapBefore = HeapInUse();
+    const std::size_t residentBefore = ResidentBytes();
+    std::uint64_t sent = 0;
+    for (int round = 0; round < rounds; ++round)
+        for (const Case& c : cases) {
+            attack(c);
+            sent += c.Bytes();
+        }
+    const std::size_t heapAfter = HeapInUse();
+    const std::size_t residentAfter = ResidentBytes();
+    std::printf("%d rounds, %llu bytes sent: heap in use %zu -> %zu bytes, resident %zu -> %zu bytes\n", rounds,
+                static_cast<unsigned long long>(sent), heapBefore, heapAfter, residentBefore, residentAfter);
+    return static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore);
+}
+
 } // namespace plat::test::hostile

@@ -66,4 +66,12 @@ std::size_t HeapInUse();
 // The process's resident set in bytes.
 std::size_t ResidentBytes();
 
+// A case's name as a test name ("cut-transfer" -> "cut_transfer").
+std::string TestName(const std::string& caseName);
+
+// Sends every case once (what a link keeps for good settles), then `rounds` rounds of every
+// case, prints the figures and returns how far the heap in use grew over those rounds.
+long long HeapGrowthOverRounds(const std::vector<Case>& cases, const std::function<void(const Case&)>& attack,
+                               int rounds);
+
 } // namespace plat::test::hostile

@@ -209,36 +209,18 @@ TEST_P(QuoteLinkAttackCase, LinkHoldsUp)
 
 INSTANTIATE_TEST_SUITE_P(EveryCase, QuoteLinkAttackCase, ::testing::ValuesIn(hostile::QuoteCaseNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name;
-                             for (char c : info.param)
-                                 name += c == '-' ? '_' : c;
-                             return name;
+                             return hostile::TestName(info.param);
                          });
 
 TEST_F(QuoteLinkUnderAttack, MemoryComesBackWhenTheTrafficStops)
 {
     const std::vector<hostile::Case> cases = hostile::QuoteCases();
-    // A first round puts in place what the link keeps for good: the symbols its quotes named
+    // A first round (not counted) puts in place what the link keeps for good: the symbols its quotes named
     // (records live as long as the store), its log files, the tables of the message layer at
     // their working size.
-    for (const hostile::Case& c : cases)
-        Attack(c);
-    const std::size_t heapBefore = hostile::HeapInUse();
-    const std::size_t residentBefore = hostile::ResidentBytes();
-
-    // About a minute of hostile traffic, counted in rounds rather than waited for.
-    constexpr int kRounds = 4;
-    std::uint64_t sent = 0;
-    for (int round = 0; round < kRounds; ++round)
-        for (const hostile::Case& c : cases) {
-            Attack(c);
-            sent += c.Bytes();
-        }
-    const std::size_t heapAfter = hostile::HeapInUse();
-    const std::size_t residentAfter = hostile::ResidentBytes();
-    std::printf("%d rounds, %llu bytes sent: heap in use %zu -> %zu bytes, resident %zu -> %zu bytes\n", kRounds,
-                static_cast<unsigned long long>(sent), heapBefore, heapAfter, residentBefore, residentAfter);
-    const long long grown = static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore);
+    // Then about a minute of hostile traffic, counted in rounds rather than waited for.
+    const long long grown = hostile::HeapGrowthOverRounds(
+        cases, [this](const hostile::Case& c) { Attack(c); }, 4);
     EXPECT_LT(grown, 4ll << 20);
 }
 

@@ -180,37 +180,17 @@ TEST_P(OrderLinkAttackCase, LinkHoldsUp)
 
 INSTANTIATE_TEST_SUITE_P(EveryCase, OrderLinkAttackCase, ::testing::ValuesIn(hostile::OrderCaseNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name;
-                             for (char c : info.param)
-                                 name += c == '-' ? '_' : c;
-                             return name;
+                             return hostile::TestName(info.param);
                          });
 
 TEST_F(OrderLinkUnderAttack, MemoryComesBackWhenTheTrafficStops)
 {
     const std::vector<hostile::Case> cases = hostile::OrderCases();
-    // A first round puts in place what the link keeps for good (its log files, the tables of
+    // A first round (not counted) puts in place what the link keeps for good (its log files, the tables of
     // the message layer at their working size).
-    for (const hostile::Case& c : cases)
-        Attack(c);
-    const std::size_t heapBefore = hostile::HeapInUse();
-    const std::size_t residentBefore = hostile::ResidentBytes();
-
-    // About a minute of hostile traffic, counted in rounds rather than waited for: each round
-    // sends every case once (some 2.5 MB on the wire, 20 000 bodies in floods, two bombs of
-    // 80 MB, 20 000 messages out of a small transfer).
-    constexpr int kRounds = 4;
-    std::uint64_t sent = 0;
-    for (int round = 0; round < kRounds; ++round)
-        for (const hostile::Case& c : cases) {
-            Attack(c);
-            sent += c.Bytes();
-        }
-    const std::size_t heapAfter = hostile::HeapInUse();
-    const std::size_t residentAfter = hostile::ResidentBytes();
-    std::printf("%d rounds, %llu bytes sent: heap in use %zu -> %zu bytes, resident %zu -> %zu bytes\n", kRounds,
-                static_cast<unsigned long long>(sent), heapBefore, heapAfter, residentBefore, residentAfter);
-    const long long grown = static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore);
+    // Then about a minute of hostile traffic, counted in rounds rather than waited for.
+    const long long grown = hostile::HeapGrowthOverRounds(
+        cases, [this](const hostile::Case& c) { Attack(c); }, 4);
     EXPECT_LT(grown, 4ll << 20);
 }
 
