@@ -2,7 +2,13 @@
 // mutations of each (bit flips, cuts, overwritten bytes), so the target runs in ordinary test
 // builds and stays quick. A target with a mutator of its own (LLVMFuzzerCustomMutator) also runs
 // a chain of that mutator's inputs from each seed, each built on the one before.
+//
+//   fuzz_x [--mutants=N] [--chain=N] <corpus folder or files>...
+//
+// --mutants: byte-level mutations per seed (200); --chain: the own mutator's chain per seed (40).
+// Targets whose single input is costly (a whole kernel) take fewer, to keep the test run short.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -77,8 +83,19 @@ std::vector<std::string> Mutants(const std::string& seed, std::mt19937& rng, int
 int main(int argc, char** argv)
 {
     std::vector<std::filesystem::path> files;
+    int mutants = 200;
+    int chain = 40;
     for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path p(argv[i]);
+        const std::string arg = argv[i];
+        if (arg.rfind("--mutants=", 0) == 0) {
+            mutants = std::max(0, std::atoi(arg.c_str() + 10));
+            continue;
+        }
+        if (arg.rfind("--chain=", 0) == 0) {
+            chain = std::max(0, std::atoi(arg.c_str() + 8));
+            continue;
+        }
+        const std::filesystem::path p(arg);
         if (std::filesystem::is_directory(p)) {
             for (const auto& e : std::filesystem::directory_iterator(p))
                 if (e.is_regular_file())
@@ -99,7 +116,7 @@ int main(int argc, char** argv)
         const std::string seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         RunOne(seed);
         ++runs;
-        for (const std::string& m : Mutants(seed, rng, 200)) {
+        for (const std::string& m : Mutants(seed, rng, mutants)) {
             RunOne(m);
             ++runs;
         }
@@ -108,7 +125,7 @@ int main(int argc, char** argv)
             std::vector<std::uint8_t> input(seed.begin(), seed.end());
             input.resize(kMaxSize);
             std::size_t size = seed.size();
-            for (int i = 0; i < 40; ++i) {
+            for (int i = 0; i < chain; ++i) {
                 size = LLVMFuzzerCustomMutator(input.data(), size, kMaxSize, static_cast<unsigned>(rng()));
                 RunOne(std::string(reinterpret_cast<const char*>(input.data()), size));
                 ++runs;
