@@ -334,6 +334,8 @@ void ORDCFGREPOSITORY::WriteText(const char* section, const char* key, const std
 {
     if (!section || !key || TableNumber(table) < 0)
         return;
+    if (table == &tables_[UsingRepos] && IsLayoutPropertyKey(section, key))
+        table = &tables_[OrderRepos];
     const std::string line = std::string(key) + "=" + value;
     const auto it = table->Sections.find(section);
     if (it == table->Sections.end()) {

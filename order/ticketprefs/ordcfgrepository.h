@@ -120,8 +120,8 @@ private:
 extern const char* const LayoutSectionNames[4];
 
 // The [Property] keys that the layout reader asks of table 0. Table 0 holds no [Property]
-// section; these two are answered from table 1's, so that a save of table 0 never touches the
-// rest of [Property].
+// section; these two are read from and written to table 1's, so that a save of table 0 never
+// touches the rest of [Property].
 bool IsLayoutPropertyKey(const char* section, const char* key);
 
 // Cuts a UTF-8 text to at most maxBytes bytes without splitting a character.

@@ -186,11 +186,12 @@ const EdgeCase EdgeCases[] = {
      "7d"},
     {"the layout reader's Property keys come from table 1",
      [](ORDCFGREPOSITORY& r, plat::test::TempAppRoot&) {
-         return std::to_string(r.ReadBool("Property", "BatchOptionMode", false, r.Table(0))) +
-             std::to_string(r.ReadBool("Property", "BatchCancelTrust", true, r.Table(0))) +
-             Lines(r.Table(0), "Property");
+         const std::string read = std::to_string(r.ReadBool("Property", "BatchOptionMode", false, r.Table(0))) +
+             std::to_string(r.ReadBool("Property", "BatchCancelTrust", true, r.Table(0)));
+         r.WriteText("Property", "BatchOptionMode", "0", r.Table(0));
+         return read + r.ReadText("Property", "BatchOptionMode", "", r.Table(1)) + Lines(r.Table(0), "Property");
      },
-     "10(none)"},
+     "100(none)"},
     {"a value that is no number: yes/no false, integer the default",
      [](ORDCFGREPOSITORY& r, plat::test::TempAppRoot&) {
          return std::to_string(r.ReadBool("Property", "HintType", true, r.Table(1))) +
