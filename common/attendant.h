@@ -5,6 +5,9 @@
 
 #include "platform/core/wintypes.h"
 
+// callback(entry, list) for every entry of a record's list; list is the caller's.
+using TRecordEntryCallback = void (*)(void* entry, void* list);
+
 class TAttendant {
 public:
     explicit TAttendant(void* record = nullptr);

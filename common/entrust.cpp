@@ -1,5 +1,6 @@
 #include "common/entrust.h"
 
+#include "common/charsetconverter.h"
 #include "common/records/orderrecords.h"
 
 using records::CodePageText;
@@ -69,6 +70,34 @@ TEXT_GETTER(GetTimeInForce, TimeInForce)
 TEXT_GETTER(GetCompoundCode, CompoundCode)
 TEXT_GETTER(GetSecondLeg, SecondLeg)
 TEXT_GETTER(GetPriceType, PriceType)
+
+// ---- the order data store's readings ----
+
+CodePageText TEntrust::GetSourceText() const
+{
+    return Rec() ? ConvertOrderText(FieldText(Rec()->Text881)) : CodePageText();
+}
+TEXT_GETTER(GetOrderNoNote, Text227)
+TEXT_GETTER(GetSheetNoNote, Text226)
+TEXT_GETTER(GetMatchPrice, Price113)
+TEXT_GETTER(GetStatusNote, StatusName)
+VALUE_GETTER(std::uint32_t, GetTag120Qty, EffectiveQty, 0)
+VALUE_GETTER(std::uint32_t, GetTag121Qty, CancelledQty, 0)
+VALUE_GETTER(std::uint32_t, GetFilledQty, MatchedQty, 0)
+VALUE_GETTER(std::uint32_t, GetTag112Qty, RemainingQty, 0)
+VALUE_GETTER(std::int32_t, GetTag105Qty, Value105, 0)
+VALUE_GETTER(std::uint8_t, GetDeletableFlag, Flag122, 0)
+VALUE_GETTER(std::int32_t, GetTag20Time, OrderTime, 0)
+VALUE_GETTER(std::uint32_t, GetTradeDate, TradeDate, 0)
+VALUE_GETTER(std::int32_t, GetTag22Time, Time2, 0)
+VALUE_GETTER(std::int32_t, GetTag23Time, ExchangeTime, 0)
+VALUE_GETTER(std::int32_t, GetTag39Time, Time4, 0)
+VALUE_GETTER(std::int32_t, GetTag108Date, Value108, 0)
+VALUE_GETTER(std::int32_t, GetTag34Value, LegNo, 0)
+VALUE_GETTER(double, GetTag70Amount, Amount1, 0)
+VALUE_GETTER(double, GetTag71Amount, Amount2, 0)
+VALUE_GETTER(double, GetTag81Amount, Value81, 0)
+VALUE_GETTER(double, GetTag82Amount, Value82, 0)
 
 #undef TEXT_GETTER
 #undef VALUE_GETTER

@@ -62,6 +62,40 @@ public:
     records::CodePageText GetSecondLeg() const;
     records::CodePageText GetPriceType() const;
 
+    // ---- the order data store's readings (fields named by the report tag that fills them) ----
+    // Tag 881, converted: the source text shown before the source code.
+    records::CodePageText GetSourceText() const;
+    // Tags 227 and 226: notes shown in parentheses after the order and sheet numbers.
+    records::CodePageText GetOrderNoNote() const;
+    records::CodePageText GetSheetNoNote() const;
+    // Tag 113: the fill price text.
+    records::CodePageText GetMatchPrice() const;
+    // Tag 239.
+    records::CodePageText GetStatusNote() const;
+    // Tag 120: when not 0, the remaining quantity is this minus the filled quantity.
+    std::uint32_t GetTag120Qty() const;
+    // Tag 121: the cancelled quantity when not 0.
+    std::uint32_t GetTag121Qty() const;
+    // Tag 38.
+    std::uint32_t GetFilledQty() const;
+    // Tag 112: when not 0, the remaining quantity.
+    std::uint32_t GetTag112Qty() const;
+    std::int32_t GetTag105Qty() const;
+    // Tag 122: 'Y' may be deleted, 'N' may not, other = the order data store decides.
+    std::uint8_t GetDeletableFlag() const;
+    // Times hhmmssmmm and dates yyyymmdd as the order-server client stores them.
+    std::int32_t GetTag20Time() const;
+    std::uint32_t GetTradeDate() const;
+    std::int32_t GetTag22Time() const;
+    std::int32_t GetTag23Time() const;
+    std::int32_t GetTag39Time() const;
+    std::int32_t GetTag108Date() const;
+    std::int32_t GetTag34Value() const;
+    double GetTag70Amount() const;
+    double GetTag71Amount() const;
+    double GetTag81Amount() const;
+    double GetTag82Amount() const;
+
 private:
     const records::EntrustRecord* Rec() const;
     std::intptr_t FId = 0;

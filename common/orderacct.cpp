@@ -79,6 +79,34 @@ std::uint8_t TOrderAcct::NeedsReportRequest() const
     return Rec() ? Rec()->ReportRequest : 0;
 }
 
+CodePageText TOrderAcct::GetIdText() const
+{
+    return Rec() ? FieldText(Rec()->UserId) : CodePageText();
+}
+CodePageText TOrderAcct::GetHolderName() const
+{
+    return Rec() ? ConvertOrderText(FieldText(Rec()->Text29)) : CodePageText();
+}
+bool TOrderAcct::HasPassword() const
+{
+    return Rec() && Rec()->LoginSecret[0] != '\0';
+}
+bool TOrderAcct::IsSamePassword(const records::AccountRecord* other) const
+{
+    if (!other || !HasPassword())
+        return false;
+    // Compared in place, over the whole field, without copying either secret.
+    const char* a = Rec()->LoginSecret;
+    const char* b = other->LoginSecret;
+    unsigned char difference = 0;
+    bool ended = false;
+    for (std::size_t i = 0; i < sizeof Rec()->LoginSecret; ++i) {
+        difference |= static_cast<unsigned char>(ended ? 0 : a[i] ^ b[i]);
+        ended = ended || a[i] == '\0';
+    }
+    return difference == 0;
+}
+
 // ---- TAcctPair ----
 
 TAcctPair::TAcctPair(records::AccountPairRecord* record) : TAttendant(record)
@@ -96,6 +124,7 @@ void TAcctPair::Attach(void* record)
     TAttendant::Attach(record);
     FKey = records::AccountHeader{};
     FPairedKey = records::AccountHeader{};
+    FPairAccount = CodePageText();
     const auto* r = Rec();
     // The record's pair key field holds at most 19 characters, so it always fits the buffer.
     const std::string pairKey = r ? FieldText(r->PairKey).bytes : std::string("KVTR_1234567_S");
@@ -117,6 +146,7 @@ void TAcctPair::Attach(void* record)
         return;
     FillKey(FKey, FieldText(r->BranchCode).bytes, FieldText(r->AccountNo).bytes, r->AccountType);
     FillKey(FPairedKey, parts[0], parts[1], parts[2].empty() ? '\0' : parts[2][0]);
+    FPairAccount = CodePageText(parts[1]);
 }
 
 CodePageText TAcctPair::GetGroupId() const
@@ -165,6 +195,34 @@ CodePageText TAcctGroup::GetGroupId() const
     return Rec() ? FieldText(Rec()->GroupId) : CodePageText();
 }
 
+// ---- TAcctItem ----
+
+const records::AccountItemRecord* TAcctItem::Rec() const
+{
+    return static_cast<const records::AccountItemRecord*>(FRecord);
+}
+
+CodePageText TAcctItem::GetBranchCode() const
+{
+    return Rec() ? FieldText(Rec()->Item.BranchCode) : CodePageText();
+}
+CodePageText TAcctItem::GetAccountNo() const
+{
+    return Rec() ? FieldText(Rec()->Item.AccountNo) : CodePageText();
+}
+CodePageText TAcctItem::GetHolderName() const
+{
+    return Rec() ? ConvertOrderText(FieldText(Rec()->Item.Text29)) : CodePageText();
+}
+char TAcctItem::GetAccountType() const
+{
+    return Rec() ? Rec()->Item.AccountType : 0;
+}
+records::AccountRecord* TAcctItem::GetLinkedEntry() const
+{
+    return Rec() ? Rec()->Account : nullptr;
+}
+
 // ---- TOrderBranch, TCompositePos ----
 
 const records::BranchRecord* TOrderBranch::Rec() const
@@ -196,4 +254,18 @@ std::int16_t TCompositePos::GetComboType() const
     // The combination type is read as the 16-bit value at its offset (the low half of the
     // 32-bit field on this little-endian layout).
     return Rec() ? static_cast<std::int16_t>(Rec()->ComboType & 0xFFFF) : 0;
+}
+
+std::int16_t TCompositePos::GetProductKind() const
+{
+    return Rec() ? static_cast<std::int16_t>(Rec()->Market & 0xFFFF) : 0;
+}
+
+bool TCompositePos::ForEachLeg(TRecordEntryCallback callback, void* list) const
+{
+    if (!Rec() || !callback)
+        return false;
+    for (std::int32_t i = 0; i < records::RecordListCount(Rec()->Legs); ++i)
+        callback(records::RecordListItem(Rec()->Legs, i), list);
+    return true;
 }

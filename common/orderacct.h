@@ -1,6 +1,7 @@
 // Wrappers over the account records of the order-server client and the order data store, read
-// in place: accounts (TOrderAcct), account pairs (TAcctPair), account groups (TAcctGroup), broker
-// branches (TOrderBranch) and combination positions (TCompositePos).
+// in place: accounts (TOrderAcct), account pairs (TAcctPair), account groups (TAcctGroup), the
+// accounts a user acts for (TAcctItem), broker branches (TOrderBranch) and combination positions
+// (TCompositePos).
 #pragma once
 
 #include "common/attendant.h"
@@ -23,6 +24,14 @@ public:
     bool IsVisible() const;
     std::uint8_t NeedsReportRequest() const;
     const records::AccountHeader& GetAccountKey() const { return FKey; }
+    // The account's identity (user id) text.
+    records::CodePageText GetIdText() const;
+    // The holder's name, converted.
+    records::CodePageText GetHolderName() const;
+    // The log-in password is only ever compared in place: it is never handed out or logged.
+    bool HasPassword() const;
+    // The other record is given, this account has a password and both are the same.
+    bool IsSamePassword(const records::AccountRecord* other) const;
 
 private:
     const records::AccountRecord* Rec() const;
@@ -40,6 +49,8 @@ public:
     records::CodePageText GetAccountNo() const;
     char GetAccountType() const;
     records::AccountRecord* GetOrderAccountRecord() const;
+    // The second piece of the pair key: the paired account number ("" without record).
+    const records::CodePageText& GetPairKeyAccount() const { return FPairAccount; }
 
     const records::AccountHeader& GetAccountKey() const { return FKey; }
     // The paired account named by the pair key "company_account_type"; zero when a part is
@@ -51,6 +62,7 @@ private:
     records::AccountHeader FKey{};
     records::AccountHeader FPairedKey{};
     char FPairText[32] = {};
+    records::CodePageText FPairAccount;
 };
 
 class TAcctGroup : public TAttendant {
@@ -64,6 +76,23 @@ public:
 private:
     const records::AccountGroupRecord* Rec() const;
     records::AccountHeader FKey{};
+};
+
+// An account the user acts for: the Item block of the order-server client's account item record.
+class TAcctItem : public TAttendant {
+public:
+    explicit TAcctItem(records::AccountItemRecord* record = nullptr) : TAttendant(record) { }
+
+    records::CodePageText GetBranchCode() const;
+    records::CodePageText GetAccountNo() const;
+    // Converted.
+    records::CodePageText GetHolderName() const;
+    char GetAccountType() const;
+    // The order-server client's account entry the item is linked to, or none.
+    records::AccountRecord* GetLinkedEntry() const;
+
+private:
+    const records::AccountItemRecord* Rec() const;
 };
 
 class TOrderBranch : public TAttendant {
@@ -84,6 +113,10 @@ public:
 
     // 1-5 select the complex-order strategy; 0 without record.
     std::int16_t GetComboType() const;
+    // The product-kind (market) number, from which the ticket's product class follows.
+    std::int16_t GetProductKind() const;
+    // callback(leg reserve record, list) for every leg; false without record or callback.
+    bool ForEachLeg(TRecordEntryCallback callback, void* list) const;
 
 private:
     const records::CompositeRecord* Rec() const;

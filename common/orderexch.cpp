@@ -14,6 +14,7 @@
 
 using records::CodePageText;
 using records::FieldText;
+using records::FieldView;
 using records::PointerText;
 
 namespace {
@@ -26,6 +27,9 @@ bool ForEachEntry(const records::TRecordList* list, TRecordEntryCallback callbac
         callback(records::RecordListItem(list, i), userList);
     return true;
 }
+
+// 10^0 to 10^10, indexed by a symbol's fraction-shift count.
+constexpr double kPowersOfTen[11] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
 
 // 10^n for the display shift and the strike decimals.
 double PowerOfTen(int n)
@@ -90,6 +94,35 @@ std::uint32_t TOrderExch::GetTradeDate() const
     return Rec() ? std::uint32_t(Rec()->TradeDate) : 0;
 }
 
+CodePageText TOrderExch::GetLimitRangeText() const
+{
+    return Rec() ? FieldText(Rec()->Text167) : CodePageText();
+}
+std::int32_t TOrderExch::GetReleaseUpPercent() const
+{
+    return Rec() ? Rec()->Value252 : 0;
+}
+std::int32_t TOrderExch::GetReleaseDownPercent() const
+{
+    return Rec() ? Rec()->Value253 : 0;
+}
+std::int32_t TOrderExch::GetOverLimitUpPercent() const
+{
+    return Rec() ? Rec()->Value250 : 0;
+}
+std::int32_t TOrderExch::GetOverLimitDownPercent() const
+{
+    return Rec() ? Rec()->Value251 : 0;
+}
+std::int32_t TOrderExch::GetReleaseAmount() const
+{
+    return Rec() ? Rec()->Value254 : 0;
+}
+CodePageText TOrderExch::GetExchangeName() const
+{
+    return Rec() ? ConvertOrderText(FieldText(Rec()->Text110)) : CodePageText();
+}
+
 // ---- TFieldRef ----
 
 const records::TFieldRefData* TFieldRef::Rec() const
@@ -113,6 +146,11 @@ CodePageText TFieldRef::GetCode() const
 CodePageText TFieldRef::GetDisplayName() const
 {
     return Rec() ? ConvertOrderText(PointerText(Rec()->Name)) : CodePageText();
+}
+
+std::uint8_t TFieldRef::GetFlag() const
+{
+    return Rec() ? Rec()->Enabled : 0;
 }
 
 // ---- TExchCate ----
@@ -244,6 +282,7 @@ void TOrdSym::Attach(void* record)
 void TOrdSym::Load()
 {
     FDisplayShift = 0;
+    FFractionShift = 0;
     FFraction.SetDecimalPoint(0);
     FFraction.SetNumeratorDP(0);
     FFraction.SetDenominator(0);
@@ -256,6 +295,7 @@ void TOrdSym::Load()
             FFraction.SetDenominator(tick->Denominator);
             FFraction.SetNumeratorDP(tick->NumeratorDP);
             FDisplayShift = tick->DisplayDP;
+            FFractionShift = static_cast<std::int8_t>(tick->DisplayDP);
         }
     }
     FDisplayScalingActive = FDisplayScalingEnabled && FDisplayShift != 0;
@@ -358,6 +398,23 @@ records::TTickBeatEntry* TOrdSym::GetTickBeatRecord() const
     return Rec() ? Rec()->TickBeat : nullptr;
 }
 
+bool TOrdSym::IsNameDifferent() const
+{
+    return Rec() && FieldView(Rec()->Key.sno) != FieldView(Rec()->Name);
+}
+
+double TOrdSym::ShiftPoint(double value) const
+{
+    const int n = FFractionShift;
+    return n >= 1 && n <= 10 ? value * kPowersOfTen[n] : value;
+}
+
+double TOrdSym::RecoverPoint(double value) const
+{
+    const int n = FFractionShift;
+    return n >= 1 && n <= 10 ? value / kPowersOfTen[n] : value;
+}
+
 CodePageText TOrdSym::GetUnitText() const
 {
     static const char kShare[] = "\xAA\xD1"; // 股
@@ -403,6 +460,11 @@ std::int32_t TAdvSymInfo::GetVariant() const
 std::int32_t TAdvSymInfo::GetTableDate() const
 {
     return Rec() ? Rec()->TableDate : 0;
+}
+
+CodePageText TAdvSymInfo::GetExtraText() const
+{
+    return Rec() ? FieldText(Rec()->Text64) : CodePageText();
 }
 
 bool TAdvSymInfo::ForEachChild(TRecordEntryCallback callback, void* list) const

@@ -26,9 +26,6 @@ struct ProductRecord;
 struct TTickBeatEntry;
 } // namespace records
 
-// callback(entry, list) for every entry of a record's list; list is the caller's.
-using TRecordEntryCallback = void (*)(void* entry, void* list);
-
 // BrokerLink's ConvertBig5ToGb export as TRcdSymInfo::EnumRecords asks it: non-zero when the
 // order link shows simplified Chinese. Null while the order interface has not bound it.
 using TOrderConvertBig5ToGbProc = bool (*)();
@@ -48,6 +45,18 @@ public:
     const records::CodePageText& GetStatusText() const { return FStatusText; }
     const records::CodePageText& GetSectionText() const { return FSectionText; }
 
+    // Price-limit rule: empty = the market kind's default rule, "0" = no limit, a text ending
+    // in "%" = a percentage, any other = an amount.
+    records::CodePageText GetLimitRangeText() const;
+    // The price checks' figures: percentages of the reference price beyond which a stock order
+    // needs a release or is an over-limit order, and the release distance in whole units.
+    std::int32_t GetReleaseUpPercent() const;
+    std::int32_t GetReleaseDownPercent() const;
+    std::int32_t GetOverLimitUpPercent() const;
+    std::int32_t GetOverLimitDownPercent() const;
+    std::int32_t GetReleaseAmount() const;
+    records::CodePageText GetExchangeName() const;
+
 private:
     const records::ExchangeInfoRecord* Rec() const;
     records::CodePageText FStatusText;
@@ -62,6 +71,8 @@ public:
     std::int32_t GetLinkedFieldId() const;
     records::CodePageText GetCode() const;
     records::CodePageText GetDisplayName() const;
+    // The entry's flag byte; the stop-type look-up uses only entries whose flag is set.
+    std::uint8_t GetFlag() const;
 
 private:
     const records::TFieldRefData* Rec() const;
@@ -159,6 +170,15 @@ public:
     bool IsDisplayScalingActive() const { return FDisplayScalingActive; }
     const TFractionString& GetFractionString() const { return FFraction; }
 
+    // A record is attached and its code differs from its name.
+    bool IsNameDifferent() const;
+    // The value times (or divided by) 10 to the power of the fraction-shift count, the signed
+    // DisplayDP of the symbol's tick-size entry (0 without one). A count of 0, or one outside
+    // 1..10, leaves the value as it is.
+    double ShiftPoint(double value) const;
+    double RecoverPoint(double value) const;
+    std::int8_t GetFractionShift() const { return FFractionShift; }
+
 private:
     const records::SymbolRecord* Rec() const;
     void Load();
@@ -168,6 +188,7 @@ private:
     bool FDisplayScalingEnabled = true;
     bool FDisplayScalingActive = false;
     std::uint8_t FDisplayShift = 0;
+    std::int8_t FFractionShift = 0;
     double FStrike = 0;
     records::CodePageText FStrikeText;
     std::uint8_t FSide = 0;
@@ -184,6 +205,8 @@ public:
     std::int32_t GetVariant() const;
     std::int32_t GetTableDate() const;
     bool ForEachChild(TRecordEntryCallback callback, void* list) const;
+    // The product record's further text, shown as it is.
+    records::CodePageText GetExtraText() const;
     const records::TSymbolKey& GetKey() const { return FKey; }
 
 private:

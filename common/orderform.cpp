@@ -128,3 +128,14 @@ bool TOrderForm::ToOrderRecord(records::TOrderRecord& record) const
     record = r;
     return true;
 }
+
+void TOrderForm::CopyTo(TOrderForm* target) const
+{
+    if (!target || target == this)
+        return;
+    const std::int16_t first = target->FirstFlag;
+    const std::int16_t second = target->SecondFlag;
+    *target = *this;
+    target->FirstFlag = first;
+    target->SecondFlag = second;
+}

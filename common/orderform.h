@@ -33,6 +33,8 @@ public:
     // type 7, compound code 20, spare text 14, second leg 63): a shortened text would send a
     // different order.
     bool ToOrderRecord(records::TOrderRecord& record) const;
+    // Copies every field into the target except the two leading flags; nothing without target.
+    void CopyTo(TOrderForm* target) const;
 
     std::int16_t FirstFlag = 1;
     std::int16_t SecondFlag = 1;

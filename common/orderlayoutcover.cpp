@@ -14,3 +14,8 @@ bool COrderLayoutCover::GetBatchOptionMode() const
 {
     return FConfig->GetBoolValue("Property", "BatchOptionMode", false, FConfigSet);
 }
+
+bool COrderLayoutCover::GetBatchCancelTrust() const
+{
+    return FConfig->GetBoolValue("Property", "BatchCancelTrust", false, FConfigSet);
+}

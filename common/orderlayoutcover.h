@@ -16,8 +16,10 @@ public:
     COrderLayoutCover(const COrderLayoutCover&) = delete;
     COrderLayoutCover& operator=(const COrderLayoutCover&) = delete;
 
-    // [Property] BatchOptionMode, default false.
+    // [Property] BatchOptionMode and BatchCancelTrust, default false (TicketPrefs answers them
+    // from the order settings, as its layout set holds no [Property]).
     bool GetBatchOptionMode() const;
+    bool GetBatchCancelTrust() const;
 
 private:
     TSectionTable* FConfigSet = nullptr;

@@ -377,6 +377,9 @@ struct ReportEntry {
     ProductRecord* ProductInfo;
     EntrustRecord* PendingRequest;
     EntrustRecord* AcceptedNew;
+    // Readers that hide cancelled ('X') requests set it; 0 (show them) as the kernel makes the
+    // entry.
+    std::int32_t SkipCancelled;
 };
 
 // ConditionStatusRecord: status of a condition order; key (Date, ConditionNo).

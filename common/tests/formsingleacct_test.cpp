@@ -1,5 +1,5 @@
 // The single-account dialog as a real widget under the offscreen platform, its login types from
-// a stand-in TicketPrefs loaded the way modules load it (through DeskApi and a test host), its
+// the real TicketPrefs loaded the way modules load it (through DeskApi and a test host), its
 // branches and the added key from BrokerLink's entry points answered by the test.
 #include "common/formsingleacct.h"
 
@@ -34,12 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string TestLibrary(const char* name)
-{
-    const char* folder = std::getenv("VANTORO_TEST_LIBS");
-    return std::string(folder ? folder : "") + "/" + name;
-}
 
 std::string ShotPath(const std::string& name)
 {
@@ -87,8 +81,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/DeskApi.so"));
-        fs::copy_file(TestLibrary("stub_ticketprefs_values.so"), Root.Path() + "CommonLib/TicketPrefs.so",
-                      fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TicketPrefs.so"));
         Host = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM, LPARAM l) { return Answer(msg, l); });
         DeskApi = LoadLibrary((Root.Path() + "CommonLib/DeskApi.so").c_str());
         ASSERT_NE(0u, DeskApi);
@@ -98,11 +91,10 @@ protected:
         Platform = std::make_unique<TVantoroPlatform>();
         Prefs = LoadLibrary((Root.Path() + "CommonLib/TicketPrefs.so").c_str());
         ASSERT_NE(0u, Prefs);
-        auto reset = reinterpret_cast<void (*)()>(GetProcAddress(Prefs, "PrefsStubReset"));
-        Store = reinterpret_cast<void (*)(std::int32_t, const char*, const char*, const char*)>(
-            GetProcAddress(Prefs, "PrefsStubSet"));
-        ASSERT_TRUE(reset && Store);
-        reset();
+        TableOf = reinterpret_cast<std::int32_t (*)(BYTE, TSectionTable**)>(GetProcAddress(Prefs, "GetIniFileListPtr"));
+        SetText = reinterpret_cast<std::int32_t (*)(const char*, const char*, const char*, TSectionTable*)>(
+            GetProcAddress(Prefs, "SetKeyValueA"));
+        ASSERT_TRUE(TableOf && SetText);
 
         g_branches = {Branch('T', "9A00", "總公司"), Branch('F', "F001", "期貨一"), Branch('S', "S001", "國外期"),
                       Branch('F', "F002", "期貨二"), Branch('M', "M001", "證期")};
@@ -136,6 +128,14 @@ protected:
         if (msg == deskapi::VNTR_LOADLIBRARY)
             return static_cast<LRESULT>(LoadLibrary(reinterpret_cast<const char*>(l)));
         return 0;
+    }
+
+    // A value written into a table of the repository, as the configuration dialog writes it.
+    void Store(std::int32_t type, const char* section, const char* key, const char* value)
+    {
+        TSectionTable* table = nullptr;
+        TableOf(static_cast<BYTE>(type), &table);
+        SetText(section, key, value, table);
     }
 
     // The order configuration's login types (a bit a row) and the preferred row.
@@ -190,7 +190,8 @@ protected:
     HWND (*RegisterDeskHost)(HWND) = nullptr;
     std::unique_ptr<TVantoroPlatform> Platform;
     std::string Folder;
-    void (*Store)(std::int32_t, const char*, const char*, const char*) = nullptr;
+    std::int32_t (*TableOf)(BYTE, TSectionTable**) = nullptr;
+    std::int32_t (*SetText)(const char*, const char*, const char*, TSectionTable*) = nullptr;
     QPointer<TFormSingleAcct> Form;
     std::vector<int> Results;
 };

@@ -1,5 +1,6 @@
-// The order configuration readers against a stand-in TicketPrefs loaded the way modules load it
-// (through DeskApi and a test host): each getter's section, key, default and result rule.
+// The order configuration readers against the real TicketPrefs loaded the way modules load it
+// (through DeskApi and a test host, over an empty OrderInitialSetup folder): each getter's
+// section, key, default and result rule.
 #include "common/orderconfigcover.h"
 #include "common/orderlayoutcover.h"
 #include "common/ordersetupcfgcover.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,19 +26,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string TestLibrary(const char* name)
-{
-    const char* folder = std::getenv("VANTORO_TEST_LIBS");
-    return std::string(folder ? folder : "") + "/" + name;
-}
-
 class OrderConfigReaders : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/DeskApi.so"));
-        fs::copy_file(TestLibrary("stub_ticketprefs_values.so"), Root.Path() + "CommonLib/TicketPrefs.so",
-                      fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TicketPrefs.so"));
         Host = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM, LPARAM l) { return Answer(msg, l); });
         DeskApi = LoadLibrary((Root.Path() + "CommonLib/DeskApi.so").c_str());
         ASSERT_NE(0u, DeskApi);
@@ -45,20 +40,28 @@ protected:
         RegisterDeskHost(Host);
         Platform = std::make_unique<TVantoroPlatform>();
 
+        // Held for the whole test, so that the repository lives from the first reader to the last.
         Prefs = LoadLibrary((Root.Path() + "CommonLib/TicketPrefs.so").c_str());
         ASSERT_NE(0u, Prefs);
-        Reset = reinterpret_cast<void (*)()>(GetProcAddress(Prefs, "PrefsStubReset"));
-        SetReady = reinterpret_cast<void (*)(bool)>(GetProcAddress(Prefs, "PrefsStubSetReady"));
-        Store = reinterpret_cast<void (*)(std::int32_t, const char*, const char*, const char*)>(
-            GetProcAddress(Prefs, "PrefsStubSet"));
-        LastLookup = reinterpret_cast<const char* (*)()>(GetProcAddress(Prefs, "PrefsStubLastLookup"));
-        ASSERT_TRUE(Reset && SetReady && Store && LastLookup);
-        Reset();
+        TableOf = reinterpret_cast<std::int32_t (*)(BYTE, TSectionTable**)>(GetProcAddress(Prefs, "GetIniFileListPtr"));
+        SetText = reinterpret_cast<std::int32_t (*)(const char*, const char*, const char*, TSectionTable*)>(
+            GetProcAddress(Prefs, "SetKeyValueA"));
+        ASSERT_TRUE(TableOf && SetText);
+    }
+
+    // Writes a value into a table of the repository as the configuration dialog does; an empty
+    // value removes the key again.
+    void Store(std::int32_t type, const char* section, const char* key, const char* value)
+    {
+        TSectionTable* table = nullptr;
+        TableOf(static_cast<BYTE>(type), &table);
+        SetText(section, key, value, table);
     }
 
     void TearDown() override
     {
-        FreeLibrary(Prefs);
+        if (Prefs)
+            FreeLibrary(Prefs);
         Platform.reset();
         if (RegisterDeskHost)
             RegisterDeskHost(0);
@@ -86,10 +89,8 @@ protected:
     HWND (*RegisterDeskHost)(HWND) = nullptr;
     std::unique_ptr<TVantoroPlatform> Platform;
     std::string Folder;
-    void (*Reset)() = nullptr;
-    void (*SetReady)(bool) = nullptr;
-    void (*Store)(std::int32_t, const char*, const char*, const char*) = nullptr;
-    const char* (*LastLookup)() = nullptr;
+    std::int32_t (*TableOf)(BYTE, TSectionTable**) = nullptr;
+    std::int32_t (*SetText)(const char*, const char*, const char*, TSectionTable*) = nullptr;
 };
 
 std::string Repr(bool value)
@@ -185,11 +186,30 @@ TEST_F(OrderConfigReaders, EveryOrderPropertyAsksForItsKeyAndDefault)
         {GET(GetB2BNoSwitchAcct()), "1|VenderProperty|B2BNoSwitchAcct|0", "false"},
     };
     COrderCfgTypeCover cover(1);
+    // Values that move every key's answer away from its default through one rule or another.
+    const char* const probes[] = {"0", "1", "2", "3", "8", "16", "12345"};
+    std::map<std::string, bool> keyRead; // section|key -> a stored value changed an answer
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.lookup);
+        const std::string lookup = c.lookup;
+        const auto first = lookup.find('|');
+        const auto second = lookup.find('|', first + 1);
+        const auto third = lookup.find('|', second + 1);
+        const std::string section = lookup.substr(first + 1, second - first - 1);
+        const std::string key = lookup.substr(second + 1, third - second - 1);
+        // Nothing stored: the default through the result rule.
         EXPECT_EQ(c.result, c.get(cover));
-        EXPECT_STREQ(c.lookup, LastLookup());
+        bool changed = false;
+        for (const char* probe : probes) {
+            Store(1, section.c_str(), key.c_str(), probe);
+            changed = changed || c.get(cover) != c.result;
+        }
+        Store(1, section.c_str(), key.c_str(), "");
+        EXPECT_EQ(c.result, c.get(cover));
+        keyRead[section + "|" + key] = keyRead[section + "|" + key] || changed;
     }
+    for (const auto& [key, read] : keyRead)
+        EXPECT_TRUE(read) << key << " of table 1 is not what the getter reads";
 }
 
 struct StoredCase {
@@ -244,16 +264,18 @@ TEST_F(OrderConfigReaders, StoredValuesGoThroughTheResultRules)
     COrderCfgTypeCover cover(1);
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
-        Reset();
         Store(1, c.section, c.key, c.stored);
         EXPECT_EQ(c.result, c.get(cover));
+        Store(1, c.section, c.key, "");
     }
 }
 
-TEST_F(OrderConfigReaders, ARepositoryNotSetUpGivesFalseAndMinusOneWhateverTheDefault)
+TEST_F(OrderConfigReaders, WithoutTicketPrefsTheReadersGiveFalseAndMinusOneWhateverTheDefault)
 {
+    FreeLibrary(Prefs);
+    Prefs = 0;
+    fs::remove(Root.Path() + "CommonLib/TicketPrefs.so");
     COrderCfgTypeCover cover(1);
-    SetReady(false);
     EXPECT_FALSE(cover.GetShowOCTPO());
     EXPECT_EQ(-1, cover.GetFMaxSize());
     EXPECT_EQ(-1, cover.GetStkTradeMode());
@@ -277,13 +299,15 @@ TEST_F(OrderConfigReaders, EachGetterReadsItsOwnSetAfresh)
     EXPECT_EQ(3, typeOne.GetHintType()); // seen without making the reader again
 }
 
-TEST_F(OrderConfigReaders, LayoutReaderReadsBatchOptionModeOfItsSet)
+TEST_F(OrderConfigReaders, LayoutReaderAnswersItsPropertyKeysFromTheOrderSettings)
 {
     COrderLayoutCover layout(0);
     EXPECT_FALSE(layout.GetBatchOptionMode());
-    EXPECT_STREQ("0|Property|BatchOptionMode|0", LastLookup());
-    Store(0, "Property", "BatchOptionMode", "1");
+    EXPECT_FALSE(layout.GetBatchCancelTrust());
+    Store(1, "Property", "BatchOptionMode", "1");
+    Store(1, "Property", "BatchCancelTrust", "1");
     EXPECT_TRUE(layout.GetBatchOptionMode());
+    EXPECT_TRUE(layout.GetBatchCancelTrust());
 }
 
 TEST_F(OrderConfigReaders, TabSheetIndexesBeyondTheLastTabAreRefusedWithAMessage)
@@ -292,21 +316,21 @@ TEST_F(OrderConfigReaders, TabSheetIndexesBeyondTheLastTabAreRefusedWithAMessage
     plat::test::MessageBoxRecorder boxes;
     Store(2, "APLAYOUT", "TabSheetShow15", "1");
     EXPECT_TRUE(setup.GetTabSheetShow(14));
-    EXPECT_STREQ("2|APLAYOUT|TabSheetShow15|0", LastLookup());
     EXPECT_FALSE(setup.GetTabSheetShow(0));
-    EXPECT_STREQ("2|APLAYOUT|TabSheetShow1|0", LastLookup());
+    Store(2, "APLAYOUT", "TabSheetShow1", "1");
+    EXPECT_TRUE(setup.GetTabSheetShow(0));
     EXPECT_EQ(0, boxes.Count());
 
+    Store(2, "APLAYOUT", "TabSheetShow16", "1");
+    Store(2, "APLAYOUT", "TabSheetShow0", "1");
     for (int index : {15, -1}) {
         SCOPED_TRACE(index);
-        Reset();
         boxes.Clear();
         EXPECT_FALSE(setup.GetTabSheetShow(index));
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("給予的索引值超過頁籤總數!", boxes.Last().text);
         EXPECT_EQ("下單訊息(M) - 數值範圍錯誤", boxes.Last().caption);
         EXPECT_EQ(0u, boxes.Last().owner);
-        EXPECT_STREQ("", LastLookup()); // nothing is read
     }
 }
 

@@ -1,0 +1,80 @@
+// The stock position summary of one reserve: its position details summed by trade method, market,
+// item code and side into a 264-byte record whose fields the order windows read by number (the
+// 32-bit fields counted from 0). Trade methods: '0' cash, '1' and '3' margin purchase, '2' and '4'
+// short sale; side 'S' sell, anything else buy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace records {
+struct ReserveRecord;
+} // namespace records
+
+struct TStockPositionSummary {
+    std::int32_t CurrentQty3And13; // 0: item 4 of markets 3 and 13, any trade method
+    std::int32_t Item12; // 1
+    std::int32_t Cash3And13Yesterday; // 2: item 0, summed
+    std::int32_t Cash3And13CurrentBuy; // 3: item 4
+    std::int32_t Cash3And13CurrentSell; // 4
+    std::int32_t Cash3And13Item1Buy; // 5: summed
+    std::int32_t Cash3And13Item1Sell; // 6: summed
+    std::int32_t Cash3And13BoughtToday; // 7: item 2, summed
+    std::int32_t Cash3And13SoldToday; // 8: item 2, summed
+    std::int32_t Item13; // 9
+    std::int32_t CashYesterday; // 10: item 0 of other markets, summed
+    std::int32_t CashCurrentBuy; // 11
+    std::int32_t CashCurrentSell; // 12
+    std::int32_t CashItem1Buy; // 13: summed
+    std::int32_t CashItem1Sell; // 14: summed
+    std::int32_t CashBoughtToday; // 15: summed
+    std::int32_t CashSoldToday; // 16: summed
+    std::int32_t Item14; // 17: sell side only
+    std::int32_t Item15; // 18: sell side only
+    std::int32_t MarginYesterday; // 19: summed
+    std::int32_t MarginCurrent; // 20: both sides; computed when never seen
+    std::int32_t MarginItem1Buy; // 21: summed
+    std::int32_t MarginItem1Sell; // 22: summed
+    std::int32_t MarginBoughtToday; // 23: summed
+    std::int32_t MarginSoldToday; // 24: summed
+    std::int32_t ShortYesterday; // 25: summed
+    std::int32_t ShortCurrent; // 26: both sides; computed when never seen
+    std::int32_t ShortItem1Buy; // 27: summed
+    std::int32_t ShortItem1Sell; // 28: summed
+    std::int32_t ShortBoughtToday; // 29: summed
+    std::int32_t ShortSoldToday; // 30: summed
+    double Item5Of3And13; // 128
+    double Item5BuyOf3And13;
+    double Item5SellOf3And13;
+    double Item5BuyOther;
+    double Item5SellOther;
+    double Item7CashMargin;
+    double Item8CashMargin;
+    double Item7Short;
+    double Item8Short;
+    std::int32_t Item9Margin; // 200
+    std::int32_t Item10Margin;
+    std::int32_t Item9Short;
+    std::int32_t Item10Short;
+    double Item9AmountMarginBuy; // 216
+    double Item9AmountMarginSell;
+    double Item10AmountBuy;
+    double Item9AmountShortBuy;
+    double Item9AmountShortSell;
+    double Item10AmountSell;
+};
+static_assert(sizeof(TStockPositionSummary) == 264, "the summary is 264 bytes");
+static_assert(offsetof(TStockPositionSummary, CashYesterday) == 10 * 4);
+static_assert(offsetof(TStockPositionSummary, CashItem1Sell) == 14 * 4);
+static_assert(offsetof(TStockPositionSummary, ShortSoldToday) == 30 * 4);
+static_assert(offsetof(TStockPositionSummary, Item5Of3And13) == 128);
+static_assert(offsetof(TStockPositionSummary, Item9Margin) == 200);
+static_assert(offsetof(TStockPositionSummary, Item9AmountMarginBuy) == 216);
+
+// Zeroes the summary and sums the reserve's details in use into it; false (summary zeroed)
+// without a reserve or summary.
+bool SummarizeStockPosition(const records::ReserveRecord* reserve, TStockPositionSummary* summary);
+
+// The first closable quantity of a reserve: the other markets' cash of yesterday less their
+// item-1 sells (fields 10 and 14).
+std::int32_t ReserveCashFreeQty(const TStockPositionSummary& summary);

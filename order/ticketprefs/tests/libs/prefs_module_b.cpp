@@ -1,0 +1,2 @@
+// A test module binding TicketPrefs (second of two).
+#include "order/ticketprefs/tests/libs/prefs_module.inc"
