@@ -28,6 +28,51 @@ function(_vantoro_common target)
   endif()
 endfunction()
 
+# Every deliverable carries its version resource: an ELF note (owner "Vantoro", type "VERS") with
+# the 52-byte fixed version record, the translation (language 0x0404, code page 950) and the ten
+# version texts under "\StringFileInfo\040403b6\<name>", read back by the host's file-version
+# report. Kind 1 is a program, 2 a library.
+set(VANTORO_VERSION "1.0.0.0" CACHE STRING "The version every deliverable's version resource carries")
+function(_vantoro_version_note target file kind)
+  string(REPLACE "." ";" _v "${VANTORO_VERSION}.0.0.0.0")
+  list(GET _v 0 _v1)
+  list(GET _v 1 _v2)
+  list(GET _v 2 _v3)
+  list(GET _v 3 _v4)
+  math(EXPR _ms "(${_v1} << 16) | ${_v2}" OUTPUT_FORMAT HEXADECIMAL)
+  math(EXPR _ls "(${_v3} << 16) | ${_v4}" OUTPUT_FORMAT HEXADECIMAL)
+  set(_texts "")
+  foreach(_pair "ProductName=Vantoro" "ProductVersion=${VANTORO_VERSION}" "OriginalFilename=${file}"
+      "FileDescription=${target}" "FileVersion=${VANTORO_VERSION}" "CompanyName=Zyl System"
+      "LegalCopyright=Copyright (C) Zyl System" "LegalTrademarks=" "InternalName=${target}" "Comments=")
+    string(FIND "${_pair}" "=" _eq)
+    string(SUBSTRING "${_pair}" 0 ${_eq} _key)
+    math(EXPR _from "${_eq} + 1")
+    string(SUBSTRING "${_pair}" ${_from} -1 _value)
+    string(APPEND _texts "    \"\\\\StringFileInfo\\\\040403b6\\\\${_key}\" \"\\0\" \"${_value}\" \"\\0\"")
+  endforeach()
+  set(_src ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.c)
+  file(CONFIGURE OUTPUT ${_src} CONTENT "/* Generated: the version resource of ${file}. */
+#include <stdint.h>
+#define VANTORO_VERSION_TEXTS \\
+${_texts}
+struct vantoro_version_note {
+    uint32_t namesz, descsz, type;
+    char name[8];
+    uint32_t fixed[13];
+    uint16_t language, codepage;
+    char texts[sizeof(VANTORO_VERSION_TEXTS)];
+} __attribute__((aligned(4)));
+__attribute__((section(\".note.vantoro.version\"), used, aligned(4)))
+static const struct vantoro_version_note vantoro_version_note = {
+    8, 52 + 4 + sizeof(VANTORO_VERSION_TEXTS), 0x56455253u, \"Vantoro\",
+    {0xFEEF04BDu, 0x00010000u, ${_ms}u, ${_ls}u, ${_ms}u, ${_ls}u, 0x3Fu, 0u, 0u, ${kind}u, 0u, 0u, 0u},
+    0x0404, 950, VANTORO_VERSION_TEXTS};
+")
+  set_source_files_properties(${_src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  target_sources(${target} PRIVATE ${_src})
+endfunction()
+
 function(vantoro_module name)
   cmake_parse_arguments(A "QT_PCH" "${_vantoro_kw_one}" "${_vantoro_kw_multi}" ${ARGN})
   if(NOT A_DEST)
@@ -56,6 +101,7 @@ function(vantoro_module name)
     -Wl,--no-undefined)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${_mapfile})
   _vantoro_common(${name} LIBS ${A_LIBS})
+  _vantoro_version_note(${name} ${name}.so 2)
   if(A_QT_PCH)
     target_precompile_headers(${name} REUSE_FROM vantoro_qt_pch)
   endif()
@@ -99,6 +145,7 @@ function(vantoro_program name)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS OFF)
   _vantoro_common(${name} LIBS ${A_LIBS})
+  _vantoro_version_note(${name} ${name} 1)
   if(A_QT_PCH)
     target_precompile_headers(${name} REUSE_FROM vantoro_qt_pch)
   endif()

@@ -25,8 +25,11 @@ SPLIT_FOLDERS = ("order", "modules", "outside")
 
 # A deliverable's shared static library (units that several deliverables "also carry") that
 # other modules and services may include, as folder paths ending in "/", e.g.
-# "modules/tradepad/shared/". None yet.
-SHARED_LIBRARIES = []
+# "modules/tradepad/shared/".
+SHARED_LIBRARIES = [
+    # The host's menu definitions, menu kit and menu tool bar, which the menu bar band shows.
+    "host/menus/",
+]
 
 # What each unit may include, as folder prefixes; "@self" is the unit's own folder and
 # "@shared" the shared libraries above. The first pattern that matches the unit applies.

@@ -25,8 +25,8 @@
 #include "host/frames/frameslist.h"
 #include "host/frames/inputhooks.h"
 #include "host/services/launchrunner.h"
-#include "host/services/menukit.h"
-#include "host/services/menustore.h"
+#include "host/menus/menukit.h"
+#include "host/menus/menustore.h"
 #include "host/services/messageinterface.h"
 #include "host/services/notices.h"
 #include "host/services/popupviews.h"
@@ -475,8 +475,8 @@ void TFormController::FormCreate()
 
     ShowStatus(LangText(hosttext::LoadingSettings));
     LoadHostSettings();
-    // The registry set-up of the update step is not part of this host yet.
     ShowStatus("更新登錄機碼");
+    RunRegistrySetup();
     if (SpeedMode != 0)
         ApplySpeedMode(SpeedMode);
 
@@ -624,9 +624,6 @@ void TFormController::UpdateTrayItems()
     };
     apply(PopupMenu1);
     apply(PopupMenu2);
-    // Not built yet: shown, but they cannot be chosen.
-    MoveFiles->setEnabled(false);
-    FileVersionInfo->setEnabled(false);
 }
 
 void TFormController::ShowLinkState()
@@ -934,9 +931,11 @@ void TFormController::FormDestroy()
         brokerlink::Terminate();
     if (FQuote && pricelink::Terminate)
         pricelink::Terminate();
-    // The update step that would move downloaded files here is not part of this host yet.
-    if (FStartError.empty())
+    if (FStartError.empty()) {
+        ShowStatus(LangText(33562));
+        MoveUpdatedFiles();
         SaveHostSettings();
+    }
     if (FQuote && pricelink::CloseUtilityStatus)
         pricelink::CloseUtilityStatus(Handle());
     if (FQuote && pricelink::CloseAcctInfo)
@@ -1110,11 +1109,15 @@ void TFormController::BlockErrorMsgClick()
     BlockErrorMessage = BlockErrorMsg->isChecked();
 }
 
-// The program update step and the file-version report are not part of this host yet: their two
-// tray commands are disabled.
-void TFormController::MoveFilesClick() { }
+void TFormController::MoveFilesClick()
+{
+    MoveUpdatedFiles();
+}
 
-void TFormController::FileVersionInfoClick() { }
+void TFormController::FileVersionInfoClick()
+{
+    ShowFileVersionInfo();
+}
 
 void TFormController::MenuKitClick(QAction* sender)
 {

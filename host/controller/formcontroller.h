@@ -2,6 +2,10 @@
 // start-up status. It binds the language library and the two server links in order, builds the
 // host's services, runs the start continuation until the frames are open, and is the window
 // every module sends its service messages to.
+//
+// Its members spread over formcontroller.cpp (start, close, settings, tray commands),
+// formcontroller_update.cpp (the program update step and the registry set-up) and
+// formcontroller_fileversion.cpp (the file-version report).
 #pragma once
 
 #include "platform/ui/form.h"
@@ -20,6 +24,7 @@ class TAutoRun;
 class TChildFormLib;
 class TFormEx;
 class TFormLibraryViewer;
+class TFileMover;
 class TFramesOwner;
 class THostFrames;
 class THostMessageInterface;
@@ -115,6 +120,16 @@ public:
     void MoveFilesClick();
     void FileVersionInfoClick();
     void MenuKitClick(QAction* sender);
+
+    // The program update: installs a finished download of the update folder (at the close and
+    // from MoveFilesClick), then applies the registry set-up.
+    void MoveUpdatedFiles();
+    // The mover's OnFileMoved: one line in the update progress window.
+    void ReportMovedFile(TFileMover* mover, const std::string& entry, int kind, DWORD error);
+    // Applies the items of System\RegistrySetup.ini newer than LastUpdateVersion.
+    void RunRegistrySetup();
+    // The file-version report (Temp\FileVersionInfo.ini); returns its path.
+    std::string ShowFileVersionInfo();
 
     // The utility timer's tick (every second).
     void UtilityTimerTimer();
@@ -216,6 +231,7 @@ private:
     bool FFramesLoaded = false;
     bool FPopupViewsOpened = false;
     bool FDestroyed = false;
+    bool FUpdating = false;
 
     QLabel* FImageLogo = nullptr;
     TStatusLine* FLabelStatus = nullptr;

@@ -11,7 +11,7 @@
 #include "host/frames/hotkeys.h"
 #include "host/services/controllerservices.h"
 #include "host/services/launchrunner.h"
-#include "host/services/menustore.h"
+#include "host/menus/menustore.h"
 #include "host/services/notices.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/messages.h"

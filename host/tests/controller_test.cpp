@@ -492,9 +492,8 @@ TEST_F(ControllerCloseTest, BeforeTheStartCompletesOnlyTheExitItemAnswers)
     EXPECT_TRUE(TrayItem(controller.Get(), "開啟新視窗")->isEnabled());
     EXPECT_TRUE(controller->LibView->isEnabled());
     EXPECT_TRUE(controller->BlockErrorMsg->isEnabled());
-    // Not built yet: they cannot be chosen.
-    EXPECT_FALSE(controller->MoveFiles->isEnabled());
-    EXPECT_FALSE(controller->FileVersionInfo->isEnabled());
+    EXPECT_TRUE(controller->MoveFiles->isEnabled());
+    EXPECT_TRUE(controller->FileVersionInfo->isEnabled());
 
     // While the frames open, WM_CLOSE is dropped, but the exit item still asks and closes.
     controller->SetProcessStatus(4);

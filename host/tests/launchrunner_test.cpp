@@ -6,7 +6,7 @@
 #include "common/tongueboxinterface.h"
 #include "host/base/langtext.h"
 #include "host/services/controllerservices.h"
-#include "host/services/menustore.h"
+#include "host/menus/menustore.h"
 #include "host/services/notices.h"
 #include "host/tests/helpers/fakeservices.h"
 #include "platform/core/exceptions.h"

@@ -5,9 +5,12 @@
 #include "common/bindings/bindingmacros.h"
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/quotenotices.h"
+#include "common/records/quoterecords.h"
 #include "platform/core/messages.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,6 +33,9 @@ HWND g_parent = 0;
 TStateCallback g_state = nullptr;
 BYTE g_hasSymbols = 0;
 BYTE g_logView = 0;
+// The log-in record QuoteAccountInfo hands out once a test gave it a software and company text.
+records::TQuoteLoginRecord g_login{};
+bool g_loggedIn = false;
 
 void Count(const char* name, std::int64_t arg = 0)
 {
@@ -103,7 +109,25 @@ void RequestNewsHeaderByLots(std::int32_t lots)
     Count("RequestNewsHeaderByLots", lots);
 }
 
+records::TQuoteLoginRecord* QuoteAccountInfo()
+{
+    Count("QuoteAccountInfo");
+    return g_loggedIn ? &g_login : nullptr;
+}
+
 // ---- controls of the tests -----------------------------------------------------------------
+// The software (8 bytes) and company (10 bytes) texts of the log-in record; null logs out.
+STUB_EXPORT void StubQuoteSetLogin(const char* software, const char* company)
+{
+    g_login = records::TQuoteLoginRecord{};
+    g_loggedIn = software != nullptr;
+    if (!software)
+        return;
+    // Full-width texts carry no terminating zero, as on the wire.
+    std::memcpy(g_login.Software, software, std::min(std::strlen(software), sizeof g_login.Software));
+    if (company)
+        std::memcpy(g_login.Company, company, std::min(std::strlen(company), sizeof g_login.Company));
+}
 STUB_EXPORT void StubQuoteReset()
 {
     std::lock_guard<std::mutex> lock(g_lock);

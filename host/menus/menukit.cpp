@@ -1,7 +1,7 @@
-#include "host/services/menukit.h"
+#include "host/menus/menukit.h"
 
-#include "host/services/menuimagelist.h"
-#include "host/services/menustore.h"
+#include "host/menus/menuimagelist.h"
+#include "host/menus/menustore.h"
 #include "platform/core/stringlist.h"
 
 #include <QtGui/QAction>

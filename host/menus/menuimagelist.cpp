@@ -1,4 +1,4 @@
-#include "host/services/menuimagelist.h"
+#include "host/menus/menuimagelist.h"
 
 #include <QtGui/QBitmap>
 

@@ -1,0 +1,104 @@
+// The file inventory of the program folder and the version resources of its files.
+//
+// TFileList collects the files under a folder tree that match its patterns as name=folder lines.
+// The program's files are Linux files: "*.dll" and "*.bpl" find shared libraries ("*.so"), "*.exe"
+// finds ELF programs; a dot name counts as hidden and a file without write permission as
+// read-only, and neither is listed. Folders that are hidden or links are not entered.
+//
+// TFileVersion reads a file's version resource: the ELF note (owner "Vantoro", type "VERS") that
+// the build adds to every deliverable, holding the fixed version record, the translation and
+// the version texts under "\StringFileInfo\<language><code page>\<name>".
+#pragma once
+
+#include "platform/core/stringlist.h"
+#include "platform/core/wintypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Attribute bits of the file search.
+inline constexpr DWORD faReadOnly = 0x01;
+inline constexpr DWORD faHidden = 0x02;
+inline constexpr DWORD faSysFile = 0x04;
+inline constexpr DWORD faDirectory = 0x10;
+inline constexpr DWORD faArchive = 0x20;
+inline constexpr DWORD faSymLink = 0x400;
+
+class TFileList : public TStringList {
+public:
+    explicit TFileList(const std::string& root = std::string());
+    ~TFileList() override;
+
+    const std::string& Root() const { return FRoot; }
+    void SetRoot(const std::string& folder);
+    TStringList* Patterns() const { return FPatterns.get(); }
+    void AddPattern(const std::string& pattern, bool rescan);
+    void Scan(const std::string& folder);
+    // Adds name=folder for every entry of folder that matches pattern and whose attributes all
+    // lie within mask; true when the search found anything.
+    bool AddMatches(const std::string& folder, const std::string& pattern, TStrings* target, DWORD mask) const;
+
+private:
+    std::string FRoot;
+    std::unique_ptr<TStringList> FPatterns;
+};
+
+// The fixed version record as a version resource stores it.
+struct TVSFixedFileInfo {
+    std::uint32_t dwSignature;
+    std::uint32_t dwStrucVersion;
+    std::uint32_t dwFileVersionMS;
+    std::uint32_t dwFileVersionLS;
+    std::uint32_t dwProductVersionMS;
+    std::uint32_t dwProductVersionLS;
+    std::uint32_t dwFileFlagsMask;
+    std::uint32_t dwFileFlags;
+    std::uint32_t dwFileOS;
+    std::uint32_t dwFileType;
+    std::uint32_t dwFileSubtype;
+    std::uint32_t dwFileDateMS;
+    std::uint32_t dwFileDateLS;
+};
+static_assert(sizeof(TVSFixedFileInfo) == 52);
+
+inline constexpr std::uint32_t kFixedFileInfoSignature = 0xFEEF04BD;
+// The note that carries a version resource.
+inline constexpr const char* kVersionNoteOwner = "Vantoro";
+inline constexpr std::uint32_t kVersionNoteType = 0x56455253;
+
+class TFileVersion {
+public:
+    explicit TFileVersion(const std::string& fileName = std::string());
+
+    void SetFileName(const std::string& fileName);
+    void Reset();
+    std::string FileVersionText() const;
+    std::string ProductVersionText() const;
+
+    DWORD LastError = 0;
+    TVSFixedFileInfo FixedInfo{};
+    WORD Language = 0;
+    WORD CodePage = 0;
+    std::string FileName;
+    std::string ProductName;
+    std::string ProductVersion;
+    std::string OriginalFilename;
+    std::string FileDescription;
+    std::string FileVersion;
+    std::string CompanyName;
+    std::string LegalCopyright;
+    std::string LegalTrademarks;
+    std::string InternalName;
+    std::string Comments;
+
+private:
+    void ReadVersionInfo();
+};
+
+// The version resource block of a file (the note's description), or nothing with the error:
+// 2 when the file cannot be opened, 1813 when it holds no version resource.
+bool ReadVersionBlock(const std::string& path, std::string& block, DWORD& error);
+// A value of a version block by its query path: "\" the fixed record, "\VarFileInfo\Translation"
+// the first translation (4 bytes), "\StringFileInfo\<lang><cp>\<name>" a text. False when missing.
+bool QueryVersionValue(const std::string& block, const std::string& query, std::string& value);
