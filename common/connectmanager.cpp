@@ -179,12 +179,15 @@ void TConnectManager::LoadHostInfo()
     const std::string defaults = Join(appPath_, defaultsName);
     if (FileExists(defaults))
         MoveFileEx(defaults, file, MOVEFILE_REPLACE_EXISTING);
-    WriteLog("LoadFile : " + file);
     Hosts.clear();
     OtherHosts.clear();
     currentHost_ = nullptr;
-    if (!FileExists(file))
+    // The log tells a missing host list apart from one that was read.
+    if (!FileExists(file)) {
+        WriteLog("NoFile : " + file);
         return;
+    }
+    WriteLog("LoadFile : " + file);
     TMemIniFile ini(file);
     TStringList sections;
     ini.ReadSections(&sections);

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,17 +23,25 @@ constexpr std::uint32_t kSine[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
 
-constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
-
 constexpr unsigned char kPadding[64] = {0x80};
-
-inline std::uint32_t Rotl(std::uint32_t x, int n)
-{
-    return (x << n) | (x >> (32 - n));
-}
 
 using plat::LoadLe32;
 using plat::StoreLe32;
+
+// The four rounds of RFC 1321 written out step by step: the compiler keeps the chaining words
+// in registers and folds every index, shift and sine constant into the instructions.
+template <int S>
+inline std::uint32_t Rotl(std::uint32_t x)
+{
+    return (x << S) | (x >> (32 - S));
+}
+
+// G and I in the forms with fewer dependent operations; the same functions.
+#define MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
+#define MD5_G(x, y, z) (((x) & (z)) + ((y) & ~(z)))
+#define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
+#define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
+#define MD5_STEP(f, a, b, c, d, k, s, i) a = (b) + Rotl<s>((a) + f((b), (c), (d)) + x[k] + kSine[i])
 
 void Transform(std::uint32_t state[4], const unsigned char block[64])
 {
@@ -40,39 +50,89 @@ void Transform(std::uint32_t state[4], const unsigned char block[64])
         x[i] = LoadLe32(block + 4 * i);
 
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; ++i) {
-        const int round = i / 16;
-        std::uint32_t f;
-        int k;
-        switch (round) {
-        case 0:
-            f = (b & c) | (~b & d);
-            k = i;
-            break;
-        case 1:
-            f = (b & d) | (c & ~d);
-            k = (1 + 5 * i) % 16;
-            break;
-        case 2:
-            f = b ^ c ^ d;
-            k = (5 + 3 * i) % 16;
-            break;
-        default:
-            f = c ^ (b | ~d);
-            k = (7 * i) % 16;
-            break;
-        }
-        const std::uint32_t t = a + f + x[k] + kSine[i];
-        a = d;
-        d = c;
-        c = b;
-        b = b + Rotl(t, kShift[round][i % 4]);
-    }
+
+    MD5_STEP(MD5_F, a, b, c, d, 0, 7, 0);
+    MD5_STEP(MD5_F, d, a, b, c, 1, 12, 1);
+    MD5_STEP(MD5_F, c, d, a, b, 2, 17, 2);
+    MD5_STEP(MD5_F, b, c, d, a, 3, 22, 3);
+    MD5_STEP(MD5_F, a, b, c, d, 4, 7, 4);
+    MD5_STEP(MD5_F, d, a, b, c, 5, 12, 5);
+    MD5_STEP(MD5_F, c, d, a, b, 6, 17, 6);
+    MD5_STEP(MD5_F, b, c, d, a, 7, 22, 7);
+    MD5_STEP(MD5_F, a, b, c, d, 8, 7, 8);
+    MD5_STEP(MD5_F, d, a, b, c, 9, 12, 9);
+    MD5_STEP(MD5_F, c, d, a, b, 10, 17, 10);
+    MD5_STEP(MD5_F, b, c, d, a, 11, 22, 11);
+    MD5_STEP(MD5_F, a, b, c, d, 12, 7, 12);
+    MD5_STEP(MD5_F, d, a, b, c, 13, 12, 13);
+    MD5_STEP(MD5_F, c, d, a, b, 14, 17, 14);
+    MD5_STEP(MD5_F, b, c, d, a, 15, 22, 15);
+
+    MD5_STEP(MD5_G, a, b, c, d, 1, 5, 16);
+    MD5_STEP(MD5_G, d, a, b, c, 6, 9, 17);
+    MD5_STEP(MD5_G, c, d, a, b, 11, 14, 18);
+    MD5_STEP(MD5_G, b, c, d, a, 0, 20, 19);
+    MD5_STEP(MD5_G, a, b, c, d, 5, 5, 20);
+    MD5_STEP(MD5_G, d, a, b, c, 10, 9, 21);
+    MD5_STEP(MD5_G, c, d, a, b, 15, 14, 22);
+    MD5_STEP(MD5_G, b, c, d, a, 4, 20, 23);
+    MD5_STEP(MD5_G, a, b, c, d, 9, 5, 24);
+    MD5_STEP(MD5_G, d, a, b, c, 14, 9, 25);
+    MD5_STEP(MD5_G, c, d, a, b, 3, 14, 26);
+    MD5_STEP(MD5_G, b, c, d, a, 8, 20, 27);
+    MD5_STEP(MD5_G, a, b, c, d, 13, 5, 28);
+    MD5_STEP(MD5_G, d, a, b, c, 2, 9, 29);
+    MD5_STEP(MD5_G, c, d, a, b, 7, 14, 30);
+    MD5_STEP(MD5_G, b, c, d, a, 12, 20, 31);
+
+    MD5_STEP(MD5_H, a, b, c, d, 5, 4, 32);
+    MD5_STEP(MD5_H, d, a, b, c, 8, 11, 33);
+    MD5_STEP(MD5_H, c, d, a, b, 11, 16, 34);
+    MD5_STEP(MD5_H, b, c, d, a, 14, 23, 35);
+    MD5_STEP(MD5_H, a, b, c, d, 1, 4, 36);
+    MD5_STEP(MD5_H, d, a, b, c, 4, 11, 37);
+    MD5_STEP(MD5_H, c, d, a, b, 7, 16, 38);
+    MD5_STEP(MD5_H, b, c, d, a, 10, 23, 39);
+    MD5_STEP(MD5_H, a, b, c, d, 13, 4, 40);
+    MD5_STEP(MD5_H, d, a, b, c, 0, 11, 41);
+    MD5_STEP(MD5_H, c, d, a, b, 3, 16, 42);
+    MD5_STEP(MD5_H, b, c, d, a, 6, 23, 43);
+    MD5_STEP(MD5_H, a, b, c, d, 9, 4, 44);
+    MD5_STEP(MD5_H, d, a, b, c, 12, 11, 45);
+    MD5_STEP(MD5_H, c, d, a, b, 15, 16, 46);
+    MD5_STEP(MD5_H, b, c, d, a, 2, 23, 47);
+
+    MD5_STEP(MD5_I, a, b, c, d, 0, 6, 48);
+    MD5_STEP(MD5_I, d, a, b, c, 7, 10, 49);
+    MD5_STEP(MD5_I, c, d, a, b, 14, 15, 50);
+    MD5_STEP(MD5_I, b, c, d, a, 5, 21, 51);
+    MD5_STEP(MD5_I, a, b, c, d, 12, 6, 52);
+    MD5_STEP(MD5_I, d, a, b, c, 3, 10, 53);
+    MD5_STEP(MD5_I, c, d, a, b, 10, 15, 54);
+    MD5_STEP(MD5_I, b, c, d, a, 1, 21, 55);
+    MD5_STEP(MD5_I, a, b, c, d, 8, 6, 56);
+    MD5_STEP(MD5_I, d, a, b, c, 15, 10, 57);
+    MD5_STEP(MD5_I, c, d, a, b, 6, 15, 58);
+    MD5_STEP(MD5_I, b, c, d, a, 13, 21, 59);
+    MD5_STEP(MD5_I, a, b, c, d, 4, 6, 60);
+    MD5_STEP(MD5_I, d, a, b, c, 11, 10, 61);
+    MD5_STEP(MD5_I, c, d, a, b, 2, 15, 62);
+    MD5_STEP(MD5_I, b, c, d, a, 9, 21, 63);
+
     state[0] += a;
     state[1] += b;
     state[2] += c;
     state[3] += d;
 }
+
+#undef MD5_STEP
+#undef MD5_F
+#undef MD5_G
+#undef MD5_H
+#undef MD5_I
+
+// MD5File reads this much per call, as md5sum does: a 100 MB file in a few thousand reads.
+constexpr std::size_t kFilePiece = 64 * 1024;
 
 thread_local char tHexText[33];
 
@@ -101,9 +161,13 @@ void MD5Update(MD5Context* context, const void* data, std::uint32_t length)
     const std::uint32_t partLength = 64 - index;
     std::uint32_t i = 0;
     if (length >= partLength) {
-        std::memcpy(context->buffer + index, input, partLength);
-        Transform(context->state, context->buffer);
-        for (i = partLength; i + 63 < length; i += 64)
+        // Whole blocks are hashed where they lie; only a partial block goes through the buffer.
+        if (index != 0) {
+            std::memcpy(context->buffer + index, input, partLength);
+            Transform(context->state, context->buffer);
+            i = partLength;
+        }
+        for (; i + 63 < length; i += 64)
             Transform(context->state, input + i);
         index = 0;
     }
@@ -147,12 +211,13 @@ unsigned char* MD5File(const char* path, unsigned char* digest)
     MD5Init(&context);
     const int fd = path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
     if (fd >= 0) {
-        unsigned char piece[512];
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        const std::unique_ptr<unsigned char[]> piece(new unsigned char[kFilePiece]);
         for (;;) {
-            // Fill a whole piece unless the file ends; a short piece is the last one.
+            // Fill a whole piece unless the file ends (or a read fails); a short piece is the last.
             std::size_t got = 0;
-            while (got < sizeof piece) {
-                const ssize_t n = ::read(fd, piece + got, sizeof piece - got);
+            while (got < kFilePiece) {
+                const ssize_t n = ::read(fd, piece.get() + got, kFilePiece - got);
                 if (n > 0)
                     got += static_cast<std::size_t>(n);
                 else if (n < 0 && errno == EINTR)
@@ -160,8 +225,8 @@ unsigned char* MD5File(const char* path, unsigned char* digest)
                 else
                     break;
             }
-            MD5Update(&context, piece, static_cast<std::uint32_t>(got));
-            if (got < sizeof piece)
+            MD5Update(&context, piece.get(), static_cast<std::uint32_t>(got));
+            if (got < kFilePiece)
                 break;
         }
         ::close(fd);

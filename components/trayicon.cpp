@@ -2,6 +2,7 @@
 
 #include "components/formex.h"
 #include "components/imagelist.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 #include "platform/core/timers.h"
@@ -11,8 +12,13 @@
 
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSystemTrayIcon>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -23,10 +29,48 @@ bool AutoPopup(const QMenu* menu)
     return !v.isValid() || v.toBool();
 }
 
+// Watches the tray's menus: a press on the icon while a menu is open only closes the menu (the
+// menu holds the mouse), so the press is reported as the notification area would report it.
+class TrayMenuWatch : public QObject {
+public:
+    explicit TrayMenuWatch(std::function<void(QMouseEvent*)> onPressOutside)
+        : onPressOutside_(std::move(onPressOutside))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A quick second click is reported as a double click: it is a press all the same.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto* menu = qobject_cast<QMenu*>(watched);
+            auto* press = static_cast<QMouseEvent*>(event);
+            if (menu && !menu->rect().contains(press->position().toPoint()))
+                onPressOutside_(press);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QMouseEvent*)> onPressOutside_;
+};
+
 } // namespace
 
 TTrayIcon::TTrayIcon(TForm* form, TFormEx* formEx) : form_(form), formEx_(formEx)
 {
+    menuWatch_ = std::make_unique<TrayMenuWatch>([this](QMouseEvent* press) {
+        if (!system_ || !system_->geometry().contains(press->globalPosition().toPoint()))
+            return;
+        // Reported after the menu has closed, as a click on the icon.
+        if (press->button() == Qt::LeftButton) {
+            Post(WM_LBUTTONDOWN);
+            Post(WM_LBUTTONUP);
+        } else if (press->button() == Qt::RightButton) {
+            Post(WM_RBUTTONDOWN);
+            Post(WM_RBUTTONUP);
+        }
+    });
     handle_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
         if (msg == WM_TIMER && wParam == kCycleTimer) {
             NextIconCycle();
@@ -80,6 +124,7 @@ QMenu* TTrayIcon::LeftPopupMenu() const
 void TTrayIcon::SetLeftPopupMenu(QMenu* menu)
 {
     leftMenu_ = menu;
+    WatchMenu(menu);
 }
 QMenu* TTrayIcon::RightPopUpMenu() const
 {
@@ -88,6 +133,13 @@ QMenu* TTrayIcon::RightPopUpMenu() const
 void TTrayIcon::SetRightPopUpMenu(QMenu* menu)
 {
     rightMenu_ = menu;
+    WatchMenu(menu);
+}
+
+void TTrayIcon::WatchMenu(QMenu* menu)
+{
+    if (menu)
+        menu->installEventFilter(menuWatch_.get());
 }
 
 void TTrayIcon::Post(LPARAM action)
@@ -202,14 +254,36 @@ void TTrayIcon::NextIconCycle()
         cycleIndex_ = 0;
 }
 
+QPoint TTrayIcon::MenuPlace(const QRect& icon, const QSize& menu, const QRect& area)
+{
+    int x = icon.left();
+    if (x + menu.width() > area.right() + 1)
+        x = icon.right() + 1 - menu.width();
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - menu.width()));
+    int y = icon.bottom() + 1;
+    if (y + menu.height() > area.bottom() + 1)
+        y = icon.top() - menu.height();
+    return {x, y};
+}
+
 void TTrayIcon::PopupAtCursor(int which)
+{
+    Popup(which, true);
+}
+
+void TTrayIcon::PopupAtIcon(int which)
+{
+    Popup(which, false);
+}
+
+void TTrayIcon::Popup(int which, bool atCursor)
 {
     QMenu* menu = which == 0 ? leftMenu_.data() : rightMenu_.data();
     if (!menu || !AutoPopup(menu))
         return;
-    const QPoint at = QCursor::pos();
+    const QPoint cursor = QCursor::pos();
     Application->ProcessMessages();
-    if (!menu) // freed meanwhile
+    if (!(which == 0 ? leftMenu_.data() : rightMenu_.data())) // freed meanwhile
         return;
     if (form_) {
         form_->raise();
@@ -217,7 +291,23 @@ void TTrayIcon::PopupAtCursor(int which)
         if (QWidget* focus = form_->focusWidget())
             focus->setFocus();
     }
+    QPoint at = cursor;
+    const QRect icon = system_ ? system_->geometry() : QRect();
+    if (!icon.isEmpty()) {
+        // Beside the icon, never over it.
+        const QScreen* screen = QGuiApplication::screenAt(icon.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry().united(icon) : icon;
+        QRect anchor = icon;
+        if (atCursor && icon.contains(cursor))
+            anchor.setLeft(cursor.x()); // the menu starts where the user clicked
+        at = MenuPlace(anchor, menu->sizeHint(), area);
+    }
     menu->popup(at);
+    if (plat::DebugOutputEnabled())
+        plat::OutputDebugText(std::string("<TrayIcon><Popup><") + (which == 0 ? "Left" : "Right") + "><" +
+                              std::to_string(at.x()) + "," + std::to_string(at.y()) + ">");
     // Lets the menu close when the user clicks elsewhere.
     if (form_)
         PostMessage(form_->Handle(), WM_NULL, 0, 0);

@@ -11,12 +11,14 @@
 #include "platform/ui/uitypes.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtGui/QIcon>
 
 #include <memory>
 #include <string>
 
 class QMenu;
+class QObject;
 class QSystemTrayIcon;
 class TForm;
 class TFormEx;
@@ -74,8 +76,15 @@ public:
     virtual void HideIcon();
     virtual void ModifyIcon();
     void NextIconCycle();
-    // 0 the left menu, 1 the right one: pops it up at the cursor when it exists.
+    // 0 the left menu, 1 the right one: pops it up at the cursor when it exists. Where the icon
+    // stands in a tray, the menu opens beside the icon, never over it: a further click on the
+    // icon is then a click on the icon (the menu opens again), not on an item.
     void PopupAtCursor(int which);
+    // The same without a click: the menu opens beside the icon (at the cursor without a tray).
+    void PopupAtIcon(int which);
+    // Where a menu of that size opens beside an icon: below it when it fits on the screen's
+    // area, else above it; moved sideways to stay on the area.
+    static QPoint MenuPlace(const QRect& icon, const QSize& menu, const QRect& area);
     LRESULT HandleIconMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Cuts a tip to its byte limit on the code-page 950 form.
@@ -92,6 +101,8 @@ protected:
 private:
     void Notify(bool add);
     void Post(LPARAM action);
+    void Popup(int which, bool atCursor);
+    void WatchMenu(QMenu* menu);
 
     TForm* form_;
     TFormEx* formEx_;
@@ -110,4 +121,6 @@ private:
     bool shown_ = false;
     int cycleIndex_ = 0;
     std::unique_ptr<QSystemTrayIcon> system_;
+    // Sees a press on the icon that closes an open menu (the menu takes the mouse while open).
+    std::unique_ptr<QObject> menuWatch_;
 };

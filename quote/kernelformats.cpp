@@ -40,7 +40,6 @@ long long AnnouncedSize(const std::uint8_t* payload, std::size_t length)
 void TBulkTransfer::Clear()
 {
     std::vector<std::uint8_t>().swap(bulk_);
-    std::vector<std::uint8_t>().swap(unpacked_);
     position_ = 0;
     overflow_ = false;
 }
@@ -61,15 +60,19 @@ int TBulkTransfer::Handle(const std::uint8_t* body, std::uint32_t n, TFrameRoute
     const std::uint8_t* payload = body + 4;
     const std::size_t length = n >= 3 ? n - 3 : 0;
 
+    if (routing_ && (subtype == bsStart || subtype == bsChunk || subtype == bsEnd)) {
+        // A batch's frames are ordinary frames: a transfer among them would unpack again from
+        // inside this one, and so on. It is dropped; the frames around it go on.
+        ++innerFrames_;
+        return 1;
+    }
     switch (subtype) {
     case bsStart: {
         const long long size = AnnouncedSize(payload, length);
+        // The stream grows as its chunks come, so an announced size alone holds no memory.
+        std::vector<std::uint8_t>().swap(bulk_);
         position_ = 0;
         overflow_ = size < 0 || static_cast<unsigned long long>(size) > MaxCompressedSize;
-        if (overflow_)
-            std::vector<std::uint8_t>().swap(bulk_);
-        else
-            bulk_.assign(static_cast<std::size_t>(size), 0);
         return 1;
     }
     case bsChunk:
@@ -80,6 +83,7 @@ int TBulkTransfer::Handle(const std::uint8_t* body, std::uint32_t n, TFrameRoute
             if (length)
                 std::memcpy(bulk_.data() + position_, payload, length);
         } else {
+            std::vector<std::uint8_t>().swap(bulk_);
             overflow_ = true;
         }
         position_ += length;
@@ -98,31 +102,35 @@ int TBulkTransfer::Handle(const std::uint8_t* body, std::uint32_t n, TFrameRoute
             ++dropped_;
             return 1;
         }
+        // The stream is checked whole first (a damaged one or a bomb routes nothing), then
+        // unpacked again straight into the batch's assembler: its content is never held.
         std::string error;
-        if (!Gunzip(compressed.data(), compressed.size(), MaxUnpackedSize, unpacked_, error)) {
-            std::vector<std::uint8_t>().swap(unpacked_);
+        if (!Inflate(compressed.data(), compressed.size(), MaxUnpackedSize, nullptr, error)) {
             Drop("EGZipError", error);
             return 1;
         }
         // The batch's frames go through an assembler of their own, so a frame cut at the
         // batch's end is dropped with it and never joins the live stream.
-        std::vector<std::uint8_t> content;
-        content.swap(unpacked_);
         auto assembler = std::make_unique<TFrameAssembler>();
         assembler->Reset();
+        routing_ = true;
+        innerFrames_ = 0;
         try {
-            std::size_t at = 0;
-            while (at < content.size()) {
-                const std::size_t piece = std::min<std::size_t>(content.size() - at, 0x7FFFFFFF);
-                FeedBlock(*assembler, content.data() + at, static_cast<std::uint32_t>(piece), router);
-                at += piece;
-            }
+            Inflate(
+                compressed.data(), compressed.size(), MaxUnpackedSize,
+                [&](const std::uint8_t* data, std::size_t size) {
+                    FeedBlock(*assembler, data, static_cast<std::uint32_t>(size), router);
+                },
+                error);
             ++routed_;
         } catch (const std::exception& e) {
             Drop(typeid(e).name(), e.what());
         } catch (...) {
             Drop("Exception", "unknown");
         }
+        routing_ = false;
+        if (innerFrames_ > 0)
+            Drop("EInnerTransfer", "bulk transfer frames inside a batch dropped: " + std::to_string(innerFrames_));
         return 1;
     }
     default:
@@ -130,45 +138,53 @@ int TBulkTransfer::Handle(const std::uint8_t* body, std::uint32_t n, TFrameRoute
     }
 }
 
-bool TBulkTransfer::Gunzip(const std::uint8_t* data, std::size_t size, std::size_t limit,
-                           std::vector<std::uint8_t>& out, std::string& error)
+bool TBulkTransfer::Inflate(const std::uint8_t* data, std::size_t size, std::size_t limit, const TPieceSink& piece,
+                            std::string& error)
 {
-    out.clear();
     z_stream zs{};
     if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
         error = "inflateInit2 failed";
         return false;
     }
+    struct End {
+        z_stream& zs;
+        ~End() { inflateEnd(&zs); } // also when a piece's receiver throws
+    } end{zs};
     zs.next_in = const_cast<Bytef*>(data);
     zs.avail_in = static_cast<uInt>(size);
-    constexpr std::size_t kStep = 64 * 1024;
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        // Never room for more than one byte past the limit: that byte tells a bomb.
-        const std::size_t before = out.size();
-        out.resize(std::min(before + kStep, limit + 1));
-        zs.next_out = out.data() + before;
-        zs.avail_out = static_cast<uInt>(out.size() - before);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.resize(out.size() - zs.avail_out);
-        if (out.size() > limit) {
-            inflateEnd(&zs);
+    constexpr std::size_t kPiece = 64 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kPiece);
+    std::size_t total = 0;
+    for (;;) {
+        zs.next_out = buffer.get();
+        zs.avail_out = static_cast<uInt>(kPiece);
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        const std::size_t got = kPiece - zs.avail_out;
+        total += got;
+        if (total > limit) {
             error = "unpacked content beyond " + std::to_string(limit) + " bytes";
             return false;
         }
+        if (got && piece)
+            piece(buffer.get(), got);
         if (rc == Z_STREAM_END)
-            break;
+            return true;
         if (rc != Z_OK && !(rc == Z_BUF_ERROR && zs.avail_in > 0)) {
-            inflateEnd(&zs);
             error = zs.msg ? zs.msg : (rc == Z_BUF_ERROR ? "stream ends early" : "inflate failed");
             return false;
         }
         if (zs.avail_in == 0 && zs.avail_out != 0) {
-            inflateEnd(&zs);
             error = "stream ends early";
             return false;
         }
     }
-    inflateEnd(&zs);
-    return true;
+}
+
+bool TBulkTransfer::Gunzip(const std::uint8_t* data, std::size_t size, std::size_t limit,
+                           std::vector<std::uint8_t>& out, std::string& error)
+{
+    out.clear();
+    return Inflate(
+        data, size, limit, [&](const std::uint8_t* piece, std::size_t n) { out.insert(out.end(), piece, piece + n); },
+        error);
 }

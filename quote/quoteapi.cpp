@@ -62,14 +62,23 @@ BYTE EmptyWalk(TItemCallback callback)
 }
 
 // A text handed out by pointer stays valid until the same thread's next call of that export.
-const char* HandOut(TQuoteKernel& k, std::string& holder, const std::string& text)
+// A text handed out stays in the calling thread's buffer until that thread's next call. The
+// buffer is plain storage: a thread-local object with a destructor would keep the library loaded
+// after its last FreeLibrary (the system must run the destructor first), and the kernel would
+// then be destroyed at the program's exit, after the message layer of its thread.
+template <std::size_t N>
+const char* HandOut(TQuoteKernel& k, char (&holder)[N], const std::string& text)
 {
-    holder = text;
+    std::string converted;
     if (k.ConvertBig5ToGb()) {
         TCharsetConverter converter;
-        holder = converter.Convert(0, text.c_str(), nullptr);
+        converted = converter.Convert(0, text.c_str(), nullptr);
     }
-    return holder.c_str();
+    const std::string& out = k.ConvertBig5ToGb() ? converted : text;
+    const std::size_t n = out.size() < N - 1 ? out.size() : N - 1;
+    std::memcpy(holder, out.data(), n);
+    holder[n] = '\0';
+    return holder;
 }
 
 records::TQuoteSymbolRecord* OpenSymbolFor(TQuoteKernel& k, HWND window, const records::TSymbolKey& key, bool bidAsk)
@@ -239,7 +248,7 @@ VN_MODULE_API std::int32_t LoginServer(const records::TQuoteLoginRecord* login)
 
 VN_MODULE_API const char* LoginEchoMessage(std::int32_t index)
 {
-    thread_local std::string holder;
+    thread_local char holder[4096];
     return Guarded<const char*>(nullptr,
                                 [&](TQuoteKernel& k) { return HandOut(k, holder, k.Store().LoginEcho(index)); });
 }

@@ -81,7 +81,10 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     router_.Handlers[15] = {&TQuoteKernel::Format15, this};
     router_.Handlers[17] = {&TQuoteKernel::Format17, this};
     router_.Handlers[19] = {&TQuoteKernel::Format19, this};
-    router_.OnRouted = [this] { linkWatch_.Received(); };
+    router_.OnRouted = [this] {
+        linkWatch_.Received();
+        PaceFrames();
+    };
 
     for (const char* folder :
          {"Quote/Log/Routine/Recv", "Quote/Log/Routine/Send", "Quote/Log/Exception", "Quote/Config"})
@@ -183,6 +186,10 @@ void TQuoteKernel::Execute()
 {
     if (executing_.exchange(true))
         return;
+    stopping_ = false;
+    // Marks of an earlier run went with its threads' queues.
+    frameGate_.Reset();
+    windowGate_.Reset();
     store_->SetNoticeThread(noticeThread_->ThreadID());
     StartRoutineLogs("StartUp");
     State(0, "Starting Thread");
@@ -211,6 +218,7 @@ void TQuoteKernel::Terminate()
 {
     if (!executing_.exchange(false))
         return;
+    stopping_ = true;
     State(1, "Disconnect");
     Disconnect(-1);
     State(1, "Closing Thread - Utility");
@@ -240,7 +248,8 @@ void TQuoteKernel::Terminate()
         if (lock)
             windows_[wkMessage].clear();
     }
-    rawList_.Clear();
+    while (std::optional<TQuoteBlock> dropped = rawList_.Pop())
+        rawBytes_.fetch_sub(dropped->Data.size());
     sendList_.Clear();
 }
 
@@ -349,8 +358,10 @@ void TQuoteKernel::PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam)
     if (!lock)
         return;
     const UINT message = kind == wkRequestStatus ? WM_QUOTEREQSTAT : WM_QUOTEUPDATE;
-    for (HWND w : windows_[kind])
+    for (HWND w : windows_[kind]) {
         PostMessage(w, message, wParam, lParam); // a window that has gone fails silently
+        CountWindowPost();
+    }
 }
 
 void TQuoteKernel::PostToSymbolList(TQuoteSymbolRecord* symbol, bool bidAsk, WPARAM wParam, LPARAM lParam)
@@ -363,8 +374,10 @@ void TQuoteKernel::PostToSymbolList(TQuoteSymbolRecord* symbol, bool bidAsk, WPA
     const TWindowList* list = SymbolListKind(bidAsk).List(symbol);
     if (!list)
         return;
-    for (HWND w : *list)
+    for (HWND w : *list) {
         PostMessage(w, WM_QUOTEUPDATE, wParam, lParam);
+        CountWindowPost();
+    }
 }
 
 void TQuoteKernel::ResubscribeAll()

@@ -3,7 +3,8 @@
 // named locks, the routine logs and a hidden window whose five-second timer runs the link watch
 // (the heartbeat and the silence limit, common/linkwatch.h).
 //
-//   receive thread: reads the socket and queues raw blocks (it waits while the link is closed)
+//   receive thread: reads the socket and queues what each read gave, unparsed (it waits while
+//                   the link is closed)
 //   frame thread:   cuts the stream into frames and runs the format handlers
 //   notice thread:  posts the quote notification to registered windows and sends queued frames
 //
@@ -22,6 +23,7 @@
 
 #include "common/connectmanager.h"
 #include "common/linkwatch.h"
+#include "common/postgate.h"
 #include "common/manager.h"
 #include "common/routinelog.h"
 #include "components/workthread.h"
@@ -41,6 +43,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class TCharsetConverter;
 
@@ -64,7 +67,19 @@ public:
     static constexpr UINT_PTR HeartbeatTimerId = 1;
     static constexpr UINT HeartbeatPeriodMs = 5000;
     static constexpr int SilenceLimitSeconds = 30;
+    // Received bytes are counted and fed to the assembler in blocks of this size; a read takes
+    // whatever the socket holds, up to ReceiveSize, so a burst empties the socket in a few reads
+    // instead of one read, heap block, lock and message per block.
     static constexpr std::size_t BlockSize = 256;
+    static constexpr std::size_t ReceiveSize = 64 * 1024;
+    // Received bytes queued beyond this hold the receive thread back (the socket then waits in
+    // the system's buffers), however fast a server sends.
+    static constexpr std::size_t MaxQueuedBytes = 4 * 1024 * 1024;
+    // Frames a batch between the marks that keep the frame thread at most one batch ahead of
+    // the notice thread, and posts a batch between those that keep the notice thread as far
+    // ahead of the windows.
+    static constexpr std::uint32_t FrameBatch = 512;
+    static constexpr std::uint32_t WindowBatch = 1024;
     // A heartbeat on every tick of the five-second timer; thirty seconds without an incoming
     // frame drop the link with code -2.
     static constexpr TLinkRules LinkRules{HeartbeatPeriodMs, SilenceLimitSeconds * 1000, -2, true, false};
@@ -92,6 +107,8 @@ public:
     // The forced disconnect: -1 requested, -2 silence, -3 log-in refused, 0 server closed, a
     // socket error number otherwise.
     void Disconnect(int code);
+    // A refused log-in: Disconnect(-3) of the link the refusal came on.
+    void RefuseLink();
     void StartRoutineLogs(const char* reason);
     std::int32_t LastError() const { return lastError_.load(); }
     std::int32_t RecvBytes() const { return recvBytes_.load(); }
@@ -147,10 +164,10 @@ public:
     static std::string RenderFrame(const std::uint8_t* bytes, std::size_t n);
 
 private:
+    // What one read gave.
     struct TQuoteBlock {
-        std::uint64_t Generation; // the connection the bytes came from
-        std::int32_t Length;
-        std::uint8_t Data[BlockSize];
+        std::uint64_t Generation = 0; // the connection the bytes came from
+        std::vector<std::uint8_t> Data;
     };
 
     void ReceiveBody(THandleThread* thread);
@@ -159,6 +176,11 @@ private:
     void DrainRawList();
     void DrainSendList();
     void WakeReceiver();
+    void DisconnectLocked(int code); // under disconnectLock_
+    // The frame thread, for every frame routed: waits while the notice thread is behind.
+    void PaceFrames();
+    // The notice thread, for every post to a window.
+    void CountWindowPost();
     void SocketFailure(const std::shared_ptr<plat::TcpSocket>& socket, int got, DWORD error);
 
     LRESULT TimerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -215,6 +237,7 @@ private:
     std::atomic<BYTE> doRegister_{0};
     BYTE enableOTC_ = 0;
     std::atomic<bool> executing_{false};
+    std::atomic<bool> stopping_{false}; // Terminate has begun: no thread waits for another
     std::atomic<bool> connected_{false};
     std::atomic<BYTE> convertBig5ToGb_{0};
     std::atomic<std::int32_t> recvBytes_{0};
@@ -252,7 +275,11 @@ private:
     std::atomic<std::uint64_t> connectionGeneration_{0};
     TFrameRouter router_;
 
-    TLockedQueue<std::unique_ptr<TQuoteBlock>> rawList_{"KVQK_ROWDATA"};
+    TLockedQueue<TQuoteBlock> rawList_{"KVQK_ROWDATA"};
+    std::atomic<std::size_t> rawBytes_{0}; // bytes in rawList_
+    std::atomic<bool> rawWake_{false}; // a wake-up for the frame thread is on its way
+    TPostGate frameGate_{FrameBatch};
+    TPostGate windowGate_{WindowBatch};
     TLockedQueue<std::string> sendList_{"KVQK_SENDCMD"};
     TLinkWatch linkWatch_{LinkRules, *this};
     std::array<TWindowList, wkCount> windows_;

@@ -14,6 +14,8 @@
 #include "platform/net/socket.h"
 #include "quote/loginresult.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -21,6 +23,11 @@
 namespace {
 
 constexpr std::uint8_t kHeartbeat[3] = {0xFF, 0x03, 0xFE};
+
+// Set on the frame thread and the notice thread: only they wait for the thread after them (a
+// test or an export that routes a frame on its own thread never does).
+thread_local bool t_frameThread = false;
+thread_local bool t_noticeThread = false;
 
 int DisconnectMode(int code)
 {
@@ -51,7 +58,7 @@ std::string Hex(std::uint8_t b)
 
 void TQuoteKernel::ReceiveBody(THandleThread* thread)
 {
-    std::uint8_t buffer[BlockSize];
+    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[ReceiveSize]);
     while (!thread->Terminated()) {
         std::shared_ptr<plat::TcpSocket> socket = connected_.load() ? connection_->Socket() : nullptr;
         if (!socket) {
@@ -62,17 +69,30 @@ void TQuoteKernel::ReceiveBody(THandleThread* thread)
             continue;
         }
         const std::uint64_t generation = connectionGeneration_.load();
-        std::memset(buffer, 0, sizeof buffer);
-        const int got = socket->Receive(buffer, sizeof buffer);
+        const int got = socket->Receive(buffer.get(), ReceiveSize);
         if (got > 0) {
             recvBytes_.fetch_add(got, std::memory_order_relaxed);
-            recvPackets_.fetch_add(1, std::memory_order_relaxed);
-            auto block = std::make_unique<TQuoteBlock>();
-            block->Generation = generation;
-            block->Length = got;
-            std::memcpy(block->Data, buffer, static_cast<std::size_t>(got));
-            rawList_.Push(std::move(block)); // dropped when the lock fails
-            PostThreadMessage(FrameThreadId(), WM_QUOTERAWDATA, 0, 0);
+            // A packet is a block of at most BlockSize bytes, as reads of that size would have
+            // counted the same bytes.
+            recvPackets_.fetch_add(
+                static_cast<std::int32_t>((static_cast<std::size_t>(got) + BlockSize - 1) / BlockSize),
+                std::memory_order_relaxed);
+            while (rawBytes_.load() >= MaxQueuedBytes && !thread->Terminated() && connected_.load()) {
+                // The frame thread drains without being told; this side looks again now and then.
+                std::unique_lock lock(receiveMutex_);
+                receiveWake_.wait_for(lock, std::chrono::milliseconds(2));
+            }
+            TQuoteBlock block;
+            block.Generation = generation;
+            block.Data.assign(buffer.get(), buffer.get() + got);
+            rawBytes_.fetch_add(static_cast<std::size_t>(got));
+            if (!rawList_.Push(std::move(block))) {
+                rawBytes_.fetch_sub(static_cast<std::size_t>(got));
+                continue; // dropped when the lock fails
+            }
+            // One wake-up for a burst of blocks: the frame thread takes all that are queued.
+            if (!rawWake_.exchange(true) && !PostThreadMessage(FrameThreadId(), WM_QUOTERAWDATA, 0, 0))
+                rawWake_ = false;
             continue;
         }
         recvBytes_ = 0;
@@ -95,6 +115,25 @@ void TQuoteKernel::SocketFailure(const std::shared_ptr<plat::TcpSocket>& socket,
     connection_->Disconnect(got < 0 ? dmAddrError : dmServerOff);
 }
 
+void TQuoteKernel::PaceFrames()
+{
+    if (!t_frameThread)
+        return;
+    if (const std::uint64_t mark = frameGate_.Count())
+        if (!PostThreadMessage(NoticeThreadId(), WM_QUOTENOTICEMARK, 0, static_cast<LPARAM>(mark)))
+            frameGate_.Reached(mark);
+    frameGate_.Wait([this] { return stopping_.load(); });
+}
+
+void TQuoteKernel::CountWindowPost()
+{
+    if (!t_noticeThread)
+        return;
+    if (const std::uint64_t mark = windowGate_.Count())
+        if (!PostMessage(timerWindow_, WM_QUOTEWINDOWMARK, 0, static_cast<LPARAM>(mark)))
+            windowGate_.Reached(mark);
+}
+
 void TQuoteKernel::WakeReceiver()
 {
     std::lock_guard lock(receiveMutex_);
@@ -103,6 +142,7 @@ void TQuoteKernel::WakeReceiver()
 
 void TQuoteKernel::FrameBody()
 {
+    t_frameThread = true;
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0) > 0) {
         if (msg.hwnd == 0 && msg.message == WM_QUOTERAWDATA)
@@ -114,29 +154,47 @@ void TQuoteKernel::FrameBody()
 
 void TQuoteKernel::DrainRawList()
 {
-    while (std::optional<std::unique_ptr<TQuoteBlock>> taken = rawList_.Pop()) {
-        const std::unique_ptr<TQuoteBlock>& block = *taken;
+    // Blocks queued from here on wake this thread again.
+    rawWake_ = false;
+    while (std::optional<TQuoteBlock> taken = rawList_.Pop()) {
+        const TQuoteBlock& block = *taken;
+        rawBytes_.fetch_sub(block.Data.size());
+        // Bytes of a link that has gone go with it: a frame of the old link must not act on
+        // the new one (a refused log-in would end it).
+        if (block.Generation != connectionGeneration_.load())
+            continue;
         // A new connection starts with a fresh search for the start mark.
-        if (block->Generation != assemblerGeneration_) {
+        if (block.Generation != assemblerGeneration_) {
             assembler_.Reset();
-            assemblerGeneration_ = block->Generation;
+            assemblerGeneration_ = block.Generation;
         }
-        try {
-            FeedBlock(assembler_, block->Data, static_cast<std::uint32_t>(block->Length), router_);
-        } catch (...) {
-            // A handler's exception drops the rest of this block; the next one starts afresh.
+        for (std::size_t at = 0; at < block.Data.size(); at += BlockSize) {
+            const std::size_t n = std::min(BlockSize, block.Data.size() - at);
+            try {
+                FeedBlock(assembler_, block.Data.data() + at, static_cast<std::uint32_t>(n), router_);
+            } catch (...) {
+                // A handler's exception drops the rest of this block; the next one starts afresh.
+            }
         }
     }
 }
 
 void TQuoteKernel::NoticeBody()
 {
+    t_noticeThread = true;
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0) > 0) {
         if (msg.hwnd == 0) {
             try {
                 if (msg.message == WM_QUOTEUPDATE) {
                     DispatchNotice(msg.wParam, msg.lParam);
+                    // A flood of posts to windows holds this thread back until their thread has
+                    // caught up, outside every lock.
+                    windowGate_.Wait([this] { return stopping_.load(); });
+                    continue;
+                }
+                if (msg.message == WM_QUOTENOTICEMARK) {
+                    frameGate_.Reached(static_cast<std::uint64_t>(msg.lParam));
                     continue;
                 }
                 if (msg.message == WM_QUOTESEND) {
@@ -194,9 +252,24 @@ BYTE TQuoteKernel::SendFrame(const void* bytes, int length)
     return 1;
 }
 
+void TQuoteKernel::RefuseLink()
+{
+    std::lock_guard lock(disconnectLock_);
+    // On the frame thread the refusal belongs to the link its bytes came from: once that link
+    // has gone (and another may be connecting or connected) it ends nothing.
+    if (t_frameThread && (!connected_.load() || assemblerGeneration_ != connectionGeneration_.load()))
+        return;
+    DisconnectLocked(-3);
+}
+
 void TQuoteKernel::Disconnect(int code)
 {
     std::lock_guard lock(disconnectLock_);
+    DisconnectLocked(code);
+}
+
+void TQuoteKernel::DisconnectLocked(int code)
+{
     lastError_ = code;
     if (code > 0)
         connection_->SetLastError(code);
@@ -205,10 +278,12 @@ void TQuoteKernel::Disconnect(int code)
         lastError_ = 0;
 }
 
-LRESULT TQuoteKernel::TimerProc(HWND, UINT msg, WPARAM wParam, LPARAM)
+LRESULT TQuoteKernel::TimerProc(HWND, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_TIMER && wParam == HeartbeatTimerId)
         linkWatch_.Tick(plat::CurrentClock().NowMs());
+    else if (msg == WM_QUOTEWINDOWMARK)
+        windowGate_.Reached(static_cast<std::uint64_t>(lParam));
     return 0;
 }
 
@@ -226,7 +301,8 @@ void TQuoteKernel::CloseLink(std::int32_t code)
 
 void TQuoteKernel::OnConnected()
 {
-    rawList_.Clear();
+    while (std::optional<TQuoteBlock> dropped = rawList_.Pop())
+        rawBytes_.fetch_sub(dropped->Data.size());
     sendList_.Clear();
     // Blocks of this connection make the frame thread start its assembler afresh.
     connectionGeneration_.fetch_add(1);
@@ -396,7 +472,7 @@ int TQuoteKernel::Format14(void* context, std::uint16_t exchange, const char* co
         self->router_.ZeroCounters();
     // A refusal ends the link first, so windows hear of the disconnect before the result.
     if (subtype != 25 && subtype != 11)
-        self->Disconnect(-3);
+        self->RefuseLink();
     LoginResultFormat(*self->store_, exchange, code, body, n);
     return 1;
 }

@@ -691,12 +691,14 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     const std::int16_t decimals = static_cast<std::int16_t>(d.Decimals());
     const std::uint8_t secondByte = twoByte ? 1 : body[1];
 
-    // Scratch: every handled id at its no-value mark.
+    // Scratch: a slot is read only for an id this frame listed (the first pass wrote it), apart
+    // from the slots read before or without their id, which start at their no-value mark. Not
+    // filling the rest saves most of a short frame's time.
     const double nan = QuoteNoValue();
     double real[63];
     std::int32_t integer[63];
-    std::fill(std::begin(real), std::end(real), nan);
-    std::fill(std::begin(integer), std::end(integer), -1);
+    real[43] = real[44] = nan;
+    integer[54] = -1;
     std::uint16_t subExchange = 0xFFFF;
     bool value21Seen = false;
     std::int32_t svalPrevious = -1;

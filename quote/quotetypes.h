@@ -14,6 +14,11 @@
 inline constexpr UINT WM_QUOTESEND = 0x82F5;
 // To the frame thread: received blocks are waiting.
 inline constexpr UINT WM_QUOTERAWDATA = WM_USER + 1;
+// To the notice thread: the frame thread's notices up to this mark (lParam) have been handled.
+inline constexpr UINT WM_QUOTENOTICEMARK = WM_USER + 2;
+// To the kernel's hidden window: the notice thread's posts to windows up to this mark (lParam)
+// have been handled.
+inline constexpr UINT WM_QUOTEWINDOWMARK = WM_USER + 3;
 
 // Exchange numbers 1..30 address the per-exchange tables (slot 0 stays empty).
 inline constexpr int QuoteExchangeSlots = 31;

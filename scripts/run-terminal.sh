@@ -8,8 +8,11 @@ app="$build/app"
 if [ -x "$app/DeskHost" ]; then
   cd "$app"
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display: starting the terminal under Xvfb."
-    exec xvfb-run -a ./DeskHost "$@"
+    # Nobody would see the terminal (or a start error's message): say so instead.
+    echo "No display: DISPLAY is not set, so the terminal would have nowhere to show itself." >&2
+    echo "Start it from a desktop session, or under a virtual display, for example:" >&2
+    echo "  xvfb-run -a -s \"-screen 0 1280x1024x24\" $0" >&2
+    exit 2
   fi
   exec ./DeskHost "$@"
 fi

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace plat::test {
 
@@ -198,9 +201,32 @@ void OrderServer::Drop()
     {
         std::lock_guard lock(mutex_);
         socket = std::move(client_);
+        connected_ = false;
     }
     if (socket)
         socket->Cancel();
+}
+
+void OrderServer::Reset()
+{
+    std::shared_ptr<plat::TcpSocket> socket;
+    {
+        std::lock_guard lock(mutex_);
+        socket = std::move(client_);
+        connected_ = false;
+    }
+    if (!socket)
+        return;
+    // A zero linger time makes the close send a reset; the socket object keeps its descriptor
+    // number with an unconnected socket in its place, and closing the original resets the link.
+    linger l{1, 0};
+    setsockopt(socket->Handle(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    const int placeholder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (placeholder >= 0) {
+        ::dup2(placeholder, socket->Handle());
+        ::close(placeholder);
+    }
+    socket->Cancel();
 }
 
 void OrderServer::Reply(const std::string& contains, std::vector<std::string> bodies)
@@ -241,10 +267,10 @@ void OrderServer::AcceptLoop()
         {
             std::lock_guard lock(mutex_);
             client_ = socket;
+            connected_ = true;
             readers_.emplace_back([this, socket] { ReadLoop(socket); });
         }
         ++connections_;
-        connected_ = true;
     }
 }
 
@@ -252,11 +278,13 @@ void OrderServer::ReadLoop(std::shared_ptr<plat::TcpSocket> socket)
 {
     ReceiveUntilClosed(*socket, [this](std::string& pending) { Consume(pending); });
     {
+        // A client that connected meanwhile stays the connected one.
         std::lock_guard lock(mutex_);
-        if (client_ == socket)
+        if (client_ == socket) {
             client_.reset();
+            connected_ = false;
+        }
     }
-    connected_ = false;
     ++disconnections_;
 }
 
@@ -290,6 +318,7 @@ void OrderServer::Consume(std::string& pending)
 
 void OrderServer::Take(const std::string& env)
 {
+    const std::int64_t arrived = SteadyNs();
     Inbound in;
     in.envelope = env;
     std::string value;
@@ -317,9 +346,11 @@ void OrderServer::Take(const std::string& env)
         for (const auto& [contains, bodies] : replies_)
             if (in.body.find(contains) != std::string::npos)
                 answers.insert(answers.end(), bodies.begin(), bodies.end());
+        // The stamp is stored before the count moves: whoever sees the new count reads this
+        // envelope's arrival, never the one before.
+        lastArrivalNs_ = arrived;
         received_.push_back(in);
     }
-    lastArrivalNs_ = SteadyNs();
     for (const std::string& body : answers)
         SendBody(body);
 }
@@ -502,6 +533,62 @@ bool OrderServer::PushAccountStatus(const Account& a, int done, char status, con
     if (!text.empty())
         p.emplace_back(26, text);
     return SendBody(Body(p));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reference data
+
+std::vector<std::string> OrderServer::ListBodies(int category, int function, const std::vector<Pairs>& records,
+                                                 const Pairs& end)
+{
+    const std::string head = "1=" + std::to_string(category) + ";2=" + std::to_string(function) + ";";
+    std::vector<std::string> bodies;
+    for (const Pairs& r : records)
+        bodies.push_back(head + Body(r));
+    bodies.push_back(head + "59=1;" + Body(end));
+    return bodies;
+}
+
+std::vector<std::string> OrderServer::SymbolDownloadBodies(int exchange, int subExchange, int date,
+                                                           const std::vector<Pairs>& symbols, std::size_t perMessage,
+                                                           const std::string& stamp)
+{
+    // A message's repeated groups stay below the 2048 bytes of group text a client keeps.
+    constexpr std::size_t kGroupRoom = 2000;
+    const std::string head = "1=2;2=5;51=" + std::to_string(exchange) + ";52=" + std::to_string(subExchange) +
+        ";21=" + std::to_string(date) + ";";
+    std::vector<std::string> bodies;
+    std::size_t i = 0;
+    while (i < symbols.size()) {
+        std::string groups;
+        std::size_t n = 0;
+        while (i < symbols.size() && n < (perMessage ? perMessage : 1)) {
+            const std::string group = Body(symbols[i]);
+            if (n > 0 && groups.size() + group.size() > kGroupRoom)
+                break;
+            groups += group;
+            ++n;
+            ++i;
+        }
+        bodies.push_back(head + "60=" + std::to_string(n) + ";" + groups);
+    }
+    bodies.push_back("1=2;2=5;59=1;62=" + stamp + ";");
+    return bodies;
+}
+
+bool OrderServer::SendBodies(const std::vector<std::string>& bodies, bool compressed)
+{
+    if (compressed)
+        return SendCompressed(bodies, 512);
+    std::string bytes;
+    for (const std::string& body : bodies)
+        bytes += Envelope(body);
+    return SendRaw(bytes);
+}
+
+bool OrderServer::PushExchangeInfo(const Pairs& fields)
+{
+    return SendBody("1=21;2=1;" + Body(fields));
 }
 
 } // namespace plat::test

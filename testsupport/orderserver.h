@@ -95,6 +95,8 @@ public:
     bool SendCompressedBlob(const std::string& gzip, std::size_t chunkSize = 64);
     // Closes the client's connection (the server keeps listening).
     void Drop();
+    // Resets the client's connection (its read fails).
+    void Reset();
 
     // ---- scripting ----
     // Bodies that answer each received body containing `contains` (in order of adding).
@@ -120,6 +122,22 @@ public:
     bool PushAccountUpdate(const Account& a, const Pairs& fields);
     bool PushAmounts(const Account& a, const Pairs& figures, const std::string& time);
     bool PushAccountStatus(const Account& a, int done, char status, const std::string& text);
+
+    // ---- reference data ----
+    // The messages of a list transfer: one body a record ("1=cat;2=fn;" and its pairs), then the
+    // end with 59=1 and the end's pairs.
+    static std::vector<std::string> ListBodies(int category, int function, const std::vector<Pairs>& records,
+                                               const Pairs& end);
+    // A symbol download (2-5) of one exchange: the symbols in repeated groups (tag 60), at most
+    // perMessage a message and never more group text than a message may carry, then the end
+    // with tag 62 = stamp.
+    static std::vector<std::string> SymbolDownloadBodies(int exchange, int subExchange, int date,
+                                                         const std::vector<Pairs>& symbols, std::size_t perMessage,
+                                                         const std::string& stamp);
+    // Sends bodies as they are, or as one compressed transfer.
+    bool SendBodies(const std::vector<std::string>& bodies, bool compressed = false);
+    // One exchange-information message (21-1) with the given pairs.
+    bool PushExchangeInfo(const Pairs& fields);
 
     // ---- what happened ----
     bool ClientConnected() const { return connected_.load(); }

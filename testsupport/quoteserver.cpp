@@ -1,5 +1,7 @@
 #include "testsupport/quoteserver.h"
 
+#include "testsupport/loopbackfloor.h"
+
 #include "common/encodetext.h"
 #include "platform/net/socket.h"
 #include "testsupport/loopbackpeer.h"
@@ -15,12 +17,6 @@
 namespace plat::test {
 
 namespace {
-
-std::int64_t SteadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 std::vector<std::string> SplitCommas(std::string_view text)
 {
@@ -501,28 +497,25 @@ void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint6
 {
     StopUpdates();
     updatesSent_ = 0;
-    sendTimes_.assign(count ? count : 0, 0);
     updating_ = true;
-    updateThread_ = std::thread([this, perSecond, generator = std::move(generator), count] {
-        const auto begin = std::chrono::steady_clock::now();
+    // Each update is stamped with the time it was due, so a sender that runs late shows it.
+    const Pacer pacer(perSecond);
+    updatesPerSecond_ = perSecond;
+    updatesBeginNs_ = pacer.BeginNs();
+    updateThread_ = std::thread([this, pacer, generator = std::move(generator), count] {
         std::uint64_t sent = 0;
         std::string batch;
         while (updating_ && (count == 0 || sent < count)) {
-            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-            std::uint64_t due = static_cast<std::uint64_t>(elapsed * perSecond) + 1;
+            std::uint64_t due = pacer.Due();
             if (count)
                 due = std::min(due, count);
             if (due <= sent) {
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                std::this_thread::sleep_for(Pacer::Idle);
                 continue;
             }
             batch.clear();
-            const std::uint64_t first = sent;
             for (; sent < due; ++sent)
                 batch += generator(sent);
-            const std::int64_t now = SteadyNs();
-            for (std::uint64_t s = first; s < sent && s < sendTimes_.size(); ++s)
-                sendTimes_[s] = now;
             if (!Send(batch))
                 break;
             updatesSent_ = sent;
@@ -540,7 +533,8 @@ void QuoteServer::StopUpdates()
 
 std::int64_t QuoteServer::SendTimeNs(std::uint64_t sequence) const
 {
-    return sequence < sendTimes_.size() ? sendTimes_[sequence] : 0;
+    const std::int64_t begin = updatesBeginNs_.load();
+    return begin ? Pacer(updatesPerSecond_.load(), begin).DueNs(sequence) : 0;
 }
 
 } // namespace plat::test

@@ -141,13 +141,12 @@ public:
 
     // ---- generated updates ---------------------------------------------------------------
     // Sends generator(sequence) for sequence 0, 1, ... at perSecond frames a second (frames
-    // due together leave in one write) until count frames went out (0: until stopped).
+    // due together leave in one write, Pacer) until count frames went out (0: until stopped).
     using Generator = std::function<std::string(std::uint64_t sequence)>;
     void StartUpdates(double perSecond, Generator generator, std::uint64_t count = 0);
     void StopUpdates();
     std::uint64_t UpdatesSent() const { return updatesSent_.load(); }
-    // Steady-clock nanoseconds at which the update left (0 when not sent or not recorded:
-    // only the first count updates are recorded).
+    // Steady-clock nanoseconds at which the update was due to leave (0 before StartUpdates).
     std::int64_t SendTimeNs(std::uint64_t sequence) const;
 
 private:
@@ -174,7 +173,8 @@ private:
     std::thread updateThread_;
     std::atomic<bool> updating_{false};
     std::atomic<std::uint64_t> updatesSent_{0};
-    std::vector<std::int64_t> sendTimes_;
+    std::atomic<double> updatesPerSecond_{0};
+    std::atomic<std::int64_t> updatesBeginNs_{0};
     std::atomic<bool> stopping_{false};
 };
 

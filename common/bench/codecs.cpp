@@ -1,8 +1,8 @@
-// Throughput of the digest, the cipher, the compressor and the container on 1 MB of data.
+// Throughput of the cipher, the compressor and the container on 1 MB of data (the digest has
+// its own benchmark, md5.cpp).
 #include "common/blowfish.h"
 #include "common/drovakstream.h"
 #include "common/lha.h"
-#include "common/md5.h"
 #include "platform/core/streams.h"
 
 #include <benchmark/benchmark.h>
@@ -39,15 +39,6 @@ const std::string& Data(int kind)
 {
     static const std::string random = RandomBytes(), text = TextLike();
     return kind ? text : random;
-}
-
-void BM_MD5(benchmark::State& state)
-{
-    const std::string& d = Data(1);
-    unsigned char digest[16];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MD5Buffer(d.data(), d.size(), digest));
-    state.SetBytesProcessed(state.iterations() * kSize);
 }
 
 void BM_Encrypt(benchmark::State& state)
@@ -104,7 +95,6 @@ void BM_ContainerSaveLoad(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MD5);
 BENCHMARK(BM_Encrypt);
 BENCHMARK(BM_Compress)->Arg(0)->Arg(1)->ArgName("text");
 BENCHMARK(BM_Expand)->Arg(0)->Arg(1)->ArgName("text");

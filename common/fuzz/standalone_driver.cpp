@@ -1,6 +1,7 @@
 // Runs a fuzz target without libFuzzer: every file of the seed corpus, then a fixed set of
 // mutations of each (bit flips, cuts, overwritten bytes), so the target runs in ordinary test
-// builds and stays quick.
+// builds and stays quick. A target with a mutator of its own (LLVMFuzzerCustomMutator) also runs
+// a chain of that mutator's inputs from each seed, each built on the one before.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,30 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) __attribute__((weak));
+
+// What libFuzzer offers a target's own mutator: a byte-level mutation in place.
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize)
+{
+    static std::mt19937 rng(7);
+    if (size == 0)
+        return 0;
+    switch (rng() % 3) {
+    case 0:
+        data[rng() % size] ^= static_cast<std::uint8_t>(1u << (rng() % 8));
+        return size;
+    case 1:
+        return 1 + rng() % size;
+    default:
+        if (size < maxSize) {
+            data[size] = static_cast<std::uint8_t>(rng());
+            return size + 1;
+        }
+        data[rng() % size] = static_cast<std::uint8_t>(rng());
+        return size;
+    }
+}
 
 namespace {
 
@@ -77,6 +102,17 @@ int main(int argc, char** argv)
         for (const std::string& m : Mutants(seed, rng, 200)) {
             RunOne(m);
             ++runs;
+        }
+        if (LLVMFuzzerCustomMutator) {
+            constexpr std::size_t kMaxSize = 1 << 20;
+            std::vector<std::uint8_t> input(seed.begin(), seed.end());
+            input.resize(kMaxSize);
+            std::size_t size = seed.size();
+            for (int i = 0; i < 40; ++i) {
+                size = LLVMFuzzerCustomMutator(input.data(), size, kMaxSize, static_cast<unsigned>(rng()));
+                RunOne(std::string(reinterpret_cast<const char*>(input.data()), size));
+                ++runs;
+            }
         }
     }
     std::printf("%zu seeds, %zu runs\n", files.size(), runs);

@@ -5,6 +5,9 @@
 // every encoding, so numbers printed by the wrappers compare directly.
 #pragma once
 
+#include "platform/core/textcodec.h"
+
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +36,23 @@ inline CodePageText FieldText(const char (&field)[N])
     while (n < N && field[n])
         ++n;
     return CodePageText(std::string(field, n));
+}
+
+// The same field as a view, without a copy.
+template <std::size_t N>
+inline std::string_view FieldView(const char (&field)[N])
+{
+    return std::string_view(field, strnlen(field, N));
+}
+
+// A text into a fixed field, cut to the field without splitting a double-byte character; the
+// rest of the field is zeroed, so the field always ends with a NUL.
+template <std::size_t N>
+inline void PutField(char (&field)[N], std::string_view text)
+{
+    const std::string cut = plat::Cp950CutToWidth(text, N - 1);
+    std::memcpy(field, cut.data(), cut.size());
+    std::memset(field + cut.size(), 0, N - cut.size());
 }
 
 // A record's text held by pointer; null reads as empty.

@@ -634,7 +634,7 @@ struct SymbolRecord {
     char StatusChar; // 251: '0' by default
     ProductRecord* ProductInfo; // 252: meaningless on disk
     TTickBeatEntry* TickBeat; // 256: meaningless on disk
-    std::uint32_t Unused260; // 260
+    std::uint32_t QueryMinute; // 260: server hhmm + 1 of the last symbol query (0 none); unused on disk
 };
 static_assert(offsetof(SymbolRecord, PriceDate) == 24);
 static_assert(offsetof(SymbolRecord, TradeUnit) == 36);
@@ -729,6 +729,14 @@ struct CertFileRecord {
     char CertPassword[32]; // 288
 };
 static_assert(sizeof(CertFileRecord) == 320);
+
+// RiskSymbolRecord: a risk symbol entry as FindRiskSymbol hands it out: the entry's whole line
+// "Exchange:SubExchange:Code=fieldId:value|...", NUL-terminated code page 950, and its length.
+// The kernel keeps it readable until it stops, also after the server replaced the entry.
+struct RiskSymbolRecord {
+    const char* Line;
+    std::int32_t Length;
+};
 
 // ExchangeInfoRecord: one exchange, market and trade section; wrapped by TOrderExch.
 struct ExchangeInfoRecord {

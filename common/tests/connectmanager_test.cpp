@@ -399,6 +399,9 @@ TEST_F(ConnectManager, ProxyPasswordIsNeverStoredOrLoggedInTheClear)
 TEST_F(ConnectManager, EmptyListsAndMissingEntries)
 {
     TConnectManager m(configDir, logRoot);
+    // No host list: the log says so and does not claim to have loaded one.
+    EXPECT_NE(Log().find("NoFile : " + configDir + "HostInfo.ini"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("LoadFile"), std::string::npos) << Log();
     int errors = 0;
     m.OnConnectError = [&](TConnectManager*, THostInfo*, int, int, const std::string&) { ++errors; };
     m.AutoConnect();

@@ -71,6 +71,28 @@ TEST(MD5, Rfc1321Suite)
     }
 }
 
+TEST(MD5, MillionAsAndLongBuffersMatchTheirKnownDigests)
+{
+    // The long message of the usual test suites, and a buffer long enough that every round
+    // sees unaligned input and many blocks: against md5sum.
+    unsigned char digest[16];
+    const std::string million(1000000, 'a');
+    EXPECT_EQ(Hex(MD5Buffer(million.data(), static_cast<std::uint32_t>(million.size()), digest)),
+              "7707d6ae4e027c70eea2a935c2296f21");
+    std::string data(5 * 65536 + 33, '\0');
+    std::mt19937 rng(99);
+    for (char& ch : data)
+        ch = static_cast<char>(rng());
+    TempDir dir;
+    const std::string path = dir.File("long.bin");
+    std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+    const std::string tool = RunCapture("md5sum '" + path + "'").substr(0, 32);
+    ASSERT_EQ(tool.size(), 32u) << "md5sum did not run";
+    EXPECT_EQ(Hex(MD5Buffer(data.data() + 1, static_cast<std::uint32_t>(data.size() - 1), digest)),
+              RunCapture("tail -c +2 '" + path + "' | md5sum").substr(0, 32));
+    EXPECT_EQ(Hex(MD5Buffer(data.data(), static_cast<std::uint32_t>(data.size()), digest)), tool);
+}
+
 TEST(MD5, UpdateInPiecesMatchesOneBuffer)
 {
     // Piece sizes straddle the 64-byte block and the 56-byte padding boundary.
@@ -98,7 +120,8 @@ TEST(MD5, FileDigestsEqualMd5sum)
 {
     TempDir dir;
     std::mt19937 rng(1321);
-    for (std::size_t size : {0u, 511u, 512u, 1024u, 1025u}) {
+    // Sizes around a 512-byte piece and around the 64 KB read of MD5File.
+    for (std::size_t size : {0u, 511u, 512u, 1024u, 1025u, 65535u, 65536u, 65537u, 3u * 65536u + 17u}) {
         std::string data(size, '\0');
         for (char& ch : data)
             ch = static_cast<char>(rng());

@@ -178,6 +178,33 @@ TEST_F(TrayTest, DoubleClickRunsTheRightMenusDefaultItemOnlyWithoutALeftMenu)
     EXPECT_EQ(opened, 1);
 }
 
+// The menu opens beside the icon and never over it, so that a further click on the icon is a
+// click on the icon, not on an item.
+TEST(TrayMenuPlace, BesideTheIconOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        QRect icon;
+        QPoint at;
+    };
+    const QRect area(0, 0, 1280, 1024);
+    const QSize menu(120, 66);
+    const Case cases[] = {
+        {"panel at the bottom right", QRect(1262, 1005, 18, 18), QPoint(1160, 939)},
+        {"panel at the top right", QRect(1262, 0, 18, 18), QPoint(1160, 18)},
+        {"panel at the top left", QRect(0, 0, 18, 18), QPoint(0, 18)},
+        {"panel at the bottom left", QRect(4, 1005, 18, 18), QPoint(4, 939)},
+        {"an icon wider than the menu's room", QRect(1200, 1000, 18, 24), QPoint(1098, 934)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = TTrayIcon::MenuPlace(c.icon, menu, area);
+        EXPECT_EQ(at, c.at);
+        EXPECT_FALSE(QRect(at, menu).intersects(c.icon));
+        EXPECT_TRUE(area.contains(QRect(at, menu)));
+    }
+}
+
 TEST_F(TrayTest, CyclingShowsEachIconAfterReportingItsIndex)
 {
     plat::test::DrivenClock clock;

@@ -16,6 +16,11 @@ inline constexpr UINT HM_POPUPNOTICE = WM_USER + 14;
 inline constexpr UINT HM_MENUCOMMAND = WM_USER + 16;
 inline constexpr UINT HM_ACTIVEFRAME = WM_USER + 17; // from a frame on activation: lParam the active frame or 0
 inline constexpr UINT HM_LINKSTATE = WM_USER + 22; // a server link reported its state
+// SIGTERM or SIGINT arrived: the close runs without a question once nothing asks any more.
+inline constexpr UINT HM_SIGNALCLOSE = WM_USER + 30;
+// The tray menu's exit item, chosen while the start is still opening frames (lParam 1: no
+// question).
+inline constexpr UINT HM_EXITITEM = WM_USER + 31;
 
 // Between the controller and a frame, both ways.
 // A frame asks to close (to the controller, wParam the frame); the answer (to the frame) is

@@ -1,6 +1,7 @@
 #include "host/base/langtext.h"
 
 #include "common/tongueboxinterface.h"
+#include "platform/ui/messagebox.h"
 
 #include <cctype>
 #include <cstring>
@@ -12,6 +13,28 @@ std::string LangText(int id)
         return std::string();
     const char* text = tonguebox::GetString(id, 0);
     return text ? std::string(text) : std::string();
+}
+
+void ApplyMessageBoxLanguage(int localeId)
+{
+    struct Button {
+        int id;
+        const char* english;
+        const char* simplified;
+    };
+    static const Button buttons[] = {
+        {IDOK, "OK", "确定"},
+        {IDCANCEL, "Cancel", "取消"},
+        {IDABORT, "&Abort", "中止(&A)"},
+        {IDRETRY, "&Retry", "重试(&R)"},
+        {IDIGNORE, "&Ignore", "忽略(&I)"},
+        {IDYES, "&Yes", "是(&Y)"},
+        {IDNO, "&No", "否(&N)"},
+        {IDTRYAGAIN, "&Try Again", "重试(&T)"},
+        {IDCONTINUE, "&Continue", "继续(&C)"},
+    };
+    for (const Button& b : buttons)
+        plat::SetMessageBoxButtonText(b.id, localeId == 1033 ? b.english : localeId == 2052 ? b.simplified : "");
 }
 
 std::string FillText(const std::string& pattern, std::initializer_list<std::string> values)

@@ -9,6 +9,10 @@
 // missing, or the library has no such text.
 std::string LangText(int id);
 
+// The message boxes' buttons in the language of that locale id (1033 English, 2052 Simplified
+// Chinese, Traditional Chinese otherwise), so that a box's buttons speak its text's language.
+void ApplyMessageBoxLanguage(int localeId);
+
 // Puts the values into the places of pattern, in order. A place is "%" with optional flags,
 // width and precision, then one of s d i u x X c; "%%" is a percent sign. A place without a
 // value left, and any other "%" sequence, stays as written.

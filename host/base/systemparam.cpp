@@ -99,6 +99,9 @@ std::string TSystemParam::ReadRegistryText(const std::string& key, const std::st
 void TSystemParam::ReadSettings()
 {
     TMemIniFile ini(RootPath("System/System.ini"));
+    DamagedFiles.clear();
+    if (ini.Damaged())
+        DamagedFiles.push_back(ini.FileName());
     Authorization = ini.ReadInteger("System", "Authorization", 0);
     ShowOnTaskBar = ini.ReadBool("System", "ShowOnTaskBar", false);
     SpeedMode = ini.ReadInteger("System", "SpeedMode", 0);
@@ -138,6 +141,8 @@ void TSystemParam::ReadSettings()
     ClosePopupWindow = ini.ReadBool("PopupWindow", "ClosePopupWindow", false);
 
     ini.Rename(RootPath("System/FileCtrl.ini"), true);
+    if (ini.Damaged())
+        DamagedFiles.push_back(ini.FileName());
     FileControl.PriceGateInfo = ini.ReadString("Login", "PriceGateInfo", "Temp\\PriceGateInfo.ini");
     FileControl.UpdatedFiles = ini.ReadString("Update", "UpdatedFiles", "UpdatedFiles.ini");
     FileControl.CurrentFiles = ini.ReadString("Update", "CurrentFiles", "CurrentFiles.ini");

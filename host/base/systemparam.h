@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPixmap;
 
@@ -55,6 +56,8 @@ public:
     int MDIChildBorderWidth = 2;
     TColor ActiveMDIChildBorderColor = 255;
     TColor DesktopBackgroundColor = clBtnFace;
+    // Settings files that exist but hold no text (read as empty, so the defaults apply).
+    std::vector<std::string> DamagedFiles;
 
 private:
     void ReadSettings();

@@ -1,5 +1,7 @@
 #include "host/catalogue/childformlib.h"
 
+#include "host/base/hostlog.h"
+#include "platform/core/library.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
@@ -33,6 +35,12 @@ void StubIfMissing(Proc& slot, Proc stub)
 {
     if (!slot)
         slot = stub;
+}
+
+void ReportDamaged(const TMemIniFile& ini)
+{
+    if (ini.Damaged())
+        HostReport("The catalogue file " + ini.FileName() + " is damaged (it holds no text); it is read as empty.");
 }
 
 std::string CatalogueFile(const std::string& folder, const char* name)
@@ -91,8 +99,16 @@ void TAdvLibInfo::Bind()
     // A file name from the catalogue never leaves the catalogue folder.
     library_ = loader_.Load(FileName);
     Handle = library_.Handle();
-    if (!Handle)
+    if (!Handle) {
+        // Told once: the frames look the class up again at every view switch.
+        if (!loadReported_) {
+            loadReported_ = true;
+            const bool named = loader_.FileOf(FileName).has_value();
+            HostReport("The module library " + LibraryFile() + " of " + ClassName + " could not be loaded: " +
+                       (named ? plat::LastLoadError() : std::string("the name leaves the catalogue folder")));
+        }
         return;
+    }
     Available = library_.BindContract(Functions);
     StubIfMissing(Functions.Initialize, &StubInitialize);
     StubIfMissing(Functions.Execute, &StubExecute);
@@ -108,6 +124,12 @@ void TAdvLibInfo::Bind()
     StubIfMissing(Functions.ShortCutEvent, &StubShortCutEvent);
     // Not caught here: a module that fails to initialise reaches the caller of the look-up.
     Functions.Initialize(Application);
+}
+
+std::string TAdvLibInfo::LibraryFile() const
+{
+    const std::optional<std::string> file = loader_.FileOf(FileName);
+    return file ? *file : loader_.Folder() + "/" + FileName;
 }
 
 void TAdvLibInfo::Unbind()
@@ -195,6 +217,7 @@ void TChildFormLib::ClearCategories()
 void TChildFormLib::LoadCategories()
 {
     TMemIniFile ini(CatalogueFile(FFolder, "Category.ini"));
+    ReportDamaged(ini);
     TStringList sections;
     ini.ReadSections(&sections);
     for (int i = 0; i < sections.Count(); ++i) {
@@ -216,6 +239,7 @@ void TChildFormLib::ClearLibraries()
 void TChildFormLib::LoadLibraries()
 {
     TMemIniFile ini(CatalogueFile(FFolder, "ChildForms.ini"));
+    ReportDamaged(ini);
     TStringList sections;
     ini.ReadSections(&sections);
     for (int i = 0; i < sections.Count(); ++i) {

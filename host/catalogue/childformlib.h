@@ -37,10 +37,13 @@ public:
 
     // The catalogue folder the entry's library is loaded from.
     const std::string& Folder() const { return loader_.Folder(); }
+    // The file the entry's library loads from (folder + name when the name is refused).
+    std::string LibraryFile() const;
 
 private:
     TLibraryLoader loader_;
     THostLibrary library_;
+    bool loadReported_ = false;
 };
 
 // One ChildForms.ini section while it is read; each text at most 127 characters.

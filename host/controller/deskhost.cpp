@@ -2,33 +2,97 @@
 
 #include "host/base/debugstring.h"
 #include "host/base/hostglobals.h"
+#include "host/base/hostlog.h"
 #include "host/base/hostmessages.h"
 #include "host/base/systemparam.h"
 #include "host/controller/formcontroller.h"
 #include "host/controller/instancechannel.h"
+#include "host/controller/signalhandoff.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
-
-#include <QtGui/QIcon>
 #include "platform/ui/qtapplication.h"
 
+#include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string_view>
+#include <sys/stat.h>
 
 namespace {
+
 constexpr int ExitSecondInstance = 1;
-constexpr int ExitMissingLibrary = 2;
+constexpr int ExitStartError = 2;
+
+bool IsSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// A box is for a person to see: the platforms that draw nowhere get none, and a start error then
+// ends the program without waiting for a click nobody can give.
+bool BoxesCanBeSeen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// A start error that ends the program: in the host's log and on standard error always, and in a
+// box where one can be seen (unless a signal already asked the program to end).
+void ReportStartError(const std::string& text, const std::string& title, bool signalled)
+{
+    HostReport(text);
+    if (BoxesCanBeSeen() && !signalled)
+        ::MessageBox(0, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_TOPMOST);
+}
+
+// The window system the program would show itself on is not there: X11 or Wayland (the default
+// platforms) without their display variable. Qt would end the program with an abort.
+bool NoDisplay()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string_view name = platform ? platform : "";
+    const bool windowSystem = name.empty() || name.substr(0, 3) == "xcb" || name.substr(0, 7) == "wayland";
+    return windowSystem && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
+}
+
+// Set once the program has left its event loop in order. The window system's plug-in ends the
+// process with exit() when the display goes away: the log then says why the close did not run.
+bool g_leftInOrder = false;
+
+void NoteExitWithoutClose()
+{
+    if (!g_leftInOrder)
+        HostLog("The program ends without its close: the display went away (or it was ended from outside).");
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st { };
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
-int RunHost(TInstanceChannel* channel)
+int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
 {
     THostGlobals globals;
     TSystemParam& param = *globals.SystemParam;
+    OpenHostLog(param.RootFolder);
+    HostLog("DeskHost starts in " + param.RootFolder);
+    static const bool noted = std::atexit(&NoteExitWithoutClose) == 0;
+    (void)noted;
+    g_leftInOrder = false;
+    for (const std::string& file : param.DamagedFiles)
+        HostReport("The settings file " + file +
+                   " is damaged (it holds no text); it is read as empty, with the defaults.");
     // The controller hides itself and message boxes come and go while no other window is
     // open: only the controller's close ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -40,10 +104,19 @@ int RunHost(TInstanceChannel* channel)
 
     TFormController* controller = CreateForm<TFormController>(Application);
     Application->SetMainForm(controller);
+    if (handOff)
+        handOff->Listen([](int signo) {
+            if (TFormController* running = Controller())
+                running->SignalShutdown(signo);
+        });
     if (!controller->StartError().empty()) {
-        ::MessageBox(0, controller->StartError().c_str(), param.Application.Title.c_str(), MB_OK | MB_ICONERROR);
+        ReportStartError(controller->StartError(), param.Application.Title, controller->Signalled());
+        Application->SetMainForm(nullptr);
         controller->Free();
-        return ExitMissingLibrary;
+        HostLog("DeskHost ends: it could not start.");
+        g_leftInOrder = true;
+        CloseHostLog();
+        return ExitStartError;
     }
     if (channel) {
         const HWND handle = controller->Handle();
@@ -58,26 +131,47 @@ int RunHost(TInstanceChannel* channel)
     try {
         rc = Application->Run();
     } catch (const std::exception& e) {
+        HostReport(std::string("The program failed: ") + e.what());
         ::MessageBox(0, e.what(), param.Application.Title.c_str(), MB_OK | MB_ICONERROR);
         rc = 0;
     }
+    g_leftInOrder = true;
     if (Application->MainForm() == controller)
         Application->SetMainForm(nullptr);
     controller->Free();
+    HostLog("DeskHost ends.");
+    CloseHostLog();
     return rc;
 }
 
 int DeskHostMain(int argc, char** argv)
 {
+    // A root named in the environment must exist: nothing is made in a folder that is not there.
+    if (IsSet("VANTORO_APP_ROOT") && !IsFolder(plat::ResolvePath(std::getenv("VANTORO_APP_ROOT")))) {
+        std::fprintf(stderr, "DeskHost: the application root %s (VANTORO_APP_ROOT) does not exist.\n",
+                     std::getenv("VANTORO_APP_ROOT"));
+        return ExitStartError;
+    }
     const std::string root = plat::AppRoot();
     TInstanceChannel channel(ReadInstanceName(root));
     if (!channel.Claim()) {
         // Another instance runs: it comes forward, this one never makes a window.
-        channel.NotifyFirst();
+        const bool told = channel.NotifyFirst();
+        std::fprintf(stderr, "DeskHost: the terminal is already running (%s)%s\n", root.c_str(),
+                     told ? "; it was brought forward." : ", but it did not answer.");
         return ExitSecondInstance;
     }
+    if (NoDisplay()) {
+        std::fprintf(stderr,
+                     "DeskHost: no display (DISPLAY is not set). Start it from a desktop session, or under a "
+                     "virtual display: xvfb-run -a -s \"-screen 0 1280x1024x24\" %s\n",
+                     argc > 0 ? argv[0] : "./DeskHost");
+        return ExitStartError;
+    }
+    // Caught from here on: a log-out's SIGTERM or a terminal's Ctrl+C closes the program in order.
+    TSignalHandOff handOff;
     plat::QtApplication app(argc, argv);
-    int rc = RunHost(&channel);
+    int rc = RunHost(&channel, &handOff);
     Application->Shutdown();
     return rc;
 }

@@ -6,8 +6,10 @@
 #include "common/quoteinterface.h"
 #include "components/formex.h"
 #include "components/trayicon.h"
+#include "common/libraryinterface.h"
 #include "host/base/debugstring.h"
 #include "host/base/hostglobals.h"
+#include "host/base/hostlog.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
 #include "host/base/systemparam.h"
@@ -32,8 +34,10 @@
 #include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
+#include "platform/core/library.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
+#include "platform/core/stringlist.h"
 #include "platform/core/timers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
@@ -47,7 +51,9 @@
 #include <QtWidgets/QMenu>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <mutex>
 
@@ -134,6 +140,19 @@ void SetItemCaption(QAction* action, int id)
     // A language without this text keeps the form's caption.
     if (action && !text.empty())
         action->setText(QString::fromStdString(text));
+}
+
+// A language text, or the English words when the language library has none.
+std::string TextOr(int id, const char* english)
+{
+    const std::string text = LangText(id);
+    return text.empty() ? std::string(english) : text;
+}
+
+// The file a server-link library of CommonLib loads from, as the loader resolves it.
+std::string LinkLibraryFile(const std::string& folder, const char* name)
+{
+    return ChooseLibraryFile(JoinLibraryPath(folder, name));
 }
 
 std::string MissingEntries(std::initializer_list<std::pair<const char*, bool>> entries)
@@ -234,8 +253,9 @@ TFormController::TFormController(TComponent* owner)
     FMenuKit->SetName("MenuKit");
     FMenuKit->SetMenuStore(FMenuStore);
     FMenuKit->OnClick = [this](QAction* sender) { MenuKitClick(sender); };
-    // The form extension's tray icon answers clicks only once the start is complete; its left
-    // button opens the menu of the tray menu definition, its right button the host's commands.
+    // The form extension's tray icon: its left button opens the menu of the tray menu
+    // definition, its right button the host's commands. It answers clicks from the end of the
+    // start-up's first step on; until the start is complete only the exit item can be chosen.
     FFormEx1 = new TFormEx(this);
     FFormEx1->SetName("FormEx1");
     TTrayIcon& tray = FFormEx1->TrayIcon();
@@ -430,8 +450,15 @@ void TFormController::FormCreate()
     for (QAction* action : {Request, Debug})
         action->setVisible((authorization & 4) != 0);
 
-    if (!BindQuoteLink() || !BindOrderLink())
+    if (!BindQuoteLink() || !BindOrderLink()) {
+        // The report of the failed start speaks one language, its buttons too (English words
+        // without the language library).
+        if (tonguebox::GetString)
+            ApplyLanguageTexts();
+        else
+            ApplyMessageBoxLanguage(1033);
         return;
+    }
 
     ShowStatus(LangText(hosttext::Binding));
     g_groupColours.clear();
@@ -444,6 +471,7 @@ void TFormController::FormCreate()
     tray.SetShowHint(true);
     tray.SetIcon(QApplication::windowIcon());
     tray.SetIconVisible(true);
+    tray.SetEnabled(true);
 
     ShowStatus(LangText(hosttext::LoadingSettings));
     LoadHostSettings();
@@ -488,17 +516,21 @@ void TFormController::FormCreate()
 
     ApplyLanguageTexts();
     LoadGroupColours();
+    UpdateTrayItems();
 }
 
 bool TFormController::BindQuoteLink()
 {
     // The library and the entry points without which the start cannot go on are required; the
     // others are called only when the library exports them.
-    FQuote = std::make_unique<TQuoteInterface>(FSystemParam->RootPath("CommonLib"));
+    const std::string folder = FSystemParam->RootPath("CommonLib");
+    FQuote = std::make_unique<TQuoteInterface>(folder);
     using namespace pricelink;
+    const std::string file = LinkLibraryFile(folder, TQuoteInterface::LibraryFile);
     if (!FQuote->Handle()) {
-        FStartError = "The quote-server library PriceLink (CommonLib/PriceLink.so) could not be loaded; "
-                      "DeskHost cannot start.";
+        FStartError = FillText(TextOr(hosttext::QuoteLinkMissing,
+                                      "The quote-server library %s could not be loaded: %s. The program cannot start."),
+                               {file, plat::LastLoadError()});
         return false;
     }
     const std::string missing = MissingEntries({{"SetParentHandle", SetParentHandle},
@@ -506,7 +538,8 @@ bool TFormController::BindQuoteLink()
                                                 {"Execute", Execute},
                                                 {"HasSymbols", HasSymbols}});
     if (!missing.empty()) {
-        FStartError = "The quote-server library PriceLink in CommonLib lacks " + missing + "; DeskHost cannot start.";
+        FStartError = FillText(TextOr(hosttext::EntryMissing, "The library %s lacks %s. The program cannot start."),
+                               {file, missing});
         return false;
     }
     SetParentHandle(Handle());
@@ -523,17 +556,21 @@ bool TFormController::BindQuoteLink()
 
 bool TFormController::BindOrderLink()
 {
-    FOrder = std::make_unique<TOrderInterface>(FSystemParam->RootPath("CommonLib"));
+    const std::string folder = FSystemParam->RootPath("CommonLib");
+    FOrder = std::make_unique<TOrderInterface>(folder);
     using namespace brokerlink;
+    const std::string file = LinkLibraryFile(folder, TOrderInterface::LibraryFile);
     if (!FOrder->Handle()) {
-        FStartError = "The order-server library BrokerLink (CommonLib/BrokerLink.so) could not be loaded; "
-                      "DeskHost cannot start.";
+        FStartError = FillText(TextOr(hosttext::OrderLinkMissing,
+                                      "The order-server library %s could not be loaded: %s. The program cannot start."),
+                               {file, plat::LastLoadError()});
         return false;
     }
     const std::string missing =
         MissingEntries({{"SetParentHandle", SetParentHandle}, {"SetStateEvent", SetStateEvent}, {"Execute", Execute}});
     if (!missing.empty()) {
-        FStartError = "The order-server library BrokerLink in CommonLib lacks " + missing + "; DeskHost cannot start.";
+        FStartError = FillText(TextOr(hosttext::EntryMissing, "The library %s lacks %s. The program cannot start."),
+                               {file, missing});
         return false;
     }
     SetParentHandle(Handle());
@@ -561,8 +598,35 @@ void TFormController::SetProcessStatus(std::int8_t value)
     if (value == FProcessStatus)
         return;
     FProcessStatus = value;
-    // The tray icon answers clicks only once the start is complete.
-    FFormEx1->TrayIcon().SetEnabled(value == 1);
+    UpdateTrayItems();
+}
+
+void TFormController::UpdateTrayItems()
+{
+    // Until the start is complete only the exit item can be chosen (a user without a server
+    // must still be able to end the program); then every item answers.
+    const bool running = FProcessStatus == 1;
+    std::function<bool(QMenu*)> apply = [&](QMenu* menu) {
+        bool any = false;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            bool enabled = running;
+            if (QMenu* sub = action->menu()) {
+                enabled = apply(sub) || running;
+            } else if (const TItemData* entry = MenuItemData(action)) {
+                enabled = running || entry->FuncCode == CloseApplicationFuncCode;
+            }
+            action->setEnabled(enabled);
+            any = any || enabled;
+        }
+        return any;
+    };
+    apply(PopupMenu1);
+    apply(PopupMenu2);
+    // Not built yet: shown, but they cannot be chosen.
+    MoveFiles->setEnabled(false);
+    FileVersionInfo->setEnabled(false);
 }
 
 void TFormController::ShowLinkState()
@@ -611,6 +675,8 @@ void TFormController::RunPhaseOnce(int phase)
 
 void TFormController::StartContinuation()
 {
+    if (Closing)
+        return;
     if (AbortStart) {
         Closing = true;
         ConfirmOnClose = false;
@@ -627,6 +693,7 @@ void TFormController::StartContinuation()
         SetProcessStatus(4);
         ShowStatus(LangText(hosttext::OpeningFrames));
         FFrames->LoadFrames(false);
+        FFramesLoaded = true;
         // Without a frames list nothing reports back: the start completes at once.
         if (PendingFrames < 1)
             FinishFrames();
@@ -634,9 +701,13 @@ void TFormController::StartContinuation()
     }
     SetProcessStatus(2);
     Application->ProcessMessages();
+    if (Closing)
+        return;
     FPhase1Ran = true;
     RunPhaseOnce(1);
-    Hide();
+    // The start-up window says what the program waits for (the tray's exit item ends it).
+    ShowStatus(TextOr(hosttext::WaitingForQuotes, "Waiting for the quote server's symbol data..."));
+    HostLog("The start waits for the quote server's symbol data.");
 }
 
 void TFormController::FrameReported()
@@ -650,13 +721,19 @@ void TFormController::FrameReported()
 
 void TFormController::FinishFrames()
 {
+    if (Closing)
+        return;
     SetProcessStatus(5);
     ShowStatus(LangText(hosttext::OpeningPopupViews));
     if (TMessageInterface* services = Services(); services && services->Runner())
         OpenPopupViews(*services->Runner(), PopupViewsFile(), this);
+    FPopupViewsOpened = true;
     SetProcessStatus(1);
+    HostLog("The start is complete.");
     if (!FPhase1Ran) {
         Application->ProcessMessages();
+        if (Closing)
+            return;
         FPhase1Ran = true;
         RunPhaseOnce(1);
     }
@@ -700,11 +777,27 @@ void TFormController::ComeForward()
         return;
     if (THostGlobals::Instance())
         HostDebugText().Output("<DeskHost><Controller><ComeForward><Frames=%d>", FFrames ? FFrames->FrameCount() : 0);
+    HostLog("Another start of the program: this one comes forward.");
     if (FFrames && FFrames->FrameCount() > 0)
         FFrames->BringFirstFrameForward();
-    else if (FFrames && SymbolsReady)
+    else if (FFrames && SymbolsReady && FProcessStatus == 1)
         FFrames->OpenDefaultFrame();
+    else
+        ShowStartWindow();
     FramesHidden = false;
+}
+
+void TFormController::ShowStartWindow()
+{
+    if (FSystemParam->LoadingStatusPos != 0) {
+        ShowStatus(FLabelStatus->Text());
+        raise();
+        activateWindow();
+        return;
+    }
+    // No start-up window: the tray's menu stands for the program.
+    if (TTrayIcon* tray = Tray())
+        tray->PopupAtIcon(0);
 }
 
 void TFormController::SaveScreenshot()
@@ -728,14 +821,66 @@ void TFormController::CloseRequest(LPARAM lParam)
     Close();
 }
 
+void TFormController::ExitItemChosen(LPARAM lParam)
+{
+    if (Closing || FProcessStatus < 0)
+        return;
+    ConfirmOnClose = lParam == 0;
+    Close();
+}
+
+void TFormController::SignalShutdown(int signo)
+{
+    HostLog("Signal " + std::to_string(signo) +
+            (signo == SIGTERM      ? " (SIGTERM)"
+                 : signo == SIGINT ? " (SIGINT)"
+                                   : "") +
+            ": the program closes without a question.");
+    if (Closing || FSignalled)
+        return;
+    FSignalled = true;
+    if (!FStartError.empty()) {
+        // The start failed and its report is (or is about to be) on the screen: it ends unanswered.
+        plat::CloseMessageBoxes(0, IDCANCEL);
+        return;
+    }
+    // Whatever asks the user now ends unanswered; the close itself runs from the event loop once
+    // those questions have returned.
+    plat::CloseMessageBoxes(0, 0);
+    for (TForm* form : plat::LiveForms())
+        if (form->Modal())
+            form->SetModalResult(mrCancel);
+    ::PostMessage(Handle(), HM_SIGNALCLOSE, 0, 0);
+}
+
+void TFormController::CloseOnSignal()
+{
+    if (Closing)
+        return;
+    if (CloseQueryBusy) {
+        // A question is still on its way out: once more after it has returned.
+        plat::CloseMessageBoxes(0, 0);
+        ::PostMessage(Handle(), HM_SIGNALCLOSE, 0, 0);
+        return;
+    }
+    ConfirmOnClose = false;
+    Close();
+}
+
 void TFormController::FormCloseQuery(bool& canClose)
 {
+    // The close runs once: when it has begun, a further close (the window system's or a second
+    // request) goes through without a question.
+    if (FShutdownStarted)
+        return;
     if (CloseQueryBusy) {
         canClose = false;
         return;
     }
     CloseQueryBusy = true;
-    if (BringOpenDialogsForward(*this)) {
+    if (FSignalled) {
+        // A signal closes without asking; open dialogs were ended above.
+    } else if (BringOpenDialogsForward(*this)) {
         // An open dialog or message box must be answered before the program can close.
         canClose = false;
     } else if (ConfirmOnClose) {
@@ -747,14 +892,26 @@ void TFormController::FormCloseQuery(bool& canClose)
             canClose = false;
     }
     CloseQueryBusy = false;
+    // A signal that came while the question was open wins over its answer.
+    if (FSignalled)
+        canClose = true;
     Closing = canClose;
     if (!canClose)
         return;
-    // Once per close: a second pass would find no frames and write an empty frame file over the
-    // one just saved.
-    if (FFrames && !FFramesClosed) {
-        FFramesClosed = true;
-        SaveAndCloseFrames(*this, *FFrames);
+    RunShutdownSteps();
+}
+
+void TFormController::RunShutdownSteps()
+{
+    if (FShutdownStarted)
+        return;
+    FShutdownStarted = true;
+    HostLog("The program closes.");
+    // Frames and pop-up views are written only when this run has them: a close while the start
+    // still waits for the quote link (no frame open yet) keeps the layout the last run saved.
+    if (FFrames) {
+        const bool framesOpen = FFramesLoaded || FFrames->FrameCount() > 0;
+        SaveAndCloseFrames(*this, *FFrames, framesOpen, FPopupViewsOpened || framesOpen);
     }
     ShowStatus("Closing AutoRun Modules.");
     if (FAutoRun)
@@ -852,6 +1009,7 @@ void TFormController::ApplyLanguageTexts()
         tonguebox::GetLanguageInfo(&info);
         if (pricelink::SetLocaleIDs)
             pricelink::SetLocaleIDs(info.LocaleId);
+        ApplyMessageBoxLanguage(info.LocaleId);
     }
     if (!tonguebox::GetString)
         return;
@@ -953,7 +1111,7 @@ void TFormController::BlockErrorMsgClick()
 }
 
 // The program update step and the file-version report are not part of this host yet: their two
-// tray commands do nothing.
+// tray commands are disabled.
 void TFormController::MoveFilesClick() { }
 
 void TFormController::FileVersionInfoClick() { }
@@ -966,6 +1124,14 @@ void TFormController::MenuKitClick(QAction* sender)
         HostDebugText().Output("<DeskHost><Controller><MenuItemClick><Caption=%s>",
                                sender->text().toUtf8().constData());
     if (TItemData* entry = MenuItemData(sender)) {
+        if (entry->FuncCode == CloseApplicationFuncCode && FProcessStatus != 1 && FProcessStatus != 2 &&
+            FProcessStatus != 3) {
+            // The close rule drops WM_CLOSE while the frames open; the exit item answers all the
+            // same.
+            const bool noConfirm = entry->Params && entry->Params->Values("NoConfirm") == "1";
+            ::PostMessage(Handle(), HM_EXITITEM, 0, noConfirm ? 1 : 0);
+            return;
+        }
         TForm* main = Application->MainForm();
         ::PostMessage(main ? main->Handle() : Handle(), HM_MENUCOMMAND, reinterpret_cast<WPARAM>(this),
                       reinterpret_cast<LPARAM>(entry));

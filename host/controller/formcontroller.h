@@ -50,6 +50,10 @@ inline constexpr int KeepWaiting = 33707;
 inline constexpr int StartingItem = 20395;
 inline constexpr int CloseQuestion = 20349;
 inline constexpr int CloseTitle = 34140;
+inline constexpr int WaitingForQuotes = 33714;
+inline constexpr int QuoteLinkMissing = 33715;
+inline constexpr int OrderLinkMissing = 33716;
+inline constexpr int EntryMissing = 33717;
 } // namespace hosttext
 
 // Where the status window stands for a LoadingStatusPos value, W and H being the right and
@@ -78,6 +82,17 @@ public:
     void ComeForward();
     // WM_CLOSE: honoured only in states 1, 2 and 3.
     void CloseRequest(LPARAM lParam);
+    // HM_EXITITEM: the tray's exit item closes in any state once the start has begun.
+    void ExitItemChosen(LPARAM lParam);
+    // SIGTERM or SIGINT (the signal hand-off calls it on the GUI thread): every open question
+    // ends unanswered, then the close runs once, without a question.
+    void SignalShutdown(int signo);
+    // HM_SIGNALCLOSE.
+    void CloseOnSignal();
+    // A signal asked the program to end.
+    bool Signalled() const { return FSignalled; }
+    // The close was accepted and its steps have begun; nothing asks again from here on.
+    bool ShutdownStarted() const { return FShutdownStarted; }
 
     // Host settings and language texts.
     void LoadHostSettings();
@@ -182,6 +197,12 @@ private:
     void RunPhaseOnce(int phase);
     void SaveScreenshot();
     void SetLanguage(int languageId);
+    // The tray menus before the start is complete: only the exit item answers.
+    void UpdateTrayItems();
+    // The start-up window (or, without one, the tray's menu) comes forward.
+    void ShowStartWindow();
+    // The close's own steps, once.
+    void RunShutdownSteps();
 
     TSystemParam* FSystemParam;
     std::string FStartError;
@@ -190,7 +211,10 @@ private:
     bool FPhase0Ran = false;
     bool FPhase1Ran = false;
     bool FCentralControlShown = false;
-    bool FFramesClosed = false;
+    bool FShutdownStarted = false;
+    bool FSignalled = false;
+    bool FFramesLoaded = false;
+    bool FPopupViewsOpened = false;
     bool FDestroyed = false;
 
     QLabel* FImageLogo = nullptr;

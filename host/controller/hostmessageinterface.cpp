@@ -98,6 +98,8 @@ void THostMessageInterface::SetupMessageHandlers()
     };
     const Row rows[] = {
         {WM_CLOSE, &THostMessageInterface::OnClose},
+        {HM_EXITITEM, &THostMessageInterface::OnExitItem},
+        {HM_SIGNALCLOSE, &THostMessageInterface::OnSignalClose},
         {HM_COMEFORWARD, &THostMessageInterface::OnComeForward},
         {HM_STARTCONTINUE, &THostMessageInterface::OnStartContinue},
         {HM_FRAMECLOSE, &THostMessageInterface::OnFrameClose},
@@ -145,6 +147,18 @@ void THostMessageInterface::Release()
 LRESULT THostMessageInterface::OnClose(WPARAM, LPARAM lParam)
 {
     controller_.CloseRequest(lParam);
+    return 0;
+}
+
+LRESULT THostMessageInterface::OnExitItem(WPARAM, LPARAM lParam)
+{
+    controller_.ExitItemChosen(lParam);
+    return 0;
+}
+
+LRESULT THostMessageInterface::OnSignalClose(WPARAM, LPARAM)
+{
+    controller_.CloseOnSignal();
     return 0;
 }
 

@@ -40,6 +40,8 @@ private:
     void SetupMessageHandlers();
 
     LRESULT OnClose(WPARAM wParam, LPARAM lParam);
+    LRESULT OnExitItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSignalClose(WPARAM wParam, LPARAM lParam);
     LRESULT OnComeForward(WPARAM wParam, LPARAM lParam);
     LRESULT OnStartContinue(WPARAM wParam, LPARAM lParam);
     LRESULT OnFrameClose(WPARAM wParam, LPARAM lParam);

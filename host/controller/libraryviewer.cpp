@@ -1,10 +1,13 @@
 #include "host/controller/libraryviewer.h"
 
 #include "host/base/hostmessages.h"
+#include "host/base/langtext.h"
 #include "host/catalogue/childformlib.h"
 #include "host/controller/formcontroller.h"
+#include "platform/core/library.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
@@ -17,8 +20,18 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
+
 constexpr int EntryRole = Qt::UserRole + 1;
+constexpr int NotInstalledText = 33718;
+constexpr int NotLoadedText = 33719;
+
+std::string TextOr(int id, const char* english)
+{
+    const std::string text = LangText(id);
+    return text.empty() ? std::string(english) : text;
 }
+
+} // namespace
 
 TFormLibraryViewer::TFormLibraryViewer(TComponent* owner) : TForm(owner)
 {
@@ -117,7 +130,20 @@ void TFormLibraryViewer::Button3Click()
     TLibInfo* entry = SelectedEntry();
     if (!entry)
         return;
+    const auto* catalogued = dynamic_cast<const TAdvLibInfo*>(entry);
+    const std::string file = catalogued ? catalogued->LibraryFile() : entry->FileName;
+    if (!entry->Handle && !TLibraryLoader::Exists(file)) {
+        const std::string text = FillText(TextOr(NotInstalledText, "The module library %s is not installed."), {file});
+        ::MessageBox(Handle(), text.c_str(), Application->Title().c_str(), MB_OK | MB_ICONWARNING);
+        return;
+    }
     TChildFormLib::BindLibrary(entry);
+    if (!entry->Handle) {
+        const std::string text = FillText(TextOr(NotLoadedText, "The module library %s could not be loaded: %s"),
+                                          {file, plat::LastLoadError()});
+        ::MessageBox(Handle(), text.c_str(), Application->Title().c_str(), MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (TForm* main = Application->MainForm())
         ::SendMessage(main->Handle(), HM_LIBRARYCHANGE, 1, reinterpret_cast<LPARAM>(entry));
 }

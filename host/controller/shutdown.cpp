@@ -78,13 +78,16 @@ void FrameCloseRequest(TFormController& controller, THostFrames& frames, TForm* 
     controller.Close();
 }
 
-void SaveAndCloseFrames(TFormController& controller, THostFrames& frames)
+void SaveAndCloseFrames(TFormController& controller, THostFrames& frames, bool saveFrames, bool savePopupViews)
 {
     controller.ShowStatus(LangText(shutdowntext::SavingFrames));
-    frames.SaveFrames();
+    if (saveFrames)
+        frames.SaveFrames();
     while (frames.FrameCount() > 0)
         frames.DeleteFrame(frames.Frame(0));
     controller.ShowStatus(LangText(shutdowntext::SavingPopupViews));
+    if (!savePopupViews)
+        return;
     if (TMessageInterface* services = controller.Services(); services && services->Runner())
         SavePopupViews(*services->Runner(), controller.PopupViewsFile(), &controller);
 }

@@ -23,6 +23,6 @@ bool BringOpenDialogsForward(TFormController& controller);
 // HM_FRAMECLOSE from a frame.
 void FrameCloseRequest(TFormController& controller, THostFrames& frames, TForm* frame);
 
-// The close accepted: frames saved to FrameInfo.ini and deleted (each saves its view), then
-// the pop-up views saved.
-void SaveAndCloseFrames(TFormController& controller, THostFrames& frames);
+// The close accepted: frames saved to FrameInfo.ini (when this run opened them) and deleted
+// (each saves its view), then the pop-up views saved (when this run opened them).
+void SaveAndCloseFrames(TFormController& controller, THostFrames& frames, bool saveFrames, bool savePopupViews);

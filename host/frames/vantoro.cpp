@@ -24,6 +24,7 @@
 #include "platform/ui/screen.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QMoveEvent>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
@@ -230,6 +231,8 @@ void TVantoro::FormCreate()
     HookClient();
     const TRect work = HostWorkArea();
     SetBounds(work.Left, work.Top, work.Width(), work.Height());
+    FFitArea = work;
+    FFitPending = true;
     MultiView = std::make_unique<TMultiView>();
     ViewItem = std::make_unique<TViewItem>();
     FHotkeyPreviewer = std::make_unique<THotkeyPreviewer>();
@@ -239,6 +242,34 @@ void TVantoro::FormCreate()
     if (const TSystemParam* params = FrameHost().SystemParam) {
         FClient->setBackground(QBrush(plat::ToQColor(params->DesktopBackgroundColor)));
     }
+}
+
+void TVantoro::moveEvent(QMoveEvent* event)
+{
+    TForm::moveEvent(event);
+    FitToWorkArea();
+}
+
+void TVantoro::resizeEvent(QResizeEvent* event)
+{
+    TForm::resizeEvent(event);
+    FitToWorkArea();
+}
+
+void TVantoro::FitToWorkArea()
+{
+    if (!FFitPending || !isVisible())
+        return;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    if (outer == inner)
+        return; // the window manager has not framed the window yet (or never will)
+    FFitPending = false;
+    // A frame given bounds of its own (a saved layout) keeps them.
+    if (inner.size() != QSize(FFitArea.Width(), FFitArea.Height()))
+        return;
+    move(FFitArea.Left, FFitArea.Top);
+    resize(FFitArea.Width() - (outer.width() - inner.width()), FFitArea.Height() - (outer.height() - inner.height()));
 }
 
 void TVantoro::OnLanguageNotice(void* data)

@@ -174,6 +174,8 @@ public:
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class TMDIClientArea;
@@ -192,6 +194,7 @@ private:
     private:
         TVantoro* FFrame;
         QPointer<TForm> FChild;
+        QPointer<QWidget> FWindow; // the child's subwindow (the child itself outside the client)
         int FHookId = 0;
     };
 
@@ -201,6 +204,9 @@ private:
     void FormCloseQuery(bool& canClose);
     void FormDestroy();
     void BuildModuleMenu();
+    // A new frame covers the work area with its whole window: once the window manager's frame
+    // is known, the inside shrinks by it.
+    void FitToWorkArea();
     static void OnLanguageNotice(void* data);
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -211,6 +217,7 @@ private:
     void SubWindowCreated(QWidget* subWindow);
     // The child hook's notices.
     void ChildClosing(TForm* child);
+    void ActiveChildMoved();
 
     // Makes a module window an MDI child of this frame's client.
     void AdoptChild(TForm* form);
@@ -254,6 +261,9 @@ private:
     // The mark drawn around the active child: its rectangle and colour; none while Marked is off.
     bool FMarked = false;
     TRect FMarkBounds;
+    // The work area a new frame was placed on, until its window frame is known.
+    bool FFitPending = false;
+    TRect FFitArea;
     TColor FMarkColour = 0;
 };
 

@@ -80,9 +80,13 @@ bool TMDIClientArea::eventFilter(QObject* watched, QEvent* event)
 
 // ---- the active child's hook ---------------------------------------------------------------
 
-TVantoro::TChildHook::TChildHook(TVantoro* frame, TForm* child) : FFrame(frame), FChild(child)
+TVantoro::TChildHook::TChildHook(TVantoro* frame, TForm* child)
+    : FFrame(frame), FChild(child), FWindow(ChildWindowWidget(child))
 {
     child->installEventFilter(this);
+    // The subwindow that carries the child moves and resizes, not the child inside it.
+    if (FWindow && FWindow != child)
+        FWindow->installEventFilter(this);
     FHookId = child->HookWindowProc([this](UINT msg, WPARAM, LPARAM, LRESULT&) {
         if (msg == WM_CLOSE && FChild)
             FFrame->ChildClosing(FChild);
@@ -92,6 +96,8 @@ TVantoro::TChildHook::TChildHook(TVantoro* frame, TForm* child) : FFrame(frame),
 
 TVantoro::TChildHook::~TChildHook()
 {
+    if (FWindow && FWindow != FChild)
+        FWindow->removeEventFilter(this);
     if (FChild) {
         FChild->removeEventFilter(this);
         FChild->UnhookWindowProc(FHookId);
@@ -102,6 +108,8 @@ bool TVantoro::TChildHook::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FChild && event->type() == QEvent::Close)
         FFrame->ChildClosing(FChild);
+    else if (watched == FWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        FFrame->ActiveChildMoved();
     return false;
 }
 
@@ -195,12 +203,21 @@ void TVantoro::DrawActiveFrame(TForm* window, TColor colour)
     FClient->viewport()->update();
 }
 
+void TVantoro::ActiveChildMoved()
+{
+    // The client is painted afresh: the mark leaves the old place and is drawn at the new one.
+    if (FMarked && FActiveChild)
+        FClient->viewport()->update();
+}
+
 void TVantoro::PaintClient(QPainter& painter)
 {
     DrawDesktopPicture(painter);
     if (!FMarked || ActiveBorderColour() == -1 || FZoomed || FMode != 0 || !FActiveChild)
         return;
     const int w = ChildBorderWidth();
+    // Around the child where it is now: it may have moved or changed size since it was marked.
+    FMarkBounds = ActiveFrameMark(ChildWindowBounds(FActiveChild), w);
     QPen pen(plat::ToQColor(FMarkColour));
     pen.setWidth(w); // 0: a cosmetic line of one pixel
     pen.setJoinStyle(Qt::MiterJoin);

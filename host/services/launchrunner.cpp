@@ -460,7 +460,7 @@ bool TLaunchRunner::RunFunction(TComponent* owner, int id, TStrings* lines)
     case 1:
         FController.ShowSpeedDialog();
         return true;
-    case 2:
+    case CloseApplicationFuncCode:
         CloseApplication(lines);
         return true;
     case 3:

@@ -28,6 +28,8 @@ inline constexpr int UnknownFunctionText = 20294;
 inline constexpr int NoSymbolsText = 33880;
 // The menu command that runs its parameter lines as a launch list.
 inline constexpr int RunLibraryFuncCode = 99999;
+// The host function that closes the program.
+inline constexpr int CloseApplicationFuncCode = 2;
 
 // One library launched from a menu or a launch list, with the entry points of the plug-in
 // contract it exports (the others null).

@@ -194,6 +194,16 @@ TEST_F(CatalogueTest, LibraryViewerListsBindsAndFreesEntries)
 
     viewer->ListBox1->setCurrentRow(1);
     EXPECT_EQ(viewer->LabelChildName->text(), "Beta");
+    // Beta's library is not installed: the user is told so, with the file.
+    boxes.Clear();
+    viewer->Button3->click();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Last().text.find("b.so is not installed"), std::string::npos) << boxes.Last().text;
+    // One that is there but no library: the loader's reason.
+    root.Write("ChildForms/b.so", "text, not a library\n");
+    viewer->Button3->click();
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_NE(boxes.Last().text.find("could not be loaded: file too short"), std::string::npos) << boxes.Last().text;
     viewer->ListBox1->clearSelection();
     viewer->Button3->click(); // nothing selected: nothing happens
     EXPECT_EQ(ChildFormLib()->GetLibrary(1)->Handle, HMODULE(0));

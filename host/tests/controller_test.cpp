@@ -5,6 +5,7 @@
 
 #include "components/trayicon.h"
 #include "host/base/langtext.h"
+#include "host/base/systemparam.h"
 #include "host/catalogue/autorun.h"
 #include "host/catalogue/childformlib.h"
 #include "host/controller/deskhost.h"
@@ -14,11 +15,16 @@
 #include "platform/core/messages.h"
 #include "platform/ui/screen.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using hosttest::ControllerScope;
 using hosttest::HostRoot;
@@ -53,7 +59,8 @@ TEST_F(ControllerTest, StartWithoutSymbolsWaitsThenResumesOnSymbolNotice)
     ControllerScope controller;
     ASSERT_TRUE(controller->StartError().empty()) << controller->StartError();
     EXPECT_EQ(controller->ProcessStatus(), 0);
-    EXPECT_FALSE(controller->Tray()->Enabled());
+    // The tray answers from the start (only its exit item can be chosen until the start ends).
+    EXPECT_TRUE(controller->Tray()->Enabled());
     EXPECT_EQ(controller->Tray()->LeftPopupMenu(), controller->PopupMenu1);
     EXPECT_EQ(controller->Tray()->RightPopUpMenu(), controller->PopupMenu2);
     EXPECT_EQ(controller->Tray()->Hint(), "TestHost");
@@ -69,7 +76,9 @@ TEST_F(ControllerTest, StartWithoutSymbolsWaitsThenResumesOnSymbolNotice)
 
     ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
-    EXPECT_FALSE(controller->isVisible());
+    // The start-up window stays and says what the program waits for.
+    EXPECT_TRUE(controller->isVisible());
+    EXPECT_EQ(controller->LabelStatus()->Text(), LangText(hosttext::WaitingForQuotes));
     EXPECT_EQ(executes("CL_EXETIME=0&Tag=p0&"), 1);
     EXPECT_EQ(executes("CL_EXETIME=1&Tag=p1&"), 1);
     EXPECT_EQ(executes("CL_EXETIME=2&Tag=p2&"), 0);
@@ -275,6 +284,7 @@ TEST_F(ControllerTest, HostSettingsAndGroupColours)
         EXPECT_FALSE(controller->BlockErrorMsg->isChecked());
         EXPECT_EQ(controller->LastUpdateVersion, 12);
         EXPECT_EQ(GroupColours(), (std::vector<int>{0, 255, 0xFF00}));
+        controller->SetProcessStatus(1); // the tray's commands answer once the start is complete
         controller->BlockErrorMsg->trigger();
         EXPECT_TRUE(controller->BlockErrorMessage);
     }
@@ -294,6 +304,8 @@ TEST_F(ControllerTest, TrayCommandsReachTheLinksAndTheLanguage)
     LibraryControl order(root.Path() + "CommonLib/BrokerLink.so");
     auto lastArg = quote.Get<std::int64_t (*)(const char*)>("StubQuoteLastArg");
 
+    // The tray's commands answer once the start is complete.
+    controller->SetProcessStatus(1);
     controller->LatestNews20->trigger();
     EXPECT_EQ(lastArg("RequestNewsHeaderByLots"), 20);
     controller->LatestNews->trigger();
@@ -306,6 +318,7 @@ TEST_F(ControllerTest, TrayCommandsReachTheLinksAndTheLanguage)
     // The central control toggles through the running "Regulator" item.
     ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
+    controller->SetProcessStatus(1);
     LibraryControl counter(root.Path() + "AutoRun/autorun_counter.so");
     controller->ShowCentralControl->trigger();
     controller->ShowCentralControl->trigger();
@@ -359,21 +372,189 @@ TEST_F(ControllerTest, CatalogueIsReadAtStartWithoutLoadingAnyModule)
     EXPECT_EQ(ChildFormLib()->FindLibrary("TA")->Available, 0x3u);
 }
 
-// A required link that is missing or incomplete is reported and the program ends with code 2.
+// The window system is not asked to append the program's name to every caption (it would, a
+// second time where the caption already carries it): captions stand as the forms set them.
+TEST_F(ControllerTest, CaptionsCarryTheProgramNameOnce)
+{
+    ControllerScope controller;
+    Application->SetTitle(controller->SystemParam().Application.Title); // as the program does
+    EXPECT_EQ(Application->Title(), "TestHost");
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), QString("TestHost"));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_LE(window->windowTitle().count("TestHost"), 1) << window->windowTitle().toStdString();
+    EXPECT_EQ(controller->windowTitle(), QString("TestHost v1.0.0.0"));
+}
+
+// ---- the close: one question, once; the exit item from the start; signals ----
+
+constexpr const char* TrayMenuWithExit =
+    "[System]\nFileHead=KVTR_MENUKIT\n[MainMenu]\n@01=開啟新視窗\n@02=結束程式\n[@01]\napfn=3\n[@02]\napfn=2\n";
+
+QAction* TrayItem(TFormController* controller, const char* caption)
+{
+    for (QAction* item : controller->PopupMenu1->actions())
+        if (item->text() == QString::fromUtf8(caption))
+            return item;
+    return nullptr;
+}
+
+// Runs the program's event loop until the close ends it; a loop still running at the deadline
+// (which only a failure reaches) is ended with 99.
+int RunLoopUntilTheClose()
+{
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(99); });
+    return Application->Run();
+}
+
+class ControllerCloseTest : public ControllerTest {
+protected:
+    void SetUp() override
+    {
+        ControllerTest::SetUp();
+        root.Write("System/TrayIconMenu.ini", TrayMenuWithExit);
+        // The layout an earlier run saved: a close before the frames opened must keep it.
+        root.Write("MultiFrame/FrameInfo.ini", "[Vantoro]\nClassName=TVantoro\nLeft=7\n");
+    }
+    void TearDown() override { Application->ClearTerminated(); }
+
+    int CloseQuestions() const
+    {
+        int n = 0;
+        for (const plat::MessageBoxInfo& box : boxes.Shown())
+            n += box.text == FillText(LangText(hosttext::CloseQuestion), {"TestHost"}) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(ControllerCloseTest, TheExitItemAsksOnceAndTheProgramEnds)
+{
+    ControllerScope controller;
+    ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0); // waits for the quote link: state 2
+    ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
+    boxes.Clear();
+    QAction* exit = TrayItem(controller.Get(), "結束程式");
+    ASSERT_NE(exit, nullptr);
+    exit->trigger();
+    boxes.AnswerNext({IDYES});
+    // The real loop: what ends it must not close (and ask) once more on the way out.
+    EXPECT_EQ(RunLoopUntilTheClose(), 0);
+    EXPECT_EQ(CloseQuestions(), 1);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(controller->ShutdownStarted());
+    // A further close (the window system's, or a second request) goes through without a word.
+    controller->Close();
+    ::SendMessage(controller->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(root.Read("MultiFrame/FrameInfo.ini"), "[Vantoro]\nClassName=TVantoro\nLeft=7\n");
+}
+
+TEST_F(ControllerCloseTest, NoBeforeTheCloseChangesNothing)
+{
+    ControllerScope controller;
+    ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
+    boxes.Clear();
+    boxes.AnswerNext({IDNO});
+    TrayItem(controller.Get(), "結束程式")->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() == 1; }));
+    plat::test::PumpEvents();
+    EXPECT_FALSE(controller->Closing);
+    EXPECT_FALSE(controller->ShutdownStarted());
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_EQ(controller->ProcessStatus(), 2);
+    EXPECT_TRUE(controller->Tray()->Shown());
+    EXPECT_TRUE(TrayItem(controller.Get(), "結束程式")->isEnabled());
+    // The program goes on: the next exit asks again, and Yes ends it.
+    boxes.AnswerNext({IDYES});
+    TrayItem(controller.Get(), "結束程式")->trigger();
+    EXPECT_EQ(RunLoopUntilTheClose(), 0);
+    EXPECT_EQ(CloseQuestions(), 2);
+    // No frames were opened in this run: the saved layout stays for the next.
+    EXPECT_EQ(root.Read("MultiFrame/FrameInfo.ini"), "[Vantoro]\nClassName=TVantoro\nLeft=7\n");
+}
+
+TEST_F(ControllerCloseTest, BeforeTheStartCompletesOnlyTheExitItemAnswers)
+{
+    ControllerScope controller;
+    ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
+    // The start-up window says what the program waits for.
+    EXPECT_TRUE(controller->isVisible());
+    EXPECT_EQ(controller->LabelStatus()->Text(), LangText(hosttext::WaitingForQuotes));
+    EXPECT_FALSE(LangText(hosttext::WaitingForQuotes).empty());
+    EXPECT_TRUE(controller->Tray()->Enabled());
+    EXPECT_TRUE(TrayItem(controller.Get(), "結束程式")->isEnabled());
+    EXPECT_FALSE(TrayItem(controller.Get(), "開啟新視窗")->isEnabled());
+    for (QAction* item : controller->PopupMenu2->actions())
+        EXPECT_FALSE(item->isEnabled() && !item->isSeparator()) << item->objectName().toStdString();
+
+    controller->SetProcessStatus(1);
+    EXPECT_TRUE(TrayItem(controller.Get(), "開啟新視窗")->isEnabled());
+    EXPECT_TRUE(controller->LibView->isEnabled());
+    EXPECT_TRUE(controller->BlockErrorMsg->isEnabled());
+    // Not built yet: they cannot be chosen.
+    EXPECT_FALSE(controller->MoveFiles->isEnabled());
+    EXPECT_FALSE(controller->FileVersionInfo->isEnabled());
+
+    // While the frames open, WM_CLOSE is dropped, but the exit item still asks and closes.
+    controller->SetProcessStatus(4);
+    ::SendMessage(controller->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(controller->Closing);
+    boxes.Clear();
+    boxes.AnswerNext({IDYES});
+    TrayItem(controller.Get(), "結束程式")->trigger();
+    EXPECT_EQ(RunLoopUntilTheClose(), 0);
+    EXPECT_EQ(CloseQuestions(), 1);
+    EXPECT_TRUE(controller->ShutdownStarted());
+}
+
+TEST_F(ControllerCloseTest, ASignalEndsTheOpenQuestionAndClosesWithoutAsking)
+{
+    ControllerScope controller;
+    ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
+    boxes.Clear();
+    // The question really shows; the signal arrives while it is open.
+    boxes.AnswerNext({0});
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (plat::OpenMessageBoxes().empty())
+            return;
+        watch.stop();
+        controller->SignalShutdown(SIGTERM);
+    });
+    watch.start(10);
+    TrayItem(controller.Get(), "結束程式")->trigger();
+    EXPECT_EQ(RunLoopUntilTheClose(), 0);
+    EXPECT_EQ(CloseQuestions(), 1); // the one that was open; nothing asked after the signal
+    EXPECT_TRUE(plat::OpenMessageBoxes().empty());
+    EXPECT_TRUE(controller->ShutdownStarted());
+    // A second signal does nothing more.
+    controller->SignalShutdown(SIGINT);
+    plat::test::PumpEvents();
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+// A required link that is missing or incomplete is reported on standard error (offscreen no box
+// is shown) and the program ends with code 2.
 TEST(ControllerMissingLinks, ReportedInABoxAndTheProgramEnds)
 {
     struct Case {
         const char* quoteStub; // null: no PriceLink at all
         const char* expected;
     };
-    for (const Case& c : {Case{nullptr, "PriceLink (CommonLib/PriceLink.so) could not be loaded"},
-                          Case{"stub_hostquote_partial.so", "lacks HasSymbols;"}}) {
+    for (const Case& c : {Case{nullptr, "CommonLib/PriceLink.so"}, Case{"stub_hostquote_partial.so", "HasSymbols"}}) {
         HostRoot root;
+        root.InstallLanguage();
         if (c.quoteStub)
             root.InstallLinks(c.quoteStub);
         plat::test::MessageBoxRecorder boxes;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(RunHost(nullptr), 2);
-        EXPECT_TRUE(boxes.Saw(c.expected)) << boxes.Last().text;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(c.expected), std::string::npos) << errors;
+        // Nobody sees a box offscreen: none waits for a click.
+        EXPECT_EQ(boxes.Count(), 0);
         EXPECT_EQ(Controller(), nullptr);
     }
 }

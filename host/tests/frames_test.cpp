@@ -16,8 +16,10 @@
 #include "platform/core/meminifile.h"
 #include "platform/ui/vkeys.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QImage>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
@@ -236,6 +238,59 @@ TEST_F(FrameFormTest, ChildStatusZoomAndMark)
     params->ActiveMDIChildBorderColor = -1;
     Activate(frame, b);
     EXPECT_EQ(frame->ActiveMark(), ActiveFrameMark(ChildWindowBounds(a), 2)); // not moved to b
+}
+
+// The mark as the user sees it: the client's pixels, taken after the marked window moved and
+// after it shrank. The mark lies on the client's own surface, outside the window.
+TEST_F(FrameFormTest, ActiveMarkFollowsTheWindowWhenItMovesOrChangesSize)
+{
+    TVantoro* frame = OpenFrame();
+    frame->SelectViewByName("View1");
+    TForm* b = WindowOf(frame, "B1");
+    Activate(frame, b);
+    QWidget* client = frame->MDIClient()->viewport();
+    auto shot = [&] {
+        plat::test::PumpEvents();
+        return client->grab().toImage();
+    };
+    // The pixels of the mark's bottom and right edges that no window covers: red or not red.
+    auto edges = [](const QImage& image, const TRect& bounds, bool red, const TRect& cover) {
+        const TRect m = ActiveFrameMark(bounds, 2);
+        auto inside = [&](int x, int y) {
+            return x >= cover.Left && x < cover.Right && y >= cover.Top && y < cover.Bottom;
+        };
+        int checked = 0;
+        for (int x = m.Left + 2; x < m.Right - 2; x += 5)
+            if (!inside(x, m.Bottom)) {
+                ++checked;
+                if ((image.pixelColor(x, m.Bottom) == QColor(255, 0, 0)) != red)
+                    return false;
+            }
+        for (int y = m.Top + 2; y < m.Bottom - 2; y += 5)
+            if (!inside(m.Right, y)) {
+                ++checked;
+                if ((image.pixelColor(m.Right, y) == QColor(255, 0, 0)) != red)
+                    return false;
+            }
+        return checked > 10;
+    };
+    // In the free part of the client (the other windows cover its left half and its top).
+    const TRect first = Bounds(420, 320, 250, 180);
+    SetChildWindowBounds(b, first);
+    ASSERT_TRUE(edges(shot(), first, true, TRect{}));
+
+    const TRect moved = Bounds(480, 380, 220, 150);
+    SetChildWindowBounds(b, moved);
+    const QImage afterMove = shot();
+    afterMove.save(QCoreApplication::applicationDirPath() + "/host-active-mark-moved.png");
+    EXPECT_TRUE(edges(afterMove, moved, true, TRect{}));
+    EXPECT_TRUE(edges(afterMove, first, false, moved)); // nothing left behind where it was
+
+    const TRect shrunk = Bounds(480, 380, 150, 100);
+    SetChildWindowBounds(b, shrunk);
+    const QImage afterResize = shot();
+    EXPECT_TRUE(edges(afterResize, shrunk, true, TRect{}));
+    EXPECT_TRUE(edges(afterResize, moved, false, shrunk));
 }
 
 TEST(FrameMarkTest, Corners)

@@ -11,7 +11,56 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+
 namespace {
+
+// The text numbers of a language file by section.
+std::map<std::string, std::set<int>> TextIds(const std::string& file)
+{
+    std::map<std::string, std::set<int>> ids;
+    std::ifstream in(file);
+    std::string section;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']')
+            section = line.substr(1, line.size() - 2);
+        else if (const auto eq = line.find('='); eq != std::string::npos && eq > 0 && std::isdigit(line[0]))
+            ids[section].insert(std::atoi(line.c_str()));
+    }
+    return ids;
+}
+
+// English has every text the host and its frames show; the texts added for the host's own
+// messages are there in every language.
+TEST(HostLanguageTexts, EveryHostTextIsThereInEnglish)
+{
+    const char* root = std::getenv("VANTORO_APP_ROOT");
+    ASSERT_NE(root, nullptr);
+    const std::string folder = std::string(root) + "/Language/";
+    const auto traditional = TextIds(folder + "0404.txt");
+    const auto english = TextIds(folder + "0409.txt");
+    std::set<int> all;
+    for (const auto& [section, ids] : english)
+        all.insert(ids.begin(), ids.end());
+    for (const char* section : {"Host", "Frames"}) {
+        ASSERT_TRUE(traditional.count(section)) << section;
+        for (int id : traditional.at(section))
+            EXPECT_TRUE(all.count(id)) << section << " " << id;
+    }
+    for (const char* language : {"0404.txt", "0804.txt", "0409.txt"}) {
+        std::set<int> ids;
+        for (const auto& [section, inSection] : TextIds(folder + language))
+            ids.insert(inSection.begin(), inSection.end());
+        for (int id : {33114, 33714, 33715, 33716, 33717, 33718, 33719})
+            EXPECT_TRUE(ids.count(id)) << language << " " << id;
+    }
+}
 
 TEST(FillText, ValuesGoIntoPlacesAndNothingElseIsInterpreted)
 {

@@ -37,6 +37,28 @@ TEST(SystemParam, CompanyIdAndRegistryKeyComeFromTheMutexWhenMissing)
     }
 }
 
+// A System.ini of an older installation (code page 950) gives its title as it was meant; one of
+// random bytes starts on the defaults and is named as damaged.
+TEST(SystemParam, OldAndDamagedSystemIni)
+{
+    {
+        plat::test::TempAppRoot root;
+        root.Write("System/System.ini", "[Application]\nTitle=\xC4\x5F\xA8\xD3\n");
+        const TSystemParam param;
+        EXPECT_EQ(param.Application.Title, "寶來");
+        EXPECT_TRUE(param.DamagedFiles.empty());
+    }
+    plat::test::TempAppRoot root;
+    std::string noise(512, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 131 + 17) & 0xFF);
+    root.Write("System/System.ini", noise);
+    const TSystemParam param;
+    EXPECT_EQ(param.Application.Title, "Zyl");
+    EXPECT_EQ(param.LoadingStatusPos, 1);
+    EXPECT_EQ(param.DamagedFiles, std::vector<std::string>{root.Path() + "System/System.ini"});
+}
+
 TEST(SystemParam, TitleAndVersionPreferTheRegistry)
 {
     plat::test::TempAppRoot root;

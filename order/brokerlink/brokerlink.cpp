@@ -4,11 +4,15 @@
 // none.
 #include "order/brokerlink/orderkernel.h"
 
+#include "order/brokerlink/listlookups.h"
+#include "order/brokerlink/referencedata.h"
 #include "order/brokerlink/requestbody.h"
+#include "order/brokerlink/riskmanager.h"
 
 #include "common/bindings/bindingmacros.h"
 #include "common/bindings/bindingtypes.h"
 #include "common/connectmanager.h"
+#include "common/format009.h"
 #include "common/librarykernel.h"
 #include "common/records/orderrecords.h"
 
@@ -74,10 +78,11 @@ bool SameField(const char (&a)[N], const char (&b)[M])
     return std::strncmp(a, b, N < M ? N : M) == 0;
 }
 
-bool SameAccount(const records::AccountRecord& a, const records::AccountHeader& key)
+// The branch and account number of a 33-byte account header as texts.
+std::pair<std::string, std::string> HeaderTexts(const records::AccountHeader& key)
 {
-    return SameField(a.BranchCode, key.BranchCode) && SameField(a.AccountNo, key.AccountNo) &&
-        a.AccountType == key.AccountType;
+    return {std::string(key.BranchCode, strnlen(key.BranchCode, sizeof key.BranchCode)),
+            std::string(key.AccountNo, strnlen(key.AccountNo, sizeof key.AccountNo))};
 }
 
 template <typename Record>
@@ -106,10 +111,37 @@ bool ListRecords(TOrderListKind kind, TItemCallback callback, void* data, bool (
     return true;
 }
 
-bool EmptyList(TItemCallback callback)
+// Walks a copy of a reference list for a list export.
+template <typename Record>
+bool ListCopy(TItemCallback callback, void* data, std::vector<Record*> (TReferenceData::*copy)())
 {
-    // Lists that the reference-data units fill: nothing is held yet.
-    return callback && KernelReady();
+    if (!callback || !KernelReady())
+        return false;
+    try {
+        for (Record* r : (Kernel()->Reference().*copy)())
+            callback(r, data);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+// A key whose code follows its first four bytes: exchange, sub-exchange and the code text.
+struct TCodeKey {
+    std::uint16_t exchange;
+    std::uint16_t subExchange;
+    std::string code;
+};
+
+TCodeKey CodeKey(const void* key)
+{
+    const auto* bytes = static_cast<const unsigned char*>(key);
+    TCodeKey k{};
+    std::memcpy(&k.exchange, bytes, 2);
+    std::memcpy(&k.subExchange, bytes + 2, 2);
+    const char* code = reinterpret_cast<const char*>(bytes + 4);
+    k.code.assign(code, strnlen(code, 20));
+    return k;
 }
 
 } // namespace
@@ -344,25 +376,22 @@ VN_MODULE_API records::AccountRecord* OrderAccount(const records::AccountHeader*
 {
     if (!KernelReady() || !key)
         return nullptr;
-    return static_cast<records::AccountRecord*>(Kernel()->Lists().Find(TOrderListKind::OrderAccounts, [key](void* r) {
-        return SameAccount(*static_cast<records::AccountRecord*>(r), *key);
-    }));
+    const auto [branch, account] = HeaderTexts(*key);
+    return FindAccountIn(Kernel()->Lists(), TOrderListKind::OrderAccounts, branch.c_str(), account.c_str(),
+                         key->AccountType);
 }
 
+// The key text is an account header: branch at 0, account number at 16, type letter at 32.
 VN_MODULE_API records::AccountPairRecord* OrderAcctPair(const char* key)
 {
     if (!KernelReady() || !key)
         return nullptr;
-    const std::string wanted = key;
-    return static_cast<records::AccountPairRecord*>(Kernel()->Lists().Find(TOrderListKind::AccountPairs, [&](void* r) {
-        auto* p = static_cast<records::AccountPairRecord*>(r);
-        std::string own(p->BranchCode, strnlen(p->BranchCode, sizeof p->BranchCode));
-        own += '_';
-        own.append(p->AccountNo, strnlen(p->AccountNo, sizeof p->AccountNo));
-        own += '_';
-        own += p->AccountType;
-        return own == wanted;
-    }));
+    records::AccountHeader header;
+    std::memcpy(&header, key, sizeof header);
+    const auto [branch, account] = HeaderTexts(header);
+    records::AccountPairRecord* pair =
+        FindPairByAccount(Kernel()->Lists(), branch.c_str(), account.c_str(), header.AccountType);
+    return pair && pair->Withdrawn == 0 ? pair : nullptr;
 }
 
 VN_MODULE_API records::AccountRecord* OrderErrorAccount(const records::AccountHeader* key)
@@ -371,9 +400,9 @@ VN_MODULE_API records::AccountRecord* OrderErrorAccount(const records::AccountHe
         return nullptr;
     if (!key)
         return Kernel()->ErrorAccount();
-    return static_cast<records::AccountRecord*>(Kernel()->Lists().Find(TOrderListKind::ErrorAccounts, [key](void* r) {
-        return SameAccount(*static_cast<records::AccountRecord*>(r), *key);
-    }));
+    const auto [branch, account] = HeaderTexts(*key);
+    return FindAccountIn(Kernel()->Lists(), TOrderListKind::ErrorAccounts, branch.c_str(), account.c_str(),
+                         key->AccountType);
 }
 
 VN_MODULE_API records::TOrderLoginRecord* TradeGateAccount()
@@ -422,57 +451,72 @@ VN_MODULE_API std::int32_t SetAccountVisible(records::AccountRecord* account, bo
     return 1;
 }
 
-// ---- reference look-ups (the reference-data units fill these tables) ----
+// ---- reference look-ups ----
 
-VN_MODULE_API records::ExchangeInfoRecord* OrderExchangeInfo(const void*)
+VN_MODULE_API records::ExchangeInfoRecord* OrderExchangeInfo(const void* key)
 {
-    KernelReady();
-    return nullptr;
+    return KernelReady() && key ? Kernel()->OrderExchangeInfo(key) : nullptr;
 }
-VN_MODULE_API records::SymbolRecord* FindOrderSymbol(const records::TSymbolKey*)
+VN_MODULE_API records::SymbolRecord* FindOrderSymbol(const records::TSymbolKey* key)
 {
-    KernelReady();
-    return nullptr;
+    return KernelReady() && key ? Kernel()->Reference().FindOrderSymbol(*key) : nullptr;
 }
-VN_MODULE_API records::SymbolRecord* FindOrderSymbolByOriginal(const void*)
+VN_MODULE_API records::SymbolRecord* FindOrderSymbolByOriginal(const void* key)
 {
-    KernelReady();
-    return nullptr;
+    if (!KernelReady() || !key)
+        return nullptr;
+    const TCodeKey k = CodeKey(key);
+    return Kernel()->Reference().FindSymbolByServerCode(k.exchange, k.code.c_str());
 }
-VN_MODULE_API records::ProductRecord* FindRelativeInfo(const void*)
+VN_MODULE_API records::ProductRecord* FindRelativeInfo(const void* key)
 {
-    KernelReady();
-    return nullptr;
+    if (!KernelReady() || !key)
+        return nullptr;
+    const TCodeKey k = CodeKey(key);
+    return Kernel()->Reference().FindProduct(k.exchange, k.subExchange, k.code.c_str());
 }
-VN_MODULE_API records::TTradeItemData* FindTradeItem(const void*)
+VN_MODULE_API records::TTradeItemData* FindTradeItem(const void* key)
 {
-    KernelReady();
-    return nullptr;
+    if (!KernelReady() || !key)
+        return nullptr;
+    std::int32_t ids[2];
+    std::memcpy(ids, key, sizeof ids);
+    return Kernel()->Reference().FindTradeItem(ids[0], ids[1]);
 }
-VN_MODULE_API records::RiskHintRecord* FindRiskControlHint(const void*)
+VN_MODULE_API records::RiskHintRecord* FindRiskControlHint(const void* key)
 {
-    KernelReady();
-    return nullptr;
+    if (!KernelReady() || !key)
+        return nullptr;
+    const TCodeKey k = CodeKey(key);
+    return Kernel()->Reference().FindRiskHint(k.exchange, k.code.c_str());
 }
-VN_MODULE_API records::RiskSymbolRecord* FindRiskSymbol(const void*)
+VN_MODULE_API records::RiskSymbolRecord* FindRiskSymbol(const void* key)
 {
-    KernelReady();
-    return nullptr;
+    return KernelReady() && key ? Kernel()->RiskManager().FindRiskSymbol(key) : nullptr;
 }
-VN_MODULE_API std::int32_t FindRecommendSymbol(const void*)
+VN_MODULE_API TStrings* FindRecommendSymbol(const void* key)
 {
-    KernelReady();
-    return 0;
+    if (!KernelReady() || !key)
+        return nullptr;
+    const TCodeKey k = CodeKey(key);
+    char name[64];
+    std::snprintf(name, sizeof name, "%03d.%03d.%s", k.exchange, k.subExchange, k.code.c_str());
+    return Kernel()->Reference().FindBrokers(name);
 }
-VN_MODULE_API records::TTickBeatEntry* FindTickBeat(std::int16_t, std::int32_t, std::int32_t)
+VN_MODULE_API records::TTickBeatEntry* FindTickBeat(std::int16_t exchange, std::int32_t tickClass, std::int32_t date)
 {
-    KernelReady();
-    return nullptr;
+    return KernelReady() ? Kernel()->FindTickBeat(exchange, tickClass, static_cast<std::uint32_t>(date)) : nullptr;
 }
-VN_MODULE_API records::ReserveSymbols* FindReserveSymbol(records::AccountRecord*)
+VN_MODULE_API records::ReserveSymbols* FindReserveSymbol(records::AccountRecord* account)
 {
-    KernelReady();
-    return nullptr;
+    if (!KernelReady() || !account)
+        return nullptr;
+    return static_cast<records::ReserveSymbols*>(
+        Kernel()->Lists().Find(TOrderListKind::SymbolsInReserve, [account](void* r) {
+            const auto* s = static_cast<const records::ReserveSymbols*>(r);
+            return SameField(s->BranchCode, account->BranchCode) && SameField(s->AccountNo, account->AccountNo) &&
+                (s->AccountType == 0 || s->AccountType == account->AccountType);
+        }));
 }
 VN_MODULE_API records::TBackServer* FindBackServerData(std::int32_t, const char*)
 {
@@ -490,17 +534,32 @@ VN_MODULE_API std::int32_t LoadSymbolFromOrderServer()
     return KernelReady() ? (Kernel()->Settings().UseOrderSymbols ? 1 : 0) : 1;
 }
 
-VN_MODULE_API void ImportSymbol(std::int16_t, void*, std::int32_t)
+VN_MODULE_API void ImportSymbol(std::int16_t exchange, void* symbols, std::int32_t count)
 {
-    KernelReady();
+    if (!KernelReady())
+        return;
+    try {
+        Kernel()->ImportSymbol(exchange, symbols, count);
+    } catch (...) {
+    }
 }
-VN_MODULE_API void ImportTickBeat(records::TTickBeatEntry*)
+VN_MODULE_API void ImportTickBeat(records::TTickBeatEntry* entry)
 {
-    KernelReady();
+    if (!KernelReady())
+        return;
+    try {
+        Kernel()->ImportTickBeat(entry);
+    } catch (...) {
+    }
 }
-VN_MODULE_API void ImportSymbolRelation(void*, void*, std::int32_t)
+VN_MODULE_API void ImportSymbolRelation(void* product, void* members, std::int32_t count)
 {
-    KernelReady();
+    if (!KernelReady())
+        return;
+    try {
+        Kernel()->ImportSymbolRelation(product, members, count);
+    } catch (...) {
+    }
 }
 
 // ---- requests and orders (sent by the request and order units; nothing is queued here) ----
@@ -557,33 +616,27 @@ VN_MODULE_API bool RequestMassMatchDetail(const char*, const void*)
 }
 VN_MODULE_API bool RequestSymbolRelation()
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestSymbolRelation(true);
 }
-VN_MODULE_API std::int32_t QueryOrderSymbol(records::SymbolRecord*)
+VN_MODULE_API std::int32_t QueryOrderSymbol(records::SymbolRecord* symbol)
 {
-    KernelReady();
-    return 0;
+    return KernelReady() ? Kernel()->QueryOrderSymbol(symbol) : 0;
 }
 VN_MODULE_API bool RequestSymbol()
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestSymbols(true);
 }
 VN_MODULE_API bool RequestPriceTable()
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestPriceTable(true);
 }
 VN_MODULE_API bool RequestExchCategory()
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestExchCategory(true);
 }
 VN_MODULE_API bool RequestFieldReference()
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestFieldReference(true);
 }
 VN_MODULE_API bool RequestAppointAccount()
 {
@@ -668,20 +721,50 @@ VN_MODULE_API std::int32_t SummaryOffset(const char*, const void*, std::int32_t)
     KernelReady();
     return 0;
 }
-VN_MODULE_API bool GetFinanceSecLoanPercent(const void*, double*, double*)
+VN_MODULE_API bool GetFinanceSecLoanPercent(const void* key, double* financing, double* lending)
 {
-    KernelReady();
-    return false;
+    if (!KernelReady() || !key)
+        return false;
+    std::string financeText, lendText;
+    try {
+        if (Kernel()->RiskManager().FinanceSecLoanPercent(key, financeText, lendText) != 0)
+            return false;
+    } catch (...) {
+        return false;
+    }
+    // "60%" gives 0.6; an empty text leaves its output as it was.
+    auto store = [](const std::string& text, double* out) {
+        if (text.empty() || !out)
+            return;
+        const std::string number = text.substr(0, text.find('%'));
+        char* end = nullptr;
+        const double value = std::strtod(number.c_str(), &end);
+        if (end != number.c_str())
+            *out = value * 0.01;
+    };
+    store(financeText, financing);
+    store(lendText, lending);
+    return true;
 }
-VN_MODULE_API std::int32_t GetRiskAlarmStatus(const void*, const char*, std::int32_t)
+VN_MODULE_API std::int32_t GetRiskAlarmStatus(const void* key, const char* text, std::int32_t value)
 {
-    KernelReady();
-    return 999;
+    if (!KernelReady())
+        return 999;
+    try {
+        return Kernel()->RiskManager().AlarmStatus(key, text, value);
+    } catch (...) {
+        return 999;
+    }
 }
-VN_MODULE_API std::int32_t GetRiskAlarmMessage(const void*, const char*, std::int32_t, char*)
+VN_MODULE_API std::int32_t GetRiskAlarmMessage(const void* key, const char* text, std::int32_t size, char* buffer)
 {
-    KernelReady();
-    return 999;
+    if (!KernelReady())
+        return 999;
+    try {
+        return Kernel()->RiskManager().AlarmMessage(key, text, buffer, size);
+    } catch (...) {
+        return 999;
+    }
 }
 VN_MODULE_API std::int32_t BatchDeleteOrder(records::AccountRecord*, records::SymbolRecord*, char, char)
 {
@@ -713,29 +796,40 @@ VN_MODULE_API bool IsAllMatchStatus(records::ReportEntry*)
 
 // ---- list exports ----
 
-VN_MODULE_API bool ListBranchTable(TItemCallback callback, void*)
+VN_MODULE_API bool ListBranchTable(TItemCallback callback, void* data)
 {
-    return EmptyList(callback);
+    return ListCopy(callback, data, &TReferenceData::Branches);
 }
-VN_MODULE_API bool ListFieldReference(TItemCallback callback, void*)
+VN_MODULE_API bool ListFieldReference(TItemCallback callback, void* data)
 {
-    return EmptyList(callback);
+    return ListCopy(callback, data, &TReferenceData::FieldRefs);
 }
-VN_MODULE_API bool ListExchCategory(TItemCallback callback, void*)
+VN_MODULE_API bool ListExchCategory(TItemCallback callback, void* data)
 {
-    return EmptyList(callback);
+    return ListCopy(callback, data, &TReferenceData::Categories);
 }
-VN_MODULE_API bool ListTradeItem(TItemCallback callback, void*)
+VN_MODULE_API bool ListTradeItem(TItemCallback callback, void* data)
 {
-    return EmptyList(callback);
+    return ListCopy(callback, data, &TReferenceData::TradeItems);
 }
-VN_MODULE_API bool ListAdvSym(TItemCallback callback, void*)
+VN_MODULE_API bool ListAdvSym(TItemCallback callback, void* data)
 {
-    return EmptyList(callback);
+    return ListCopy(callback, data, &TReferenceData::Products);
 }
-VN_MODULE_API bool ListOrdSym(TItemCallback callback, std::int32_t, void*)
+VN_MODULE_API bool ListOrdSym(TItemCallback callback, std::int32_t exchange, void* data)
 {
-    return EmptyList(callback);
+    if (!callback || !KernelReady())
+        return false;
+    const std::int32_t index = exchange & 0xFFFF;
+    if (!TReferenceData::ValidExchange(index))
+        return false;
+    try {
+        for (records::SymbolRecord* s : Kernel()->Reference().Symbols(index))
+            callback(s, data);
+    } catch (...) {
+        return false;
+    }
+    return true;
 }
 
 VN_MODULE_API bool ListOrderAccount(TItemCallback callback, void* data)
@@ -834,20 +928,35 @@ VN_MODULE_API bool ListSymbolInReserve(TItemCallback callback, void* data)
     return ListRecords(TOrderListKind::SymbolsInReserve, callback, data);
 }
 
-VN_MODULE_API std::int32_t ListRiskManageHint(TRiskHintCallback callback, const void* key, BYTE, void*)
+VN_MODULE_API std::int32_t ListRiskManageHint(TRiskHintCallback callback, const void* key, BYTE kind, void* data)
 {
     if (!KernelReady())
         return 1001;
     if (!callback || !key)
         return 101;
-    return 1001;
+    try {
+        std::vector<std::string> lines;
+        const int code = Kernel()->RiskManager().ListManageHint(key, kind, &lines);
+        if (code == 0)
+            for (const std::string& line : lines)
+                callback(key, line.c_str(), data);
+        return code;
+    } catch (...) {
+        return 1002;
+    }
 }
 
-VN_MODULE_API std::int32_t ListRiskAlarmTerm(TTextCallback callback, void*)
+VN_MODULE_API std::int32_t ListRiskAlarmTerm(TTextCallback callback, void* data)
 {
     if (!KernelReady())
         return 1001;
     if (!callback)
         return 101;
-    return 1001;
+    try {
+        for (const std::string& term : Kernel()->RiskManager().AlarmTerms())
+            callback(term.c_str(), data);
+        return 0;
+    } catch (...) {
+        return 1002;
+    }
 }

@@ -231,6 +231,12 @@ void TParseFix::SetBodyCallback(TBodyCallback callback, void* context)
     context_ = callback ? context : this;
 }
 
+void TParseFix::Reset()
+{
+    fill_ = 0;
+    buffer_[0] = '\0';
+}
+
 void TParseFix::TakeOutFIX(const char* bytes, std::size_t count)
 {
     if (!bytes)

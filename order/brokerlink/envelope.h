@@ -64,6 +64,8 @@ public:
     TParseFix& operator=(const TParseFix&) = delete;
 
     void SetBodyCallback(TBodyCallback callback, void* context);
+    // Forgets a partly collected envelope: the next byte is scanned as if nothing came before.
+    void Reset();
 
     // Feeds received bytes in order; may run the body callback any number of times. Bytes
     // outside an envelope are skipped; an envelope longer than the buffer is dropped.

@@ -2,6 +2,7 @@
 
 #include "common/records/orderrecords.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -30,7 +31,25 @@ bool Empty(const char* text)
     return !text || !*text;
 }
 
+std::atomic<bool> g_vellonMode{false};
+
 } // namespace
+
+void SetVellonMode(bool on)
+{
+    g_vellonMode = on;
+}
+
+bool VellonMode()
+{
+    return g_vellonMode.load();
+}
+
+bool RequestDateRuleHolds(const EntrustRecord& report)
+{
+    return !g_vellonMode.load() || report.ProductClass == 'T' || report.ProductClass == 'O' ||
+        report.FunctionCode != 'I';
+}
 
 bool AccountTypeMatches(char asked, char recordType)
 {

@@ -7,6 +7,7 @@
 #include "order/brokerlink/orderlists.h"
 
 namespace records {
+struct EntrustRecord;
 struct AccountRecord;
 struct AccountPairRecord;
 struct AccountGroupRecord;
@@ -41,3 +42,10 @@ records::AccountGroupRecord* FindGroup(TOrderLists& lists, const char* groupId);
 
 // The amounts of an account: branch and number equal, the type too unless the given type is 0.
 records::AmountRecord* FindAmounts(TOrderLists& lists, const char* branch, const char* accountNo, char type);
+
+// The request date rule of the report look-ups: holds while VellonMode is off, for product
+// classes 'T' and 'O', and for a function code other than 'I'. VellonMode is copied into the
+// library-wide flag when the kernel starts.
+void SetVellonMode(bool on);
+bool VellonMode();
+bool RequestDateRuleHolds(const records::EntrustRecord& report);

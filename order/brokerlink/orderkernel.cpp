@@ -4,10 +4,14 @@
 #include "order/brokerlink/orderkernel.h"
 
 #include "order/brokerlink/certsigner.h"
+#include "order/brokerlink/listlookups.h"
+#include "order/brokerlink/referencedata.h"
 #include "order/brokerlink/requestbody.h"
+#include "order/brokerlink/riskmanager.h"
 #include "order/brokerlink/sysstring.h"
 
 #include "common/connectmanager.h"
+#include "common/format009.h"
 #include "common/records/orderrecords.h"
 #include "common/tongueboxinterface.h"
 #include "components/workthread.h"
@@ -23,6 +27,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -32,6 +37,7 @@ std::atomic<TSysString*> g_sysString{nullptr};
 // Kernel-window messages of this library only.
 constexpr UINT kStartSilenceWatch = WM_USER + 20;
 constexpr UINT kLinkDown = WM_USER + 21;
+constexpr UINT kArmReserveTimer = WM_USER + 22; // lParam: the delay in ms
 constexpr UINT_PTR kSilenceTimer = 1;
 constexpr UINT_PTR kReserveTimer = 2;
 
@@ -104,7 +110,19 @@ TOrderKernel::TOrderKernel(HWND parent)
         tonguebox::OpenTongueBox(&OnLanguageSwitch, this);
         ReadLanguageInfo();
     }
-    // 11. The envelope scanners.
+    // 11. The trade-info tables, the risk manager and the reference lists (which read the trade
+    // groups at once).
+    format009_ = std::make_unique<TFormat009>(OrderPath(root_, orderfolders::Order), "Config");
+    riskManager_ = std::make_unique<TRiskManager>(OrderPath(root_, orderfolders::Symbols));
+    reference_ = std::make_unique<TReferenceData>(OrderPath(root_, orderfolders::Symbols));
+    reference_->SetLogger([this](const std::string& line) {
+        OutputDebugString(line.c_str());
+        exceptionLog_.WriteLine("<" + TimeText(Now()) + ">" + line);
+    });
+    reference_->SetTickFinder([this](std::int16_t exchange, std::int32_t tickClass, std::uint32_t date) {
+        return FindTickBeat(exchange, tickClass, date);
+    });
+    // The envelope scanners.
     socketScanner_.SetBodyCallback(&TOrderKernel::AcceptOrderBody, this);
     unzipScanner_.SetBodyCallback(&TOrderKernel::AcceptUnzippedBody, this);
     // 12. The kernel window.
@@ -172,18 +190,17 @@ void TOrderKernel::StartKernel()
     LoadConfigIni(config + "/Config.ini", console_);
     signer_->SetSignLibType(system_.UseCertificate);
     ApplySymbolLayout(versions_, system_.UseOrderSymbols);
-    // The reference tables and their files belong to the reference-data units.
-    StateEvent(0, "Loading Field Reference");
-    StateEvent(0, "Loading Exch-Category");
-    StateEvent(0, "Loading Future Relation Table");
-    StateEvent(0, "Loading Symbol Information");
-    StateEvent(0, "Loading Risk-Ctrl Hint");
-    StateEvent(0, "Loading Recommend Symbol");
-    StateEvent(0, "Loading Cert-Subject");
-    certSubject_.Load(config + "/CertSubject.ini", system_.BrokerName);
-    StateEvent(0, "Loading Cert-File Information");
+    LoadBranchTable(); // the broker of System.ini
+    // "Loading Field Reference" ... "Loading Cert-File Information".
+    LoadReferenceFiles();
+    LinkSymbolsToAdvInfo(-1);
+    LinkSymbolsToTickBeats(-1);
 
+    // Marks of an earlier run went with its threads' queues.
+    noticeGate_.Reset();
+    windowGate_.Reset();
     CreateThreads();
+    SetVellonMode(system_.VellonMode);
     OutputDebugString("<BrokerLink><TOrderKernel><Execute>");
 }
 
@@ -195,6 +212,7 @@ void TOrderKernel::StopKernel()
     StateEvent(1, "Close Connection");
     CloseConnection(CloseCodeUser);
     StopThreads();
+    ReleaseTransfer(); // the process thread has ended
     StateEvent(1, "Saving Config.");
     try {
         SaveConfigIni(OrderPath(root_, orderfolders::Config) + "/Config.ini", console_);
@@ -207,12 +225,19 @@ void TOrderKernel::StopKernel()
         TLockGuard lock(echoLock_);
         if (lock.Held()) {
             echoMessages_.clear();
+            echoBase_ = 0;
             reportStatus_.clear();
         }
     }
     lists_.FreeAll();
     WipeLoginSecrets();
     StateEvent(1, "Free Memory 02");
+    for (records::CertFileRecord& entry : certFileInfo_)
+        explicit_bzero(entry.CertPassword, sizeof entry.CertPassword);
+    certFileInfo_.clear();
+    reference_->FreeAll();
+    riskManager_->ReleaseReplacedLines();
+    FreeRetiredTexts();
     OutputDebugString("<BrokerLink><TOrderKernel><Terminate>");
 }
 
@@ -264,8 +289,10 @@ void TOrderKernel::OnConnected()
 {
     {
         TLockGuard lock(echoLock_);
-        if (lock.Held())
+        if (lock.Held()) {
             echoMessages_.clear();
+            echoBase_ = 0;
+        }
     }
     accountTypes_ = 0;
     {
@@ -281,11 +308,18 @@ void TOrderKernel::OnConnected()
     }
     // A new day empties the day's routine log files (reused from a week ago).
     const std::int32_t packed = PackedFileDate(Date());
-    const bool newDay = packed != versions_.RecvSend;
-    if (newDay) {
+    TVersionsIni versions;
+    {
+        // The reference handlers write the stamps on the process thread.
+        std::lock_guard lock(serialMutex_);
+        versions = versions_;
         versions_.RecvSend = packed;
+    }
+    const bool newDay = packed != versions.RecvSend;
+    if (newDay) {
+        versions.RecvSend = packed;
         try {
-            SaveVersionsIni(OrderPath(root_, orderfolders::Config) + "/Versions.ini", versions_);
+            SaveVersionsIni(OrderPath(root_, orderfolders::Config) + "/Versions.ini", versions);
         } catch (const std::exception&) {
         }
     }
@@ -320,6 +354,8 @@ void TOrderKernel::OnDisconnected()
     if (window_)
         PostMessage(window_, kLinkDown, 0, 0);
     ClearQueues();
+    // A transfer the link was carrying never ends now; the process thread lets it go.
+    PostToThread(thProc, "OrderProc_02", 0, 0, ordermsg::DropTransfer);
     lists_.Retire();
 }
 
@@ -396,6 +432,9 @@ LRESULT TOrderKernel::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             RequeryReserves();
         }
         return 0;
+    case kArmReserveTimer:
+        SetTimer(hwnd, kReserveTimer, static_cast<UINT>(lParam));
+        return 0;
     case ordermsg::CloseRequest:
         CloseConnection(static_cast<std::int32_t>(lParam));
         return 0;
@@ -405,6 +444,9 @@ LRESULT TOrderKernel::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return 0;
     case ordermsg::SignerType:
         signer_->SetSignLibType(signerType_.load());
+        return 0;
+    case ordermsg::WindowMark:
+        windowGate_.Reached(static_cast<std::uint64_t>(lParam));
         return 0;
     case ordermsg::RegistrationDump:
         WriteRegistrationDump();
@@ -476,6 +518,16 @@ void TOrderKernel::SetBrokerName(const char* name)
     if (text == system_.BrokerName)
         return;
     system_.BrokerName = text;
+    LoadBranchTable();
+}
+
+void TOrderKernel::ArmReserveTimer()
+{
+    // A delay of 1 to 60 seconds, drawn when the timer is armed.
+    std::mt19937 random(std::random_device{}());
+    const int seconds = std::uniform_int_distribution<int>(1, 60)(random);
+    if (window_)
+        PostMessage(window_, kArmReserveTimer, 0, static_cast<LPARAM>(seconds) * 1000);
 }
 
 void TOrderKernel::ShowConsole(bool show)

@@ -19,11 +19,19 @@
 //                             account updates, amounts, reports received, account status)
 //   orderkernel_certificates.cpp  the certificate review after a log-in, the certificate-subject
 //                             check, the certificate services of the exports and of the dialog
+//   orderkernel_reference.cpp the handlers of the reference-data messages (symbols, products,
+//                             branches, tick sizes, risk texts, categories, field references,
+//                             brokers, trade items, exchange information) and the kernel's
+//                             reference look-ups
+//   orderkernel_refrequests.cpp  the symbol and reference requests and the symbol query
+//   orderkernel_reffiles.cpp  the reference files at start-up and after each download, the
+//                             import exports, the branch table of the broker, the certificate files
 #pragma once
 
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
 #include "common/linkwatch.h"
+#include "common/postgate.h"
 #include "common/routinelog.h"
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/linkconfig.h"
@@ -38,6 +46,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,7 +55,10 @@
 #include <vector>
 
 class TCertSigner;
+class TFormat009;
 class THandleThread;
+class TReferenceData;
+class TRiskManager;
 class TConnectManager;
 class THostInfo;
 class TTongueBoxInterface;
@@ -56,6 +68,9 @@ struct AccountHeader;
 struct AccountRecord;
 struct CertFileRecord;
 struct TOrderLoginRecord;
+struct ExchangeInfoRecord;
+struct SymbolRecord;
+struct TTickBeatEntry;
 } // namespace records
 
 // Window messages of the kernel and of its worker threads.
@@ -69,6 +84,12 @@ inline constexpr UINT SignerType = WM_USER + 6;
 inline constexpr UINT RegistrationDump = WM_USER + 11;
 // Send thread: after the commands queued so far, a close request (lParam = code) to the kernel.
 inline constexpr UINT CloseAfterSend = WM_USER + 12;
+// Process thread: the link went down; a compressed transfer it was carrying is given up.
+inline constexpr UINT DropTransfer = WM_USER + 13;
+// Transfer thread: the process thread's notices up to this mark (lParam) have been handled.
+inline constexpr UINT NoticeMark = WM_USER + 14;
+// Kernel window: the transfer thread's posts to windows up to this mark (lParam) have been handled.
+inline constexpr UINT WindowMark = WM_USER + 15;
 } // namespace ordermsg
 
 // Close codes the kernel gives itself.
@@ -87,6 +108,18 @@ public:
     // A one-second timer; sixty seconds without an envelope close the link (-2), and the count
     // starts again. No heartbeat.
     static constexpr TLinkRules LinkRules{1000, SilenceLimit * 1000, CloseCodeSilence, false, true};
+
+    // Bounds on what the server can make the kernel hold. A full raw-row or body queue holds its
+    // producer back (the socket then waits in the system's buffers); a compressed transfer beyond
+    // its bounds is dropped; the echo list keeps the newest messages.
+    static constexpr std::size_t MaxQueuedRows = 1024;
+    static constexpr std::size_t MaxQueuedBodies = 4096;
+    static constexpr std::size_t MaxCompressedTransfer = 16u << 20;
+    static constexpr std::size_t MaxInflatedTransfer = 64u << 20;
+    static constexpr std::size_t MaxEchoMessages = 4096;
+    // Notices a batch between the marks that keep the process thread at most one batch ahead
+    // of the transfer thread, and the transfer thread as far ahead of the windows.
+    static constexpr std::uint32_t NoticeBatch = 1024;
 
     // The root folder is the application root; parent receives every notice.
     explicit TOrderKernel(HWND parent = 0);
@@ -140,6 +173,9 @@ public:
     // ---- inbound ----
     // Splits and dispatches one body (process thread; inner bodies of a compressed transfer).
     void ParseData(char* body, int length);
+    // Runs received bytes through the unpack and process steps on the calling thread, as the
+    // receive thread hands them on (tests and fuzzing; the kernel's threads must not be running).
+    void ReceiveInline(const char* bytes, std::size_t count);
     // A body of envelope type H: only the server time message is taken.
     void AcceptImmediateBody(const char* body, int length);
     void TakeServerTime(std::uint32_t date, std::uint32_t time, const char* text);
@@ -253,6 +289,47 @@ public:
     void QueryReserveOnMatch(records::AccountRecord* account, bool query);
     void RequeryReserves();
 
+    // ---- reference data ----
+    TReferenceData& Reference() { return *reference_; }
+    TFormat009& TradeInfo() { return *format009_; }
+    TRiskManager& RiskManager() { return *riskManager_; }
+    // With symbols from the order server, the trade-info tables' entry (the default one when none
+    // matches); otherwise the first imported entry that matches, or null.
+    records::TTickBeatEntry* FindTickBeat(std::int16_t exchange, std::int32_t tickClass, std::uint32_t date);
+    // Symbols of the exchange (-1: all) pointed at their products, their tick-size entries.
+    void LinkSymbolsToAdvInfo(std::int32_t exchange);
+    void LinkSymbolsToTickBeats(std::int32_t exchange);
+    // The exchange information of the key (exchange, 2 bytes, market kind, code from byte 5),
+    // the exchange's "ALL" entry when the code has none of its own.
+    records::ExchangeInfoRecord* OrderExchangeInfo(const void* key);
+    // The stamp of the branch table held for the broker.
+    std::string BranchTableSerial() const;
+    std::int32_t LastMarketKind() const { return lastMarketKind_.load(); }
+
+    // Requests (each the result of its send, see the source): the symbols of every exchange in
+    // use, of one exchange with its companions, products, price tables, categories (with the trade
+    // group in full), field references, the trade group, the branch table.
+    bool RequestSymbols(bool full);
+    bool RequestExchangeSymbols(std::int32_t exchange, bool full);
+    bool RequestSymbolRelation(bool full);
+    bool RequestPriceTable(bool full);
+    bool RequestExchCategory(bool full);
+    bool RequestFieldReference(bool full);
+    bool RequestTradeGroup(bool full);
+    bool RequestBranchTable();
+    // 0 queued; 1 no such symbol or an empty code; 2 asked already this minute, or not queued.
+    std::int32_t QueryOrderSymbol(const void* key);
+
+    // The import exports (nothing while the order server supplies the symbols).
+    void ImportSymbol(std::int16_t exchange, void* symbols, std::int32_t count);
+    void ImportTickBeat(const records::TTickBeatEntry* entry);
+    void ImportSymbolRelation(const void* product, const void* members, std::int32_t count);
+    // The certificate files rebuilt from the order accounts (with their passwords when asked)
+    // and saved, when the certificate kind keeps a file per account.
+    void TakeCertificateFiles(bool withPassword);
+    // The save that follows a completed reference download of category 2 (transfer thread).
+    void SaveReferenceDownload(int function);
+
     // ---- queues (tests and the stop path) ----
     void ClearQueues();
     std::size_t QueuedCommands();
@@ -306,6 +383,10 @@ private:
     void MessageThreadBody(THandleThread* self, TThreadSlot slot);
     void UnpackDrain();
     void ProcDrain();
+    // Holds a producer back while its consumer's queue is full (until it has room, the kernel
+    // stops or the consumer thread is gone).
+    template <typename Queue>
+    void WaitForRoom(Queue& queue, std::size_t bound, TThreadSlot consumer);
     void SendDrain();
     void ProcessOrderMessage(const MSG& msg);
     void WriteRegistrationDump();
@@ -325,6 +406,11 @@ private:
     std::int16_t HandleZipBegin(); // 13-1
     std::int16_t HandleZipChunk(); // 13-2
     std::int16_t HandleZipEnd(); // 13-3
+    // A category-13 body met inside a transfer's content: dropped (counted, logged at its end).
+    std::int16_t DropInnerTransferBody();
+    // Gives up the running transfer: its chunks are freed and its end dispatches nothing.
+    void RefuseTransfer(const char* reason, std::size_t detail);
+    void ReleaseTransfer();
     void DispatchResult(std::int16_t result);
 
     // account and amount messages
@@ -347,6 +433,29 @@ private:
     void AskForAccountReports(records::AccountRecord* account);
     void WipeLoginSecrets();
     void OnAccountsComplete(std::unique_ptr<std::vector<void*>> accounts);
+
+    // reference-data messages
+    void SetupReferenceHandlers();
+    std::int16_t HandleSymbolUpdate(); // 2-2
+    std::int16_t HandleProductInfo(); // 2-4
+    std::int16_t HandleSymbolDownload(); // 2-5
+    std::int16_t HandleBranch(); // 2-10
+    std::int16_t HandleTradeInfo(); // 2-14
+    std::int16_t HandleRiskTexts(); // 2-18
+    std::int16_t HandleCategories(); // 2-25
+    std::int16_t HandleFieldRefs(); // 2-26
+    std::int16_t HandleBrokers(); // 2-27
+    std::int16_t HandleTradeItems(); // 2-28
+    std::int16_t HandleExchangeInfo(); // 21-1
+    // The one-shot reserve timer of exchange 12, 1 to 60 seconds from now (kernel window).
+    void ArmReserveTimer();
+
+    // reference files: the start-up steps from "Loading Field Reference" to "Loading Cert-File
+    // Information", each announced to the state callback; the broker's branch table.
+    void LoadReferenceFiles();
+    void LoadBranchTable();
+    void RetireText(char* text);
+    void FreeRetiredTexts();
 
     // kernel reactions of the transfer thread
     bool KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessage);
@@ -399,7 +508,7 @@ private:
     std::vector<HWND> registered_;
 
     TOrderLists lists_;
-    std::vector<std::string> echoMessages_;
+    std::deque<std::string> echoMessages_;
     std::map<std::string, std::string> reportStatus_;
 
     mutable std::mutex loginMutex_; // the two log-in records (GUI, process and transfer threads)
@@ -418,8 +527,22 @@ private:
 
     orderwire::TParseFix socketScanner_;
     orderwire::TParseFix unzipScanner_;
-    std::string zipChunks_; // compressed bytes of the running transfer
-    std::string zipInflated_; // its decompressed envelopes
+    // The running compressed transfer (process thread only). Its content goes to the unzip
+    // scanner piece by piece from a buffer of HandleZipEnd's own, which nothing the content
+    // dispatches can replace or free.
+    std::string zipChunks_; // compressed bytes so far
+    bool zipRefused_ = false; // a chunk lied or the transfer passed a bound: its end is dropped
+    bool inTransfer_ = false; // a transfer's content is being dispatched
+    std::size_t innerTransferBodies_ = 0; // category-13 bodies dropped inside that content
+    // Set while a wake-up message for the queue's consumer is on its way, so a burst of rows or
+    // bodies posts one message instead of one each.
+    std::atomic<bool> rowWake_{false};
+    std::atomic<bool> bodyWake_{false};
+    // The process thread's notices to the transfer thread, and the transfer thread's to the
+    // windows (marked to the kernel window, whose thread is theirs).
+    TPostGate noticeGate_{NoticeBatch};
+    TPostGate windowGate_{NoticeBatch};
+    std::size_t echoBase_ = 0; // index of echoMessages_.front() (under echoLock_)
 
     TLogFile recvLog_;
     TLogFile sendLog_;
@@ -437,6 +560,32 @@ private:
     TBrowserOpener browserOpener_;
     std::atomic<bool> notifyFirstCertError_{false};
     std::vector<records::CertFileRecord> certFileInfo_;
+    // Reference data: the trade-info tables, the risk manager, the reference lists; the stamps
+    // of the versions file are read and written under serialMutex_.
+    std::unique_ptr<TFormat009> format009_;
+    std::unique_ptr<TRiskManager> riskManager_;
+    std::unique_ptr<TReferenceData> reference_;
+    mutable std::mutex serialMutex_;
+    std::string branchSerial_ = "0";
+    std::atomic<std::int32_t> lastMarketKind_{0};
+    // The running symbol download (process thread).
+    struct TSymbolDownload {
+        std::int32_t exchange = 0;
+        std::int32_t subExchange = -1;
+        std::int32_t date = 0;
+        std::int32_t downloading = 0;
+        std::uint32_t messages = 0;
+    } download_;
+    std::int32_t productSequence_ = 1;
+    std::uint32_t productMessages_ = 0;
+    // The trade item being received (process thread).
+    struct TTradeRun {
+        void* item = nullptr;
+        std::int32_t group = 0;
+        std::int32_t itemId = 0;
+    } tradeRun_;
+    std::mutex retiredTextMutex_; // texts of exchange information replaced while readers may hold them
+    std::vector<char*> retiredTexts_;
     std::atomic<bool> executed_{false};
     std::atomic<bool> referencesSent_{false};
     std::atomic<bool> stopping_{false};

@@ -7,6 +7,7 @@
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/utilitykit.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/textcodec.h"
@@ -16,6 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+using records::FieldView;
+using records::PutField;
 
 namespace {
 
@@ -38,15 +42,7 @@ std::string g_amountTime;
 template <std::size_t N>
 void PutValue(char (&field)[N], const char* value)
 {
-    const std::string cut = plat::Cp950CutToWidth(value ? std::string_view(value) : std::string_view(), N - 1);
-    std::memcpy(field, cut.data(), cut.size());
-    std::memset(field + cut.size(), 0, N - cut.size());
-}
-
-template <std::size_t N>
-std::string_view FieldView(const char (&field)[N])
-{
-    return std::string_view(field, strnlen(field, N));
+    records::PutField(field, value ? std::string_view(value) : std::string_view());
 }
 
 // The account key of a message, cut to the account record's fields.

@@ -7,6 +7,7 @@
 #include "order/brokerlink/certsigner.h"
 #include "order/brokerlink/listlookups.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/tongueboxinterface.h"
 
@@ -22,6 +23,9 @@
 #include <cstring>
 #include <string_view>
 
+using records::FieldView;
+using records::PutField;
+
 namespace {
 
 using records::AccountRecord;
@@ -30,20 +34,6 @@ constexpr const char* kTrialText = "TestString";
 constexpr std::size_t kErrorsShown = 10;
 constexpr std::size_t kNoticesPerBox = 4;
 constexpr const char* kTooManyErrors = "憑證錯誤訊息過多...";
-
-template <std::size_t N>
-std::string_view FieldView(const char (&field)[N])
-{
-    return std::string_view(field, strnlen(field, N));
-}
-
-template <std::size_t N>
-void PutField(char (&field)[N], std::string_view text)
-{
-    const std::string cut = plat::Cp950CutToWidth(text, N - 1);
-    std::memcpy(field, cut.data(), cut.size());
-    std::memset(field + cut.size(), 0, N - cut.size());
-}
 
 // The label of an account type from the language library; the letter itself without one.
 std::string TypeLabel(char type)

@@ -9,9 +9,14 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,36 +28,53 @@ struct BlockSize {
 constexpr BlockSize kBlocks[] = {{1, 25}, {2, 42}, {8, 11}, {9, 23}, {11, 10}, {12, 10}, {13, 4}, {21, 10}};
 constexpr int kMaxCategory = 21;
 
-// A compressed transfer larger than this is refused rather than grown without end.
-constexpr std::size_t kMaxCompressed = 16u << 20;
-constexpr std::size_t kMaxInflated = 64u << 20;
+enum class TInflated { Whole, Damaged, TooLarge };
 
-bool Inflate(const std::string& in, std::string& out)
+// Inflates a gzip (or zlib) stream piece by piece into a buffer of its own, handing each piece to
+// piece (when given); stops once the content passes limit bytes. Nothing but the one piece is
+// ever held, whatever the content's size.
+TInflated Inflate(const std::string& in, std::size_t limit,
+                  const std::function<void(const char* data, std::size_t size)>& piece)
 {
-    out.clear();
     z_stream z{};
-    if (inflateInit2(&z, 15 + 32) != Z_OK) // gzip (or zlib) header
-        return false;
+    if (inflateInit2(&z, 15 + 32) != Z_OK)
+        return TInflated::Damaged;
+    struct End {
+        z_stream& z;
+        ~End() { inflateEnd(&z); } // also when a piece's receiver throws
+    } end{z};
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     z.avail_in = static_cast<uInt>(in.size());
-    char chunk[16384];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef*>(chunk);
-        z.avail_out = sizeof chunk;
-        rc = inflate(&z, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END)
-            break;
-        out.append(chunk, sizeof chunk - z.avail_out);
-        if (out.size() > kMaxInflated) {
-            rc = Z_MEM_ERROR;
+    constexpr std::size_t kPiece = 64 * 1024;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
+    std::size_t total = 0;
+    TInflated result = TInflated::Damaged;
+    for (;;) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer.get());
+        z.avail_out = static_cast<uInt>(kPiece);
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        const std::size_t got = kPiece - z.avail_out;
+        total += got;
+        if (total > limit) {
+            result = TInflated::TooLarge;
             break;
         }
-        if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0)
-            break; // the input ended before the stream did
+        if (got && piece)
+            piece(buffer.get(), got);
+        if (rc == Z_STREAM_END) {
+            result = TInflated::Whole;
+            break;
+        }
+        // A stream that ends before its end mark, or bytes that are no stream.
+        if (rc != Z_OK || (z.avail_in == 0 && z.avail_out != 0))
+            break;
     }
-    inflateEnd(&z);
-    return rc == Z_STREAM_END;
+    return result;
+}
+
+std::string ClockText()
+{
+    return FormatDateTime("hh:nn:ss", Now());
 }
 
 } // namespace
@@ -117,6 +139,7 @@ void TOrderKernel::SetupMessageHandlers()
     for (const Row& r : rows)
         SetMessageHandler(r.category, r.function, r.handler);
     SetupAccountHandlers();
+    SetupReferenceHandlers();
 }
 
 void TOrderKernel::ParseData(char* body, int length)
@@ -200,46 +223,115 @@ std::int16_t TOrderKernel::HandleServerTime()
     return 0;
 }
 
+// A transfer's content is ordinary envelopes. One that carries category-13 bodies of its own
+// would have them parsed again from inside this transfer's end, and so on without bound (each
+// level inflating anew into the buffers the level above is still reading): nothing asks for
+// transfers inside transfers, so their bodies are dropped and the content around them goes on.
+
 std::int16_t TOrderKernel::HandleZipBegin()
 {
-    zipChunks_.clear();
-    zipInflated_.clear();
+    if (inTransfer_)
+        return DropInnerTransferBody();
+    ReleaseTransfer();
     return 0;
 }
 
 std::int16_t TOrderKernel::HandleZipChunk()
 {
+    if (inTransfer_)
+        return DropInnerTransferBody();
+    if (zipRefused_)
+        return 0;
     const char* raw = body_.Value(26);
     const std::int32_t count = IntValue(body_.Value(261), 0);
-    if (raw && count > 0 && count <= body_.RawLength) {
-        if (zipChunks_.size() + static_cast<std::size_t>(count) > kMaxCompressed)
-            zipChunks_.clear(); // a transfer beyond every bound is given up
-        else
-            zipChunks_.append(raw, static_cast<std::size_t>(count));
+    if (!raw && count <= 0)
+        return 0; // an empty chunk
+    // The count must name exactly the bytes the raw value holds: a tag 261 behind tag 26, or a
+    // second one, may claim more than the body has.
+    if (!raw || count <= 0 || static_cast<std::size_t>(count) != body_.RawValueLength) {
+        RefuseTransfer("RawLength", count > 0 ? static_cast<std::size_t>(count) : 0);
+        return 0;
     }
+    if (zipChunks_.size() + static_cast<std::size_t>(count) > MaxCompressedTransfer) {
+        RefuseTransfer("Compressed", zipChunks_.size() + static_cast<std::size_t>(count));
+        return 0;
+    }
+    zipChunks_.append(raw, static_cast<std::size_t>(count));
     return 0;
 }
 
 std::int16_t TOrderKernel::HandleZipEnd()
 {
-    if (zipChunks_.empty())
+    if (inTransfer_)
+        return DropInnerTransferBody();
+    // The compressed bytes belong to this call from here on.
+    std::string compressed;
+    compressed.swap(zipChunks_);
+    const bool refused = zipRefused_;
+    zipRefused_ = false;
+    if (refused || compressed.empty())
         return 0;
+    // The stream is checked whole first (a damaged or oversized one dispatches nothing), then
+    // inflated again straight into the unzip scanner: its content is never held.
+    const TInflated inflated = Inflate(compressed, MaxInflatedTransfer, nullptr);
+    if (inflated == TInflated::TooLarge) {
+        exceptionLog_.WriteLine("<" + ClockText() + "><ZipEnd : Transfer Dropped><Inflated Beyond=" +
+                                std::to_string(MaxInflatedTransfer) + ">");
+        return 0;
+    }
+    if (inflated != TInflated::Whole)
+        return 0; // a damaged transfer ends without a message
     // The inner envelopes run the parser again: the outer body's kind comes back afterwards.
     const int category = category_;
     const int function = function_;
     const WPARAM kind = kind_;
+    struct Scope {
+        TOrderKernel* k;
+        ~Scope()
+        {
+            // A content that ends inside an envelope leaves nothing for the next transfer.
+            k->unzipScanner_.Reset();
+            k->inTransfer_ = false;
+        }
+    } scope{this};
+    inTransfer_ = true;
+    innerTransferBodies_ = 0;
+    unzipScanner_.Reset();
     try {
-        if (Inflate(zipChunks_, zipInflated_))
-            unzipScanner_.TakeOutFIX(zipInflated_.data(), zipInflated_.size());
+        Inflate(compressed, MaxInflatedTransfer,
+                [this](const char* data, std::size_t size) { unzipScanner_.TakeOutFIX(data, size); });
     } catch (...) {
         // A failed transfer ends here; the next start of a transfer begins anew.
     }
-    zipChunks_.clear();
-    zipInflated_.clear();
+    if (innerTransferBodies_ > 0)
+        exceptionLog_.WriteLine("<" + ClockText() + "><ZipEnd : Inner Transfer Dropped><Bodies=" +
+                                std::to_string(innerTransferBodies_) + ">");
     category_ = category;
     function_ = function;
     kind_ = kind;
     return 0;
+}
+
+std::int16_t TOrderKernel::DropInnerTransferBody()
+{
+    ++innerTransferBodies_;
+    return 1;
+}
+
+void TOrderKernel::RefuseTransfer(const char* reason, std::size_t detail)
+{
+    std::string().swap(zipChunks_);
+    if (zipRefused_)
+        return; // logged once a transfer
+    zipRefused_ = true;
+    exceptionLog_.WriteLine("<" + ClockText() + "><ZipChunk : Transfer Dropped><" + reason + "=" +
+                            std::to_string(detail) + "><Held=" + std::to_string(body_.RawValueLength) + ">");
+}
+
+void TOrderKernel::ReleaseTransfer()
+{
+    std::string().swap(zipChunks_);
+    zipRefused_ = false;
 }
 
 void TOrderKernel::AcceptImmediateBody(const char* body, int length)
@@ -311,8 +403,13 @@ std::int32_t TOrderKernel::AddEchoMessage(const char* text)
     TLockGuard lock(echoLock_);
     if (!lock.Held())
         return -1;
+    // The newest messages are kept; an index keeps its message for as long as it is kept.
+    if (echoMessages_.size() >= MaxEchoMessages) {
+        echoMessages_.pop_front();
+        ++echoBase_;
+    }
     echoMessages_.emplace_back(text);
-    return static_cast<std::int32_t>(echoMessages_.size() - 1);
+    return static_cast<std::int32_t>(echoBase_ + echoMessages_.size() - 1);
 }
 
 std::string TOrderKernel::GetEchoMessage(std::int32_t index)
@@ -320,15 +417,18 @@ std::string TOrderKernel::GetEchoMessage(std::int32_t index)
     TLockGuard lock(echoLock_);
     if (!lock.Held())
         return "EchoMessage : WaitForSingleObject(...) Failed.";
-    if (index < 0 || static_cast<std::size_t>(index) >= echoMessages_.size())
+    if (index < 0 || static_cast<std::size_t>(index) < echoBase_ ||
+        static_cast<std::size_t>(index) - echoBase_ >= echoMessages_.size())
         return "Message Index Error " + std::to_string(index);
-    return echoMessages_[static_cast<std::size_t>(index)];
+    return echoMessages_[static_cast<std::size_t>(index) - echoBase_];
 }
 
 std::vector<std::string> TOrderKernel::EchoMessages()
 {
     TLockGuard lock(echoLock_);
-    return lock.Held() ? echoMessages_ : std::vector<std::string>{};
+    if (!lock.Held())
+        return {};
+    return std::vector<std::string>(echoMessages_.begin(), echoMessages_.end());
 }
 
 void TOrderKernel::SetReportStatus(const std::string& name, const std::string& value)

@@ -8,6 +8,7 @@
 #include "order/brokerlink/requestbody.h"
 #include "order/brokerlink/utilitykit.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/textcodec.h"
@@ -21,6 +22,9 @@
 #include <cstring>
 #include <string_view>
 
+using records::FieldView;
+using records::PutField;
+
 namespace {
 
 using records::AccountGroupRecord;
@@ -29,34 +33,11 @@ using records::AccountRecord;
 using records::TOrderLoginRecord;
 
 constexpr const char* kInsertedGroup = "-1";
-// The stamp an incremental reference request sends while none of 14 digits is stored.
-constexpr const char* kFirstStamp = "20080101000000";
-
-template <std::size_t N>
-std::string_view FieldView(const char (&field)[N])
-{
-    return std::string_view(field, strnlen(field, N));
-}
-
-// A text into a fixed field, cut to the field without splitting a double-byte character; the
-// rest of the field is zeroed.
-template <std::size_t N>
-void PutField(char (&field)[N], std::string_view text)
-{
-    const std::string cut = plat::Cp950CutToWidth(text, N - 1);
-    std::memcpy(field, cut.data(), cut.size());
-    std::memset(field + cut.size(), 0, N - cut.size());
-}
 
 template <std::size_t N>
 std::string FieldString(const char (&field)[N])
 {
     return std::string(FieldView(field));
-}
-
-std::string IncrementalStamp(const std::string& stored)
-{
-    return stored.size() < 14 ? std::string(kFirstStamp) : stored;
 }
 
 } // namespace
@@ -333,26 +314,11 @@ bool TOrderKernel::RequestAppointAccount()
 
 void TOrderKernel::SendReferenceRequests()
 {
-    // The trade-group stamp, the relation version, the price-table version and the branch-table
-    // stamp live with the reference tables; while those are not kept they are the full-form
-    // values, so everything is asked for.
-    const char* tradeGroupStamp = "00000000000000";
-    const char* relationVersion = "0";
-    const char* priceTableVersion = "0";
-    const char* branchTableStamp = "0";
-
-    char body[300];
-    auto send = [&](int function, std::int32_t packed, const std::string& text) {
-        BuildRequestBody(function, nullptr, nullptr, packed, text.c_str(), body, sizeof body);
-        SendCommand(body);
-    };
-    send(25, 0, IncrementalStamp(versions_.ExchCateSN));
-    send(26, 0, IncrementalStamp(versions_.FieldRefSN));
-    send(28, 0, tradeGroupStamp);
-    if (system_.UseOrderSymbols) {
-        for (std::uint32_t sub : {0xFFFFu, 5u, 6u, 7u})
-            send(4, static_cast<std::int32_t>(2u | sub << 16), relationVersion);
-        send(14, 0, priceTableVersion);
-    }
-    send(10, 0, branchTableStamp);
+    // The incremental forms, each with the stamp of what this client holds.
+    RequestExchCategory(false);
+    RequestFieldReference(false);
+    RequestTradeGroup(false);
+    RequestSymbolRelation(false); // these two only with symbols from the order server
+    RequestPriceTable(false);
+    RequestBranchTable();
 }

@@ -16,12 +16,17 @@
 #include "platform/net/socket.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 namespace {
+
+// Set on the process thread: only its notices wait for the transfer thread (a notice from any
+// other thread, a test's or the connection's, never waits).
+thread_local bool t_processThread = false;
 
 constexpr const char* kThreadNames[TOrderKernel::ThreadSlots] = {"OrderRecv", "OrdUnpack", "OrderProc", "OrderTran",
                                                                  "OrderSend"};
@@ -136,6 +141,7 @@ THandleThread* TOrderKernel::Thread(TThreadSlot slot)
 
 void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
 {
+    t_processThread = slot == thProc;
     MSG msg{};
     while (!self->Terminated()) {
         const BOOL got = GetMessage(&msg, 0, 0, 0);
@@ -155,8 +161,16 @@ void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
                 ProcDrain();
                 continue;
             }
+            if (msg.message == ordermsg::DropTransfer) {
+                ReleaseTransfer();
+                continue;
+            }
             break;
         case thTran:
+            if (msg.message == ordermsg::NoticeMark) {
+                noticeGate_.Reached(static_cast<std::uint64_t>(msg.lParam));
+                continue;
+            }
             if (msg.message == WM_ORDERNOTICE || msg.message == WM_ORDERMESSAGE) {
                 try {
                     ProcessOrderMessage(msg);
@@ -222,9 +236,39 @@ void TOrderKernel::RecvThreadBody(THandleThread* self)
         }
         TRowData row;
         row.bytes.assign(buffer, buffer + got);
+        WaitForRoom(rowQueue_, MaxQueuedRows, thUnpack);
         if (!rowQueue_.Push(std::move(row)))
             continue; // the row is dropped
-        PostToThread(thUnpack, "OrdUnpack_01", 0, 0, ordermsg::RowData);
+        if (!rowWake_.exchange(true) && !PostToThread(thUnpack, "OrdUnpack_01", 0, 0, ordermsg::RowData))
+            rowWake_ = false;
+    }
+}
+
+template <typename Queue>
+void TOrderKernel::WaitForRoom(Queue& queue, std::size_t bound, TThreadSlot consumer)
+{
+    // The consumer drains without being told; this side only looks again now and then. A stop
+    // or a disconnection (which empties the queues) lets it go at once.
+    while (queue.Size() >= bound && !stopping_.load() && executed_.load()) {
+        THandleThread* thread = Thread(consumer);
+        if (!thread || thread->Finished())
+            return;
+        std::unique_lock lock(linkMutex_);
+        linkCv_.wait_for(lock, std::chrono::milliseconds(2));
+    }
+}
+
+void TOrderKernel::ReceiveInline(const char* bytes, std::size_t count)
+{
+    if (!bytes)
+        return;
+    // In reads of the receive thread's size, each taken through both steps before the next.
+    for (std::size_t at = 0; at < count; at += kReceiveSize) {
+        TRowData row;
+        row.bytes.assign(bytes + at, bytes + std::min(count, at + kReceiveSize));
+        if (rowQueue_.Push(std::move(row)))
+            UnpackDrain();
+        ProcDrain();
     }
 }
 
@@ -237,6 +281,8 @@ void TOrderKernel::LogException(const std::string& line, const char* data, std::
 
 void TOrderKernel::UnpackDrain()
 {
+    // Rows queued from here on wake this thread again.
+    rowWake_ = false;
     while (std::optional<TRowData> taken = rowQueue_.Pop()) {
         TRowData& row = *taken;
         try {
@@ -252,6 +298,7 @@ void TOrderKernel::UnpackDrain()
 
 void TOrderKernel::ProcDrain()
 {
+    bodyWake_ = false;
     while (std::optional<TBodyItem> taken = bodyQueue_.Pop()) {
         TBodyItem& item = *taken;
         const int length = static_cast<int>(item.body.size()) - 1;
@@ -306,11 +353,14 @@ void TOrderKernel::AcceptOrderBody(void* context, orderwire::TParseFix* scanner,
         return;
     }
     TBodyItem item;
+    item.body.reserve(static_cast<std::size_t>(length) + 1);
     item.body.assign(body, body + length);
     item.body.push_back('\0');
+    k->WaitForRoom(k->bodyQueue_, MaxQueuedBodies, thProc);
     if (!k->bodyQueue_.Push(std::move(item)))
         return;
-    k->PostToThread(thProc, "OrderProc_01", 0, 0, ordermsg::FixBody);
+    if (!k->bodyWake_.exchange(true) && !k->PostToThread(thProc, "OrderProc_01", 0, 0, ordermsg::FixBody))
+        k->bodyWake_ = false;
 }
 
 void TOrderKernel::AcceptUnzippedBody(void* context, orderwire::TParseFix* scanner, char* body, int length)
@@ -411,26 +461,25 @@ void TOrderKernel::SendDrain()
             closedUnderUs = result.error != 0 && socket->Cancelled() && connection_->Socket() != socket;
         }
         const TDateTime after = Now();
-        const std::string a = MillisecondText(after);
-        const std::string b = MillisecondText(before);
-        const std::string s = MillisecondText(after - ClockDifference());
-        char head[160];
-        const std::string& copy = command.logCopy.empty() ? command.envelope : command.logCopy;
-        if (result.error != 0) {
-            if (!closedUnderUs)
-                PostMessage(window_, ordermsg::CloseRequest, 0, result.error);
-            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><SendError=%d>", a.c_str(), b.c_str(),
-                          s.c_str(), remaining, result.error);
-            sentLog_.Write(head, std::strlen(head), false);
-            sentLog_.Write(copy.data(), copy.size(), true);
-        } else if (result.retries > 0) {
-            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><ResendCount=%d>", a.c_str(), b.c_str(),
-                          s.c_str(), remaining, 10 - result.retries);
-            sentLog_.Write(head, std::strlen(head), false);
-            sentLog_.Write(copy.data(), copy.size(), true);
-        } else if (command.log || !socket) {
-            std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d>%s", a.c_str(), b.c_str(), s.c_str(),
-                          remaining, socket ? "" : "<SocketClosed>");
+        if (result.error != 0 && !closedUnderUs)
+            PostMessage(window_, ordermsg::CloseRequest, 0, result.error);
+        // The entry's time texts are built only for an entry that is written.
+        const bool logged = result.error != 0 || result.retries > 0 || command.log || !socket;
+        if (logged) {
+            const std::string a = MillisecondText(after);
+            const std::string b = MillisecondText(before);
+            const std::string s = MillisecondText(after - ClockDifference());
+            char head[160];
+            if (result.error != 0)
+                std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><SendError=%d>", a.c_str(), b.c_str(),
+                              s.c_str(), remaining, result.error);
+            else if (result.retries > 0)
+                std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d><ResendCount=%d>", a.c_str(), b.c_str(),
+                              s.c_str(), remaining, 10 - result.retries);
+            else
+                std::snprintf(head, sizeof head, "<A=%s><B=%s><S=%s><QCNT=%03d>%s", a.c_str(), b.c_str(), s.c_str(),
+                              remaining, socket ? "" : "<SocketClosed>");
+            const std::string& copy = command.logCopy.empty() ? command.envelope : command.logCopy;
             sentLog_.Write(head, std::strlen(head), false);
             sentLog_.Write(copy.data(), copy.size(), true);
         }
@@ -444,30 +493,45 @@ void TOrderKernel::SendDrain()
 
 bool TOrderKernel::PostToThread(TThreadSlot slot, const char* label, LPARAM lParam, WPARAM wParam, UINT message)
 {
-    std::unique_ptr<THandleThread> retired;
-    std::lock_guard lock(threadMutex_);
-    THandleThread* thread = threads_[slot].get();
-    if (!thread) {
-        exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label + "><Thread is NULL>");
-        return false;
-    }
-    if (thread->Terminated() || thread->Finished()) {
-        exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label +
-                                "><Thread is Terminated. Delete it and Recreate One.>");
-        if (stopping_.load() || !executed_.load())
+    bool posted = false;
+    {
+        std::unique_ptr<THandleThread> retired;
+        std::lock_guard lock(threadMutex_);
+        THandleThread* thread = threads_[slot].get();
+        if (!thread) {
+            exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label +
+                                    "><Thread is NULL>");
             return false;
-        auto fresh = MakeThread(slot);
-        fresh->Start();
-        retired = std::move(threads_[slot]);
-        threads_[slot] = std::move(fresh);
-        thread = threads_[slot].get();
-        exceptionLog_.WriteLine("<Create Successfully>");
+        }
+        if (thread->Terminated() || thread->Finished()) {
+            exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label +
+                                    "><Thread is Terminated. Delete it and Recreate One.>");
+            if (stopping_.load() || !executed_.load())
+                return false;
+            auto fresh = MakeThread(slot);
+            fresh->Start();
+            retired = std::move(threads_[slot]);
+            threads_[slot] = std::move(fresh);
+            thread = threads_[slot].get();
+            if (slot == thTran)
+                noticeGate_.Reset(); // the marks in the old thread's queue are gone with it
+            exceptionLog_.WriteLine("<Create Successfully>");
+        }
+        if (!thread->ThreadID()) {
+            exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label + "><No ThreadID>");
+            return false;
+        }
+        posted = PostThreadMessage(thread->ThreadID(), message, wParam, lParam) != FALSE;
+        if (posted && slot == thTran && t_processThread) {
+            if (const std::uint64_t mark = noticeGate_.Count())
+                if (!PostThreadMessage(thread->ThreadID(), ordermsg::NoticeMark, 0, static_cast<LPARAM>(mark)))
+                    noticeGate_.Reached(mark);
+        }
     }
-    if (!thread->ThreadID()) {
-        exceptionLog_.WriteLine("<" + ClockText() + "><PostThreadMessage Fail><Name=" + label + "><No ThreadID>");
-        return false;
-    }
-    return PostThreadMessage(thread->ThreadID(), message, wParam, lParam) != FALSE;
+    // A flood of notices holds the process thread back here, outside every lock.
+    if (posted && slot == thTran && t_processThread)
+        noticeGate_.Wait([this] { return stopping_.load(); });
+    return posted;
 }
 
 int TOrderKernel::RegisterReportWindow(HWND window, bool add)
@@ -571,7 +635,9 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
         return true;
     }
     case 2:
-        // Completed reference downloads are saved by the reference-data units.
+        // A completed reference download is saved.
+        if (lParam == -1)
+            SaveReferenceDownload(function);
         return true;
     case 8:
     case 12:
@@ -617,9 +683,11 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
         }
         return true;
     case 1001:
-        if (function == 2)
+        if (function == 2) {
+            std::lock_guard lock(serialMutex_);
             for (TExchangeSerial& e : versions_.Exchanges)
                 e.Requested = e.Changed = e.Unsaved = 0;
+        }
         return true;
     default:
         return false;
@@ -653,6 +721,12 @@ void TOrderKernel::ProcessOrderMessage(const MSG& msg)
             }
         }
     }
+    // A flood of notices holds this thread back until the windows' thread has caught up,
+    // outside every lock (the marks go to the kernel window, which lives on that thread).
+    if (const std::uint64_t mark = windowGate_.Count())
+        if (!PostMessage(window_, ordermsg::WindowMark, 0, static_cast<LPARAM>(mark)))
+            windowGate_.Reached(mark);
+    windowGate_.Wait([this] { return stopping_.load(); });
     // The complete account list of the log-in goes to the kernel window for the certificate
     // review, after the windows were told.
     if (original == NoticeKind(9, 1) && lParam == -1 && !serverMessage) {

@@ -78,6 +78,7 @@ void TParsedBody::Clear()
         TagValues[SetTags[i]] = nullptr;
     SetCount = 0;
     RawLength = 0;
+    RawValueLength = 0;
     MessageText[0] = '\0';
     GroupText[0] = '\0';
     GroupUsed = 0;
@@ -107,6 +108,7 @@ bool StoreTagValue(TParsedBody& area, int tag, const char* value, std::size_t va
     switch (tag) {
     case 26:
     case 93:
+        area.RawValueLength = valueLength;
         if (area.RawLength > 0) {
             std::size_t n = static_cast<std::size_t>(area.RawLength);
             if (n > valueLength)

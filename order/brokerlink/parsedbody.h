@@ -17,6 +17,9 @@ struct TParsedBody {
     std::int32_t TagList[MaxTags + 1];
     const char* TagValues[MaxTagNumber + 1];
     std::int32_t RawLength = 0;
+    // Bytes the last raw value (tag 26 or 93) holds as it was taken: its count when tag 261 came
+    // first, else the text up to the next ';'.
+    std::size_t RawValueLength = 0;
     char MessageText[MessageTextSize];
     char GroupText[GroupTextSize];
     // Repeated-group collection: kept from one body to the next (a tag 60 starts a run).

@@ -1,15 +1,37 @@
 // How many posted messages per second one worker thread gets through to the GUI thread, with
-// a QCoreApplication event loop draining them (msgs_per_sec).
+// a QCoreApplication event loop draining them (msgs_per_sec), and how many times the GUI thread
+// was woken for them (wakes_per_1k). Beside it, the same hand-off with nothing of ours: a vector
+// under a std::mutex that the consumer swaps out whole, woken through a condition variable only
+// when it sleeps.
 #include "platform/core/messages.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QEventLoop>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
+
+// Counts the posted events of the user range that Qt hands to any object: the message layer's
+// wake-ups are the only ones in this program.
+class WakeCounter : public QObject {
+public:
+    WakeCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WakeCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() >= QEvent::User && e->type() <= QEvent::MaxUser)
+            ++count;
+        return false;
+    }
+    std::int64_t count = 0;
+};
 
 void PostFromWorkerToGui(benchmark::State& state)
 {
@@ -21,6 +43,7 @@ void PostFromWorkerToGui(benchmark::State& state)
             loop->quit();
         return 0;
     });
+    WakeCounter wakes;
     for (auto _ : state) {
         received = 0;
         QEventLoop eventLoop;
@@ -35,9 +58,63 @@ void PostFromWorkerToGui(benchmark::State& state)
     DestroyWindow(hwnd);
     const auto total = static_cast<double>(state.iterations() * perIteration);
     state.counters["msgs_per_sec"] = benchmark::Counter(total, benchmark::Counter::kIsRate);
+    state.counters["wakes_per_1k"] = static_cast<double>(wakes.count) * 1000.0 / total;
 }
-
 BENCHMARK(PostFromWorkerToGui)->Arg(1 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+struct Item {
+    std::uintptr_t hwnd;
+    unsigned message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+};
+
+void PlainHandOff(benchmark::State& state)
+{
+    const std::int64_t perIteration = state.range(0);
+    std::int64_t wakes = 0;
+    for (auto _ : state) {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::vector<Item> incoming;
+        bool sleeping = false;
+        std::int64_t received = 0;
+        std::thread consumer([&] {
+            std::vector<Item> local;
+            std::int64_t sum = 0;
+            while (received < perIteration) {
+                {
+                    std::unique_lock lock(mutex);
+                    while (incoming.empty()) {
+                        sleeping = true;
+                        cv.wait(lock);
+                        sleeping = false;
+                    }
+                    local.swap(incoming);
+                }
+                for (const Item& item : local)
+                    sum += item.lParam;
+                received += static_cast<std::int64_t>(local.size());
+                local.clear();
+            }
+            benchmark::DoNotOptimize(sum);
+        });
+        for (std::int64_t i = 0; i < perIteration; ++i) {
+            std::lock_guard lock(mutex);
+            incoming.push_back(Item{1, 0x400, static_cast<std::uintptr_t>(i), 0});
+            if (sleeping) {
+                sleeping = false;
+                ++wakes;
+                cv.notify_one();
+            }
+        }
+        consumer.join();
+    }
+    const auto total = static_cast<double>(state.iterations() * perIteration);
+    state.counters["msgs_per_sec"] = benchmark::Counter(total, benchmark::Counter::kIsRate);
+    state.counters["wakes_per_1k"] = static_cast<double>(wakes) * 1000.0 / total;
+}
+BENCHMARK(PlainHandOff)->Arg(1 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

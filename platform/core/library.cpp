@@ -52,6 +52,8 @@ std::string LastDlError()
     return e != nullptr ? e : "unknown error";
 }
 
+thread_local std::string t_lastLoadError;
+
 void Trace(const std::string& text)
 {
     if (plat::DebugOutputEnabled())
@@ -152,7 +154,9 @@ int FindByFileName(dl_phdr_info* info, size_t, void* data)
 
 HMODULE LoadLibrary(const char* path)
 {
+    t_lastLoadError.clear();
     if (path == nullptr || *path == '\0') {
+        t_lastLoadError = "no library named";
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
@@ -166,13 +170,17 @@ HMODULE LoadLibrary(const char* path)
     dlerror();
     void* dl = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (dl == nullptr) {
-        Trace("<LoadLibrary><" + std::string(path) + "><" + LastDlError() + ">");
+        const std::string said = LastDlError();
+        Trace("<LoadLibrary><" + std::string(path) + "><" + said + ">");
+        // The loader names the file first; the reason is what follows.
+        t_lastLoadError = said.compare(0, file.size() + 2, file + ": ") == 0 ? said.substr(file.size() + 2) : said;
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
     const HMODULE module = BaseOfHandle(dl);
     if (module == 0) {
         dlclose(dl);
+        t_lastLoadError = "the loader gave no base address";
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
@@ -275,6 +283,11 @@ DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size)
 }
 
 namespace plat {
+
+std::string LastLoadError()
+{
+    return t_lastLoadError;
+}
 
 std::string ModuleFileName(HMODULE module)
 {

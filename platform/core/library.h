@@ -22,6 +22,11 @@ PLAT_API DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
 
 namespace plat {
 
+// Why the calling thread's last LoadLibrary failed, as the system's loader said it (missing, not
+// a library, an unresolved symbol ...; without the file's name, which the caller knows); empty
+// after a success.
+PLAT_API std::string LastLoadError();
+
 // Full path of a loaded library (or of the program for 0); empty when unknown.
 PLAT_API std::string ModuleFileName(HMODULE module);
 // The library (or program) an address lies in, as the same handle LoadLibrary gives for that

@@ -5,10 +5,39 @@
 #include "platform/core/folders.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/core/utf8.h"
 
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+
+namespace {
+
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        plat::DecodeUtf8(text, i);
+        if (i == at + 1 && static_cast<unsigned char>(text[at]) >= 0x80)
+            return false; // a byte that starts no character
+    }
+    return true;
+}
+
+// Bytes no settings text holds: NUL and the control characters other than tab, line ends,
+// form feed and the old end-of-file mark.
+bool HoldsBinary(std::string_view text)
+{
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 struct TMemIniFile::Section {
     std::string name;
@@ -25,6 +54,7 @@ TMemIniFile::~TMemIniFile() = default;
 void TMemIniFile::LoadValues()
 {
     Clear();
+    damaged_ = false;
     if (fileName_.empty())
         return;
     const std::string path = plat::ResolvePath(fileName_);
@@ -33,8 +63,21 @@ void TMemIniFile::LoadValues()
         return; // a new file
     // An existing file that cannot be read is an error: writing back an empty image would
     // destroy it.
+    auto bytes = plat::ReadWholeFile(path);
+    if (!bytes)
+        throw EFOpenError("Cannot open file \"" + fileName_ + "\". " + std::strerror(errno));
+    std::string text = std::move(*bytes);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    // Older settings files were written in code page 950: text that is not UTF-8 is read as that.
+    else if (!IsUtf8(text))
+        text = plat::Cp950ToUtf8(text);
+    // A file that is no text at all is read as an empty one; its owner may tell the user.
+    damaged_ = HoldsBinary(text);
+    if (damaged_)
+        return;
     TStringList list;
-    list.LoadFromFile(path);
+    list.SetText(text);
     SetStrings(&list);
 }
 

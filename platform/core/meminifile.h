@@ -1,7 +1,8 @@
 // An INI file held wholly in memory: read at construction, written back whole by UpdateFile.
 // Sections and keys keep their file order and are found regardless of case; values are kept
 // as written (no unquoting). Comment lines (';') and blank lines are not kept. UTF-8 text;
-// a byte-order mark on input is skipped.
+// a byte-order mark on input is skipped, and a file that is not UTF-8 is read as code page 950
+// (as older settings files were written).
 #pragma once
 
 #include "platform/core/export.h"
@@ -24,6 +25,9 @@ public:
     virtual ~TMemIniFile();
 
     const std::string& FileName() const { return fileName_; }
+    // The file exists but holds bytes no text file holds (NUL and other control characters):
+    // it was read as an empty file.
+    bool Damaged() const { return damaged_; }
 
     std::string ReadString(const std::string& section, const std::string& ident, const std::string& defaultValue) const;
     // Decimal, or hexadecimal after "0x" or "$"; anything else gives the default.
@@ -73,5 +77,6 @@ private:
     void LoadValues();
 
     std::string fileName_;
+    bool damaged_ = false;
     std::vector<std::unique_ptr<Section>> sections_;
 };

@@ -4,6 +4,7 @@
 #include "platform/core/lasterror.h"
 #include "platform/core/msg_internal.h"
 
+#include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
@@ -89,10 +91,28 @@ struct ThreadState {
     std::shared_ptr<ThreadQueue> queue;
 };
 
+// Set when the calling thread's state has gone. Code may still run on that thread afterwards:
+// later thread-local destructors, and on the thread that ends the process every static
+// destructor (a library's kernel that stops its threads and pumps meanwhile). Such late calls
+// get a queue of their own that is dead from the start, so they find nothing and post
+// nothing, instead of a queue that others may free under them.
+thread_local bool t_stateGone = false;
+
 ThreadState& State()
 {
     static thread_local ThreadState state;
     return state;
+}
+
+const std::shared_ptr<ThreadQueue>& LateQueue()
+{
+    // Made only for a thread that calls late, and kept: the thread may call again until it ends.
+    static thread_local std::shared_ptr<ThreadQueue>* late = nullptr;
+    if (!late) {
+        late = new std::shared_ptr<ThreadQueue>(std::make_shared<ThreadQueue>(0));
+        (*late)->dead = true;
+    }
+    return *late;
 }
 
 } // namespace
@@ -106,8 +126,10 @@ public:
     ~GuiDispatcher() override
     {
         std::lock_guard lock(m_queue->mutex);
-        if (m_queue->dispatcher == this)
+        if (m_queue->dispatcher == this) {
             m_queue->dispatcher = nullptr;
+            m_queue->wakePosted = false;
+        }
     }
 
     static QEvent::Type WakeType()
@@ -121,6 +143,20 @@ public:
         auto* e = new QEvent(WakeType());
         MSG_TSAN_RELEASE(this);
         QCoreApplication::postEvent(this, e);
+    }
+
+    // The thread's event loop is about to sleep. While we run, posts wake nothing (we look at
+    // the queue again before we stop); but when a procedure of ours runs an event loop of its
+    // own (a modal window) and that loop sleeps, we are asleep too: what is queued gets a wake
+    // now, and the next post wakes the loop.
+    void BeforeBlock()
+    {
+        if (m_depth == 0)
+            return;
+        std::lock_guard lock(m_queue->mutex);
+        m_queue->wakePosted = !m_queue->incoming.empty() || !m_queue->sentIn.empty();
+        if (m_queue->wakePosted)
+            PostWake();
     }
 
 protected:
@@ -150,25 +186,44 @@ private:
     ThreadQueue* m_queue;
     int m_timerId = 0;
     std::int64_t m_armedDue = 0;
+    int m_depth = 0; // Run on the stack, nested runs included
 };
 
 int ProcessQueue(ThreadQueue& q, int limit, bool* more);
 
 void GuiDispatcher::Run()
 {
+    // Runs until the queue is empty (what is posted meanwhile included, without a wake of its
+    // own) or a batch's worth ran, then lets Qt handle its own events.
+    ++m_depth;
     bool more = false;
-    try {
-        ProcessQueue(*m_queue, kBatchLimit, &more);
-    } catch (const std::exception& e) {
-        // Nothing may unwind through Qt's event loop.
-        std::fprintf(stderr, "message procedure failed: %s\n", e.what());
-        more = true;
-    } catch (...) {
-        std::fprintf(stderr, "message procedure failed\n");
-        more = true;
+    int done = 0;
+    for (;;) {
+        if (done >= kBatchLimit) {
+            more = true;
+            break;
+        }
+        try {
+            done += ProcessQueue(*m_queue, kBatchLimit - done, &more);
+        } catch (const std::exception& e) {
+            // Nothing may unwind through Qt's event loop.
+            std::fprintf(stderr, "message procedure failed: %s\n", e.what());
+            more = true;
+        } catch (...) {
+            std::fprintf(stderr, "message procedure failed\n");
+            more = true;
+        }
+        if (more)
+            break;
+        std::lock_guard lock(m_queue->mutex);
+        if (m_queue->incoming.empty() && m_queue->sentIn.empty()) {
+            m_queue->wakePosted = false; // the next post wakes us again
+            break;
+        }
     }
+    --m_depth;
     if (more)
-        PostWake();
+        PostWake(); // the queue's wake stays on its way
     Rearm();
 }
 
@@ -201,8 +256,8 @@ ThreadState::~ThreadState()
         std::lock_guard lock(reg.mutex);
         reg.threads.erase(queue->threadId);
         for (auto it = reg.targets.begin(); it != reg.targets.end();) {
-            if (it->second->queue == queue) {
-                it->second->alive.store(false, std::memory_order_release);
+            if (it->second->route->queue == queue) {
+                it->second->route->alive.store(false, std::memory_order_release);
                 mine.push_back(std::move(it->second));
                 it = reg.targets.erase(it);
             } else {
@@ -220,6 +275,9 @@ ThreadState::~ThreadState()
         queue->timers.clear();
         dispatcher = queue->dispatcher;
     }
+    // Others may keep the queue; its targets go with the thread.
+    queue->ownTarget.reset();
+    t_stateGone = true;
     // Senders waiting on this thread get 0 instead of waiting forever.
     for (SentCall* c : calls)
         Reply(c, 0);
@@ -229,12 +287,12 @@ ThreadState::~ThreadState()
 
 ThreadQueue& CurrentQueue()
 {
-    return *State().queue;
+    return t_stateGone ? *LateQueue() : *State().queue;
 }
 
 std::shared_ptr<ThreadQueue> CurrentQueueShared()
 {
-    return State().queue;
+    return t_stateGone ? LateQueue() : State().queue;
 }
 
 std::shared_ptr<Target> FindTarget(HWND hwnd)
@@ -247,6 +305,15 @@ std::shared_ptr<Target> FindTarget(HWND hwnd)
     if (it == reg.targets.end())
         return nullptr;
     return it->second;
+}
+
+std::shared_ptr<Target> OwnTarget(ThreadQueue& q, HWND hwnd)
+{
+    if (q.ownHwnd != hwnd || !q.ownTarget || !q.ownTarget->Alive()) {
+        q.ownTarget = FindTarget(hwnd);
+        q.ownHwnd = hwnd;
+    }
+    return q.ownTarget;
 }
 
 std::vector<std::shared_ptr<ThreadQueue>> AllQueues()
@@ -262,32 +329,54 @@ std::vector<std::shared_ptr<ThreadQueue>> AllQueues()
 
 void WakeLocked(ThreadQueue& q)
 {
-    if (q.dispatcher)
+    if (q.dispatcher && !q.wakePosted) {
+        q.wakePosted = true;
         q.dispatcher->PostWake();
-    if (q.waiting)
+    }
+    if (q.waiting) {
+        // One notice per sleep: the owner sets the flag again before it waits again.
+        q.waiting = false;
         q.cv.notify_one();
+    }
 }
 
 void EnsureGuiDispatcher(ThreadQueue& q)
 {
-    if (q.dispatcher) // written only on this thread
+    if (q.dispatcher || q.dead) // written only on this thread
         return;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || app->thread() != QThread::currentThread())
         return;
     auto* d = new GuiDispatcher(&q);
     d->setParent(app); // goes when the application object goes
+    if (QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance(app->thread()))
+        QObject::connect(events, &QAbstractEventDispatcher::aboutToBlock, d, [d] { d->BeforeBlock(); });
     std::lock_guard lock(q.mutex);
     q.dispatcher = d;
-    if (!q.incoming.empty() || !q.sentIn.empty() || !q.timers.empty() || q.localPos < q.local.size())
+    q.wakePosted = false;
+    if (!q.incoming.empty() || !q.sentIn.empty() || !q.timers.empty() || q.localPos < q.local.size()) {
+        q.wakePosted = true;
         d->PostWake();
+    }
 }
 
 namespace {
 
+// A message's time, as GetTickCount tells it. On the system clock it is read from the coarse
+// monotonic clock (the same scale at the kernel tick's resolution, which is finer than the
+// tick count's on Windows): a post reads it in a few nanoseconds instead of a full clock read.
+DWORD PostTime()
+{
+    if (!UsingSystemClock())
+        return GetTickCount();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<DWORD>(static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
+}
+
 bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const DWORD time = GetTickCount();
+    const DWORD time = PostTime();
     std::lock_guard lock(q.mutex);
     if (q.dead)
         return false;
@@ -299,13 +388,15 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return true;
 }
 
-// Owner thread: moves what others queued behind what is still unread.
-void TakeIncoming(ThreadQueue& q)
+// Owner thread: moves what others queued behind what is still unread; false when nothing was
+// queued.
+bool TakeIncoming(ThreadQueue& q)
 {
     std::lock_guard lock(q.mutex);
     if (q.incoming.empty())
-        return;
+        return false;
     if (q.localPos >= q.local.size()) {
+        // The two vectors trade places, each keeping its room: nothing is copied.
         q.local.clear();
         q.localPos = 0;
         q.local.swap(q.incoming);
@@ -313,6 +404,7 @@ void TakeIncoming(ThreadQueue& q)
         q.local.insert(q.local.end(), q.incoming.begin(), q.incoming.end());
         q.incoming.clear();
     }
+    return true;
 }
 
 // Replies 0 to the calls not yet answered when a procedure throws.
@@ -328,6 +420,10 @@ struct PendingReplies {
 
 int RunSent(ThreadQueue& q)
 {
+    // Counted under the lock with every call queued: a call that this misses woke the owner,
+    // who looks under the lock before it sleeps.
+    if (q.sentCount.load(std::memory_order_relaxed) == 0)
+        return 0;
     std::vector<SentCall*> calls;
     {
         std::lock_guard lock(q.mutex);
@@ -341,7 +437,7 @@ int RunSent(ThreadQueue& q)
         SentCall* c = calls[pending.next];
         LRESULT result = 0;
         std::shared_ptr<Target> t = FindTarget(c->hwnd);
-        if (t && t->queue.get() == &q && t->alive.load(std::memory_order_acquire) && t->proc)
+        if (t && t->Queue() == &q && t->Alive() && t->proc)
             result = t->proc(c->hwnd, c->message, c->wParam, c->lParam);
         ++pending.next;
         Reply(c, result);
@@ -353,12 +449,9 @@ int RunSent(ThreadQueue& q)
 PreDispatchHook g_preDispatch = nullptr;
 ProcExceptionHook g_procException = nullptr;
 
-struct TargetCache {
-    HWND hwnd = 0;
-    std::shared_ptr<Target> target;
-};
-
-void DeliverPosted(ThreadQueue& q, const Posted& p, TargetCache& cache)
+// current: the target of the messages delivered just before, kept for a run of messages to
+// one window.
+void DeliverPosted(ThreadQueue& q, const Posted& p, std::shared_ptr<Target>& current)
 {
     if (p.hwnd == 0) {
         // Thread messages have no procedure; a queued WM_QUIT ends the thread's loop later.
@@ -366,12 +459,10 @@ void DeliverPosted(ThreadQueue& q, const Posted& p, TargetCache& cache)
             PostQuitMessage(static_cast<int>(p.wParam));
         return;
     }
-    if (cache.hwnd != p.hwnd) {
-        cache.target = FindTarget(p.hwnd);
-        cache.hwnd = p.hwnd;
-    }
-    Target* t = cache.target.get();
-    if (!t || t->queue.get() != &q || !t->alive.load(std::memory_order_acquire) || !t->proc)
+    if (!current || current->hwnd != p.hwnd || !current->Alive())
+        current = OwnTarget(q, p.hwnd);
+    Target* t = current.get();
+    if (!t || t->Queue() != &q || !t->Alive() || !t->proc)
         return; // destroyed before delivery
     if (!q.dispatcher) {
         t->proc(p.hwnd, p.message, p.wParam, p.lParam);
@@ -397,10 +488,17 @@ void DeliverPosted(ThreadQueue& q, const Posted& p, TargetCache& cache)
 int ProcessQueue(ThreadQueue& q, int limit, bool* more)
 {
     int count = RunSent(q);
-    TakeIncoming(q);
-    TargetCache cache;
     int posted = 0;
-    while (q.localPos < q.local.size()) {
+    std::shared_ptr<Target> current;
+    // What was taken before goes first; the others' queue is taken (once a call) when that is
+    // used up, so that the two vectors only trade places.
+    bool took = false;
+    for (;;) {
+        if (q.localPos >= q.local.size()) {
+            if (took || !TakeIncoming(q))
+                break;
+            took = true;
+        }
         if (limit > 0 && posted >= limit) {
             if (more)
                 *more = true;
@@ -410,7 +508,7 @@ int ProcessQueue(ThreadQueue& q, int limit, bool* more)
         if (!p.live)
             continue;
         ++posted;
-        DeliverPosted(q, p, cache);
+        DeliverPosted(q, p, current);
         if (q.sentCount.load(std::memory_order_relaxed) != 0)
             count += RunSent(q);
     }
@@ -430,12 +528,12 @@ LRESULT Deliver(ThreadQueue& q, const MSG& msg)
     }
     if (msg.hwnd == 0)
         return 0;
-    std::shared_ptr<Target> t = FindTarget(msg.hwnd);
+    std::shared_ptr<Target> t = OwnTarget(q, msg.hwnd);
     if (!t) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (t->queue.get() != &q || !t->alive.load(std::memory_order_acquire) || !t->proc)
+    if (t->Queue() != &q || !t->Alive() || !t->proc)
         return 0;
     return t->proc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
@@ -451,7 +549,8 @@ HWND CreateMessageTarget(MessageProc proc)
     std::shared_ptr<ThreadQueue> q = CurrentQueueShared();
     EnsureGuiDispatcher(*q);
     auto target = std::make_shared<Target>();
-    target->queue = std::move(q);
+    target->route = std::make_shared<Route>();
+    target->route->queue = std::move(q);
     target->proc = std::move(proc);
     Registry& reg = Reg();
     std::lock_guard lock(reg.mutex);
@@ -470,7 +569,7 @@ int PumpMessages()
 DWORD WindowThreadId(HWND hwnd)
 {
     std::shared_ptr<Target> t = FindTarget(hwnd);
-    return t ? t->queue->threadId : 0;
+    return t ? t->Queue()->threadId : 0;
 }
 
 void SetGuiMessageHooks(PreDispatchHook preDispatch, ProcExceptionHook onException)
@@ -495,7 +594,7 @@ BOOL DestroyWindow(HWND hwnd)
         return FALSE;
     }
     ThreadQueue& q = CurrentQueue();
-    if (t->queue.get() != &q) {
+    if (t->Queue() != &q) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -506,13 +605,18 @@ BOOL DestroyWindow(HWND hwnd)
         Target& t;
         ~Unregister()
         {
-            t.alive.store(false, std::memory_order_release);
+            t.route->alive.store(false, std::memory_order_release);
             {
                 std::lock_guard lock(Reg().mutex);
                 Reg().targets.erase(t.hwnd);
             }
-            std::lock_guard lock(t.queue->mutex);
-            DropTimersLocked(*t.queue, t.hwnd);
+            // Our cache must not keep the procedure (whose code may be a library's that is
+            // unloaded next) beyond the callers that run it.
+            ThreadQueue& q = *t.Queue();
+            if (q.ownHwnd == t.hwnd)
+                q.ownTarget.reset();
+            std::lock_guard lock(q.mutex);
+            DropTimersLocked(q, t.hwnd);
         }
     } unregister{*t};
     if (t->proc)
@@ -525,18 +629,99 @@ BOOL IsWindow(HWND hwnd)
     return FindTarget(hwnd) ? TRUE : FALSE;
 }
 
+namespace {
+
+// The routes this thread posted to last, so that a post finds its queue without the registry's
+// lock. Handles and thread ids are never reused, so an entry stays right for as long as its
+// target lives (or its thread, which a dead queue tells).
+struct PostRoutes {
+    static constexpr std::size_t kSize = 16;
+    struct WindowEntry {
+        HWND hwnd = 0;
+        std::shared_ptr<Route> route;
+    };
+    struct ThreadEntry {
+        DWORD threadId = 0;
+        std::shared_ptr<ThreadQueue> queue;
+    };
+    WindowEntry windows[kSize];
+    ThreadEntry threads[kSize];
+
+    ~PostRoutes();
+};
+
+// Set when the calling thread's routes have gone (it posts late, as LateQueue says): its
+// posts look in the registry every time.
+thread_local bool t_routesGone = false;
+
+PostRoutes::~PostRoutes()
+{
+    t_routesGone = true;
+}
+
+PostRoutes& Routes()
+{
+    static thread_local PostRoutes routes;
+    return routes;
+}
+
+std::shared_ptr<Route> RouteOf(HWND hwnd)
+{
+    Registry& reg = Reg();
+    std::lock_guard lock(reg.mutex);
+    auto it = reg.targets.find(hwnd);
+    return it != reg.targets.end() ? it->second->route : nullptr;
+}
+
+std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId)
+{
+    Registry& reg = Reg();
+    std::lock_guard lock(reg.mutex);
+    auto it = reg.threads.find(threadId);
+    return it != reg.threads.end() ? it->second : nullptr;
+}
+
+// The live target's queue, or null; late keeps it alive when the thread's routes have gone.
+ThreadQueue* WindowQueue(HWND hwnd, std::shared_ptr<Route>& late)
+{
+    if (t_routesGone) {
+        late = RouteOf(hwnd);
+        return late ? late->queue.get() : nullptr;
+    }
+    PostRoutes::WindowEntry& e = Routes().windows[hwnd % PostRoutes::kSize];
+    if (e.hwnd != hwnd || !e.route || !e.route->alive.load(std::memory_order_acquire)) {
+        std::shared_ptr<Route> route = RouteOf(hwnd);
+        if (!route)
+            return nullptr;
+        e.hwnd = hwnd;
+        e.route = std::move(route);
+    }
+    return e.route->queue.get();
+}
+
+ThreadQueue* ThreadQueueOf(DWORD threadId, std::shared_ptr<ThreadQueue>& late)
+{
+    if (t_routesGone) {
+        late = QueueOfThread(threadId);
+        return late.get();
+    }
+    PostRoutes::ThreadEntry& e = Routes().threads[threadId % PostRoutes::kSize];
+    if (e.threadId != threadId || !e.queue) {
+        std::shared_ptr<ThreadQueue> queue = QueueOfThread(threadId);
+        if (!queue)
+            return nullptr;
+        e.threadId = threadId;
+        e.queue = std::move(queue);
+    }
+    return e.queue.get();
+}
+
+} // namespace
+
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    std::shared_ptr<ThreadQueue> q;
-    if (hwnd == 0) {
-        q = CurrentQueueShared();
-    } else {
-        Registry& reg = Reg();
-        std::lock_guard lock(reg.mutex);
-        auto it = reg.targets.find(hwnd);
-        if (it != reg.targets.end())
-            q = it->second->queue;
-    }
+    std::shared_ptr<Route> late;
+    ThreadQueue* q = hwnd == 0 ? &CurrentQueue() : WindowQueue(hwnd, late);
     if (!q || !Enqueue(*q, hwnd, msg, wParam, lParam)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -552,12 +737,12 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     std::shared_ptr<ThreadQueue> me = CurrentQueueShared();
-    if (t->queue == me)
+    if (t->Queue() == me.get())
         return t->proc ? t->proc(hwnd, msg, wParam, lParam) : 0;
 
     SentCall call{hwnd, msg, wParam, lParam, 0, false, me};
     {
-        ThreadQueue& tq = *t->queue;
+        ThreadQueue& tq = *t->Queue();
         std::lock_guard lock(tq.mutex);
         if (tq.dead) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -591,14 +776,8 @@ DWORD GetCurrentThreadId()
 
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    std::shared_ptr<ThreadQueue> q;
-    {
-        Registry& reg = Reg();
-        std::lock_guard lock(reg.mutex);
-        auto it = reg.threads.find(threadId);
-        if (it != reg.threads.end())
-            q = it->second;
-    }
+    std::shared_ptr<ThreadQueue> late;
+    ThreadQueue* q = ThreadQueueOf(threadId, late);
     if (!q || !Enqueue(*q, 0, msg, wParam, lParam)) {
         SetLastError(ERROR_INVALID_THREAD_ID);
         return FALSE;
@@ -611,35 +790,36 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax, UINT
     ThreadQueue& q = CurrentQueue();
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     RunSent(q);
-    TakeIncoming(q);
-    TargetCache cache;
-    for (std::size_t i = q.localPos; i < q.local.size(); ++i) {
-        Posted& p = q.local[i];
-        if (p.live && p.hwnd != 0) {
-            // Messages of a destroyed window are never returned.
-            if (cache.hwnd != p.hwnd) {
-                cache.target = FindTarget(p.hwnd);
-                cache.hwnd = p.hwnd;
+    // What was taken before comes first; the others' queue is locked only when that holds
+    // nothing that passes.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && !TakeIncoming(q))
+            break;
+        for (std::size_t i = q.localPos; i < q.local.size(); ++i) {
+            Posted& p = q.local[i];
+            if (p.live && p.hwnd != 0) {
+                // Messages of a destroyed window are never returned.
+                const std::shared_ptr<Target> target = OwnTarget(q, p.hwnd);
+                if (!target || target->Queue() != &q)
+                    p.live = false;
             }
-            if (!cache.target || cache.target->queue.get() != &q)
-                p.live = false;
+            if (!p.live) {
+                if (i == q.localPos)
+                    ++q.localPos;
+                continue;
+            }
+            if (!PassesFilter(p.hwnd, p.message, hwnd, msgFilterMin, msgFilterMax))
+                continue;
+            if (msg)
+                *msg = MSG{p.hwnd, p.message, p.wParam, p.lParam, p.time};
+            if (remove) {
+                if (i == q.localPos)
+                    ++q.localPos;
+                else
+                    p.live = false;
+            }
+            return TRUE;
         }
-        if (!p.live) {
-            if (i == q.localPos)
-                ++q.localPos;
-            continue;
-        }
-        if (!PassesFilter(p.hwnd, p.message, hwnd, msgFilterMin, msgFilterMax))
-            continue;
-        if (msg)
-            *msg = MSG{p.hwnd, p.message, p.wParam, p.lParam, p.time};
-        if (remove) {
-            if (i == q.localPos)
-                ++q.localPos;
-            else
-                p.live = false;
-        }
-        return TRUE;
     }
     if (q.localPos >= q.local.size()) {
         q.local.clear();

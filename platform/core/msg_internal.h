@@ -44,12 +44,22 @@ struct Timer {
     void* proc;
 };
 
+// Where a target's messages go and whether it still lives: what a poster needs of a target,
+// apart from its procedure, so that posters may keep it in their caches without keeping the
+// procedure (and what it holds) alive.
+struct Route {
+    std::shared_ptr<ThreadQueue> queue;
+    std::atomic<bool> alive{true};
+};
+
 struct Target {
     HWND hwnd;
-    std::shared_ptr<ThreadQueue> queue;
+    std::shared_ptr<Route> route;
     MessageProc proc; // called only on the owning thread
-    std::atomic<bool> alive{true};
     bool destroying = false; // owning thread only
+
+    ThreadQueue* Queue() const { return route->queue.get(); }
+    bool Alive() const { return route->alive.load(std::memory_order_acquire); }
 };
 
 // One per thread that uses the message layer.
@@ -67,9 +77,17 @@ struct ThreadQueue {
     bool waiting = false; // the owner is blocked on cv
     bool dead = false; // the thread has ended
     GuiDispatcher* dispatcher = nullptr;
+    // The GUI thread: a wake is on its way or the dispatcher is still running and looks at the
+    // queue again before it stops, so a post needs to wake nothing.
+    bool wakePosted = false;
 
     // Lets a batch notice sent messages without taking the lock for every posted message.
     std::atomic<int> sentCount{0};
+
+    // Owner thread only: the target of the window message looked at last, so that a run of
+    // messages for one window finds it without the registry's lock (dropped when the thread ends).
+    HWND ownHwnd = 0;
+    std::shared_ptr<Target> ownTarget;
 
     // Owner thread only: posted messages taken out of `incoming`, read from localPos on.
     std::vector<Posted> local;
@@ -83,9 +101,11 @@ ThreadQueue& CurrentQueue();
 std::shared_ptr<ThreadQueue> CurrentQueueShared();
 // The live target of a handle, or null.
 std::shared_ptr<Target> FindTarget(HWND hwnd);
+// The same on the thread that owns q, through q's own cache of the last target.
+std::shared_ptr<Target> OwnTarget(ThreadQueue& q, HWND hwnd);
 
-// Wakes the owner of q (Qt event for the GUI thread, the condition variable otherwise).
-// Call with q.mutex held.
+// Wakes the owner of q (Qt event for the GUI thread, the condition variable otherwise) unless
+// it is awake already or a wake is on its way. Call with q.mutex held.
 void WakeLocked(ThreadQueue& q);
 
 // Makes the Qt-side dispatcher when q is the GUI thread's queue (owner thread only).

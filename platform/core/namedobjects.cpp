@@ -1,7 +1,10 @@
 #include "platform/core/namedobjects.h"
 
 #include "platform/core/lasterror.h"
+#include "platform/core/namedobject_internal.h"
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -16,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace plat::detail {
 
 enum class Kind { Event, Mutex, Semaphore };
 
@@ -24,14 +27,17 @@ struct Waiter {
     std::condition_variable cv;
 };
 
-struct Object {
+struct NamedObject {
     Kind kind;
     std::string name;
     int handleCount = 0;
     std::vector<Waiter*> waiters;
-    // Event.
+    // Event: bit 0 set while signalled, and twice the number of threads registered as waiting
+    // above it, so a named lock that takes or gives the event when nobody waits needs no lock
+    // (namedlock.h). Changed under the table's mutex everywhere else, always with atomic
+    // operations, since the named lock's fast path does not take it.
     bool manualReset = false;
-    bool signaled = false;
+    std::atomic<std::uint32_t> eventState{0};
     // Mutex: owning thread (0 for none), recursion depth, owner ended while holding it.
     DWORD owner = 0;
     int recursion = 0;
@@ -40,6 +46,14 @@ struct Object {
     LONG count = 0;
     LONG maximum = 0;
 };
+
+} // namespace plat::detail
+
+namespace {
+
+using plat::detail::Kind;
+using plat::detail::Waiter;
+using Object = plat::detail::NamedObject;
 
 // One lock for every object: waits on several objects take them all at once without a lock order.
 struct Table {
@@ -100,11 +114,29 @@ void AbandonMutexesOf(DWORD thread)
     }
 }
 
+bool EventSignalled(const Object& o)
+{
+    return (o.eventState.load(std::memory_order_acquire) & 1u) != 0;
+}
+
+// Takes a signalled event (an auto-reset one becomes unsignalled); false when it is not signalled.
+bool TakeEvent(Object& o)
+{
+    if (o.manualReset)
+        return EventSignalled(o);
+    std::uint32_t s = o.eventState.load(std::memory_order_relaxed);
+    while (s & 1u) {
+        if (o.eventState.compare_exchange_weak(s, s & ~1u, std::memory_order_acquire, std::memory_order_relaxed))
+            return true;
+    }
+    return false;
+}
+
 bool ReadyLocked(const Object& o, DWORD me)
 {
     switch (o.kind) {
     case Kind::Event:
-        return o.signaled;
+        return EventSignalled(o);
     case Kind::Mutex:
         return o.owner == 0 || o.owner == me;
     case Kind::Semaphore:
@@ -113,13 +145,12 @@ bool ReadyLocked(const Object& o, DWORD me)
     return false;
 }
 
-// Takes a ready object; true when it was an abandoned mutex.
+// Takes a ready mutex or semaphore; true when it was an abandoned mutex. (Events are taken with
+// TakeEvent.)
 bool AcquireLocked(Object& o, ThreadTag& me)
 {
     switch (o.kind) {
     case Kind::Event:
-        if (!o.manualReset)
-            o.signaled = false;
         return false;
     case Kind::Mutex: {
         if (o.owner == 0)
@@ -214,13 +245,138 @@ HANDLE OpenObject(Kind kind, const char* name)
     return 0;
 }
 
+// Tries to take what the wait asks for, all at once for waitAll; the WAIT_ result, or
+// WAIT_TIMEOUT when it cannot be taken now. With the table's mutex held.
+DWORD TryTakeLocked(std::shared_ptr<Object>* objects, DWORD count, BOOL waitAll, ThreadTag& me)
+{
+    if (!waitAll) {
+        for (DWORD i = 0; i < count; ++i) {
+            Object& o = *objects[i];
+            if (o.kind == Kind::Event) {
+                if (TakeEvent(o))
+                    return WAIT_OBJECT_0 + i;
+            } else if (ReadyLocked(o, me.id)) {
+                return (AcquireLocked(o, me) ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + i;
+            }
+        }
+        return WAIT_TIMEOUT;
+    }
+    for (DWORD i = 0; i < count; ++i)
+        if (!ReadyLocked(*objects[i], me.id))
+            return WAIT_TIMEOUT;
+    // Events can still be taken by a named lock that does not take the mutex: take them first
+    // and give back what was taken when one of them went.
+    for (DWORD i = 0; i < count; ++i) {
+        Object& o = *objects[i];
+        if (o.kind != Kind::Event || TakeEvent(o))
+            continue;
+        for (DWORD j = 0; j < i; ++j) {
+            Object& taken = *objects[j];
+            if (taken.kind == Kind::Event && !taken.manualReset) {
+                taken.eventState.fetch_or(1u, std::memory_order_acq_rel);
+                NotifyLocked(taken);
+            }
+        }
+        return WAIT_TIMEOUT;
+    }
+    DWORD result = WAIT_OBJECT_0;
+    for (DWORD i = 0; i < count; ++i)
+        if (AcquireLocked(*objects[i], me) && result == WAIT_OBJECT_0)
+            result = WAIT_ABANDONED_0 + i;
+    return result;
+}
+
+// The wait proper, with the table's mutex held by lock; objects stay alive through the pointers.
+DWORD WaitLocked(std::unique_lock<std::mutex>& lock, std::shared_ptr<Object>* objects, DWORD count, BOOL waitAll,
+                 DWORD milliseconds)
+{
+    ThreadTag& me = Me();
+    Waiter waiter;
+    bool registered = false;
+    struct Unregister {
+        std::shared_ptr<Object>* objects;
+        DWORD count;
+        Waiter& waiter;
+        bool& registered;
+        ~Unregister()
+        {
+            if (!registered)
+                return;
+            for (DWORD i = 0; i < count; ++i) {
+                Object& o = *objects[i];
+                std::erase(o.waiters, &waiter);
+                if (o.kind == Kind::Event)
+                    o.eventState.fetch_sub(2u, std::memory_order_relaxed);
+            }
+        }
+    } unregister{objects, count, waiter, registered};
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const DWORD result = TryTakeLocked(objects, count, waitAll, me);
+        if (result != WAIT_TIMEOUT)
+            return result;
+        if (milliseconds == 0)
+            return WAIT_TIMEOUT;
+        if (!registered) {
+            // Counted as a waiter before looking again: an event given without the mutex either
+            // shows in that look or sees the count and wakes us through the mutex.
+            for (DWORD i = 0; i < count; ++i) {
+                Object& o = *objects[i];
+                o.waiters.push_back(&waiter);
+                if (o.kind == Kind::Event)
+                    o.eventState.fetch_add(2u, std::memory_order_acq_rel);
+            }
+            registered = true;
+            continue;
+        }
+        if (milliseconds == INFINITE) {
+            waiter.cv.wait(lock);
+        } else if (waiter.cv.wait_until(lock, deadline) == std::cv_status::timeout) {
+            // One last look: the state may have changed as the time ran out.
+            milliseconds = 0;
+        }
+    }
+}
+
 } // namespace
+
+namespace plat::detail {
+
+std::shared_ptr<NamedObject> EventOf(HANDLE handle, std::atomic<std::uint32_t>** state)
+{
+    *state = nullptr;
+    Table& t = Objects();
+    std::lock_guard lock(t.mutex);
+    std::shared_ptr<Object> o = FindLocked(t, handle, Kind::Event);
+    if (o && !o->manualReset)
+        *state = &o->eventState;
+    return o;
+}
+
+bool WaitEvent(NamedObject& event)
+{
+    Table& t = Objects();
+    std::unique_lock lock(t.mutex);
+    // The caller keeps the event alive; this pointer only carries it through the wait.
+    std::shared_ptr<Object> one(std::shared_ptr<Object>(), &event);
+    return WaitLocked(lock, &one, 1, FALSE, INFINITE) == WAIT_OBJECT_0;
+}
+
+void NotifyEventWaiters(NamedObject& event)
+{
+    Table& t = Objects();
+    std::lock_guard lock(t.mutex);
+    NotifyLocked(event);
+}
+
+} // namespace plat::detail
 
 HANDLE CreateEvent(void*, BOOL manualReset, BOOL initialState, const char* name)
 {
     return CreateObject(Kind::Event, name, [&](Object& o) {
         o.manualReset = manualReset != FALSE;
-        o.signaled = initialState != FALSE;
+        o.eventState.store(initialState != FALSE ? 1u : 0u, std::memory_order_relaxed);
     });
 }
 
@@ -274,9 +430,12 @@ BOOL SetEventState(HANDLE event, bool signaled)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    o->signaled = signaled;
-    if (signaled)
+    if (signaled) {
+        o->eventState.fetch_or(1u, std::memory_order_acq_rel);
         NotifyLocked(*o);
+    } else {
+        o->eventState.fetch_and(~1u, std::memory_order_acq_rel);
+    }
     return TRUE;
 }
 
@@ -344,67 +503,19 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
     }
-    ThreadTag& me = Me();
     Table& t = Objects();
     std::unique_lock lock(t.mutex);
-    std::vector<std::shared_ptr<Object>> objects;
-    objects.reserve(count);
+    // On the stack: a wait allocates nothing of its own.
+    std::array<std::shared_ptr<Object>, MAXIMUM_WAIT_OBJECTS> objects;
     for (DWORD i = 0; i < count; ++i) {
         auto it = t.handles.find(handles[i]);
         if (it == t.handles.end()) {
             SetLastError(ERROR_INVALID_HANDLE);
             return WAIT_FAILED;
         }
-        objects.push_back(it->second);
+        objects[i] = it->second;
     }
-
-    Waiter waiter;
-    bool registered = false;
-    struct Unregister {
-        std::vector<std::shared_ptr<Object>>& objects;
-        Waiter& waiter;
-        bool& registered;
-        ~Unregister()
-        {
-            if (registered)
-                for (auto& o : objects)
-                    std::erase(o->waiters, &waiter);
-        }
-    } unregister{objects, waiter, registered};
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        if (!waitAll) {
-            for (DWORD i = 0; i < count; ++i) {
-                if (ReadyLocked(*objects[i], me.id))
-                    return (AcquireLocked(*objects[i], me) ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + i;
-            }
-        } else {
-            bool all = true;
-            for (auto& o : objects)
-                all = all && ReadyLocked(*o, me.id);
-            if (all) {
-                DWORD result = WAIT_OBJECT_0;
-                for (DWORD i = 0; i < count; ++i)
-                    if (AcquireLocked(*objects[i], me) && result == WAIT_OBJECT_0)
-                        result = WAIT_ABANDONED_0 + i;
-                return result;
-            }
-        }
-        if (milliseconds == 0)
-            return WAIT_TIMEOUT;
-        if (!registered) {
-            for (auto& o : objects)
-                o->waiters.push_back(&waiter);
-            registered = true;
-        }
-        if (milliseconds == INFINITE) {
-            waiter.cv.wait(lock);
-        } else if (waiter.cv.wait_until(lock, deadline) == std::cv_status::timeout) {
-            // One last look: the state may have changed as the time ran out.
-            milliseconds = 0;
-        }
-    }
+    return WaitLocked(lock, objects.data(), count, waitAll, milliseconds);
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)

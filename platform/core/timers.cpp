@@ -43,7 +43,7 @@ std::shared_ptr<ThreadQueue> QueueFor(HWND hwnd)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    return t->queue;
+    return t->route->queue;
 }
 
 } // namespace

@@ -73,6 +73,37 @@ TEST(Form, MessagesToItsHandleRunWndProc)
     EXPECT_EQ(form.Perform(WM_ECHO, 1, 1), 2);
 }
 
+TEST(Form, AHookPassesOnThroughTheOlderHooksAndSeesTheAnswer)
+{
+    EchoForm form;
+    std::vector<std::string> order;
+    const int older = form.HookWindowProc([&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == WM_ECHO)
+            order.push_back("older");
+        return false;
+    });
+    int newer = 0;
+    newer = form.HookWindowProc([&](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        if (msg != WM_ECHO)
+            return false;
+        order.push_back("newer");
+        // Asks the rest of the chain first, then changes its answer.
+        result = form.CallNextHook(newer, msg, wParam, lParam) * 10;
+        order.push_back("after");
+        return true;
+    });
+    EXPECT_EQ(form.Perform(WM_ECHO, 2, 3), 50);
+    EXPECT_EQ(order, (std::vector<std::string>{"newer", "older", "after"}));
+    EXPECT_EQ(form.seen.back(), WM_ECHO);
+
+    // Passing on from a hook that is gone still skips every newer hook.
+    form.UnhookWindowProc(newer);
+    order.clear();
+    EXPECT_EQ(form.CallNextHook(newer, WM_ECHO, 1, 1), 2);
+    EXPECT_EQ(order, std::vector<std::string>{"older"});
+    form.UnhookWindowProc(older);
+}
+
 TEST(Form, HandleIsReleasedWhenTheFormGoes)
 {
     HWND handle = 0;

@@ -188,6 +188,34 @@ TEST_F(MemIniFileTest, FileErrorsNeverLoseTheOldFile)
     EXPECT_EQ(ini.FileName(), root.Path() + "copy.ini");
 }
 
+// Older settings files were written in code page 950; a file of bytes that no text holds reads
+// as empty and says so.
+TEST_F(MemIniFileTest, Cp950TextIsReadAndAFileOfNoTextIsDamaged)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* title; // [Application] Title, "-" when missing
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"UTF-8", "[Application]\nTitle=寶來證券\n", "寶來證券", false},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[Application]\nTitle=寶來證券\n", "寶來證券", false},
+        {"code page 950", "[Application]\nTitle=\xC4\x5F\xA8\xD3\xC3\xD2\xA8\xE9\n", "寶來證券", false},
+        {"a NUL inside", std::string("[Application]\nTitle=A\0B\n", 22), "-", true},
+        {"random bytes", std::string("\x8F\x01\xFE\x00\x13[Application]\x7F\x02", 21), "-", true},
+        {"tabs and an end mark", "[Application]\n\tTitle=T\r\n\x1A", "T", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root.Write("s.ini", c.bytes);
+        const TMemIniFile ini(root.Path() + "s.ini");
+        EXPECT_EQ(ini.ReadString("Application", "Title", "-"), c.title);
+        EXPECT_EQ(ini.Damaged(), c.damaged);
+    }
+    EXPECT_FALSE(TMemIniFile(root.Path() + "missing.ini").Damaged());
+}
+
 TEST_F(MemIniFileTest, WindowsStylePathsReachTheExistingFile)
 {
     root.Write("Config/OrdConfig.ini", "[Version]\nFileVersion=3\n");

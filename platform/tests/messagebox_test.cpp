@@ -117,6 +117,46 @@ TEST(MessageBox, ShownBoxIsAnsweredByItsButtonsAndEscape)
     }
 }
 
+// A box carries a caption, no minimise or maximise buttons; it is wide enough for its whole
+// caption; its buttons speak the language the program set.
+TEST(MessageBox, FrameCaptionWidthAndButtonLanguage)
+{
+    MessageBoxRecorder showForReal(0);
+    const std::string caption = "系統訊息 - Vantoro 交易系統的很長很長的一行標題文字";
+    struct Case {
+        UINT flags;
+        std::vector<QString> buttons;
+    };
+    const Case cases[] = {
+        {MB_OK, {"OK"}},
+        {MB_YESNO, {"&Yes", "&No"}},
+        {MB_YESNOCANCEL, {"&Yes", "&No", "Cancel"}},
+    };
+    for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
+             {IDOK, "OK"}, {IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}})
+        plat::SetMessageBoxButtonText(id, text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        WhenBoxShows([&] {
+            QMessageBox* box = ShownBox();
+            ASSERT_NE(box, nullptr);
+            const Qt::WindowFlags flags = box->windowFlags();
+            EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+            EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+            EXPECT_TRUE(flags & Qt::WindowTitleHint);
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()));
+            std::vector<QString> texts;
+            for (QAbstractButton* b : box->buttons())
+                texts.push_back(b->text());
+            EXPECT_EQ(texts, c.buttons);
+            box->buttons().front()->click();
+        });
+        MessageBox(0, "短", caption.c_str(), c.flags);
+    }
+    for (int id : {IDOK, IDYES, IDNO, IDCANCEL})
+        plat::SetMessageBoxButtonText(id, "");
+}
+
 TEST(MessageBox, OpenBoxesAreEnumeratedAndClosedByOwner)
 {
     MessageBoxRecorder showForReal(0);

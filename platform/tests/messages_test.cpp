@@ -5,11 +5,16 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <functional>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -108,6 +113,133 @@ TEST(Messages, GuiQueueWakesQtOncePerBatch)
     }).join();
     ASSERT_TRUE(RunGuiUntil(Delivery::QtEventLoop, [&] { return received == 1000; }));
     EXPECT_EQ(wakes.count, 1);
+    DestroyWindow(hwnd);
+}
+
+TEST(Messages, PostsWhileTheGuiThreadRunsWakeNothing)
+{
+    // The first message's procedure has a worker post a thousand more and waits for it: the
+    // GUI thread is awake all along, so the one wake of the first post is the only one.
+    int received = 0;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND h, UINT, WPARAM, LPARAM l) -> LRESULT {
+        ++received;
+        if (l == 0)
+            std::thread([h] {
+                for (int i = 1; i <= 1000; ++i)
+                    PostMessage(h, WM_USER, 0, i);
+            }).join();
+        return 0;
+    });
+    QCoreApplication::processEvents(); // nothing of ours pending before counting
+    UserEventCounter wakes;
+    std::thread([&] { PostMessage(hwnd, WM_USER, 0, 0); }).join();
+    ASSERT_TRUE(RunGuiUntil(Delivery::QtEventLoop, [&] { return received == 1001; }));
+    EXPECT_EQ(wakes.count, 1);
+    DestroyWindow(hwnd);
+}
+
+TEST(Messages, AnEventLoopInsideAProcedureStillGetsWhatIsPosted)
+{
+    // A modal loop run by a procedure: what a worker posts meanwhile must reach it, although
+    // the GUI thread never left the procedure that was running when the posts came.
+    bool nestedGotIt = false;
+    QEventLoop* nested = nullptr;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND h, UINT, WPARAM, LPARAM l) -> LRESULT {
+        if (l == 0) {
+            QEventLoop loop;
+            nested = &loop;
+            QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(kDeadline), &loop,
+                               &QEventLoop::quit);
+            std::thread worker([h] { PostMessage(h, WM_USER, 0, 1); });
+            loop.exec();
+            worker.join();
+            nested = nullptr;
+        } else if (nested) {
+            nestedGotIt = true;
+            nested->quit();
+        }
+        return 0;
+    });
+    ASSERT_TRUE(PostMessage(hwnd, WM_USER, 0, 0));
+    ASSERT_TRUE(RunGuiUntil(Delivery::QtEventLoop, [&] { return nestedGotIt; }));
+    DestroyWindow(hwnd);
+}
+
+TEST(Messages, AWindowOfAnUnloadedLibraryLeavesNothingBehind)
+{
+    // A plug-in's window is destroyed and the plug-in unloaded; what the message layer kept of
+    // the window's procedure (code of that library) must be gone by then.
+    const char* dir = std::getenv("VANTORO_TEST_LIBS");
+    const std::string path = std::string(dir ? dir : ".") + "/msgwindow.so";
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto create = reinterpret_cast<HWND (*)(int*)>(dlsym(library, "msgwindow_create"));
+    ASSERT_NE(create, nullptr);
+    int count = 0;
+    const HWND plugin = create(&count);
+    ASSERT_TRUE(PostMessage(plugin, WM_USER, 0, 0));
+    std::thread([plugin] { PostMessage(plugin, WM_USER, 0, 0); }).join();
+    ASSERT_TRUE(RunGuiUntil(Delivery::Pump, [&] { return count == 2; }));
+    ASSERT_TRUE(DestroyWindow(plugin));
+    ASSERT_EQ(dlclose(library), 0);
+
+    int mine = 0;
+    const HWND own = plat::CreateMessageTarget([&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+        ++mine;
+        return 0;
+    });
+    ASSERT_TRUE(PostMessage(own, WM_USER, 0, 0));
+    EXPECT_FALSE(PostMessage(plugin, WM_USER, 0, 0));
+    ASSERT_TRUE(RunGuiUntil(Delivery::Pump, [&] { return mine == 1; }));
+    DestroyWindow(own);
+}
+
+namespace {
+
+// Calls the message layer from a thread's own exit, after the thread's queue has gone (as a
+// library's kernel does when it stops at the end of the process).
+struct LateCaller {
+    HWND window = 0;
+    int* pumped = nullptr;
+    BOOL* toWindow = nullptr;
+    BOOL* toItself = nullptr;
+    ~LateCaller()
+    {
+        if (!pumped)
+            return;
+        *pumped = plat::PumpMessages();
+        *toWindow = PostMessage(window, WM_USER, 0, 99);
+        *toItself = PostMessage(0, WM_USER, 0, 0);
+    }
+};
+
+} // namespace
+
+TEST(Messages, CallsAfterAThreadsQueueHasGoneFindNothingAndPostOnwards)
+{
+    std::vector<LPARAM> got;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT, WPARAM, LPARAM l) -> LRESULT {
+        got.push_back(l);
+        return 0;
+    });
+    int pumped = -1;
+    BOOL toWindow = FALSE;
+    BOOL toItself = TRUE;
+    std::thread([&] {
+        // Made before the thread's queue, so it goes after it.
+        static thread_local LateCaller late;
+        late.window = hwnd;
+        late.pumped = &pumped;
+        late.toWindow = &toWindow;
+        late.toItself = &toItself;
+        PostMessage(hwnd, WM_USER, 0, 1);
+        PostMessage(0, WM_USER, 0, 2); // queued for this thread, never taken
+    }).join();
+    EXPECT_EQ(pumped, 0);
+    EXPECT_TRUE(toWindow);
+    EXPECT_FALSE(toItself);
+    ASSERT_TRUE(RunGuiUntil(Delivery::Pump, [&] { return got.size() == 2; }));
+    EXPECT_EQ(got, (std::vector<LPARAM>{1, 99}));
     DestroyWindow(hwnd);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 TEST(NamedLock, NamesCarryTheProgramsInstance)
 {
@@ -60,4 +61,86 @@ TEST(NamedLock, AnotherThreadMayReleaseIt)
     std::thread([&] { lock.Release(); }).join();
     TLockGuard guard(lock);
     EXPECT_TRUE(guard);
+}
+
+TEST(NamedLock, LocksOfOneNameExcludeEachOtherWhateverWayTheyAreTaken)
+{
+    // Libraries each hold their own lock object of one name; some code waits on the event's
+    // handle instead. Every way of taking it excludes every other, waiters or not.
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 20000;
+    HANDLE handle = OpenOrCreateModuleEvent("VADE_CONTENDED");
+    ASSERT_NE(handle, 0u);
+    long counter = 0;
+    int inside = 0;
+    bool overlapped = false;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            TNamedLock lock("VADE_CONTENDED");
+            for (int i = 0; i < kRounds; ++i) {
+                const bool byHandle = t == 0 && i % 3 == 0;
+                if (byHandle) {
+                    ASSERT_EQ(WaitForSingleObject(handle, INFINITE), WAIT_OBJECT_0);
+                } else {
+                    ASSERT_TRUE(lock.Acquire());
+                }
+                if (++inside != 1)
+                    overlapped = true;
+                ++counter;
+                if (i % 1000 == 0)
+                    std::this_thread::yield(); // let the others pile up as waiters
+                --inside;
+                if (byHandle)
+                    SetEvent(handle);
+                else
+                    lock.Release();
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(counter, static_cast<long>(kThreads) * kRounds);
+    // Free again at the end, and only once.
+    EXPECT_EQ(WaitForSingleObject(handle, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(handle, 0), WAIT_TIMEOUT);
+    SetEvent(handle);
+    CloseHandle(handle);
+}
+
+TEST(NamedLock, AReleaseWithoutAHoldLeavesItFreeOnce)
+{
+    TNamedLock lock("VADE_DOUBLERELEASE");
+    HANDLE handle = OpenEvent(EVENT_ALL_ACCESS, FALSE, lock.Name().c_str());
+    ASSERT_NE(handle, 0u);
+    lock.Release(); // free already: stays free, nothing more
+    lock.Release();
+    ASSERT_TRUE(lock.Acquire());
+    EXPECT_EQ(WaitForSingleObject(handle, 0), WAIT_TIMEOUT);
+    lock.Release();
+    EXPECT_EQ(WaitForSingleObject(handle, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(handle, 0), WAIT_TIMEOUT);
+    // A waiter on the handle is woken by the lock's release.
+    std::thread waiter([&] { EXPECT_EQ(WaitForSingleObject(handle, INFINITE), WAIT_OBJECT_0); });
+    lock.Release();
+    waiter.join();
+    EXPECT_EQ(WaitForSingleObject(handle, 0), WAIT_TIMEOUT);
+    lock.Release();
+    CloseHandle(handle);
+}
+
+TEST(NamedLock, AManualResetEventOfTheNameIsTakenThroughItsHandle)
+{
+    // A name someone made a manual-reset event: the lock opens that event and keeps its rules
+    // (taking it leaves it signalled).
+    HANDLE manual = CreateEvent(nullptr, TRUE, TRUE, ModuleLockName("VADE_MANUAL").c_str());
+    ASSERT_NE(manual, 0u);
+    TNamedLock lock("VADE_MANUAL");
+    ASSERT_TRUE(lock.Acquire());
+    EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
+    ResetEvent(manual);
+    lock.Release();
+    EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
+    CloseHandle(manual);
 }

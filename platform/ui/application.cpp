@@ -5,7 +5,6 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QGuiApplication>
 
 #include <climits>
 #include <cstdio>
@@ -47,9 +46,11 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
-    // At process exit Qt may be gone already; forms cannot be freed without it.
-    if (!QCoreApplication::instance())
-        AbandonComponents();
+    // Forms still owned here at process exit are left alone, never freed: Qt may be gone, and
+    // when the process ends from inside the event loop (the window system's plug-in calls exit()
+    // when the display goes away) the libraries the forms call into have been finalised before
+    // this object. The program frees its forms itself, with Shutdown, while everything runs.
+    AbandonComponents();
 }
 
 HWND TApplication::Handle()
@@ -62,9 +63,9 @@ HWND TApplication::Handle()
 
 void TApplication::SetTitle(const std::string& title)
 {
+    // Kept apart from Qt's display name, which the window system would append to every
+    // window's caption: captions stand as the forms set them.
     title_ = title;
-    if (QCoreApplication::instance())
-        QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
 }
 
 std::string TApplication::ExeName() const
@@ -84,7 +85,9 @@ void TApplication::ProcessMessages()
 void TApplication::Terminate()
 {
     terminated_ = true;
-    QCoreApplication::quit();
+    // Leaves the event loops without asking the windows to close: quit() would close every
+    // window once more, and their close handlers would run (and ask) a second time.
+    QCoreApplication::exit(0);
 }
 
 int TApplication::Run()

@@ -3,6 +3,7 @@
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/vkeys.h"
+#include "platform/ui/windowframe.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
@@ -355,6 +356,25 @@ void TForm::UnhookWindowProc(int id)
         }
 }
 
+LRESULT TForm::CallNextHook(int id, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (destroying_)
+        return 0;
+    if (!hooks_.empty()) {
+        // Ids grow with each hook, so the older hooks are those with smaller ids, even when
+        // the caller has been unhooked meanwhile.
+        const auto hooks = hooks_;
+        for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+            if (it->first >= id)
+                continue;
+            LRESULT result = 0;
+            if (it->second(msg, wParam, lParam, result))
+                return result;
+        }
+    }
+    return WndProc(msg, wParam, lParam);
+}
+
 void TForm::AfterConstruction()
 {
     if (created_)
@@ -443,6 +463,8 @@ void TForm::closeEvent(QCloseEvent* e)
 void TForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    if (!e->spontaneous() && isWindow())
+        plat::DropResizeHandle(this);
     if (!e->spontaneous() && OnShow)
         OnShow();
 }

@@ -91,6 +91,11 @@ public:
     using MessageHook = std::function<bool(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
     int HookWindowProc(MessageHook hook);
     void UnhookWindowProc(int id);
+    // Passes a message on from hook `id` and answers what the rest of the chain made of it: the
+    // hooks older than that one, newest first, then WndProc. A hook that needs the answer
+    // before or after its own work (as a subclassed window procedure calls the one it
+    // replaced) calls this and then ends the message itself.
+    LRESULT CallNextHook(int id, UINT msg, WPARAM wParam, LPARAM lParam);
 
     // Runs DoCreate once.
     void AfterConstruction();

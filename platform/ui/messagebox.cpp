@@ -3,9 +3,11 @@
 #include "platform/core/lasterror.h"
 #include "platform/core/messages.h"
 #include "platform/ui/form.h"
+#include "platform/ui/windowframe.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -35,8 +37,14 @@ std::shared_ptr<OpenBox> FindBox(int id)
     return nullptr;
 }
 
+// Button texts the program set for its language (GUI thread).
+std::map<int, std::string> g_buttonTexts;
+
+// Room beside a caption for the window's icon and its close button.
+constexpr int CaptionAllowance = 96;
+
 // Button texts as a Traditional Chinese desktop shows them.
-const char* ButtonText(int id)
+const char* DefaultButtonText(int id)
 {
     switch (id) {
     case IDOK:
@@ -60,6 +68,12 @@ const char* ButtonText(int id)
     default:
         return "";
     }
+}
+
+QString ButtonText(int id)
+{
+    const auto set = g_buttonTexts.find(id);
+    return set != g_buttonTexts.end() ? QString::fromStdString(set->second) : QString::fromUtf8(DefaultButtonText(id));
 }
 
 QString PlainText(const std::string& text)
@@ -98,7 +112,7 @@ int RunDialog(const std::shared_ptr<OpenBox>& entry)
     std::map<const QAbstractButton*, int> ids;
     std::map<int, QPushButton*> buttons;
     for (int id : plat::MessageBoxButtons(flags)) {
-        QPushButton* b = box->addButton(QString::fromUtf8(ButtonText(id)), QMessageBox::ActionRole);
+        QPushButton* b = box->addButton(ButtonText(id), QMessageBox::ActionRole);
         ids[b] = id;
         buttons[id] = b;
     }
@@ -106,8 +120,21 @@ int RunDialog(const std::shared_ptr<OpenBox>& entry)
     const int closeResult = plat::MessageBoxCloseResult(flags);
     if (closeResult)
         box->setEscapeButton(buttons[closeResult]);
+    // A caption and a close button (only where closing has a result), as a message box has: no
+    // minimise or maximise buttons.
+    Qt::WindowFlags frame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeResult)
+        frame |= Qt::WindowCloseButtonHint;
     if (flags & (MB_TOPMOST | MB_SYSTEMMODAL))
-        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        frame |= Qt::WindowStaysOnTopHint;
+    box->setWindowFlags(frame);
+    // Wide enough for its whole caption: the box sizes itself to its text otherwise, and the
+    // window manager would cut the caption short.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle()) + CaptionAllowance;
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     box->setWindowModality(owner && !(flags & (MB_TASKMODAL | MB_SYSTEMMODAL)) ? Qt::WindowModal
                                                                                : Qt::ApplicationModal);
 
@@ -116,6 +143,7 @@ int RunDialog(const std::shared_ptr<OpenBox>& entry)
         entry->box = box;
     }
     QPointer<QMessageBox> alive(box);
+    plat::DropResizeHandle(box);
     box->exec();
 
     int result = 0;
@@ -188,6 +216,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags)
 }
 
 namespace plat {
+
+void SetMessageBoxButtonText(int id, const std::string& text)
+{
+    if (text.empty())
+        g_buttonTexts.erase(id);
+    else
+        g_buttonTexts[id] = text;
+}
 
 MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer)
 {

@@ -71,6 +71,10 @@ struct MessageBoxInfo {
     UINT flags = 0;
 };
 
+// The text of a button (IDOK ...) in every box shown from now on; an empty text puts back the
+// default (the buttons of a Traditional Chinese desktop). GUI thread.
+PLAT_API void SetMessageBoxButtonText(int id, const std::string& text);
+
 // Replies for the user: returns the result to give (IDOK ...), or 0 to show the box after all.
 using MessageBoxAnswerer = std::function<int(const MessageBoxInfo&)>;
 // Installs an answerer (an empty one shows boxes again); returns the previous one. GUI thread.

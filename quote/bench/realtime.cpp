@@ -1,9 +1,11 @@
-// Real-time quotes: frames decoded and applied to the store per second on one core, and the
-// latency from the loopback server's send to the window's notice at 100,000 updates a second.
+// Real-time quotes: frames decoded and applied to the store per second on one core (alone, and
+// with the notices posted and drained), and the latency from the loopback server's schedule to
+// the window's notice at 100,000 and 500,000 updates a second, each beside the loopback floor.
 #include "platform/core/messages.h"
 #include "quote/frameassembler.h"
 #include "quote/quotekernel.h"
 #include "quote/quotemanager.h"
+#include "testsupport/loopbackfloor.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +25,12 @@ using plat::test::QuoteServer;
 namespace {
 
 constexpr int kSymbols = 1000;
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 std::string Code(int i)
 {
@@ -103,33 +112,48 @@ void BM_DecodeApplyAndPostNotices(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeApplyAndPostNotices)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// From the server's send to the window procedure's notice (format 1, the second notice of each
-// update), at a fixed rate, through the kernel's three threads. The window lives on a thread of
-// its own running a message loop.
+// From the update's due time at the server to the window procedure's notice (format 1, the second
+// notice of each update), at a fixed rate, through the kernel's three threads; the window lives
+// on a thread of its own running a message loop. Every update goes to the next symbol in turn,
+// so the window's k-th format-1 notice of a slice belongs to update k: it reads nothing of the
+// record the frame thread is writing, and a notice for another record than update k's counts as
+// out of order. The loopback floor at the same rate is measured in slices between ours, so that
+// both see the same moods of the machine; each slice leaves out its first tenth of a second.
 void BM_SendToNoticeLatency(benchmark::State& state)
 {
     const double rate = static_cast<double>(state.range(0));
-    const std::uint64_t count = static_cast<std::uint64_t>(rate * 3); // three seconds
+    constexpr int kSlices = 3;
+    constexpr double kSliceSeconds = 1;
+    constexpr double kSliceWarmUp = 0.1;
+    const std::uint64_t perSlice = static_cast<std::uint64_t>(rate * kSliceSeconds);
+
     plat::test::TempAppRoot root;
     QuoteServer server;
     TQuoteKernel kernel(0, root.Path());
     kernel.Execute();
+    std::vector<records::TQuoteSymbolRecord*> symbols;
     for (int i = 0; i < kSymbols; ++i)
-        kernel.Store().CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), Code(i).c_str());
+        symbols.push_back(kernel.Store().CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), Code(i).c_str()));
 
-    std::vector<std::int64_t> latencies;
-    latencies.reserve(count);
+    std::vector<std::int64_t> latencies; // the window thread's until it is joined
+    latencies.reserve(perSlice * kSlices);
     std::atomic<HWND> window{0};
-    std::atomic<std::uint64_t> seen{0};
+    std::atomic<std::uint64_t> seen{0}; // format-1 notices so far
+    std::atomic<std::uint64_t> sliceBase{0}; // notices before the running slice
+    std::atomic<bool> measuring{false};
+    std::uint64_t outOfOrder = 0; // the window thread's until it is joined
+    const auto warmUp = static_cast<std::uint64_t>(rate * kSliceWarmUp);
     std::thread windowThread([&] {
         HWND w = plat::CreateMessageTarget([&](HWND, UINT m, WPARAM wParam, LPARAM lParam) -> LRESULT {
             if (m == WM_QUOTEUPDATE && (lParam & 0xFF) == 1) {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                const auto* r = reinterpret_cast<const records::TQuoteSymbolRecord*>(wParam);
-                const std::int64_t sent = server.SendTimeNs(r->VOLUME);
-                if (sent)
-                    latencies.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - sent);
-                ++seen;
+                const std::int64_t now = plat::test::SteadyNowNs();
+                const std::uint64_t n = seen.load(std::memory_order_relaxed);
+                const std::uint64_t k = n - sliceBase.load(std::memory_order_acquire);
+                if (wParam != reinterpret_cast<WPARAM>(symbols[k % kSymbols]))
+                    ++outOfOrder;
+                if (k >= warmUp && measuring.load(std::memory_order_relaxed))
+                    latencies.push_back(now - server.SendTimeNs(k));
+                seen.store(n + 1, std::memory_order_release);
             }
             return 0;
         });
@@ -141,7 +165,7 @@ void BM_SendToNoticeLatency(benchmark::State& state)
     });
     while (!window.load())
         std::this_thread::yield();
-    for (records::TQuoteSymbolRecord* r : kernel.Store().CollectSymbols(1))
+    for (records::TQuoteSymbolRecord* r : symbols)
         kernel.RegisterSymbol(window.load(), r);
 
     kernel.Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
@@ -149,34 +173,61 @@ void BM_SendToNoticeLatency(benchmark::State& state)
     while (!kernel.HeartbeatTimerRunning())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    for (auto _ : state) {
+    // One slice of updates; false when they did not all arrive.
+    auto slice = [&](std::uint64_t count) {
+        const std::uint64_t target = seen.load() + count;
+        sliceBase.store(seen.load(), std::memory_order_release);
         server.StartUpdates(rate, Update, count);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (seen.load() < count && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (seen.load() < target && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         server.StopUpdates();
+        return seen.load() >= target;
+    };
+
+    std::vector<std::int64_t> floorSamples;
+    std::uint64_t expected = 0;
+    double cpuSeconds = 0;
+    bool complete = slice(perSlice / 2); // warms the whole path up, unmeasured
+    expected += perSlice / 2;
+    for (auto _ : state) {
+        for (int i = 0; i < kSlices && complete; ++i) {
+            plat::test::LoopbackFloorPaced(rate, kSliceSeconds, Update(0).size(), kSliceWarmUp, floorSamples);
+            measuring = true;
+            const double cpuBefore = ProcessCpuSeconds();
+            complete = slice(perSlice);
+            cpuSeconds += ProcessCpuSeconds() - cpuBefore;
+            measuring = false;
+            expected += perSlice;
+        }
     }
     kernel.Disconnect(-1);
     PostThreadMessage(plat::WindowThreadId(window.load()), WM_QUIT, 0, 0);
     windowThread.join();
 
-    // The first half second warms up.
-    const std::size_t skip = std::min<std::size_t>(latencies.size(), static_cast<std::size_t>(rate / 2));
-    std::vector<std::int64_t> steady(latencies.begin() + static_cast<std::ptrdiff_t>(skip), latencies.end());
-    std::sort(steady.begin(), steady.end());
-    auto pct = [&](double p) {
-        return steady.empty()
-            ? 0.0
-            : static_cast<double>(steady[std::min(steady.size() - 1, static_cast<std::size_t>(p * steady.size()))]) /
-                1000.0;
-    };
+    const plat::test::LatencyFigures ours = plat::test::Percentiles(latencies);
+    const plat::test::LatencyFigures floor = plat::test::Percentiles(floorSamples);
+    const std::uint64_t measured = perSlice * kSlices;
     state.counters["notices"] = static_cast<double>(seen.load());
-    state.counters["p50_us"] = pct(0.50);
-    state.counters["p99_us"] = pct(0.99);
-    state.counters["p999_us"] = pct(0.999);
-    state.counters["max_us"] = steady.empty() ? 0.0 : static_cast<double>(steady.back()) / 1000.0;
+    state.counters["lost"] = static_cast<double>(expected - std::min(expected, seen.load()));
+    state.counters["out_of_order"] = static_cast<double>(outOfOrder);
+    state.counters["p50_us"] = ours.p50Us;
+    state.counters["p99_us"] = ours.p99Us;
+    state.counters["p999_us"] = ours.p999Us;
+    state.counters["max_us"] = ours.maxUs;
+    state.counters["floor_p50_us"] = floor.p50Us;
+    state.counters["floor_p99_us"] = floor.p99Us;
+    state.counters["p50_ratio"] = floor.p50Us > 0 ? ours.p50Us / floor.p50Us : 0;
+    state.counters["p99_ratio"] = floor.p99Us > 0 ? ours.p99Us / floor.p99Us : 0;
+    // The whole process: the server's sender and reader threads are in it too.
+    state.counters["cpu_us_per_update"] = cpuSeconds * 1e6 / static_cast<double>(measured);
 }
-BENCHMARK(BM_SendToNoticeLatency)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SendToNoticeLatency)
+    ->Arg(100000)
+    ->Arg(500000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -131,6 +131,22 @@ TEST(BulkTransfer, AFrameCutAtTheBatchEndGoesWithTheBatch)
     EXPECT_EQ(rig.routed, (std::vector<std::string>{"A", "C"}));
 }
 
+TEST(BulkTransfer, ATransferAmongABatchsFramesIsDropped)
+{
+    plat::test::DebugCapture debug;
+    BulkRig rig;
+    // A batch that holds another transfer (which would be unpacked from inside this one, and so
+    // on) between two frames of its own.
+    const std::string inner = QuoteServer::Bulk(Gzip(Tagged("inner")), {});
+    rig.Feed(QuoteServer::Bulk(Gzip(Tagged("A") + inner + Tagged("B")), {}));
+    EXPECT_EQ(rig.routed, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(rig.bulk.Routed(), 1u);
+    EXPECT_TRUE(debug.Contains("EInnerTransfer"));
+    // The live stream goes on with whole transfers.
+    rig.Feed(QuoteServer::Bulk(Gzip(Tagged("C")), {}));
+    EXPECT_EQ(rig.routed.back(), "C");
+}
+
 TEST(BulkTransfer, ACompressedBombIsRefused)
 {
     plat::test::DebugCapture debug;

@@ -182,10 +182,10 @@ TEST(PriceLinkApi, BoundByNameAndCalledInTheExpectedOrder)
         EXPECT_EQ(pricelink::SymbolKey(&copy, symbol), &copy);
         EXPECT_STREQ(copy.sno, "2330");
         ASSERT_TRUE(server.WaitUntil([&] { return server.Subscriptions().size() == 2; }));
-        ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2330", 2, QuoteServer::Field(4, 12400, 4))));
-        ASSERT_TRUE(PumpUntil([&] { return chart.Count(QuoteNotice(1, 2)) == 1; }));
-        g_calls = 0;
-        const auto position = static_cast<std::int32_t>((chart.LastParam(QuoteNotice(1, 2)) >> 16) & 0xFFFF);
+        // Two fields tell this frame's notice apart: a window opened after the first frame may
+        // still hear that one, which the notice thread can pass on after the opening.
+        ASSERT_TRUE(server.Send(
+            QuoteServer::RealTimeFrame(1, "2330", 2, QuoteServer::Field(4, 12400, 4) + QuoteServer::Field(8, 5000))));
         struct Seen {
             int calls = 0;
             std::int16_t kind = -1;
@@ -199,6 +199,16 @@ TEST(PriceLinkApi, BoundByNameAndCalledInTheExpectedOrder)
             s->count = count;
             s->firstId = count > 0 ? ids[0] : 0;
         };
+        auto lastPosition = [&] {
+            return static_cast<std::int32_t>((chart.LastParam(QuoteNotice(1, 2)) >> 16) & 0xFFFF);
+        };
+        ASSERT_TRUE(PumpUntil([&] {
+            Seen last;
+            return chart.Count(QuoteNotice(1, 2)) >= 1 &&
+                (pricelink::GetRealTimeField(fieldCall, lastPosition(), &last) & 0xFF) == 1 && last.count == 2;
+        }));
+        g_calls = 0;
+        const std::int32_t position = lastPosition();
         EXPECT_EQ(pricelink::GetRealTimeField(fieldCall, position, &seen) & 0xFF, 1);
         EXPECT_EQ(seen.calls, 1);
         EXPECT_EQ(seen.kind, 0); // a real-time quote update

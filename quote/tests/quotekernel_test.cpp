@@ -18,9 +18,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -447,6 +449,103 @@ TEST_F(QuoteKernel, SplitMergedAndStrayBytesOnTheWire)
     EXPECT_GT(kernel->RecvPackets(), 0);
     EXPECT_EQ(kernel->RecvBytes(), static_cast<std::int32_t>(stream.size()));
     kernel->UnregisterSymbol(window.Handle(), symbol);
+}
+
+TEST_F(QuoteKernel, EveryUpdateOfABurstReachesEachWindowInOrder)
+{
+    // A burst far larger than a read, written at once: each registered window, on the GUI
+    // thread or on a thread of its own, gets both notices of every update in the order the
+    // updates came, and none is lost.
+    constexpr int kSymbols = 50;
+    constexpr int kUpdates = 20000;
+    Start();
+    Connect();
+    std::vector<TQuoteSymbolRecord*> symbols;
+    for (int i = 0; i < kSymbols; ++i)
+        symbols.push_back(
+            kernel->Store().CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), std::to_string(1000 + i).c_str()));
+    auto symbolOf = [](int update) { return update * 7 % kSymbols; }; // every symbol, shuffled
+
+    std::string burst;
+    for (int k = 0; k < kUpdates; ++k)
+        burst += QuoteServer::RealTimeFrame(1, std::to_string(1000 + symbolOf(k)), 2,
+                                            F(4, 10000 + k % 100, 4) + F(8, static_cast<std::uint32_t>(k), 4));
+    ASSERT_GT(burst.size(), 4 * TQuoteKernel::ReceiveSize);
+
+    // A window on a thread of its own, with its own message loop.
+    struct WorkerWindow {
+        std::vector<Seen> got; // its thread's until the thread is joined
+        std::atomic<int> count{0};
+        std::atomic<HWND> hwnd{0};
+        std::thread thread;
+        WorkerWindow()
+        {
+            thread = std::thread([this] {
+                hwnd = plat::CreateMessageTarget([this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                    if (m == WM_QUOTEUPDATE) {
+                        got.push_back({h, w, l});
+                        ++count;
+                    }
+                    return 0;
+                });
+                MSG msg{};
+                while (GetMessage(&msg, 0, 0, 0) > 0)
+                    DispatchMessage(&msg);
+                DestroyWindow(hwnd.load());
+            });
+            while (!hwnd.load())
+                std::this_thread::yield();
+        }
+        void Stop()
+        {
+            if (!thread.joinable())
+                return;
+            PostThreadMessage(plat::WindowThreadId(hwnd.load()), WM_QUIT, 0, 0);
+            thread.join();
+        }
+        ~WorkerWindow() { Stop(); }
+    } worker;
+    Probe a, b;
+    const HWND windows[] = {a.Handle(), b.Handle(), worker.hwnd.load()};
+    for (TQuoteSymbolRecord* r : symbols)
+        for (HWND w : windows)
+            kernel->RegisterSymbol(w, r);
+
+    ASSERT_TRUE(server.Send(burst));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return a.Got().size() == 2u * kUpdates && b.Got().size() == 2u * kUpdates &&
+                worker.count.load() == 2 * kUpdates;
+        },
+        30000))
+        << a.Got().size() << " " << b.Got().size() << " " << worker.count.load();
+    worker.Stop();
+
+    const std::vector<Seen>& workerSeen = worker.got;
+    for (const std::vector<Seen>* got : {&a.Got(), &b.Got(), &workerSeen}) {
+        ASSERT_EQ(got->size(), 2u * kUpdates);
+        for (int k = 0; k < kUpdates; ++k) {
+            const Seen& first = (*got)[2 * k];
+            const Seen& second = (*got)[2 * k + 1];
+            const auto expected = reinterpret_cast<WPARAM>(symbols[symbolOf(k)]);
+            ASSERT_EQ(first.wParam, expected) << "update " << k;
+            ASSERT_EQ(first.lParam, 0x0159) << "update " << k;
+            ASSERT_EQ(second.wParam, expected) << "update " << k;
+            ASSERT_EQ(second.lParam & 0xFFFF, 0x0201) << "update " << k;
+        }
+    }
+    // Each record holds its last update and counts all of its own.
+    for (int i = 0; i < kSymbols; ++i) {
+        EXPECT_EQ(symbols[i]->UpdateCount, static_cast<std::uint32_t>(kUpdates / kSymbols));
+        EXPECT_EQ(symbols[i]->VOLUME, static_cast<std::uint32_t>(kUpdates - kSymbols + i * 43 % kSymbols))
+            << "symbol " << i;
+    }
+    // Every byte counted, as blocks of at most 256 bytes.
+    EXPECT_EQ(kernel->RecvBytes(), static_cast<std::int32_t>(burst.size()));
+    EXPECT_GE(kernel->RecvPackets(), static_cast<std::int32_t>((burst.size() + 255) / 256));
+    for (TQuoteSymbolRecord* r : symbols)
+        for (HWND w : windows)
+            kernel->UnregisterSymbol(w, r);
 }
 
 namespace {

@@ -9,7 +9,8 @@
 // In the end-to-end run (FRAMESAMPLE_E2E names a report file) the first window notes the state
 // it was given, adds "+" to it, and once the host runs saves a picture of the screen
 // (FRAMESAMPLE_SHOT) and asks the host to close without a question, so that the host saves
-// what it saves at its close.
+// what it saves at its close. With FRAMESAMPLE_STAY set it only notes "running" in the report
+// once the host runs and leaves the close to the test.
 #include "common/plugincontract.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/streams.h"
@@ -156,10 +157,15 @@ void RunEndToEnd(TFormSampleA* sample)
     std::ofstream(report, std::ios::app) << "import:" << sample->State << "\n";
     sample->SetState(sample->State + "+");
     auto* timer = new QTimer(sample);
-    QObject::connect(timer, &QTimer::timeout, sample, [timer, running = 0]() mutable {
+    QObject::connect(timer, &QTimer::timeout, sample, [timer, report = std::string(report), running = 0]() mutable {
         TForm* main = Application->MainForm();
         if (!main || ::SendMessage(main->Handle(), 0x83F4, 0, 0) != 1)
             return;
+        if (std::getenv("FRAMESAMPLE_STAY")) {
+            timer->stop();
+            std::ofstream(report, std::ios::app) << "running\n";
+            return;
+        }
         // A few turns more, so that the windows are painted when the picture is taken.
         if (++running < 4)
             return;

@@ -1,11 +1,13 @@
 // Order link figures: envelopes built and parsed per second (a 30-tag body), heap allocations on
-// the parse path, and the latency from SendCommand to the bytes at the loopback test server.
+// the parse path, the latency from SendCommand to the bytes at the loopback test server beside
+// the loopback floor, and the commands a second that the default pause after each send allows.
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/parsedbody.h"
 
 #include "common/connectmanager.h"
 #include "common/encodetext.h"
+#include "testsupport/loopbackfloor.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -100,41 +102,99 @@ void BM_ScanAndParseEnvelope(benchmark::State& state)
 }
 BENCHMARK(BM_ScanAndParseEnvelope);
 
-// From the SendCommand call on this thread to the envelope read by the server's thread.
-void BM_SendToServerLatency(benchmark::State& state)
-{
+// A kernel connected to the loopback test order server, with the pause after each send as given.
+struct ConnectedKernel {
     plat::test::TempAppRoot root;
     plat::test::OrderServer server;
-    auto kernel = std::make_unique<TOrderKernel>();
-    kernel->StartKernel();
-    kernel->MutableSettings().BreakAfterSend = false; // measure the path, not the pause
-    kernel->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-    if (!kernel->OnLine()) {
+    std::unique_ptr<TOrderKernel> kernel = std::make_unique<TOrderKernel>();
+
+    explicit ConnectedKernel(bool breakAfterSend)
+    {
+        kernel->StartKernel();
+        kernel->MutableSettings().BreakAfterSend = breakAfterSend;
+        kernel->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
+    }
+    ~ConnectedKernel() { kernel->StopKernel(); }
+};
+
+// From the SendCommand call on this thread to the envelope read by the server's thread, with the
+// pause after each send off; beside it, in the same run, the loopback floor one item at a time,
+// taken in slices between ours so that both see the same moods of the machine.
+void BM_SendToServerLatency(benchmark::State& state)
+{
+    constexpr int kSlices = 4;
+    constexpr int kPerSlice = 500;
+    const std::string body = ThirtyTagBody();
+    std::string envelope;
+    orderwire::BuildEnvelope(envelope, body, orderwire::kScrambledBodyId, "093015");
+
+    ConnectedKernel link(false); // measure the path, not the pause
+    if (!link.kernel->OnLine()) {
         state.SkipWithError("no connection");
         return;
     }
-    const std::string body = ThirtyTagBody();
-    std::vector<double> samples;
+    std::vector<std::int64_t> samples;
+    std::vector<std::int64_t> floorSamples;
     for (auto _ : state) {
-        const std::size_t count = server.ReceivedCount();
-        const auto start = std::chrono::steady_clock::now();
-        kernel->SendCommand(body.c_str(), nullptr, false);
-        while (server.ReceivedCount() == count)
-            std::this_thread::yield();
-        const std::int64_t arrived = server.LastArrivalNs();
-        const std::int64_t sent =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
-        samples.push_back(static_cast<double>(arrived - sent) / 1000.0);
+        for (int slice = 0; slice < kSlices; ++slice) {
+            plat::test::LoopbackFloorOneByOne(kPerSlice, envelope.size(), floorSamples);
+            for (int i = 0; i < kPerSlice; ++i) {
+                const std::size_t count = link.server.ReceivedCount();
+                const std::int64_t start = plat::test::SteadyNowNs();
+                link.kernel->SendCommand(body.c_str(), nullptr, false);
+                while (link.server.ReceivedCount() == count)
+                    std::this_thread::yield();
+                samples.push_back(link.server.LastArrivalNs() - start);
+                plat::PumpMessages();
+            }
+        }
+    }
+    const plat::test::LatencyFigures ours = plat::test::Percentiles(samples);
+    const plat::test::LatencyFigures floor = plat::test::Percentiles(floorSamples);
+    state.counters["samples"] = static_cast<double>(samples.size());
+    state.counters["p50_us"] = ours.p50Us;
+    state.counters["p99_us"] = ours.p99Us;
+    state.counters["min_us"] = samples.empty() ? 0.0 : static_cast<double>(samples.front()) / 1000.0;
+    state.counters["floor_p50_us"] = floor.p50Us;
+    state.counters["floor_p99_us"] = floor.p99Us;
+    state.counters["p50_ratio"] = floor.p50Us > 0 ? ours.p50Us / floor.p50Us : 0;
+    state.counters["p99_ratio"] = floor.p99Us > 0 ? ours.p99Us / floor.p99Us : 0;
+}
+BENCHMARK(BM_SendToServerLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// With the setting's default pause after every send: commands queued at once leave one pause
+// apart; commands a second, and whether they reached the server in the order they were queued.
+void BM_PausedSendThroughput(benchmark::State& state)
+{
+    constexpr int kCommands = 50;
+    ConnectedKernel link(true);
+    if (!link.kernel->OnLine()) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    double perSecond = 0;
+    int outOfOrder = 0;
+    for (auto _ : state) {
+        const std::size_t before = link.server.ReceivedCount();
+        const std::int64_t start = plat::test::SteadyNowNs();
+        for (int i = 0; i < kCommands; ++i)
+            link.kernel->SendCommand(("1=2;2=9;30=" + std::to_string(i) + ";").c_str(), nullptr, false);
+        while (link.server.ReceivedCount() < before + kCommands)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The first command leaves at once, each later one a pause after the one before.
+        const std::int64_t last = link.server.LastArrivalNs();
+        perSecond = (kCommands - 1) / (static_cast<double>(last - start) / 1e9);
+        const std::vector<plat::test::OrderServer::Inbound> got = link.server.Received();
+        for (int i = 0; i < kCommands; ++i)
+            if (got[before + static_cast<std::size_t>(i)].body.find("30=" + std::to_string(i) + ";") ==
+                std::string::npos)
+                ++outOfOrder;
         plat::PumpMessages();
     }
-    std::sort(samples.begin(), samples.end());
-    if (!samples.empty()) {
-        state.counters["median_us"] = samples[samples.size() / 2];
-        state.counters["p99_us"] = samples[samples.size() * 99 / 100];
-    }
-    kernel->StopKernel();
+    state.counters["commands_per_sec"] = perSecond;
+    state.counters["out_of_order"] = outOfOrder;
 }
-BENCHMARK(BM_SendToServerLatency)->Iterations(2000)->UseRealTime();
+BENCHMARK(BM_PausedSendThroughput)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -239,6 +240,47 @@ TEST_F(OrderKernelTest, PasswordsAreMaskedInEveryLog)
     EXPECT_EQ(LoggedBodies(LogText(11)), std::vector<std::string>{masked});
     EXPECT_NE(LogText(12).find("A : Local Time of After Sending"), std::string::npos);
     EXPECT_NE(LogText(12).find("<QCNT=000>8=FIX4.3,9="), std::string::npos);
+}
+
+TEST_F(OrderKernelTest, CommandsLeaveInTheOrderTheyWereQueued)
+{
+    // With the pause after each send (the default) the commands queued meanwhile wait for it
+    // and leave in order; without it they leave as fast as they come, in order all the same.
+    // The Sent log holds exactly those asked to be logged, in the same order.
+    struct Case {
+        bool pause;
+        int commands;
+    } cases[] = {{true, 15}, {false, 400}};
+    auto sequence = [](const std::string& body) {
+        const std::size_t at = body.find(";30=");
+        return at == std::string::npos ? -1 : std::atoi(body.c_str() + at + 4);
+    };
+    std::vector<int> expectedLog;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pause ? "pause after each send" : "no pause");
+        kernel_.reset();
+        Start(true);
+        kernel_->MutableSettings().BreakAfterSend = c.pause;
+        const std::size_t before = server_.ReceivedCount();
+        for (int i = 0; i < c.commands; ++i) {
+            const std::string body = "1=2;2=9;30=" + std::to_string(i) + ";";
+            ASSERT_TRUE(kernel_->SendCommand(body.c_str(), nullptr, i % 3 == 0));
+            if (i % 3 == 0)
+                expectedLog.push_back(i);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return server_.ReceivedCount() == before + c.commands; }, 20000));
+        const std::vector<OrderServer::Inbound> got = server_.Received();
+        for (int i = 0; i < c.commands; ++i)
+            ASSERT_EQ(sequence(got[before + static_cast<std::size_t>(i)].body), i) << "command " << i;
+        std::vector<int> logged;
+        ASSERT_TRUE(PumpUntil([&] {
+            logged.clear();
+            for (const std::string& body : LoggedBodies(LogText(12)))
+                logged.push_back(sequence(body));
+            return logged.size() >= expectedLog.size();
+        }));
+        EXPECT_EQ(logged, expectedLog);
+    }
 }
 
 TEST_F(OrderKernelTest, SendsThatCannotBeQueuedFail)

@@ -1,0 +1,190 @@
+// DeskHost as a program, offscreen: a signal runs the orderly close and the next start restores
+// the layout; start errors reach standard error and the program ends with its code without a
+// click; a root that does not exist and a missing display are refused; damaged settings start
+// on the defaults with one line each; a second start prints one line.
+#include "host/tests/hostprocess.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
+
+using hosttest::HostProcess;
+using hosttest::Occurrences;
+using hosttest::ProgramRoot;
+
+namespace {
+
+std::string RandomBytes(std::size_t count, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+class DeskHostProgram : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(FileExists(hosttest::DeskHostProgram())) << hosttest::DeskHostProgram(); }
+};
+
+TEST_F(DeskHostProgram, ASignalClosesInOrderAndTheNextStartRestoresTheLayout)
+{
+    ProgramRoot root("signal");
+    std::string state = "hello";
+    for (const int signo : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signo == SIGTERM ? "SIGTERM" : "SIGINT");
+        root.Write("report.txt", "");
+        HostProcess run;
+        ASSERT_TRUE(run.Start(root.Path(), HostProcess::Environment(root)));
+        ASSERT_TRUE(run.WaitFor([&] { return root.Report().find("running") != std::string::npos || !run.Running(); }))
+            << run.Errors();
+        ASSERT_TRUE(run.Running()) << run.Errors();
+        // The window was restored with the state the last close saved.
+        EXPECT_EQ(root.Report(), "import:" + state + "\nrunning\n");
+        run.Signal(signo);
+        ASSERT_TRUE(run.WaitForEnd()) << run.Errors();
+        EXPECT_FALSE(run.Crashed());
+        EXPECT_EQ(run.ExitCode(), 0) << run.Errors();
+        EXPECT_TRUE(run.Clean()) << run.Errors();
+        // The close wrote the frames and the view: the sample's changed state is in it.
+        state += "+";
+        TMemIniFile frames(root.Path() + "MultiFrame/FrameInfo.ini");
+        EXPECT_EQ(frames.ReadString("Vantoro", "ClassName", ""), "TVantoro");
+        EXPECT_EQ(TMemIniFile(root.Path() + "MultiFrame/Palvenor/0.ini").ReadString("FormSampleA_1", "Param", ""),
+                  hosttest::Hex(state));
+        EXPECT_NE(root.HostLogText().find(std::string("Signal ") + std::to_string(signo)), std::string::npos);
+    }
+    // And once more, with the state the SIGINT run saved.
+    root.Write("report.txt", "");
+    HostProcess last;
+    ASSERT_TRUE(last.Start(root.Path(), HostProcess::Environment(root)));
+    ASSERT_TRUE(last.WaitFor([&] { return root.Report().find("running") != std::string::npos || !last.Running(); }));
+    EXPECT_EQ(root.Report(), "import:hello++\nrunning\n");
+    last.Signal(SIGTERM);
+    ASSERT_TRUE(last.WaitForEnd());
+}
+
+TEST_F(DeskHostProgram, FatalStartErrorsGoToStandardErrorAndEndTheProgramWithoutAClick)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ProgramRoot&)> damage;
+        std::vector<std::string> expected; // in standard error and the host's log
+    };
+    const std::string random = RandomBytes(4096, 19);
+    const Case cases[] = {
+        {"no quote link",
+         [](ProgramRoot& r) { DeleteFile(r.Path() + "CommonLib/PriceLink.so"); },
+         {"CommonLib/PriceLink.so", "No such file or directory"}},
+        {"a quote link that is no library",
+         [&](ProgramRoot& r) { r.Write("CommonLib/PriceLink.so", random); },
+         {"CommonLib/PriceLink.so", "invalid ELF header"}},
+        {"an order link without its entry points",
+         [](ProgramRoot& r) { r.InstallTestLibrary("autorun_counter.so", "CommonLib/BrokerLink.so"); },
+         {"CommonLib/BrokerLink.so", "SetParentHandle"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRoot root("fatal");
+        c.damage(root);
+        HostProcess run;
+        ASSERT_TRUE(run.Start(root.Path(), HostProcess::Environment(root)));
+        // Nobody can click offscreen: the program must end by itself.
+        ASSERT_TRUE(run.WaitForEnd()) << run.Errors();
+        EXPECT_FALSE(run.Crashed());
+        EXPECT_EQ(run.ExitCode(), 2);
+        EXPECT_TRUE(run.Clean()) << run.Errors();
+        const std::string log = root.HostLogText();
+        for (const std::string& part : c.expected) {
+            const std::string full = part.find('/') != std::string::npos ? root.Path() + part : part;
+            EXPECT_NE(run.Errors().find(full), std::string::npos) << run.Errors();
+            EXPECT_NE(log.find(full), std::string::npos) << log;
+        }
+    }
+}
+
+TEST_F(DeskHostProgram, ARootThatDoesNotExistIsRefusedBeforeAnythingIsMade)
+{
+    hosttest::HostRoot parent;
+    const std::string missing = parent.Path() + "nowhere";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VANTORO_APP_ROOT", QString::fromStdString(missing));
+    HostProcess run;
+    ASSERT_TRUE(run.Start(parent.Path(), environment));
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.ExitCode(), 2);
+    EXPECT_NE(run.Errors().find(missing + " (VANTORO_APP_ROOT) does not exist"), std::string::npos) << run.Errors();
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(DeskHostProgram, WithoutADisplayItSaysSoAndHowToRunUnderXvfb)
+{
+    ProgramRoot root("nodisplay");
+    QProcessEnvironment environment = HostProcess::Environment(root);
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(variable);
+    HostProcess run;
+    ASSERT_TRUE(run.Start(root.Path(), environment));
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_FALSE(run.Crashed());
+    EXPECT_EQ(run.ExitCode(), 2);
+    EXPECT_NE(run.Errors().find("no display"), std::string::npos) << run.Errors();
+    EXPECT_NE(run.Errors().find("xvfb-run"), std::string::npos) << run.Errors();
+}
+
+TEST_F(DeskHostProgram, DamagedSettingsStartOnTheDefaultsWithOneLineEach)
+{
+    // (A damaged System.ini would take the instance name with it; it is read in the settings'
+    // own test.)
+    ProgramRoot root("damaged");
+    root.Write("ChildForms/Category.ini", RandomBytes(2048, 7));
+    root.Write("System/FileCtrl.ini", RandomBytes(1024, 8));
+    root.Write("ChildForms/framesamplea.so", "not a library at all\n");
+    HostProcess run;
+    ASSERT_TRUE(run.Start(root.Path(), HostProcess::Environment(root)));
+    // The frame opens without its window: the start completes.
+    ASSERT_TRUE(run.WaitFor([&] {
+        return root.HostLogText().find("The start is complete.") != std::string::npos || !run.Running();
+    })) << run.Errors();
+    ASSERT_TRUE(run.Running()) << run.Errors();
+    run.Signal(SIGTERM);
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_EQ(run.ExitCode(), 0);
+    const std::string errors = run.Errors();
+    const std::string log = root.HostLogText();
+    for (const std::string& file : {root.Path() + "ChildForms/Category.ini", root.Path() + "System/FileCtrl.ini",
+                                    root.Path() + "ChildForms/framesamplea.so"}) {
+        EXPECT_EQ(Occurrences(errors, file), 1) << file << "\n" << errors;
+        EXPECT_EQ(Occurrences(log, file), 1) << file << "\n" << log;
+    }
+    EXPECT_NE(errors.find("file too short"), std::string::npos) << errors; // the loader's reason
+}
+
+TEST_F(DeskHostProgram, ASecondStartPrintsOneLineAndTheFirstComesForward)
+{
+    ProgramRoot root("second");
+    HostProcess first;
+    ASSERT_TRUE(first.Start(root.Path(), HostProcess::Environment(root)));
+    ASSERT_TRUE(first.WaitFor([&] { return root.Report().find("running") != std::string::npos || !first.Running(); }));
+    ASSERT_TRUE(first.Running()) << first.Errors();
+
+    HostProcess second;
+    ASSERT_TRUE(second.Start(root.Path(), HostProcess::Environment(root)));
+    ASSERT_TRUE(second.WaitForEnd());
+    EXPECT_EQ(second.ExitCode(), 1);
+    EXPECT_EQ(Occurrences(second.Errors(), "\n"), 1) << second.Errors();
+    EXPECT_NE(second.Errors().find("already running"), std::string::npos) << second.Errors();
+    EXPECT_TRUE(first.WaitFor([&] { return root.HostLogText().find("Another start") != std::string::npos; }));
+
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.WaitForEnd());
+    EXPECT_EQ(first.ExitCode(), 0);
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+// DeskHost on a real X server (Xvfb) with a window manager that has a system tray (fluxbox), as a
+// user meets it: twenty clicks on the tray icon each open the menu and run nothing; no window
+// title carries the program's name twice; the exit item asks once and the program ends; and when
+// the X server goes away the program ends without a crash. Skipped only where the X tools are not
+// installed.
+#include "host/tests/hostprocess.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <vector>
+
+using hosttest::HostProcess;
+using hosttest::Occurrences;
+using hosttest::ProgramRoot;
+
+namespace {
+
+bool OnPath(const char* program)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+std::string ShotFile(const char* name)
+{
+    return QCoreApplication::applicationDirPath().toStdString() + "/" + name;
+}
+
+// One window of DeskHost as the X server has it.
+struct XWindow {
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool popup = false; // not managed by the window manager: a menu
+    std::string types; // "NORMAL", "DIALOG,NORMAL", "-" ...
+    std::string title;
+    bool Small() const { return width <= 48 && height <= 48; }
+    bool Menu() const { return popup && !Small(); }
+    bool Dialog() const { return types.find("DIALOG") != std::string::npos; }
+    int CentreX() const { return x + width / 2; }
+    int CentreY() const { return y + height / 2; }
+};
+
+// A virtual X server, its window manager with a tray, and the helpers that talk to it.
+class Desktop {
+public:
+    // Starts the X server (and, with a window manager, fluxbox with its tray); false when that fails.
+    bool Start(const hosttest::HostRoot& root, bool windowManager)
+    {
+        const std::string home = root.Path();
+        FServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!FServer.waitForStarted(hosttest::ProcessDeadlineMs))
+            return false;
+        // Xvfb writes its display number once it accepts clients.
+        std::string number;
+        if (!plat::test::PumpUntil(
+                [&] {
+                    number += FServer.readAllStandardOutput().toStdString();
+                    return number.find('\n') != std::string::npos || FServer.state() == QProcess::NotRunning;
+                },
+                hosttest::ProcessDeadlineMs) ||
+            number.find('\n') == std::string::npos)
+            return false;
+        FDisplay = ":" + number.substr(0, number.find('\n'));
+        FEnvironment = QProcessEnvironment::systemEnvironment();
+        FEnvironment.remove("QT_QPA_PLATFORM");
+        FEnvironment.remove("WAYLAND_DISPLAY");
+        FEnvironment.insert("DISPLAY", QString::fromStdString(FDisplay));
+        FEnvironment.insert("HOME", QString::fromStdString(home)); // the window manager's files go there
+        if (!windowManager)
+            return true;
+        const std::string rc = root.Write("fluxbox-init",
+                                          "session.screen0.toolbar.tools: iconbar, systemtray, clock\n"
+                                          "session.screen0.toolbar.visible: true\n"
+                                          "session.screen0.toolbar.placement: BottomCenter\n"
+                                          "session.screen0.workspaces: 1\n"
+                                          "session.styleOverlay: " +
+                                              home +
+                                              "fluxbox-overlay\n"
+                                              "session.menuFile: " +
+                                              home +
+                                              "fluxbox-menu\n"
+                                              "session.keyFile: " +
+                                              home +
+                                              "fluxbox-keys\n"
+                                              "session.appsFile: " +
+                                              home + "fluxbox-apps\n");
+        root.Write("fluxbox-overlay", "background: none\n");
+        root.Write("fluxbox-menu", "[begin] (menu) [end]\n");
+        root.Write("fluxbox-keys", "");
+        root.Write("fluxbox-apps", "");
+        FWindowManager.setProcessEnvironment(FEnvironment);
+        FWindowManager.start("fluxbox", {"-rc", QString::fromStdString(rc)});
+        if (!FWindowManager.waitForStarted(hosttest::ProcessDeadlineMs))
+            return false;
+        // The tray must be there before DeskHost looks for it.
+        return plat::test::PumpUntil([&] { return Probe({"tray"}).first == 0; }, hosttest::ProcessDeadlineMs);
+    }
+
+    ~Desktop()
+    {
+        for (QProcess* p : {&FWindowManager, &FServer})
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(10000))
+                    p->kill();
+            }
+    }
+
+    void StopServer()
+    {
+        FServer.terminate();
+        FServer.waitForFinished(hosttest::ProcessDeadlineMs);
+    }
+
+    QProcessEnvironment Environment() const { return FEnvironment; }
+
+    // The probe's exit code and output.
+    std::pair<int, std::string> Probe(const QStringList& arguments) const
+    {
+        QProcess probe;
+        probe.setProcessEnvironment(FEnvironment);
+        probe.start(QString::fromLocal8Bit(std::getenv("VANTORO_DESKTOP_PROBE")), arguments);
+        if (!probe.waitForFinished(hosttest::ProcessDeadlineMs))
+            return {-1, std::string()};
+        return {probe.exitCode(), probe.readAllStandardOutput().toStdString()};
+    }
+
+    std::vector<XWindow> Windows() const
+    {
+        std::vector<XWindow> windows;
+        std::istringstream lines(Probe({"windows", "DeskHost"}).second);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            XWindow w;
+            int popup = 0;
+            fields >> w.id >> w.x >> w.y >> w.width >> w.height >> popup >> w.types;
+            w.popup = popup != 0;
+            std::getline(fields >> std::ws, w.title);
+            windows.push_back(w);
+        }
+        return windows;
+    }
+
+    int Run(const QStringList& xdotool) const
+    {
+        QProcess run;
+        run.setProcessEnvironment(FEnvironment);
+        run.start("xdotool", xdotool);
+        return run.waitForFinished(hosttest::ProcessDeadlineMs) ? run.exitCode() : -1;
+    }
+
+    bool Shot(const std::string& file) const { return Probe({"shot", QString::fromStdString(file)}).first == 0; }
+
+private:
+    QProcess FServer;
+    QProcess FWindowManager;
+    QProcessEnvironment FEnvironment;
+    std::string FDisplay;
+};
+
+template <typename Which>
+std::vector<XWindow> Only(const std::vector<XWindow>& windows, Which which)
+{
+    std::vector<XWindow> found;
+    for (const XWindow& w : windows)
+        if (which(w))
+            found.push_back(w);
+    return found;
+}
+std::vector<XWindow> Menus(const std::vector<XWindow>& windows)
+{
+    return Only(windows, [](const XWindow& w) { return w.Menu(); });
+}
+std::vector<XWindow> Dialogs(const std::vector<XWindow>& windows)
+{
+    return Only(windows, [](const XWindow& w) { return w.Dialog(); });
+}
+
+class DeskHostDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "fluxbox", "xdotool"})
+            if (!OnPath(tool))
+                GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh brings it)";
+        const char* probe = std::getenv("VANTORO_DESKTOP_PROBE");
+        ASSERT_TRUE(probe && FileExists(probe));
+        ASSERT_TRUE(FileExists(hosttest::DeskHostProgram()));
+    }
+
+    QProcessEnvironment HostEnvironment(const Desktop& desktop, const ProgramRoot& root) const
+    {
+        QProcessEnvironment environment = desktop.Environment();
+        const QProcessEnvironment own = HostProcess::Environment(root);
+        for (const char* key : {"VANTORO_APP_ROOT", "FRAMESAMPLE_E2E", "FRAMESAMPLE_STAY"})
+            environment.insert(key, own.value(key));
+        environment.insert("VANTORO_DEBUG", "1"); // the traces name every menu shown and item run
+        return environment;
+    }
+};
+
+TEST_F(DeskHostDesktop, TrayClicksOpenTheMenuAndRunNothingAndTheExitItemAsksOnce)
+{
+    ProgramRoot root("tray");
+    Desktop desktop;
+    ASSERT_TRUE(desktop.Start(root, true));
+    HostProcess run;
+    ASSERT_TRUE(run.Start(root.Path(), HostEnvironment(desktop, root)));
+    ASSERT_TRUE(run.WaitFor([&] { return root.Report().find("running") != std::string::npos || !run.Running(); }))
+        << run.Errors();
+    ASSERT_TRUE(run.Running()) << run.Errors();
+
+    // The icon: DeskHost's small window inside the tray.
+    XWindow icon;
+    ASSERT_TRUE(run.WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        return icon.id != 0;
+    }));
+    const std::string popup = "<TrayIcon><Popup><Left>";
+    for (int click = 1; click <= 20; ++click) {
+        SCOPED_TRACE(click);
+        ASSERT_EQ(
+            desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()), "click", "1"}),
+            0);
+        ASSERT_TRUE(run.WaitFor(
+            [&] { return Occurrences(run.Errors(), popup) >= click && !Menus(desktop.Windows()).empty(); }, 15000))
+            << run.Errors();
+    }
+    const std::vector<XWindow> windows = desktop.Windows();
+    ASSERT_EQ(Menus(windows).size(), 1u);
+    const XWindow menu = Menus(windows).front();
+    // Beside the icon, never over it.
+    EXPECT_TRUE(menu.y + menu.height <= icon.y || menu.y >= icon.y + icon.height);
+    EXPECT_TRUE(desktop.Shot(ShotFile("host-tray-menu.png")));
+    EXPECT_EQ(Occurrences(run.Errors(), "<MenuItemClick>"), 0) << run.Errors(); // nothing was run
+    EXPECT_EQ(root.Report(), "import:hello\nrunning\n"); // and no second window opened
+
+    // Every window's title carries the program's name at most once.
+    for (const XWindow& w : windows)
+        EXPECT_LE(Occurrences(w.title, "Vantoro"), 1) << w.title;
+    // The one frame, a new one: with the window manager's frame it fits the work area, above
+    // the panel that holds the tray.
+    const auto frames = Only(windows, [](const XWindow& w) { return !w.popup && !w.Small(); });
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_LE(frames.front().y + frames.front().height, icon.y) << frames.front().height;
+    EXPECT_GT(frames.front().y, 0); // below the window manager's title bar
+
+    // The exit item (the menu's last): one question, and Yes ends the program.
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(menu.CentreX()), QString::number(menu.y + menu.height - 12),
+                           "click", "1"}),
+              0);
+    XWindow question;
+    ASSERT_TRUE(run.WaitFor([&] {
+        const auto dialogs = Dialogs(desktop.Windows());
+        if (!dialogs.empty())
+            question = dialogs.front();
+        return question.id != 0;
+    })) << run.Errors();
+    EXPECT_TRUE(desktop.Shot(ShotFile("host-exit-question.png")));
+    // Yes is the question's default button.
+    EXPECT_EQ(desktop.Run({"windowactivate", "--sync", QString::number(question.id), "key", "Return"}), 0);
+    int questions = 1;
+    ASSERT_TRUE(run.WaitFor([&] {
+        for (const XWindow& w : Dialogs(desktop.Windows()))
+            if (w.id != question.id)
+                ++questions;
+        return !run.Running();
+    })) << run.Errors();
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(run.Crashed());
+    EXPECT_EQ(run.ExitCode(), 0) << run.Errors();
+    EXPECT_TRUE(run.Clean()) << run.Errors();
+    EXPECT_NE(root.HostLogText().find("The program closes."), std::string::npos);
+}
+
+TEST_F(DeskHostDesktop, WhenTheDisplayGoesAwayTheProgramEndsWithoutACrash)
+{
+    ProgramRoot root("lostdisplay");
+    Desktop desktop;
+    ASSERT_TRUE(desktop.Start(root, false));
+    HostProcess run;
+    ASSERT_TRUE(run.Start(root.Path(), HostEnvironment(desktop, root)));
+    ASSERT_TRUE(run.WaitFor([&] { return root.Report().find("running") != std::string::npos || !run.Running(); }))
+        << run.Errors();
+    ASSERT_TRUE(run.Running()) << run.Errors();
+    desktop.StopServer();
+    ASSERT_TRUE(run.WaitForEnd()) << run.Errors();
+    EXPECT_FALSE(run.Crashed()) << run.Errors();
+    EXPECT_EQ(run.ExitCode(), 1) << run.Errors(); // the window system's plug-in ends the program
+    EXPECT_TRUE(run.Clean()) << run.Errors();
+    EXPECT_NE(root.HostLogText().find("without its close"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// What the desktop tests ask of the X server they run DeskHost on, answered at once (the tests
+// poll it under their own deadline):
+//   desktopprobe tray          exit 0 when a system tray owns the notification area
+//   desktopprobe windows CLASS one line per viewable window of that WM_CLASS class, anywhere in
+//                              the tree: "<id> <x> <y> <width> <height> <popup> <types> <title>",
+//                              x and y on the screen, popup 1 for a window the window manager
+//                              does not manage (menus), types the window types of
+//                              _NET_WM_WINDOW_TYPE without their "_NET_WM_WINDOW_TYPE_" ("-" when
+//                              unset) joined by ",", title _NET_WM_NAME
+//   desktopprobe grabbed       exit 0 while another client holds the pointer (an open menu
+//                              does), 1 when it is free
+//   desktopprobe shot FILE     a PNG picture of the whole screen
+#include <QtCore/QString>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type)
+{
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 1024), nullptr);
+    std::string value;
+    if (reply && reply->type != XCB_ATOM_NONE)
+        value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                     static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return value;
+}
+
+std::string AtomName(xcb_connection_t* c, xcb_atom_t atom)
+{
+    xcb_get_atom_name_reply_t* reply = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr);
+    std::string name = reply ? std::string(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply)) : "";
+    std::free(reply);
+    return name;
+}
+
+int Tray(xcb_connection_t* c, int screen)
+{
+    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, name.c_str())), nullptr);
+    const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    return owned ? 0 : 1;
+}
+
+void ListWindows(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, const std::string& wanted)
+{
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    const bool unmanaged = attributes && attributes->override_redirect;
+    std::free(attributes);
+    if (w != root && !viewable)
+        return;
+    const std::string wmClass = Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    // "instance\0class\0"
+    const std::size_t split = wmClass.find('\0');
+    const std::string className = split == std::string::npos ? std::string() : std::string(wmClass.c_str() + split + 1);
+    if (w != root && className == wanted) {
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+        xcb_translate_coordinates_reply_t* at =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
+        const std::string types = Property(c, w, Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+        std::string type;
+        for (std::size_t at = 0; at + sizeof(xcb_atom_t) <= types.size(); at += sizeof(xcb_atom_t)) {
+            xcb_atom_t atom = 0;
+            std::memcpy(&atom, types.data() + at, sizeof atom);
+            std::string name = AtomName(c, atom);
+            const std::string prefix = "_NET_WM_WINDOW_TYPE_";
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                name.erase(0, prefix.size());
+            type += (type.empty() ? "" : ",") + name;
+        }
+        if (type.empty())
+            type = "-";
+        const std::string title = Property(c, w, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
+        if (g && at)
+            std::printf("%u %d %d %u %u %d %s %s\n", w, at->dst_x, at->dst_y, g->width, g->height, unmanaged ? 1 : 0,
+                        type.c_str(), title.c_str());
+        std::free(g);
+        std::free(at);
+    }
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+    if (!tree)
+        return;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const std::vector<xcb_window_t> list(children, children + xcb_query_tree_children_length(tree));
+    std::free(tree);
+    for (xcb_window_t child : list)
+        ListWindows(c, root, child, wanted);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    const std::string mode = argv[1];
+    if (mode == "shot") {
+        if (argc < 3)
+            return 2;
+        int qtArgc = 3;
+        char platformArg[] = "-platform";
+        char platformName[] = "xcb";
+        char* qtArgv[] = {argv[0], platformArg, platformName, nullptr};
+        QGuiApplication app(qtArgc, qtArgv);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen && screen->grabWindow(0).save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
+    }
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(c))
+        return 3;
+    int rc = 2;
+    if (mode == "tray") {
+        rc = Tray(c, screen);
+    } else if (mode == "grabbed") {
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+        for (int i = 0; i < screen; ++i)
+            xcb_screen_next(&it);
+        xcb_grab_pointer_reply_t* reply =
+            xcb_grab_pointer_reply(c,
+                                   xcb_grab_pointer(c, 0, it.data->root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                                    XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                                   nullptr);
+        const bool held = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+        if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS)
+            xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        std::free(reply);
+        rc = held ? 0 : 1;
+    } else if (mode == "windows" && argc >= 3) {
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+        for (int i = 0; i < screen; ++i)
+            xcb_screen_next(&it);
+        ListWindows(c, it.data->root, it.data->root, argv[2]);
+        rc = 0;
+    }
+    xcb_disconnect(c);
+    return rc;
+}

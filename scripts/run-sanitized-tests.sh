@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the two server links (PriceLink, BrokerLink), the common library and the links' test and
+# fuzz programs a second time with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of
+# their own (build-asan/, or $VANTORO_ASAN_BUILD_DIR; ccache is shared with the normal build), and
+# runs the links' tests there, the hostile servers' cases included. Only those targets are built.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VANTORO_ASAN_BUILD_DIR:-$root/build-asan}
+start=$(date +%s)
+"$root/scripts/install-deps.sh"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DVANTORO_SANITIZE=address -DVANTORO_BENCHMARKS=OFF ${VANTORO_CMAKE_ARGS:-}
+fi
+
+# The links' test programs and fuzz programs, by their folders' prefixes, with the libraries.
+tests='^(quote|order)[._]'
+targets=$(ninja -C "$build" -t targets all |
+  sed -n -E 's/^((quote|order)_[A-Za-z0-9_]+|fuzz_(quote|order)_[A-Za-z0-9_]+): phony$/\1/p' | sort -u)
+cmake --build "$build" -- -k 0 PriceLink BrokerLink common $targets
+built=$(date +%s)
+echo "sanitized build took $((built - start)) s"
+
+# A report of undefined behaviour fails its test as an address error does.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" -R "$tests" "$@"
+echo "sanitized tests took $(( $(date +%s) - built )) s"
