@@ -10,10 +10,7 @@
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
-#include <cmath>
 #include <mutex>
-#include <chrono>
-#include <cstdio>
 
 namespace {
 
@@ -96,7 +93,9 @@ TTicker::TBufferScope::~TBufferScope()
 // ---- construction ----
 
 TTicker::TTicker(TComponent* owner, QWidget* parent)
-    : QWidget(parent), TComponent(owner), drawOption_(std::make_unique<TDrawOption>()),
+    : QWidget(parent),
+      TComponent(owner),
+      drawOption_(std::make_unique<TDrawOption>()),
       slots_(TTickSlots::THost{[this] { return GetSymbolsCount(); }, [this](int i) { return GetSymbolsItem(i); },
                                [this] { return plotRight_ - plotLeft_; }, [this] { DrawTick(); }})
 {
@@ -176,8 +175,8 @@ void TTicker::WireItem(TSymbolItem* item)
     if (OnMinutesToTime)
         item->OnMinutesToTime = [ev = OnMinutesToTime](TSymbolItem* s, unsigned& t, unsigned m) { ev(s, t, m); };
     if (OnTradeSectionByTime)
-        item->OnTradeSectionByTime = [ev = OnTradeSectionByTime](TSymbolItem* s, unsigned t, unsigned& o,
-                                                                 unsigned& c, bool& t1) { return ev(s, t, o, c, t1); };
+        item->OnTradeSectionByTime = [ev = OnTradeSectionByTime](TSymbolItem* s, unsigned t, unsigned& o, unsigned& c,
+                                                                 bool& t1) { return ev(s, t, o, c, t1); };
 }
 
 TSymbolItem* TTicker::NewCopy(TSymbolItem* item)
@@ -341,8 +340,7 @@ void TTicker::DrawTick()
     if (drawing_)
         return;
     drawing_ = true;
-    using C = std::chrono::steady_clock; static double acc[8]; static int runs; auto t0 = C::now(); auto lap=[&](int i){auto t=C::now(); acc[i]+=std::chrono::duration<double,std::milli>(t-t0).count(); t0=t;};
-    DrawParamPreset(); lap(0);
+    DrawParamPreset();
     // The picture is recorded and, at the same time, drawn into a bitmap that every copy onto
     // the screen buffer starts from.
     std::unique_ptr<QPainter> raster;
@@ -356,17 +354,15 @@ void TTicker::DrawTick()
     }
     metaCanvas_ = TTickerCanvas(meta_.BeginDraw(), raster.get());
     DrawFrame();
-    DrawTime(); lap(1);
-    DrawSplit(); lap(2);
-    DrawPriceVolume(); lap(3);
+    DrawTime();
+    DrawSplit();
+    DrawPriceVolume();
     DrawTrendLineList();
     metaCanvas_.Attach(nullptr);
     raster.reset();
-    meta_.EndDraw(); lap(4);
-    lap(5);
+    meta_.EndDraw();
     drawing_ = false;
-    DrawCommonInfo(true); lap(6);
-    if (++runs % 50 == 0) { fprintf(stderr, "preset %.2f frame+time %.2f split %.2f price %.2f end %.2f play %.2f common %.2f\n", acc[0]/50, acc[1]/50, acc[2]/50, acc[3]/50, acc[4]/50, acc[5]/50, acc[6]/50); for (double& a : acc) a = 0; }
+    DrawCommonInfo(true);
 }
 
 void TTicker::Repaint()

@@ -52,8 +52,13 @@ void TTicker::SetCursorPos(int dx, int dy)
         if (scroll) {
             // The cursor stays at the edge and the chart moves under it.
             SetPlotPos(dx);
-            if (!moveY && !symbols_.empty())
+            if (!moveY && !symbols_.empty()) {
+                // The redraw showed the line at the price it had; it follows the new bar now.
+                const double before = cursorPrice_;
                 priceFromLookUp();
+                if (cursorPrice_ != before)
+                    DrawCommonInfo(true);
+            }
             return;
         }
     }

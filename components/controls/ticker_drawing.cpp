@@ -83,7 +83,11 @@ void TTicker::DrawPriceVolume()
         const DRAWTICK* b0 = item->Bars(k);
         const double itemPrev = Valued(item->Prev());
         double yPrev = PriceY((o > 0 ? b0->ClosePrice : itemPrev) * r) + 0.5;
-        double startX = b0->TradeDate < item->vdDate() ? 0 : plotLeft_ + 0.5;
+        // From the previous close at the start of the bars' day: the plot's left edge, or in a
+        // two-day view where the bars begin on the second day, that day's first slot (a line
+        // across the first day would claim trades the symbol did not have).
+        double startX =
+            b0->TradeDate < item->vdDate() ? 0 : std::max<double>(plotLeft_, SlotX(GetDayIndex(b0) * m)) + 0.5;
         double yAvg = PriceY((o > 0 && b0->VolumeSum != 0 ? b0->Amount / b0->VolumeSum : itemPrev) * r) + 0.5;
         double xAvg = startX;
 
@@ -154,8 +158,8 @@ void TTicker::DrawPriceVolume()
                 if (isMain) {
                     const std::uint32_t day = item->dtDate();
                     c->Pen.Color = day == bar->TradeDate ? col.clThisDay()
-                                   : day < bar->TradeDate ? col.clNextDay()
-                                                          : col.clPrevDay();
+                        : day < bar->TradeDate           ? col.clNextDay()
+                                                         : col.clPrevDay();
                 } else {
                     c->Pen.Color = item->Overlap()->Color();
                 }
@@ -256,8 +260,7 @@ void TTicker::DrawPriceVolume()
         char text[160];
         std::snprintf(text, sizeof text, "(CDP : %.*f;  %.*f;  %.*f;  %.*f)", dc, CDPTextValue(main, cdp_[1]), dc,
                       CDPTextValue(main, cdp_[2]), dc, CDPTextValue(main, cdp_[3]), dc, CDPTextValue(main, cdp_[4]));
-        const int th =
-            param.rtHeightPrice() + param.rtHeightVolume() > 1 ? c->TextHeight("gh") : volumeHeight_ - 2;
+        const int th = param.rtHeightPrice() + param.rtHeightVolume() > 1 ? c->TextHeight("gh") : volumeHeight_ - 2;
         c->TextOut(plotLeft_ + 2, plotBottom_ - th, text);
     }
 }

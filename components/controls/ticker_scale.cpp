@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -300,13 +302,26 @@ void TTicker::DrawFrame()
     c->Brush.SetColor(col.clBackground());
     c->Rectangle(0, 0, width_ + 1, height_ + 1);
 
-    // The bands of the T+1 sessions, for each day the window spans, by one day's slots.
+    // The bands of the T+1 sessions, for each day the window spans, by one day's slots. A
+    // session that begins in the slot after the one before it ends (a night split at midnight)
+    // goes on in the same band, without a gap at the join.
     const auto& sections = slots_.MainSections();
     const bool anyT1 = std::any_of(sections.begin(), sections.end(), [](const auto& s) { return s.IsT1; });
     const bool anyOther = std::any_of(sections.begin(), sections.end(), [](const auto& s) { return !s.IsT1; });
     const TSwapInfo& table = slots_.SwapInfo();
     const int m = table.TotalMinutes();
     if (anyT1 && anyOther && m > 0) {
+        std::vector<std::pair<int, int>> bands;
+        for (const auto& s : sections) {
+            if (!s.IsT1)
+                continue;
+            const int a = table.TimeToIndex(s.Open);
+            const int b = table.TimeToIndex(s.Close);
+            if (!bands.empty() && bands.back().second + 1 == a)
+                bands.back().second = b;
+            else
+                bands.emplace_back(a, b);
+        }
         c->Pen.Color = col.clT1Background();
         c->Brush.SetColor(col.clT1Background());
         const int first = slots_.FirstVisibleSlot();
@@ -314,11 +329,9 @@ void TTicker::DrawFrame()
         const double pps = slots_.PixelsPerSlot();
         const int days = slots_.TwoDay() ? 2 : 1;
         for (int day = 0; day < days; ++day)
-            for (const auto& s : sections) {
-                if (!s.IsT1)
-                    continue;
-                const int a = table.TimeToIndex(s.Open) + day * m - first;
-                const int b = table.TimeToIndex(s.Close) + day * m - first;
+            for (const auto& [open, close] : bands) {
+                const int a = open + day * m - first;
+                const int b = close + day * m - first;
                 if (b < 0 || a >= visible)
                     continue;
                 const int x1 = a <= 0 ? plotLeft_ : static_cast<int>(plotLeft_ + a * pps + 0.5);
@@ -498,8 +511,7 @@ void TTicker::DrawSplit()
         // The slave level.
         if (slaveValue_ != 0) {
             DrawPlotLine(*c, static_cast<int>(slaveValue_ / range * priceHeight_ + plotTop_ + 0.5));
-            DrawPlotLine(*c,
-                         static_cast<int>((topPrice_ - h + slaveValue_) / range * priceHeight_ + plotTop_ + 0.5));
+            DrawPlotLine(*c, static_cast<int>((topPrice_ - h + slaveValue_) / range * priceHeight_ + plotTop_ + 0.5));
         }
 
         // The previous close.

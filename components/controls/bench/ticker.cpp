@@ -65,10 +65,10 @@ public:
                     break;
                 const unsigned calendar = time >= 150000 ? day - 1 : day;
                 for (int k = 0; k < 3; ++k) {
-                    const double p = std::round((open + swing * std::sin((i + k) / 55.0) +
-                                                 swing / 3 * std::sin(i / 7.0 + k)) /
-                                                tick) *
-                                     tick;
+                    const double p =
+                        std::round((open + swing * std::sin((i + k) / 55.0) + swing / 3 * std::sin(i / 7.0 + k)) /
+                                   tick) *
+                        tick;
                     b.ticks.push_back(Tick{day, calendar, time + k * 20, p, 1u + (i * 7 + k) % 40});
                     close = p;
                 }
@@ -182,7 +182,13 @@ void DrawTick(benchmark::State& state)
     state.counters["slots"] = chart.ticker->Slots().VisibleSlots();
     state.counters["picture_bytes"] = chart.ticker->Metafile().Picture().size();
 }
-BENCHMARK(DrawTick)->ArgName("both_days")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawTick)
+    ->ArgName("both_days")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void CursorMove(benchmark::State& state)
 {
@@ -197,7 +203,13 @@ void CursorMove(benchmark::State& state)
         x = x + 7 < t.PlotRight() ? x + 7 : t.PlotLeft() + 10;
     }
 }
-BENCHMARK(CursorMove)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(CursorMove)
+    ->ArgName("paint")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -39,8 +39,10 @@ protected:
         Build(600, 400);
         host.Define("TXF", {{90000, 95900}});
         host.Define("2330", {{84500, 134500}, {150000, 235900, true}});
-        Morning(host, "TXF", kDay1, 60, [](int i) { return 17000.0 + i; }, [](int) { return 5u; });
-        Morning(host, "2330", kDay1, 30, [](int i) { return 600.0 + i; }, [](int) { return 2u; });
+        Morning(
+            host, "TXF", kDay1, 60, [](int i) { return 17000.0 + i; }, [](int) { return 5u; });
+        Morning(
+            host, "2330", kDay1, 30, [](int i) { return 600.0 + i; }, [](int) { return 2u; });
         txf = MakeItem("TXF", "台指期", 17000, kDay1);
         tsmc = MakeItem("2330", "台積電", 600, kDay1);
         ticker->OnOwnerDrawTitle = [this](TTicker*, TSymbolItem* item, QPainter&, const TRect&, bool&) {
@@ -131,8 +133,7 @@ TEST_F(TickerControl, ASplitLineColourRedrawsTheChartAndTheBlinkColourDoesNot)
     QPainter p(&picture);
     ticker->Metafile().Draw(p, 0, 0);
     p.end();
-    EXPECT_EQ(picture.pixel(ticker->PlotRight() - 1, ticker->PlotTop() + 3) & 0xFFFFFF,
-              Rgb(0x00C0FF) & 0xFFFFFF);
+    EXPECT_EQ(picture.pixel(ticker->PlotRight() - 1, ticker->PlotTop() + 3) & 0xFFFFFF, Rgb(0x00C0FF) & 0xFFFFFF);
 }
 
 TEST_F(TickerControl, VersionIsFixedAndPropertiesRoundTripThroughAStream)
@@ -150,8 +151,8 @@ TEST_F(TickerControl, VersionIsFixedAndPropertiesRoundTripThroughAStream)
     EXPECT_NE(text.find("DrawOption.CDP = cmBoth"), std::string::npos) << text;
 
     TReader reader;
-    std::unique_ptr<TTicker> back(dynamic_cast<TTicker*>(
-        reader.ReadRootComponent(StreamObjectFromText(text), nullptr, nullptr, nullptr)));
+    std::unique_ptr<TTicker> back(
+        dynamic_cast<TTicker*>(reader.ReadRootComponent(StreamObjectFromText(text), nullptr, nullptr, nullptr)));
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->ShiftButton());
     EXPECT_EQ(back->TrendPoint(), tpHigh);
@@ -185,8 +186,9 @@ protected:
         host.tickSize = tickSize;
         Build(600, 400);
         host.Define("2330", {{90000, 95900}});
-        Morning(host, "2330", kDay1, static_cast<int>(prices.size()),
-                [prices](int i) { return prices[static_cast<std::size_t>(i)]; }, [](int i) { return 10u + i; });
+        Morning(
+            host, "2330", kDay1, static_cast<int>(prices.size()),
+            [prices](int i) { return prices[static_cast<std::size_t>(i)]; }, [](int i) { return 10u + i; });
         item = MakeItem("2330", "台積電", prev, kDay1, decimals);
     }
 
@@ -405,8 +407,9 @@ TEST_F(TickerPicture, AnEmptyChartShowsTheSampleChart)
         << "\"5000\" in the previous-close colour";
     const int y7000 = static_cast<int>(1000.0 / 6000 * ticker->PriceAreaHeight() + ticker->PlotTop() + 0.5);
     EXPECT_TRUE(ColorNear(shown, ticker->PlotLeft() + 40, y7000, Rgb(col.clCDPLine())));
-    EXPECT_GT(CountColor(shown, QRect(ticker->PlotLeft(), ticker->PlotTop() + ticker->PriceAreaHeight(),
-                                      ticker->PlotRight() - ticker->PlotLeft(), ticker->VolumeAreaHeight()),
+    EXPECT_GT(CountColor(shown,
+                         QRect(ticker->PlotLeft(), ticker->PlotTop() + ticker->PriceAreaHeight(),
+                               ticker->PlotRight() - ticker->PlotLeft(), ticker->VolumeAreaHeight()),
                          Rgb(col.clCDPText())),
               10)
         << "the CDP text";
@@ -444,8 +447,9 @@ TEST_F(TickerPicture, TwoTradeDatesWithNightSessionsAnOverlayAndATrendLine)
     EXPECT_EQ(BandPixels(shown, Slot(123000, 0)), 0);
     EXPECT_EQ(BandPixels(shown, Slot(103000, 1)), 0);
     // Volume bars, the high and low marks, the trend line.
-    EXPECT_GT(CountColor(shown, QRect(ticker->PlotLeft(), ticker->PlotBottom() - ticker->VolumeAreaHeight(),
-                                      ticker->PlotRight() - ticker->PlotLeft(), ticker->VolumeAreaHeight()),
+    EXPECT_GT(CountColor(shown,
+                         QRect(ticker->PlotLeft(), ticker->PlotBottom() - ticker->VolumeAreaHeight(),
+                               ticker->PlotRight() - ticker->PlotLeft(), ticker->VolumeAreaHeight()),
                          Rgb(col.clVolume())),
               200);
     ASSERT_NE(main->HighBar(), nullptr);
@@ -454,8 +458,9 @@ TEST_F(TickerPicture, TwoTradeDatesWithNightSessionsAnOverlayAndATrendLine)
     EXPECT_TRUE(ColorNear(shown, highX, Y(main->HighBar()->HighPrice), Rgb(col.clHighLowPoint()), 2));
     const int lowX = ticker->SlotColumn(ticker->Slots().BarSlot(main->LowBar()));
     EXPECT_TRUE(ColorNear(shown, lowX, Y(main->LowBar()->LowPrice), Rgb(col.clHighLowPoint()), 2));
-    EXPECT_GT(CountColor(shown, QRect(ticker->PlotLeft(), ticker->PlotTop(), ticker->PlotRight() - ticker->PlotLeft(),
-                                      ticker->PriceAreaHeight()),
+    EXPECT_GT(CountColor(shown,
+                         QRect(ticker->PlotLeft(), ticker->PlotTop(), ticker->PlotRight() - ticker->PlotLeft(),
+                               ticker->PriceAreaHeight()),
                          Rgb(col.clTrendLine())),
               50);
 
@@ -482,14 +487,24 @@ TEST_F(TickerPicture, NightBandsStayOnTheirHoursInANarrowerWindow)
     EXPECT_GT(BandPixels(shown, Slot(43000, 0)), height / 2) << "the first night's last hour";
     EXPECT_EQ(BandPixels(shown, Slot(133000, 0)), 0) << "the first day session's close";
     EXPECT_GT(BandPixels(shown, Slot(163000, 1)), height / 2) << "the second evening";
+
+    // An hour across midnight: the night goes on without a gap where its two sessions meet.
+    ticker->SetPlotSize(60 - ticker->Slots().VisibleSlots());
+    ticker->SetPlotPos(Slot(233000, 1) - ticker->Slots().FirstVisibleSlot());
+    const QImage midnight = Shown();
+    const int join = (ticker->SlotColumn(Slot(235900, 1)) + ticker->SlotColumn(Slot(0, 1))) / 2;
+    EXPECT_GT(CountColor(midnight, QRect(join, ticker->PlotTop(), 1, height), Rgb(kNight)), height / 2);
 }
 
 TEST_F(TickerPicture, AdjacentMinutesMakeASolidVolumeBlock)
 {
     Build(600, 400);
     host.Define("TXF", {{90000, 91900}});
-    Morning(host, "TXF", kDay1, 20, [](int i) { return 17000.0 + i % 3; },
-            [](int i) { return i == 5 ? 400u : i == 6 ? 100u : 20u; });
+    Morning(
+        host, "TXF", kDay1, 20, [](int i) { return 17000.0 + i % 3; },
+        [](int i) { return i == 5 ? 400u
+                        : i == 6  ? 100u
+                                  : 20u; });
     auto item = MakeItem("TXF", "台指期", 17000, kDay1);
     Load({item.get()});
     const QImage shown = Shown();
@@ -515,7 +530,8 @@ TEST_F(TickerPicture, TheCDPTextKeepsADecimalSymbolsDecimals)
     host.tickSize = 0.05;
     Build(600, 400);
     host.Define("2330", {{90000, 95900}});
-    Morning(host, "2330", kDay1, 60, [](int i) { return 105.5 + (i % 5) * 0.5; }, [](int) { return 3u; });
+    Morning(
+        host, "2330", kDay1, 60, [](int i) { return 105.5 + (i % 5) * 0.5; }, [](int) { return 3u; });
     auto item = MakeItem("2330", "台積電", 105.5, kDay1, 2);
     item->SetpHigh(110.4);
     item->SetpLow(100.2);
@@ -555,7 +571,8 @@ TEST_F(TickerPicture, TheLastPriceBlinksOnlyWhileItsBarIsInView)
 {
     Build(600, 400);
     host.Define("TXF", {{90000, 95900}});
-    Morning(host, "TXF", kDay1, 60, [](int i) { return 17000.0 + i; }, [](int) { return 5u; });
+    Morning(
+        host, "TXF", kDay1, 60, [](int i) { return 17000.0 + i; }, [](int) { return 5u; });
     auto item = MakeItem("TXF", "台指期", 17000, kDay1);
     Load({item.get()});
     const QRgb red = Rgb(ticker->DrawOption()->Color()->clHeartBeat());

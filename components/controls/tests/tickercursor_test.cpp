@@ -98,6 +98,7 @@ TEST_F(TickerMouse, ALeftPressSetsTheCursorAtOnce)
     const int rows = ticker->PlotBottom() - ticker->PlotTop();
     EXPECT_GT(CountColor(buffer, QRect(x, ticker->PlotTop(), 1, rows), Rgb(clWhite)), rows * 9 / 10);
     QTest::mouseRelease(ticker, Qt::LeftButton, Qt::NoModifier, InPlot(12, y));
+    ASSERT_TRUE(Shown().save(QString::fromStdString(ShotPath("ticker-cursor.png"))));
 
     // Pressing below the price area holds the price at the bottom of that area.
     QTest::mousePress(ticker, Qt::LeftButton, Qt::NoModifier, InPlot(3, ticker->PlotBottom() - 2));

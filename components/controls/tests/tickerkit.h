@@ -82,8 +82,7 @@ public:
             const TSwapInfo& m = Of(item->Symbol()).minutes;
             time = m.TotalMinutes() > 0 ? m.IndexToTime(static_cast<int>(minutes % m.TotalMinutes())) : 0;
         };
-        t.OnTradeSectionByTime = [this](TSymbolItem* item, unsigned time, unsigned& open, unsigned& close,
-                                        bool& t1) {
+        t.OnTradeSectionByTime = [this](TSymbolItem* item, unsigned time, unsigned& open, unsigned& close, bool& t1) {
             for (const Section& s : Of(item->Symbol()).sections)
                 if (s.open <= time && time <= s.close + 59) {
                     open = s.open;
@@ -219,14 +218,15 @@ protected:
     int XAtSlot(int slot) const
     {
         return ticker->PlotLeft() +
-               static_cast<int>(std::lround((slot - ticker->Slots().FirstVisibleSlot()) * ticker->Slots().PixelsPerSlot()));
+            static_cast<int>(
+                   std::lround((slot - ticker->Slots().FirstVisibleSlot()) * ticker->Slots().PixelsPerSlot()));
     }
     // A mouse point inside a slot's column (for the cursor, which truncates).
     int XInSlot(int slot) const
     {
         return ticker->PlotLeft() +
-               static_cast<int>(std::ceil((slot - ticker->Slots().FirstVisibleSlot() + 0.3) *
-                                          ticker->Slots().PixelsPerSlot()));
+            static_cast<int>(
+                   std::ceil((slot - ticker->Slots().FirstVisibleSlot() + 0.3) * ticker->Slots().PixelsPerSlot()));
     }
 
     plat::test::DrivenClock clock;

@@ -78,8 +78,7 @@ protected:
     {
         const TSymbolItem* main = ticker->GetSymbolsItem(0);
         ticker->AssignTrendLine(tagLineNode{main->Bars(first)->TradeDate, main->Bars(first)->BarTime, firstPrice,
-                                            main->Bars(second)->TradeDate, main->Bars(second)->BarTime,
-                                            secondPrice});
+                                            main->Bars(second)->TradeDate, main->Bars(second)->BarTime, secondPrice});
     }
 
     double Distance(const tagTrendLine& l, QPoint p) const
@@ -193,16 +192,17 @@ TEST_F(TickerTrendLines, ErasingFindsTheNearestLineWithinTwoPixels)
     const auto far =
         FindPoint([](const std::vector<double>& d) { return d[0] > 2.8 && d[0] < 3.2 && d[1] > 5 && d[2] > 5; });
     ASSERT_TRUE(far);
-    QMouseEvent hover(QEvent::MouseMove, QPointF(*far), ticker->mapToGlobal(QPointF(*far)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(*far), ticker->mapToGlobal(QPointF(*far)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(ticker, &hover);
     EXPECT_EQ(CountColor(ticker->ScreenBuffer(), plot, red), 0) << "no highlight";
     QTest::mouseClick(ticker, Qt::LeftButton, Qt::NoModifier, *far);
     EXPECT_EQ(ticker->GetTrendLineCount(), 3);
 
     // One pixel from the first and two from the second: the first goes.
-    const auto between =
-        FindPoint([](const std::vector<double>& d) { return std::abs(d[0] - 1) < 0.25 && std::abs(d[1] - 2) < 0.25 && d[2] > 5; });
+    const auto between = FindPoint([](const std::vector<double>& d) {
+        return std::abs(d[0] - 1) < 0.25 && std::abs(d[1] - 2) < 0.25 && d[2] > 5;
+    });
     ASSERT_TRUE(between);
     const tagLineNode second = ticker->TrendLines()[1].Node;
     QMouseEvent over(QEvent::MouseMove, QPointF(*between), ticker->mapToGlobal(QPointF(*between)), Qt::NoButton,
