@@ -333,6 +333,8 @@ private:
     void StartScroll(UINT_PTR timer, unsigned distance);
     void ScrollTick(UINT_PTR timer);
     void DrawPlotLine(TTickerCanvas& c, int y) const;
+    // The volume bars of the bars from..to - 1 of the main item.
+    void DrawVolumeBars(TTickerCanvas& c, const TSymbolItem* item, int from, int to);
     // Trend-line geometry.
     double LineX(int index) const;
     int MainFirstSlot() const;

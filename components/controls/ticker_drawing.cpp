@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -92,37 +93,11 @@ void TTicker::DrawPriceVolume()
         double xAvg = startX;
 
         // Volume bars of the main symbol, on a square-root scale.
-        if (isMain && param.ShowVolume() && param.rtHeightVolume() != 0) {
-            c->Pen.Color = col.clVolume();
-            const double s = std::sqrt(volumeTop_);
-            if (s != 0) {
-                int lastT = INT_MIN;
-                int lastX = 0;
-                int lastTop = 0;
-                for (int i = k; i < end; ++i) {
-                    const DRAWTICK* bar = item->Bars(i);
-                    if (bar->CalendarDate == 0)
-                        continue;
-                    // Every column of the window: one widened over two days shows both days'
-                    // volume.
-                    const int t = BarSlot(bar) - first;
-                    if (t < 0 || t >= visible)
-                        continue;
-                    const int x = Trunc(plotLeft_ + t * pps + 0.5);
-                    if (lastT == t - 1 && lastX + 1 < x)
-                        for (int px = lastX + 1; px < x; ++px)
-                            c->Line(px, plotBottom_, px, lastTop);
-                    const double height = std::sqrt(static_cast<double>(bar->BarVolume)) / s * volumeHeight_ + 0.5;
-                    const int top = Trunc(plotBottom_ - height);
-                    c->Line(x, plotBottom_, x, top);
-                    lastT = t;
-                    lastX = x;
-                    lastTop = top;
-                }
-            }
-        }
+        if (isMain && param.ShowVolume() && param.rtHeightVolume() != 0)
+            DrawVolumeBars(*c, item, k, end);
 
         // The price line: a step to each minute's close with the minute's high-low range.
+        std::vector<QLine> average;
         std::uint32_t date = 0;
         bool firstDrawn = true;
         for (int i = k; i < end; ++i) {
@@ -173,26 +148,30 @@ void TTicker::DrawPriceVolume()
                 }
             }
             if (isMain && param.ShowAvgPrcLine()) {
-                const TColor pen = c->Pen.Color;
-                c->Pen.Color = col.clAvgPrc();
                 if (firstDrawn) {
                     if (xAvg != 0)
-                        c->Line(Trunc(xAvg), Trunc(yAvg), Trunc(x), Trunc(yAvg));
+                        average.push_back(QLine(Trunc(xAvg), Trunc(yAvg), Trunc(x), Trunc(yAvg)));
                     xAvg = x;
                 }
                 if (bar->VolumeSum != 0) {
                     const double yA = PriceY(bar->Amount / bar->VolumeSum * r) + 0.5;
                     if (bar->TradeDate == date)
-                        c->Line(Trunc(xAvg), Trunc(yAvg), Trunc(x), Trunc(yA));
+                        average.push_back(QLine(Trunc(xAvg), Trunc(yAvg), Trunc(x), Trunc(yA)));
                     xAvg = x;
                     yAvg = yA;
                 }
-                c->Pen.Color = pen;
             }
             firstDrawn = false;
             yPrev = yC;
             startX = x;
             date = bar->TradeDate;
+        }
+        // The average price goes over the main line once it is drawn: in one pen, its pieces
+        // join into one line instead of breaking the price line at every minute.
+        if (!average.empty()) {
+            c->Pen.Color = col.clAvgPrc();
+            for (const QLine& piece : average)
+                c->Line(piece.x1(), piece.y1(), piece.x2(), piece.y2());
         }
     }
 
@@ -263,6 +242,63 @@ void TTicker::DrawPriceVolume()
         const int th = param.rtHeightPrice() + param.rtHeightVolume() > 1 ? c->TextHeight("gh") : volumeHeight_ - 2;
         c->TextOut(plotLeft_ + 2, plotBottom_ - th, text);
     }
+}
+
+// Every bar is a line in one colour from the plot's bottom up to its height, and a minute
+// narrower than a pixel shares its column with others: the columns are gathered first, and each
+// run of columns of one height is filled once (the same pixels as drawing every line).
+void TTicker::DrawVolumeBars(TTickerCanvas& c, const TSymbolItem* item, int from, int to)
+{
+    const double s = std::sqrt(volumeTop_);
+    if (s == 0)
+        return;
+    const int first = slots_.FirstVisibleSlot();
+    const int visible = slots_.VisibleSlots();
+    const double pps = slots_.PixelsPerSlot();
+    // The top of each column's bar (the line covers top + 1 to the bottom); the bottom for none.
+    std::vector<int> tops(static_cast<std::size_t>(std::max(0, width_ - plotLeft_)), plotBottom_);
+    const auto raise = [&](int x, int top) {
+        const int i = x - plotLeft_;
+        if (i >= 0 && i < static_cast<int>(tops.size()) && top < tops[static_cast<std::size_t>(i)])
+            tops[static_cast<std::size_t>(i)] = top;
+    };
+    int lastT = INT_MIN;
+    int lastX = 0;
+    int lastTop = 0;
+    for (int i = from; i < to; ++i) {
+        const DRAWTICK* bar = item->Bars(i);
+        if (bar->CalendarDate == 0)
+            continue;
+        // Every column of the window: one widened over two days shows both days' volume.
+        const int t = BarSlot(bar) - first;
+        if (t < 0 || t >= visible)
+            continue;
+        const int x = Trunc(plotLeft_ + t * pps + 0.5);
+        // A minute wider than a pixel fills the columns up to the next minute at its height.
+        if (lastT == t - 1 && lastX + 1 < x)
+            for (int px = lastX + 1; px < x; ++px)
+                raise(px, lastTop);
+        const double height = std::sqrt(static_cast<double>(bar->BarVolume)) / s * volumeHeight_ + 0.5;
+        const int top = Trunc(plotBottom_ - height);
+        raise(x, top);
+        lastT = t;
+        lastX = x;
+        lastTop = top;
+    }
+    std::vector<QRect> runs;
+    for (std::size_t i = 0; i < tops.size();) {
+        std::size_t j = i + 1;
+        while (j < tops.size() && tops[j] == tops[i])
+            ++j;
+        if (tops[i] < plotBottom_)
+            runs.emplace_back(plotLeft_ + static_cast<int>(i), tops[i] + 1, static_cast<int>(j - i),
+                              plotBottom_ - tops[i]);
+        i = j;
+    }
+    const TBrush brush = c.Brush;
+    c.Brush.SetColor(drawOption_->Color()->clVolume());
+    c.FillRects(runs);
+    c.Brush = brush;
 }
 
 // ---- title and buttons ----

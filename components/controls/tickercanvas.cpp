@@ -213,6 +213,20 @@ void TTickerCanvas::FillRect(int left, int top, int right, int bottom)
     Each([&](int, QPainter& p) { p.fillRect(left, top, right - left, bottom - top, color); });
 }
 
+void TTickerCanvas::FillRects(const std::vector<QRect>& rects)
+{
+    if (rects.empty())
+        return;
+    Flush();
+    const QColor color = QtColor(Brush.Color());
+    Each([&](int i, QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        appliedValid_[static_cast<std::size_t>(i)] = false;
+        p.drawRects(rects.data(), static_cast<int>(rects.size()));
+    });
+}
+
 void TTickerCanvas::TextOut(int x, int y, const std::string& text)
 {
     if (!Painter() || text.empty())

@@ -10,6 +10,7 @@
 
 #include <QtCore/QLine>
 #include <QtCore/QPoint>
+#include <QtCore/QRect>
 
 #include <array>
 #include <string>
@@ -67,6 +68,8 @@ public:
     void Ellipse(int left, int top, int right, int bottom);
     // [left, right) x [top, bottom) in the brush colour, whatever the brush style.
     void FillRect(int left, int top, int right, int bottom);
+    // FillRect of each rectangle (QRect's own width and height), as one drawing operation.
+    void FillRects(const std::vector<QRect>& rects);
     // The text with its cell's top-left corner at (x, y), in the font's colour.
     void TextOut(int x, int y, const std::string& text);
     int TextWidth(const std::string& text) const;

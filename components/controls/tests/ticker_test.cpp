@@ -4,6 +4,7 @@
 #include "components/controls/tests/tickerkit.h"
 
 #include "platform/core/streams.h"
+#include "platform/core/timers.h"
 
 #include <QtGui/QFontMetrics>
 
@@ -372,6 +373,7 @@ protected:
         TDrawOption* o = ticker->DrawOption();
         o->Color()->SetclT1Background(kNight);
         o->Param()->SetShowHighLowPoint(true);
+        o->Param()->SetShowAvgPrcLine(true);
         o->SetCDP(cmBoth);
         Load({futures.get(), cash.get()});
         // Both whole days across the plot.
@@ -439,6 +441,15 @@ TEST_F(TickerPicture, TwoTradeDatesWithNightSessionsAnOverlayAndATrendLine)
     // The overlay at twice its prices, in its own colour.
     EXPECT_DOUBLE_EQ(overlayFlat * 2, prev2 + 60);
     EXPECT_TRUE(ColorNear(shown, ticker->SlotColumn(Slot(94000, 1)), Y(overlayFlat * 2), Rgb(kOverlay)));
+    // It starts from its previous close where its trade date starts (the second evening), not
+    // across the first trade date, where it has no bars.
+    const int secondDate = ticker->SlotColumn(Slot(150000, 1));
+    EXPECT_EQ(CountColor(shown,
+                         QRect(ticker->PlotLeft(), ticker->PlotTop(), secondDate - ticker->PlotLeft() - 1,
+                               ticker->PriceAreaHeight()),
+                         Rgb(kOverlay)),
+              0);
+    EXPECT_TRUE(ColorNear(shown, ticker->SlotColumn(Slot(203000, 1)), Y(prev2), Rgb(kOverlay)));
     // Both nights shaded, the day sessions not.
     const int height = ticker->PlotBottom() - ticker->PlotTop();
     EXPECT_GT(BandPixels(shown, Slot(203000, 0)), height / 2);
@@ -446,6 +457,10 @@ TEST_F(TickerPicture, TwoTradeDatesWithNightSessionsAnOverlayAndATrendLine)
     EXPECT_GT(BandPixels(shown, Slot(33000, 1)), height / 2);
     EXPECT_EQ(BandPixels(shown, Slot(123000, 0)), 0);
     EXPECT_EQ(BandPixels(shown, Slot(103000, 1)), 0);
+    // The average price of each trade date, from its own first minute.
+    const DRAWTICK* last = main->Bars(main->BarCount() - 1);
+    EXPECT_TRUE(ColorNear(shown, ticker->SlotColumn(ticker->Slots().BarSlot(last)) - 1,
+                          Y(last->Amount / last->VolumeSum), Rgb(col.clAvgPrc()), 1));
     // Volume bars, the high and low marks, the trend line.
     EXPECT_GT(CountColor(shown,
                          QRect(ticker->PlotLeft(), ticker->PlotBottom() - ticker->VolumeAreaHeight(),
@@ -593,6 +608,9 @@ TEST_F(TickerPicture, TheLastPriceBlinksOnlyWhileItsBarIsInView)
         clock.Advance(TTicker::kBlinkInterval);
         EXPECT_EQ(CountColor(ticker->ScreenBuffer(), plot, red), 0) << "beat " << beat;
     }
+
+    ticker->DestroyWnd();
+    EXPECT_FALSE(KillTimer(ticker->Handle(), TTicker::kBlinkTimer)) << "the blink stops with the window";
 }
 
 } // namespace

@@ -189,6 +189,11 @@ TEST_F(TickerMouse, TheCursorMovedByProgramScrollsAtTheEdgesAndStopsAtThePriceRa
     ticker->SetCursorVertPos(-1);
     EXPECT_EQ(ticker->CursorSlot(), 0);
     EXPECT_EQ(ticker->Slots().FirstVisibleSlot(), 19) << "one slot back";
+    EXPECT_EQ(ticker->CursorPrice(), ticker->GetSymbolsItem(0)->Bars(19)->ClosePrice);
+    // The horizontal line shows at once at the close of the bar now under the cursor.
+    const int width = ticker->PlotRight() - ticker->PlotLeft();
+    const int y = static_cast<int>(ticker->PriceY(ticker->CursorPrice()) + 0.5);
+    EXPECT_GT(CountColor(ticker->ScreenBuffer(), QRect(ticker->PlotLeft(), y, width, 1), Rgb(clWhite)), width * 9 / 10);
     ticker->SetCursorVertPos(40);
     EXPECT_EQ(ticker->CursorSlot(), 29);
     EXPECT_EQ(ticker->Slots().FirstVisibleSlot(), 59);
