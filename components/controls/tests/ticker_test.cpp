@@ -260,6 +260,33 @@ TEST_F(TickerScale, CDPLevelsFollowThePivotFormulas)
     EXPECT_EQ(ticker->CDPValue(0), 0);
 }
 
+TEST_F(TickerScale, APreviousCloseOnTheScalesEdgeStillGetsTheVolumeLabelAndSolidCDPLines)
+{
+    // A host whose tick steps do not move the price leaves the previous close on the top of the
+    // scale, and a price area lower than two labels has no room for the grid.
+    Start(0, 17000, {16700, 16800, 16900, 16990}, 0);
+    ticker->OnGetNextPrice = [](TTicker*, TSymbolItem*, double& p, double& next) { next = p; };
+    ticker->OnGetBerorePrice = [](TTicker*, TSymbolItem*, double& p, double& before) { before = p; };
+    item->SetpHigh(17170);
+    item->SetpLow(16830);
+    TDrawOption* o = ticker->DrawOption();
+    o->Param()->SetrtHeightPrice(0.05);
+    o->SetCDP(cmLine);
+    Load({item.get()});
+    ASSERT_EQ(ticker->TopPrice(), 17000) << "the previous close is not inside the scale";
+    const int lh = std::abs(o->Font()->Split().Height());
+    ASSERT_LT(ticker->PriceAreaHeight(), 2 * lh) << "no room for two grid rows";
+    const QImage shown = Shown();
+    const int y = Y(ticker->CDPValue(3)); // NL 16830
+    ASSERT_GT(y, ticker->PlotTop());
+    ASSERT_LT(y, ticker->PlotTop() + ticker->PriceAreaHeight());
+    const int width = ticker->PlotRight() - ticker->PlotLeft();
+    EXPECT_GT(CountColor(shown, QRect(ticker->PlotLeft(), y, width, 1), Rgb(o->Color()->clCDPLine())), width * 9 / 10)
+        << "a solid CDP line";
+    const QRect label(0, ticker->PlotTop() + ticker->PriceAreaHeight(), ticker->PlotLeft() - 2, 3 * lh);
+    EXPECT_GT(CountColor(shown, label, Rgb(o->Font()->Volume().Color())), 5) << "the volume label";
+}
+
 TEST_F(TickerScale, AControlTooSmallForAPlotKeepsItsLayout)
 {
     Start(0.5, 105, {100, 104, 108});
@@ -538,6 +565,59 @@ TEST_F(TickerPicture, AdjacentMinutesMakeASolidVolumeBlock)
     for (int x = x5; x < x6; ++x)
         EXPECT_EQ(topOf(x), first) << "column " << x;
     EXPECT_GT(topOf(x6), first) << "the second minute at its own, lower height";
+}
+
+TEST_F(TickerPicture, HighAndLowMarksStayInsideThePlot)
+{
+    struct Case {
+        const char* what;
+        double step; // price change a minute
+        int highLabel; // where the high label lies from its dot: +1 right, -1 left, 0 none
+        bool lowEndsAtTheEdge;
+    };
+    const Case cases[] = {
+        {"rising: the high label at the right edge flips left of its dot", 1, -1, false},
+        {"falling: the low label at the right edge ends there", -1, 1, true},
+        {"flat: a high equal to the low marks neither", 0, 0, false},
+    };
+    Build(600, 400);
+    host.Define("TXF", {{90000, 95900}});
+    ticker->DrawOption()->Param()->SetShowHighLowPoint(true);
+    ticker->DrawOption()->Param()->SetShowVolume(false);
+    const QRgb mark = Rgb(ticker->DrawOption()->Color()->clHighLowPoint());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Morning(
+            host, "TXF", kDay1, 60, [&](int i) { return 17000.0 + c.step * i; }, [](int) { return 5u; });
+        auto item = MakeItem("TXF", "台指期", 17000, kDay1);
+        item->SetHigh(17000 + std::max(0.0, 59 * c.step));
+        item->SetLow(17000 + std::min(0.0, 59 * c.step));
+        ticker->ClearSymbols();
+        Load({item.get()});
+        const TSymbolItem* main = ticker->GetSymbolsItem(0);
+        const QImage shown = Shown();
+        const QRect plot(ticker->PlotLeft(), ticker->PlotTop(), ticker->PlotRight() - ticker->PlotLeft(),
+                         ticker->PriceAreaHeight());
+        if (c.highLabel == 0) {
+            EXPECT_EQ(CountColor(shown, plot, mark), 0);
+            continue;
+        }
+        ASSERT_NE(main->HighBar(), nullptr);
+        ASSERT_NE(main->LowBar(), nullptr);
+        const int hx = ticker->SlotColumn(ticker->Slots().BarSlot(main->HighBar()));
+        const int hy = Y(main->HighBar()->HighPrice);
+        const int right = CountColor(shown, QRect(hx + 5, hy - 20, 70, 20), mark);
+        const int left = CountColor(shown, QRect(hx - 75, hy - 20, 70, 20), mark);
+        EXPECT_GT(c.highLabel > 0 ? right : left, 5);
+        EXPECT_EQ(c.highLabel > 0 ? left : right, 0);
+        const int lx = ticker->SlotColumn(ticker->Slots().BarSlot(main->LowBar()));
+        const int ly = Y(main->LowBar()->LowPrice);
+        EXPECT_EQ(CountColor(shown, QRect(ticker->PlotRight(), ly, 40, 20), mark), 0) << "nothing past the edge";
+        if (c.lowEndsAtTheEdge)
+            EXPECT_GT(CountColor(shown, QRect(ticker->PlotRight() - 12, ly, 12, 20), mark), 0);
+        else
+            EXPECT_GT(CountColor(shown, QRect(lx + 5, ly, 70, 20), mark), 5);
+    }
 }
 
 TEST_F(TickerPicture, TheCDPTextKeepsADecimalSymbolsDecimals)
