@@ -567,6 +567,28 @@ TEST_F(TickerPicture, AdjacentMinutesMakeASolidVolumeBlock)
     EXPECT_GT(topOf(x6), first) << "the second minute at its own, lower height";
 }
 
+TEST_F(TickerPicture, LimitPricesSitOnBoxesOfTheirColours)
+{
+    Build(600, 400);
+    host.Define("TXF", {{90000, 95900}});
+    Morning(
+        host, "TXF", kDay1, 60, [](int i) { return 16990.0 + i % 20; }, [](int) { return 5u; });
+    auto item = MakeItem("TXF", "台指期", 17000, kDay1);
+    item->SetCeil(17100);
+    item->SetFloor(16900);
+    ticker->DrawOption()->SetUpDownRange(udrCeilFloor);
+    Load({item.get()});
+    const QImage shown = Shown();
+    const TDrawColor& col = *ticker->DrawOption()->Color();
+    const int lh = std::abs(ticker->DrawOption()->Font()->Split().Height());
+    for (const auto& [price, box] : {std::pair{17100.0, col.clAbove()}, std::pair{16900.0, col.clBelow()}}) {
+        const int y = Y(price);
+        EXPECT_GT(CountColor(shown, QRect(0, y - lh / 2, ticker->PlotLeft() - 2, lh), Rgb(box)), lh * 10) << price;
+        EXPECT_TRUE(ColorNear(shown, (ticker->PlotLeft() + ticker->PlotRight()) / 2, y, Rgb(col.clSplitLine())))
+            << "a line across the plot at " << price;
+    }
+}
+
 TEST_F(TickerPicture, HighAndLowMarksStayInsideThePlot)
 {
     struct Case {
