@@ -176,6 +176,11 @@ void TTickSlots::SetPlotPos(int delta)
         host_.Redraw();
 }
 
+void TTickSlots::UpdatePixelsPerSlot()
+{
+    pixelsPerSlot_ = visibleSlots_ == 0 ? 1 : static_cast<double>(PlotWidth()) / visibleSlots_;
+}
+
 void TTickSlots::SetPlotSize(int delta)
 {
     if (visibleSlots_ + delta <= 0)

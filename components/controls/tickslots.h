@@ -58,6 +58,9 @@ public:
     void SetPlotPos(int delta);
     // Widens or narrows the window by delta slots and redraws; nothing when it would be empty.
     void SetPlotSize(int delta);
+    // Pixels per slot from the plot width as it is now: width / visible slots, or 1 without
+    // visible slots (the control's layout and scale passes move the plot's edges).
+    void UpdatePixelsPerSlot();
 
     bool TwoDay() const { return twoDay_; }
     int TotalSlots() const { return totalSlots_; }
