@@ -77,6 +77,7 @@ THostMessageInterface::THostMessageInterface(TFormController& controller)
     FrameHost().HotkeyFunction = [this](WORD key, TShiftState shift) {
         return services_ ? services_->Hotkeys().FindFunction(key, shift) : -1;
     };
+    FrameHost().GroupColours = &GroupColours();
     // DeskApi turns the modules' calls into messages to this controller. The host keeps a load
     // of its own, so that the registration lives as long as the controller.
     deskApi_ = TLibraryLoader(FolderOfIndex(host_->RootFolder(), 12)).Load("DeskApi.dll");
