@@ -54,6 +54,14 @@ std::string Padded(const std::string& text)
     return out + "]";
 }
 
+// A tool button: its colour, raised, and lowered while it is the chosen tool.
+QString ToolStyle(const QColor& face, const QColor& text)
+{
+    return QString("QPushButton { background-color: %1; color: %2; font-weight: bold; border: 2px outset #b0b0b0; }"
+                   "QPushButton:checked { border: 2px inset #505050; }")
+        .arg(face.name(), QColor(text).name());
+}
+
 // The paint box of the thumbnails: it shows the overlay and reports the mouse.
 class TDrawArea : public QWidget {
 public:
@@ -176,14 +184,13 @@ TFormLoadSetup::TFormLoadSetup(TComponent* owner) : TForm(owner)
         button->setObjectName(t.name);
         button->setProperty("Tag", t.tag);
         button->setGeometry(left, 6, 26, 24);
-        button->setFlat(true);
-        button->setAutoFillBackground(true);
+        button->setCheckable(true);
         left += 30;
         *t.button = button;
         QObject::connect(button, &QPushButton::clicked, this, [this, button] { GroupIndexClick(button); });
     }
-    GroupSelect->setStyleSheet("color: red; font-weight: bold;");
-    GroupClear->setStyleSheet("color: black; font-weight: bold;");
+    GroupSelect->setStyleSheet(ToolStyle(QColor(240, 240, 240), Qt::red));
+    GroupClear->setStyleSheet(ToolStyle(QColor(240, 240, 240), Qt::black));
 
     PanelChildInfo = new QFrame(this, Qt::Tool);
     PanelChildInfo->setObjectName("PanelChildInfo");
@@ -548,10 +555,9 @@ void TFormLoadSetup::GroupIndexClick(QPushButton* button)
     if (!button)
         return;
     FPen = button->property("Tag").toInt();
-    for (QPushButton* tool : {GroupSelect, GroupClear, Group01, Group02, Group03, Group04}) {
-        tool->setFlat(tool != button);
-        tool->setDown(tool == button);
-    }
+    // The chosen tool shows lowered, the others raised.
+    for (QPushButton* tool : {GroupSelect, GroupClear, Group01, Group02, Group03, Group04})
+        tool->setChecked(tool == button);
 }
 
 void TFormLoadSetup::Button1Click()

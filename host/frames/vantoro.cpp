@@ -80,6 +80,9 @@ QToolButton* AddToolButton(QToolBar* bar, const char* name, const char* hint, bo
     auto* button = new QToolButton(bar);
     button->setObjectName(name);
     button->setToolTip(QString::fromUtf8(hint));
+    // Without pictures of their own the buttons say what they do.
+    button->setText(QString::fromUtf8(hint));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setCheckable(check);
     button->setAutoRaise(true);
     bar->addWidget(button);
@@ -93,10 +96,13 @@ QAction* AddMenuItem(QMenu* menu, const char* name, const char* caption)
     return item;
 }
 
-void SetHint(QWidget* w, int id)
+void SetHint(QToolButton* w, int id)
 {
-    if (w)
-        w->setToolTip(QString::fromStdString(LangText(id)));
+    const std::string text = LangText(id);
+    if (w && !text.empty()) {
+        w->setToolTip(QString::fromStdString(text));
+        w->setText(QString::fromStdString(text));
+    }
 }
 
 void SetMenuCaption(QAction* item, int id)

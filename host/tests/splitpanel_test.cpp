@@ -22,6 +22,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
 #include <fstream>
@@ -57,6 +58,11 @@ void Click(QWidget* w, QPoint at = QPoint(-1, -1))
                         Qt::NoModifier);
     QCoreApplication::sendEvent(w, &press);
     QCoreApplication::sendEvent(w, &release);
+}
+
+QWidget* setupToolBar(TVantoro* frame)
+{
+    return frame->TBSplit;
 }
 
 std::vector<QWidget*> Controls(QWidget* w)
@@ -284,9 +290,16 @@ TEST_F(SplitPanelTest, ScreenshotOfASplitLayout)
     Operation(4, Entry("TFormSampleB"));
     Apply(dynamic_cast<TOwnerPanel*>(Controls(left)[0]));
     Operation(0);
+    SetState("TFormSampleA", panel->HostedWindows()[0], "2330 TSMC  1,085.00  +15.00");
+    SetState("TFormSampleB", panel->HostedWindows()[1], "2454 MediaTek  1,320.00  -5.00");
+    for (TOwnerPanel* leaf : TFormSplitPanel::CollectLeafPanels(Root())) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(leaf, &leave);
+    }
     plat::test::PumpEvents();
     EXPECT_EQ(panel->HostedWindows().size(), 2u);
     EXPECT_TRUE(frame->grab().save(QString::fromStdString(ShotPath("host-split-layout.png"))));
+    EXPECT_TRUE(setupToolBar(frame)->grab().save(QString::fromStdString(ShotPath("host-split-toolbar.png"))));
 }
 
 // ---- owner panels --------------------------------------------------------------------------
