@@ -622,6 +622,8 @@ void TFormLoadSetup::DrawAreaMouseUp(int x, int y)
     if (!info)
         return;
     const HWND main = MainFormHandle();
+    // The host takes the frame as a component, as modules name it.
+    const WPARAM frameParam = reinterpret_cast<WPARAM>(static_cast<TComponent*>(FFrame.data()));
     if (FMode == 3) {
         const int index = HitWindow(grid.CellIndex, grid, x, y);
         if (index < 0)
@@ -676,11 +678,9 @@ void TFormLoadSetup::DrawAreaMouseUp(int x, int y)
                 info->View->Write();
         }
     } else if (FMode == 1 && info->Item) {
-        ::SendMessage(main, deskapi::VNTR_CHANGEVIEW, reinterpret_cast<WPARAM>(FFrame.data()),
-                      reinterpret_cast<LPARAM>(info->Item));
+        ::SendMessage(main, deskapi::VNTR_CHANGEVIEW, frameParam, reinterpret_cast<LPARAM>(info->Item));
     } else if (FMode == 2 && info->Item) {
-        ::SendMessage(main, FM_STOREVIEW, reinterpret_cast<WPARAM>(FFrame.data()),
-                      reinterpret_cast<LPARAM>(info->Item));
+        ::SendMessage(main, FM_STOREVIEW, frameParam, reinterpret_cast<LPARAM>(info->Item));
         info->View->Open(info->Item->Name + ".ini");
         DrawThumbnails();
         PaintPicture();

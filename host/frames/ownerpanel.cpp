@@ -138,8 +138,10 @@ TOwnerPanel::~TOwnerPanel()
 {
     UnhookSplitter();
     // The hosted window belongs to the split panel window's list, not to the panel.
-    if (FHostedForm && FHostedForm->parentWidget() == this)
+    if (FHostedForm && FHostedForm->parentWidget() == this) {
+        FHostedForm->hide();
         FHostedForm->setParent(nullptr);
+    }
 }
 
 void TOwnerPanel::SetCaption(const std::string& caption)

@@ -185,7 +185,7 @@ void TVantoro::SaveViewToFileClick()
     TViewItemData* record = panel->CurrentViewRecord();
     if (!record) {
         // As the drop-down part of the button: its menu opens below it.
-        SaveViewToFile->showMenu();
+        MenuHistLoad->popup(SaveViewToFile->mapToGlobal(QPoint(0, SaveViewToFile->height())));
         return;
     }
     const std::string name = record->Caption + " (" + record->Name + ")";

@@ -136,6 +136,14 @@ TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsAnEmptyRootAndTheOperationsRea
     EXPECT_EQ(splitter->Align(), alBottom);
     EXPECT_EQ(Root()->HookedSplitter(), splitter);
     EXPECT_EQ(dynamic_cast<TOwnerPanel*>(controls[2])->Align(), alClient);
+
+    // Saving before any view was loaded opens the button's menu with "Save as ...".
+    TVantoro* other = OpenFrame();
+    other->SplitPanelClick();
+    other->SaveViewToFileClick();
+    EXPECT_TRUE(other->MenuHistLoad->isVisible());
+    EXPECT_EQ(other->ViewSaveAs->text().toStdString(), "Save as ...");
+    other->MenuHistLoad->hide();
 }
 
 TEST_F(SplitPanelTest, DeleteOnTheRootOnlyReleasesItsWindowAndLeavesTheMode)
@@ -472,7 +480,7 @@ TEST_F(LoadSetupTest, FourCellsForThreeViewsAndTheEmptyOneIgnoresClicks)
     setup->DrawAreaMouseUp(At(1, 0).x(), At(1, 0).y());
     ASSERT_EQ(host->Count(VNTR_CHANGEVIEW), before + 1);
     EXPECT_EQ(host->Messages.back().LParam, reinterpret_cast<LPARAM>(setup->Thumbnail(1)->Item));
-    EXPECT_EQ(host->Messages.back().WParam, reinterpret_cast<WPARAM>(frame));
+    EXPECT_EQ(host->Messages.back().WParam, reinterpret_cast<WPARAM>(static_cast<TComponent*>(frame)));
 }
 
 TEST_F(LoadSetupTest, LinkGroupToolsAddClearAndCountTheHighestGroup)
