@@ -2,6 +2,7 @@
 // and the view set-up window.
 #include "framefixture.h"
 
+#include "common/tongueboxinterface.h"
 #include "components/resourcecontrol.h"
 #include "host/frames/loadsetup.h"
 #include "host/frames/multiview.h"
@@ -283,6 +284,86 @@ TEST_F(SplitPanelTest, LayoutFilesStayInTheViewFolderAndReadOnlyPanelsAndSplitte
     EXPECT_EQ(Controls(Root()).size(), 3u);
     panel->SaveView(frame->MultiView->FindItem("View2"), 0, 0);
     EXPECT_EQ(ReadText(Group() + "View2.tcr"), written);
+}
+
+// The language library as the split panel and the set-up window meet it: texts (one of them a
+// pattern with a printf conversion that must stay text), and registrations that must be
+// cancelled when the window goes.
+struct TFakeLanguage {
+    static inline std::vector<void*> opened;
+    static inline std::vector<void*> closed;
+    static inline std::vector<std::pair<TLanguageNotice, void*>> notices;
+    static BOOL Open(void* owner, TLanguageNotice callback, void* data)
+    {
+        opened.push_back(owner);
+        notices.emplace_back(callback, data);
+        return TRUE;
+    }
+    static BOOL Close(void* owner)
+    {
+        closed.push_back(owner);
+        return TRUE;
+    }
+    static const char* Text(std::int32_t id, std::int32_t)
+    {
+        switch (id) {
+        case 20359:
+            return "%s %n%d: save the split layout?";
+        case 32875:
+            return "Delete split";
+        case 33533:
+            return "View set-up";
+        default:
+            return "";
+        }
+    }
+};
+
+TEST_F(SplitPanelTest, LanguageTextsAndRegistrationsEndWithTheirWindows)
+{
+    const auto savedOpen = tonguebox::OpenTongueBoxEx;
+    const auto savedClose = tonguebox::CloseTongueBoxEx;
+    const auto savedText = tonguebox::GetString;
+    tonguebox::OpenTongueBoxEx = &TFakeLanguage::Open;
+    tonguebox::CloseTongueBoxEx = &TFakeLanguage::Close;
+    tonguebox::GetString = &TFakeLanguage::Text;
+    TFakeLanguage::opened.clear();
+    TFakeLanguage::closed.clear();
+    TFakeLanguage::notices.clear();
+    std::vector<std::string> texts;
+    plat::SetMessageBoxAnswerer([&](const plat::MessageBoxInfo& box) {
+        texts.push_back(box.text);
+        return IDCANCEL;
+    });
+
+    frame->AutoAlignClick();
+    frame->SplitPanelClick();
+    QPointer<TForm> split = frame->SplitPanelWindow();
+    ASSERT_TRUE(split);
+    auto* splitPanel = dynamic_cast<TFormSplitPanel*>(split.data());
+    EXPECT_EQ(splitPanel->DeleteSplit->text().toStdString(), "Delete split");
+    // Text 20359 is a pattern for the view's name only: other conversions stay as written.
+    frame->SaveViewToFileClick();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "Market (View1) %n%d: save the split layout?");
+
+    TFormLoadSetup* setup = TFormLoadSetup::Instance();
+    EXPECT_EQ(setup->windowTitle().toStdString(), "View set-up");
+    QPointer<TForm> setupGuard = setup;
+    ASSERT_EQ(TFakeLanguage::opened.size(), 2u);
+    // A language switch reaches both.
+    for (auto& [callback, data] : TFakeLanguage::notices)
+        callback(data);
+
+    frame->FreeStyleClick();
+    plat::test::PumpUntil([&] { return split.isNull(); });
+    ASSERT_TRUE(split.isNull());
+    setup->Free();
+    EXPECT_EQ(TFakeLanguage::closed, TFakeLanguage::opened);
+
+    tonguebox::OpenTongueBoxEx = savedOpen;
+    tonguebox::CloseTongueBoxEx = savedClose;
+    tonguebox::GetString = savedText;
 }
 
 TEST_F(SplitPanelTest, ScreenshotOfASplitLayout)
