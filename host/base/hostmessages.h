@@ -42,4 +42,8 @@ inline constexpr UINT FM_CLIENTSIZES = WM_USER + 12; // lParam five 32-bit value
 inline constexpr UINT FM_VIEWPROPERTIES = WM_USER + 13; // lParam a view (TChildForms)
 inline constexpr UINT FM_SPLITOPERATION = WM_USER + 19; // from the split panel
 inline constexpr UINT FM_SPLITPLACE = WM_USER + 21; // to the split panel
+// From an owner panel to the split panel: released a click (wParam the panel); the mouse
+// entered it (answer: the split panel's operation).
+inline constexpr UINT SP_PANELCLICK = WM_USER + 18;
+inline constexpr UINT SP_PANELMODE = WM_USER + 20;
 inline constexpr UINT FM_RECREATED = 0xB033; // the frame's window was re-created

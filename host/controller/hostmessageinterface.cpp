@@ -8,12 +8,14 @@
 #include "host/controller/formcontroller.h"
 #include "host/controller/shutdown.h"
 #include "host/controller/speedmode.h"
+#include "host/frames/splitcursors.h"
 #include "host/frames/framehost.h"
 #include "host/frames/hostframes.h"
 #include "host/frames/hotkeys.h"
 #include "host/services/controllerservices.h"
 #include "host/services/launchrunner.h"
 #include "host/services/messageinterface.h"
+#include "platform/ui/hints.h"
 #include "platform/core/fileutils.h"
 
 #include <QtWidgets/QMenu>
@@ -77,6 +79,10 @@ THostMessageInterface::THostMessageInterface(TFormController& controller)
     FrameHost().HotkeyFunction = [this](WORD key, TShiftState shift) {
         return services_ ? services_->Hotkeys().FindFunction(key, shift) : -1;
     };
+    FrameHost().GroupColours = &GroupColours();
+    // The split set-up cursors, and the hint timing the host's windows keep.
+    RegisterSplitCursors();
+    plat::SetHintPauses(0, 20000);
     // DeskApi turns the modules' calls into messages to this controller. The host keeps a load
     // of its own, so that the registration lives as long as the controller.
     deskApi_ = TLibraryLoader(FolderOfIndex(host_->RootFolder(), 12)).Load("DeskApi.dll");

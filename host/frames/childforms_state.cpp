@@ -25,6 +25,9 @@ void TChildForms::CollectChildParam()
 {
     for (int i = 0; i < Count(); ++i) {
         TChildForm* child = Get(i);
+        // The blank standing in for an empty split panel has no module and no state.
+        if (child->ClassName == "TMDIChild" && !child->LibInfo)
+            continue;
         if (!child->Form) {
             WriteCrashRecord(nullptr, i, crashstep::NoWindow);
             continue;

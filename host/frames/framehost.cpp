@@ -179,3 +179,17 @@ void SetChildWindowState(TForm* form, std::int8_t state)
         states |= Qt::WindowMaximized;
     w->setWindowState(states);
 }
+
+TColor LinkGroupColour(int n)
+{
+    const std::vector<int>* colours = FrameHost().GroupColours;
+    if (!colours || n < 1 || n >= static_cast<int>(colours->size()))
+        return 0;
+    return (*colours)[static_cast<std::size_t>(n)];
+}
+
+int LinkGroupColourCount()
+{
+    const std::vector<int>* colours = FrameHost().GroupColours;
+    return colours && !colours->empty() ? static_cast<int>(colours->size()) - 1 : 0;
+}

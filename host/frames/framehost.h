@@ -6,11 +6,13 @@
 #pragma once
 
 #include "platform/core/wintypes.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/uitypes.h"
 
 #include <functional>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 class QWidget;
 class TChildFormLib;
@@ -29,6 +31,8 @@ struct TFrameHost {
     std::function<bool()> HostRunning;
     // The host's hot-key table: the function number of a key, -1 for none.
     std::function<int(WORD key, TShiftState shift)> HotkeyFunction;
+    // The link groups' colours (position n: group n; position 0 holds none); not owned.
+    const std::vector<int>* GroupColours = nullptr;
 };
 
 // The one set of host services of the process.
@@ -39,6 +43,10 @@ std::string HostRootFolder();
 int ChildBorderWidth(); // "MDIChildBorderWidth", default 2
 TRect HostWorkArea();
 int HostCaptionHeight();
+// The colour of link group n (1 ..), black when the host has none for it; how many groups
+// have a colour.
+TColor LinkGroupColour(int n);
+int LinkGroupColourCount();
 // The catalogue entry of a class name (binding the module on first use); null when none.
 TLibInfo* FindCatalogueEntry(const std::string& className);
 // The host's main form window, 0 when there is none.

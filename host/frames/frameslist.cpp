@@ -345,6 +345,14 @@ void TFramesList::FrameAdded(TVantoro* frame)
             QAction* item = menu->addAction(QString::fromStdString(frame->Caption()));
             SetItemFrame(item, frame);
             item->setCheckable(parent != menus.GroupSetup);
+            void (TVantoro::*handler)() = parent == menus.ViewSetup ? &TVantoro::SetupViewClick
+                : parent == menus.GroupSetup                        ? &TVantoro::SetupGroupClick
+                                                                    : &TVantoro::GroupDispClick;
+            QPointer<TVantoro> target(frame);
+            QObject::connect(item, &QAction::triggered, item, [target, handler] {
+                if (target)
+                    (target.data()->*handler)();
+            });
         }
 }
 
@@ -448,9 +456,7 @@ void* TFramesList::BandItem(TForm* frame, int index) const
 void TFramesList::ShowBandItems(TForm* frame, const std::string& itemName, bool shown)
 {
     if (TVantoro* f = FrameOf(frame))
-        for (const auto& band : f->Bands())
-            if (band->BandItemName == itemName)
-                band->Visible = shown;
+        f->ShowBandItem(itemName, shown);
 }
 
 void TFramesList::OpenFrame(const std::string& viewSetName, const std::string& targetName, TForm* existing)

@@ -2,6 +2,7 @@
 #include "host/frames/vantoro.h"
 
 #include "common/contracts/hostservices.h"
+#include "common/synclist.h"
 #include "common/tongueboxinterface.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
@@ -79,6 +80,9 @@ QToolButton* AddToolButton(QToolBar* bar, const char* name, const char* hint, bo
     auto* button = new QToolButton(bar);
     button->setObjectName(name);
     button->setToolTip(QString::fromUtf8(hint));
+    // Without pictures of their own the buttons say what they do.
+    button->setText(QString::fromUtf8(hint));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setCheckable(check);
     button->setAutoRaise(true);
     bar->addWidget(button);
@@ -92,10 +96,13 @@ QAction* AddMenuItem(QMenu* menu, const char* name, const char* caption)
     return item;
 }
 
-void SetHint(QWidget* w, int id)
+void SetHint(QToolButton* w, int id)
 {
-    if (w)
-        w->setToolTip(QString::fromStdString(LangText(id)));
+    const std::string text = LangText(id);
+    if (w && !text.empty()) {
+        w->setToolTip(QString::fromStdString(text));
+        w->setText(QString::fromStdString(text));
+    }
 }
 
 void SetMenuCaption(QAction* item, int id)
@@ -116,6 +123,8 @@ TVantoro* FrameOfHandle(HWND handle)
 
 TVantoro::TVantoro(TComponent* application) : TForm(application)
 {
+    for (auto& mailbox : FLinkMailboxes)
+        mailbox = std::make_unique<TSyncList>();
     SetName(UniqueFrameName(this));
     BuildComponents();
     InitFields();
@@ -198,6 +207,26 @@ void TVantoro::BuildComponents()
 
     MenuNewWindow = new QMenu(this);
     MenuNewWindow->setObjectName("MenuNewWindow");
+
+    auto onClick = [this](QToolButton* button, void (TVantoro::*handler)()) {
+        QObject::connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    onClick(SaveViewToFile, &TVantoro::SaveViewToFileClick);
+    onClick(ClearPanel, &TVantoro::ClearPanelClick);
+    onClick(BtnUnSelect, &TVantoro::BtnUnSelectClick);
+    onClick(BtnDeletePanel, &TVantoro::BtnDeletePanelClick);
+    onClick(BtnSplitHorizontal, &TVantoro::BtnSplitHorizontalClick);
+    onClick(BtnSplitVertical, &TVantoro::BtnSplitVerticalClick);
+    onClick(BtnNewWindow, &TVantoro::BtnNewWindowClick);
+    onClick(BtnWindowSetup, &TVantoro::BtnWindowSetupClick);
+    auto onItem = [this](QAction* item, void (TVantoro::*handler)()) {
+        QObject::connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    onItem(SplitPanel, &TVantoro::SplitPanelClick);
+    onItem(AutoAlign, &TVantoro::AutoAlignClick);
+    onItem(FreeStyle, &TVantoro::FreeStyleClick);
+    onItem(ExitViewSetup, &TVantoro::ExitViewSetupClick);
+    onItem(ViewSaveAs, &TVantoro::ViewSaveAsClick);
 }
 
 void TVantoro::InitFields()
@@ -359,14 +388,75 @@ void TVantoro::SetFrameName(const std::string& name)
 
 void TVantoro::ReloadFrameFile()
 {
-    // The band windows are the band libraries' own (made and removed with them).
-    FreeBands();
+    RemoveBands();
     LoadFrameFile();
+    CreateBands();
 }
 
 void TVantoro::FreeBands()
 {
+    for (auto& band : FBands)
+        band->RemoveBand();
     FBands.clear();
+}
+
+// ---- bands ---------------------------------------------------------------------------------
+
+void TVantoro::CreateBands()
+{
+    if (FBandAgent)
+        return;
+    FBandAgent = std::make_unique<TBandAgent>(FRootFolder);
+    if (FBands.empty())
+        for (int i = 0; i < FBandAgent->GetBandCount(); ++i) {
+            TBandControl* library = FBandAgent->GetBand(i);
+            auto band = std::make_unique<TBandConfig>();
+            band->Name = library->Name;
+            band->BandLibrary = library;
+            FBands.push_back(std::move(band));
+        }
+    auto* layout = qobject_cast<QVBoxLayout*>(this->layout());
+    int place = 0;
+    for (auto& band : FBands)
+        for (int i = 0; i < FBandAgent->GetBandCount(); ++i) {
+            TBandControl* library = FBandAgent->GetBand(i);
+            if (library->Name != band->Name)
+                continue;
+            band->BandLibrary = library;
+            band->CreateBand(this, this);
+            // Bands stand above the split tool bar and the client, in item order.
+            if (band->BandForm && layout && band->BandForm->parentWidget() == this &&
+                layout->indexOf(band->BandForm) < 0)
+                layout->insertWidget(place++, band->BandForm);
+        }
+}
+
+void TVantoro::RemoveBands()
+{
+    for (auto& band : FBands)
+        band->RemoveBand();
+    for (auto& band : FBands)
+        band->BandLibrary = nullptr;
+    FBandAgent.reset();
+}
+
+int TVantoro::BandCount() const
+{
+    return static_cast<int>(FBands.size());
+}
+
+TBandConfig* TVantoro::BandAt(int index) const
+{
+    if (index < 0 || index >= BandCount())
+        return nullptr;
+    return FBands[static_cast<std::size_t>(index)].get();
+}
+
+void TVantoro::ShowBandItem(const std::string& name, bool on)
+{
+    for (auto& band : FBands)
+        if (band->BandItemName == name)
+            band->SetVisible(on);
 }
 
 void TVantoro::LoadFrameFile()
@@ -397,9 +487,9 @@ void TVantoro::LoadFrameFile()
             continue;
         auto band = std::make_unique<TBandConfig>();
         band->Name = name;
+        band->SetVisible(ini.ReadBool(section, "Visible", true));
         band->BandItemName = ini.ReadString(section, "BandItemName", section);
         HexToStream(ini.ReadString(section, "Params", ""), band->Params);
-        band->Visible = ini.ReadBool(section, "Visible", true);
         FBands.push_back(std::move(band));
     }
     CurrentView->SetFolder(group->ViewPath);
@@ -420,20 +510,16 @@ void TVantoro::SaveFrameFile()
     ini.WriteString("System", "MultiView", group->Name);
     ini.WriteInteger("System", "BandCount", static_cast<int>(FBands.size()));
     for (std::size_t i = 0; i < FBands.size(); ++i) {
-        const TBandConfig& band = *FBands[i];
+        TBandConfig& band = *FBands[i];
+        // Only a band with a window has a section; the count still names every item.
+        if (!band.IsCreated())
+            continue;
         char section[32];
         std::snprintf(section, sizeof section, "BandItem%02d", static_cast<int>(i));
-        // A band whose window was never made (no band library at hand) keeps the state it read.
-        if (band.Window && FBandAgent)
-            if (TBandControl* control = FBandAgent->FindBand(band.Name); control && control->ExportParam) {
-                TMemoryStream& params = const_cast<TMemoryStream&>(band.Params);
-                params.Clear();
-                control->ExportParam(band.Window, &params);
-            }
         ini.WriteString(section, "Name", band.Name);
         ini.WriteString(section, "BandItemName", band.BandItemName);
-        ini.WriteString(section, "Params", StreamToHex(band.Params));
-        ini.WriteBool(section, "Visible", band.Visible);
+        ini.WriteString(section, "Params", StreamToHex(band.GetParams()));
+        ini.WriteBool(section, "Visible", band.IsVisible());
     }
     ini.UpdateFile();
 }
@@ -462,11 +548,8 @@ void TVantoro::SetShowBand(bool on)
     if (on == FShowBand)
         return;
     FShowBand = on;
-    for (auto& band : FBands) {
-        band->Visible = on;
-        if (band->Window)
-            band->Window->setVisible(on);
-    }
+    for (auto& band : FBands)
+        band->SetVisible(on);
 }
 
 int TVantoro::HotkeyNotice(TComponent* window, const deskapi::THotkeyRegistration* record)
@@ -583,8 +666,8 @@ void TVantoro::FormDestroy()
         tonguebox::CloseTongueBoxEx(this);
     FLanguageRegistered = false;
 
-    if (FMode == 1 && FSplitPanelWindow)
-        FSplitPanelWindow->Close();
+    if (FMode == 1)
+        CloseSplitPanel();
     if (FCloseRequested && FKeepFrameFile) {
         const std::size_t bar = FFrameName.find('_');
         const std::string suffix = bar == std::string::npos ? "0" : FFrameName.substr(bar + 1);

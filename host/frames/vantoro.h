@@ -7,12 +7,14 @@
 // the original frame did by replacing the window procedures of its MDI client and of the active
 // child is done here by the client subclass and by an event filter on the active child.
 //
-// TVantoro's members live in three sources: vantoro.cpp (set-up, naming, the frame file, bands,
-// short cuts and closing), vantoro_viewswitch.cpp (views and view switching) and
+// TVantoro's members live in five sources: vantoro.cpp (set-up, naming, the frame file, bands,
+// short cuts and closing), vantoro_viewswitch.cpp (views and view switching),
 // vantoro_messages.cpp (the window procedure, the client and child hooks, the active child and
-// the zoom).
+// the zoom), vantoro_setup.cpp (the set-up modes, the split tool bar, auto align's snapping and
+// clamping) and vantoro_links.cpp (link groups, group display, the set-up window).
 #pragma once
 
+#include "host/frames/bandconfig.h"
 #include "host/frames/childforms.h"
 #include "host/frames/multiview.h"
 #include "platform/core/streams.h"
@@ -35,20 +37,13 @@ class QToolButton;
 class TBandAgent;
 class THotkeyPreviewer;
 class TLibInfo;
+class TMultiViewData;
+class TSyncList;
 class TVantoro;
 struct TWMKey;
 namespace deskapi {
 struct THotkeyRegistration;
 }
-
-// One band item of a frame (the band windows themselves come from the band libraries).
-struct TBandConfig {
-    std::string Name; // band library name
-    std::string BandItemName;
-    TMemoryStream Params; // the band window's state
-    bool Visible = true;
-    TForm* Window = nullptr; // the band window; none until the band library made it
-};
 
 // The frame's MDI client. Its overrides stand in for the replaced window procedure of the
 // client window: they report resizes, paint the desktop picture and the active child's mark,
@@ -82,6 +77,12 @@ public:
     std::string FrameFileName(const std::string& name) const;
     void SetShowCaption(bool on);
     void SetShowBand(bool on);
+    // ---- bands ----
+    void CreateBands();
+    void RemoveBands();
+    int BandCount() const;
+    TBandConfig* BandAt(int index) const;
+    void ShowBandItem(const std::string& name, bool on);
     // Registers (record) or removes (null) a window's hot-key notice; the previewer's answer.
     int HotkeyNotice(TComponent* window, const deskapi::THotkeyRegistration* record);
     void RaiseDialogs();
@@ -109,6 +110,36 @@ public:
     void DuplicateActiveChild();
     void ChildLibClick(QAction* item);
 
+    // ---- set-up modes and the split tool bar ----
+    void SetupViewClick();
+    void SplitPanelClick();
+    void AutoAlignClick();
+    void FreeStyleClick();
+    void ExitViewSetupClick();
+    void SaveViewToFileClick();
+    void ViewSaveAsClick();
+    void ClearPanelClick();
+    void BtnUnSelectClick() { SplitToolClick(0); }
+    void BtnDeletePanelClick() { SplitToolClick(1); }
+    void BtnSplitHorizontalClick() { SplitToolClick(2); }
+    void BtnSplitVerticalClick() { SplitToolClick(3); }
+    void BtnWindowSetupClick() { SplitToolClick(5); }
+    void BtnNewWindowClick();
+    void PressToolButton(int n);
+    // Auto align: the active child snaps to the client's edges and to its neighbours when a
+    // drag or resize ends, and a moving child is held inside the client (screen rectangle).
+    void SnapActiveChild();
+    bool ClampMovingChild(TRect& rect);
+
+    // ---- link groups and group display ----
+    TChildForm* FillLinkMailboxes(TForm* child, const TSyncList* list);
+    void NotifyLinkReceivers(TChildForm* record, TForm* sender, const TSyncList* list);
+    void GroupDispClick();
+    void PaintGroupBlank(TForm* window);
+    void SetupGroupClick();
+    void OpenLinkSetup(TForm* form, TMultiViewData* group, int mode, const std::string& caption = std::string());
+    const TSyncList& LinkMailbox(int index) const { return *FLinkMailboxes[index]; }
+
     // ---- the active child, zoom, the client area ----
     TForm* FindActiveChild();
     void TrackActiveChild();
@@ -132,6 +163,10 @@ public:
     std::int8_t Mode() const { return FMode; }
     bool Zoomed() const { return FZoomed; }
     bool GroupDisplay() const { return FGroupDisplay; }
+    int SplitTool() const { return FSplitTool; }
+    int PressedTool() const { return FPressedTool; }
+    bool PanelViewSaved() const { return FPanelViewSaved; }
+    TForm* SplitPanelWindow() const { return FSplitPanelWindow; }
     TForm* ActiveChild() const { return FActiveChild; }
     TLibInfo* ActiveLibInfo() const { return FActiveLibInfo; }
     TRect ClientArea() const { return FClientArea; }
@@ -196,8 +231,26 @@ private:
         QPointer<TForm> FChild;
         QPointer<QWidget> FWindow; // the child's subwindow (the child itself outside the client)
         int FHookId = 0;
+        bool FClamping = false;
     };
 
+    // Watches the group display's blank windows for their painting.
+    class TBlankPainter : public QObject {
+    public:
+        explicit TBlankPainter(TVantoro* frame) : FFrame(frame) { }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        TVantoro* FFrame;
+    };
+
+    void SplitToolClick(int tool);
+    void CloseSplitPanel();
+    // TBSplit's width: all its buttons, or only those before its first separator.
+    void FitSplitBar(bool all);
+    LRESULT HandleLinkPull(WPARAM wParam, LPARAM lParam) const;
     void InitFields();
     void BuildComponents();
     void FormCreate();
@@ -265,6 +318,8 @@ private:
     bool FFitPending = false;
     TRect FFitArea;
     TColor FMarkColour = 0;
+    std::unique_ptr<TSyncList> FLinkMailboxes[4];
+    std::unique_ptr<TBlankPainter> FBlankPainter;
 };
 
 // The frame a message handle stands for, or null.

@@ -14,6 +14,7 @@
 #include "host/catalogue/libinfo.h"
 #include "host/frames/framehost.h"
 #include "host/frames/inputhooks.h"
+#include "host/frames/splitpanel.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
@@ -106,10 +107,24 @@ TVantoro::TChildHook::~TChildHook()
 
 bool TVantoro::TChildHook::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FChild && event->type() == QEvent::Close)
+    if (watched == FChild && event->type() == QEvent::Close) {
         FFrame->ChildClosing(FChild);
-    else if (watched == FWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    } else if (watched == FWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        // A moving child is held inside the client with its size (auto align).
+        if (event->type() == QEvent::Move && !FClamping && FWindow->parentWidget()) {
+            const QPoint origin = FWindow->parentWidget()->mapToGlobal(FWindow->pos());
+            TRect r = Bounds(origin.x(), origin.y(), FWindow->width(), FWindow->height());
+            if (FFrame->ClampMovingChild(r)) {
+                FClamping = true;
+                FWindow->move(FWindow->parentWidget()->mapFromGlobal(QPoint(r.Left, r.Top)));
+                FClamping = false;
+            }
+        }
         FFrame->ActiveChildMoved();
+    } else if (watched == FWindow && event->type() == QEvent::MouseButtonRelease) {
+        // The end of a drag or a resize.
+        FFrame->SnapActiveChild();
+    }
     return false;
 }
 
@@ -382,7 +397,7 @@ LRESULT TVantoro::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case FM_SPLITOPERATION: {
-        FPressedTool = static_cast<std::int8_t>(lParam & 0xFF);
+        PressToolButton(static_cast<int>(lParam & 0xFF));
         if (wParam)
             for (QAction* item : MenuNewWindow->actions()) {
                 item->setCheckable(true);
@@ -428,9 +443,14 @@ LRESULT TVantoro::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             record = MultiView->FindItem(given->Name);
         if (!record && (given || ViewItem->Item()))
             return 0;
-        if (FMode == 2 || FMode == 3)
+        if (FMode == 2 || FMode == 3) {
             SaveCurrentView(nullptr);
-        // In split-panel set-up the split panel stores its own layout.
+        } else if (FMode == 1) {
+            if (auto* panel = dynamic_cast<TFormSplitPanel*>(FSplitPanelWindow.data())) {
+                const QSize client = size();
+                panel->SaveView(record, client.width() - FClientArea.Width(), client.height() - FClientArea.Height());
+            }
+        }
         return 0;
     }
     case VNTR_BROADCASTSEND:
@@ -465,7 +485,24 @@ LRESULT TVantoro::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case FM_VIEWGROUP:
         return reinterpret_cast<LRESULT>(MultiView ? MultiView->Group() : nullptr);
     case VNTR_SYNCPULL:
-        return 0; // link groups answer their pulls once they exist in the frame
+        return HandleLinkPull(wParam, lParam);
+    case VNTR_SYNCLINK: {
+        const auto* link = reinterpret_cast<const TSyncLinkRecord*>(lParam);
+        if (!link)
+            return 0;
+        TChildForm* record = FillLinkMailboxes(link->Child, link->List);
+        NotifyLinkReceivers(record, link->Source, link->List);
+        return 0;
+    }
+    case VNTR_SHOWPREVIEW: {
+        const auto* request = reinterpret_cast<const TPreviewRecord*>(lParam);
+        if (!request)
+            return 0;
+        // The record's value is 32 bits wide and cannot carry a view-group record: the set-up
+        // window opens on this frame's own group.
+        OpenLinkSetup(reinterpret_cast<TForm*>(wParam), MultiView ? MultiView->Group() : nullptr, request->Mode);
+        return 0;
+    }
     case FM_RECREATED:
         UnhookClient();
         HookClient();

@@ -9,6 +9,7 @@
 #include "host/catalogue/libinfo.h"
 #include "host/frames/childforms.h"
 #include "host/frames/framehost.h"
+#include "host/frames/splitpanel.h"
 #include "host/frames/switchreport.h"
 #include "host/frames/viewchanging.h"
 #include "host/frames/viewgroups.h"
@@ -231,18 +232,21 @@ void TVantoro::SelectViewByName(const std::string& name)
     TViewItemData* record = MultiView ? MultiView->FindItem(name) : nullptr;
     if (!record)
         return;
-    const bool isNew = record != ViewItem->Item();
+    bool isNew = record != ViewItem->Item();
     ViewItem->Attach(record);
     if (FGroupDisplay) {
         FGroupDisplay = false;
         DestroyLiveChildren(FLiveChildren);
+        isNew = false; // the view was written when group display began
     }
     if (FMode == 0 || FMode == 2 || FMode == 3) {
         if (isNew)
             SaveCurrentView(nullptr);
         SwitchView(ViewItem.get());
+    } else if (FMode == 1) {
+        if (auto* panel = dynamic_cast<TFormSplitPanel*>(FSplitPanelWindow.data()))
+            panel->LoadView(record);
     }
-    // In split-panel set-up the split panel loads the view itself.
 }
 
 TViewItemData* TVantoro::GetCurrentViewRecord() const
@@ -252,6 +256,10 @@ TViewItemData* TVantoro::GetCurrentViewRecord() const
 
 void TVantoro::SaveCurrentView(const TChildForms* source)
 {
+    // Group display shows blanks in the windows' places; the windows' state was written when it
+    // began.
+    if (FGroupDisplay)
+        return;
     if (source)
         CurrentView->Assign(source);
     if (FZoomed)

@@ -13,7 +13,9 @@
 #include "host/services/launchrunner.h"
 #include "host/menus/menustore.h"
 #include "host/services/notices.h"
+#include "host/services/palvenorhint.h"
 #include "platform/core/fileutils.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -90,20 +92,6 @@ std::string FolderOfIndex(const std::string& root, int index)
     return std::string();
 }
 
-// ---- the control hint ----
-
-// A small top-level hint shown under a control, at most 300 pixels wide.
-class THintWindow : public QLabel {
-public:
-    THintWindow() : QLabel(nullptr, Qt::ToolTip)
-    {
-        setWordWrap(true);
-        setMargin(2);
-        setStyleSheet("QLabel { background: #ffffe1; border: 1px solid black; }");
-    }
-    TComponent* Control = nullptr;
-};
-
 // ---- the message interface ----
 
 namespace {
@@ -149,6 +137,12 @@ TMessageInterface::TMessageInterface(TControllerServices& controller, TFrameServ
     FDialogs = std::make_unique<TDialogBox>(FolderOfIndex(controller.RootFolder(), 11));
     FHotkeys = std::make_unique<THotkeyList>();
     FHotkeys->LoadHotkeys(controller.RootFolder());
+    FNoticeList = std::make_unique<TNoticeList>();
+    FNoticeList->OnNotice = [](TNoticeList* list, void*, TNoticeList::TListNotification action) {
+        ::OutputDebugString(("<DeskHost><NoticeList><Action=" + std::to_string(static_cast<int>(action)) +
+                             "><Count=" + std::to_string(list->Count()) + ">")
+                                .c_str());
+    };
     SetupMessageHandlers();
     // The answered texts keep their storage: a caller's pointer stays valid and reads the newer
     // text after the next request (as long as a text fits, which paths and names do).
@@ -725,12 +719,13 @@ LRESULT TMessageInterface::OnControlHint(UINT, WPARAM wParam, LPARAM lParam)
 {
     auto* control = Ptr<TComponent>(wParam);
     const char* text = Ptr<const char>(static_cast<std::uintptr_t>(lParam));
+    auto* widget = dynamic_cast<QWidget*>(control);
     if (!text) {
-        if (FHint && FHint->Control == control)
+        // Only the module that asked for the hint takes it away.
+        if (FHint && widget && FHint->AttachedControl() == widget)
             FHint.reset();
         return 0;
     }
-    auto* widget = dynamic_cast<QWidget*>(control);
     if (!widget || !*text)
         return 0;
     // Below the control, in screen coordinates.
@@ -739,13 +734,10 @@ LRESULT TMessageInterface::OnControlHint(UINT, WPARAM wParam, LPARAM lParam)
         anchor == widget ? QPoint(0, widget->height()) : QPoint(widget->x(), widget->y() + widget->height());
     const QPoint point = anchor->mapToGlobal(local);
     if (!FHint)
-        FHint = std::make_unique<THintWindow>();
-    FHint->Control = control;
-    const QString hint = QString::fromStdString(text);
-    const QRect rect = FHint->fontMetrics().boundingRect(QRect(0, 0, 300, 10000), Qt::TextWordWrap, hint);
-    FHint->setText(hint);
-    FHint->setGeometry(QRect(point, QSize(rect.width() + 6, rect.height() + 6)));
-    FHint->show();
+        FHint = std::make_unique<TPalvenorHint>();
+    FHint->AttachControl(widget);
+    const QRect rect = FHint->CalcHintRect(300, text).translated(point);
+    FHint->ActivateHint(rect, text);
     return 0;
 }
 

@@ -17,7 +17,8 @@ class TControllerServices;
 class TDialogBox;
 class TForm;
 class TFrameServices;
-class THintWindow;
+class TNoticeList;
+class TPalvenorHint;
 class THostNotices;
 class THotkeyList;
 class TLaunchRunner;
@@ -52,6 +53,8 @@ public:
     TComponentWatch* PopupOwner() const;
     TDialogBox& Dialogs() const { return *FDialogs; }
     THotkeyList& Hotkeys() const { return *FHotkeys; }
+    TPalvenorHint* Hint() const { return FHint.get(); }
+    TNoticeList& NoticeList() const { return *FNoticeList; }
     const std::string& PathText() const { return FPathText; }
     const std::string& ParamText() const { return FParamText; }
 
@@ -130,7 +133,8 @@ private:
     std::unique_ptr<TLaunchRunner> FRunner;
     std::unique_ptr<TDialogBox> FDialogs;
     std::unique_ptr<THotkeyList> FHotkeys;
-    std::unique_ptr<THintWindow> FHint;
+    std::unique_ptr<TPalvenorHint> FHint;
+    std::unique_ptr<TNoticeList> FNoticeList;
     std::string FRootText;
     std::string FPathText;
     std::string FParamText = "VantoroParam";

@@ -289,3 +289,29 @@ TEST_F(FramesListTest, PopupViewsAreSavedAndOpenedAgain)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FramesListTest, TheTrayMenusFrameItemsReachTheirFrame)
+{
+    TVantoroCreateInfo info;
+    TVantoro* frame = frames->OpenFrame(info);
+    ASSERT_NE(frame, nullptr);
+    QAction* display = Controller()->GroupDisplay->menu()->actions().value(0);
+    QAction* setup = Controller()->ViewSetup->menu()->actions().value(0);
+    ASSERT_TRUE(display && setup);
+    display->trigger();
+    EXPECT_TRUE(frame->GroupDisplay());
+    display->trigger();
+    EXPECT_FALSE(frame->GroupDisplay());
+    setup->trigger();
+    EXPECT_EQ(frame->Mode(), 1);
+    frames->PopupMenu2Popup();
+    EXPECT_TRUE(setup->isChecked());
+    setup->trigger(); // asks to leave: answered OK
+    EXPECT_EQ(frame->Mode(), 0);
+    frames->PopupMenu2Popup();
+    EXPECT_FALSE(setup->isChecked());
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 // A sample module library for the frame tests and the end-to-end run, built twice from this
 // header: FrameSampleA (window class TFormSampleA) and FrameSampleB (TFormSampleB, derived from
 // the library's own TFormSampleA). It exports the plug-in entry points a window module has
-// (no Terminate, SetupParam or RemoveNotice, so the host fills those in), counts every
+// (no Terminate, so the host fills that in), counts every
 // call, keeps a line of text as each window's state in its param stream, and can be told to
 // throw from an entry point. Each copy keeps its own counters. Its exports are the list in
 // host/CMakeLists.txt: a new probe is added there as well.
@@ -195,6 +195,16 @@ SAMPLE_EXPORT void ExportParam(TForm* form, TStream* param)
     Enter("ExportParam", form);
     if (TFormSampleA* sample = Sample(form); sample && param && !sample->State.empty())
         param->WriteBuffer(sample->State.data(), static_cast<int>(sample->State.size()));
+}
+
+SAMPLE_EXPORT void SetupParam(TForm* form)
+{
+    Enter("SetupParam", form);
+}
+
+SAMPLE_EXPORT void RemoveNotice(TForm* form)
+{
+    Enter("RemoveNotice", form);
 }
 
 SAMPLE_EXPORT void GoSleep(TForm* form)

@@ -1,0 +1,777 @@
+#include "host/frames/splitpanel.h"
+
+#include "common/contracts/framemessages.h"
+#include "common/contracts/hostservices.h"
+#include "common/plugincontract.h"
+#include "common/tongueboxinterface.h"
+#include "components/resourcecontrol.h"
+#include "host/base/hostmessages.h"
+#include "host/base/langtext.h"
+#include "host/catalogue/childformlib.h"
+#include "host/catalogue/libinfo.h"
+#include "host/catalogue/libraryloader.h"
+#include "host/frames/childforms.h"
+#include "host/frames/framehost.h"
+#include "host/frames/multiview.h"
+#include "host/frames/ownerpanel.h"
+#include "host/frames/splitcursors.h"
+#include "host/frames/viewgroups.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/messages.h"
+#include "platform/core/streams.h"
+#include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int FixedHeightText = 33037;
+constexpr int FixedWidthText = 33038;
+constexpr int NoLayoutText = 33373;
+constexpr int NoLayoutCaption = 32809;
+
+// Unit-wide captions of the two fixed-size items.
+std::string g_fixedWidthCaption = "固定寬度";
+std::string g_fixedHeightCaption = "固定高度";
+
+std::intptr_t ItemTag(const QAction* action)
+{
+    return action ? static_cast<std::intptr_t>(action->data().value<quintptr>()) : 0;
+}
+
+// The controls of the layout under a widget: its owner panels and splitters (a hosted module
+// window is no part of it).
+std::vector<QWidget*> ChildControls(QWidget* control)
+{
+    std::vector<QWidget*> controls;
+    if (!control)
+        return controls;
+    for (QObject* child : control->children())
+        if (dynamic_cast<TOwnerPanel*>(child) || dynamic_cast<TSplitter*>(child))
+            controls.push_back(static_cast<QWidget*>(child));
+    return controls;
+}
+
+void FreeControl(QWidget* control)
+{
+    if (auto* component = dynamic_cast<TComponent*>(control))
+        component->Free();
+    else
+        delete control;
+}
+
+void ForEachSplitter(QWidget* control, const std::function<void(TSplitter*)>& f)
+{
+    for (QWidget* child : ChildControls(control)) {
+        if (auto* splitter = dynamic_cast<TSplitter*>(child))
+            f(splitter);
+        else
+            ForEachSplitter(child, f);
+    }
+}
+
+// Lays out the tree from the top, now (hidden widgets get no resize events of their own).
+void AlignTree(QWidget* control)
+{
+    AlignControls(control);
+    for (QWidget* child : ChildControls(control))
+        AlignTree(child);
+}
+
+void SetSplitterThickness(QWidget* root, int thickness)
+{
+    ForEachSplitter(root, [thickness](TSplitter* s) {
+        if (s->Align() == alTop || s->Align() == alBottom)
+            s->resize(s->width(), thickness);
+        else if (s->Align() == alLeft || s->Align() == alRight)
+            s->resize(thickness, s->height());
+        else
+            s->resize(thickness, thickness);
+    });
+    AlignTree(root);
+}
+
+void TopmostBox(int text, int caption = -1)
+{
+    const std::string body = LangText(text);
+    const std::string title = caption < 0 ? Application->Title() : LangText(caption);
+    ::MessageBox(0, body.c_str(), title.c_str(), MB_OK | MB_TOPMOST);
+}
+
+} // namespace
+
+TFormSplitPanel::TFormSplitPanel(TComponent* owner) : TMDIChild(owner, fsMDIChild)
+{
+    SetName("FormSplitPanel");
+    TOwnerPanel::RegisterClasses();
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    auto addItem = [this](const char* name, const char* caption, void (TFormSplitPanel::*handler)()) {
+        QAction* item = PopupMenu1->addAction(QString::fromUtf8(caption));
+        item->setObjectName(name);
+        item->setCheckable(true);
+        QObject::connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return item;
+    };
+    Unselect = addItem("Unselect", "取消選取", &TFormSplitPanel::UnselectClick);
+    DeleteSplit = addItem("DeleteSplit", "刪除分割", &TFormSplitPanel::DeleteSplitClick);
+    HorizontalSplit = addItem("HorizontalSplit", "水平分割", &TFormSplitPanel::HorizontalSplitClick);
+    VerticalSplit = addItem("VerticalSplit", "垂直分割", &TFormSplitPanel::VerticalSplitClick);
+    WindowSetup = addItem("WindowSetup", "視窗設定", &TFormSplitPanel::WindowSetupClick);
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName("N1");
+    QObject::connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+
+    ResCtrl = new TResourceControl(this);
+    ResCtrl->SetName("ResCtrl");
+    // Only panels and splitters are read from a layout file.
+    ResCtrl->OnFindComponentClass = [](TReader*, const std::string& className, const TComponentClass*& cls) {
+        cls = className == "TOwnerPanel" || className == "TSplitter" ? FindComponentClass(className) : nullptr;
+    };
+    ResCtrl->OnCreateComponent = [this](TReader*, const TComponentClass* cls, TComponent*& component) {
+        if (!cls || component)
+            return;
+        if (cls->name == "TOwnerPanel") {
+            auto* panel = new TOwnerPanel(this);
+            panel->SetPopupMenu(PopupMenu1);
+            component = panel;
+        } else if (cls->name == "TSplitter") {
+            component = new TSplitter(this);
+        }
+    };
+
+    OnCreate = [this] { MDIChildCreate(); };
+    OnCloseQuery = [](bool& canClose) { canClose = true; };
+    OnClose = [this](TCloseAction& action) {
+        Clear();
+        action = caFree;
+    };
+    OnDestroy = [this] { MDIChildDestroy(); };
+}
+
+TFormSplitPanel::~TFormSplitPanel()
+{
+    RunBeforeDestruction();
+}
+
+void TFormSplitPanel::MDIChildCreate()
+{
+    FSelectedLibrary = nullptr;
+    FViewItem = std::make_unique<TViewItem>();
+    FChildForms = std::make_unique<TChildForms>(HostRootFolder());
+    if (tonguebox::OpenTongueBoxEx)
+        FLanguageRegistered = tonguebox::OpenTongueBoxEx(this, &TFormSplitPanel::OnLanguageNotice, this) != 0;
+    LoadCaptions();
+
+    FRootPanel = new TOwnerPanel(this);
+    FRootPanel->setParent(this);
+    FRootPanel->SetCaption(LangText(EmptyPanelText));
+    FRootPanel->SetPopupMenu(PopupMenu1);
+    FRootPanel->SetAlign(alClient);
+    FRootPanel->show();
+    BuildLibraryMenu();
+    PopupMenu1->addSeparator();
+    FFixedWidthItem = PopupMenu1->addAction(QString::fromStdString(g_fixedWidthCaption));
+    FFixedWidthItem->setCheckable(true);
+    QObject::connect(FFixedWidthItem, &QAction::triggered, this, [this] {
+        if (TOwnerPanel* panel = MarkedLeaf())
+            panel->FixedWidth = !panel->FixedWidth;
+    });
+    FFixedHeightItem = PopupMenu1->addAction(QString::fromStdString(g_fixedHeightCaption));
+    FFixedHeightItem->setCheckable(true);
+    QObject::connect(FFixedHeightItem, &QAction::triggered, this, [this] {
+        if (TOwnerPanel* panel = MarkedLeaf())
+            panel->FixedHeight = !panel->FixedHeight;
+    });
+}
+
+void TFormSplitPanel::MDIChildDestroy()
+{
+    // No language notice may reach a window that is going.
+    if (FLanguageRegistered && tonguebox::CloseTongueBoxEx)
+        tonguebox::CloseTongueBoxEx(this);
+    FLanguageRegistered = false;
+    DestroyHostedWindows();
+    FChildForms.reset();
+    FViewItem.reset();
+    FCurrentView = nullptr;
+}
+
+void TFormSplitPanel::OnLanguageNotice(void* data)
+{
+    if (auto* form = static_cast<TFormSplitPanel*>(data))
+        form->LanguageSwitched();
+}
+
+void TFormSplitPanel::LoadCaptions()
+{
+    auto caption = [](QAction* item, int id) {
+        const std::string text = LangText(id);
+        if (item && !text.empty())
+            item->setText(QString::fromStdString(text));
+    };
+    caption(Unselect, 102);
+    caption(DeleteSplit, 32875);
+    caption(HorizontalSplit, 32637);
+    caption(VerticalSplit, 33137);
+    caption(WindowSetup, 33572);
+    if (const std::string text = LangText(FixedHeightText); !text.empty())
+        g_fixedHeightCaption = text;
+    if (const std::string text = LangText(FixedWidthText); !text.empty())
+        g_fixedWidthCaption = text;
+}
+
+void TFormSplitPanel::LanguageSwitched()
+{
+    LoadCaptions();
+    if (FFixedWidthItem)
+        FFixedWidthItem->setText(QString::fromStdString(g_fixedWidthCaption));
+    if (FFixedHeightItem)
+        FFixedHeightItem->setText(QString::fromStdString(g_fixedHeightCaption));
+}
+
+void TFormSplitPanel::BuildLibraryMenu()
+{
+    TChildFormLib* catalogue = FrameHost().Catalogue;
+    if (!catalogue)
+        return;
+    for (int i = 0; i < catalogue->GetLibraryCount(); ++i) {
+        TLibInfo* entry = catalogue->GetLibrary(i);
+        QMenu* parent = PopupMenu1;
+        if (!entry->Category.empty())
+            if (TCateInfo* category = catalogue->FindCategory(entry->Category)) {
+                QMenu* group = nullptr;
+                const QString caption = QString::fromStdString(category->Name);
+                for (QAction* item : PopupMenu1->actions())
+                    if (item->menu() && item->text() == caption)
+                        group = item->menu();
+                if (!group) {
+                    group = PopupMenu1->addMenu(caption);
+                    group->menuAction()->setData(QVariant::fromValue(reinterpret_cast<quintptr>(category)));
+                }
+                parent = group;
+            }
+        QAction* item = parent->addAction(QString::fromStdString(entry->ChildName));
+        item->setCheckable(true);
+        item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
+        QObject::connect(item, &QAction::triggered, this, [this, item] {
+            // Only from the menu of a panel, and only for an item that names a module.
+            const quintptr panel = PopupMenu1->property("PopupPanel").value<quintptr>();
+            if (panel && ItemTag(item))
+                PostMode(4, static_cast<WPARAM>(ItemTag(item)));
+        });
+    }
+}
+
+void TFormSplitPanel::SetFrame(TForm* frame, const std::string& rootFolder)
+{
+    FFrame = frame;
+    TChildForms::SetRootFolder(rootFolder);
+}
+
+std::vector<TForm*> TFormSplitPanel::HostedWindows() const
+{
+    std::vector<TForm*> windows;
+    for (const QPointer<TForm>& w : FHostedWindows)
+        if (w)
+            windows.push_back(w);
+    return windows;
+}
+
+void TFormSplitPanel::PostMode(int mode, WPARAM library)
+{
+    ::PostMessage(Handle(), FM_SPLITPLACE, library, mode);
+}
+
+void TFormSplitPanel::UnselectClick()
+{
+    PostMode(0);
+}
+
+void TFormSplitPanel::DeleteSplitClick()
+{
+    const bool hasLayout = !ChildControls(FRootPanel).empty() || FRootPanel->HostedForm();
+    PostMode(hasLayout && !DeleteSplit->isChecked() ? 1 : 0);
+}
+
+void TFormSplitPanel::HorizontalSplitClick()
+{
+    PostMode(2);
+}
+
+void TFormSplitPanel::VerticalSplitClick()
+{
+    PostMode(3);
+}
+
+void TFormSplitPanel::WindowSetupClick()
+{
+    PostMode(5);
+}
+
+TOwnerPanel* TFormSplitPanel::MarkedLeaf() const
+{
+    for (TOwnerPanel* panel : CollectLeafPanels(FRootPanel))
+        if (panel->MouseOver())
+            return panel;
+    return nullptr;
+}
+
+void TFormSplitPanel::PopupMenu1Popup()
+{
+    TOwnerPanel* panel = MarkedLeaf();
+    for (QAction* item : {FFixedWidthItem, FFixedHeightItem})
+        if (item)
+            item->setEnabled(panel != nullptr);
+    if (panel) {
+        FFixedWidthItem->setChecked(panel->FixedWidth);
+        FFixedHeightItem->setChecked(panel->FixedHeight);
+    }
+}
+
+void TFormSplitPanel::CheckModeItem()
+{
+    for (QAction* item : PopupMenu1->actions())
+        if (item->isCheckable() || item->menu())
+            item->setChecked(false);
+    QAction* const items[] = {nullptr, DeleteSplit, HorizontalSplit, VerticalSplit, nullptr, WindowSetup};
+    if (FMode >= 1 && FMode <= 5 && items[FMode])
+        items[FMode]->setChecked(true);
+    if (FMode == 4)
+        for (QAction* item : PopupMenu1->actions())
+            if (FSelectedLibrary && ItemTag(item) == reinterpret_cast<std::intptr_t>(FSelectedLibrary)) {
+                item->setCheckable(true);
+                item->setChecked(true);
+            }
+    // While an operation is chosen the windows hide, so that the bare panels can be clicked.
+    const bool show = FMode == 0 || FMode > 5;
+    for (const QPointer<TForm>& w : FHostedWindows)
+        if (w)
+            w->setVisible(show);
+}
+
+std::vector<TOwnerPanel*> TFormSplitPanel::CollectLeafPanels(QWidget* control)
+{
+    std::vector<TOwnerPanel*> leaves;
+    const std::vector<QWidget*> children = ChildControls(control);
+    if (children.empty()) {
+        if (auto* panel = dynamic_cast<TOwnerPanel*>(control))
+            leaves.push_back(panel);
+        return leaves;
+    }
+    for (QWidget* child : children) {
+        if (dynamic_cast<TSplitter*>(child))
+            continue;
+        const std::vector<TOwnerPanel*> below = CollectLeafPanels(child);
+        leaves.insert(leaves.end(), below.begin(), below.end());
+    }
+    return leaves;
+}
+
+// ---- messages ------------------------------------------------------------------------------
+
+LRESULT TFormSplitPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case SP_PANELCLICK: {
+        // A posted click may arrive after its panel went: only a panel of this window counts.
+        auto* panel = reinterpret_cast<TOwnerPanel*>(wParam);
+        bool known = false;
+        for (int i = 0; i < ComponentCount() && !known; ++i)
+            known = Components(i) == static_cast<TComponent*>(panel);
+        if (known)
+            ApplyMode(panel);
+        return 0;
+    }
+    case SP_PANELMODE:
+        return FMode;
+    case FM_SPLITPLACE:
+        FMode = static_cast<int>(lParam);
+        setCursor(SplitSetupCursor(FMode));
+        FSelectedLibrary = reinterpret_cast<TLibInfo*>(wParam);
+        CheckModeItem();
+        if (FFrame)
+            ::PostMessage(FFrame->Handle(), FM_SPLITOPERATION, wParam, FMode);
+        return 0;
+    case deskapi::VNTR_BROADCASTSEND:
+    case deskapi::VNTR_BROADCASTPOST: {
+        auto* sender = reinterpret_cast<TForm*>(wParam);
+        for (TForm* w : HostedWindows())
+            if (sender && WindowInheritsFrom(w, sender)) {
+                if (msg == deskapi::VNTR_BROADCASTSEND)
+                    ::SendMessage(w->Handle(), FM_CLASSNOTICE, wParam, lParam);
+                else
+                    ::PostMessage(w->Handle(), FM_CLASSNOTICE, wParam, lParam);
+            }
+        return 0;
+    }
+    default:
+        return TMDIChild::WndProc(msg, wParam, lParam);
+    }
+}
+
+void TFormSplitPanel::ApplyMode(TOwnerPanel* panel)
+{
+    switch (FMode) {
+    case 1:
+        RemovePanel(panel);
+        if (panel == FRootPanel)
+            PostMode(0);
+        break;
+    case 2:
+        ReleaseHostedWindow(panel);
+        TOwnerPanel::SplitOwnerPanel(this, panel, PopupMenu1, alBottom);
+        break;
+    case 3:
+        ReleaseHostedWindow(panel);
+        TOwnerPanel::SplitOwnerPanel(this, panel, PopupMenu1, alRight);
+        break;
+    case 4:
+        PlaceWindow(panel, FSelectedLibrary, nullptr);
+        break;
+    case 5:
+        SetupWindow(panel);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- hosting windows -----------------------------------------------------------------------
+
+void TFormSplitPanel::ReleaseHostedWindow(TOwnerPanel* panel)
+{
+    if (!panel || !panel->HostedForm())
+        return;
+    QWidget* window = panel->HostedForm();
+    FHostedWindows.erase(std::remove_if(FHostedWindows.begin(), FHostedWindows.end(),
+                                        [window](const QPointer<TForm>& w) { return !w || w == window; }),
+                         FHostedWindows.end());
+    if (!panel->ChildClassName.empty())
+        if (TLibInfo* entry = FindCatalogueEntry(panel->ChildClassName); entry && entry->Has(lfRemoveNotice))
+            if (TLibFunctions* functions = entry->GetFunctions(); functions && functions->RemoveNotice)
+                functions->RemoveNotice(dynamic_cast<TForm*>(window));
+    TOwnerPanel::SetHostedForm(panel, nullptr);
+}
+
+void TFormSplitPanel::PlaceWindow(TOwnerPanel* panel, TLibInfo* library, TChildForm* record)
+{
+    if (!panel || !library)
+        return;
+    bool visible = true;
+    if (QWidget* hosted = panel->HostedForm()) {
+        visible = hosted->isVisible();
+        ReleaseHostedWindow(panel);
+    }
+    TLibFunctions* functions = library->GetFunctions();
+    if (functions && functions->ChildCreate && library->Has(lfChildCreate))
+        TOwnerPanel::SetHostedForm(panel, functions->ChildCreate(this, 1));
+    auto* window = dynamic_cast<TForm*>(panel->HostedForm());
+    if (!window) {
+        panel->SetCaption(LangText(EmptyPanelText));
+        panel->SetPopupMenu(PopupMenu1);
+        return;
+    }
+    FHostedWindows.push_back(window);
+    // A window made again from its record carries the record's name, as a form made from its
+    // resource does, so that the layout and the view keep naming the same window.
+    if (record && !record->SectionName.empty() && window->Name() != record->SectionName) {
+        bool taken = false;
+        for (int i = 0; i < ComponentCount() && !taken; ++i)
+            taken = Components(i) != window && Components(i)->Name() == record->SectionName;
+        if (!taken) {
+            window->SetName(record->SectionName);
+            TOwnerPanel::UpdateChildTexts(panel);
+        }
+    }
+    // A plain child window of its panel, without caption and border.
+    window->SetParent(panel);
+    window->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+    window->setGeometry(0, 0, panel->width(), panel->height());
+    if (functions->ImportParam && library->Has(lfImportParam)) {
+        try {
+            if (record) {
+                record->Param.SetPosition(0);
+                record->OldParam.SetPosition(0);
+                functions->ImportParam(window, &record->Param, &record->OldParam);
+            } else {
+                TMemoryStream param;
+                TMemoryStream oldParam;
+                functions->ImportParam(window, &param, &oldParam);
+            }
+        } catch (const Exception& e) {
+            throw EModuleError(e.Message(), "ImportParam", library->FileName);
+        }
+    }
+    if (visible && window)
+        window->setVisible(true);
+    panel->SetCaption(library->ChildName);
+    panel->SetPopupMenu(nullptr);
+}
+
+void TFormSplitPanel::RestorePanel(TOwnerPanel* panel)
+{
+    if (!panel)
+        return;
+    TChildForm* record = nullptr;
+    if (!panel->ChildFormName.empty())
+        for (int i = 0; i < FChildForms->Count() && !record; ++i)
+            if (FChildForms->Get(i)->SectionName == panel->ChildFormName)
+                record = FChildForms->Get(i);
+    if (panel->ChildClassName.empty())
+        return;
+    PlaceWindow(panel, FindCatalogueEntry(panel->ChildClassName), record);
+}
+
+void TFormSplitPanel::RestoreIfHosted(TOwnerPanel* panel)
+{
+    if (panel && panel->HostedForm())
+        RestorePanel(panel);
+}
+
+void TFormSplitPanel::RemovePanel(TOwnerPanel* panel)
+{
+    if (!panel || !panel->parentWidget())
+        return;
+    ReleaseHostedWindow(panel);
+    if (panel == FRootPanel)
+        return;
+    QWidget* parent = panel->parentWidget();
+    auto* parentPanel = dynamic_cast<TOwnerPanel*>(parent);
+    panel->setParent(nullptr);
+    panel->Free();
+
+    // The splitter and an empty sibling go with it.
+    for (QWidget* control : ChildControls(parent)) {
+        auto* p = dynamic_cast<TOwnerPanel*>(control);
+        if (!p || (!p->HostedForm() && ChildControls(p).empty())) {
+            control->setParent(nullptr);
+            FreeControl(control);
+        }
+    }
+    const std::vector<QWidget*> left = ChildControls(parent);
+    if (left.size() != 1) {
+        char line[96];
+        std::snprintf(line, sizeof line, "<SplitPanel><RemovePanel><ParentControl.ChildCount=%d>",
+                      static_cast<int>(left.size()));
+        ::OutputDebugString(line);
+        return;
+    }
+    QWidget* sibling = left.front();
+    const std::vector<QWidget*> grandChildren = ChildControls(sibling);
+    if (!grandChildren.empty()) {
+        // The sibling was split itself: its controls move up into the parent.
+        TAlignSuspender suspend(parent);
+        for (QWidget* child : grandChildren) {
+            if (auto* splitter = dynamic_cast<TSplitter*>(child)) {
+                splitter->SetTag(splitter->Align());
+                splitter->SetAlign(alNone);
+            }
+            const bool shown = child->isVisibleTo(sibling);
+            child->setParent(parent);
+            child->setVisible(shown);
+        }
+        for (QWidget* control : ChildControls(parent)) {
+            if (auto* p = dynamic_cast<TOwnerPanel*>(control)) {
+                RestoreIfHosted(p);
+            } else if (auto* splitter = dynamic_cast<TSplitter*>(control)) {
+                const auto align = static_cast<TAlign>(splitter->Tag());
+                if (align == alTop)
+                    splitter->move(splitter->x(), parent->height());
+                else if (align == alBottom)
+                    splitter->move(splitter->x(), 0);
+                else if (align == alLeft)
+                    splitter->move(parent->width(), splitter->y());
+                else if (align == alRight)
+                    splitter->move(0, splitter->y());
+                splitter->SetAlign(align);
+                splitter->SetTag(0);
+            }
+        }
+    } else if (auto* siblingPanel = dynamic_cast<TOwnerPanel*>(sibling); siblingPanel && parentPanel) {
+        TOwnerPanel::MoveHostedForm(siblingPanel, parentPanel);
+        RestoreIfHosted(parentPanel);
+    }
+    sibling->setParent(nullptr);
+    FreeControl(sibling);
+    AlignTree(parent);
+}
+
+void TFormSplitPanel::SetupWindow(TOwnerPanel* panel)
+{
+    if (!panel)
+        return;
+    if (!panel->HostedForm()) {
+        TopmostBox(32538);
+        return;
+    }
+    if (panel->ChildClassName.empty()) {
+        TopmostBox(32539);
+        return;
+    }
+    TLibInfo* entry = FindCatalogueEntry(panel->ChildClassName);
+    if (!entry) {
+        TopmostBox(32541);
+        return;
+    }
+    TLibFunctions* functions = entry->GetFunctions();
+    if (functions && functions->SetupParam && entry->Has(lfSetupParam))
+        functions->SetupParam(dynamic_cast<TForm*>(panel->HostedForm()));
+    else
+        TopmostBox(32540);
+}
+
+void TFormSplitPanel::DestroyHostedWindows()
+{
+    std::vector<QPointer<TForm>> windows;
+    windows.swap(FHostedWindows);
+    for (const QPointer<TForm>& w : windows)
+        if (w)
+            w->Free();
+}
+
+void TFormSplitPanel::Clear()
+{
+    if (!FRootPanel)
+        return;
+    for (std::vector<QWidget*> controls = ChildControls(FRootPanel); !controls.empty();
+         controls = ChildControls(FRootPanel)) {
+        controls.front()->setParent(nullptr);
+        FreeControl(controls.front());
+    }
+    DestroyHostedWindows();
+    FRootPanel->HostClientWidth = 0;
+    FRootPanel->HostClientHeight = 0;
+    TOwnerPanel::UpdateChildTexts(FRootPanel);
+    FRootPanel->SetPopupMenu(PopupMenu1);
+}
+
+// ---- views ---------------------------------------------------------------------------------
+
+std::string TFormSplitPanel::LayoutFile(const std::string& viewName) const
+{
+    return FileInsideFolder(FChildForms->Folder(), viewName + ".tcr").value_or(std::string());
+}
+
+void TFormSplitPanel::LoadView(TViewItemData* record)
+{
+    Clear();
+    FCurrentView = record;
+    FViewItem->Attach(record);
+    TMultiViewData* group = FViewItem->GetGroup();
+    FChildForms->SetFolder(group ? group->ViewPath : std::string());
+    const std::string name = FViewItem->GetName();
+    std::string file = LayoutFile(name);
+    if (file.empty() || !FileExists(file)) {
+        file = FileInsideFolder(FChildForms->Folder(), "Default/" + name + ".tcr").value_or(std::string());
+        if (!file.empty() && !FileExists(file))
+            file.clear();
+    }
+    if (file.empty())
+        TopmostBox(NoLayoutText, NoLayoutCaption);
+    FChildForms->Open(name + ".ini");
+    if (file.empty())
+        return;
+    try {
+        ResCtrl->LoadFromFile(FRootPanel, this, file, sofText);
+    } catch (const std::exception& e) {
+        ::OutputDebugString(
+            ("<SplitPanel><LoadFileError><Message=" + std::string(e.what()) + "><File=" + file + ">").c_str());
+    }
+    // The layout read takes the proportions of this window.
+    AlignTree(FRootPanel);
+    TOwnerPanel::ScaleTree(FRootPanel);
+    AlignTree(FRootPanel);
+    for (TOwnerPanel* panel : CollectLeafPanels(FRootPanel))
+        RestorePanel(panel);
+}
+
+void TFormSplitPanel::SaveView(TViewItemData* record, int width, int height)
+{
+    FCurrentView = record;
+    FViewItem->Attach(record);
+    TMultiViewData* group = FViewItem->GetGroup();
+    FChildForms->SetFolder(group ? group->ViewPath : std::string());
+    FChildForms->Clear();
+    const std::string name = FViewItem->GetName();
+
+    const std::vector<TOwnerPanel*> leaves = CollectLeafPanels(FRootPanel);
+    SetSplitterThickness(FRootPanel, 0);
+    std::vector<TForm*> placeholders;
+    struct Cleanup {
+        TFormSplitPanel* self;
+        std::vector<TForm*>& placeholders;
+        ~Cleanup()
+        {
+            SetSplitterThickness(self->FRootPanel, 3);
+            self->FChildForms->Clear();
+            for (TForm* p : placeholders)
+                p->Free();
+        }
+    } cleanup{this, placeholders};
+
+    int placeholderNumber = 0;
+    for (TOwnerPanel* panel : leaves) {
+        auto child = std::make_unique<TChildForm>();
+        const QPoint origin = panel->mapTo(this, QPoint(0, 0));
+        child->Bounds = Bounds(origin.x(), origin.y(), panel->width(), panel->height());
+        child->FixedWidth = panel->FixedWidth;
+        child->FixedHeight = panel->FixedHeight;
+        if (auto* window = dynamic_cast<TForm*>(panel->HostedForm())) {
+            child->SectionName = window->Name();
+            child->ClassName = WindowClassName(window);
+            child->WindowState = 0;
+            child->Form = window;
+        } else {
+            // An empty panel is written as a blank window of its own name.
+            auto* blank = new TMDIChild(this);
+            std::string blankName = "MDIChild";
+            for (;;) {
+                bool taken = false;
+                for (int i = 0; i < ComponentCount() && !taken; ++i)
+                    taken = Components(i) != blank && Components(i)->Name() == blankName;
+                if (!taken)
+                    break;
+                blankName = "MDIChild_" + std::to_string(++placeholderNumber);
+            }
+            blank->SetName(blankName);
+            placeholders.push_back(blank);
+            child->SectionName = blankName;
+            child->ClassName = "TMDIChild";
+        }
+        FChildForms->Add(std::move(child));
+    }
+
+    // A view file of version 0 reads as no view at all: the version the view had (the default
+    // for a new one) is kept.
+    TViewSizes block;
+    block.Version = FChildForms->Version != 0 ? FChildForms->Version : DefaultViewVersion;
+    const LRESULT answered =
+        FFrame ? ::SendMessage(FFrame->Handle(), FM_CLIENTSIZES, 0, reinterpret_cast<LPARAM>(&block)) : 0;
+    if (answered) {
+        if (block.Version == 0)
+            block.Version = DefaultViewVersion;
+        FChildForms->SetSizes(block);
+        FChildForms->SetFileName(name + ".ini");
+        FChildForms->Pattern = 1;
+        FChildForms->BorderStyle = 0;
+        FChildForms->FrameMode = -1;
+        FChildForms->AutoAlign = false;
+        FChildForms->CanResize = false;
+        FChildForms->TabSheets = false;
+        FChildForms->BuildSplitTree();
+        FChildForms->CollectChildParam();
+        FChildForms->CheckSize(width, height);
+        FChildForms->Write();
+    }
+    SetSplitterThickness(FRootPanel, 3);
+    if (const std::string file = LayoutFile(name); !file.empty())
+        ResCtrl->SaveToFile(FRootPanel, this, file, sofText);
+}

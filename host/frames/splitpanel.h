@@ -1,0 +1,99 @@
+// TFormSplitPanel: the frame's split-panel set-up window. A borderless MDI child that fills the
+// frame's client area with a tree of owner panels divided by splitters; each leaf can host one
+// module window. The user picks an operation (from the frame's split tool bar or this window's
+// pop-up menu) and clicks a panel to apply it. A view's layout is kept as a text component file
+// "<view>.tcr" beside the view file, which gets one child entry per leaf panel.
+#pragma once
+
+#include "mdichild/mdichild.h"
+
+#include <QtCore/QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class TChildForm;
+class TChildForms;
+class TLibInfo;
+class TOwnerPanel;
+class TResourceControl;
+class TViewItem;
+struct TViewItemData;
+
+class TFormSplitPanel : public TMDIChild {
+public:
+    explicit TFormSplitPanel(TComponent* owner);
+    ~TFormSplitPanel() override;
+
+    void SetFrame(TForm* frame, const std::string& rootFolder);
+    void LoadView(TViewItemData* record);
+    void SaveView(TViewItemData* record, int width, int height);
+    void Clear();
+
+    TViewItemData* CurrentViewRecord() const { return FCurrentView; }
+    TOwnerPanel* RootPanel() const { return FRootPanel; }
+    int Mode() const { return FMode; }
+    TLibInfo* SelectedLibrary() const { return FSelectedLibrary; }
+    TForm* Frame() const { return FFrame; }
+    std::vector<TForm*> HostedWindows() const;
+    TChildForms* ChildFormList() const { return FChildForms.get(); }
+    // The layout file of a view of this window's folder; empty when the name would leave it.
+    std::string LayoutFile(const std::string& viewName) const;
+
+    // The operations on a panel.
+    void ApplyMode(TOwnerPanel* panel);
+    void RemovePanel(TOwnerPanel* panel);
+    void PlaceWindow(TOwnerPanel* panel, TLibInfo* library, TChildForm* record);
+    void RestorePanel(TOwnerPanel* panel);
+    void SetupWindow(TOwnerPanel* panel);
+    static std::vector<TOwnerPanel*> CollectLeafPanels(QWidget* control);
+
+    // Menu handlers.
+    void UnselectClick();
+    void DeleteSplitClick();
+    void HorizontalSplitClick();
+    void VerticalSplitClick();
+    void WindowSetupClick();
+    void PopupMenu1Popup();
+
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Unselect = nullptr;
+    QAction* DeleteSplit = nullptr;
+    QAction* HorizontalSplit = nullptr;
+    QAction* VerticalSplit = nullptr;
+    QAction* WindowSetup = nullptr;
+    QAction* N1 = nullptr;
+    TResourceControl* ResCtrl = nullptr;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void MDIChildCreate();
+    void MDIChildDestroy();
+    void LoadCaptions();
+    void LanguageSwitched();
+    static void OnLanguageNotice(void* data);
+    void BuildLibraryMenu();
+    void CheckModeItem();
+    void ReleaseHostedWindow(TOwnerPanel* panel);
+    void RestoreIfHosted(TOwnerPanel* panel);
+    void PostMode(int mode, WPARAM library = 0);
+    TOwnerPanel* MarkedLeaf() const;
+    void DestroyHostedWindows();
+
+    TLibInfo* FSelectedLibrary = nullptr;
+    std::unique_ptr<TChildForms> FChildForms;
+    TOwnerPanel* FRootPanel = nullptr;
+    std::vector<QPointer<TForm>> FHostedWindows;
+    int FMode = 0;
+    QPointer<TForm> FFrame;
+    std::unique_ptr<TViewItem> FViewItem;
+    TViewItemData* FCurrentView = nullptr;
+    QAction* FFixedWidthItem = nullptr;
+    QAction* FFixedHeightItem = nullptr;
+    bool FLanguageRegistered = false;
+};

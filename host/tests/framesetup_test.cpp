@@ -1,0 +1,480 @@
+// The frame's set-up modes (split panel, auto align, free style) with the split tool bar and
+// auto align's snapping and clamping; the frame's band items made by band libraries; link
+// groups between the windows of a view, through the host's relay; group display.
+#include "framefixture.h"
+
+#include "common/synclist.h"
+#include "host/frames/hotkeys.h"
+#include "host/frames/splitpanel.h"
+#include "host/services/messageinterface.h"
+#include "host/services/notices.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/meminifile.h"
+#include "platform/ui/messagebox.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QAction>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+
+#include <filesystem>
+#include <map>
+
+using namespace deskapi;
+
+namespace {
+
+using frametest::Child;
+using frametest::FrameTest;
+using frametest::ViewFile;
+
+const std::vector<int> Colours = {0, 0x0000FF, 0x00C000, 0xFF0000, 0x0080FF};
+
+class FrameSetupTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        FrameHost().GroupColours = &Colours;
+        root.Write("MultiFrame/Palvenor/MultiView.ini", "[View1]\nCaption=Market\n[View2]\n");
+        root.Write("MultiFrame/Palvenor/View1.ini",
+                   ViewFile(1,
+                            Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
+                                Child("B1", "TFormSampleB", "b1", 400, 0, 400, 300)));
+        root.Write("MultiFrame/Palvenor/View2.ini", ViewFile(1, Child("A2", "TFormSampleA", "a2")));
+    }
+
+    // The module menu's item of a sample.
+    static QAction* ModuleItem(TVantoro* frame, const char* caption)
+    {
+        for (QAction* item : frame->MenuNewWindow->actions()) {
+            if (item->text() == caption)
+                return item;
+            if (item->menu())
+                for (QAction* sub : item->menu()->actions())
+                    if (sub->text() == caption)
+                        return sub;
+        }
+        return nullptr;
+    }
+
+    static QMdiSubWindow* Sub(TForm* form) { return qobject_cast<QMdiSubWindow*>(form->parentWidget()); }
+
+    static void Activate(TVantoro* frame, TForm* child)
+    {
+        frame->MDIClient()->setActiveSubWindow(Sub(child));
+        frame->TrackActiveChild();
+    }
+
+    // A drag or resize of the child's subwindow ends.
+    static void ReleaseMouse(TForm* child)
+    {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(Sub(child), &release);
+    }
+};
+
+// ---- auto align ----------------------------------------------------------------------------
+
+TEST_F(FrameSetupTest, AutoAlignSnapsToTheClientEdgesAndToNeighbours)
+{
+    TVantoro* frame = OpenFrame();
+    frame->SelectViewByName("View1");
+    frame->AutoAlignClick();
+    ASSERT_EQ(frame->Mode(), 2);
+    EXPECT_TRUE(frame->CurrentView->AutoAlign);
+    EXPECT_EQ(frame->CurrentView->Pattern, 2);
+    ModuleItem(frame, "Sample A")->trigger();
+    ModuleItem(frame, "Sample B")->trigger();
+    ASSERT_EQ(frame->LiveChildren().size(), 2u);
+    TForm* a = frame->LiveChildren()[0];
+    TForm* b = frame->LiveChildren()[1];
+    const int w = frame->MDIClient()->viewport()->width();
+    const int h = frame->MDIClient()->viewport()->height();
+    ASSERT_GT(w, 500);
+
+    struct Case {
+        TRect before;
+        TRect neighbour;
+        TRect after;
+    };
+    const Case cases[] = {
+        {Bounds(15, 100, 200, 150), Bounds(w - 100, h - 100, 50, 50), Bounds(0, 100, 200, 150)}, // client edge
+        {Bounds(25, 100, 200, 150), Bounds(w - 100, h - 100, 50, 50), Bounds(25, 100, 200, 150)}, // too far
+        {Bounds(300, 100, 200, 150), Bounds(0, 100, 290, 150), Bounds(290, 100, 200, 150)}, // beside it
+        {Bounds(300, 100, 200, 150), Bounds(0, 100, 280, 150), Bounds(300, 100, 200, 150)}, // exactly 20
+        // Right edge first takes it to w - (w - 190) = 190, then beside the neighbour at 200 it
+        // must shrink to end at the client's edge.
+        {Bounds(212, 100, w - 190, 150), Bounds(0, 300, 200, 100), Bounds(200, 100, w - 200, 150)},
+    };
+    for (const Case& c : cases) {
+        SetChildWindowBounds(b, c.neighbour);
+        SetChildWindowBounds(a, c.before);
+        Activate(frame, a);
+        ReleaseMouse(a);
+        EXPECT_EQ(ChildWindowBounds(a), c.after) << c.before.Left << "," << c.before.Width();
+    }
+}
+
+TEST_F(FrameSetupTest, AutoAlignHoldsAMovingWindowInsideTheClient)
+{
+    TVantoro* frame = OpenFrame();
+    frame->AutoAlignClick();
+    ModuleItem(frame, "Sample A")->trigger();
+    TForm* a = frame->LiveChildren().at(0);
+    Activate(frame, a);
+    const QPoint origin = frame->MDIClient()->viewport()->mapToGlobal(QPoint(0, 0));
+
+    TRect r = Bounds(origin.x() - 30, origin.y() + 40, 200, 150);
+    EXPECT_TRUE(frame->ClampMovingChild(r));
+    EXPECT_EQ(r, Bounds(origin.x(), origin.y() + 40, 200, 150)); // held at the edge, size kept
+    TRect inside = Bounds(origin.x() + 10, origin.y() + 10, 200, 150);
+    EXPECT_FALSE(frame->ClampMovingChild(inside));
+
+    // A drag past the left edge: the window stops at the edge with its size.
+    Sub(a)->setGeometry(50, 60, 200, 150);
+    Sub(a)->move(-40, 60);
+    EXPECT_EQ(ChildWindowBounds(a), Bounds(0, 60, 200, 150));
+
+    // Free style neither snaps nor clamps.
+    frame->FreeStyleClick();
+    EXPECT_FALSE(frame->CurrentView->AutoAlign);
+    EXPECT_TRUE(frame->CurrentView->TabSheets);
+    EXPECT_FALSE(frame->ClampMovingChild(r = Bounds(origin.x() - 30, origin.y(), 10, 10)));
+}
+
+TEST_F(FrameSetupTest, LeavingAutoAlignReloadsTheViewReusingItsWindows)
+{
+    TVantoro* frame = OpenFrame();
+    frame->SelectViewByName("View1");
+    EXPECT_EQ(Count("TFormSampleA", "ChildCreate"), 1);
+    frame->AutoAlignClick();
+    plat::test::PumpEvents();
+    EXPECT_TRUE(frame->LiveChildren().empty());
+    EXPECT_TRUE(frame->MDIClient()->subWindowList().isEmpty());
+    ModuleItem(frame, "Sample A")->trigger();
+    ModuleItem(frame, "Sample B")->trigger();
+    ModuleItem(frame, "Sample A")->trigger();
+    EXPECT_EQ(Count("TFormSampleA", "ChildCreate"), 3);
+
+    frame->ExitViewSetupClick();
+    EXPECT_EQ(frame->Mode(), 0);
+    TForm* a = WindowOf(frame, "A1");
+    TForm* b = WindowOf(frame, "B1");
+    ASSERT_TRUE(a && b);
+    // The view's classes took the windows added in set-up: nothing new was made.
+    EXPECT_EQ(Count("TFormSampleA", "ChildCreate"), 3);
+    EXPECT_EQ(Count("TFormSampleB", "ChildCreate"), 2);
+    EXPECT_EQ(State("TFormSampleA", a), "a1");
+}
+
+TEST_F(FrameSetupTest, SplitSetupFromTheMenuAndItsFloatingToolBar)
+{
+    TVantoro* frame = OpenFrame();
+    frame->SelectViewByName("View1");
+    frame->SetupViewClick();
+    ASSERT_EQ(frame->Mode(), 1);
+    auto* panel = dynamic_cast<TFormSplitPanel*>(frame->SplitPanelWindow());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(frame->LiveChildren().empty());
+    EXPECT_TRUE(frame->TBSplit->isVisible());
+    EXPECT_TRUE(frame->TBSplit->isWindow());
+    EXPECT_EQ(frame->CurrentView->Pattern, 1);
+    EXPECT_EQ(frame->CurrentView->BorderStyle, 0);
+    EXPECT_EQ(panel->CurrentViewRecord(), frame->GetCurrentViewRecord());
+
+    // A tool button posts the operation to the split panel, which answers by pressing it.
+    frame->BtnSplitVertical->click();
+    plat::test::PumpUntil([&] { return frame->PressedTool() == 3; });
+    EXPECT_EQ(panel->Mode(), 3);
+    EXPECT_EQ(frame->SplitTool(), 3);
+    EXPECT_TRUE(frame->BtnSplitVertical->isChecked());
+    EXPECT_FALSE(frame->BtnUnSelect->isChecked());
+
+    // Leaving asks once; two requests while the question is open ask once.
+    int asked = 0;
+    auto previous = plat::SetMessageBoxAnswerer([&](const plat::MessageBoxInfo& box) {
+        ++asked;
+        if (asked == 1)
+            frame->SetupViewClick(); // the guard: no second question
+        return IDCANCEL;
+    });
+    frame->SetupViewClick();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(frame->Mode(), 1);
+    plat::SetMessageBoxAnswerer([&](const plat::MessageBoxInfo&) { return IDOK; });
+    frame->SetupViewClick();
+    plat::SetMessageBoxAnswerer(previous);
+    plat::test::PumpEvents();
+    EXPECT_EQ(frame->Mode(), 0);
+    EXPECT_EQ(frame->SplitPanelWindow(), nullptr);
+    EXPECT_FALSE(frame->TBSplit->isVisible());
+    EXPECT_NE(WindowOf(frame, "A1"), nullptr);
+}
+
+TEST_F(FrameSetupTest, AutoAlignFromSplitSetupClosesTheSplitPanel)
+{
+    TVantoro* frame = OpenFrame();
+    frame->SelectViewByName("View1");
+    frame->SplitPanelClick();
+    QPointer<TForm> panel = frame->SplitPanelWindow();
+    ASSERT_TRUE(panel);
+    frame->AutoAlignClick();
+    plat::test::PumpUntil([&] { return panel.isNull(); });
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_EQ(frame->SplitPanelWindow(), nullptr);
+    EXPECT_TRUE(frame->LiveChildren().empty());
+    EXPECT_TRUE(frame->MDIClient()->subWindowList().isEmpty());
+    // Clearing in auto align empties the client again; the tool buttons need no split panel.
+    ModuleItem(frame, "Sample B")->trigger();
+    frame->ClearPanelClick();
+    EXPECT_TRUE(frame->LiveChildren().empty());
+    frame->BtnDeletePanel->click();
+    frame->SaveViewToFileClick();
+    EXPECT_EQ(frame->Mode(), 2);
+}
+
+// ---- bands ---------------------------------------------------------------------------------
+
+class FrameBandTest : public FrameSetupTest {
+protected:
+    void SetUp() override
+    {
+        FrameSetupTest::SetUp();
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::copy_file(fs::path(frametest::TestLibs()) / "frameband.so", fs::path(root.Path()) / "MDIBand/frameband.so",
+                      fs::copy_options::overwrite_existing, ec);
+        ASSERT_FALSE(ec) << ec.message();
+        root.Write("MDIBand/MDIBand.ini", "[Menu]\nFileName=frameband.dll\n[Clock]\nFileName=frameband.so\n");
+    }
+};
+
+TEST_F(FrameBandTest, TwoLibrariesWithoutBandSectionsGiveTwoVisibleBands)
+{
+    TVantoro* frame = OpenFrame();
+    ASSERT_EQ(frame->BandCount(), 2);
+    EXPECT_EQ(frame->BandAt(0)->Name, "Menu");
+    EXPECT_EQ(frame->BandAt(1)->Name, "Clock");
+    EXPECT_EQ(frame->BandAt(2), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(frame->BandAt(i)->IsCreated());
+        EXPECT_TRUE(frame->BandAt(i)->IsVisible());
+        EXPECT_EQ(frame->BandAt(i)->GetFlags(), 255u);
+        EXPECT_TRUE(frame->BandAt(i)->BandForm->isVisible());
+    }
+
+    // Hot key 3 hides every band, then shows them again.
+    FrameHost().HotkeyFunction = [](WORD key, TShiftState) { return key == 'B' ? 3 : -1; };
+    TWMKey key = MakeKeyMessage(WM_KEYDOWN, 'B', TShiftState());
+    EXPECT_TRUE(frame->HandleFrameHotkey(&key));
+    EXPECT_FALSE(frame->BandAt(0)->IsVisible() || frame->BandAt(1)->IsVisible());
+    EXPECT_FALSE(frame->BandAt(0)->BandForm->isVisible());
+    frame->SaveFrameFile();
+    EXPECT_FALSE(TMemIniFile(root.Path() + "MultiFrame/Vantoro.ini").ReadBool("BandItem00", "Visible", true));
+    EXPECT_TRUE(frame->HandleFrameHotkey(&key));
+    EXPECT_TRUE(frame->BandAt(0)->IsVisible() && frame->BandAt(1)->IsVisible());
+    EXPECT_TRUE(frame->BandAt(1)->BandForm->isVisible());
+
+    // Items of one name follow together.
+    frame->BandAt(0)->BandItemName = "Shared";
+    frame->BandAt(1)->BandItemName = "Shared";
+    frame->ShowBandItem("Shared", false);
+    EXPECT_FALSE(frame->BandAt(0)->IsVisible() || frame->BandAt(1)->IsVisible());
+}
+
+TEST_F(FrameBandTest, BandStateGoesToTheFrameFileAndOnlyBandsWithWindowsHaveSections)
+{
+    root.Write("MultiFrame/Vantoro.ini",
+               "[System]\nMultiView=Palvenor\nBandCount=2\n"
+               "[BandItem00]\nName=Menu\nBandItemName=Main\nParams=6D656E75\n"
+               "[BandItem01]\nName=Nowhere\nParams=FF\n");
+    TVantoro* frame = OpenFrame();
+    ASSERT_EQ(frame->BandCount(), 2);
+    ASSERT_TRUE(frame->BandAt(0)->IsCreated());
+    EXPECT_FALSE(frame->BandAt(1)->IsCreated()); // no library of that name
+    frame->SaveFrameFile();
+    TMemIniFile ini(root.Path() + "MultiFrame/Vantoro.ini");
+    EXPECT_EQ(ini.ReadInteger("System", "BandCount", 0), 2);
+    EXPECT_EQ(ini.ReadString("BandItem00", "Params", ""), "6D656E75"); // "menu", back from the band
+    EXPECT_EQ(ini.ReadString("BandItem00", "BandItemName", ""), "Main");
+    EXPECT_FALSE(ini.SectionExists("BandItem01"));
+
+    // A reload takes the bands away and makes them again.
+    QPointer<TForm> before = frame->BandAt(0)->BandForm.data();
+    frame->ReloadFrameFile();
+    plat::test::PumpEvents();
+    EXPECT_TRUE(before.isNull());
+    EXPECT_TRUE(frame->BandAt(0)->IsCreated());
+}
+
+// ---- link groups ---------------------------------------------------------------------------
+
+class FrameLinkTest : public FrameSetupTest {
+protected:
+    struct TNoticeSeen {
+        TForm* Sender;
+        TSyncNotice Notice;
+    };
+
+    void SetUp() override
+    {
+        FrameSetupTest::SetUp();
+        std::string view =
+            ViewFile(1,
+                     Child("S", "TFormSampleA", "s", 0, 0, 300, 200) + "GroupIndex=3\nActionType=3\n" +
+                         Child("R", "TFormSampleB", "r", 300, 0, 300, 200) + "GroupIndex=3\nActionType=1\n" +
+                         Child("T", "TFormSampleA", "t", 0, 200, 300, 200) + "GroupIndex=1\nActionType=2\n");
+        view.replace(view.find("BorderStyle=2\n"), 14, "BorderStyle=2\nGroupCount=2\n");
+        root.Write("MultiFrame/Palvenor/View1.ini", view);
+        frame = OpenFrame();
+        frame->SelectViewByName("View1");
+        for (const char* name : {"S", "R", "T"}) {
+            TForm* w = WindowOf(frame, name);
+            ASSERT_NE(w, nullptr) << name;
+            w->HookWindowProc([this, w](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT&) {
+                if (msg == VNTR_SYNCLINK && lParam)
+                    seen[w].push_back({reinterpret_cast<TForm*>(wParam), *reinterpret_cast<TSyncNotice*>(lParam)});
+                return false;
+            });
+        }
+    }
+
+    static void Symbol(TSyncList& list, const std::string& code)
+    {
+        list.SetMask(1);
+        list.AppendCopy(TSyncItem{1, static_cast<std::int32_t>(code.size()), const_cast<char*>(code.data())});
+    }
+
+    TVantoro* frame = nullptr;
+    std::map<TForm*, std::vector<TNoticeSeen>> seen;
+};
+
+TEST_F(FrameLinkTest, ASenderFillsItsGroupsAndEachReceiverHearsOnce)
+{
+    ASSERT_EQ(frame->CurrentView->GroupCount, 2);
+    TForm* s = WindowOf(frame, "S");
+    TForm* r = WindowOf(frame, "R");
+    TForm* t = WindowOf(frame, "T");
+    TSyncList list;
+    Symbol(list, "2330");
+    TSyncLinkRecord record{s, frame, s, &list};
+    ::SendMessage(frame->Handle(), VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&record));
+
+    ASSERT_EQ(seen[r].size(), 1u); // one notice, for the lowest group both share
+    EXPECT_EQ(seen[r][0].Notice.Key, 0);
+    EXPECT_EQ(seen[r][0].Notice.Window, frame->Handle());
+    EXPECT_EQ(seen[r][0].Notice.Mask, 1u);
+    EXPECT_EQ(seen[r][0].Sender, s);
+    EXPECT_TRUE(seen[s].empty()); // never itself
+    EXPECT_TRUE(seen[t].empty()); // sends only
+    for (int group = 0; group < 2; ++group) {
+        ASSERT_EQ(frame->LinkMailbox(group).Count(), 1);
+        const TSyncItem* item = frame->LinkMailbox(group).GetItem(0);
+        EXPECT_EQ(std::string(static_cast<const char*>(item->Data), item->Size), "2330");
+    }
+    // Pulls: the count and the items of a group, nothing outside groups 0-3.
+    EXPECT_EQ(::SendMessage(frame->Handle(), VNTR_SYNCPULL, VNTR_SYNCCOUNT, 1), 1);
+    EXPECT_EQ(::SendMessage(frame->Handle(), VNTR_SYNCPULL, VNTR_SYNCITEM, (0 << 16) | 1),
+              reinterpret_cast<LRESULT>(frame->LinkMailbox(1).GetItem(0)));
+    EXPECT_EQ(::SendMessage(frame->Handle(), VNTR_SYNCPULL, VNTR_SYNCITEM, (1 << 16) | 1), 0);
+    EXPECT_EQ(::SendMessage(frame->Handle(), VNTR_SYNCPULL, VNTR_SYNCCOUNT, 4), 0);
+    EXPECT_EQ(::SendMessage(frame->Handle(), VNTR_SYNCPULL, 3, 0), 0);
+    EXPECT_EQ(frame->LinkMailbox(2).Count(), 0);
+}
+
+TEST_F(FrameLinkTest, ASenderWithoutTheSendBitOrOutsideTheViewFillsNothing)
+{
+    TForm* r = WindowOf(frame, "R");
+    TSyncList list;
+    Symbol(list, "1101");
+    TSyncLinkRecord record{r, frame, r, &list}; // R only receives
+    ::SendMessage(frame->Handle(), VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&record));
+    TForm stranger;
+    TSyncLinkRecord outside{&stranger, frame, &stranger, &list};
+    ::SendMessage(frame->Handle(), VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&outside));
+    ::SendMessage(frame->Handle(), VNTR_SYNCLINK, 0, 0);
+    for (int group = 0; group < 4; ++group)
+        EXPECT_EQ(frame->LinkMailbox(group).Count(), 0);
+    for (auto& [window, notices] : seen)
+        EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(FrameLinkTest, TwoWindowsExchangeASymbolThroughTheHostsRelay)
+{
+    TForm* s = WindowOf(frame, "S");
+    TForm* r = WindowOf(frame, "R");
+    // The host's side: where a window lives, and the relay.
+    THostNotices notices(host->Handle());
+    host->HookWindowProc([&](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        if (msg == VNTR_GETMDIFORM)
+            result = reinterpret_cast<LRESULT>(FindOwnerFrame(reinterpret_cast<TComponent*>(wParam)));
+        else if (msg == VNTR_GETMDICHILD)
+            result = reinterpret_cast<LRESULT>(FindOwnerChild(reinterpret_cast<TComponent*>(wParam)));
+        else if (msg == VNTR_SYNCLINK)
+            notices.Relay(reinterpret_cast<const TSyncLinkRecord*>(lParam));
+        else
+            return false;
+        return true;
+    });
+    TSyncCtrl receiver(r);
+    std::vector<std::string> received;
+    receiver.OnSyncData = [&](TSyncItem* item) {
+        received.emplace_back(static_cast<const char*>(item->Data), item->Size);
+    };
+    r->HookWindowProc([&](UINT msg, WPARAM, LPARAM lParam, LRESULT&) {
+        if (msg == VNTR_SYNCLINK)
+            receiver.ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
+        return false;
+    });
+    TSyncCtrl sender(s);
+    const std::string code = "2454";
+    sender.AddData(1, static_cast<std::int32_t>(code.size()), code.data());
+    EXPECT_TRUE(sender.Broadcast());
+    EXPECT_EQ(sender.MDIForm(), frame);
+    EXPECT_EQ(received, std::vector<std::string>{"2454"});
+}
+
+// ---- group display -------------------------------------------------------------------------
+
+TEST_F(FrameLinkTest, GroupDisplayShowsBlanksAndBringsTheWindowsBackAsTheyWere)
+{
+    TForm* s = WindowOf(frame, "S");
+    SetState("TFormSampleA", s, "changed since the last save");
+    QPointer<TForm> sGuard = s;
+    frame->GroupDispClick();
+    ASSERT_TRUE(frame->GroupDisplay());
+    plat::test::PumpEvents();
+    EXPECT_TRUE(sGuard.isNull()); // the module windows went
+    ASSERT_EQ(frame->LiveChildren().size(), 3u);
+    for (int i = 0; i < frame->CurrentView->Count(); ++i) {
+        TChildForm* record = frame->CurrentView->Get(i);
+        ASSERT_TRUE(record->Form);
+        EXPECT_EQ(WindowClassName(record->Form), "TMDIChild");
+        EXPECT_EQ(record->Form->Tag(), reinterpret_cast<std::intptr_t>(record));
+    }
+    // A blank sits inside its window's place by the border width (2).
+    EXPECT_EQ(ChildWindowBounds(WindowOf(frame, "R")), Bounds(304, 4, 292, 192));
+
+    // Blank of a window in groups 1 and 2: the group colours nest from the top-left.
+    TForm* blank = WindowOf(frame, "S");
+    const QImage picture = blank->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() - 3, picture.height() - 3), plat::ToQColor(Colours[2]));
+    EXPECT_EQ(picture.pixelColor(picture.width() - 3, 2), plat::ToQColor(Colours[1]));
+    EXPECT_TRUE(frame->MDIClient()->grab().save(
+        QString::fromStdString(QCoreApplication::applicationDirPath().toStdString() + "/host-group-display.png")));
+
+    frame->GroupDispClick();
+    EXPECT_FALSE(frame->GroupDisplay());
+    TForm* back = WindowOf(frame, "S");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(WindowClassName(back), "TFormSampleA");
+    EXPECT_EQ(State("TFormSampleA", back), "changed since the last save");
+    EXPECT_EQ(frame->LiveChildren().size(), 3u);
+}
+
+} // namespace

@@ -1,0 +1,652 @@
+// The split panel window with its owner panels and splitters, the layout files of its views,
+// and the view set-up window.
+#include "framefixture.h"
+
+#include "common/tongueboxinterface.h"
+#include "components/resourcecontrol.h"
+#include "host/frames/loadsetup.h"
+#include "host/frames/multiview.h"
+#include "host/frames/ownerpanel.h"
+#include "host/frames/splitpanel.h"
+#include "platform/core/clock.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/stringlist.h"
+#include "platform/ui/messagebox.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtCore/QTimer>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+
+#include <fstream>
+#include <sstream>
+
+using namespace deskapi;
+
+namespace {
+
+using frametest::Child;
+using frametest::FrameTest;
+using frametest::ViewFile;
+
+std::string ReadText(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string ShotPath(const std::string& name)
+{
+    return QCoreApplication::applicationDirPath().toStdString() + "/" + name;
+}
+
+void Click(QWidget* w, QPoint at = QPoint(-1, -1))
+{
+    if (at.x() < 0)
+        at = QPoint(w->width() / 2, w->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+QWidget* setupToolBar(TVantoro* frame)
+{
+    return frame->TBSplit;
+}
+
+std::vector<QWidget*> Controls(QWidget* w)
+{
+    std::vector<QWidget*> out;
+    for (QObject* c : w->children())
+        if (dynamic_cast<TOwnerPanel*>(c) || dynamic_cast<TSplitter*>(c))
+            out.push_back(static_cast<QWidget*>(c));
+    return out;
+}
+
+class SplitPanelTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        root.Write("MultiFrame/Palvenor/MultiView.ini", "[View1]\nCaption=Market\n[View2]\n");
+        root.Write("MultiFrame/Palvenor/View1.ini", ViewFile(1, Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300)));
+        previous = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
+            boxes.push_back(box.caption);
+            return IDOK;
+        });
+        frame = OpenFrame();
+        frame->SelectViewByName("View1");
+        frame->SplitPanelClick();
+        panel = dynamic_cast<TFormSplitPanel*>(frame->SplitPanelWindow());
+        ASSERT_NE(panel, nullptr);
+        plat::test::PumpEvents();
+    }
+    void TearDown() override
+    {
+        plat::SetMessageBoxAnswerer(previous);
+        FrameTest::TearDown();
+    }
+
+    void Operation(int mode, TLibInfo* library = nullptr)
+    {
+        ::PostMessage(panel->Handle(), FM_SPLITPLACE, reinterpret_cast<WPARAM>(library), mode);
+        plat::test::PumpUntil([&] { return panel->Mode() == mode; });
+    }
+    void Apply(QWidget* target)
+    {
+        Click(target);
+        plat::test::PumpEvents();
+    }
+    TOwnerPanel* Root() const { return panel->RootPanel(); }
+
+    plat::MessageBoxAnswerer previous;
+    std::vector<std::string> boxes;
+    TVantoro* frame = nullptr;
+    TFormSplitPanel* panel = nullptr;
+};
+
+TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsAnEmptyRootAndTheOperationsReachTheFrame)
+{
+    EXPECT_EQ(boxes.size(), 1u); // no layout for View1 yet
+    EXPECT_TRUE(Controls(Root()).empty());
+    EXPECT_EQ(panel->ChildFormList()->Count(), 1); // the view file is read all the same
+    Operation(2);
+    plat::test::PumpUntil([&] { return frame->PressedTool() == 2; });
+    EXPECT_TRUE(frame->BtnSplitHorizontal->isChecked());
+    EXPECT_TRUE(panel->HorizontalSplit->isChecked());
+    Apply(Root());
+    const std::vector<QWidget*> controls = Controls(Root());
+    ASSERT_EQ(controls.size(), 3u);
+    auto* first = dynamic_cast<TOwnerPanel*>(controls[0]);
+    auto* splitter = dynamic_cast<TSplitter*>(controls[1]);
+    ASSERT_TRUE(first && splitter);
+    EXPECT_EQ(first->Align(), alBottom);
+    EXPECT_EQ(first->height(), Root()->height() / 2);
+    EXPECT_EQ(splitter->Align(), alBottom);
+    EXPECT_EQ(Root()->HookedSplitter(), splitter);
+    EXPECT_EQ(dynamic_cast<TOwnerPanel*>(controls[2])->Align(), alClient);
+
+    // Saving before any view was loaded opens the button's menu with "Save as ...".
+    TVantoro* other = OpenFrame();
+    other->SplitPanelClick();
+    other->SaveViewToFileClick();
+    EXPECT_TRUE(other->MenuHistLoad->isVisible());
+    EXPECT_EQ(other->ViewSaveAs->text().toStdString(), "Save as ...");
+    other->MenuHistLoad->hide();
+}
+
+TEST_F(SplitPanelTest, DeleteOnTheRootOnlyReleasesItsWindowAndLeavesTheMode)
+{
+    Operation(4, Entry("TFormSampleA"));
+    Apply(Root());
+    ASSERT_NE(Root()->HostedForm(), nullptr);
+    EXPECT_EQ(Root()->ChildClassName, "TFormSampleA");
+    EXPECT_EQ(panel->HostedWindows().size(), 1u);
+    Operation(0);
+    EXPECT_TRUE(Root()->HostedForm()->isVisible());
+
+    Operation(1);
+    EXPECT_FALSE(panel->HostedWindows().front()->isVisible()); // hidden while an operation is chosen
+    Apply(Root());
+    EXPECT_EQ(Root()->HostedForm(), nullptr);
+    EXPECT_TRUE(panel->HostedWindows().empty());
+    EXPECT_EQ(Count("TFormSampleA", "RemoveNotice"), 1);
+    plat::test::PumpUntil([&] { return panel->Mode() == 0; });
+    EXPECT_EQ(panel->Mode(), 0);
+    // The menu's delete item leaves the mode while the root is empty.
+    panel->DeleteSplitClick();
+    plat::test::PumpEvents();
+    EXPECT_EQ(panel->Mode(), 0);
+}
+
+TEST_F(SplitPanelTest, DeletingOneHalfBesideAnEmptySiblingLeavesAnEmptyLeaf)
+{
+    Operation(3);
+    Apply(Root());
+    ASSERT_EQ(Controls(Root()).size(), 3u);
+    plat::DebugCapture trace;
+    Operation(1);
+    Apply(Controls(Root())[0]);
+    EXPECT_TRUE(Controls(Root()).empty());
+    EXPECT_TRUE(trace.Contains("<SplitPanel><RemovePanel><ParentControl.ChildCount=0>"));
+    EXPECT_EQ(TFormSplitPanel::CollectLeafPanels(Root()), std::vector<TOwnerPanel*>{Root()});
+}
+
+TEST_F(SplitPanelTest, SavingWritesTheViewAndItsLayoutAndLoadingBringsBothBack)
+{
+    // Split vertically; a window in the right half, the left half empty.
+    Operation(3);
+    Apply(Root());
+    auto* right = dynamic_cast<TOwnerPanel*>(Controls(Root())[0]);
+    auto* left = dynamic_cast<TOwnerPanel*>(Controls(Root())[2]);
+    Operation(4, Entry("TFormSampleA"));
+    Apply(right);
+    Operation(0);
+    SetState("TFormSampleA", static_cast<TForm*>(right->HostedForm()), "kept");
+
+    frame->SaveViewToFileClick();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes.back(), "Save view as ...");
+    EXPECT_TRUE(frame->PanelViewSaved());
+    const std::string group = Group();
+    TMemIniFile view(group + "View1.ini");
+    EXPECT_EQ(view.ReadInteger("Children.Property", "Pattern", 0), 1);
+    EXPECT_NE(view.ReadInteger("Common", "Version", 0), 0); // a version 0 file reads as no view
+    const std::string tcr = ReadText(group + "View1.tcr");
+    EXPECT_NE(tcr.find("object"), std::string::npos);
+    EXPECT_NE(tcr.find("TSplitter"), std::string::npos);
+    EXPECT_NE(tcr.find("ChildClassName = 'TFormSampleA'"), std::string::npos);
+    // The empty leaf is written as a blank window; the window with its state.
+    TStringList sections;
+    view.ReadSections(&sections);
+    int blanks = 0;
+    std::string windowSection;
+    for (int i = 0; i < sections.Count(); ++i) {
+        if (view.ReadString(sections[i], "ClassName", "") == "TMDIChild")
+            ++blanks;
+        if (view.ReadString(sections[i], "ClassName", "") == "TFormSampleA")
+            windowSection = sections[i];
+    }
+    EXPECT_EQ(blanks, 1);
+    EXPECT_EQ(view.ReadString(windowSection, "Param", ""), "6B657074"); // "kept"
+    EXPECT_EQ(left->width() + right->width() + 3, Root()->width());
+    for (QWidget* c : Controls(Root())) {
+        if (auto* s = dynamic_cast<TSplitter*>(c)) {
+            EXPECT_EQ(s->width(), 3); // every splitter is 3 thick after a save
+        }
+    }
+
+    // Loading the view again: the same layout with the window made anew from its record.
+    panel->LoadView(frame->GetCurrentViewRecord());
+    ASSERT_EQ(Controls(Root()).size(), 3u);
+    right = dynamic_cast<TOwnerPanel*>(Controls(Root())[0]);
+    ASSERT_NE(right->HostedForm(), nullptr);
+    EXPECT_EQ(State("TFormSampleA", static_cast<TForm*>(right->HostedForm())), "kept");
+    // Saving what was loaded gives the same layout file.
+    panel->SaveView(frame->GetCurrentViewRecord(), 0, 0);
+    EXPECT_EQ(ReadText(group + "View1.tcr"), tcr);
+    // Deleting the empty half: the hosted sibling's window moves up into the root, made anew
+    // from its record after its module heard RemoveNotice.
+    panel->LoadView(frame->GetCurrentViewRecord());
+    const int notices = Count("TFormSampleA", "RemoveNotice");
+    const int made = Count("TFormSampleA", "ChildCreate");
+    Operation(1);
+    Apply(Controls(Root())[2]);
+    EXPECT_TRUE(Controls(Root()).empty());
+    ASSERT_NE(Root()->HostedForm(), nullptr);
+    EXPECT_EQ(Count("TFormSampleA", "RemoveNotice"), notices + 1);
+    EXPECT_EQ(Count("TFormSampleA", "ChildCreate"), made + 1);
+    EXPECT_EQ(State("TFormSampleA", static_cast<TForm*>(Root()->HostedForm())), "kept");
+}
+
+TEST_F(SplitPanelTest, LayoutFilesStayInTheViewFolderAndReadOnlyPanelsAndSplitters)
+{
+    EXPECT_EQ(panel->LayoutFile("../../escape"), "");
+    EXPECT_EQ(panel->LayoutFile("View1"), Group() + "View1.tcr");
+    root.Write("MultiFrame/Palvenor/View2.ini", ViewFile(1, ""));
+    root.Write("MultiFrame/Palvenor/View2.tcr",
+               "object RootPanel: TOwnerPanel\n  Align = alClient\n"
+               "  object Intruder: TFormSplitPanel\n  end\n"
+               "  object P1: TOwnerPanel\n    Align = alLeft\n    Width = 100\n  end\n"
+               "  object S1: TSplitter\n    Align = alLeft\n    Width = 3\n  end\n"
+               "  object P2: TOwnerPanel\n    Align = alClient\n  end\nend\n");
+    plat::DebugCapture trace;
+    panel->LoadView(frame->MultiView->FindItem("View2"));
+    // The reader stopped at the class it refused; nothing of that class was made.
+    for (QWidget* c : Controls(Root()))
+        EXPECT_TRUE(dynamic_cast<TOwnerPanel*>(c) || dynamic_cast<TSplitter*>(c));
+    int splitPanels = 0;
+    for (TForm* form : plat::LiveForms())
+        splitPanels += dynamic_cast<TFormSplitPanel*>(form) ? 1 : 0;
+    EXPECT_EQ(splitPanels, 1);
+
+    // A layout read and written again is the same file.
+    root.Write("MultiFrame/Palvenor/View2.tcr", ReadText(Group() + "View1.tcr"));
+    Operation(3);
+    Apply(Root());
+    Operation(2);
+    Apply(Controls(Root())[0]);
+    panel->SaveView(frame->MultiView->FindItem("View2"), 0, 0);
+    const std::string written = ReadText(Group() + "View2.tcr");
+    panel->LoadView(frame->MultiView->FindItem("View2"));
+    EXPECT_EQ(Controls(Root()).size(), 3u);
+    panel->SaveView(frame->MultiView->FindItem("View2"), 0, 0);
+    EXPECT_EQ(ReadText(Group() + "View2.tcr"), written);
+}
+
+// The language library as the split panel and the set-up window meet it: texts (one of them a
+// pattern with a printf conversion that must stay text), and registrations that must be
+// cancelled when the window goes.
+struct TFakeLanguage {
+    static inline std::vector<void*> opened;
+    static inline std::vector<void*> closed;
+    static inline std::vector<std::pair<TLanguageNotice, void*>> notices;
+    static BOOL Open(void* owner, TLanguageNotice callback, void* data)
+    {
+        opened.push_back(owner);
+        notices.emplace_back(callback, data);
+        return TRUE;
+    }
+    static BOOL Close(void* owner)
+    {
+        closed.push_back(owner);
+        return TRUE;
+    }
+    static const char* Text(std::int32_t id, std::int32_t)
+    {
+        switch (id) {
+        case 20359:
+            return "%s %n%d: save the split layout?";
+        case 32875:
+            return "Delete split";
+        case 33533:
+            return "View set-up";
+        default:
+            return "";
+        }
+    }
+};
+
+TEST_F(SplitPanelTest, LanguageTextsAndRegistrationsEndWithTheirWindows)
+{
+    const auto savedOpen = tonguebox::OpenTongueBoxEx;
+    const auto savedClose = tonguebox::CloseTongueBoxEx;
+    const auto savedText = tonguebox::GetString;
+    tonguebox::OpenTongueBoxEx = &TFakeLanguage::Open;
+    tonguebox::CloseTongueBoxEx = &TFakeLanguage::Close;
+    tonguebox::GetString = &TFakeLanguage::Text;
+    TFakeLanguage::opened.clear();
+    TFakeLanguage::closed.clear();
+    TFakeLanguage::notices.clear();
+    std::vector<std::string> texts;
+    plat::SetMessageBoxAnswerer([&](const plat::MessageBoxInfo& box) {
+        texts.push_back(box.text);
+        return IDCANCEL;
+    });
+
+    frame->AutoAlignClick();
+    frame->SplitPanelClick();
+    QPointer<TForm> split = frame->SplitPanelWindow();
+    ASSERT_TRUE(split);
+    auto* splitPanel = dynamic_cast<TFormSplitPanel*>(split.data());
+    EXPECT_EQ(splitPanel->DeleteSplit->text().toStdString(), "Delete split");
+    // Text 20359 is a pattern for the view's name only: other conversions stay as written.
+    frame->SaveViewToFileClick();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "Market (View1) %n%d: save the split layout?");
+
+    TFormLoadSetup* setup = TFormLoadSetup::Instance();
+    EXPECT_EQ(setup->windowTitle().toStdString(), "View set-up");
+    QPointer<TForm> setupGuard = setup;
+    ASSERT_EQ(TFakeLanguage::opened.size(), 2u);
+    // A language switch reaches both.
+    for (auto& [callback, data] : TFakeLanguage::notices)
+        callback(data);
+
+    frame->FreeStyleClick();
+    plat::test::PumpUntil([&] { return split.isNull(); });
+    ASSERT_TRUE(split.isNull());
+    setup->Free();
+    EXPECT_EQ(TFakeLanguage::closed, TFakeLanguage::opened);
+
+    tonguebox::OpenTongueBoxEx = savedOpen;
+    tonguebox::CloseTongueBoxEx = savedClose;
+    tonguebox::GetString = savedText;
+}
+
+TEST_F(SplitPanelTest, ScreenshotOfASplitLayout)
+{
+    Operation(3);
+    Apply(Root());
+    auto* right = dynamic_cast<TOwnerPanel*>(Controls(Root())[0]);
+    auto* left = dynamic_cast<TOwnerPanel*>(Controls(Root())[2]);
+    Operation(2);
+    Apply(left);
+    Operation(4, Entry("TFormSampleA"));
+    Apply(right);
+    Operation(4, Entry("TFormSampleB"));
+    Apply(dynamic_cast<TOwnerPanel*>(Controls(left)[0]));
+    Operation(0);
+    SetState("TFormSampleA", panel->HostedWindows()[0], "2330 TSMC  1,085.00  +15.00");
+    SetState("TFormSampleB", panel->HostedWindows()[1], "2454 MediaTek  1,320.00  -5.00");
+    for (TOwnerPanel* leaf : TFormSplitPanel::CollectLeafPanels(Root())) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(leaf, &leave);
+    }
+    plat::test::PumpEvents();
+    EXPECT_EQ(panel->HostedWindows().size(), 2u);
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(ShotPath("host-split-layout.png"))));
+    EXPECT_TRUE(setupToolBar(frame)->grab().save(QString::fromStdString(ShotPath("host-split-toolbar.png"))));
+}
+
+// ---- owner panels --------------------------------------------------------------------------
+
+TEST(OwnerPanelScaling, APanelKeepsItsProportionsAndAClientPanelNeverScales)
+{
+    TOwnerPanel::RegisterClasses();
+    plat::test::TempAppRoot folder;
+    const std::string file = folder.Path() + "layout.tcr";
+    {
+        TForm host;
+        host.resize(800, 600);
+        auto* root = new TOwnerPanel(&host);
+        root->setParent(&host);
+        root->SetAlign(alClient);
+        host.show();
+        AlignControls(&host);
+        TOwnerPanel::SplitOwnerPanel(&host, root, nullptr, alLeft);
+        auto* first = dynamic_cast<TOwnerPanel*>(Controls(root)[0]);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->width(), 400);
+        TResourceControl writer(&host);
+        ASSERT_TRUE(writer.SaveToFile(root, &host, file, sofText));
+        EXPECT_EQ(first->FrameWidth, 400);
+        EXPECT_EQ(first->HostClientWidth, 800);
+    }
+    TForm host;
+    host.resize(1000, 600);
+    auto* root = new TOwnerPanel(&host);
+    root->setParent(&host);
+    root->SetAlign(alClient);
+    host.show();
+    TResourceControl reader(&host);
+    reader.OnCreateComponent = [&host](TReader*, const TComponentClass* cls, TComponent*& c) {
+        if (cls->name == "TOwnerPanel")
+            c = new TOwnerPanel(&host);
+        else if (cls->name == "TSplitter")
+            c = new TSplitter(&host);
+    };
+    ASSERT_NE(reader.LoadFromFile(root, &host, file, sofText), nullptr);
+    AlignControls(&host);
+    TOwnerPanel::ScaleTree(root);
+    AlignControls(root);
+    auto* first = dynamic_cast<TOwnerPanel*>(Controls(root)[0]);
+    auto* rest = dynamic_cast<TOwnerPanel*>(Controls(root)[2]);
+    ASSERT_TRUE(first && rest);
+    EXPECT_EQ(first->width(), 500);
+    EXPECT_EQ(rest->Align(), alClient);
+    EXPECT_EQ(rest->width(), 1000 - 500 - Controls(root)[1]->width());
+
+    // A host back at its stored size, or a panel without stored sizes, does not move.
+    first->HostClientWidth = 1000;
+    first->resize(321, first->height());
+    TOwnerPanel::ScaleToHost(first, first);
+    EXPECT_EQ(first->width(), 321);
+    first->HostClientWidth = 0;
+    TOwnerPanel::ScaleToHost(first, first);
+    EXPECT_EQ(first->width(), 321);
+
+    // Dragging the splitter stores the dragged size in pixels of the stored host size.
+    first->HostClientWidth = 500;
+    first->HostClientHeight = 300;
+    auto* splitter = dynamic_cast<TSplitter*>(Controls(root)[1]);
+    splitter->DragBy(50, 0);
+    EXPECT_FALSE(root->SplitterDragging());
+    EXPECT_EQ(first->width(), 371);
+    EXPECT_EQ(first->FrameWidth, static_cast<int>(371 / 2.0 + 0.5));
+}
+
+// ---- the view set-up window ----------------------------------------------------------------
+
+class LoadSetupTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        FrameHost().GroupColours = &colours;
+        root.Write("MultiFrame/Palvenor/MultiView.ini", "[View1]\nCaption=Market\n[View2]\nCaption=Orders\n[View3]\n");
+        root.Write("MultiFrame/Palvenor/View1.ini",
+                   ViewFile(1,
+                            Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
+                                Child("B1", "TFormSampleB", "b1", 400, 0, 400, 300) +
+                                Child("A2", "TFormSampleA", "a2", 0, 300, 800, 300) + "GroupIndex=1\nActionType=3\n" +
+                                "[Blank]\nClassName=TMDIChild\nLeft=400\nTop=300\nWidth=400\nHeight=300\n"));
+        root.Write("MultiFrame/Palvenor/View2.ini", ViewFile(1, Child("B2", "TFormSampleB", "b2", 0, 0, 800, 600)));
+        frame = OpenFrame();
+        frame->SelectViewByName("View1");
+        setup = TFormLoadSetup::Instance();
+    }
+    void TearDown() override
+    {
+        if (TFormLoadSetup* s = TFormLoadSetup::Existing())
+            s->Free();
+        FrameTest::TearDown();
+    }
+
+    void Open(int mode)
+    {
+        tagViewOption option;
+        option.Frame = frame;
+        option.RootFolder = root.Path();
+        option.GroupCaption = frame->MultiView->GetCaption();
+        option.Group = frame->MultiView->Group();
+        option.Mode = mode;
+        setup->Setup(option);
+        setup->show();
+        plat::test::PumpEvents();
+    }
+    // The middle of window w of a cell.
+    QPoint At(int cell, int w) const
+    {
+        const TRect r = setup->WindowRect(cell, w);
+        return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+
+    std::vector<int> colours = {0, 0x0000FF, 0x00C000, 0xFF0000, 0x0080FF};
+    TVantoro* frame = nullptr;
+    TFormLoadSetup* setup = nullptr;
+};
+
+TEST(LoadSetupGrid, ComputeAndHitTest)
+{
+    tagSetupGrid grid;
+    EXPECT_FALSE(ComputeGrid(grid));
+    grid.AreaWidth = 400;
+    grid.AreaHeight = 300;
+    grid.RefWidth = 800;
+    grid.RefHeight = 600;
+    grid.Columns = 2;
+    grid.Rows = 2;
+    ASSERT_TRUE(ComputeGrid(grid));
+    EXPECT_EQ(grid.FrameRect, Rect(10, 10, 390, 290));
+    EXPECT_DOUBLE_EQ(grid.CellWidth, 175);
+    EXPECT_DOUBLE_EQ(grid.CellHeight, 125);
+    EXPECT_DOUBLE_EQ(grid.ScaleX, 175.0 / 800);
+    struct Case {
+        int x, y;
+        bool hit;
+        int cell;
+    };
+    for (const Case& c : {Case{30, 30, true, 0}, Case{220, 30, true, 1}, Case{30, 170, true, 2},
+                          Case{220, 170, true, 3}, Case{-1, 30, false, -1}, Case{381, 30, false, -1}}) {
+        tagSetupGrid g = grid;
+        EXPECT_EQ(HitTest(c.x, c.y, g), c.hit) << c.x << "," << c.y;
+        if (c.hit) {
+            EXPECT_EQ(g.CellIndex, c.cell);
+        }
+    }
+    EXPECT_EQ(CellOrigin(grid, 1, 1).X, 205);
+}
+
+TEST_F(LoadSetupTest, FourCellsForThreeViewsAndTheEmptyOneIgnoresClicks)
+{
+    Open(1);
+    ASSERT_EQ(setup->ThumbnailCount(), 4);
+    EXPECT_NE(setup->Thumbnail(0)->Item, nullptr);
+    EXPECT_EQ(setup->Thumbnail(3)->Item, nullptr);
+    EXPECT_EQ(setup->Thumbnail(3)->View->Count(), 0);
+    EXPECT_EQ(setup->windowTitle().toStdString(), "畫面設定選取 - " + frame->MultiView->GetCaption());
+    EXPECT_FALSE(setup->GroupSelect->isVisible());
+    const int before = host->Count(VNTR_CHANGEVIEW);
+    const TPoint cell4 = CellOrigin(setup->Grid(), 1, 1);
+    setup->DrawAreaMouseUp(cell4.X + 20, cell4.Y + 20);
+    EXPECT_EQ(host->Count(VNTR_CHANGEVIEW), before);
+    Open(2);
+    setup->DrawAreaMouseUp(cell4.X + 20, cell4.Y + 20);
+    EXPECT_EQ(host->Count(FM_STOREVIEW), 0);
+    // A view's cell asks the host to switch the frame.
+    Open(1);
+    setup->DrawAreaMouseUp(At(1, 0).x(), At(1, 0).y());
+    ASSERT_EQ(host->Count(VNTR_CHANGEVIEW), before + 1);
+    EXPECT_EQ(host->Messages.back().LParam, reinterpret_cast<LPARAM>(setup->Thumbnail(1)->Item));
+    EXPECT_EQ(host->Messages.back().WParam, reinterpret_cast<WPARAM>(static_cast<TComponent*>(frame)));
+}
+
+TEST_F(LoadSetupTest, LinkGroupToolsAddClearAndCountTheHighestGroup)
+{
+    Open(3);
+    EXPECT_TRUE(setup->GroupSelect->isVisible());
+    TChildForms* view = setup->Thumbnail(0)->View.get();
+    TChildForm* a1 = view->Get(0);
+    const QPoint a1At = At(0, 0);
+
+    setup->GroupIndexClick(setup->Group02);
+    EXPECT_EQ(setup->Pen(), 2);
+    setup->DrawAreaMouseUp(a1At.x(), a1At.y());
+    EXPECT_EQ(a1->GroupIndex, 2u);
+    EXPECT_EQ(a1->ActionType, 3);
+    EXPECT_EQ(view->GroupCount, 2);
+    EXPECT_TRUE(setup->PanelChildInfo->isVisible());
+    EXPECT_EQ(setup->ComboBoxGroup->count(), 1);
+    EXPECT_EQ(setup->ComboBoxAction->currentIndex(), 2);
+    // The frame shows this view: it takes the links.
+    EXPECT_EQ(frame->CurrentView->Get(0)->GroupIndex, 2u);
+    setup->DrawAreaMouseUp(a1At.x(), a1At.y());
+    EXPECT_EQ(a1->GroupIndex, 2u);
+
+    // Groups 1 and 3: the frame must serve group 3, so the count is 3.
+    setup->GroupIndexClick(setup->Group03);
+    const QPoint b1At = At(0, 1);
+    setup->DrawAreaMouseUp(b1At.x(), b1At.y());
+    setup->GroupIndexClick(setup->GroupClear);
+    setup->DrawAreaMouseUp(a1At.x(), a1At.y());
+    EXPECT_EQ(a1->GroupIndex, 0u);
+    EXPECT_EQ(a1->ActionType, 0);
+    EXPECT_FALSE(setup->PanelChildInfo->isVisible());
+    EXPECT_EQ(view->GroupCount, 3);
+    EXPECT_EQ(frame->CurrentView->GroupCount, 3);
+
+    // The select tool shows a window's groups without changing them; the blank is never hit.
+    setup->GroupIndexClick(setup->GroupSelect);
+    setup->DrawAreaMouseUp(b1At.x(), b1At.y());
+    EXPECT_EQ(view->Get(1)->GroupIndex, 4u);
+    EXPECT_EQ(setup->ComboBoxGroup->itemText(0).toStdString(), "Group 03");
+    const QPoint blankAt = At(0, 3);
+    setup->GroupIndexClick(setup->Group01);
+    setup->DrawAreaMouseUp(blankAt.x(), blankAt.y());
+    EXPECT_EQ(view->Get(3)->GroupIndex, 0u);
+
+    setup->DrawAreaMouseMove(a1At.x(), a1At.y());
+    EXPECT_NE(setup->LabelChildHint->text().toStdString().find("Market - Sample A"), std::string::npos);
+    EXPECT_TRUE(setup->grab().save(QString::fromStdString(ShotPath("host-view-setup.png"))));
+}
+
+TEST_F(LoadSetupTest, TheNumbersBlinkOnTheTimerUntilTheMouseComesIn)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scoped(clock);
+    Open(1);
+    ASSERT_TRUE(setup->TimerEnabled());
+    const int start = setup->BlinkCounter();
+    clock.Advance(1000);
+    plat::test::PumpUntil([&] { return setup->BlinkCounter() != start; });
+    EXPECT_EQ(setup->BlinkCounter(), start + 1);
+    setup->DrawAreaEnter();
+    EXPECT_FALSE(setup->TimerEnabled());
+    clock.Advance(3000);
+    plat::test::PumpEvents();
+    EXPECT_EQ(setup->BlinkCounter(), start + 1);
+    setup->DrawAreaLeave();
+    EXPECT_TRUE(setup->TimerEnabled());
+}
+
+TEST_F(LoadSetupTest, OpenedFromTheFrameAsAModalWindow)
+{
+    QPointer<TFormLoadSetup> shown;
+    QTimer::singleShot(0, [&] {
+        shown = TFormLoadSetup::Existing();
+        if (shown) {
+            EXPECT_TRUE(shown->isVisible());
+            EXPECT_EQ(shown->Mode(), 3);
+            shown->Button1->click();
+        }
+    });
+    frame->SetupGroupClick();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_EQ(shown, setup); // one for the process
+}
+
+} // namespace
