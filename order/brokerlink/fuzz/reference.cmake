@@ -21,19 +21,19 @@ set(_reference_fuzz_risk_template
 
 foreach(_t reference_files risk_template)
   if(VANTORO_FUZZ)
-    add_executable(fuzz_${_t} ${_t}_fuzz.cpp ${_reference_common} ${_reference_fuzz_${_t}})
-    target_compile_options(fuzz_${_t} PRIVATE -fsanitize=fuzzer,address,undefined
+    add_executable(fuzz_order_${_t} ${_t}_fuzz.cpp ${_reference_common} ${_reference_fuzz_${_t}})
+    target_compile_options(fuzz_order_${_t} PRIVATE -fsanitize=fuzzer,address,undefined
       -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    target_link_options(fuzz_${_t} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(fuzz_order_${_t} PRIVATE -fsanitize=fuzzer,address,undefined)
   elseif(VANTORO_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/common/fuzz/standalone_driver.cpp)
-    add_executable(fuzz_${_t} ${_t}_fuzz.cpp ${PROJECT_SOURCE_DIR}/common/fuzz/standalone_driver.cpp
+    add_executable(fuzz_order_${_t} ${_t}_fuzz.cpp ${PROJECT_SOURCE_DIR}/common/fuzz/standalone_driver.cpp
       ${_reference_common} ${_reference_fuzz_${_t}})
-    add_test(NAME order_fuzz_${_t} COMMAND fuzz_${_t} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${_t})
+    add_test(NAME order_fuzz_${_t} COMMAND fuzz_order_${_t} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${_t})
     set_tests_properties(order_fuzz_${_t} PROPERTIES TIMEOUT 300)
   else()
     continue()
   endif()
-  target_include_directories(fuzz_${_t} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(fuzz_${_t} PRIVATE vplatform_core vplatform_crypto)
-  set_target_properties(fuzz_${_t} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  target_include_directories(fuzz_order_${_t} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(fuzz_order_${_t} PRIVATE vplatform_core vplatform_crypto)
+  set_target_properties(fuzz_order_${_t} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endforeach()
