@@ -92,6 +92,15 @@ bool GetKeyValueB(const char* section, const char* key, bool defaultValue, TSect
     return ToInt(*text, value) && value != 0;
 }
 
+std::string GetKeyValueA(const char* section, const char* key, const char* defaultValue, TSectionTable* table)
+{
+    Record(table, section, key, 0);
+    if (!Ready)
+        return std::string();
+    const std::string* text = Stored(table, section, key);
+    return text ? *text : std::string(defaultValue ? defaultValue : "");
+}
+
 std::int32_t GetKeyValueC(const char* section, const char* key, std::int32_t defaultValue, TSectionTable* table)
 {
     Record(table, section, key, defaultValue);
