@@ -1,12 +1,13 @@
-// The library's media control: Qt Multimedia's player on the default audio output when the
-// build has Qt Multimedia, else a control that plays nothing.
+// The library's media control: Qt Multimedia's sound effect on the default audio output when the
+// build has Qt Multimedia, else a control that plays nothing. The report sounds are short WAV
+// files, which the sound effect plays without a media pipeline; a machine without an audio
+// device or with an unreadable file gets silence, never an error.
 #include "order/bookkeep/soundeffectplayer.h"
 
 #ifdef VANTORO_HAVE_QT_MULTIMEDIA
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
-#include <QtMultimedia/QAudioOutput>
-#include <QtMultimedia/QMediaPlayer>
+#include <QtMultimedia/QSoundEffect>
 #endif
 
 namespace {
@@ -16,15 +17,19 @@ class TQtSoundOutput final : public TSoundOutput {
 public:
     TQtSoundOutput()
     {
-        player_.setAudioOutput(&audio_);
-        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia && OnFinished)
-                OnFinished(true);
+        QObject::connect(&effect_, &QSoundEffect::playingChanged, [this] {
+            if (!effect_.isPlaying() && started_) {
+                started_ = false;
+                if (OnFinished)
+                    OnFinished(true);
+            }
         });
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, [this](QMediaPlayer::Error, const QString&) {
-            player_.stop();
-            if (OnFinished)
-                OnFinished(false);
+        QObject::connect(&effect_, &QSoundEffect::statusChanged, [this] {
+            if (effect_.status() == QSoundEffect::Error && started_) {
+                started_ = false;
+                if (OnFinished)
+                    OnFinished(false);
+            }
         });
     }
 
@@ -33,17 +38,25 @@ public:
         const QString path = QString::fromStdString(fileName);
         if (!QFileInfo(path).isFile())
             return false;
-        player_.setSource(QUrl::fromLocalFile(path));
-        return player_.error() == QMediaPlayer::NoError;
+        effect_.setSource(QUrl::fromLocalFile(path));
+        return effect_.status() != QSoundEffect::Error;
     }
-    void Start() override { player_.play(); }
-    bool Playing() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
-    void Stop() override { player_.stop(); }
-    void Close() override { player_.setSource(QUrl()); }
+    void Start() override
+    {
+        started_ = true;
+        effect_.play();
+    }
+    bool Playing() const override { return effect_.isPlaying(); }
+    void Stop() override { effect_.stop(); }
+    void Close() override
+    {
+        started_ = false;
+        effect_.setSource(QUrl());
+    }
 
 private:
-    QAudioOutput audio_;
-    QMediaPlayer player_;
+    QSoundEffect effect_;
+    bool started_ = false;
 };
 #else
 class TSilentSoundOutput final : public TSoundOutput {
