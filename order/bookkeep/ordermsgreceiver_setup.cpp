@@ -51,7 +51,8 @@ void TOrderMsgReceiver::SetWindowPosition(std::int32_t flags, TForm* form)
     const bool wasVisible = form->isVisible();
     const Qt::WindowFlags current = form->windowFlags();
     const bool onTop = current.testFlag(Qt::WindowStaysOnTopHint);
-    if (onTop != topMost) {
+    // A form placed inside another control has no stacking of its own.
+    if (form->isWindow() && onTop != topMost) {
         // Changing a window flag hides the window; it comes back where it was.
         const QRect geometry = form->geometry();
         form->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);

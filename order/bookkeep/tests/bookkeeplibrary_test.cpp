@@ -1,13 +1,16 @@
 // BookKeep.so as the modules meet it: exactly its entry points and form variables exported, every
 // entry point empty without a receiver, and two module forms bound through TBookKeepInterface
 // hearing the real BrokerLink and PriceLink run against both loopback test servers.
+#include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/ordermsgreceiver.h"
 #include "order/bookkeep/tests/receiverfixture.h"
 
+#include "common/bindings/bookkeeptext.h"
 #include "common/bookkeepinterface.h"
 #include "common/connectmanager.h"
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/quotenotices.h"
+#include "common/orderform.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/list.h"
@@ -27,6 +30,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 using bookkeeptest::Heard;
@@ -382,4 +386,61 @@ TEST_F(BookKeepLinks, QuoteRegistrationsAreSharedAndCounted)
     EXPECT_EQ(receiver->QuoteRegistrationCount(symbol), 0);
     Fn<void(HWND)>(price, "CloseUtilityStatus")(parent);
     Fn<void(HWND)>(price, "CloseAcctInfo")(parent);
+}
+
+TEST_F(BookKeepLinks, EntryPointsWithCodeOfTheirOwn)
+{
+    // A module without a form of its own: the application stays, nothing registers.
+    EXPECT_EQ(bookkeep::CreateOrdMsgRecvPtr(nullptr, nullptr), receiver);
+    EXPECT_EQ(bookkeep::GetApplication(), Application);
+    EXPECT_EQ(receiver->Forms().size(), 2u);
+
+    // The dialogs are reached through the one interface; without them nothing is created.
+    records::AccountPairRecord pair{};
+    records::AccountRecord account{};
+    EXPECT_FALSE(bookkeep::CreateOrderBrowser(nullptr, nullptr, nullptr, nullptr, 0, 0));
+    EXPECT_FALSE(bookkeep::CreateOrderBrowser(nullptr, &pair, nullptr, nullptr, 0, 0));
+    EXPECT_EQ(bookkeep::BatchAccountCreate(nullptr), nullptr);
+    EXPECT_EQ(firstBinding->GetBatchAccountList(), nullptr);
+    bookkeeptest::DialogRecorder dialogs;
+    receiver->SetDialogs(&dialogs);
+    EXPECT_FALSE(bookkeep::CreateOrderBrowser(nullptr, nullptr, nullptr, nullptr, 0, 0));
+    EXPECT_TRUE(bookkeep::CreateOrderBrowser(nullptr, &pair, nullptr, nullptr, 2, 1));
+    EXPECT_FALSE(bookkeep::CreateFloatBrowserForm(nullptr, nullptr, nullptr, &account, 0, 3)); // mode 3 needs a pair
+    bookkeep::AppointAcctFormCreate(2, &account);
+    bookkeep::RemoveOrderBrowser();
+    EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"browser 2 1", "appoint 2 account"}));
+    receiver->SetDialogs(nullptr);
+
+    // Plain members through their entry points.
+    bookkeep::SetNowActPair(42);
+    EXPECT_EQ(bookkeep::GetNowActPair(), 42);
+    firstBinding->SetErrMsgStatus(1);
+    EXPECT_EQ(firstBinding->GetErrMsgStatus(), 1);
+    EXPECT_EQ(bookkeep::bGetSimplyOrder(), 1);
+    EXPECT_NE(firstBinding->GetExeParamPtr(), nullptr);
+    EXPECT_EQ(firstBinding->GetOrderSetupValues(3, "Key"), "");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(firstBinding->GetOrderSetupData(3, 1)));
+    auto* ticket = new TOrderForm();
+    bookkeep::AddRecover(9, ticket);
+    EXPECT_EQ(bookkeep::GetOrdFormObj(9), ticket); // freed with the receiver
+}
+
+TEST(BookKeepFrame, TextsAreCutAtTheCapacity)
+{
+    char buffer[BookKeepTextCapacity + 8];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(CopyOutText(std::string(300, 'a'), buffer), buffer);
+    EXPECT_EQ(std::strlen(buffer), BookKeepTextCapacity - 1);
+    EXPECT_EQ(buffer[BookKeepTextCapacity], 'x'); // nothing written past the capacity
+    // A double-byte character across the limit is left out whole.
+    std::string text(BookKeepTextCapacity - 2, 'a');
+    text += "\xa4\xa4\xa4\xe5";
+    CopyOutText(text, buffer);
+    EXPECT_EQ(std::string(buffer), std::string(BookKeepTextCapacity - 2, 'a'));
+    text = std::string(BookKeepTextCapacity - 3, 'a') + "\xa4\xa4\xa4\xe5";
+    CopyOutText(text, buffer);
+    EXPECT_EQ(std::string(buffer), std::string(BookKeepTextCapacity - 3, 'a') + "\xa4\xa4");
+    EXPECT_STREQ(CopyOutText("short", nullptr), "short");
+    EXPECT_EQ(FirstCharBuffer(1, static_cast<const char*>("in"), buffer, nullptr), buffer);
 }
