@@ -432,3 +432,18 @@ bool COrderCfgTypeCover::GetB2BNoSwitchAcct() const
 {
     return ReadBool(kB2BNoSwitchAcct);
 }
+
+bool COrderCfgTypeCover::GetEnabledTTimeMilliSecond() const
+{
+    return FConfig->GetBoolValue(VenderProperty, "EnabledTTimeMilliSecond", false, FConfigSet);
+}
+
+bool COrderCfgTypeCover::GetBatchMultiAccount() const
+{
+    return FConfig->GetBoolValue("BATCHOPTION", "MultiAccount", false, FConfigSet);
+}
+
+std::string COrderCfgTypeCover::GetURLParamKey(const char* builtIn) const
+{
+    return FConfig->GetTextValue(VenderProperty, "URLParamKey", builtIn, FConfigSet);
+}

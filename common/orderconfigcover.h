@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class TOrderConfigInterface;
 struct TSectionTable;
@@ -116,6 +117,14 @@ public:
     bool GetEnabledMarginQuery() const;
     bool GetOrderFormQMRX() const;
     bool GetB2BNoSwitchAcct() const;
+
+    // Read by the order data store: [VenderProperty] EnabledTTimeMilliSecond (fill times with
+    // milliseconds), [BATCHOPTION] MultiAccount (batch orders for every account), both default
+    // false; [VenderProperty] URLParamKey, the key of the web-page parameter scrambler, default
+    // the built-in key it is given.
+    bool GetEnabledTTimeMilliSecond() const;
+    bool GetBatchMultiAccount() const;
+    std::string GetURLParamKey(const char* builtIn) const;
 
 private:
     bool ReadBool(int key) const;

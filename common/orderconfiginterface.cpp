@@ -41,6 +41,14 @@ std::int32_t TOrderConfigInterface::GetIntValue(const char* section, const char*
     return ticketprefs::GetKeyValueC ? ticketprefs::GetKeyValueC(section, key, defaultValue, set) : -1;
 }
 
+std::string TOrderConfigInterface::GetTextValue(const char* section, const char* key, const char* defaultValue,
+                                                TSectionTable* set)
+{
+    if (!ticketprefs::GetKeyValueA)
+        return defaultValue ? defaultValue : "";
+    return ticketprefs::GetKeyValueA(section, key, defaultValue, set);
+}
+
 void TOrderConfigInterface::SetValueChanged(bool changed)
 {
     if (ticketprefs::SetValueChanged)

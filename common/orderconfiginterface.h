@@ -31,6 +31,8 @@ public:
     std::int32_t GetIniFileListPtr(std::int32_t type, TSectionTable** set);
     bool GetBoolValue(const char* section, const char* key, bool defaultValue, TSectionTable* set);
     std::int32_t GetIntValue(const char* section, const char* key, std::int32_t defaultValue, TSectionTable* set);
+    // A text key; without the entry point the default.
+    std::string GetTextValue(const char* section, const char* key, const char* defaultValue, TSectionTable* set);
     void SetValueChanged(bool changed);
     KMWCOLOR* GetKMWCOLORPtr();
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class TOrderConfigInterface;
 struct TSectionTable;
@@ -20,6 +21,18 @@ public:
     // from the order settings, as its layout set holds no [Property]).
     bool GetBatchOptionMode() const;
     bool GetBatchCancelTrust() const;
+
+    // [PopupWindow]: which order reports pop up, default false each.
+    bool GetPopupOrder() const;
+    bool GetPopupError() const;
+    bool GetPopupMatch() const;
+    bool GetPopupBook() const;
+    bool GetPopupDelChg() const;
+    bool GetCheckAcctReport() const;
+    // [System] "EnableAudio%d" and "AudioFileName%d" of a report sound index, INTFUTAudio.
+    bool GetEnableAudio(int index) const;
+    std::string GetAudioFileName(int index) const;
+    bool GetINTFUTAudio() const;
 
 private:
     TSectionTable* FConfigSet = nullptr;

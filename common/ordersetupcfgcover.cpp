@@ -23,3 +23,8 @@ bool COrderSetupCfgCover::GetTabSheetShow(int index) const
     const std::string key = "TabSheetShow" + std::to_string(index + 1);
     return FConfig->GetBoolValue("APLAYOUT", key.c_str(), false, FConfigSet);
 }
+
+bool COrderSetupCfgCover::GetForceShowErrRpt() const
+{
+    return FConfig->GetBoolValue("VenderCommand", "ForceShowErrRpt", false, FConfigSet);
+}

@@ -20,6 +20,8 @@ public:
     // [APLAYOUT] TabSheetShow1 .. TabSheetShow15 for tabs 0 .. 14, default false. Any other
     // index is a caller's mistake: a message box says so and the answer is false.
     bool GetTabSheetShow(int index) const;
+    // [VenderCommand] ForceShowErrRpt, default false: refused orders always pop up.
+    bool GetForceShowErrRpt() const;
 
 private:
     TSectionTable* FConfigSet = nullptr;

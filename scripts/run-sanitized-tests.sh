@@ -12,10 +12,11 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DVANTORO_SANITIZE=address -DVANTORO_BENCHMARKS=OFF ${VANTORO_CMAKE_ARGS:-}
 fi
 
-# The links' test programs and fuzz programs, by their folders' prefixes, with the libraries.
-tests='^(quote|order)[._]'
+# The links' and the order data store's test programs and fuzz programs, by their folders'
+# prefixes, with the libraries.
+tests='^(quote|order|bookkeep)[._]'
 targets=$(ninja -C "$build" -t targets all |
-  sed -n -E 's/^((quote|order)_[A-Za-z0-9_]+|fuzz_(quote|order)_[A-Za-z0-9_]+): phony$/\1/p' | sort -u)
+  sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order)_[A-Za-z0-9_]+): phony$/\1/p' | sort -u)
 cmake --build "$build" -- -k 0 PriceLink BrokerLink common $targets
 built=$(date +%s)
 echo "sanitized build took $((built - start)) s"

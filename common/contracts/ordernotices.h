@@ -4,6 +4,7 @@
 
 #include "platform/core/winmessages.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // wParam the notice kind (NoticeKind), lParam a record owned by BrokerLink, -1 for "complete",
@@ -25,3 +26,21 @@ constexpr int NoticeFunction(WPARAM kind)
 {
     return static_cast<int>((kind >> 16) & 0xFFFF);
 }
+
+// BookKeep's message window (GetHandle) and the order forms registered with it
+// (CreateOrdMsgRecvPtr). BookKeep relays every order notice to those forms as WM_BOOKKEEPNOTICE
+// with the notice's own wParam and lParam, so the forms never register with BrokerLink.
+inline constexpr UINT WM_BOOKKEEPNOTICE = WM_USER + 1; // 1025: an order notice, posted
+inline constexpr UINT WM_BOOKKEEPPASSWORD = WM_USER + 3; // 1027: the order password was confirmed, posted
+// Sent to BookKeep's window and passed on to every registered form at once, unchanged.
+inline constexpr UINT WM_BOOKKEEPSETUP = WM_USER + 5; // 1029: lParam a record whose first int32 says what changed
+inline constexpr UINT WM_BOOKKEEPBATCHADD = WM_USER + 9; // 1033: a batch-add request for the batch forms
+inline constexpr UINT WM_BOOKKEEPQUOTE = WM_USER + 11; // 1035: a relation notice of PriceLink, sent
+// A category-12 order notice is sent as this first, then posted as WM_BOOKKEEPNOTICE.
+inline constexpr UINT WM_BOOKKEEPCONDITION = WM_USER + 14; // 1038
+// Sent to BookKeep's window: lParam a record with a form name (NUL-terminated) at byte 20; passed
+// on to the registered forms whose name contains it.
+inline constexpr UINT WM_BOOKKEEPNAMED = WM_USER + 39; // 1063
+inline constexpr std::size_t BookKeepNamedOffset = 20;
+// Posted to BookKeep's window when the order password was confirmed; relayed as WM_BOOKKEEPPASSWORD.
+inline constexpr UINT WM_ORDERPASSWORD = 0x8066;

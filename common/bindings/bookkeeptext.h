@@ -1,0 +1,8 @@
+// The text exports of BookKeep (bookkeep_exports.def) write into buffers that carry no size:
+// every text is built whole and copied out cut to this capacity, NUL included, without splitting
+// a double-byte character. Every caller passes a buffer of at least this many bytes.
+#pragma once
+
+#include <cstddef>
+
+inline constexpr std::size_t BookKeepTextCapacity = 256;

@@ -1,0 +1,209 @@
+// TOrderMsgReceiver: the one object behind BookKeep's exports. It owns a hidden message window
+// that BrokerLink and PriceLink notify, the report lists the order windows read in place, the
+// account lists of the log-in, the registered order windows it relays notices to, a recover queue
+// of order tickets, the settings covers, the language texts and the sound player.
+//
+// Its members spread over three sources: ordermsgreceiver.cpp (life cycle, lists, registered
+// forms, recover queue), ordermsgreceiver_relay.cpp (the window procedure, report intake, pop-ups,
+// sounds and message boxes) and ordermsgreceiver_setup.cpp (window placement, quote
+// registrations, start-up and shutdown steps, set-up access).
+#pragma once
+
+#include "order/bookkeep/orderdialogs.h"
+#include "order/bookkeep/reportrules.h"
+
+#include "common/bindings/bindingtypes.h"
+#include "platform/core/wintypes.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class COrderCfgTypeCover;
+class COrderLayoutCover;
+class COrderSetupCfgCover;
+class TSoundEffectPlayer;
+class TTongueBoxInterface;
+
+// The four words of a window message as the procedure received them; the relay changes the
+// message number in place and passes wParam and lParam on.
+struct TMessageRecord {
+    UINT Msg;
+    WPARAM WParam;
+    LPARAM LParam;
+    LRESULT Result;
+};
+
+class TOrderMsgReceiver {
+public:
+    static constexpr int TextCount = 225;
+    // Bytes of a form name read from a named notice.
+    static constexpr std::size_t NamedNoticeLimit = 256;
+    // The message that makes a dialog window show its newest data.
+    static constexpr UINT DialogRefresh = 32769;
+
+    // The library's own application object stands in when a module gives none.
+    explicit TOrderMsgReceiver(TApplication* ownApplication);
+    ~TOrderMsgReceiver();
+    TOrderMsgReceiver(const TOrderMsgReceiver&) = delete;
+    TOrderMsgReceiver& operator=(const TOrderMsgReceiver&) = delete;
+
+    // ---- registered order windows ----
+    void RegisterForm(TComponent* form);
+    void UnregisterForm(TComponent* form);
+    void RemoveFormPtr(TComponent* form) { UnregisterForm(form); }
+    // The registered windows in order of registration.
+    std::vector<TComponent*> Forms() const;
+    void SendToForms(const TMessageRecord& m);
+    void PostToForms(const TMessageRecord& m);
+    void SendToNamedForms(const TMessageRecord& m, const std::string& name);
+
+    // ---- lists and plain members ----
+    TList* GetOrderListPtr() { return orderList_.get(); }
+    TList* GetMatchListPtr() { return matchList_.get(); }
+    TList* GetErrorListPtr() { return errorList_.get(); }
+    void OrderListClear();
+    void MatchListClear();
+    void ErrorListClear();
+    HWND GetHandle() const { return handle_; }
+    BYTE GetErrMsgStatus() const { return errMsgStatus_; }
+    void SetErrMsgStatus(BYTE status) { errMsgStatus_ = status; }
+    std::int32_t GetNowActPair() const { return nowActPair_; }
+    void SetNowActPair(std::int32_t value) { nowActPair_ = value; }
+    TApplication* GetApplication() const { return application_; }
+    void SetApplication(TApplication* application);
+    void* FirstAccount() const { return firstAccount_; }
+    TList* OrderAccounts() { return orderAccounts_.get(); }
+    TList* AccountPairs() { return accountPairs_.get(); }
+    TList* AccountGroups() { return accountGroups_.get(); }
+    TList* PopupAccounts() { return popupAccounts_.get(); }
+    // Replaces the pop-up accounts with copies of the caller's entries (TPopupAccountEntry*).
+    void SetAcctPopupList(TList* entries);
+    bool MilliSecondMatchTime() const { return milliSecondMatchTime_; }
+    const std::string& Text(int index) const;
+    const std::string& CommonLibFolder() const { return commonLibFolder_; }
+    // The key the web-page parameter scrambler starts from (order settings, else built in).
+    const std::string& ScrambleKey() const { return scrambleKey_; }
+
+    // ---- recover queue (owns its tickets) ----
+    void AddRecover(std::int32_t key, TOrderForm* ticket);
+    void RemoveRecover(std::int32_t key);
+    TOrderForm* GetOrdFormObj(std::int32_t key) const;
+    void ClearAllRptObj();
+
+    // ---- report intake and relay (ordermsgreceiver_relay.cpp) ----
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    bool ShouldPopupReport(records::EntrustRecord* report) const;
+    void PlayReportSound(records::EntrustRecord* report);
+    void PlayForeignWarning(records::ReportEntry* entry);
+    void ClearAccountLists();
+    std::int32_t RemoveMsgBox(HWND owner);
+    std::int32_t GetMsgBoxWnd(TList* list);
+    void SetFocuse2MsgForm();
+
+    // ---- placement, registrations, set-up (ordermsgreceiver_setup.cpp) ----
+    void SetWindowPosition(std::int32_t flags, TForm* form);
+    bool ActivateSymbol(records::TQuoteSymbolRecord** slot, records::TQuoteSymbolRecord* symbol, std::int32_t kind);
+    bool ActivateSymbolEx(HWND window, records::TQuoteSymbolRecord** slot, records::TQuoteSymbolRecord* symbol);
+    bool RegistSymbol(records::TQuoteSymbolRecord* symbol);
+    bool UnRegistSymbol(records::TQuoteSymbolRecord* symbol);
+    bool RegistBidAskSymbol(records::TQuoteSymbolRecord* symbol);
+    bool UnRegistBidAskSymbol(records::TQuoteSymbolRecord* symbol);
+    void SetMExch2Vec(std::int32_t exchange);
+    const std::vector<std::uint16_t>& IntFutExchanges() const { return intFutExchanges_; }
+    std::uint16_t QuoteRegistrationCount(records::TQuoteSymbolRecord* symbol) const;
+    std::uint16_t BidAskRegistrationCount(records::TQuoteSymbolRecord* symbol) const;
+    void Initialization();
+    void Destroy();
+    BYTE bGetSimplyOrder() const { return simplyOrder_; }
+    void vSetSimplyOrder(BYTE flag) { simplyOrder_ = flag; }
+    std::int32_t GetBatchByAllAccount() const;
+    void* GetExeParamPtr() { return exeParam_.data(); }
+    TOrderSetup* GetOrdSetupPtr() const { return orderSetup_; }
+    TRiskCtrlSetup* GetRiskCtrlPtr() const { return riskCtrlSetup_; }
+    void GetOrderSetupValues(std::string* result, BYTE item, const char* key) const;
+    void GetOrderSetupData(TSetupValue* result, BYTE item, BYTE field) const;
+    void GetOrderSetupParamData(TSetupValue* result, BYTE item, const char* name) const;
+
+    // ---- collaborators ----
+    TSoundEffectPlayer* SoundPlayer() const { return soundPlayer_.get(); }
+    // The dialogs of the order data dialogs; null puts back the one that creates nothing. Not
+    // owned.
+    void SetDialogs(TOrderDialogs* dialogs) { dialogs_ = dialogs ? dialogs : &noDialogs_; }
+    TOrderDialogs* Dialogs() const { return dialogs_; }
+    void SetFormVariables(const TFormVariables& variables) { formVariables_ = variables; }
+    const TFormVariables& FormVariables() const { return formVariables_; }
+    // The open quantity of an order entry (BrokerLink's, when bound); tests put their own.
+    using TRemainingQuantity = std::int32_t (*)(records::ReportEntry* entry);
+    void SetRemainingQuantity(TRemainingQuantity remaining) { remaining_ = remaining; }
+
+private:
+    struct TRegisteredForm {
+        TComponent* Form;
+        HWND Handle; // 0 for a component without a window
+    };
+
+    // ordermsgreceiver.cpp
+    void LoadTexts();
+    static void LanguageChanged(void* data);
+    bool StillRegistered(const TRegisteredForm& entry) const;
+    std::vector<TRegisteredForm> FormsSnapshot() const;
+    TReportPopupSettings PopupSettings() const;
+
+    // ordermsgreceiver_relay.cpp
+    void OnOrderNotice(TMessageRecord& m);
+    void OnQuoteNotice(TMessageRecord& m);
+    void OnReportNotice(TMessageRecord& m);
+    void OnServerDataNotice(TMessageRecord& m);
+    void OnAccountNotice(TMessageRecord& m);
+    void OnExchangeNotice(TMessageRecord& m);
+    void OnSessionNotice(TMessageRecord& m);
+    void AddOrderReport(records::EntrustRecord* report);
+    void AddMatchReport(records::EntrustRecord* report);
+    void RefillAccountLists();
+    void PlayAudio(int index);
+    std::int32_t Remaining(records::ReportEntry* entry) const;
+
+    // ordermsgreceiver_setup.cpp
+    using TRegistrations = std::map<records::TQuoteSymbolRecord*, std::uint16_t>;
+    bool CountedRegister(TRegistrations& map, records::TQuoteSymbolRecord* symbol, bool bidAsk);
+    bool CountedRelease(TRegistrations& map, records::TQuoteSymbolRecord* symbol, bool bidAsk);
+
+    std::array<std::string, TextCount> texts_;
+    std::string commonLibFolder_;
+    std::map<std::int32_t, TOrderForm*> recoverQueue_;
+    HWND handle_ = 0;
+    std::unique_ptr<TSoundEffectPlayer> soundPlayer_;
+    std::vector<TRegisteredForm> forms_;
+    void* firstAccount_ = nullptr;
+    std::unique_ptr<TList> orderAccounts_, accountPairs_, accountGroups_;
+    mutable std::mutex formsLock_;
+    std::int32_t nowActPair_ = 0;
+    std::unique_ptr<TList> matchList_, orderList_, errorList_;
+    std::unique_ptr<TList> popupAccounts_;
+    std::vector<std::unique_ptr<TPopupAccountEntry>> popupEntries_; // the copies popupAccounts_ lists
+    bool milliSecondMatchTime_ = false;
+    TApplication* application_ = nullptr;
+    TApplication* ownApplication_ = nullptr;
+    std::unique_ptr<COrderCfgTypeCover> cfgTypeCover_;
+    std::unique_ptr<COrderLayoutCover> layoutCover_;
+    std::unique_ptr<COrderSetupCfgCover> setupCfgCover_;
+    std::unique_ptr<TTongueBoxInterface> language_;
+    BYTE errMsgStatus_ = 0;
+    std::array<std::uint8_t, 4> exeParam_{};
+    BYTE simplyOrder_ = 1;
+    std::vector<std::uint16_t> intFutExchanges_;
+    TRegistrations quoteRegistrations_, bidAskRegistrations_;
+    TOrderSetup* orderSetup_ = nullptr;
+    TRiskCtrlSetup* riskCtrlSetup_ = nullptr;
+    std::string scrambleKey_;
+
+    TOrderDialogs noDialogs_;
+    TOrderDialogs* dialogs_ = &noDialogs_;
+    TFormVariables formVariables_;
+    TRemainingQuantity remaining_ = nullptr;
+};

@@ -1,0 +1,95 @@
+// The report sound player: one control, a second sound stops the first, nothing raised for a
+// file that cannot be played.
+#include "order/bookkeep/soundeffectplayer.h"
+
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what the player asks of its control; files named "bad" cannot be opened.
+struct TRecordingOutput final : TSoundOutput {
+    explicit TRecordingOutput(std::vector<std::string>* log) : log_(log) { }
+    bool Open(const std::string& fileName) override
+    {
+        log_->push_back("open " + fileName);
+        return fileName != "bad";
+    }
+    void Start() override
+    {
+        log_->push_back("start");
+        playing = true;
+    }
+    bool Playing() const override { return playing; }
+    void Stop() override
+    {
+        log_->push_back("stop");
+        playing = false;
+    }
+    void Close() override { log_->push_back("close"); }
+    bool playing = false;
+
+private:
+    std::vector<std::string>* log_;
+};
+
+} // namespace
+
+TEST(SoundEffectPlayer, SecondSoundStopsTheFirstOnTheSameControl)
+{
+    std::vector<std::string> log;
+    int made = 0;
+    TSoundEffectPlayer player(HWND(7), [&] {
+        ++made;
+        return std::make_unique<TRecordingOutput>(&log);
+    });
+    EXPECT_EQ(player.Control(), nullptr);
+    player.Play("one.wav");
+    TSoundOutput* first = player.Control();
+    player.Play("two.wav");
+    EXPECT_EQ(player.Control(), first);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(player.FileName(), "two.wav");
+    EXPECT_EQ(log, (std::vector<std::string>{"open one.wav", "start", "stop", "close", "open two.wav", "start"}));
+
+    // The end of a playback closes the device; a failed one leaves it.
+    log.clear();
+    static_cast<TRecordingOutput*>(first)->playing = false;
+    first->OnFinished(true);
+    first->OnFinished(false);
+    EXPECT_EQ(log, std::vector<std::string>{"close"});
+
+    // A file the control cannot open plays nothing.
+    log.clear();
+    player.Play("bad");
+    EXPECT_EQ(log, std::vector<std::string>{"open bad"});
+    EXPECT_FALSE(first->Playing());
+}
+
+TEST(SoundEffectPlayer, MissingFileAndNoControlPlayNothing)
+{
+    // The library's own control with a file that does not exist.
+    TSoundEffectPlayer player(0);
+    EXPECT_NO_THROW(player.Play("/nonexistent/report.wav"));
+    ASSERT_NE(player.Control(), nullptr);
+    EXPECT_FALSE(player.Control()->Playing());
+    EXPECT_NO_THROW(player.Stop());
+
+    // A real sound on a machine that may have no audio device: played or silent, never an error.
+    plat::test::TempAppRoot root;
+    std::string wav("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x08\0\0\0",
+                    44);
+    wav.append(8, '\0');
+    EXPECT_NO_THROW(player.Play(root.Write("ok.wav", wav)));
+    EXPECT_NO_THROW(player.Stop());
+
+    // A factory that makes no control (no device) leaves the player silent.
+    TSoundEffectPlayer silent(0, [] { return std::unique_ptr<TSoundOutput>(); });
+    EXPECT_NO_THROW(silent.Play("x.wav"));
+    EXPECT_EQ(silent.Control(), nullptr);
+}
