@@ -77,6 +77,10 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     for (int f : {2, 3, 6, 13})
         router_.Handlers[static_cast<std::size_t>(f)] = {&TQuoteKernel::IgnoredFormat, this};
     router_.Handlers[9] = {&TQuoteKernel::Format9, this};
+    router_.Handlers[10] = {&TQuoteKernel::StoreFormat<&TQuoteManager::NewTradingDay>, this};
+    router_.Handlers[11] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ExchangeClassInfo>, this};
+    router_.Handlers[16] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ServerClock>, this};
+    router_.Handlers[18] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ExchangeClassKeyed>, this};
     router_.Handlers[14] = {&TQuoteKernel::Format14, this};
     router_.Handlers[15] = {&TQuoteKernel::Format15, this};
     router_.Handlers[17] = {&TQuoteKernel::Format17, this};
@@ -550,9 +554,9 @@ std::int32_t TQuoteKernel::LoginServer(records::TQuoteLoginRecord* login)
     *kept = *login;
     std::memset(kept->Password, 0, sizeof kept->Password);
     // Set before the frame is queued: the server's acceptance may come back (and resubscribe
-    // every symbol) before this call returns. The software list decides when the store knows
-    // it; until then registrations are allowed.
-    doRegister_ = 1;
+    // every symbol) before this call returns. The software entry of the record's software
+    // decides (1 when the list has none of that key).
+    doRegister_ = store_->SoftwareDoRegister(std::string(login->Software, ::strnlen(login->Software, sizeof login->Software)));
     SendFrame(frame.data(), static_cast<int>(frame.size()));
     std::fill(frame.begin(), frame.end(), '\0');
     return 0;

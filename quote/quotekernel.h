@@ -212,6 +212,13 @@ private:
                              std::uint32_t n);
     static int RealTimeFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
                               std::uint32_t n);
+    // A format the store handles itself.
+    template <int (TQuoteManager::*Handler)(std::uint16_t, const char*, const std::uint8_t*, std::uint32_t)>
+    static int StoreFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                           std::uint32_t n)
+    {
+        return (static_cast<TQuoteKernel*>(context)->store_.get()->*Handler)(exchange, code, body, n);
+    }
     static int Format9(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
                        std::uint32_t n);
     static int Format14(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
