@@ -556,7 +556,8 @@ std::int32_t TQuoteKernel::LoginServer(records::TQuoteLoginRecord* login)
     // Set before the frame is queued: the server's acceptance may come back (and resubscribe
     // every symbol) before this call returns. The software entry of the record's software
     // decides (1 when the list has none of that key).
-    doRegister_ = store_->SoftwareDoRegister(std::string(login->Software, ::strnlen(login->Software, sizeof login->Software)));
+    doRegister_ =
+        store_->SoftwareDoRegister(std::string(login->Software, ::strnlen(login->Software, sizeof login->Software)));
     SendFrame(frame.data(), static_cast<int>(frame.size()));
     std::fill(frame.begin(), frame.end(), '\0');
     return 0;

@@ -159,7 +159,6 @@ public:
     // Relative folder names handed out by GetQuotePath (1..7); null for another kind.
     static const char* QuotePath(int kind);
 
-
     // ---- persistence (quotemanager_files.cpp) ----------------------------------------------
     static constexpr std::uint32_t SymbolInfoFormatCurrent = 20210702;
     static constexpr std::uint32_t TickLayout = 20120301;

@@ -80,6 +80,13 @@ std::string ReadFileOrRaise(const std::string& path)
     return std::move(*bytes);
 }
 
+// Any entry of that name: a folder where a data file belongs exists but cannot be read, which
+// raises like any unreadable file instead of passing for a missing one.
+bool EntryExists(const std::string& path)
+{
+    return FileExists(path) || DirectoryExists(path);
+}
+
 bool IsDefaultClass(const TExchClassEntry& e)
 {
     return std::strncmp(e.ClassText, "-", sizeof e.ClassText) == 0;
@@ -243,8 +250,9 @@ void TQuoteManager::ReadVersionFile()
         if (name.size() == 6)
             continue;
         const long n = NumberOr(name, -1);
-        symbolInfo_->Put(i, VersionKey(static_cast<int>(n % 1000), static_cast<int>(n / 1000)) + "=" +
-                                symbolInfo_->ValueFromIndex(i));
+        symbolInfo_->Put(i,
+                         VersionKey(static_cast<int>(n % 1000), static_cast<int>(n / 1000)) + "=" +
+                             symbolInfo_->ValueFromIndex(i));
     }
     if (symbolInfoFormat_ == 0) {
         for (int i = 0; i < symbolInfo_->Count(); ++i)
@@ -647,7 +655,7 @@ void TQuoteManager::LoadSymbolFiles()
             continue;
         done[exchange] = true;
         const std::string file = SymbolFileName(folder, static_cast<int>(exchange));
-        if (!FileExists(file))
+        if (!EntryExists(file))
             continue;
         TSymbolTable loaded;
         try {
@@ -727,7 +735,7 @@ void WriteOrRaise(const std::string& path, const std::string& bytes)
 void TQuoteManager::LoadDividends()
 {
     const std::string path = Path(kDividendFile);
-    if (!FileExists(path)) {
+    if (!EntryExists(path)) {
         SetRelationVersion(rkDividend, 0);
         SetSymbolInfoVersion(1, -1, false, "0");
         return;
@@ -757,7 +765,7 @@ void TQuoteManager::SaveDividends()
 void TQuoteManager::LoadCategories()
 {
     const std::string path = Path(kCategoryFile);
-    if (!FileExists(path)) {
+    if (!EntryExists(path)) {
         SetRelationVersion(rkCategory, 0);
         SetSymbolInfoVersion(1, -1, false, "0");
         return;
@@ -792,7 +800,7 @@ void TQuoteManager::SaveCategories()
 void TQuoteManager::LoadProperties()
 {
     const std::string path = Path(PropertyFile().c_str());
-    if (!FileExists(path)) {
+    if (!EntryExists(path)) {
         SetRelationVersion(rkProperty, 0);
         SetSymbolInfoVersion(1, -1, false, "0");
         return;
@@ -832,7 +840,7 @@ void TQuoteManager::SaveProperties()
 void TQuoteManager::LoadRelations()
 {
     const std::string path = Path(RelationFile().c_str());
-    if (!FileExists(path)) {
+    if (!EntryExists(path)) {
         SetRelationVersion(rkRelation, 0);
         return;
     }
@@ -996,13 +1004,14 @@ void TQuoteManager::ResolveRelations()
 {
     for (TRelInfoRecord* r : Relations()) {
         if (r->UnderlyingKey != 0xFFFFFFFFu && static_cast<std::int16_t>(r->UnderlyingKey & 0xFFFF) != -1)
-            r->Underlying = LookupSymbol(r->UnderlyingKey, FieldText(r->UnderlyingCode, sizeof r->UnderlyingCode).c_str());
+            r->Underlying =
+                LookupSymbol(r->UnderlyingKey, FieldText(r->UnderlyingCode, sizeof r->UnderlyingCode).c_str());
         for (std::int32_t i = 0; i < records::RecordListCount(r->Members); ++i) {
             auto* m = static_cast<TRelInfoMember*>(records::RecordListItem(r->Members, i));
             if (m)
-                m->Record = LookupSymbol(MakeKey(static_cast<std::uint16_t>(m->Exchange),
-                                                 static_cast<std::uint16_t>(m->SubExchange)),
-                                         FieldText(m->Code, sizeof m->Code).c_str());
+                m->Record = LookupSymbol(
+                    MakeKey(static_cast<std::uint16_t>(m->Exchange), static_cast<std::uint16_t>(m->SubExchange)),
+                    FieldText(m->Code, sizeof m->Code).c_str());
         }
     }
 }
@@ -1160,8 +1169,7 @@ bool TQuoteManager::ConvertOldBars(int kind, const std::string& path)
         std::uint16_t period = 0;
         std::memcpy(&exchange, head.data(), 4);
         std::memcpy(&period, head.data() + 26, 2);
-        const std::string target =
-            HistoryFileName(kind, exchange, period, FieldText(head.data() + 4, 20));
+        const std::string target = HistoryFileName(kind, exchange, period, FieldText(head.data() + 4, 20));
         if (target.empty() || !plat::WriteFileAtomic(target, out))
             return false;
         if (target != path)

@@ -219,9 +219,9 @@ int TQuoteManager::Dividend(std::uint16_t exchange, const char* code, const char
         std::lock_guard lock(referenceMutex_);
         char key[21] = {};
         std::memcpy(key, sno.data(), std::min<std::size_t>(sno.size(), 19));
-        auto it = std::lower_bound(dividends_.begin(), dividends_.end(), key, [](const TDividendRecord* r, const char* k) {
-            return std::strncmp(r->Code, k, 20) < 0;
-        });
+        auto it =
+            std::lower_bound(dividends_.begin(), dividends_.end(), key,
+                             [](const TDividendRecord* r, const char* k) { return std::strncmp(r->Code, k, 20) < 0; });
         TDividendRecord* record = it != dividends_.end() && std::strncmp((*it)->Code, key, 20) == 0 ? *it : nullptr;
         if (!record) {
             record = static_cast<TDividendRecord*>(std::calloc(1, sizeof(TDividendRecord)));
@@ -316,10 +316,9 @@ int TQuoteManager::Category(std::uint16_t exchange, const char* code, const char
             categories_.push_back(added);
         }
         if (version > 0) {
-            std::stable_sort(categories_.begin(), categories_.end(),
-                             [](const TCategoryRecord* a, const TCategoryRecord* b) {
-                                 return a->OrderValue < b->OrderValue;
-                             });
+            std::stable_sort(
+                categories_.begin(), categories_.end(),
+                [](const TCategoryRecord* a, const TCategoryRecord* b) { return a->OrderValue < b->OrderValue; });
             categoriesChanged_ = true;
         }
     }
@@ -461,9 +460,9 @@ int TQuoteManager::Relation(std::uint16_t, const char*, const char* text)
     }
     std::int16_t ue = 0;
     std::int16_t us = 0;
-    if (!underlying.empty() &&
-        RelationPart(underlying, ue, us, values.UnderlyingCode, values.UnderlyingPrice))
-        values.UnderlyingKey = static_cast<std::uint16_t>(ue) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(us)) << 16);
+    if (!underlying.empty() && RelationPart(underlying, ue, us, values.UnderlyingCode, values.UnderlyingPrice))
+        values.UnderlyingKey =
+            static_cast<std::uint16_t>(ue) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(us)) << 16);
     {
         std::lock_guard lock(referenceMutex_);
         auto it = std::find_if(relations_.begin(), relations_.end(), [&](const TRelInfoRecord* r) {
@@ -553,7 +552,8 @@ int TQuoteManager::TimeZoneInfo(std::uint16_t exchange, const char* code, const 
         e.SubExchange = static_cast<std::uint16_t>(items.Int("sexc", 0xFFFF));
         PutText(e.ShortName, items.Text("name"));
         PutText(e.DaylightSaveTime, items.Text("dst"));
-        e.TimeZoneOffset = static_cast<std::int32_t>(std::trunc(std::strtod(items.Text("tmzone", "0").c_str(), nullptr) * 60));
+        e.TimeZoneOffset =
+            static_cast<std::int32_t>(std::trunc(std::strtod(items.Text("tmzone", "0").c_str(), nullptr) * 60));
         e.LocalDifference = static_cast<std::int32_t>(std::trunc(e.TimeZoneOffset - localTimeZoneOffset_));
         e.SerialNo = static_cast<std::int32_t>(items.Int("seq", 999999));
         e.Changed = 1;

@@ -18,6 +18,10 @@ using records::TRelInfoRecord;
 namespace storefiles {
 namespace {
 
+// The dividend head's bytes before its count (the list pointer sits later on a 64-bit build).
+constexpr std::size_t kDividendFixed = 28;
+static_assert(offsetof(TDividendRecord, NeedsSorting) + 4 == kDividendFixed);
+
 // A cursor over the file's bytes: each read takes what remains, up to the asked size.
 struct Reader {
     std::string_view bytes;
@@ -126,7 +130,7 @@ std::vector<TDividendRecord*> DecodeDividends(std::string_view bytes)
     while (in.Remaining()) {
         auto* r = Calloc<TDividendRecord>();
         out.items.push_back(r);
-        in.Read(r, offsetof(TDividendRecord, Items));
+        in.Read(r, kDividendFixed);
         std::int32_t count = 0;
         in.Read(&count, sizeof count);
         r->Items = records::NewRecordList();
@@ -149,7 +153,7 @@ std::string EncodeDividends(const std::vector<TDividendRecord*>& list)
 {
     std::string out;
     for (const TDividendRecord* r : list) {
-        Append(out, r, offsetof(TDividendRecord, Items));
+        Append(out, r, kDividendFixed);
         const std::int32_t count = records::RecordListCount(r->Items);
         AppendU32(out, static_cast<std::uint32_t>(count));
         for (std::int32_t i = 0; i < count; ++i)

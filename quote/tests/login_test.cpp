@@ -350,8 +350,7 @@ TEST_F(QuoteLogin, ExchangeClassInformationStartsTheExchangesRequests)
     // Format 18 subtype 2 asks again for an exchange's lists, without its categories.
     PostThreadMessage(kernel->NoticeThreadId(), WM_QUOTEUPDATE, 3, QuoteNotice(18, 2));
     const std::vector<std::string> third = {Req(9, 3, 16, "xtime=0,"), Req(9, 3, 17, "xtime=0,"),
-                                            Req(9, 3, 11, "00000000,xtime=0,"),
-                                            Req(9, 3, 12, "00000000,xtime=0,"),
+                                            Req(9, 3, 11, "00000000,xtime=0,"), Req(9, 3, 12, "00000000,xtime=0,"),
                                             Req(9, 3, 14, "00000000,xtime=0,")};
     ASSERT_TRUE(server.WaitUntil([&] { return Requests().size() >= third.size(); }));
     EXPECT_EQ(Requests(), third);
