@@ -237,7 +237,7 @@ public:
 
     // ---- reference lists (read by the exports; records never move) -------------------------
     TFormat009& TradeInfo() { return *format009_; }
-    std::vector<records::TSoftwareData> Software();
+    std::vector<records::TSoftwareData*> Software();
     // DoRegister of the software entry with this key; 1 when none matches.
     std::uint8_t SoftwareDoRegister(const std::string& key);
     std::vector<records::TTimeZoneEntry*> TimeZones();
@@ -363,7 +363,7 @@ private:
     bool relationsChanged_ = false;
 
     mutable std::mutex referenceMutex_; // the lists below against readers on other threads
-    std::vector<records::TSoftwareData> software_;
+    std::vector<std::unique_ptr<records::TSoftwareData>> software_;
     std::vector<std::unique_ptr<records::TTimeZoneEntry>> timeZones_;
     std::vector<records::TDividendRecord*> dividends_;
     std::vector<records::TCategoryRecord*> categories_;

@@ -454,36 +454,44 @@ void TQuoteManager::ReadSoftwareFile()
     TMemIniFile ini(Path(kSoftwareFile));
     TStringList sections;
     ini.ReadSections(&sections);
-    std::vector<TSoftwareData> list;
-    for (int i = 0; i < sections.Count(); ++i) {
-        TSoftwareData d;
-        d.Key = sections.Strings(i);
-        d.StringID = ini.ReadInteger(d.Key, "StringID", 0);
-        d.Name = ini.ReadString(d.Key, "Name", "0");
-        if (ini.ValueExists(d.Key, "DoRegister"))
-            d.DoRegister = ini.ReadBool(d.Key, "DoRegister", true) ? 1 : 0;
-        else
-            d.DoRegister = (d.Key == "qobin" || d.Key == "kx640" || d.Key == "kxbas" || d.Key == "pv640") ? 0 : 1;
+    std::vector<std::unique_ptr<TSoftwareData>> list;
+    auto add = [&list](const std::string& key, const std::string& name, std::int32_t id, bool doRegister) {
+        auto d = std::make_unique<TSoftwareData>();
+        std::memset(d.get(), 0, sizeof *d);
+        PutFileText(d->Key, key);
+        PutFileText(d->Name, name);
+        d->StringID = id;
+        d->DoRegister = doRegister ? 1 : 0;
         list.push_back(std::move(d));
+    };
+    for (int i = 0; i < sections.Count(); ++i) {
+        const std::string key = sections.Strings(i);
+        bool doRegister = !(key == "qobin" || key == "kx640" || key == "kxbas" || key == "pv640");
+        if (ini.ValueExists(key, "DoRegister"))
+            doRegister = ini.ReadBool(key, "DoRegister", true);
+        add(key, ini.ReadString(key, "Name", "0"), ini.ReadInteger(key, "StringID", 0), doRegister);
     }
     if (list.empty())
-        list.push_back({"murzo", "Vantoro Window", 0, 1});
+        add("murzo", "Vantoro Window", 0, true);
     std::lock_guard lock(referenceMutex_);
     software_ = std::move(list);
 }
 
-std::vector<TSoftwareData> TQuoteManager::Software()
+std::vector<TSoftwareData*> TQuoteManager::Software()
 {
     std::lock_guard lock(referenceMutex_);
-    return software_;
+    std::vector<TSoftwareData*> out;
+    for (const auto& d : software_)
+        out.push_back(d.get());
+    return out;
 }
 
 std::uint8_t TQuoteManager::SoftwareDoRegister(const std::string& key)
 {
     std::lock_guard lock(referenceMutex_);
-    for (const TSoftwareData& d : software_)
-        if (d.Key == key)
-            return d.DoRegister;
+    for (const auto& d : software_)
+        if (FieldText(d->Key, sizeof d->Key) == key)
+            return d->DoRegister;
     return 1;
 }
 

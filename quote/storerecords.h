@@ -9,7 +9,6 @@
 #include "common/records/recordtypes.h"
 
 #include <cstdint>
-#include <string>
 
 class TStringList;
 
@@ -65,12 +64,14 @@ struct TPropertyRecord {
 VANTORO_RECORD_OFFSET(TPropertyRecord, Sequence, 80, 80);
 VANTORO_RECORD_OFFSET(TPropertyRecord, Members, 88, 88);
 
-// One section of Software.ini.
+// One section of Software.ini (texts code page 950, cut to their fields).
 struct TSoftwareData {
-    std::string Key;
-    std::string Name;
-    std::int32_t StringID = 0;
-    std::uint8_t DoRegister = 1;
+    char Key[32]; // the section name
+    char Name[64]; // display name
+    std::int32_t StringID;
+    std::uint8_t DoRegister; // 1: per-symbol registrations are sent to the server
+    std::uint8_t Padding[3];
 };
+static_assert(sizeof(TSoftwareData) == 104);
 
 } // namespace records

@@ -139,8 +139,8 @@ TEST_F(QuoteStoreFiles, FirstStartWritesTheCurrentHistoryLayouts)
     EXPECT_EQ(store->SymbolInfoFormat(), 0u);
     EXPECT_TRUE(store->Dividends().empty());
     ASSERT_EQ(store->Software().size(), 1u); // an empty Software.ini gives the default entry
-    EXPECT_EQ(store->Software()[0].Key, "murzo");
-    EXPECT_EQ(store->Software()[0].Name, "Vantoro Window");
+    EXPECT_STREQ(store->Software()[0]->Key, "murzo");
+    EXPECT_STREQ(store->Software()[0]->Name, "Vantoro Window");
     store->SaveStore();
     EXPECT_EQ(Ini("Quote/Config/Version.ini",
                   {"HistData/Tick", "HistData/KChart", "HistData/Aboard", "SymbolRelation/Dividend",
