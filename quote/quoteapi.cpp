@@ -351,23 +351,34 @@ VN_MODULE_API records::THistRecord* OpenHistData(HWND window, const records::THi
 {
     if (!window || !request)
         return nullptr;
-    return Guarded<records::THistRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
+    return Guarded<records::THistRecord*>(nullptr, [&](TQuoteKernel& k) { return k.OpenHistory(window, *request); });
 }
 
-VN_MODULE_API void CloseHistData(HWND, records::THistRecord*) { }
+VN_MODULE_API void CloseHistData(HWND window, records::THistRecord* history)
+{
+    if (!history)
+        return;
+    Guarded([&](TQuoteKernel& k) { k.CloseHistory(window, history); });
+}
 
 VN_MODULE_API records::TAboardRecord* OpenAboardData(std::int32_t tag, const records::TExchangeCodeKey* key)
 {
     if (tag == 0 || !key)
         return nullptr;
-    return Guarded<records::TAboardRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
+    return Guarded<records::TAboardRecord*>(nullptr, [&](TQuoteKernel& k) {
+        const std::string code(key->Code, ::strnlen(key->Code, sizeof key->Code));
+        return k.Store().MakeAboardData(key->Exchange, code.c_str());
+    });
 }
 
 VN_MODULE_API records::TPriceTableRecord* OpenPriceTable(std::int32_t tag, const records::TExchangeCodeKey* key)
 {
     if (tag == 0 || !key)
         return nullptr;
-    return Guarded<records::TPriceTableRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
+    return Guarded<records::TPriceTableRecord*>(nullptr, [&](TQuoteKernel& k) {
+        const std::string code(key->Code, ::strnlen(key->Code, sizeof key->Code));
+        return k.Store().MakePriceTable(key->Exchange, code.c_str());
+    });
 }
 
 VN_MODULE_API void OpenNews(HWND) { }

@@ -150,6 +150,7 @@ TQuoteManager::~TQuoteManager()
     };
     for (const char* text : kRest)
         Progress(1, text);
+    FreeHistories();
     {
         std::lock_guard lock(referenceMutex_);
         for (records::TDividendRecord* r : dividends_)

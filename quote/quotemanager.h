@@ -15,6 +15,8 @@
 //                               symbol and relation files, the reference lists and their finders
 //   quotemanager_reference.cpp  the reference and calendar formats (format 9's reference subtypes,
 //                               formats 10, 11, 16, 18 and 19/13)
+//   quotemanager_history.cpp    history, margin and price-table records, their files, the entry
+//                               insertion rules and the tick-date error log
 #pragma once
 
 #include "common/manager.h"
@@ -27,6 +29,7 @@
 #include "quote/symbolindex.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -278,6 +281,36 @@ public:
     int ExchangeClassKeyed(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n); // 18
     int TradingStatus(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n); // 19/13
 
+    // ---- history, margin and price tables (quotemanager_history.cpp) ------------------------
+    // Finds or makes the history record of a symbol key, code, period and kind (null for a code
+    // that cannot name a file); the exchange-class entry and, for the ticks of a known symbol,
+    // its trial-match record come back through the out arguments.
+    records::THistRecord* OpenHistory(std::uint32_t key, const char* code, records::THistRecord** match,
+                                      records::TExchClassEntry** entry, std::uint16_t period, std::uint8_t kind);
+    records::THistRecord* FindHistory(std::uint32_t key, const char* code, std::uint16_t period, std::uint8_t kind);
+    // Insertions: false when refused (not the record's kind, no price, no time, a bad date).
+    bool InsertTick(records::THistRecord* record, const records::TTickEntry& tick, bool setLast);
+    bool InsertMatchTick(records::THistRecord* record, const records::TTickEntry& tick);
+    // tradeDate: the trade date of the history transfer in progress (minute bars compare by it).
+    bool InsertBar(records::THistRecord* record, const records::TBarEntry& bar, std::uint32_t tradeDate);
+    void InsertAboardNode(records::TAboardRecord* record, const records::TAboardDay& day);
+    void SaveHistory(records::THistRecord* record);
+    void SaveAboard(records::TAboardRecord* record);
+    void SavePriceTable(records::TPriceTableRecord* record);
+    // Frees the entries; with free also the record (which must no longer be listed), else only
+    // the last date and time are cleared.
+    void ReleaseHistory(records::THistRecord* record, bool free);
+    void TrimTicks(records::THistRecord* record, std::uint32_t date);
+    // Find by exchange and code, or make and load (an unreadable file raises).
+    records::TAboardRecord* MakeAboardData(std::int32_t exchange, const char* code);
+    records::TPriceTableRecord* MakePriceTable(std::int32_t exchange, const char* code);
+    std::vector<records::THistRecord*> Histories();
+    // The files of margin records and price tables ("%02X_%s.dat"); empty for a refused code.
+    std::string AboardFileName(std::int32_t exchange, const std::string& code) const;
+    std::string PriceTableFileName(std::int32_t exchange, const std::string& code) const;
+    const TNamedLock& HistoryLock() const { return historyLock_; }
+    static constexpr std::int64_t TickDateLogLimit = 1048576;
+
     // ---- keyed text lists (name "%03d.%03d.%s" of exchange, sub-exchange and code) ----------
     enum TKeyedList { klWarrantInfo, klWarrants, klStockProps, klStockInfos, klStockState, klCount };
     // Binary search among the names (byte order): true and the line, or false and the insertion
@@ -374,6 +407,19 @@ private:
     std::int32_t previousPropertyB_ = 0;
     bool previousPropertySet_ = false;
     std::string timeZoneStamp_;
+    void LogTickDateError(const records::THistRecord& record, const records::TTickEntry& tick);
+    void CloseTickDateLog();
+    // Empties the intraday and trial-match histories of the exchange's symbols (of the scope's
+    // sub-exchange and class when it names them).
+    void ClearIntradayHistory(int exchange, const records::TExchClassEntry& scope);
+    void FreeHistories();
+
+    std::vector<records::THistRecord*> histories_; // under historyLock_
+    std::vector<records::THistRecord*> matches_; // trial-match records, under historyLock_
+    std::vector<records::TAboardRecord*> aboards_; // under aboardLock_
+    std::vector<records::TPriceTableRecord*> priceTables_; // under priceTableLock_
+    std::FILE* tickDateLog_ = nullptr;
+    std::mutex tickDateMutex_;
     std::mutex keyedMutex_;
     std::unique_ptr<TStringList> keyed_[klCount];
 };

@@ -1067,6 +1067,7 @@ void TQuoteManager::StartNewDay(const TExchClassEntry& entry)
     if (IsDefaultClass(scope))
         std::memset(scope.ClassText, 0, sizeof scope.ClassText);
     ClearQuotes(entry.Exchange, &scope, true);
+    ClearIntradayHistory(entry.Exchange, scope);
 }
 
 // ---- history clean-ups -------------------------------------------------------------------------------

@@ -314,4 +314,167 @@ std::string EncodeRelations(const std::vector<TRelInfoRecord*>& list)
     return out;
 }
 
+// ---- history, margin and price-table files ------------------------------------------------------
+
+namespace {
+
+template <typename Record>
+Record* NewWithList(records::TRecordList* Record::*list)
+{
+    auto* r = Calloc<Record>();
+    r->*list = records::NewRecordList();
+    if (!(r->*list)) {
+        std::free(r);
+        throw std::bad_alloc();
+    }
+    return r;
+}
+
+template <typename Record>
+void FreeWithList(Record* r, records::TRecordList* Record::*list)
+{
+    if (!r)
+        return;
+    for (std::int32_t i = 0; i < records::RecordListCount(r->*list); ++i)
+        std::free((r->*list)->Items[i]);
+    records::FreeRecordList(r->*list);
+    std::free(r);
+}
+
+// Whole entries only (a history file's entries are read until a short read).
+void ReadEntries(Reader& in, records::TRecordList* list, std::size_t size, std::size_t wanted)
+{
+    const std::size_t n = std::min(wanted, in.Remaining() / size);
+    for (std::size_t i = 0; i < n; ++i) {
+        void* entry = std::malloc(size);
+        if (!entry || !records::RecordListAppend(list, entry)) {
+            std::free(entry);
+            throw std::bad_alloc();
+        }
+        in.Read(entry, size);
+    }
+}
+
+void AppendEntries(std::string& out, const records::TRecordList* list, std::size_t size)
+{
+    const std::int32_t count = records::RecordListCount(list);
+    AppendU32(out, static_cast<std::uint32_t>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        if (const void* e = records::RecordListItem(list, i))
+            Append(out, e, size);
+        else
+            AppendZeros(out, size);
+}
+
+} // namespace
+
+std::size_t HistoryEntrySize(std::uint8_t kind)
+{
+    return kind >= 1 && kind <= 8 ? BarSize : TickSize;
+}
+
+records::THistRecord* NewHistory()
+{
+    return NewWithList(&records::THistRecord::Entries);
+}
+
+void FreeHistory(records::THistRecord* r)
+{
+    FreeWithList(r, &records::THistRecord::Entries);
+}
+
+records::THistRecord* DecodeHistory(std::string_view bytes, std::uint8_t kind)
+{
+    records::THistRecord* r = NewHistory();
+    try {
+        if (bytes.size() < HistoryHeadSize)
+            return r;
+        Reader in{bytes};
+        in.Read(r, 44);
+        std::uint32_t count = 0;
+        in.Read(&count, sizeof count);
+        ReadEntries(in, r->Entries, HistoryEntrySize(kind), count);
+        return r;
+    } catch (...) {
+        FreeHistory(r);
+        throw;
+    }
+}
+
+std::string EncodeHistory(const records::THistRecord& r)
+{
+    std::string out;
+    Append(out, &r, 44);
+    AppendEntries(out, r.Entries, HistoryEntrySize(r.Kind));
+    return out;
+}
+
+records::TAboardRecord* NewAboard()
+{
+    return NewWithList(&records::TAboardRecord::Days);
+}
+
+void FreeAboard(records::TAboardRecord* r)
+{
+    FreeWithList(r, &records::TAboardRecord::Days);
+}
+
+records::TAboardRecord* DecodeAboard(std::string_view bytes)
+{
+    records::TAboardRecord* r = NewAboard();
+    try {
+        Reader in{bytes};
+        in.Read(r, 28);
+        std::uint32_t count = 0;
+        in.Read(&count, sizeof count);
+        ReadEntries(in, r->Days, AboardDaySize, count);
+        return r;
+    } catch (...) {
+        FreeAboard(r);
+        throw;
+    }
+}
+
+std::string EncodeAboard(const records::TAboardRecord& r)
+{
+    std::string out;
+    Append(out, &r, 28);
+    AppendEntries(out, r.Days, AboardDaySize);
+    return out;
+}
+
+records::TPriceTableRecord* NewPriceTable()
+{
+    return NewWithList(&records::TPriceTableRecord::Entries);
+}
+
+void FreePriceTable(records::TPriceTableRecord* r)
+{
+    FreeWithList(r, &records::TPriceTableRecord::Entries);
+}
+
+records::TPriceTableRecord* DecodePriceTable(std::string_view bytes)
+{
+    records::TPriceTableRecord* r = NewPriceTable();
+    try {
+        Reader in{bytes};
+        in.Read(r, 36);
+        std::uint32_t count = 0;
+        in.Read(&count, sizeof count);
+        ReadEntries(in, r->Entries, PriceEntrySize, count);
+        return r;
+    } catch (...) {
+        FreePriceTable(r);
+        throw;
+    }
+}
+
+std::string EncodePriceTable(const records::TPriceTableRecord& r)
+{
+    std::string out;
+    Append(out, &r, 36);
+    AppendEntries(out, r.Entries, PriceEntrySize);
+    return out;
+}
+
 } // namespace storefiles

@@ -51,4 +51,32 @@ std::string EncodeRelations(const std::vector<records::TRelInfoRecord*>& list);
 records::TRelInfoRecord* NewRelation();
 void FreeRelation(records::TRelInfoRecord* record);
 
+// ---- history, margin and price-table files ------------------------------------------------------
+inline constexpr std::size_t HistoryHeadSize = 48;
+inline constexpr std::size_t TickSize = 96;
+inline constexpr std::size_t BarSize = 80;
+inline constexpr std::size_t AboardHeadSize = 32;
+inline constexpr std::size_t AboardDaySize = 72;
+inline constexpr std::size_t PriceTableHeadSize = 40;
+inline constexpr std::size_t PriceEntrySize = 16;
+
+// A history file into a new record (entries of 96 bytes for kind 0 and kinds above 8, else 80);
+// a file shorter than the header gives an empty record. Entries are read until a short read.
+records::THistRecord* DecodeHistory(std::string_view bytes, std::uint8_t kind);
+std::string EncodeHistory(const records::THistRecord& record);
+records::THistRecord* NewHistory();
+void FreeHistory(records::THistRecord* record);
+// The entry size of a kind.
+std::size_t HistoryEntrySize(std::uint8_t kind);
+
+records::TAboardRecord* DecodeAboard(std::string_view bytes);
+std::string EncodeAboard(const records::TAboardRecord& record);
+records::TAboardRecord* NewAboard();
+void FreeAboard(records::TAboardRecord* record);
+
+records::TPriceTableRecord* DecodePriceTable(std::string_view bytes);
+std::string EncodePriceTable(const records::TPriceTableRecord& record);
+records::TPriceTableRecord* NewPriceTable();
+void FreePriceTable(records::TPriceTableRecord* record);
+
 } // namespace storefiles

@@ -74,4 +74,105 @@ struct TSoftwareData {
 };
 static_assert(sizeof(TSoftwareData) == 104);
 
+// ---- history, margin and price-table records (read in place by the chart windows) -----------
+
+// A history record: 48 bytes on a 32-bit build; its file header is those 48 bytes with the entry
+// count in place of the list.
+struct THistRecord {
+    std::uint32_t Exchange; // 0: exchange low, sub-exchange high (0xFFFF any)
+    char Code[20]; // 4
+    std::uint8_t Kind; // 24: 0 ticks, 1..8 bars
+    std::uint8_t Reserved25; // 25
+    std::uint16_t Period; // 26: 1 for ticks
+    std::uint32_t grp; // 28
+    std::uint8_t Flags; // 32: bit 0 requested, bit 1 complete, bit 4 released
+    std::uint8_t Reserved33[3]; // 33
+    std::uint32_t LastDate; // 36
+    std::uint32_t LastTime; // 40
+    TRecordList* Entries; // 44: TTickEntry* or TBarEntry*
+};
+VANTORO_RECORD_OFFSET(THistRecord, LastTime, 40, 40);
+VANTORO_RECORD_OFFSET(THistRecord, Entries, 44, 48);
+
+// A tick (96 bytes), filled with 0xFF bytes before its fields are set.
+struct TTickEntry {
+    std::uint32_t vdDate; // 0
+    std::uint32_t dtDate; // 4
+    std::uint32_t dtTime; // 8
+    std::uint32_t Reserved12; // 12
+    double Bid; // 16
+    double Ask; // 24
+    double Last; // 32
+    std::uint32_t Size; // 40
+    std::uint32_t Volume; // 44: cumulative
+    std::uint8_t MatchType; // 48
+    std::uint8_t Repeat; // 49: how often an equal tick replaced it
+    std::uint16_t Zero50; // 50
+    std::uint32_t BidSize; // 52
+    std::uint32_t AskSize; // 56
+    std::uint32_t Reserved60; // 60
+    double Open; // 64: minute ticks
+    double High; // 72
+    double Low; // 80
+    std::int32_t FromMinute; // 88: 1 for a tick made from a minute message
+    std::uint32_t Reserved92; // 92
+};
+static_assert(sizeof(TTickEntry) == 96);
+static_assert(offsetof(TTickEntry, MatchType) == 48);
+static_assert(offsetof(TTickEntry, Open) == 64);
+
+// A bar (80 bytes).
+struct TBarEntry {
+    std::uint32_t vdDate; // 0
+    std::uint32_t Date; // 4
+    std::uint32_t Time; // 8
+    std::uint32_t Reserved12; // 12
+    double Open; // 16
+    double High; // 24
+    double Low; // 32
+    double Close; // 40
+    std::uint32_t Volume; // 48
+    std::uint32_t OpenInterest; // 52
+    double LimitUp; // 56
+    double LimitDown; // 64
+    double PrevClose; // 72
+};
+static_assert(sizeof(TBarEntry) == 80);
+static_assert(offsetof(TBarEntry, Volume) == 48);
+
+// A margin record (32 bytes in its file, the day count in place of the list).
+struct TAboardRecord {
+    std::int32_t Exchange; // 0: sub-exchange half 0xFFFF
+    char Code[20]; // 4
+    std::uint8_t Complete; // 24
+    std::uint8_t Reserved[3]; // 25
+    TRecordList* Days; // 28: TAboardDay*, ascending by key
+};
+VANTORO_RECORD_OFFSET(TAboardRecord, Days, 28, 32);
+
+// One day of a margin record (72 bytes); the first value is its key, the clearing date.
+struct TAboardDay {
+    std::uint32_t Key;
+    std::uint8_t Values[68];
+};
+static_assert(sizeof(TAboardDay) == 72);
+
+// A price-volume table (40 bytes in its file, the entry count in place of the list).
+struct TPriceTableRecord {
+    std::int32_t Exchange; // 0
+    char Code[20]; // 4
+    std::uint32_t ClearingDate; // 24
+    std::uint32_t Time; // 28
+    std::uint32_t Volume; // 32
+    TRecordList* Entries; // 36: TPriceEntry*
+};
+VANTORO_RECORD_OFFSET(TPriceTableRecord, Entries, 36, 40);
+
+struct TPriceEntry {
+    double Price;
+    std::uint32_t Volume;
+    std::uint32_t Reserved; // zero
+};
+static_assert(sizeof(TPriceEntry) == 16);
+
 } // namespace records
