@@ -391,6 +391,8 @@ records::THistRecord* DecodeHistory(std::string_view bytes, std::uint8_t kind)
             return r;
         Reader in{bytes};
         in.Read(r, 44);
+        // The kind asked for decides the entries' size, whatever the header says.
+        r->Kind = kind;
         std::uint32_t count = 0;
         in.Read(&count, sizeof count);
         ReadEntries(in, r->Entries, HistoryEntrySize(kind), count);
