@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 using records::TCategoryRecord;
 using records::TDividendItem;
@@ -969,10 +970,30 @@ std::vector<int> ExchangesOf(int exchange)
 
 void TQuoteManager::LinkRelationInfo(int exchange)
 {
+    // The relations by exchange and code, in list order, so that each symbol finds what
+    // FindRelation would without a walk over the whole list.
+    std::unordered_map<std::string, std::vector<TRelInfoRecord*>> byCode;
+    for (TRelInfoRecord* r : Relations()) {
+        std::string key = FieldText(r->Code, sizeof r->Code);
+        key += '|';
+        key += std::to_string(static_cast<std::uint16_t>(r->Exchange));
+        byCode[key].push_back(r);
+    }
+    if (byCode.empty())
+        return;
     for (int e : ExchangesOf(exchange))
-        for (TQuoteSymbolRecord* r : CollectSymbols(e))
-            if (r->Relation && !r->Relation->RelInfo)
-                r->Relation->RelInfo = FindRelation(r->Key.exc, r->Key.sexc, RelInfoKeyOf(*r).c_str());
+        for (TQuoteSymbolRecord* r : CollectSymbols(e)) {
+            if (!r->Relation || r->Relation->RelInfo)
+                continue;
+            const auto it = byCode.find(RelInfoKeyOf(*r) + '|' + std::to_string(r->Key.exc));
+            if (it == byCode.end())
+                continue;
+            for (TRelInfoRecord* rel : it->second)
+                if (r->Key.sexc == 0xFFFF || static_cast<std::uint16_t>(rel->SubExchange) == r->Key.sexc) {
+                    r->Relation->RelInfo = rel;
+                    break;
+                }
+        }
 }
 
 void TQuoteManager::LinkTradeTables(int exchange, int which)
