@@ -2,7 +2,6 @@
 
 #include "common/delimitedtext.h"
 #include "common/records/tradeinforecords.h"
-#include "common/utilityroutines.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
@@ -11,6 +10,7 @@
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -818,16 +818,19 @@ int TFormat009::OnTradeTimeMessage(std::int32_t exchange, const char*, const cha
     std::string periods;
     std::string stamp;
     bool stamped = false;
-    // A bounded, writable copy: the tokenizer writes its zeros into it.
-    std::string buffer(text ? text : "", text ? ::strnlen(text, length) : 0);
-    int position = 0;
-    while (char* pair = NextToken(buffer.data(), ",", position)) {
-        char* eq = std::strchr(pair, '=');
-        if (!eq)
+    // A bounded copy, split at "," as the positional tokenizer does (empty pairs count for nothing).
+    const std::string buffer(text ? text : "", text ? ::strnlen(text, length) : 0);
+    std::size_t from = 0;
+    while (from < buffer.size()) {
+        const std::size_t comma = std::min(buffer.find(',', from), buffer.size());
+        const std::string pair = buffer.substr(from, comma - from);
+        from = comma + 1;
+        const std::size_t eq = pair.find('=');
+        if (eq == std::string::npos)
             continue;
-        *eq = '\0';
-        const std::string key = pair;
-        const char* value = eq + 1;
+        const std::string key = pair.substr(0, eq);
+        const std::string valueText = pair.substr(eq + 1);
+        const char* value = valueText.c_str();
         if (key == "exc") {
             entry.Exchange = static_cast<std::int16_t>(std::strtol(value, nullptr, 10));
             entry.SubExchange = -1;
