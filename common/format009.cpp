@@ -10,6 +10,7 @@
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -688,4 +689,219 @@ int TFormat009::UpdateTickBeat(const char* text)
         FreeList(bands);
         return 0;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// PriceLink's members: the trade-time message, its periods, the look-ups and the stale marks
+
+int TFormat009::MinutesBetween(int start, int end)
+{
+    auto minuteOfDay = [](int hhmm) {
+        if (hhmm <= 0)
+            return 0;
+        if (hhmm >= 2360)
+            return 23 * 60 + 59;
+        const int minutes = hhmm % 100;
+        if (minutes > 59)
+            throw std::invalid_argument("minute part above 59");
+        return hhmm / 100 * 60 + minutes;
+    };
+    int span = minuteOfDay(end) - minuteOfDay(start);
+    if (span < 0)
+        span += 24 * 60; // a period that runs past midnight
+    return span;
+}
+
+bool TFormat009::ParseTradePeriods(const char* text, TRecordList* list)
+{
+    if (!text || !list)
+        return false;
+    try {
+        for (const std::string& part : SplitDelimitedText(text, '|')) {
+            const std::vector<std::string> pieces = SplitDelimitedText(part, ':');
+            int start = 0;
+            int end = 0;
+            bool t1 = false;
+            if (pieces.size() >= 3) {
+                start = static_cast<int>(IntegerOr(pieces[0], 0));
+                end = static_cast<int>(IntegerOr(pieces[1], 0));
+                if (end > 2359)
+                    end = 2359;
+                t1 = pieces[2] == "T1";
+            }
+            if (start == 0 && end == 0)
+                continue;
+            const int minutes = MinutesBetween(start, end) + 1;
+            auto* p = static_cast<TTradeSession*>(std::calloc(1, sizeof(TTradeSession)));
+            if (!p || !records::RecordListAppend(list, p)) {
+                std::free(p);
+                return false;
+            }
+            p->Start = start;
+            p->End = end;
+            p->Minutes = minutes;
+            p->NextDay = t1 ? 1 : 0;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+TTradeTimeEntry* TFormat009::FindTradeTimeLocked(std::int16_t exchange, std::int32_t priceType, std::uint32_t date)
+{
+    auto holds = [&](const TTradeTimeEntry* e) {
+        return !e->Transient && e->Exchange == exchange && static_cast<std::uint32_t>(e->StartDate) <= date &&
+            date <= static_cast<std::uint32_t>(e->dtFinal);
+    };
+    for (TTradeTimeEntry* e : TradeList)
+        if (holds(e) && e->PriceType == priceType)
+            return e;
+    for (TTradeTimeEntry* e : TradeList)
+        if (holds(e) && e->PriceType == -1)
+            return e;
+    return DefaultTrade;
+}
+
+TTradeTimeEntry* TFormat009::FindTradeTime(std::int16_t exchange, std::int32_t priceType, std::uint32_t date)
+{
+    TLockGuard lock(TradeLock);
+    if (!lock.Held())
+        return DefaultTrade;
+    return FindTradeTimeLocked(exchange, priceType, date);
+}
+
+TTradeTimeEntry* TFormat009::FindExactTradeTime(std::int16_t exchange, std::int32_t priceType, std::uint32_t date)
+{
+    TTradeTimeEntry* e = FindTradeTime(exchange, priceType, date);
+    return e && e != DefaultTrade && e->PriceType == priceType ? e : nullptr;
+}
+
+std::string TFormat009::GetTradeTimeVersion(std::int32_t exchange)
+{
+    TLockGuard lock(TradeLock);
+    const int i = TradeStamps->IndexOfName(std::to_string(exchange));
+    return i >= 0 ? TradeStamps->ValueFromIndex(i) : std::string("0");
+}
+
+bool TFormat009::SetTradeTimeVersion(std::int32_t exchange, const std::string& text)
+{
+    TLockGuard lock(TradeLock);
+    return SetStamp(exchange, text, *TradeStamps);
+}
+
+bool TFormat009::SetTickBeatVersion(std::int32_t exchange, const std::string& text)
+{
+    TLockGuard lock(TickLock);
+    return SetStamp(exchange, text, *TickStamps);
+}
+
+void TFormat009::SetTradeTimeStale(std::int32_t exchange, std::uint8_t flag)
+{
+    TLockGuard lock(TradeLock);
+    for (TTradeTimeEntry* e : TradeList)
+        if (exchange == -1 || e->Exchange == exchange)
+            e->Transient = flag;
+}
+
+void TFormat009::SetTickBeatStale(std::int32_t exchange, std::uint8_t flag)
+{
+    TLockGuard lock(TickLock);
+    for (TTickBeatEntry* e : TickList)
+        if (exchange == -1 || e->Exchange == exchange)
+            e->Transient = flag;
+}
+
+int TFormat009::OnTradeTimeMessage(std::int32_t exchange, const char*, const char* text, std::size_t length)
+{
+    TTradeTimeEntry entry{};
+    std::string periods;
+    std::string stamp;
+    bool stamped = false;
+    // A bounded copy, split at "," as the positional tokenizer does (empty pairs count for nothing).
+    const std::string buffer(text ? text : "", text ? ::strnlen(text, length) : 0);
+    std::size_t from = 0;
+    while (from < buffer.size()) {
+        const std::size_t comma = std::min(buffer.find(',', from), buffer.size());
+        const std::string pair = buffer.substr(from, comma - from);
+        from = comma + 1;
+        const std::size_t eq = pair.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = pair.substr(0, eq);
+        const std::string valueText = pair.substr(eq + 1);
+        const char* value = valueText.c_str();
+        if (key == "exc") {
+            entry.Exchange = static_cast<std::int16_t>(std::strtol(value, nullptr, 10));
+            entry.SubExchange = -1;
+        } else if (key == "sno") {
+            PutServerText(entry.Symbol, value);
+        } else if (key == "comn") {
+            PutServerText(entry.KeyStr, value);
+        } else if (key == "cmt") {
+            PutServerText(entry.Comment, value);
+        } else if (key == "sd") {
+            entry.StartDate = static_cast<std::int32_t>(std::strtol(value, nullptr, 10));
+        } else if (key == "ed") {
+            entry.dtFinal = static_cast<std::int32_t>(std::strtol(value, nullptr, 10));
+        } else if (key == "prctp") {
+            entry.PriceType = static_cast<std::int32_t>(std::strtol(value, nullptr, 10));
+        } else if (key == "trdtm") {
+            periods = value;
+        } else if (key == "xtime") {
+            stamp = value;
+            stamped = true;
+        }
+    }
+    extraTimeReceived_ = false;
+    if (stamped) {
+        extraTimeReceived_ = true;
+        TradeChanged = true;
+        {
+            TLockGuard lock(TradeLock);
+            SetStamp(exchange, stamp, *TradeStamps);
+        }
+        try {
+            SaveTradeInfo();
+        } catch (...) {
+            // The table stays changed and is written again when the tables go.
+            TradeChanged = true;
+        }
+        return 1;
+    }
+    TRecordList* list = records::NewRecordList();
+    if (!list || !ParseTradePeriods(periods.c_str(), list)) {
+        FreeList(list);
+        return 1;
+    }
+    for (std::int32_t i = 0; i < records::RecordListCount(list); ++i)
+        entry.TTLMins += static_cast<const TTradeSession*>(records::RecordListItem(list, i))->Minutes;
+    entry.Sessions = list;
+    TLockGuard lock(TradeLock);
+    if (!lock.Held()) {
+        FreeList(list);
+        return 1;
+    }
+    TTradeTimeEntry* found =
+        FindTradeTimeLocked(entry.Exchange, entry.PriceType, static_cast<std::uint32_t>(entry.StartDate));
+    if (found == DefaultTrade || (found && found->PriceType != entry.PriceType))
+        found = nullptr;
+    if (found) {
+        // In place, so that the symbols pointing to the entry keep a valid one.
+        FreeList(found->Sessions);
+        std::memcpy(found, &entry, sizeof entry);
+        return 1;
+    }
+    auto* added = static_cast<TTradeTimeEntry*>(std::malloc(sizeof(TTradeTimeEntry)));
+    if (!added) {
+        FreeList(list);
+        return 1;
+    }
+    std::memcpy(added, &entry, sizeof entry);
+    try {
+        TradeList.push_back(added);
+    } catch (...) {
+        FreeTradeTime(added);
+    }
+    return 1;
 }

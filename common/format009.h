@@ -64,6 +64,33 @@ public:
     void SaveTickBeat();
     void ClearTickBeat();
 
+    // ---- PriceLink's members: the trade-time message, its periods and the look-ups ---------
+    // The trade-time message of a format 9 subtype 11 frame (text: the payload after its two
+    // leading bytes, at most length bytes): creates or replaces one trade-time entry, or with
+    // "xtime" records the frame exchange's table version and writes the file. Always 1.
+    int OnTradeTimeMessage(std::int32_t exchange, const char* symbol, const char* text, std::size_t length);
+    // Periods "start:end:flag|..." (hhmm; "T1" flags a period of the next day) appended to the
+    // list; false when the text or the list is missing or a time is not one.
+    static bool ParseTradePeriods(const char* text, records::TRecordList* list);
+    // The entry of the exchange and price type whose dates hold date; else one with price type
+    // -1; else the default entry. Stale entries never match.
+    records::TTradeTimeEntry* FindTradeTime(std::int16_t exchange, std::int32_t priceType, std::uint32_t date);
+    // FindTradeTime's entry when it is not the default and has exactly the price type; else null.
+    records::TTradeTimeEntry* FindExactTradeTime(std::int16_t exchange, std::int32_t priceType, std::uint32_t date);
+    // The exchange's trade-time table version; "0" when there is none.
+    std::string GetTradeTimeVersion(std::int32_t exchange);
+    // Sets the exchange's version line of either table; false when that fails.
+    bool SetTradeTimeVersion(std::int32_t exchange, const std::string& text);
+    bool SetTickBeatVersion(std::int32_t exchange, const std::string& text);
+    // The stale flag of every entry of the exchange (of all entries for -1). A stale trade-time
+    // entry is neither found nor written; a stale tick-size entry is found but not written.
+    void SetTradeTimeStale(std::int32_t exchange, std::uint8_t flag);
+    void SetTickBeatStale(std::int32_t exchange, std::uint8_t flag);
+    // Set by a trade-time message that carried "xtime" (cleared by every other one).
+    bool ExtraTimeReceived() const { return extraTimeReceived_.load(); }
+    // hh:mm minutes from start to end (hhmm; 2360 or more counts as 23:59, 0 or less as midnight).
+    static int MinutesBetween(int start, int end);
+
     // Session texts "%04d:%04d:%d:%s|" and band texts "%.*f:%.*f:%.*f|".
     static bool ParseSessions(records::TRecordList* list, const std::string& text);
     static std::string FormatSessions(const records::TRecordList* list);
@@ -95,6 +122,7 @@ public:
 
 private:
     void SaveTickBeatLocked();
+    records::TTradeTimeEntry* FindTradeTimeLocked(std::int16_t exchange, std::int32_t priceType, std::uint32_t date);
 
     std::string DataFolder;
     TNamedLock TradeLock{"KVRTQ_ExchTradeInfoSyncObject"};
@@ -109,4 +137,5 @@ private:
     std::unique_ptr<TStringList> TickStamps;
     // The exchange of the band updates that came last (a stamp line belongs to it).
     std::int32_t latestExchange_ = 0;
+    std::atomic<bool> extraTimeReceived_{false};
 };

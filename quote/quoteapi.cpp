@@ -9,7 +9,9 @@
 #include "common/records/quoterecords.h"
 #include "common/symbolfields.h"
 #include "quote/histrequest.h"
+#include "common/format009.h"
 #include "quote/quotekernel.h"
+#include "quote/storerecords.h"
 
 // The exact prototypes of the export list: a definition below that differs does not compile.
 #include "common/bindings/bindingmacros.h"
@@ -59,6 +61,19 @@ BYTE EmptyWalk(TItemCallback callback)
     if (!callback)
         return 0;
     return Guarded<BYTE>(0, [](TQuoteKernel&) { return static_cast<BYTE>(1); });
+}
+
+// An enumeration over one of the store's lists: one call per entry, in list order.
+template <typename List>
+BYTE Walk(TItemCallback callback, void* data, List list)
+{
+    if (!callback)
+        return 0;
+    return Guarded<BYTE>(0, [&](TQuoteKernel& k) {
+        for (auto* item : list(k))
+            callback(item, data);
+        return static_cast<BYTE>(1);
+    });
 }
 
 // A text handed out by pointer stays valid until the same thread's next call of that export.
@@ -336,23 +351,34 @@ VN_MODULE_API records::THistRecord* OpenHistData(HWND window, const records::THi
 {
     if (!window || !request)
         return nullptr;
-    return Guarded<records::THistRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
+    return Guarded<records::THistRecord*>(nullptr, [&](TQuoteKernel& k) { return k.OpenHistory(window, *request); });
 }
 
-VN_MODULE_API void CloseHistData(HWND, records::THistRecord*) { }
+VN_MODULE_API void CloseHistData(HWND window, records::THistRecord* history)
+{
+    if (!history)
+        return;
+    Guarded([&](TQuoteKernel& k) { k.CloseHistory(window, history); });
+}
 
 VN_MODULE_API records::TAboardRecord* OpenAboardData(std::int32_t tag, const records::TExchangeCodeKey* key)
 {
     if (tag == 0 || !key)
         return nullptr;
-    return Guarded<records::TAboardRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
+    return Guarded<records::TAboardRecord*>(nullptr, [&](TQuoteKernel& k) {
+        const std::string code(key->Code, ::strnlen(key->Code, sizeof key->Code));
+        return k.Store().MakeAboardData(key->Exchange, code.c_str());
+    });
 }
 
 VN_MODULE_API records::TPriceTableRecord* OpenPriceTable(std::int32_t tag, const records::TExchangeCodeKey* key)
 {
     if (tag == 0 || !key)
         return nullptr;
-    return Guarded<records::TPriceTableRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
+    return Guarded<records::TPriceTableRecord*>(nullptr, [&](TQuoteKernel& k) {
+        const std::string code(key->Code, ::strnlen(key->Code, sizeof key->Code));
+        return k.Store().MakePriceTable(key->Exchange, code.c_str());
+    });
 }
 
 VN_MODULE_API void OpenNews(HWND) { }
@@ -388,7 +414,10 @@ VN_MODULE_API records::TRelInfoRecord* RelationInfo(const records::TSymbolKey* k
 {
     if (!key)
         return nullptr;
-    return Guarded<records::TRelInfoRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
+    return Guarded<records::TRelInfoRecord*>(nullptr, [&](TQuoteKernel& k) {
+        const std::string code(key->sno, ::strnlen(key->sno, sizeof key->sno));
+        return k.Store().FindRelation(key->exc, key->sexc, code.c_str());
+    });
 }
 
 VN_MODULE_API records::TBoardContentsEntry* FindBoardContent(const records::TBoardKey* key)
@@ -402,22 +431,30 @@ VN_MODULE_API records::TDividendRecord* DividendInfo(const records::TSymbolKey* 
 {
     if (!key)
         return nullptr;
-    return Guarded<records::TDividendRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
+    return Guarded<records::TDividendRecord*>(nullptr, [&](TQuoteKernel& k) {
+        const std::string code(key->sno, ::strnlen(key->sno, sizeof key->sno));
+        return k.Store().FindDividend(code.c_str());
+    });
 }
 
-#define PLK_LINE_LOOKUP(name)                                                                                          \
+#define PLK_LINE_LOOKUP(name, list)                                                                                    \
     VN_MODULE_API const char* name(const records::TSymbolKey* key)                                                     \
     {                                                                                                                  \
         if (!key)                                                                                                      \
             return nullptr;                                                                                            \
-        return Guarded<const char*>(nullptr, [](TQuoteKernel&) -> const char* { return nullptr; });                    \
+        return Guarded<const char*>(nullptr, [&](TQuoteKernel& k) -> const char* {                                     \
+            static thread_local char holder[1024];                                                                     \
+            const std::string line = k.Store().KeyedText(                                                              \
+                key->exc, key->sexc, std::string(key->sno, ::strnlen(key->sno, sizeof key->sno)).c_str(), list);       \
+            return line.empty() ? nullptr : HandOut(k, holder, line);                                                  \
+        });                                                                                                            \
     }
 
-PLK_LINE_LOOKUP(GetWarrants)
-PLK_LINE_LOOKUP(GetDerivSheet)
-PLK_LINE_LOOKUP(GetStockProps)
-PLK_LINE_LOOKUP(GetStockInfos)
-PLK_LINE_LOOKUP(GetStockState)
+PLK_LINE_LOOKUP(GetWarrants, TQuoteManager::klWarrants)
+PLK_LINE_LOOKUP(GetDerivSheet, TQuoteManager::klWarrantInfo)
+PLK_LINE_LOOKUP(GetStockProps, TQuoteManager::klStockProps)
+PLK_LINE_LOOKUP(GetStockInfos, TQuoteManager::klStockInfos)
+PLK_LINE_LOOKUP(GetStockState, TQuoteManager::klStockState)
 
 #undef PLK_LINE_LOOKUP
 
@@ -553,25 +590,25 @@ VN_MODULE_API const records::TSymbolFieldDef* GetSymbolFieldByName(const char* k
     return nullptr;
 }
 
-VN_MODULE_API BYTE GetSoftware(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetSoftware(TItemCallback callback, void* data)
 {
-    return EmptyWalk(callback);
+    return Walk(callback, data, [](TQuoteKernel& k) { return k.Store().Software(); });
 }
-VN_MODULE_API BYTE GetCategoryHeader(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetCategoryHeader(TItemCallback callback, void* data)
 {
-    return EmptyWalk(callback);
+    return Walk(callback, data, [](TQuoteKernel& k) { return k.Store().Categories(); });
 }
-VN_MODULE_API BYTE GetPropertyHeader(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetPropertyHeader(TItemCallback callback, void* data)
 {
-    return EmptyWalk(callback);
+    return Walk(callback, data, [](TQuoteKernel& k) { return k.Store().Properties(); });
 }
-VN_MODULE_API BYTE GetSymbolRelation(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetSymbolRelation(TItemCallback callback, void* data)
 {
-    return EmptyWalk(callback);
+    return Walk(callback, data, [](TQuoteKernel& k) { return k.Store().Relations(); });
 }
-VN_MODULE_API BYTE GetTickBeatInfo(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetTickBeatInfo(TItemCallback callback, void* data)
 {
-    return EmptyWalk(callback);
+    return Walk(callback, data, [](TQuoteKernel& k) { return k.Store().TradeInfo().TickEntries(); });
 }
 VN_MODULE_API BYTE GetNewsCategory(TItemCallback callback, void*)
 {

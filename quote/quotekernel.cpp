@@ -3,6 +3,8 @@
 // subscription requests.
 #include "quote/quotekernel.h"
 
+#include "quote/histrequest.h"
+
 #include "common/charsetconverter.h"
 #include "common/encodetext.h"
 #include "platform/core/datetime.h"
@@ -77,6 +79,10 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     for (int f : {2, 3, 6, 13})
         router_.Handlers[static_cast<std::size_t>(f)] = {&TQuoteKernel::IgnoredFormat, this};
     router_.Handlers[9] = {&TQuoteKernel::Format9, this};
+    router_.Handlers[10] = {&TQuoteKernel::StoreFormat<&TQuoteManager::NewTradingDay>, this};
+    router_.Handlers[11] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ExchangeClassInfo>, this};
+    router_.Handlers[16] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ServerClock>, this};
+    router_.Handlers[18] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ExchangeClassKeyed>, this};
     router_.Handlers[14] = {&TQuoteKernel::Format14, this};
     router_.Handlers[15] = {&TQuoteKernel::Format15, this};
     router_.Handlers[17] = {&TQuoteKernel::Format17, this};
@@ -450,7 +456,13 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
                 PostThreadMessage(NoticeThreadId(), WM_QUOTEUPDATE, 0, QuoteNotice(90, 3));
         }
         break;
+    case 7:
+        if (s == 242)
+            for (HWND w : HistoryWindows(reinterpret_cast<records::THistRecord*>(wParam)))
+                PostMessage(w, WM_QUOTEUPDATE, wParam, lParam);
+        break;
     case 10:
+        RequestHistoryAgain(static_cast<int>(wParam & 0xFFFF), false);
         PostToList(wkExchInfo, wParam, lParam);
         break;
     case 12:
@@ -461,6 +473,7 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 11:
         RequestExchangeData(static_cast<int>(wParam & 0xFFFF), true);
+        RequestHistoryAgain(static_cast<int>(wParam & 0xFFFF), true);
         break;
     case 14:
         if (s == 25) {
@@ -474,10 +487,12 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
         PostToList(wkUtility, wParam, lParam);
         break;
     case 18:
-        if (s == 1)
+        if (s == 1) {
+            RequestHistoryAgain(static_cast<int>(wParam & 0xFFFF), false);
             PostToList(wkExchInfo, wParam, lParam);
-        else if (s == 2)
+        } else if (s == 2) {
             RequestExchangeData(static_cast<int>(wParam & 0xFFFF), false);
+        }
         break;
     case 19:
         if (s == 1 || s == 6) {
@@ -496,6 +511,8 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 90:
         ConnectionNotice(s, wParam);
+        if (s == 10)
+            RequestHistoryAgain(static_cast<int>(wParam & 0xFFFF), false);
         PostToList(wkUtility, wParam, lParam);
         break;
     default:
@@ -550,10 +567,112 @@ std::int32_t TQuoteKernel::LoginServer(records::TQuoteLoginRecord* login)
     *kept = *login;
     std::memset(kept->Password, 0, sizeof kept->Password);
     // Set before the frame is queued: the server's acceptance may come back (and resubscribe
-    // every symbol) before this call returns. The software list decides when the store knows
-    // it; until then registrations are allowed.
-    doRegister_ = 1;
+    // every symbol) before this call returns. The software entry of the record's software
+    // decides (1 when the list has none of that key).
+    doRegister_ =
+        store_->SoftwareDoRegister(std::string(login->Software, ::strnlen(login->Software, sizeof login->Software)));
     SendFrame(frame.data(), static_cast<int>(frame.size()));
     std::fill(frame.begin(), frame.end(), '\0');
     return 0;
+}
+
+// ---- history registrations -----------------------------------------------------------------------
+
+bool TQuoteKernel::SendHistoryRequest(THistDataReg& reg)
+{
+    records::THistRecord* r = reg.Record;
+    THistoryTarget target;
+    target.Exchange = static_cast<std::uint16_t>(r->Exchange & 0xFFFF);
+    target.SubExchange = static_cast<std::uint16_t>(r->Exchange >> 16);
+    std::memcpy(target.Code, r->Code, sizeof target.Code);
+    target.Kind = r->Kind;
+    target.Period = r->Period;
+    target.Flags = r->Flags;
+    target.LastDate = r->LastDate;
+    target.LastTime = r->LastTime;
+    THistoryContext context;
+    context.HasExchange = reg.Entry != nullptr;
+    context.ValidDate = reg.Entry ? reg.Entry->vdDate : 0;
+    context.TradeDate = reg.Entry ? reg.Entry->dtDate : 0;
+    context.CurrentDate = store_->ServerDate();
+    if (!requests_->RequestHistory(reg.Request, target, context))
+        return false;
+    r->Flags = target.Flags;
+    return true;
+}
+
+records::THistRecord* TQuoteKernel::OpenHistory(HWND window, const records::THistRequest& request)
+{
+    const std::string code(request.Key.sno, ::strnlen(request.Key.sno, sizeof request.Key.sno));
+    records::TExchClassEntry* entry = nullptr;
+    records::THistRecord* record = store_->OpenHistory(TQuoteManager::MakeKey(request.Key.exc, request.Key.sexc),
+                                                       code.c_str(), nullptr, &entry, request.Period, request.Kind);
+    if (!record)
+        return nullptr;
+    if (request.Flags & hrReload) {
+        TLockGuard lock(store_->HistoryLock());
+        if (lock)
+            store_->ReleaseHistory(record, false);
+        record->Flags = 0;
+    }
+    TLockGuard lock(historyLock_);
+    if (!lock)
+        return record;
+    auto it = std::find_if(histRegistrations_.begin(), histRegistrations_.end(),
+                           [&](const auto& reg) { return reg->Record == record; });
+    THistDataReg* reg = nullptr;
+    if (it != histRegistrations_.end()) {
+        reg = it->get();
+    } else {
+        histRegistrations_.push_back(std::make_unique<THistDataReg>());
+        reg = histRegistrations_.back().get();
+        reg->Record = record;
+        reg->Entry = entry;
+    }
+    reg->Request = request;
+    SendHistoryRequest(*reg);
+    if (std::find(reg->Windows.begin(), reg->Windows.end(), window) == reg->Windows.end())
+        reg->Windows.push_back(window);
+    return record;
+}
+
+void TQuoteKernel::CloseHistory(HWND window, records::THistRecord* record)
+{
+    TLockGuard lock(historyLock_);
+    if (!lock)
+        return;
+    for (const auto& reg : histRegistrations_)
+        if (reg->Record == record)
+            reg->Windows.erase(std::remove(reg->Windows.begin(), reg->Windows.end(), window), reg->Windows.end());
+}
+
+std::vector<HWND> TQuoteKernel::HistoryWindows(const records::THistRecord* record)
+{
+    TLockGuard lock(historyLock_);
+    for (const auto& reg : histRegistrations_)
+        if (reg->Record == record)
+            return reg->Windows;
+    return {};
+}
+
+void TQuoteKernel::RequestHistoryAgain(int exchange, bool ticks)
+{
+    TLockGuard lock(historyLock_);
+    if (!lock)
+        return;
+    for (const auto& reg : histRegistrations_) {
+        records::THistRecord* r = reg->Record;
+        if (static_cast<int>(r->Exchange & 0xFFFF) != exchange || (r->Kind == 0) != ticks)
+            continue;
+        reg->Request.Flags &= ~static_cast<std::uint32_t>(hrReload);
+        r->Flags = 0;
+        bool send = !reg->Windows.empty();
+        if (!send && ticks) {
+            const TQuoteSymbolRecord* symbol =
+                store_->LookupSymbol(r->Exchange, std::string(r->Code, ::strnlen(r->Code, sizeof r->Code)).c_str());
+            send = symbol && symbol->Relation && symbol->Relation->QuoteSubscribed;
+        }
+        if (send)
+            SendHistoryRequest(*reg);
+    }
 }

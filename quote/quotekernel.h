@@ -139,6 +139,13 @@ public:
     void UnregisterBidAsk(HWND window, records::TQuoteSymbolRecord* symbol);
     void RegisterWindow(TWindowKind kind, HWND window);
     void UnregisterWindow(TWindowKind kind, HWND window);
+    // Finds or makes the history record of the request, asks the server for what it lacks and
+    // registers the window for its notices; null when there is no such record.
+    records::THistRecord* OpenHistory(HWND window, const records::THistRequest& request);
+    // The window leaves the record's registration (the registration stays).
+    void CloseHistory(HWND window, records::THistRecord* record);
+    // The windows registered for a history record.
+    std::vector<HWND> HistoryWindows(const records::THistRecord* record);
 
     // ---- requests ---------------------------------------------------------------------------
     // 1 no kernel (not here), 2 a required field empty, 9256 not connected, 0 queued.
@@ -201,6 +208,12 @@ private:
     void PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam);
     void PostToSymbolList(records::TQuoteSymbolRecord* symbol, bool bidAsk, WPARAM wParam, LPARAM lParam);
     void ResubscribeAll();
+    // The history requests of an exchange's registrations again: bar histories (ticks false)
+    // or tick histories (ticks true).
+    void RequestHistoryAgain(int exchange, bool ticks);
+    // Under historyLock_: sends the registration's stored request for its record.
+    struct THistDataReg;
+    bool SendHistoryRequest(THistDataReg& registration);
     // Format 11 (exchange-class information) and 18/2: the exchange's reference data again.
     void RequestExchangeData(int exchange, bool withCategories);
     void ConnectionNotice(int subtype, WPARAM wParam);
@@ -212,6 +225,13 @@ private:
                              std::uint32_t n);
     static int RealTimeFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
                               std::uint32_t n);
+    // A format the store handles itself.
+    template <int (TQuoteManager::*Handler)(std::uint16_t, const char*, const std::uint8_t*, std::uint32_t)>
+    static int StoreFormat(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                           std::uint32_t n)
+    {
+        return (static_cast<TQuoteKernel*>(context)->store_.get()->*Handler)(exchange, code, body, n);
+    }
     static int Format9(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
                        std::uint32_t n);
     static int Format14(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
@@ -292,6 +312,14 @@ private:
     std::unique_ptr<THandleThread> frameThread_;
     std::unique_ptr<THandleThread> noticeThread_;
     std::unique_ptr<TQuoteManager> store_;
+    // One per history record a window ever opened (under historyLock_).
+    struct THistDataReg {
+        records::THistRecord* Record = nullptr;
+        records::TExchClassEntry* Entry = nullptr;
+        records::THistRequest Request{};
+        std::vector<HWND> Windows;
+    };
+    std::vector<std::unique_ptr<THistDataReg>> histRegistrations_;
     std::unique_ptr<TStoreStamps> stamps_;
     std::unique_ptr<TQuoteRequests> requests_;
     TBulkTransfer bulk_; // frame thread only (and Terminate after the thread ended)

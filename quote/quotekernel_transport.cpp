@@ -452,13 +452,17 @@ int TQuoteKernel::RealTimeFormat(void* context, std::uint16_t exchange, const ch
     return static_cast<TQuoteKernel*>(context)->store_->RealTimeQuote(exchange, code, body, n);
 }
 
-int TQuoteKernel::Format9(void* context, std::uint16_t exchange, const char*, const std::uint8_t* body, std::uint32_t n)
+int TQuoteKernel::Format9(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                          std::uint32_t n)
 {
     auto* self = static_cast<TQuoteKernel*>(context);
-    if (n >= 1 && body[1] == 9 && !self->noticeThread_->Terminated())
-        PostThreadMessage(self->NoticeThreadId(), WM_QUOTEUPDATE, exchange, QuoteNotice(9, 9));
-    // The reference-data subtypes belong to the store's handlers of those formats.
-    return 1;
+    if (n >= 1 && body[1] == 9) {
+        if (!self->noticeThread_->Terminated())
+            PostThreadMessage(self->NoticeThreadId(), WM_QUOTEUPDATE, exchange, QuoteNotice(9, 9));
+        return 1;
+    }
+    // The reference-data subtypes are the store's.
+    return self->store_->ReferenceFormat(exchange, code, body, n);
 }
 
 int TQuoteKernel::Format14(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
@@ -501,6 +505,8 @@ int TQuoteKernel::Format19(void* context, std::uint16_t exchange, const char* co
         return self->store_->RealTimeQuote(exchange, code, body, n);
     case 6:
         return self->store_->OddLotQuote(exchange, code, body, n);
+    case 13:
+        return self->store_->TradingStatus(exchange, code, body, n);
     default:
         return 1;
     }

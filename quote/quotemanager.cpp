@@ -1,9 +1,12 @@
 #include "quote/quotemanager.h"
 
+#include "common/format009.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/messages.h"
+#include "platform/core/stringlist.h"
+#include "quote/storefiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,22 +38,6 @@ const char* const kStoreFolders[] = {
     "Quote/Message",
     "Quote/Billboard",
     "Quote/BoardGroup",
-};
-
-const char* const kLoadSteps[] = {
-    "Loading Version Info.",  "Loading Software Info.",    "Loading Exchange Info.", "Loading Adv. Symbol Info.",
-    "Loading Symbol Info.",   "Loading Dividend Info.",    "Loading Category Info.", "Loading Property Info.",
-    "Loading GroupHead",      "Loading Board Index",       "Loading Board Contents", "Loading Warrant Info.",
-    "Loading Stock Property", "Loading Stock Info.",       "Loading Stock State",    "Loading Message Head",
-    "Loading Broker Quotes",  "Loading Recommend Symbols",
-};
-
-const char* const kSaveSteps[] = {
-    "Saving Broker Quotes",  "Saving Recommend Symbols", "Saving Message Head",   "Saving Stock State",
-    "Saving Stock Property", "Saving Stock Info.",       "Saving Warrants",       "Saving Board Contents",
-    "Saving Board Index",    "Saving Dividend Info.",    "Saving Category",       "Saving Property",
-    "Saving Symbols",        "Saving Relation",          "Saving Exchange Info.", "Saving Version Info.",
-    "Saving History Data",
 };
 
 // "(零股)" in code page 950: the suffix of an odd-lot twin's name.
@@ -129,11 +116,20 @@ TQuoteManager::TQuoteManager(std::uint32_t noticeThreadId, const std::string& ro
     localTimeZoneOffset_ = LocalOffsetMinutes();
     for (const char* folder : kStoreFolders)
         ForceDirectories(plat::ResolvePath(root_ + folder));
+    symbolInfo_ = std::make_unique<TStringList>();
+    advSymInfo_ = std::make_unique<TStringList>();
+    for (auto& list : keyed_)
+        list = std::make_unique<TStringList>();
+    format009_ = std::make_unique<TFormat009>(plat::ResolvePath(root_ + "Quote/Relation"), std::string());
 }
 
 TQuoteManager::~TQuoteManager()
 {
     Progress(1, "Free Memory - Format009");
+    try {
+        format009_.reset();
+    } catch (...) {
+    }
     Progress(1, "Free Memory - MemoryMapping");
     Progress(1, "Free Memory - Quote01");
     {
@@ -154,6 +150,22 @@ TQuoteManager::~TQuoteManager()
     };
     for (const char* text : kRest)
         Progress(1, text);
+    FreeHistories();
+    {
+        std::lock_guard lock(referenceMutex_);
+        for (records::TDividendRecord* r : dividends_)
+            storefiles::FreeDividend(r);
+        for (records::TCategoryRecord* r : categories_)
+            std::free(r);
+        for (records::TPropertyRecord* r : properties_)
+            storefiles::FreeProperty(r);
+        for (records::TRelInfoRecord* r : relations_)
+            storefiles::FreeRelation(r);
+        dividends_.clear();
+        categories_.clear();
+        properties_.clear();
+        relations_.clear();
+    }
     TLockGuard lock(loginEchoLock_);
     loginEcho_.clear();
 }
@@ -162,26 +174,6 @@ void TQuoteManager::Progress(int phase, const char* text) const
 {
     if (progress_)
         progress_(phase, text);
-}
-
-void TQuoteManager::LoadStore()
-{
-    if (loaded_)
-        return;
-    loaded_ = true;
-    // The files behind these steps are read by their own parts of the store as they join;
-    // the sequence and its announcements are fixed here.
-    for (const char* step : kLoadSteps)
-        Progress(0, step);
-}
-
-void TQuoteManager::SaveStore()
-{
-    if (!loaded_)
-        return;
-    loaded_ = false;
-    for (const char* step : kSaveSteps)
-        Progress(1, step);
 }
 
 // ---- symbol tables ----------------------------------------------------------------------------

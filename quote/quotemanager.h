@@ -8,6 +8,15 @@
 // pointers handed out stay valid. The tables themselves grow on the frame thread, so every
 // look-up from another thread takes the symbol lock ("KVRTQ_RegisterRTQuote", which also guards
 // the registration lists in the relation blocks).
+//
+// Its members live in three sources:
+//   quotemanager.cpp            construction, the symbol tables and look-ups, the real-time quote
+//   quotemanager_files.cpp      the load and save sequences, Version.ini, the software, exchange,
+//                               symbol and relation files, the reference lists and their finders
+//   quotemanager_reference.cpp  the reference and calendar formats (format 9's reference subtypes,
+//                               formats 10, 11, 16, 18 and 19/13)
+//   quotemanager_history.cpp    history, margin and price-table records, their files, the entry
+//                               insertion rules and the tick-date error log
 #pragma once
 
 #include "common/manager.h"
@@ -16,14 +25,19 @@
 #include "quote/decodequote.h"
 #include "quote/memorytemp.h"
 #include "quote/quotetypes.h"
+#include "quote/storerecords.h"
 #include "quote/symbolindex.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+class TFormat009;
+class TStringList;
 
 using TProgressCallback = void (*)(std::int32_t phase, const char* text);
 
@@ -148,6 +162,168 @@ public:
     // Relative folder names handed out by GetQuotePath (1..7); null for another kind.
     static const char* QuotePath(int kind);
 
+    // ---- persistence (quotemanager_files.cpp) ----------------------------------------------
+    static constexpr std::uint32_t SymbolInfoFormatCurrent = 20210702;
+    static constexpr std::uint32_t TickLayout = 20120301;
+    static constexpr std::uint32_t KChartLayout = 20150813;
+    static constexpr std::uint32_t AboardLayout = 20091110;
+    static constexpr std::int32_t PropertyFileVersion = 20081021;
+    static constexpr std::int32_t RelationFileVersion = 20170901;
+
+    // The parts of the store that the load sequence fills, one bit each. A part whose load
+    // did not complete is neither saved nor claimed by the version file.
+    enum TStorePart : std::uint32_t {
+        spVersions = 1u << 0,
+        spSoftware = 1u << 1,
+        spExchanges = 1u << 2,
+        spRelations = 1u << 3,
+        spSymbols = 1u << 4,
+        spDividends = 1u << 5,
+        spCategories = 1u << 6,
+        spProperties = 1u << 7,
+        spOthers = 1u << 8, // the lists kept by the board, message and keyed-text parts
+    };
+    std::uint32_t LoadedParts() const { return loadedParts_; }
+
+    // "%03d%03d" of sub-exchange and exchange, or "000%03d" for sub-exchange -1 (or 0xFFFF).
+    static std::string VersionKey(int exchange, int subExchange);
+    void ReadVersionFile();
+    void WriteVersionFile();
+    // Sets the line of the key; appends it only when add is true.
+    void SetSymbolInfoVersion(int exchange, int subExchange, bool add, const std::string& text);
+    void SetAdvSymInfoVersion(int exchange, int subExchange, bool add, const std::string& text);
+    // The version texts; "0" when the list has no line of the key.
+    std::string SymbolInfoVersion(int exchange, int subExchange);
+    std::string AdvSymInfoVersion(int exchange, int subExchange);
+    std::vector<std::string> SymbolInfoLines();
+    std::vector<std::string> AdvSymInfoLines();
+    std::uint32_t SymbolInfoFormat() const { return symbolInfoFormat_.load(); }
+    enum TRelationKind { rkCategory, rkProperty, rkDividend, rkRelation };
+    std::int32_t RelationVersion(TRelationKind kind) const;
+    void SetRelationVersion(TRelationKind kind, std::int32_t value);
+    // Before a full transfer: dividends lose their items (and their file), categories their
+    // confirmation, properties their members.
+    void ResetReferenceList(TRelationKind kind);
+    std::string ExchangeDataVersion();
+    void SetExchangeDataVersion(const std::string& text);
+    std::string RecommendVersion();
+    void SetRecommendVersion(const std::string& text);
+    // Exchanges 0..30; empty text for none.
+    std::string BoardIndexVersion(int exchange);
+    void SetBoardIndexVersion(int exchange, const std::string& text);
+    // Kind 0 tick, 1 K-chart, 2 margin: the layout versions read from the file.
+    std::uint32_t HistoryVersion(int kind) const;
+
+    void ReadSoftwareFile();
+    void ReadTimeZoneFile();
+    void WriteTimeZoneFile();
+    void ReadExchangeClassFile();
+    void WriteExchangeClassFile();
+    void LoadSymbolFiles();
+    void SaveSymbolFiles();
+    void ReadSymbolFile(const std::string& fileName, TSymbolTable& table);
+    void WriteSymbolFile(const std::string& fileName, const TSymbolTable& table);
+    void LoadDividends();
+    void SaveDividends();
+    void LoadCategories();
+    void SaveCategories();
+    void LoadProperties();
+    void SaveProperties();
+    void LoadRelations();
+    void SaveRelations();
+    // The history clean-ups driven by the layout versions (the last load step).
+    void ClearOldHistory();
+    // The file of a history record ("%02X_%02d_%s.dat" in the kind's folder); empty (and a
+    // debug line) for a code that could leave the folder: a separator, "..", a control character.
+    std::string HistoryFileName(int kind, std::uint32_t exchange, int period, const std::string& code) const;
+    static bool SafeFileCode(const std::string& code);
+
+    // ---- reference lists (read by the exports; records never move) -------------------------
+    TFormat009& TradeInfo() { return *format009_; }
+    std::vector<records::TSoftwareData*> Software();
+    // DoRegister of the software entry with this key; 1 when none matches.
+    std::uint8_t SoftwareDoRegister(const std::string& key);
+    std::vector<records::TTimeZoneEntry*> TimeZones();
+    std::vector<records::TDividendRecord*> Dividends();
+    std::vector<records::TCategoryRecord*> Categories();
+    std::vector<records::TPropertyRecord*> Properties();
+    std::vector<records::TRelInfoRecord*> Relations();
+    // Binary search by code alone (the exchange is not compared).
+    records::TDividendRecord* FindDividend(const char* code);
+    // Exchange, sub-exchange (any for 0xFFFF) and exactly the code.
+    records::TRelInfoRecord* FindRelation(std::uint16_t exchange, std::uint16_t subExchange, const char* code);
+    // The key text of a symbol's relation-info record (comn, group 243, ten-character rules).
+    static std::string RelInfoKeyOf(const records::TQuoteSymbolRecord& record);
+    // Links the exchange's symbols (every table for -1) without a relation-info record to theirs.
+    void LinkRelationInfo(int exchange);
+    // Links the exchange's symbols to their trade-time (which 0) or tick-size (which 1) entries.
+    void LinkTradeTables(int exchange, int which);
+    // Links the exchange's symbols without a time-zone entry to theirs.
+    void LinkTimeZones(int exchange);
+    // Resolves the underlying and member symbols of every relation.
+    void ResolveRelations();
+    // Resolves the property members that have no symbol yet among exchange 1's symbols.
+    void ResolvePropertyMembers();
+    // The store's exchange-class entry of exchange and class text, or null.
+    records::TExchClassEntry* FindExchangeClass(std::uint16_t exchange, std::uint16_t subExchange, const char* text);
+    // Applies an exchange-class entry to the exchange's symbols (dates, entry links, counters).
+    void ApplyExchangeClass(const records::TExchClassEntry& entry);
+    // The new day of an exchange: clock slots cleared, quotes cleared (PREV keeps the last price).
+    void StartNewDay(const records::TExchClassEntry& entry);
+    void SetServerTime(double time) { serverTime_ = time; }
+
+    // ---- reference and calendar formats (frame thread; quotemanager_reference.cpp) ---------
+    // Format 9's reference subtypes (2, 6, 7, 8, 11, 12, 15, 16, 17); 1 and 9 change nothing.
+    int ReferenceFormat(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    int NewTradingDay(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n); // 10
+    int ExchangeClassInfo(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n); // 11
+    int ServerClock(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n); // 16
+    int ExchangeClassKeyed(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n); // 18
+    int TradingStatus(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n); // 19/13
+
+    // ---- history, margin and price tables (quotemanager_history.cpp) ------------------------
+    // Finds or makes the history record of a symbol key, code, period and kind (null for a code
+    // that cannot name a file); the exchange-class entry and, for the ticks of a known symbol,
+    // its trial-match record come back through the out arguments.
+    records::THistRecord* OpenHistory(std::uint32_t key, const char* code, records::THistRecord** match,
+                                      records::TExchClassEntry** entry, std::uint16_t period, std::uint8_t kind);
+    records::THistRecord* FindHistory(std::uint32_t key, const char* code, std::uint16_t period, std::uint8_t kind);
+    // Insertions: false when refused (not the record's kind, no price, no time, a bad date).
+    bool InsertTick(records::THistRecord* record, const records::TTickEntry& tick, bool setLast);
+    bool InsertMatchTick(records::THistRecord* record, const records::TTickEntry& tick);
+    // tradeDate: the trade date of the history transfer in progress (minute bars compare by it).
+    bool InsertBar(records::THistRecord* record, const records::TBarEntry& bar, std::uint32_t tradeDate);
+    void InsertAboardNode(records::TAboardRecord* record, const records::TAboardDay& day);
+    void SaveHistory(records::THistRecord* record);
+    void SaveAboard(records::TAboardRecord* record);
+    void SavePriceTable(records::TPriceTableRecord* record);
+    // Frees the entries; with free also the record (which must no longer be listed), else only
+    // the last date and time are cleared.
+    void ReleaseHistory(records::THistRecord* record, bool free);
+    void TrimTicks(records::THistRecord* record, std::uint32_t date);
+    // Find by exchange and code, or make and load (an unreadable file raises).
+    records::TAboardRecord* MakeAboardData(std::int32_t exchange, const char* code);
+    records::TPriceTableRecord* MakePriceTable(std::int32_t exchange, const char* code);
+    std::vector<records::THistRecord*> Histories();
+    // The files of margin records and price tables ("%02X_%s.dat"); empty for a refused code.
+    std::string AboardFileName(std::int32_t exchange, const std::string& code) const;
+    std::string PriceTableFileName(std::int32_t exchange, const std::string& code) const;
+    const TNamedLock& HistoryLock() const { return historyLock_; }
+    static constexpr std::int64_t TickDateLogLimit = 1048576;
+
+    // ---- keyed text lists (name "%03d.%03d.%s" of exchange, sub-exchange and code) ----------
+    enum TKeyedList { klWarrantInfo, klWarrants, klStockProps, klStockInfos, klStockState, klCount };
+    // Binary search among the names (byte order): true and the line, or false and the insertion
+    // position (-1 for an empty list).
+    static bool FindNameSorted(const std::string& key, const TStringList& list, int& position);
+    // A text of 3 characters or more sets the line, a shorter one deletes it.
+    void PutKeyedText(int exchange, int subExchange, const char* code, const std::string& text, TKeyedList list);
+    // As PutKeyedText; a text starting with "##:" (which is not stored) replaces the line, any
+    // other is appended to the line's value.
+    void MergeKeyedText(int exchange, int subExchange, const char* code, const std::string& text, TKeyedList list);
+    // The whole line "key=value", or empty when there is none.
+    std::string KeyedText(int exchange, int subExchange, const char* code, TKeyedList list);
+
 private:
     void Progress(int phase, const char* text) const;
     records::TQuoteSymbolRecord* NewRecord(std::uint32_t key, const char* code);
@@ -183,4 +359,67 @@ private:
     TSymbolTable tables_[QuoteExchangeSlots];
     TSymbolIndex index_; // written with the tables, read unlocked by the inserting thread
     std::vector<std::string> loginEcho_;
+
+    // ---- persistence and reference lists ----
+    void PostNotice(WPARAM wParam, LPARAM lParam) const;
+    void ForgetUnloadedParts();
+    bool ConvertOldBars(int kind, const std::string& path);
+    static void DebugRefusedName(const std::string& code);
+    std::string Path(const char* relative) const;
+    int Dividend(std::uint16_t exchange, const char* code, const char* text);
+    int Category(std::uint16_t exchange, const char* code, const char* text);
+    int Property(std::uint16_t exchange, const char* code, const char* text);
+    int Relation(std::uint16_t exchange, const char* code, const char* text);
+    int TradeTables(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n, int subtype);
+    int TimeZoneInfo(std::uint16_t exchange, const char* code, const char* text);
+    int SymbolInfo(std::uint16_t exchange, const char* code, const char* text, std::uint32_t n);
+    int AdvSymbolInfo(std::uint16_t exchange, const char* code, const char* text, std::uint32_t n);
+    // Moves a record to another sub-exchange or code: out of its table and back in.
+    void RekeySymbol(records::TQuoteSymbolRecord* record, std::uint16_t subExchange, const char* code);
+    void SetKeyedLine(const std::string& name, const std::string& text, TKeyedList list, bool merge);
+
+    std::unique_ptr<TFormat009> format009_;
+    std::uint32_t loadedParts_ = 0;
+    bool loadAborted_ = false;
+    std::atomic<std::uint32_t> symbolInfoFormat_{0};
+    std::uint32_t historyVersions_[3] = {};
+    std::atomic<std::int32_t> relationVersions_[4] = {};
+    mutable std::mutex versionsMutex_;
+    std::unique_ptr<TStringList> symbolInfo_;
+    std::unique_ptr<TStringList> advSymInfo_;
+    std::string exchangeDataVersion_;
+    std::string recommendVersion_ = "0";
+    std::string boardIndexVersions_[QuoteExchangeSlots];
+    bool dividendsChanged_ = false;
+    bool categoriesChanged_ = false;
+    bool propertiesChanged_ = false;
+    bool relationsChanged_ = false;
+
+    mutable std::mutex referenceMutex_; // the lists below against readers on other threads
+    std::vector<std::unique_ptr<records::TSoftwareData>> software_;
+    std::vector<std::unique_ptr<records::TTimeZoneEntry>> timeZones_;
+    std::vector<records::TDividendRecord*> dividends_;
+    std::vector<records::TCategoryRecord*> categories_;
+    std::vector<records::TPropertyRecord*> properties_;
+    std::vector<records::TRelInfoRecord*> relations_;
+    // The (A, B) of the previous property frame: a property may span several frames.
+    std::int32_t previousPropertyA_ = 0;
+    std::int32_t previousPropertyB_ = 0;
+    bool previousPropertySet_ = false;
+    std::string timeZoneStamp_;
+    void LogTickDateError(const records::THistRecord& record, const records::TTickEntry& tick);
+    void CloseTickDateLog();
+    // Empties the intraday and trial-match histories of the exchange's symbols (of the scope's
+    // sub-exchange and class when it names them).
+    void ClearIntradayHistory(int exchange, const records::TExchClassEntry& scope);
+    void FreeHistories();
+
+    std::vector<records::THistRecord*> histories_; // under historyLock_
+    std::vector<records::THistRecord*> matches_; // trial-match records, under historyLock_
+    std::vector<records::TAboardRecord*> aboards_; // under aboardLock_
+    std::vector<records::TPriceTableRecord*> priceTables_; // under priceTableLock_
+    std::FILE* tickDateLog_ = nullptr;
+    std::mutex tickDateMutex_;
+    std::mutex keyedMutex_;
+    std::unique_ptr<TStringList> keyed_[klCount];
 };

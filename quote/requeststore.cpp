@@ -1,6 +1,7 @@
 #include "quote/requeststore.h"
 
 #include "common/records/quoterecords.h"
+#include "common/format009.h"
 #include "quote/quotemanager.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr int kRecommend = -2; // the single texts' slots under tkSingle
-constexpr int kExchangeData = -3;
 constexpr std::int32_t kSwitchedOff = 999;
 
 bool IsDefaultClass(const records::TExchClassEntry& e)
@@ -42,23 +41,23 @@ void TStoreStamps::SetText(TTextKind kind, int exchange, int subExchange, const 
 
 void TStoreStamps::SetSymbolInfoVersion(int e, int sub, const std::string& t)
 {
-    SetText(tkSymbolInfo, e, sub, t);
+    store_.SetSymbolInfoVersion(e, sub, true, t);
 }
 void TStoreStamps::SetAdvSymbolInfoVersion(int e, int sub, const std::string& t)
 {
-    SetText(tkAdvSymbolInfo, e, sub, t);
+    store_.SetAdvSymInfoVersion(e, sub, true, t);
 }
 void TStoreStamps::SetRecommendVersion(const std::string& t)
 {
-    SetText(tkSingle, kRecommend, 0, t);
+    store_.SetRecommendVersion(t);
 }
 void TStoreStamps::SetTradeTimeVersion(int e, const std::string& t)
 {
-    SetText(tkTradeTime, e, 0, t);
+    store_.TradeInfo().SetTradeTimeVersion(e, t);
 }
 void TStoreStamps::SetTickBeatVersion(int e, const std::string& t)
 {
-    SetText(tkTickBeat, e, 0, t);
+    store_.TradeInfo().SetTickBeatVersion(e, t);
 }
 void TStoreStamps::SetGroupHeadVersion(int e, const std::string& t)
 {
@@ -66,11 +65,11 @@ void TStoreStamps::SetGroupHeadVersion(int e, const std::string& t)
 }
 void TStoreStamps::SetBoardIndexTime(int e, const std::string& t)
 {
-    SetText(tkBoardIndex, e, 0, t);
+    store_.SetBoardIndexVersion(e, t);
 }
 void TStoreStamps::SetExchangeDataVersion(const std::string& t)
 {
-    SetText(tkSingle, kExchangeData, 0, t);
+    store_.SetExchangeDataVersion(t);
 }
 
 void TStoreStamps::SetMaxNewsId(std::int32_t id)
@@ -110,23 +109,23 @@ std::vector<int> TStoreStamps::ClassEntryExchanges()
 
 std::string TStoreStamps::SymbolInfoVersion(int e, int sub)
 {
-    return Text(tkSymbolInfo, e, sub);
+    return store_.SymbolInfoVersion(e, sub);
 }
 std::string TStoreStamps::AdvSymbolInfoVersion(int e, int sub)
 {
-    return Text(tkAdvSymbolInfo, e, sub);
+    return store_.AdvSymInfoVersion(e, sub);
 }
 std::string TStoreStamps::RecommendVersion()
 {
-    return Text(tkSingle, kRecommend, 0);
+    return store_.RecommendVersion();
 }
 std::string TStoreStamps::TradeTimeVersion(int e)
 {
-    return Text(tkTradeTime, e, 0);
+    return store_.TradeInfo().GetTradeTimeVersion(e);
 }
 std::string TStoreStamps::TickBeatVersion(int e)
 {
-    return Text(tkTickBeat, e, 0);
+    return store_.TradeInfo().GetTickBeatStamp(e);
 }
 std::string TStoreStamps::GroupHeadVersion(int e)
 {
@@ -134,24 +133,47 @@ std::string TStoreStamps::GroupHeadVersion(int e)
 }
 std::string TStoreStamps::BoardIndexTime(int e)
 {
-    return Text(tkBoardIndex, e, 0);
+    // A board index exists only for exchanges 1..30; without one the server is asked for all.
+    if (e < 1 || e >= QuoteExchangeSlots)
+        return std::string();
+    const std::string text = store_.BoardIndexVersion(e);
+    return text.empty() ? "0" : text;
 }
 std::string TStoreStamps::ExchangeDataVersion()
 {
-    return Text(tkSingle, kExchangeData, 0);
+    const std::string text = store_.ExchangeDataVersion();
+    return text.empty() ? "0" : text;
 }
+
+namespace {
+
+TQuoteManager::TRelationKind RelationKind(TRequestStore::TVersionKind kind)
+{
+    switch (kind) {
+    case TRequestStore::vkCategory:
+        return TQuoteManager::rkCategory;
+    case TRequestStore::vkProperty:
+        return TQuoteManager::rkProperty;
+    case TRequestStore::vkDividend:
+        return TQuoteManager::rkDividend;
+    default:
+        return TQuoteManager::rkRelation;
+    }
+}
+
+} // namespace
 
 std::int32_t TStoreStamps::Version(TVersionKind kind)
 {
-    std::lock_guard lock(mutex_);
-    return kind >= 0 && kind < 4 ? versions_[kind] : 0;
+    return store_.RelationVersion(RelationKind(kind));
 }
 
 void TStoreStamps::SetVersion(TVersionKind kind, std::int32_t value)
 {
-    std::lock_guard lock(mutex_);
-    if (kind >= 0 && kind < 4)
-        versions_[kind] = value;
+    // A version of 0 asks for a full transfer, which first forgets what the store holds.
+    if (value == 0)
+        store_.ResetReferenceList(RelationKind(kind));
+    store_.SetRelationVersion(RelationKind(kind), value);
 }
 
 std::uint32_t TStoreStamps::CurrentDate()
@@ -176,9 +198,16 @@ void TStoreStamps::MarkSymbolsWithdrawn(int exchange)
     store_.MarkSymbolsWithdrawn(exchange);
 }
 
-// The stale and awaiting marks are kept by the lists of trade times, tick sizes, group heads and
-// board indexes themselves; a store without those lists has nothing to mark.
-void TStoreStamps::SetTradeTimeStale(int) { }
-void TStoreStamps::SetTickBeatStale(int) { }
+void TStoreStamps::SetTradeTimeStale(int exchange)
+{
+    store_.TradeInfo().SetTradeTimeStale(exchange, 1);
+}
+
+void TStoreStamps::SetTickBeatStale(int exchange)
+{
+    store_.TradeInfo().SetTickBeatStale(exchange, 1);
+}
+
+// The group heads and board indexes keep their own marks.
 void TStoreStamps::ClearGroupHeadMarks(int) { }
 void TStoreStamps::MarkBoardIndexAwaiting(int) { }

@@ -1,7 +1,8 @@
 // TStoreStamps: the request encoders' view of the quote store. It answers the exchanges in use
-// from the store's exchange-class entries, withdraws symbols through the store, and keeps the
-// version stamps of what the store holds (set by the parts of the store that load and receive
-// each kind of data; "0" until then, so the server is asked for everything).
+// from the store's exchange-class entries, withdraws symbols and marks stale entries through the
+// store, and reads the version texts of what the store holds from the store's own version lists
+// and trade-information tables ("0" when there is none, so the server is asked for everything).
+// The group-head stamps are still kept here.
 #pragma once
 
 #include "quote/quoterequests.h"
@@ -60,7 +61,6 @@ private:
     TQuoteManager& store_;
     std::mutex mutex_;
     std::map<TKey, std::string> texts_;
-    std::int32_t versions_[4] = {};
     std::int32_t maxNewsId_ = 0;
     std::int32_t maxNewsSerial_ = 0;
 };

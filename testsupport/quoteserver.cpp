@@ -159,6 +159,40 @@ std::string QuoteServer::ClassInfo(std::uint8_t exchange, int subtype, std::uint
     return Frame(exchange, "0", 11, payload);
 }
 
+std::string QuoteServer::TextFrame(std::uint8_t exchange, std::string_view code, std::uint8_t format, int subtype,
+                                   std::string_view text)
+{
+    std::string payload;
+    if (subtype >= 0)
+        payload += static_cast<char>(subtype);
+    payload += text;
+    return Frame(exchange, code, format, payload);
+}
+
+std::string QuoteServer::DayFrame(std::uint8_t exchange, std::uint8_t format, int subtype, std::string_view text)
+{
+    std::string payload(1, static_cast<char>(subtype));
+    payload += "0000";
+    payload += text;
+    return Frame(exchange, "0", format, payload);
+}
+
+std::string QuoteServer::ClockFrame(std::uint32_t time, std::uint32_t date)
+{
+    return Frame(0, "0", 16, std::to_string(time) + "," + std::to_string(date));
+}
+
+std::string QuoteServer::SymbolInfoRun(std::uint8_t exchange, const std::vector<std::string>& codes,
+                                       std::string_view stamp)
+{
+    std::string out;
+    const std::string e = std::to_string(exchange);
+    for (const std::string& code : codes)
+        out += TextFrame(exchange, "0", 9, 16, "cnt=1,exc=" + e + ",sno=" + code + ",flag=0,name=N" + code + ",");
+    out += TextFrame(exchange, "0", 9, 16, "cnt=-1,exc=" + e + ",xtime=" + std::string(stamp) + ",");
+    return out;
+}
+
 std::string QuoteServer::BulkFrame(int subtype, std::string_view payload)
 {
     // Subtype, two bytes the client does not read, the payload.

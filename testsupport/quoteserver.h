@@ -100,6 +100,18 @@ public:
     // Format 11: an exchange's default class with its trading and previous dates.
     static std::string ClassInfo(std::uint8_t exchange, int subtype, std::uint32_t tradeDate,
                                  std::uint32_t previousDate);
+    // A text frame of the reference formats: the subtype byte (none for a negative subtype),
+    // then the text (formats 9, 11, 19).
+    static std::string TextFrame(std::uint8_t exchange, std::string_view code, std::uint8_t format, int subtype,
+                                 std::string_view text);
+    // Formats 10 and 18: the subtype, four bytes the client does not read, then the text.
+    static std::string DayFrame(std::uint8_t exchange, std::uint8_t format, int subtype, std::string_view text);
+    // Format 16: "hhmmss,yyyymmdd".
+    static std::string ClockFrame(std::uint32_t time, std::uint32_t date);
+    // Format 9 subtype 16, one frame per code ("cnt=1,exc=..,sno=..,flag=0,name=.."), then the
+    // transfer's end with its stamp.
+    static std::string SymbolInfoRun(std::uint8_t exchange, const std::vector<std::string>& codes,
+                                     std::string_view stamp);
     // Format 15 start, chunk and end of a bulk transfer; Bulk cuts a compressed stream into
     // that sequence with the given chunk sizes (the rest in the last chunk).
     static std::string BulkFrame(int subtype, std::string_view payload);

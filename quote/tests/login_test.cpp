@@ -321,16 +321,12 @@ TEST_F(QuoteLogin, ExchangeClassInformationStartsTheExchangesRequests)
     script.exchanges = {1, 2};
     server.ServeLogins(script);
     Connect();
-    LogIn();
-    // The server pushed the class information of exchanges 1 and 2 after its acceptance.
-    ASSERT_TRUE(server.WaitUntil([&] { return Requests().size() == 1; }));
-    server.ClearFrames();
     kernel->Store().SetServerDate(20240115);
-    // The notices the class-information handler raises for each exchange's default class.
-    PostThreadMessage(kernel->NoticeThreadId(), WM_QUOTEUPDATE, 1, QuoteNotice(11, 1));
-    PostThreadMessage(kernel->NoticeThreadId(), WM_QUOTEUPDATE, 2, QuoteNotice(11, 1));
-    PostThreadMessage(kernel->NoticeThreadId(), WM_QUOTEUPDATE, 3, QuoteNotice(18, 2));
-    const std::vector<std::string> expected = {Req(9, 1, 16, "xtime=0,"),
+    LogIn();
+    // The server pushes the class information of exchanges 1 and 2 after its acceptance; the
+    // store's handler announces each exchange's default class, which starts its requests.
+    const std::vector<std::string> expected = {Req(9, 48, 15, "xtime=20071231235959,"),
+                                               Req(9, 1, 16, "xtime=0,"),
                                                Req(9, 1, 17, "xtime=0,"),
                                                Req(9, 1, 11, "00000000,xtime=0,"),
                                                Req(9, 1, 12, "00000000,xtime=0,"),
@@ -347,15 +343,23 @@ TEST_F(QuoteLogin, ExchangeClassInformationStartsTheExchangesRequests)
                                                Req(9, 2, 14, "00000000,xtime=0,"),
                                                Req(9, 2, 6, "0"),
                                                Req(9, 2, 7, "0"),
-                                               Req(9, 2, 8, "0"),
-                                               Req(9, 3, 16, "xtime=0,"),
-                                               Req(9, 3, 17, "xtime=0,"),
-                                               Req(9, 3, 11, "00000000,xtime=0,"),
-                                               Req(9, 3, 12, "00000000,xtime=0,"),
-                                               Req(9, 3, 14, "00000000,xtime=0,")};
+                                               Req(9, 2, 8, "0")};
     ASSERT_TRUE(server.WaitUntil([&] { return Requests().size() >= expected.size(); }));
     EXPECT_EQ(Requests(), expected);
+    server.ClearFrames();
+    // Format 18 subtype 2 asks again for an exchange's lists, without its categories.
+    PostThreadMessage(kernel->NoticeThreadId(), WM_QUOTEUPDATE, 3, QuoteNotice(18, 2));
+    const std::vector<std::string> third = {Req(9, 3, 16, "xtime=0,"), Req(9, 3, 17, "xtime=0,"),
+                                            Req(9, 3, 11, "00000000,xtime=0,"), Req(9, 3, 12, "00000000,xtime=0,"),
+                                            Req(9, 3, 14, "00000000,xtime=0,")};
+    ASSERT_TRUE(server.WaitUntil([&] { return Requests().size() >= third.size(); }));
+    EXPECT_EQ(Requests(), third);
     EXPECT_EQ(kernel->PendingSymbolExchanges(), (1u << 1) | (1u << 2) | (1u << 3));
+    // The class information is in the store.
+    bool found = false;
+    for (const records::TExchClassEntry& e : kernel->Store().ExchangeClassCopies())
+        found = found || (e.Exchange == 2 && e.Flag == 1 && e.dtDate == script.tradeDate);
+    EXPECT_TRUE(found);
 }
 
 TEST_F(QuoteLogin, BulkTransferOverTheWireAndAnExchangeZeroRequest)

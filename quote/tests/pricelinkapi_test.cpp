@@ -219,8 +219,9 @@ TEST(PriceLinkApi, BoundByNameAndCalledInTheExpectedOrder)
         EXPECT_EQ(g_calls, 1);
         EXPECT_EQ(pricelink::SymbolBoard(CountCall, "23", nullptr) & 0xFF, 1);
         EXPECT_EQ(g_calls, 2);
-        EXPECT_EQ(pricelink::GetSoftware(CountCall, nullptr) & 0xFF, 1); // an empty list: no call
-        EXPECT_EQ(g_calls, 2);
+        // Without a Software.ini the list holds its one default entry.
+        EXPECT_EQ(pricelink::GetSoftware(CountCall, nullptr) & 0xFF, 1);
+        EXPECT_EQ(g_calls, 3);
         ASSERT_NE(pricelink::GetSymbolField(4), nullptr);
         EXPECT_EQ(pricelink::GetSymbolFieldByName("LAST"), pricelink::GetSymbolField(4));
         char path[64];
