@@ -140,6 +140,9 @@ void TOrderKernel::SetupMessageHandlers()
         SetMessageHandler(r.category, r.function, r.handler);
     SetupAccountHandlers();
     SetupReferenceHandlers();
+    SetupReportHandlers();
+    SetupReserveHandlers();
+    SetMessageHandler(2, 29, &TOrderKernel::HandleBackServerData);
 }
 
 void TOrderKernel::ParseData(char* body, int length)
