@@ -888,7 +888,8 @@ VN_MODULE_API bool ListHoldLedger(TItemCallback callback, records::AccountRecord
         TOrderListKind::Reserves, callback, data,
         [](void* r, const void* a) {
             return !a ||
-                ReserveOfAccount(static_cast<records::ReserveRecord*>(r), static_cast<const records::AccountRecord*>(a));
+                ReserveOfAccount(static_cast<records::ReserveRecord*>(r),
+                                 static_cast<const records::AccountRecord*>(a));
         },
         account);
 }

@@ -88,6 +88,9 @@ std::int16_t TOrderKernel::HandleMatchReport()
         EntrustRecord main = r;
         main.Flags7 = 1;
         records::PutField(main.OrderNo, "--");
+        // The fill's amounts reach the main record once, as the fill is stored below.
+        main.Amount1 = 0;
+        main.Amount2 = 0;
         entry = NewEntry(main, "MREPORT_omRpt", true);
     }
     EntrustRecord* m = entry->Main;

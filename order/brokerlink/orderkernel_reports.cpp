@@ -747,6 +747,11 @@ void TOrderKernel::MergeOrderReport(ReportEntry* entry, EntrustRecord& r, bool c
         MoveEntryToEnd(entry);
         if (m->MatchedQty != 0)
             r.MatchedQty = m->MatchedQty;
+        // The amounts summed over the fills so far stay with the order as its matched quantity does.
+        if (m->Amount1 != 0 || m->Amount2 != 0) {
+            r.Amount1 = m->Amount1;
+            r.Amount2 = m->Amount2;
+        }
         if (r.Exchange == -1)
             r.Exchange = m->Exchange;
         if (r.SubExchange == -1)

@@ -67,10 +67,7 @@ TEST(OrderStateTests, LeftQuantityAndImmediateOrders)
         int left;
     } cases[] = {
         {"IOC", 1, 'Y', 'I', 0}, // open 5 outside state 3
-        {"IOC", 3, 'Y', 'I', 5},
-        {"FOK", 9, 'Y', 'I', 0},
-        {"ROD", 1, 'Y', 'I', 5},
-        {"IOC", 1, 'E', 'C', 0},
+        {"IOC", 3, 'Y', 'I', 5}, {"FOK", 9, 'Y', 'I', 0}, {"ROD", 1, 'Y', 'I', 5}, {"IOC", 1, 'E', 'C', 0},
     };
     for (const Case& c : cases) {
         StateFixture f;
@@ -157,12 +154,9 @@ TEST(OrderStateTests, ModifiableOrders)
         bool modifiable;
     } cases[] = {
         {'Y', 20231231, 9, "ROD", true}, // 'Y' even after its day and while closed
-        {'N', 20240102, 1, "ROD", false},
-        {0, 20240102, 1, "ROD", true},
-        {0, 20231231, 1, "ROD", false}, // a day old
+        {'N', 20240102, 1, "ROD", false}, {0, 20240102, 1, "ROD", true}, {0, 20231231, 1, "ROD", false}, // a day old
         {0, 20240102, 9, "ROD", false}, // closed
-        {0, 20240102, 1, "IOC", false},
-        {0, 20240102, 3, "IOC", true},
+        {0, 20240102, 1, "IOC", false},   {0, 20240102, 3, "IOC", true},
     };
     for (const Case& c : cases) {
         StateFixture f;

@@ -33,8 +33,8 @@ TEST(ReportLookups, SharedTests)
     struct Case {
         const char* text;
         bool valid;
-    } numbers[] = {{"", false}, {"0", false}, {"000", false}, {"00000", false}, {"A000", true}, {"12", true},
-                   {"--", true}, {"!!", true}};
+    } numbers[] = {{"", false},    {"0", false}, {"000", false}, {"00000", false},
+                   {"A000", true}, {"12", true}, {"--", true},   {"!!", true}};
     for (const Case& c : numbers)
         EXPECT_EQ(ValidOrderNo(c.text), c.valid) << c.text;
     EXPECT_FALSE(PresentText(" A1"));
