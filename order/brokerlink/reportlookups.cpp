@@ -290,6 +290,12 @@ TEntryIndex::TKeys TEntryIndex::KeysOf(const EntrustRecord& m)
     return k;
 }
 
+bool TEntryIndex::SameKeys(const TKeys& a, const TKeys& b)
+{
+    return a.loose == b.loose && a.account == b.account && a.ids[0] == b.ids[0] && a.ids[1] == b.ids[1] &&
+        a.ids[2] == b.ids[2] && a.ids[3] == b.ids[3];
+}
+
 void TEntryIndex::Erase(TBucket& bucket, ReportEntry* entry)
 {
     const auto it = std::find(bucket.begin(), bucket.end(), entry);
@@ -323,6 +329,9 @@ void TEntryIndex::Index(ReportEntry* entry, bool moveToEnd)
     TKeys keys = KeysOf(*entry->Main);
     const auto it = entries_.find(entry);
     if (it != entries_.end()) {
+        // Most reports leave an entry's keys as they were: nothing to move then.
+        if (!moveToEnd && SameKeys(it->second, keys))
+            return;
         Unlink(entry, it->second);
         keys.position = moveToEnd ? nextPosition_++ : it->second.position;
         it->second = keys;

@@ -101,6 +101,7 @@ private:
         TBucket loose;
     };
     static TKeys KeysOf(const records::EntrustRecord& m);
+    static bool SameKeys(const TKeys& a, const TKeys& b);
     static void Erase(TBucket& bucket, records::ReportEntry* entry);
     void Unlink(records::ReportEntry* entry, const TKeys& keys);
 
