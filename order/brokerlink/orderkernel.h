@@ -552,6 +552,10 @@ private:
     void RetireEntrust(records::EntrustRecord* record);
     void MoveEntryToEnd(records::ReportEntry* entry);
     void CallReportHook(records::EntrustRecord* record, void* owner);
+    // Report notices wait until the handler has let the entries lock go: the transfer thread's
+    // reactions take that lock, and a flood of notices holds the process thread back.
+    void QueueNotice(const char* label, WPARAM kind, LPARAM lParam);
+    void FlushNotices();
     void ClearEntryIndex();
 
     // reserves
@@ -697,6 +701,12 @@ private:
     std::vector<char*> retiredTexts_;
     // Order entries by account and identifier (under the entries lock).
     TEntryIndex entryIndex_;
+    struct TQueuedNotice {
+        const char* label;
+        WPARAM kind;
+        LPARAM lParam;
+    };
+    std::vector<TQueuedNotice> queuedNotices_; // process thread
     TReportHook reportHook_;
     // Reserve transfers (process thread): the account of the last reserve message, the composite
     // that legs without a combination id join, the accounts whose composite transfer is running.

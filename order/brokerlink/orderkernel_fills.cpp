@@ -154,9 +154,9 @@ std::int16_t TOrderKernel::HandleMatchReport()
     CallReportHook(fill, entry);
     if (function_ == 2) {
         EntrustRecord* copy = NoticeCopy(r, entry);
-        PostNotice("OrderTran_20", NoticeKind(category_, 102), reinterpret_cast<LPARAM>(copy));
+        QueueNotice("OrderTran_20", NoticeKind(category_, 102), reinterpret_cast<LPARAM>(copy));
     }
-    PostNotice("OrderTran_21", kind_, reinterpret_cast<LPARAM>(entry));
+    QueueNotice("OrderTran_21", kind_, reinterpret_cast<LPARAM>(entry));
     return 1;
 }
 
@@ -217,9 +217,9 @@ std::int16_t TOrderKernel::HandleReplacingReport()
     CallReportHook(record, entry);
     if (function_ == 5) {
         EntrustRecord* copy = NoticeCopy(*record, entry);
-        PostNotice("OrderTran_13", NoticeKind(category_, 101), reinterpret_cast<LPARAM>(copy));
+        QueueNotice("OrderTran_13", NoticeKind(category_, 101), reinterpret_cast<LPARAM>(copy));
     }
-    PostNotice("OrderTran_14", kind_, reinterpret_cast<LPARAM>(entry));
+    QueueNotice("OrderTran_14", kind_, reinterpret_cast<LPARAM>(entry));
     return 1;
 }
 
@@ -239,10 +239,10 @@ std::int16_t TOrderKernel::HandleSecondStream()
     CallReportHook(entry->Main, entry);
     EntrustRecord* copy = NoticeCopy(*record, entry);
     if (function_ == 21)
-        PostNotice("OrderTran_16", NoticeKind(category_, 102), reinterpret_cast<LPARAM>(copy));
+        QueueNotice("OrderTran_16", NoticeKind(category_, 102), reinterpret_cast<LPARAM>(copy));
     else
-        PostNotice("OrderTran_15", NoticeKind(category_, 101), reinterpret_cast<LPARAM>(copy));
-    PostNotice("OrderTran_17", kind_, reinterpret_cast<LPARAM>(entry));
+        QueueNotice("OrderTran_15", NoticeKind(category_, 101), reinterpret_cast<LPARAM>(copy));
+    QueueNotice("OrderTran_17", kind_, reinterpret_cast<LPARAM>(entry));
     return 1;
 }
 
@@ -270,7 +270,7 @@ std::int16_t TOrderKernel::StoreRequestRecord()
         return ended ? -1 : 0;
     if (ended)
         return -1;
-    PostNotice("OrderTran_26", kind_, reinterpret_cast<LPARAM>(entry));
+    QueueNotice("OrderTran_26", kind_, reinterpret_cast<LPARAM>(entry));
     return 1;
 }
 
@@ -286,7 +286,7 @@ std::int16_t TOrderKernel::HandleAccountEcho()
         std::unique_lock lock(EntriesLock());
         CallReportHook(&parsed.r, nullptr);
     }
-    PostNotice("OrderTran_22", kind_, reinterpret_cast<LPARAM>(account));
+    QueueNotice("OrderTran_22", kind_, reinterpret_cast<LPARAM>(account));
     return 1;
 }
 
@@ -313,7 +313,7 @@ std::int16_t TOrderKernel::HandleCollectedReport()
     if (!ParseEntrust(parsed.r, nullptr))
         return 1;
     ReportEntry* entry = ReplaceOrCreate(parsed.r);
-    PostNotice("OrderTran_23", kind_, reinterpret_cast<LPARAM>(entry));
+    QueueNotice("OrderTran_23", kind_, reinterpret_cast<LPARAM>(entry));
     return 1;
 }
 
@@ -329,7 +329,7 @@ std::int16_t TOrderKernel::HandleCollectedEnd()
         return 1;
     if (IntValue(body_.Value(59), 0) > 0) {
         ReportEntry* entry = ScanEntryByIdentifier(lists_.Snapshot(TOrderListKind::OrderEntries), r);
-        PostNotice("OrderTran_27", kind_, reinterpret_cast<LPARAM>(entry));
+        QueueNotice("OrderTran_27", kind_, reinterpret_cast<LPARAM>(entry));
         return 1;
     }
     return account ? 0 : 1;
@@ -347,7 +347,7 @@ std::int16_t TOrderKernel::HandleCollectedAccount()
         if (IntValue(body_.Value(59), 0) > 0) {
             if (account)
                 account->ReportsReceived = 1;
-            PostNotice("OrderTran_28", kind_, reinterpret_cast<LPARAM>(account));
+            QueueNotice("OrderTran_28", kind_, reinterpret_cast<LPARAM>(account));
             return 1;
         }
         return account ? 0 : 1;
@@ -416,9 +416,9 @@ std::int16_t TOrderKernel::HandleSendFailure()
     m->Status = 'E';
     TakeMessage(*m, text.c_str());
     EntrustRecord* copy = NoticeCopy(*error, found);
-    PostNotice("OrderTran_29", NoticeKind(1, 101), reinterpret_cast<LPARAM>(copy));
-    PostNotice("OrderTran_30", m->ProductClass == 'S' ? NoticeKind(1, 20) : NoticeKind(1, 1),
-               reinterpret_cast<LPARAM>(found));
+    QueueNotice("OrderTran_29", NoticeKind(1, 101), reinterpret_cast<LPARAM>(copy));
+    QueueNotice("OrderTran_30", m->ProductClass == 'S' ? NoticeKind(1, 20) : NoticeKind(1, 1),
+                reinterpret_cast<LPARAM>(found));
     return 1;
 }
 

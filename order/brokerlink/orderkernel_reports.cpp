@@ -209,6 +209,20 @@ void TOrderKernel::SetReportHook(TReportHook hook)
     reportHook_ = std::move(hook);
 }
 
+void TOrderKernel::QueueNotice(const char* label, WPARAM kind, LPARAM lParam)
+{
+    queuedNotices_.push_back({label, kind, lParam});
+}
+
+void TOrderKernel::FlushNotices()
+{
+    // Posting may hold this thread back: the queue is taken first.
+    std::vector<TQueuedNotice> notices;
+    notices.swap(queuedNotices_);
+    for (const TQueuedNotice& n : notices)
+        PostNotice(n.label, n.kind, n.lParam);
+}
+
 void TOrderKernel::CallReportHook(EntrustRecord* record, void* owner)
 {
     if (reportHook_)
@@ -476,7 +490,7 @@ bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched)
             reportsLive_ = true;
             if (account)
                 account->ReportsReceived = 1;
-            PostNotice("OrderTran_10", NoticeKind(1, 109), reinterpret_cast<LPARAM>(account));
+            QueueNotice("OrderTran_10", NoticeKind(1, 109), reinterpret_cast<LPARAM>(account));
         }
         marked = account != nullptr && end != 0;
     } else if (category_ == 1 && (function_ == 2 || function_ == 5 || function_ == 9 || function_ == 21)) {
@@ -719,9 +733,9 @@ std::int16_t TOrderKernel::HandleOrderReport()
     if (reportsLive_.load()) {
         if (function_ == 1) {
             EntrustRecord* copy = NoticeCopy(r, entry);
-            PostNotice("OrderTran_18", NoticeKind(category_, 101), reinterpret_cast<LPARAM>(copy));
+            QueueNotice("OrderTran_18", NoticeKind(category_, 101), reinterpret_cast<LPARAM>(copy));
         }
-        PostNotice("OrderTran_19", kind_, reinterpret_cast<LPARAM>(entry));
+        QueueNotice("OrderTran_19", kind_, reinterpret_cast<LPARAM>(entry));
     }
     return 1;
 }

@@ -35,9 +35,10 @@ std::vector<std::vector<char>> ReportStream(int count)
                 std::to_string(order) + ";36=F" + std::to_string(i) + ";38=1;70=10.5;39=90000;";
         } else {
             const bool first = i < orders;
-            body = "1=1;2=1;4=9A95;5=" + account + ";48=F;13=" + symbol + ";12=F;51=2;52=2;6=I;24=" +
-                (first ? "W" : "Y") + ";9=A" + std::to_string(order) + ";10=S" + std::to_string(order) +
-                ";14=10;16=100;195=K" + std::to_string(order) + ";19=20240102;20=90000.123;21=20240102;";
+            body = "1=1;2=1;4=9A95;5=" + account + ";48=F;13=" + symbol +
+                ";12=F;51=2;52=2;6=I;24=" + (first ? "W" : "Y") + ";9=A" + std::to_string(order) + ";10=S" +
+                std::to_string(order) + ";14=10;16=100;195=K" + std::to_string(order) +
+                ";19=20240102;20=90000.123;21=20240102;";
         }
         bodies.emplace_back(body.begin(), body.end());
         bodies.back().push_back('\0');
