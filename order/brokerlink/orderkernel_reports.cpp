@@ -475,7 +475,7 @@ bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched)
     FixPriceSign(r.Price113);
     FixPriceSign(r.StopPrice);
     FixPriceSign(r.ChasePrice);
-    if (body_.Value(26) && strnlen(body_.MessageText, 3) > 2)
+    if (strnlen(body_.MessageText, 3) > 2)
         r.Message = CopyText(body_.MessageText);
 
     const std::string branch(r.BranchCode, strnlen(r.BranchCode, sizeof r.BranchCode));

@@ -306,8 +306,11 @@ std::int16_t TOrderKernel::HandleComposite()
     const std::string accountKey = AccountKeyText(branch.c_str(), accountNo.c_str(), type);
     auto running = std::find(compositeTransfers_.begin(), compositeTransfers_.end(), accountKey);
     if (IntValue(body_.Value(59), 0) > 0) {
-        // The account's transfer ends; its next message starts a new one.
-        if (running != compositeTransfers_.end())
+        // The account's transfer ends; its next message starts a new one. An end that names no
+        // account ends every running transfer.
+        if (branch.empty() || accountNo.empty())
+            compositeTransfers_.clear();
+        else if (running != compositeTransfers_.end())
             compositeTransfers_.erase(running);
         return -1;
     }

@@ -298,6 +298,7 @@ TEST_F(OrderReportMerge, StateTestsTakeTheEntriesLock)
     // The GUI's tests and walks run while the process thread merges reports.
     std::atomic<bool> done{false};
     std::thread reader([&] {
+        std::size_t seen = 0;
         while (!done.load()) {
             for (void* p : kernel_->Lists().Snapshot(TOrderListKind::OrderEntries)) {
                 auto* e = static_cast<ReportEntry*>(p);
@@ -306,7 +307,16 @@ TEST_F(OrderReportMerge, StateTestsTakeTheEntriesLock)
                 (void)ModifiableOrder(e);
                 (void)AllMatched(e);
             }
+            // A list walk as the list export makes it: under the entries lock.
+            std::lock_guard lock(EntriesLock());
+            kernel_->Lists().ForEach(TOrderListKind::OrderEntries, [&](void* p) {
+                auto* e = static_cast<ReportEntry*>(p);
+                seen += strnlen(e->Main->OrderNo, sizeof e->Main->OrderNo) +
+                    static_cast<std::size_t>(records::RecordListCount(e->Fills));
+                return true;
+            });
         }
+        EXPECT_GT(seen + 1, 0u);
     });
     for (int i = 0; i < 300; ++i) {
         const std::string n = std::to_string(i);
