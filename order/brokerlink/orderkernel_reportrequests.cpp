@@ -5,6 +5,7 @@
 // at once.
 #include "order/brokerlink/orderkernel.h"
 
+#include "order/brokerlink/orderstate.h"
 #include "order/brokerlink/requestbody.h"
 
 #include "common/records/orderrecords.h"
@@ -60,7 +61,11 @@ bool TOrderKernel::RequestReportDetail(const records::EntrustRecord* report, boo
     if (!report)
         return false;
     char body[300];
-    BuildRequestBody(fills ? 21 : 19, nullptr, report, 0, nullptr, body, sizeof body);
+    {
+        // The report may be an entry's main record, which the process thread changes.
+        std::lock_guard lock(EntriesLock());
+        BuildRequestBody(fills ? 21 : 19, nullptr, report, 0, nullptr, body, sizeof body);
+    }
     return SendCommand(body);
 }
 

@@ -208,7 +208,14 @@ TEST_F(OrderReportsOnLink, ReportReserveMergeAndOffsetRequests)
     EXPECT_EQ(kernel_->SummaryOffset(&key, nullptr, 1), 2);
     EXPECT_EQ(kernel_->SummaryOffset(&key, &exchange, 0), 3);
     EXPECT_FALSE(kernel_->RequestMargin(futures_, "NTD;5=1"));
+    EXPECT_TRUE(kernel_->RequestMassDetail(futures_, &exchange, true));
+    EXPECT_FALSE(kernel_->RequestMassDetail(futures_, nullptr, false));
+    EXPECT_TRUE(kernel_->RequestConditionOrder(futures_));
+    EXPECT_TRUE(kernel_->CheckBirthday(stocks_, 5));
     Flush();
+    EXPECT_EQ(Bodies({"1=2;2=21;4=9A95;5=1111111;48=F;51=2;52=2;13=MXFA4;"}).size(), 1u);
+    EXPECT_EQ(Bodies({"1=12;2=6;4=9A95;5=1111111;94=HCND;"}).size(), 1u);
+    EXPECT_EQ(Bodies({"1=2;2=41;", "5=2222222;", "233=1;234=5;"}).size(), 1u);
 
     EXPECT_EQ(Bodies({"2=8;", "5=1111111;", "67=Y;"}).size(), 1u);
     EXPECT_EQ(Bodies({"2=20;", "5=1111111;", "67=Y;"}).size(), 1u);
