@@ -483,6 +483,8 @@ bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched)
     AccountRecord* account = FindAccount(lists_, branch.c_str(), number.c_str(), r.AccountType);
     const std::int32_t end = IntValue(body_.Value(59), 0);
     bool marked = false;
+    // The transfer thread reads these marks when it reacts to a report notice.
+    std::lock_guard marks(EntriesLock());
     if (category_ == 1 && function_ == 1) {
         if (end < 0) {
             reportsLive_ = false;
