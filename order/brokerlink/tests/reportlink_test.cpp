@@ -144,8 +144,9 @@ TEST_F(OrderReportsOnLink, AnOrdersReportsAndFills)
     bytes += OrderServer::Envelope(OrderServer::ReportBody(1, 2, f_, with({{10, "S1"}, {36, "F1"}, {38, "1"}})));
     bytes += OrderServer::Envelope(OrderServer::ReportBody(1, 2, f_, with({{10, "S1"}, {36, "F2"}, {38, "1"}})));
     bytes += OrderServer::Envelope(OrderServer::ReportBody(1, 2, f_, with({{10, "S1"}, {36, "F2"}, {38, "1"}})));
+    bytes += OrderServer::Envelope("1=12;2=4;"); // after it, every notice of the order has arrived
     ASSERT_TRUE(server_.SendChunked(bytes, {7, 100, 3}));
-    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1, 102)) == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(12, 4)) == 1; }));
     const std::vector<void*> entries = kernel_->Lists().Snapshot(TOrderListKind::OrderEntries);
     ASSERT_EQ(entries.size(), 1u);
     auto* e = static_cast<records::ReportEntry*>(entries[0]);
