@@ -586,6 +586,54 @@ bool OrderServer::SendBodies(const std::vector<std::string>& bodies, bool compre
     return SendRaw(bytes);
 }
 
+std::string OrderServer::ReportBody(int category, int function, const Account& a, const Pairs& pairs)
+{
+    Pairs p{{1, std::to_string(category)}, {2, std::to_string(function)}};
+    for (auto& k : Key(a))
+        p.push_back(k);
+    p.insert(p.end(), pairs.begin(), pairs.end());
+    return Body(p);
+}
+
+bool OrderServer::PushReportTransfer(const std::vector<std::pair<Account, std::vector<Pairs>>>& accounts)
+{
+    std::string bytes;
+    for (const auto& [account, reports] : accounts) {
+        bytes += Envelope(ReportBody(1, 1, account, {{59, "-1"}}));
+        for (const Pairs& r : reports)
+            bytes += Envelope(ReportBody(1, 1, account, r));
+        bytes += Envelope(ReportBody(1, 1, account, {{59, "1"}}));
+    }
+    return SendRaw(bytes);
+}
+
+bool OrderServer::PushPositions(int function, const Account& a, const std::vector<Pairs>& records)
+{
+    std::string bytes;
+    for (const Pairs& r : records)
+        bytes += Envelope(ReportBody(2, function, a, r));
+    bytes += Envelope(ReportBody(2, function, a, {{59, "1"}}));
+    return SendRaw(bytes);
+}
+
+bool OrderServer::PushBackServerAnswer(const Account& a, const std::string& name,
+                                       const std::vector<std::string>& pieces)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        int number = 0;
+        if (pieces.size() > 1)
+            number = i + 1 == pieces.size() ? -static_cast<int>(i + 1) : static_cast<int>(i + 1);
+        // The raw bytes follow their count and may hold ';' and '='.
+        const std::string body =
+            ReportBody(2, 29, a, {{405, name}, {406, "TextPlain"}, {143, std::to_string(number)}}) +
+            "261=" + std::to_string(pieces[i].size()) + ";26=" + pieces[i] + ";";
+        bytes += Envelope(body);
+    }
+    bytes += Envelope(ReportBody(2, 29, a, {{405, name}, {59, "1"}}));
+    return SendRaw(bytes);
+}
+
 bool OrderServer::PushExchangeInfo(const Pairs& fields)
 {
     return SendBody("1=21;2=1;" + Body(fields));

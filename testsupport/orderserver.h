@@ -139,6 +139,21 @@ public:
     // One exchange-information message (21-1) with the given pairs.
     bool PushExchangeInfo(const Pairs& fields);
 
+    // ---- reports and positions ----
+    // The bodies of one account's report message (category, function, the account key and the
+    // pairs), as the server words an order's reports, fills and their repeats.
+    static std::string ReportBody(int category, int function, const Account& a, const Pairs& pairs);
+    // The day's reports of the accounts after a log-in: for each, 1-1 with 59=-1, its reports,
+    // then 1-1 with 59=1 and the account key.
+    bool PushReportTransfer(const std::vector<std::pair<Account, std::vector<Pairs>>>& accounts);
+    // One reserve transfer (2-6, 2-34, 2-11, 2-13 or 2-17) of an account: each record's pairs
+    // (repeated groups as "60=n" followed by their pairs), then the end with 59=1.
+    bool PushPositions(int function, const Account& a, const std::vector<Pairs>& records);
+    // A back-server answer (2-29) for the account's channel: one piece numbered 0, or pieces 1, 2,
+    // ... with the last one negative; each piece's bytes as raw data (tag 261 then tag 26); then
+    // the end with 59=1.
+    bool PushBackServerAnswer(const Account& a, const std::string& name, const std::vector<std::string>& pieces);
+
     // ---- what happened ----
     bool ClientConnected() const { return connected_.load(); }
     int Connections() const { return connections_.load(); }

@@ -74,7 +74,8 @@ struct CompositeRecord;
 struct ReportEntry; // one order with its reports
 struct EntrustRecord; // one report or fill
 struct ChangeRequest; // change or delete request of an order
-struct TBackServer;
+struct TBackServer; // a back-server data channel (common/records/backserver.h)
+struct PositionLine;
 struct TOrderRecord; // the flat 192-byte order record
 struct TOrderInfoRecord; // the record TransOrderInfo fills
 struct TBatchData;

@@ -3,6 +3,7 @@
 // points over it. Every entry point that needs the kernel answers its fixed value while there is
 // none.
 #include "order/brokerlink/orderkernel.h"
+#include "order/brokerlink/orderstate.h"
 
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/referencedata.h"
@@ -353,10 +354,9 @@ VN_MODULE_API std::int32_t NotifyFirstAccountCertError()
     return 1;
 }
 
-VN_MODULE_API bool CheckBirthday(records::AccountRecord*, std::int32_t)
+VN_MODULE_API bool CheckBirthday(records::AccountRecord* account, std::int32_t value)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->CheckBirthday(account, value);
 }
 
 VN_MODULE_API bool ResetAllAccountReportReceived()
@@ -509,24 +509,21 @@ VN_MODULE_API records::TTickBeatEntry* FindTickBeat(std::int16_t exchange, std::
 }
 VN_MODULE_API records::ReserveSymbols* FindReserveSymbol(records::AccountRecord* account)
 {
-    if (!KernelReady() || !account)
+    return KernelReady() ? Kernel()->FindReserveSymbol(account) : nullptr;
+}
+VN_MODULE_API records::TBackServer* FindBackServerData(records::AccountRecord* account, const char* name)
+{
+    return KernelReady() ? Kernel()->FindBackServerData(account, name) : nullptr;
+}
+VN_MODULE_API records::TBackServer* MakeBackServerData(records::AccountRecord* account, const char* name)
+{
+    if (!KernelReady())
         return nullptr;
-    return static_cast<records::ReserveSymbols*>(
-        Kernel()->Lists().Find(TOrderListKind::SymbolsInReserve, [account](void* r) {
-            const auto* s = static_cast<const records::ReserveSymbols*>(r);
-            return SameField(s->BranchCode, account->BranchCode) && SameField(s->AccountNo, account->AccountNo) &&
-                (s->AccountType == 0 || s->AccountType == account->AccountType);
-        }));
-}
-VN_MODULE_API records::TBackServer* FindBackServerData(std::int32_t, const char*)
-{
-    KernelReady();
-    return nullptr;
-}
-VN_MODULE_API records::TBackServer* MakeBackServerData(std::int32_t, const char*)
-{
-    KernelReady();
-    return nullptr;
+    try {
+        return Kernel()->MakeBackServerData(account, name);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 VN_MODULE_API std::int32_t LoadSymbolFromOrderServer()
@@ -564,55 +561,46 @@ VN_MODULE_API void ImportSymbolRelation(void* product, void* members, std::int32
 
 // ---- requests and orders (sent by the request and order units; nothing is queued here) ----
 
-VN_MODULE_API bool RequestReport(records::AccountRecord*, bool)
+VN_MODULE_API bool RequestReport(records::AccountRecord* account, bool all)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestReport(account, all, false);
 }
-VN_MODULE_API bool RequestValidReportOnly(records::AccountRecord*, bool)
+VN_MODULE_API bool RequestValidReportOnly(records::AccountRecord* account, bool all)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestReport(account, all, true);
 }
-VN_MODULE_API bool RequestConditionOrder(const char*)
+VN_MODULE_API bool RequestConditionOrder(records::AccountRecord* account)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestConditionOrder(account);
 }
-VN_MODULE_API bool RequestReserve(records::AccountRecord*, bool)
+VN_MODULE_API bool RequestReserve(records::AccountRecord* account, bool force)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestReserve(account, force);
 }
-VN_MODULE_API bool RequestReserveSymbol(records::AccountRecord*, bool)
+VN_MODULE_API bool RequestReserveSymbol(records::AccountRecord* account, bool all)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestReserveSymbol(account, all);
 }
-VN_MODULE_API bool RequestMargin(records::AccountRecord*, const char*)
+VN_MODULE_API bool RequestMargin(records::AccountRecord* account, const char* text)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestMargin(account, text);
 }
-VN_MODULE_API bool RequestReportDetail(records::ReportEntry*)
+// The detail requests take an order entry and ask for its main record's details.
+VN_MODULE_API bool RequestReportDetail(records::ReportEntry* entry)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && entry && Kernel()->RequestReportDetail(entry->Main, false);
 }
-VN_MODULE_API bool RequestMatchDetail(records::ReportEntry*)
+VN_MODULE_API bool RequestMatchDetail(records::ReportEntry* entry)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && entry && Kernel()->RequestReportDetail(entry->Main, true);
 }
-VN_MODULE_API bool RequestMassReportDetail(const char*, const void*)
+VN_MODULE_API bool RequestMassReportDetail(records::AccountRecord* account, const records::TSymbolKey* key)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestMassDetail(account, key, false);
 }
-VN_MODULE_API bool RequestMassMatchDetail(const char*, const void*)
+VN_MODULE_API bool RequestMassMatchDetail(records::AccountRecord* account, const records::TSymbolKey* key)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->RequestMassDetail(account, key, true);
 }
 VN_MODULE_API bool RequestSymbolRelation()
 {
@@ -642,10 +630,9 @@ VN_MODULE_API bool RequestAppointAccount()
 {
     return KernelReady() && Kernel()->RequestAppointAccount();
 }
-VN_MODULE_API std::int32_t RequestBackServerData(records::TBackServer*)
+VN_MODULE_API std::int32_t RequestBackServerData(records::TBackServer* record)
 {
-    KernelReady();
-    return 0;
+    return KernelReady() ? Kernel()->RequestBackServerData(record) : 0;
 }
 VN_MODULE_API std::int32_t OpenNewOrder(const records::AccountHeader*, const records::TOrderRecord*,
                                         records::ReportEntry**)
@@ -700,26 +687,32 @@ VN_MODULE_API bool CancelConditionOrder(void*)
     KernelReady();
     return false;
 }
-VN_MODULE_API bool MergeAllReserve(void*)
+VN_MODULE_API bool MergeAllReserve(void* record)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->MergeAllReserve(static_cast<const records::AccountHeader*>(record), false);
 }
-VN_MODULE_API bool TakeApartAllReserve(void*)
+VN_MODULE_API bool TakeApartAllReserve(void* record)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->MergeAllReserve(static_cast<const records::AccountHeader*>(record), true);
 }
-VN_MODULE_API bool MergeOrTakeApartOne(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                       std::int32_t)
+VN_MODULE_API bool MergeOrTakeApartOne(std::int32_t operation, records::ReserveDetailRecord* first,
+                                       records::PositionLine* firstLine, records::ReserveDetailRecord* second,
+                                       records::PositionLine* secondLine, std::int32_t quantity)
 {
-    KernelReady();
-    return false;
+    if (!KernelReady())
+        return false;
+    try {
+        return Kernel()->MergeOrTakeApartOne(operation, first, firstLine, second, secondLine, quantity);
+    } catch (...) {
+        return false;
+    }
 }
-VN_MODULE_API std::int32_t SummaryOffset(const char*, const void*, std::int32_t)
+VN_MODULE_API std::int32_t SummaryOffset(const char* text, const void* key, std::int32_t value)
 {
-    KernelReady();
-    return 0;
+    if (!KernelReady())
+        return 0;
+    return Kernel()->SummaryOffset(reinterpret_cast<const records::AccountHeader*>(text),
+                                   static_cast<const records::TSymbolKey*>(key), value);
 }
 VN_MODULE_API bool GetFinanceSecLoanPercent(const void* key, double* financing, double* lending)
 {
@@ -773,25 +766,25 @@ VN_MODULE_API std::int32_t BatchDeleteOrder(records::AccountRecord*, records::Sy
 }
 
 // Order-state tests work on the entry they are given and need no kernel.
-VN_MODULE_API bool CanModifyOrder(records::ReportEntry*)
+VN_MODULE_API bool CanModifyOrder(records::ReportEntry* entry)
 {
-    return false;
+    return ModifiableOrder(entry);
 }
-VN_MODULE_API std::int32_t GetLeftQuantity(records::ReportEntry*)
+VN_MODULE_API std::int32_t GetLeftQuantity(records::ReportEntry* entry)
 {
-    return 0;
+    return LeftQuantity(entry);
 }
-VN_MODULE_API std::int32_t GetDeletingQuantity(records::ReportEntry*)
+VN_MODULE_API std::int32_t GetDeletingQuantity(records::ReportEntry* entry)
 {
-    return 0;
+    return DeletingQuantity(entry);
 }
-VN_MODULE_API std::int32_t GetDeletedQuantity(records::ReportEntry*)
+VN_MODULE_API std::int32_t GetDeletedQuantity(records::ReportEntry* entry)
 {
-    return 0;
+    return DeletedQuantity(entry);
 }
-VN_MODULE_API bool IsAllMatchStatus(records::ReportEntry*)
+VN_MODULE_API bool IsAllMatchStatus(records::ReportEntry* entry)
 {
-    return false;
+    return AllMatched(entry);
 }
 
 // ---- list exports ----
@@ -884,6 +877,8 @@ VN_MODULE_API bool ListOrderExchInfo(TItemCallback callback, void* data)
 
 VN_MODULE_API bool ListOrderReport(TItemCallback callback, void* data)
 {
+    // The walk holds the entries lock, so no entry changes under the callback.
+    std::lock_guard lock(EntriesLock());
     return ListRecords(TOrderListKind::OrderEntries, callback, data);
 }
 
@@ -892,7 +887,9 @@ VN_MODULE_API bool ListHoldLedger(TItemCallback callback, records::AccountRecord
     return ListRecords(
         TOrderListKind::Reserves, callback, data,
         [](void* r, const void* a) {
-            return OfAccount(*static_cast<records::ReserveRecord*>(r), static_cast<const records::AccountRecord*>(a));
+            return !a ||
+                ReserveOfAccount(static_cast<records::ReserveRecord*>(r),
+                                 static_cast<const records::AccountRecord*>(a));
         },
         account);
 }
@@ -907,8 +904,9 @@ VN_MODULE_API bool ListReserveDetail(TItemCallback callback, records::AccountRec
     return ListRecords(
         TOrderListKind::ReserveDetails, callback, data,
         [](void* r, const void* a) {
-            return OfAccount(*static_cast<records::ReserveDetailRecord*>(r),
-                             static_cast<const records::AccountRecord*>(a));
+            return !a ||
+                ReserveDetailOfAccount(static_cast<records::ReserveDetailRecord*>(r),
+                                       static_cast<const records::AccountRecord*>(a));
         },
         account);
 }

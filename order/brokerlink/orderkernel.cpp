@@ -3,6 +3,8 @@
 // window and the close-code map.
 #include "order/brokerlink/orderkernel.h"
 
+#include "order/brokerlink/orderstate.h"
+
 #include "order/brokerlink/certsigner.h"
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/referencedata.h"
@@ -144,7 +146,12 @@ TOrderKernel::~TOrderKernel()
     if (tongueBox_ && tonguebox::CloseTongueBox)
         tonguebox::CloseTongueBox(&OnLanguageSwitch);
     connection_.reset();
-    lists_.FreeAll();
+    {
+        std::lock_guard entries(EntriesLock());
+        lists_.FreeAll();
+        entryIndex_.Clear();
+    }
+    FreeBackServers();
     tongueBox_.reset();
     if (g_sysString.load() == sysString_.get())
         g_sysString.store(nullptr);
@@ -229,7 +236,11 @@ void TOrderKernel::StopKernel()
             reportStatus_.clear();
         }
     }
-    lists_.FreeAll();
+    {
+        std::lock_guard entries(EntriesLock());
+        lists_.FreeAll();
+        entryIndex_.Clear();
+    }
     WipeLoginSecrets();
     StateEvent(1, "Free Memory 02");
     for (records::CertFileRecord& entry : certFileInfo_)
@@ -356,7 +367,11 @@ void TOrderKernel::OnDisconnected()
     ClearQueues();
     // A transfer the link was carrying never ends now; the process thread lets it go.
     PostToThread(thProc, "OrderProc_02", 0, 0, ordermsg::DropTransfer);
-    lists_.Retire();
+    {
+        std::lock_guard entries(EntriesLock());
+        lists_.Retire();
+        entryIndex_.Clear();
+    }
 }
 
 void TOrderKernel::OnConnectError(THostInfo* host, int error, int port, const std::string& address)
@@ -582,12 +597,17 @@ void TOrderKernel::RetireAccountReports(const records::AccountRecord* account)
 {
     if (!account)
         return;
-    lists_.RetireWhere(TOrderListKind::OrderEntries, [account](void* r) {
-        const records::AccountRecord* owner = static_cast<records::ReportEntry*>(r)->Account;
-        return owner == account ||
+    std::lock_guard entries(EntriesLock());
+    lists_.RetireWhere(TOrderListKind::OrderEntries, [this, account](void* r) {
+        auto* entry = static_cast<records::ReportEntry*>(r);
+        const records::AccountRecord* owner = entry->Account;
+        const bool taken = owner == account ||
             (owner && std::strncmp(owner->BranchCode, account->BranchCode, sizeof owner->BranchCode) == 0 &&
              std::strncmp(owner->AccountNo, account->AccountNo, sizeof owner->AccountNo) == 0 &&
              owner->AccountType == account->AccountType);
+        if (taken)
+            entryIndex_.Remove(entry);
+        return taken;
     });
 }
 

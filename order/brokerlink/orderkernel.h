@@ -26,6 +26,15 @@
 //   orderkernel_refrequests.cpp  the symbol and reference requests and the symbol query
 //   orderkernel_reffiles.cpp  the reference files at start-up and after each download, the
 //                             import exports, the branch table of the broker, the certificate files
+//   orderkernel_reports.cpp   parsing reports, linking entries to their references, the entry
+//                             index, the order reports and their merge
+//   orderkernel_fills.cpp     fills and the further report messages (replacing reports, the second
+//                             stream, request records, echoes, collected reports, send failures,
+//                             route updates, condition states)
+//   orderkernel_reserves.cpp  reserve, composite, reserve-detail and reserve-symbol messages
+//   orderkernel_backserver.cpp  the back-server data channels and their answers
+//   orderkernel_reportrequests.cpp  the report, detail, reserve, margin, merge, offset,
+//                             condition-order and birthday requests
 #pragma once
 
 #include "common/bindings/bindingtypes.h"
@@ -37,6 +46,7 @@
 #include "order/brokerlink/linkconfig.h"
 #include "order/brokerlink/orderlists.h"
 #include "order/brokerlink/parsedbody.h"
+#include "order/brokerlink/reportlookups.h"
 
 #include "platform/core/datetime.h"
 #include "platform/core/lockedqueue.h"
@@ -66,6 +76,17 @@ class TSysString;
 namespace records {
 struct AccountHeader;
 struct AccountRecord;
+struct CompositeRecord;
+struct ConditionStatusRecord;
+struct TSymbolKey;
+struct EntrustRecord;
+struct ReportEntry;
+struct ReserveRecord;
+struct ReserveSymbols;
+struct ReserveDetailRecord;
+struct PositionLine;
+struct TBackServer;
+struct TRecordList;
 struct CertFileRecord;
 struct TOrderLoginRecord;
 struct ExchangeInfoRecord;
@@ -346,6 +367,51 @@ public:
     static TSendResult SendWithRetries(const std::function<int()>& send, const std::function<int()>& error,
                                        const std::function<void(DWORD)>& pause);
 
+    // ---- order reports (orderkernel_reports.cpp, orderkernel_fills.cpp) ----
+    // Called with (kind, the changed record, the entry or channel) after each report is merged.
+    using TReportHook = std::function<void(WPARAM kind, records::EntrustRecord* record, void* owner)>;
+    void SetReportHook(TReportHook hook);
+    bool ReportsLive() const { return reportsLive_.load(); }
+    // Fills a zeroed record from the parsed body; account gets the account the report touched.
+    // True when the report names a symbol.
+    bool ParseEntrust(records::EntrustRecord& record, records::AccountRecord** account);
+    static void ApplyEntrustTag(int tag, const char* value, records::EntrustRecord& record);
+    void AttachReferences(records::ReportEntry* entry);
+    // The entry a report belongs to (the index's answer, which is the literal scan's).
+    records::ReportEntry* FindEntryByReport(const records::EntrustRecord& record);
+    // An entry made elsewhere (a pending order) joins the list and the index; an entry whose main
+    // record's identifiers changed is indexed again. Both under the entries lock.
+    void AddOrderEntry(records::ReportEntry* entry);
+    void ReindexEntry(records::ReportEntry* entry);
+    records::ConditionStatusRecord* FindConditionStatus(std::int32_t date, std::int32_t number);
+
+    // ---- reserves (orderkernel_reserves.cpp) ----
+    records::ReserveRecord* BuildReserve(TOrderListKind list, bool keyed);
+    records::ReserveSymbols* FindReserveSymbol(const records::AccountRecord* account);
+
+    // ---- back-server data channels (orderkernel_backserver.cpp) ----
+    static constexpr std::size_t MaxBackServerItem = 16u << 20;
+    static constexpr std::size_t MaxBackServerChannel = 16u << 20;
+    records::TBackServer* MakeBackServerData(records::AccountRecord* account, const char* name);
+    records::TBackServer* FindBackServerData(records::AccountRecord* account, const char* name);
+    std::int32_t RequestBackServerData(records::TBackServer* channel);
+
+    // ---- report and position requests (orderkernel_reportrequests.cpp) ----
+    bool RequestReport(records::AccountRecord* account, bool flag, bool validOnly);
+    bool RequestReportDetail(const records::EntrustRecord* report, bool fills);
+    bool RequestMassDetail(const records::AccountRecord* account, const records::TSymbolKey* key, bool fills);
+    bool RequestReserve(records::AccountRecord* account, bool flag);
+    bool RequestReserveSymbol(records::AccountRecord* account, bool flag);
+    bool RequestMargin(records::AccountRecord* account, const char* text);
+    bool MergeAllReserve(const records::AccountHeader* key, bool takeApart);
+    bool MergeOrTakeApartOne(std::int32_t operation, records::ReserveDetailRecord* first,
+                             records::PositionLine* firstLine, records::ReserveDetailRecord* second,
+                             records::PositionLine* secondLine, std::int32_t quantity);
+    std::int32_t SummaryOffset(const records::AccountHeader* key, const records::TSymbolKey* symbol,
+                               std::int32_t quantity);
+    bool RequestConditionOrder(const records::AccountRecord* account);
+    bool CheckBirthday(records::AccountRecord* account, std::int32_t number);
+
 private:
     struct TRowData {
         std::vector<char> bytes;
@@ -456,6 +522,53 @@ private:
     void LoadBranchTable();
     void RetireText(char* text);
     void FreeRetiredTexts();
+
+    // order reports
+    void SetupReportHandlers();
+    std::int16_t HandleOrderReport(); // 1-1, 1-3, 12-3
+    std::int16_t HandleMatchReport(); // 1-2, 1-4
+    std::int16_t HandleReplacingReport(); // 1-5, 1-6
+    std::int16_t HandleSecondStream(); // 1-20, 1-21, 2-20
+    std::int16_t StoreRequestRecord(); // 2-19, 2-21
+    std::int16_t HandleAccountEcho(); // 1-9
+    std::int16_t HandleCollectedReport(); // 1-24
+    std::int16_t HandleCollectedEnd(); // 2-23
+    std::int16_t HandleCollectedAccount(); // 2-24
+    std::int16_t HandleSendFailure(); // 8-7
+    std::int16_t HandleRouteUpdate(); // 8-10
+    std::int16_t HandleConditionStatus(); // 12-1
+    std::int16_t HandleConditionDetails(); // 12-2
+    std::int16_t StoreOrderLine(records::ReportEntry*& entry, records::EntrustRecord*& record, bool replace,
+                                records::EntrustRecord& parsed);
+    void MergeOrderReport(records::ReportEntry* entry, records::EntrustRecord& r, bool condition,
+                          records::EntrustRecord*& changed);
+    records::ReportEntry* NewEntry(const records::EntrustRecord& main, const char* label, bool attach);
+    records::ReportEntry* ReplaceOrCreate(records::EntrustRecord& r);
+    records::EntrustRecord* AppendCopy(records::TRecordList* list, const records::EntrustRecord& r,
+                                       records::ReportEntry* owner);
+    void Overwrite(records::EntrustRecord* to, const records::EntrustRecord& from, records::ReportEntry* owner);
+    void TakeMessage(records::EntrustRecord& to, const char* message);
+    records::EntrustRecord* NoticeCopy(const records::EntrustRecord& r, records::ReportEntry* owner);
+    void RetireEntrust(records::EntrustRecord* record);
+    void MoveEntryToEnd(records::ReportEntry* entry);
+    void CallReportHook(records::EntrustRecord* record, void* owner);
+    // Report notices wait until the handler has let the entries lock go: the transfer thread's
+    // reactions take that lock, and a flood of notices holds the process thread back.
+    void QueueNotice(const char* label, WPARAM kind, LPARAM lParam);
+    void FlushNotices();
+    void ClearEntryIndex();
+
+    // reserves
+    void SetupReserveHandlers();
+    std::int16_t HandleReserveData(); // 2-6, 2-34
+    std::int16_t HandleComposite(); // 2-11
+    std::int16_t HandleReserveDetail(); // 2-13
+    std::int16_t HandleReserveSymbols(); // 2-17
+    void RetireUnkeyedLegs(const char* branch, const char* accountNo, char type);
+
+    // back-server answers
+    std::int16_t HandleBackServerData(); // 2-29
+    void FreeBackServers();
 
     // kernel reactions of the transfer thread
     bool KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessage);
@@ -586,6 +699,27 @@ private:
     } tradeRun_;
     std::mutex retiredTextMutex_; // texts of exchange information replaced while readers may hold them
     std::vector<char*> retiredTexts_;
+    // Order entries by account and identifier (under the entries lock).
+    TEntryIndex entryIndex_;
+    struct TQueuedNotice {
+        const char* label;
+        WPARAM kind;
+        LPARAM lParam;
+    };
+    std::vector<TQueuedNotice> queuedNotices_; // process thread
+    TReportHook reportHook_;
+    // Reserve transfers (process thread): the account of the last reserve message, the composite
+    // that legs without a combination id join, the accounts whose composite transfer is running.
+    struct TReserveKey {
+        char BranchCode[10] = {};
+        char AccountNo[15] = {};
+        char AccountType = 0;
+    } reserveKey_;
+    records::CompositeRecord* currentComposite_ = nullptr;
+    std::vector<std::string> compositeTransfers_;
+    // The back-server channels, in creation order (kept until the kernel goes).
+    std::mutex backServerMutex_;
+    std::vector<records::TBackServer*> backServers_;
     std::atomic<bool> executed_{false};
     std::atomic<bool> referencesSent_{false};
     std::atomic<bool> stopping_{false};

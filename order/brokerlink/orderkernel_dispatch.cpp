@@ -140,6 +140,9 @@ void TOrderKernel::SetupMessageHandlers()
         SetMessageHandler(r.category, r.function, r.handler);
     SetupAccountHandlers();
     SetupReferenceHandlers();
+    SetupReportHandlers();
+    SetupReserveHandlers();
+    SetMessageHandler(2, 29, &TOrderKernel::HandleBackServerData);
 }
 
 void TOrderKernel::ParseData(char* body, int length)
@@ -171,7 +174,13 @@ void TOrderKernel::ParseData(char* body, int length)
             k->kind_ = 0;
         }
     } reset{this};
-    DispatchResult((this->*handler)());
+    struct Flush {
+        TOrderKernel* k;
+        ~Flush() { k->FlushNotices(); } // also when the handler gave up on the body
+    } flush{this};
+    const std::int16_t result = (this->*handler)();
+    FlushNotices();
+    DispatchResult(result);
 }
 
 void TOrderKernel::DispatchResult(std::int16_t result)

@@ -3,6 +3,8 @@
 // fan-out to registered windows.
 #include "order/brokerlink/orderkernel.h"
 
+#include "order/brokerlink/orderstate.h"
+
 #include "order/brokerlink/requestbody.h"
 #include "order/brokerlink/sysstring.h"
 
@@ -611,23 +613,30 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
     case 1: {
         if ((function == 1 || function == 20 || function == 2 || function == 21) && IsRecordPointer(lParam)) {
             auto* entry = reinterpret_cast<records::ReportEntry*>(lParam);
+            // The process thread may be merging the next report into this entry.
+            std::unique_lock entries(EntriesLock());
             records::AccountRecord* account = entry->Account;
             const records::EntrustRecord* main = entry->Main;
             if (!account || !main || main->Status != 'Y')
                 break;
+            const std::int32_t matched = main->MatchedQty;
+            const bool hasReports = account->HasReports != 0; // the report handlers mark it
+            entries.unlock();
             if (function == 1 || function == 20) {
                 if (account->OrderWatchCount > 0) {
                     account->QueryLetter = 'N';
                     SendReserveRequest(account);
                 }
-            } else if ((function == 21 || main->MatchedQty != 0) && account->HasReports &&
-                       account->MatchWatchCount > 0) {
+            } else if ((function == 21 || matched != 0) && hasReports && account->MatchWatchCount > 0) {
                 account->QueryLetter = 'N';
                 SendReserveRequest(account);
             }
         } else if (function == 109 && IsRecordPointer(lParam)) {
             auto* account = reinterpret_cast<records::AccountRecord*>(lParam);
-            if (account->HasReports && account->MatchWatchCount > 0) {
+            std::unique_lock entries(EntriesLock());
+            const bool hasReports = account->HasReports != 0;
+            entries.unlock();
+            if (hasReports && account->MatchWatchCount > 0) {
                 account->QueryLetter = 'N';
                 SendReserveRequest(account);
             }

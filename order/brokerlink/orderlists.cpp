@@ -44,7 +44,7 @@ void FreeReportEntry(void* p)
     FreeList(r->Fills, FreeEntrust);
     FreeList(r->Requests, FreeEntrust); // PendingRequest and AcceptedNew point in here
     FreeList(r->Errors, FreeEntrust);
-    std::free(r->ConditionStatus);
+    // ConditionStatus belongs to the condition-status list, which frees it.
     std::free(r);
 }
 

@@ -1,0 +1,96 @@
+// Replaying order reports through the kernel's dispatch: 10k, 100k and 1M reports (a tenth of
+// them fills) over a tenth as many orders in ten accounts, during the day's report transfer.
+// Each report finds its order through the entry index, so the time per report should stay flat
+// as the order list grows (a scan of every entry would grow with it).
+#include "order/brokerlink/orderkernel.h"
+
+#include "common/records/orderrecords.h"
+#include "testsupport/testkit.h"
+
+#include "platform/core/messages.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::vector<char>> ReportStream(int count)
+{
+    const int orders = count / 10;
+    std::vector<std::vector<char>> bodies;
+    bodies.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int order = i % orders;
+        const std::string account = std::to_string(1000000 + order % 10);
+        const std::string symbol = "TXF" + std::to_string(order % 97);
+        std::string body;
+        if (i % 10 == 9) {
+            body = "1=1;2=2;4=9A95;5=" + account + ";48=F;13=" + symbol + ";12=F;51=2;52=2;10=S" +
+                std::to_string(order) + ";36=F" + std::to_string(i) + ";38=1;70=10.5;39=90000;";
+        } else {
+            const bool first = i < orders;
+            body = "1=1;2=1;4=9A95;5=" + account + ";48=F;13=" + symbol +
+                ";12=F;51=2;52=2;6=I;24=" + (first ? "W" : "Y") + ";9=A" + std::to_string(order) + ";10=S" +
+                std::to_string(order) + ";14=10;16=100;195=K" + std::to_string(order) +
+                ";19=20240102;20=90000.123;21=20240102;";
+        }
+        bodies.emplace_back(body.begin(), body.end());
+        bodies.back().push_back('\0');
+    }
+    return bodies;
+}
+
+void BM_ReplayReports(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    double perReport = 0;
+    for (auto _ : state) {
+        plat::test::TempAppRoot root;
+        auto kernel = std::make_unique<TOrderKernel>();
+        kernel->StartKernel();
+        for (int a = 0; a < 10; ++a) {
+            auto* account = static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
+            std::strcpy(account->BranchCode, "9A95");
+            std::strcpy(account->AccountNo, std::to_string(1000000 + a).c_str());
+            account->AccountType = 'F';
+            kernel->Lists().Append(TOrderListKind::OrderAccounts, account);
+        }
+        std::vector<std::vector<char>> bodies = ReportStream(count);
+        char start[] = "1=1;2=1;59=-1;"; // the day's transfer: reports post no notices
+        kernel->ParseData(start, static_cast<int>(std::strlen(start)));
+        std::chrono::nanoseconds spent{0};
+        constexpr std::size_t kChunk = 10000;
+        for (std::size_t from = 0; from < bodies.size(); from += kChunk) {
+            const std::size_t to = std::min(bodies.size(), from + kChunk);
+            const auto t0 = std::chrono::steady_clock::now();
+            for (std::size_t i = from; i < to; ++i)
+                kernel->ParseData(bodies[i].data(), static_cast<int>(bodies[i].size() - 1));
+            spent += std::chrono::steady_clock::now() - t0;
+            plat::PumpMessages(); // the fills' notices, outside the measure
+        }
+        perReport = static_cast<double>(spent.count()) / 1000.0 / count;
+        state.SetIterationTime(static_cast<double>(spent.count()) / 1e9);
+        if (kernel->Lists().Count(TOrderListKind::OrderEntries) != static_cast<std::size_t>(count / 10))
+            state.SkipWithError("orders missing");
+        kernel->StopKernel();
+    }
+    state.counters["reports"] = count;
+    state.counters["us_per_report"] = perReport;
+}
+BENCHMARK(BM_ReplayReports)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
