@@ -4,6 +4,8 @@
 #include "components/workthread.h"
 #include "platform/core/messages.h"
 
+TConnectDriver::TConnectDriver() = default;
+
 TConnectDriver::~TConnectDriver()
 {
     if (!thread_)

@@ -33,7 +33,7 @@ public:
         std::uint16_t TypedPort = 1660;
     };
 
-    TConnectDriver() = default;
+    TConnectDriver();
     // Cancels a running connect (CountCancel, then OnCancel) and waits for its thread.
     ~TConnectDriver();
     TConnectDriver(const TConnectDriver&) = delete;

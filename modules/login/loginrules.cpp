@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace logingate {
@@ -112,6 +113,39 @@ TLoginTextError BuildLoginRecord(const TLoginTexts& texts, records::TQuoteLoginR
     PutWhole(record.Password, texts.Password);
     records::PutField(record.Version, texts.Version);
     return TLoginTextError::None;
+}
+
+} // namespace logingate
+
+namespace logingate {
+
+int FlagFromParams(const char* params)
+{
+    if (!params)
+        return 0;
+    const std::string text(params);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('&', start), text.size());
+        const std::string pair = text.substr(start, end - start);
+        const std::size_t eq = pair.find('=');
+        if (eq != std::string::npos && eq == 4) {
+            std::string name = pair.substr(0, 4);
+            for (char& c : name)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            const std::string value = pair.substr(5);
+            if (name == "flag") {
+                const bool negative = !value.empty() && value[0] == '-';
+                const std::string digits = negative ? value.substr(1) : value;
+                if (!IsNumber(digits) || digits.size() > 9)
+                    return 0;
+                const int number = std::stoi(digits);
+                return negative ? -number : number;
+            }
+        }
+        start = end + 1;
+    }
+    return 0;
 }
 
 } // namespace logingate

@@ -62,3 +62,11 @@ enum class TLoginTextError { None, Software, Company, Branch };
 TLoginTextError BuildLoginRecord(const TLoginTexts& texts, records::TQuoteLoginRecord& record);
 
 } // namespace logingate
+
+namespace logingate {
+
+// The "Flag" value of a module's "&"-separated name=value parameters; 0 when missing or not a
+// number.
+int FlagFromParams(const char* params);
+
+} // namespace logingate
