@@ -139,6 +139,17 @@ TEST_F(PriceGateDialog, AcceptedLogInHidesAndSavesWithoutTheClearPassword)
     EXPECT_NE(info.find("Username=user01"), std::string::npos) << info;
     EXPECT_NE(info.find("Software=SW01"), std::string::npos) << info;
     EXPECT_EQ(info.find("pw123"), std::string::npos);
+
+    // On line: Flag 0 only says so; Flag 2 disconnects, then shows the dialog.
+    auto online = Fn<BYTE()>(price_, "OnLine");
+    ASSERT_TRUE(online());
+    const int before = boxes.Count();
+    Execute("Flag=0");
+    EXPECT_EQ(boxes.Count(), before + 1);
+    EXPECT_FALSE(form->isVisible());
+    Execute("Flag=2");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(PumpUntil([&] { return !online(); }, 20000));
 }
 
 TEST_F(PriceGateDialog, RefusalShowsTheServersWordsUnderTheResultCaption)
