@@ -13,6 +13,7 @@
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/textcodec.h"
+#include "platform/core/timers.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 
@@ -30,6 +31,8 @@
 #include <filesystem>
 
 namespace {
+
+constexpr UINT_PTR ReconnectTimerId = 1;
 
 QString Q(const std::string& utf8)
 {
@@ -208,12 +211,6 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     timerStatus_->setInterval(200);
     QObject::connect(timerStatus_, &QTimer::timeout, this,
                      [this] { StatusBarConnect->setText(Q(animation_.Next(Text(33464, "連線中")))); });
-    timerReconnect_ = new QTimer(this);
-    timerReconnect_->setSingleShot(true);
-    QObject::connect(timerReconnect_, &QTimer::timeout, this, [this] {
-        OutputDebugString("<PriceGate.dll><WM_TIMER><Call ConnectAgainOrWaitForActiveNetwork()>");
-        ConnectAgainOrWaitForActiveNetwork();
-    });
 
     QObject::connect(BitBtnLogin, &QPushButton::clicked, this, [this] {
         if (BitBtnLogin->property("connecting").toBool())
@@ -718,7 +715,9 @@ void TFormLoginQuote::LinkDropped(int code)
         OutputDebugString(("<PriceGate.dll><Kernel Disconnect><AddToBlackList><" + address + ">").c_str());
     }
     OutputDebugString("<PriceGate.dll><Kernel Disconnect><Wait for 3 sec. to reconnecting>");
-    timerReconnect_->start(int(logingate::ReconnectDelayMs));
+    // The dialog's window timer 1 (on the platform's clock) reconnects; the box below does not
+    // hold it up.
+    SetTimer(Handle(), ReconnectTimerId, logingate::ReconnectDelayMs);
     const std::string caption = Application->Title() + " - " + Text(33193, "Link dropped");
     QTimer::singleShot(0, this, [this, code, caption] { ShowBox(logingate::SystemErrorText(code), caption); });
 }
@@ -761,6 +760,14 @@ LRESULT TFormLoginQuote::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_QUOTEUPDATE:
         OnQuoteNotice(wParam, lParam);
         return 0;
+    case WM_TIMER:
+        if (wParam == ReconnectTimerId) {
+            KillTimer(Handle(), ReconnectTimerId);
+            OutputDebugString("<PriceGate.dll><WM_TIMER><Call ConnectAgainOrWaitForActiveNetwork()>");
+            ConnectAgainOrWaitForActiveNetwork();
+            return 0;
+        }
+        return TForm::WndProc(msg, wParam, lParam);
     default:
         return TForm::WndProc(msg, wParam, lParam);
     }

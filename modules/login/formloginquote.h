@@ -110,5 +110,4 @@ private:
     std::string quoteSyncFile_;
     logingate::TStatusAnimation animation_;
     QTimer* timerStatus_ = nullptr;
-    QTimer* timerReconnect_ = nullptr;
 };

@@ -166,3 +166,23 @@ TEST_F(PriceGateDialog, RefusalShowsTheServersWordsUnderTheResultCaption)
     EXPECT_NE(caption.find(" - "), std::string::npos) << caption;
     EXPECT_TRUE(form->isVisible());
 }
+
+TEST_F(PriceGateDialog, ResetLinkBlackListsTheAddressAndReconnectsThreeSecondsLater)
+{
+    plat::test::MessageBoxRecorder boxes;
+    plat::test::DebugCapture debug;
+    plat::test::DrivenClock clock;
+    TForm* form = Execute("Flag=4");
+    ASSERT_NE(form, nullptr);
+    LogIn(form, "pw123");
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1 && !form->isVisible(); }, 20000));
+    boxes.Clear();
+
+    server_.Reset();
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Saw("(Code : "); }, 20000));
+    EXPECT_TRUE(debug.Contains("<PriceGate.dll><Kernel Disconnect><AddToBlackList><127.0.0.1>"));
+    EXPECT_EQ(server_.LoginsAccepted(), 1); // nothing before the 3 seconds
+    clock.Advance(3000);
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 2; }, 20000));
+    EXPECT_TRUE(debug.Contains("<PriceGate.dll><WM_TIMER><Call ConnectAgainOrWaitForActiveNetwork()>"));
+}
