@@ -10,6 +10,9 @@ start=$(date +%s)
 "$root/scripts/install-deps.sh"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DVANTORO_SANITIZE=address -DVANTORO_BENCHMARKS=OFF ${VANTORO_CMAKE_ARGS:-}
+else
+  # Targets are listed from the build files: bring them up to date with the tree first.
+  cmake -S "$root" -B "$build" >/dev/null
 fi
 
 # The links' and the order data store's test programs and fuzz programs, by their folders'
