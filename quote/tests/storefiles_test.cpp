@@ -280,8 +280,9 @@ TEST_F(QuoteStoreFiles, DamagedFilesYieldWhatTheyHold)
     for (auto* r : relations)
         storefiles::FreeRelation(r);
 
-    EXPECT_EQ(storefiles::DecodeCategories(std::string(7, 'c')).size(), 1u);
-    for (auto* r : storefiles::DecodeCategories(std::string(7, 'c')))
+    const auto categories = storefiles::DecodeCategories(std::string(7, 'c'));
+    EXPECT_EQ(categories.size(), 1u);
+    for (auto* r : categories)
         std::free(r);
 }
 
