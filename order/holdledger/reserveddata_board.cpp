@@ -185,7 +185,8 @@ bool CReservedData::WriteBoardFile(const TQuoteList& symbols, const std::string&
     const std::string path = BoardFilePath();
     if (path.empty())
         return false;
-    if (!FileExists(path) && !plat::WriteFileAtomic(path, {})) {
+    // The quote board owns its folder of board lists: it is never made here.
+    if (!FileExists(path) && (!DirectoryExists(ExtractFileDir(path)) || !plat::WriteFileAtomic(path, {}))) {
         MessageBox(0, "Failed to load specify ini file!", "ERROR", MB_OK | MB_TOPMOST);
         return false;
     }
@@ -259,6 +260,15 @@ records::TQuoteSymbolRecord* CReservedData::FindBoardItemSymbol(const std::strin
     records::TSymbolKey key{};
     if (item.empty() || !ParseBoardItem(item, key))
         return nullptr;
+    // Exchange-16 items hold the code as the order-server client knows it; the quote store keeps
+    // such codes behind a leading "2", so the item is looked up the way it was written.
+    if (key.exc == 16 && std::strlen(key.sno) < sizeof key.sno - 1) {
+        records::TSymbolKey stored = key;
+        stored.sno[0] = '2';
+        std::memcpy(stored.sno + 1, key.sno, std::strlen(key.sno) + 1);
+        if (records::TQuoteSymbolRecord* record = FindQuote(stored))
+            return record;
+    }
     return FindQuote(key);
 }
 
