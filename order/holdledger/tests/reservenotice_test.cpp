@@ -168,6 +168,31 @@ TEST_F(ReserveNotices, WithoutTileBankOneBox)
     EXPECT_EQ(boxes_->Count(), 1);
 }
 
+TEST_F(ReserveNotices, OrderReportKeepsHeldReserves)
+{
+    AddQuote(1, 0, "2330");
+    AddQuote(1, 0, "2317");
+    AddQuote(2, 0, "TXF");
+    auto* own = AddAccount("9A95", "0011223", 'S');
+    AddDetail(AddReserve(own, 1, 0, "2330"), 0, '0', 'B', 0, 1000);
+    AddReserve(own, 1, 0, "2317"); // nothing held
+    AddDetail(AddReserve(own, 2, 0, "TXF"), 0, '0', 'B', 0, 3);
+    records::ReportEntry report{};
+    report.Account = own;
+    records::EntrustRecord order{};
+    order.Owner = &report;
+    Object().ReservesbyReport(&order);
+    EXPECT_EQ(TakeNotices(), std::vector<std::string>{"RESERVE_1|Ass|ONERESERVE|1|1|RESLIST_1|1,0,2330;2,0,TXF"});
+    EXPECT_TRUE(World().requests.empty()); // flag 0 and the account's query byte not set
+
+    // A board file already on disk is announced (kind 4) when the symbol-mode board starts.
+    std::ofstream(BoardPath() + "9A950011223.ini") << "[RESLIST_1]\nItem_000=1,0,2317\nsCount=1\n";
+    Object().ReservesNotify(0);
+    const auto notices = TakeNotices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.front(), "RESERVE_1|Ass|POSITION|1|1||1,0,2317");
+}
+
 static_assert(sizeof(TBoardNotice) == 360 || sizeof(void*) == 4);
 
 } // namespace
