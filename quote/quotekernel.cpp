@@ -81,6 +81,7 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     router_.Handlers[9] = {&TQuoteKernel::Format9, this};
     router_.Handlers[10] = {&TQuoteKernel::StoreFormat<&TQuoteManager::NewTradingDay>, this};
     router_.Handlers[11] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ExchangeClassInfo>, this};
+    router_.Handlers[12] = {&TQuoteKernel::StoreFormat<&TQuoteManager::Format12>, this};
     router_.Handlers[16] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ServerClock>, this};
     router_.Handlers[18] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ExchangeClassKeyed>, this};
     router_.Handlers[14] = {&TQuoteKernel::Format14, this};
