@@ -326,6 +326,8 @@ public:
     // As PutKeyedText; a text starting with "##:" (which is not stored) replaces the line, any
     // other is appended to the line's value.
     void MergeKeyedText(int exchange, int subExchange, const char* code, const std::string& text, TKeyedList list);
+    // Every line of a list, copied under its lock.
+    std::vector<std::string> KeyedLines(TKeyedList list);
     // The whole line "key=value", or empty when there is none.
     std::string KeyedText(int exchange, int subExchange, const char* code, TKeyedList list);
 

@@ -1516,6 +1516,17 @@ void TQuoteManager::LoadKeyedLists()
     }
 }
 
+std::vector<std::string> TQuoteManager::KeyedLines(TKeyedList list)
+{
+    std::vector<std::string> out;
+    if (list < 0 || list >= klCount)
+        return out;
+    std::lock_guard lock(keyedMutex_);
+    for (int i = 0; i < keyed_[list]->Count(); ++i)
+        out.push_back(keyed_[list]->Strings(i));
+    return out;
+}
+
 void TQuoteManager::SaveKeyedLists()
 {
     for (int k : {klStockState, klStockProps, klStockInfos, klWarrantInfo, klWarrants}) {
