@@ -655,7 +655,14 @@ VN_MODULE_API BYTE GetNewsCategory(TItemCallback callback, void*)
 }
 VN_MODULE_API BYTE GetBillboard(TItemCallback callback, void* data)
 {
-    return Walk(callback, data, [](TQuoteKernel& k) { return k.Store().Billboards(); });
+    // Heads the server no longer sends are not shown.
+    return Walk(callback, data, [](TQuoteKernel& k) {
+        std::vector<records::TBillbrd*> shown;
+        for (records::TBillbrd* b : k.Store().Billboards())
+            if (b->Head && b->Head->enable)
+                shown.push_back(b);
+        return shown;
+    });
 }
 VN_MODULE_API BYTE GetBoardContents(TItemCallback callback, void* data)
 {
