@@ -107,8 +107,13 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     receiveThread_ = std::make_unique<THandleThread>();
     frameThread_ = std::make_unique<THandleThread>();
     noticeThread_ = std::make_unique<THandleThread>();
-    for (THandleThread* t : {receiveThread_.get(), frameThread_.get(), noticeThread_.get()})
+    for (THandleThread* t : {receiveThread_.get(), frameThread_.get(), noticeThread_.get()}) {
         t->SetPriority(tpHighest);
+        // Each thread is past its first steps (its message queue, its thread-local state) before
+        // the kernel goes on: a thread still taking them when the library is unloaded would wait
+        // for the loader's lock while the unload waits for it.
+        t->ThreadID();
+    }
     receiveThread_->OnExecute = [this](void* sender) { ReceiveBody(static_cast<THandleThread*>(sender)); };
     frameThread_->OnExecute = [this](void*) { FrameBody(); };
     noticeThread_->OnExecute = [this](void*) { NoticeBody(); };
