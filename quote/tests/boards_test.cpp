@@ -68,25 +68,7 @@ elif what == 'ini':
 
 std::vector<std::string> RunPython(const std::string& folder, const std::vector<std::string>& args)
 {
-    const std::string file = folder + "boards.py";
-    std::ofstream(file) << kBoardScript;
-    std::string command = "python3 '" + file + "'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    std::vector<std::string> lines;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string s(line);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
-            s.pop_back();
-        lines.push_back(s);
-    }
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    std::filesystem::remove(file);
-    return lines;
+    return plat::test::RunPythonScript(folder, kBoardScript, args);
 }
 
 struct BoardsFixture : ::testing::Test {
