@@ -2,13 +2,26 @@
 
 #include "common/connectmanager.h"
 #include "common/contracts/quotenotices.h"
+#include "common/orderinterface.h"
 #include "common/quoteinterface.h"
+#include "common/records/orderrecords.h"
 #include "common/moduleframe.h"
 #include "common/vantoroplatform.h"
 #include "common/records/codepagetext.h"
 #include "common/tongueboxinterface.h"
+#include "components/formex.h"
+#include "components/imagelist.h"
+#include "components/trayicon.h"
+#include "modules/login/formreconndialog.h"
+#include "modules/login/formrequestdata.h"
+#include "modules/login/loginedit.h"
 #include "modules/login/loginrules.h"
+#include "platform/net/networkstate.h"
+#include "platform/ui/desktopstate.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/vkeys.h"
 #include "platform/core/debugoutput.h"
+#include "platform/core/sysutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
@@ -18,6 +31,10 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -29,10 +46,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace {
 
-constexpr UINT_PTR ReconnectTimerId = 1;
+constexpr int kUnsetPosition = 2147483647;
 
 QString Q(const std::string& utf8)
 {
@@ -129,7 +147,7 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
         EditUsername = new QLineEdit(PanelAccount);
         EditUsername->setObjectName("EditUsername");
         EditUsername->setMaxLength(95);
-        EditPassword = new QLineEdit(PanelAccount);
+        EditPassword = new TLoginEdit(PanelAccount);
         EditPassword->setObjectName("EditPassword");
         EditPassword->setEchoMode(QLineEdit::Password);
         EditPassword->setMaxLength(23);
@@ -186,6 +204,11 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     {
         auto* row = new QHBoxLayout(PanelLogin);
         row->setContentsMargins(0, 4, 0, 0);
+        LabelForgetPassword = new QLabel(PanelLogin);
+        LabelForgetPassword->setObjectName("LabelForgetPassword");
+        LabelForgetPassword->setCursor(Qt::PointingHandCursor);
+        LabelForgetPassword->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+        row->addWidget(LabelForgetPassword);
         BitBtnDisconnect = new QPushButton(PanelLogin);
         BitBtnDisconnect->setObjectName("BitBtnDisconnect");
         BitBtnDisconnect->setEnabled(false);
@@ -207,10 +230,27 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     PanelCompany->hide();
     PanelProxy->hide();
 
-    timerStatus_ = new QTimer(this);
-    timerStatus_->setInterval(200);
-    QObject::connect(timerStatus_, &QTimer::timeout, this,
-                     [this] { StatusBarConnect->setText(Q(animation_.Next(Text(33464, "連線中")))); });
+    SetKeyPreview(true);
+    OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { ShortCut(key, shift, handled); };
+    OnActivate = [this] {
+        FocusOnActivation();
+        if (EditPassword->hasFocus())
+            CapsLockHint();
+    };
+    // Closing hides the dialog, except while the host waits for the log-in to end the program.
+    OnCloseQuery = [this](bool& canClose) {
+        if (!OnLine() && deskapi::GetProcessStatus && deskapi::GetProcessStatus() == 2) {
+            if (deskapi::FunctionExecute)
+                deskapi::FunctionExecute(this, 2, nullptr);
+            canClose = false;
+        }
+    };
+    OnClose = [this](TCloseAction& action) {
+        action = caHide;
+        CancelCapsLockHint();
+    };
+    EditPassword->installEventFilter(this);
+    LabelForgetPassword->installEventFilter(this);
 
     QObject::connect(BitBtnLogin, &QPushButton::clicked, this, [this] {
         if (BitBtnLogin->property("connecting").toBool())
@@ -220,6 +260,10 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     });
     QObject::connect(BitBtnDisconnect, &QPushButton::clicked, this, [this] { CancelConnect(); });
     QObject::connect(EditUsername, &QLineEdit::textEdited, this, [this] { UserNameEdited(); });
+    QObject::connect(EditPassword, &QLineEdit::textChanged, this, [this] {
+        if (EditPassword->hasFocus())
+            CapsLockHint();
+    });
     QObject::connect(EditUsername, &QLineEdit::editingFinished, this, [this] { UserNameLeft(); });
     QObject::connect(CheckBoxSavePassword, &QCheckBox::clicked, this, [this](bool on) {
         saved_.SavePassword = on;
@@ -271,10 +315,15 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     std::filesystem::create_directories(plat::AppRoot() + "Quote/Config");
     saved_ = savedlogin::LoadAndProtect(Folder(13) + "PriceGate_UserInfo.dat");
     LoadSettings();
+    LoadPosition();
+    LabelForgetPassword->setVisible(!forgetPasswordUrl_.empty());
+    if (tonguebox::OpenTongueBoxEx)
+        tongueOpen_ = tonguebox::OpenTongueBoxEx(
+            this, [](void* data) { static_cast<TFormLoginQuote*>(data)->ApplyAllTexts(); }, this);
     if (pricelink::Connecter)
         manager_ = pricelink::Connecter();
     if (manager_) {
-        manager_->SortHosts = true;
+        manager_->SortHosts = sortHostsAfterConnectUp_;
         const HWND handle = Handle();
         pricelink::OpenRequestStatus(handle);
         pricelink::OpenUtilityStatus(handle);
@@ -291,20 +340,54 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
         records::PutField(saved_.Software, defaultSoftware_);
     PanelHost->setVisible(showHostPanel_);
     PanelTransfer->setVisible(showTransferPanel_);
-    PanelSaveConfig->setVisible(true);
+    CheckBoxSavePassword->setVisible(showSavePasswdPanel_ && showSavePasswd_);
+    CheckBoxSaveUsername->setVisible(showSaveUserName_);
+    PanelSaveConfig->setVisible(showSaveUserName_ || showSavePasswd_);
+    PanelBranch->setVisible(showPanelBranch_);
     if (!showSavePasswd_) {
         saved_.SaveUserName = 1;
         saved_.SavePassword = 0;
-        CheckBoxSavePassword->hide();
     }
     ApplyTexts();
+
+    // The host's own tray icon gives way to the dialog's, which cycles while on line.
+    if (deskapi::SetTrayIconVisible)
+        deskapi::SetTrayIconVisible(FALSE);
+    formEx_ = new TFormEx(this);
+    TTrayIcon& tray = formEx_->TrayIcon();
+    tray.SetIcon(QApplication::windowIcon());
+    tray.SetHint(Application->Title());
+    if (deskapi::GetSystemPopupMenu) {
+        tray.SetRightPopUpMenu(reinterpret_cast<QMenu*>(static_cast<void*>(deskapi::GetSystemPopupMenu(2))));
+        tray.SetLeftPopupMenu(reinterpret_cast<QMenu*>(static_cast<void*>(deskapi::GetSystemPopupMenu(1))));
+    }
+    formEx_->OnTrayIconDblClick = [](TTrayIcon*) {
+        if (deskapi::SetMultiFramePos)
+            deskapi::SetMultiFramePos(nullptr, 1);
+    };
+    LoadTrayIcon();
+    tray.SetIconVisible(true);
+
     FillLists();
+    FillBranchesFromOrderLink();
     SetIdle(true);
     Relayout();
+    RestorePosition();
 }
 
 TFormLoginQuote::~TFormLoginQuote()
 {
+    SetConnectDetect(false);
+    for (UINT_PTR id : {ReconnectTimerId, StatusTimerId, OnlineTimerId})
+        KillTimer(Handle(), id);
+    SavePosition();
+    if (tongueOpen_ && tonguebox::CloseTongueBoxEx)
+        tonguebox::CloseTongueBoxEx(this);
+    // The list and the count-down go with the dialog: their code goes with the module.
+    if (reconnDialog_)
+        reconnDialog_->Free();
+    if (requestData_)
+        requestData_->Free();
     if (registered_ && pricelink::CloseUtilityStatus) {
         const HWND handle = Handle();
         pricelink::CloseRequestStatus(handle);
@@ -322,7 +405,7 @@ std::string TFormLoginQuote::Folder(int number) const
 
 std::string TFormLoginQuote::Text(int number, const char* fallback) const
 {
-    if (tonguebox::GetString) {
+    if (number > 0 && tonguebox::GetString) {
         const char* text = tonguebox::GetString(number, 0);
         if (text && *text)
             return text;
@@ -344,14 +427,31 @@ void TFormLoginQuote::ApplyTexts()
     set("LabelBranch", 0, "分公司別");
     set("LabelUsername", 110, "帳號");
     set("LabelPassword", 3498, "密碼");
+    if (!displayTexts_[0].empty())
+        set("LabelUsername", -1, displayTexts_[0].c_str());
+    if (!displayTexts_[1].empty())
+        set("LabelPassword", -1, displayTexts_[1].c_str());
     set("LabelProxyHost", 32400, "Proxy 伺服器");
     set("LabelProxyPort", 32401, "Proxy 連接埠");
     set("LabelProxyUsername", 32981, "Proxy 帳號");
     set("LabelProxyPassword", 32985, "Proxy 密碼");
     CheckBoxSavePassword->setText(Q(Text(33284, "記憶密碼")));
-    CheckBoxSaveUsername->setText(Q(Text(33285, "記憶帳號")));
+    CheckBoxSaveUsername->setText(Q(displayTexts_[2].empty() ? Text(33285, "記憶帳號") : displayTexts_[2]));
+    LabelForgetPassword->setText(QStringLiteral("密碼專區"));
+    EditPassword->setToolTip(QStringLiteral("Caps Lock is turned on."));
     CheckBoxProxy->setText(Q(Text(32977, "使用 Proxy 連接網路")));
     BitBtnDisconnect->setText(Q(Text(32585, "中斷連線")));
+    BitBtnLogin->setText(Q(BitBtnLogin->property("connecting").toBool() ? Text(3341, "取消") : Text(3560, "連線")));
+    StatusBarConnect->setToolTip(Q(Text(34963, "")));
+}
+
+void TFormLoginQuote::ApplyAllTexts()
+{
+    ApplyTexts();
+    if (reconnDialog_)
+        reconnDialog_->ApplyTexts();
+    if (requestData_)
+        requestData_->ApplyTexts();
 }
 
 void TFormLoginQuote::LoadSettings()
@@ -362,6 +462,22 @@ void TFormLoginQuote::LoadSettings()
     showHostPanel_ = system.ReadBool("Property", "ShowHostPanel", false);
     usernameMask_ = system.ReadBool("Property", "UsernameMask", false);
     showTransferPanel_ = system.ReadBool("Property", "ShowTransferPanel", true);
+    sortHostsAfterConnectUp_ = system.ReadBool("Property", "SortHostsAfterConnectUp", true);
+    showPanelBranch_ = system.ReadBool("Property", "ShowPanelBranchQMRX", false);
+    promptUpdate_ = system.ReadBool("Property", "ShowRequestData", true);
+    restoreActiveHost_ = system.ReadString("Reset", "RestoreActiveHost", "None");
+    forgetPasswordUrl_ = system.ReadString("ForgetPassword", "URL", "");
+    const std::string loginName = system.ReadString("Display", "LoginName", "");
+    const std::string passwordName = system.ReadString("Display", "PasswordName", "");
+    const std::string saveUserNameCaption = system.ReadString("Display", "SaveUserNameCaption", "");
+    if (!loginName.empty())
+        displayTexts_[0] = loginName;
+    if (!passwordName.empty())
+        displayTexts_[1] = passwordName;
+    if (!saveUserNameCaption.empty())
+        displayTexts_[2] = saveUserNameCaption;
+    showSavePasswdPanel_ = system.ReadBool("Property", "ShowSavePasswdPanel", showSavePasswd_);
+    showSaveUserName_ = system.ReadBool("Property", "ShowSaveUserName", true);
     const TMemIniFile host(Folder(2) + "System.ini");
     defaultSoftware_ = host.ReadString("Application", "DefaultSoftware", "murzo");
     const TMemIniFile files(Folder(2) + "FileCtrl.ini");
@@ -382,7 +498,7 @@ void TFormLoginQuote::FillLists()
             if (entry->Host == records::FieldView(saved_.Host))
                 selected = i;
         }
-        if (selected < 0 || !keepUpLastHost_)
+        if (selected < 0 || !keepUpLastHost_ || resetHost_)
             selected = ComboBoxHost->count() ? 0 : -1;
         ComboBoxHost->setCurrentIndex(selected);
         const int port = ComboBoxPort->findText(QString::number(saved_.Port));
@@ -425,6 +541,36 @@ void TFormLoginQuote::FillLists()
 void TFormLoginQuote::Relayout()
 {
     adjustSize();
+    // A dialog that grew past the bottom of the work area moves up to end there.
+    const TRect area = Screen->MonitorFromWindow(this).WorkareaRect;
+    const QRect frame = frameGeometry();
+    if (area.Height() > 0 && frame.bottom() + 1 > area.Bottom)
+        move(x(), std::max(area.Top, area.Bottom - frame.height()));
+}
+
+void TFormLoginQuote::FillBranchesFromOrderLink()
+{
+    if (!PanelBranch->isVisibleTo(this) || !brokerlink::CompanyChanged || !brokerlink::ListBranchTable)
+        return;
+    brokerlink::CompanyChanged("Q9R4");
+    ComboBoxBranch->clear();
+    brokerlink::ListBranchTable(
+        [](void* item, void* data) {
+            const auto* record = static_cast<const records::BranchRecord*>(item);
+            auto* box = static_cast<QComboBox*>(data);
+            if (!record)
+                return;
+            const std::string code = plat::Cp950ToUtf8(std::string(records::FieldView(record->BranchCode)));
+            const std::string name = plat::Cp950ToUtf8(std::string(records::FieldView(record->BranchName)));
+            box->addItem(Q(code + " " + name), Q(code));
+        },
+        ComboBoxBranch);
+    if (ComboBoxBranch->count() == 0)
+        return;
+    ComboBoxBranch->setCurrentIndex(0);
+    const int saved = ComboBoxBranch->findData(Q(std::string(records::FieldView(saved_.Branch))));
+    if (saved >= 0)
+        ComboBoxBranch->setCurrentIndex(saved);
 }
 
 void TFormLoginQuote::UserNameEdited()
@@ -448,9 +594,9 @@ void TFormLoginQuote::SetIdle(bool idle)
     animation_.Reset();
     StatusBarConnect->clear();
     if (idle)
-        timerStatus_->stop();
+        KillTimer(Handle(), StatusTimerId);
     else
-        timerStatus_->start();
+        SetTimer(Handle(), StatusTimerId, 200);
     BitBtnLogin->setText(Q(idle ? Text(3560, "連線") : Text(3341, "取消")));
     BitBtnLogin->setProperty("connecting", !idle);
     const bool connected = manager_ && manager_->Connected();
@@ -562,6 +708,11 @@ void TFormLoginQuote::Reconnect()
 
 void TFormLoginQuote::ConnectAgainOrWaitForActiveNetwork()
 {
+    if (!plat::IsNetworkUp()) {
+        OutputDebugString("<PriceGate.dll><Call ConnectAgainOrWaitForActiveNetwork()><Reactive ConnectDetect Timer>");
+        SetConnectDetect(true);
+        return;
+    }
     OutputDebugString("<PriceGate.dll><Call ConnectAgainOrWaitForActiveNetwork()><Connecting>");
     if (!isVisible())
         Show();
@@ -571,7 +722,7 @@ void TFormLoginQuote::ConnectAgainOrWaitForActiveNetwork()
     if (!driver_.Start(manager_, request_, Handle()))
         EnablePanels(true);
     // The boxes this dialog left open (the dropped link's) are answered No.
-    plat::CloseMessageBoxes(Handle(), IDNO);
+    logingate::CloseOwnedDialogs(Handle());
 }
 
 void TFormLoginQuote::WriteLoginInfo(const std::string& software, const std::string& company, const std::string& user)
@@ -624,7 +775,9 @@ void TFormLoginQuote::SendLogin()
     texts.Password = S(EditPassword->text());
     texts.Software = S(ComboBoxAPID->currentData().toString());
     texts.Company = S(ComboBoxCompany->currentText());
-    texts.Branch = S(ComboBoxBranch->currentText());
+    texts.Branch = PanelBranch->isVisible() && ComboBoxBranch->currentData().isValid()
+        ? S(ComboBoxBranch->currentData().toString())
+        : S(ComboBoxBranch->currentText());
     records::TQuoteLoginRecord record{};
     const logingate::TLoginTextError error = logingate::BuildLoginRecord(texts, record);
     if (error != logingate::TLoginTextError::None) {
@@ -678,15 +831,28 @@ void TFormLoginQuote::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
 {
     const int format = QuoteNoticeFormat(lParam);
     const int subtype = QuoteNoticeSubtype(lParam);
+    if (TRequestDataRows::FollowsCompletion(format, subtype)) {
+        UpdateRequestData(format + 256 * subtype, std::int32_t(wParam), true);
+        return;
+    }
     if (format == 14) {
         loggedIn_ = false;
         if (subtype == logingate::LoginAccepted) {
             Hide();
             SaveUserInfo();
             loggedIn_ = true;
+            if (trayFrames_ && trayFrames_->Count() > 0) {
+                formEx_->TrayIcon().SetIconList(trayFrames_);
+                formEx_->TrayIcon().SetCycleIcons(true);
+                setProperty("TrayCycling", true);
+            }
+            lastRecvBytes_ = 0;
+            SetTimer(Handle(), OnlineTimerId, 1000);
             SetIdle(true);
             return;
         }
+        if (reconnDialog_)
+            reconnDialog_->Close();
         const std::string resultText = Text(logingate::LoginResultText(subtype), "Login failed");
         const char* echo = pricelink::LoginEchoMessage ? pricelink::LoginEchoMessage(std::int32_t(wParam)) : nullptr;
         ShowBox(echo ? plat::Cp950ToUtf8(echo) : std::string(),
@@ -702,9 +868,12 @@ void TFormLoginQuote::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
 void TFormLoginQuote::LinkDropped(int code)
 {
     EnablePanels(true);
+    FocusOnActivation();
     switch (logingate::DropActionFor(code)) {
     case logingate::daNothing:
-    case logingate::daReconnectDialog: // the count-down dialog is not built yet: the user reconnects
+        return;
+    case logingate::daReconnectDialog:
+        OpenReconnectDialog();
         return;
     case logingate::daReconnectPolicy:
         break;
@@ -714,10 +883,21 @@ void TFormLoginQuote::LinkDropped(int code)
         manager_->CurrentHost()->AddToBlackList(address);
         OutputDebugString(("<PriceGate.dll><Kernel Disconnect><AddToBlackList><" + address + ">").c_str());
     }
-    OutputDebugString("<PriceGate.dll><Kernel Disconnect><Wait for 3 sec. to reconnecting>");
-    // The dialog's window timer 1 (on the platform's clock) reconnects; the box below does not
-    // hold it up.
-    SetTimer(Handle(), ReconnectTimerId, logingate::ReconnectDelayMs);
+    switch (logingate::PolicyFor(plat::IsNetworkUp(), loggedIn_)) {
+    case logingate::paReconnectIn3s:
+        OutputDebugString("<PriceGate.dll><Kernel Disconnect><Wait for 3 sec. to reconnecting>");
+        // The dialog's window timer 1 (on the platform's clock) reconnects; the box below does
+        // not hold it up.
+        SetTimer(Handle(), ReconnectTimerId, logingate::ReconnectDelayMs);
+        break;
+    case logingate::paWatchNetwork:
+        OutputDebugString("<PriceGate.dll><Kernel Disconnect><Network failed! Reactive ConnectDetect Timer>");
+        SetConnectDetect(true);
+        break;
+    case logingate::paNone:
+        OutputDebugString("<PriceGate.dll><Kernel Disconnect><Network failed! Reactive ConnectDetect Timer>");
+        break;
+    }
     const std::string caption = Application->Title() + " - " + Text(33193, "Link dropped");
     QTimer::singleShot(0, this, [this, code, caption] { ShowBox(logingate::SystemErrorText(code), caption); });
 }
@@ -735,13 +915,21 @@ void TFormLoginQuote::ExecuteFlag(int flag)
         Reconnect();
         break;
     case 4:
+        if (caller_)
+            CenterOnMonitorOf(caller_);
         Show();
         break;
+    case 101:
+        ShowRequestData();
+        break;
     default:
-        if (online)
+        if (online) {
             ShowBox(Text(32554, "Already on line."), Application->Title());
-        else
+        } else {
+            if (caller_)
+                CenterOnMonitorOf(caller_);
             Show();
+        }
         break;
     }
     raise();
@@ -760,15 +948,320 @@ LRESULT TFormLoginQuote::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_QUOTEUPDATE:
         OnQuoteNotice(wParam, lParam);
         return 0;
+    case WM_QUOTEREQSTAT:
+        if (TRequestDataRows::FollowsStart(QuoteNoticeFormat(lParam), QuoteNoticeSubtype(lParam)))
+            UpdateRequestData(QuoteNoticeFormat(lParam) + 256 * QuoteNoticeSubtype(lParam), std::int32_t(wParam),
+                              false);
+        return 0;
     case WM_TIMER:
-        if (wParam == ReconnectTimerId) {
+        switch (wParam) {
+        case ReconnectTimerId:
             KillTimer(Handle(), ReconnectTimerId);
             OutputDebugString("<PriceGate.dll><WM_TIMER><Call ConnectAgainOrWaitForActiveNetwork()>");
             ConnectAgainOrWaitForActiveNetwork();
             return 0;
+        case StatusTimerId:
+            StatusBarConnect->setText(Q(animation_.Next(Text(33464, "連線中"))));
+            return 0;
+        case OnlineTimerId:
+            TimerOnlineTimer();
+            return 0;
+        case ConnectDetectTimerId:
+            TimerConnectDetectTimer();
+            return 0;
+        default:
+            return TForm::WndProc(msg, wParam, lParam);
         }
-        return TForm::WndProc(msg, wParam, lParam);
     default:
         return TForm::WndProc(msg, wParam, lParam);
+    }
+}
+
+bool TFormLoginQuote::OnLine() const
+{
+    return pricelink::OnLine && pricelink::OnLine();
+}
+
+void TFormLoginQuote::ShowRequestData()
+{
+    if (!requestData_) {
+        requestData_ = new TFormRequestData(
+            this, [this](int number, const char* fallback) { return Text(number, fallback); },
+            Folder(13) + "PriceGate_Config.ini");
+        requestData_->SetAutoClose(promptUpdate_);
+        requestData_->SetPromptUpdate(promptUpdate_);
+    }
+    requestData_->Show();
+}
+
+void TFormLoginQuote::UpdateRequestData(std::int32_t kindCode, std::int32_t exchange, bool finished)
+{
+    if (finished && !requestData_)
+        return;
+    if (requestData_) {
+        promptUpdate_ = requestData_->PromptUpdate();
+    } else {
+        requestData_ = new TFormRequestData(
+            this, [this](int number, const char* fallback) { return Text(number, fallback); },
+            Folder(13) + "PriceGate_Config.ini");
+        requestData_->SetAutoClose(promptUpdate_);
+        requestData_->SetPromptUpdate(promptUpdate_);
+    }
+    if (promptUpdate_) {
+        if (!requestData_->isVisible())
+            requestData_->Show(); // shown without taking the focus
+    } else {
+        requestData_->Hide();
+    }
+    requestData_->UpdateRow(kindCode, exchange, finished);
+}
+
+void TFormLoginQuote::OpenReconnectDialog()
+{
+    if (reconnDialog_)
+        return;
+    reconnDialog_ = new TFormReconnDialog(
+        this, [this](int number, const char* fallback) { return Text(number, fallback); }, [this] { Reconnect(); },
+        [this] { return OnLine(); }, std::random_device{}());
+}
+
+void TFormLoginQuote::SetConnectDetect(bool on)
+{
+    connectDetect_ = on;
+    if (on)
+        SetTimer(Handle(), ConnectDetectTimerId, 1000);
+    else
+        KillTimer(Handle(), ConnectDetectTimerId);
+}
+
+void TFormLoginQuote::TimerConnectDetectTimer()
+{
+    if (!plat::IsNetworkUp())
+        return;
+    SetConnectDetect(false);
+    OutputDebugString("<PriceGate.dll><Network Reactivete. Wait for 3 sec. to reconnect.>");
+    SetTimer(Handle(), ReconnectTimerId, logingate::ReconnectDelayMs);
+}
+
+void TFormLoginQuote::TimerOnlineTimer()
+{
+    if (!OnLine()) {
+        StopTrayCycling();
+        return;
+    }
+    const std::int64_t bytes = pricelink::RecvBytes ? pricelink::RecvBytes() : 0;
+    const int interval = logingate::TrayCycleInterval(lastRecvBytes_, bytes);
+    formEx_->TrayIcon().SetCycleInterval(UINT(interval));
+    setProperty("TrayCycleInterval", interval);
+    lastRecvBytes_ = bytes;
+}
+
+void TFormLoginQuote::StopTrayCycling()
+{
+    TTrayIcon& tray = formEx_->TrayIcon();
+    tray.SetCycleIcons(false);
+    tray.SetIcon(QApplication::windowIcon());
+    setProperty("TrayCycling", false);
+    KillTimer(Handle(), OnlineTimerId);
+    lastRecvBytes_ = 0;
+}
+
+void TFormLoginQuote::LoadTrayIcon()
+{
+    // The frames are an image in the Resource folder, side by side; no library is loaded.
+    const TMemIniFile system(Folder(13) + "PriceGate_System.ini");
+    const std::string file = system.ReadString("TrayIcon", "FileName", "");
+    const int width = system.ReadInteger("TrayIcon", "Width", 32);
+    const int height = system.ReadInteger("TrayIcon", "Height", 32);
+    const TColor mask = system.ReadInteger("TrayIcon", "MaskColor", 0);
+    if (file.empty() || width <= 0 || height <= 0)
+        return;
+    const std::filesystem::path name(file);
+    if (name.is_absolute() || name.has_parent_path())
+        return; // a bare file name of the Resource folder only
+    const std::string path = Folder(16) + file;
+    if (!std::filesystem::exists(path))
+        return;
+    QImage image(Q(path));
+    if (image.isNull())
+        return;
+    if (image.height() != height) {
+        ShowBox(Format("Icon configure error : \n\nConfigure File is %s : \n[TrayIcon]\nWidth=%d\nHeight=%d\n\n"
+                       "Resource size is %d x %d.",
+                       "PriceGate_System.ini", width, height, image.width(), image.height()),
+                Application->Title());
+        return;
+    }
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = qRgb(GetRValue(COLORREF(mask)), GetGValue(COLORREF(mask)), GetBValue(COLORREF(mask)));
+    trayFrames_ = new TImageList(this);
+    for (int x = 0; x + width <= image.width(); x += width) {
+        QImage frame = image.copy(x, 0, width, height);
+        for (int py = 0; py < frame.height(); ++py)
+            for (int px = 0; px < frame.width(); ++px)
+                if ((frame.pixel(px, py) & 0xFFFFFF) == (transparent & 0xFFFFFF))
+                    frame.setPixel(px, py, 0);
+        trayFrames_->Add(QIcon(QPixmap::fromImage(frame)));
+    }
+    setProperty("TrayFrames", trayFrames_->Count());
+}
+
+void TFormLoginQuote::LoadPosition()
+{
+    const TMemIniFile config(Folder(13) + "PriceGate_Config.ini");
+    promptUpdate_ = config.ReadBool("Property", "PromptUpdate", promptUpdate_);
+    const std::string token = config.ReadString("Reset", "RestoreActiveHost", "None");
+    resetHost_ = restoreActiveHost_ != "None" && restoreActiveHost_ != token;
+    savedLeft_ = config.ReadInteger("Position", "Left", kUnsetPosition);
+    savedTop_ = config.ReadInteger("Position", "Top", kUnsetPosition);
+}
+
+void TFormLoginQuote::RestorePosition()
+{
+    if (savedLeft_ != kUnsetPosition && savedTop_ != kUnsetPosition) {
+        const TMonitor monitor = Screen->MonitorFromPoint({savedLeft_, savedTop_});
+        if (monitor.BoundsRect.Contains({savedLeft_, savedTop_})) {
+            move(savedLeft_, savedTop_);
+            return;
+        }
+    }
+    CenterOnMonitorOf(Screen->ActiveForm());
+}
+
+void TFormLoginQuote::SavePosition()
+{
+    const std::string path = Folder(13) + "PriceGate_Config.ini";
+    try {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        TMemIniFile config(path);
+        config.WriteString("Reset", "RestoreActiveHost", restoreActiveHost_);
+        config.WriteInteger("Position", "Left", x());
+        config.WriteInteger("Position", "Top", y());
+        config.UpdateFile();
+    } catch (const std::exception&) {
+        // The position is a convenience; the dialog opens centred next time.
+    }
+}
+
+void TFormLoginQuote::CenterOnMonitorOf(QWidget* form)
+{
+    const TMonitor monitor = form ? Screen->MonitorFromWindow(form) : Screen->Monitors(0);
+    const TRect area = monitor.WorkareaRect.Width() > 0 ? monitor.WorkareaRect : monitor.BoundsRect;
+    const QSize size = frameGeometry().size();
+    move(area.Left + (area.Width() - size.width()) / 2, area.Top + (area.Height() - size.height()) / 2);
+}
+
+void TFormLoginQuote::FocusOnActivation()
+{
+    if (!isVisible())
+        return;
+    if (PanelAccount->isEnabled() && EditUsername->text().isEmpty())
+        EditUsername->setFocus();
+    else if (PanelAccount->isEnabled() && EditPassword->text().isEmpty())
+        EditPassword->setFocus();
+    else if (BitBtnLogin->isEnabled())
+        BitBtnLogin->setFocus();
+}
+
+void TFormLoginQuote::CapsLockHint()
+{
+    if (EditPassword->text().isEmpty() && plat::CapsLockOn()) {
+        if (!hintShown_ && deskapi::PopupHint) {
+            deskapi::PopupHint(EditPassword, Text(32527, "Caps Lock is turned on.").c_str());
+            hintShown_ = true;
+        }
+        return;
+    }
+    CancelCapsLockHint();
+}
+
+void TFormLoginQuote::CancelCapsLockHint()
+{
+    if (hintShown_ && deskapi::CancelHint)
+        deskapi::CancelHint(EditPassword);
+    hintShown_ = false;
+}
+
+bool TFormLoginQuote::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditPassword) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            CapsLockHint();
+            break;
+        case QEvent::FocusOut:
+            CancelCapsLockHint();
+            break;
+        case QEvent::KeyRelease:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_CapsLock)
+                CapsLockHint();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == LabelForgetPassword && event->type() == QEvent::MouseButtonRelease) {
+        if (!forgetPasswordUrl_.empty())
+            plat::OpenUrl(forgetPasswordUrl_);
+        return true;
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TFormLoginQuote::ShortCut(WORD key, TShiftState shift, bool& handled)
+{
+    const bool ctrl = shift.Contains(ssCtrl);
+    handled = true;
+    switch (key) {
+    case VK_RETURN:
+        if (BitBtnLogin->hasFocus()) {
+            handled = false; // the button takes its own Enter
+            break;
+        }
+        focusNextChild();
+        if (BitBtnLogin->hasFocus() && BitBtnLogin->isEnabled())
+            BitBtnLogin->click();
+        break;
+    case VK_ESCAPE:
+        Close();
+        break;
+    case VK_LEFT:
+    case VK_RIGHT:
+        // In an edit the arrows move the caret; elsewhere they move between controls.
+        if (qobject_cast<QLineEdit*>(focusWidget()) || qobject_cast<QComboBox*>(focusWidget())) {
+            handled = false;
+            break;
+        }
+        if (key == VK_LEFT)
+            focusPreviousChild();
+        else
+            focusNextChild();
+        break;
+    case VK_F7:
+        if (showHostPanel_)
+            break;
+        PanelHost->setVisible(!PanelHost->isVisible());
+        Relayout();
+        break;
+    case VK_F8:
+        PanelPort->setVisible(!PanelPort->isVisible());
+        Relayout();
+        break;
+    case VK_F9:
+        PanelCompany->setVisible(!PanelCompany->isVisible());
+        Relayout();
+        break;
+    case VK_F10:
+        if (!ctrl) {
+            handled = false;
+            break;
+        }
+        if (OnLine())
+            ShowBox(Text(32554, "Already on line."), Application->Title());
+        else
+            OpenReconnectDialog();
+        break;
+    default:
+        handled = false;
+        break;
     }
 }

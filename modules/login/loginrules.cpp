@@ -1,5 +1,7 @@
 #include "modules/login/loginrules.h"
 
+#include "platform/ui/messagebox.h"
+
 #include "common/records/codepagetext.h"
 #include "platform/core/textcodec.h"
 
@@ -146,6 +148,15 @@ int FlagFromParams(const char* params)
         start = end + 1;
     }
     return 0;
+}
+
+} // namespace logingate
+
+namespace logingate {
+
+int CloseOwnedDialogs(HWND owner)
+{
+    return owner ? plat::CloseMessageBoxes(owner, IDNO) : 0;
 }
 
 } // namespace logingate

@@ -2,6 +2,8 @@
 // how a saved user name is shown, which connect a log-in uses, and the log-in record.
 #pragma once
 
+#include "platform/core/wintypes.h"
+
 #include "common/records/quoterecords.h"
 
 #include <cstdint>
@@ -68,5 +70,13 @@ namespace logingate {
 // The "Flag" value of a module's "&"-separated name=value parameters; 0 when missing or not a
 // number.
 int FlagFromParams(const char* params);
+
+} // namespace logingate
+
+namespace logingate {
+
+// Ends the message boxes a log-in dialog has open (owner its handle) as if No had been chosen:
+// a reconnect that starts takes the dropped link's box away. Returns how many were closed.
+int CloseOwnedDialogs(HWND owner);
 
 } // namespace logingate

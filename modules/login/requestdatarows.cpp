@@ -49,7 +49,9 @@ TRequestDataRows::TUpdate TRequestDataRows::Update(std::int32_t kindCode, std::i
     const std::uint32_t bit = ExchangeBit(exchange);
     if (finished) {
         row.Pending &= ~bit;
-        update.Timer = taKillTimer;
+        // The row's timer keeps running while other exchanges are still pending, so that they
+        // still time out; it stops with the last one.
+        update.Timer = row.Pending ? taNone : taKillTimer;
     } else {
         row.Pending |= bit;
         update.Timer = taSetTimer;
@@ -92,4 +94,18 @@ std::string TRequestDataRows::StatusText(int row, const std::function<std::strin
         break;
     }
     return "--";
+}
+
+bool TRequestDataRows::FollowsCompletion(int format, int subtype)
+{
+    if (format == 4)
+        return subtype == 3;
+    if (format != 9)
+        return false;
+    return subtype == 2 || subtype == 8 || (subtype >= 11 && subtype <= 14) || subtype == 16 || subtype == 17;
+}
+
+bool TRequestDataRows::FollowsStart(int format, int subtype)
+{
+    return FollowsCompletion(format, subtype) || (format == 9 && subtype == 1);
 }

@@ -47,6 +47,12 @@ public:
     // text followed by the pending mask. text gives the language text of a number.
     std::string StatusText(int row, const std::function<std::string(int)>& text) const;
 
+    // Whether a quote notice of this format and subtype reaches the list: a completion (the quote
+    // notification: 4/3; 9/2, 9/8, 9/11 to 9/14, 9/16, 9/17) or a start (the request-status
+    // notice: the same and 9/1). Kinds without a row still open the list.
+    static bool FollowsCompletion(int format, int subtype);
+    static bool FollowsStart(int format, int subtype);
+
     // The bit of an exchange number: exchange numbers are taken modulo 32 as unsigned values, so
     // a negative number still names one bit.
     static std::uint32_t ExchangeBit(std::int32_t exchange);

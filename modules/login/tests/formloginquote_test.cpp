@@ -3,6 +3,10 @@
 // the dialog and saves the user info without the password in the clear; a refusal shows the
 // server's words under "title - text(subtype)". The picture goes to build/tests/pricegate-login.png.
 #include "common/contracts/hostservices.h"
+#include "common/contracts/quotenotices.h"
+#include "platform/net/networkstate.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/desktopstate.h"
 #include "common/plugincontract.h"
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
@@ -13,6 +17,9 @@
 #include "testsupport/testkit.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -25,6 +32,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +43,21 @@ fs::path TestsFolder()
 {
     const char* libs = std::getenv("VANTORO_TEST_LIBS");
     return fs::path(libs ? libs : "libs").parent_path();
+}
+
+// A window of the module by its form name, when it is open (shown or hidden).
+TForm* FindForm(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name))
+            return dynamic_cast<TForm*>(w);
+    return nullptr;
+}
+
+void Shot(QWidget* w, const char* file)
+{
+    plat::test::PumpEvents();
+    w->grab().save(QString::fromStdString((TestsFolder() / file).string()));
 }
 
 std::string ReadAll(const std::string& path)
@@ -57,6 +80,8 @@ protected:
 
         // A host that tells DeskApi the application's folders.
         host_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
+            if (msg == deskapi::VNTR_CONTROLHINT)
+                hints_.push_back(l != 0);
             if (msg == deskapi::VNTR_FOLDER) {
                 folder_ = plat::AppFolder(static_cast<int>(l));
                 if (!folder_.empty())
@@ -77,6 +102,16 @@ protected:
         gate_ = LoadLibrary((root_.Path() + "CustomLib/PriceGate.so").c_str());
         ASSERT_TRUE(gate_);
         Fn<void(TApplication*)>(gate_, "Initialize")(Application);
+    }
+
+    // The dialog lives for the process; each test starts with none. (The module is not unloaded
+    // here: PriceLink's link may still hold a socket made by the module's connect code.)
+    void TearDown() override
+    {
+        for (const char* name : {"FormReconnDialog", "FormRequestData", "FormLoginQuote"})
+            while (TForm* form = FindForm(name))
+                form->Free();
+        plat::test::PumpEvents();
     }
 
     template <class F>
@@ -113,6 +148,7 @@ protected:
     HMODULE desk_ = 0;
     HWND host_ = 0;
     std::string folder_;
+    std::vector<bool> hints_; // the host's hint requests: shown (true) or taken away
     HMODULE price_ = 0;
     HMODULE gate_ = 0;
     HWND parent_ = 0;
@@ -185,4 +221,265 @@ TEST_F(PriceGateDialog, ResetLinkBlackListsTheAddressAndReconnectsThreeSecondsLa
     clock.Advance(3000);
     ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 2; }, 20000));
     EXPECT_TRUE(debug.Contains("<PriceGate.dll><WM_TIMER><Call ConnectAgainOrWaitForActiveNetwork()>"));
+}
+
+TEST_F(PriceGateDialog, ServerCloseCountsDownAndReconnectsAtZero)
+{
+    plat::test::MessageBoxRecorder boxes;
+    plat::test::DebugCapture debug;
+    plat::test::DrivenClock clock;
+    TForm* form = Execute("Flag=4");
+    ASSERT_NE(form, nullptr);
+    LogIn(form, "pw123");
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1 && !form->isVisible(); }, 20000));
+
+    server_.Drop();
+    ASSERT_TRUE(PumpUntil([&] { return FindForm("FormReconnDialog") != nullptr; }, 20000));
+    TForm* countDown = FindForm("FormReconnDialog");
+    ASSERT_TRUE(countDown->isVisible());
+    auto* digit = countDown->findChild<QLabel*>("LabelCountDown");
+    ASSERT_NE(digit, nullptr);
+    const int seconds = digit->text().toInt();
+    EXPECT_GE(seconds, 1);
+    EXPECT_LE(seconds, 59);
+    EXPECT_TRUE(
+        debug.Contains("<PriceGate.dll><The Server Closed Socket><CountDown=" + std::to_string(seconds) + " Sec.>"));
+    Shot(countDown, "pricegate-countdown.png");
+
+    // Ctrl+F10 while off line with the count-down open: still one count-down.
+    QTest::keyClick(form, Qt::Key_F10, Qt::ControlModifier);
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        open += w->objectName() == QLatin1String("FormReconnDialog");
+    EXPECT_EQ(open, 1);
+
+    // One second before the end nothing happens; at 0 it reconnects and goes.
+    clock.Advance(std::int64_t(seconds - 1) * 1000, 1000);
+    EXPECT_EQ(digit->text().toInt(), 1);
+    EXPECT_EQ(server_.LoginsAccepted(), 1);
+    clock.Advance(1000);
+    EXPECT_TRUE(debug.Contains("<PriceGate.dll><Reconnect() been called!>"));
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 2; }, 20000));
+    EXPECT_TRUE(PumpUntil([&] { return FindForm("FormReconnDialog") == nullptr; }, 5000));
+}
+
+TEST_F(PriceGateDialog, NetworkDownAfterADropWatchesTheNetworkUntilItIsBack)
+{
+    plat::test::MessageBoxRecorder boxes;
+    plat::test::DebugCapture debug;
+    plat::test::DrivenClock clock;
+    bool networkUp = true;
+    plat::SetNetworkProbe([&] { return networkUp; });
+    TForm* form = Execute("Flag=4");
+    LogIn(form, "pw123");
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1 && !form->isVisible(); }, 20000));
+
+    networkUp = false;
+    server_.Reset();
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Saw("(Code : "); }, 20000));
+    EXPECT_TRUE(debug.Contains("<PriceGate.dll><Kernel Disconnect><Network failed! Reactive ConnectDetect Timer>"));
+    clock.Advance(10000, 1000);
+    EXPECT_EQ(server_.LoginsAccepted(), 1);
+    networkUp = true;
+    clock.Advance(1000);
+    EXPECT_TRUE(debug.Contains("<PriceGate.dll><Network Reactivete. Wait for 3 sec. to reconnect.>"));
+    clock.Advance(3000);
+    EXPECT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 2; }, 20000));
+    plat::SetNetworkProbe(nullptr);
+}
+
+TEST_F(PriceGateDialog, ReferenceDataListFollowsTheDownloads)
+{
+    plat::test::MessageBoxRecorder boxes;
+    plat::test::DrivenClock clock;
+    TForm* form = Execute("Flag=4");
+    ASSERT_NE(form, nullptr);
+    const HWND dialog = form->Handle();
+    const LPARAM tickSizes = QuoteNotice(9, 12);
+    // Off line the list's requests only say so.
+    Execute("Flag=101");
+    TForm* list = FindForm("FormRequestData");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    QTest::mouseClick(list->findChild<QPushButton*>("ButtonUpdateAll"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Count(), 1);
+    list->findChild<QPushButton*>("ButtonClose")->click();
+    EXPECT_FALSE(list->isVisible());
+
+    LogIn(form, "pw123");
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1 && !form->isVisible(); }, 20000));
+    // A user's close keeps the list from closing itself: a fresh one is made for the rest.
+    list->Free();
+    ASSERT_EQ(FindForm("FormRequestData"), nullptr);
+
+    // Starts for exchanges 0 and 5 (the request-status notice makes the list), then 0 finishes.
+    PostMessage(dialog, WM_QUOTEREQSTAT, 0, tickSizes);
+    PostMessage(dialog, WM_QUOTEREQSTAT, 5, tickSizes);
+    ASSERT_TRUE(PumpUntil([&] { return FindForm("FormRequestData") != nullptr; }));
+    list = FindForm("FormRequestData");
+    auto* grid = list->findChild<TAdvColumnGrid*>("AdvColumnGrid1");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return grid->Cells(2, 5).find("(0x00000021)") != std::string::npos; }));
+    EXPECT_TRUE(list->isVisible());
+    PostMessage(dialog, WM_QUOTEUPDATE, 0, tickSizes);
+    ASSERT_TRUE(PumpUntil([&] { return grid->Cells(2, 5).find("(0x00000020)") != std::string::npos; }));
+    Shot(list, "pricegate-requestdata.png");
+    const std::string downloading = grid->Cells(2, 5);
+    clock.Advance(19000, 1000);
+    EXPECT_EQ(grid->Cells(2, 5), downloading);
+    clock.Advance(1000);
+    EXPECT_NE(grid->Cells(2, 5), downloading);
+    EXPECT_NE(grid->Cells(2, 5).find("(0x00000020)"), std::string::npos) << "timed out with the same mask";
+
+    // Everything finished: hidden a second later; unticking the box in that second keeps it.
+    PostMessage(dialog, WM_QUOTEREQSTAT, 1, QuoteNotice(4, 3));
+    PostMessage(dialog, WM_QUOTEUPDATE, 1, QuoteNotice(4, 3));
+    ASSERT_TRUE(
+        PumpUntil([&] { return grid->Cells(2, 8) != "--" && grid->Cells(2, 8).find("0x") == std::string::npos; }));
+    auto* autoClose = list->findChild<QCheckBox*>("CheckBoxAutoClose");
+    QTest::mouseClick(autoClose, Qt::LeftButton);
+    ASSERT_FALSE(autoClose->isChecked());
+    clock.Advance(1000);
+    EXPECT_TRUE(list->isVisible());
+    QTest::mouseClick(autoClose, Qt::LeftButton);
+    PostMessage(dialog, WM_QUOTEUPDATE, 1, QuoteNotice(4, 3));
+    plat::test::PumpEvents();
+    clock.Advance(1000);
+    EXPECT_FALSE(list->isVisible());
+
+    // A row's button asks the server again: dividends are format 9 subtype 2.
+    Execute("Flag=101");
+    server_.ClearFrames();
+    const TRect button = grid->ButtonRect(0, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->viewport()->mapFrom(grid, QPoint(button.Left + button.Width() / 2, button.Top + 5)));
+    EXPECT_TRUE(server_.WaitUntil([&] {
+        for (const auto& f : server_.Frames())
+            if (f.format == 9 && f.subtype == 2)
+                return true;
+        return false;
+    }));
+
+    // Prompt-update off: notices keep the list hidden while its rows still follow.
+    QTest::mouseClick(list->findChild<QCheckBox*>("chkPromptUpdate"), Qt::LeftButton);
+    EXPECT_NE(root_.Read("CustomLib/PriceGate_Config.ini").find("PromptUpdate=0"), std::string::npos);
+    list->Hide();
+    PostMessage(dialog, WM_QUOTEREQSTAT, 3, QuoteNotice(9, 13));
+    ASSERT_TRUE(PumpUntil([&] { return grid->Cells(2, 6).find("(0x00000008)") != std::string::npos; }));
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(PriceGateDialog, AcceptanceCyclesTheTrayFramesFromTheResourceImage)
+{
+    QImage frames(64, 16, QImage::Format_RGB32);
+    frames.fill(Qt::green);
+    ASSERT_TRUE(frames.save(QString::fromStdString(root_.Path() + "Resource/PriceGateTray.png")));
+    root_.Write("CustomLib/PriceGate_System.ini",
+                "[Property]\nShowHostPanel=1\n[TrayIcon]\nFileName=PriceGateTray.png\nWidth=16\nHeight=16\n");
+    plat::test::MessageBoxRecorder boxes;
+    plat::test::DrivenClock clock;
+    TForm* form = Execute("Flag=4");
+    EXPECT_EQ(form->property("TrayFrames").toInt(), 4);
+    EXPECT_FALSE(form->property("TrayCycling").toBool());
+    LogIn(form, "pw123");
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1 && !form->isVisible(); }, 20000));
+    EXPECT_TRUE(form->property("TrayCycling").toBool());
+    clock.Advance(1000);
+    // Bytes arrived since the acceptance: faster than the idle 250 ms.
+    EXPECT_LT(form->property("TrayCycleInterval").toInt(), 250);
+    clock.Advance(1000);
+    EXPECT_EQ(form->property("TrayCycleInterval").toInt(), 250) << "nothing arrived in the last second";
+
+    // Off line the tray stops cycling.
+    Execute("Flag=1");
+    ASSERT_TRUE(PumpUntil([&] { return !Fn<BYTE()>(price_, "OnLine")(); }, 20000));
+    clock.Advance(1000);
+    EXPECT_FALSE(form->property("TrayCycling").toBool());
+}
+
+TEST_F(PriceGateDialog, TrayImageOfTheWrongHeightIsRefusedWithTheConfigurationMessage)
+{
+    QImage frames(64, 20, QImage::Format_RGB32);
+    frames.fill(Qt::green);
+    ASSERT_TRUE(frames.save(QString::fromStdString(root_.Path() + "Resource/PriceGateTray.png")));
+    root_.Write("CustomLib/PriceGate_System.ini", "[TrayIcon]\nFileName=PriceGateTray.png\nWidth=16\nHeight=16\n");
+    plat::test::MessageBoxRecorder boxes;
+    TForm* form = Execute("Flag=4");
+    EXPECT_EQ(form->property("TrayFrames").toInt(), 0);
+    EXPECT_TRUE(boxes.Saw("Resource size is 64 x 20.")) << boxes.Last().text;
+}
+
+TEST_F(PriceGateDialog, CapsLockHintAndPasswordLink)
+{
+    root_.Write("CustomLib/PriceGate_System.ini", "[ForgetPassword]\nURL=https://example.com/password\n");
+    std::vector<std::string> opened;
+    plat::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    bool caps = true;
+    plat::SetCapsLockProbe([&] { return caps; });
+    TForm* form = Execute("Flag=4");
+    auto* password = form->findChild<QLineEdit*>("EditPassword");
+    auto* user = form->findChild<QLineEdit*>("EditUsername");
+    QApplication::setActiveWindow(form);
+    password->setFocus();
+    plat::test::PumpEvents();
+    ASSERT_TRUE(password->hasFocus());
+    ASSERT_FALSE(hints_.empty());
+    EXPECT_TRUE(hints_.back()) << "empty password, Caps Lock on: the hint pops up";
+    QTest::keyClicks(password, "x");
+    EXPECT_FALSE(hints_.back()) << "typing takes it away";
+    password->clear();
+    caps = false;
+    QTest::keyClick(password, Qt::Key_CapsLock);
+    EXPECT_FALSE(hints_.back());
+    caps = true;
+    QTest::keyClick(password, Qt::Key_CapsLock);
+    EXPECT_TRUE(hints_.back());
+    user->setFocus();
+    plat::test::PumpEvents();
+    EXPECT_FALSE(hints_.back()) << "leaving the edit takes it away";
+
+    QTest::mouseClick(form->findChild<QLabel*>("LabelForgetPassword"), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://example.com/password");
+    plat::SetUrlOpener(nullptr);
+    plat::SetCapsLockProbe(nullptr);
+}
+
+TEST_F(PriceGateDialog, PositionIsSavedAtDestructionAndRestoredNextTime)
+{
+    plat::test::MessageBoxRecorder boxes;
+    TForm* form = Execute("Flag=4");
+    form->move(40, 50);
+    plat::test::PumpEvents();
+    const QPoint at = form->pos();
+    form->Free();
+    const std::string config = root_.Read("CustomLib/PriceGate_Config.ini");
+    EXPECT_NE(config.find("Left=" + std::to_string(at.x())), std::string::npos) << config;
+    EXPECT_NE(config.find("Top=" + std::to_string(at.y())), std::string::npos) << config;
+    EXPECT_NE(config.find("RestoreActiveHost=None"), std::string::npos) << config;
+    form = Execute("Flag=4");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->pos(), at);
+}
+
+TEST_F(PriceGateDialog, ShortCutsShowPanelsAndEscHides)
+{
+    plat::test::MessageBoxRecorder boxes;
+    TForm* form = Execute("Flag=4");
+    auto* port = form->findChild<QWidget*>("PanelPort");
+    auto* company = form->findChild<QWidget*>("PanelCompany");
+    auto* host = form->findChild<QWidget*>("PanelHost");
+    ASSERT_TRUE(port && company && host);
+    const bool portShown = port->isVisible();
+    QTest::keyClick(form, Qt::Key_F8);
+    EXPECT_NE(port->isVisible(), portShown);
+    QTest::keyClick(form, Qt::Key_F9);
+    EXPECT_TRUE(company->isVisible());
+    QTest::keyClick(form, Qt::Key_F7);
+    EXPECT_TRUE(host->isVisible()) << "ShowHostPanel keeps the host panel";
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
 }

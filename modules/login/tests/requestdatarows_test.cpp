@@ -28,7 +28,8 @@ TEST(RequestDataRows, TickSizesOfTwoExchangesThenOneCompletesThenTimesOut)
     rows.Update(kTickSizes, 5, false);
     EXPECT_EQ(rows.StatusText(row, TextOf), "<32954>(0x00000021)");
 
-    EXPECT_EQ(rows.Update(kTickSizes, 0, true).Timer, TRequestDataRows::taKillTimer);
+    // Exchange 5 still pending: the timer keeps running so that it can time out.
+    EXPECT_EQ(rows.Update(kTickSizes, 0, true).Timer, TRequestDataRows::taNone);
     EXPECT_EQ(rows.Row(row).State, TRequestDataRows::rsDownloading);
     EXPECT_EQ(rows.StatusText(row, TextOf), "<32954>(0x00000020)");
     EXPECT_TRUE(rows.AnyDownloading());
@@ -44,7 +45,7 @@ TEST(RequestDataRows, CompletionFinishesTheRowAndUnknownKindsChangeNothing)
     TRequestDataRows rows;
     const std::int32_t news = 4 + 256 * 3;
     rows.Update(news, 1, false);
-    rows.Update(news, 1, true);
+    EXPECT_EQ(rows.Update(news, 1, true).Timer, TRequestDataRows::taKillTimer);
     EXPECT_EQ(rows.Row(8).State, TRequestDataRows::rsFinished);
     EXPECT_EQ(rows.StatusText(8, TextOf).rfind("<32956> (", 0), 0u);
     EXPECT_FALSE(rows.TimedOut(8));
@@ -63,4 +64,24 @@ TEST(RequestDataRows, ExchangeNumbersOutsideTheMaskWrap)
     } cases[] = {{0, 0x1u}, {31, 0x80000000u}, {32, 0x1u}, {37, 0x20u}, {-1, 0x80000000u}, {-32, 0x1u}};
     for (const Case& c : cases)
         EXPECT_EQ(TRequestDataRows::ExchangeBit(c.exchange), c.bit) << c.exchange;
+}
+
+TEST(RequestDataRows, NoticesThatReachTheList)
+{
+    struct Case {
+        int format;
+        int subtype;
+        bool completion; // by the quote notification
+        bool start; // by the request-status notice
+    } cases[] = {
+        {4, 3, true, true},    {9, 1, false, true},   {9, 2, true, true},   {9, 8, true, true},
+        {9, 11, true, true},   {9, 14, true, true},   {9, 16, true, true},  {9, 17, true, true},
+        {9, 15, false, false}, {9, 10, false, false}, {4, 2, false, false}, {14, 25, false, false},
+        {90, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TRequestDataRows::FollowsCompletion(c.format, c.subtype), c.completion)
+            << c.format << "/" << c.subtype;
+        EXPECT_EQ(TRequestDataRows::FollowsStart(c.format, c.subtype), c.start) << c.format << "/" << c.subtype;
+    }
 }
