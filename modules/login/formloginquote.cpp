@@ -854,8 +854,12 @@ void TFormLoginQuote::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
         if (reconnDialog_)
             reconnDialog_->Close();
         const std::string resultText = Text(logingate::LoginResultText(subtype), "Login failed");
-        const char* echo = pricelink::LoginEchoMessage ? pricelink::LoginEchoMessage(std::int32_t(wParam)) : nullptr;
-        ShowBox(echo ? plat::Cp950ToUtf8(echo) : std::string(),
+        // PriceLink keeps the server's words only for the known results (1 to 11); any other
+        // subtype shows the general text instead of an index error.
+        const bool hasEcho = logingate::LoginResultText(subtype) != logingate::UnknownResultText;
+        const char* echo =
+            hasEcho && pricelink::LoginEchoMessage ? pricelink::LoginEchoMessage(std::int32_t(wParam)) : nullptr;
+        ShowBox(echo ? plat::Cp950ToUtf8(echo) : resultText,
                 logingate::RefusalCaption(Application->Title(), resultText, subtype));
         if (!(pricelink::OnLine && pricelink::OnLine()))
             Show();

@@ -14,6 +14,7 @@ namespace logingate {
 // The language text of a refused log-in's subtype (1 to 11; any other 33551); 0 for 25, the
 // acceptance.
 int LoginResultText(int subtype);
+inline constexpr int UnknownResultText = 33551;
 inline constexpr int LoginAccepted = 25;
 
 // "%s - %s(%d)": the application title, the result text and the subtype.

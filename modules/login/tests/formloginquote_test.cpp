@@ -15,6 +15,7 @@
 #include "platform/ui/form.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
+#include "testsupport/tinyproxy.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -27,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,6 +61,21 @@ void Shot(QWidget* w, const char* file)
 {
     plat::test::PumpEvents();
     w->grab().save(QString::fromStdString((TestsFolder() / file).string()));
+}
+
+// The text in code page 950 as Debian's iconv writes it.
+std::string ToCp950(const std::string& utf8)
+{
+    const std::string command = "printf '%s' '" + utf8 + "' | iconv -f UTF-8 -t CP950";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
 }
 
 std::string ReadAll(const std::string& path)
@@ -482,4 +500,100 @@ TEST_F(PriceGateDialog, ShortCutsShowPanelsAndEscHides)
     EXPECT_TRUE(host->isVisible()) << "ShowHostPanel keeps the host panel";
     QTest::keyClick(form, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(PriceGateDialog, RefusalEchoIsTheServersCp950TextAndUnknownSubtypesGetTheGeneralText)
+{
+    plat::test::MessageBoxRecorder boxes;
+    const std::string words = "密碼錯誤請重新輸入";
+    const std::string cp950 = ToCp950(words);
+    ASSERT_FALSE(cp950.empty());
+    ASSERT_NE(cp950, words);
+    struct Case {
+        int subtype;
+        const char* ending;
+    } cases[] = {{3, "(3)"}, {99, "(99)"}};
+    TForm* form = Execute("Flag=4");
+    for (const Case& c : cases) {
+        script_.refusal = c.subtype;
+        script_.refusalText = cp950;
+        server_.ServeLogins(script_);
+        boxes.Clear();
+        auto* pass = form->findChild<QLineEdit*>("EditPassword");
+        form->findChild<QLineEdit*>("EditUsername")->clear();
+        pass->clear();
+        LogIn(form, "wrong");
+        ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 20000)) << c.subtype;
+        if (c.subtype == 99) // no words kept for an unknown result: its general text
+            EXPECT_NE(boxes.Last().caption.find(" - " + boxes.Last().text + "(99)"), std::string::npos)
+                << boxes.Last().caption;
+        else
+            EXPECT_EQ(boxes.Last().text, words) << c.subtype << " " << boxes.Last().caption;
+        const std::string caption = boxes.Last().caption;
+        ASSERT_GE(caption.size(), std::strlen(c.ending));
+        EXPECT_EQ(caption.substr(caption.size() - std::strlen(c.ending)), c.ending) << caption;
+        Execute("Flag=1"); // back off line for the next case
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return !Fn<BYTE()>(price_, "OnLine")() && form->findChild<QPushButton*>("BitBtnLogin")->isEnabled();
+            },
+            20000));
+    }
+}
+
+TEST_F(PriceGateDialog, FilesForOtherProgramsAndNoPasswordInFilesOrTraces)
+{
+    root_.Write("System/FileCtrl.ini", "[Login]\nQuoteSyncInfo=Temp\\QuoteSync.ini\n");
+    plat::test::MessageBoxRecorder boxes;
+    plat::test::DebugCapture debug;
+    TForm* form = Execute("Flag=4");
+    LogIn(form, "pw123");
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1 && !form->isVisible(); }, 20000));
+
+    // What the host, the uploader and the settings transfer read, as Python's configparser reads it.
+    const std::vector<std::string> lines = plat::test::RunPythonScript(
+        root_.Path() + "Temp/",
+        "import configparser, sys\n"
+        "info = configparser.ConfigParser()\n"
+        "info.read(sys.argv[1], encoding='utf-8')\n"
+        "print(info['Common']['Software'], info['Common']['Company'], info['Common']['Username'])\n"
+        "sync = configparser.ConfigParser()\n"
+        "sync.read(sys.argv[2], encoding='utf-8')\n"
+        "print(sync['ConnectedHost']['UsedIP'], sync['ConnectedHost']['UsedPort'])\n",
+        {root_.Path() + "Temp/PriceGateInfo.ini", root_.Path() + "Temp/QuoteSync.ini"});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 5), "SW01 ");
+    EXPECT_NE(lines[0].find(" user01"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "127.0.0.1 " + std::to_string(server_.Port()));
+
+    // The password's bytes are in no file the log-in wrote and in no trace.
+    for (const auto& entry : fs::recursive_directory_iterator(root_.Path())) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".so")
+            continue;
+        EXPECT_EQ(ReadAll(entry.path().string()).find("pw123"), std::string::npos) << entry.path();
+    }
+    for (const std::string& line : debug.Lines())
+        EXPECT_EQ(line.find("pw123"), std::string::npos) << line;
+}
+
+TEST_F(PriceGateDialog, LogInThroughTinyproxy)
+{
+    plat::test::TinyProxy proxy(root_.Path() + "Temp/", server_.Port());
+    if (!proxy.Running())
+        GTEST_SKIP() << "tinyproxy is not installed (scripts/install-deps.sh brings it)";
+    ASSERT_TRUE(proxy.WaitReady());
+    plat::test::MessageBoxRecorder boxes;
+    TForm* form = Execute("Flag=4");
+    auto* useProxy = form->findChild<QCheckBox*>("CheckBoxProxy");
+    ASSERT_NE(useProxy, nullptr);
+    QTest::mouseClick(useProxy, Qt::LeftButton);
+    ASSERT_TRUE(form->findChild<QWidget*>("PanelProxy")->isVisible());
+    auto* proxyHost = form->findChild<QLineEdit*>("EditProxyHost");
+    auto* proxyPort = form->findChild<QLineEdit*>("EditProxyPort");
+    proxyHost->setText("127.0.0.1");
+    proxyPort->setText(QString::number(proxy.Port()));
+    EXPECT_EQ(form->findChild<QLineEdit*>("EditProxyPassword")->echoMode(), QLineEdit::Password);
+    LogIn(form, "pw123");
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1 && !form->isVisible(); }, 20000))
+        << boxes.Last().caption << ": " << boxes.Last().text;
 }
