@@ -597,3 +597,27 @@ TEST_F(PriceGateDialog, LogInThroughTinyproxy)
     ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1 && !form->isVisible(); }, 20000))
         << boxes.Last().caption << ": " << boxes.Last().text;
 }
+
+TEST_F(PriceGateDialog, LanguageChangeAppliesTheTextsOfAllThreeWindows)
+{
+    ASSERT_TRUE(root_.CopyFromBuildRoot("Language"));
+    plat::test::MessageBoxRecorder boxes;
+    TForm* form = Execute("Flag=4");
+    Execute("Flag=101");
+    QTest::keyClick(form, Qt::Key_F10, Qt::ControlModifier); // off line: the count-down opens
+    TForm* list = FindForm("FormRequestData");
+    TForm* countDown = FindForm("FormReconnDialog");
+    ASSERT_TRUE(list && countDown);
+    HMODULE tongue = LoadLibrary((root_.Path() + "CommonLib/TongueBox.so").c_str());
+    ASSERT_TRUE(tongue);
+    auto change = Fn<BOOL(std::int32_t)>(tongue, "LanguageChange");
+    ASSERT_TRUE(change(0x804));
+    plat::test::PumpEvents();
+    EXPECT_EQ(form->windowTitle().toStdString(), "报价登入");
+    EXPECT_EQ(list->windowTitle().toStdString(), "报价更新资讯");
+    EXPECT_EQ(countDown->windowTitle().toStdString(), "重新连线时间倒数");
+    ASSERT_TRUE(change(0x404));
+    plat::test::PumpEvents();
+    EXPECT_EQ(form->windowTitle().toStdString(), "報價登入");
+    FreeLibrary(tongue);
+}
