@@ -323,7 +323,10 @@ void TOrderKernel::ClearQueues()
 {
     rowQueue_.Clear();
     bodyQueue_.Clear();
-    sendQueue_.Clear();
+    // Orders among the cleared commands were never sent: their pending records say so.
+    while (std::optional<TSendCommand> dropped = sendQueue_.Pop())
+        if (!dropped->clientKey.empty())
+            MarkUnsent(dropped->clientKey);
 }
 
 std::size_t TOrderKernel::QueuedCommands()
@@ -380,6 +383,13 @@ void TOrderKernel::AcceptUnzippedBody(void* context, orderwire::TParseFix* scann
 bool TOrderKernel::SendCommand(const char* body, const char* signature, bool log, const char* sentCopy,
                                const char* fieldNames, const char* caCode, const char* certText)
 {
+    return QueueCommand(body, signature, log, sentCopy, fieldNames, caCode, certText, std::string());
+}
+
+bool TOrderKernel::QueueCommand(const char* body, const char* signature, bool log, const char* sentCopy,
+                                const char* fieldNames, const char* caCode, const char* certText,
+                                const std::string& clientKey)
+{
     if (!body || !OnLine())
         return false;
     const std::string timeText = FormatDateTime("hhnnss", Now());
@@ -398,6 +408,7 @@ bool TOrderKernel::SendCommand(const char* body, const char* signature, bool log
                                  &sig);
     }
     command.log = log;
+    command.clientKey = clientKey;
     if (log) {
         const std::string& copy = command.logCopy.empty() ? command.envelope : command.logCopy;
         sendLog_.Write(copy.data(), copy.size(), true);
@@ -485,6 +496,8 @@ void TOrderKernel::SendDrain()
             sentLog_.Write(head, std::strlen(head), false);
             sentLog_.Write(copy.data(), copy.size(), true);
         }
+        if ((!socket || result.error != 0) && !command.clientKey.empty())
+            MarkUnsent(command.clientKey);
         if (system_.BreakAfterSend)
             Sleep(10);
     }
