@@ -2,6 +2,7 @@
 // orders with their state texts, connection events, the silence watch's actions, the kernel
 // window and the close-code map.
 #include "order/brokerlink/orderkernel.h"
+#include "order/brokerlink/serialnumber.h"
 
 #include "order/brokerlink/orderstate.h"
 
@@ -117,6 +118,7 @@ TOrderKernel::TOrderKernel(HWND parent)
     format009_ = std::make_unique<TFormat009>(OrderPath(root_, orderfolders::Order), "Config");
     riskManager_ = std::make_unique<TRiskManager>(OrderPath(root_, orderfolders::Symbols));
     reference_ = std::make_unique<TReferenceData>(OrderPath(root_, orderfolders::Symbols));
+    serial_ = std::make_unique<TSerialNumber>(OrderFolder(2));
     reference_->SetLogger([this](const std::string& line) {
         OutputDebugString(line.c_str());
         exceptionLog_.WriteLine("<" + TimeText(Now()) + ">" + line);

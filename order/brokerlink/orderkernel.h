@@ -69,6 +69,7 @@
 
 class TCertSigner;
 class TFormat009;
+class TSerialNumber;
 namespace orderfields {
 class TOrderFieldTable;
 struct TConditionRecord;
@@ -460,6 +461,8 @@ private:
         std::string clientKey; // an order's serial number: its pending record is marked when dropped
     };
 
+    // The next serial number of tag 195 (the test source when one is set).
+    std::string NextSerial();
     // SendCommand with the client key of the order it carries.
     bool QueueCommand(const char* body, const char* signature, bool log, const char* sentCopy, const char* fieldNames,
                       const char* caCode, const char* certText, const std::string& clientKey);
@@ -789,6 +792,7 @@ private:
     std::vector<records::TBackServer*> backServers_;
     // Orders: the serial numbers, the open batch and the open condition (the caller's thread).
     TSerialSource serialSource_;
+    std::unique_ptr<TSerialNumber> serial_;
     std::mutex orderMutex_;
     struct TBulkTicket {
         bool active = false;

@@ -134,8 +134,8 @@ std::int32_t TOrderKernel::BatchOpenNewOrder(const records::AccountHeader* heade
     if (t.Overflowed())
         return 305;
     const bool pending = system_.SerialNumberEnabled;
-    if (pending && serialSource_)
-        t.Set(of::sSerial, serialSource_());
+    if (pending)
+        t.Set(of::sSerial, NextSerial());
     std::int32_t code = 0;
     {
         std::lock_guard lock(orderMutex_);
@@ -174,8 +174,8 @@ std::int32_t TOrderKernel::BatchRecoverOrder(ReportEntry* entry, const records::
     }
     if (t.Overflowed())
         return 307;
-    if (system_.SerialNumberEnabled && serialSource_)
-        t.Set(of::sSerial, serialSource_());
+    if (system_.SerialNumberEnabled)
+        t.Set(of::sSerial, NextSerial());
     std::lock_guard lock(orderMutex_);
     return CollectBatch(account, t);
 }

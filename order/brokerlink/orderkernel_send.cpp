@@ -10,6 +10,7 @@
 #include "order/brokerlink/orderfields.h"
 #include "order/brokerlink/orderstate.h"
 #include "order/brokerlink/referencedata.h"
+#include "order/brokerlink/serialnumber.h"
 
 #include "common/records/orderrecords.h"
 
@@ -118,6 +119,13 @@ void TOrderKernel::LogMissingAccount(const records::AccountHeader* h)
         exceptionLog_.WriteLine(line);
     }
     exceptionLog_.WriteLine("<OpenNewOrder><End>");
+}
+
+std::string TOrderKernel::NextSerial()
+{
+    if (serialSource_)
+        return serialSource_();
+    return serial_ ? serial_->Next() : std::string();
 }
 
 std::string TOrderKernel::ServerTimeText() const
@@ -476,8 +484,8 @@ std::int32_t TOrderKernel::OpenNewOrder(const records::AccountHeader* header, re
     if (t.Overflowed() || !SafeValues(t))
         return 5;
     const bool pending = system_.SerialNumberEnabled;
-    if (pending && serialSource_)
-        t.Set(of::sSerial, serialSource_());
+    if (pending)
+        t.Set(of::sSerial, NextSerial());
     const std::string body = of::WriteBody(t, 0, ServerTimeText(), FormatDateTime("hhnnss", Now()));
     const bool sign = AccountMustSign(signer) && !conditional;
     std::string text, names, copy;
@@ -526,8 +534,8 @@ std::int32_t TOrderKernel::RecoverOrder(ReportEntry* entry, const records::Chang
     if (t.Overflowed() || !SafeValues(t))
         return 107;
     const bool pending = system_.SerialNumberEnabled;
-    if (pending && serialSource_)
-        t.Set(of::sSerial, serialSource_());
+    if (pending)
+        t.Set(of::sSerial, NextSerial());
     const std::string body = of::WriteBody(t, 0, ServerTimeText(), FormatDateTime("hhnnss", Now()));
     const bool sign = AccountMustSign(signer);
     long long steps[6] = {};
