@@ -11,6 +11,7 @@
 #include "order/brokerlink/orderstate.h"
 #include "order/brokerlink/referencedata.h"
 #include "order/brokerlink/serialnumber.h"
+#include "order/brokerlink/signingtexts.h"
 
 #include "common/records/orderrecords.h"
 
@@ -425,12 +426,24 @@ bool TOrderKernel::FillRecover(TOrderFieldTable& t, ReportEntry* entry, const re
 bool TOrderKernel::SigningTexts(TOrderFieldTable& t, const std::string& body, bool newOrder, int spread,
                                 std::string& text, std::string& names, std::string& copy)
 {
-    (void)t;
-    (void)newOrder;
-    (void)spread;
-    names.clear();
-    copy.clear();
-    text = body;
+    TSigningInput in;
+    in.vellonMode = system_.VellonMode;
+    in.qmptFuture = system_.QMPTFuture;
+    in.newOrder = newOrder;
+    in.spread = spread;
+    in.tradeDate = static_cast<std::int32_t>(TradeDate());
+    const char cls = t.Ref(of::sSubExchange) == "4" ? 'E' : t.First(of::sProductClass);
+    if (const auto* info =
+            static_cast<const records::ExchangeInfoRecord*>(lists_.Find(TOrderListKind::ExchangeInfo, [cls](void* r) {
+                return static_cast<const records::ExchangeInfoRecord*>(r)->ProductClass == cls;
+            })))
+        in.tradeDate = info->TradeDate;
+    TSigningTexts out;
+    if (!BuildSigningTexts(t, body, in, out))
+        return false;
+    text = std::move(out.text);
+    names = std::move(out.names);
+    copy = std::move(out.copy);
     return true;
 }
 

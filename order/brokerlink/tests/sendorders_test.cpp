@@ -7,6 +7,7 @@
 #include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/orderstate.h"
 #include "order/brokerlink/referencedata.h"
+#include "order/brokerlink/signingtexts.h"
 
 #include "common/connectmanager.h"
 #include "common/records/orderrecords.h"
@@ -63,6 +64,99 @@ TEST(OrderFieldTable, EscapesTailsAndKindLists)
     EXPECT_EQ(of::WriteBody(t, 0, "090000", "090001"), "1=1;2=2;16=M0;124=090000;224=090001;189=-1;94=AKVT;");
     EXPECT_EQ(t.Ref(of::sPrice), "M0"); // the table keeps the escaped value
     EXPECT_EQ(of::WriteBody(t, 1, "090000", "090001"), "16=M0;124=090000;224=090001;189=-1;94=AKVT;");
+}
+
+of::TOrderFieldTable FuturesTable()
+{
+    of::TOrderFieldTable t;
+    const std::pair<int, const char*> values[] = {
+        {of::sRequestFunction, "I"}, {of::sProductClass, "T"}, {of::sSubExchange, "2"}, {of::sBranch, "9A95"},
+        {of::sAccount, "1111111"},   {of::sSymbol, "TXFA4"},   {of::sMonths, "202401"}, {of::sSide, "B"},
+        {of::sQuantity, "2"},        {of::sPrice, "S12.5"},    {of::sTradeType, "0"},   {of::sTimeInForce, "ROD"},
+        {of::sPriceType, "LMT"},     {of::sOrderNo, "A0001"},
+    };
+    for (const auto& [slot, value] : values)
+        t.Set(slot, value);
+    return t;
+}
+
+TEST(OrderSigningTexts, FieldListsOfNewOrdersChangesAndDeletes)
+{
+    TSigningInput in;
+    in.vellonMode = true;
+    in.tradeDate = 20240102;
+    TSigningTexts out;
+    of::TOrderFieldTable t = FuturesTable();
+    ASSERT_TRUE(BuildSigningTexts(t, "body", in, out));
+    EXPECT_EQ(out.names,
+              "type|lino|date|comp|sett|mark|symb|exdt|stpr|capu|losh|seed|sesp|secp|sels|orsh|orpr|orpt|"
+              "ortr|orcn");
+    EXPECT_EQ(out.text, "0,1,113/01/02,9A95,1111111,TAIMEX,FITXF,202401,0,0,1,0,0,0,0,2,12.5,0,0,0");
+    EXPECT_EQ(out.copy, "0|1|113/01/02|9A95|1111111|TAIMEX|FITXF|202401|0|0|1|0|0|0|0|2|12.5|0|0|0");
+
+    // A spread (sub-exchange 5) reverses the first leg's side code; the market word has no price.
+    t.Set(of::sSubExchange, "5");
+    t.Set(of::sSymbol, "MXFA4/B4");
+    t.Set(of::sMonths, "202401-202402");
+    t.Set(of::sPrice, "S0");
+    in.spread = 1;
+    ASSERT_TRUE(BuildSigningTexts(t, "body", in, out));
+    EXPECT_EQ(out.text, "0,1,113/01/02,9A95,1111111,TAIMEX,FIMXF|FIMXF,202401,0,0,2,202402,0,0,1,2,0,0,0");
+    EXPECT_EQ(out.names.find("orpr"), std::string::npos);
+
+    // A change of quantity 0 without a price change is a delete.
+    t = FuturesTable();
+    t.Set(of::sRequestFunction, "C");
+    t.Set(of::sQuantity, "0");
+    t.Set(of::sPriceChange, "N");
+    in.spread = 0;
+    in.newOrder = false;
+    ASSERT_TRUE(BuildSigningTexts(t, "body", in, out));
+    EXPECT_EQ(out.names, "type|lino|date|orse|comp|sett");
+    EXPECT_EQ(out.text, "30,1,113/01/02,A0001,9A95,1111111");
+    // A price change.
+    t.Set(of::sPriceChange, "Y");
+    t.Set(of::sSheetNo, "S01");
+    ASSERT_TRUE(BuildSigningTexts(t, "body", in, out));
+    EXPECT_EQ(out.names, "type|lino|date|orse|comm|comp|sett|orpr|orpt|orcn");
+    EXPECT_EQ(out.text, "15,1,113/01/02,A0001,S01,9A95,1111111,12.5,0,0");
+    t.Set(of::sRequestFunction, "Z");
+    EXPECT_FALSE(BuildSigningTexts(t, "body", in, out));
+
+    // VellonMode off: the body itself, nothing else.
+    in.vellonMode = false;
+    ASSERT_TRUE(BuildSigningTexts(t, "the body", in, out));
+    EXPECT_EQ(out.text, "the body");
+    EXPECT_TRUE(out.names.empty() && out.copy.empty());
+}
+
+TEST(OrderSigningTexts, StockLineOfQmpt)
+{
+    of::TOrderFieldTable t;
+    const std::pair<int, const char*> values[] = {
+        {of::sRequestFunction, "I"}, {of::sProductClass, "C"},  {of::sSubExchange, "0"},
+        {of::sBranch, "9A95"},       {of::sAccount, "2222222"}, {of::sUserId, "A123"},
+        {of::sText41, "07"},         {of::sSymbol, "2330"},     {of::sSide, "B"},
+        {of::sQuantity, "2000"},     {of::sTradeUnit, "1000"},  {of::sPrice, "S585"},
+        {of::sTradeType, "0"},       {of::sPriceType, "LMT"},   {of::sTag21, "20240102"},
+        {of::sCancelQty, "1000"},
+    };
+    for (const auto& [slot, value] : values)
+        t.Set(slot, value);
+    TSigningInput in;
+    in.vellonMode = true;
+    in.qmptFuture = true;
+    TSigningTexts out;
+    ASSERT_TRUE(BuildSigningTexts(t, "body", in, out));
+    EXPECT_EQ(out.text,
+              "branch_id='9A95' cust_id='2222222' idno='A123' sales='07' ord_date='' stock_no='2330' "
+              "apcode='1' buysell='B' trade='0' price_flag='0' od_price='585' od_qty='2'");
+    EXPECT_EQ(out.copy, out.text);
+    EXPECT_TRUE(out.names.empty());
+    t.Set(of::sRequestFunction, "D");
+    ASSERT_TRUE(BuildSigningTexts(t, "body", in, out));
+    EXPECT_NE(out.text.find("ord_date='20240102'"), std::string::npos);
+    EXPECT_NE(out.text.find("price_flag='' od_price='0' od_qty='0'"), std::string::npos);
 }
 
 class FixedSigner : public TCertSigner {
@@ -350,6 +444,15 @@ TEST_F(OrderSendingOnLink, SignedOrdersCarryTheSignatureBlock)
     EXPECT_NE(env.find("88=CERT0001,"), std::string::npos);
     EXPECT_NE(env.find("6001=TWCA,"), std::string::npos);
     EXPECT_EQ(env.find("6002="), std::string::npos); // no sent copy without the field lists
+
+    // With the field lists the names and the sent copy travel too.
+    kernel_->MutableSettings().VellonMode = true;
+    records::TOrderRecord v = Ticket('T', "TXFA4", 'S', " 13", 1);
+    ASSERT_EQ(kernel_->OpenNewOrder(&f, &v, nullptr), 0);
+    bodies = Sent({"16=S13;"});
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NE(bodies[0].envelope.find("6004=type|lino|date|"), std::string::npos);
+    EXPECT_NE(bodies[0].envelope.find("6002=0|1|"), std::string::npos);
 }
 
 TEST_F(OrderSendingOnLink, PendingEntriesAndOrdersDroppedUnsent)
