@@ -16,6 +16,7 @@
 #include "common/connectmanager.h"
 #include "common/format009.h"
 #include "common/librarykernel.h"
+#include "common/records/changerequest.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/debugoutput.h"

@@ -8,6 +8,7 @@
 #include "order/brokerlink/orderfields.h"
 #include "order/brokerlink/orderstate.h"
 
+#include "common/records/changerequest.h"
 #include "common/records/orderrecords.h"
 
 #include <cstdio>

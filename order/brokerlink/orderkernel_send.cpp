@@ -13,6 +13,7 @@
 #include "order/brokerlink/serialnumber.h"
 #include "order/brokerlink/signingtexts.h"
 
+#include "common/records/changerequest.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/debugoutput.h"

@@ -10,6 +10,7 @@
 #include "order/brokerlink/signingtexts.h"
 
 #include "common/connectmanager.h"
+#include "common/records/changerequest.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
