@@ -5,6 +5,7 @@
 
 #include "common/connectmanager.h"
 #include "common/records/orderrecords.h"
+#include "testsupport/loopbackfloor.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
