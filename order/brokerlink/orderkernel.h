@@ -38,6 +38,8 @@
 //   orderkernel_send.cpp      composing new orders, changes and deletes from the field table,
 //                             signing, the local pending entries and orders dropped unsent
 //   orderkernel_batch.cpp     batches, conditional orders and the batch delete
+//   orderkernel_console.cpp   the "Order Log" console: opening and closing it, the echo of sent
+//                             and received bodies, bodies typed into its input pane
 #pragma once
 
 #include "common/bindings/bindingtypes.h"
@@ -69,6 +71,8 @@
 
 class TCertSigner;
 class TFormat009;
+class TFormOrderCommand;
+struct TOrderLogItem;
 class TSerialNumber;
 namespace orderfields {
 class TOrderFieldTable;
@@ -239,8 +243,14 @@ public:
     TConsoleSettings& Console() { return console_; }
     void SetBrokerName(const char* name);
     const std::string& BrokerName() const { return system_.BrokerName; }
+    // Opens or closes the "Order Log" console (GUI thread); the flag is kept in Config.ini.
     void ShowConsole(bool show);
     bool ConsoleShown() const { return console_.Enabled; }
+    // The open console (null while it is closed or without a GUI).
+    TFormOrderCommand* ConsoleForm() const { return consoleForm_.get(); }
+    // A body handled as if the server had sent it (the console's input pane): queued for the
+    // process thread. False when it could not be queued.
+    bool QueueReceivedBody(const std::string& body);
 
     // ---- clock of the server ----
     std::uint32_t TradeDate() const { return tradeDate_.load(); }
@@ -532,6 +542,11 @@ private:
     static void AcceptOrderBody(void* context, orderwire::TParseFix* scanner, char* body, int length);
     static void AcceptUnzippedBody(void* context, orderwire::TParseFix* scanner, char* body, int length);
     void LogReceived(const char* body, int length);
+    // console (orderkernel_console.cpp): a body to the open console, 0 received, 1 sent (any
+    // thread); making and freeing the form with its bounds kept (GUI thread).
+    void EchoToConsole(std::int32_t direction, const char* body, std::size_t length);
+    void OpenConsole();
+    void CloseConsole();
 
     // handlers of the dispatcher's own rows
     std::int16_t HandleIgnored();
@@ -802,6 +817,15 @@ private:
         records::AccountRecord* first = nullptr;
     } bulk_;
     bool conditionOpen_ = false;
+    // The console and the queue the echo fills (the echo takes them under consoleMutex_).
+    struct TConsoleDeleter {
+        void operator()(TFormOrderCommand* form) const;
+    };
+    std::unique_ptr<TFormOrderCommand, TConsoleDeleter> consoleForm_;
+    std::mutex consoleMutex_;
+    std::shared_ptr<TLockedQueue<TOrderLogItem>> consoleQueue_;
+    HWND consoleWindow_ = 0;
+    std::atomic<bool> consoleOpen_{false};
     std::atomic<bool> executed_{false};
     std::atomic<bool> referencesSent_{false};
     std::atomic<bool> stopping_{false};

@@ -357,6 +357,7 @@ void TOrderKernel::AcceptOrderBody(void* context, orderwire::TParseFix* scanner,
     const std::string_view view(body, static_cast<std::size_t>(length));
     if (orderwire::ShouldLogReceivedBody(view, scanner->MessageType(), k->system_.LogType, true))
         k->LogReceived(body, length);
+    k->EchoToConsole(0, body, static_cast<std::size_t>(length));
     if (scanner->MessageType() == 'H') {
         k->AcceptImmediateBody(body, length);
         return;
@@ -378,6 +379,7 @@ void TOrderKernel::AcceptUnzippedBody(void* context, orderwire::TParseFix* scann
     const std::string_view view(body, static_cast<std::size_t>(length));
     if (orderwire::ShouldLogReceivedBody(view, scanner->MessageType(), k->system_.LogType, false))
         k->LogReceived(body, length);
+    k->EchoToConsole(0, body, static_cast<std::size_t>(length));
     k->ParseData(body, length);
 }
 
@@ -426,6 +428,14 @@ bool TOrderKernel::QueueCommand(const char* body, const char* signature, bool lo
         // Nobody will send it: take it back and tell the caller it was not queued.
         sendQueue_.RemoveFirst([id](const TSendCommand& queued) { return queued.id == id; });
         return false;
+    }
+    // The console shows the plain body as it went, with its source mark; a log-in body with its
+    // password masked.
+    if (consoleOpen_.load(std::memory_order_relaxed)) {
+        std::string shown = orderwire::IsLoginBody(view) ? orderwire::MaskPassword(view) : std::string(view);
+        if (orderwire::NeedsSourceMark(view))
+            shown += orderwire::kSourceMark;
+        EchoToConsole(1, shown.data(), shown.size());
     }
     return true;
 }
