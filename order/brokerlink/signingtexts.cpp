@@ -417,6 +417,145 @@ bool StockLine(const of::TOrderFieldTable& t, TSigningTexts& out)
 
 } // namespace
 
+std::string FuturesCode(std::string code, const std::string& month)
+{
+    if (code == "MTX")
+        code = "MX";
+    else if (code == "TE")
+        code = "EX";
+    else if (code == "TF")
+        code = "FX";
+    long value = 0;
+    if (month.size() == 6) {
+        value = std::atol(month.c_str());
+        if (code.size() < 3 || code.size() == 7)
+            code += 'F';
+    } else if (month.size() > 6) {
+        // A weekly contract: the product's two letters and the week.
+        value = std::atol(month.substr(0, 6).c_str());
+        if (code.size() > 2)
+            code.resize(2);
+        code += month.back();
+    }
+    // A month part outside 1 to 12 gets the letter of none.
+    static const char letters[] = "?ABCDEFGHIJKL";
+    const long m = value % 100;
+    const char letter = m >= 0 && m <= 12 ? letters[m] : '?';
+    return code + letter + std::to_string(value / 100 % 10);
+}
+
+namespace {
+
+// The option combination's symbol by the kind of combination (the compound code's 7th
+// character; an escaped blank reads 'S').
+std::string CombinationSymbol(const std::string& first, const std::string& second, char kind)
+{
+    auto cut = [&](std::size_t from, std::size_t count) {
+        return from < second.size() ? second.substr(from, count) : "";
+    };
+    switch (kind) {
+    case ' ':
+    case 'S':
+        return first;
+    case '1':
+        return (first.size() > 2 ? first.substr(0, first.size() - 2) : std::string()) + "/" + cut(3, 7);
+    case '2': {
+        const std::string product = cut(0, 3);
+        return first + "/" + (first.find(product) == std::string::npos ? product : std::string()) + cut(8, 2);
+    }
+    case '3':
+        return first + ":" + cut(8, 2);
+    case '4':
+        return first + ":" + cut(3, 7);
+    case '5':
+        return first + "-" + cut(8, 2);
+    default: {
+        char text[32];
+        std::snprintf(text, sizeof text, "unknown mttype:%c", kind ? kind : ' ');
+        return text;
+    }
+    }
+}
+
+// The fixed-width line of a futures or options order under QMPTFuture.
+bool DerivativeLine(const of::TOrderFieldTable& t, TSigningTexts& out)
+{
+    char fn = t.First(of::sRequestFunction);
+    if (fn == 'C' && t.Ref(of::sQuantity) == "0")
+        fn = 'D';
+    if (fn != 'I' && fn != 'C' && fn != 'D')
+        return false;
+    const char cls = t.First(of::sProductClass);
+    const std::string sub = t.Ref(of::sSubExchange);
+    const std::string leg = t.Ref(of::sSecondLeg);
+    char market = '1';
+    if (sub == "3")
+        market = leg.size() > 7 ? '3' : '2';
+    else if (sub == "5" || sub == "7")
+        market = '4';
+    // A character field of an empty slot is a blank, never a NUL that would cut the line.
+    auto first = [&](int slot) { return t.Empty(slot) ? ' ' : t.First(slot); };
+
+    std::string symbol = t.Ref(of::sSymbol);
+    char side = first(of::sSide);
+    if (cls == 'O' && market == '3') {
+        const std::size_t bar = leg.find('_');
+        const std::string second = bar == std::string::npos ? std::string() : leg.substr(bar + 1, 10);
+        const std::string& compound = t.Ref(of::sCompound);
+        symbol = CombinationSymbol(symbol, second, compound.size() > 6 ? compound[6] : '\0');
+        side = leg.size() > 13 ? leg[13] : ' ';
+    } else if (cls == 'T') {
+        const std::string& code = t.Ref(of::sProductCode);
+        const std::string& months = t.Ref(of::sMonths);
+        if (!t.Empty(of::sTradingCode)) {
+            symbol = t.Ref(of::sTradingCode);
+        } else if (code.size() >= 2) {
+            const std::size_t dash = months.find('-');
+            if (months.size() > 8 && dash != std::string::npos)
+                symbol = FuturesCode(code, months.substr(0, dash)) + "/" + FuturesCode(code, months.substr(dash + 1));
+            else
+                symbol = FuturesCode(code, months);
+        }
+    }
+    const std::string price = t.Ref(of::sPrice);
+    const int row = PriceWordRow(price);
+    char priceType = 'L';
+    if (row == 0 || row == 7)
+        priceType = t.Ref(of::sPriceType) == "LMT" ? 'L' : 'M';
+    else if (row == 4)
+        priceType = 'P';
+    const std::string plainPrice = price.empty() ? price : price.substr(1);
+    char trade = ' ';
+    if (t.First(of::sTag111) == 'Y')
+        trade = '2';
+    else if (t.First(of::sTradeType) == '0' || t.First(of::sTradeType) == '1')
+        trade = t.First(of::sTradeType);
+
+    char line[256];
+    if (fn == 'I') {
+        std::snprintf(line, sizeof line, "%-7s%-7s%-20s%c%c%11s%4s%c%c%c", t.Ref(of::sBranch).c_str(),
+                      t.Ref(of::sAccount).c_str(), symbol.c_str(), side, priceType, plainPrice.c_str(),
+                      t.Ref(of::sQuantity).c_str(), first(of::sTimeInForce), trade, market);
+    } else {
+        const std::string flag = t.Ref(of::sPriceChange);
+        const bool priceChange = fn == 'C' && !flag.empty() && flag[0] == 'Y';
+        const char source = t.Ref(of::sExchange) == "12" ? '2' : !t.Empty(of::sSheetNo) ? '1' : '0';
+        const char kind = priceChange ? 'M' : fn == 'C' ? '5' : '4';
+        const std::string& quantity = priceChange ? t.Ref(of::sQuantity) : t.Ref(of::sCancelQty);
+        const std::string& sheet = t.Empty(of::sSheetNo) ? t.Ref(of::sText281) : t.Ref(of::sSheetNo);
+        std::snprintf(line, sizeof line, "%c%c%-7s%-5s%-7s%-20s%c%c%11s%4s%c%c%c", source, kind,
+                      t.Ref(of::sBranch).c_str(), sheet.c_str(), t.Ref(of::sAccount).c_str(), symbol.c_str(),
+                      first(of::sSide), priceType, plainPrice.c_str(), quantity.c_str(), first(of::sTimeInForce), trade,
+                      market);
+    }
+    out.text = line;
+    out.names.clear();
+    out.copy = line;
+    return true;
+}
+
+} // namespace
+
 bool BuildSigningTexts(const of::TOrderFieldTable& t, const std::string& body, const TSigningInput& in,
                        TSigningTexts& out)
 {
@@ -428,5 +567,7 @@ bool BuildSigningTexts(const of::TOrderFieldTable& t, const std::string& body, c
     const char cls = t.First(of::sProductClass);
     if (in.qmptFuture && std::strchr("CDEFL", cls) && cls)
         return StockLine(t, out);
+    if (in.qmptFuture && (cls == 'O' || cls == 'T'))
+        return DerivativeLine(t, out);
     return FieldLists(t, in, out);
 }

@@ -1,6 +1,7 @@
 // The texts that are signed for an order, built from its escaped field table: with VellonMode off
 // the body itself; with VellonMode on the field lists (names joined with "|", values with ",")
-// or, with QMPTFuture on, the stock line for stock classes.
+// or, with QMPTFuture on, the stock line for stock classes and the fixed-width line of futures and
+// options.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,10 @@ struct TSigningTexts {
 
 // The price word table's row of an (escaped) price text; 9 when it has none.
 int PriceWordRow(const std::string& price);
+
+// The futures code of a product code and a month text (yyyymm, or longer for a weekly contract):
+// "MTX", "202401" gives "MXFA4".
+std::string FuturesCode(std::string code, const std::string& month);
 
 // False when no text can be built (an unknown function byte).
 bool BuildSigningTexts(const orderfields::TOrderFieldTable& t, const std::string& body, const TSigningInput& in,

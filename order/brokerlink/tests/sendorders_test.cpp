@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -158,6 +160,112 @@ TEST(OrderSigningTexts, StockLineOfQmpt)
     ASSERT_TRUE(BuildSigningTexts(t, "body", in, out));
     EXPECT_NE(out.text.find("ord_date='20240102'"), std::string::npos);
     EXPECT_NE(out.text.find("price_flag='' od_price='0' od_qty='0'"), std::string::npos);
+}
+
+TEST(OrderSigningTexts, FuturesCodes)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"MTX", "202401", "MXFA4"},   {"TX", "202412", "TXFL4"},    {"TE", "202403", "EXFC4"},
+        {"TF", "202510", "FXFJ5"},    {"TXO", "202401", "TXOA4"},   {"ABCDEFG", "202402", "ABCDEFGFB4"},
+        {"MTX", "202401W2", "MX2A4"}, {"TXO", "202406W4", "TX4F4"}, {"TX", "2024", "TX?0"},
+        {"TX", "202413", "TXF?4"},    {"TX", "202400", "TXF?4"},
+    };
+    for (const auto& [code, month, expected] : cases)
+        EXPECT_EQ(FuturesCode(code, month), expected) << code << " " << month;
+}
+
+TEST(OrderSigningTexts, DerivativeLineOfQmpt)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> values; // over the futures table
+        const char* line;
+    };
+    const Case cases[] = {
+        {"new futures order", {}, "9A95   1111111TXFA4               BL       12.5   2R01"},
+        {"product code and month",
+         {{of::sProductCode, "MTX"}},
+         "9A95   1111111MXFA4               BL       12.5   2R01"},
+        {"spread of two months",
+         {{of::sProductCode, "MTX"}, {of::sMonths, "202401-202402"}, {of::sSubExchange, "5"}},
+         "9A95   1111111MXFA4/MXFB4         BL       12.5   2R04"},
+        {"exchange trading code first",
+         {{of::sProductCode, "MTX"}, {of::sTradingCode, "MXF202401"}},
+         "9A95   1111111MXF202401           BL       12.5   2R01"},
+        {"market price",
+         {{of::sPrice, "S0"}, {of::sPriceType, "MKT"}},
+         "9A95   1111111TXFA4               BM          0   2R01"},
+        {"limit at the market word", {{of::sPrice, "S0"}}, "9A95   1111111TXFA4               BL          0   2R01"},
+        {"range market",
+         {{of::sPrice, "T0"}, {of::sTradeType, "1"}},
+         "9A95   1111111TXFA4               BP          0   2R11"},
+        {"tag 111 Y",
+         {{of::sTag111, "Y"}, {of::sTradeType, "9"}},
+         "9A95   1111111TXFA4               BL       12.5   2R21"},
+        {"other trade type", {{of::sTradeType, "9"}}, "9A95   1111111TXFA4               BL       12.5   2R 1"},
+        {"price change",
+         {{of::sRequestFunction, "C"}, {of::sPriceChange, "Y"}, {of::sQuantity, "3"}, {of::sSheetNo, "S01"}},
+         "1M9A95   S01  1111111TXFA4               BL       12.5   3R01"},
+        {"quantity change",
+         {{of::sRequestFunction, "C"}, {of::sPriceChange, "N"}, {of::sQuantity, "3"}, {of::sCancelQty, "1"}},
+         "159A95   S01  1111111TXFA4               BL       12.5   1R01"},
+        {"change of 0 is a delete",
+         {{of::sRequestFunction, "C"},
+          {of::sQuantity, "0"},
+          {of::sCancelQty, "2"},
+          {of::sText281, "X1"},
+          {of::sExchange, "12"}},
+         "249A95   X1   1111111TXFA4               BL       12.5   2R01"},
+        {"single option",
+         {{of::sProductClass, "O"}, {of::sSubExchange, "3"}, {of::sSymbol, "TXO18000A4"}},
+         "9A95   1111111TXO18000A4          BL       12.5   2R02"},
+    };
+    TSigningInput in;
+    in.vellonMode = true;
+    in.qmptFuture = true;
+    for (const Case& c : cases) {
+        of::TOrderFieldTable t = FuturesTable();
+        if (std::string(c.what) == "quantity change")
+            t.Set(of::sSheetNo, "S01");
+        for (const auto& [slot, value] : c.values)
+            t.Set(slot, value);
+        TSigningTexts out;
+        ASSERT_TRUE(BuildSigningTexts(t, "body", in, out)) << c.what;
+        EXPECT_EQ(out.text, c.line) << c.what;
+        EXPECT_EQ(out.copy, out.text) << c.what;
+        EXPECT_TRUE(out.names.empty()) << c.what;
+    }
+
+    // Option combinations by the compound code's 7th character; the side is the second leg's.
+    const std::pair<char, const char*> combinations[] = {
+        {'S', "TXO18000A4"},         {'1', "TXO18000/18100A4"}, {'2', "TXO18000A4/A4"},    {'3', "TXO18000A4:A4"},
+        {'4', "TXO18000A4:18100A4"}, {'5', "TXO18000A4-A4"},    {'Z', "unknown mttype:Z"},
+    };
+    for (const auto& [kind, symbol] : combinations) {
+        of::TOrderFieldTable t = FuturesTable();
+        t.Set(of::sProductClass, "O");
+        t.Set(of::sSubExchange, "3");
+        t.Set(of::sSymbol, "TXO18000A4");
+        t.Set(of::sSecondLeg, "O_TXO18100A4_S_2");
+        t.Set(of::sCompound, std::string("SS1P02") + kind);
+        TSigningTexts out;
+        ASSERT_TRUE(BuildSigningTexts(t, "body", in, out));
+        char expected[96];
+        std::snprintf(expected, sizeof expected, "9A95   1111111%-20sSL       12.5   2R03", symbol);
+        EXPECT_EQ(out.text, expected) << kind;
+    }
+    // A combination kind from another product: its three letters join the second leg's month.
+    of::TOrderFieldTable t = FuturesTable();
+    t.Set(of::sProductClass, "O");
+    t.Set(of::sSubExchange, "3");
+    t.Set(of::sSymbol, "TXO18000A4");
+    t.Set(of::sSecondLeg, "O_TEO00900B4_B_2");
+    t.Set(of::sCompound, "SS1P022");
+    TSigningTexts out;
+    ASSERT_TRUE(BuildSigningTexts(t, "body", in, out));
+    EXPECT_EQ(out.text.substr(14, 21), "TXO18000A4/TEOB4    B");
+    t.Set(of::sRequestFunction, "Z");
+    EXPECT_FALSE(BuildSigningTexts(t, "body", in, out));
 }
 
 class FixedSigner : public TCertSigner {
@@ -454,6 +562,16 @@ TEST_F(OrderSendingOnLink, SignedOrdersCarryTheSignatureBlock)
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_NE(bodies[0].envelope.find("6004=type|lino|date|"), std::string::npos);
     EXPECT_NE(bodies[0].envelope.find("6002=0|1|"), std::string::npos);
+
+    // Under QMPTFuture a futures order signs its fixed-width line, which is also the sent copy.
+    kernel_->MutableSettings().QMPTFuture = true;
+    records::TOrderRecord q = Ticket('T', "TXFA4", 'B', " 14", 3);
+    ASSERT_EQ(kernel_->OpenNewOrder(&f, &q, nullptr), 0);
+    bodies = Sent({"16=S14;"});
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NE(bodies[0].envelope.find("6002=9A95   1111111TXFA4               BL         14   3R01,"),
+              std::string::npos);
+    EXPECT_EQ(bodies[0].envelope.find("6004="), std::string::npos);
 }
 
 TEST_F(OrderSendingOnLink, PendingEntriesAndOrdersDroppedUnsent)
