@@ -79,7 +79,7 @@ private:
 
     std::mutex mutex_;
     int count_ = 0;
-    int lastTime_ = 0;
+    int lastTime_ = -1; // hhnnss of the last number (none yet)
     std::string prefix_;
     std::string start_;
     std::string installPath_;
