@@ -168,4 +168,12 @@ std::string ConditionMessage(const TConditionRecord& r)
     return m;
 }
 
+bool SafeValues(const TOrderFieldTable& table)
+{
+    for (int slot = 0; slot < Slots; ++slot)
+        if (table.Ref(slot).find_first_of(";=") != std::string::npos)
+            return false;
+    return true;
+}
+
 } // namespace orderfields

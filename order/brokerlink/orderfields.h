@@ -102,6 +102,9 @@ private:
     bool overflow_ = false;
 };
 
+// False when a value holds ';' or '=', which would end its pair and start another in the body.
+bool SafeValues(const TOrderFieldTable& table);
+
 // The escape of a value of the tag (in place): tag 10 ' ' -> 'S'; tags 16, 216, 217 ' ' -> 'S',
 // '+' -> 'M'; tag 102 ' ' -> 'S', '+' -> '1', '-' -> '2' and then its third character 'P'.
 void EscapeValue(int tag, std::string& value);

@@ -132,7 +132,8 @@ std::int32_t TOrderKernel::BatchOpenNewOrder(const records::AccountHeader* heade
     if (!FillNewOrder(t, account, order, false, sub))
         return 305;
     OrderLegs(t, order, sub);
-    if (t.Overflowed())
+    // A value that would break the batch text into other orders refuses the order.
+    if (t.Overflowed() || !of::SafeValues(t))
         return 305;
     const bool pending = system_.SerialNumberEnabled;
     if (pending)
@@ -173,7 +174,7 @@ std::int32_t TOrderKernel::BatchRecoverOrder(ReportEntry* entry, const records::
             return 307;
         account = entry->Account;
     }
-    if (t.Overflowed())
+    if (t.Overflowed() || !of::SafeValues(t))
         return 307;
     if (system_.SerialNumberEnabled)
         t.Set(of::sSerial, NextSerial());

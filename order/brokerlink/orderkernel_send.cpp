@@ -55,15 +55,6 @@ char* HeapText(const char* text)
     return copy;
 }
 
-// Values from a ticket that would add or break pairs of the body.
-bool SafeValues(const TOrderFieldTable& t)
-{
-    for (int slot = 0; slot < of::Slots; ++slot)
-        if (t.Ref(slot).find_first_of(";=") != std::string::npos)
-            return false;
-    return true;
-}
-
 // A price text of the table with its first character turned back from the body's escape.
 std::string Unescaped(const std::string& price)
 {
@@ -495,7 +486,7 @@ std::int32_t TOrderKernel::OpenNewOrder(const records::AccountHeader* header, re
     if (!FillNewOrder(t, account, order, conditional, sub))
         return 5;
     const int spread = OrderLegs(t, order, sub);
-    if (t.Overflowed() || !SafeValues(t))
+    if (t.Overflowed() || !of::SafeValues(t))
         return 5;
     const bool pending = system_.SerialNumberEnabled;
     if (pending)
@@ -545,7 +536,7 @@ std::int32_t TOrderKernel::RecoverOrder(ReportEntry* entry, const records::Chang
         if (!FillRecover(t, entry, request))
             return 107;
     }
-    if (t.Overflowed() || !SafeValues(t))
+    if (t.Overflowed() || !of::SafeValues(t))
         return 107;
     const bool pending = system_.SerialNumberEnabled;
     if (pending)

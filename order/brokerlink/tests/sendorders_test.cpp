@@ -535,6 +535,99 @@ TEST_F(OrderSendingOnLink, ResultCodesOfNewOrdersAndChanges)
     EXPECT_EQ(kernel_->BulkTicketBegin(), 301);
 }
 
+TEST_F(OrderSendingOnLink, EveryRefusalHasItsCode)
+{
+    records::AccountRecord* futures = Account("1111111");
+    records::AccountRecord* stock = Account("2222222");
+    ASSERT_TRUE(futures && stock);
+    records::AccountHeader f = Header("1111111", 'F');
+    records::AccountHeader nobody = Header("9999999", 'F');
+    records::TOrderRecord o = Ticket('T', "TXFA4", 'B', " 12.5", 2);
+    records::TOrderRecord badClass = Ticket('Q', "TXFA4", 'B', " 12.5", 2);
+    kernel_->MutableSettings().SerialNumberEnabled = true;
+    int serial = 0;
+    kernel_->SetSerialSource([&] { return "VN0001ABC" + std::to_string(++serial); });
+    records::ReportEntry* entry = nullptr;
+    ASSERT_EQ(kernel_->OpenNewOrder(&f, &o, &entry), 0);
+    ASSERT_NE(entry, nullptr);
+    records::ChangeRequest del{};
+    del.FunctionCode = 'D';
+    del.CancelQty = 2;
+    std::strcpy(del.Price, " 12.5");
+    del.ChangeFlag = 'N';
+    records::ChangeRequest unsafe = del; // a value that would end the field and start another
+    std::strcpy(unsafe.Price, " 1;2=3");
+    records::TOrderRecord injected = o;
+    std::strcpy(injected.BatchCode, "A;2=9");
+    records::ChangeRequest unknown = del;
+    unknown.FunctionCode = 'X';
+
+    records::ReportEntry bare{};
+    EXPECT_EQ(kernel_->RecoverOrder(&bare, &del), 104);
+    bare.Account = futures;
+    EXPECT_EQ(kernel_->RecoverOrder(&bare, &del), 105);
+    EXPECT_EQ(kernel_->RecoverOrder(entry, &unsafe), 107);
+
+    kernel_->MutableSettings().MultiOrder = 3;
+    ASSERT_EQ(kernel_->BulkTicketBegin(), 0);
+    const std::pair<std::int32_t, std::int32_t> batch[] = {
+        {kernel_->BatchOpenNewOrder(nullptr, &o, nullptr), 303},
+        {kernel_->BatchOpenNewOrder(&nobody, &o, nullptr), 303},
+        {kernel_->BatchOpenNewOrder(&f, nullptr, nullptr), 305},
+        {kernel_->BatchOpenNewOrder(&f, &badClass, nullptr), 305},
+        {kernel_->BatchOpenNewOrder(&f, &injected, nullptr), 305},
+        {kernel_->BatchRecoverOrder(nullptr, &del), 311},
+        {kernel_->BatchRecoverOrder(entry, nullptr), 312},
+        {kernel_->BatchRecoverOrder(entry, &unknown), 307},
+        {kernel_->BatchRecoverOrder(entry, &unsafe), 307},
+    };
+    for (std::size_t i = 0; i < std::size(batch); ++i)
+        EXPECT_EQ(batch[i].first, batch[i].second) << "row " << i;
+    EXPECT_EQ(kernel_->BulkTicketEnd(), 0);
+
+    // Under a leader the 0x20 authority bit of the leader or the account refuses.
+    kernel_->Lists().Append(TOrderListKind::AccountLeaders, stock);
+    futures->Authority |= 0x20;
+    EXPECT_EQ(kernel_->OpenNewOrder(&f, &o, nullptr), 4);
+    EXPECT_EQ(kernel_->RecoverOrder(entry, &del), 106);
+    ASSERT_EQ(kernel_->BulkTicketBegin(), 0);
+    EXPECT_EQ(kernel_->BatchOpenNewOrder(&f, &o, nullptr), 304);
+    EXPECT_EQ(kernel_->BulkTicketEnd(), 0);
+    futures->Authority &= ~0x20;
+    stock->Authority |= 0x20;
+    EXPECT_EQ(kernel_->BulkTicketBegin(), 304);
+    stock->Authority &= ~0x20;
+    ASSERT_TRUE(kernel_->Lists().Remove(TOrderListKind::AccountLeaders, stock));
+
+    // Conditions: their own codes, and an order's refusal plus 5.
+    of::TConditionRecord cond{};
+    std::strcpy(cond.First1, "TXFA4");
+    std::strcpy(cond.First3, ">=18000");
+    EXPECT_EQ(kernel_->ConditionBegin(nullptr, &cond), 2);
+    EXPECT_EQ(kernel_->ConditionEnd(nullptr, &cond), 2);
+    EXPECT_EQ(kernel_->ConditionEnd(&f, nullptr), 3);
+    ASSERT_EQ(kernel_->ConditionBegin(&f, &cond), 0);
+    EXPECT_EQ(kernel_->ConditionOrder(nullptr, &o, nullptr), 6);
+    EXPECT_EQ(kernel_->ConditionOrder(&f, nullptr, nullptr), 7);
+    EXPECT_EQ(kernel_->ConditionOrder(&f, &badClass, nullptr), 10);
+
+    // The link down: nothing can be queued (its accounts are gone with it, so a new order finds
+    // none; a known entry and a collected batch still reach the queue).
+    kernel_->SetSigner(std::make_unique<FixedSigner>());
+    kernel_->MutableSettings().MultiOrder = 2;
+    ASSERT_EQ(kernel_->BulkTicketBegin(), 0);
+    EXPECT_EQ(kernel_->BatchOpenNewOrder(&f, &o, nullptr), 0);
+    kernel_->CloseConnection(CloseCodeUser);
+    ASSERT_TRUE(PumpUntil([&] { return !kernel_->OnLine(); }));
+    EXPECT_EQ(kernel_->ConditionEnd(&f, &cond), 5);
+    EXPECT_EQ(kernel_->ConditionBegin(&f, &cond), 4);
+    const std::int32_t key[2] = {20240102, 77};
+    EXPECT_FALSE(kernel_->CancelConditionOrder(key));
+    kernel_->MutableSettings().UseCertificate = 1;
+    EXPECT_EQ(kernel_->RecoverOrder(entry, &del), 109);
+    EXPECT_EQ(kernel_->BulkTicketEnd(), 307); // the signed flush of the order collected before
+}
+
 TEST_F(OrderSendingOnLink, SignedOrdersCarryTheSignatureBlock)
 {
     auto signer = std::make_unique<FixedSigner>();
