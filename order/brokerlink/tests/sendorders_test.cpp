@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -512,7 +515,11 @@ TEST_F(OrderSendingOnLink, ResultCodesOfNewOrdersAndChanges)
     q.CancelQty = 2;
     std::strcpy(q.Price, " 12.5");
     q.ChangeFlag = 'N';
-    EXPECT_EQ(kernel_->RecoverOrder(entry, &q), 0);
+    {
+        plat::test::DebugCapture debug;
+        EXPECT_EQ(kernel_->RecoverOrder(entry, &q), 0);
+        EXPECT_TRUE(debug.Contains("<BrokerLink.dll><RecoverOrder><Step1="));
+    }
     auto bodies = Sent({"6=D;", "15=2;"});
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_NE(bodies[0].body.find("195=VN0001ABC2;"), std::string::npos);
@@ -841,6 +848,18 @@ TEST_F(OrderSendingOnLink, BatchDeleteOfAnAccount)
     EXPECT_EQ(groups, "CFDTO");
     EXPECT_EQ(second->Main->Status, '@');
     ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1, 109)) == 1; }));
+
+    // Signing that fails for every group: 103, written to the exception log.
+    records::ReportEntry* third = nullptr;
+    ASSERT_EQ(kernel_->OpenNewOrder(&h, &o, &third), 0);
+    kernel_->MutableSettings().UseCertificate = 1;
+    EXPECT_EQ(kernel_->BatchDeleteOrder(m, nullptr, 'T', 0), 103);
+    std::string log;
+    for (const auto& file : std::filesystem::directory_iterator(kernel_->OrderFolder(8))) {
+        std::ifstream in(file.path());
+        log += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_NE(log.find("<KM-Server整批刪單><傳送指令發生錯誤><ErrorCode=103>"), std::string::npos) << log;
 }
 
 } // namespace
