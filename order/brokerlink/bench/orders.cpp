@@ -1,5 +1,6 @@
 // Order sending figure: from the OpenNewOrder call on this thread to the order's bytes read by the
-// loopback test order server, with the pause after each send off, over 10,000 orders.
+// loopback test order server, with the pause after each send off, over 10,000 orders, beside the
+// machine's loopback floor (one 400-byte send at a time, nothing of ours in between).
 #include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/referencedata.h"
 
@@ -63,6 +64,8 @@ void BM_OpenNewOrderToServer(benchmark::State& state)
     constexpr int kOrders = 10000;
     std::vector<std::int64_t> samples;
     samples.reserve(kOrders);
+    std::vector<std::int64_t> floor;
+    floor.reserve(kOrders);
     int refused = 0;
     for (auto _ : state) {
         for (int i = 0; i < kOrders; ++i) {
@@ -77,9 +80,16 @@ void BM_OpenNewOrderToServer(benchmark::State& state)
             samples.push_back(server.LastArrivalNs() - start);
             if (i % 64 == 0)
                 plat::PumpMessages();
+            // The machine's own loopback floor, in slices between slices of orders, so that both
+            // see the same moods of a shared machine.
+            if (i % 1000 == 999)
+                plat::test::LoopbackFloorOneByOne(1000, 400, floor);
         }
     }
     const plat::test::LatencyFigures figures = plat::test::Percentiles(samples);
+    const plat::test::LatencyFigures floorFigures = plat::test::Percentiles(floor);
+    state.counters["floor_p50_us"] = floorFigures.p50Us;
+    state.counters["floor_p99_us"] = floorFigures.p99Us;
     state.counters["orders"] = static_cast<double>(samples.size());
     state.counters["refused"] = refused;
     state.counters["p50_us"] = figures.p50Us;
