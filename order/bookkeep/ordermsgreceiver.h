@@ -177,6 +177,9 @@ public:
     std::int32_t bReloadTabList(std::int32_t mode);
     void SaveTabList();
     void SaveTabListEx(void* tabPool);
+    std::int32_t HasSecondStockA(records::EntrustRecord* report) const;
+    bool GetSecondSymbol(records::EntrustRecord* report, char* buffer) const;
+    bool IsCompoundEntrustB(records::EntrustRecord* report) const;
     BYTE TranTypeCToL(char productClass) const;
     void GetExchangeByTran(char productClass, std::int16_t* exchange, std::int16_t* secondExchange,
                            std::int32_t value) const;

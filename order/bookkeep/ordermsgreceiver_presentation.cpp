@@ -3,10 +3,12 @@
 // helpers.
 #include "order/bookkeep/ordermsgreceiver.h"
 
+#include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/gridconfig.h"
 #include "order/bookkeep/systemcolors.h"
 #include "order/bookkeep/tablayouts.h"
 
+#include "common/entrust.h"
 #include "common/vantoroplatform.h"
 
 #include "platform/core/fileutils.h"
@@ -263,6 +265,62 @@ void TOrderMsgReceiver::SaveTabListEx(void* tabPool)
 }
 
 // ---- order-record helpers ----
+
+namespace {
+
+// The second part of a second-leg text: between the first '_' and the next one (or the end);
+// nothing without a first '_'.
+bool SecondPart(const std::string& leg, std::string& part)
+{
+    const std::size_t first = leg.find('_');
+    if (first == std::string::npos)
+        return false;
+    const std::size_t next = leg.find('_', first + 1);
+    part = leg.substr(first + 1, next == std::string::npos ? std::string::npos : next - first - 1);
+    return true;
+}
+
+// A two-leg order: a 10-character compound code says so by its 8th and 9th characters, any other
+// by a second-leg text.
+bool IsCompound(const std::string& compound, const std::string& leg)
+{
+    if (compound.size() == 10)
+        return compound.compare(7, 2, "00") != 0;
+    return !leg.empty();
+}
+
+} // namespace
+
+std::int32_t TOrderMsgReceiver::HasSecondStockA(records::EntrustRecord* report) const
+{
+    if (!report)
+        return 0;
+    const std::string leg = TEntrust(report).GetSecondLeg().bytes;
+    std::string part;
+    return !leg.empty() && SecondPart(leg, part) && !part.empty() ? 1 : 0;
+}
+
+bool TOrderMsgReceiver::GetSecondSymbol(records::EntrustRecord* report, char* buffer) const
+{
+    if (!report)
+        return false;
+    const std::string leg = TEntrust(report).GetSecondLeg().bytes;
+    if (leg.empty())
+        return false;
+    std::string part;
+    SecondPart(leg, part);
+    if (buffer)
+        CopyOutText(part, buffer);
+    return true;
+}
+
+bool TOrderMsgReceiver::IsCompoundEntrustB(records::EntrustRecord* report) const
+{
+    if (!report)
+        return false;
+    TEntrust entrust(report);
+    return IsCompound(entrust.GetCompoundCode().bytes, entrust.GetSecondLeg().bytes);
+}
 
 BYTE TOrderMsgReceiver::TranTypeCToL(char productClass) const
 {

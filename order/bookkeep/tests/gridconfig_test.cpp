@@ -87,6 +87,14 @@ TEST(GridConfigFiles, PerGridFileAndTransData2Ini)
     std::memcpy(&count, image.data() + 80, 4);
     EXPECT_EQ(count, 56);
     EXPECT_EQ(std::string(image.data() + 32), "\xB2\xD3\xA9\xFA\xC5\xE9"); // font name in code page 950
+    const std::string parsed = bookkeeptest::RunPython(
+        "import struct; d = open(\"" + folder.File("OrdRpt.dat") +
+        "\", \"rb\").read(); "
+        "h = struct.unpack(\"<B31s30sBxiiBBBB4si\", d[:84]); "
+        "print(h[0], h[1].split(bytes(1))[0].decode(\"cp950\"), h[2].split(bytes(1))[0].decode(\"cp950\"), "
+        "h[3], h[4], h[5], h[6:10], h[11]); "
+        "print([d[84 + 2 * k] for k in range(h[11])][:3], len(d) - 84 - 2 * h[11])");
+    EXPECT_EQ(parsed, "2 委託 細明體 1 16711680 10 (0, 0, 0, 0) 56\n[0, 1, 2] 0\n");
     EXPECT_FALSE(std::filesystem::exists(folder.File("../evil.dat")));
     EXPECT_FALSE(std::filesystem::exists(folder.File(".dat")));
 

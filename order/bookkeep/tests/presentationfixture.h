@@ -42,3 +42,23 @@ private:
 };
 
 } // namespace bookkeeptest
+
+#include <cstdio>
+
+namespace bookkeeptest {
+
+// What a Python program prints (stdout and stderr).
+inline std::string RunPython(const std::string& program)
+{
+    const std::string command = "python3 -c '" + program + "' 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (p && std::fgets(buffer, sizeof buffer, p))
+        out += buffer;
+    if (p)
+        pclose(p);
+    return out;
+}
+
+} // namespace bookkeeptest

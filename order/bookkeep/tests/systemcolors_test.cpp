@@ -73,6 +73,15 @@ TEST(SystemColorsFiles, StartupCopiesDefaultsAndLaterSectionWinsOnSave)
     EXPECT_EQ(plat::Cp950ToUtf8(again.Collection()->at("Buy").section), "B");
     EXPECT_EQ(again.GetSystemColor("Buy", 'B'), 4);
     EXPECT_NE(folder.Read("SysColor.ini").find("Buy=買入,3,4,"), std::string::npos);
+    // Python's INI reader agrees.
+    const std::string read = bookkeeptest::RunPython(
+        "import configparser; c = configparser.ConfigParser(interpolation=None); c.optionxform = str; "
+        "c.read(\"" +
+        folder.File("SysColor.ini") +
+        "\", encoding=\"utf-8\"); "
+        "print(c[\"B\"][\"Buy\"]); print(c[\"A\"][\"Sell\"]); print(c[\"A\"][\"Buy\"])");
+    // The line of the section that lost stays as the file had it.
+    EXPECT_EQ(read, "買入,3,4,\n賣出,5,6,\n買進,,,\n");
     EXPECT_FALSE(again.bLoadSystemColor(nullptr));
     EXPECT_FALSE(again.bLoadSystemColor(folder.File("none.ini").c_str()));
 }
