@@ -447,3 +447,8 @@ std::string COrderCfgTypeCover::GetURLParamKey(const char* builtIn) const
 {
     return FConfig->GetTextValue(VenderProperty, "URLParamKey", builtIn, FConfigSet);
 }
+
+std::string COrderCfgTypeCover::GetBrokerName() const
+{
+    return FConfig->GetTextValue("System", "BrokerName", "REdudav", FConfigSet);
+}

@@ -125,6 +125,8 @@ public:
     bool GetEnabledTTimeMilliSecond() const;
     bool GetBatchMultiAccount() const;
     std::string GetURLParamKey(const char* builtIn) const;
+    // [System] BrokerName, default "REdudav": the broker part of a reserve file name.
+    std::string GetBrokerName() const;
 
 private:
     bool ReadBool(int key) const;

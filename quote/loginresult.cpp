@@ -98,6 +98,7 @@ int LoginResultFormat(TQuoteManager& store, std::uint16_t, const char*, const st
         std::memset(info.UserName, 0, sizeof info.UserName);
         const std::uint32_t date = ApplyLoginAcceptance(info, text);
         store.SetServerDate(date);
+        store.SetMessageExpiry(date);
         // Not confirmed until the exchange's class information arrives again.
         store.SetExchangeClassFlags(999);
         Post(store, static_cast<WPARAM>(-1), QuoteNotice(14, 25));

@@ -338,13 +338,28 @@ VN_MODULE_API void CloseBidAsk(HWND window, records::TQuoteSymbolRecord* symbol)
     Guarded([&](TQuoteKernel& k) { k.UnregisterBidAsk(window, symbol); });
 }
 
-// The recommended-symbol, history, margin, price-table, news, billboard and board lists are the
-// store's; until it keeps them, opening and finding give null and closing does nothing.
+// The billboard, board, hint-group and recommended-symbol records of the bindings are the
+// store's records behind opaque names.
+namespace {
+records::TBillbrd* Billboard(records::TBillboardRecord* record)
+{
+    return reinterpret_cast<records::TBillbrd*>(record);
+}
+records::TBoardContents* Board(records::TBoardContentsEntry* entry)
+{
+    return reinterpret_cast<records::TBoardContents*>(entry);
+}
+} // namespace
+
 VN_MODULE_API records::TOtcSymbolRecord* FindOtcSymbol(const records::TSymbolKey* key)
 {
     if (!key)
         return nullptr;
-    return Guarded<records::TOtcSymbolRecord*>(nullptr, [](TQuoteKernel&) { return nullptr; });
+    return Guarded<records::TOtcSymbolRecord*>(nullptr, [&](TQuoteKernel& k) {
+        const std::string code(key->sno, ::strnlen(key->sno, sizeof key->sno));
+        return reinterpret_cast<records::TOtcSymbolRecord*>(
+            k.Store().FindRecommendSymbol(key->exc, key->sexc, code.c_str()));
+    });
 }
 
 VN_MODULE_API records::THistRecord* OpenHistData(HWND window, const records::THistRequest* request)
@@ -383,10 +398,22 @@ VN_MODULE_API records::TPriceTableRecord* OpenPriceTable(std::int32_t tag, const
 
 VN_MODULE_API void OpenNews(HWND) { }
 VN_MODULE_API void CloseNews(HWND) { }
-VN_MODULE_API void OpenBillboard(HWND, records::TBillboardRecord*) { }
-VN_MODULE_API void CloseBillboard(HWND, records::TBillboardRecord*) { }
-VN_MODULE_API void OpenBoardContents(HWND, records::TBoardContentsEntry*) { }
-VN_MODULE_API void CloseBoardContents(HWND, records::TBoardContentsEntry*) { }
+VN_MODULE_API void OpenBillboard(HWND window, records::TBillboardRecord* billboard)
+{
+    Guarded([&](TQuoteKernel& k) { k.RegisterBillboard(window, Billboard(billboard)); });
+}
+VN_MODULE_API void CloseBillboard(HWND window, records::TBillboardRecord* billboard)
+{
+    Guarded([&](TQuoteKernel& k) { k.UnregisterBillboard(window, Billboard(billboard)); });
+}
+VN_MODULE_API void OpenBoardContents(HWND window, records::TBoardContentsEntry* entry)
+{
+    Guarded([&](TQuoteKernel& k) { k.RegisterBoardContents(window, Board(entry)); });
+}
+VN_MODULE_API void CloseBoardContents(HWND window, records::TBoardContentsEntry* entry)
+{
+    Guarded([&](TQuoteKernel& k) { k.UnregisterBoardContents(window, Board(entry)); });
+}
 
 // ---- look-ups ----------------------------------------------------------------------------------
 
@@ -424,7 +451,10 @@ VN_MODULE_API records::TBoardContentsEntry* FindBoardContent(const records::TBoa
 {
     if (!key)
         return nullptr;
-    return Guarded<records::TBoardContentsEntry*>(nullptr, [](TQuoteKernel&) { return nullptr; });
+    return Guarded<records::TBoardContentsEntry*>(nullptr, [&](TQuoteKernel& k) {
+        return reinterpret_cast<records::TBoardContentsEntry*>(
+            k.Store().FindBoardContents(key->Exchange, key->Type, key->Id, key->Group));
+    });
 }
 
 VN_MODULE_API records::TDividendRecord* DividendInfo(const records::TSymbolKey* key)
@@ -497,9 +527,18 @@ VN_MODULE_API void RequestBoardIndex(std::int16_t exchange, std::int32_t reset)
 
 // Billboards, board contents and hint groups are records of the store's board lists, which
 // the frame thread fills; a store without those lists hands none out, so none come back here.
-VN_MODULE_API void RequestBillboard(records::TBillboardRecord*) { }
-VN_MODULE_API void RequestBoardContents(records::TBoardContentsEntry*, std::int32_t) { }
-VN_MODULE_API void ModifyHintConfig(records::THintGroupHead*, BYTE) { }
+VN_MODULE_API void RequestBillboard(records::TBillboardRecord* billboard)
+{
+    Guarded([&](TQuoteKernel& k) { k.RequestBillboard(Billboard(billboard), 1); });
+}
+VN_MODULE_API void RequestBoardContents(records::TBoardContentsEntry* entry, std::int32_t flag)
+{
+    Guarded([&](TQuoteKernel& k) { k.RequestBoardContents(Board(entry), flag != 0); });
+}
+VN_MODULE_API void ModifyHintConfig(records::THintGroupHead* head, BYTE save)
+{
+    Guarded([&](TQuoteKernel& k) { k.ModifyHintConfig(reinterpret_cast<records::TGrpHead*>(head), save != 0); });
+}
 
 VN_MODULE_API void RequestNewsCategory(std::int32_t reset)
 {
@@ -614,29 +653,53 @@ VN_MODULE_API BYTE GetNewsCategory(TItemCallback callback, void*)
 {
     return EmptyWalk(callback);
 }
-VN_MODULE_API BYTE GetBillboard(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetBillboard(TItemCallback callback, void* data)
 {
-    return EmptyWalk(callback);
+    // Heads the server no longer sends are not shown.
+    return Walk(callback, data, [](TQuoteKernel& k) {
+        std::vector<records::TBillbrd*> shown;
+        for (records::TBillbrd* b : k.Store().Billboards())
+            if (b->Head && b->Head->enable)
+                shown.push_back(b);
+        return shown;
+    });
 }
-VN_MODULE_API BYTE GetBoardContents(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetBoardContents(TItemCallback callback, void* data)
 {
-    return EmptyWalk(callback);
+    return Walk(callback, data, [](TQuoteKernel& k) { return k.Store().BoardContents(); });
 }
-VN_MODULE_API BYTE GetMessageHead(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetMessageHead(TItemCallback callback, void* data)
 {
-    return EmptyWalk(callback);
+    return Walk(callback, data, [](TQuoteKernel& k) { return k.Store().MessageHeads(); });
 }
-VN_MODULE_API BYTE GetAllWarrants(TItemCallback callback, void*)
+// The line texts of a keyed list; each text stays valid for the callback's call.
+static BYTE WalkLines(TItemCallback callback, void* data, TQuoteManager::TKeyedList list)
 {
-    return EmptyWalk(callback);
+    if (!callback)
+        return 0;
+    return Guarded<BYTE>(0, [&](TQuoteKernel& k) {
+        for (const std::string& line : k.Store().KeyedLines(list))
+            callback(const_cast<char*>(line.c_str()), data);
+        return static_cast<BYTE>(1);
+    });
 }
-VN_MODULE_API BYTE GetDerivSheets(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetAllWarrants(TItemCallback callback, void* data)
 {
-    return EmptyWalk(callback);
+    return WalkLines(callback, data, TQuoteManager::klWarrants);
 }
-VN_MODULE_API BYTE GetHintConfig(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetDerivSheets(TItemCallback callback, void* data)
 {
-    return EmptyWalk(callback);
+    return WalkLines(callback, data, TQuoteManager::klWarrantInfo);
+}
+VN_MODULE_API BYTE GetHintConfig(TItemCallback callback, void* data)
+{
+    return Walk(callback, data, [](TQuoteKernel& k) {
+        std::vector<records::TGrpHead*> hints;
+        for (records::TGrpHead* h : k.Store().GroupHeads())
+            if (h->ctype == 2)
+                hints.push_back(h);
+        return hints;
+    });
 }
 
 VN_MODULE_API BYTE GetRealTimeField(TRealTimeFieldCallback callback, std::int32_t position, void* data)

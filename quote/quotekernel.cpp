@@ -81,6 +81,7 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     router_.Handlers[9] = {&TQuoteKernel::Format9, this};
     router_.Handlers[10] = {&TQuoteKernel::StoreFormat<&TQuoteManager::NewTradingDay>, this};
     router_.Handlers[11] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ExchangeClassInfo>, this};
+    router_.Handlers[12] = {&TQuoteKernel::StoreFormat<&TQuoteManager::Format12>, this};
     router_.Handlers[16] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ServerClock>, this};
     router_.Handlers[18] = {&TQuoteKernel::StoreFormat<&TQuoteManager::ExchangeClassKeyed>, this};
     router_.Handlers[14] = {&TQuoteKernel::Format14, this};
@@ -106,8 +107,13 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     receiveThread_ = std::make_unique<THandleThread>();
     frameThread_ = std::make_unique<THandleThread>();
     noticeThread_ = std::make_unique<THandleThread>();
-    for (THandleThread* t : {receiveThread_.get(), frameThread_.get(), noticeThread_.get()})
+    for (THandleThread* t : {receiveThread_.get(), frameThread_.get(), noticeThread_.get()}) {
         t->SetPriority(tpHighest);
+        // Each thread is past its first steps (its message queue, its thread-local state) before
+        // the kernel goes on: a thread still taking them when the library is unloaded would wait
+        // for the loader's lock while the unload waits for it.
+        t->ThreadID();
+    }
     receiveThread_->OnExecute = [this](void* sender) { ReceiveBody(static_cast<THandleThread*>(sender)); };
     frameThread_->OnExecute = [this](void*) { FrameBody(); };
     noticeThread_->OnExecute = [this](void*) { NoticeBody(); };
@@ -340,9 +346,15 @@ void TQuoteKernel::RegisterWindow(TWindowKind kind, HWND window)
     const TNamedLock* l = WindowLock(kind);
     if (!window || !l)
         return;
-    TLockGuard lock(*l);
-    if (lock)
-        AddWindow(windows_[kind], window);
+    bool first = false;
+    {
+        TLockGuard lock(*l);
+        if (lock)
+            first = AddWindow(windows_[kind], window) && windows_[kind].size() == 1;
+    }
+    // The first pop-up hint window switches the hint configurations on at the server.
+    if (first && kind == wkPopupHint)
+        SendHintConfigs(1);
 }
 
 void TQuoteKernel::UnregisterWindow(TWindowKind kind, HWND window)
@@ -350,9 +362,14 @@ void TQuoteKernel::UnregisterWindow(TWindowKind kind, HWND window)
     const TNamedLock* l = WindowLock(kind);
     if (!window || !l)
         return;
-    TLockGuard lock(*l);
-    if (lock)
-        RemoveWindow(windows_[kind], window);
+    bool last = false;
+    {
+        TLockGuard lock(*l);
+        if (lock)
+            last = RemoveWindow(windows_[kind], window) && windows_[kind].empty();
+    }
+    if (last && kind == wkPopupHint)
+        SendHintConfigs(0);
 }
 
 void TQuoteKernel::PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam)
@@ -466,10 +483,32 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
         PostToList(wkExchInfo, wParam, lParam);
         break;
     case 12:
-        if (s == 11)
+        if (s == 11) {
             PostToList(wkPopupHint, wParam, lParam);
-        else if (s == 13)
+        } else if (s == 12) {
+            TLockGuard lock(billboardLock_);
+            if (lock && wParam)
+                for (HWND w : reinterpret_cast<records::TBillbrd*>(wParam)->Registrations)
+                    PostMessage(w, WM_QUOTEUPDATE, wParam, lParam);
+        } else if (s == 13) {
+            if (wParam) {
+                std::string id;
+                int exchange = 0;
+                {
+                    std::lock_guard lock(store_->BoardsMutex());
+                    const auto* head = reinterpret_cast<const records::TMessageHead*>(wParam);
+                    id = head->MsgId;
+                    exchange = head->mExch;
+                }
+                requests_->RequestMessage(exchange, id);
+            }
             PostToList(wkMessage, wParam, lParam);
+        } else if (s == 14) {
+            TLockGuard lock(boardLock_);
+            if (lock && wParam)
+                for (HWND w : reinterpret_cast<records::TBoardContents*>(wParam)->Registrations)
+                    PostMessage(w, WM_QUOTEUPDATE, wParam, lParam);
+        }
         break;
     case 11:
         RequestExchangeData(static_cast<int>(wParam & 0xFFFF), true);
@@ -479,6 +518,14 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
         if (s == 25) {
             requests_->RequestExchangeDataVersion();
             ResubscribeAll();
+            RequestRegisteredBoards();
+            bool hintWindows = false;
+            {
+                TLockGuard lock(*WindowLock(wkPopupHint));
+                hintWindows = lock && !windows_[wkPopupHint].empty();
+            }
+            if (hintWindows)
+                SendHintConfigs(1);
         }
         PostToList(wkAcctInfo, wParam, lParam);
         break;

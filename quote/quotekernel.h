@@ -11,10 +11,11 @@
 // The exports call it from any thread; the hidden window and its timer belong to the thread
 // that made the kernel (the GUI thread in the host).
 //
-// Its members live in two sources:
+// Its members live in three sources:
 //   quotekernel.cpp            construction, Execute and Terminate, settings and locale, the
 //                              registration of windows, the notice dispatcher, log-in and
 //                              subscriptions
+//   quotekernel_boards.cpp     billboard, board and pop-up hint registrations and their requests
 //   quotekernel_transport.cpp  the three threads and their queues, sending, the forced
 //                              disconnect, the timer and the link watch's actions, the
 //                              connection's events, the routine logs and the formats the kernel
@@ -146,6 +147,19 @@ public:
     void CloseHistory(HWND window, records::THistRecord* record);
     // The windows registered for a history record.
     std::vector<HWND> HistoryWindows(const records::THistRecord* record);
+    // A billboard's windows: the first registers it at the server, the last releases it.
+    void RegisterBillboard(HWND window, records::TBillbrd* billboard);
+    void UnregisterBillboard(HWND window, records::TBillbrd* billboard);
+    // A board's windows (no request).
+    void RegisterBoardContents(HWND window, records::TBoardContents* contents);
+    void UnregisterBoardContents(HWND window, records::TBoardContents* contents);
+    void RequestBillboard(const records::TBillbrd* billboard, int registration);
+    // zeroTime: ask for the whole contents (time "0").
+    void RequestBoardContents(const records::TBoardContents* contents, bool zeroTime);
+    // Sends the group's user setting; with save the store keeps it.
+    void ModifyHintConfig(records::TGrpHead* head, bool save);
+    // Every enabled hint group whose user setting is checked, with the enable value.
+    void SendHintConfigs(int enable);
 
     // ---- requests ---------------------------------------------------------------------------
     // 1 no kernel (not here), 2 a required field empty, 9256 not connected, 0 queued.
@@ -208,6 +222,8 @@ private:
     void PostToList(TWindowKind kind, WPARAM wParam, LPARAM lParam);
     void PostToSymbolList(records::TQuoteSymbolRecord* symbol, bool bidAsk, WPARAM wParam, LPARAM lParam);
     void ResubscribeAll();
+    // After an accepted log-in: the registered boards and billboards again.
+    void RequestRegisteredBoards();
     // The history requests of an exchange's registrations again: bar histories (ticks false)
     // or tick histories (ticks true).
     void RequestHistoryAgain(int exchange, bool ticks);

@@ -505,6 +505,8 @@ int TQuoteKernel::Format19(void* context, std::uint16_t exchange, const char* co
         return self->store_->RealTimeQuote(exchange, code, body, n);
     case 6:
         return self->store_->OddLotQuote(exchange, code, body, n);
+    case 11:
+        return self->store_->BrokerQuoteFormat(exchange, code, body, n);
     case 13:
         return self->store_->TradingStatus(exchange, code, body, n);
     default:

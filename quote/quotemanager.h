@@ -17,11 +17,16 @@
 //                               formats 10, 11, 16, 18 and 19/13)
 //   quotemanager_history.cpp    history, margin and price-table records, their files, the entry
 //                               insertion rules and the tick-date error log
+//   quotemanager_boards.cpp     group heads, hints, billboards, the board index and contents,
+//                               message heads, the keyed-list files and the brokers of
+//                               over-the-counter symbols: their formats (9/13, 9/14, 9/18, 12,
+//                               19/11) and their files
 #pragma once
 
 #include "common/manager.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/namedlock.h"
+#include "quote/boardrecords.h"
 #include "quote/decodequote.h"
 #include "quote/memorytemp.h"
 #include "quote/quotetypes.h"
@@ -321,8 +326,74 @@ public:
     // As PutKeyedText; a text starting with "##:" (which is not stored) replaces the line, any
     // other is appended to the line's value.
     void MergeKeyedText(int exchange, int subExchange, const char* code, const std::string& text, TKeyedList list);
+    // Every line of a list, copied under its lock.
+    std::vector<std::string> KeyedLines(TKeyedList list);
     // The whole line "key=value", or empty when there is none.
     std::string KeyedText(int exchange, int subExchange, const char* code, TKeyedList list);
+
+    // ---- boards, hints, messages and brokers (quotemanager_boards.cpp) ----------------------
+    static constexpr std::size_t MessageBodyLimit = 4u << 20;
+    // Format 9 subtypes 13 (group head), 14 (board index) and 18 (broker recommendations).
+    int GroupHeadFormat(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    int BoardIndexFormat(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    int RecommendFormat(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    // Format 12 subtypes 11 (pop-up hint), 12 (billboard), 13 (message), 14 (board contents).
+    int Format12(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    // Format 19 subtype 11: the brokers' bids and asks.
+    int BrokerQuoteFormat(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+
+    void LoadGroupHeads();
+    void SaveGroupHeads();
+    // Null: every enabled hint group; a head: only its section, and only when modified.
+    void SaveHintConfig(records::TGrpHead* head);
+    bool SetGroupHeadVersion(int exchange, const std::string& text);
+    // The exchange's group-head version text; empty when there is none.
+    std::string GroupHeadVersion(int exchange);
+    void SaveBillboard(records::TBillbrd* billboard);
+    // Before the group heads are asked for again: every head disabled until the server resends it.
+    void DisableGroupHeads();
+    records::TGrpHead* FindGroupHead(int exchange, std::uint32_t ctype, std::uint32_t cid);
+    records::TBillbrd* FindBillboard(std::uint32_t ctype, std::uint32_t cid);
+    std::vector<records::TGrpHead*> GroupHeads();
+    std::vector<records::TBillbrd*> Billboards();
+    std::vector<records::TPopupHint*> PopupHints();
+
+    void LoadBoardIndex();
+    void SaveBoardIndex();
+    void LoadBoardContents();
+    void SaveBoardContents();
+    records::TBoardIndexRecord* FindBoardIndex(int exc, int grptp, int grpid, int sgrp);
+    records::TBoardContents* FindBoardContents(int exc, int grptp, int grpid, int sgrp);
+    // -1: every exchange.
+    void BeginBoardIndex(int exchange);
+    void EndBoardIndex(int exchange);
+    std::vector<records::TBoardIndexRecord*> BoardIndex();
+    // The contents of the boards in use (Enabled neither 0 nor 999).
+    std::vector<records::TBoardContents*> BoardContents();
+
+    void LoadMessageHeads();
+    void SaveMessageHeads();
+    void WriteMessageHead(const records::TMessageHead& head);
+    void SetMessageExpiry(std::uint32_t date);
+    std::uint32_t MessageExpiry() const { return messageExpiry_; }
+    records::TMessageHead* FindMessageHead(const std::string& id);
+    std::vector<records::TMessageHead*> MessageHeads();
+    // The body file of an id and type with the extension the message format writes; empty for an
+    // id that cannot name a file in the message folder.
+    std::string MessageBodyFile(const std::string& id, std::uint32_t type) const;
+    static bool SafeMessageId(const std::string& id);
+
+    void LoadKeyedLists();
+    void SaveKeyedLists();
+    void LoadBrokerQuotes();
+    void SaveBrokerQuotes();
+    void LoadRecommendSymbols();
+    void SaveRecommendSymbols();
+    records::TRecommendSymbol* FindRecommendSymbol(int exchange, int subExchange, const char* code);
+    std::vector<records::TRecommendSymbol*> RecommendSymbols();
+    std::vector<records::TBrokerQuote*> BrokerQuotes();
+    // The lists above against readers on other threads.
+    std::recursive_mutex& BoardsMutex() const { return boardsMutex_; }
 
 private:
     void Progress(int phase, const char* text) const;
@@ -422,4 +493,32 @@ private:
     std::mutex tickDateMutex_;
     std::mutex keyedMutex_;
     std::unique_ptr<TStringList> keyed_[klCount];
+
+    // ---- boards, hints, messages and brokers ----
+    int PopupHintFormat(std::uint16_t exchange, const char* code, const std::string& text);
+    int BillboardFormat(const std::string& text);
+    int MessageFormat(std::uint16_t exchange, const std::uint8_t* body, std::uint32_t n);
+    int BoardContentsFormat(std::uint16_t exchange, const std::string& text);
+    records::TRecommendSymbol* InsertRecommendSymbol(const records::TSymbolKey& key);
+
+    mutable std::recursive_mutex boardsMutex_;
+    std::string billboardFolder_;
+    std::vector<std::unique_ptr<records::TGrpHead>> groupHeads_;
+    std::vector<std::unique_ptr<records::TBillbrd>> billboards_;
+    std::vector<std::pair<std::string, std::string>> groupHeadVersions_;
+    std::vector<std::unique_ptr<records::TPopupHint>> popupHints_;
+    int popupIndex_ = 0;
+    records::TBillbrd* billboardReceiving_ = nullptr;
+    std::vector<std::unique_ptr<records::TBoardIndexRecord>> boardIndex_; // sorted by Seq
+    std::vector<std::unique_ptr<records::TBoardContents>> boardContents_; // sorted by Seq
+    bool boardIndexChanged_ = false;
+    records::TBoardContents* contentsReceiving_ = nullptr;
+    bool contentsIncomplete_ = false;
+    std::vector<std::unique_ptr<records::TMessageHead>> messageHeads_;
+    records::TMessageHead messageReceiving_;
+    std::string messageBody_;
+    std::size_t messageBodySize_ = 0;
+    std::atomic<std::uint32_t> messageExpiry_{0};
+    std::vector<std::unique_ptr<records::TRecommendSymbol>> recommend_; // sorted by key text
+    std::vector<std::unique_ptr<records::TBrokerQuote>> brokerQuotes_;
 };

@@ -124,16 +124,16 @@ void TQuoteManager::LoadStore()
         {"Loading Category Info.", &TQuoteManager::LoadCategories, spCategories},
         {"Loading Property Info.", &TQuoteManager::LoadProperties, spProperties},
         // The lists of the board, message and keyed-text parts load in their own steps.
-        {"Loading GroupHead", nullptr, 0},
-        {"Loading Board Index", nullptr, 0},
-        {"Loading Board Contents", nullptr, 0},
-        {"Loading Warrant Info.", nullptr, 0},
+        {"Loading GroupHead", &TQuoteManager::LoadGroupHeads, 0},
+        {"Loading Board Index", &TQuoteManager::LoadBoardIndex, 0},
+        {"Loading Board Contents", &TQuoteManager::LoadBoardContents, 0},
+        {"Loading Warrant Info.", &TQuoteManager::LoadKeyedLists, 0},
         {"Loading Stock Property", nullptr, 0},
         {"Loading Stock Info.", nullptr, 0},
         {"Loading Stock State", nullptr, 0},
-        {"Loading Message Head", nullptr, 0},
-        {"Loading Broker Quotes", nullptr, 0},
-        {"Loading Recommend Symbols", nullptr, spOthers},
+        {"Loading Message Head", &TQuoteManager::LoadMessageHeads, 0},
+        {"Loading Broker Quotes", &TQuoteManager::LoadBrokerQuotes, 0},
+        {"Loading Recommend Symbols", &TQuoteManager::LoadRecommendSymbols, spOthers},
     };
     try {
         for (const Step& step : kSteps) {
@@ -191,10 +191,27 @@ void TQuoteManager::SaveStore()
         return;
     loaded_ = false;
     const auto loaded = [this](std::uint32_t part) { return (loadedParts_ & part) != 0; };
-    for (const char* step : {"Saving Broker Quotes", "Saving Recommend Symbols", "Saving Message Head",
-                             "Saving Stock State", "Saving Stock Property", "Saving Stock Info.", "Saving Warrants",
-                             "Saving Board Contents", "Saving Board Index"})
+    // The board, message and keyed-text parts are kept only when they loaded whole.
+    const bool others = loaded(spOthers);
+    Progress(1, "Saving Broker Quotes");
+    if (others)
+        SaveBrokerQuotes();
+    Progress(1, "Saving Recommend Symbols");
+    if (others)
+        SaveRecommendSymbols();
+    Progress(1, "Saving Message Head");
+    if (others)
+        SaveMessageHeads();
+    for (const char* step : {"Saving Stock State", "Saving Stock Property", "Saving Stock Info.", "Saving Warrants"})
         Progress(1, step);
+    if (others)
+        SaveKeyedLists();
+    Progress(1, "Saving Board Contents");
+    if (others)
+        SaveBoardContents();
+    Progress(1, "Saving Board Index");
+    if (others)
+        SaveBoardIndex();
     Progress(1, "Saving Dividend Info.");
     if (loaded(spDividends))
         SaveDividends();

@@ -191,6 +191,12 @@ int TQuoteManager::ReferenceFormat(std::uint16_t exchange, const char* code, con
         return SymbolInfo(exchange, code, text.c_str(), n);
     case 17:
         return AdvSymbolInfo(exchange, code, text.c_str(), n);
+    case 13:
+        return GroupHeadFormat(exchange, code, body, n);
+    case 14:
+        return BoardIndexFormat(exchange, code, body, n);
+    case 18:
+        return RecommendFormat(exchange, code, body, n);
     default:
         return 1; // subtype 1 and the others change nothing here
     }
@@ -1103,6 +1109,7 @@ int TQuoteManager::ServerClock(std::uint16_t, const char*, const std::uint8_t* b
     const auto date = static_cast<std::uint32_t>(Int(t[1]));
     if (date > serverDate_.load())
         serverDate_ = date;
+    SetMessageExpiry(serverDate_.load());
     const long h = time / 10000;
     const long m = time / 100 % 100;
     const long s = time % 100;

@@ -61,7 +61,7 @@ void TStoreStamps::SetTickBeatVersion(int e, const std::string& t)
 }
 void TStoreStamps::SetGroupHeadVersion(int e, const std::string& t)
 {
-    SetText(tkGroupHead, e, 0, t);
+    store_.SetGroupHeadVersion(e, t);
 }
 void TStoreStamps::SetBoardIndexTime(int e, const std::string& t)
 {
@@ -129,7 +129,8 @@ std::string TStoreStamps::TickBeatVersion(int e)
 }
 std::string TStoreStamps::GroupHeadVersion(int e)
 {
-    return Text(tkGroupHead, e, 0);
+    const std::string text = store_.GroupHeadVersion(e);
+    return text.empty() ? "0" : text;
 }
 std::string TStoreStamps::BoardIndexTime(int e)
 {
@@ -209,5 +210,11 @@ void TStoreStamps::SetTickBeatStale(int exchange)
 }
 
 // The group heads and board indexes keep their own marks.
-void TStoreStamps::ClearGroupHeadMarks(int) { }
-void TStoreStamps::MarkBoardIndexAwaiting(int) { }
+void TStoreStamps::ClearGroupHeadMarks(int)
+{
+    store_.DisableGroupHeads();
+}
+void TStoreStamps::MarkBoardIndexAwaiting(int exchange)
+{
+    store_.BeginBoardIndex(exchange);
+}

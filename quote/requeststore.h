@@ -2,7 +2,6 @@
 // from the store's exchange-class entries, withdraws symbols and marks stale entries through the
 // store, and reads the version texts of what the store holds from the store's own version lists
 // and trade-information tables ("0" when there is none, so the server is asked for everything).
-// The group-head stamps are still kept here.
 #pragma once
 
 #include "quote/quoterequests.h"

@@ -169,6 +169,33 @@ std::string QuoteServer::TextFrame(std::uint8_t exchange, std::string_view code,
     return Frame(exchange, code, format, payload);
 }
 
+std::string QuoteServer::BrokerQuoteFrame(std::uint8_t exchange, std::string_view code, std::string_view text)
+{
+    std::string payload(1, static_cast<char>(11));
+    payload += '\0';
+    payload += text;
+    return Frame(exchange, code, 19, payload);
+}
+
+std::string QuoteServer::MessageFrames(std::uint8_t exchange, std::string_view id, int type, std::string_view subject,
+                                       std::string_view body, std::size_t piece)
+{
+    std::string out;
+    std::string head = "cnt=0,msgid=" + std::string(id) + ",msgtp=" + std::to_string(type) +
+        ",msgtsz=" + std::to_string(body.size()) + ",sln=" + std::to_string(subject.size()) + ",sbj=";
+    head += subject;
+    out += TextFrame(exchange, "0", 12, 13, head);
+    int cnt = 1;
+    for (std::size_t pos = 0; pos < body.size(); pos += piece) {
+        const std::string_view part = body.substr(pos, piece);
+        out += TextFrame(exchange, "0", 12, 13,
+                         "cnt=" + std::to_string(cnt++) + ",mln=" + std::to_string(part.size()) +
+                             ",msg=" + std::string(part));
+    }
+    out += TextFrame(exchange, "0", 12, 13, "cnt=-1,mln=-1,");
+    return out;
+}
+
 std::string QuoteServer::DayFrame(std::uint8_t exchange, std::uint8_t format, int subtype, std::string_view text)
 {
     std::string payload(1, static_cast<char>(subtype));

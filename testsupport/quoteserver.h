@@ -101,9 +101,15 @@ public:
     static std::string ClassInfo(std::uint8_t exchange, int subtype, std::uint32_t tradeDate,
                                  std::uint32_t previousDate);
     // A text frame of the reference formats: the subtype byte (none for a negative subtype),
-    // then the text (formats 9, 11, 19).
+    // then the text (formats 9, 11, 12, 19).
     static std::string TextFrame(std::uint8_t exchange, std::string_view code, std::uint8_t format, int subtype,
                                  std::string_view text);
+    // Format 19 subtype 11, the brokers' bids and asks: one byte before the text.
+    static std::string BrokerQuoteFrame(std::uint8_t exchange, std::string_view code, std::string_view text);
+    // Format 12 subtype 13: a message head and its body cut into pieces of at most `piece`
+    // bytes, each sent raw with its length ("mln"), the last frame closing with mln -1.
+    static std::string MessageFrames(std::uint8_t exchange, std::string_view id, int type, std::string_view subject,
+                                     std::string_view body, std::size_t piece);
     // Formats 10 and 18: the subtype, four bytes the client does not read, then the text.
     static std::string DayFrame(std::uint8_t exchange, std::uint8_t format, int subtype, std::string_view text);
     // Format 16: "hhmmss,yyyymmdd".

@@ -213,4 +213,31 @@ void DrivenClock::Advance(std::int64_t ms, std::int64_t stepMs)
     }
 }
 
+std::vector<std::string> RunPythonScript(const std::string& folder, std::string_view script,
+                                         const std::vector<std::string>& args)
+{
+    const std::string file = folder + "script.py";
+    std::ofstream(file) << script;
+    std::string command = "python3 '" + file + "'";
+    for (const std::string& a : args)
+        command += " '" + a + "'";
+    std::vector<std::string> lines;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return lines;
+    std::string output;
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+        output.append(chunk, got);
+    EXPECT_EQ(::pclose(pipe), 0) << command;
+    std::filesystem::remove(file);
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace plat::test

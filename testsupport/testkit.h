@@ -110,4 +110,9 @@ private:
     plat::ScopedClock scope_;
 };
 
+// Writes a Python script (its text) into folder, runs it with the arguments and answers its
+// standard output, a line each; a script that fails fails the test. The script file goes again.
+std::vector<std::string> RunPythonScript(const std::string& folder, std::string_view script,
+                                         const std::vector<std::string>& args);
+
 } // namespace plat::test

@@ -24,6 +24,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 
+#include <filesystem>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
@@ -693,14 +694,19 @@ void TFormSplitPanel::LoadView(TViewItemData* record)
         RestorePanel(panel);
 }
 
-void TFormSplitPanel::SaveView(TViewItemData* record, int width, int height)
+void TFormSplitPanel::SaveView(TViewItemData* record, int width, int height, const std::string& asFile)
 {
     FCurrentView = record;
     FViewItem->Attach(record);
     TMultiViewData* group = FViewItem->GetGroup();
     FChildForms->SetFolder(group ? group->ViewPath : std::string());
     FChildForms->Clear();
-    const std::string name = FViewItem->GetName();
+    std::string name = FViewItem->GetName();
+    if (!asFile.empty()) {
+        const std::filesystem::path chosen(asFile);
+        FChildForms->SetFolder(chosen.parent_path().string() + "/");
+        name = chosen.stem().string();
+    }
 
     const std::vector<TOwnerPanel*> leaves = CollectLeafPanels(FRootPanel);
     SetSplitterThickness(FRootPanel, 0);

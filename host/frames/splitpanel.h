@@ -30,7 +30,9 @@ public:
 
     void SetFrame(TForm* frame, const std::string& rootFolder);
     void LoadView(TViewItemData* record);
-    void SaveView(TViewItemData* record, int width, int height);
+    // asFile, when given, is the view file the layout goes to instead of the record's (its folder
+    // and name; the extension is ignored): the frame's choice when no view is current.
+    void SaveView(TViewItemData* record, int width, int height, const std::string& asFile = std::string());
     void Clear();
 
     TViewItemData* CurrentViewRecord() const { return FCurrentView; }

@@ -114,6 +114,7 @@ void SetMenuCaption(QAction* item, int id)
 } // namespace
 
 int TVantoro::PopupColumn = 0;
+std::function<std::string(TVantoro*)> TVantoro::PickLayoutFile;
 int TVantoro::PopupRow = 0;
 
 TVantoro* FrameOfHandle(HWND handle)

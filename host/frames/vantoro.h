@@ -21,6 +21,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/form.h"
 
+#include <functional>
 #include <QtCore/QPointer>
 #include <QtWidgets/QMdiArea>
 
@@ -206,6 +207,9 @@ public:
     // Counters of the pop-up copies' places, shared by every frame of the process.
     static int PopupColumn;
     static int PopupRow;
+    // Asks the user for the view file a split layout goes to when no view is current; answers
+    // the path, or "" when the user cancels. A file dialog unless set (tests answer it).
+    static std::function<std::string(TVantoro* frame)> PickLayoutFile;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -26,10 +26,19 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
+
+static std::string PickLayoutFileByDialog(TVantoro* frame)
+{
+    const std::string folder = frame->CurrentView ? frame->CurrentView->Folder() : std::string();
+    const QString file =
+        QFileDialog::getSaveFileName(frame, "Save view as ...", QString::fromStdString(folder), "View (*.ini)");
+    return file.toStdString();
+}
 
 using namespace deskapi;
 
@@ -447,8 +456,16 @@ LRESULT TVantoro::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             SaveCurrentView(nullptr);
         } else if (FMode == 1) {
             if (auto* panel = dynamic_cast<TFormSplitPanel*>(FSplitPanelWindow.data())) {
+                // Without a current view the layout goes to a file the user picks.
+                std::string asFile;
+                if (!record) {
+                    asFile = PickLayoutFile ? PickLayoutFile(this) : PickLayoutFileByDialog(this);
+                    if (asFile.empty())
+                        return 0;
+                }
                 const QSize client = size();
-                panel->SaveView(record, client.width() - FClientArea.Width(), client.height() - FClientArea.Height());
+                panel->SaveView(record, client.width() - FClientArea.Width(), client.height() - FClientArea.Height(),
+                                asFile);
             }
         }
         return 0;

@@ -238,6 +238,41 @@ TEST_F(FrameSetupTest, AutoAlignFromSplitSetupClosesTheSplitPanel)
     EXPECT_EQ(frame->Mode(), 2);
 }
 
+TEST_F(FrameSetupTest, StoringWithoutACurrentViewSavesTheSplitLayoutToAFileTheUserPicks)
+{
+    TVantoro* frame = OpenFrame();
+    frame->SplitPanelClick();
+    ASSERT_EQ(frame->Mode(), 1);
+    ASSERT_EQ(frame->GetCurrentViewRecord(), nullptr);
+    plat::test::TempAppRoot folder;
+    int asked = 0;
+    std::string answer;
+    TVantoro::PickLayoutFile = [&](TVantoro*) {
+        ++asked;
+        return answer;
+    };
+    // Cancelled: nothing written.
+    EXPECT_EQ(::SendMessage(frame->Handle(), FM_STOREVIEW, 0, 0), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(FileExists(folder.Path() + "Picked.tcr"));
+    // Chosen: the layout and its view file go there under the chosen name.
+    answer = folder.Path() + "Picked.ini";
+    ::SendMessage(frame->Handle(), FM_STOREVIEW, 0, 0);
+    TVantoro::PickLayoutFile = nullptr;
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(FileExists(folder.Path() + "Picked.tcr"));
+    EXPECT_TRUE(FileExists(folder.Path() + "Picked.ini"));
+    // With a current view nothing is asked and nothing stored by a request without a record.
+    frame->SelectViewByName("View1");
+    TVantoro::PickLayoutFile = [&](TVantoro*) {
+        ++asked;
+        return answer;
+    };
+    ::SendMessage(frame->Handle(), FM_STOREVIEW, 0, 0);
+    TVantoro::PickLayoutFile = nullptr;
+    EXPECT_EQ(asked, 2);
+}
+
 // ---- bands ---------------------------------------------------------------------------------
 
 class FrameBandTest : public FrameSetupTest {

@@ -151,6 +151,7 @@ TOrderKernel::~TOrderKernel()
         lists_.FreeAll();
         entryIndex_.Clear();
     }
+    FreeRetiredTexts();
     FreeBackServers();
     tongueBox_.reset();
     if (g_sysString.load() == sysString_.get())

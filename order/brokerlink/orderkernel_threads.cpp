@@ -89,6 +89,10 @@ std::unique_ptr<THandleThread> TOrderKernel::MakeThread(TThreadSlot slot)
         else
             MessageThreadBody(self, slot);
     };
+    // Past its first steps (its message queue, its thread-local state) before the kernel goes
+    // on: a thread still taking them when the library is unloaded would wait for the loader's
+    // lock while the unload waits for it.
+    thread->ThreadID();
     return thread;
 }
 

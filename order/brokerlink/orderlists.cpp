@@ -129,8 +129,8 @@ TOrderLists::TRelease DefaultRelease(TOrderListKind kind)
     case TOrderListKind::OrderEntries:
         return FreeReportEntry;
     case TOrderListKind::Reserves:
+    case TOrderListKind::CompositeData: // the composites' legs are reserve records
         return FreeReserve;
-    case TOrderListKind::CompositeData:
     case TOrderListKind::CompositePositions:
         return FreeComposite;
     case TOrderListKind::ReserveDetails:

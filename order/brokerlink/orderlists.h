@@ -21,7 +21,7 @@ enum class TOrderListKind : int {
     NoticeCopies, // records::EntrustRecord
     OrderEntries, // records::ReportEntry
     Reserves, // records::ReserveRecord
-    CompositeData, // records::CompositeRecord
+    CompositeData, // records::ReserveRecord: the legs of the composites
     CompositePositions, // records::CompositeRecord
     ReserveDetails, // records::ReserveDetailRecord
     AmountEntries, // records::AmountRecord

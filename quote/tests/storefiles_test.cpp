@@ -81,25 +81,7 @@ for item in sys.argv[2:]:
 // Runs a Python script with arguments; its standard output lines.
 std::vector<std::string> Python(const std::string& folder, const char* script, const std::vector<std::string>& args)
 {
-    const std::string file = folder + "script.py";
-    std::ofstream(file) << script;
-    std::string command = "python3 '" + file + "'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    std::vector<std::string> lines;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string s(line);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
-            s.pop_back();
-        lines.push_back(s);
-    }
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    std::filesystem::remove(file);
-    return lines;
+    return plat::test::RunPythonScript(folder, script, args);
 }
 
 struct StoreFilesFixture : ::testing::Test {
@@ -280,8 +262,9 @@ TEST_F(QuoteStoreFiles, DamagedFilesYieldWhatTheyHold)
     for (auto* r : relations)
         storefiles::FreeRelation(r);
 
-    EXPECT_EQ(storefiles::DecodeCategories(std::string(7, 'c')).size(), 1u);
-    for (auto* r : storefiles::DecodeCategories(std::string(7, 'c')))
+    const auto categories = storefiles::DecodeCategories(std::string(7, 'c'));
+    EXPECT_EQ(categories.size(), 1u);
+    for (auto* r : categories)
         std::free(r);
 }
 

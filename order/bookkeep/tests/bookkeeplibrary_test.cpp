@@ -1,6 +1,7 @@
 // BookKeep.so as the modules meet it: exactly its entry points and form variables exported, every
 // entry point empty without a receiver, and two module forms bound through TBookKeepInterface
 // hearing the real BrokerLink and PriceLink run against both loopback test servers.
+#include "testsupport/elfsymbols.h"
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/ordermsgreceiver.h"
 #include "order/bookkeep/tablayouts.h"
@@ -40,45 +41,9 @@ using plat::test::OrderServer;
 using plat::test::PumpUntil;
 using plat::test::QuoteServer;
 
-namespace {
+using plat::test::DefinedDynamicSymbols;
 
-// Names the file defines in its dynamic symbol table (global or weak, not undefined).
-std::set<std::string> DefinedDynamicSymbols(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::set<std::string> names;
-    if (image.size() < sizeof(Elf64_Ehdr) || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0)
-        return names;
-    Elf64_Ehdr header;
-    std::memcpy(&header, image.data(), sizeof header);
-    auto section = [&](std::size_t index) {
-        Elf64_Shdr s{};
-        const std::size_t offset = header.e_shoff + index * header.e_shentsize;
-        if (offset + sizeof s <= image.size())
-            std::memcpy(&s, image.data() + offset, sizeof s);
-        return s;
-    };
-    for (std::size_t i = 0; i < header.e_shnum; ++i) {
-        const Elf64_Shdr symbols = section(i);
-        if (symbols.sh_type != SHT_DYNSYM || symbols.sh_entsize != sizeof(Elf64_Sym))
-            continue;
-        const Elf64_Shdr strings = section(symbols.sh_link);
-        for (std::size_t k = 1; k < symbols.sh_size / sizeof(Elf64_Sym); ++k) {
-            Elf64_Sym sym;
-            const std::size_t offset = symbols.sh_offset + k * sizeof sym;
-            if (offset + sizeof sym > image.size())
-                break;
-            std::memcpy(&sym, image.data() + offset, sizeof sym);
-            const unsigned bind = ELF64_ST_BIND(sym.st_info);
-            if (sym.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK))
-                continue;
-            if (strings.sh_offset + sym.st_name < image.size())
-                names.insert(image.data() + strings.sh_offset + sym.st_name);
-        }
-    }
-    return names;
-}
+namespace {
 
 std::string BuildRoot()
 {
