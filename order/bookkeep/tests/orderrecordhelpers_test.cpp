@@ -1,11 +1,14 @@
-// The second-leg and compound tests over report records, through the receiver.
+// The second-leg and compound tests over report records and order information records, the
+// product-class codes and the trust modes of a category, through the receiver.
 #include "order/bookkeep/ordermsgreceiver.h"
 
 #include "common/records/codepagetext.h"
+#include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -44,10 +47,33 @@ TEST(OrderRecordHelpers, SecondLegAndCompoundTable)
             EXPECT_STREQ(buffer, c.second) << c.leg;
         }
         EXPECT_EQ(receiver.IsCompoundEntrustB(record.get()), c.compound2) << c.compound << "/" << c.leg;
+
+        // The order information record answers the same from its text objects; its second-leg
+        // test is true only for a non-empty second part, which it copies out when there is one.
+        records::TOrderInfoRecord info;
+        info.CompoundCode = records::CodePageText(c.compound);
+        info.SecondLeg = records::CodePageText(c.leg);
+        char part[64] = "x";
+        EXPECT_EQ(receiver.HasSecondStockB(&info, part), c.hasSecond != 0) << c.leg;
+        EXPECT_STREQ(part, std::strchr(c.leg, '_') ? c.second : "x") << c.leg;
+        EXPECT_EQ(receiver.HasSecondStockB(&info, nullptr), c.hasSecond != 0) << c.leg;
+        EXPECT_EQ(receiver.IsCompoundEntrustA(&info), c.compound2) << c.compound << "/" << c.leg;
     }
     EXPECT_EQ(receiver.HasSecondStockA(nullptr), 0);
     EXPECT_FALSE(receiver.GetSecondSymbol(nullptr, nullptr));
     EXPECT_FALSE(receiver.IsCompoundEntrustB(nullptr));
+    EXPECT_FALSE(receiver.HasSecondStockB(nullptr, nullptr));
+    EXPECT_FALSE(receiver.IsCompoundEntrustA(nullptr));
+
+    // An order entry has a second leg when it holds a second order symbol.
+    records::SymbolRecord symbol{};
+    records::ReportEntry entry{};
+    EXPECT_FALSE(receiver.HasSecondStockforHORDRPT(&entry));
+    entry.SymbolRecord = &symbol;
+    EXPECT_FALSE(receiver.HasSecondStockforHORDRPT(&entry));
+    entry.SecondSymbolRecord = &symbol;
+    EXPECT_TRUE(receiver.HasSecondStockforHORDRPT(&entry));
+    EXPECT_FALSE(receiver.HasSecondStockforHORDRPT(nullptr));
 }
 
 TEST(OrderRecordHelpers, TradeTypeCodesAndExchanges)
