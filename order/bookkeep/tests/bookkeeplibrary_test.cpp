@@ -14,6 +14,7 @@
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/quotenotices.h"
 #include "common/orderform.h"
+#include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/list.h"
@@ -504,6 +505,18 @@ TEST_F(BookKeepAlone, PresentationSettingsThroughTheExports)
     EXPECT_EQ(sync[2], 5);
     EXPECT_EQ(bookkeep::bReloadTabList(0), 1);
     EXPECT_EQ(static_cast<std::vector<_TabSheet_>*>(bookkeep::GetStkTabPoolPtr())->size(), 2u);
+
+    // The second-leg helpers of order information records and order entries.
+    records::TOrderInfoRecord info;
+    info.SecondLeg = records::CodePageText("TXO_12000C_B");
+    char part[32] = {};
+    EXPECT_EQ(bookkeep::HasSecondStockB(&info, part), 1);
+    EXPECT_STREQ(part, "12000C");
+    EXPECT_TRUE(bookkeep::IsCompoundEntrustA(&info));
+    records::SymbolRecord symbol{};
+    records::ReportEntry entry{};
+    entry.SecondSymbolRecord = &symbol;
+    EXPECT_TRUE(bookkeep::HasSecondStockforHORDRPT(&entry));
 }
 
 TEST_F(BookKeepAlone, FailedSavesShowTheirBoxWithTheStoreCaption)

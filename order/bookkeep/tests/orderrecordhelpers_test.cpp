@@ -10,8 +10,20 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
+
+// The library's entry points reach these operations only while their parameters match the
+// export list's; a mismatch would leave the entry point answering nothing.
+template <auto Operation, typename... Args>
+constexpr bool Forwards = std::is_invocable_v<decltype(Operation), TOrderMsgReceiver*, Args...>;
+static_assert(Forwards<&TOrderMsgReceiver::HasSecondStockB, records::TOrderInfoRecord*, char*>);
+static_assert(Forwards<&TOrderMsgReceiver::HasSecondStockforHORDRPT, records::ReportEntry*>);
+static_assert(Forwards<&TOrderMsgReceiver::IsCompoundEntrustA, records::TOrderInfoRecord*>);
+static_assert(Forwards<&TOrderMsgReceiver::GetOrdExchange, char, records::TQuoteSymbolRecord*>);
+static_assert(Forwards<&TOrderMsgReceiver::GetOrdExchangeEx, char, records::SymbolRecord*>);
+static_assert(Forwards<&TOrderMsgReceiver::GetIntFutExch, records::SymbolRecord*>);
 
 struct LegCase {
     const char* compound;
