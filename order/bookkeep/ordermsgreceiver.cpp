@@ -1,7 +1,10 @@
 // TOrderMsgReceiver: life cycle, lists, registered forms and the recover queue.
 #include "order/bookkeep/ordermsgreceiver.h"
 
+#include "order/bookkeep/gridconfig.h"
 #include "order/bookkeep/soundeffectplayer.h"
+#include "order/bookkeep/systemcolors.h"
+#include "order/bookkeep/tablayouts.h"
 #include "order/bookkeep/urlscrambler.h"
 
 #include "common/orderconfigcover.h"
@@ -51,6 +54,7 @@ TOrderMsgReceiver::TOrderMsgReceiver(TApplication* ownApplication)
     if (tonguebox::OpenTongueBox)
         tonguebox::OpenTongueBox(&TOrderMsgReceiver::LanguageChanged, this);
     LoadTexts();
+    MakePresentation();
 }
 
 TOrderMsgReceiver::~TOrderMsgReceiver()
@@ -76,7 +80,11 @@ void TOrderMsgReceiver::LanguageChanged(void* data)
 
 void TOrderMsgReceiver::LoadTexts()
 {
-    // The message ids of the text table come with the grid texts; until then the texts stay empty.
+    const auto& ids = TextIds();
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+        const char* text = tonguebox::GetString ? tonguebox::GetString(ids[i], 0) : nullptr;
+        texts_[i] = text ? text : "";
+    }
 }
 
 const std::string& TOrderMsgReceiver::Text(int index) const

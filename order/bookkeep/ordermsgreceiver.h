@@ -3,10 +3,12 @@
 // account lists of the log-in, the registered order windows it relays notices to, a recover queue
 // of order tickets, the settings covers, the language texts and the sound player.
 //
-// Its members spread over three sources: ordermsgreceiver.cpp (life cycle, lists, registered
+// Its members spread over five sources: ordermsgreceiver.cpp (life cycle, lists, registered
 // forms, recover queue), ordermsgreceiver_relay.cpp (the window procedure, report intake, pop-ups,
-// sounds and message boxes) and ordermsgreceiver_setup.cpp (window placement, quote
-// registrations, start-up and shutdown steps, set-up access).
+// sounds and message boxes), ordermsgreceiver_setup.cpp (window placement, quote
+// registrations, start-up and shutdown steps, set-up access), ordermsgreceiver_presentation.cpp
+// (colours, report grids, fonts, tabs) and ordermsgreceiver_orderhelpers.cpp (the small
+// order-record helpers).
 #pragma once
 
 #include "order/bookkeep/orderdialogs.h"
@@ -26,7 +28,11 @@
 class COrderCfgTypeCover;
 class COrderLayoutCover;
 class COrderSetupCfgCover;
+class TFont;
+class TGridConfig;
 class TSoundEffectPlayer;
+class TSystemColors;
+class TTabLayouts;
 class TTongueBoxInterface;
 
 // The four words of a window message as the procedure received them; the relay changes the
@@ -129,6 +135,73 @@ public:
     void GetOrderSetupData(TSetupValue* result, BYTE item, BYTE field) const;
     void GetOrderSetupParamData(TSetupValue* result, BYTE item, const char* name) const;
 
+    // ---- presentation settings and helpers (ordermsgreceiver_presentation.cpp) ----
+    // The settings folder: the common library folder's "OrderInitialSetup".
+    std::string SettingsFolder() const;
+    TSystemColors* Colors() const { return colors_.get(); }
+    TGridConfig* Grids() const { return grids_.get(); }
+    TTabLayouts* Tabs() const { return tabs_.get(); }
+    std::int32_t GetSystemColor(const char* name, char kind) const;
+    void* GetSystemColorPtr();
+    std::int32_t bLoadSystemColor(const char* path);
+    std::int32_t bDefaultLoadSystemColor();
+    void vSaveSystemColor();
+    void vLoadGridOption(const char* path, TComponent* grid);
+    std::int32_t bLoadGridField(const char* path, TComponent* grid);
+    std::int32_t bLoadDefGridField(const char* path, TComponent* grid);
+    std::int32_t bLoadGridField2List(const char* path, TList* list, TComponent* grid);
+    bool bLoadGridOptionEx(TComponent* grid, std::int32_t value);
+    void vLoadDefaultGrid(TComponent* grid);
+    void SaveGridField2File(TComponent* grid, TList* columns, const char* separator);
+    void SaveGridOptionEx(TComponent* grid);
+    void SaveGridOption();
+    void TransData2Ini(TComponent* grid, const char* path);
+    void LoadGridName();
+    void SaveGridName();
+    const char* GetGridTNameA(char* buffer, TComponent* grid);
+    const char* GetGridTNameB(TComponent* grid, char* buffer);
+    const char* GetGridCName(TComponent* grid, char* buffer);
+    std::int32_t GetCOLUMNCFGSizebyIndex(TComponent* grid);
+    void* GetCOLUMNCFGPtrbyIndex(TComponent* grid, std::int32_t column);
+    void* GetReportBoardPoolPtr();
+    const char* TrimRightZero(const char* text);
+    void TransFont(TFont* font, void* fontBlock);
+    void AssignFont2Node(TComponent* grid, TFont* font, bool assign);
+    bool RestoreFontSet2MyFont(TComponent* grid, TFont* font);
+    void vDefaultFontStyle(TFont* font);
+    void* GetStkTabPoolPtr();
+    void* GetFutTabPoolPtr();
+    void* GetOptTabPoolPtr();
+    void* GetIntTabPoolPtr();
+    void vLoadTabList(const char* folder);
+    void vClearTabList();
+    std::int32_t bReloadTabList(std::int32_t mode);
+    void SaveTabList();
+    void SaveTabListEx(void* tabPool);
+    // ---- order-record helpers (ordermsgreceiver_orderhelpers.cpp) ----
+    std::int32_t HasSecondStockA(records::EntrustRecord* report) const;
+    bool HasSecondStockB(records::TOrderInfoRecord* info, char* buffer) const;
+    bool GetSecondSymbol(records::EntrustRecord* report, char* buffer) const;
+    bool HasSecondStockforHORDRPT(records::ReportEntry* entry) const;
+    bool IsCompoundEntrustA(records::TOrderInfoRecord* info) const;
+    bool IsCompoundEntrustB(records::EntrustRecord* report) const;
+    BYTE TranTypeCToL(char productClass) const;
+    void GetExchangeByTran(char productClass, std::int16_t* exchange, std::int16_t* secondExchange,
+                           std::int32_t value) const;
+    // BrokerLink's exchange record for a product class and a quote symbol (or, without a symbol,
+    // the first of the class's letter); an international futures commodity without a record of
+    // its own gets its exchange's "ALL" record.
+    records::ExchangeInfoRecord* GetOrdExchange(char productClass, records::TQuoteSymbolRecord* symbol) const;
+    records::ExchangeInfoRecord* GetOrdExchangeEx(char productClass, records::SymbolRecord* orderSymbol) const;
+    // The international-futures category of an order symbol's product, or null.
+    records::TExchCateData* GetIntFutExch(records::SymbolRecord* orderSymbol) const;
+    // An enabled trust type of the category has this mode text.
+    bool HasTrustMode(records::TExchCateData* category, const char* mode) const;
+    bool AddSyncData(void* out, std::int32_t id, std::int32_t size, std::int32_t data) const;
+
+    // The message ids of the text table, by index.
+    static const std::array<std::int32_t, TextCount>& TextIds();
+
     // ---- collaborators ----
     TSoundEffectPlayer* SoundPlayer() const { return soundPlayer_.get(); }
     // The dialogs of the order data dialogs; null puts back the one that creates nothing. Not
@@ -206,4 +279,16 @@ private:
     TOrderDialogs* dialogs_ = &noDialogs_;
     TFormVariables formVariables_;
     TRemainingQuantity remaining_ = nullptr;
+
+    // ordermsgreceiver_orderhelpers.cpp
+    records::ExchangeInfoRecord* OrdExchangeByKey(char productClass, bool hasSymbol, std::uint16_t exchange,
+                                                  std::uint16_t subExchange, const std::string& commodity) const;
+
+    // ordermsgreceiver_presentation.cpp
+    void MakePresentation();
+    void PresentationStartup();
+    void ShowSaveFailure(const char* text) const;
+    std::unique_ptr<TSystemColors> colors_;
+    std::unique_ptr<TGridConfig> grids_;
+    std::unique_ptr<TTabLayouts> tabs_;
 };

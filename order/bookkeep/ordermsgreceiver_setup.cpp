@@ -194,9 +194,9 @@ void TOrderMsgReceiver::SetMExch2Vec(std::int32_t exchange)
 
 void TOrderMsgReceiver::Initialization()
 {
-    // The order and risk-control set-up objects, the colour load and the grid names and options
-    // come with the set-up units and the presentation settings; until then every set-up item is
-    // off.
+    // The order and risk-control set-up objects come with the set-up units; until then every
+    // set-up item is off.
+    PresentationStartup();
 }
 
 void TOrderMsgReceiver::Destroy()

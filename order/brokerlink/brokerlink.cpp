@@ -2,6 +2,7 @@
 // the library is unloaded (loading the library does no work), and the table of VN_MODULE_API entry
 // points over it. Every entry point that needs the kernel answers its fixed value while there is
 // none.
+#include "order/brokerlink/orderfields.h"
 #include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/orderstate.h"
 
@@ -15,6 +16,7 @@
 #include "common/connectmanager.h"
 #include "common/format009.h"
 #include "common/librarykernel.h"
+#include "common/records/changerequest.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/debugoutput.h"
@@ -634,58 +636,58 @@ VN_MODULE_API std::int32_t RequestBackServerData(records::TBackServer* record)
 {
     return KernelReady() ? Kernel()->RequestBackServerData(record) : 0;
 }
-VN_MODULE_API std::int32_t OpenNewOrder(const records::AccountHeader*, const records::TOrderRecord*,
-                                        records::ReportEntry**)
+VN_MODULE_API std::int32_t OpenNewOrder(const records::AccountHeader* account, records::TOrderRecord* order,
+                                        records::ReportEntry** entry)
 {
-    KernelReady();
-    return 0;
+    if (entry)
+        *entry = nullptr;
+    return KernelReady() ? Kernel()->OpenNewOrder(account, order, entry) : 0;
 }
-VN_MODULE_API std::int32_t RecoverOrder(records::ReportEntry*, records::ChangeRequest*)
+VN_MODULE_API std::int32_t RecoverOrder(records::ReportEntry* entry, records::ChangeRequest* request)
 {
-    KernelReady();
-    return 0;
+    return KernelReady() ? Kernel()->RecoverOrder(entry, request) : 0;
 }
 VN_MODULE_API std::int32_t BulkTicketBegin()
 {
-    KernelReady();
-    return 0;
+    return KernelReady() ? Kernel()->BulkTicketBegin() : 0;
 }
-VN_MODULE_API std::int32_t BatchOpenNewOrder(const records::AccountHeader*, const records::TOrderRecord*,
-                                             records::ReportEntry**)
+VN_MODULE_API std::int32_t BatchOpenNewOrder(const records::AccountHeader* account, records::TOrderRecord* order,
+                                             records::ReportEntry** entry)
 {
-    KernelReady();
-    return 0;
+    if (entry)
+        *entry = nullptr;
+    return KernelReady() ? Kernel()->BatchOpenNewOrder(account, order, entry) : 0;
 }
-VN_MODULE_API std::int32_t BatchRecoverOrder(records::ReportEntry*, records::ChangeRequest*)
+VN_MODULE_API std::int32_t BatchRecoverOrder(records::ReportEntry* entry, records::ChangeRequest* request)
 {
-    KernelReady();
-    return 0;
+    return KernelReady() ? Kernel()->BatchRecoverOrder(entry, request) : 0;
 }
 VN_MODULE_API std::int32_t BulkTicketEnd()
 {
-    KernelReady();
-    return 0;
+    return KernelReady() ? Kernel()->BulkTicketEnd() : 0;
 }
-VN_MODULE_API std::int32_t ConditionBegin(const char*, void*)
+VN_MODULE_API std::int32_t ConditionBegin(const char* account, void* record)
 {
-    KernelReady();
-    return 0;
+    return KernelReady() ? Kernel()->ConditionBegin(reinterpret_cast<const records::AccountHeader*>(account),
+                                                    static_cast<orderfields::TConditionRecord*>(record))
+                         : 0;
 }
-VN_MODULE_API std::int32_t ConditionOrder(const records::AccountHeader*, const records::TOrderRecord*,
-                                          records::ReportEntry**)
+VN_MODULE_API std::int32_t ConditionOrder(const records::AccountHeader* account, records::TOrderRecord* order,
+                                          records::ReportEntry** entry)
 {
-    KernelReady();
-    return 0;
+    if (entry)
+        *entry = nullptr;
+    return KernelReady() ? Kernel()->ConditionOrder(account, order, entry) : 0;
 }
-VN_MODULE_API std::int32_t ConditionEnd(const char*, void*)
+VN_MODULE_API std::int32_t ConditionEnd(const char* account, void* record)
 {
-    KernelReady();
-    return 0;
+    return KernelReady() ? Kernel()->ConditionEnd(reinterpret_cast<const records::AccountHeader*>(account),
+                                                  static_cast<const orderfields::TConditionRecord*>(record))
+                         : 0;
 }
-VN_MODULE_API bool CancelConditionOrder(void*)
+VN_MODULE_API bool CancelConditionOrder(void* record)
 {
-    KernelReady();
-    return false;
+    return KernelReady() && Kernel()->CancelConditionOrder(static_cast<const std::int32_t*>(record));
 }
 VN_MODULE_API bool MergeAllReserve(void* record)
 {
@@ -759,10 +761,10 @@ VN_MODULE_API std::int32_t GetRiskAlarmMessage(const void* key, const char* text
         return 999;
     }
 }
-VN_MODULE_API std::int32_t BatchDeleteOrder(records::AccountRecord*, records::SymbolRecord*, char, char)
+VN_MODULE_API std::int32_t BatchDeleteOrder(records::AccountRecord* account, records::SymbolRecord* symbol,
+                                            char productClass, char side)
 {
-    KernelReady();
-    return 999;
+    return KernelReady() ? Kernel()->BatchDeleteOrder(account, symbol, productClass, side) : 999;
 }
 
 // Order-state tests work on the entry they are given and need no kernel.

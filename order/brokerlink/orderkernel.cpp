@@ -2,6 +2,7 @@
 // orders with their state texts, connection events, the silence watch's actions, the kernel
 // window and the close-code map.
 #include "order/brokerlink/orderkernel.h"
+#include "order/brokerlink/serialnumber.h"
 
 #include "order/brokerlink/orderstate.h"
 
@@ -117,6 +118,7 @@ TOrderKernel::TOrderKernel(HWND parent)
     format009_ = std::make_unique<TFormat009>(OrderPath(root_, orderfolders::Order), "Config");
     riskManager_ = std::make_unique<TRiskManager>(OrderPath(root_, orderfolders::Symbols));
     reference_ = std::make_unique<TReferenceData>(OrderPath(root_, orderfolders::Symbols));
+    serial_ = std::make_unique<TSerialNumber>(OrderFolder(2));
     reference_->SetLogger([this](const std::string& line) {
         OutputDebugString(line.c_str());
         exceptionLog_.WriteLine("<" + TimeText(Now()) + ">" + line);
@@ -136,6 +138,7 @@ TOrderKernel::TOrderKernel(HWND parent)
 TOrderKernel::~TOrderKernel()
 {
     StopKernel();
+    CloseConsole();
     WipeLoginSecrets();
     if (window_) {
         KillTimer(window_, kSilenceTimer);
@@ -196,6 +199,10 @@ void TOrderKernel::StartKernel()
     StateEvent(0, "Loading System & Config. Ini");
     LoadSystemIni(config + "/System.ini", system_);
     LoadConfigIni(config + "/Config.ini", console_);
+    if (console_.Enabled) { // the console was open at the last end
+        console_.Enabled = false;
+        ShowConsole(true);
+    }
     signer_->SetSignLibType(system_.UseCertificate);
     ApplySymbolLayout(versions_, system_.UseOrderSymbols);
     LoadBranchTable(); // the broker of System.ini
@@ -222,6 +229,7 @@ void TOrderKernel::StopKernel()
     StopThreads();
     ReleaseTransfer(); // the process thread has ended
     StateEvent(1, "Saving Config.");
+    CloseConsole(); // its bounds are saved; it opens again at the next start
     try {
         SaveConfigIni(OrderPath(root_, orderfolders::Config) + "/Config.ini", console_);
     } catch (const std::exception&) {
@@ -544,13 +552,6 @@ void TOrderKernel::ArmReserveTimer()
     const int seconds = std::uniform_int_distribution<int>(1, 60)(random);
     if (window_)
         PostMessage(window_, kArmReserveTimer, 0, static_cast<LPARAM>(seconds) * 1000);
-}
-
-void TOrderKernel::ShowConsole(bool show)
-{
-    if (show == console_.Enabled)
-        return;
-    console_.Enabled = show;
 }
 
 TDateTime TOrderKernel::NowTime() const

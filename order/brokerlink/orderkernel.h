@@ -35,6 +35,11 @@
 //   orderkernel_backserver.cpp  the back-server data channels and their answers
 //   orderkernel_reportrequests.cpp  the report, detail, reserve, margin, merge, offset,
 //                             condition-order and birthday requests
+//   orderkernel_send.cpp      composing new orders, changes and deletes from the field table,
+//                             signing, the local pending entries and orders dropped unsent
+//   orderkernel_batch.cpp     batches, conditional orders and the batch delete
+//   orderkernel_console.cpp   the "Order Log" console: opening and closing it, the echo of sent
+//                             and received bodies, bodies typed into its input pane
 #pragma once
 
 #include "common/bindings/bindingtypes.h"
@@ -66,6 +71,13 @@
 
 class TCertSigner;
 class TFormat009;
+class TFormOrderCommand;
+struct TOrderLogItem;
+class TSerialNumber;
+namespace orderfields {
+class TOrderFieldTable;
+struct TConditionRecord;
+} // namespace orderfields
 class THandleThread;
 class TReferenceData;
 class TRiskManager;
@@ -76,6 +88,8 @@ class TSysString;
 namespace records {
 struct AccountHeader;
 struct AccountRecord;
+struct ChangeRequest;
+struct TOrderRecord;
 struct CompositeRecord;
 struct ConditionStatusRecord;
 struct TSymbolKey;
@@ -229,8 +243,14 @@ public:
     TConsoleSettings& Console() { return console_; }
     void SetBrokerName(const char* name);
     const std::string& BrokerName() const { return system_.BrokerName; }
+    // Opens or closes the "Order Log" console (GUI thread); the flag is kept in Config.ini.
     void ShowConsole(bool show);
     bool ConsoleShown() const { return console_.Enabled; }
+    // The open console (null while it is closed or without a GUI).
+    TFormOrderCommand* ConsoleForm() const { return consoleForm_.get(); }
+    // A body handled as if the server had sent it (the console's input pane): queued for the
+    // process thread. False when it could not be queued.
+    bool QueueReceivedBody(const std::string& body);
 
     // ---- clock of the server ----
     std::uint32_t TradeDate() const { return tradeDate_.load(); }
@@ -412,6 +432,30 @@ public:
     bool RequestConditionOrder(const records::AccountRecord* account);
     bool CheckBirthday(records::AccountRecord* account, std::int32_t number);
 
+    // ---- orders (orderkernel_send.cpp, orderkernel_batch.cpp; the caller's thread) ----
+    // 0 queued; 1 to 9 as the export documents. The ticket may be changed (class F price " 0",
+    // exchanged option legs). entry gets the local pending entry under SerialNumberEnabled.
+    std::int32_t OpenNewOrder(const records::AccountHeader* header, records::TOrderRecord* order,
+                              records::ReportEntry** entry, bool conditional = false);
+    // 0 queued; 101 to 111.
+    std::int32_t RecoverOrder(records::ReportEntry* entry, const records::ChangeRequest* request);
+    std::int32_t BulkTicketBegin();
+    std::int32_t BatchOpenNewOrder(const records::AccountHeader* header, records::TOrderRecord* order,
+                                   records::ReportEntry** entry);
+    std::int32_t BatchRecoverOrder(records::ReportEntry* entry, const records::ChangeRequest* request);
+    std::int32_t BulkTicketEnd();
+    std::int32_t ConditionBegin(const records::AccountHeader* header, orderfields::TConditionRecord* record);
+    std::int32_t ConditionOrder(const records::AccountHeader* header, records::TOrderRecord* order,
+                                records::ReportEntry** entry);
+    std::int32_t ConditionEnd(const records::AccountHeader* header, const orderfields::TConditionRecord* record);
+    // key: order date (yyyymmdd) and the conditional order's number.
+    bool CancelConditionOrder(const std::int32_t* key);
+    std::int32_t BatchDeleteOrder(records::AccountRecord* account, records::SymbolRecord* symbol, char productClass,
+                                  char side);
+    // The serial-number source of tag 195 (tests replace it); empty: none.
+    using TSerialSource = std::function<std::string()>;
+    void SetSerialSource(TSerialSource source) { serialSource_ = std::move(source); }
+
 private:
     struct TRowData {
         std::vector<char> bytes;
@@ -424,7 +468,43 @@ private:
         std::string logCopy; // the form that logs show (password masked); empty: envelope
         bool log = false;
         std::uint64_t id = 0;
+        std::string clientKey; // an order's serial number: its pending record is marked when dropped
     };
+
+    // The next serial number of tag 195 (the test source when one is set).
+    std::string NextSerial();
+    // SendCommand with the client key of the order it carries.
+    bool QueueCommand(const char* body, const char* signature, bool log, const char* sentCopy, const char* fieldNames,
+                      const char* caCode, const char* certText, const std::string& clientKey);
+    // An order dropped unsent: its pending record becomes an error record, announced (send thread).
+    void MarkUnsent(const std::string& clientKey);
+
+    // order composition (orderkernel_send.cpp)
+    records::AccountRecord* OrderAccount(const records::AccountHeader* header);
+    records::AccountRecord* FirstLeader();
+    void LogMissingAccount(const records::AccountHeader* header);
+    // 0, or 5 refused.
+    bool FillNewOrder(orderfields::TOrderFieldTable& t, records::AccountRecord* account, records::TOrderRecord* order,
+                      bool conditional, std::int32_t& subExchange);
+    bool FillRecover(orderfields::TOrderFieldTable& t, records::ReportEntry* entry,
+                     const records::ChangeRequest* request);
+    // The legs put in order; the spread flag.
+    int OrderLegs(orderfields::TOrderFieldTable& t, records::TOrderRecord* order, std::int32_t subExchange);
+    std::string ServerTimeText() const;
+    // Signing texts: false when they cannot be built.
+    bool SigningTexts(orderfields::TOrderFieldTable& t, const std::string& body, bool newOrder, int spread,
+                      std::string& text, std::string& names, std::string& copy);
+    // Signs (when the account must) and sends: 0, or the code of the failure (signed refused,
+    // signing failed, unsigned refused).
+    int SignAndSend(records::AccountRecord* signer, bool sign, const std::string& body, const std::string& text,
+                    const std::string& names, const std::string& copy, const std::string& clientKey, int signedRefused,
+                    int signFailed, int unsignedRefused);
+    records::ReportEntry* MakePendingEntry(orderfields::TOrderFieldTable& t, records::AccountRecord* account,
+                                           const records::TOrderRecord* order);
+    void AddPendingCopy(orderfields::TOrderFieldTable& t, records::ReportEntry* entry);
+    // batches (orderkernel_batch.cpp)
+    std::int32_t CollectBatch(records::AccountRecord* account, orderfields::TOrderFieldTable& t);
+    std::int32_t FlushBatch(records::AccountRecord* account);
 
     // construction helpers
     void CreateFolders();
@@ -462,6 +542,11 @@ private:
     static void AcceptOrderBody(void* context, orderwire::TParseFix* scanner, char* body, int length);
     static void AcceptUnzippedBody(void* context, orderwire::TParseFix* scanner, char* body, int length);
     void LogReceived(const char* body, int length);
+    // console (orderkernel_console.cpp): a body to the open console, 0 received, 1 sent (any
+    // thread); making and freeing the form with its bounds kept (GUI thread).
+    void EchoToConsole(std::int32_t direction, const char* body, std::size_t length);
+    void OpenConsole();
+    void CloseConsole();
 
     // handlers of the dispatcher's own rows
     std::int16_t HandleIgnored();
@@ -720,6 +805,27 @@ private:
     // The back-server channels, in creation order (kept until the kernel goes).
     std::mutex backServerMutex_;
     std::vector<records::TBackServer*> backServers_;
+    // Orders: the serial numbers, the open batch and the open condition (the caller's thread).
+    TSerialSource serialSource_;
+    std::unique_ptr<TSerialNumber> serial_;
+    std::mutex orderMutex_;
+    struct TBulkTicket {
+        bool active = false;
+        int count = 0;
+        std::string text;
+        records::AccountRecord* leader = nullptr;
+        records::AccountRecord* first = nullptr;
+    } bulk_;
+    bool conditionOpen_ = false;
+    // The console and the queue the echo fills (the echo takes them under consoleMutex_).
+    struct TConsoleDeleter {
+        void operator()(TFormOrderCommand* form) const;
+    };
+    std::unique_ptr<TFormOrderCommand, TConsoleDeleter> consoleForm_;
+    std::mutex consoleMutex_;
+    std::shared_ptr<TLockedQueue<TOrderLogItem>> consoleQueue_;
+    HWND consoleWindow_ = 0;
+    std::atomic<bool> consoleOpen_{false};
     std::atomic<bool> executed_{false};
     std::atomic<bool> referencesSent_{false};
     std::atomic<bool> stopping_{false};

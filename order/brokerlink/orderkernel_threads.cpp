@@ -327,7 +327,10 @@ void TOrderKernel::ClearQueues()
 {
     rowQueue_.Clear();
     bodyQueue_.Clear();
-    sendQueue_.Clear();
+    // Orders among the cleared commands were never sent: their pending records say so.
+    while (std::optional<TSendCommand> dropped = sendQueue_.Pop())
+        if (!dropped->clientKey.empty())
+            MarkUnsent(dropped->clientKey);
 }
 
 std::size_t TOrderKernel::QueuedCommands()
@@ -354,6 +357,7 @@ void TOrderKernel::AcceptOrderBody(void* context, orderwire::TParseFix* scanner,
     const std::string_view view(body, static_cast<std::size_t>(length));
     if (orderwire::ShouldLogReceivedBody(view, scanner->MessageType(), k->system_.LogType, true))
         k->LogReceived(body, length);
+    k->EchoToConsole(0, body, static_cast<std::size_t>(length));
     if (scanner->MessageType() == 'H') {
         k->AcceptImmediateBody(body, length);
         return;
@@ -375,6 +379,7 @@ void TOrderKernel::AcceptUnzippedBody(void* context, orderwire::TParseFix* scann
     const std::string_view view(body, static_cast<std::size_t>(length));
     if (orderwire::ShouldLogReceivedBody(view, scanner->MessageType(), k->system_.LogType, false))
         k->LogReceived(body, length);
+    k->EchoToConsole(0, body, static_cast<std::size_t>(length));
     k->ParseData(body, length);
 }
 
@@ -383,6 +388,13 @@ void TOrderKernel::AcceptUnzippedBody(void* context, orderwire::TParseFix* scann
 
 bool TOrderKernel::SendCommand(const char* body, const char* signature, bool log, const char* sentCopy,
                                const char* fieldNames, const char* caCode, const char* certText)
+{
+    return QueueCommand(body, signature, log, sentCopy, fieldNames, caCode, certText, std::string());
+}
+
+bool TOrderKernel::QueueCommand(const char* body, const char* signature, bool log, const char* sentCopy,
+                                const char* fieldNames, const char* caCode, const char* certText,
+                                const std::string& clientKey)
 {
     if (!body || !OnLine())
         return false;
@@ -402,6 +414,7 @@ bool TOrderKernel::SendCommand(const char* body, const char* signature, bool log
                                  &sig);
     }
     command.log = log;
+    command.clientKey = clientKey;
     if (log) {
         const std::string& copy = command.logCopy.empty() ? command.envelope : command.logCopy;
         sendLog_.Write(copy.data(), copy.size(), true);
@@ -415,6 +428,14 @@ bool TOrderKernel::SendCommand(const char* body, const char* signature, bool log
         // Nobody will send it: take it back and tell the caller it was not queued.
         sendQueue_.RemoveFirst([id](const TSendCommand& queued) { return queued.id == id; });
         return false;
+    }
+    // The console shows the plain body as it went, with its source mark; a log-in body with its
+    // password masked.
+    if (consoleOpen_.load(std::memory_order_relaxed)) {
+        std::string shown = orderwire::IsLoginBody(view) ? orderwire::MaskPassword(view) : std::string(view);
+        if (orderwire::NeedsSourceMark(view))
+            shown += orderwire::kSourceMark;
+        EchoToConsole(1, shown.data(), shown.size());
     }
     return true;
 }
@@ -489,6 +510,8 @@ void TOrderKernel::SendDrain()
             sentLog_.Write(head, std::strlen(head), false);
             sentLog_.Write(copy.data(), copy.size(), true);
         }
+        if ((!socket || result.error != 0) && !command.clientKey.empty())
+            MarkUnsent(command.clientKey);
         if (system_.BreakAfterSend)
             Sleep(10);
     }

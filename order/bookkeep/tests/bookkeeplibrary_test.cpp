@@ -4,6 +4,8 @@
 #include "testsupport/elfsymbols.h"
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/ordermsgreceiver.h"
+#include "order/bookkeep/tablayouts.h"
+#include "order/bookkeep/tests/presentationfixture.h"
 #include "order/bookkeep/tests/receiverfixture.h"
 
 #include "common/bindings/bookkeeptext.h"
@@ -12,6 +14,7 @@
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/quotenotices.h"
 #include "common/orderform.h"
+#include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/list.h"
@@ -226,7 +229,9 @@ protected:
 TEST_F(BookKeepLinks, OrderNoticesReachBothForms)
 {
     EXPECT_EQ(receiver->Forms().size(), 2u);
-    EXPECT_EQ(bookkeep::GetCOLUMNCFGSizebyIndex(nullptr), -1);
+    // After start-up grid 0 has its fallback columns; a grid past the pool has none.
+    EXPECT_EQ(bookkeep::GetCOLUMNCFGSizebyIndex(nullptr), 56);
+    EXPECT_EQ(bookkeep::GetCOLUMNCFGSizebyIndex(reinterpret_cast<TComponent*>(std::intptr_t{31})), -1);
 
     // The log-in through the real BrokerLink against the test order server.
     OrderServer server;
@@ -408,4 +413,142 @@ TEST(BookKeepFrame, TextsAreCutAtTheCapacity)
     EXPECT_EQ(std::string(buffer), std::string(BookKeepTextCapacity - 3, 'a') + "\xa4\xa4");
     EXPECT_STREQ(CopyOutText("short", nullptr), "short");
     EXPECT_EQ(FirstCharBuffer(1, static_cast<const char*>("in"), buffer, nullptr), buffer);
+}
+
+namespace {
+
+// BookKeep alone in a fixture root (no links), with shipped colours and grid names.
+class BookKeepAlone : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* file : {"CommonLib/BookKeep.so", "CommonLib/TongueBox.so"})
+            ASSERT_TRUE(store.root.CopyFromBuildRoot(file)) << file;
+        setenv("XDG_CONFIG_HOME", (store.root.Path() + "userconfig").c_str(), 1);
+        std::filesystem::create_directories(Settings());
+        std::ofstream(Settings() + "SysColor_d.ini") << "[A]\nBuy=Buy,1,2,\n";
+        std::ofstream(Settings() + "GRIDTNAME.ini") << "[2]\nGridTName=OrdRpt\nGridCName=Orders\n";
+        form = std::make_unique<RecordingForm>("TFormOrder1");
+        binding = std::make_unique<TBookKeepInterface>(form->Form(), Application);
+        ASSERT_NE(bookkeep::GetOrdMsgRecvPtr, nullptr);
+        receiver = bookkeep::GetOrdMsgRecvPtr();
+        ASSERT_NE(receiver, nullptr);
+    }
+    void TearDown() override
+    {
+        if (binding)
+            binding->RemoveFormPtr(form->Form());
+        binding.reset();
+    }
+    std::string Settings() const { return store.root.Path() + "CommonLib/OrderInitialSetup/"; }
+    template <typename F>
+    F* Fn(HMODULE library, const char* name)
+    {
+        auto* f = reinterpret_cast<F*>(GetProcAddress(library, name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+
+    bookkeeptest::StoreRoot store;
+    std::unique_ptr<RecordingForm> form;
+    std::unique_ptr<TBookKeepInterface> binding;
+    TOrderMsgReceiver* receiver = nullptr;
+};
+
+} // namespace
+
+TEST_F(BookKeepAlone, LanguageSwitchReloadsEveryText)
+{
+    // An English text file that answers every id of the table with "L<id>".
+    const auto& ids = TOrderMsgReceiver::TextIds();
+    std::string file = "[Texts]\n";
+    for (std::int32_t id : ids)
+        file += std::to_string(id) + "=L" + std::to_string(id) + "\n";
+    std::filesystem::create_directories(store.root.Path() + "Language");
+    std::ofstream(store.root.Path() + "Language/0409.txt") << file;
+
+    HMODULE tongue = LoadLibrary((store.root.Path() + "CommonLib/TongueBox.so").c_str());
+    ASSERT_NE(tongue, HMODULE(0));
+    auto* change = Fn<BOOL(std::int32_t)>(tongue, "LanguageChange");
+    ASSERT_TRUE(change && change(0x409));
+    ASSERT_TRUE(PumpUntil([&] { return receiver->Text(224) == "L20242"; }));
+    for (int i = 0; i < TOrderMsgReceiver::TextCount; ++i)
+        EXPECT_EQ(receiver->Text(i), "L" + std::to_string(ids[static_cast<std::size_t>(i)])) << i;
+    change(0x404);
+    FreeLibrary(tongue);
+}
+
+TEST_F(BookKeepAlone, PresentationSettingsThroughTheExports)
+{
+    // The start-up load read the shipped colours into a new working file.
+    EXPECT_EQ(bookkeep::GetSystemColor("Buy", 'F'), 1);
+    EXPECT_EQ(bookkeep::GetSystemColor("Call", 'B'), -1);
+    EXPECT_TRUE(std::filesystem::exists(Settings() + "SysColor.ini"));
+    EXPECT_TRUE(std::filesystem::exists(Settings() + "GRIDFIELD.ini"));
+    char caption[32] = {};
+    EXPECT_STREQ(bookkeep::GetGridCName(reinterpret_cast<TComponent*>(std::intptr_t{2}), caption), "Orders");
+    EXPECT_NE(bookkeep::GetSystemColorPtr(), nullptr);
+    char buffer[32] = {};
+    EXPECT_STREQ(bookkeep::GetGridTNameB(reinterpret_cast<TComponent*>(std::intptr_t{31}), buffer), "dRPT");
+    char price[] = "12.500";
+    EXPECT_STREQ(bookkeep::TrimRightZero(price), "12.5");
+    EXPECT_EQ(bookkeep::TranTypeCToL('S'), 16);
+    std::int16_t first = 7, second = 7;
+    bookkeep::GetExchangeByTran('S', &first, &second, 3);
+    EXPECT_EQ(first, 7);
+    bookkeep::GetExchangeByTran('O', &first, &second, 0);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 3);
+    std::int32_t sync[3] = {};
+    EXPECT_FALSE(bookkeep::AddSyncData(sync, 1, 0, 5));
+    EXPECT_TRUE(bookkeep::AddSyncData(sync, 1, 4, 5));
+    EXPECT_EQ(sync[2], 5);
+    EXPECT_EQ(bookkeep::bReloadTabList(0), 1);
+    EXPECT_EQ(static_cast<std::vector<_TabSheet_>*>(bookkeep::GetStkTabPoolPtr())->size(), 2u);
+
+    // The second-leg helpers of order information records and order entries.
+    records::TOrderInfoRecord info;
+    info.SecondLeg = records::CodePageText("TXO_12000C_B");
+    char part[32] = {};
+    EXPECT_EQ(bookkeep::HasSecondStockB(&info, part), 1);
+    EXPECT_STREQ(part, "12000C");
+    EXPECT_TRUE(bookkeep::IsCompoundEntrustA(&info));
+    records::SymbolRecord symbol{};
+    records::ReportEntry entry{};
+    entry.SecondSymbolRecord = &symbol;
+    EXPECT_TRUE(bookkeep::HasSecondStockforHORDRPT(&entry));
+}
+
+TEST_F(BookKeepAlone, FailedSavesShowTheirBoxWithTheStoreCaption)
+{
+    // The store's caption text in English, through the language library.
+    std::filesystem::create_directories(store.root.Path() + "Language");
+    std::ofstream(store.root.Path() + "Language/0409.txt") << "[Texts]\n"
+                                                           << TOrderMsgReceiver::TextIds()[53] << "=Order notice\n";
+    HMODULE tongue = LoadLibrary((store.root.Path() + "CommonLib/TongueBox.so").c_str());
+    ASSERT_NE(tongue, HMODULE(0));
+    auto* change = Fn<BOOL(std::int32_t)>(tongue, "LanguageChange");
+    ASSERT_TRUE(change && change(0x409));
+    ASSERT_TRUE(PumpUntil([&] { return receiver->Text(53) == "Order notice"; }));
+
+    plat::test::MessageBoxRecorder boxes;
+    const std::string colors = store.root.Read("CommonLib/OrderInitialSetup/SysColor.ini");
+    EXPECT_EQ(bookkeep::bReloadTabList(0), 1); // each market its two default tabs
+    {
+        bookkeeptest::FileSizeLimit full(8);
+        bookkeep::vSaveSystemColor();
+        bookkeep::SaveTabList();
+    }
+    ASSERT_EQ(boxes.Count(), 5);
+    EXPECT_EQ(boxes.Shown()[0].text, "Failed to open SysColor.ini !");
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(boxes.Shown()[static_cast<std::size_t>(i)].text, "Failed to load ini file!");
+    for (const plat::MessageBoxInfo& box : boxes.Shown()) {
+        EXPECT_EQ(box.caption, "Order notice");
+        EXPECT_EQ(box.owner, Application->Handle());
+    }
+    EXPECT_EQ(store.root.Read("CommonLib/OrderInitialSetup/SysColor.ini"), colors);
+    EXPECT_FALSE(std::filesystem::exists(Settings() + "Taiwan.ini"));
+    change(0x404);
+    FreeLibrary(tongue);
 }

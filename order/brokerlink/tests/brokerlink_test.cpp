@@ -10,6 +10,8 @@
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
 
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -35,13 +37,21 @@ constexpr WPARAM Kind(int category, int function)
     return static_cast<WPARAM>(function) << 16 | static_cast<WPARAM>(category);
 }
 
+// The threads of the process, but Qt's pooled ones: the first window shown in the process sets
+// those going, and they stay for a while after the library went.
 int ThreadCount()
 {
     int n = 0;
     if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.')
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.')
+                continue;
+            std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            if (name != "Thread (pooled)")
                 ++n;
+        }
         closedir(d);
     }
     return n;
@@ -185,6 +195,35 @@ TEST_F(BrokerLinkLibrary, ExportsAnswerFromAnEmptyKernel)
     EXPECT_EQ(Call<char*(std::int16_t, char*, std::int32_t)>("GetOrderPath", 2, buffer, 0), nullptr);
     EXPECT_EQ(OrderPath(2), root_.Path() + "Order/Config");
     EXPECT_EQ(OrderPath(8), root_.Path() + "Order/Log/Execption");
+}
+
+// The "Order Log" console of the library's kernel, by its exports: shown and closed, and open
+// again at the next start when it was open at the end.
+TEST_F(BrokerLinkLibrary, TheConsoleOpensAndClosesThroughItsExports)
+{
+    auto consoles = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->windowTitle() == QStringLiteral("Order Log");
+        return n;
+    };
+    Call<void()>("Execute");
+    EXPECT_FALSE(Call<bool()>("UsedLogView"));
+    Call<void(bool)>("SetLogView", true);
+    Call<void(bool)>("SetLogView", true); // shown once
+    EXPECT_TRUE(Call<bool()>("UsedLogView"));
+    EXPECT_EQ(consoles(), 1);
+    Call<void(bool)>("SetLogView", false);
+    EXPECT_FALSE(Call<bool()>("UsedLogView"));
+    EXPECT_EQ(consoles(), 0);
+
+    Call<void(bool)>("SetLogView", true);
+    Call<void()>("Terminate");
+    EXPECT_EQ(consoles(), 0);
+    EXPECT_NE(root_.Read("Order/Config/Config.ini").find("Enabled=1"), std::string::npos);
+    Call<void()>("Execute");
+    EXPECT_TRUE(Call<bool()>("UsedLogView"));
+    EXPECT_EQ(consoles(), 1);
 }
 
 TEST_F(BrokerLinkLibrary, AccountListsAndTheirFilters)

@@ -300,30 +300,20 @@ std::vector<std::string> HoldLedgerWorld::TakeNotices()
 
 std::vector<std::string> HoldLedgerWorld::ConfigParse(const std::string& path)
 {
-    std::vector<std::string> lines;
-    const std::string command = "python3 -c 'import configparser,sys\n"
-                                "c=configparser.ConfigParser(interpolation=None)\n"
-                                "c.optionxform=str\n"
-                                "try:\n"
-                                " c.read_file(open(sys.argv[1],encoding=\"utf-8\"))\n"
-                                "except Exception as e:\n"
-                                " print(\"ERROR\",type(e).__name__); sys.exit(0)\n"
-                                "for s in c.sections():\n"
-                                " print(s+\"/\")\n"
-                                " for k,v in c.items(s): print(s+\"/\"+k+\"=\"+v)\n' '" +
-        path + "' 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        std::string line = buffer;
-        if (!line.empty() && line.back() == '\n')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    ::pclose(pipe);
-    return lines;
+    return plat::test::RunPythonScript(World().root, R"(import configparser, sys
+c = configparser.ConfigParser(interpolation=None)
+c.optionxform = str
+try:
+    c.read_file(open(sys.argv[1], encoding="utf-8"))
+except Exception as e:
+    print("ERROR", type(e).__name__)
+    sys.exit(0)
+for s in c.sections():
+    print(s + "/")
+    for k, v in c.items(s):
+        print(s + "/" + k + "=" + v)
+)",
+                                       {path});
 }
 
 } // namespace holdledgertest

@@ -60,7 +60,7 @@ protected:
     // The notices the TileBank stand-in logged since the last call, one a line.
     std::vector<std::string> TakeNotices();
     // "section/key=value" lines of an INI file as Python's configparser reads it (keys as written,
-    // no interpolation); "ERROR ..." when it cannot; empty when python3 is missing.
+    // no interpolation); "ERROR ..." when it cannot.
     static std::vector<std::string> ConfigParse(const std::string& path);
 
     std::unique_ptr<plat::test::TempAppRoot> appRoot_;

@@ -22,7 +22,6 @@ protected:
     {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    bool Python() { return !ConfigParse("/dev/null").empty() || std::system("python3 -c 1 2>/dev/null") == 0; }
     bool Write(const TQuoteList& list, std::string* section = nullptr, std::string* listSection = nullptr)
     {
         TQuoteList written;
@@ -67,8 +66,6 @@ TEST_F(ReserveBoardFiles, ReserveFileName)
 
 TEST_F(ReserveBoardFiles, BoardFileItemsAndCopy)
 {
-    if (!Python())
-        GTEST_SKIP() << "python3 is not installed";
     auto* tsmc = AddQuote(1, 0, "2330");
     auto* option = AddQuote(16, 5, "2TXO");
     auto* unknown = AddQuote(1, 0, "9999", false);
@@ -153,8 +150,6 @@ TEST_F(ReserveBoardFiles, MissingBoardFolderShowsOneBox)
 
 TEST_F(ReserveBoardFiles, ReserveLog)
 {
-    if (!Python())
-        GTEST_SKIP() << "python3 is not installed";
     AddQuote(1, 0, "2330");
     AddQuote(2, 4, "TXF", false);
     auto* account = AddAccount("9A95", "0011223", 'S');
