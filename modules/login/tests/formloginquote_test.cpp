@@ -122,8 +122,8 @@ protected:
         Fn<void(TApplication*)>(gate_, "Initialize")(Application);
     }
 
-    // The dialog lives for the process; each test starts with none. (The module is not unloaded
-    // here: PriceLink's link may still hold a socket made by the module's connect code.)
+    // The dialog lives for the process; each test starts with none (the module stays loaded,
+    // as in the host; one test unloads it).
     void TearDown() override
     {
         for (const char* name : {"FormReconnDialog", "FormRequestData", "FormLoginQuote"})
@@ -620,4 +620,26 @@ TEST_F(PriceGateDialog, LanguageChangeAppliesTheTextsOfAllThreeWindows)
     plat::test::PumpEvents();
     EXPECT_EQ(form->windowTitle().toStdString(), "報價登入");
     FreeLibrary(tongue);
+}
+
+TEST_F(PriceGateDialog, UnloadedWhileOnLineLeavesTheLinkWhole)
+{
+    plat::test::MessageBoxRecorder boxes;
+    TForm* form = Execute("Flag=4");
+    ASSERT_NE(form, nullptr);
+    LogIn(form, "pw123");
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1 && !form->isVisible(); }, 20000));
+    auto online = Fn<BYTE()>(price_, "OnLine");
+    ASSERT_TRUE(online());
+    // The module goes while the link it connected stays up; the link's socket and its threads
+    // belong to PriceLink, which lets them go later.
+    FreeLibrary(gate_);
+    gate_ = 0;
+    plat::test::PumpEvents();
+    EXPECT_EQ(FindForm("FormLoginQuote"), nullptr);
+    ASSERT_TRUE(online());
+    Fn<void()>(price_, "Disconnect")();
+    ASSERT_TRUE(PumpUntil([&] { return !online(); }));
+    server_.Drop();
+    plat::test::PumpEvents();
 }
