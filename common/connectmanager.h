@@ -98,19 +98,23 @@ public:
     // "Config/Config.ini". Opens the log and reads the host list and the proxy settings.
     TConnectManager(const std::string& hostListFolder, const std::string& logRoot);
     // Writes the closing line and disconnects (dmAsClosing) when a socket is open.
-    ~TConnectManager();
+    //
+    // The operations that make or let go of the socket are virtual: a module that asks a link's
+    // manager to connect then runs the link library's own code, so the socket (and whatever
+    // releases it later) never belongs to a module that may be unloaded before the link.
+    virtual ~TConnectManager();
     TConnectManager(const TConnectManager&) = delete;
     TConnectManager& operator=(const TConnectManager&) = delete;
 
     // Connect operations (blocking; one at a time). Results in Connected(), LastError() and
     // CurrentHost().
-    void AutoConnect();
-    void ManualConnect(THostInfo* entry);
-    void TransferConnect();
-    void ConnectTo(const std::string& host, std::uint16_t port);
+    virtual void AutoConnect();
+    virtual void ManualConnect(THostInfo* entry);
+    virtual void TransferConnect();
+    virtual void ConnectTo(const std::string& host, std::uint16_t port);
 
     // Closes the connection and logs the mode; OnDisconnected runs when a socket was open.
-    void Disconnect(int mode);
+    virtual void Disconnect(int mode);
     // One send or receive on the connection with the manager's error handling: errors close
     // the connection (dmAddrError), a receive of 0 bytes closes it as dmServerOff. They return
     // what the socket call returned (-1 on error).

@@ -104,9 +104,9 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     connection_->OnConnectError = [this](TConnectManager*, THostInfo*, int error, int port,
                                          const std::string& address) { OnConnectError(address, port, error); };
 
-    receiveThread_ = std::make_unique<THandleThread>();
-    frameThread_ = std::make_unique<THandleThread>();
-    noticeThread_ = std::make_unique<THandleThread>();
+    receiveThread_ = std::make_unique<THandleThread>(THandleThreadBuild::thbServerLink);
+    frameThread_ = std::make_unique<THandleThread>(THandleThreadBuild::thbServerLink);
+    noticeThread_ = std::make_unique<THandleThread>(THandleThreadBuild::thbServerLink);
     for (THandleThread* t : {receiveThread_.get(), frameThread_.get(), noticeThread_.get()}) {
         t->SetPriority(tpHighest);
         // Each thread is past its first steps (its message queue, its thread-local state) before

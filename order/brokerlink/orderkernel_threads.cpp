@@ -80,7 +80,7 @@ bool SameText(const char (&a)[N], const char (&b)[M])
 
 std::unique_ptr<THandleThread> TOrderKernel::MakeThread(TThreadSlot slot)
 {
-    auto thread = std::make_unique<THandleThread>();
+    auto thread = std::make_unique<THandleThread>(THandleThreadBuild::thbServerLink);
     thread->OnExecute = [this, slot](void* sender) {
         auto* self = static_cast<THandleThread*>(sender);
         NameWorkerThread(kThreadNames[slot]);

@@ -1,0 +1,106 @@
+#include "modules/login/formreconndialog.h"
+
+#include "platform/core/debugoutput.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/timers.h"
+#include "platform/ui/screen.h"
+
+#include <QtGui/QScreen>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+TFormReconnDialog::TFormReconnDialog(TComponent* owner, TTextSource text, std::function<void()> reconnect,
+                                     std::function<bool()> online, std::uint32_t seed)
+    : TForm(owner),
+      text_(std::move(text)),
+      reconnect_(std::move(reconnect)),
+      online_(std::move(online)),
+      countDown_(seed)
+{
+    SetName("FormReconnDialog");
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setAlignment(Qt::AlignCenter);
+    LabelCountDown = new QLabel(QStringLiteral("60"), this);
+    LabelCountDown->setObjectName("LabelCountDown");
+    LabelCountDown->setAlignment(Qt::AlignCenter);
+    // The digit was sized for 96 pixels an inch.
+    QFont digit = LabelCountDown->font();
+    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    digit.setPointSize(std::max(8, 36 * 96 / dpi));
+    digit.setBold(true);
+    LabelCountDown->setFont(digit);
+    LabelCountDown->setMinimumWidth(160);
+    ConnectImmediately = new QPushButton(this);
+    ConnectImmediately->setObjectName("ConnectImmediately");
+    column->addWidget(Label1);
+    column->addWidget(LabelCountDown);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ConnectImmediately);
+    row->addStretch(1);
+    column->addLayout(row);
+    QObject::connect(ConnectImmediately, &QPushButton::clicked, this, [this] { ConnectImmediatelyClick(); });
+    OnClose = [](TCloseAction& action) { action = caFree; };
+
+    ApplyTexts();
+    OutputDebugString(
+        Format("<PriceGate.dll><The Server Closed Socket><CountDown=%d Sec.>", int(countDown_.Remaining())).c_str());
+    LabelCountDown->setText(QString::number(countDown_.Remaining()));
+    SetTimer(Handle(), CountDownTimerId, 1000);
+    adjustSize();
+    const TRect area = Screen->WorkAreaRect();
+    move(area.Left + (area.Width() - width()) / 2, area.Top + (area.Height() - height()) / 2);
+    Show();
+}
+
+TFormReconnDialog::~TFormReconnDialog()
+{
+    KillTimer(Handle(), CountDownTimerId);
+}
+
+void TFormReconnDialog::ApplyTexts()
+{
+    const QString caption = QString::fromStdString(text_(33228, "重新連線時間倒數"));
+    setWindowTitle(caption);
+    Label1->setText(caption);
+    ConnectImmediately->setText(QString::fromStdString(text_(32748, "立刻重新連線")));
+}
+
+void TFormReconnDialog::TimerCountDownTimer()
+{
+    if (online_ && online_()) {
+        KillTimer(Handle(), CountDownTimerId);
+        Close();
+        return;
+    }
+    const bool zero = countDown_.Tick();
+    LabelCountDown->setText(QString::number(countDown_.Remaining()));
+    if (zero)
+        ConnectImmediatelyClick();
+}
+
+void TFormReconnDialog::ConnectImmediatelyClick()
+{
+    if (done_)
+        return;
+    done_ = true;
+    KillTimer(Handle(), CountDownTimerId);
+    if (reconnect_)
+        reconnect_();
+    Close();
+}
+
+LRESULT TFormReconnDialog::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_TIMER && wParam == CountDownTimerId) {
+        TimerCountDownTimer();
+        return 0;
+    }
+    return TForm::WndProc(msg, wParam, lParam);
+}

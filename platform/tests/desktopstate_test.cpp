@@ -1,0 +1,60 @@
+// The desktop's state as the log-in dialogs read it: which addresses a setting may open (never a
+// program or a local file), the replaceable probes for Caps Lock and the network.
+#include "platform/net/networkstate.h"
+#include "platform/ui/desktopstate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(DesktopStateUrls, OnlyWebAndMailAddressesAreOpened)
+{
+    struct Case {
+        const char* url;
+        bool openable;
+    };
+    const Case cases[] = {
+        {"https://example.com/password", true},
+        {"http://example.com", true},
+        {"HTTPS://EXAMPLE.COM/a?b=c", true},
+        {"mailto:help@example.com", true},
+        {"", false},
+        {"example.com", false},
+        {"file:///etc/passwd", false},
+        {"/usr/bin/xterm", false},
+        {"C:\\Windows\\notepad.exe", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.com/", false},
+        {"http://", false},
+        {"mailto:", false},
+    };
+    std::vector<std::string> opened;
+    plat::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.openable, plat::IsOpenableUrl(c.url)) << c.url;
+        const std::size_t before = opened.size();
+        EXPECT_EQ(c.openable, plat::OpenUrl(c.url)) << c.url;
+        EXPECT_EQ(before + (c.openable ? 1 : 0), opened.size()) << c.url;
+    }
+    plat::SetUrlOpener(nullptr);
+}
+
+TEST(DesktopStateProbes, ReplacedProbesAnswerAndEmptyOnesRestoreTheSystem)
+{
+    // Offscreen there is no X server to ask: Caps Lock reads as off.
+    EXPECT_FALSE(plat::CapsLockOn());
+    plat::SetCapsLockProbe([] { return true; });
+    EXPECT_TRUE(plat::CapsLockOn());
+    plat::SetCapsLockProbe(nullptr);
+    EXPECT_FALSE(plat::CapsLockOn());
+
+    const bool system = plat::IsNetworkUp();
+    plat::SetNetworkProbe([&] { return !system; });
+    EXPECT_EQ(!system, plat::IsNetworkUp());
+    plat::SetNetworkProbe(nullptr);
+    EXPECT_EQ(system, plat::IsNetworkUp());
+}
