@@ -111,6 +111,7 @@ TQuoteManager::TQuoteManager(std::uint32_t noticeThreadId, const std::string& ro
     bookDecoder_.SetScheme(1);
     quoteDecoder_.SelectTable(0);
     bookDecoder_.SelectTable(1);
+    std::memset(&transferTick_, 0xFF, sizeof transferTick_);
     serverTime_ = CreationTime();
     account_.reset(new std::uint8_t[AccountBlockSize]());
     localTimeZoneOffset_ = LocalOffsetMinutes();
