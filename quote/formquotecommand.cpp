@@ -7,6 +7,7 @@
 #include "platform/core/timers.h"
 #include "quote/quotekernel.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
@@ -121,7 +122,8 @@ void TFormQuoteCommand::BuildControls()
     ListBox1 = new QListWidget(panelSend);
     ListBox1->setObjectName("ListBox1");
     ListBox1->setFont(listFont);
-    ListBox1->setFixedWidth(200);
+    // Wide enough for a whole counter row beside its scroll bar.
+    ListBox1->setFixedWidth(QFontMetrics(listFont).horizontalAdvance("<FMT=09-19><RecvBuff=000000>") + 34);
     lists->addWidget(ListBox2, 1);
     lists->addWidget(ListBox1);
     send->addLayout(lists, 1);

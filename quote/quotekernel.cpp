@@ -147,6 +147,7 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
 
 TQuoteKernel::~TQuoteKernel()
 {
+    DestroyLogForm();
     if (timerWindow_) {
         KillTimer(timerWindow_, HeartbeatTimerId);
         DestroyWindow(timerWindow_);
@@ -258,19 +259,24 @@ void TQuoteKernel::SetLogView(bool enable)
         logWindow_ = logForm_->Handle();
         logForm_->Show();
     } else {
-        logWindow_ = 0;
-        TFormQuoteCommand* form = nullptr;
-        {
-            std::lock_guard lock(logFormMutex_);
-            std::swap(form, logForm_);
-        }
-        if (form) {
-            const TRect r = form->BoundsRect();
-            logViewBounds_ = {r.Left, r.Top, r.Right, r.Bottom};
-            delete form;
-        }
+        DestroyLogForm();
     }
     logViewEnabled_ = enable;
+}
+
+void TQuoteKernel::DestroyLogForm()
+{
+    logWindow_ = 0;
+    TFormQuoteCommand* form = nullptr;
+    {
+        std::lock_guard lock(logFormMutex_);
+        std::swap(form, logForm_);
+    }
+    if (!form)
+        return;
+    const TRect r = form->BoundsRect();
+    logViewBounds_ = {r.Left, r.Top, r.Right, r.Bottom};
+    delete form;
 }
 
 void TQuoteKernel::LogFormGone(TFormQuoteCommand* form)
@@ -335,18 +341,8 @@ void TQuoteKernel::Terminate()
     WakeReceiver();
     receiveThread_->StopBy(stmTerminate);
     State(1, "Free List Memory");
-    if (logForm_) {
-        // The window goes; LogViewEnabled keeps its value, so "Enabled" tells it was open.
-        logWindow_ = 0;
-        TFormQuoteCommand* form = nullptr;
-        {
-            std::lock_guard lock(logFormMutex_);
-            std::swap(form, logForm_);
-        }
-        const TRect r = form->BoundsRect();
-        logViewBounds_ = {r.Left, r.Top, r.Right, r.Bottom};
-        delete form;
-    }
+    // The window goes; LogViewEnabled keeps its value, so "Enabled" tells it was open.
+    DestroyLogForm();
     try {
         TMemIniFile ini(configFolder_ + "Config.ini");
         ini.WriteInteger("LogData", "Left", logViewBounds_[0]);

@@ -195,6 +195,8 @@ public:
     bool Replaying() const { return replays_.load() > 0; }
     // The log window's destructor: a window closed by the user leaves the kernel here.
     void LogFormGone(TFormQuoteCommand* form);
+    // Hides and frees the window, keeping its bounds.
+    void DestroyLogForm();
     // The sending thread hands each frame it sent to the quote log window (heartbeats too).
     void LogSentFrame(const std::uint8_t* bytes, std::size_t n);
     TFrameRouter& Router() { return router_; }

@@ -342,7 +342,7 @@ public:
     records::TAboardRecord* CurrentAboard() const { return currentAboard_; }
     records::TPriceTableRecord* CurrentPriceTable() const { return currentPriceTable_; }
     std::uint32_t TransferDate() const { return transferDate_; }
-    int TransferEnds() const { return transferEnds_; }
+    int TransferEnds() const { return transferEnds_.load(); }
     // The minute tick's open, high and low (kept outside the tick).
     double MinuteOpen() const { return minuteOpen_; }
     double MinuteHigh() const { return minuteHigh_; }
@@ -525,7 +525,7 @@ private:
     records::TAboardRecord* currentAboard_ = nullptr;
     records::TPriceTableRecord* currentPriceTable_ = nullptr;
     std::uint32_t transferDate_ = 0;
-    int transferEnds_ = 0;
+    std::atomic<int> transferEnds_{0};
     records::TTickEntry transferTick_{}; // format 8's tick, kept across frames
     records::TTickEntry minuteTick_{}; // 19/9's tick: its dates carry over
     double minuteOpen_ = 0;
