@@ -433,6 +433,9 @@ private:
     records::TQuoteSymbolRecord* NewRecord(std::uint32_t key, const char* code);
     void FreeRecord(records::TQuoteSymbolRecord* record);
     void Post(records::TQuoteSymbolRecord* record, LPARAM lParam) const;
+    // The real-time update's tick into the symbol's intraday (or trial-match) history.
+    void RecordRealTimeTick(const records::TQuoteSymbolRecord& record, const TRealTimeEntry& entry,
+                            const std::int32_t* integer);
 
     std::string root_;
     bool loaded_ = false;

@@ -339,3 +339,42 @@ TEST_F(QuoteTransfer, PriceTablesAndMinuteTicks)
     EXPECT_DOUBLE_EQ(store->MinuteHigh(), 11.0);
     EXPECT_EQ(r->LastTime, 0u); // minute ticks leave the last date and time alone
 }
+
+TEST_F(QuoteTransfer, RealTimeUpdatesRecordTheirTicks)
+{
+    records::TQuoteSymbolRecord* symbol = store->CreateSymbol(TQuoteManager::MakeKey(1, 0), "2330");
+    ASSERT_NE(symbol, nullptr);
+    symbol->PDATE = 20240115;
+    THistRecord* match = nullptr;
+    THistRecord* ticks = store->OpenHistory(TQuoteManager::MakeKey(1, 0xFFFF), "2330", &match, nullptr, 1, 0);
+    ASSERT_NE(ticks, nullptr);
+    ASSERT_NE(match, nullptr);
+    struct Case {
+        std::uint32_t group;
+        std::string fields;
+        int ticks;
+        int matches;
+    } cases[] = {
+        {0, F(10, 0), 0, 0}, // SIZE 0 and no VOLUME
+        {0, F(10, 0) + F(20, 2), 1, 0}, // field 20 bit 1: a tick in any case
+        {0, F(10, 5) + F(20, 1), 0, 0}, // field 20 bit 0: not a trade
+        {0, F(8, 10), 1, 0},
+        {0, F(10, 3) + F(38, 4), 0, 1}, // a trial match
+        {998, F(10, 3) + F(38, 4), 1, 0}, // group 998 has no trial matches
+    };
+    std::uint32_t time = 90000;
+    for (const Case& c : cases) {
+        symbol->grp = c.group;
+        const int before = ticks->Entries->Count;
+        const int matchesBefore = match->Entries->Count;
+        const std::string body = Body(1, 2, F(15, ++time) + F(4, 1000) + c.fields);
+        ASSERT_EQ(store->RealTimeQuote(1, "2330", B(body), N(body)), 1);
+        EXPECT_EQ(ticks->Entries->Count - before, c.ticks) << c.group << " " << c.fields.size();
+        EXPECT_EQ(match->Entries->Count - matchesBefore, c.matches) << c.group << " " << c.fields.size();
+    }
+    const TTickEntry& last = TickAt(ticks, ticks->Entries->Count - 1);
+    EXPECT_EQ(last.dtTime, time);
+    EXPECT_EQ(last.vdDate, 20240115u);
+    EXPECT_DOUBLE_EQ(last.Last, 10.0);
+    EXPECT_EQ(ticks->LastTime, 0u); // real-time ticks leave the last date and time alone
+}
