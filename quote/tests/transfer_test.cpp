@@ -378,3 +378,15 @@ TEST_F(QuoteTransfer, RealTimeUpdatesRecordTheirTicks)
     EXPECT_DOUBLE_EQ(last.Last, 10.0);
     EXPECT_EQ(ticks->LastTime, 0u); // real-time ticks leave the last date and time alone
 }
+
+TEST_F(QuoteTransfer, StartUpMarksSubExchangeFourWithoutASavedOne)
+{
+    records::TQuoteSymbolRecord* four = store->CreateSymbol(TQuoteManager::MakeKey(1, 4), "5274");
+    records::TQuoteSymbolRecord* zero = store->CreateSymbol(TQuoteManager::MakeKey(1, 0), "2330");
+    records::TQuoteSymbolRecord* other = store->CreateSymbol(TQuoteManager::MakeKey(2, 4), "TXF");
+    ASSERT_TRUE(four && zero && other);
+    store->MarkSubExchange4();
+    EXPECT_EQ(four->flag, 999);
+    EXPECT_NE(zero->flag, 999);
+    EXPECT_NE(other->flag, 999);
+}
