@@ -11,6 +11,7 @@
 #include "quote/histrequest.h"
 #include "common/format009.h"
 #include "quote/quotekernel.h"
+#include "quote/newsmanager.h"
 #include "quote/storerecords.h"
 
 // The exact prototypes of the export list: a definition below that differs does not compile.
@@ -23,6 +24,7 @@
 #undef VN_LIST
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -55,14 +57,6 @@ void Guarded(Fn fn)
     }
 }
 
-// An enumeration over a list the store does not keep: the walk calls nothing and succeeds.
-BYTE EmptyWalk(TItemCallback callback)
-{
-    if (!callback)
-        return 0;
-    return Guarded<BYTE>(0, [](TQuoteKernel&) { return static_cast<BYTE>(1); });
-}
-
 // An enumeration over one of the store's lists: one call per entry, in list order.
 template <typename List>
 BYTE Walk(TItemCallback callback, void* data, List list)
@@ -93,6 +87,27 @@ const char* HandOut(TQuoteKernel& k, char (&holder)[N], const std::string& text)
     const std::size_t n = out.size() < N - 1 ? out.size() : N - 1;
     std::memcpy(holder, out.data(), n);
     holder[n] = '\0';
+    return holder;
+}
+
+// As HandOut, for texts of any length (a story): the buffer grows with the text.
+const char* HandOutLong(TQuoteKernel& k, char*& holder, std::size_t& capacity, const std::string& text)
+{
+    std::string converted;
+    if (k.ConvertBig5ToGb()) {
+        TCharsetConverter converter;
+        converted = converter.Convert(0, text.c_str(), nullptr);
+    }
+    const std::string& out = k.ConvertBig5ToGb() ? converted : text;
+    if (!holder || capacity < out.size() + 1) {
+        char* grown = static_cast<char*>(std::realloc(holder, out.size() + 1));
+        if (!grown)
+            return nullptr;
+        holder = grown;
+        capacity = out.size() + 1;
+    }
+    std::memcpy(holder, out.data(), out.size());
+    holder[out.size()] = '\0';
     return holder;
 }
 
@@ -396,8 +411,15 @@ VN_MODULE_API records::TPriceTableRecord* OpenPriceTable(std::int32_t tag, const
     });
 }
 
-VN_MODULE_API void OpenNews(HWND) { }
-VN_MODULE_API void CloseNews(HWND) { }
+VN_MODULE_API void OpenNews(HWND window)
+{
+    Guarded([&](TQuoteKernel& k) { k.OpenNews(window); });
+}
+
+VN_MODULE_API void CloseNews(HWND window)
+{
+    Guarded([&](TQuoteKernel& k) { k.CloseNews(window); });
+}
 VN_MODULE_API void OpenBillboard(HWND window, records::TBillboardRecord* billboard)
 {
     Guarded([&](TQuoteKernel& k) { k.RegisterBillboard(window, Billboard(billboard)); });
@@ -562,29 +584,52 @@ VN_MODULE_API void RequestNews(std::int32_t newsId)
 
 // ---- news --------------------------------------------------------------------------------------
 
-VN_MODULE_API records::TNewsHeader* GetNewsHeader(std::int32_t)
+VN_MODULE_API records::TNewsHeader* GetNewsHeader(std::int32_t newsId)
 {
-    return Guarded<records::TNewsHeader*>(nullptr, [](TQuoteKernel&) { return nullptr; });
+    return Guarded<records::TNewsHeader*>(nullptr, [&](TQuoteKernel& k) {
+        return const_cast<records::TNewsHeader*>(k.News().GetHeader(static_cast<std::uint32_t>(newsId)));
+    });
 }
 
-VN_MODULE_API const char* GetNewsBody(std::int32_t)
+namespace {
+thread_local char* bodyHolder = nullptr;
+thread_local std::size_t bodyCapacity = 0;
+thread_local char* autoHolder = nullptr;
+thread_local std::size_t autoCapacity = 0;
+} // namespace
+
+VN_MODULE_API const char* GetNewsBody(std::int32_t newsId)
 {
-    return Guarded<const char*>(nullptr, [](TQuoteKernel&) -> const char* { return nullptr; });
+    return Guarded<const char*>(nullptr, [&](TQuoteKernel& k) {
+        return HandOutLong(k, bodyHolder, bodyCapacity, k.News().GetBody(static_cast<std::uint32_t>(newsId)));
+    });
 }
 
 VN_MODULE_API const char* AutoRequestNews(std::int32_t newsId)
 {
-    return Guarded<const char*>(nullptr, [&](TQuoteKernel& k) -> const char* {
+    return Guarded<const char*>(nullptr, [&](TQuoteKernel& k) {
         k.Requests().RequestNews(newsId);
-        return nullptr; // the story arrives later; no text is held for it yet
+        return HandOutLong(k, autoHolder, autoCapacity, k.News().GetBody(static_cast<std::uint32_t>(newsId)));
     });
 }
 
-VN_MODULE_API BYTE GetNewsRelation(records::TNewsHeader* header, TItemCallback callback, void*)
+VN_MODULE_API BYTE GetNewsRelation(records::TNewsHeader* header, TItemCallback callback, void* data)
 {
-    if (!header)
+    if (!header || !callback)
         return 0;
-    return EmptyWalk(callback);
+    const std::uint32_t id = header->NewsId;
+    return Guarded<BYTE>(0, [&](TQuoteKernel& k) {
+        // The symbols of both kinds whose relation file names the story.
+        std::vector<records::TNewsListEntry> found;
+        for (int kind : {TNewsManager::rkStock, TNewsManager::rkFinance})
+            for (const std::string& code : k.News().RelationCodes(kind))
+                for (const records::TNewsListEntry& e : k.News().GetRelations(kind, code))
+                    if (e.NewsId == id)
+                        found.push_back(e);
+        for (records::TNewsListEntry& e : found)
+            callback(&e, data);
+        return static_cast<BYTE>(1);
+    });
 }
 
 // ---- enumerations ------------------------------------------------------------------------------
@@ -649,9 +694,16 @@ VN_MODULE_API BYTE GetTickBeatInfo(TItemCallback callback, void* data)
 {
     return Walk(callback, data, [](TQuoteKernel& k) { return k.Store().TradeInfo().TickEntries(); });
 }
-VN_MODULE_API BYTE GetNewsCategory(TItemCallback callback, void*)
+VN_MODULE_API BYTE GetNewsCategory(TItemCallback callback, void* data)
 {
-    return EmptyWalk(callback);
+    if (!callback)
+        return 0;
+    return Guarded<BYTE>(0, [&](TQuoteKernel& k) {
+        std::vector<records::TNewsCategory> categories = k.News().Categories();
+        for (records::TNewsCategory& c : categories)
+            callback(&c, data);
+        return static_cast<BYTE>(1);
+    });
 }
 VN_MODULE_API BYTE GetBillboard(TItemCallback callback, void* data)
 {

@@ -4,10 +4,13 @@
 #include "quote/quotekernel.h"
 
 #include "quote/histrequest.h"
+#include "quote/formquotecommand.h"
+#include "quote/newsmanager.h"
 
 #include "common/charsetconverter.h"
 #include "common/encodetext.h"
 #include "platform/core/datetime.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
@@ -76,6 +79,10 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
 
     router_.Handlers[0] = {&TQuoteKernel::DummyFormat, this};
     router_.Handlers[1] = {&TQuoteKernel::RealTimeFormat, this};
+    router_.Handlers[4] = {&TQuoteKernel::Format4, this};
+    router_.Handlers[5] = {&TQuoteKernel::StoreFormat<&TQuoteManager::BookFormat>, this};
+    router_.Handlers[7] = {&TQuoteKernel::StoreFormat<&TQuoteManager::HistoryControl>, this};
+    router_.Handlers[8] = {&TQuoteKernel::StoreFormat<&TQuoteManager::HistoryData>, this};
     for (int f : {2, 3, 6, 13})
         router_.Handlers[static_cast<std::size_t>(f)] = {&TQuoteKernel::IgnoredFormat, this};
     router_.Handlers[9] = {&TQuoteKernel::Format9, this};
@@ -121,6 +128,8 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
     // The notice thread's id is handed to the store by Execute, which starts the threads.
     store_ = std::make_unique<TQuoteManager>(0, baseFolder);
     store_->SetProgressCallback(stateCallback_.load());
+    news_ = std::make_unique<TNewsManager>(0, baseFolder);
+    news_->SetProgressCallback(stateCallback_.load());
     stamps_ = std::make_unique<TStoreStamps>(*store_);
     requests_ = std::make_unique<TQuoteRequests>(
         *stamps_,
@@ -138,6 +147,7 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
 
 TQuoteKernel::~TQuoteKernel()
 {
+    DestroyLogForm();
     if (timerWindow_) {
         KillTimer(timerWindow_, HeartbeatTimerId);
         DestroyWindow(timerWindow_);
@@ -153,6 +163,7 @@ TQuoteKernel::~TQuoteKernel()
     converter_.reset();
     requests_.reset();
     stamps_.reset();
+    news_.reset();
     store_.reset();
     // The connection goes before the threads' objects: its events call back into the kernel.
     connection_->OnConnected = nullptr;
@@ -186,6 +197,8 @@ void TQuoteKernel::SetStateEvent(TStateCallback callback)
     stateCallback_ = callback;
     if (store_)
         store_->SetProgressCallback(callback);
+    if (news_)
+        news_->SetProgressCallback(callback);
 }
 
 void TQuoteKernel::State(int phase, const char* text)
@@ -203,13 +216,23 @@ void TQuoteKernel::Execute()
     frameGate_.Reset();
     windowGate_.Reset();
     store_->SetNoticeThread(noticeThread_->ThreadID());
+    news_->SetNoticeThread(noticeThread_->ThreadID());
     StartRoutineLogs("StartUp");
     State(0, "Starting Thread");
     for (THandleThread* t : {receiveThread_.get(), frameThread_.get(), noticeThread_.get()})
         t->Start();
     State(0, "Starting Quote Object");
     store_->LoadStore();
+    store_->MarkSubExchange4();
     State(0, "Starting News Object");
+    try {
+        news_->Load();
+    } catch (const std::exception& e) {
+        // An unreadable news file leaves the news store empty; the server fills it again.
+        OutputDebugString((std::string("<KVPLK><News><Load>") + e.what()).c_str());
+    }
+    stamps_->SetMaxNewsId(static_cast<std::int32_t>(news_->MaxNewsId()));
+    stamps_->SetMaxNewsSerial(static_cast<std::int32_t>(news_->MaxSerial()));
     bool enabled = false;
     try {
         TMemIniFile ini(configFolder_ + "Config.ini");
@@ -223,7 +246,83 @@ void TQuoteKernel::Execute()
 
 void TQuoteKernel::SetLogView(bool enable)
 {
+    if (enable == logViewEnabled_.load())
+        return;
+    if (enable) {
+        if (!logForm_) {
+            TFormQuoteCommand* form = CreateForm<TFormQuoteCommand>(this);
+            const auto& b = logViewBounds_;
+            form->SetBounds(b[0], b[1], std::max(b[2] - b[0], 540), std::max(b[3] - b[1], 240));
+            std::lock_guard lock(logFormMutex_);
+            logForm_ = form;
+        }
+        logWindow_ = logForm_->Handle();
+        logForm_->Show();
+    } else {
+        DestroyLogForm();
+    }
     logViewEnabled_ = enable;
+}
+
+void TQuoteKernel::DestroyLogForm()
+{
+    logWindow_ = 0;
+    TFormQuoteCommand* form = nullptr;
+    {
+        std::lock_guard lock(logFormMutex_);
+        std::swap(form, logForm_);
+    }
+    if (!form)
+        return;
+    const TRect r = form->BoundsRect();
+    logViewBounds_ = {r.Left, r.Top, r.Right, r.Bottom};
+    delete form;
+}
+
+void TQuoteKernel::LogFormGone(TFormQuoteCommand* form)
+{
+    std::lock_guard lock(logFormMutex_);
+    if (logForm_ != form)
+        return; // the kernel itself is destroying it
+    logForm_ = nullptr;
+    logWindow_ = 0;
+    const TRect r = form->BoundsRect();
+    logViewBounds_ = {r.Left, r.Top, r.Right, r.Bottom};
+    logViewEnabled_ = false;
+}
+
+void TQuoteKernel::LogSentFrame(const std::uint8_t* bytes, std::size_t n)
+{
+    std::lock_guard lock(logFormMutex_);
+    if (logForm_)
+        logForm_->QueueSentFrame(1, bytes, static_cast<std::int32_t>(n));
+}
+
+std::uint32_t TQuoteKernel::FormatBytes(int format) const
+{
+    return format >= 0 && format < QuoteFormatCount ? router_.FormatByteCounts[static_cast<std::size_t>(format)].load()
+                                                    : 0;
+}
+
+std::uint32_t TQuoteKernel::Format9Bytes(int subtype) const
+{
+    return subtype >= 0 && subtype < QuoteFormat9Subtypes
+        ? router_.Format9ByteCounts[static_cast<std::size_t>(subtype)].load()
+        : 0;
+}
+
+void TQuoteKernel::OpenNews(HWND window)
+{
+    TLockGuard lock(newsLock_);
+    if (lock)
+        news_->Register(window, true);
+}
+
+void TQuoteKernel::CloseNews(HWND window)
+{
+    TLockGuard lock(newsLock_);
+    if (lock)
+        news_->Register(window, false);
 }
 
 void TQuoteKernel::Terminate()
@@ -242,6 +341,8 @@ void TQuoteKernel::Terminate()
     WakeReceiver();
     receiveThread_->StopBy(stmTerminate);
     State(1, "Free List Memory");
+    // The window goes; LogViewEnabled keeps its value, so "Enabled" tells it was open.
+    DestroyLogForm();
     try {
         TMemIniFile ini(configFolder_ + "Config.ini");
         ini.WriteInteger("LogData", "Left", logViewBounds_[0]);
@@ -254,6 +355,7 @@ void TQuoteKernel::Terminate()
         // The settings stay as they were.
     }
     bulk_.Clear(); // the frame thread has ended
+    news_->Close();
     store_->SaveStore();
     {
         TLockGuard lock(messageLock_);
@@ -473,6 +575,13 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
                 PostThreadMessage(NoticeThreadId(), WM_QUOTEUPDATE, 0, QuoteNotice(90, 3));
         }
         break;
+    case 4: {
+        TLockGuard lock(newsLock_);
+        if (lock)
+            for (HWND w : news_->Registrations())
+                PostMessage(w, WM_QUOTEUPDATE, wParam, lParam);
+        break;
+    }
     case 7:
         if (s == 242)
             for (HWND w : HistoryWindows(reinterpret_cast<records::THistRecord*>(wParam)))
@@ -565,6 +674,9 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    // The quote log window sees every notice while it is shown.
+    if (const HWND log = logWindow_.load())
+        PostMessage(log, WM_QUOTEUPDATE, wParam, lParam);
 }
 
 // ---- requests ----------------------------------------------------------------------------------

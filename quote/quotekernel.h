@@ -47,6 +47,8 @@
 #include <vector>
 
 class TCharsetConverter;
+class TNewsManager;
+class TFormQuoteCommand;
 
 class TQuoteKernel : public TManager, private TLinkActions {
 public:
@@ -173,8 +175,30 @@ public:
     std::uint32_t PendingSymbolExchanges() const { return pendingSymbolExchanges_.load(); }
     const TBulkTransfer& BulkTransfer() const { return bulk_; }
 
+    // ---- news ------------------------------------------------------------------------------
+    // Windows told of news (the news store's registrations, under "KVQK_REGNEWS").
+    void OpenNews(HWND window);
+    void CloseNews(HWND window);
+
     // ---- parts for the exports and tests ---------------------------------------------------
     TQuoteManager& Store() { return *store_; }
+    TNewsManager& News() { return *news_; }
+    // The quote log window while it is shown (null otherwise).
+    TFormQuoteCommand* LogWindow() const { return logForm_; }
+    // The quote log window's counters: bytes received per format 0..19 and per format-9 subtype.
+    std::uint32_t FormatBytes(int format) const;
+    std::uint32_t Format9Bytes(int subtype) const;
+    // Raw received bytes replayed as if they came from the socket (the quote log window's
+    // replay): handed to the frame thread in pieces, so the live stream's handlers stay the
+    // store's only writer. Returns at once; Replaying() holds until the frame thread is done.
+    bool ReplayRawData(std::vector<std::uint8_t> bytes);
+    bool Replaying() const { return replays_.load() > 0; }
+    // The log window's destructor: a window closed by the user leaves the kernel here.
+    void LogFormGone(TFormQuoteCommand* form);
+    // Hides and frees the window, keeping its bounds.
+    void DestroyLogForm();
+    // The sending thread hands each frame it sent to the quote log window (heartbeats too).
+    void LogSentFrame(const std::uint8_t* bytes, std::size_t n);
     TFrameRouter& Router() { return router_; }
     DWORD NoticeThreadId() const;
     DWORD FrameThreadId() const;
@@ -256,6 +280,8 @@ private:
                         std::uint32_t n);
     static int Format17(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
                         std::uint32_t n);
+    static int Format4(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                       std::uint32_t n);
     static int Format19(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
                         std::uint32_t n);
 
@@ -328,6 +354,11 @@ private:
     std::unique_ptr<THandleThread> frameThread_;
     std::unique_ptr<THandleThread> noticeThread_;
     std::unique_ptr<TQuoteManager> store_;
+    std::unique_ptr<TNewsManager> news_;
+    TFormQuoteCommand* logForm_ = nullptr; // the GUI thread's
+    std::atomic<HWND> logWindow_{0}; // its handle, read by the notice and sending threads
+    std::mutex logFormMutex_; // the sending thread's use of the form against its destruction
+    std::atomic<int> replays_{0}; // replays posted to the frame thread and not yet done
     // One per history record a window ever opened (under historyLock_).
     struct THistDataReg {
         records::THistRecord* Record = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/core/timers.h"
 #include "platform/net/socket.h"
 #include "quote/loginresult.h"
+#include "quote/newsmanager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -145,11 +146,38 @@ void TQuoteKernel::FrameBody()
     t_frameThread = true;
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0) > 0) {
-        if (msg.hwnd == 0 && msg.message == WM_QUOTERAWDATA)
+        if (msg.hwnd == 0 && msg.message == WM_QUOTERAWDATA) {
             DrainRawList();
-        else
+        } else if (msg.hwnd == 0 && msg.message == WM_QUOTEREPLAY) {
+            // A replay runs here, between the live stream's blocks, with a reassembly of its own.
+            std::unique_ptr<std::vector<std::uint8_t>> bytes(reinterpret_cast<std::vector<std::uint8_t>*>(msg.lParam));
+            TFrameAssembler replay{};
+            replay.Reset();
+            for (std::size_t at = 0; at < bytes->size(); at += BlockSize) {
+                const std::size_t n = std::min(BlockSize, bytes->size() - at);
+                try {
+                    FeedBlock(replay, bytes->data() + at, static_cast<std::uint32_t>(n), router_);
+                } catch (...) {
+                }
+            }
+            --replays_;
+        } else
             DispatchMessage(&msg);
     }
+}
+
+bool TQuoteKernel::ReplayRawData(std::vector<std::uint8_t> bytes)
+{
+    if (!executing_.load())
+        return false;
+    auto held = std::make_unique<std::vector<std::uint8_t>>(std::move(bytes));
+    ++replays_;
+    if (!PostThreadMessage(FrameThreadId(), WM_QUOTEREPLAY, 0, reinterpret_cast<LPARAM>(held.get()))) {
+        --replays_;
+        return false;
+    }
+    held.release(); // the frame thread's now
+    return true;
 }
 
 void TQuoteKernel::DrainRawList()
@@ -227,6 +255,7 @@ void TQuoteKernel::DrainSendList()
         if (socket->Send(frame.data(), frame.size())) {
             if (!heartbeat)
                 WriteSendLog("<" + NowText() + ">" + RenderFrame(bytes, frame.size()));
+            LogSentFrame(bytes, frame.size());
         } else {
             const DWORD error = socket->LastError();
             WriteSendLog("<" + NowText() + "><SOCKET_ERROR><Send Error>" + RenderFrame(bytes, frame.size()));
@@ -494,22 +523,36 @@ int TQuoteKernel::Format17(void* context, std::uint16_t exchange, const char* co
     return UserNameFormat(*static_cast<TQuoteKernel*>(context)->store_, exchange, code, body, n);
 }
 
+int TQuoteKernel::Format4(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
+                          std::uint32_t n)
+{
+    auto* self = static_cast<TQuoteKernel*>(context);
+    const int result = self->news_->NewsFormat(exchange, code, body, n);
+    // The news requests continue from the highest serial and id seen.
+    self->stamps_->SetMaxNewsId(static_cast<std::int32_t>(self->news_->MaxNewsId()));
+    self->stamps_->SetMaxNewsSerial(static_cast<std::int32_t>(self->news_->MaxSerial()));
+    return result;
+}
+
 int TQuoteKernel::Format19(void* context, std::uint16_t exchange, const char* code, const std::uint8_t* body,
                            std::uint32_t n)
 {
+    using THandler = int (TQuoteManager::*)(std::uint16_t, const char*, const std::uint8_t*, std::uint32_t);
+    struct TRoute {
+        std::uint8_t Subtype;
+        THandler Handler;
+    };
+    static constexpr TRoute kRoutes[] = {
+        {1, &TQuoteManager::RealTimeQuote},   {2, &TQuoteManager::CompactTicks},       {5, &TQuoteManager::BookFormat},
+        {6, &TQuoteManager::OddLotQuote},     {7, &TQuoteManager::HistoryData},        {9, &TQuoteManager::MinuteTick},
+        {10, &TQuoteManager::PriceTableText}, {11, &TQuoteManager::BrokerQuoteFormat}, {12, &TQuoteManager::MarginText},
+        {13, &TQuoteManager::TradingStatus},
+    };
     auto* self = static_cast<TQuoteKernel*>(context);
     if (n < 1)
         return 1;
-    switch (body[1]) {
-    case 1:
-        return self->store_->RealTimeQuote(exchange, code, body, n);
-    case 6:
-        return self->store_->OddLotQuote(exchange, code, body, n);
-    case 11:
-        return self->store_->BrokerQuoteFormat(exchange, code, body, n);
-    case 13:
-        return self->store_->TradingStatus(exchange, code, body, n);
-    default:
-        return 1;
-    }
+    for (const TRoute& route : kRoutes)
+        if (route.Subtype == body[1])
+            return (self->store_.get()->*route.Handler)(exchange, code, body, n);
+    return 1;
 }

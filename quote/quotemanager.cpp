@@ -111,6 +111,7 @@ TQuoteManager::TQuoteManager(std::uint32_t noticeThreadId, const std::string& ro
     bookDecoder_.SetScheme(1);
     quoteDecoder_.SelectTable(0);
     bookDecoder_.SelectTable(1);
+    std::memset(&transferTick_, 0xFF, sizeof transferTick_);
     serverTime_ = CreationTime();
     account_.reset(new std::uint8_t[AccountBlockSize]());
     localTimeZoneOffset_ = LocalOffsetMinutes();
@@ -953,11 +954,57 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     }
     ++r->UpdateCount;
     Post(r, QuoteNotice(89, 1));
-    // Ticks go into the symbol's tick history, which the history part of the store attaches
-    // to the relation block; without one no tick is kept.
+    RecordRealTimeTick(*r, entry, integer);
     const std::int32_t ringPosition = realTime_.Write(&entry);
     Post(r, QuoteNotice(format, secondByte, ringPosition < 0 ? 0xFFFF : ringPosition));
     return 1;
+}
+
+void TQuoteManager::RecordRealTimeTick(const TQuoteSymbolRecord& r, const TRealTimeEntry& entry,
+                                       const std::int32_t* integer)
+{
+    // What the frame carried: field 20 (tick control), SIZE, VOLUME and MATCHTYPE.
+    bool control = false, sizeOrVolume = false, matchType = false;
+    for (std::uint8_t i = 0; i < entry.Count; ++i) {
+        const std::int16_t id = entry.Ids[i];
+        if (id == 20)
+            control = true;
+        else if ((id == 8 || id == 10) && integer[id] != -1 && integer[id] != 0)
+            sizeOrVolume = true;
+        else if (id == 38)
+            matchType = true;
+    }
+    const bool trial = matchType && r.grp != 998 && r.grp != 999 && (integer[38] & 4) != 0;
+    const std::int32_t tickControl = control ? integer[20] : 0;
+    if (!trial && !((tickControl & 2) != 0 || ((tickControl & 1) == 0 && sizeOrVolume)))
+        return;
+    auto* history =
+        r.Relation ? static_cast<records::THistRecord*>(trial ? r.Relation->HistMatch : r.Relation->HistData) : nullptr;
+    if (!history)
+        return;
+    records::TTickEntry tick;
+    std::memset(&tick, 0xFF, sizeof tick);
+    tick.vdDate = std::max(r.VDATE, r.PDATE);
+    tick.dtDate = r.PDATE;
+    tick.dtTime = r.TTIME;
+    tick.Bid = r.BID;
+    tick.Ask = r.ASK;
+    tick.Last = r.LAST;
+    tick.Size = r.SIZE;
+    tick.Volume = r.VOLUME;
+    tick.MatchType = static_cast<std::uint8_t>(r.MATCHTYPE & 0xFF);
+    tick.Repeat = 0;
+    tick.Zero50 = 0;
+    tick.BidSize = r.BIDSIZE;
+    tick.AskSize = r.ASKSIZE;
+    const bool kept = trial ? InsertMatchTick(history, tick) : InsertTick(history, tick, false);
+    if (!kept) {
+        char line[160];
+        std::snprintf(line, sizeof line, "<KVPLK><%s>sno=%s;dtTime=%d;Last=%.2f;Size=%d;Vol=%d;",
+                      trial ? "InsertTryMatchTick" : "InsertTick", r.Key.sno, static_cast<int>(tick.dtTime), tick.Last,
+                      static_cast<int>(tick.Size), static_cast<int>(tick.Volume));
+        OutputDebugString(line);
+    }
 }
 
 int TQuoteManager::OddLotQuote(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n)

@@ -21,6 +21,9 @@
 //                               message heads, the keyed-list files and the brokers of
 //                               over-the-counter symbols: their formats (9/13, 9/14, 9/18, 12,
 //                               19/11) and their files
+//   quotemanager_transfer.cpp   the book (5, 19/5), the history transfer (7, 8, 19/7), compact
+//                               ticks (12/2, 12/7, 19/2), margin figures (12/8, 19/12), minute
+//                               ticks (19/9), price tables (19/10) and the start-up mark
 #pragma once
 
 #include "common/manager.h"
@@ -316,6 +319,35 @@ public:
     const TNamedLock& HistoryLock() const { return historyLock_; }
     static constexpr std::int64_t TickDateLogLimit = 1048576;
 
+    // ---- book, history transfer and format 19 (frame thread; quotemanager_transfer.cpp) ---
+    // Format 5 and 19/5: the order book. 0 when the symbol neither exists nor can be made.
+    int BookFormat(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    // Format 7: a history transfer's start (any subtype but 242) or end (242).
+    int HistoryControl(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    // Format 8 and 19/7: ticks or bars for the current history record (0 without one).
+    int HistoryData(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    // Format 12/2, 12/7 and 19/2: compact tick runs (0 without a current history record).
+    int CompactTicks(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    // Format 12/8: a day of margin and institutional figures (0 without a current margin record).
+    int MarginFigures(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    // Format 19/9, 19/10 and 19/12 (texts).
+    int MinuteTick(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    int PriceTableText(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    int MarginText(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
+    // The kernel's start: unless the symbol file held a symbol of exchange 1, sub-exchange 4,
+    // every such symbol is marked withdrawn (999).
+    void MarkSubExchange4();
+    // The transfer in progress (frame thread; tests).
+    records::THistRecord* CurrentHistory() const { return currentHistory_; }
+    records::TAboardRecord* CurrentAboard() const { return currentAboard_; }
+    records::TPriceTableRecord* CurrentPriceTable() const { return currentPriceTable_; }
+    std::uint32_t TransferDate() const { return transferDate_; }
+    int TransferEnds() const { return transferEnds_.load(); }
+    // The minute tick's open, high and low (kept outside the tick).
+    double MinuteOpen() const { return minuteOpen_; }
+    double MinuteHigh() const { return minuteHigh_; }
+    double MinuteLow() const { return minuteLow_; }
+
     // ---- keyed text lists (name "%03d.%03d.%s" of exchange, sub-exchange and code) ----------
     enum TKeyedList { klWarrantInfo, klWarrants, klStockProps, klStockInfos, klStockState, klCount };
     // Binary search among the names (byte order): true and the line, or false and the insertion
@@ -337,7 +369,8 @@ public:
     int GroupHeadFormat(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
     int BoardIndexFormat(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
     int RecommendFormat(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
-    // Format 12 subtypes 11 (pop-up hint), 12 (billboard), 13 (message), 14 (board contents).
+    // Format 12 subtypes 11 (pop-up hint), 12 (billboard), 13 (message), 14 (board contents);
+    // 2, 7 and 8 go to the history transfer.
     int Format12(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
     // Format 19 subtype 11: the brokers' bids and asks.
     int BrokerQuoteFormat(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n);
@@ -400,6 +433,9 @@ private:
     records::TQuoteSymbolRecord* NewRecord(std::uint32_t key, const char* code);
     void FreeRecord(records::TQuoteSymbolRecord* record);
     void Post(records::TQuoteSymbolRecord* record, LPARAM lParam) const;
+    // The real-time update's tick into the symbol's intraday (or trial-match) history.
+    void RecordRealTimeTick(const records::TQuoteSymbolRecord& record, const TRealTimeEntry& entry,
+                            const std::int32_t* integer);
 
     std::string root_;
     bool loaded_ = false;
@@ -485,6 +521,21 @@ private:
     void ClearIntradayHistory(int exchange, const records::TExchClassEntry& scope);
     void FreeHistories();
 
+    // The history transfer in progress (frame thread only).
+    void InsertTransferTick(const records::TTickEntry& tick);
+    records::THistRecord* currentHistory_ = nullptr;
+    records::THistRecord* currentMatch_ = nullptr;
+    records::TAboardRecord* currentAboard_ = nullptr;
+    records::TPriceTableRecord* currentPriceTable_ = nullptr;
+    std::uint32_t transferDate_ = 0;
+    std::atomic<int> transferEnds_{0};
+    records::TTickEntry transferTick_{}; // format 8's tick, kept across frames
+    records::TTickEntry minuteTick_{}; // 19/9's tick: its dates carry over
+    double minuteOpen_ = 0;
+    double minuteHigh_ = 0;
+    double minuteLow_ = 0;
+    std::uint32_t lastingIQty_ = 0; // 12/8's K_IQTY, kept across frames
+    records::TAboardDay marginDay_{}; // the day record of 12/8 and 19/12
     std::vector<records::THistRecord*> histories_; // under historyLock_
     std::vector<records::THistRecord*> matches_; // trial-match records, under historyLock_
     std::vector<records::TAboardRecord*> aboards_; // under aboardLock_

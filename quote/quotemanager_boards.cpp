@@ -881,6 +881,16 @@ int TQuoteManager::Format12(std::uint16_t exchange, const char* code, const std:
 {
     if (!body || n < 1)
         return 0;
+    // The history transfer's subtypes (quotemanager_transfer.cpp).
+    switch (body[1]) {
+    case 2:
+    case 7:
+        return CompactTicks(exchange, code, body, n);
+    case 8:
+        return MarginFigures(exchange, code, body, n);
+    default:
+        break;
+    }
     std::lock_guard lock(boardsMutex_);
     switch (body[1]) {
     case 11:

@@ -528,6 +528,10 @@ void TQuoteManager::ClearIntradayHistory(int exchange, const TExchClassEntry& sc
 
 void TQuoteManager::FreeHistories()
 {
+    // The transfer in progress loses its records with them.
+    currentHistory_ = currentMatch_ = nullptr;
+    currentAboard_ = nullptr;
+    currentPriceTable_ = nullptr;
     {
         TLockGuard lock(historyLock_);
         for (THistRecord* r : histories_)

@@ -19,6 +19,8 @@ inline constexpr UINT WM_QUOTENOTICEMARK = WM_USER + 2;
 // To the kernel's hidden window: the notice thread's posts to windows up to this mark (lParam)
 // have been handled.
 inline constexpr UINT WM_QUOTEWINDOWMARK = WM_USER + 3;
+// To the frame thread: replay the raw bytes of lParam (a heap vector the thread frees).
+inline constexpr UINT WM_QUOTEREPLAY = WM_USER + 4;
 
 // Exchange numbers 1..30 address the per-exchange tables (slot 0 stays empty).
 inline constexpr int QuoteExchangeSlots = 31;

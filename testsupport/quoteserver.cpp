@@ -138,6 +138,53 @@ std::string QuoteServer::RealTimeFrame(std::uint8_t exchange, std::string_view c
     return Frame(exchange, code, 1, payload);
 }
 
+std::string QuoteServer::NewsFrame(int subtype, std::string_view code, std::string_view payload)
+{
+    std::string body(1, static_cast<char>(subtype));
+    body += payload;
+    return Frame(0, code, 4, body);
+}
+
+std::string QuoteServer::BookFrame(std::uint8_t exchange, std::string_view code, int decimals, std::string_view fields)
+{
+    std::string body(1, static_cast<char>(decimals));
+    body += fields;
+    return Frame(exchange, code, 5, body);
+}
+
+std::string QuoteServer::HistoryStart(std::uint8_t exchange, std::string_view code, int subExchange, std::uint32_t date,
+                                      int kind, int period)
+{
+    std::string body(1, static_cast<char>(subExchange));
+    body += std::string(2, '\0');
+    body += Field(37, date);
+    body += static_cast<char>(kind + 10);
+    body += static_cast<char>(period);
+    return Frame(exchange, code, 7, body);
+}
+
+std::string QuoteServer::HistoryEnd(std::uint8_t exchange, std::string_view code)
+{
+    return Frame(exchange, code, 7, std::string("\xF2\0\0", 3));
+}
+
+std::string QuoteServer::HistoryData(std::uint8_t exchange, std::string_view code, int decimals,
+                                     std::string_view fields)
+{
+    std::string body(1, static_cast<char>(decimals));
+    body += fields;
+    return Frame(exchange, code, 8, body);
+}
+
+std::string QuoteServer::PackedFrame12(std::uint8_t exchange, std::string_view code, int subtype, int decimals,
+                                       std::string_view fields)
+{
+    std::string body(1, static_cast<char>(subtype));
+    body += static_cast<char>(decimals);
+    body += fields;
+    return Frame(exchange, code, 12, body);
+}
+
 std::string QuoteServer::LoginResult(int subtype, std::string_view text)
 {
     // Subtype, one byte the client does not read, then the text.

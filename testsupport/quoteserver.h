@@ -124,6 +124,23 @@ public:
     static std::string Bulk(std::string_view compressed, const std::vector<std::size_t>& chunks,
                             std::size_t announced = std::string::npos);
 
+    // Format 4, the news: the subtype, then the payload (the news id or category code goes in
+    // the frame's code).
+    static std::string NewsFrame(int subtype, std::string_view code, std::string_view payload);
+    // Format 5, the order book: the decimals byte, then one-byte-tag book fields.
+    static std::string BookFrame(std::uint8_t exchange, std::string_view code, int decimals, std::string_view fields);
+    // Format 7: a history transfer's start (the sub-exchange as its subtype, two unused bytes,
+    // PDATE, then kind + 10 and the period) and its end (subtype 242).
+    static std::string HistoryStart(std::uint8_t exchange, std::string_view code, int subExchange, std::uint32_t date,
+                                    int kind, int period);
+    static std::string HistoryEnd(std::uint8_t exchange, std::string_view code);
+    // Format 8: the decimals byte, then one-byte-tag fields of one tick or bar.
+    static std::string HistoryData(std::uint8_t exchange, std::string_view code, int decimals, std::string_view fields);
+    // Format 12 subtypes 2 and 7 (compact ticks, one-byte tags) and 8 (margin figures, two-byte
+    // tags): the subtype, the decimals byte, then the fields.
+    static std::string PackedFrame12(std::uint8_t exchange, std::string_view code, int subtype, int decimals,
+                                     std::string_view fields);
+
     // ---- the link -------------------------------------------------------------------------
     // Waits (wall clock, generous deadline) until a client has connected; count counts every
     // connection so far.

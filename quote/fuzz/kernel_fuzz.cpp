@@ -78,7 +78,48 @@ std::string KnownFrame(std::mt19937& rng)
         p += text;
         return hostile::QuoteFrame(0, "0", 14, p);
     };
-    switch (rng() % 8) {
+    auto f = [&](int id, std::uint32_t value) { return hostile::QuoteField(id, value, 4, 4); };
+    auto f2 = [&](int id, std::uint32_t value) { return hostile::QuoteField2(id, value, 2, 4, 4); };
+    switch (rng() % 19) {
+    case 8: // news: category, headline, story part, relation
+        return hostile::QuoteFrame(0, "TW", 4, std::string("\x03") + "1,7,Taiwan");
+    case 9:
+        return hostile::QuoteFrame(0, "1001", 4, std::string("\x02") + "TW,2024-01-19 09:30:05,Title");
+    case 10:
+        return hostile::QuoteFrame(
+            0, "1001", 4, std::string(1, static_cast<char>(rng() % 3)) + "x," + std::to_string(rng() % 3) + ",text");
+    case 11:
+        return hostile::QuoteFrame(0, "1001", 4, std::string(1, static_cast<char>(4 + rng() % 2)) + "2330;../x,");
+    case 12: // the book
+        return hostile::QuoteFrame(1, "2330", 5,
+                                   std::string("\x02") + f(static_cast<int>(rng() % 64), rng()) +
+                                       f(static_cast<int>(rng() % 64), rng()));
+    case 13: { // a history transfer's start (any kind byte) or end
+        std::string p(1, static_cast<char>(rng() % 4 == 0 ? 242 : rng() % 256));
+        p += std::string(2, '\0') + f(37, 20240115);
+        p += static_cast<char>(rng() % 24);
+        p += static_cast<char>(1 + rng() % 5);
+        return hostile::QuoteFrame(1, "2330", 7, p);
+    }
+    case 14: // ticks and bars of the transfer
+        return hostile::QuoteFrame(1, "2330", 8,
+                                   std::string("\x02") + f(15, 90000) + f(4, 1000 + rng() % 100) +
+                                       f(static_cast<int>(rng() % 64), rng()));
+    case 15: // compact ticks and margin figures
+        return hostile::QuoteFrame(1, "2330", 12,
+                                   std::string(1, static_cast<char>(rng() % 2 ? 2 : 8)) + "\x02" +
+                                       f(60, rng() % 90000) + f(61, rng() % 10) + f(59, 0) +
+                                       f2(static_cast<int>(rng() % 256), rng()));
+    case 16: // minute ticks, price tables, margin texts
+        return hostile::QuoteFrame(1, "2330", 19,
+                                   std::string(1, static_cast<char>(9 + rng() % 2)) +
+                                       "\x02trdd=20240115,clrd=20240115,tm=90100,la=10.5,scnt=1,p=10.5:3:1,");
+    case 17:
+        return hostile::QuoteFrame(1, "2330", 19, std::string("\x0C") + "clrd=20240115,tiss=123456789,e=1,x=");
+    case 18:
+        return hostile::QuoteFrame(1, "2330", 19,
+                                   std::string(1, static_cast<char>(rng() % 2 ? 2 : 7)) + "\x02" +
+                                       f2(60, rng() % 90000) + f2(59, 0) + f2(4, 1000));
     case 0:
         return login(11, "Welcome");
     case 1:

@@ -5,6 +5,7 @@
 #include "quote/quotekernel.h"
 
 #include "common/encodetext.h"
+#include "quote/formquotecommand.h"
 #include "platform/core/messages.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/tcplistener.h"
@@ -177,17 +178,19 @@ TEST_F(QuoteKernel, ConstructionAloneMakesFoldersAndStartsNothing)
 
 TEST_F(QuoteKernel, LogWindowSwitchAndBoundsAreKeptAcrossRuns)
 {
-    root.Write("Quote/Config/Config.ini", "[LogData]\nLeft=10\nTop=20\nRight=410\nBottom=320\nEnabled=1\n");
+    root.Write("Quote/Config/Config.ini", "[LogData]\nLeft=10\nTop=20\nRight=610\nBottom=320\nEnabled=1\n");
     kernel = std::make_unique<TQuoteKernel>(0, root.Path());
     EXPECT_FALSE(kernel->UsedLogView());
     kernel->Execute();
     EXPECT_TRUE(kernel->UsedLogView());
-    EXPECT_EQ(kernel->LogViewBounds(), (std::array<std::int32_t, 4>{10, 20, 410, 320}));
+    EXPECT_EQ(kernel->LogViewBounds(), (std::array<std::int32_t, 4>{10, 20, 610, 320}));
+    ASSERT_NE(kernel->LogWindow(), nullptr);
+    EXPECT_EQ(kernel->LogWindow()->Width(), 600);
     kernel->Terminate();
     kernel.reset();
     const std::string config = root.Read("Quote/Config/Config.ini");
     EXPECT_NE(config.find("Enabled=1"), std::string::npos) << config;
-    EXPECT_NE(config.find("Right=410"), std::string::npos) << config;
+    EXPECT_NE(config.find("Right=610"), std::string::npos) << config;
 }
 
 TEST_F(QuoteKernel, LocaleRule)
