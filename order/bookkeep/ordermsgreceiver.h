@@ -3,11 +3,12 @@
 // account lists of the log-in, the registered order windows it relays notices to, a recover queue
 // of order tickets, the settings covers, the language texts and the sound player.
 //
-// Its members spread over four sources: ordermsgreceiver.cpp (life cycle, lists, registered
+// Its members spread over five sources: ordermsgreceiver.cpp (life cycle, lists, registered
 // forms, recover queue), ordermsgreceiver_relay.cpp (the window procedure, report intake, pop-ups,
 // sounds and message boxes), ordermsgreceiver_setup.cpp (window placement, quote
-// registrations, start-up and shutdown steps, set-up access) and ordermsgreceiver_presentation.cpp
-// (colours, report grids, fonts, tabs and the small order-record helpers).
+// registrations, start-up and shutdown steps, set-up access), ordermsgreceiver_presentation.cpp
+// (colours, report grids, fonts, tabs) and ordermsgreceiver_orderhelpers.cpp (the small
+// order-record helpers).
 #pragma once
 
 #include "order/bookkeep/orderdialogs.h"
@@ -177,13 +178,27 @@ public:
     std::int32_t bReloadTabList(std::int32_t mode);
     void SaveTabList();
     void SaveTabListEx(void* tabPool);
+    // ---- order-record helpers (ordermsgreceiver_orderhelpers.cpp) ----
     std::int32_t HasSecondStockA(records::EntrustRecord* report) const;
+    bool HasSecondStockB(records::TOrderInfoRecord* info, char* buffer) const;
     bool GetSecondSymbol(records::EntrustRecord* report, char* buffer) const;
+    bool HasSecondStockforHORDRPT(records::ReportEntry* entry) const;
+    bool IsCompoundEntrustA(records::TOrderInfoRecord* info) const;
     bool IsCompoundEntrustB(records::EntrustRecord* report) const;
     BYTE TranTypeCToL(char productClass) const;
     void GetExchangeByTran(char productClass, std::int16_t* exchange, std::int16_t* secondExchange,
                            std::int32_t value) const;
+    // BrokerLink's exchange record for a product class and a quote symbol (or, without a symbol,
+    // the first of the class's letter); an international futures commodity without a record of
+    // its own gets its exchange's "ALL" record.
+    records::ExchangeInfoRecord* GetOrdExchange(char productClass, records::TQuoteSymbolRecord* symbol) const;
+    records::ExchangeInfoRecord* GetOrdExchangeEx(char productClass, records::SymbolRecord* orderSymbol) const;
+    // The international-futures category of an order symbol's product, or null.
+    records::TExchCateData* GetIntFutExch(records::SymbolRecord* orderSymbol) const;
+    // An enabled trust type of the category has this mode text.
+    bool HasTrustMode(records::TExchCateData* category, const char* mode) const;
     bool AddSyncData(void* out, std::int32_t id, std::int32_t size, std::int32_t data) const;
+
     // The message ids of the text table, by index.
     static const std::array<std::int32_t, TextCount>& TextIds();
 
@@ -264,6 +279,10 @@ private:
     TOrderDialogs* dialogs_ = &noDialogs_;
     TFormVariables formVariables_;
     TRemainingQuantity remaining_ = nullptr;
+
+    // ordermsgreceiver_orderhelpers.cpp
+    records::ExchangeInfoRecord* OrdExchangeByKey(char productClass, bool hasSymbol, std::uint16_t exchange,
+                                                  std::uint16_t subExchange, const std::string& commodity) const;
 
     // ordermsgreceiver_presentation.cpp
     void MakePresentation();
