@@ -86,7 +86,7 @@ TEST(TickBeat, WrappersInTwoLibrariesShareOneLock)
 
 // ---- band arithmetic ----
 
-#include "common/tests/ticktable.h"
+#include "testsupport/ticktable.h"
 
 namespace {
 

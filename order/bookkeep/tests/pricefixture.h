@@ -8,7 +8,7 @@
 #include "common/orderinterface.h"
 #include "common/quoteinterface.h"
 #include "common/records/orderrecords.h"
-#include "common/tests/ticktable.h"
+#include "testsupport/ticktable.h"
 #include "common/tongueboxinterface.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
