@@ -3,6 +3,7 @@
 #include "common/records/tradeinforecords.h"
 #include "platform/core/library.h"
 #include "platform/core/namedobjects.h"
+#include "testsupport/ticktable.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,6 @@ TEST(TickBeat, WrappersInTwoLibrariesShareOneLock)
 } // namespace
 
 // ---- band arithmetic ----
-
-#include "testsupport/ticktable.h"
 
 namespace {
 
