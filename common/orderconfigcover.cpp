@@ -433,6 +433,11 @@ bool COrderCfgTypeCover::GetB2BNoSwitchAcct() const
     return ReadBool(kB2BNoSwitchAcct);
 }
 
+bool COrderCfgTypeCover::GetCheckUpDownLimit() const
+{
+    return FConfig->GetBoolValue("OrderPrice", "CheckUpDownLimit", true, FConfigSet);
+}
+
 bool COrderCfgTypeCover::GetEnabledTTimeMilliSecond() const
 {
     return FConfig->GetBoolValue(VenderProperty, "EnabledTTimeMilliSecond", false, FConfigSet);

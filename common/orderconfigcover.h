@@ -85,6 +85,10 @@ public:
     bool GetEnableStockFunction20200323() const;
     bool GetShowOrdTabOneWord() const;
 
+    // [OrderPrice] CheckUpDownLimit: typed prices are checked against the limit-up and
+    // limit-down prices (default on).
+    bool GetCheckUpDownLimit() const;
+
     // [VenderCommand]
     bool GetAccountCmptPlacement() const;
     bool GetIsIntFutTraderRoomVer() const;

@@ -18,6 +18,8 @@ class TComponent;
 class TForm;
 class TWinControl;
 class TCustomEdit;
+class QLineEdit; // the price edits of the order windows
+class TOrderExch; // exchange-information record wrapper
 class TApplication;
 class TStrings;
 class TList;

@@ -3,6 +3,7 @@
 #include "common/records/tradeinforecords.h"
 #include "platform/core/library.h"
 #include "platform/core/namedobjects.h"
+#include "testsupport/ticktable.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,95 @@ TEST(TickBeat, WrappersInTwoLibrariesShareOneLock)
     reinterpret_cast<ReleaseProc>(GetProcAddress(b, "TickBeatRelease_b"))();
     FreeLibrary(a);
     FreeLibrary(b);
+}
+
+} // namespace
+
+// ---- band arithmetic ----
+
+namespace {
+
+TEST(TickBeatBands, FindBandByDirectionAndScale)
+{
+    ticktest::TickTable table(2);
+    TTickBeat t(&table.entry);
+    double low = 0, high = 0, tick = 0;
+    ASSERT_TRUE(t.FindBand(low, high, 0, tick, 50));
+    EXPECT_EQ(low, 50);
+    EXPECT_EQ(high, 100);
+    EXPECT_EQ(tick, 0.1);
+    ASSERT_TRUE(t.FindBand(low, high, -1, tick, 50)); // downward: low < price <= high
+    EXPECT_EQ(low, 10);
+    EXPECT_EQ(tick, 0.05);
+    EXPECT_FALSE(t.FindBand(low, high, 0, tick, -1));
+    EXPECT_FALSE(t.FindBand(low, high, 0, tick, 100000)); // the top band's high is outside it
+
+    // A scaled symbol: bands kept in exchange units, asked and answered in display units.
+    table.entry.DisplayDP = 2;
+    t.Attach(&table.entry);
+    ASSERT_TRUE(t.FindBand(low, high, 0, tick, 12345)); // 123.45
+    EXPECT_DOUBLE_EQ(low, 10000);
+    EXPECT_DOUBLE_EQ(high, 50000);
+    EXPECT_DOUBLE_EQ(tick, 50);
+
+    TTickBeat none;
+    EXPECT_FALSE(none.FindBand(low, high, 0, tick, 50));
+    EXPECT_EQ(none.OffsetTicks(12.34, TTickBeat::AlignNearest, 3), 12.34);
+}
+
+TEST(TickBeatBands, OffsetTicksAlignsAndMovesAcrossBands)
+{
+    ticktest::TickTable table(2);
+    const TTickBeat t(&table.entry);
+    struct Case {
+        double price;
+        std::int32_t mode;
+        std::int32_t ticks;
+        double expected;
+    };
+    const Case cases[] = {
+        // alignment in a 0.5 band: the nearest rule goes up only above 0.444444444444444 of a tick
+        {100.2, TTickBeat::AlignNearest, 0, 100.0},
+        {100.222, TTickBeat::AlignNearest, 0, 100.0}, // 0.444 of a tick: not above
+        {100.2223, TTickBeat::AlignNearest, 0, 100.5}, // 0.4446
+        {100.23, TTickBeat::AlignNearest, 0, 100.5},
+        {100.2, TTickBeat::AlignAway, 0, 100.5},
+        {100.4, TTickBeat::AlignTruncate, 0, 100.0},
+        {100 * 1.07, TTickBeat::AlignNearest, 0, 107.0}, // 107.00000000000001
+        // binary noise never costs a tick: 1.15 / 0.01 is 114.99999999999999
+        {1.15, TTickBeat::AlignTruncate, 0, 1.15},
+        {4.35, TTickBeat::AlignAway, 0, 4.35},
+        // moves, each step with the tick of the band it leaves
+        {49.95, TTickBeat::AlignNearest, 1, 50.0},
+        {50, TTickBeat::AlignNearest, 1, 50.1},
+        {50, TTickBeat::AlignNearest, -1, 49.95},
+        {9.99, TTickBeat::AlignNearest, 2, 10.05},
+        {500, TTickBeat::AlignNearest, -3, 498.5},
+        {10.02, TTickBeat::AlignNearest, 1, 10.05}, // aligned to 10.0 first
+        // beyond the bands the nearest band's tick applies
+        {100000, TTickBeat::AlignNearest, 1, 100005},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(t.OffsetTicks(c.price, c.mode, c.ticks), c.expected)
+            << c.price << " mode " << c.mode << " ticks " << c.ticks;
+}
+
+TEST(TickBeatBands, OnTickAndScaledMoves)
+{
+    ticktest::TickTable table(2);
+    TTickBeat t(&table.entry);
+    EXPECT_TRUE(t.IsOnTick(1.15));
+    EXPECT_TRUE(t.IsOnTick(107));
+    EXPECT_FALSE(t.IsOnTick(107.3));
+    EXPECT_FALSE(t.IsOnTick(10.03));
+    EXPECT_TRUE(t.IsOnTick(50)); // a band edge is on both grids
+
+    table.entry.DisplayDP = 2;
+    t.Attach(&table.entry);
+    EXPECT_DOUBLE_EQ(t.OffsetTicks(10000, TTickBeat::AlignNearest, 1), 10050); // 100.00 -> 100.50
+    EXPECT_DOUBLE_EQ(t.OffsetTicks(10000, TTickBeat::AlignNearest, -1), 9990); // 100.00 -> 99.90
+    EXPECT_TRUE(t.IsOnTick(10050));
+    EXPECT_FALSE(t.IsOnTick(10020));
 }
 
 } // namespace

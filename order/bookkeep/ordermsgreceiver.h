@@ -3,12 +3,14 @@
 // account lists of the log-in, the registered order windows it relays notices to, a recover queue
 // of order tickets, the settings covers, the language texts and the sound player.
 //
-// Its members spread over five sources: ordermsgreceiver.cpp (life cycle, lists, registered
+// Its members spread over seven sources: ordermsgreceiver.cpp (life cycle, lists, registered
 // forms, recover queue), ordermsgreceiver_relay.cpp (the window procedure, report intake, pop-ups,
 // sounds and message boxes), ordermsgreceiver_setup.cpp (window placement, quote
 // registrations, start-up and shutdown steps, set-up access), ordermsgreceiver_presentation.cpp
-// (colours, report grids, fonts, tabs) and ordermsgreceiver_orderhelpers.cpp (the small
-// order-record helpers).
+// (colours, report grids, fonts, tabs), ordermsgreceiver_orderhelpers.cpp (the small
+// order-record helpers), ordermsgreceiver_prices.cpp (fraction prices, price-limit checks and
+// warnings, price texts) and ordermsgreceiver_priceedits.cpp (the checks of typed prices in the
+// order windows' edits).
 #pragma once
 
 #include "order/bookkeep/orderdialogs.h"
@@ -26,6 +28,9 @@
 #include <vector>
 
 class COrderCfgTypeCover;
+class QLineEdit;
+class TOrderExch;
+class TOrdSym;
 class COrderLayoutCover;
 class COrderSetupCfgCover;
 class TFont;
@@ -202,6 +207,59 @@ public:
     // The message ids of the text table, by index.
     static const std::array<std::int32_t, TextCount>& TextIds();
 
+    // ---- fraction prices, price checks and price texts (ordermsgreceiver_prices.cpp) ----
+    // Price texts are in the order server's code page; messages of boxes are UTF-8.
+    bool IsOrderFraction(records::SymbolRecord* orderSymbol) const;
+    bool IsQuoteFraction(records::TQuoteSymbolRecord* symbol) const;
+    bool TransformOrderFraction(records::SymbolRecord* orderSymbol, double price, std::string* whole,
+                                std::string* fraction) const;
+    bool TransformQuoteFraction(records::TQuoteSymbolRecord* symbol, double price, std::string* whole,
+                                std::string* fraction) const;
+    void ShiftPointRecoveryA(TOrderForm* ticket) const;
+    void ShiftPointRecoveryB(void* record) const;
+    // Release check: 0 inside, 1 beyond the release limits, 3 refused. Over-limit check: 0, 2
+    // beyond the over-limit percentages, 3 refused.
+    BYTE CheckReleaseLimit(TOrderExch* exchange, TOrdSym* orderSymbol, const char* price) const;
+    BYTE CheckOverLimit(TOrderExch* exchange, TOrdSym* orderSymbol, const char* price) const;
+    bool CheckOrdWarn(TOrderExch* exchange, records::AccountRecord* account, TOrdSym* orderSymbol, BYTE* level,
+                      const char* price);
+    bool AssignCeilFloor(records::SymbolRecord* orderSymbol, double* ceiling, double* floor,
+                         records::ExchangeInfoRecord* exchange) const;
+    bool IsInitialPublicOffering(records::SymbolRecord* orderSymbol) const;
+    bool InsideUpDownRange(records::ExchangeInfoRecord* exchange, records::SymbolRecord* orderSymbol, double price,
+                           char* buffer) const;
+    std::string FormatOrdPriceExA(records::EntrustRecord* report, char* buffer, std::int32_t flag) const;
+    char* FormatOrdPriceExB(TOrderForm* ticket, char* buffer) const;
+    void CheckFloorCeilPrice(const char* text, char* buffer) const;
+    std::string FormatOrdPrice(const char* price, char* buffer, records::SymbolRecord* orderSymbol, BYTE mode) const;
+    std::string FormatOrdLimitPrice(const char* price, char* buffer, records::SymbolRecord* orderSymbol,
+                                    BYTE mode) const;
+    std::string GetOrdFractionDPFormatPrice(const char* price, char* buffer, records::SymbolRecord* orderSymbol,
+                                            BYTE mode) const;
+    std::string FormatQuotePriceEx(const char* price, char* buffer, const char* priceType,
+                                   records::SymbolRecord* orderSymbol, BYTE mode) const;
+    std::string FormatQuotePrice(const char* price, char* buffer, const char* priceType,
+                                 records::TQuoteSymbolRecord* symbol) const;
+    std::string GetQuoteFractionDPFormatPrice(const char* price, char* buffer,
+                                              records::TQuoteSymbolRecord* symbol) const;
+    std::string TrimMaPrice(records::ReportEntry* entry, char* buffer) const;
+    std::string FormatFloat(float value, char* buffer) const;
+    std::string OrderKeywordPriceText(records::EntrustRecord* report, records::SymbolRecord* orderSymbol,
+                                      BYTE mode) const;
+    void BindNatureNumber(std::string* result, BYTE power, BYTE width, std::int32_t integer, double fraction) const;
+
+    // ---- typed prices of the order windows' edits (ordermsgreceiver_priceedits.cpp) ----
+    // Each reads the edit, accepts a keyword or a number, checks it and writes the price code
+    // (a keyword code, or " " and the number) into code: 1 accepted, 0 refused.
+    std::int32_t FormatPriceStringFA(records::SymbolRecord* orderSymbol, BYTE market, std::int32_t skipChecks,
+                                     QLineEdit* edit, char* code, char* priceType);
+    std::int32_t FormatPriceStringFB(records::SymbolRecord* orderSymbol, records::ExchangeInfoRecord* exchange,
+                                     QLineEdit* integerEdit, char* code, char* priceType, QLineEdit* numeratorEdit);
+    std::int32_t FormatPriceStringFC(BYTE market, records::SymbolRecord* orderSymbol, QLineEdit* edit, char* code,
+                                     char* priceType);
+    std::int32_t FormatPriceStringTEx(records::SymbolRecord* orderSymbol, BYTE market, QLineEdit* edit, char* code,
+                                      BYTE limitKeywords);
+
     // ---- collaborators ----
     TSoundEffectPlayer* SoundPlayer() const { return soundPlayer_.get(); }
     // The dialogs of the order data dialogs; null puts back the one that creates nothing. Not
@@ -283,6 +341,21 @@ private:
     // ordermsgreceiver_orderhelpers.cpp
     records::ExchangeInfoRecord* OrdExchangeByKey(char productClass, bool hasSymbol, std::uint16_t exchange,
                                                   std::uint16_t subExchange, const std::string& commodity) const;
+
+    // ordermsgreceiver_prices.cpp
+    // The language text of a text number (empty when the table has none).
+    const std::string& TextById(std::int32_t id) const;
+    // Shows a topmost box owned by the application window with the message-open flag set
+    // around it; a guarded box is skipped (answer 0) while another one is open.
+    int ShowPriceBox(const std::string& text, const std::string& caption, UINT flags, bool guarded);
+    // The daily price-range message (UTF-8), or empty when the price is inside it.
+    std::string RangeMessage(records::ExchangeInfoRecord* exchange, records::SymbolRecord* orderSymbol,
+                             double price) const;
+    std::string FractionDPText(const std::string& price, records::SymbolRecord* orderSymbol, BYTE mode) const;
+    std::string OrdPriceText(const std::string& price, records::SymbolRecord* orderSymbol, BYTE mode) const;
+    std::string OrdLimitPriceText(const std::string& price, records::SymbolRecord* orderSymbol, BYTE mode) const;
+    BYTE PercentCheck(TOrderExch* exchange, TOrdSym* orderSymbol, const char* price, std::int32_t upPercent,
+                      std::int32_t downPercent, BYTE beyond) const;
 
     // ordermsgreceiver_presentation.cpp
     void MakePresentation();

@@ -18,9 +18,12 @@
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/list.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/quoteserver.h"
+
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -551,4 +554,39 @@ TEST_F(BookKeepAlone, FailedSavesShowTheirBoxWithTheStoreCaption)
     EXPECT_FALSE(std::filesystem::exists(Settings() + "Taiwan.ini"));
     change(0x404);
     FreeLibrary(tongue);
+}
+
+TEST_F(BookKeepAlone, PriceTextsThroughTheExports)
+{
+    char buffer[BookKeepTextCapacity];
+    EXPECT_EQ(std::string(bookkeep::FormatOrdPrice("0", buffer, nullptr, 0)), plat::Utf8ToCp950("平盤"));
+    EXPECT_STREQ(bookkeep::FormatOrdLimitPrice("S0", buffer, nullptr, 0), "S0");
+    EXPECT_STREQ(bookkeep::FormatFloat(1234.5f, buffer), "1,234.5");
+    bookkeep::CheckFloorCeilPrice("-0", buffer);
+    EXPECT_STREQ(buffer, "-0");
+    std::string bound;
+    bookkeep::BindNatureNumber(&bound, 1, 3, 97, 16.5);
+    EXPECT_EQ(bound, "97.165");
+
+    // A text longer than the capacity is cut on a character boundary, never mid-character.
+    std::string long_;
+    for (int i = 0; i < 200; ++i)
+        long_ += plat::Utf8ToCp950("漲");
+    std::memset(buffer, 'x', sizeof buffer);
+    bookkeep::FormatOrdLimitPrice(long_.c_str(), buffer, nullptr, 0);
+    EXPECT_EQ(std::strlen(buffer), BookKeepTextCapacity - 2);
+    EXPECT_EQ(std::string(buffer), long_.substr(0, BookKeepTextCapacity - 2));
+
+    // A typed price through the entry point, on a real line edit.
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    QLineEdit edit;
+    edit.setText(QString::fromUtf8("漲停"));
+    char code[BookKeepTextCapacity] = "OLD";
+    EXPECT_EQ(bookkeep::FormatPriceStringTEx(nullptr, 'C', &edit, code, 0), 0);
+    EXPECT_EQ(boxes.Last().caption, "ERROR");
+    edit.setText("12.50");
+    char type[BookKeepTextCapacity] = {};
+    EXPECT_EQ(bookkeep::FormatPriceStringFA(nullptr, 'C', 1, &edit, code, type), 1);
+    EXPECT_STREQ(code, " 12.5");
+    EXPECT_STREQ(type, "LMT");
 }

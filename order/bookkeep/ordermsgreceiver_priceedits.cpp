@@ -1,0 +1,373 @@
+// TOrderMsgReceiver: the checks of a price typed into an order window's edit. The edit's text is
+// UTF-8; the price code written out is in the order server's code page (keyword codes and
+// numbers are ASCII). Language texts are filled by the checked Format, never used as printf
+// formats.
+#include "order/bookkeep/frameexports.h"
+#include "order/bookkeep/ordermsgreceiver.h"
+#include "order/bookkeep/pricetexts.h"
+
+#include "common/orderconfigcover.h"
+#include "common/orderexch.h"
+#include "common/orderinterface.h"
+#include "common/records/orderrecords.h"
+#include "common/records/tradeinforecords.h"
+#include "common/tickbeat.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/messagebox.h"
+
+#include <QtCore/QVariant>
+#include <QtWidgets/QLineEdit>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr std::int32_t kNoInteger = -9999;
+
+std::string EditText(const QLineEdit* edit)
+{
+    return edit ? edit->text().toStdString() : std::string();
+}
+
+std::intptr_t EditTag(const QLineEdit* edit)
+{
+    return edit ? static_cast<std::intptr_t>(edit->property("Tag").toLongLong()) : 0;
+}
+
+void ClearEdit(QLineEdit* edit, bool focus)
+{
+    if (!edit)
+        return;
+    edit->clear();
+    if (focus)
+        edit->setFocus();
+}
+
+void Put(char* buffer, const std::string& text)
+{
+    if (buffer)
+        CopyOutText(text, buffer);
+}
+
+// The accepted number as the order code carries it: the shortest decimal text, and for a small
+// non-zero number at most eight decimals, never with an exponent.
+std::string Reformatted(double value)
+{
+    if (value == 0 || std::fabs(value) >= 0.05)
+        return PlainNumberText(value);
+    return FormatFloat("0.########", value);
+}
+
+// The number rule shared by the family: a number that does not begin with "+".
+std::optional<double> ReadNumber(const std::string& text)
+{
+    if (text.empty() || text[0] == '+')
+        return std::nullopt;
+    return PriceValue(text);
+}
+
+// The tick messages of a typed price, numbered from counter.
+std::string TickMessages(const TTickBeat& tick, double price, int& counter, bool onlyOffTick)
+{
+    const int d = tick.GetDecimalPoint();
+    double low = 0, high = 0, size = 0;
+    const bool band = tick.FindBand(low, high, 0, size, price);
+    if (tick.IsOnTick(price)) {
+        if (!onlyOffTick && band && (price < low || price > high))
+            return Format("%d. 價格範圍錯誤：價格範圍(%.*f ~ %.*f)，跳動檔數(%.*f)\n\n", ++counter, d, low, d, high, d,
+                          size);
+        return {};
+    }
+    if (band)
+        return Format("%d. 價格檔數錯誤：價格範圍(%.*f ~ %.*f)，跳動檔數(%.*f)\n\n", ++counter, d, low, d, high, d,
+                      size);
+    return onlyOffTick ? Format("%d. 價格檔數錯誤！\n\n", ++counter) : Format("%d. 檔數錯誤！\n\n", ++counter);
+}
+
+const std::string kConfirmTail = "\n\n按\"確定\"繼續下單，按\"取消\"修改價格。";
+
+records::TTickBeatEntry* FoundTickBeat(const TOrdSym& symbol)
+{
+    if (!symbol.Record() || !brokerlink::FindTickBeat)
+        return nullptr;
+    return brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol.GetKey().exc), symbol.GetTickTableId(),
+                                    static_cast<std::int32_t>(symbol.GetPriceDate()));
+}
+
+} // namespace
+
+std::int32_t TOrderMsgReceiver::FormatPriceStringFA(records::SymbolRecord* orderSymbol, BYTE market,
+                                                    std::int32_t skipChecks, QLineEdit* edit, char* code,
+                                                    char* priceType)
+{
+    if (!edit || !code || !priceType)
+        return 0;
+    const std::string t = TrimLeft(EditText(edit));
+    const std::string name = plat::Utf8ToCp950(t);
+    Put(priceType, kPriceTypeLMT);
+    const TPriceKeyword* rows = PriceKeywords();
+    for (int i = 0; rows[i].Code[0]; ++i) {
+        if (name == rows[i].Name) {
+            if (i == KeywordMarket) {
+                Put(code, rows[i].Code);
+                Put(priceType, kPriceTypeMKT);
+                return 1;
+            }
+            if (i <= KeywordLimitDown)
+                break;
+            Put(code, rows[i].Code);
+            if (i == KeywordRangeMarket)
+                Put(priceType, kPriceTypeMTL);
+            return 1;
+        }
+        if (t == rows[i].Code && (i == KeywordLimitUp || i == KeywordLimitDown)) {
+            ShowPriceBox(TextById(30175), FillText(TextById(20031), {t}), MB_OK | MB_ICONERROR, false);
+            return 0;
+        }
+    }
+    const auto value = ReadNumber(t);
+    if (!value) {
+        const bool minor = EditTag(edit) == 5;
+        ShowPriceBox(TextById(minor ? 32257 : 30175), FillText(TextById(minor ? 20284 : 20031), {t}),
+                     MB_OK | MB_ICONERROR, true);
+        ClearEdit(edit, true);
+        return 0;
+    }
+    if (!skipChecks) {
+        if (*value <= 0) {
+            ShowPriceBox(FillText(TextById(20408), {PlainNumberText(*value)}), FillText(TextById(20031), {t}),
+                         MB_OK | MB_ICONERROR, false);
+            edit->setFocus();
+            return 0;
+        }
+        const TOrdSym symbol(orderSymbol);
+        std::string messages;
+        int counter = 0;
+        if (records::TTickBeatEntry* entry = FoundTickBeat(symbol))
+            messages += TickMessages(TTickBeat(entry), *value, counter, false);
+        const std::string range =
+            RangeMessage(GetOrdExchangeEx(static_cast<char>(market), orderSymbol), orderSymbol, *value);
+        if (!range.empty())
+            messages += Format("%d. ", ++counter) + range;
+        if (!messages.empty() &&
+            ShowPriceBox(messages + kConfirmTail, FillText(TextById(20286), {t}), MB_OKCANCEL | MB_ICONQUESTION,
+                         false) == IDCANCEL) {
+            ClearEdit(edit, true);
+            return 0;
+        }
+    }
+    Put(code, " " + Reformatted(*value));
+    return 1;
+}
+
+std::int32_t TOrderMsgReceiver::FormatPriceStringFB(records::SymbolRecord* orderSymbol,
+                                                    records::ExchangeInfoRecord* exchange, QLineEdit* integerEdit,
+                                                    char* code, char* priceType, QLineEdit* numeratorEdit)
+{
+    if (!integerEdit || !code)
+        return 0;
+    const TOrdSym symbol(orderSymbol);
+    const std::string t0 = TrimLeft(EditText(integerEdit));
+    const std::string name = plat::Utf8ToCp950(t0);
+    Put(priceType, kPriceTypeLMT);
+    auto refuse = [&](QLineEdit* box, bool guarded, bool focus) {
+        const bool minor = EditTag(box) == 5;
+        ShowPriceBox(TextById(minor ? 32257 : 30175),
+                     FillText(TextById(minor ? 20284 : 20031), {TrimLeft(EditText(box))}), MB_OK | MB_ICONERROR,
+                     guarded);
+        ClearEdit(box, focus);
+        return 0;
+    };
+
+    // Keywords: the market kinds only where the symbol's exchange category offers them.
+    const TPriceKeyword* rows = PriceKeywords();
+    for (int i = 0; rows[i].Code[0]; ++i) {
+        if (name == rows[i].Name) {
+            if (i == KeywordMarketBlank)
+                continue;
+            if (i == KeywordMarket || i == KeywordRangeMarket) {
+                if (HasTrustMode(GetIntFutExch(orderSymbol), rows[i].Code)) {
+                    Put(code, rows[i].Code);
+                    Put(priceType, kPriceTypeMKT);
+                    return 1;
+                }
+                continue;
+            }
+            if (i == KeywordLimitUp || i == KeywordLimitDown)
+                break;
+            Put(code, rows[i].Code);
+            return 1;
+        }
+        if (t0 == rows[i].Code && (i == KeywordLimitUp || i == KeywordLimitDown))
+            return refuse(integerEdit, false, false);
+    }
+
+    const bool fractionMode =
+        symbol.GetDenominator() != 0 && numeratorEdit && !numeratorEdit->isHidden() && symbol.GetFractionShift() == 0;
+    std::string t = t0;
+    std::string caption;
+    if (fractionMode) {
+        std::int32_t integer = 0;
+        if (!TryStrToInt(t0, integer) || integer == kNoInteger) {
+            const std::intptr_t tag = EditTag(integerEdit);
+            if (tag == 3 || tag == 4)
+                ShowPriceBox(TextById(30175), FillText(TextById(20031), {t0}), MB_OK | MB_ICONERROR, true);
+            ClearEdit(integerEdit, false);
+            return 0;
+        }
+        const std::string numeratorText = TrimLeft(EditText(numeratorEdit));
+        const auto numerator = PriceValue(numeratorText);
+        if (!numerator) {
+            const std::intptr_t tag = EditTag(numeratorEdit);
+            if (tag == 1 || tag == 2)
+                ShowPriceBox(TextById(30175), FillText(TextById(20031), {numeratorText}), MB_OK | MB_ICONERROR, true);
+            ClearEdit(numeratorEdit, true);
+            return 0;
+        }
+        const int denominator = symbol.GetDenominator();
+        const TFractionString& f = symbol.GetFractionString();
+        t = BindNatureText(f.NumeratorDP(), f.DecimalPoint(), integer, *numerator);
+        caption = FillText(TextById(20285), {t0, numeratorText, denominator});
+        if (*numerator >= denominator || *numerator < 0) {
+            ShowPriceBox(FillText(TextById(*numerator < 0 ? 20411 : 20410), {denominator}), caption,
+                         MB_OK | MB_ICONERROR, true);
+            return 0;
+        }
+    } else {
+        caption = FillText(TextById(20286), {t});
+        if (symbol.GetDenominator() == 0 && !PriceValue(t))
+            return refuse(integerEdit, true, true);
+    }
+
+    const auto value = ReadNumber(t);
+    if (!value)
+        return refuse(integerEdit, true, true);
+    const bool spread = symbol.GetContractMonthText().bytes.find('-') != std::string::npos;
+    if (*value <= 0 && !spread) {
+        ShowPriceBox(FillText(TextById(20408), {PlainNumberText(*value)}), FillText(TextById(20031), {t}),
+                     MB_OK | MB_ICONERROR, false);
+        integerEdit->setFocus();
+        return 0;
+    }
+    // Without a tick entry nothing more is checked; the code still carries the accepted price.
+    const std::string accepted = fractionMode ? t : Reformatted(*value);
+    records::TTickBeatEntry* entry = symbol.GetTickBeatRecord();
+    if (!entry) {
+        Put(code, " " + accepted);
+        return 1;
+    }
+    std::string messages;
+    int counter = 0;
+    messages += TickMessages(TTickBeat(entry), *value, counter, false);
+    const std::string range = RangeMessage(exchange, orderSymbol, *value);
+    if (!range.empty())
+        messages += Format("%d. ", ++counter) + range;
+    if (!messages.empty() &&
+        ShowPriceBox(messages + kConfirmTail, caption, MB_OKCANCEL | MB_ICONQUESTION, false) == IDCANCEL) {
+        ClearEdit(numeratorEdit, false);
+        ClearEdit(integerEdit, true);
+        return 0;
+    }
+    Put(code, " " + accepted);
+    return 1;
+}
+
+std::int32_t TOrderMsgReceiver::FormatPriceStringFC(BYTE, records::SymbolRecord* orderSymbol, QLineEdit* edit,
+                                                    char* code, char* priceType)
+{
+    if (!edit || !code)
+        return 0;
+    const std::string t = TrimLeft(EditText(edit));
+    const std::string name = plat::Utf8ToCp950(t);
+    Put(priceType, kPriceTypeLMT);
+    if (name == PriceKeywords()[KeywordMarket].Name || name == PriceKeywords()[KeywordRangeMarket].Name) {
+        Put(code, name == PriceKeywords()[KeywordMarket].Name ? "S0" : "T0");
+        Put(priceType, kPriceTypeMKT);
+        return 1;
+    }
+    if (!ReadNumber(t)) {
+        const bool minor = EditTag(edit) == 5;
+        ShowPriceBox(TextById(minor ? 32257 : 30175), FillText(TextById(minor ? 20284 : 20031), {t}),
+                     MB_OK | MB_ICONERROR, true);
+        ClearEdit(edit, true);
+        return 0;
+    }
+    // The price goes on as typed; this variant shows neither tick nor range messages.
+    (void)orderSymbol;
+    Put(code, " " + t);
+    return 1;
+}
+
+std::int32_t TOrderMsgReceiver::FormatPriceStringTEx(records::SymbolRecord* orderSymbol, BYTE market, QLineEdit* edit,
+                                                     char* code, BYTE limitKeywords)
+{
+    if (!edit || !code)
+        return 0;
+    const std::string t = TrimLeft(EditText(edit));
+    const std::string name = plat::Utf8ToCp950(t);
+    const TPriceKeyword* rows = PriceKeywords();
+    for (int i = 0; rows[i].Code[0]; ++i) {
+        const bool byName = name == rows[i].Name;
+        if (!byName && t != rows[i].Code)
+            continue;
+        if (i == KeywordMarket || i == KeywordMarketBlank) {
+            if (market == 'C') {
+                Put(code, "S0");
+                return 1;
+            }
+            break; // the number test refuses it
+        }
+        if (i == KeywordRangeMarket || (i == KeywordFlat && !byName))
+            break;
+        if ((i == KeywordLimitUp || i == KeywordLimitDown) && byName && !limitKeywords) {
+            Put(code, rows[i].Name);
+            ShowPriceBox("價位不允許漲跌停價位!!", "ERROR", MB_OK | MB_ICONERROR, false);
+            return 0;
+        }
+        Put(code, rows[i].Code);
+        return 1;
+    }
+    const auto value = PriceValue(t);
+    if (!value || *value <= 0) {
+        ShowPriceBox(FillText(TextById(20408), {PlainNumberText(value.value_or(0))}), FillText(TextById(20031), {t}),
+                     MB_OK | MB_ICONERROR, true);
+        return 0;
+    }
+    if (t[0] == '+') {
+        ShowPriceBox(TextById(30175), FillText(TextById(20031), {t}), MB_OK | MB_ICONERROR, true);
+        ClearEdit(edit, true);
+        return 0;
+    }
+    const TOrdSym symbol(orderSymbol);
+    records::TTickBeatEntry* entry = FoundTickBeat(symbol);
+    if (!entry) {
+        Put(code, " " + t);
+        return 1;
+    }
+    const TTickBeat tick(entry);
+    std::string messages;
+    int counter = 0;
+    messages += TickMessages(tick, *value, counter, true);
+    if (cfgTypeCover_ && cfgTypeCover_->GetCheckUpDownLimit() && symbol.GetKey().sexc != 4 &&
+        !IsInitialPublicOffering(orderSymbol)) {
+        double ceiling = 0, floor = 0;
+        AssignCeilFloor(orderSymbol, &ceiling, &floor, GetOrdExchangeEx(static_cast<char>(market), orderSymbol));
+        ceiling = tick.OffsetTicks(ceiling, TTickBeat::AlignNearest, 0);
+        floor = tick.OffsetTicks(floor, TTickBeat::AlignNearest, 0);
+        const int d = tick.GetDecimalPoint();
+        const std::int64_t p = PriceAsInteger(*value, d);
+        if (ceiling != floor && (p > PriceAsInteger(ceiling, d) || p < PriceAsInteger(floor, d)))
+            messages += Format("%d. 商品:%s,超過漲跌停價：%.*f ~ %.*f\n\n", ++counter,
+                               plat::Cp950ToUtf8(symbol.GetName().bytes), d, floor, d, ceiling);
+    }
+    if (!messages.empty() &&
+        ShowPriceBox(messages + kConfirmTail, FillText(TextById(20286), {t}), MB_OKCANCEL | MB_ICONQUESTION, false) ==
+            IDCANCEL) {
+        ClearEdit(edit, true);
+        return 0;
+    }
+    Put(code, " " + t);
+    return 1;
+}
