@@ -17,6 +17,7 @@
 class TComponent;
 class TForm;
 class TWinControl;
+class QWidget;
 class TCustomEdit;
 class TApplication;
 class TStrings;
