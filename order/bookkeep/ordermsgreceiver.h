@@ -7,12 +7,13 @@
 // forms, recover queue), ordermsgreceiver_relay.cpp (the window procedure, report intake, pop-ups,
 // sounds and message boxes), ordermsgreceiver_setup.cpp (window placement, quote
 // registrations, start-up and shutdown steps, set-up access), ordermsgreceiver_presentation.cpp
-// (colours, report grids, fonts, tabs and the small order-record helpers),
-// ordermsgreceiver_accounts.cpp (time texts, account texts, authority and account checks, the
-// small account and time exports), ordermsgreceiver_months.cpp (contract months, commodity
-// look-ups, expiry, deletion and residual quantities), ordermsgreceiver_launch.cpp (the order
-// log-in launch and pop-up placement) and ordermsgreceiver_orderinfo.cpp (international futures
-// symbols, the order information transfer and the account order of the set-up file).
+// (colours, report grids, fonts, tabs), ordermsgreceiver_orderhelpers.cpp (the small
+// order-record helpers), ordermsgreceiver_accounts.cpp (time texts, account texts, authority and
+// account checks, the small account and time exports), ordermsgreceiver_months.cpp (contract
+// months, commodity look-ups, expiry, deletion and residual quantities),
+// ordermsgreceiver_launch.cpp (the order log-in launch and pop-up placement) and
+// ordermsgreceiver_orderinfo.cpp (international futures symbols, the order information transfer
+// and the account order of the set-up file).
 #pragma once
 
 #include "order/bookkeep/orderdialogs.h"
@@ -204,13 +205,27 @@ public:
     std::int32_t bReloadTabList(std::int32_t mode);
     void SaveTabList();
     void SaveTabListEx(void* tabPool);
+    // ---- order-record helpers (ordermsgreceiver_orderhelpers.cpp) ----
     std::int32_t HasSecondStockA(records::EntrustRecord* report) const;
+    bool HasSecondStockB(records::TOrderInfoRecord* info, char* buffer) const;
     bool GetSecondSymbol(records::EntrustRecord* report, char* buffer) const;
+    bool HasSecondStockforHORDRPT(records::ReportEntry* entry) const;
+    bool IsCompoundEntrustA(records::TOrderInfoRecord* info) const;
     bool IsCompoundEntrustB(records::EntrustRecord* report) const;
     BYTE TranTypeCToL(char productClass) const;
     void GetExchangeByTran(char productClass, std::int16_t* exchange, std::int16_t* secondExchange,
                            std::int32_t value) const;
+    // BrokerLink's exchange record for a product class and a quote symbol (or, without a symbol,
+    // the first of the class's letter); an international futures commodity without a record of
+    // its own gets its exchange's "ALL" record.
+    records::ExchangeInfoRecord* GetOrdExchange(char productClass, records::TQuoteSymbolRecord* symbol) const;
+    records::ExchangeInfoRecord* GetOrdExchangeEx(char productClass, records::SymbolRecord* orderSymbol) const;
+    // The international-futures category of an order symbol's product, or null.
+    records::TExchCateData* GetIntFutExch(records::SymbolRecord* orderSymbol) const;
+    // An enabled trust type of the category has this mode text.
+    bool HasTrustMode(records::TExchCateData* category, const char* mode) const;
     bool AddSyncData(void* out, std::int32_t id, std::int32_t size, std::int32_t data) const;
+
     // The message ids of the text table, by index.
     static const std::array<std::int32_t, TextCount>& TextIds();
 
@@ -403,6 +418,10 @@ private:
                                                   const std::string* strike, bool prefix, bool option) const;
     records::ExchangeInfoRecord* ExchangeOfMarket(char letter, records::SymbolRecord* orderSymbol) const;
     std::int32_t OpenQuantity(records::ReportEntry* entry) const;
+
+    // ordermsgreceiver_orderhelpers.cpp
+    records::ExchangeInfoRecord* OrdExchangeByKey(char productClass, bool hasSymbol, std::uint16_t exchange,
+                                                  std::uint16_t subExchange, const std::string& commodity) const;
 
     // ordermsgreceiver_presentation.cpp
     void MakePresentation();

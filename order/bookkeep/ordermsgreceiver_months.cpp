@@ -133,28 +133,8 @@ TQuoteSymbolRecord* QuoteOfOrderSymbol(const SymbolRecord* orderSymbol)
 
 records::ExchangeInfoRecord* TOrderMsgReceiver::ExchangeOfMarket(char letter, SymbolRecord* orderSymbol) const
 {
-    if (!orderSymbol || !brokerlink::OrderExchangeInfo)
-        return nullptr;
-    // The order client's exchange key: exchange and sub-exchange, the product code, the
-    // commodity code.
-    struct {
-        std::uint16_t exchange;
-        std::uint16_t subExchange;
-        std::uint8_t product;
-        char commodity[19];
-    } key{};
-    key.exchange = orderSymbol->Key.exc;
-    key.subExchange = orderSymbol->Key.sexc;
-    key.product = TranTypeCToL(letter);
-    const std::string commodity = FieldText(orderSymbol->CommodityCode).bytes;
-    records::CopyFixedText(key.commodity, commodity.data(), std::min(commodity.size(), sizeof key.commodity - 1));
-    records::ExchangeInfoRecord* info = brokerlink::OrderExchangeInfo(&key);
-    if (!info && letter == 'S') {
-        std::memset(key.commodity, 0, sizeof key.commodity);
-        std::memcpy(key.commodity, "ALL", 3);
-        info = brokerlink::OrderExchangeInfo(&key);
-    }
-    return info;
+    // A symbol-less look-up would answer the first exchange of the letter, not the symbol's.
+    return orderSymbol ? GetOrdExchangeEx(letter, orderSymbol) : nullptr;
 }
 
 bool TOrderMsgReceiver::IsOrderExpired(SymbolRecord* orderSymbol) const

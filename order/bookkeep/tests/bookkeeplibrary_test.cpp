@@ -5,6 +5,7 @@
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/ordermsgreceiver.h"
 #include "order/bookkeep/tablayouts.h"
+#include "order/bookkeep/tests/presentationfixture.h"
 #include "order/bookkeep/tests/receiverfixture.h"
 
 #include "common/bindings/bookkeeptext.h"
@@ -13,6 +14,7 @@
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/quotenotices.h"
 #include "common/orderform.h"
+#include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/list.h"
@@ -503,4 +505,50 @@ TEST_F(BookKeepAlone, PresentationSettingsThroughTheExports)
     EXPECT_EQ(sync[2], 5);
     EXPECT_EQ(bookkeep::bReloadTabList(0), 1);
     EXPECT_EQ(static_cast<std::vector<_TabSheet_>*>(bookkeep::GetStkTabPoolPtr())->size(), 2u);
+
+    // The second-leg helpers of order information records and order entries.
+    records::TOrderInfoRecord info;
+    info.SecondLeg = records::CodePageText("TXO_12000C_B");
+    char part[32] = {};
+    EXPECT_EQ(bookkeep::HasSecondStockB(&info, part), 1);
+    EXPECT_STREQ(part, "12000C");
+    EXPECT_TRUE(bookkeep::IsCompoundEntrustA(&info));
+    records::SymbolRecord symbol{};
+    records::ReportEntry entry{};
+    entry.SecondSymbolRecord = &symbol;
+    EXPECT_TRUE(bookkeep::HasSecondStockforHORDRPT(&entry));
+}
+
+TEST_F(BookKeepAlone, FailedSavesShowTheirBoxWithTheStoreCaption)
+{
+    // The store's caption text in English, through the language library.
+    std::filesystem::create_directories(store.root.Path() + "Language");
+    std::ofstream(store.root.Path() + "Language/0409.txt") << "[Texts]\n"
+                                                           << TOrderMsgReceiver::TextIds()[53] << "=Order notice\n";
+    HMODULE tongue = LoadLibrary((store.root.Path() + "CommonLib/TongueBox.so").c_str());
+    ASSERT_NE(tongue, HMODULE(0));
+    auto* change = Fn<BOOL(std::int32_t)>(tongue, "LanguageChange");
+    ASSERT_TRUE(change && change(0x409));
+    ASSERT_TRUE(PumpUntil([&] { return receiver->Text(53) == "Order notice"; }));
+
+    plat::test::MessageBoxRecorder boxes;
+    const std::string colors = store.root.Read("CommonLib/OrderInitialSetup/SysColor.ini");
+    EXPECT_EQ(bookkeep::bReloadTabList(0), 1); // each market its two default tabs
+    {
+        bookkeeptest::FileSizeLimit full(8);
+        bookkeep::vSaveSystemColor();
+        bookkeep::SaveTabList();
+    }
+    ASSERT_EQ(boxes.Count(), 5);
+    EXPECT_EQ(boxes.Shown()[0].text, "Failed to open SysColor.ini !");
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(boxes.Shown()[static_cast<std::size_t>(i)].text, "Failed to load ini file!");
+    for (const plat::MessageBoxInfo& box : boxes.Shown()) {
+        EXPECT_EQ(box.caption, "Order notice");
+        EXPECT_EQ(box.owner, Application->Handle());
+    }
+    EXPECT_EQ(store.root.Read("CommonLib/OrderInitialSetup/SysColor.ini"), colors);
+    EXPECT_FALSE(std::filesystem::exists(Settings() + "Taiwan.ini"));
+    change(0x404);
+    FreeLibrary(tongue);
 }

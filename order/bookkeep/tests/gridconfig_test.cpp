@@ -5,10 +5,14 @@
 #include "components/controls/canvastools.h"
 #include "platform/core/list.h"
 #include "platform/core/meminifile.h"
+#include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 using bookkeeptest::SettingsFolder;
 
@@ -87,14 +91,16 @@ TEST(GridConfigFiles, PerGridFileAndTransData2Ini)
     std::memcpy(&count, image.data() + 80, 4);
     EXPECT_EQ(count, 56);
     EXPECT_EQ(std::string(image.data() + 32), "\xB2\xD3\xA9\xFA\xC5\xE9"); // font name in code page 950
-    const std::string parsed = bookkeeptest::RunPython(
-        "import struct; d = open(\"" + folder.File("OrdRpt.dat") +
-        "\", \"rb\").read(); "
-        "h = struct.unpack(\"<B31s30sBxiiBBBB4si\", d[:84]); "
-        "print(h[0], h[1].split(bytes(1))[0].decode(\"cp950\"), h[2].split(bytes(1))[0].decode(\"cp950\"), "
-        "h[3], h[4], h[5], h[6:10], h[11]); "
-        "print([d[84 + 2 * k] for k in range(h[11])][:3], len(d) - 84 - 2 * h[11])");
-    EXPECT_EQ(parsed, "2 委託 細明體 1 16711680 10 (0, 0, 0, 0) 56\n[0, 1, 2] 0\n");
+    const std::vector<std::string> parsed = plat::test::RunPythonScript(
+        folder.Path(),
+        "import struct, sys\n"
+        "d = open(sys.argv[1], 'rb').read()\n"
+        "h = struct.unpack('<B31s30sBxiiBBBB4si', d[:84])\n"
+        "print(h[0], h[1].split(bytes(1))[0].decode('cp950'), h[2].split(bytes(1))[0].decode('cp950'),\n"
+        "      h[3], h[4], h[5], h[6:10], h[11])\n"
+        "print([d[84 + 2 * k] for k in range(h[11])][:3], len(d) - 84 - 2 * h[11])\n",
+        {folder.File("OrdRpt.dat")});
+    EXPECT_EQ(parsed, (std::vector<std::string>{"2 委託 細明體 1 16711680 10 (0, 0, 0, 0) 56", "[0, 1, 2] 0"}));
     EXPECT_FALSE(std::filesystem::exists(folder.File("../evil.dat")));
     EXPECT_FALSE(std::filesystem::exists(folder.File(".dat")));
 
@@ -179,4 +185,51 @@ TEST(GridConfigFonts, TransFontAssignAndRestore)
     EXPECT_EQ(restored.Name(), "Courier");
     EXPECT_TRUE(restored.Style().Contains(fsBold));
     EXPECT_TRUE(restored.Style().Contains(fsItalic));
+}
+
+TEST(GridConfigFiles, FailedSaveIsReportedAndLosesNothing)
+{
+    SettingsFolder folder;
+    const std::string before = std::string("[0]\nGridField=9,8,7\nAlignment=1,1,1\n") + FontKeys +
+        "[12]\nGridField=5\nAlignment=0\n" + FontKeys;
+    folder.Write("DEFGRIDFIELD.ini", before);
+    folder.Write("GRIDFIELD.ini", before);
+    folder.Write("in.dat", std::string(84, '\0') + std::string("\x05\x01\x06\x02", 4));
+    folder.Write("GRIDTNAME.ini", "[2]\nGridTName=OrdRpt\n");
+    std::vector<std::string> shown;
+    TGridConfig grids(folder.Path(), {}, [&](const std::string& text) { shown.push_back(text); });
+    grids.LoadGridName();
+    grids.vLoadGridOption(folder.File("GRIDFIELD.ini"), TGridConfig::AllGrids);
+    const std::string working = folder.Read("GRIDFIELD.ini");
+    ASSERT_TRUE(shown.empty());
+
+    TList columns;
+    columns.Add(new COLUMNCFG{3, 1});
+    {
+        bookkeeptest::FileSizeLimit full(16);
+        grids.SaveGridField2File(0, &columns, ",");
+        grids.TransData2Ini(12, folder.File("in.dat"));
+        grids.SaveGridField2File(TGridConfig::AllGrids, nullptr, ",");
+        grids.SaveGridOptionEx(2);
+    }
+    EXPECT_EQ(
+        shown,
+        (std::vector<std::string>{"Failed to save GRIDFIELD.ini !", "Failed to save GRIDFIELD.ini !",
+                                  "Failed to save GRIDFIELD.ini !", "Failed to save " + folder.File("OrdRpt.dat")}));
+    // The files stand as they were, no temporary file is left, and the grids keep their columns.
+    EXPECT_EQ(folder.Read("GRIDFIELD.ini"), working);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("OrdRpt.dat")));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_EQ(Ids(grids, 0), (std::vector<int>{9, 8, 7}));
+    EXPECT_EQ(Ids(grids, 12), std::vector<int>{5});
+
+    // With room again the same save goes through.
+    shown.clear();
+    grids.SaveGridField2File(0, &columns, ",");
+    EXPECT_TRUE(shown.empty());
+    TMemIniFile work(folder.File("GRIDFIELD.ini"));
+    EXPECT_EQ(work.ReadString("0", "GridField", "?"), "3");
+    EXPECT_EQ(work.ReadString("12", "GridField", "?"), "5");
+    ReleaseColumns(&columns);
 }

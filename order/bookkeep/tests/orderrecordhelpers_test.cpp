@@ -1,14 +1,29 @@
-// The second-leg and compound tests over report records, through the receiver.
+// The second-leg and compound tests over report records and order information records, the
+// product-class codes and the trust modes of a category, through the receiver.
 #include "order/bookkeep/ordermsgreceiver.h"
 
 #include "common/records/codepagetext.h"
+#include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
+
+// The library's entry points reach these operations only while their parameters match the
+// export list's; a mismatch would leave the entry point answering nothing.
+template <auto Operation, typename... Args>
+constexpr bool Forwards = std::is_invocable_v<decltype(Operation), TOrderMsgReceiver*, Args...>;
+static_assert(Forwards<&TOrderMsgReceiver::HasSecondStockB, records::TOrderInfoRecord*, char*>);
+static_assert(Forwards<&TOrderMsgReceiver::HasSecondStockforHORDRPT, records::ReportEntry*>);
+static_assert(Forwards<&TOrderMsgReceiver::IsCompoundEntrustA, records::TOrderInfoRecord*>);
+static_assert(Forwards<&TOrderMsgReceiver::GetOrdExchange, char, records::TQuoteSymbolRecord*>);
+static_assert(Forwards<&TOrderMsgReceiver::GetOrdExchangeEx, char, records::SymbolRecord*>);
+static_assert(Forwards<&TOrderMsgReceiver::GetIntFutExch, records::SymbolRecord*>);
 
 struct LegCase {
     const char* compound;
@@ -44,10 +59,33 @@ TEST(OrderRecordHelpers, SecondLegAndCompoundTable)
             EXPECT_STREQ(buffer, c.second) << c.leg;
         }
         EXPECT_EQ(receiver.IsCompoundEntrustB(record.get()), c.compound2) << c.compound << "/" << c.leg;
+
+        // The order information record answers the same from its text objects; its second-leg
+        // test is true only for a non-empty second part, which it copies out when there is one.
+        records::TOrderInfoRecord info;
+        info.CompoundCode = records::CodePageText(c.compound);
+        info.SecondLeg = records::CodePageText(c.leg);
+        char part[64] = "x";
+        EXPECT_EQ(receiver.HasSecondStockB(&info, part), c.hasSecond != 0) << c.leg;
+        EXPECT_STREQ(part, std::strchr(c.leg, '_') ? c.second : "x") << c.leg;
+        EXPECT_EQ(receiver.HasSecondStockB(&info, nullptr), c.hasSecond != 0) << c.leg;
+        EXPECT_EQ(receiver.IsCompoundEntrustA(&info), c.compound2) << c.compound << "/" << c.leg;
     }
     EXPECT_EQ(receiver.HasSecondStockA(nullptr), 0);
     EXPECT_FALSE(receiver.GetSecondSymbol(nullptr, nullptr));
     EXPECT_FALSE(receiver.IsCompoundEntrustB(nullptr));
+    EXPECT_FALSE(receiver.HasSecondStockB(nullptr, nullptr));
+    EXPECT_FALSE(receiver.IsCompoundEntrustA(nullptr));
+
+    // An order entry has a second leg when it holds a second order symbol.
+    records::SymbolRecord symbol{};
+    records::ReportEntry entry{};
+    EXPECT_FALSE(receiver.HasSecondStockforHORDRPT(&entry));
+    entry.SymbolRecord = &symbol;
+    EXPECT_FALSE(receiver.HasSecondStockforHORDRPT(&entry));
+    entry.SecondSymbolRecord = &symbol;
+    EXPECT_TRUE(receiver.HasSecondStockforHORDRPT(&entry));
+    EXPECT_FALSE(receiver.HasSecondStockforHORDRPT(nullptr));
 }
 
 TEST(OrderRecordHelpers, TradeTypeCodesAndExchanges)

@@ -1,6 +1,9 @@
 // A fresh settings folder for the presentation settings tests, removed afterwards.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -41,24 +44,29 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace bookkeeptest
+// Holds the process's file-size limit low while it lives, so that every write past it fails
+// (as on a full disk), and puts the old limit back.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit low = old_;
+        low.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &low);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-#include <cstdio>
-
-namespace bookkeeptest {
-
-// What a Python program prints (stdout and stderr).
-inline std::string RunPython(const std::string& program)
-{
-    const std::string command = "python3 -c '" + program + "' 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (p && std::fgets(buffer, sizeof buffer, p))
-        out += buffer;
-    if (p)
-        pclose(p);
-    return out;
-}
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+};
 
 } // namespace bookkeeptest

@@ -3,8 +3,12 @@
 #include "order/bookkeep/tests/presentationfixture.h"
 
 #include "platform/core/textcodec.h"
+#include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using bookkeeptest::SettingsFolder;
 
@@ -42,6 +46,37 @@ TEST(SystemColorsLines, LineRuleTable)
     EXPECT_EQ(colors.GetSystemColor(nullptr, 'F'), -1);
 }
 
+TEST(SystemColorsLines, LinesOfUtf8AndLegacyFiles)
+{
+    // The same lines as a file reads them, in UTF-8 and in the code page older files were
+    // written in.
+    const std::string lines = "[一般設定]\nBuy=買進,,,\nSell=賣出,16711680,0,\nPut=賣權\nFixed=,255,0,\n"
+                              "Abc=Text,,\nCall=買權,,,\n";
+    for (const std::string& text : {lines, plat::Utf8ToCp950(lines)}) {
+        SettingsFolder folder;
+        folder.Write("colors.ini", text);
+        TSystemColors colors(folder.Path());
+        ASSERT_TRUE(colors.bLoadSystemColor(folder.File("colors.ini").c_str()));
+        const struct {
+            const char* key;
+            std::int32_t font, back;
+            const char* caption; // nullptr: not stored
+        } want[] = {
+            {"Buy", 255, 7434751, "買進"}, {"Sell", 16711680, 0, "賣出"}, {"Put", 4227327, 2518271, "賣權"},
+            {"Fixed", -1, -1, nullptr},    {"Abc", -1, -1, "Text"},       {"Call", 16744448, 16744448, "買權"},
+        };
+        for (const auto& w : want) {
+            EXPECT_EQ(colors.GetSystemColor(w.key, 'F'), w.font) << w.key;
+            EXPECT_EQ(colors.GetSystemColor(w.key, 'B'), w.back) << w.key;
+            ASSERT_EQ(colors.Collection()->count(w.key), w.caption ? 1u : 0u) << w.key;
+            if (w.caption) {
+                EXPECT_EQ(plat::Cp950ToUtf8(colors.Collection()->at(w.key).caption), w.caption) << w.key;
+                EXPECT_EQ(plat::Cp950ToUtf8(colors.Collection()->at(w.key).section), "一般設定") << w.key;
+            }
+        }
+    }
+}
+
 TEST(SystemColorsLines, BuiltInSetUsesDefaults)
 {
     SettingsFolder folder;
@@ -74,14 +109,18 @@ TEST(SystemColorsFiles, StartupCopiesDefaultsAndLaterSectionWinsOnSave)
     EXPECT_EQ(again.GetSystemColor("Buy", 'B'), 4);
     EXPECT_NE(folder.Read("SysColor.ini").find("Buy=買入,3,4,"), std::string::npos);
     // Python's INI reader agrees.
-    const std::string read = bookkeeptest::RunPython(
-        "import configparser; c = configparser.ConfigParser(interpolation=None); c.optionxform = str; "
-        "c.read(\"" +
-        folder.File("SysColor.ini") +
-        "\", encoding=\"utf-8\"); "
-        "print(c[\"B\"][\"Buy\"]); print(c[\"A\"][\"Sell\"]); print(c[\"A\"][\"Buy\"])");
+    const std::vector<std::string> read =
+        plat::test::RunPythonScript(folder.Path(),
+                                    "import configparser, sys\n"
+                                    "c = configparser.ConfigParser(interpolation=None)\n"
+                                    "c.optionxform = str\n"
+                                    "c.read(sys.argv[1], encoding='utf-8')\n"
+                                    "print(c['B']['Buy'])\n"
+                                    "print(c['A']['Sell'])\n"
+                                    "print(c['A']['Buy'])\n",
+                                    {folder.File("SysColor.ini")});
     // The line of the section that lost stays as the file had it.
-    EXPECT_EQ(read, "買入,3,4,\n賣出,5,6,\n買進,,,\n");
+    EXPECT_EQ(read, (std::vector<std::string>{"買入,3,4,", "賣出,5,6,", "買進,,,"}));
     EXPECT_FALSE(again.bLoadSystemColor(nullptr));
     EXPECT_FALSE(again.bLoadSystemColor(folder.File("none.ini").c_str()));
 }
@@ -96,4 +135,23 @@ TEST(SystemColorsFiles, SaveFailureShowsBox)
     colors.bDefaultLoadSystemColor();
     colors.vSaveSystemColor();
     EXPECT_EQ(shown, "Failed to open SysColor.ini !");
+}
+
+TEST(SystemColorsFiles, WorkingFileThatCannotBeCompletedIsStillRead)
+{
+    SettingsFolder folder;
+    folder.Write("SysColor_d.ini", "[A]\nBuy=買進,,,\nSell=賣出,,,\nPut=賣權,,,\n");
+    folder.Write("SysColor.ini", "[A]\nBuy=買進,1,2,\n");
+    std::string shown;
+    TSystemColors colors(folder.Path(), [&](const char* text) { shown = text; });
+    {
+        // No room to write the completed file: the user's colours still count, nothing is lost.
+        bookkeeptest::FileSizeLimit full(8);
+        EXPECT_TRUE(colors.StartupLoad());
+        colors.vSaveSystemColor();
+    }
+    EXPECT_EQ(colors.GetSystemColor("Buy", 'F'), 1);
+    EXPECT_EQ(colors.GetSystemColor("Sell", 'F'), -1);
+    EXPECT_EQ(shown, "Failed to open SysColor.ini !");
+    EXPECT_EQ(folder.Read("SysColor.ini"), "[A]\nBuy=買進,1,2,\n");
 }

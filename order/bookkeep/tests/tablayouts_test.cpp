@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using bookkeeptest::SettingsFolder;
 
 namespace {
@@ -86,4 +89,23 @@ TEST(TabLayoutsSave, PoolReplacesFile)
     EXPECT_EQ(ini.ReadInteger("Keep", "color", 0), 3);
     f.tabs.SaveTabListEx(nullptr); // any other pointer writes nothing
     EXPECT_FALSE(std::filesystem::exists(f.settings.File("Taiwan.ini")));
+}
+
+TEST(TabLayoutsSave, FailedSaveIsReportedAndLeavesTheFile)
+{
+    SettingsFolder settings, root;
+    std::vector<std::string> shown;
+    TTabLayouts tabs(
+        settings.Path(), root.Path(), [](int) { return std::string(); }, [](int) { return std::string(); },
+        [&](const char* text) { shown.emplace_back(text); });
+    const std::string file = "[Keep]\ncolor=3\nX=1\n";
+    settings.Write("Future.ini", file);
+    tabs.vLoadTabList(settings.Path());
+    {
+        bookkeeptest::FileSizeLimit full(4);
+        tabs.SaveTabListEx(tabs.Futures());
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"Failed to load ini file!"});
+    EXPECT_EQ(settings.Read("Future.ini"), file);
+    EXPECT_EQ(tabs.Futures()->size(), 1u);
 }
