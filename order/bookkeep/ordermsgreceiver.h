@@ -319,6 +319,8 @@ public:
     // ---- international futures symbols, order information, account order
     //      (ordermsgreceiver_orderinfo.cpp) ----
     records::TQuoteSymbolRecord* FindIntFutSymbol(const char* code) const;
+    // entryBlock is the order form's records::TOrderEntryBlock.
+    bool TransOrderInfo(records::TOrderInfoRecord* info, void* entryBlock);
     bool SortBySetAccount(TList* list) const;
 
     // ---- collaborators ----

@@ -10,6 +10,8 @@
 #include "common/orderinterface.h"
 #include "common/quoteinterface.h"
 #include "common/records/codepagetext.h"
+#include "common/records/orderentryblock.h"
+#include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "common/vantoroplatform.h"
@@ -51,6 +53,9 @@ struct Stores {
     std::int32_t processStatus = 1;
     std::vector<std::string> launched;
     int realTimeCalls = 0;
+    records::TOrderLoginRecord login{};
+    std::vector<std::unique_ptr<records::AccountGroupRecord>> groups;
+    std::vector<std::unique_ptr<records::AccountPairRecord>> pairs;
 };
 Stores* g = nullptr;
 
@@ -213,6 +218,28 @@ BYTE GetRealTimeField(TRealTimeFieldCallback callback, std::int32_t position, vo
     return 1;
 }
 
+records::TOrderLoginRecord* OrderFirstAccount()
+{
+    return &g->login;
+}
+
+bool ListAccountGroup(TItemCallback callback, void* data)
+{
+    for (auto& group : g->groups)
+        callback(group.get(), data);
+    return true;
+}
+
+records::AccountPairRecord* OrderAcctPair(const char* key)
+{
+    const auto* k = reinterpret_cast<const records::AccountHeader*>(key);
+    for (auto& p : g->pairs)
+        if (std::strcmp(p->BranchCode, k->BranchCode) == 0 && std::strcmp(p->AccountNo, k->AccountNo) == 0 &&
+            p->AccountType == k->AccountType)
+            return p.get();
+    return nullptr;
+}
+
 std::int32_t GetProcessStatus()
 {
     return g->processStatus;
@@ -234,7 +261,7 @@ protected:
         ASSERT_TRUE(store.root.CopyFromBuildRoot("CommonLib/TongueBox.so"));
         std::string file = "[Texts]\n";
         for (std::int32_t id : TOrderMsgReceiver::TextIds())
-            file += std::to_string(id) + "=L" + std::to_string(id) + "\n";
+            file += std::to_string(id) + "=L" + std::to_string(id) + (id == 20287 ? " %s" : "") + "\n";
         std::filesystem::create_directories(store.root.Path() + "Language");
         std::ofstream(store.root.Path() + "Language/0409.txt") << file;
         receiver = std::make_unique<TOrderMsgReceiver>(nullptr);
@@ -245,10 +272,14 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return receiver->TextById(3626) == "L3626"; }));
 
         g = &stores;
-        saved_ = {brokerlink::ListOrdSym,      brokerlink::FindRelativeInfo, brokerlink::OrderExchangeInfo,
-                  brokerlink::FindOrderSymbol, pricelink::FindSymbol,        pricelink::CodeFinder,
-                  brokerlink::OrderAccount,    brokerlink::ListExchCategory, brokerlink::OnLine,
-                  pricelink::GetRealTimeField, deskapi::GetProcessStatus,    deskapi::LibraryExecute};
+        saved_ = {brokerlink::ListOrdSym,        brokerlink::FindRelativeInfo, brokerlink::OrderExchangeInfo,
+                  brokerlink::FindOrderSymbol,   pricelink::FindSymbol,        pricelink::CodeFinder,
+                  brokerlink::OrderAccount,      brokerlink::ListExchCategory, brokerlink::OnLine,
+                  pricelink::GetRealTimeField,   deskapi::GetProcessStatus,    deskapi::LibraryExecute,
+                  brokerlink::OrderFirstAccount, brokerlink::ListAccountGroup, brokerlink::OrderAcctPair};
+        brokerlink::OrderFirstAccount = &OrderFirstAccount;
+        brokerlink::ListAccountGroup = &ListAccountGroup;
+        brokerlink::OrderAcctPair = &OrderAcctPair;
         brokerlink::ListOrdSym = &ListOrdSym;
         brokerlink::FindRelativeInfo = &FindRelativeInfo;
         brokerlink::OrderExchangeInfo = &OrderExchangeInfo;
@@ -267,7 +298,8 @@ protected:
         std::tie(brokerlink::ListOrdSym, brokerlink::FindRelativeInfo, brokerlink::OrderExchangeInfo,
                  brokerlink::FindOrderSymbol, pricelink::FindSymbol, pricelink::CodeFinder, brokerlink::OrderAccount,
                  brokerlink::ListExchCategory, brokerlink::OnLine, pricelink::GetRealTimeField,
-                 deskapi::GetProcessStatus, deskapi::LibraryExecute) = saved_;
+                 deskapi::GetProcessStatus, deskapi::LibraryExecute, brokerlink::OrderFirstAccount,
+                 brokerlink::ListAccountGroup, brokerlink::OrderAcctPair) = saved_;
         receiver.reset();
         if (tongue_) {
             if (auto* change = reinterpret_cast<BOOL (*)(std::int32_t)>(GetProcAddress(tongue_, "LanguageChange")))
@@ -290,7 +322,8 @@ private:
                decltype(pricelink::FindSymbol), decltype(pricelink::CodeFinder), decltype(brokerlink::OrderAccount),
                decltype(brokerlink::ListExchCategory), decltype(brokerlink::OnLine),
                decltype(pricelink::GetRealTimeField), decltype(deskapi::GetProcessStatus),
-               decltype(deskapi::LibraryExecute)>
+               decltype(deskapi::LibraryExecute), decltype(brokerlink::OrderFirstAccount),
+               decltype(brokerlink::ListAccountGroup), decltype(brokerlink::OrderAcctPair)>
         saved_;
 };
 
@@ -299,6 +332,8 @@ using AccountChecks = AcctMonthsFixture;
 using ContractMonths = AcctMonthsFixture;
 using OrderExpiry = AcctMonthsFixture;
 using OrderLaunch = AcctMonthsFixture;
+using IntFutSymbols = AcctMonthsFixture;
+using OrderInfoTransfer = AcctMonthsFixture;
 
 bool g_milliseconds = false;
 TSetupValue SetupData(BYTE item, BYTE field)
@@ -962,4 +997,156 @@ TEST_F(OrderLaunch, PopupsStayOnTheWorkArea)
     EXPECT_FALSE(popup->windowFlags() & Qt::WindowStaysOnTopHint);
     delete popup;
     delete parent;
+}
+
+// ---- international futures symbols ----
+
+TEST_F(IntFutSymbols, CodesResolveOnTheInternationalExchanges)
+{
+    EXPECT_EQ(receiver->FindIntFutSymbol("tx"), nullptr); // no exchanges yet
+    for (int exchange : {1, 12, 16})
+        receiver->SetMExch2Vec(exchange);
+    records::TQuoteSymbolRecord* tx = Quote(16, 2, "TX", 0);
+    EXPECT_EQ(receiver->FindIntFutSymbol("tx"), tx);
+    EXPECT_EQ(stores.quoteAsks, std::vector<std::string>{"16/TX"});
+
+    // A generic symbol stands for its nearest live contract month.
+    Product(16, 2, "CN");
+    OrderSymbol(16, 2, "CN2401", "CN", "202401", 0);
+    OrderSymbol(16, 2, "CN2312", "CN", "202312", 0);
+    records::TQuoteSymbolRecord* dec = Quote(16, 2, "CN2312", 0, "202312", "CN");
+    Quote(16, 2, "2##CN", 243);
+    stores.quoteAsks.clear();
+    EXPECT_EQ(receiver->FindIntFutSymbol("2##cn"), dec);
+    EXPECT_EQ(stores.quoteAsks.front(), "16/2##CN");
+    // A last-month generic symbol falls to FindLastSetMon.
+    records::TQuoteSymbolRecord* jan = Quote(16, 2, "CN2401", 0, "202401", "CN");
+    Quote(16, 2, "3##CN", 244);
+    EXPECT_EQ(receiver->FindIntFutSymbol("3##cn"), jan);
+
+    // Letters become capitals; the second byte of a double-byte character stays as it is.
+    stores.quoteAsks.clear();
+    EXPECT_EQ(receiver->FindIntFutSymbol("a\xA4\x61" "b"), nullptr);
+    EXPECT_EQ(stores.quoteAsks,
+              std::vector<std::string>{"16/A\xA4\x61"
+                                       "B"});
+    // A code longer than 19 characters is cut.
+    stores.quoteAsks.clear();
+    receiver->FindIntFutSymbol("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(stores.quoteAsks, std::vector<std::string>{"16/ABCDEFGHIJKLMNOPQRS"});
+}
+
+// ---- order information transfer and account order ----
+
+TEST_F(OrderInfoTransfer, ExpiredContractsAreRefused)
+{
+    std::vector<plat::MessageBoxInfo> shown;
+    auto previous = plat::SetMessageBoxAnswerer([&](const plat::MessageBoxInfo& info) {
+        shown.push_back(info);
+        return IDOK;
+    });
+    Exchange(2, 7, 20231115);
+    records::AccountRecord* account = Account("9A95", "1111111", 'F');
+    records::TOrderEntryBlock block{};
+    block.Account = account;
+    block.ProductClass[0] = 'T';
+    block.FirstSymbol = OrderSymbol(2, 2, "TXF202312", "TX", "202312", 20231220);
+    block.SecondSymbol = OrderSymbol(2, 2, "TXF202311", "TX", "202311", 20231110);
+    records::TOrderInfoRecord info;
+    EXPECT_FALSE(receiver->TransOrderInfo(&info, &block));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "L20287 2023/11/10");
+    EXPECT_EQ(shown[0].caption, "L32467");
+    EXPECT_TRUE(shown[0].flags & MB_TOPMOST);
+    EXPECT_EQ(block.BranchCode[0], '\0'); // the block is not written
+
+    // Both live: the record is filled and the block takes the account.
+    block.SecondSymbol->LastTradeDate = 20231115;
+    records::PutField(block.Price, " 0b");
+    records::PutField(block.Quantity, "3");
+    records::PutField(block.CompoundCode, "XY");
+    records::PutField(block.SecondLeg, "TXF_B");
+    block.Extra[1] = 7;
+    block.Extra[2] = 8;
+    block.Extra[21] = 2;
+    records::AccountPairRecord pair{};
+    records::PutField(pair.PairKey, "KVTR_1234567_S");
+    block.AccountPair = &pair;
+    EXPECT_TRUE(receiver->TransOrderInfo(&info, &block));
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(info.Price.bytes, " 0");
+    EXPECT_STREQ(block.Price, " 0");
+    EXPECT_STREQ(block.BranchCode, "9A95");
+    EXPECT_STREQ(block.AccountType, "F");
+    EXPECT_STREQ(block.FunctionCode, "I");
+    EXPECT_EQ(info.AccountNo.bytes, "1111111");
+    EXPECT_EQ(info.FunctionCode, 'I');
+    EXPECT_EQ(info.Exchange, 2);
+    EXPECT_EQ(info.Quantity, 3);
+    EXPECT_EQ(info.PairKey.bytes, "KVTR_1234567_S");
+    EXPECT_EQ(info.CompoundCode.bytes, "XY");
+    EXPECT_EQ(info.YesNoFlag, 'Y');
+    EXPECT_EQ(info.ExtraByte1, 7);
+    EXPECT_EQ(info.WarningLevel, 0); // only exchange 1 carries the warning level
+
+    // Exchange 3: the compound code stays empty while its flag is still set; other prices pass.
+    block.FirstSymbol = OrderSymbol(3, 0, "X", "X", "", 0);
+    block.SecondSymbol = nullptr;
+    records::PutField(block.Price, " 0c");
+    EXPECT_TRUE(receiver->TransOrderInfo(&info, &block));
+    EXPECT_EQ(info.CompoundCode.bytes, "");
+    EXPECT_EQ(info.YesNoFlag, 'Y');
+    EXPECT_EQ(info.Price.bytes, " 0c");
+    EXPECT_FALSE(receiver->TransOrderInfo(&info, nullptr));
+    plat::SetMessageBoxAnswerer(previous);
+}
+
+TEST_F(OrderInfoTransfer, AccountOrderOfTheSetupFile)
+{
+    auto group = [&](const char* name) {
+        auto g1 = std::make_unique<records::AccountGroupRecord>();
+        records::PutField(g1->GroupName, name);
+        stores.groups.push_back(std::move(g1));
+    };
+    auto pair = [&](const char* number, char type) {
+        auto p = std::make_unique<records::AccountPairRecord>();
+        records::PutField(p->BranchCode, "9A95");
+        records::PutField(p->AccountNo, number);
+        p->AccountType = type;
+        stores.pairs.push_back(std::move(p));
+        return stores.pairs.back().get();
+    };
+    group("G1");
+    group("");
+    records::AccountPairRecord* second = pair("2222222", 'S');
+    records::AccountPairRecord* first = pair("1111111", 'M');
+    pair("3333333", 'F');
+    std::strcpy(stores.login.CompanyCode, "9A95");
+    std::strcpy(stores.login.AccountNo, "1111111");
+    stores.login.LoginKind = 'M';
+
+    TList list;
+    list.Add(&stores);
+    EXPECT_FALSE(receiver->SortBySetAccount(&list)); // no file: the list stays
+    EXPECT_EQ(list.Count(), 1);
+
+    const std::string folder = receiver->SettingsFolder() + "/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "9A95-1111111_SetAct.ini")
+        << "[G1]\n9A95_2222222_83=1\n9A95_3333333_70=0\n9A95_4444444_70=1\n"
+           "[00000000000]\n9A95_1111111_77=2\nBAD=1\n";
+    EXPECT_TRUE(receiver->SortBySetAccount(&list));
+    EXPECT_EQ(list.Items(), (std::vector<void*>{second, first}));
+
+    std::ofstream(folder + "9A95-1111111_SetAct.ini") << "[G1]\n9A95_2222222_83=0\n";
+    EXPECT_FALSE(receiver->SortBySetAccount(&list));
+    EXPECT_EQ(list.Count(), 0);
+
+    // A log-in identity never leads out of the settings folder.
+    list.Add(first);
+    stores.login.LoginKind = ' ';
+    std::strcpy(stores.login.IdentityNo, "../../x");
+    std::ofstream(receiver->SettingsFolder() + "/../../x_SetAct.ini") << "[G1]\n9A95_2222222_83=1\n";
+    EXPECT_FALSE(receiver->SortBySetAccount(&list));
+    EXPECT_EQ(list.Count(), 1);
 }
