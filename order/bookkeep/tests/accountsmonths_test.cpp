@@ -56,6 +56,8 @@ struct Stores {
     records::TOrderLoginRecord login{};
     std::vector<std::unique_ptr<records::AccountGroupRecord>> groups;
     std::vector<std::unique_ptr<records::AccountPairRecord>> pairs;
+    std::vector<std::unique_ptr<records::TRelInfoRecord>> relations;
+    std::vector<std::unique_ptr<records::TSymbolRelation>> blocks;
 };
 Stores* g = nullptr;
 
@@ -677,6 +679,64 @@ TEST_F(ContractMonths, MonthTextsCategoriesAndRefreshedCommodities)
     EXPECT_STREQ(receiver->GetIntFutExchName(5, buffer), "SGX");
 }
 
+namespace {
+
+// Gives a quote symbol a relation block naming its relation code.
+records::TQuoteSymbolRecord* Related(records::TQuoteSymbolRecord* q, const char* relation)
+{
+    auto info = std::make_unique<records::TRelInfoRecord>();
+    records::PutField(info->Code, relation);
+    auto block = std::make_unique<records::TSymbolRelation>();
+    block->RelInfo = info.get();
+    q->Relation = block.get();
+    g->relations.push_back(std::move(info));
+    g->blocks.push_back(std::move(block));
+    return q;
+}
+
+} // namespace
+
+TEST_F(ContractMonths, RefreshedCommoditiesByRelation)
+{
+    records::TQuoteSymbolRecord* dec = Related(Quote(2, 2, "TXF202312", 0, "202312"), "TX");
+    records::TQuoteSymbolRecord* nov = Related(Quote(2, 2, "TXF202311", 0, "202311"), "TX");
+    Related(Quote(2, 2, "MXF202310", 0, "202310"), "MX");
+    Related(Quote(2, 2, "TXFR1", 243, "202310"), "TX"); // generic symbols never answer
+    Related(Quote(2, 6, "TXF202310", 0, "202310"), "TX"); // another sub-exchange
+    Related(Quote(2, 2, "TXF202309", 0, "202309"), "TX")->flag = -1; // withdrawn
+    EXPECT_EQ(receiver->ReflashFutCommodityA(dec), nov);
+    records::TSymbolKey key{2, 2, "TXF202499"};
+    EXPECT_EQ(receiver->ReflashFutCommodityB(&key), nov);
+    records::TSymbolKey stock{1, 0, "TXF202499"};
+    EXPECT_EQ(receiver->ReflashFutCommodityB(&stock), nullptr);
+    EXPECT_EQ(receiver->ReflashFutCommodityA(nullptr), nullptr);
+
+    // Options: the five strike characters after the relation code must match.
+    Related(Quote(2, 3, "TXO17000L3", 0, "202312"), "TXO");
+    records::TQuoteSymbolRecord* k3 = Related(Quote(2, 3, "TXO17000K3", 0, "202311"), "TXO");
+    Related(Quote(2, 3, "TXO17100J3", 0, "202310"), "TXO");
+    records::TSymbolKey option{2, 3, "TXO17000X3"};
+    EXPECT_EQ(receiver->ReflashOptCommodityB(&option), k3);
+    records::TSymbolKey none{2, 3, "TXO18000X3"};
+    EXPECT_EQ(receiver->ReflashOptCommodityB(&none), nullptr);
+
+    // Account pairs of a list that hold the ticket's account.
+    records::AccountPairRecord pair{};
+    records::PutField(pair.BranchCode, "9A95");
+    records::PutField(pair.AccountNo, "1111111");
+    pair.AccountType = 'M';
+    TList pairs;
+    pairs.Add(&pair);
+    TOrderForm ticket;
+    ticket.BranchCode = records::CodePageText("9A95");
+    ticket.AccountNo = records::CodePageText("1111111");
+    ticket.AccountType = 'F';
+    EXPECT_TRUE(receiver->bValidCommoditybyAcct(&pairs, &ticket));
+    ticket.AccountNo = records::CodePageText("2");
+    EXPECT_FALSE(receiver->bValidCommoditybyAcct(&pairs, &ticket));
+    EXPECT_FALSE(receiver->bValidCommoditybyAcct(nullptr, &ticket));
+}
+
 // ---- expiry, deletion, residual quantities ----
 
 TEST_F(OrderExpiry, OrderSymbolsExpireByTheirExchangeTradeDate)
@@ -1026,7 +1086,9 @@ TEST_F(IntFutSymbols, CodesResolveOnTheInternationalExchanges)
 
     // Letters become capitals; the second byte of a double-byte character stays as it is.
     stores.quoteAsks.clear();
-    EXPECT_EQ(receiver->FindIntFutSymbol("a\xA4\x61" "b"), nullptr);
+    EXPECT_EQ(receiver->FindIntFutSymbol("a\xA4\x61"
+                                         "b"),
+              nullptr);
     EXPECT_EQ(stores.quoteAsks,
               std::vector<std::string>{"16/A\xA4\x61"
                                        "B"});
