@@ -17,6 +17,7 @@
 class TComponent;
 class TForm;
 class TWinControl;
+class QWidget;
 class TCustomEdit;
 class QLineEdit; // the price edits of the order windows
 class TOrderExch; // exchange-information record wrapper

@@ -3,14 +3,19 @@
 // account lists of the log-in, the registered order windows it relays notices to, a recover queue
 // of order tickets, the settings covers, the language texts and the sound player.
 //
-// Its members spread over seven sources: ordermsgreceiver.cpp (life cycle, lists, registered
+// Its members spread over these sources: ordermsgreceiver.cpp (life cycle, lists, registered
 // forms, recover queue), ordermsgreceiver_relay.cpp (the window procedure, report intake, pop-ups,
 // sounds and message boxes), ordermsgreceiver_setup.cpp (window placement, quote
 // registrations, start-up and shutdown steps, set-up access), ordermsgreceiver_presentation.cpp
 // (colours, report grids, fonts, tabs), ordermsgreceiver_orderhelpers.cpp (the small
 // order-record helpers), ordermsgreceiver_prices.cpp (fraction prices, price-limit checks and
-// warnings, price texts) and ordermsgreceiver_priceedits.cpp (the checks of typed prices in the
-// order windows' edits).
+// warnings, price texts), ordermsgreceiver_priceedits.cpp (the checks of typed prices in the
+// order windows' edits), ordermsgreceiver_accounts.cpp (time texts, account texts, authority and
+// account checks, the small account and time exports), ordermsgreceiver_months.cpp (contract
+// months, commodity look-ups, expiry, deletion and residual quantities),
+// ordermsgreceiver_launch.cpp (the order log-in launch and pop-up placement) and
+// ordermsgreceiver_orderinfo.cpp (international futures symbols, the order information transfer
+// and the account order of the set-up file).
 #pragma once
 
 #include "order/bookkeep/orderdialogs.h"
@@ -21,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +45,27 @@ class TSoundEffectPlayer;
 class TSystemColors;
 class TTabLayouts;
 class TTongueBoxInterface;
+class TAcctPair;
+class QWidget;
+
+// The fields the latest update of a quote symbol changed, as the quote client's callback stores
+// them: the first changed field number, the count and the offsets from it. The record owns the
+// offsets (allocated with the C allocator) and frees them when it goes.
+struct TAG_FIELDRAWDATA {
+    std::uint16_t base = 0;
+    std::uint8_t count = 0;
+    std::uint16_t* items = nullptr;
+
+    TAG_FIELDRAWDATA() = default;
+    ~TAG_FIELDRAWDATA() { std::free(items); }
+    TAG_FIELDRAWDATA(const TAG_FIELDRAWDATA&) = delete;
+    TAG_FIELDRAWDATA& operator=(const TAG_FIELDRAWDATA&) = delete;
+};
+
+// The 33-byte account key, spelled as the order-server client's look-ups take it.
+namespace records {
+struct AccountHeader;
+}
 
 // The four words of a window message as the procedure received them; the relay changes the
 // message number in place and passes wParam and lParam on.
@@ -260,6 +287,100 @@ public:
     std::int32_t FormatPriceStringTEx(records::SymbolRecord* orderSymbol, BYTE market, QLineEdit* edit, char* code,
                                       BYTE limitKeywords);
 
+    // ---- time texts, account texts, authority (ordermsgreceiver_accounts.cpp) ----
+    std::string TransDateTime(std::int32_t value, char separator, char* buffer) const;
+    std::string TransMatchTime(std::int32_t value, char* buffer) const;
+    std::string TransTime9(std::int32_t value, char* buffer) const;
+    bool CanOrderOtherAccount(records::AccountRecord* account) const;
+    bool CanOrderAllUnderBranch(records::AccountRecord* account) const;
+    bool CanOrderOverallCompany(records::AccountRecord* account) const;
+    bool CanOrderOthers(records::AccountRecord* account) const;
+    bool IsClerkAccount(records::AccountRecord* account) const;
+    char* AccountAuthorityString(records::AccountRecord* account, char* buffer) const;
+    std::string AccountFormatString(records::AccountRecord* account, char* buffer) const;
+    std::string FormatLoginStatus(records::AccountRecord* account, char* buffer) const;
+    void AssignAccountPair(records::AccountRecord** own, records::AccountRecord** paired,
+                           records::AccountPairRecord* pair) const;
+    void AssignBhnoCseqByLtype(char accountType, records::AccountHeader* key, void* record, TAcctPair* pair) const;
+
+    // ---- account checks ----
+    std::int32_t bCheckAccountValid(records::AccountRecord* account, std::int16_t kind) const;
+    std::int32_t bCheckAcctPairValid(records::AccountPairRecord* pair, std::int16_t kind) const;
+    bool CheckAccPairTypebySymbol(records::AccountPairRecord* pair, records::TQuoteSymbolRecord* symbol);
+    bool CheckAccountTypebySymbolA(records::AccountRecord* account, records::TQuoteSymbolRecord* symbol);
+    bool CheckAccountTypebySymbolB(records::AccountRecord* account, std::int32_t kind);
+    bool CanOrderAccount(records::AccountRecord* account) const;
+    bool CheckOrderAccount01(records::AccountRecord* first, records::AccountRecord* second, char kind);
+    char* AccountPairFormatString(records::AccountPairRecord* pair, char* buffer) const;
+    records::AccountRecord* FindAccount(const char* branch, const char* account, char type, TList* list) const;
+
+    // ---- small account, exchange and time exports ----
+    void GetExchangeByLType(std::int32_t type, std::vector<std::int16_t>* list) const;
+    char TranTypeLToC(std::int32_t kind) const;
+    std::int32_t GetNowValue() const;
+    bool TheSameAccountType(char wanted, char found) const;
+    std::string szFormatTime(std::int32_t value, char* buffer, BYTE style) const;
+    std::int32_t GetMatchQty(records::ReportEntry* entry) const;
+    bool bValidCommoditybyAcct(TList* pairs, TOrderForm* ticket) const;
+    std::int32_t IsValidSheet(const char* text) const;
+    void GetBatchLoginAcctList(TList* list);
+    // The language text of a message id of the text table (empty for an id it does not hold).
+    const std::string& TextById(std::int32_t id) const;
+    // Where set, the order set-up answers from here (until the order data dialogs' set-up
+    // object exists, tests give it).
+    using TSetupDataSource = TSetupValue (*)(BYTE item, BYTE field);
+    void SetSetupDataSource(TSetupDataSource source) { setupDataSource_ = source; }
+
+    // ---- contract months and commodity look-ups (ordermsgreceiver_months.cpp) ----
+    records::TQuoteSymbolRecord* FindSetMon(records::TQuoteSymbolRecord* symbol) const;
+    records::TQuoteSymbolRecord* FindLastSetMon(records::TQuoteSymbolRecord* symbol) const;
+    records::TQuoteSymbolRecord* FindSetMonbyGenSymbolA(records::TQuoteSymbolRecord* symbol) const;
+    records::TQuoteSymbolRecord* FindSetMonbyGenSymbolB(const records::TSymbolKey* key) const;
+    records::SymbolRecord* FindOrderSetMon(records::SymbolRecord* orderSymbol) const;
+    records::SymbolRecord* FindLastOrderSetMon(records::SymbolRecord* orderSymbol) const;
+    bool IsOrderExpired(records::SymbolRecord* orderSymbol) const;
+    records::TQuoteSymbolRecord* ReflashFutCommodityA(records::TQuoteSymbolRecord* symbol) const;
+    records::TQuoteSymbolRecord* ReflashFutCommodityB(const records::TSymbolKey* key) const;
+    records::TQuoteSymbolRecord* ReflashOptCommodityA(records::TQuoteSymbolRecord* symbol) const;
+    records::TQuoteSymbolRecord* ReflashOptCommodityB(const records::TSymbolKey* key) const;
+    char* GetIntFutExchName(std::int32_t id, char* buffer) const;
+    bool IsFutCompound(records::SymbolRecord* orderSymbol) const;
+    char* TransMonth_F(records::SymbolRecord* orderSymbol, char* buffer) const;
+    char* TransMonth_FD(records::SymbolRecord* orderSymbol, char* buffer) const;
+    // List-sort comparator of quote records by their SETMON texts (sub-exchanges 2, 3, 5, 6, 7).
+    static int CompareSetMon(void* a, void* b);
+    // The quote client's callback of CheckFieldVariation; out is a TAG_FIELDRAWDATA.
+    static void StoreChangedFields(std::int16_t base, BYTE count, const std::int16_t* offsets, void* out);
+
+    // ---- expiry, deletion and residual quantities ----
+    bool IsExpiredA(records::TQuoteSymbolRecord* symbol) const;
+    bool IsExpiredB(records::TQuoteSymbolRecord* symbol, std::int32_t date) const;
+    records::TQuoteSymbolRecord* CheckSymbolExpired(records::TQuoteSymbolRecord* symbol) const;
+    bool IsValid2ConvertOrdSymbol(records::TQuoteSymbolRecord* symbol) const;
+    bool InTradeDate(records::EntrustRecord* report, records::ExchangeInfoRecord* exchange) const;
+    bool CanDeleteOrderA(records::ReportEntry* entry) const;
+    bool CanDeleteOrderB(TOrderForm* ticket) const;
+    void GetExchangeByTran_T(std::int32_t type, std::int16_t* exchange, std::int16_t* subExchange) const;
+    bool CheckRecvCountVariation(std::int32_t* counter, records::TQuoteSymbolRecord* symbol) const;
+    std::int32_t CheckFieldVariation(const std::vector<std::int32_t>* fields, std::int32_t position) const;
+    std::int32_t GetDeletingQty(records::ReportEntry* entry) const;
+    std::int32_t GetDeletingFailureQty(records::ReportEntry* entry) const;
+    std::int32_t dwResidualVolumn(records::ReportEntry* entry, WORD unit) const;
+    std::int32_t dwGetResidualVolumn(records::ReportEntry* entry) const;
+    bool IsODDLOT(records::EntrustRecord* report, bool* boardLot) const;
+    bool IsBITs(char productClass) const;
+
+    // ---- order log-in launch and pop-up placement (ordermsgreceiver_launch.cpp) ----
+    std::int32_t ExecuteOrder(std::int32_t kind, TForm* owner) const;
+    void SetPosition(TForm* form, QWidget* control, HWND insertAfter) const;
+
+    // ---- international futures symbols, order information, account order
+    //      (ordermsgreceiver_orderinfo.cpp) ----
+    records::TQuoteSymbolRecord* FindIntFutSymbol(const char* code) const;
+    // entryBlock is the order form's records::TOrderEntryBlock.
+    bool TransOrderInfo(records::TOrderInfoRecord* info, void* entryBlock);
+    bool SortBySetAccount(TList* list) const;
+
     // ---- collaborators ----
     TSoundEffectPlayer* SoundPlayer() const { return soundPlayer_.get(); }
     // The dialogs of the order data dialogs; null puts back the one that creates nothing. Not
@@ -337,6 +458,26 @@ private:
     TOrderDialogs* dialogs_ = &noDialogs_;
     TFormVariables formVariables_;
     TRemainingQuantity remaining_ = nullptr;
+    TSetupDataSource setupDataSource_ = nullptr;
+
+    // ordermsgreceiver_accounts.cpp
+    bool SetupShowsMilliseconds() const;
+    bool TypeRule(char type, std::int32_t kind) const;
+    // Shows a topmost box owned by the application window while the message-open flag is set.
+    void ShowAccountMessage(const std::string& text, const std::string& caption);
+    std::string TypeName(char type) const;
+
+    // ordermsgreceiver_months.cpp
+    records::TQuoteSymbolRecord* FindMonthOfGeneric(records::TQuoteSymbolRecord* symbol, std::uint32_t typeCode,
+                                                    bool latest) const;
+    records::TQuoteSymbolRecord* NearestOfProduct(std::uint16_t exchange, std::uint16_t subExchange,
+                                                  const std::string& code, bool latest) const;
+    records::SymbolRecord* FindOrderMonth(records::SymbolRecord* orderSymbol, bool latest) const;
+    records::TQuoteSymbolRecord* ReflashCommodity(std::uint16_t exchange, std::uint16_t subExchange,
+                                                  const std::string& relation, const std::string& code,
+                                                  const std::string* strike, bool prefix, bool option) const;
+    records::ExchangeInfoRecord* ExchangeOfMarket(char letter, records::SymbolRecord* orderSymbol) const;
+    std::int32_t OpenQuantity(records::ReportEntry* entry) const;
 
     // ordermsgreceiver_orderhelpers.cpp
     records::ExchangeInfoRecord* OrdExchangeByKey(char productClass, bool hasSymbol, std::uint16_t exchange,
