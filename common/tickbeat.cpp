@@ -42,3 +42,21 @@ std::uint8_t TTickBeat::GetDecimalPoint() const
     const auto* entry = static_cast<const records::TTickBeatEntry*>(FRecord);
     return entry ? static_cast<std::uint8_t>(entry->DecimalPoint & 0xFF) : 0;
 }
+
+std::uint8_t TTickBeat::GetDenominator() const
+{
+    const auto* entry = static_cast<const records::TTickBeatEntry*>(FRecord);
+    return entry ? entry->Denominator : 0;
+}
+
+std::uint8_t TTickBeat::GetNumeratorDP() const
+{
+    const auto* entry = static_cast<const records::TTickBeatEntry*>(FRecord);
+    return entry ? entry->NumeratorDP : 0;
+}
+
+std::uint8_t TTickBeat::GetDisplayDP() const
+{
+    const auto* entry = static_cast<const records::TTickBeatEntry*>(FRecord);
+    return entry ? entry->DisplayDP : 0;
+}

@@ -22,6 +22,11 @@ public:
 
     // The entry's decimal point (low byte); 0 without entry.
     std::uint8_t GetDecimalPoint() const;
+    // Fraction denominator (0 for decimal prices), numerator decimals and display shift; 0
+    // without entry.
+    std::uint8_t GetDenominator() const;
+    std::uint8_t GetNumeratorDP() const;
+    std::uint8_t GetDisplayDP() const;
     bool IsDisplayScalingActive() const { return FDisplayScalingActive; }
     std::string EmptyText = "--";
 
