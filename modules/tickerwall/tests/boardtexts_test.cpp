@@ -13,6 +13,7 @@
 
 #include "common/records/alarmcondition.h"
 #include "common/records/boardrecords.h"
+#include "common/records/tradeinforecords.h"
 #include "common/symbol.h"
 #include "common/symbolfields.h"
 #include "testsupport/testkit.h"
