@@ -38,7 +38,7 @@ void WaitProcessingMessages(DWORD ms)
 // ---------------------------------------------------------------------------------------------
 // THandleThread
 
-THandleThread::THandleThread()
+THandleThread::THandleThread(THandleThreadBuild build) : build_(build)
 {
     thread_ = std::thread([this] { ThreadMain(); });
 }
@@ -94,7 +94,10 @@ void THandleThread::ThreadMain()
         // Created suspended.
         cv_.wait(lock, [this] { return !suspended_; });
     }
-    if (!done_) {
+    // The server-link build runs a body whose work was skipped by a stop (its OnBegin and OnEnd
+    // still run); one the starter or the destructor abandoned runs nothing.
+    const bool runBody = !done_ || (build_ == THandleThreadBuild::thbServerLink && !abandoned_);
+    if (runBody) {
         try {
             Execute();
         } catch (...) {
@@ -132,15 +135,17 @@ void THandleThread::Execute()
         if (!started_ || abandoned_)
             return;
     }
-    // 3. The events, each only while Done is not set.
-    RunEvent(OnBegin, "OnBegin");
-    RunEvent(OnExecute, "OnExecute");
-    RunEvent(OnEnd, "OnEnd");
+    // 3. The events. The component build runs each only while Done is not set; the server-link
+    //    build skips only OnExecute.
+    const bool serverLink = build_ == THandleThreadBuild::thbServerLink;
+    RunEvent(OnBegin, "OnBegin", !serverLink);
+    RunEvent(OnExecute, "OnExecute", true);
+    RunEvent(OnEnd, "OnEnd", !serverLink);
 }
 
-void THandleThread::RunEvent(const TNotifyEvent& event, const char* name)
+void THandleThread::RunEvent(const TNotifyEvent& event, const char* name, bool skippable)
 {
-    if (done_ || !event)
+    if ((skippable && done_) || !event)
         return;
     try {
         event(this);
@@ -235,6 +240,10 @@ void THandleThread::WaitWhileProcessing(DWORD ms, Pred done)
 
 void THandleThread::StopBy(TStopThreadMethod method)
 {
+    if (build_ == THandleThreadBuild::thbServerLink) {
+        StopServerLink(method);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         if (!released_) {
@@ -257,6 +266,50 @@ void THandleThread::StopBy(TStopThreadMethod method)
     Terminate();
     Resume();
     while (!finished_) {
+        WaitWhileProcessing(kStopStepMs, [this] { return finished_.load(); });
+    }
+}
+
+void THandleThread::StopServerLink(TStopThreadMethod method)
+{
+    if (method > stmTerminate)
+        return;
+    bool neverStarted;
+    {
+        std::lock_guard lock(mutex_);
+        neverStarted = !released_;
+        if (neverStarted) {
+            // Never started: the worker runs its handshake and, for stmTerminate, OnBegin and
+            // OnEnd without OnExecute. The quit message can not end a handshake that ignores
+            // it, so under stmQuitMessage the worker ends without any event.
+            done_ = true;
+            started_ = false;
+            queueReady_ = false;
+            abandoned_ = method == stmQuitMessage;
+            released_ = true;
+            suspended_ = false;
+            cv_.notify_all();
+        }
+    }
+    if (neverStarted) {
+        if (method == stmTerminate)
+            WaitForMessageQueue(DefaultStartTimeoutMs);
+        return;
+    }
+    if (method == stmQuitMessage) {
+        while (!terminated_ && !finished_) {
+            PostThreadMessage(ThreadID(), WM_QUIT, 0, 0);
+            WaitWhileProcessing(kStopStepMs, [this] { return terminated_.load() || finished_.load(); });
+        }
+        return;
+    }
+    // Terminate and resume again on every round: a worker that suspends itself once more after
+    // a resume is released again.
+    while (!finished_) {
+        if (!terminated_)
+            Terminate();
+        if (Suspended())
+            Resume();
         WaitWhileProcessing(kStopStepMs, [this] { return finished_.load(); });
     }
 }

@@ -26,6 +26,14 @@ inline constexpr TStopThreadMethod stmTerminate = 1;
 // value is recorded and has no effect on scheduling.
 enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 
+// Which behaviour a THandleThread has. thbComponent is the component package's (TWorkThread's):
+// a skipped body skips all three events, and every stop method other than the quit message
+// stops by the terminate flag. thbServerLink is the one the server links and the log-in modules
+// use: a stop that skipped OnExecute still runs OnBegin and OnEnd (a never-started worker stopped
+// by stmTerminate runs through its handshake and those two events), stmTerminate keeps
+// terminating and resuming until the body has ended, and methods above stmTerminate do nothing.
+enum class THandleThreadBuild { thbComponent, thbServerLink };
+
 // Runs the calling thread's messages (and Qt's events on the GUI thread) until ms milliseconds
 // have passed.
 void WaitProcessingMessages(DWORD ms);
@@ -41,7 +49,7 @@ public:
     // Created suspended: the system thread exists but runs nothing until Start. The
     // constructor does not wait for the new thread (it may be made while the loader holds its
     // lock, inside a library's load); ThreadID waits for it.
-    THandleThread();
+    explicit THandleThread(THandleThreadBuild build = THandleThreadBuild::thbComponent);
     // A worker that is still running is told to end (terminate flag and quit message) and
     // waited for; one that never started ends without running its events.
     virtual ~THandleThread();
@@ -58,7 +66,10 @@ public:
     // sets the terminate flag, resumes the worker and waits until the body has ended. Both
     // keep the calling thread's messages flowing while they wait. A worker that was never
     // started ends at once without running any event, whatever the method.
+    // The server-link build differs as THandleThreadBuild says.
     void StopBy(TStopThreadMethod method);
+
+    THandleThreadBuild Build() const { return build_; }
 
     void Terminate();
     bool Terminated() const { return terminated_.load(); }
@@ -94,7 +105,9 @@ private:
     // Waits (running the calling thread's messages) until done() or finishing, at most ms.
     template <typename Pred>
     void WaitWhileProcessing(DWORD ms, Pred done);
-    void RunEvent(const TNotifyEvent& event, const char* name);
+    // skippable: the event is left out once Done is set.
+    void RunEvent(const TNotifyEvent& event, const char* name, bool skippable);
+    void StopServerLink(TStopThreadMethod method);
 
     mutable std::mutex mutex_;
     mutable std::condition_variable cv_;
@@ -109,6 +122,7 @@ private:
     std::atomic<bool> finished_{false};
     std::atomic<DWORD> threadId_{0};
     TThreadPriority priority_ = tpNormal;
+    const THandleThreadBuild build_;
     std::thread thread_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/wintypes.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/uitypes.h"
 
 #include <functional>
 #include <string>
@@ -13,8 +14,6 @@ class QFont;
 class TComponent;
 struct TComponentClass;
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-enum TTextLayout { tlTop, tlCenter, tlBottom };
 
 inline constexpr BYTE ANSI_CHARSET = 0;
 inline constexpr BYTE DEFAULT_CHARSET = 1;

@@ -301,3 +301,119 @@ TEST(WorkThread, StopWithoutWorkerAndFixedVersion)
     work.SetVersion("1.0");
     EXPECT_EQ(work.Version(), "20060711");
 }
+
+// The two builds side by side on the three stops where they differ.
+namespace {
+
+const char* BuildName(THandleThreadBuild build)
+{
+    return build == THandleThreadBuild::thbServerLink ? "server-link" : "component";
+}
+
+// Pumps the calling thread until pred holds; only a failure reaches the deadline.
+template <typename Pred>
+bool PumpUntil(Pred pred)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        WaitProcessingMessages(5);
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(HandleThreadBuilds, TerminateStopOfANeverStartedWorker)
+{
+    for (auto build : {THandleThreadBuild::thbComponent, THandleThreadBuild::thbServerLink}) {
+        Trace trace;
+        THandleThread thread(build);
+        thread.OnBegin = [&](void*) { trace.Add("begin"); };
+        thread.OnExecute = [&](void*) { trace.Add("execute"); };
+        thread.OnEnd = [&](void*) { trace.Add("end"); };
+        WithinDeadline("StopBy(1) of a never-started worker", [&] {
+            thread.StopBy(stmTerminate);
+            return 0;
+        });
+        ASSERT_TRUE(PumpUntil([&] { return thread.Finished(); })) << BuildName(build);
+        const std::vector<std::string> expected = build == THandleThreadBuild::thbServerLink
+            ? std::vector<std::string>{"begin", "end"}
+            : std::vector<std::string>{};
+        EXPECT_EQ(trace.Events(), expected) << BuildName(build);
+    }
+}
+
+TEST(HandleThreadBuilds, QuitStopKeepsPostingUntilAnExecuteThatIgnoresQuitEnds)
+{
+    for (auto build : {THandleThreadBuild::thbComponent, THandleThreadBuild::thbServerLink}) {
+        std::atomic<int> quits{0};
+        THandleThread thread(build);
+        // Ignores the quit messages it gets and ends only after the third.
+        thread.OnExecute = [&](void*) {
+            MSG msg{};
+            while (quits < 3) {
+                if (GetMessage(&msg, 0, 0, 0) == 0 || msg.message == WM_QUIT)
+                    ++quits;
+            }
+        };
+        ASSERT_TRUE(WithinDeadline("Start", [&] { return thread.Start(); })) << BuildName(build);
+        WithinDeadline("StopBy(0) of a worker that ignores quit", [&] {
+            thread.StopBy(stmQuitMessage);
+            return 0;
+        });
+        EXPECT_GE(quits.load(), 3) << BuildName(build);
+        EXPECT_TRUE(thread.Terminated()) << BuildName(build);
+    }
+}
+
+TEST(HandleThreadBuilds, StopModeTwo)
+{
+    for (auto build : {THandleThreadBuild::thbComponent, THandleThreadBuild::thbServerLink}) {
+        std::atomic<bool> release{false};
+        THandleThread thread(build);
+        thread.OnExecute = [&](void* sender) {
+            auto* self = static_cast<THandleThread*>(sender);
+            while (!release && !self->Terminated())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        };
+        ASSERT_TRUE(WithinDeadline("Start", [&] { return thread.Start(); })) << BuildName(build);
+        WithinDeadline("StopBy(2)", [&] {
+            thread.StopBy(TStopThreadMethod(2));
+            return 0;
+        });
+        if (build == THandleThreadBuild::thbServerLink) {
+            // Nothing happened: the worker still runs.
+            EXPECT_FALSE(thread.Terminated());
+            EXPECT_FALSE(thread.Finished());
+        } else {
+            // Acts as the terminate stop.
+            EXPECT_TRUE(thread.Terminated());
+            EXPECT_TRUE(thread.Finished());
+        }
+        release = true;
+        ASSERT_TRUE(PumpUntil([&] { return thread.Finished(); })) << BuildName(build);
+    }
+}
+
+TEST(HandleThreadBuilds, ServerLinkTerminateStopOfARunningWorker)
+{
+    // Suspends itself again after each resume until terminated: the stop keeps at it.
+    Trace trace;
+    THandleThread thread(THandleThreadBuild::thbServerLink);
+    thread.OnExecute = [&](void* sender) {
+        auto* self = static_cast<THandleThread*>(sender);
+        while (!self->Terminated())
+            self->Suspend();
+        trace.Add("execute");
+    };
+    thread.OnEnd = [&](void*) { trace.Add("end"); };
+    ASSERT_TRUE(WithinDeadline("Start", [&] { return thread.Start(); }));
+    WithinDeadline("StopBy(1)", [&] {
+        thread.StopBy(stmTerminate);
+        return 0;
+    });
+    EXPECT_TRUE(thread.Finished());
+    EXPECT_EQ(trace.Events(), (std::vector<std::string>{"execute", "end"}));
+}

@@ -96,4 +96,8 @@ inline constexpr TModalResult mrClose = 11;
 // What closing a form does, as its OnClose handler decides.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
+// Horizontal placement of text in a control or cell, and its vertical layout.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };

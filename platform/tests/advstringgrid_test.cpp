@@ -1,0 +1,317 @@
+// The grid as a widget offscreen: cells and objects through resizes, the header row that stays
+// in place, widths and heights where the view puts them, the button cell's click (and the
+// presses that are no click), and the alignment and colour events as the painted pixels show
+// them. The picture goes to build/tests/advstringgrid.png.
+#include "platform/ui/advstringgrid.h"
+#include "testsupport/testkit.h"
+
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TestsFolder()
+{
+    const char* libs = std::getenv("VANTORO_TEST_LIBS");
+    return fs::path(libs ? libs : "libs").parent_path();
+}
+
+QPoint Centre(const TRect& r)
+{
+    return QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+}
+
+// Clicks, presses or releases at a point of the grid's own coordinates.
+QPoint InViewport(TAdvStringGrid& grid, const QPoint& p)
+{
+    return grid.viewport()->mapFrom(&grid, p);
+}
+
+// The leftmost and rightmost columns of a rectangle of the image holding a dark pixel.
+std::pair<int, int> DarkSpan(const QImage& image, const TRect& r)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = r.Left; x < r.Right; ++x)
+        for (int y = r.Top; y < r.Bottom; ++y)
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+class AdvGridWidget : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid_ = std::make_unique<TAdvColumnGrid>();
+        grid_->SetColCount(3);
+        grid_->SetRowCount(5);
+        grid_->SetFixedRows(1);
+        grid_->SetDefaultRowHeight(21);
+        const char* headers[3] = {"動作", "更新項目", "狀態"};
+        const int widths[3] = {64, 155, 150};
+        for (int c = 0; c < 3; ++c) {
+            TGridColumnItem item = grid_->Columns(c);
+            item.Header = headers[c];
+            item.Width = widths[c];
+            grid_->SetColumn(c, item);
+        }
+        for (int r = 1; r < 5; ++r) {
+            grid_->AddButton(0, r, (21 - 2) * 3, 21 - 2, "更新");
+            grid_->SetCells(1, r, "Row " + std::to_string(r));
+            grid_->SetCells(2, r, "WWW");
+        }
+        grid_->resize(400, 140);
+        grid_->show();
+        plat::test::PumpEvents();
+    }
+
+    QImage Shot()
+    {
+        plat::test::PumpEvents();
+        return grid_->grab().toImage();
+    }
+
+    std::unique_ptr<TAdvColumnGrid> grid_;
+};
+
+TEST(AdvStringGridCells, TextsAndObjectsFollowResizes)
+{
+    TAdvStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    int a = 0;
+    int b = 0;
+    grid.SetCells(2, 2, "corner");
+    grid.SetCells(0, 0, "head");
+    grid.SetObjects(1, 2, &a);
+    grid.SetObjects(2, 1, &b);
+    EXPECT_EQ("corner", grid.Cells(2, 2));
+    EXPECT_EQ(&a, grid.Objects(1, 2));
+
+    // Growing keeps every cell where it was.
+    grid.SetColCount(6);
+    grid.SetRowCount(8);
+    EXPECT_EQ("corner", grid.Cells(2, 2));
+    EXPECT_EQ("head", grid.Cells(0, 0));
+    EXPECT_EQ(&a, grid.Objects(1, 2));
+    EXPECT_EQ(&b, grid.Objects(2, 1));
+    EXPECT_EQ("", grid.Cells(5, 7));
+
+    // Shrinking drops what falls outside; out-of-range access reads nothing and writes nothing.
+    grid.SetColCount(2);
+    EXPECT_EQ("", grid.Cells(2, 2));
+    EXPECT_EQ(nullptr, grid.Objects(2, 1));
+    EXPECT_EQ(&a, grid.Objects(1, 2));
+    const std::vector<std::pair<int, int>> outside = {{-1, 0}, {0, -1}, {2, 0}, {0, 8}};
+    for (const auto& [c, r] : outside) {
+        grid.SetCells(c, r, "x");
+        grid.SetObjects(c, r, &a);
+        EXPECT_EQ("", grid.Cells(c, r)) << c << "," << r;
+        EXPECT_EQ(nullptr, grid.Objects(c, r)) << c << "," << r;
+    }
+
+    // Fewer rows than fixed rows: the fixed count follows.
+    grid.SetFixedRows(1);
+    grid.SetRowCount(0);
+    EXPECT_EQ(0, grid.FixedRows());
+
+    grid.SetRowCount(3);
+    grid.SetCells(1, 1, "y");
+    grid.AddButton(1, 1, 10, 10, "b");
+    grid.ClearCells();
+    EXPECT_EQ("", grid.Cells(1, 1));
+    EXPECT_EQ(nullptr, grid.Objects(1, 2));
+    EXPECT_FALSE(grid.HasButton(1, 1));
+    EXPECT_EQ(3, grid.RowCount());
+}
+
+TEST_F(AdvGridWidget, HeaderRowWidthsAndHeightsLieWhereTheGridSays)
+{
+    EXPECT_EQ("狀態", grid_->Cells(2, 0));
+    EXPECT_EQ(155, grid_->ColWidths(1));
+    EXPECT_EQ(155, grid_->Columns(1).Width);
+
+    const TRect head0 = grid_->CellRect(0, 0);
+    const TRect head1 = grid_->CellRect(1, 0);
+    const TRect row1 = grid_->CellRect(1, 1);
+    const TRect row2 = grid_->CellRect(1, 2);
+    EXPECT_EQ(64, head0.Width());
+    EXPECT_EQ(155, head1.Width());
+    EXPECT_EQ(head0.Right, head1.Left);
+    EXPECT_EQ(21, head1.Height());
+    EXPECT_EQ(head1.Left, row1.Left);
+    EXPECT_EQ(head1.Bottom, row1.Top);
+    EXPECT_EQ(21, row1.Height());
+    EXPECT_EQ(row1.Bottom, row2.Top);
+
+    int col = -1;
+    int row = -1;
+    ASSERT_TRUE(grid_->MouseToCell(Centre(row2).x(), Centre(row2).y(), col, row));
+    EXPECT_EQ(1, col);
+    EXPECT_EQ(2, row);
+    ASSERT_TRUE(grid_->MouseToCell(Centre(head0).x(), Centre(head0).y(), col, row));
+    EXPECT_EQ(0, col);
+    EXPECT_EQ(0, row);
+
+    // More rows than fit: scrolling moves the data rows and leaves the header row in place.
+    grid_->SetRowCount(30);
+    plat::test::PumpEvents();
+    grid_->verticalScrollBar()->setValue(grid_->verticalScrollBar()->maximum());
+    plat::test::PumpEvents();
+    EXPECT_EQ(head1, grid_->CellRect(1, 0));
+    EXPECT_EQ(TRect{}, grid_->CellRect(1, 1)) << "scrolled out of view";
+    EXPECT_NE(TRect{}, grid_->CellRect(1, 29));
+
+    // A new default height applies to every row; a row may then differ.
+    grid_->SetDefaultRowHeight(25);
+    grid_->SetRowHeights(3, 40);
+    grid_->verticalScrollBar()->setValue(0);
+    plat::test::PumpEvents();
+    EXPECT_EQ(25, grid_->CellRect(1, 0).Height());
+    EXPECT_EQ(25, grid_->CellRect(1, 2).Height());
+    EXPECT_EQ(40, grid_->CellRect(1, 3).Height());
+}
+
+TEST_F(AdvGridWidget, ButtonCellClicksOnlyOnItsButton)
+{
+    std::vector<std::pair<int, int>> clicks;
+    std::vector<std::pair<int, int>> cellClicks;
+    grid_->OnButtonClick = [&](TAdvStringGrid* sender, int col, int row) {
+        EXPECT_EQ(grid_.get(), sender);
+        clicks.push_back({col, row});
+    };
+    grid_->OnClickCell = [&](TAdvStringGrid*, int row, int col) { cellClicks.push_back({col, row}); };
+
+    const TRect cell = grid_->CellRect(0, 2);
+    const TRect button = grid_->ButtonRect(0, 2);
+    // (row height - 2) * 3 wide, row height - 2 high, centred in the cell.
+    EXPECT_EQ(57, button.Width());
+    EXPECT_EQ(19, button.Height());
+    EXPECT_TRUE(cell.Contains({button.Left, button.Top}) && cell.Contains({button.Right - 1, button.Bottom - 1}));
+    EXPECT_LE(std::abs(Centre(cell).x() - Centre(button).x()), 1);
+    EXPECT_LE(std::abs(Centre(cell).y() - Centre(button).y()), 1);
+    EXPECT_EQ(TRect{}, grid_->ButtonRect(1, 2));
+
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, InViewport(*grid_, Centre(button)));
+    ASSERT_EQ(1u, clicks.size());
+    EXPECT_EQ(std::make_pair(0, 2), clicks[0]);
+    EXPECT_EQ(std::make_pair(0, 2), cellClicks.back());
+
+    // In the cell but beside the button: a cell click, no button click.
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {},
+                      InViewport(*grid_, QPoint(cell.Left + 1, Centre(cell).y())));
+    EXPECT_EQ(1u, clicks.size());
+    // Pressed on the button, released elsewhere: no click.
+    QTest::mousePress(grid_->viewport(), Qt::LeftButton, {}, InViewport(*grid_, Centre(button)));
+    QTest::mouseRelease(grid_->viewport(), Qt::LeftButton, {}, InViewport(*grid_, Centre(grid_->CellRect(2, 3))));
+    EXPECT_EQ(1u, clicks.size());
+    // The right button does not click it either.
+    QTest::mouseClick(grid_->viewport(), Qt::RightButton, {}, InViewport(*grid_, Centre(button)));
+    EXPECT_EQ(1u, clicks.size());
+
+    // A removed button no longer clicks.
+    grid_->RemoveButton(0, 2);
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, InViewport(*grid_, Centre(button)));
+    EXPECT_EQ(1u, clicks.size());
+    const TRect other = grid_->ButtonRect(0, 4);
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, InViewport(*grid_, Centre(other)));
+    ASSERT_EQ(2u, clicks.size());
+    EXPECT_EQ(std::make_pair(0, 4), clicks[1]);
+}
+
+TEST_F(AdvGridWidget, AlignmentAndColourEventsShowInThePaintedCells)
+{
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    int alignmentAsks = 0;
+    grid_->OnGetAlignment = [&](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
+        ++alignmentAsks;
+        if (row == 0 || col == 0)
+            h = taCenter;
+        else if (col == 2 && row == 2)
+            h = taRightJustify;
+    };
+    grid_->OnGetCellColor = [](TAdvStringGrid*, int row, int col, TGridDrawState state, TCellBrush& brush,
+                               TCellFont& font) {
+        EXPECT_EQ(row == 0, (state & gdFixed) != 0);
+        if (col == 2 && row == 3)
+            brush.Color = clRed;
+        if (col == 2 && row == 4)
+            font.Color = clRed;
+    };
+    const QImage image = Shot();
+    EXPECT_GT(alignmentAsks, 0);
+
+    // Column 2: row 1 left-aligned (the default), row 2 right-aligned.
+    const TRect left = grid_->CellRect(2, 1);
+    const TRect right = grid_->CellRect(2, 2);
+    const auto [l0, l1] = DarkSpan(image, left);
+    const auto [r0, r1] = DarkSpan(image, right);
+    ASSERT_GE(l0, 0);
+    ASSERT_GE(r0, 0);
+    EXPECT_LT(l1, Centre(left).x());
+    EXPECT_GT(r0, Centre(right).x());
+
+    // Row 3's ground is red; row 4's text is red on the window's ground.
+    const TRect red = grid_->CellRect(2, 3);
+    EXPECT_EQ(QColor(Qt::red), QColor(image.pixel(red.Right - 3, red.Top + 3)));
+    const TRect redText = grid_->CellRect(2, 4);
+    bool redPixel = false;
+    for (int x = redText.Left; x < redText.Right && !redPixel; ++x)
+        for (int y = redText.Top; y < redText.Bottom && !redPixel; ++y) {
+            const QColor c(image.pixel(x, y));
+            redPixel = c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    EXPECT_TRUE(redPixel);
+    EXPECT_EQ(QColor(Qt::white), QColor(image.pixel(redText.Right - 3, redText.Top + 3)));
+
+    // The column grid's own defaults apply before the events: a right-aligned column with a
+    // coloured ground.
+    TGridColumnItem item = grid_->Columns(1);
+    item.Alignment = taRightJustify;
+    item.Color = clYellow;
+    grid_->SetColumn(1, item);
+    grid_->OnGetAlignment = nullptr;
+    grid_->OnGetCellColor = nullptr;
+    const QImage second = Shot();
+    const TRect yellow = grid_->CellRect(1, 1);
+    EXPECT_EQ(QColor(Qt::yellow), QColor(second.pixel(yellow.Left + 3, yellow.Top + 3)));
+    EXPECT_GT(DarkSpan(second, yellow).first, Centre(yellow).x());
+    EXPECT_EQ(taRightJustify, grid_->CellAlignment(1, 1).first);
+    EXPECT_EQ(taLeftJustify, grid_->CellAlignment(1, 0).first) << "the header row keeps its own alignment";
+}
+
+TEST_F(AdvGridWidget, LooksLikeAList)
+{
+    grid_->OnGetAlignment = [](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
+        if (row == 0 || col == 0)
+            h = taCenter;
+    };
+    grid_->OnGetCellColor = [](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush&, TCellFont& font) {
+        if (row == 2 && col == 2)
+            font.Color = clRed;
+    };
+    grid_->SetCells(2, 2, "下載中 (0x00000020)");
+    grid_->SetCells(2, 1, "完成 (下午 03:12:40)");
+    const fs::path shot = TestsFolder() / "advstringgrid.png";
+    EXPECT_TRUE(Shot().save(QString::fromStdString(shot.string()))) << shot;
+}
+
+} // namespace

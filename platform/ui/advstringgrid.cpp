@@ -1,0 +1,608 @@
+#include "platform/ui/advstringgrid.h"
+
+#include <QtCore/QAbstractTableModel>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionButton>
+#include <QtWidgets/QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTextMargin = 2;
+
+Qt::Alignment ToQtAlignment(TAlignment h, TVAlignment v)
+{
+    Qt::Alignment a = h == taRightJustify ? Qt::AlignRight : h == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    a |= v == vtaTop ? Qt::AlignTop : v == vtaBottom ? Qt::AlignBottom : Qt::AlignVCenter;
+    return a;
+}
+
+QFont ToQFont(const QFont& base, const TCellFont& font)
+{
+    QFont f = base;
+    if (!font.Name.empty())
+        f.setFamily(QString::fromStdString(font.Name));
+    if (font.Size > 0)
+        f.setPointSize(font.Size);
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    f.setUnderline(font.Underline);
+    return f;
+}
+
+QRect ToQRect(const TRect& r)
+{
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+TRect FromQRect(const QRect& r)
+{
+    return Bounds(r.x(), r.y(), r.width(), r.height());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The model: the grid's rows below the header row, and the header row as the view's header.
+
+class TAdvGridModel : public QAbstractTableModel {
+public:
+    explicit TAdvGridModel(TAdvStringGrid* grid) : QAbstractTableModel(grid), grid_(grid) { }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : std::max(0, grid_->rowCount_ - grid_->HeaderRows());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : grid_->colCount_; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const int row = index.row() + grid_->HeaderRows();
+        if (role == Qt::DisplayRole)
+            return QString::fromStdString(grid_->Cells(index.column(), row));
+        if (role == Qt::TextAlignmentRole) {
+            const auto [h, v] = grid_->CellAlignment(index.column(), row);
+            return QVariant::fromValue(ToQtAlignment(h, v));
+        }
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || grid_->HeaderRows() == 0 || section < 0 || section >= grid_->colCount_)
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(grid_->Cells(section, 0));
+        case Qt::TextAlignmentRole: {
+            const auto [h, v] = grid_->CellAlignment(section, 0);
+            return QVariant::fromValue(ToQtAlignment(h, v));
+        }
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+        case Qt::FontRole: {
+            TCellBrush brush;
+            TCellFont font;
+            grid_->CellColors(section, 0, gdFixed, brush, font);
+            if (role == Qt::BackgroundRole)
+                return QBrush(plat::ToQColor(brush.Color));
+            if (role == Qt::ForegroundRole)
+                return QBrush(plat::ToQColor(font.Color));
+            return ToQFont(grid_->font(), font);
+        }
+        default:
+            return {};
+        }
+    }
+
+    void Reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void CellChanged(int col, int row)
+    {
+        if (row < grid_->HeaderRows()) {
+            Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
+            return;
+        }
+        const QModelIndex i = index(row - grid_->HeaderRows(), col);
+        Q_EMIT dataChanged(i, i);
+    }
+
+private:
+    TAdvStringGrid* grid_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The painter of the rows below the header: ground, text or button, as the grid's events say.
+
+class TAdvGridDelegate : public QStyledItemDelegate {
+public:
+    explicit TAdvGridDelegate(TAdvStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) { }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int col = index.column();
+        const int row = index.row() + grid_->HeaderRows();
+        TGridDrawState state = 0;
+        if (option.state & QStyle::State_Selected)
+            state |= gdSelected;
+        if (option.state & QStyle::State_HasFocus)
+            state |= gdFocused;
+        if (row < grid_->fixedRows_)
+            state |= gdFixed;
+        TCellBrush brush;
+        TCellFont font;
+        grid_->CellColors(col, row, state, brush, font);
+
+        painter->save();
+        painter->fillRect(option.rect, plat::ToQColor(brush.Color));
+        const auto button = grid_->buttons_.find({col, row});
+        if (button != grid_->buttons_.end()) {
+            QStyleOptionButton opt;
+            opt.rect = ToQRect(grid_->ButtonRectIn(FromQRect(option.rect), button->second));
+            opt.text = QString::fromStdString(button->second.Caption);
+            opt.state = QStyle::State_Enabled | QStyle::State_Raised;
+            if (grid_->pressedButton_ == std::make_pair(col, row))
+                opt.state |= QStyle::State_Sunken;
+            opt.palette = grid_->palette();
+            opt.fontMetrics = QFontMetrics(grid_->font());
+            grid_->style()->drawControl(QStyle::CE_PushButton, &opt, painter, grid_);
+        } else {
+            const auto [h, v] = grid_->CellAlignment(col, row);
+            painter->setFont(ToQFont(grid_->font(), font));
+            painter->setPen(plat::ToQColor(font.Color));
+            const QRect text = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+            painter->drawText(text, int(ToQtAlignment(h, v)) | Qt::TextSingleLine,
+                              QString::fromStdString(grid_->Cells(col, row)));
+        }
+        painter->restore();
+    }
+
+private:
+    TAdvStringGrid* grid_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// TAdvStringGrid
+
+TAdvStringGrid::TAdvStringGrid(TComponent* owner, QWidget* parent) : QTableView(parent), TComponent(owner)
+{
+    model_ = new TAdvGridModel(this);
+    setModel(model_);
+    setItemDelegate(new TAdvGridDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsMovable(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        if (OnClickCell)
+            OnClickCell(this, 0, col);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+        if (col >= 0 && col < colCount_)
+            colWidths_[std::size_t(col)] = width;
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (OnClickCell)
+            OnClickCell(this, index.row() + HeaderRows(), index.column());
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (OnDblClickCell)
+            OnDblClickCell(this, index.row() + HeaderRows(), index.column());
+    });
+    // The class library's default grid: five columns, five rows, the first of them fixed.
+    Resize(5, 5);
+    SetFixedRows(1);
+}
+
+TAdvStringGrid::~TAdvStringGrid() = default;
+
+void TAdvStringGrid::Resize(int cols, int rows)
+{
+    cols = std::max(0, cols);
+    rows = std::max(0, rows);
+    std::vector<TCell> cells(std::size_t(cols) * std::size_t(rows));
+    for (int r = 0; r < std::min(rows, rowCount_); ++r)
+        for (int c = 0; c < std::min(cols, colCount_); ++c)
+            cells[std::size_t(r) * std::size_t(cols) + std::size_t(c)] = std::move(CellAt(c, r));
+    const bool colsChanged = cols != colCount_;
+    cells_ = std::move(cells);
+    colWidths_.resize(std::size_t(cols), defaultColWidth_);
+    rowHeights_.resize(std::size_t(rows), defaultRowHeight_);
+    std::erase_if(buttons_, [&](const auto& b) { return b.first.first >= cols || b.first.second >= rows; });
+    colCount_ = cols;
+    rowCount_ = rows;
+    fixedRows_ = std::min(fixedRows_, rows);
+    model_->Reset();
+    ApplySizes();
+    if (colsChanged)
+        ColCountChanged();
+}
+
+void TAdvStringGrid::ApplySizes()
+{
+    for (int c = 0; c < colCount_; ++c)
+        horizontalHeader()->resizeSection(c, colWidths_[std::size_t(c)]);
+    const int header = HeaderRows();
+    for (int r = header; r < rowCount_; ++r)
+        verticalHeader()->resizeSection(r - header, rowHeights_[std::size_t(r)]);
+    if (header) {
+        horizontalHeader()->show();
+        horizontalHeader()->setFixedHeight(rowHeights_[0]);
+    } else {
+        horizontalHeader()->hide();
+    }
+}
+
+void TAdvStringGrid::SetColCount(int count)
+{
+    Resize(count, rowCount_);
+}
+
+void TAdvStringGrid::SetRowCount(int count)
+{
+    Resize(colCount_, count);
+}
+
+void TAdvStringGrid::SetFixedRows(int count)
+{
+    fixedRows_ = std::clamp(count, 0, rowCount_);
+    model_->Reset();
+    ApplySizes();
+}
+
+std::string TAdvStringGrid::Cells(int ACol, int ARow) const
+{
+    return InRange(ACol, ARow) ? CellAt(ACol, ARow).Text : std::string();
+}
+
+void TAdvStringGrid::SetCells(int ACol, int ARow, const std::string& text)
+{
+    if (!InRange(ACol, ARow))
+        return;
+    CellAt(ACol, ARow).Text = text;
+    CellChanged(ACol, ARow);
+}
+
+void* TAdvStringGrid::Objects(int ACol, int ARow) const
+{
+    return InRange(ACol, ARow) ? CellAt(ACol, ARow).Object : nullptr;
+}
+
+void TAdvStringGrid::SetObjects(int ACol, int ARow, void* object)
+{
+    if (InRange(ACol, ARow))
+        CellAt(ACol, ARow).Object = object;
+}
+
+void TAdvStringGrid::ClearCells()
+{
+    for (TCell& cell : cells_)
+        cell = TCell{};
+    buttons_.clear();
+    pressedButton_ = {-1, -1};
+    model_->Reset();
+    ApplySizes();
+}
+
+void TAdvStringGrid::SetDefaultColWidth(int width)
+{
+    defaultColWidth_ = std::max(0, width);
+    std::fill(colWidths_.begin(), colWidths_.end(), defaultColWidth_);
+    ApplySizes();
+}
+
+int TAdvStringGrid::ColWidths(int ACol) const
+{
+    return ACol >= 0 && ACol < colCount_ ? colWidths_[std::size_t(ACol)] : 0;
+}
+
+void TAdvStringGrid::SetColWidths(int ACol, int width)
+{
+    if (ACol < 0 || ACol >= colCount_)
+        return;
+    colWidths_[std::size_t(ACol)] = std::max(0, width);
+    horizontalHeader()->resizeSection(ACol, colWidths_[std::size_t(ACol)]);
+}
+
+void TAdvStringGrid::SetDefaultRowHeight(int height)
+{
+    defaultRowHeight_ = std::max(1, height);
+    std::fill(rowHeights_.begin(), rowHeights_.end(), defaultRowHeight_);
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight_);
+    ApplySizes();
+}
+
+int TAdvStringGrid::RowHeights(int ARow) const
+{
+    return ARow >= 0 && ARow < rowCount_ ? rowHeights_[std::size_t(ARow)] : 0;
+}
+
+void TAdvStringGrid::SetRowHeights(int ARow, int height)
+{
+    if (ARow < 0 || ARow >= rowCount_)
+        return;
+    rowHeights_[std::size_t(ARow)] = std::max(1, height);
+    ApplySizes();
+}
+
+void TAdvStringGrid::SetColor(TColor color)
+{
+    color_ = color;
+    viewport()->update();
+}
+
+void TAdvStringGrid::SetFixedColor(TColor color)
+{
+    fixedColor_ = color;
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+void TAdvStringGrid::AddButton(int ACol, int ARow, int width, int height, const std::string& caption, TAlignment hAlign,
+                               TVAlignment vAlign)
+{
+    if (!InRange(ACol, ARow) || ARow < HeaderRows())
+        return;
+    buttons_[{ACol, ARow}] = TButton{std::max(0, width), std::max(0, height), caption, hAlign, vAlign};
+    CellChanged(ACol, ARow);
+}
+
+void TAdvStringGrid::RemoveButton(int ACol, int ARow)
+{
+    if (buttons_.erase({ACol, ARow}))
+        CellChanged(ACol, ARow);
+}
+
+bool TAdvStringGrid::HasButton(int ACol, int ARow) const
+{
+    return buttons_.count({ACol, ARow}) != 0;
+}
+
+TRect TAdvStringGrid::CellRect(int ACol, int ARow) const
+{
+    if (!InRange(ACol, ARow))
+        return {};
+    QRect r;
+    if (ARow < HeaderRows()) {
+        const QHeaderView* header = horizontalHeader();
+        if (header->isHidden())
+            return {};
+        r = QRect(header->sectionViewportPosition(ACol), 0, header->sectionSize(ACol), header->height());
+        r.moveTopLeft(header->viewport()->mapTo(this, r.topLeft()));
+    } else {
+        // The whole pitch of the row and column, the grid line included.
+        const int modelRow = ARow - HeaderRows();
+        r = QRect(columnViewportPosition(ACol), rowViewportPosition(modelRow), columnWidth(ACol), rowHeight(modelRow));
+        if (isRowHidden(modelRow) || !r.intersects(viewport()->rect()))
+            return {};
+        r.moveTopLeft(viewport()->mapTo(this, r.topLeft()));
+    }
+    return FromQRect(r);
+}
+
+TRect TAdvStringGrid::ButtonRectIn(const TRect& cell, const TButton& button) const
+{
+    const int w = std::min(button.Width, cell.Width());
+    const int h = std::min(button.Height, cell.Height());
+    const int x = button.HAlign == taLeftJustify ? cell.Left
+        : button.HAlign == taRightJustify        ? cell.Right - w
+                                                 : cell.Left + (cell.Width() - w) / 2;
+    const int y = button.VAlign == vtaTop ? cell.Top
+        : button.VAlign == vtaBottom      ? cell.Bottom - h
+                                          : cell.Top + (cell.Height() - h) / 2;
+    return Bounds(x, y, w, h);
+}
+
+TRect TAdvStringGrid::ButtonRect(int ACol, int ARow) const
+{
+    const auto button = buttons_.find({ACol, ARow});
+    if (button == buttons_.end())
+        return {};
+    if (!InRange(ACol, ARow) || CellRect(ACol, ARow).Width() <= 0)
+        return {};
+    // Where the painter puts it: in the cell's painted area, inside the grid lines.
+    QRect r = visualRect(model_->index(ARow - HeaderRows(), ACol));
+    r.moveTopLeft(viewport()->mapTo(this, r.topLeft()));
+    return ButtonRectIn(FromQRect(r), button->second);
+}
+
+bool TAdvStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
+{
+    const QPoint p(X, Y);
+    if (HeaderRows() && !horizontalHeader()->isHidden() && horizontalHeader()->geometry().contains(p)) {
+        const int col = horizontalHeader()->logicalIndexAt(horizontalHeader()->mapFrom(this, p));
+        if (col < 0)
+            return false;
+        ACol = col;
+        ARow = 0;
+        return true;
+    }
+    if (!viewport()->geometry().contains(p))
+        return false;
+    const QModelIndex index = indexAt(viewport()->mapFrom(this, p));
+    if (!index.isValid())
+        return false;
+    ACol = index.column();
+    ARow = index.row() + HeaderRows();
+    return true;
+}
+
+void TAdvStringGrid::RepaintCell(int ACol, int ARow)
+{
+    if (InRange(ACol, ARow))
+        CellChanged(ACol, ARow);
+}
+
+void TAdvStringGrid::CellChanged(int ACol, int ARow)
+{
+    model_->CellChanged(ACol, ARow);
+}
+
+std::pair<TAlignment, TVAlignment> TAdvStringGrid::CellAlignment(int ACol, int ARow) const
+{
+    TAlignment h = taLeftJustify;
+    TVAlignment v = vtaCenter;
+    DefaultAlignment(ACol, ARow, h, v);
+    if (OnGetAlignment)
+        OnGetAlignment(const_cast<TAdvStringGrid*>(this), ARow, ACol, h, v);
+    return {h, v};
+}
+
+void TAdvStringGrid::CellColors(int ACol, int ARow, TGridDrawState state, TCellBrush& brush, TCellFont& font) const
+{
+    DefaultCellColors(ACol, ARow, state, brush, font);
+    if (OnGetCellColor)
+        OnGetCellColor(const_cast<TAdvStringGrid*>(this), ARow, ACol, state, brush, font);
+}
+
+void TAdvStringGrid::DefaultAlignment(int, int, TAlignment& hAlign, TVAlignment& vAlign) const
+{
+    hAlign = taLeftJustify;
+    vAlign = vtaCenter;
+}
+
+void TAdvStringGrid::DefaultCellColors(int, int ARow, TGridDrawState state, TCellBrush& brush, TCellFont& font) const
+{
+    if (ARow < fixedRows_ || (state & gdFixed)) {
+        brush.Color = fixedColor_;
+        font.Color = clBtnText;
+    } else if (state & gdSelected) {
+        brush.Color = clHighlight;
+        font.Color = clHighlightText;
+    } else {
+        brush.Color = color_;
+        font.Color = clWindowText;
+    }
+}
+
+bool TAdvStringGrid::ButtonAt(const QPoint& pos, int& ACol, int& ARow) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return false;
+    const int col = index.column();
+    const int row = index.row() + HeaderRows();
+    const auto button = buttons_.find({col, row});
+    if (button == buttons_.end())
+        return false;
+    const TRect rect = ButtonRectIn(FromQRect(visualRect(index)), button->second);
+    if (!rect.Contains({pos.x(), pos.y()}))
+        return false;
+    ACol = col;
+    ARow = row;
+    return true;
+}
+
+void TAdvStringGrid::mousePressEvent(QMouseEvent* event)
+{
+    int col = -1;
+    int row = -1;
+    if (event->button() == Qt::LeftButton && ButtonAt(event->position().toPoint(), col, row)) {
+        pressedButton_ = {col, row};
+        CellChanged(col, row);
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TAdvStringGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto pressed = pressedButton_;
+    int col = -1;
+    int row = -1;
+    const bool onButton = ButtonAt(event->position().toPoint(), col, row);
+    if (pressed.first >= 0) {
+        pressedButton_ = {-1, -1};
+        CellChanged(pressed.first, pressed.second);
+    }
+    QTableView::mouseReleaseEvent(event);
+    // A click is a press and a release on the same button.
+    if (event->button() == Qt::LeftButton && onButton && pressed == std::make_pair(col, row) && OnButtonClick)
+        OnButtonClick(this, col, row);
+}
+
+void TAdvStringGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A quick second click on a button is another click, not a double click of the cell.
+    int col = -1;
+    int row = -1;
+    if (event->button() == Qt::LeftButton && ButtonAt(event->position().toPoint(), col, row)) {
+        pressedButton_ = {col, row};
+        CellChanged(col, row);
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TAdvColumnGrid
+
+TAdvColumnGrid::TAdvColumnGrid(TComponent* owner, QWidget* parent) : TAdvStringGrid(owner, parent)
+{
+    ColCountChanged();
+}
+
+void TAdvColumnGrid::ColCountChanged()
+{
+    const int old = ColumnCount();
+    columns_.resize(std::size_t(ColCount()));
+    for (int c = old; c < ColCount(); ++c)
+        columns_[std::size_t(c)].Width = ColWidths(c);
+}
+
+const TGridColumnItem& TAdvColumnGrid::Columns(int ACol) const
+{
+    static const TGridColumnItem none;
+    return ACol >= 0 && ACol < ColumnCount() ? columns_[std::size_t(ACol)] : none;
+}
+
+void TAdvColumnGrid::SetColumn(int ACol, const TGridColumnItem& item)
+{
+    if (ACol < 0 || ACol >= ColumnCount())
+        return;
+    columns_[std::size_t(ACol)] = item;
+    SetColWidths(ACol, item.Width);
+    if (HeaderRows())
+        SetCells(ACol, 0, item.Header);
+    viewport()->update();
+}
+
+void TAdvColumnGrid::DefaultAlignment(int ACol, int ARow, TAlignment& hAlign, TVAlignment& vAlign) const
+{
+    TAdvStringGrid::DefaultAlignment(ACol, ARow, hAlign, vAlign);
+    if (ACol >= 0 && ACol < ColumnCount() && ARow >= FixedRows()) {
+        hAlign = columns_[std::size_t(ACol)].Alignment;
+        vAlign = columns_[std::size_t(ACol)].VAlignment;
+    }
+}
+
+void TAdvColumnGrid::DefaultCellColors(int ACol, int ARow, TGridDrawState state, TCellBrush& brush,
+                                       TCellFont& font) const
+{
+    TAdvStringGrid::DefaultCellColors(ACol, ARow, state, brush, font);
+    if (ACol >= 0 && ACol < ColumnCount() && ARow >= FixedRows() && !(state & gdSelected)) {
+        brush.Color = columns_[std::size_t(ACol)].Color;
+        font.Color = columns_[std::size_t(ACol)].FontColor;
+    }
+}

@@ -1,0 +1,205 @@
+// TAdvStringGrid: the string grid of the lists and boards, over Qt's table view. Cells are
+// addressed as the class library addresses them, column first (Cells(ACol, ARow)); each cell
+// holds a text and an object pointer the grid never owns. Row 0 is the header row when FixedRows
+// is at least 1: it stays in place while the rows below scroll. A cell may carry a button, drawn
+// in the cell and reported by OnButtonClick. How a cell is aligned and coloured is asked of
+// OnGetAlignment and OnGetCellColor each time it is painted.
+//
+// TAdvColumnGrid is the column form: each column has an item (header, width, alignment, colours) that gives the defaults the two events may then change.
+#pragma once
+
+#include "platform/core/export.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/component.h"
+#include "platform/ui/uitypes.h"
+
+#include <QtWidgets/QTableView>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TAdvGridModel;
+
+enum TVAlignment { vtaTop, vtaCenter, vtaBottom };
+
+// The state of a cell being painted, as a set of flags.
+using TGridDrawState = unsigned;
+inline constexpr TGridDrawState gdSelected = 1u << 0;
+inline constexpr TGridDrawState gdFocused = 1u << 1;
+inline constexpr TGridDrawState gdFixed = 1u << 2;
+
+// What OnGetCellColor may change for one cell: the ground and the text's look. Size 0 keeps the
+// grid's font size; an empty Name its family.
+struct TCellBrush {
+    TColor Color = clWindow;
+};
+struct TCellFont {
+    TColor Color = clWindowText;
+    std::string Name;
+    int Size = 0;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+};
+
+class PLAT_API TAdvStringGrid : public QTableView, public TComponent {
+public:
+    explicit TAdvStringGrid(TComponent* owner = nullptr, QWidget* parent = nullptr);
+    ~TAdvStringGrid() override;
+
+    int ColCount() const { return colCount_; }
+    void SetColCount(int count);
+    int RowCount() const { return rowCount_; }
+    void SetRowCount(int count);
+    // Rows from the top drawn as fixed (header look). The first of them is the header row that
+    // stays in place; further fixed rows scroll with the data.
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int count);
+
+    // Texts and objects by column and row; out of range reads give "" and null, writes are
+    // ignored.
+    std::string Cells(int ACol, int ARow) const;
+    void SetCells(int ACol, int ARow, const std::string& text);
+    void* Objects(int ACol, int ARow) const;
+    void SetObjects(int ACol, int ARow, void* object);
+    // Empties every cell (texts, objects, buttons); the sizes stay.
+    void ClearCells();
+
+    int DefaultColWidth() const { return defaultColWidth_; }
+    void SetDefaultColWidth(int width);
+    int ColWidths(int ACol) const;
+    void SetColWidths(int ACol, int width);
+    int DefaultRowHeight() const { return defaultRowHeight_; }
+    // Every row takes the new height, as in the class library.
+    void SetDefaultRowHeight(int height);
+    int RowHeights(int ARow) const;
+    void SetRowHeights(int ARow, int height);
+
+    // The grid's ground (clWindow by default) and the fixed rows' colour.
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    TColor FixedColor() const { return fixedColor_; }
+    void SetFixedColor(TColor color);
+
+    // A button in the cell, width x height pixels, placed in the cell by the two alignments.
+    // A second call on the same cell replaces the button.
+    void AddButton(int ACol, int ARow, int width, int height, const std::string& caption, TAlignment hAlign = taCenter,
+                   TVAlignment vAlign = vtaCenter);
+    void RemoveButton(int ACol, int ARow);
+    bool HasButton(int ACol, int ARow) const;
+
+    // Where a cell (its row's and column's whole pitch, the grid line included) and its button
+    // lie, in the grid's own coordinates; empty when the cell is out of range, scrolled out of
+    // view or has no button.
+    TRect CellRect(int ACol, int ARow) const;
+    TRect ButtonRect(int ACol, int ARow) const;
+    // The cell at a point of the grid's own coordinates; false outside every cell.
+    bool MouseToCell(int X, int Y, int& ACol, int& ARow) const;
+
+    // Repaints a cell, after something its events read has changed.
+    void RepaintCell(int ACol, int ARow);
+
+    // The alignment and colours a cell is painted with (the defaults, then the events).
+    std::pair<TAlignment, TVAlignment> CellAlignment(int ACol, int ARow) const;
+    void CellColors(int ACol, int ARow, TGridDrawState state, TCellBrush& brush, TCellFont& font) const;
+
+    std::function<void(TAdvStringGrid* Sender, int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign)>
+        OnGetAlignment;
+    std::function<void(TAdvStringGrid* Sender, int ARow, int ACol, TGridDrawState State, TCellBrush& ABrush,
+                       TCellFont& AFont)>
+        OnGetCellColor;
+    std::function<void(TAdvStringGrid* Sender, int ACol, int ARow)> OnButtonClick;
+    std::function<void(TAdvStringGrid* Sender, int ARow, int ACol)> OnClickCell;
+    std::function<void(TAdvStringGrid* Sender, int ARow, int ACol)> OnDblClickCell;
+
+protected:
+    // The defaults before the events run: left and centred, the grid's colours (fixed rows in the
+    // fixed colour). The column grid takes them from its columns.
+    virtual void DefaultAlignment(int ACol, int ARow, TAlignment& hAlign, TVAlignment& vAlign) const;
+    virtual void DefaultCellColors(int ACol, int ARow, TGridDrawState state, TCellBrush& brush, TCellFont& font) const;
+
+    // The header row is the view's header and every other row a model row.
+    int HeaderRows() const { return fixedRows_ > 0 ? 1 : 0; }
+    // Told after ColCount changed.
+    virtual void ColCountChanged() { }
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    friend class TAdvGridModel;
+    friend class TAdvGridDelegate;
+
+    struct TButton {
+        int Width = 0;
+        int Height = 0;
+        std::string Caption;
+        TAlignment HAlign = taCenter;
+        TVAlignment VAlign = vtaCenter;
+    };
+    struct TCell {
+        std::string Text;
+        void* Object = nullptr;
+    };
+
+    bool InRange(int ACol, int ARow) const { return ACol >= 0 && ACol < colCount_ && ARow >= 0 && ARow < rowCount_; }
+    TCell& CellAt(int ACol, int ARow) { return cells_[std::size_t(ARow) * std::size_t(colCount_) + std::size_t(ACol)]; }
+    const TCell& CellAt(int ACol, int ARow) const
+    {
+        return cells_[std::size_t(ARow) * std::size_t(colCount_) + std::size_t(ACol)];
+    }
+    void Resize(int cols, int rows);
+    void ApplySizes();
+    TRect ButtonRectIn(const TRect& cell, const TButton& button) const;
+    bool ButtonAt(const QPoint& pos, int& ACol, int& ARow) const;
+    void CellChanged(int ACol, int ARow);
+
+    TAdvGridModel* model_ = nullptr;
+    int colCount_ = 0;
+    int rowCount_ = 0;
+    int fixedRows_ = 0;
+    int defaultColWidth_ = 64;
+    int defaultRowHeight_ = 24;
+    TColor color_ = clWindow;
+    TColor fixedColor_ = clBtnFace;
+    std::vector<TCell> cells_; // row by row
+    std::vector<int> colWidths_;
+    std::vector<int> rowHeights_;
+    std::map<std::pair<int, int>, TButton> buttons_; // by (column, row)
+    // The button under a press, until the release: (column, row), or -1.
+    std::pair<int, int> pressedButton_{-1, -1};
+};
+
+// One column of the column grid (its cells are read-only, as the whole grid's are).
+struct TGridColumnItem {
+    std::string Header; // the text of row 0
+    int Width = 64;
+    TAlignment Alignment = taLeftJustify;
+    TVAlignment VAlignment = vtaCenter;
+    TColor Color = clWindow; // ground of the data cells
+    TColor FontColor = clWindowText;
+};
+
+class PLAT_API TAdvColumnGrid : public TAdvStringGrid {
+public:
+    explicit TAdvColumnGrid(TComponent* owner = nullptr, QWidget* parent = nullptr);
+
+    // The column items follow ColCount. Change one through SetColumn, which writes its header
+    // into row 0 and its width into the grid.
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    const TGridColumnItem& Columns(int ACol) const;
+    void SetColumn(int ACol, const TGridColumnItem& item);
+
+protected:
+    void DefaultAlignment(int ACol, int ARow, TAlignment& hAlign, TVAlignment& vAlign) const override;
+    void DefaultCellColors(int ACol, int ARow, TGridDrawState state, TCellBrush& brush, TCellFont& font) const override;
+
+    void ColCountChanged() override;
+
+private:
+    std::vector<TGridColumnItem> columns_;
+};
