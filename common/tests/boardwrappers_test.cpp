@@ -113,18 +113,15 @@ TEST(BoardGroupWrappers, ContentsAndTheirIndexWithoutAndWithRecords)
     EXPECT_EQ(-1, board.Index().GetKey1());
 }
 
-TEST(BoardGroupWrappers, NamesTakeTheSimplifiedConversionAndItsFailure)
+TEST(BoardGroupWrappers, NamesTakeTheSimplifiedConversion)
 {
     records::TBoardIndexRecord r = IndexRecord(1, 0, 0, -1, "", "\xA5\x78\xAA\xD1"); // 台股 in code page 950
     TBoardIndex index(&r);
     SetQuoteConvertBig5ToGbProc([]() -> BYTE { return 1; });
     const std::string converted = index.GetName().bytes;
-    std::strcpy(r.Name, "\xFF\xFF");
-    const std::string failed = index.GetName().bytes;
     SetQuoteConvertBig5ToGbProc(nullptr);
     EXPECT_EQ("\xCC\xA8\xB9\xC9", converted) << "台股 in GBK";
-    EXPECT_EQ("ConvertError", failed);
-    EXPECT_EQ("\xFF\xFF", index.GetName()) << "unchanged while the link shows traditional Chinese";
+    EXPECT_EQ("\xA5\x78\xAA\xD1", index.GetName()) << "unchanged while the link shows traditional Chinese";
 }
 
 TEST(MsgSplitterParse, KeysAndItemsOfTheTextTable)

@@ -93,7 +93,8 @@ TEST(HistDataCursor, ReattachKeepsTheSameRecordAndRestartsAnother)
     History h, other;
     h.Append(90000, 100, 10);
     other.Append(80000, 1, 1);
-    THistData cursor(&h.record);
+    THistData cursor;
+    cursor.Attach(&h.record);
     cursor.SkipToEnd();
     cursor.UpdateCallback = CollectTick;
     cursor.Attach(&h.record);
