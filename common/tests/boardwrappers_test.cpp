@@ -146,8 +146,9 @@ TEST(MsgSplitterParse, KeysAndItemsOfTheTextTable)
     for (const Case& c : cases) {
         TStockInfos infos(c.text);
         EXPECT_EQ(c.exchange, infos.GetExchange()) << c.text;
-        if (c.exchange != 0 && c.exchange != -1)
+        if (c.exchange != 0 && c.exchange != -1) {
             EXPECT_EQ(c.subExchange, infos.GetSubExchange()) << c.text;
+        }
         EXPECT_STREQ(c.code, infos.GetKey().sno) << c.text;
         std::vector<std::string> items;
         EXPECT_EQ(!c.items.empty(), infos.ForEachInfo(CollectText, &items)) << c.text;
