@@ -304,3 +304,20 @@ records::CodePageText TOption::GetText(int id)
         text = TrimTrailingZeros(text);
     return records::CodePageText(std::move(text));
 }
+
+std::int32_t TOption::GetContractMultiplier() const
+{
+    return FRelation ? FRelation->GetMultiplier() : 1;
+}
+std::int32_t TOption::GetRiskMarginA() const
+{
+    return FRelation ? FRelation->GetMarginA() : 0;
+}
+std::int32_t TOption::GetRiskMarginB() const
+{
+    return FRelation ? FRelation->GetMarginB() : 0;
+}
+std::int32_t TOption::GetFuturesClearingMargin() const
+{
+    return FRelation ? FRelation->GetFutureMargin() : 0;
+}

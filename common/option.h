@@ -56,6 +56,12 @@ public:
     double GetAskPremium();
     // Exchange 2 or 12, sub-exchange 3.
     bool IsOptionSymbol() const;
+    // The product's contract multiplier (1 without relation) and its option risk margins A and
+    // B and futures clearing margin (0 without relation).
+    std::int32_t GetContractMultiplier() const;
+    std::int32_t GetRiskMarginA() const;
+    std::int32_t GetRiskMarginB() const;
+    std::int32_t GetFuturesClearingMargin() const;
 
     void ResetParameters();
     void LoadUnderlying();

@@ -170,6 +170,11 @@ records::AccountRecord* TAcctPair::GetOrderAccountRecord() const
     return Rec() ? Rec()->OwnAccount : nullptr;
 }
 
+records::AccountRecord* TAcctPair::GetSecondAccount() const
+{
+    return Rec() ? Rec()->SecondAccount : nullptr;
+}
+
 // ---- TAcctGroup ----
 
 TAcctGroup::TAcctGroup(records::AccountGroupRecord* record) : TAttendant(record)

@@ -49,6 +49,8 @@ public:
     records::CodePageText GetAccountNo() const;
     char GetAccountType() const;
     records::AccountRecord* GetOrderAccountRecord() const;
+    // The pair's second account record; null without record.
+    records::AccountRecord* GetSecondAccount() const;
     // The second piece of the pair key: the paired account number ("" without record).
     const records::CodePageText& GetPairKeyAccount() const { return FPairAccount; }
 

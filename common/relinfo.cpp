@@ -46,6 +46,26 @@ std::int32_t TRelInfo::GetId() const
 {
     return Rec() ? FId : -1;
 }
+records::CodePageText TRelInfo::GetNameText() const
+{
+    return ConvertQuoteText(FName);
+}
+std::int32_t TRelInfo::GetMultiplier() const
+{
+    return Rec() ? Rec()->bet : 1;
+}
+std::int32_t TRelInfo::GetMarginA() const
+{
+    return Rec() ? Rec()->cmr : 0;
+}
+std::int32_t TRelInfo::GetMarginB() const
+{
+    return Rec() ? Rec()->mcmr : 0;
+}
+std::int32_t TRelInfo::GetFutureMargin() const
+{
+    return Rec() ? Rec()->fmr : 0;
+}
 std::uint8_t TRelInfo::GetKind() const
 {
     return Rec() ? Rec()->K4 : 1;

@@ -27,6 +27,14 @@ public:
     std::int32_t GetId() const;
     const records::CodePageText& GetCode() const { return FCodeText; }
     const records::CodePageText& GetName() const { return FName; }
+    // The cached name as the user reads it (ConvertQuoteText).
+    records::CodePageText GetNameText() const;
+    // The contract multiplier (1 without record) and the option risk margins A and B and the
+    // futures settlement margin (0 without record).
+    std::int32_t GetMultiplier() const;
+    std::int32_t GetMarginA() const;
+    std::int32_t GetMarginB() const;
+    std::int32_t GetFutureMargin() const;
     // 1 without record; option set-up lists relations of kinds 1 and 2.
     std::uint8_t GetKind() const;
     // The relation's price decimals (scale of strikes taken from option codes); 0 without record.

@@ -31,6 +31,10 @@ std::int16_t TReserveData::GetCategory() const
 {
     return Rec() ? static_cast<std::int16_t>(Rec()->Exchange & 0xFFFF) : -1;
 }
+std::int16_t TReserveData::GetSubCategory() const
+{
+    return Rec() ? static_cast<std::int16_t>(Rec()->SubExchange & 0xFFFF) : -1;
+}
 std::int16_t TReserveData::GetMarket() const
 {
     return Rec() ? static_cast<std::int16_t>(Rec()->Market & 0xFFFF) : 0;

@@ -28,6 +28,8 @@ public:
     char GetAccountType() const;
     // The product category, used as the exchange of the symbol key (1 securities); -1 without record.
     std::int16_t GetCategory() const;
+    // The second category, the sub-exchange of the symbol key; -1 without record.
+    std::int16_t GetSubCategory() const;
     std::int16_t GetMarket() const;
     // 1 first leg, 2 second leg of a composite position.
     std::int16_t GetLegNo() const;

@@ -2,7 +2,9 @@
 // quote field by its field id as a number (GetValue) or as display text (GetText), with the
 // instrument's price decimals, display shift, fraction settings and exchange time zone taken from
 // the record's relation block. TFractionSymbol adds fraction-price display; TOptSym adds an
-// option's strike, side and remaining days. The wrappers never change the record.
+// option's strike, side and remaining days; TFutSpread prints fraction prices with its own
+// separator. The wrappers never change the record.
+// TSymbol's state and date accessors of the quote boards are in symbol_board.cpp.
 #pragma once
 
 #include "common/attendant.h"
@@ -50,6 +52,42 @@ public:
     // a op b ('+', '-', '*', '/') on fraction-coded prices; the result is coded again unless raw.
     double FractionArith(double a, char op, bool raw, double b) const;
 
+    // ---- board accessors (symbol_board.cpp); false, 0 or "--" without record ----
+    // The record's update counter; 0 without record.
+    std::uint32_t GetUpdateCounter() const;
+    // 0 to 2; any other mode gives 0.
+    void SetTextMode(int mode);
+    int GetTextMode() const { return FTextMode; }
+    // 0 plain, 1 forced sign ("%+.*f"), 2 absolute value.
+    void SetSignStyle(int style);
+    // From WARN: 4 when bit 4 is set, else bits 1-3 when at most 4, else 0.
+    int GetDeferState() const;
+    // Bit 0 of WARN.
+    bool IsWarned() const;
+    // A halt or resume time is set (GetHaltState non-zero).
+    bool IsHalted() const;
+    // FUTTRDSTAT when it is 2, 4 or 8, otherwise 1.
+    int GetFuturesState() const;
+    // The record's no-volume mark is not "1".
+    bool ShowsVolume() const;
+    // The class code text ("Index", "OPTS").
+    records::CodePageText GetClassCode() const;
+    // A record is attached and its status character is not "1".
+    bool IsRecordUsable() const;
+    // CEIL - FLOOR is a number other than 0 and at most 9000.
+    bool HasPriceLimits() const;
+    // Bits 4 and 5 of MATCHTYPE: the best bid (ask) holds market orders.
+    bool BidHasMarketOrders() const;
+    bool AskHasMarketOrders() const;
+    // Bit 0: a halt time is set; bit 1: a resume time is set (0 and 9999 mean none).
+    int GetHaltState() const;
+    // The halt (resume) time as FormatTimeText prints hhmm00; "--" without record.
+    std::string GetHaltTimeText(int style) const;
+    std::string GetResumeTimeText(int style) const;
+    // LDATE, PDATE, VDATE or their GMT_ and OST_ forms: style 0 "yyyy/mm/dd", 1 "yy/mm/dd",
+    // 2 "mm/dd"; a zero date as dashes in the style's shape; "--" without record or for another style.
+    std::string GetDateText(int id, int style) const;
+
     std::uint16_t GetDecimalPoint() const { return FDecimalPoint; }
     std::uint8_t GetDisplayShift() const { return FDisplayShift; }
     std::uint8_t GetDenominator() const { return FDenominator; }
@@ -86,6 +124,7 @@ protected:
     bool FDisplayScalingActive = false;
     std::uint32_t FUpdateCount = 0;
     records::TSymbolKey FKey{};
+    int FTextMode = 0;
 };
 
 class TFractionSymbol : public TSymbol {
@@ -127,10 +166,20 @@ private:
     std::uint8_t FSide = 0;
 };
 
+class TFutSpread : public TFractionSymbol {
+public:
+    explicit TFutSpread(records::TQuoteSymbolRecord* record = nullptr) : TFractionSymbol(record) { }
+
+    // The text between the whole part and the fraction of a fraction price.
+    void SetSeparator(char separator) { FFraction.SetSeparator(separator); }
+};
+
 // Plain price of a fraction-coded one (value unchanged for denominator 0).
 double DecodeFractionPrice(double coded, int numeratorDigits, int denominator);
 // hhmmss as "hh:mm:ss" (style 0), "hh:mm" (1) or "mm:ss" (2); 0 prints "--:--:--" / "--:--".
 std::string FormatTimeOfDay(std::uint32_t hhmmss, int style);
+// As FormatTimeOfDay for styles 0 to 2; any other style gives "--".
+std::string FormatTimeText(std::uint32_t hhmmss, int style);
 // The traded amount: NaN without value; times 10 unless the sub-exchange is 4.
 double CalcTradeAmount(const records::TQuoteSymbolRecord* record);
 double CalcTradeAmountInThousands(const records::TQuoteSymbolRecord* record);

@@ -1,6 +1,8 @@
 #include "platform/ui/advstringgrid.h"
 
 #include <QtCore/QAbstractTableModel>
+#include <QtGui/QCursor>
+#include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -27,7 +29,9 @@ QFont ToQFont(const QFont& base, const TCellFont& font)
     QFont f = base;
     if (!font.Name.empty())
         f.setFamily(QString::fromStdString(font.Name));
-    if (font.Size > 0)
+    if (font.PixelSize > 0)
+        f.setPixelSize(font.PixelSize);
+    else if (font.Size > 0)
         f.setPointSize(font.Size);
     f.setBold(font.Bold);
     f.setItalic(font.Italic);
@@ -142,14 +146,28 @@ public:
             state |= gdSelected;
         if (option.state & QStyle::State_HasFocus)
             state |= gdFocused;
-        if (row < grid_->fixedRows_)
+        if (row < grid_->fixedRows_ || col < grid_->fixedCols_)
             state |= gdFixed;
         TCellBrush brush;
         TCellFont font;
         grid_->CellColors(col, row, state, brush, font);
 
         painter->save();
-        painter->fillRect(option.rect, plat::ToQColor(brush.Color));
+        if ((state & gdFixed) && grid_->gradient_.On) {
+            // Upper half from -> to, lower half mirrorFrom -> mirrorTo.
+            const QRect r = option.rect;
+            const int half = r.height() / 2;
+            QLinearGradient upper(r.topLeft(), QPoint(r.left(), r.top() + half));
+            upper.setColorAt(0, plat::ToQColor(grid_->gradient_.From));
+            upper.setColorAt(1, plat::ToQColor(grid_->gradient_.To));
+            painter->fillRect(QRect(r.left(), r.top(), r.width(), half), upper);
+            QLinearGradient lower(QPoint(r.left(), r.top() + half), r.bottomLeft());
+            lower.setColorAt(0, plat::ToQColor(grid_->gradient_.MirrorFrom));
+            lower.setColorAt(1, plat::ToQColor(grid_->gradient_.MirrorTo));
+            painter->fillRect(QRect(r.left(), r.top() + half, r.width(), r.height() - half), lower);
+        } else {
+            painter->fillRect(option.rect, plat::ToQColor(brush.Color));
+        }
         const auto button = grid_->buttons_.find({col, row});
         if (button != grid_->buttons_.end()) {
             QStyleOptionButton opt;
@@ -166,8 +184,16 @@ public:
             painter->setFont(ToQFont(grid_->font(), font));
             painter->setPen(plat::ToQColor(font.Color));
             const QRect text = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-            painter->drawText(text, int(ToQtAlignment(h, v)) | Qt::TextSingleLine,
-                              QString::fromStdString(grid_->Cells(col, row)));
+            const std::string cell = grid_->Cells(col, row);
+            // A text with line breaks keeps them; any other stays on one line.
+            const int lines = cell.find('\n') == std::string::npos ? int(Qt::TextSingleLine) : 0;
+            painter->drawText(text, int(ToQtAlignment(h, v)) | lines, QString::fromStdString(cell));
+        }
+        const auto border = grid_->columnBorders_.find(col);
+        if (border != grid_->columnBorders_.end()) {
+            painter->setPen(QPen(plat::ToQColor(border->second), 1));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         }
         painter->restore();
     }
@@ -189,6 +215,8 @@ TAdvStringGrid::TAdvStringGrid(TComponent* owner, QWidget* parent) : QTableView(
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Moves are reported without a button held, for the hover look of the lists.
+    setMouseTracking(true);
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -234,6 +262,9 @@ void TAdvStringGrid::Resize(int cols, int rows)
     colCount_ = cols;
     rowCount_ = rows;
     fixedRows_ = std::min(fixedRows_, rows);
+    fixedCols_ = std::min(fixedCols_, cols);
+    std::erase_if(columnBorders_, [&](const auto& b) { return b.first >= cols; });
+    clearSpans();
     model_->Reset();
     ApplySizes();
     if (colsChanged)
@@ -272,6 +303,110 @@ void TAdvStringGrid::SetFixedRows(int count)
     ApplySizes();
 }
 
+void TAdvStringGrid::SetFixedCols(int count)
+{
+    fixedCols_ = std::clamp(count, 0, colCount_);
+    viewport()->update();
+}
+
+void TAdvStringGrid::MergeCells(int ACol, int ARow, int cols, int rows)
+{
+    if (!InRange(ACol, ARow) || ARow < HeaderRows() || cols < 1 || rows < 1)
+        return;
+    cols = std::min(cols, colCount_ - ACol);
+    rows = std::min(rows, rowCount_ - ARow);
+    if (cols == 1 && rows == 1)
+        return;
+    setSpan(ARow - HeaderRows(), ACol, rows, cols);
+}
+
+std::pair<int, int> TAdvStringGrid::CellSpan(int ACol, int ARow) const
+{
+    if (!InRange(ACol, ARow) || ARow < HeaderRows())
+        return {1, 1};
+    return {columnSpan(ARow - HeaderRows(), ACol), rowSpan(ARow - HeaderRows(), ACol)};
+}
+
+void TAdvStringGrid::AutoSizeColumns(bool fixedToo, int padding)
+{
+    for (int c = 0; c < colCount_; ++c) {
+        if (!fixedToo && c < fixedCols_)
+            continue;
+        int widest = 0;
+        for (int r = 0; r < rowCount_; ++r) {
+            if (!fixedToo && r < fixedRows_)
+                continue;
+            TCellBrush brush;
+            TCellFont font;
+            CellColors(c, r, (r < fixedRows_ || c < fixedCols_) ? gdFixed : 0, brush, font);
+            const QFontMetrics metrics(ToQFont(this->font(), font));
+            for (const QString& line : QString::fromStdString(Cells(c, r)).split('\n'))
+                widest = std::max(widest, metrics.horizontalAdvance(line));
+        }
+        SetColWidths(c, widest + 2 * kTextMargin + padding);
+    }
+}
+
+void TAdvStringGrid::AutoSizeRows(bool fixedToo, int padding)
+{
+    for (int r = 0; r < rowCount_; ++r) {
+        if (!fixedToo && r < fixedRows_)
+            continue;
+        int highest = 0;
+        for (int c = 0; c < colCount_; ++c) {
+            if (!fixedToo && c < fixedCols_)
+                continue;
+            TCellBrush brush;
+            TCellFont font;
+            CellColors(c, r, (r < fixedRows_ || c < fixedCols_) ? gdFixed : 0, brush, font);
+            const QFontMetrics metrics(ToQFont(this->font(), font));
+            const auto lines = static_cast<int>(QString::fromStdString(Cells(c, r)).count('\n')) + 1;
+            highest = std::max(highest, metrics.height() * lines);
+        }
+        SetRowHeights(r, highest + padding);
+    }
+}
+
+void TAdvStringGrid::SetFixedGradient(TColor from, TColor to, TColor mirrorFrom, TColor mirrorTo)
+{
+    gradient_ = {true, from, to, mirrorFrom, mirrorTo};
+    viewport()->update();
+}
+
+void TAdvStringGrid::NoGradient()
+{
+    gradient_.On = false;
+    viewport()->update();
+}
+
+void TAdvStringGrid::SetColumnBorder(int ACol, bool on, TColor color)
+{
+    if (ACol < 0 || ACol >= colCount_)
+        return;
+    if (on)
+        columnBorders_[ACol] = color;
+    else
+        columnBorders_.erase(ACol);
+    viewport()->update();
+}
+
+bool TAdvStringGrid::HasColumnBorder(int ACol) const
+{
+    return columnBorders_.count(ACol) != 0;
+}
+
+bool TAdvStringGrid::CellUnderMouse(int& ACol, int& ARow) const
+{
+    const QPoint p = mapFromGlobal(QCursor::pos());
+    return MouseToCell(p.x(), p.y(), ACol, ARow);
+}
+
+void TAdvStringGrid::ScrollInView(int ACol, int ARow)
+{
+    if (InRange(ACol, ARow) && ARow >= HeaderRows())
+        scrollTo(model_->index(ARow - HeaderRows(), ACol));
+}
+
 std::string TAdvStringGrid::Cells(int ACol, int ARow) const
 {
     return InRange(ACol, ARow) ? CellAt(ACol, ARow).Text : std::string();
@@ -302,6 +437,7 @@ void TAdvStringGrid::ClearCells()
         cell = TCell{};
     buttons_.clear();
     pressedButton_ = {-1, -1};
+    clearSpans();
     model_->Reset();
     ApplySizes();
 }
@@ -537,6 +673,10 @@ void TAdvStringGrid::mouseReleaseEvent(QMouseEvent* event)
         CellChanged(pressed.first, pressed.second);
     }
     QTableView::mouseReleaseEvent(event);
+    if (OnMouseUp) {
+        const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+        OnMouseUp(this, p.x(), p.y());
+    }
     // A click is a press and a release on the same button.
     if (event->button() == Qt::LeftButton && onButton && pressed == std::make_pair(col, row) && OnButtonClick)
         OnButtonClick(this, col, row);
@@ -553,6 +693,15 @@ void TAdvStringGrid::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
+}
+
+void TAdvStringGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    QTableView::mouseMoveEvent(event);
+    if (OnMouseMove) {
+        const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+        OnMouseMove(this, p.x(), p.y());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,11 @@
 // in the cell and reported by OnButtonClick. How a cell is aligned and coloured is asked of
 // OnGetAlignment and OnGetCellColor each time it is painted.
 //
+// Fixed columns (FixedCols) are drawn as fixed cells; fixed cells may take a two-part gradient.
+// Blocks of cells merge into their top-left cell; columns and rows size themselves to their
+// texts; a column may draw a border round each of its cells; OnMouseMove and OnMouseUp report
+// the pointer in the grid's coordinates (MouseToCell finds the cell there).
+//
 // TAdvColumnGrid is the column form: each column has an item (header, width, alignment, colours) that gives the defaults the two events may then change.
 #pragma once
 
@@ -40,6 +45,7 @@ struct TCellFont {
     TColor Color = clWindowText;
     std::string Name;
     int Size = 0;
+    int PixelSize = 0; // when set, the height in pixels (Size is then ignored)
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
@@ -58,6 +64,9 @@ public:
     // stays in place; further fixed rows scroll with the data.
     int FixedRows() const { return fixedRows_; }
     void SetFixedRows(int count);
+    // Columns from the left drawn as fixed cells.
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int count);
 
     // Texts and objects by column and row; out of range reads give "" and null, writes are
     // ignored.
@@ -101,6 +110,30 @@ public:
 
     // Repaints a cell, after something its events read has changed.
     void RepaintCell(int ACol, int ARow);
+    // The cell under the mouse pointer now; false when the pointer is over none.
+    bool CellUnderMouse(int& ACol, int& ARow) const;
+    // Scrolls the rows so that the cell is in view.
+    void ScrollInView(int ACol, int ARow);
+
+    // Merges cols x rows cells from (ACol, ARow) into that cell, which holds the block's text and
+    // object. Merges below the header row only; ClearCells and a change of the counts undo them.
+    void MergeCells(int ACol, int ARow, int cols, int rows);
+    // The size of the block a cell heads: 1 x 1 for a cell that is not merged.
+    std::pair<int, int> CellSpan(int ACol, int ARow) const;
+
+    // Each column (row) as wide (high) as its widest (highest) text plus padding pixels, measured
+    // with the font the cell is painted with; fixedToo takes the fixed cells into account too.
+    void AutoSizeColumns(bool fixedToo, int padding);
+    void AutoSizeRows(bool fixedToo, int padding);
+
+    // Fixed cells painted with a vertical gradient: from -> to over the upper half and
+    // mirrorFrom -> mirrorTo over the lower half. NoGradient turns it off.
+    void SetFixedGradient(TColor from, TColor to, TColor mirrorFrom, TColor mirrorTo);
+    void NoGradient();
+    bool HasFixedGradient() const { return gradient_.On; }
+    // A border drawn in colour round every cell of the column.
+    void SetColumnBorder(int ACol, bool on, TColor color = clBlack);
+    bool HasColumnBorder(int ACol) const;
 
     // The alignment and colours a cell is painted with (the defaults, then the events).
     std::pair<TAlignment, TVAlignment> CellAlignment(int ACol, int ARow) const;
@@ -114,6 +147,10 @@ public:
     std::function<void(TAdvStringGrid* Sender, int ACol, int ARow)> OnButtonClick;
     std::function<void(TAdvStringGrid* Sender, int ARow, int ACol)> OnClickCell;
     std::function<void(TAdvStringGrid* Sender, int ARow, int ACol)> OnDblClickCell;
+    // The pointer moved (with or without a button), or a button went up; X, Y in the grid's
+    // own coordinates.
+    std::function<void(TAdvStringGrid* Sender, int X, int Y)> OnMouseMove;
+    std::function<void(TAdvStringGrid* Sender, int X, int Y)> OnMouseUp;
 
 protected:
     // The defaults before the events run: left and centred, the grid's colours (fixed rows in the
@@ -129,6 +166,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     friend class TAdvGridModel;
@@ -162,6 +200,15 @@ private:
     int colCount_ = 0;
     int rowCount_ = 0;
     int fixedRows_ = 0;
+    int fixedCols_ = 0;
+    struct TGradient {
+        bool On = false;
+        TColor From = clBtnFace;
+        TColor To = clBtnFace;
+        TColor MirrorFrom = clBtnFace;
+        TColor MirrorTo = clBtnFace;
+    } gradient_;
+    std::map<int, TColor> columnBorders_; // by column
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
     TColor color_ = clWindow;

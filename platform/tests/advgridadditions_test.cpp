@@ -1,0 +1,117 @@
+// The grid's additions for the quote board's pop-ups, on a real widget under the offscreen
+// platform: merged blocks, fixed columns with the two-part gradient, column borders, sizes that
+// follow the texts with padding, and the pointer reported over the cells. The picture goes to
+// build/tests/advgrid-additions.png.
+#include "platform/ui/advstringgrid.h"
+#include "testsupport/testkit.h"
+
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path AdditionsTestsFolder()
+{
+    const char* libs = std::getenv("VANTORO_TEST_LIBS");
+    return std::filesystem::path(libs ? libs : "libs").parent_path();
+}
+
+QPoint CenterInViewport(TAdvStringGrid& grid, int col, int row)
+{
+    const TRect r = grid.CellRect(col, row);
+    return grid.viewport()->mapFrom(&grid, QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2));
+}
+
+} // namespace
+
+TEST(AdvGridAdditions, MergedFixedGradientBordersAndSizes)
+{
+    TAdvColumnGrid grid;
+    grid.resize(560, 260);
+    grid.SetFixedRows(0);
+    grid.SetColCount(3);
+    grid.SetRowCount(4);
+    grid.SetFixedCols(1);
+    grid.SetDefaultColWidth(150);
+    grid.SetDefaultRowHeight(40);
+    grid.SetCells(0, 0, "Category");
+    grid.SetCells(1, 0, "short");
+    grid.SetCells(2, 0, "a much longer cell text");
+    grid.SetCells(1, 1, "two\nlines");
+    grid.SetCells(0, 3, "Alone");
+    grid.MergeCells(0, 0, 1, 3);
+    grid.MergeCells(0, 3, 1, 1); // a 1 x 1 block is no merge
+    grid.MergeCells(2, 2, 5, 5); // cut to the grid
+    EXPECT_EQ((std::pair<int, int>{1, 3}), grid.CellSpan(0, 0));
+    EXPECT_EQ((std::pair<int, int>{1, 1}), grid.CellSpan(0, 3));
+    EXPECT_EQ((std::pair<int, int>{1, 2}), grid.CellSpan(2, 2));
+    grid.SetFixedGradient(0xC0C0C0, 0x808080, 0x808080, 0xC0C0C0);
+    grid.SetColumnBorder(2, true, clRed);
+    grid.SetColumnBorder(9, true, clRed); // no such column
+    EXPECT_TRUE(grid.HasColumnBorder(2));
+    EXPECT_FALSE(grid.HasColumnBorder(1));
+    grid.show();
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return grid.isVisible(); }));
+
+    const QImage picture = grid.grab().toImage();
+    const TRect fixed = grid.CellRect(0, 0);
+    const QColor top = picture.pixelColor(fixed.Left + 20, fixed.Top + 2);
+    const QColor middle = picture.pixelColor(fixed.Left + 20, fixed.Top + fixed.Height() / 2);
+    EXPECT_GT(top.red(), middle.red()) << "light at the edge, dark in the middle";
+    const TRect bordered = grid.CellRect(2, 0);
+    EXPECT_EQ(QColor(Qt::red), picture.pixelColor(bordered.Left, bordered.Top + bordered.Height() / 2));
+    EXPECT_TRUE(grid.grab().save(QString::fromStdString((AdditionsTestsFolder() / "advgrid-additions.png").string())));
+
+    const QFontMetrics metrics(grid.font());
+    grid.AutoSizeColumns(false, 15);
+    EXPECT_EQ(150, grid.ColWidths(0)) << "fixed columns keep their width without fixedToo";
+    EXPECT_GE(grid.ColWidths(2), metrics.horizontalAdvance("a much longer cell text") + 15);
+    EXPECT_LT(grid.ColWidths(1), grid.ColWidths(2));
+    grid.AutoSizeColumns(true, 15);
+    EXPECT_GE(grid.ColWidths(0), metrics.horizontalAdvance("Category") + 15);
+    grid.AutoSizeRows(true, 10);
+    EXPECT_EQ(metrics.height() + 10, grid.RowHeights(0));
+    EXPECT_EQ(2 * metrics.height() + 10, grid.RowHeights(1)) << "a two-line text";
+
+    grid.SetColCount(4);
+    EXPECT_EQ((std::pair<int, int>{1, 1}), grid.CellSpan(0, 0)) << "a change of the counts undoes the merges";
+    grid.MergeCells(1, 1, 2, 1);
+    grid.ClearCells();
+    EXPECT_EQ((std::pair<int, int>{1, 1}), grid.CellSpan(1, 1));
+}
+
+TEST(AdvGridAdditions, ThePointerIsReportedOverTheCells)
+{
+    TAdvStringGrid grid;
+    grid.resize(400, 200);
+    grid.SetFixedRows(0);
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    grid.show();
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return grid.isVisible(); }));
+    std::vector<std::pair<int, int>> moves;
+    std::vector<std::pair<int, int>> ups;
+    grid.OnMouseMove = [&](TAdvStringGrid* sender, int x, int y) {
+        int col = -1, row = -1;
+        if (sender->MouseToCell(x, y, col, row))
+            moves.emplace_back(col, row);
+    };
+    grid.OnMouseUp = [&](TAdvStringGrid* sender, int x, int y) {
+        int col = -1, row = -1;
+        if (sender->MouseToCell(x, y, col, row))
+            ups.emplace_back(col, row);
+    };
+    QTest::mouseMove(grid.viewport(), CenterInViewport(grid, 2, 1));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !moves.empty(); })) << "moves without a button held";
+    EXPECT_EQ((std::pair<int, int>{2, 1}), moves.back());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CenterInViewport(grid, 1, 2));
+    ASSERT_EQ(1u, ups.size());
+    EXPECT_EQ((std::pair<int, int>{1, 2}), ups[0]);
+}
