@@ -484,8 +484,6 @@ private:
                                                   std::uint16_t subExchange, const std::string& commodity) const;
 
     // ordermsgreceiver_prices.cpp
-    // The language text of a text number (empty when the table has none).
-    const std::string& TextById(std::int32_t id) const;
     // Shows a topmost box owned by the application window with the message-open flag set
     // around it; a guarded box is skipped (answer 0) while another one is open.
     int ShowPriceBox(const std::string& text, const std::string& caption, UINT flags, bool guarded);

@@ -82,16 +82,6 @@ std::string TrimBoth(const std::string& text)
 
 // ---- helpers ----
 
-const std::string& TOrderMsgReceiver::TextById(std::int32_t id) const
-{
-    const auto& ids = TextIds();
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        if (ids[i] == id)
-            return texts_[i];
-    static const std::string empty;
-    return empty;
-}
-
 int TOrderMsgReceiver::ShowPriceBox(const std::string& text, const std::string& caption, UINT flags, bool guarded)
 {
     if (guarded && GetErrMsgStatus())
