@@ -122,8 +122,11 @@ void TTAccountForm::RebuildProductLists()
     void* previousComplex = ComboBox500->SelectedObject();
     ComboBox500->Clear();
     ComboBox200->Clear();
-    if (layoutB)
+    if (layoutB) {
+        // The month record kept in the Tag goes with the list it came from.
         ComboBox102B->Clear();
+        ComboBox102B->SetTag(0);
+    }
     // 5.
     AdvSymbols.clear();
     if (brokerlink::ListAdvSym)
@@ -263,6 +266,8 @@ void TTAccountForm::FillContractMonths(records::ProductRecord* product, TComboBo
 
     const std::string remembered = months->Text();
     months->Clear();
+    if (months == ComboBox103)
+        ComboBox102B->SetTag(0);
     const bool nightIncluded = !CfgCover->GetShowNightTrade() && market == 2;
     TItemList symbols = ListOrderSymbols(market);
     if (nightIncluded) {
@@ -378,6 +383,8 @@ void TTAccountForm::FillOptionMonths(records::ProductRecord* product, TComboBox*
     const std::uint32_t tradeDate = exchange.GetTradeDate();
     const std::string remembered = months->ItemIndex() >= 0 ? months->Text() : std::string();
     months->Clear();
+    if (months == ComboBox212)
+        ComboBox212->SetTag(0);
     std::vector<std::pair<std::string, records::SymbolRecord*>> listed;
     for (void* item : ListOrderSymbols(market)) {
         auto* symbol = static_cast<records::SymbolRecord*>(item);
