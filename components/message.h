@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/winmessages.h"
+#include "platform/ui/mousebutton.h"
 
 struct TMessage {
     UINT Msg = 0;
@@ -18,5 +19,3 @@ struct TWMKey {
     LPARAM KeyData = 0;
     LRESULT Result = 0;
 };
-
-enum TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -1,0 +1,154 @@
+#include "modules/tradepad/accountform.h"
+
+#include "common/bitbtncolorhook.h"
+#include "common/bookkeepinterface.h"
+#include "common/favoraccount.h"
+#include "common/marginquery.h"
+#include "common/moduleframe.h"
+#include "common/orderconfigcover.h"
+#include "common/orderconfiginterface.h"
+#include "common/orderexch.h"
+#include "common/orderlayoutcover.h"
+#include "common/ordersetupcfgcover.h"
+#include "common/records/orderrecords.h"
+#include "common/riskcontrol.h"
+#include "common/scaletradeinterface.h"
+#include "common/synclist.h"
+#include "common/ticketkitinterface.h"
+#include "components/controls/pages.h"
+#include "platform/net/nmhttp.h"
+#include "platform/core/library.h"
+#include "platform/ui/application.h"
+#include "platform/ui/panel.h"
+
+#include <QtWidgets/QApplication>
+
+#include <cstdlib>
+
+TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
+{
+    SetName("TAccountForm");
+    PendingState.PageIndex = -1;
+    for (auto& hook : SideButtonHooks)
+        hook = std::make_unique<CBITBTNCOLORHOOK>();
+    RiskOption = std::make_unique<TRCOption>();
+    RecordLines = std::make_unique<TRcdSymInfo>();
+
+    CreateControls();
+    SetCaption("TAccountForm");
+    SetBounds(212, 117, 1310, 751);
+    SetKeyPreview(true);
+
+    OnCreate = [this] { MDIChildCreate(); };
+    OnDestroy = [this] { MDIChildDestroy(); };
+    SetFormStyle(fsMDIChild);
+}
+
+TTAccountForm::~TTAccountForm()
+{
+    ReleaseResources();
+    // The margin query puts the component's handlers back, so it goes before the component.
+    MarginQuery.reset();
+    delete NMHttpQuery;
+    NMHttpQuery = nullptr;
+    if (SetupDialogLibrary) {
+        ::FreeLibrary(SetupDialogLibrary);
+        SetupDialogLibrary = 0;
+    }
+}
+
+void TTAccountForm::EnsureBookKeep()
+{
+    if (!BookKeepLink)
+        BookKeepLink = std::make_unique<TBookKeepInterface>(this, moduleframe::ModuleApplication());
+}
+
+int TTAccountForm::CompareNumericTexts(const std::vector<std::string>& list, int a, int b)
+{
+    const auto number = [&list](int index, double& value) {
+        if (index < 0 || index >= static_cast<int>(list.size()))
+            return false;
+        const std::string& text = list[static_cast<std::size_t>(index)];
+        if (text.empty())
+            return false;
+        char* end = nullptr;
+        value = std::strtod(text.c_str(), &end);
+        return end && *end == '\0';
+    };
+    double x = 0;
+    double y = 0;
+    if (!number(a, x) || !number(b, y))
+        return 0;
+    return x > y ? 1 : x < y ? -1 : 0;
+}
+
+records::TExchCateData* TTAccountForm::FindTopCategoryOfSymbol(records::SymbolRecord* symbol,
+                                                               const TItemList& categories)
+{
+    if (!symbol)
+        return nullptr;
+    const TOrdSym ordSym(symbol);
+    std::int32_t id = 0;
+    bool found = false;
+    for (void* item : categories) {
+        const TExchCate category(static_cast<records::TExchCateData*>(item));
+        if (category.GetKind() != 0 && !category.IsTopLevel() &&
+            category.GetExchange() == static_cast<std::int16_t>(symbol->Key.exc) &&
+            category.GetCode() == ordSym.GetCommodityCode()) {
+            id = category.GetId();
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return nullptr;
+    for (void* item : categories) {
+        const TExchCate category(static_cast<records::TExchCateData*>(item));
+        if (category.GetKind() != 0 && category.IsTopLevel() && category.GetId() == id)
+            return static_cast<records::TExchCateData*>(item);
+    }
+    return nullptr;
+}
+
+bool TTAccountForm::ShowOrderSetupWindow(TComponent* owner, TComponent* referenceForm, void* context, BYTE flag)
+{
+    return ::ShowOrderSetupWindow(owner, referenceForm, context, flag);
+}
+
+bool TTAccountForm::BringSetupWindowToFront()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        // A form's class name is its C++ class; module forms name themselves after it.
+        if (window->isVisible() && dynamic_cast<TForm*>(window) &&
+            std::string(typeid(*window).name()).find("TQSetupForm") != std::string::npos) {
+            window->raise();
+            window->activateWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TTAccountForm::LanguageChangedCallback(void* form)
+{
+    if (form)
+        static_cast<TTAccountForm*>(form)->ApplyLanguage();
+}
+
+void TTAccountForm::ScaleNoticeCallback(void*, std::int32_t kind, void* form)
+{
+    if (form && kind == 1)
+        static_cast<TTAccountForm*>(form)->LoadScaleItems();
+}
+
+void TTAccountForm::AppendToListCallback(void* record, void* list)
+{
+    if (list)
+        static_cast<TItemList*>(list)->push_back(record);
+}
+
+void TTAccountForm::resizeEvent(QResizeEvent* event)
+{
+    TMDIChild::resizeEvent(event);
+    plat::AlignChildren(this);
+}

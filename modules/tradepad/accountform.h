@@ -1,0 +1,560 @@
+// TTAccountForm: TradePad's order window (form object TAccountForm). The class is large, so its
+// members are spread over sources named for their groups:
+//   accountform.cpp              the object, its data, its callbacks and the set-up launchers
+//   accountform_controls.cpp     the control table and the building of the controls from it
+//   accountform_lists.cpp        the code tables of the panels' item lists
+//   accountform_layout.cpp       the one-time set-up (InitLayout) and the order set-up read
+//   accountform_colors.cpp       the shared colour record and the side-button hooks
+//   accountform_products.cpp     product, month and strike lists
+//   accountform_lifecycle.cpp    creation and destruction
+//   accountform_tabs.cpp         product tabs and their panels
+//   accountform_<group>.cpp      the handlers and refreshers of the panels' groups (accounts,
+//                                batch, complex, futures, intfutures, intoptions, keys, language,
+//                                margin, optionpanel, quantities, quantitypicker, scale,
+//                                sidebuttons, sidehotkeys, stock, sync)
+// Every control is created by the form, owned by it and found by its name (FindComponent).
+#pragma once
+
+#include "common/moduleroutines.h"
+#include "common/records/recordtypes.h"
+#include "mdichild/mdichild.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBITBTNCOLORHOOK;
+class COrderCfgTypeCover;
+class COrderLayoutCover;
+class COrderSetupCfgCover;
+class QPainter;
+class QResizeEvent;
+class TBitBtn;
+class TBookKeepInterface;
+class TCheckBox;
+class TColorButton;
+class TComboBox;
+class TEdit;
+class TFavorAccountList;
+class TLabel;
+class TMarginQuery;
+class TNMHTTP;
+class TOrdSym;
+class TOrderConfigInterface;
+class TPageControles;
+class TPanel;
+class TRadioButton;
+class TRcdSymInfo;
+class TScaleTradeInterface;
+class TSpeedButton;
+class TSyncCtrl;
+class TTabSheetes;
+class TTicketKitInterface;
+class TUpDown;
+struct TRCOption;
+struct TSyncItem;
+struct TWMKey;
+
+namespace records {
+struct AccountPairRecord;
+struct ProductRecord;
+struct SymbolRecord;
+struct TExchCateData;
+} // namespace records
+
+// A code table row: the code an order carries and the name a list shows; a row whose code
+// starts with a zero byte ends its table. List items keep a pointer to their row.
+struct TCodeRow {
+    char Code[30];
+    char Name[32];
+};
+static_assert(sizeof(TCodeRow) == 62, "a 30-byte code and a 32-byte name");
+
+// A symbol received from a linked window, as the link hands it over.
+#pragma pack(push, 1)
+struct TLinkedSymbol {
+    std::uint8_t Valid;
+    records::TSymbolKey Key;
+    std::uint8_t Detail[16];
+    char Text[20];
+};
+#pragma pack(pop)
+static_assert(sizeof(TLinkedSymbol) == 61);
+
+// A recommended broker's details, kept as the item object of the broker list; empty when made.
+struct TAG_RECOMMANDINFO {
+    std::string Texts[5];
+};
+
+// Saved trade contents waiting to be applied; the saved-state group adds its fields.
+struct TPendingTradeContents {
+    std::int32_t PageIndex = 0;
+};
+
+class TTAccountForm : public TMDIChild {
+public:
+    explicit TTAccountForm(TComponent* owner);
+    ~TTAccountForm() override;
+
+    // ---- published controls, as the control table names them ----
+    TPanel* Panel4 = nullptr;
+    TPanel* PanelOption = nullptr;
+    TLabel* Label14 = nullptr;
+    TSpeedButton* KVSpeedButton20 = nullptr;
+    TLabel* Label16 = nullptr;
+    TLabel* Label171 = nullptr;
+    TSpeedButton* SBtnRefPriceO = nullptr;
+    TLabel* Label18 = nullptr;
+    TComboBox* ComboBox200 = nullptr;
+    TComboBox* ComboBox212 = nullptr;
+    TComboBox* ComboBox213 = nullptr;
+    TUpDown* UpDown201 = nullptr;
+    TEdit* Edit202 = nullptr;
+    TComboBox* ComboBox203 = nullptr;
+    TComboBox* ComboBox202 = nullptr;
+    TEdit* Edit201 = nullptr;
+    TBitBtn* SpeedButton16 = nullptr;
+    TBitBtn* SpeedButton17 = nullptr;
+    TBitBtn* SpeedButton18 = nullptr;
+    TBitBtn* SpeedButton19 = nullptr;
+    TComboBox* ComboBox299 = nullptr;
+    TPanel* PanelIntFut = nullptr;
+    TLabel* Label10 = nullptr;
+    TLabel* Label13 = nullptr;
+    TLabel* Label15 = nullptr;
+    TSpeedButton* SBtnRefPriceI302 = nullptr;
+    TLabel* Label11 = nullptr;
+    TLabel* Label12 = nullptr;
+    TSpeedButton* SBtnRefPriceI301 = nullptr;
+    TSpeedButton* KVSpeedButton15 = nullptr;
+    TLabel* LabelDenominator1 = nullptr;
+    TLabel* LabelDenominator2 = nullptr;
+    TComboBox* ComboBox302 = nullptr;
+    TComboBox* ComboBox304 = nullptr;
+    TComboBox* ComboBox305 = nullptr;
+    TEdit* Edit304 = nullptr;
+    TEdit* Edit301 = nullptr;
+    TUpDown* UpDown301 = nullptr;
+    TEdit* Edit303 = nullptr;
+    TComboBox* ComboBox306 = nullptr;
+    TComboBox* ComboBox303 = nullptr;
+    TComboBox* ComboBox300 = nullptr;
+    TRadioButton* RadioButton9 = nullptr;
+    TRadioButton* RadioButton10 = nullptr;
+    TEdit* Edit305 = nullptr;
+    TEdit* Edit306 = nullptr;
+    TPanel* PanelNtcStk = nullptr;
+    TLabel* lblName1 = nullptr;
+    TLabel* lblUnit1 = nullptr;
+    TLabel* lbl3 = nullptr;
+    TLabel* lblPrice1 = nullptr;
+    TLabel* lblDollar1 = nullptr;
+    TSpeedButton* SpeedButton4 = nullptr;
+    TLabel* LabelReferencePrice2 = nullptr;
+    TComboBox* cbbShare1 = nullptr;
+    TComboBox* cbbBS1 = nullptr;
+    TComboBox* cbbName1 = nullptr;
+    TComboBox* cbbHolder1 = nullptr;
+    TEdit* edtUnit1 = nullptr;
+    TEdit* edtPrice1 = nullptr;
+    TUpDown* udNtcQty = nullptr;
+    TPanel* PanelFutureA = nullptr;
+    TLabel* Label1 = nullptr;
+    TSpeedButton* SBtnRefPriceFA = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TSpeedButton* KVSpeedButton9 = nullptr;
+    TEdit* Edit102A = nullptr;
+    TUpDown* UpDown101A = nullptr;
+    TEdit* Edit101A = nullptr;
+    TComboBox* ComboBox102 = nullptr;
+    TComboBox* ComboBox104A = nullptr;
+    TComboBox* ComboBox105 = nullptr;
+    TComboBox* ComboBox101A = nullptr;
+    TBitBtn* KVSpeedButton7A = nullptr;
+    TBitBtn* KVSpeedButton8A = nullptr;
+    TPanel* PanelOptComplex = nullptr;
+    TLabel* Label5 = nullptr;
+    TSpeedButton* SpeedButton3 = nullptr;
+    TLabel* Label7 = nullptr;
+    TLabel* Label8 = nullptr;
+    TComboBox* ComboBox503 = nullptr;
+    TEdit* Edit501 = nullptr;
+    TEdit* Edit502 = nullptr;
+    TUpDown* UpDown501 = nullptr;
+    TComboBox* ComboBox501 = nullptr;
+    TComboBox* ComboBox502 = nullptr;
+    TComboBox* ComboBox504 = nullptr;
+    TComboBox* ComboBox500 = nullptr;
+    TPanel* PanelComplex = nullptr;
+    TComboBox* ComboBox511 = nullptr;
+    TComboBox* ComboBox512 = nullptr;
+    TComboBox* ComboBox513 = nullptr;
+    TComboBox* ComboBox514 = nullptr;
+    TComboBox* ComboBox521 = nullptr;
+    TComboBox* ComboBox522 = nullptr;
+    TComboBox* ComboBox523 = nullptr;
+    TComboBox* ComboBox524 = nullptr;
+    TComboBox* ComboBox599 = nullptr;
+    TPanel* PanelFutureB = nullptr;
+    TLabel* Label21 = nullptr;
+    TSpeedButton* SBtnRefPriceFB = nullptr;
+    TLabel* Label22 = nullptr;
+    TEdit* Edit102B = nullptr;
+    TUpDown* UpDown101B = nullptr;
+    TEdit* Edit101B = nullptr;
+    TComboBox* ComboBox102B = nullptr;
+    TComboBox* ComboBox104B = nullptr;
+    TComboBox* ComboBox105B = nullptr;
+    TComboBox* ComboBox101B = nullptr;
+    TBitBtn* KVSpeedButton7B = nullptr;
+    TBitBtn* KVSpeedButton8B = nullptr;
+    TComboBox* ComboBox103 = nullptr;
+    TComboBox* ComboBox107B = nullptr;
+    TPanel* Panel5 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TComboBox* ComboBox1 = nullptr;
+    TPageControles* PageControl1 = nullptr;
+    TTabSheetes* TabSheet1 = nullptr;
+    TTabSheetes* TabSheet5 = nullptr;
+    TTabSheetes* TabSheet2 = nullptr;
+    TTabSheetes* TabSheet3 = nullptr;
+    TTabSheetes* TabSheet4 = nullptr;
+    TTabSheetes* TabSheet6 = nullptr;
+    TTabSheetes* TabSheet7 = nullptr;
+    TPanel* Panel3 = nullptr;
+    TRadioButton* RadioButtonSimple = nullptr;
+    TRadioButton* RadioButtonComplex = nullptr;
+    TPanel* PanelButton = nullptr;
+    TSpeedButton* BtnBatchAdvOption = nullptr;
+    TLabel* LabelTradeUnit = nullptr;
+    TBitBtn* BtnCndOrder = nullptr;
+    TBitBtn* BtnBulkTicket = nullptr;
+    TCheckBox* CheckBoxCond = nullptr;
+    TBitBtn* BtnClear = nullptr;
+    TBitBtn* BtnOrderFast = nullptr;
+    TComboBox* ComboBoxPacket = nullptr;
+    TBitBtn* BtnOrder = nullptr;
+    TBitBtn* BtnRefresh = nullptr;
+    TBitBtn* BtnMktToLmt = nullptr;
+    TPanel* PanelScaleOrder = nullptr;
+    TSpeedButton* BtnScaleSetup = nullptr;
+    TComboBox* ComboBoxScaleItem = nullptr;
+    TBitBtn* BitBtnScaleOrder = nullptr;
+    TPanel* StopLostBefPanel = nullptr;
+    TLabel* LabelRiskControlB = nullptr;
+    TPanel* pnlINTOPT = nullptr;
+    TSpeedButton* KVSpeedButton21 = nullptr;
+    TLabel* Label24 = nullptr;
+    TLabel* Label25 = nullptr;
+    TSpeedButton* spbtnRefIntOpt = nullptr;
+    TLabel* Label26 = nullptr;
+    TComboBox* cbx600 = nullptr;
+    TComboBox* cbx612 = nullptr;
+    TComboBox* cbx613 = nullptr;
+    TUpDown* UpDown601 = nullptr;
+    TEdit* edt602 = nullptr;
+    TComboBox* cbx603 = nullptr;
+    TComboBox* cbx602 = nullptr;
+    TEdit* edt601 = nullptr;
+    TBitBtn* spbtnBC = nullptr;
+    TBitBtn* spbtnBP = nullptr;
+    TBitBtn* spbtnSC = nullptr;
+    TBitBtn* spbtnSP = nullptr;
+    TComboBox* cbx620 = nullptr;
+    TPanel* pnlINTOPTComplex = nullptr;
+    TLabel* Label23 = nullptr;
+    TSpeedButton* spbtnRefIntOptComplex = nullptr;
+    TLabel* Label27 = nullptr;
+    TComboBox* cbx703 = nullptr;
+    TEdit* edt701 = nullptr;
+    TEdit* edt702 = nullptr;
+    TUpDown* UpDown1 = nullptr;
+    TComboBox* cbx701 = nullptr;
+    TComboBox* cbx702 = nullptr;
+    TComboBox* cbx704 = nullptr;
+    TComboBox* cbx700 = nullptr;
+    TPanel* Panel2 = nullptr;
+    TComboBox* cbx711 = nullptr;
+    TComboBox* cbx712 = nullptr;
+    TComboBox* cbx713 = nullptr;
+    TComboBox* cbx714 = nullptr;
+    TComboBox* cbx721 = nullptr;
+    TComboBox* cbx722 = nullptr;
+    TComboBox* cbx723 = nullptr;
+    TComboBox* cbx724 = nullptr;
+    TComboBox* cbx732 = nullptr;
+    TPanel* PanelStock = nullptr;
+    TLabel* LabelRiskControlA = nullptr;
+    TLabel* LabelReferencePrice = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* Label17 = nullptr;
+    TSpeedButton* SpeedButton2 = nullptr;
+    TLabel* Label6 = nullptr;
+    TSpeedButton* KVSpeedButton10 = nullptr;
+    TSpeedButton* SpeedButton5 = nullptr;
+    TSpeedButton* SpeedButton6 = nullptr;
+    TSpeedButton* SpeedButton7 = nullptr;
+    TSpeedButton* SpeedButton8 = nullptr;
+    TSpeedButton* SpeedButton9 = nullptr;
+    TSpeedButton* SpeedButton10 = nullptr;
+    TSpeedButton* SpeedButton20 = nullptr;
+    TComboBox* ComboBox004 = nullptr;
+    TEdit* Edit001 = nullptr;
+    TUpDown* UpDown001 = nullptr;
+    TEdit* Edit002 = nullptr;
+    TComboBox* ComboBox002 = nullptr;
+    TComboBox* ComboBox003 = nullptr;
+    TBitBtn* KVSpeedButton3 = nullptr;
+    TBitBtn* KVSpeedButton4 = nullptr;
+    TComboBox* ComboBox005 = nullptr;
+    TPanel* PanelMargin = nullptr;
+    TSpeedButton* SBtnMargin = nullptr;
+    TLabel* LabelMargin = nullptr;
+    TLabel* LabelMarginType = nullptr;
+    TPanel* PanelUnselectBuySell = nullptr;
+    TColorButton* ColorButtonBuy = nullptr;
+    TColorButton* ColorButtonSell = nullptr;
+    TPanel* PanelCndOrder = nullptr;
+    TLabel* Label9 = nullptr;
+    TSpeedButton* SpeedButton601 = nullptr;
+    TSpeedButton* SpeedButton602 = nullptr;
+    TComboBox* ComboBox601 = nullptr;
+    TComboBox* ComboBox602 = nullptr;
+    TComboBox* ComboBox603 = nullptr;
+    TEdit* Edit601 = nullptr;
+    TComboBox* ComboBox604 = nullptr;
+    TPanel* PanelAccount = nullptr;
+    TLabel* Label19 = nullptr;
+    TLabel* Label20 = nullptr;
+    TComboBox* ComboBox2 = nullptr;
+    TComboBox* ComboBox3 = nullptr;
+    TBitBtn* Button99 = nullptr;
+    TNMHTTP* NMHttpQuery = nullptr; // the margin trial's HTTP client, owned
+
+    // ---- the form's data ----
+    bool ScaleOrderMode = false;
+    bool ScaleTradeEnabled = false;
+    bool Standalone = false;
+    bool PasswordConfirmed = false;
+    bool ShowTicket = false;
+    bool CondMode2On = false;
+    bool CondMode2MouseOnly = false;
+    bool UnselectBuySellOn = false;
+    bool BitsConfirmOn = false;
+    std::unique_ptr<TOrdSym> CurrentOrdSym;
+    std::unique_ptr<TOrderConfigInterface> OrderConfig;
+    std::unique_ptr<COrderCfgTypeCover> CfgCover;
+    std::unique_ptr<COrderLayoutCover> LayoutCover;
+    std::unique_ptr<COrderSetupCfgCover> SetupCover;
+    std::unique_ptr<TTicketKitInterface> TicketKitLink;
+    HMODULE SetupDialogLibrary = 0;
+    std::unique_ptr<TBookKeepInterface> BookKeepLink;
+    std::unique_ptr<TScaleTradeInterface> ScaleTradeLink;
+    std::unique_ptr<TFavorAccountList> FavorAccounts;
+    // Records of the order-server client (never freed here).
+    TItemList OrderAccounts;
+    TItemList AccountPairs;
+    TItemList AccountGroups;
+    TItemList AccountLeaders;
+    // The chosen foreign option category's contracts, and of its chosen month the calls and puts.
+    TItemList ForeignOptionContracts;
+    TItemList ForeignOptionCalls;
+    TItemList ForeignOptionPuts;
+    TItemList CallContracts;
+    TItemList PutContracts;
+    std::int32_t StockSide = -1;
+    std::int32_t EmergingSide = 0;
+    std::int32_t FuturesSide = -1;
+    std::int32_t ForeignFuturesSide = -1;
+    std::int32_t ForeignExchangeIndex = -1;
+    std::int32_t OptionSideIndex = -1;
+    std::int32_t ForeignOptionSideIndex = -1;
+    // The tab last reported to the owner window, and the foreign futures product item for which
+    // the fraction price edits were last cleared.
+    std::int32_t OwnerCaptionTab = -1;
+    std::int32_t FractionClearedItem = -1;
+    std::unique_ptr<TSyncCtrl> SyncIn;
+    std::unique_ptr<TSyncCtrl> SyncOut;
+    TItemList OptionSortList;
+    std::map<std::int32_t, std::vector<std::int32_t>> StrategyTypes;
+    std::map<std::int32_t, TItemList> OptionPolicies;
+    std::unique_ptr<TItemList> ExchangeCategories;
+    std::int32_t ChildStatus = 0;
+    bool BSConvertOn = false;
+    bool BSConvertSwap = false;
+    std::string BSConvertPrice;
+    bool ClearAfterOrderOn = false;
+    bool AddSubOrderOn = false;
+    // The futures panel of the chosen layout; every Part uses these, never the A or B controls.
+    TPanel* FutPanel = nullptr;
+    TEdit* FutQtyEdit = nullptr;
+    TEdit* FutPriceEdit = nullptr;
+    TComboBox* FutConditionBox = nullptr;
+    TComboBox* FutOpenCloseBox = nullptr;
+    TUpDown* FutQtyUpDown = nullptr;
+    TBitBtn* FutBuyButton = nullptr;
+    TBitBtn* FutSellButton = nullptr;
+    TSpeedButton* FutRefPriceButton = nullptr;
+    TPendingTradeContents PendingState;
+    TLinkedSymbol LinkedSymbol{};
+    bool LinkedIsStock = false;
+    std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
+    TLabel* RiskLabel = nullptr;
+    std::int32_t SyncDepth = 0;
+    std::int32_t StockDayTradeMode = 0;
+    records::ProductRecord* LastFuturesProduct = nullptr;
+    records::ProductRecord* LastOptionProduct = nullptr;
+    std::string LastForeignProductText;
+    TTabSheetes* PreviousSheet = nullptr;
+    bool SwitchToOptionPending = false;
+    std::unique_ptr<TRCOption> RiskOption;
+    std::unique_ptr<TRcdSymInfo> RecordLines;
+    TItemList AdvSymbols;
+    std::unique_ptr<TMarginQuery> MarginQuery;
+    // Message texts by number, filled by ApplyLanguage: three runs and one further text.
+    std::array<std::string, 44> MessageTextsA;
+    std::array<std::string, 64> MessageTextsB;
+    std::array<std::string, 34> MessageTextsC;
+    std::string MessageTextD;
+    // Read by the panels' handlers: set false, false, true by the set-up.
+    std::array<bool, 3> PanelFlags{};
+    // Set by the clear button; a strike change then marks the contract as chosen.
+    bool ClearedFlag = false;
+    bool ContractChosenFlag = false;
+    bool FocusMovesOn = false;
+    TComboBox* AuxCombo = nullptr; // hidden auxiliary combo box
+    // The item objects of cbbHolder1, alive as long as their items.
+    std::vector<std::unique_ptr<TAG_RECOMMANDINFO>> RecommendInfos;
+
+    // ---- object, data and set-up launchers ----
+    // Binds the order data library once.
+    void EnsureBookKeep();
+    // Sort compare of strike texts read as numbers: 1, 0 or -1; 0 when either is no number.
+    static int CompareNumericTexts(const std::vector<std::string>& list, int a, int b);
+    // The top-level category of the category that lists the symbol's commodity, or null.
+    static records::TExchCateData* FindTopCategoryOfSymbol(records::SymbolRecord* symbol, const TItemList& categories);
+    // Opens the quote set-up window on its order page with the order configuration dialog.
+    static bool ShowOrderSetupWindow(TComponent* owner, TComponent* referenceForm, void* context, BYTE flag);
+    // Brings an open quote set-up window forward; false when there is none.
+    static bool BringSetupWindowToFront();
+    // Plain callbacks handed to other libraries, with the form as data.
+    static void LanguageChangedCallback(void* form);
+    static void ScaleNoticeCallback(void* sender, std::int32_t kind, void* form);
+    static void AppendToListCallback(void* record, void* list);
+
+    // ---- controls ----
+    // One row of the control table: a published control of the form.
+    struct TControlInfo {
+        std::string Name;
+        std::string Kind;
+        std::string Parent;
+    };
+    static std::vector<TControlInfo> ControlTable();
+
+    // ---- item lists ----
+    void FillStockTradingModes();
+    void FillEmergingLists();
+    void FillOptionStrategies();
+    void FillFuturesOrderKinds(TComboBox* combo);
+    void FillOpenCloseAndConditionLists();
+    void FillPacketLetters();
+    void FillStockTradeTypes(records::AccountPairRecord* pair);
+    // Lists the rows of a table that pass the filter, each with its row as item object.
+    static void FillFromTable(TComboBox* combo, const TCodeRow* table, const std::function<bool(int row)>& filter);
+    // Selects the item named as the configured row, else item 0.
+    static void SelectConfiguredRow(TComboBox* combo, const TCodeRow* row);
+    static void SelectConfiguredRow(TComboBox* combo, const char* name);
+
+    // ---- set-up ----
+    void InitLayout();
+    void ApplyAccountComboPlacement();
+    // The order set-up values of the flags above (also run by the set-up notice).
+    void ReadOrderSetup();
+    // True when the futures panel is layout B (FutPanelShowMode 1 or 2): one rule for every
+    // group, so an order never comes from the hidden panel.
+    bool FutLayoutB() const;
+    bool BatchChipOn() const { return batchChipOn_; }
+
+    // ---- colours ----
+    void AttachSideButtonHooks();
+    void LoadColors();
+
+    // ---- product, month and strike lists ----
+    void RebuildProductLists();
+    void FillInitialMonthLists();
+    void RefreshMonthLists(std::int32_t market);
+    void FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force);
+    void FillCategoryMonths(records::TExchCateData* category, TComboBox* months);
+    void FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force);
+    void ListCategoryContracts(records::TExchCateData* category, std::uint8_t productClass, TItemList& contracts,
+                               std::vector<std::string>& months);
+    void ComboBox212Change(TComponent* sender);
+    void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
+                           TComboBox* monthCombo);
+    void SelectForeignOption(records::SymbolRecord* symbol, std::int32_t side);
+    // The month list order: longer texts first, then ascending without regard to case.
+    static bool MonthTextBefore(const std::string& a, const std::string& b);
+
+    // ---- life cycle ----
+    void MDIChildCreate();
+    void MDIChildDestroy();
+    void ReleaseResources();
+
+    // ---- handlers and refreshers of the panels (their groups fill them in) ----
+    void ApplyLanguage();
+    void LoadScaleItems();
+    void SideHotKey(void* key);
+    void ReloadAdvancedSymbols();
+    void FillOptionProductGroups();
+    void FillForeignOptionConditions();
+    void ApplySymbolListButtons();
+    void SetQuantityLimits();
+    void SetDefaultQuantity(TEdit* edit);
+    void FillOptionProducts(const TItemList& products, TComboBox* combo);
+    void FillFuturesProducts(const TItemList& products, TComboBox* combo);
+    void FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
+    void SelectDefaultMonth(TComboBox* combo);
+    void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
+    void PlaceSideButtons();
+    void SymbolChanged();
+    bool BatchOptionAllowed() const;
+    void ShortCutEvent(TWMKey* key, bool* handled);
+    void ShowMarginResult(TMarginQuery* query, bool ok);
+    void ReceiveSyncItem(TSyncItem* item);
+    void PageControl1Change(TComponent* sender);
+    void ComboBox1Change(TComponent* sender);
+    void ComboBox002Change(TComponent* sender);
+    void ComboBox003Change(TComponent* sender);
+    void ComboBox102BChange(TComponent* sender);
+    void ComboBox105BChange(TComponent* sender);
+    void ComboBox200Change(TComponent* sender);
+    void ComboBox302Change(TComponent* sender);
+    void ComboBox500Change(TComponent* sender);
+    void ComboBox501Change(TComponent* sender);
+    void cbx600Change(TComponent* sender);
+    void cbx612Change(TComponent* sender);
+    void cbx613Change(TComponent* sender);
+    void cbx620Change(TComponent* sender);
+    void spbtnBCClick(TComponent* sender);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Builds every control from the table, then applies its fonts and binds its handlers.
+    void CreateControls();
+    void ApplyDesignFonts();
+    void BindHandlers();
+    // The product panel of the active tab shows; the others hide.
+    void ShowActivePanel();
+
+    bool batchChipOn_ = false;
+    bool controlsBuilt_ = false;
+    // The foreign option panel's four side buttons, by their Tag.
+    std::array<TBitBtn*, 4> foreignOptionSides_{};
+};

@@ -1,0 +1,844 @@
+// The control table of the order form: every published control with its kind (the type of its
+// member), its parent, its design place and size, its design properties and the names of the
+// handlers its events call. The form builds its controls from this table alone.
+#include "modules/tradepad/accountform.h"
+
+#include "components/colorbutton.h"
+#include "components/controls/pages.h"
+#include "platform/net/nmhttp.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/findcomponent.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/updown.h"
+
+#include <QtGui/QFont>
+
+#include <string_view>
+#include <variant>
+
+namespace {
+
+using TControlSlot =
+    std::variant<TPanel * TTAccountForm::*, TLabel * TTAccountForm::*, TEdit * TTAccountForm::*,
+                 TComboBox * TTAccountForm::*, TBitBtn * TTAccountForm::*, TSpeedButton * TTAccountForm::*,
+                 TUpDown * TTAccountForm::*, TRadioButton * TTAccountForm::*, TCheckBox * TTAccountForm::*,
+                 TColorButton * TTAccountForm::*, TPageControles * TTAccountForm::*, TTabSheetes * TTAccountForm::*,
+                 TNMHTTP * TTAccountForm::*>;
+
+struct TControlRow {
+    const char* Name;
+    TControlSlot Slot;
+    const char* Parent;
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+    // "Key=value" lines; a list's design items are joined by "|".
+    const char* Properties;
+    // "Event=handler" lines.
+    const char* Events;
+};
+
+// Rows whose parent is the form come with it; a row's parent may come later in the table.
+const TControlRow ControlRows[] = {
+    {"Panel4", &TTAccountForm::Panel4, "TAccountForm", 0, 51, 1294, 661,
+     "Align=alClient\nColor=clSkyBlue\nEnabled=False", ""},
+    {"PanelOption", &TTAccountForm::PanelOption, "Panel4", 288, 277, 623, 52, "Enabled=False", ""},
+    {"Label14", &TTAccountForm::Label14, "PanelOption", 138, 6, 32, 15, "Caption=商品", ""},
+    {"KVSpeedButton20", &TTAccountForm::KVSpeedButton20, "PanelOption", 469, 2, 25, 21, "",
+     "OnClick=KVSpeedButton20Click"},
+    {"Label16", &TTAccountForm::Label16, "PanelOption", 500, 3, 37, 20, "Caption=口數", ""},
+    {"Label171", &TTAccountForm::Label171, "PanelOption", 138, 31, 32, 15, "Caption=倉別", ""},
+    {"SBtnRefPriceO", &TTAccountForm::SBtnRefPriceO, "PanelOption", 599, 27, 11, 22, "Tag=2\nHint=參考價\nCaption=▼",
+     "OnClick=SBtnRefPriceClick"},
+    {"Label18", &TTAccountForm::Label18, "PanelOption", 498, 29, 39, 20, "Caption=價位", ""},
+    {"ComboBox200", &TTAccountForm::ComboBox200, "PanelOption", 186, 2, 130, 21,
+     "Style=csDropDownList\nItems=台指|南亞|中鋼|聯電|台積電|富邦金",
+     "OnChange=ComboBox200Change\nOnDrawItem=ComboBox200DrawItem\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox212", &TTAccountForm::ComboBox212, "PanelOption", 317, 2, 82, 21, "Style=csDropDownList",
+     "OnChange=ComboBox212Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox213", &TTAccountForm::ComboBox213, "PanelOption", 401, 2, 63, 21, "Style=csDropDownList",
+     "OnChange=ComboBox213Change\nOnKeyDown=TopPanelKeyDown"},
+    {"UpDown201", &TTAccountForm::UpDown201, "PanelOption", 596, 2, 16, 21, "Associate=Edit201\nPosition=0",
+     "OnClick=UpDownClickEx"},
+    {"Edit202", &TTAccountForm::Edit202, "PanelOption", 537, 27, 62, 21, "Tag=2\nMaxLength=10",
+     "OnChange=Edit202Change\nOnClick=Edit202Click\nOnEnter=Edit202Enter\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox203", &TTAccountForm::ComboBox203, "PanelOption", 317, 27, 178, 19,
+     "Style=csOwnerDrawFixed\nItems=台指|南亞|中鋼|聯電|台積電|富邦金",
+     "OnDrawItem=ComboBox203DrawItem\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox202", &TTAccountForm::ComboBox202, "PanelOption", 186, 27, 130, 21,
+     "Style=csDropDownList\nItems=台指|南亞|中鋼|聯電|台積電|富邦金", "OnKeyDown=TopPanelKeyDown"},
+    {"Edit201", &TTAccountForm::Edit201, "PanelOption", 537, 2, 59, 21, "MaxLength=5\nText=0",
+     "OnChange=Edit201Change\nOnDblClick=Edit101DblClick\nOnExit=Edit201Exit\nOnKeyDown=TopPanelKeyDown\nOnMouseUp="
+     "Edit201MouseUp"},
+    {"SpeedButton16", &TTAccountForm::SpeedButton16, "PanelOption", 2, 3, 60, 21, "Caption=買進Call",
+     "OnClick=SpeedButton16Click"},
+    {"SpeedButton17", &TTAccountForm::SpeedButton17, "PanelOption", 2, 27, 60, 21, "Tag=1\nCaption=買進Put",
+     "OnClick=SpeedButton17Click"},
+    {"SpeedButton18", &TTAccountForm::SpeedButton18, "PanelOption", 66, 3, 60, 21, "Tag=2\nCaption=賣出Call",
+     "OnClick=SpeedButton17Click"},
+    {"SpeedButton19", &TTAccountForm::SpeedButton19, "PanelOption", 66, 27, 60, 21, "Tag=3\nCaption=賣出Put",
+     "OnClick=SpeedButton17Click"},
+    {"ComboBox299", &TTAccountForm::ComboBox299, "PanelOption", 127, 2, 57, 21, "Items=指數|股票|夜盤",
+     "OnChange=ComboBox299Change\nOnKeyDown=TopPanelKeyDown"},
+    {"PanelIntFut", &TTAccountForm::PanelIntFut, "Panel4", 288, 420, 627, 52, "Enabled=False", ""},
+    {"Label10", &TTAccountForm::Label10, "PanelIntFut", 47, 4, 32, 15, "Caption=商品", ""},
+    {"Label13", &TTAccountForm::Label13, "PanelIntFut", 47, 30, 32, 15, "Caption=方式", ""},
+    {"Label15", &TTAccountForm::Label15, "PanelIntFut", 444, 30, 32, 15, "Caption=觸價", ""},
+    {"SBtnRefPriceI302", &TTAccountForm::SBtnRefPriceI302, "PanelIntFut", 530, 27, 12, 21,
+     "Tag=4\nHint=參考價\nCaption=▼\nVisible=False", "OnClick=SBtnRefPriceClick"},
+    {"Label11", &TTAccountForm::Label11, "PanelIntFut", 365, 4, 32, 15, "Caption=口數", ""},
+    {"Label12", &TTAccountForm::Label12, "PanelIntFut", 444, 4, 32, 15, "Caption=價位", ""},
+    {"SBtnRefPriceI301", &TTAccountForm::SBtnRefPriceI301, "PanelIntFut", 530, 1, 12, 21,
+     "Tag=3\nHint=參考價\nCaption=▼", "OnClick=SBtnRefPriceClick"},
+    {"KVSpeedButton15", &TTAccountForm::KVSpeedButton15, "PanelIntFut", 332, 2, 25, 20, "Visible=False",
+     "OnClick=KVSpeedButton15Click"},
+    {"LabelDenominator1", &TTAccountForm::LabelDenominator1, "PanelIntFut", 585, 6, 25, 13, "Caption=/\nVisible=False",
+     ""},
+    {"LabelDenominator2", &TTAccountForm::LabelDenominator2, "PanelIntFut", 585, 32, 25, 13, "Caption=/\nVisible=False",
+     ""},
+    {"ComboBox302", &TTAccountForm::ComboBox302, "PanelIntFut", 163, 1, 92, 21, "Style=csDropDownList\nItems=摩台|日經",
+     "OnChange=ComboBox302Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox304", &TTAccountForm::ComboBox304, "PanelIntFut", 142, 27, 161, 21,
+     "Style=csDropDownList\nItems=FAK 成交後取消原委託單|FOK 成交否則取消|MIT 觸價轉市價|MTL 最佳委託價|ROD "
+     "當日有效|SLO 停損限價",
+     "OnChange=ComboBox304Change\nOnKeyDown=TopPanelKeyDown\nOnKeyPress=ComboBox304KeyPress"},
+    {"ComboBox305", &TTAccountForm::ComboBox305, "PanelIntFut", 304, 27, 135, 21, "Style=csDropDownList",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"Edit304", &TTAccountForm::Edit304, "PanelIntFut", 476, 27, 54, 21, "Tag=4\nMaxLength=10",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"Edit301", &TTAccountForm::Edit301, "PanelIntFut", 395, 1, 29, 21, "MaxLength=5\nText=1",
+     "OnDblClick=Edit301DblClick\nOnExit=Edit301Exit\nOnKeyDown=TopPanelKeyDown\nOnMouseUp=Edit301MouseUp"},
+    {"UpDown301", &TTAccountForm::UpDown301, "PanelIntFut", 424, 1, 16, 21, "Associate=Edit301\nPosition=1",
+     "OnClick=UpDownClickEx"},
+    {"Edit303", &TTAccountForm::Edit303, "PanelIntFut", 476, 1, 54, 21, "Tag=3\nMaxLength=10",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"ComboBox306", &TTAccountForm::ComboBox306, "PanelIntFut", 80, 27, 61, 21, "Style=csDropDownList",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"ComboBox303", &TTAccountForm::ComboBox303, "PanelIntFut", 256, 1, 76, 21, "Style=csDropDownList",
+     "OnChange=ComboBox303Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox300", &TTAccountForm::ComboBox300, "PanelIntFut", 80, 1, 82, 21, "Style=csDropDownList\nItems=摩台|日經",
+     "OnChange=ComboBox300Change\nOnKeyDown=TopPanelKeyDown"},
+    {"RadioButton9", &TTAccountForm::RadioButton9, "PanelIntFut", 0, 6, 47, 17, "Caption=買進\nChecked=True",
+     "OnClick=RadioButton9Click\nOnExit=RadioButton9Exit\nOnKeyDown=TopPanelKeyDown"},
+    {"RadioButton10", &TTAccountForm::RadioButton10, "PanelIntFut", 0, 30, 47, 17, "Tag=1\nCaption=賣出",
+     "OnClick=RadioButton10Click\nOnExit=RadioButton10Exit\nOnKeyDown=TopPanelKeyDown"},
+    {"Edit305", &TTAccountForm::Edit305, "PanelIntFut", 543, 1, 41, 21, "Tag=1\nVisible=False",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"Edit306", &TTAccountForm::Edit306, "PanelIntFut", 543, 27, 41, 21, "Tag=2\nVisible=False",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"PanelNtcStk", &TTAccountForm::PanelNtcStk, "Panel4", 288, 68, 617, 57,
+     "Align=alCustom\nColor=clSkyBlue\nVisible=False", ""},
+    {"lblName1", &TTAccountForm::lblName1, "PanelNtcStk", 150, 7, 32, 15, "Caption=代碼", ""},
+    {"lblUnit1", &TTAccountForm::lblUnit1, "PanelNtcStk", 339, 6, 32, 15, "Caption=單位", ""},
+    {"lbl3", &TTAccountForm::lbl3, "PanelNtcStk", 306, 31, 64, 15, "Caption=推薦券商\nVisible=False", ""},
+    {"lblPrice1", &TTAccountForm::lblPrice1, "PanelNtcStk", 448, 6, 30, 15, "Caption=價格", ""},
+    {"lblDollar1", &TTAccountForm::lblDollar1, "PanelNtcStk", 597, 6, 16, 15, "Caption=元", ""},
+    {"SpeedButton4", &TTAccountForm::SpeedButton4, "PanelNtcStk", 577, 3, 14, 20,
+     "Tag=7\nHint=參考價\nCaption=▼\nVisible=False", "OnClick=SpeedButton4Click"},
+    {"LabelReferencePrice2", &TTAccountForm::LabelReferencePrice2, "PanelNtcStk", 8, 27, 557, 25,
+     "Caption=買價:\nVisible=False", ""},
+    {"cbbShare1", &TTAccountForm::cbbShare1, "PanelNtcStk", 8, 3, 73, 21, "Style=csOwnerDrawFixed",
+     "OnChange=cbbShare1Change\nOnKeyDown=TopPanelKeyDown"},
+    {"cbbBS1", &TTAccountForm::cbbBS1, "PanelNtcStk", 87, 3, 57, 21, "Style=csOwnerDrawFixed",
+     "OnChange=cbbBS1Change\nOnKeyDown=TopPanelKeyDown"},
+    {"cbbName1", &TTAccountForm::cbbName1, "PanelNtcStk", 189, 3, 145, 21, "AutoComplete=False\nCharCase=ecUpperCase",
+     "OnChange=cbbName1Change\nOnExit=cbbName1Exit\nOnKeyDown=TopPanelKeyDown\nOnSelect=cbbName1Select"},
+    {"cbbHolder1", &TTAccountForm::cbbHolder1, "PanelNtcStk", 418, 27, 174, 21, "Style=csDropDownList\nVisible=False",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"edtUnit1", &TTAccountForm::edtUnit1, "PanelNtcStk", 375, 3, 49, 21, "Text=1",
+     "OnDblClick=edtUnit1DblClick\nOnExit=edtUnit1Exit\nOnKeyDown=TopPanelKeyDown\nOnMouseUp=edtUnit1MouseUp"},
+    {"edtPrice1", &TTAccountForm::edtPrice1, "PanelNtcStk", 486, 3, 91, 21, "",
+     "OnClick=edtPrice1Click\nOnExit=edtPrice1Exit\nOnKeyDown=TopPanelKeyDown"},
+    {"udNtcQty", &TTAccountForm::udNtcQty, "PanelNtcStk", 424, 3, 16, 21, "Associate=edtUnit1\nPosition=1",
+     "OnClick=UpDownClickEx"},
+    {"PanelFutureA", &TTAccountForm::PanelFutureA, "Panel4", 288, 137, 523, 59, "Align=alCustom\nEnabled=False", ""},
+    {"Label1", &TTAccountForm::Label1, "PanelFutureA", 412, 32, 32, 15, "Caption=價位", ""},
+    {"SBtnRefPriceFA", &TTAccountForm::SBtnRefPriceFA, "PanelFutureA", 497, 29, 12, 20, "Tag=1\nHint=參考價\nCaption=▼",
+     "OnClick=SBtnRefPriceClick"},
+    {"Label2", &TTAccountForm::Label2, "PanelFutureA", 413, 5, 32, 15, "Caption=口數", ""},
+    {"Label3", &TTAccountForm::Label3, "PanelFutureA", 173, 5, 32, 15, "Caption=商品", ""},
+    {"KVSpeedButton9", &TTAccountForm::KVSpeedButton9, "PanelFutureA", 365, 2, 27, 21, "",
+     "OnClick=KVSpeedButton9Click"},
+    {"Edit102A", &TTAccountForm::Edit102A, "PanelFutureA", 444, 28, 54, 21, "Tag=1\nMaxLength=10\nText=0",
+     "OnChange=Edit102Change\nOnClick=Edit102Click\nOnKeyDown=TopPanelKeyDown"},
+    {"UpDown101A", &TTAccountForm::UpDown101A, "PanelFutureA", 493, 2, 16, 21, "Associate=Edit101A\nPosition=0",
+     "OnClick=UpDownClickEx"},
+    {"Edit101A", &TTAccountForm::Edit101A, "PanelFutureA", 444, 2, 49, 21, "MaxLength=5\nText=0",
+     "OnChange=Edit101AChange\nOnDblClick=Edit101DblClick\nOnExit=Edit101AExit\nOnKeyDown=TopPanelKeyDown\nOnMouseUp="
+     "Edit101AMouseUp"},
+    {"ComboBox102", &TTAccountForm::ComboBox102, "PanelFutureA", 207, 2, 156, 21, "Items=台指|電子|金融|小台",
+     "OnChange=ComboBox102Change\nOnExit=ComboBox102Exit\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox104A", &TTAccountForm::ComboBox104A, "PanelFutureA", 47, 27, 110, 21,
+     "Style=csDropDownList\nItems=新倉|平倉", "OnKeyDown=TopPanelKeyDown"},
+    {"ComboBox105", &TTAccountForm::ComboBox105, "PanelFutureA", 48, 2, 121, 21,
+     "Style=csDropDownList\nItems=新倉|平倉", "OnChange=ComboBox105Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox101A", &TTAccountForm::ComboBox101A, "PanelFutureA", 158, 27, 234, 21,
+     "Style=csOwnerDrawFixed\nItems=新倉|平倉", "OnDrawItem=ComboBox101ADrawItem\nOnKeyDown=TopPanelKeyDown"},
+    {"KVSpeedButton7A", &TTAccountForm::KVSpeedButton7A, "PanelFutureA", 4, 3, 37, 21, "Caption=買進",
+     "OnClick=KVSpeedButton7Click"},
+    {"KVSpeedButton8A", &TTAccountForm::KVSpeedButton8A, "PanelFutureA", 4, 27, 37, 21, "Tag=1\nCaption=賣出",
+     "OnClick=KVSpeedButton8Click"},
+    {"PanelOptComplex", &TTAccountForm::PanelOptComplex, "Panel4", 288, 357, 659, 52, "Color=clSkyBlue\nEnabled=False",
+     ""},
+    {"Label5", &TTAccountForm::Label5, "PanelOptComplex", 538, 3, 33, 20, "Caption=口數", ""},
+    {"SpeedButton3", &TTAccountForm::SpeedButton3, "PanelOptComplex", 636, 27, 13, 21, "Tag=2\nHint=參考價\nCaption=▼",
+     "OnClick=SBtnRefPriceClick"},
+    {"Label7", &TTAccountForm::Label7, "PanelOptComplex", 536, 29, 36, 20, "Caption=差/和", ""},
+    {"Label8", &TTAccountForm::Label8, "PanelOptComplex", 236, 7, 32, 15, "Caption=商品", ""},
+    {"ComboBox503", &TTAccountForm::ComboBox503, "PanelOptComplex", -1, 27, 154, 21,
+     "Style=csDropDownList\nItems=台指|南亞|中鋼|聯電|台積電|富邦金",
+     "OnDrawItem=ComboBox503DrawItem\nOnKeyDown=TopPanelKeyDown"},
+    {"Edit501", &TTAccountForm::Edit501, "PanelOptComplex", 571, 2, 61, 21, "MaxLength=5\nText=0",
+     "OnChange=Edit501Change\nOnDblClick=Edit501DblClick\nOnExit=Edit501Exit\nOnKeyDown=TopPanelKeyDown\nOnMouseUp="
+     "Edit501MouseUp"},
+    {"Edit502", &TTAccountForm::Edit502, "PanelOptComplex", 571, 26, 67, 21, "Tag=5\nMaxLength=10",
+     "OnChange=Edit202Change\nOnClick=Edit202Click\nOnEnter=Edit202Enter\nOnKeyDown=TopPanelKeyDown"},
+    {"UpDown501", &TTAccountForm::UpDown501, "PanelOptComplex", 632, 2, 16, 21, "Associate=Edit501\nPosition=0",
+     "OnClick=UpDownClickEx"},
+    {"ComboBox501", &TTAccountForm::ComboBox501, "PanelOptComplex", 0, 2, 89, 21,
+     "Tag=1\nStyle=csDropDownList\nItems=一般單式|價格價差|跨月價差|跨式組合|勒式組合|逆轉/轉換",
+     "OnChange=ComboBox501Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox502", &TTAccountForm::ComboBox502, "PanelOptComplex", 153, 27, 50, 21,
+     "Style=csDropDownList\nItems=新倉|平倉", "OnKeyDown=TopPanelKeyDown"},
+    {"ComboBox504", &TTAccountForm::ComboBox504, "PanelOptComplex", 89, 2, 114, 21,
+     "Style=csDropDownList\nItems=台指|南亞|中鋼|聯電|台積電|富邦金",
+     "OnChange=ComboBox504Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox500", &TTAccountForm::ComboBox500, "PanelOptComplex", 203, 27, 105, 19,
+     "Style=csOwnerDrawFixed\nItems=台指|南亞|中鋼|聯電|台積電|富邦金",
+     "OnChange=ComboBox500Change\nOnDrawItem=ComboBox500DrawItem\nOnExit=ComboBox500Exit\nOnKeyDown=TopPanelKeyDown"},
+    {"PanelComplex", &TTAccountForm::PanelComplex, "PanelOptComplex", 304, -2, 236, 27, "Color=clSkyBlue", ""},
+    {"ComboBox511", &TTAccountForm::ComboBox511, "PanelComplex", 5, 4, 38, 21,
+     "Tag=5\nStyle=csDropDownList\nMaxLength=1\nItems=買|賣",
+     "OnChange=ComboBox511Change\nOnExit=BuySellCorrect\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox512", &TTAccountForm::ComboBox512, "PanelComplex", 43, 4, 80, 21, "Style=csDropDownList",
+     "OnChange=ComboBox512Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox513", &TTAccountForm::ComboBox513, "PanelComplex", 123, 4, 58, 21, "Style=csDropDownList",
+     "OnChange=ComboBox513Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox514", &TTAccountForm::ComboBox514, "PanelComplex", 180, 4, 53, 21,
+     "Tag=2\nStyle=csDropDownList\nItems=Call|Put", "OnChange=ComboBox511Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox521", &TTAccountForm::ComboBox521, "PanelOptComplex", 308, 27, 38, 21,
+     "Tag=1\nStyle=csDropDownList\nMaxLength=1\nItems=買|賣",
+     "OnChange=ComboBox511Change\nOnExit=BuySellCorrect\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox522", &TTAccountForm::ComboBox522, "PanelOptComplex", 346, 27, 80, 21, "Tag=1\nStyle=csDropDownList",
+     "OnChange=ComboBox512Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox523", &TTAccountForm::ComboBox523, "PanelOptComplex", 426, 27, 57, 21, "Tag=1\nStyle=csDropDownList",
+     "OnChange=ComboBox513Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox524", &TTAccountForm::ComboBox524, "PanelOptComplex", 483, 27, 53, 21,
+     "Tag=3\nStyle=csDropDownList\nItems=Call|Put", "OnChange=ComboBox511Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox599", &TTAccountForm::ComboBox599, "PanelOptComplex", 204, 2, 98, 21, "Items=指數|股票|夜盤",
+     "OnChange=ComboBox599Change\nOnKeyDown=TopPanelKeyDown"},
+    {"PanelFutureB", &TTAccountForm::PanelFutureB, "Panel4", 288, 211, 643, 52, "Enabled=False", ""},
+    {"Label21", &TTAccountForm::Label21, "PanelFutureB", 520, 28, 32, 15, "Caption=價位", ""},
+    {"SBtnRefPriceFB", &TTAccountForm::SBtnRefPriceFB, "PanelFutureB", 617, 25, 13, 20, "Tag=1\nHint=參考價\nCaption=▼",
+     "OnClick=SBtnRefPriceClick"},
+    {"Label22", &TTAccountForm::Label22, "PanelFutureB", 520, 4, 32, 15, "Caption=口數", ""},
+    {"Edit102B", &TTAccountForm::Edit102B, "PanelFutureB", 551, 25, 66, 21, "Tag=1\nMaxLength=10\nText=0",
+     "OnChange=Edit102Change\nOnClick=Edit102Click\nOnKeyDown=TopPanelKeyDown"},
+    {"UpDown101B", &TTAccountForm::UpDown101B, "PanelFutureB", 616, 1, 17, 21, "Associate=Edit101B\nPosition=0",
+     "OnClick=UpDownClickEx"},
+    {"Edit101B", &TTAccountForm::Edit101B, "PanelFutureB", 551, 1, 65, 21, "MaxLength=5\nText=0",
+     "OnChange=Edit101BChange\nOnDblClick=Edit101DblClick\nOnExit=Edit101BExit\nOnKeyDown=TopPanelKeyDown\nOnMouseUp="
+     "Edit101BMouseUp"},
+    {"ComboBox102B", &TTAccountForm::ComboBox102B, "PanelFutureB", 250, 1, 131, 21,
+     "Style=csDropDownList\nItems=台指|電子|金融|小台",
+     "OnChange=ComboBox102BChange\nOnDrawItem=ComboBox102BDrawItem\nOnExit=ComboBox102BExit\nOnKeyDown="
+     "TopPanelKeyDown"},
+    {"ComboBox104B", &TTAccountForm::ComboBox104B, "PanelFutureB", 48, 25, 139, 21,
+     "Style=csDropDownList\nItems=新倉|平倉", "OnKeyDown=TopPanelKeyDown"},
+    {"ComboBox105B", &TTAccountForm::ComboBox105B, "PanelFutureB", 48, 2, 139, 21,
+     "Style=csDropDownList\nItems=新倉|平倉", "OnChange=ComboBox105BChange\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox101B", &TTAccountForm::ComboBox101B, "PanelFutureB", 191, 25, 322, 19,
+     "Style=csOwnerDrawFixed\nItems=新倉|平倉", "OnDrawItem=ComboBox101BDrawItem\nOnKeyDown=TopPanelKeyDown"},
+    {"KVSpeedButton7B", &TTAccountForm::KVSpeedButton7B, "PanelFutureB", 4, 3, 37, 21, "Caption=買進",
+     "OnClick=KVSpeedButton7Click"},
+    {"KVSpeedButton8B", &TTAccountForm::KVSpeedButton8B, "PanelFutureB", 4, 27, 37, 21, "Tag=1\nCaption=賣出",
+     "OnClick=KVSpeedButton8Click"},
+    {"ComboBox103", &TTAccountForm::ComboBox103, "PanelFutureB", 383, 1, 130, 21,
+     "Style=csDropDownList\nItems=台指|電子|金融|小台", "OnChange=ComboBox103Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox107B", &TTAccountForm::ComboBox107B, "PanelFutureB", 191, 2, 57, 21, "Items=指數|股票|夜盤",
+     "OnChange=ComboBox107BChange\nOnKeyDown=TopPanelKeyDown"},
+    {"Panel5", &TTAccountForm::Panel5, "Panel4", 0, 0, 244, 51, "Align=alCustom\nColor=clSkyBlue", ""},
+    {"Edit1", &TTAccountForm::Edit1, "Panel5", 2, 27, 198, 21, "Visible=False", "OnKeyDown=Edit1KeyDown"},
+    {"ComboBox1", &TTAccountForm::ComboBox1, "Panel5", 1, 27, 232, 20, "Style=csDropDownList",
+     "OnChange=ComboBox1Change\nOnKeyDown=TopPanelKeyDown"},
+    {"PageControl1", &TTAccountForm::PageControl1, "Panel5", -2, 4, 245, 22, "OwnerDraw=True\nStyle=tsButtons",
+     "OnChange=PageControl1Change\nOnChanging=PageControl1Changing\nOnEnter=PageControl1Enter\nOnExit="
+     "PageControl1Exit\nOnGetImageIndex=PageControl1GetImageIndex"},
+    {"TabSheet1", &TTAccountForm::TabSheet1, "PageControl1", 0, 0, 0, 0, "Caption=證券", ""},
+    {"TabSheet5", &TTAccountForm::TabSheet5, "PageControl1", 0, 0, 0, 0, "Caption=興櫃", ""},
+    {"TabSheet2", &TTAccountForm::TabSheet2, "PageControl1", 0, 0, 0, 0, "Tag=1\nCaption=期貨", ""},
+    {"TabSheet3", &TTAccountForm::TabSheet3, "PageControl1", 0, 0, 0, 0, "Tag=2\nCaption=選擇權", ""},
+    {"TabSheet4", &TTAccountForm::TabSheet4, "PageControl1", 0, 0, 0, 0, "Tag=3\nCaption=外期\nTabVisible=False", ""},
+    {"TabSheet6", &TTAccountForm::TabSheet6, "PageControl1", 0, 0, 0, 0, "Caption=外選\nTabVisible=False", ""},
+    {"TabSheet7", &TTAccountForm::TabSheet7, "PageControl1", 0, 0, 0, 0, "Caption=零股", ""},
+    {"Panel3", &TTAccountForm::Panel3, "Panel4", 245, 1, 44, 51,
+     "Tag=3\nAlign=alCustom\nColor=clSkyBlue\nVisible=False", ""},
+    {"RadioButtonSimple", &TTAccountForm::RadioButtonSimple, "Panel3", -1, 7, 42, 18, "Caption=單式\nChecked=True",
+     "OnClick=RadioButtonSimpleClick\nOnKeyDown=TopPanelKeyDown"},
+    {"RadioButtonComplex", &TTAccountForm::RadioButtonComplex, "Panel3", -1, 29, 42, 19,
+     "Tag=1\nCaption=複式\nVisible=False", "OnClick=RadioButtonSimpleClick\nOnKeyDown=TopPanelKeyDown"},
+    {"PanelButton", &TTAccountForm::PanelButton, "Panel4", 990, 1, 305, 51,
+     "Align=alCustom\nColor=clSkyBlue\nVisible=False", ""},
+    {"BtnBatchAdvOption", &TTAccountForm::BtnBatchAdvOption, "PanelButton", 158, 3, 63, 20,
+     "Caption=批次設定\nVisible=False", "OnClick=BtnBatchAdvOptionClick"},
+    {"LabelTradeUnit", &TTAccountForm::LabelTradeUnit, "PanelButton", 85, 28, 113, 18, "Caption=交易單位：1000股", ""},
+    {"BtnCndOrder", &TTAccountForm::BtnCndOrder, "PanelButton", 82, 3, 61, 21, "Caption=條件下單",
+     "OnClick=BtnCndOrderClick"},
+    {"BtnBulkTicket", &TTAccountForm::BtnBulkTicket, "PanelButton", 82, 3, 34, 22, "Caption=加入",
+     "OnClick=BtnBulkTicketClick"},
+    {"CheckBoxCond", &TTAccountForm::CheckBoxCond, "PanelButton", 185, 28, 72, 17, "Caption=條件下單",
+     "OnClick=CheckBoxCondClick"},
+    {"BtnClear", &TTAccountForm::BtnClear, "PanelButton", 45, 3, 35, 21, "Caption=清除", "OnClick=BtnClearClick"},
+    {"BtnOrderFast", &TTAccountForm::BtnOrderFast, "PanelButton", 45, 27, 34, 21, "Caption=市價",
+     "OnClick=BtnOrderFastClick"},
+    {"ComboBoxPacket", &TTAccountForm::ComboBoxPacket, "PanelButton", 116, 3, 35, 21, "", ""},
+    {"BtnOrder", &TTAccountForm::BtnOrder, "PanelButton", 9, 3, 34, 21, "Caption=下單", "OnClick=BtnOrderClick"},
+    {"BtnRefresh", &TTAccountForm::BtnRefresh, "PanelButton", 9, 27, 34, 21, "Hint=回報更新\nCaption=更新",
+     "OnClick=BtnRefreshClick"},
+    {"BtnMktToLmt", &TTAccountForm::BtnMktToLmt, "PanelButton", 116, 27, 64, 21, "Caption=範圍市價\nVisible=False",
+     "OnClick=BtnMktToLmtClick"},
+    {"PanelScaleOrder", &TTAccountForm::PanelScaleOrder, "PanelButton", 221, 0, 75, 51, "Visible=False", ""},
+    {"BtnScaleSetup", &TTAccountForm::BtnScaleSetup, "PanelScaleOrder", 38, 26, 34, 21, "Caption=設定",
+     "OnClick=BtnScaleSetupClick"},
+    {"ComboBoxScaleItem", &TTAccountForm::ComboBoxScaleItem, "PanelScaleOrder", 2, 3, 69, 21, "Style=csDropDownList",
+     "OnChange=ComboBoxScaleItemChange"},
+    {"BitBtnScaleOrder", &TTAccountForm::BitBtnScaleOrder, "PanelScaleOrder", 3, 26, 34, 21, "Caption=下單",
+     "OnClick=BitBtnScaleOrderClick"},
+    {"StopLostBefPanel", &TTAccountForm::StopLostBefPanel, "Panel4", 0, 638, 1294, 23, "Align=alBottom", ""},
+    {"LabelRiskControlB", &TTAccountForm::LabelRiskControlB, "StopLostBefPanel", 0, 0, 1294, 23, "Align=alClient", ""},
+    {"pnlINTOPT", &TTAccountForm::pnlINTOPT, "Panel4", 288, 492, 619, 52, "Enabled=False", ""},
+    {"KVSpeedButton21", &TTAccountForm::KVSpeedButton21, "pnlINTOPT", 469, 2, 25, 21, "Visible=False",
+     "OnClick=KVSpeedButton20Click"},
+    {"Label24", &TTAccountForm::Label24, "pnlINTOPT", 497, 3, 37, 20, "Caption=口數", ""},
+    {"Label25", &TTAccountForm::Label25, "pnlINTOPT", 138, 31, 32, 15, "Caption=倉別", ""},
+    {"spbtnRefIntOpt", &TTAccountForm::spbtnRefIntOpt, "pnlINTOPT", 589, 27, 11, 22, "Tag=8\nHint=參考價\nCaption=▼",
+     "OnClick=SBtnRefPriceClick"},
+    {"Label26", &TTAccountForm::Label26, "pnlINTOPT", 495, 29, 39, 20, "Caption=價位", ""},
+    {"cbx600", &TTAccountForm::cbx600, "pnlINTOPT", 217, 2, 99, 21, "Style=csDropDownList",
+     "OnChange=cbx600Change\nOnDrawItem=ComboBox200DrawItem\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx612", &TTAccountForm::cbx612, "pnlINTOPT", 317, 2, 82, 21, "Style=csDropDownList",
+     "OnChange=cbx612Change\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx613", &TTAccountForm::cbx613, "pnlINTOPT", 401, 2, 63, 21, "Style=csDropDownList",
+     "OnChange=cbx613Change\nOnKeyDown=TopPanelKeyDown"},
+    {"UpDown601", &TTAccountForm::UpDown601, "pnlINTOPT", 589, 2, 16, 21, "Associate=edt601\nPosition=1",
+     "OnClick=UpDownClickEx"},
+    {"edt602", &TTAccountForm::edt602, "pnlINTOPT", 534, 27, 55, 21, "Tag=8\nMaxLength=10",
+     "OnChange=edt602Change\nOnEnter=Edit202Enter\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx603", &TTAccountForm::cbx603, "pnlINTOPT", 316, 27, 181, 19,
+     "Style=csOwnerDrawFixed\nItems=台指|南亞|中鋼|聯電|台積電|富邦金",
+     "OnChange=cbx603Change\nOnDrawItem=ComboBox203DrawItem\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx602", &TTAccountForm::cbx602, "pnlINTOPT", 171, 27, 145, 21,
+     "Style=csDropDownList\nItems=台指|南亞|中鋼|聯電|台積電|富邦金",
+     "OnChange=cbx602Change\nOnKeyDown=TopPanelKeyDown"},
+    {"edt601", &TTAccountForm::edt601, "pnlINTOPT", 534, 2, 55, 21, "MaxLength=5\nText=1",
+     "OnDblClick=Edit101DblClick\nOnExit=Edit201Exit\nOnKeyDown=TopPanelKeyDown\nOnMouseUp=Edit201MouseUp"},
+    {"spbtnBC", &TTAccountForm::spbtnBC, "pnlINTOPT", 2, 3, 60, 21, "Caption=買進Call", "OnClick=spbtnBCClick"},
+    {"spbtnBP", &TTAccountForm::spbtnBP, "pnlINTOPT", 2, 27, 60, 21, "Tag=1\nCaption=買進Put", "OnClick=spbtnBCClick"},
+    {"spbtnSC", &TTAccountForm::spbtnSC, "pnlINTOPT", 66, 3, 60, 21, "Tag=2\nCaption=賣出Call", "OnClick=spbtnBCClick"},
+    {"spbtnSP", &TTAccountForm::spbtnSP, "pnlINTOPT", 66, 27, 60, 21, "Tag=3\nCaption=賣出Put", "OnClick=spbtnBCClick"},
+    {"cbx620", &TTAccountForm::cbx620, "pnlINTOPT", 136, 2, 76, 21, "Style=csDropDownList", "OnChange=cbx620Change"},
+    {"pnlINTOPTComplex", &TTAccountForm::pnlINTOPTComplex, "Panel4", 288, 558, 647, 52,
+     "Color=clSkyBlue\nEnabled=False\nVisible=False", ""},
+    {"Label23", &TTAccountForm::Label23, "pnlINTOPTComplex", 556, 3, 33, 20, "Caption=口數", ""},
+    {"spbtnRefIntOptComplex", &TTAccountForm::spbtnRefIntOptComplex, "pnlINTOPTComplex", 624, 27, 13, 21,
+     "Tag=9\nHint=參考價\nCaption=▼", "OnClick=SBtnRefPriceClick"},
+    {"Label27", &TTAccountForm::Label27, "pnlINTOPTComplex", 554, 29, 36, 20, "Caption=差/和", ""},
+    {"cbx703", &TTAccountForm::cbx703, "pnlINTOPTComplex", -1, 27, 154, 21,
+     "Style=csDropDownList\nItems=台指|南亞|中鋼|聯電|台積電|富邦金",
+     "OnChange=cbx703Change\nOnDrawItem=ComboBox503DrawItem\nOnKeyDown=TopPanelKeyDown"},
+    {"edt701", &TTAccountForm::edt701, "pnlINTOPTComplex", 589, 2, 31, 21, "MaxLength=5\nText=0",
+     "OnDblClick=Edit501DblClick\nOnExit=Edit501Exit\nOnKeyDown=TopPanelKeyDown\nOnMouseUp=Edit501MouseUp"},
+    {"edt702", &TTAccountForm::edt702, "pnlINTOPTComplex", 589, 26, 37, 21, "Tag=5\nMaxLength=10",
+     "OnChange=Edit202Change\nOnClick=Edit202Click\nOnEnter=Edit202Enter\nOnKeyDown=TopPanelKeyDown"},
+    {"UpDown1", &TTAccountForm::UpDown1, "pnlINTOPTComplex", 620, 2, 16, 21, "Associate=edt701\nPosition=0",
+     "OnClick=UpDownClickEx"},
+    {"cbx701", &TTAccountForm::cbx701, "pnlINTOPTComplex", 0, 2, 89, 21,
+     "Tag=1\nStyle=csDropDownList\nItems=一般單式|價格價差|跨月價差|跨式組合|勒式組合|逆轉/轉換",
+     "OnChange=cbx701Change\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx702", &TTAccountForm::cbx702, "pnlINTOPTComplex", 153, 27, 50, 21, "Style=csDropDownList\nItems=新倉|平倉",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"cbx704", &TTAccountForm::cbx704, "pnlINTOPTComplex", 89, 2, 114, 21,
+     "Style=csDropDownList\nItems=台指|南亞|中鋼|聯電|台積電|富邦金",
+     "OnChange=cbx704Change\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx700", &TTAccountForm::cbx700, "pnlINTOPTComplex", 203, 27, 123, 21,
+     "Style=csDropDownList\nItems=台指|南亞|中鋼|聯電|台積電|富邦金",
+     "OnChange=ComboBox500Change\nOnDrawItem=ComboBox500DrawItem\nOnExit=ComboBox500Exit\nOnKeyDown=TopPanelKeyDown"},
+    {"Panel2", &TTAccountForm::Panel2, "pnlINTOPTComplex", 322, -2, 236, 27, "Color=clSkyBlue", ""},
+    {"cbx711", &TTAccountForm::cbx711, "Panel2", 4, 4, 38, 21, "Tag=5\nStyle=csDropDownList\nMaxLength=1\nItems=買|賣",
+     "OnExit=BuySellCorrect\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx712", &TTAccountForm::cbx712, "Panel2", 42, 4, 80, 21, "Style=csDropDownList",
+     "OnChange=ComboBox512Change\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx713", &TTAccountForm::cbx713, "Panel2", 122, 4, 58, 21, "Style=csDropDownList",
+     "OnChange=ComboBox513Change\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx714", &TTAccountForm::cbx714, "Panel2", 179, 4, 53, 21, "Tag=2\nStyle=csDropDownList\nItems=Call|Put",
+     "OnChange=ComboBox511Change\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx721", &TTAccountForm::cbx721, "pnlINTOPTComplex", 326, 27, 38, 21,
+     "Tag=1\nStyle=csDropDownList\nMaxLength=1\nItems=買|賣", "OnExit=BuySellCorrect\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx722", &TTAccountForm::cbx722, "pnlINTOPTComplex", 364, 27, 80, 21, "Tag=1\nStyle=csDropDownList",
+     "OnChange=ComboBox512Change\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx723", &TTAccountForm::cbx723, "pnlINTOPTComplex", 444, 27, 57, 21, "Tag=1\nStyle=csDropDownList",
+     "OnChange=ComboBox513Change\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx724", &TTAccountForm::cbx724, "pnlINTOPTComplex", 501, 27, 53, 21,
+     "Tag=3\nStyle=csDropDownList\nItems=Call|Put", "OnChange=ComboBox511Change\nOnKeyDown=TopPanelKeyDown"},
+    {"cbx732", &TTAccountForm::cbx732, "pnlINTOPTComplex", 203, 2, 123, 21,
+     "Style=csDropDownList\nItems=台指|南亞|中鋼|聯電|台積電|富邦金",
+     "OnChange=ComboBox500Change\nOnDrawItem=ComboBox500DrawItem\nOnExit=ComboBox500Exit\nOnKeyDown=TopPanelKeyDown"},
+    {"PanelStock", &TTAccountForm::PanelStock, "Panel4", 288, 0, 706, 52, "Align=alCustom\nEnabled=False",
+     "OnResize=PanelStockResize"},
+    {"LabelRiskControlA", &TTAccountForm::LabelRiskControlA, "PanelStock", 55, 27, 655, 24,
+     "Caption=風控:\nVisible=False", ""},
+    {"LabelReferencePrice", &TTAccountForm::LabelReferencePrice, "PanelStock", 55, 27, 655, 25,
+     "Caption=買價:\nVisible=False", ""},
+    {"Label4", &TTAccountForm::Label4, "PanelStock", 211, 5, 32, 15, "Caption=股票", ""},
+    {"Label17", &TTAccountForm::Label17, "PanelStock", 501, 5, 32, 15, "Caption=單位", ""},
+    {"SpeedButton2", &TTAccountForm::SpeedButton2, "PanelStock", 667, 3, 14, 20, "Hint=參考價\nCaption=▼",
+     "OnClick=SpeedButton2Click"},
+    {"Label6", &TTAccountForm::Label6, "PanelStock", 684, 5, 16, 15, "Caption=元", ""},
+    {"KVSpeedButton10", &TTAccountForm::KVSpeedButton10, "PanelStock", 420, 2, 26, 21, "",
+     "OnClick=KVSpeedButton10Click"},
+    {"SpeedButton5", &TTAccountForm::SpeedButton5, "PanelStock", 296, 24, 23, 25, "Flat=True\nVisible=False",
+     "OnClick=SpeedButton5Click"},
+    {"SpeedButton6", &TTAccountForm::SpeedButton6, "PanelStock", 320, 24, 23, 25, "Flat=True\nVisible=False",
+     "OnClick=SpeedButton6Click"},
+    {"SpeedButton7", &TTAccountForm::SpeedButton7, "PanelStock", 344, 24, 23, 25, "Flat=True\nVisible=False",
+     "OnClick=SpeedButton7Click"},
+    {"SpeedButton8", &TTAccountForm::SpeedButton8, "PanelStock", 401, 27, 23, 25, "Caption=現\nVisible=False",
+     "OnClick=SpeedButton8Click"},
+    {"SpeedButton9", &TTAccountForm::SpeedButton9, "PanelStock", 425, 27, 23, 25, "Caption=資\nVisible=False",
+     "OnClick=SpeedButton9Click"},
+    {"SpeedButton10", &TTAccountForm::SpeedButton10, "PanelStock", 449, 27, 23, 25, "Caption=券\nVisible=False",
+     "OnClick=SpeedButton10Click"},
+    {"SpeedButton20", &TTAccountForm::SpeedButton20, "PanelStock", 368, 24, 23, 25, "Flat=True\nVisible=False",
+     "OnClick=SpeedButton20Click"},
+    {"ComboBox004", &TTAccountForm::ComboBox004, "PanelStock", 244, 2, 175, 21,
+     "AutoComplete=False\nCharCase=ecUpperCase\nDropDownCount=10",
+     "OnChange=ComboBox004Change\nOnExit=ComboBox004Exit\nOnKeyDown=TopPanelKeyDown\nOnKeyUp="
+     "ComboBox004KeyUp\nOnSelect=ComboBox004Select"},
+    {"Edit001", &TTAccountForm::Edit001, "PanelStock", 531, 1, 31, 21, "MaxLength=4\nText=0",
+     "OnDblClick=Edit001DblClick\nOnExit=Edit001Exit\nOnKeyDown=TopPanelKeyDown\nOnMouseDown="
+     "Edit001MouseDown\nOnMouseUp=Edit001MouseUp"},
+    {"UpDown001", &TTAccountForm::UpDown001, "PanelStock", 562, 1, 16, 21, "Associate=Edit001\nMax=999\nPosition=0",
+     "OnClick=UpDownClickEx"},
+    {"Edit002", &TTAccountForm::Edit002, "PanelStock", 581, 2, 86, 21, "MaxLength=9",
+     "OnClick=Edit002Click\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox002", &TTAccountForm::ComboBox002, "PanelStock", 57, 2, 80, 21, "Style=csOwnerDrawFixed\nItems=普|定|零",
+     "OnChange=ComboBox002Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox003", &TTAccountForm::ComboBox003, "PanelStock", 138, 2, 70, 21,
+     "Style=csOwnerDrawFixed\nMaxLength=1\nItems=現股|融資|融券",
+     "OnChange=ComboBox003Change\nOnDrawItem=ComboBox003DrawItem\nOnKeyDown=TopPanelKeyDown"},
+    {"KVSpeedButton3", &TTAccountForm::KVSpeedButton3, "PanelStock", 4, 3, 47, 21, "Caption=買進",
+     "OnClick=KVSpeedButton3Click\nOnKeyDown=TopPanelKeyDown"},
+    {"KVSpeedButton4", &TTAccountForm::KVSpeedButton4, "PanelStock", 4, 29, 47, 21, "Tag=1\nCaption=賣出",
+     "OnClick=KVSpeedButton4Click\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox005", &TTAccountForm::ComboBox005, "PanelStock", 447, 2, 50, 21,
+     "Style=csOwnerDrawFixed\nMaxLength=1\nItems=ROD|IOC|FOK",
+     "OnChange=ComboBox005Change\nOnDrawItem=ComboBox005DrawItem\nOnKeyDown=TopPanelKeyDown"},
+    {"PanelMargin", &TTAccountForm::PanelMargin, "Panel4", 1000, 69, 98, 48, "Visible=False", ""},
+    {"SBtnMargin", &TTAccountForm::SBtnMargin, "PanelMargin", 61, 4, 34, 22, "Caption=試算", "OnClick=SBtnMarginClick"},
+    {"LabelMargin", &TTAccountForm::LabelMargin, "PanelMargin", 7, 26, 86, 18, "Caption=--", ""},
+    {"LabelMarginType", &TTAccountForm::LabelMarginType, "PanelMargin", 7, 6, 53, 20, "Caption=保證金", ""},
+    {"PanelUnselectBuySell", &TTAccountForm::PanelUnselectBuySell, "Panel4", 1117, 68, 58, 49, "", ""},
+    {"ColorButtonBuy", &TTAccountForm::ColorButtonBuy, "PanelUnselectBuySell", 5, 2, 44, 22,
+     "Caption=買進\nBackColor=clRed\nForeColor=clWhite\nHoverColor=clRed", "OnClick=ColorButtonBuyClick"},
+    {"ColorButtonSell", &TTAccountForm::ColorButtonSell, "PanelUnselectBuySell", 5, 23, 44, 22,
+     "Caption=賣出\nBackColor=clGreen\nForeColor=clWhite\nHoverColor=clGreen", "OnClick=ColorButtonSellClick"},
+    {"PanelCndOrder", &TTAccountForm::PanelCndOrder, "TAccountForm", 0, 23, 1294, 28, "Align=alTop\nColor=clSkyBlue",
+     ""},
+    {"Label9", &TTAccountForm::Label9, "PanelCndOrder", 6, 8, 16, 15, "Caption=當", ""},
+    {"SpeedButton601", &TTAccountForm::SpeedButton601, "PanelCndOrder", 310, 4, 23, 21, "",
+     "OnClick=SpeedButton601Click"},
+    {"SpeedButton602", &TTAccountForm::SpeedButton602, "PanelCndOrder", 480, 4, 77, 21, "Caption=e-mail通知",
+     "OnClick=SpeedButton602Click"},
+    {"ComboBox601", &TTAccountForm::ComboBox601, "PanelCndOrder", 80, 4, 81, 21, "Style=csDropDownList\nColor=clBlack",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"ComboBox602", &TTAccountForm::ComboBox602, "PanelCndOrder", 164, 4, 145, 21, "Color=clBlack",
+     "OnExit=ComboBox602Exit\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox603", &TTAccountForm::ComboBox603, "PanelCndOrder", 336, 4, 65, 21, "Style=csDropDownList\nColor=clBlack",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"Edit601", &TTAccountForm::Edit601, "PanelCndOrder", 404, 4, 73, 21, "Color=clBlack", "OnKeyDown=TopPanelKeyDown"},
+    {"ComboBox604", &TTAccountForm::ComboBox604, "PanelCndOrder", 24, 4, 54, 21,
+     "Style=csDropDownList\nColor=clBlack\nEnabled=False", "OnKeyDown=TopPanelKeyDown"},
+    {"PanelAccount", &TTAccountForm::PanelAccount, "TAccountForm", 0, 0, 1294, 23, "Align=alTop\nColor=clSkyBlue", ""},
+    {"Label19", &TTAccountForm::Label19, "PanelAccount", 8, 5, 48, 15, "Caption=登入者", ""},
+    {"Label20", &TTAccountForm::Label20, "PanelAccount", 263, 5, 48, 15, "Caption=群組別", ""},
+    {"ComboBox2", &TTAccountForm::ComboBox2, "PanelAccount", 56, 1, 201, 20, "Style=csDropDownList",
+     "OnChange=ComboBox2Change\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox3", &TTAccountForm::ComboBox3, "PanelAccount", 315, 1, 169, 20, "Style=csDropDownList",
+     "OnChange=ComboBox3Change\nOnKeyDown=TopPanelKeyDown"},
+    {"Button99", &TTAccountForm::Button99, "PanelAccount", 491, 2, 124, 20, "Caption=單一帳號輸入(F11)",
+     "OnClick=Button99Click"},
+    {"NMHttpQuery", &TTAccountForm::NMHttpQuery, "TAccountForm", 0, 0, 0, 0,
+     "Port=0\nReportLevel=0\nBody=Default.htm\nHeader=Head.txt\nInputFileMode=False\nOutputFileMode=False\nProxyPort=0",
+     ""},
+};
+
+template <class T>
+constexpr const char* KindName()
+{
+    if constexpr (std::is_same_v<T, TPanel>)
+        return "TPanel";
+    else if constexpr (std::is_same_v<T, TLabel>)
+        return "TLabel";
+    else if constexpr (std::is_same_v<T, TEdit>)
+        return "TEdit";
+    else if constexpr (std::is_same_v<T, TComboBox>)
+        return "TComboBox";
+    else if constexpr (std::is_same_v<T, TBitBtn>)
+        return "TBitBtn";
+    else if constexpr (std::is_same_v<T, TSpeedButton>)
+        return "TSpeedButton";
+    else if constexpr (std::is_same_v<T, TUpDown>)
+        return "TUpDown";
+    else if constexpr (std::is_same_v<T, TRadioButton>)
+        return "TRadioButton";
+    else if constexpr (std::is_same_v<T, TCheckBox>)
+        return "TCheckBox";
+    else if constexpr (std::is_same_v<T, TColorButton>)
+        return "TColorButton";
+    else if constexpr (std::is_same_v<T, TPageControles>)
+        return "TPageControles";
+    else if constexpr (std::is_same_v<T, TTabSheetes>)
+        return "TTabSheetes";
+    else
+        return "TNMHTTP";
+}
+
+// Calls f(key, value) for every "key=value" line.
+template <class F>
+void ForEachLine(std::string_view text, F&& f)
+{
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        const std::size_t eq = line.find('=');
+        if (eq != std::string_view::npos)
+            f(line.substr(0, eq), line.substr(eq + 1));
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+std::vector<std::string> SplitItems(std::string_view text)
+{
+    std::vector<std::string> items;
+    while (true) {
+        const std::size_t bar = text.find('|');
+        items.emplace_back(text.substr(0, bar));
+        if (bar == std::string_view::npos)
+            return items;
+        text.remove_prefix(bar + 1);
+    }
+}
+
+TColor ColorNamed(std::string_view name)
+{
+    static const std::pair<std::string_view, TColor> colors[] = {
+        {"clSkyBlue", clSkyBlue}, {"clBtnFace", clBtnFace}, {"clBlack", clBlack},
+        {"clRed", clRed},         {"clGreen", clGreen},     {"clWhite", clWhite},
+    };
+    for (const auto& [n, c] : colors)
+        if (n == name)
+            return c;
+    return clDefault;
+}
+
+TAlign AlignNamed(std::string_view name)
+{
+    if (name == "alTop")
+        return alTop;
+    if (name == "alBottom")
+        return alBottom;
+    if (name == "alClient")
+        return alClient;
+    if (name == "alCustom")
+        return alCustom;
+    return alNone;
+}
+
+int Number(std::string_view text)
+{
+    return std::stoi(std::string(text));
+}
+
+// The design properties that apply to every control of our platform.
+template <class T>
+void ApplyCommonProperty(T* control, std::string_view key, std::string_view value)
+{
+    if (key == "Tag")
+        control->SetTag(Number(value));
+    else if (key == "Visible")
+        control->SetVisible(value == "True");
+    else if (key == "Enabled")
+        control->SetEnabled(value == "True");
+    else if (key == "Hint")
+        control->SetHint(std::string(value));
+    else if (key == "Align")
+        control->SetAlign(AlignNamed(value));
+    else if (key == "Color")
+        control->SetColor(ColorNamed(value));
+}
+
+template <class T>
+void ApplyProperty(T* control, std::string_view key, std::string_view value)
+{
+    if constexpr (requires { control->SetCaption(std::string()); }) {
+        if (key == "Caption") {
+            control->SetCaption(std::string(value));
+            return;
+        }
+    }
+    if constexpr (std::is_same_v<T, TComboBox>) {
+        if (key == "Style")
+            control->SetStyle(value == "csDropDownList"         ? csDropDownList
+                                  : value == "csOwnerDrawFixed" ? csOwnerDrawFixed
+                                                                : csDropDown);
+        else if (key == "Items")
+            control->SetItems(SplitItems(value));
+        else if (key == "MaxLength")
+            control->SetMaxLength(Number(value));
+        else if (key == "CharCase")
+            control->SetUpperCase(value == "ecUpperCase");
+        else if (key == "AutoComplete")
+            control->SetAutoComplete(value == "True");
+        else if (key == "DropDownCount")
+            control->SetDropDownCount(Number(value));
+        else
+            ApplyCommonProperty(control, key, value);
+    } else if constexpr (std::is_same_v<T, TEdit>) {
+        if (key == "MaxLength")
+            control->SetMaxLength(Number(value));
+        else if (key == "Text")
+            control->SetText(std::string(value));
+        else
+            ApplyCommonProperty(control, key, value);
+    } else if constexpr (std::is_same_v<T, TUpDown>) {
+        // Associate is resolved once every control exists.
+        if (key == "Position")
+            control->SetPosition(Number(value));
+        else if (key == "Max")
+            control->SetMax(Number(value));
+        else if (key != "Associate")
+            ApplyCommonProperty(control, key, value);
+    } else if constexpr (std::is_same_v<T, TSpeedButton>) {
+        if (key == "Flat")
+            control->SetFlat(value == "True");
+        else
+            ApplyCommonProperty(control, key, value);
+    } else if constexpr (std::is_same_v<T, TRadioButton> || std::is_same_v<T, TCheckBox>) {
+        if (key == "Checked")
+            control->SetChecked(value == "True");
+        else
+            ApplyCommonProperty(control, key, value);
+    } else if constexpr (std::is_same_v<T, TColorButton>) {
+        if (key == "BackColor")
+            control->SetBackColor(ColorNamed(value));
+        else if (key == "ForeColor")
+            control->SetForeColor(ColorNamed(value));
+        else if (key == "HoverColor")
+            control->SetHoverColor(ColorNamed(value));
+    } else if constexpr (std::is_same_v<T, TPageControles>) {
+        if (key == "Style")
+            control->SetStyle(value == "tsButtons" ? tsButtons : tsTabs);
+        else if (key == "OwnerDraw")
+            control->SetOwnerDraw(value == "True");
+    } else if constexpr (std::is_same_v<T, TTabSheetes>) {
+        if (key == "Tag")
+            control->SetTag(Number(value));
+        else if (key == "TabVisible")
+            control->SetTabVisible(value == "True");
+    } else if constexpr (std::is_same_v<T, TNMHTTP>) {
+        // The design values are the component's own defaults.
+    } else {
+        ApplyCommonProperty(control, key, value);
+    }
+}
+
+} // namespace
+
+std::vector<TTAccountForm::TControlInfo> TTAccountForm::ControlTable()
+{
+    std::vector<TControlInfo> table;
+    for (const TControlRow& row : ControlRows)
+        std::visit(
+            [&](auto slot) {
+                using T =
+                    std::remove_pointer_t<std::remove_reference_t<decltype(std::declval<TTAccountForm&>().*slot)>>;
+                table.push_back({row.Name, KindName<T>(), row.Parent});
+            },
+            row.Slot);
+    return table;
+}
+
+void TTAccountForm::CreateControls()
+{
+    // Every control is owned by the form; the visual parents are set once all exist.
+    for (const TControlRow& row : ControlRows) {
+        std::visit(
+            [&](auto slot) {
+                using T = std::remove_pointer_t<std::remove_reference_t<decltype(this->*slot)>>;
+                T* control = nullptr;
+                if constexpr (std::is_same_v<T, TNMHTTP>) {
+                    control = new TNMHTTP();
+                } else if constexpr (std::is_same_v<T, TTabSheetes>) {
+                    control = new T(this);
+                    control->SetName(row.Name);
+                } else {
+                    control = new T(this, this);
+                    control->SetName(row.Name);
+                }
+                if constexpr (std::is_base_of_v<QObject, T>)
+                    control->setObjectName(QString::fromUtf8(row.Name));
+                this->*slot = control;
+            },
+            row.Slot);
+    }
+    const auto widgetNamed = [this](std::string_view name) -> QWidget* {
+        if (name == "TAccountForm")
+            return this;
+        return dynamic_cast<QWidget*>(::FindComponent(this, std::string(name)));
+    };
+    for (const TControlRow& row : ControlRows) {
+        std::visit(
+            [&](auto slot) {
+                using T = std::remove_pointer_t<std::remove_reference_t<decltype(this->*slot)>>;
+                T* control = this->*slot;
+                if constexpr (std::is_same_v<T, TTabSheetes>) {
+                    control->SetPageControl(dynamic_cast<TPageControles*>(widgetNamed(row.Parent)));
+                } else if constexpr (!std::is_same_v<T, TNMHTTP>) {
+                    QWidget* parent = widgetNamed(row.Parent);
+                    if (parent != this)
+                        control->setParent(parent);
+                    control->setGeometry(row.Left, row.Top, row.Width, row.Height);
+                }
+                ForEachLine(row.Properties, [&](std::string_view key, std::string_view value) {
+                    if constexpr (std::is_same_v<T, TUpDown>) {
+                        if (key == "Associate")
+                            control->SetAssociate(dynamic_cast<TEdit*>(::FindComponent(this, std::string(value))));
+                    }
+                    ApplyProperty(control, key, value);
+                });
+            },
+            row.Slot);
+    }
+    // Every up-down starts at minimum 0 without wrapping.
+    for (const TControlRow& row : ControlRows)
+        if (auto* upDown = dynamic_cast<TUpDown*>(::FindComponent(this, row.Name))) {
+            upDown->SetMin(0);
+            upDown->SetWrap(false);
+        }
+    AuxCombo = new TComboBox(this, this);
+    AuxCombo->SetVisible(false);
+    controlsBuilt_ = true;
+    ApplyDesignFonts();
+    BindHandlers();
+}
+
+void TTAccountForm::ApplyDesignFonts()
+{
+    const auto fontOf = [](const char* family, int pixels, bool bold) {
+        QFont font(QString::fromUtf8(family));
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        return font;
+    };
+    QFont base(QStringLiteral("MS Sans Serif"));
+    base.setPixelSize(11);
+    setFont(base);
+    const QWidget* productPanels[] = {PanelOption,     PanelIntFut,  PanelNtcStk, PanelFutureA,
+                                      PanelOptComplex, PanelFutureB, pnlINTOPT,   pnlINTOPTComplex,
+                                      PanelStock,      PanelComplex, Panel2};
+    for (const TControlRow& row : ControlRows) {
+        TComponent* component = ::FindComponent(this, row.Name);
+        if (auto* label = dynamic_cast<TLabel*>(component)) {
+            for (const QWidget* panel : productPanels)
+                if (label->parentWidget() == panel) {
+                    label->setFont(fontOf("細明體", 15, false));
+                    label->SetFontColor(clWhite);
+                }
+        } else if (auto* edit = dynamic_cast<TEdit*>(component)) {
+            edit->setFont(fontOf("細明體", 13, false));
+        } else if (auto* combo = dynamic_cast<TComboBox*>(component)) {
+            const bool account = combo == ComboBox1 || combo == ComboBox2 || combo == ComboBox3;
+            combo->setFont(fontOf("細明體", account ? 12 : 13, false));
+        } else if (auto* button = dynamic_cast<TBitBtn*>(component)) {
+            button->setFont(fontOf("細明體", 13, false));
+        }
+    }
+    // The conditional-order bar: black fields with yellow text.
+    for (TComboBox* combo : {ComboBox601, ComboBox602, ComboBox603, ComboBox604})
+        combo->SetFontColor(clYellow);
+    Edit601->SetFontColor(clYellow);
+    LabelRiskControlB->setFont(fontOf("Arial", 19, true));
+    LabelRiskControlB->SetFontColor(clBlue);
+    for (TLabel* label : {LabelMargin, LabelMarginType}) {
+        label->setFont(fontOf("細明體", 13, true));
+        label->SetFontColor(clBlack);
+    }
+    // The tabs of the product tab control.
+    for (int i = 0; i < PageControl1->PageCount(); ++i) {
+        TCustomTabSheetes* sheet = PageControl1->Pages(i);
+        sheet->SetTabColor(clBtnFace);
+        for (auto set :
+             {&TCustomTabSheetes::SetTabFontColor, &TCustomTabSheetes::SetHotColor, &TCustomTabSheetes::SetHotFontColor,
+              &TCustomTabSheetes::SetActiveColor, &TCustomTabSheetes::SetActiveFontColor})
+            (sheet->*set)(clBlack);
+    }
+}
+
+void TTAccountForm::BindHandlers()
+{
+    using THandler = void (TTAccountForm::*)(TComponent*);
+    static const std::pair<std::string_view, THandler> handlers[] = {
+        {"ComboBox1Change", &TTAccountForm::ComboBox1Change},
+        {"ComboBox002Change", &TTAccountForm::ComboBox002Change},
+        {"ComboBox003Change", &TTAccountForm::ComboBox003Change},
+        {"ComboBox102BChange", &TTAccountForm::ComboBox102BChange},
+        {"ComboBox105BChange", &TTAccountForm::ComboBox105BChange},
+        {"ComboBox200Change", &TTAccountForm::ComboBox200Change},
+        {"ComboBox212Change", &TTAccountForm::ComboBox212Change},
+        {"ComboBox302Change", &TTAccountForm::ComboBox302Change},
+        {"ComboBox500Change", &TTAccountForm::ComboBox500Change},
+        {"ComboBox501Change", &TTAccountForm::ComboBox501Change},
+        {"cbx600Change", &TTAccountForm::cbx600Change},
+        {"cbx612Change", &TTAccountForm::cbx612Change},
+        {"cbx613Change", &TTAccountForm::cbx613Change},
+        {"cbx620Change", &TTAccountForm::cbx620Change},
+        {"spbtnBCClick", &TTAccountForm::spbtnBCClick},
+    };
+    const auto handlerNamed = [](std::string_view name) -> THandler {
+        for (const auto& [n, h] : handlers)
+            if (n == name)
+                return h;
+        return nullptr;
+    };
+    // Events whose handlers belong to later groups stay unbound until those groups add them.
+    for (const TControlRow& row : ControlRows) {
+        std::visit(
+            [&](auto slot) {
+                using T = std::remove_pointer_t<std::remove_reference_t<decltype(this->*slot)>>;
+                T* control = this->*slot;
+                ForEachLine(row.Events, [&](std::string_view event, std::string_view name) {
+                    const THandler handler = handlerNamed(name);
+                    if (!handler)
+                        return;
+                    auto call = [this, handler](TComponent* sender) { (this->*handler)(sender); };
+                    if constexpr (requires { control->OnChange = call; }) {
+                        if (event == "OnChange")
+                            control->OnChange = call;
+                    }
+                    if constexpr (requires { control->OnClick = call; }) {
+                        if (event == "OnClick")
+                            control->OnClick = call;
+                    }
+                });
+            },
+            row.Slot);
+    }
+    PageControl1->OnChange = [this](TCustomPageControles* sender) { PageControl1Change(sender); };
+}

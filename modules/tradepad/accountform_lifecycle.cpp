@@ -1,0 +1,46 @@
+// Creation and destruction of the order form's remaining objects.
+#include "modules/tradepad/accountform.h"
+
+#include "common/favoraccount.h"
+#include "common/orderconfigcover.h"
+#include "common/orderconfiginterface.h"
+#include "common/orderlayoutcover.h"
+#include "common/ordersetupcfgcover.h"
+#include "common/scaletradeinterface.h"
+#include "common/synclist.h"
+#include "common/bookkeepinterface.h"
+
+void TTAccountForm::MDIChildCreate()
+{
+    if (!OrderConfig)
+        OrderConfig = std::make_unique<TOrderConfigInterface>();
+    if (!CfgCover)
+        CfgCover = std::make_unique<COrderCfgTypeCover>(1);
+    if (!LayoutCover)
+        LayoutCover = std::make_unique<COrderLayoutCover>(0);
+    if (!SetupCover)
+        SetupCover = std::make_unique<COrderSetupCfgCover>(2);
+    if (!FavorAccounts)
+        FavorAccounts = std::make_unique<TFavorAccountList>();
+    if (!SyncOut)
+        SyncOut = std::make_unique<TSyncCtrl>(this);
+    EnsureBookKeep();
+    InitLayout();
+    FocusMovesOn = true;
+    PageControl1Change(nullptr);
+}
+
+void TTAccountForm::MDIChildDestroy()
+{
+    ReleaseResources();
+}
+
+void TTAccountForm::ReleaseResources()
+{
+    if (ScaleTradeLink) {
+        TScaleTradeInterface::CloseNotice(this);
+        ScaleTradeLink.reset();
+    }
+    SyncIn.reset();
+    SyncOut.reset();
+}

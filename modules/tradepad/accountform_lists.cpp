@@ -1,0 +1,189 @@
+// The code tables of the panels' item lists and the rules that fill, filter and choose them.
+#include "modules/tradepad/accountform.h"
+
+#include "common/orderacct.h"
+#include "common/orderconfigcover.h"
+#include "common/optstrategy.h"
+#include "platform/ui/combobox.h"
+
+#include <cstring>
+
+namespace {
+
+// Tables end with a row whose code is empty.
+const TCodeRow StockTradingModeTable[] = {{"C", "普通"}, {"F", "定盤"}, {"", ""}};
+const TCodeRow EmergingLotKindTable[] = {{"C", "整股"}, {"D", "零股"}, {"", ""}};
+const TCodeRow EmergingSideTable[] = {{"B", "買"}, {"S", "賣"}, {"", ""}};
+const TCodeRow RecommendedBrokerTable[] = {{"X", "000T 全市場"}, {"", ""}};
+const TCodeRow OptionStrategyTable[] = {{" ", "一般單式"}, {"1", "價格價差"}, {"2", "時間價差"}, {"3", "跨式組合"},
+                                        {"4", "勒式組合"}, {"5", "逆轉轉換"}, {"", ""}};
+const TCodeRow FuturesOrderKindTable[] = {{" ", "一般單式"}, {"2", "時間價差"}, {"", ""}};
+const TCodeRow FuturesOpenCloseCodes[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"Y", "當沖"}, {"", ""}};
+const TCodeRow FuturesConditionTable[] = {
+    {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
+const TCodeRow OptionOpenCloseCodes[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"", ""}};
+const TCodeRow StockTradeTypePlain[] = {{"0", "現股"}, {"1", "融資"}, {"2", "融券"}, {"", ""}};
+const TCodeRow StockTradeTypeAgency[] = {{"0", "現股"}, {"1", "資代"}, {"2", "券代"},
+                                         {"3", "資自"}, {"4", "券自"}, {"", ""}};
+const TCodeRow DayTradeSellRow = {"7", "現沖賣"};
+const TCodeRow DayTradeRow = {"7", "現沖"};
+
+// Strategy code → strategy type numbers.
+const std::map<std::int32_t, std::vector<std::int32_t>> StrategyTypeTable = {
+    {1, {7, 8, 9, 10}}, {2, {13, 14, 15, 16}}, {3, {5, 6}}, {4, {5, 6}}, {5, {11, 12}}};
+
+void* RowObject(const TCodeRow* row)
+{
+    return const_cast<TCodeRow*>(row);
+}
+
+} // namespace
+
+void TTAccountForm::FillFromTable(TComboBox* combo, const TCodeRow* table, const std::function<bool(int row)>& filter)
+{
+    combo->Clear();
+    for (int i = 0; table[i].Code[0] != '\0'; ++i)
+        if (!filter || filter(i))
+            combo->AddItem(table[i].Name, RowObject(&table[i]));
+}
+
+void TTAccountForm::SelectConfiguredRow(TComboBox* combo, const char* name)
+{
+    const int index = name ? combo->IndexOf(name) : -1;
+    if (index >= 0)
+        combo->SetItemIndex(index);
+    else if (combo->ItemCount() > 0)
+        combo->SetItemIndex(0);
+}
+
+void TTAccountForm::SelectConfiguredRow(TComboBox* combo, const TCodeRow* row)
+{
+    SelectConfiguredRow(combo, row ? row->Name : nullptr);
+}
+
+void TTAccountForm::FillStockTradingModes()
+{
+    FillFromTable(ComboBox002, StockTradingModeTable, nullptr);
+    ComboBox002->SetItemIndex(0);
+    FillStockTradeTypes(nullptr);
+}
+
+void TTAccountForm::FillEmergingLists()
+{
+    const std::int32_t mode = CfgCover->GetNTCMode();
+    if (mode == 0)
+        return;
+    if (mode == 1) {
+        FillFromTable(cbbShare1, EmergingLotKindTable, nullptr);
+        cbbShare1->SetItemIndex(0);
+    }
+    FillFromTable(cbbBS1, EmergingSideTable, nullptr);
+    cbbBS1->SetItemIndex(0);
+    cbbHolder1->Clear();
+    RecommendInfos.clear();
+    for (int i = 0; RecommendedBrokerTable[i].Code[0] != '\0'; ++i) {
+        RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
+        cbbHolder1->AddItem(RecommendedBrokerTable[i].Name, RecommendInfos.back().get());
+    }
+    cbbHolder1->SetItemIndex(0);
+}
+
+void TTAccountForm::FillOptionStrategies()
+{
+    ComboBox501->Clear();
+    TOptStrategy strategy(0);
+    strategy.LoadNames();
+    for (int group = 1; group <= 6; ++group) {
+        const std::string name = strategy.GetSubName(group);
+        if (group == 6) {
+            ComboBox501->InsertItem(0, name);
+            continue;
+        }
+        for (int i = 0; OptionStrategyTable[i].Code[0] != '\0'; ++i)
+            if (name == OptionStrategyTable[i].Name) {
+                ComboBox501->AddItem(name, RowObject(&OptionStrategyTable[i]));
+                break;
+            }
+    }
+    if (ComboBox501->ItemCount() > 0)
+        ComboBox501->SetItemIndex(0);
+    for (int i = 0; i < ComboBox501->ItemCount(); ++i) {
+        const auto* row = static_cast<const TCodeRow*>(ComboBox501->ItemObject(i));
+        if (!row)
+            continue;
+        const auto types = StrategyTypeTable.find(std::atoi(row->Code));
+        if (types != StrategyTypeTable.end())
+            StrategyTypes[types->first] = types->second;
+    }
+    ComboBox501Change(ComboBox501);
+}
+
+void TTAccountForm::FillFuturesOrderKinds(TComboBox* combo)
+{
+    FillFromTable(combo, FuturesOrderKindTable, [this](int row) { return CfgCover->TestFutCommodityMode(row); });
+    if (combo->ItemCount() > 0)
+        combo->SetItemIndex(0);
+}
+
+void TTAccountForm::FillOpenCloseAndConditionLists()
+{
+    FillFromTable(FutOpenCloseBox, FuturesOpenCloseCodes, [this](int row) { return CfgCover->TestFutStoreType(row); });
+    const TOpenCloseRow* futDefault = CfgCover->GetDefaultFutStoreType();
+    SelectConfiguredRow(FutOpenCloseBox, futDefault ? futDefault->Name : nullptr);
+
+    FillFromTable(FutConditionBox, FuturesConditionTable,
+                  [this](int row) { return CfgCover->TestFutOrdConditionMode(row); });
+    if (FutConditionBox->ItemCount() > 0)
+        FutConditionBox->SetItemIndex(0);
+
+    const bool showOpenClose = CfgCover->GetShowOCTPO();
+    for (TComboBox* combo : {ComboBox202, ComboBox502, cbx602, cbx702}) {
+        combo->SetVisible(showOpenClose);
+        FillFromTable(combo, OptionOpenCloseCodes, [this](int row) { return CfgCover->TestOptStoreType(row); });
+    }
+    const TOpenCloseRow* optDefault = CfgCover->GetDefaultOptStoreType();
+    SelectConfiguredRow(ComboBox202, optDefault ? optDefault->Name : nullptr);
+    const TOpenCloseRow* cxDefault = CfgCover->GetDefaultOptCxStoreType();
+    SelectConfiguredRow(ComboBox502, cxDefault ? cxDefault->Name : nullptr);
+    for (TComboBox* combo : {cbx602, cbx702})
+        if (combo->ItemCount() > 0)
+            combo->SetItemIndex(0);
+}
+
+void TTAccountForm::FillPacketLetters()
+{
+    if (Standalone)
+        return;
+    ComboBoxPacket->Clear();
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        ComboBoxPacket->AddItem(
+            std::string(1, letter),
+            reinterpret_cast<void*>(static_cast<std::intptr_t>(static_cast<unsigned char>(letter))));
+    ComboBoxPacket->SetItemIndex(0);
+}
+
+void TTAccountForm::FillStockTradeTypes(records::AccountPairRecord* pair)
+{
+    const std::string remembered = ComboBox003->Text();
+    ComboBox003->Clear();
+    const TCodeRow* table = CfgCover->GetStockOCTP() ? StockTradeTypeAgency : StockTradeTypePlain;
+    const auto* mode = static_cast<const TCodeRow*>(ComboBox002->SelectedObject());
+    const bool oddLot = mode && (std::strcmp(mode->Code, "D") == 0 || std::strcmp(mode->Code, "L") == 0);
+    FillFromTable(ComboBox003, table, [&](int row) { return !oddLot || std::strcmp(table[row].Code, "0") == 0; });
+
+    if (pair && (!oddLot || CfgCover->GetCanBitsDayTrade())) {
+        StockDayTradeMode = CfgCover->GetStockDayTrade();
+        if (StockDayTradeMode == 0) {
+            const TOrderAcct account(TAcctPair(pair).GetOrderAccountRecord());
+            if (account.GetAuthority() & 0x8000u)
+                StockDayTradeMode = 1;
+        }
+        if (StockDayTradeMode == 1)
+            ComboBox003->AddItem(DayTradeSellRow.Name, RowObject(&DayTradeSellRow));
+        else if (StockDayTradeMode == 2)
+            ComboBox003->AddItem(DayTradeRow.Name, RowObject(&DayTradeRow));
+    }
+    const int index = ComboBox003->IndexOf(remembered);
+    ComboBox003->SetItemIndex(index >= 0 ? index : 0);
+    ComboBox003Change(ComboBox003);
+}

@@ -1,0 +1,6 @@
+// Link items between the order form and its linked windows.
+#include "modules/tradepad/accountform.h"
+
+void TTAccountForm::ReceiveSyncItem(TSyncItem*) { }
+
+void TTAccountForm::SymbolChanged() { }

@@ -1,0 +1,741 @@
+// The order form as a person and the other groups meet it: every control of the design under
+// its name, kind and parent; the set-up over configuration tables, hosted and stand-alone; the
+// panels' item lists; the shared colours; and the small routines of the form object.
+#include "modules/tradepad/tests/padhost.h"
+
+#include "common/bitbtncolorhook.h"
+#include "common/optstrategy.h"
+#include "common/orderconfigcover.h"
+#include "common/records/orderrecords.h"
+#include "components/colorbutton.h"
+#include "components/controls/pages.h"
+#include "platform/net/nmhttp.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/findcomponent.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/updown.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using padtest::PadHost;
+
+struct TDesignRow {
+    const char* Name;
+    const char* Kind;
+    const char* Parent;
+};
+
+// The design's control tree as the order form stores it.
+const TDesignRow DesignRows[] = {
+    {"Panel4", "TPanel", "TAccountForm"},
+    {"PanelOption", "TPanel", "Panel4"},
+    {"Label14", "TLabel", "PanelOption"},
+    {"KVSpeedButton20", "TSpeedButton", "PanelOption"},
+    {"Label16", "TLabel", "PanelOption"},
+    {"Label171", "TLabel", "PanelOption"},
+    {"SBtnRefPriceO", "TSpeedButton", "PanelOption"},
+    {"Label18", "TLabel", "PanelOption"},
+    {"ComboBox200", "TComboBox", "PanelOption"},
+    {"ComboBox212", "TComboBox", "PanelOption"},
+    {"ComboBox213", "TComboBox", "PanelOption"},
+    {"UpDown201", "TUpDown", "PanelOption"},
+    {"Edit202", "TEdit", "PanelOption"},
+    {"ComboBox203", "TComboBox", "PanelOption"},
+    {"ComboBox202", "TComboBox", "PanelOption"},
+    {"Edit201", "TEdit", "PanelOption"},
+    {"SpeedButton16", "TBitBtn", "PanelOption"},
+    {"SpeedButton17", "TBitBtn", "PanelOption"},
+    {"SpeedButton18", "TBitBtn", "PanelOption"},
+    {"SpeedButton19", "TBitBtn", "PanelOption"},
+    {"ComboBox299", "TComboBox", "PanelOption"},
+    {"PanelIntFut", "TPanel", "Panel4"},
+    {"Label10", "TLabel", "PanelIntFut"},
+    {"Label13", "TLabel", "PanelIntFut"},
+    {"Label15", "TLabel", "PanelIntFut"},
+    {"SBtnRefPriceI302", "TSpeedButton", "PanelIntFut"},
+    {"Label11", "TLabel", "PanelIntFut"},
+    {"Label12", "TLabel", "PanelIntFut"},
+    {"SBtnRefPriceI301", "TSpeedButton", "PanelIntFut"},
+    {"KVSpeedButton15", "TSpeedButton", "PanelIntFut"},
+    {"LabelDenominator1", "TLabel", "PanelIntFut"},
+    {"LabelDenominator2", "TLabel", "PanelIntFut"},
+    {"ComboBox302", "TComboBox", "PanelIntFut"},
+    {"ComboBox304", "TComboBox", "PanelIntFut"},
+    {"ComboBox305", "TComboBox", "PanelIntFut"},
+    {"Edit304", "TEdit", "PanelIntFut"},
+    {"Edit301", "TEdit", "PanelIntFut"},
+    {"UpDown301", "TUpDown", "PanelIntFut"},
+    {"Edit303", "TEdit", "PanelIntFut"},
+    {"ComboBox306", "TComboBox", "PanelIntFut"},
+    {"ComboBox303", "TComboBox", "PanelIntFut"},
+    {"ComboBox300", "TComboBox", "PanelIntFut"},
+    {"RadioButton9", "TRadioButton", "PanelIntFut"},
+    {"RadioButton10", "TRadioButton", "PanelIntFut"},
+    {"Edit305", "TEdit", "PanelIntFut"},
+    {"Edit306", "TEdit", "PanelIntFut"},
+    {"PanelNtcStk", "TPanel", "Panel4"},
+    {"lblName1", "TLabel", "PanelNtcStk"},
+    {"lblUnit1", "TLabel", "PanelNtcStk"},
+    {"lbl3", "TLabel", "PanelNtcStk"},
+    {"lblPrice1", "TLabel", "PanelNtcStk"},
+    {"lblDollar1", "TLabel", "PanelNtcStk"},
+    {"SpeedButton4", "TSpeedButton", "PanelNtcStk"},
+    {"LabelReferencePrice2", "TLabel", "PanelNtcStk"},
+    {"cbbShare1", "TComboBox", "PanelNtcStk"},
+    {"cbbBS1", "TComboBox", "PanelNtcStk"},
+    {"cbbName1", "TComboBox", "PanelNtcStk"},
+    {"cbbHolder1", "TComboBox", "PanelNtcStk"},
+    {"edtUnit1", "TEdit", "PanelNtcStk"},
+    {"edtPrice1", "TEdit", "PanelNtcStk"},
+    {"udNtcQty", "TUpDown", "PanelNtcStk"},
+    {"PanelFutureA", "TPanel", "Panel4"},
+    {"Label1", "TLabel", "PanelFutureA"},
+    {"SBtnRefPriceFA", "TSpeedButton", "PanelFutureA"},
+    {"Label2", "TLabel", "PanelFutureA"},
+    {"Label3", "TLabel", "PanelFutureA"},
+    {"KVSpeedButton9", "TSpeedButton", "PanelFutureA"},
+    {"Edit102A", "TEdit", "PanelFutureA"},
+    {"UpDown101A", "TUpDown", "PanelFutureA"},
+    {"Edit101A", "TEdit", "PanelFutureA"},
+    {"ComboBox102", "TComboBox", "PanelFutureA"},
+    {"ComboBox104A", "TComboBox", "PanelFutureA"},
+    {"ComboBox105", "TComboBox", "PanelFutureA"},
+    {"ComboBox101A", "TComboBox", "PanelFutureA"},
+    {"KVSpeedButton7A", "TBitBtn", "PanelFutureA"},
+    {"KVSpeedButton8A", "TBitBtn", "PanelFutureA"},
+    {"PanelOptComplex", "TPanel", "Panel4"},
+    {"Label5", "TLabel", "PanelOptComplex"},
+    {"SpeedButton3", "TSpeedButton", "PanelOptComplex"},
+    {"Label7", "TLabel", "PanelOptComplex"},
+    {"Label8", "TLabel", "PanelOptComplex"},
+    {"ComboBox503", "TComboBox", "PanelOptComplex"},
+    {"Edit501", "TEdit", "PanelOptComplex"},
+    {"Edit502", "TEdit", "PanelOptComplex"},
+    {"UpDown501", "TUpDown", "PanelOptComplex"},
+    {"ComboBox501", "TComboBox", "PanelOptComplex"},
+    {"ComboBox502", "TComboBox", "PanelOptComplex"},
+    {"ComboBox504", "TComboBox", "PanelOptComplex"},
+    {"ComboBox500", "TComboBox", "PanelOptComplex"},
+    {"PanelComplex", "TPanel", "PanelOptComplex"},
+    {"ComboBox511", "TComboBox", "PanelComplex"},
+    {"ComboBox512", "TComboBox", "PanelComplex"},
+    {"ComboBox513", "TComboBox", "PanelComplex"},
+    {"ComboBox514", "TComboBox", "PanelComplex"},
+    {"ComboBox521", "TComboBox", "PanelOptComplex"},
+    {"ComboBox522", "TComboBox", "PanelOptComplex"},
+    {"ComboBox523", "TComboBox", "PanelOptComplex"},
+    {"ComboBox524", "TComboBox", "PanelOptComplex"},
+    {"ComboBox599", "TComboBox", "PanelOptComplex"},
+    {"PanelFutureB", "TPanel", "Panel4"},
+    {"Label21", "TLabel", "PanelFutureB"},
+    {"SBtnRefPriceFB", "TSpeedButton", "PanelFutureB"},
+    {"Label22", "TLabel", "PanelFutureB"},
+    {"Edit102B", "TEdit", "PanelFutureB"},
+    {"UpDown101B", "TUpDown", "PanelFutureB"},
+    {"Edit101B", "TEdit", "PanelFutureB"},
+    {"ComboBox102B", "TComboBox", "PanelFutureB"},
+    {"ComboBox104B", "TComboBox", "PanelFutureB"},
+    {"ComboBox105B", "TComboBox", "PanelFutureB"},
+    {"ComboBox101B", "TComboBox", "PanelFutureB"},
+    {"KVSpeedButton7B", "TBitBtn", "PanelFutureB"},
+    {"KVSpeedButton8B", "TBitBtn", "PanelFutureB"},
+    {"ComboBox103", "TComboBox", "PanelFutureB"},
+    {"ComboBox107B", "TComboBox", "PanelFutureB"},
+    {"Panel5", "TPanel", "Panel4"},
+    {"Edit1", "TEdit", "Panel5"},
+    {"ComboBox1", "TComboBox", "Panel5"},
+    {"PageControl1", "TPageControles", "Panel5"},
+    {"TabSheet1", "TTabSheetes", "PageControl1"},
+    {"TabSheet5", "TTabSheetes", "PageControl1"},
+    {"TabSheet2", "TTabSheetes", "PageControl1"},
+    {"TabSheet3", "TTabSheetes", "PageControl1"},
+    {"TabSheet4", "TTabSheetes", "PageControl1"},
+    {"TabSheet6", "TTabSheetes", "PageControl1"},
+    {"TabSheet7", "TTabSheetes", "PageControl1"},
+    {"Panel3", "TPanel", "Panel4"},
+    {"RadioButtonSimple", "TRadioButton", "Panel3"},
+    {"RadioButtonComplex", "TRadioButton", "Panel3"},
+    {"PanelButton", "TPanel", "Panel4"},
+    {"BtnBatchAdvOption", "TSpeedButton", "PanelButton"},
+    {"LabelTradeUnit", "TLabel", "PanelButton"},
+    {"BtnCndOrder", "TBitBtn", "PanelButton"},
+    {"BtnBulkTicket", "TBitBtn", "PanelButton"},
+    {"CheckBoxCond", "TCheckBox", "PanelButton"},
+    {"BtnClear", "TBitBtn", "PanelButton"},
+    {"BtnOrderFast", "TBitBtn", "PanelButton"},
+    {"ComboBoxPacket", "TComboBox", "PanelButton"},
+    {"BtnOrder", "TBitBtn", "PanelButton"},
+    {"BtnRefresh", "TBitBtn", "PanelButton"},
+    {"BtnMktToLmt", "TBitBtn", "PanelButton"},
+    {"PanelScaleOrder", "TPanel", "PanelButton"},
+    {"BtnScaleSetup", "TSpeedButton", "PanelScaleOrder"},
+    {"ComboBoxScaleItem", "TComboBox", "PanelScaleOrder"},
+    {"BitBtnScaleOrder", "TBitBtn", "PanelScaleOrder"},
+    {"StopLostBefPanel", "TPanel", "Panel4"},
+    {"LabelRiskControlB", "TLabel", "StopLostBefPanel"},
+    {"pnlINTOPT", "TPanel", "Panel4"},
+    {"KVSpeedButton21", "TSpeedButton", "pnlINTOPT"},
+    {"Label24", "TLabel", "pnlINTOPT"},
+    {"Label25", "TLabel", "pnlINTOPT"},
+    {"spbtnRefIntOpt", "TSpeedButton", "pnlINTOPT"},
+    {"Label26", "TLabel", "pnlINTOPT"},
+    {"cbx600", "TComboBox", "pnlINTOPT"},
+    {"cbx612", "TComboBox", "pnlINTOPT"},
+    {"cbx613", "TComboBox", "pnlINTOPT"},
+    {"UpDown601", "TUpDown", "pnlINTOPT"},
+    {"edt602", "TEdit", "pnlINTOPT"},
+    {"cbx603", "TComboBox", "pnlINTOPT"},
+    {"cbx602", "TComboBox", "pnlINTOPT"},
+    {"edt601", "TEdit", "pnlINTOPT"},
+    {"spbtnBC", "TBitBtn", "pnlINTOPT"},
+    {"spbtnBP", "TBitBtn", "pnlINTOPT"},
+    {"spbtnSC", "TBitBtn", "pnlINTOPT"},
+    {"spbtnSP", "TBitBtn", "pnlINTOPT"},
+    {"cbx620", "TComboBox", "pnlINTOPT"},
+    {"pnlINTOPTComplex", "TPanel", "Panel4"},
+    {"Label23", "TLabel", "pnlINTOPTComplex"},
+    {"spbtnRefIntOptComplex", "TSpeedButton", "pnlINTOPTComplex"},
+    {"Label27", "TLabel", "pnlINTOPTComplex"},
+    {"cbx703", "TComboBox", "pnlINTOPTComplex"},
+    {"edt701", "TEdit", "pnlINTOPTComplex"},
+    {"edt702", "TEdit", "pnlINTOPTComplex"},
+    {"UpDown1", "TUpDown", "pnlINTOPTComplex"},
+    {"cbx701", "TComboBox", "pnlINTOPTComplex"},
+    {"cbx702", "TComboBox", "pnlINTOPTComplex"},
+    {"cbx704", "TComboBox", "pnlINTOPTComplex"},
+    {"cbx700", "TComboBox", "pnlINTOPTComplex"},
+    {"Panel2", "TPanel", "pnlINTOPTComplex"},
+    {"cbx711", "TComboBox", "Panel2"},
+    {"cbx712", "TComboBox", "Panel2"},
+    {"cbx713", "TComboBox", "Panel2"},
+    {"cbx714", "TComboBox", "Panel2"},
+    {"cbx721", "TComboBox", "pnlINTOPTComplex"},
+    {"cbx722", "TComboBox", "pnlINTOPTComplex"},
+    {"cbx723", "TComboBox", "pnlINTOPTComplex"},
+    {"cbx724", "TComboBox", "pnlINTOPTComplex"},
+    {"cbx732", "TComboBox", "pnlINTOPTComplex"},
+    {"PanelStock", "TPanel", "Panel4"},
+    {"LabelRiskControlA", "TLabel", "PanelStock"},
+    {"LabelReferencePrice", "TLabel", "PanelStock"},
+    {"Label4", "TLabel", "PanelStock"},
+    {"Label17", "TLabel", "PanelStock"},
+    {"SpeedButton2", "TSpeedButton", "PanelStock"},
+    {"Label6", "TLabel", "PanelStock"},
+    {"KVSpeedButton10", "TSpeedButton", "PanelStock"},
+    {"SpeedButton5", "TSpeedButton", "PanelStock"},
+    {"SpeedButton6", "TSpeedButton", "PanelStock"},
+    {"SpeedButton7", "TSpeedButton", "PanelStock"},
+    {"SpeedButton8", "TSpeedButton", "PanelStock"},
+    {"SpeedButton9", "TSpeedButton", "PanelStock"},
+    {"SpeedButton10", "TSpeedButton", "PanelStock"},
+    {"SpeedButton20", "TSpeedButton", "PanelStock"},
+    {"ComboBox004", "TComboBox", "PanelStock"},
+    {"Edit001", "TEdit", "PanelStock"},
+    {"UpDown001", "TUpDown", "PanelStock"},
+    {"Edit002", "TEdit", "PanelStock"},
+    {"ComboBox002", "TComboBox", "PanelStock"},
+    {"ComboBox003", "TComboBox", "PanelStock"},
+    {"KVSpeedButton3", "TBitBtn", "PanelStock"},
+    {"KVSpeedButton4", "TBitBtn", "PanelStock"},
+    {"ComboBox005", "TComboBox", "PanelStock"},
+    {"PanelMargin", "TPanel", "Panel4"},
+    {"SBtnMargin", "TSpeedButton", "PanelMargin"},
+    {"LabelMargin", "TLabel", "PanelMargin"},
+    {"LabelMarginType", "TLabel", "PanelMargin"},
+    {"PanelUnselectBuySell", "TPanel", "Panel4"},
+    {"ColorButtonBuy", "TColorButton", "PanelUnselectBuySell"},
+    {"ColorButtonSell", "TColorButton", "PanelUnselectBuySell"},
+    {"PanelCndOrder", "TPanel", "TAccountForm"},
+    {"Label9", "TLabel", "PanelCndOrder"},
+    {"SpeedButton601", "TSpeedButton", "PanelCndOrder"},
+    {"SpeedButton602", "TSpeedButton", "PanelCndOrder"},
+    {"ComboBox601", "TComboBox", "PanelCndOrder"},
+    {"ComboBox602", "TComboBox", "PanelCndOrder"},
+    {"ComboBox603", "TComboBox", "PanelCndOrder"},
+    {"Edit601", "TEdit", "PanelCndOrder"},
+    {"ComboBox604", "TComboBox", "PanelCndOrder"},
+    {"PanelAccount", "TPanel", "TAccountForm"},
+    {"Label19", "TLabel", "PanelAccount"},
+    {"Label20", "TLabel", "PanelAccount"},
+    {"ComboBox2", "TComboBox", "PanelAccount"},
+    {"ComboBox3", "TComboBox", "PanelAccount"},
+    {"Button99", "TBitBtn", "PanelAccount"},
+    {"NMHttpQuery", "TNMHTTP", "TAccountForm"},
+};
+
+std::vector<std::string> Items(const TComboBox* combo)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->ItemCount(); ++i)
+        items.push_back(combo->ItemText(i));
+    return items;
+}
+
+std::string KindOf(TComponent* component)
+{
+    if (dynamic_cast<TTabSheetes*>(component))
+        return "TTabSheetes";
+    if (dynamic_cast<TPageControles*>(component))
+        return "TPageControles";
+    if (dynamic_cast<TPanel*>(component))
+        return "TPanel";
+    if (dynamic_cast<TLabel*>(component))
+        return "TLabel";
+    if (dynamic_cast<TEdit*>(component))
+        return "TEdit";
+    if (dynamic_cast<TComboBox*>(component))
+        return "TComboBox";
+    if (dynamic_cast<TBitBtn*>(component))
+        return "TBitBtn";
+    if (dynamic_cast<TSpeedButton*>(component))
+        return "TSpeedButton";
+    if (dynamic_cast<TUpDown*>(component))
+        return "TUpDown";
+    if (dynamic_cast<TRadioButton*>(component))
+        return "TRadioButton";
+    if (dynamic_cast<TCheckBox*>(component))
+        return "TCheckBox";
+    if (dynamic_cast<TColorButton*>(component))
+        return "TColorButton";
+    return "?";
+}
+
+class TradePadControls : public PadHost { };
+
+TEST_F(TradePadControls, EveryDesignedControlIsFoundByNameWithItsKindAndParent)
+{
+    TTAccountForm* form = Open(true);
+    int checked = 0;
+    for (const TDesignRow& row : DesignRows) {
+        SCOPED_TRACE(row.Name);
+        if (std::strcmp(row.Kind, "TNMHTTP") == 0) {
+            EXPECT_NE(form->NMHttpQuery, nullptr);
+            continue;
+        }
+        TComponent* component = FindComponent(form, row.Name);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(KindOf(component), row.Kind);
+        std::string parent;
+        if (auto* sheet = dynamic_cast<TTabSheetes*>(component)) {
+            parent = sheet->PageControl() ? dynamic_cast<TComponent*>(sheet->PageControl())->Name() : "";
+        } else {
+            QWidget* widget = dynamic_cast<QWidget*>(component)->parentWidget();
+            parent = widget == form ? "TAccountForm" : dynamic_cast<TComponent*>(widget)->Name();
+        }
+        // The set-up moves the switch and the tab control into Panel4 (and UI style 1 moves them back).
+        if (std::strcmp(row.Name, "Panel3") == 0 || std::strcmp(row.Name, "PageControl1") == 0)
+            EXPECT_EQ(parent, "Panel4");
+        else
+            EXPECT_EQ(parent, row.Parent);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 233);
+    // The table the form is built from is the design's.
+    const auto table = TTAccountForm::ControlTable();
+    ASSERT_EQ(table.size(), std::size(DesignRows));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].Name, DesignRows[i].Name);
+        EXPECT_EQ(table[i].Kind, DesignRows[i].Kind);
+        EXPECT_EQ(table[i].Parent, DesignRows[i].Parent);
+    }
+}
+
+TEST_F(TradePadControls, DesignPropertiesHoldWhereNoSetUpRuleChangesThem)
+{
+    TTAccountForm* form = Open(true);
+    EXPECT_FALSE(form->TabSheet4->TabVisible());
+    EXPECT_FALSE(form->TabSheet6->TabVisible());
+    EXPECT_TRUE(form->TabSheet7->TabVisible());
+    EXPECT_EQ(form->TabSheet1->Caption(), "證券");
+    EXPECT_EQ(form->KVSpeedButton4->Tag(), 1);
+    EXPECT_EQ(form->KVSpeedButton4->Caption(), "賣出");
+    EXPECT_EQ(form->ComboBox005->Style(), csOwnerDrawFixed);
+    EXPECT_EQ(Items(form->ComboBox005), (std::vector<std::string>{"ROD", "IOC", "FOK"}));
+    EXPECT_EQ(form->Edit001->MaxLength(), 4);
+    EXPECT_EQ(form->UpDown001->Max(), 999);
+    EXPECT_EQ(form->UpDown001->Associate(), form->Edit001);
+    EXPECT_EQ(form->UpDown301->Position(), 1);
+    EXPECT_EQ(form->Edit301->Text(), "1");
+    for (TUpDown* upDown : {form->UpDown001, form->UpDown101A, form->UpDown1, form->udNtcQty}) {
+        EXPECT_EQ(upDown->Min(), 0);
+        EXPECT_FALSE(upDown->Wrap());
+    }
+    EXPECT_EQ(form->SBtnRefPriceO->Hint(), "參考價");
+    EXPECT_TRUE(form->ComboBox004->UpperCase());
+    EXPECT_EQ(form->ColorButtonBuy->BackColor(), clRed);
+    EXPECT_TRUE(form->RadioButtonSimple->Checked());
+    EXPECT_EQ(form->PanelAccount->Align(), alTop);
+    EXPECT_EQ(form->Panel4->Align(), alClient);
+    // A list that no rule fills keeps its design items.
+    EXPECT_EQ(Items(form->ComboBox304).size(), 6u);
+}
+
+class TradePadSetup : public PadHost { };
+
+TEST_F(TradePadSetup, AllDefaultsGiveAHostedFormItsStandardLayout)
+{
+    TTAccountForm* form = Open(true);
+    EXPECT_EQ(form->ChildStatus, 4);
+    EXPECT_FALSE(form->Standalone);
+    EXPECT_EQ(form->FutPanel, form->PanelFutureA);
+    EXPECT_EQ(form->FutBuyButton, form->KVSpeedButton7A);
+    EXPECT_EQ(form->PanelStock->Width(), 706 + 4 * 23) << "room for the four price buttons";
+    EXPECT_TRUE(form->RadioButtonComplex->Visible());
+    for (TComboBox* group : {form->ComboBox107B, form->ComboBox299, form->ComboBox599})
+        EXPECT_EQ(Items(group), (std::vector<std::string>{"指數", "股票", "夜盤"}));
+    EXPECT_FALSE(form->TabSheet5->TabVisible());
+    EXPECT_FALSE(form->CheckBoxCond->Visible());
+    EXPECT_FALSE(form->StopLostBefPanel->Visible());
+    EXPECT_EQ(form->RiskLabel, form->LabelRiskControlA);
+    EXPECT_FALSE(form->ComboBoxPacket->Visible());
+    EXPECT_FALSE(form->BtnBulkTicket->Visible());
+    EXPECT_TRUE(form->PasswordConfirmed);
+    EXPECT_EQ(form->StockSide, 0);
+    EXPECT_EQ(form->ForeignOptionSideIndex, 0);
+    EXPECT_EQ(form->CurrentOrdSym != nullptr, true);
+    // The tab pages carry the page numbers every group uses.
+    EXPECT_EQ(form->TabSheet5->Tag(), 1);
+    EXPECT_EQ(form->TabSheet7->Tag(), 6);
+    // The packet letters of a hosted form.
+    ASSERT_EQ(form->ComboBoxPacket->ItemCount(), 26);
+    EXPECT_EQ(form->ComboBoxPacket->ItemText(25), "Z");
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBoxPacket->ItemObject(0)), 65);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBoxPacket->ItemObject(25)), 90);
+    // CheckBoxCond keeps the gap of BtnRefresh and BtnOrderFast.
+    EXPECT_EQ(form->CheckBoxCond->Left(), 2 * 45 + 34 - 9 - 34);
+    // The hosted form's height: the design's bars less the account bar (no order link), the
+    // conditional-order bar and the risk line.
+    EXPECT_EQ(form->Height(), 23 + 28 + 51 + 23 - 23 - 28 - 23);
+}
+
+TEST_F(TradePadSetup, FuturesLayoutFollowsFutPanelShowModeWithOneRuleForEveryGroup)
+{
+    struct Case {
+        int mode;
+        bool layoutB;
+        bool movedColumns;
+    };
+    for (const Case c : {Case{0, false, false}, Case{1, true, true}, Case{2, true, false}, Case{3, false, false}}) {
+        SCOPED_TRACE(c.mode);
+        Store("VenderProperty", "FutPanelShowMode", std::to_string(c.mode));
+        TTAccountForm* form = Open(true);
+        EXPECT_EQ(form->FutLayoutB(), c.layoutB);
+        EXPECT_EQ(form->FutPanel, c.layoutB ? form->PanelFutureB : form->PanelFutureA);
+        EXPECT_EQ(form->FutQtyEdit, c.layoutB ? form->Edit101B : form->Edit101A);
+        EXPECT_EQ(form->FutOpenCloseBox, c.layoutB ? form->ComboBox104B : form->ComboBox104A);
+        EXPECT_EQ(form->Label22->Left(), c.movedColumns ? 383 + 130 + 10 : 520);
+        if (c.movedColumns) {
+            EXPECT_EQ(form->Edit101B->Left(), form->Label22->Left() + form->Label22->Width());
+            EXPECT_EQ(form->UpDown101B->Left(), form->Edit101B->Left() + form->Edit101B->Width());
+        }
+        // The order kinds go to the shown panel's list only (the other keeps its design items):
+        // mode 3 shows layout A, so its order kinds must be there too.
+        const std::vector<std::string> kinds = {"一般單式", "時間價差"};
+        const std::vector<std::string> design = {"新倉", "平倉"};
+        EXPECT_EQ(Items(form->ComboBox105B), c.layoutB ? kinds : design);
+        EXPECT_EQ(Items(form->ComboBox105), c.layoutB ? design : kinds);
+        // On the futures tab the chosen panel shows, the other does not.
+        form->PageControl1->SetActivePage(form->TabSheet2);
+        form->PageControl1Change(form->PageControl1);
+        EXPECT_TRUE(form->FutPanel->Visible());
+        EXPECT_FALSE((c.layoutB ? form->PanelFutureA : form->PanelFutureB)->Visible());
+    }
+}
+
+TEST_F(TradePadSetup, StandAloneFormShowsNoBatchOrAccountControlsWhateverTheSettings)
+{
+    Store("Property", "ConditionEnabled", "1");
+    Store("Property", "PacketOrderType", "1");
+    Store("Property", "BatchOptionMode", "1");
+    Store("Property", "BatchOptionMode", "1", 0);
+    TTAccountForm* form = Open(false);
+    EXPECT_TRUE(form->Standalone);
+    for (QWidget* control : std::initializer_list<QWidget*>{form->PanelAccount, form->CheckBoxCond, form->BtnBulkTicket,
+                                                            form->ComboBoxPacket, form->BtnBatchAdvOption})
+        EXPECT_TRUE(control->isHidden()) << control->objectName().toStdString();
+    EXPECT_EQ(form->ComboBoxPacket->ItemCount(), 0) << "no packet letters for a stand-alone form";
+    EXPECT_NE(form->SyncIn, nullptr);
+
+    // Hosted, the condition check box follows the setting.
+    form = Open(true);
+    EXPECT_TRUE(form->CheckBoxCond->Visible());
+    EXPECT_EQ(form->SyncIn, nullptr);
+}
+
+TEST_F(TradePadSetup, UiStyleOneBlanksTheTabCaptionsExceptForeignFutures)
+{
+    Store("VenderProperty", "TradePadUIStyle", "1");
+    TTAccountForm* form = Open(true);
+    EXPECT_EQ(form->TabSheet1->Caption(), " 證券 ");
+    EXPECT_EQ(form->TabSheet7->Caption(), " 零股 ");
+    EXPECT_EQ(form->TabSheet6->Caption(), " 外選 ");
+    EXPECT_EQ(form->TabSheet4->Caption(), "外期");
+    EXPECT_EQ(form->Panel5->parentWidget(), form);
+    EXPECT_EQ(form->PageControl1->parentWidget(), form->Panel5);
+    EXPECT_EQ(form->Panel3->Left(), 0);
+    EXPECT_EQ(form->Panel5->Height(), form->PageControl1->height() + 8);
+    EXPECT_EQ(form->ComboBox1->Left(), form->PageControl1->x() + form->PageControl1->width());
+}
+
+TEST_F(TradePadSetup, NightTradeOffLeavesTwoProductGroups)
+{
+    Store("Property", "ShowNightTrade", "0");
+    TTAccountForm* form = Open(true);
+    for (TComboBox* group : {form->ComboBox107B, form->ComboBox299, form->ComboBox599})
+        EXPECT_EQ(Items(group), (std::vector<std::string>{"指數", "股票"}));
+}
+
+TEST_F(TradePadSetup, EmergingStocksAndScaleTradingFollowTheirSettings)
+{
+    Store("Property", "NTCMode", "2");
+    Store("Property", "ShowNTCRefPrice", "1");
+    Store("Property", "EnableScaleTrade", "1");
+    HMODULE tierFill = LoadLibrary((Root.Path() + "CustomLib/TierFill.so").c_str());
+    ASSERT_NE(0u, tierFill);
+    auto control = reinterpret_cast<const char* (*)(const char*)>(GetProcAddress(tierFill, "TierFillControl"));
+    ASSERT_NE(control, nullptr);
+    control("log clear");
+
+    TTAccountForm* form = Open(true);
+    EXPECT_TRUE(form->TabSheet5->TabVisible());
+    EXPECT_TRUE(form->cbbShare1->isHidden()) << "mode 2 lists no lot kinds";
+    EXPECT_EQ(Items(form->cbbBS1), (std::vector<std::string>{"買", "賣"}));
+    ASSERT_EQ(form->cbbHolder1->ItemCount(), 1);
+    EXPECT_NE(form->cbbHolder1->ItemObject(0), nullptr);
+    EXPECT_FALSE(form->SpeedButton4->isHidden());
+    EXPECT_EQ(form->lblDollar1->Left(), 577 + 14 + 2);
+
+    EXPECT_TRUE(form->ScaleTradeEnabled);
+    ASSERT_NE(form->ScaleTradeLink, nullptr);
+    EXPECT_EQ(std::string(control("")), "OpenScaleNotice\n");
+    // A notice of kind 1 reloads the scale items.
+    control("notice 1");
+    EXPECT_TRUE(form->PanelScaleOrder->Visible());
+    Form->Free();
+    Form = nullptr;
+    EXPECT_EQ(std::string(control("")), "OpenScaleNotice\nCloseScaleNotice\n");
+    FreeLibrary(tierFill);
+}
+
+class TradePadLists : public PadHost { };
+
+TEST_F(TradePadLists, FuturesOpenCloseRowsAndTheirDefault)
+{
+    struct Case {
+        const char* storeType;
+        const char* defaultType;
+        std::vector<std::string> items;
+        std::string selected;
+    };
+    const Case cases[] = {
+        {"0", "4", {"新倉", "平倉", "自動", "當沖"}, "自動"},
+        {"2", "4", {"平倉"}, "平倉"},
+        {"5", "1", {"新倉", "自動"}, "新倉"},
+        {"0", "3", {"新倉", "平倉", "自動", "當沖"}, "新倉"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.storeType) + "/" + c.defaultType);
+        Store("VenderProperty", "FutStoreType", c.storeType);
+        Store("VenderProperty", "DefaultFutStoreType", c.defaultType);
+        TTAccountForm* form = Open(true);
+        EXPECT_EQ(Items(form->FutOpenCloseBox), c.items);
+        EXPECT_EQ(form->FutOpenCloseBox->Text(), c.selected);
+        // Each item keeps its table row, whose code an order carries.
+        const auto* row = static_cast<const TCodeRow*>(form->FutOpenCloseBox->SelectedObject());
+        ASSERT_NE(row, nullptr);
+        EXPECT_STREQ(row->Name, c.selected.c_str());
+    }
+}
+
+TEST_F(TradePadLists, StockTradeTypesByOddLotModeAndDayTradeAuthority)
+{
+    static const TCodeRow oddLotMode = {"D", "零股"};
+    records::AccountRecord account{};
+    records::AccountPairRecord pair{};
+    pair.OwnAccount = &account;
+    struct Case {
+        const char* what;
+        bool oddLot;
+        bool agency;
+        const char* stockDayTrade;
+        const char* canBitsDayTrade;
+        std::uint32_t authority;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"plain", false, false, "0", "0", 0, {"現股", "融資", "融券"}},
+        {"agency", false, true, "0", "0", 0, {"現股", "資代", "券代", "資自", "券自"}},
+        {"authority bit 15", false, false, "0", "0", 0x8000, {"現股", "融資", "融券", "現沖賣"}},
+        {"configured day-trade row", false, false, "2", "0", 0, {"現股", "融資", "融券", "現沖"}},
+        {"odd lots", true, true, "0", "0", 0x8000, {"現股"}},
+        {"odd lots with day trades", true, false, "0", "1", 0x8000, {"現股", "現沖賣"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store("Property", "StockOCTP", c.agency ? "1" : "0");
+        Store("Property", "StockDayTrade", c.stockDayTrade);
+        Store("Property", "CanBitsDayTrade", c.canBitsDayTrade);
+        TTAccountForm* form = Open(true);
+        if (c.oddLot)
+            form->ComboBox002->SetItemIndex(
+                form->ComboBox002->AddItem(oddLotMode.Name, const_cast<TCodeRow*>(&oddLotMode)));
+        account.Authority = c.authority;
+        form->FillStockTradeTypes(&pair);
+        EXPECT_EQ(Items(form->ComboBox003), c.items);
+        EXPECT_EQ(form->ComboBox003->ItemIndex(), 0);
+    }
+}
+
+TEST_F(TradePadLists, TradeTypeChoiceSurvivesARefillAndNoAccountAddsNothing)
+{
+    TTAccountForm* form = Open(true);
+    EXPECT_EQ(Items(form->ComboBox002), (std::vector<std::string>{"普通", "定盤"}));
+    form->ComboBox003->SetItemIndex(2);
+    form->FillStockTradeTypes(nullptr);
+    EXPECT_EQ(form->ComboBox003->Text(), "融券");
+    EXPECT_EQ(form->ComboBox003->ItemCount(), 3);
+}
+
+TEST_F(TradePadLists, OptionStrategiesMatchTheirGroupNames)
+{
+    // Without the language library's texts no group matches: only the inserted last group.
+    TTAccountForm* form = Open(true);
+    EXPECT_EQ(form->ComboBox501->ItemCount(), 1);
+    EXPECT_EQ(form->ComboBox501->ItemObject(0), nullptr);
+    EXPECT_TRUE(form->StrategyTypes.empty());
+
+    // Names that equal a row's name list that row, with the row's strategy types.
+    TOptStrategy::SetTextSource([](int) -> std::string { return "價格價差"; });
+    form->FillOptionStrategies();
+    ASSERT_EQ(form->ComboBox501->ItemCount(), 6);
+    EXPECT_EQ(form->ComboBox501->ItemObject(0), nullptr) << "the last group goes on top without a row";
+    EXPECT_STREQ(static_cast<const TCodeRow*>(form->ComboBox501->ItemObject(1))->Code, "1");
+    EXPECT_EQ(form->ComboBox501->ItemIndex(), 0);
+    ASSERT_EQ(form->StrategyTypes.size(), 1u);
+    EXPECT_EQ(form->StrategyTypes[1], (std::vector<std::int32_t>{7, 8, 9, 10}));
+    TOptStrategy::SetTextSource(nullptr);
+}
+
+TEST_F(TradePadLists, OptionOpenCloseListsFollowShowOCTPOAndTheirDefaults)
+{
+    Store("Property", "ShowOCTPO", "0");
+    Store("VenderProperty", "OptStoreType", "3");
+    Store("VenderProperty", "DefaultOptStoreType", "2");
+    TTAccountForm* form = Open(true);
+    for (TComboBox* combo : {form->ComboBox202, form->ComboBox502, form->cbx602, form->cbx702}) {
+        EXPECT_TRUE(combo->isHidden());
+        EXPECT_EQ(Items(combo), (std::vector<std::string>{"新倉", "平倉"}));
+    }
+    EXPECT_EQ(form->ComboBox202->Text(), "平倉");
+    EXPECT_EQ(form->cbx602->Text(), "新倉");
+    EXPECT_EQ(Items(form->FutConditionBox),
+              (std::vector<std::string>{"ROD當盤有效", "IOC立刻成交否則取消", "FOK全部成交否則取消"}));
+}
+
+class TradePadColors : public PadHost { };
+
+TEST_F(TradePadColors, WithoutColoursEverySlotIsMinusOneAndControlsKeepTheirDefault)
+{
+    TTAccountForm* form = Open(true);
+    // No order data library: every written slot is unknown.
+    EXPECT_EQ(form->ComboBox003->Color(), -1);
+    EXPECT_EQ(form->RadioButton9->Color(), -1);
+    EXPECT_EQ(form->Edit001->FontColor(), -1);
+    EXPECT_FALSE(form->Edit001->autoFillBackground()) << "painted in the edit's own colour";
+    // The side buttons: grey for the selected side of each panel.
+    const TBitBtn* selected[] = {form->KVSpeedButton3, form->FutBuyButton, form->SpeedButton16, form->spbtnBC};
+    for (std::size_t i = 0; i < form->SideButtonHooks.size(); ++i) {
+        const auto* button = form->SideButtonHooks[i]->Button();
+        ASSERT_NE(button, nullptr);
+        const bool grey = std::find(std::begin(selected), std::end(selected), button) != std::end(selected);
+        EXPECT_EQ(form->SideButtonHooks[i]->Color(), grey ? 0x8C8C8C : clBtnFace);
+    }
+    EXPECT_EQ(form->SideButtonHooks[2]->Button(), form->KVSpeedButton7A);
+    EXPECT_EQ(form->SideButtonHooks[11]->Button(), form->spbtnSP);
+}
+
+class TradePadObject : public PadHost { };
+
+TEST_F(TradePadObject, CompareNumericTextsReadsNumbers)
+{
+    const std::vector<std::string> list = {"12.5", "12.50", "x", "1", "9500", "10000", ""};
+    struct Case {
+        int a;
+        int b;
+        int result;
+    };
+    for (const Case c :
+         {Case{0, 1, 0}, Case{2, 3, 0}, Case{3, 2, 0}, Case{4, 5, -1}, Case{5, 4, 1}, Case{6, 3, 0}, Case{0, 9, 0}}) {
+        SCOPED_TRACE(std::to_string(c.a) + "," + std::to_string(c.b));
+        EXPECT_EQ(TTAccountForm::CompareNumericTexts(list, c.a, c.b), c.result);
+    }
+}
+
+TEST_F(TradePadObject, ConstructionStartsTheIndexesAndEnsureBookKeepBindsOnce)
+{
+    TTAccountForm* form = Open(true);
+    auto* fresh = new TTAccountForm(nullptr);
+    EXPECT_EQ(fresh->StockSide, -1);
+    EXPECT_EQ(fresh->EmergingSide, 0);
+    EXPECT_EQ(fresh->OptionSideIndex, -1);
+    EXPECT_EQ(fresh->OwnerCaptionTab, -1);
+    EXPECT_EQ(fresh->PendingState.PageIndex, -1);
+    EXPECT_EQ(fresh->LinkedSymbol.Valid, 0);
+    EXPECT_EQ(fresh->ExchangeCategories, nullptr);
+    EXPECT_EQ(fresh->BookKeepLink, nullptr);
+    fresh->Free();
+
+    const auto* binding = form->BookKeepLink.get();
+    ASSERT_NE(binding, nullptr);
+    form->EnsureBookKeep();
+    EXPECT_EQ(form->BookKeepLink.get(), binding);
+}
+
+TEST_F(TradePadObject, MonthListOrderPutsWeeklyMonthsFirst)
+{
+    std::vector<std::string> months = {"202404", "202403", "202403W1", "202403w2", "202312"};
+    std::sort(months.begin(), months.end(), &TTAccountForm::MonthTextBefore);
+    EXPECT_EQ(months, (std::vector<std::string>{"202403W1", "202403w2", "202312", "202403", "202404"}));
+}
+
+TEST_F(TradePadObject, TopCategoryOfASymbolIsFoundInTwoPasses)
+{
+    records::TExchCateData top{};
+    top.CategoryId = 7;
+    top.SubCategoryId = -1;
+    top.Exchange = 5;
+    top.Enabled = 1;
+    records::TExchCateData member{};
+    member.CategoryId = 7;
+    member.SubCategoryId = 3;
+    member.Exchange = 5;
+    member.Enabled = 1;
+    char code[] = "CN";
+    member.CommodityCode = code;
+    records::SymbolRecord symbol{};
+    symbol.Key.exc = 5;
+    std::strcpy(symbol.CommodityCode, "CN");
+    const TItemList categories = {&member, &top};
+    EXPECT_EQ(TTAccountForm::FindTopCategoryOfSymbol(&symbol, categories), &top);
+    std::strcpy(symbol.CommodityCode, "JP");
+    EXPECT_EQ(TTAccountForm::FindTopCategoryOfSymbol(&symbol, categories), nullptr);
+    EXPECT_EQ(TTAccountForm::FindTopCategoryOfSymbol(nullptr, categories), nullptr);
+}
+
+TEST_F(TradePadObject, SetupWindowNeedsItsCatalogueEntry)
+{
+    TTAccountForm* form = Open(true);
+    EXPECT_FALSE(TTAccountForm::ShowOrderSetupWindow(form, form, nullptr, 2));
+    EXPECT_FALSE(TTAccountForm::BringSetupWindowToFront());
+}
+
+} // namespace

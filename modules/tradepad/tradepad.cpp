@@ -1,0 +1,5 @@
+// TradePad's exports: the module frame over its order window, and nothing else.
+#include "common/moduleframeexports.h"
+#include "modules/tradepad/accountform.h"
+
+VN_MODULE_FRAME(TTAccountForm, TAccountForm);

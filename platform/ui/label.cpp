@@ -1,0 +1,26 @@
+#include "platform/ui/label.h"
+
+TLabel::TLabel(TComponent* owner, QWidget* parent) : TWinControlOf<QLabel>(owner, parent)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    SetTabStop(false);
+}
+
+TLabel::~TLabel() = default;
+
+std::string TLabel::Caption() const
+{
+    return text().toStdString();
+}
+
+void TLabel::SetCaption(const std::string& caption)
+{
+    setText(QString::fromStdString(caption));
+}
+
+void TLabel::SetTransparent(bool on)
+{
+    transparent_ = on;
+    ApplyColors();
+}

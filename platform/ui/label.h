@@ -1,0 +1,23 @@
+// TLabel: a caption drawn on its parent's background (Transparent) or on its own Color.
+#pragma once
+
+#include "platform/ui/wincontrol.h"
+
+#include <QtWidgets/QLabel>
+
+class PLAT_API TLabel : public TWinControlOf<QLabel> {
+public:
+    explicit TLabel(TComponent* owner = nullptr, QWidget* parent = nullptr);
+    ~TLabel() override;
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool on);
+
+protected:
+    bool FillsBackground() const override { return !transparent_; }
+
+private:
+    bool transparent_ = true;
+};
