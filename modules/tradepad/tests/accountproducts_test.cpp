@@ -50,10 +50,10 @@ bool Online()
 }
 
 // The order data library's month text: the contract month as stored.
-std::int32_t MonthOf(records::SymbolRecord* symbol, char* buffer)
+char* MonthOf(records::SymbolRecord* symbol, char* buffer)
 {
     std::strcpy(buffer, symbol->ContractMonth);
-    return 1;
+    return buffer;
 }
 
 class TradePadProducts : public padtest::PadHost {
