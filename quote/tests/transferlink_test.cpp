@@ -230,6 +230,19 @@ TEST_F(QuoteTransferLink, ReplayedCaptureUpdatesAWindowOncePerFrame)
     records::TQuoteSymbolRecord* symbol = kernel->Store().LookupSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330");
     TransferWindow quotes;
     kernel->RegisterSymbol(quotes.Handle(), symbol);
+    // The first frame's notice may still reach the window after it registered. Notices go out in
+    // the order of their frames: once a later frame's notice has reached another window, every
+    // notice of the first frame has been handled.
+    TransferWindow probe;
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2317", 2, f(4, 800))));
+    ASSERT_TRUE(PumpUntil([&] { return kernel->Store().LookupSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2317"); }));
+    records::TQuoteSymbolRecord* marker = kernel->Store().LookupSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2317");
+    kernel->RegisterSymbol(probe.Handle(), marker);
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2317", 2, f(4, 801))));
+    ASSERT_TRUE(PumpUntil([&] { return probe.Count(1, 2) >= 1; }));
+    kernel->UnregisterSymbol(probe.Handle(), marker);
+    const int live = quotes.Count(1, 2);
+    const int liveTicks = quotes.Count(89, 1);
 
     // A capture of three frames with stray bytes, longer than one reassembly piece.
     std::string capture;
@@ -245,7 +258,7 @@ TEST_F(QuoteTransferLink, ReplayedCaptureUpdatesAWindowOncePerFrame)
     form->ButtonReplayRowData->click();
     form->ChooseReplayFile = [] { return std::string(); }; // cancelled: nothing
     form->ButtonReplayRowData->click();
-    ASSERT_TRUE(PumpUntil([&] { return !kernel->Replaying() && quotes.Count(1, 2) == 3; }))
+    ASSERT_TRUE(PumpUntil([&] { return !kernel->Replaying() && quotes.Count(1, 2) == live + 3; }))
         << kernel->Replaying() << " " << quotes.Count(1, 2) << " " << quotes.Got().size();
     EXPECT_DOUBLE_EQ(symbol->LAST, 10.03);
 
@@ -254,7 +267,7 @@ TEST_F(QuoteTransferLink, ReplayedCaptureUpdatesAWindowOncePerFrame)
     ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "1101", 2, f(4, 500))));
     ASSERT_TRUE(PumpUntil([&] { return kernel->Store().LookupSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "1101"); }));
     ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2330", 2, f(4, 1100))));
-    ASSERT_TRUE(PumpUntil([&] { return quotes.Count(1, 2) == 4; }));
-    EXPECT_EQ(quotes.Count(89, 1), 4);
+    ASSERT_TRUE(PumpUntil([&] { return quotes.Count(1, 2) == live + 4; }));
+    EXPECT_EQ(quotes.Count(89, 1), liveTicks + 4);
     kernel->UnregisterSymbol(quotes.Handle(), symbol);
 }
