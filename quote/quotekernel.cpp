@@ -740,6 +740,8 @@ std::int32_t TQuoteKernel::LoginServer(records::TQuoteLoginRecord* login)
 bool TQuoteKernel::SendHistoryRequest(THistDataReg& reg)
 {
     records::THistRecord* r = reg.Record;
+    // The store empties what a reload forgets before the request reads what is held.
+    const bool marginWithoutData = store_->PrepareHistoryRequest(r, reg.Request.Flags);
     THistoryTarget target;
     target.Exchange = static_cast<std::uint16_t>(r->Exchange & 0xFFFF);
     target.SubExchange = static_cast<std::uint16_t>(r->Exchange >> 16);
@@ -754,6 +756,7 @@ bool TQuoteKernel::SendHistoryRequest(THistDataReg& reg)
     context.ValidDate = reg.Entry ? reg.Entry->vdDate : 0;
     context.TradeDate = reg.Entry ? reg.Entry->dtDate : 0;
     context.CurrentDate = store_->ServerDate();
+    context.MarginWithoutData = marginWithoutData;
     if (!requests_->RequestHistory(reg.Request, target, context))
         return false;
     r->Flags = target.Flags;
@@ -768,12 +771,6 @@ records::THistRecord* TQuoteKernel::OpenHistory(HWND window, const records::THis
                                                        code.c_str(), nullptr, &entry, request.Period, request.Kind);
     if (!record)
         return nullptr;
-    if (request.Flags & hrReload) {
-        TLockGuard lock(store_->HistoryLock());
-        if (lock)
-            store_->ReleaseHistory(record, false);
-        record->Flags = 0;
-    }
     TLockGuard lock(historyLock_);
     if (!lock)
         return record;

@@ -309,6 +309,14 @@ public:
     // the last date and time are cleared.
     void ReleaseHistory(records::THistRecord* record, bool free);
     void TrimTicks(records::THistRecord* record, std::uint32_t date);
+    // The store's part of a window's history request (flags of records::THistRequest): a reload
+    // empties the record, and the trial-match record of a tick history with it; with the margin
+    // bit on a day-bar kind (2, 6) the symbol's margin record, when the store holds one, is
+    // emptied on reload too. True when that margin record holds no day yet, so the history is
+    // asked for again even though the record itself needs nothing.
+    bool PrepareHistoryRequest(records::THistRecord* record, std::uint32_t requestFlags);
+    // The margin record of a symbol when the store holds one (nothing is loaded or made).
+    records::TAboardRecord* FindAboardData(std::int32_t exchange, const char* code);
     // Find by exchange and code, or make and load (an unreadable file raises).
     records::TAboardRecord* MakeAboardData(std::int32_t exchange, const char* code);
     records::TPriceTableRecord* MakePriceTable(std::int32_t exchange, const char* code);

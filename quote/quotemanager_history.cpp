@@ -6,6 +6,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
+#include "quote/histrequest.h"
 #include "quote/storefiles.h"
 
 #include <algorithm>
@@ -329,6 +330,50 @@ void TQuoteManager::ReleaseHistory(THistRecord* record, bool free)
     }
     record->LastDate = 0;
     record->LastTime = 0;
+}
+
+bool TQuoteManager::PrepareHistoryRequest(THistRecord* record, std::uint32_t requestFlags)
+{
+    if (!record)
+        return false;
+    const bool reload = (requestFlags & hrReload) != 0;
+    const std::string code = CodeOf(record->Code);
+    if (reload) {
+        THistRecord* trial = nullptr;
+        if (record->Kind == 0)
+            if (TQuoteSymbolRecord* s = LookupSymbol(record->Exchange, code.c_str()))
+                if (s->Relation && s->Relation->HistData == record)
+                    trial = static_cast<THistRecord*>(s->Relation->HistMatch);
+        TLockGuard lock(historyLock_);
+        if (lock) {
+            ReleaseHistory(record, false);
+            record->Flags = 0;
+            if (trial)
+                ReleaseHistory(trial, false);
+        }
+    }
+    if (!(requestFlags & hrMargin) || (record->Kind != 2 && record->Kind != 6))
+        return false;
+    TAboardRecord* margin = FindAboardData(record->Exchange, code.c_str());
+    if (!margin)
+        return false;
+    TLockGuard lock(aboardLock_);
+    if (reload && lock) {
+        FreeEntries(margin->Days);
+        margin->Complete = 0;
+    }
+    return records::RecordListCount(margin->Days) == 0;
+}
+
+TAboardRecord* TQuoteManager::FindAboardData(std::int32_t exchange, const char* code)
+{
+    if (!code)
+        return nullptr;
+    TLockGuard lock(aboardLock_);
+    for (TAboardRecord* r : aboards_)
+        if ((r->Exchange & 0xFFFF) == (exchange & 0xFFFF) && std::strncmp(r->Code, code, sizeof r->Code) == 0)
+            return r;
+    return nullptr;
 }
 
 void TQuoteManager::SaveHistory(THistRecord* record)

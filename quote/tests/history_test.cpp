@@ -1,6 +1,7 @@
 // History, margin and price-table records of the quote store: opening from files, the insertion
 // rules, saving, the tick-date error log and its rotation, and file names from server codes.
 #include "quote/quotemanager.h"
+#include "quote/histrequest.h"
 #include "quote/storefiles.h"
 
 #include "testsupport/testkit.h"
@@ -200,6 +201,74 @@ TEST_F(QuoteHistory, MarginDaysInKeyOrderAndPriceTablesThroughTheirFiles)
     // An unreadable file raises from the open call.
     std::filesystem::create_directory(root.Path() + "Quote/HistData/Aboard/01_2454.dat");
     EXPECT_THROW(store->MakeAboardData(1, "2454"), std::exception);
+}
+
+TEST_F(QuoteHistory, AWindowsRequestEmptiesOnReloadAndAsksForAnEmptyMargin)
+{
+    const struct {
+        const char* name;
+        std::uint8_t kind;
+        std::uint32_t flags; // of the window's request
+        bool marginHeld; // the store holds the symbol's margin record
+        int marginDays; // days in it
+        bool emptied; // the history (and a tick history's trial-match record) is emptied
+        int daysAfter;
+        bool marginWithoutData;
+    } cases[] = {
+        {"ticks, no reload: kept", 0, 0, true, 2, false, 2, false},
+        {"ticks, reload: emptied with the trial-match ticks", 0, hrReload, false, 0, true, 0, false},
+        {"ticks, reload with margin: a tick history has no margin", 0, hrReload | hrMargin, true, 2, true, 2, false},
+        {"days, reload without margin bit: margin kept", 2, hrReload, true, 2, true, 2, false},
+        {"days, margin held with days: nothing more needed", 2, hrMargin, true, 2, false, 2, false},
+        {"days, margin held without days: asked again", 2, hrMargin, true, 0, false, 0, true},
+        {"days, margin not held: nothing to find", 2, hrMargin, false, 0, false, 0, false},
+        {"days, reload with margin: both emptied", 2, hrReload | hrMargin, true, 3, true, 0, true},
+        {"days of kind 6 with margin", 6, hrMargin, true, 0, false, 0, true},
+        {"minutes: the margin bit is not theirs", 1, hrReload | hrMargin, true, 2, true, 2, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string code = "S" + std::to_string(++n);
+        const std::uint32_t key = TQuoteManager::MakeKey(1, 0xFFFF);
+        store->CreateSymbol(key, code.c_str());
+        THistRecord* match = nullptr;
+        THistRecord* r = store->OpenHistory(key, code.c_str(), &match, nullptr, 1, c.kind);
+        ASSERT_NE(r, nullptr);
+        if (c.kind == 0) {
+            ASSERT_NE(match, nullptr);
+            ASSERT_TRUE(store->InsertTick(r, Tick(20240103, 90000, 10, 1, 1), true));
+            ASSERT_TRUE(store->InsertMatchTick(match, Tick(20240103, 85900, 10, 1, 1)));
+        } else {
+            ASSERT_TRUE(store->InsertBar(r, Bar(20240103, 0, 10), 20240103));
+        }
+        r->Flags = HistRequested | 2;
+        records::TAboardRecord* margin = nullptr;
+        if (c.marginHeld) {
+            margin = store->MakeAboardData(1, code.c_str());
+            ASSERT_NE(margin, nullptr);
+            margin->Complete = 1;
+            for (int d = 0; d < c.marginDays; ++d) {
+                records::TAboardDay day{};
+                day.Key = 20240101u + static_cast<std::uint32_t>(d);
+                store->InsertAboardNode(margin, day);
+            }
+        }
+        EXPECT_EQ(store->FindAboardData(1, code.c_str()), margin);
+
+        EXPECT_EQ(store->PrepareHistoryRequest(r, c.flags), c.marginWithoutData);
+        EXPECT_EQ(r->Entries->Count, c.emptied ? 0 : 1);
+        EXPECT_EQ(r->LastDate, c.emptied ? 0u : 20240103u);
+        EXPECT_EQ(r->Flags, c.emptied ? 0 : HistRequested | 2);
+        if (match) {
+            EXPECT_EQ(match->Entries->Count, c.emptied ? 0 : 1);
+        }
+        if (margin) {
+            EXPECT_EQ(margin->Days->Count, c.daysAfter);
+            EXPECT_EQ(margin->Complete, c.daysAfter == c.marginDays ? 1 : 0);
+        }
+    }
+    EXPECT_FALSE(store->PrepareHistoryRequest(nullptr, hrReload | hrMargin));
 }
 
 TEST_F(QuoteHistory, TheTickDateLogRotatesOnlyPastItsLimit)

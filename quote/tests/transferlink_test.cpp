@@ -4,9 +4,12 @@
 #include "quote/quotekernel.h"
 
 #include "common/contracts/quotenotices.h"
+#include "common/quoteinterface.h"
+#include "common/records/quoterecords.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/messages.h"
+#include "quote/histrequest.h"
 #include "quote/formquotecommand.h"
 #include "quote/newsmanager.h"
 #include "quote/quotemanager.h"
@@ -270,4 +273,106 @@ TEST_F(QuoteTransferLink, ReplayedCaptureUpdatesAWindowOncePerFrame)
     ASSERT_TRUE(PumpUntil([&] { return quotes.Count(1, 2) == live + 4; }));
     EXPECT_EQ(quotes.Count(89, 1), liveTicks + 4);
     kernel->UnregisterSymbol(quotes.Handle(), symbol);
+}
+
+// The same transfer as a module sees it: PriceLink loaded from the application root's CommonLib,
+// the history opened through its OpenHistData entry point from a module's window.
+TEST(QuoteTransferModule, OpenHistDataThroughTheLoadedLibraryEndsWithItsNotice)
+{
+    const char* buildRoot = std::getenv("VANTORO_APP_ROOT");
+    ASSERT_NE(buildRoot, nullptr);
+    const std::string commonLib = std::string(buildRoot) + "/CommonLib";
+    plat::test::TempAppRoot root; // the library's kernel keeps its folders here
+    setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
+    QuoteServer server;
+    QuoteLoginScript script;
+    script.exchanges = {1};
+    server.ServeLogins(script);
+    TransferWindow main, chart;
+    {
+        TQuoteInterface quote(commonLib);
+        ASSERT_NE(quote.Handle(), HMODULE(0));
+        ASSERT_NE(pricelink::OpenHistData, nullptr);
+        pricelink::SetParentHandle(main.Handle());
+        pricelink::OpenAcctInfo(main.Handle());
+        pricelink::OpenNews(main.Handle());
+        pricelink::Execute();
+        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
+        ASSERT_TRUE(server.WaitForClient(1));
+        records::TQuoteLoginRecord login{};
+        std::strcpy(login.UserId, "user01");
+        std::strcpy(login.Password, "pw123");
+        std::strcpy(login.Software, "SW01");
+        ASSERT_EQ(pricelink::LoginServer(&login), 0);
+        ASSERT_TRUE(PumpUntil([&] { return main.Count(14, 25) > 0; }));
+        // The exchange's class information that follows the acceptance asks for registered tick
+        // histories again. Notices are handled in the order of their frames: once a later
+        // frame's notice reached a window, that one is done and will not repeat the request.
+        ASSERT_TRUE(server.Send(QuoteServer::NewsFrame(3, "TW", "1,17,Taiwan")));
+        ASSERT_TRUE(PumpUntil([&] { return main.Count(4, 3) == 1; }));
+
+        server.ClearFrames();
+        records::THistRequest request{};
+        request.Key.exc = 1;
+        request.Key.sexc = 0xFFFF;
+        std::strcpy(request.Key.sno, "2330");
+        request.Kind = 0;
+        request.Period = 1;
+        records::THistRecord* record = pricelink::OpenHistData(chart.Handle(), &request);
+        ASSERT_NE(record, nullptr);
+        auto historyRequests = [&] {
+            const auto frames = server.Frames();
+            std::vector<std::string> texts;
+            for (const QuoteClientFrame& f : frames)
+                if (f.kind == QuoteClientFrame::Request && f.format == 2)
+                    texts.push_back(f.text);
+            return texts;
+        };
+        ASSERT_TRUE(server.WaitUntil([&] { return historyRequests().size() == 1; }));
+        EXPECT_EQ(historyRequests()[0].rfind("2330,10,1,", 0), 0u) << historyRequests()[0];
+        EXPECT_NE(historyRequests()[0].find("tckflag=1,"), std::string::npos);
+        EXPECT_EQ(record->Flags & HistRequested, HistRequested);
+
+        auto f = [](int id, std::uint32_t v) { return QuoteServer::Field(id, v); };
+        auto f2 = [](int id, std::uint32_t v) { return QuoteServer::Field2(id, v, 0); };
+        std::string transfer = QuoteServer::HistoryStart(1, "2330", 255, 20240115, 0, 1);
+        transfer += QuoteServer::HistoryData(1, "2330", 2, f(15, 90000) + f(4, 1000) + f(8, 10) + f(10, 10));
+        transfer +=
+            QuoteServer::PackedFrame12(1, "2330", 2, 2, f(60, 32405) + f(4, 1005) + f(8, 15) + f(61, 5) + f(59, 0));
+        transfer += QuoteServer::PackedFrame12(1, "2330", 8, 0, f2(37, 20240112) + f2(71, 500) + f2(90, 4000));
+        transfer += QuoteServer::Frame(1, "2330", 19, "\x0A\x02scnt=1,p=10.0:40:1,p=10.1:60:1,");
+        transfer += QuoteServer::Frame(1, "2330", 19, "\x0A\x02scnt=0,clrd=20240115,vol=100,");
+        transfer += QuoteServer::HistoryEnd(1, "2330");
+        transfer += QuoteServer::HistoryEnd(1, "2330");
+        ASSERT_TRUE(server.SendChunks(transfer, {11, 50}));
+        ASSERT_TRUE(PumpUntil([&] { return chart.Count(7, 242) == 1; }));
+        EXPECT_EQ(chart.Got().back().first, reinterpret_cast<WPARAM>(record));
+        EXPECT_EQ(chart.Got().back().second, 0xF207);
+        EXPECT_EQ(record->Entries->Count, 2);
+        EXPECT_EQ(record->Flags & 2, 2);
+        EXPECT_EQ(record->LastTime, 90005u);
+        const records::TExchangeCodeKey codeKey{1, "2330"};
+        records::TAboardRecord* margin = pricelink::OpenAboardData(1, &codeKey);
+        ASSERT_NE(margin, nullptr);
+        EXPECT_EQ(margin->Complete, 1);
+        EXPECT_EQ(records::RecordListCount(margin->Days), 1);
+        records::TPriceTableRecord* table = pricelink::OpenPriceTable(1, &codeKey);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(records::RecordListCount(table->Entries), 2);
+
+        // A reload through the entry point empties the same record and asks from the start again.
+        request.Flags = hrReload;
+        EXPECT_EQ(pricelink::OpenHistData(chart.Handle(), &request), record);
+        EXPECT_EQ(record->Entries->Count, 0);
+        ASSERT_TRUE(server.WaitUntil([&] { return historyRequests().size() == 2; }));
+        EXPECT_EQ(historyRequests()[1], historyRequests()[0]);
+
+        pricelink::CloseHistData(chart.Handle(), record);
+        pricelink::CloseAcctInfo(main.Handle());
+        pricelink::CloseNews(main.Handle());
+        pricelink::Disconnect();
+        pricelink::Terminate();
+    }
+    EXPECT_EQ(pricelink::OpenHistData, nullptr);
+    unsetenv("XDG_CONFIG_HOME");
 }
