@@ -10,6 +10,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
+#include "platform/core/stringlist.h"
 #include "platform/ui/form.h"
 #include "testsupport/testkit.h"
 
@@ -122,7 +123,7 @@ struct DialogRecorder : TOrderDialogs {
 };
 
 // The application root with DeskApi and the stand-in TicketPrefs in CommonLib, a test host
-// answering folders and library loads, and DeskApi bound for this program.
+// answering folders, library loads and launch lists, and DeskApi bound for this program.
 class StoreRoot {
 public:
     StoreRoot()
@@ -131,7 +132,7 @@ public:
         EXPECT_TRUE(root.CopyFromBuildRoot("CommonLib/DeskApi.so"));
         fs::copy_file(TestLibrary("stub_ticketprefs_values.so"), root.Path() + "CommonLib/TicketPrefs.so",
                       fs::copy_options::overwrite_existing);
-        host_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM, LPARAM l) { return Answer(msg, l); });
+        host_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) { return Answer(msg, w, l); });
         deskApi_ = LoadLibrary((root.Path() + "CommonLib/DeskApi.so").c_str());
         EXPECT_NE(0u, deskApi_);
         registerHost_ = reinterpret_cast<HWND (*)(HWND)>(GetProcAddress(deskApi_, "RegisterDeskHost"));
@@ -147,6 +148,8 @@ public:
     }
     ~StoreRoot()
     {
+        for (HMODULE library : launched_)
+            FreeLibrary(library);
         if (prefs_)
             FreeLibrary(prefs_);
         platform_.reset();
@@ -170,7 +173,7 @@ public:
     plat::test::TempAppRoot root;
 
 private:
-    LRESULT Answer(UINT msg, LPARAM l)
+    LRESULT Answer(UINT msg, WPARAM w, LPARAM l)
     {
         if (msg == deskapi::VNTR_FOLDER) {
             folder_ = plat::AppFolder(static_cast<int>(l));
@@ -180,12 +183,48 @@ private:
         }
         if (msg == deskapi::VNTR_LOADLIBRARY)
             return static_cast<LRESULT>(LoadLibrary(reinterpret_cast<const char*>(l)));
+        if (msg == deskapi::VNTR_RUNLIBRARY)
+            return RunLibrary(reinterpret_cast<void*>(w), reinterpret_cast<const TStrings*>(l)) ? 1 : 0;
         return 0;
+    }
+
+    // A launch list as the host runs it: the library named by CL_FILE under the root gets the
+    // "CL_" lines as its launch text and the others as its data, each ended by "&".
+    bool RunLibrary(void* owner, const TStrings* lines)
+    {
+        if (!lines)
+            return false;
+        std::string file, launch, data;
+        for (int i = 0; i < lines->Count(); ++i) {
+            const std::string line = lines->Strings(i);
+            const bool launchKey = line.rfind("CL_", 0) == 0;
+            (launchKey ? launch : data) += line + "&";
+            if (line.rfind("CL_FILE=", 0) == 0)
+                file = line.substr(8);
+        }
+        for (char& c : file)
+            if (c == '\\')
+                c = '/';
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".dll") == 0)
+            file.replace(file.size() - 4, 4, ".so");
+        if (file.empty() || file.find("..") != std::string::npos)
+            return false;
+        HMODULE library = LoadLibrary((root.Path() + file).c_str());
+        if (!library)
+            return false;
+        launched_.push_back(library);
+        using Execute = void* (*)(void*, void*, const char*, const char*);
+        auto execute = reinterpret_cast<Execute>(GetProcAddress(library, "Execute"));
+        if (!execute)
+            return false;
+        execute(nullptr, owner, data.c_str(), launch.c_str());
+        return true;
     }
 
     HWND host_ = 0;
     HMODULE deskApi_ = 0;
     HMODULE prefs_ = 0;
+    std::vector<HMODULE> launched_;
     HWND (*registerHost_)(HWND) = nullptr;
     void (*store_)(std::int32_t, const char*, const char*, const char*) = nullptr;
     std::unique_ptr<TVantoroPlatform> platform_;
