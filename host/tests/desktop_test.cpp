@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -298,4 +300,55 @@ TEST_F(DeskHostDesktop, WhenTheDisplayGoesAwayTheProgramEndsWithoutACrash)
     EXPECT_NE(root.HostLogText().find("without its close"), std::string::npos);
 }
 
+// The order window as a user first meets it: DeskHost from a copy of the build's application root
+// (its real order window module, BookKeep and settings) opens its saved view, whose one child is
+// the order window, in a frame on the virtual display.
+TEST_F(DeskHostDesktop, AFrameOpensWithTheOrderWindow)
+{
+    ProgramRoot root("tradepad");
+    for (const char* part : {"ChildForms/TradePad.so", "ChildForms/Category.ini", "CommonLib/BookKeep.so",
+                             "CommonLib/TicketPrefs.so", "CustomLib/TierFill.so", "Order", "Config"})
+        ASSERT_TRUE(root.CopyFromBuildRoot(part)) << part;
+    root.Write("ChildForms/ChildForms.ini",
+               "[LibInfo.TradePad]\nClassName=TTAccountForm\nChildName=下單匣\nFileName=TradePad.dll\n"
+               "Category=Order\n");
+    root.Write("MultiFrame/Palvenor/0.ini",
+               "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=1024\n"
+               "[Children.Property]\nBorderStyle=2\n"
+               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=0\nWidth=1260\nHeight=300\n");
+    Desktop desktop;
+    ASSERT_TRUE(desktop.Start(root, false));
+    HostProcess run;
+    QProcessEnvironment environment = desktop.Environment();
+    environment.insert("VANTORO_APP_ROOT", QString::fromStdString(root.Path()));
+    ASSERT_TRUE(run.Start(root.Path(), environment));
+    // The frame is shown and the order window's module loaded for its saved child.
+    const std::string maps = "/proc/" + std::to_string(run.Pid()) + "/maps";
+    auto loaded = [&](const char* part) {
+        std::ifstream in(maps);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find(part) != std::string::npos;
+    };
+    ASSERT_TRUE(run.WaitFor([&] {
+        return (loaded("ChildForms/TradePad.so") &&
+                !Only(desktop.Windows(), [](const XWindow& w) { return !w.popup && !w.Small(); }).empty()) ||
+            !run.Running();
+    })) << run.Errors()
+        << root.HostLogText();
+    ASSERT_TRUE(run.Running()) << run.Errors();
+    // Shown and painted: the picture changes no more between two looks.
+    const std::string shot = ShotFile("tradepad-form.png");
+    QImage last;
+    ASSERT_TRUE(run.WaitFor([&] {
+        if (!desktop.Shot(shot))
+            return false;
+        const QImage now(QString::fromStdString(shot));
+        const bool same = !last.isNull() && now == last;
+        last = now;
+        return same;
+    }));
+    EXPECT_EQ(last.width(), 1280);
+    EXPECT_TRUE(run.Running()) << run.Errors();
+    EXPECT_FALSE(run.Crashed()) << run.Errors();
+}
 } // namespace
