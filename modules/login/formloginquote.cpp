@@ -92,13 +92,14 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
 {
     SetName("FormLoginQuote");
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // The panels stand edge to edge: the client height is the sum of the shown panels' heights.
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 4);
-    column->setSpacing(4);
+    column->setContentsMargins(8, 0, 8, 0);
+    column->setSpacing(0);
 
     auto labelled = [this](QWidget* panel, const char* labelName, QWidget* field) {
         auto* row = new QHBoxLayout(panel);
-        row->setContentsMargins(0, 0, 0, 0);
+        row->setContentsMargins(0, 4, 0, 4);
         auto* label = new QLabel(panel);
         label->setObjectName(labelName);
         label->setMinimumWidth(70);
@@ -120,7 +121,7 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     PanelCompany = Panel(this, "PanelCompany");
     {
         auto* grid = new QGridLayout(PanelCompany);
-        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setContentsMargins(0, 4, 0, 4);
         ComboBoxAPID = new QComboBox(PanelCompany);
         ComboBoxAPID->setObjectName("ComboBoxAPID");
         ComboBoxCompany = new QComboBox(PanelCompany);
@@ -143,7 +144,7 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     PanelAccount = Panel(this, "PanelAccount");
     {
         auto* grid = new QGridLayout(PanelAccount);
-        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setContentsMargins(0, 6, 0, 3);
         EditUsername = new QLineEdit(PanelAccount);
         EditUsername->setObjectName("EditUsername");
         EditUsername->setMaxLength(95);
@@ -163,7 +164,7 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     PanelSaveConfig = Panel(this, "PanelSaveConfig");
     {
         auto* row = new QHBoxLayout(PanelSaveConfig);
-        row->setContentsMargins(0, 0, 0, 0);
+        row->setContentsMargins(0, 4, 0, 4);
         CheckBoxSavePassword = new QCheckBox(PanelSaveConfig);
         CheckBoxSavePassword->setObjectName("CheckBoxSavePassword");
         CheckBoxSaveUsername = new QCheckBox(PanelSaveConfig);
@@ -174,15 +175,19 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     PanelTransfer = Panel(this, "PanelTransfer");
     {
         auto* row = new QHBoxLayout(PanelTransfer);
-        row->setContentsMargins(0, 0, 0, 0);
+        row->setContentsMargins(0, 4, 0, 4);
         CheckBoxProxy = new QCheckBox(PanelTransfer);
         CheckBoxProxy->setObjectName("CheckBoxProxy");
-        row->addWidget(CheckBoxProxy);
+        row->addWidget(CheckBoxProxy, 1);
+        SBtnTransfer = new QPushButton(PanelTransfer);
+        SBtnTransfer->setObjectName("SBtnTransfer");
+        SBtnTransfer->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(SBtnTransfer);
     }
     PanelProxy = Panel(this, "PanelProxy");
     {
         auto* grid = new QGridLayout(PanelProxy);
-        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setContentsMargins(0, 4, 0, 4);
         EditProxyHost = new QLineEdit(PanelProxy);
         EditProxyHost->setObjectName("EditProxyHost");
         EditProxyPort = new QLineEdit(QStringLiteral("80"), PanelProxy);
@@ -192,18 +197,28 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
         EditProxyPassword = new QLineEdit(PanelProxy);
         EditProxyPassword->setObjectName("EditProxyPassword");
         EditProxyPassword->setEchoMode(QLineEdit::Password); // never shown in the clear
-        int row = 0;
-        for (QLineEdit* edit : {EditProxyHost, EditProxyPort, EditProxyUsername, EditProxyPassword}) {
-            auto* label = new QLabel(PanelProxy);
+        // The tunnel sends no credentials: the user name and password stay disabled.
+        EditProxyUsername->setEnabled(false);
+        EditProxyPassword->setEnabled(false);
+        auto* hint = new QLabel(PanelProxy);
+        hint->setObjectName("LabelProxyHint");
+        auto place = [grid](QLabel* label, QLineEdit* edit, int row, int column) {
             label->setObjectName(QStringLiteral("Label") + edit->objectName().mid(4));
-            grid->addWidget(label, row, 0);
-            grid->addWidget(edit, row++, 1);
-        }
+            grid->addWidget(label, row, column);
+            grid->addWidget(edit, row, column + 1);
+        };
+        place(new QLabel(PanelProxy), EditProxyHost, 0, 0);
+        place(new QLabel(PanelProxy), EditProxyPort, 0, 2);
+        grid->addWidget(hint, 1, 0, 1, 4);
+        place(new QLabel(PanelProxy), EditProxyUsername, 2, 0);
+        place(new QLabel(PanelProxy), EditProxyPassword, 2, 2);
+        grid->setColumnStretch(1, 3);
+        grid->setColumnStretch(3, 2);
     }
     PanelLogin = Panel(this, "PanelLogin");
     {
         auto* row = new QHBoxLayout(PanelLogin);
-        row->setContentsMargins(0, 4, 0, 0);
+        row->setContentsMargins(0, 6, 0, 6);
         LabelForgetPassword = new QLabel(PanelLogin);
         LabelForgetPassword->setObjectName("LabelForgetPassword");
         LabelForgetPassword->setCursor(Qt::PointingHandCursor);
@@ -222,7 +237,7 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     StatusBarConnect = new QLabel(this);
     StatusBarConnect->setObjectName("StatusBarConnect");
     StatusBarConnect->setFrameShape(QFrame::StyledPanel);
-    StatusBarConnect->setMinimumHeight(20);
+
     for (QWidget* w : {PanelHost, PanelPort, PanelCompany, PanelBranch, PanelAccount, PanelSaveConfig, PanelTransfer,
                        PanelProxy, PanelLogin, static_cast<QWidget*>(StatusBarConnect)})
         column->addWidget(w);
@@ -273,8 +288,9 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
         }
     });
     QObject::connect(CheckBoxSaveUsername, &QCheckBox::clicked, this, [this](bool on) { saved_.SaveUserName = on; });
-    QObject::connect(CheckBoxProxy, &QCheckBox::toggled, this, [this](bool on) {
-        PanelProxy->setVisible(on);
+    // The proxy button shows or hides the proxy settings; the box only chooses the proxy.
+    QObject::connect(SBtnTransfer, &QPushButton::clicked, this, [this] {
+        PanelProxy->setVisible(PanelProxy->isHidden());
         Relayout();
     });
     QObject::connect(ComboBoxHost, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -413,8 +429,27 @@ std::string TFormLoginQuote::Text(int number, const char* fallback) const
     return fallback;
 }
 
+void TFormLoginQuote::ApplyFont()
+{
+    // Text 1 names the font of the language; the character set follows the language.
+    QFont font = this->font();
+    const std::string name = Text(1, "");
+    if (!name.empty())
+        font.setFamily(Q(name));
+    int charset = 1;
+    if (tonguebox::GetLanguageInfo) {
+        TLanguageInfo info;
+        std::memset(&info, 0, sizeof info);
+        if (tonguebox::GetLanguageInfo(&info))
+            charset = logingate::CharsetOfLanguage(info.LanguageId);
+    }
+    setFont(font);
+    setProperty("FontCharset", charset);
+}
+
 void TFormLoginQuote::ApplyTexts()
 {
+    ApplyFont();
     SetCaption(Text(33195, "看盤登入"));
     auto set = [this](const char* name, int number, const char* fallback) {
         if (auto* label = findChild<QLabel*>(name))
@@ -440,14 +475,18 @@ void TFormLoginQuote::ApplyTexts()
     LabelForgetPassword->setText(QStringLiteral("密碼專區"));
     EditPassword->setToolTip(QStringLiteral("Caps Lock is turned on."));
     CheckBoxProxy->setText(Q(Text(32977, "使用 Proxy 連接網路")));
+    SBtnTransfer->setText(Q(Text(33435, "設定 Proxy")));
+    set("LabelProxyHint", 33889, "代理伺服器位址格式：主機名稱或 IP");
     BitBtnDisconnect->setText(Q(Text(32585, "中斷連線")));
     BitBtnLogin->setText(Q(BitBtnLogin->property("connecting").toBool() ? Text(3341, "取消") : Text(3560, "連線")));
     StatusBarConnect->setToolTip(Q(Text(34963, "")));
+    FixPanelHeights();
 }
 
 void TFormLoginQuote::ApplyAllTexts()
 {
     ApplyTexts();
+    Relayout();
     if (reconnDialog_)
         reconnDialog_->ApplyTexts();
     if (requestData_)
@@ -538,9 +577,35 @@ void TFormLoginQuote::FillLists()
     }
 }
 
+void TFormLoginQuote::FixPanelHeights()
+{
+    for (QWidget* panel : {PanelHost, PanelPort, PanelCompany, PanelBranch, PanelAccount, PanelSaveConfig,
+                           PanelTransfer, PanelLogin, static_cast<QWidget*>(StatusBarConnect)}) {
+        panel->setMinimumHeight(0);
+        panel->setMaximumHeight(QWIDGETSIZE_MAX);
+        panel->setFixedHeight(panel->sizeHint().height());
+    }
+    // An empty status bar is still one line high.
+    StatusBarConnect->setFixedHeight(StatusBarConnect->fontMetrics().height() + 8);
+    PanelProxy->setFixedHeight(98);
+}
+
 void TFormLoginQuote::Relayout()
 {
-    adjustSize();
+    // Each shown panel moves to the top in this order, so they stand top-down in the reverse
+    // order; the account panel always counts.
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    int height = 0;
+    for (QWidget* panel :
+         {PanelProxy, PanelTransfer, PanelSaveConfig, PanelAccount, PanelBranch, PanelCompany, PanelPort, PanelHost}) {
+        if (panel != PanelAccount && panel->isHidden())
+            continue;
+        column->removeWidget(panel);
+        column->insertWidget(0, panel);
+        height += panel->height();
+    }
+    height += PanelLogin->height() + StatusBarConnect->height();
+    setFixedSize(std::max(sizeHint().width(), 340), height);
     // A dialog that grew past the bottom of the work area moves up to end there.
     const TRect area = Screen->MonitorFromWindow(this).WorkareaRect;
     const QRect frame = frameGeometry();
@@ -612,6 +677,14 @@ void TFormLoginQuote::EnablePanels(bool on)
     SetIdle(on);
 }
 
+void TFormLoginQuote::ShowProxyPanel()
+{
+    if (!PanelProxy->isHidden())
+        return;
+    PanelProxy->show();
+    Relayout();
+}
+
 void TFormLoginQuote::ShowBox(const std::string& text, const std::string& caption)
 {
     MessageBox(Handle(), text.c_str(), caption.c_str(), MB_OK | MB_TOPMOST);
@@ -651,13 +724,13 @@ void TFormLoginQuote::StartLogin()
     if (panels.Proxy) {
         if (EditProxyHost->text().isEmpty()) {
             ShowBox(Text(33894, "Please enter the proxy server."), caption);
-            PanelProxy->show();
+            ShowProxyPanel();
             EditProxyHost->setFocus();
             return;
         }
         if (EditProxyPort->text().isEmpty()) {
             ShowBox(Text(33895, "Please enter the proxy port."), caption);
-            PanelProxy->show();
+            ShowProxyPanel();
             EditProxyPort->setFocus();
             return;
         }

@@ -54,6 +54,7 @@ public:
     QCheckBox* CheckBoxSaveUsername = nullptr;
     QWidget* PanelTransfer = nullptr;
     QCheckBox* CheckBoxProxy = nullptr;
+    QPushButton* SBtnTransfer = nullptr;
     QWidget* PanelProxy = nullptr;
     QLineEdit* EditProxyHost = nullptr;
     QLineEdit* EditProxyPort = nullptr;
@@ -120,10 +121,15 @@ private:
     void StopTrayCycling();
     bool OnLine() const;
     std::string Text(int number, const char* fallback) const;
+    // The language's font name (text 1) and character set for the dialog's controls.
+    void ApplyFont();
     void ApplyTexts();
     void LoadSettings();
     void FillLists();
+    // The heights of the panels for the current texts and font (the proxy panel is 98 high).
+    void FixPanelHeights();
     void Relayout();
+    void ShowProxyPanel();
     void SetIdle(bool idle);
     void EnablePanels(bool on);
     void ShowBox(const std::string& text, const std::string& caption);

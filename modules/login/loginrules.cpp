@@ -154,6 +154,18 @@ int FlagFromParams(const char* params)
 
 namespace logingate {
 
+int CharsetOfLanguage(int languageId)
+{
+    switch (languageId) {
+    case 1028:
+        return 136;
+    case 2052:
+        return 134;
+    default:
+        return 1;
+    }
+}
+
 int CloseOwnedDialogs(HWND owner)
 {
     return owner ? plat::CloseMessageBoxes(owner, IDNO) : 0;

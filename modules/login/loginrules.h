@@ -75,6 +75,10 @@ int FlagFromParams(const char* params);
 
 namespace logingate {
 
+// The font character set of a language's controls: Chinese Big5 (136) for 1028, GB2312 (134)
+// for 2052, the default set (1) for any other.
+int CharsetOfLanguage(int languageId);
+
 // Ends the message boxes a log-in dialog has open (owner its handle) as if No had been chosen:
 // a reconnect that starts takes the dropped link's box away. Returns how many were closed.
 int CloseOwnedDialogs(HWND owner);

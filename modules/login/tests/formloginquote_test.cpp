@@ -13,16 +13,19 @@
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
+#include "platform/ui/messagebox.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 #include "testsupport/tinyproxy.h"
 
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
@@ -31,8 +34,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -76,6 +81,15 @@ std::string ToCp950(const std::string& utf8)
         pclose(pipe);
     }
     return out;
+}
+
+// True while a message box is on the screen.
+bool BoxShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(w) && w->isVisible())
+            return true;
+    return false;
 }
 
 std::string ReadAll(const std::string& path)
@@ -232,11 +246,34 @@ TEST_F(PriceGateDialog, ResetLinkBlackListsTheAddressAndReconnectsThreeSecondsLa
     ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1 && !form->isVisible(); }, 20000));
     boxes.Clear();
 
+    // The dropped link's box really opens; while it is open the 3 seconds pass, the reconnect
+    // starts and takes the box away (answered No).
+    bool openAtReconnect = false;
+    bool loginsBeforeReconnect = false;
+    bool closedAfterReconnect = false;
+    plat::test::MessageBoxRecorder resetBox([&](const plat::MessageBoxInfo& info) {
+        if (info.text.find("(Code : ") == std::string::npos)
+            return plat::test::MessageBoxRecorder::kDefaultButton;
+        QTimer::singleShot(0, [&] {
+            const auto open = plat::OpenMessageBoxes();
+            openAtReconnect = BoxShown() && open.size() == 1 && open[0].text.find("(Code : ") != std::string::npos &&
+                !debug.Contains("<Call ConnectAgainOrWaitForActiveNetwork()><Connecting>");
+            loginsBeforeReconnect = server_.LoginsAccepted() == 1; // nothing before the 3 seconds
+            clock.Advance(3000);
+            // The box is ended (hidden) by then; it leaves the open list when its loop returns.
+            closedAfterReconnect =
+                !BoxShown() && debug.Contains("<Call ConnectAgainOrWaitForActiveNetwork()><Connecting>");
+            if (BoxShown())
+                plat::CloseMessageBoxes(0, IDOK); // a failure ends the box rather than hang the test
+        });
+        return 0; // show the box
+    });
     server_.Reset();
-    ASSERT_TRUE(PumpUntil([&] { return boxes.Saw("(Code : "); }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return resetBox.Saw("(Code : ") && plat::OpenMessageBoxes().empty(); }, 20000));
+    EXPECT_TRUE(openAtReconnect) << "the box is open when the reconnect starts";
+    EXPECT_TRUE(loginsBeforeReconnect);
+    EXPECT_TRUE(closedAfterReconnect) << "the reconnect closes the box";
     EXPECT_TRUE(debug.Contains("<PriceGate.dll><Kernel Disconnect><AddToBlackList><127.0.0.1>"));
-    EXPECT_EQ(server_.LoginsAccepted(), 1); // nothing before the 3 seconds
-    clock.Advance(3000);
     ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 2; }, 20000));
     EXPECT_TRUE(debug.Contains("<PriceGate.dll><WM_TIMER><Call ConnectAgainOrWaitForActiveNetwork()>"));
 }
@@ -587,6 +624,7 @@ TEST_F(PriceGateDialog, LogInThroughTinyproxy)
     auto* useProxy = form->findChild<QCheckBox*>("CheckBoxProxy");
     ASSERT_NE(useProxy, nullptr);
     QTest::mouseClick(useProxy, Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QPushButton*>("SBtnTransfer"), Qt::LeftButton);
     ASSERT_TRUE(form->findChild<QWidget*>("PanelProxy")->isVisible());
     auto* proxyHost = form->findChild<QLineEdit*>("EditProxyHost");
     auto* proxyPort = form->findChild<QLineEdit*>("EditProxyPort");
@@ -616,9 +654,30 @@ TEST_F(PriceGateDialog, LanguageChangeAppliesTheTextsOfAllThreeWindows)
     EXPECT_EQ(form->windowTitle().toStdString(), "报价登入");
     EXPECT_EQ(list->windowTitle().toStdString(), "报价更新资讯");
     EXPECT_EQ(countDown->windowTitle().toStdString(), "重新连线时间倒数");
-    ASSERT_TRUE(change(0x404));
-    plat::test::PumpEvents();
-    EXPECT_EQ(form->windowTitle().toStdString(), "報價登入");
+    // The dialog's controls take the language's font (text 1) and its character set.
+    struct Case {
+        std::int32_t language;
+        const char* caption;
+        const char* font;
+        int charset;
+    } cases[] = {
+        {0x804, "报价登入", "宋体", 134},
+        {0x409, nullptr, "Arial", 1},
+        {0x404, "報價登入", "細明體", 136},
+    };
+    auto* proxyButton = form->findChild<QPushButton*>("SBtnTransfer");
+    ASSERT_NE(proxyButton, nullptr);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(change(c.language));
+        plat::test::PumpEvents();
+        if (c.caption) {
+            EXPECT_EQ(form->windowTitle().toStdString(), c.caption);
+        }
+        EXPECT_EQ(form->font().family().toStdString(), c.font) << c.language;
+        EXPECT_EQ(proxyButton->font().family().toStdString(), c.font) << "the controls take the dialog's font";
+        EXPECT_EQ(form->property("FontCharset").toInt(), c.charset) << c.language;
+    }
+    EXPECT_EQ(proxyButton->text().toStdString(), "代理伺服器設定");
     FreeLibrary(tongue);
 }
 
@@ -642,4 +701,118 @@ TEST_F(PriceGateDialog, UnloadedWhileOnLineLeavesTheLinkWhole)
     ASSERT_TRUE(PumpUntil([&] { return !online(); }));
     server_.Drop();
     plat::test::PumpEvents();
+}
+
+namespace {
+
+// The shown panels stand edge to edge in the given order from the top, then the log-in panel
+// and the status bar; the client height is the sum of their heights.
+void ExpectStack(TForm* form, std::vector<const char*> shown)
+{
+    plat::test::PumpEvents();
+    const char* all[] = {"PanelHost",    "PanelPort",       "PanelCompany",  "PanelBranch",
+                         "PanelAccount", "PanelSaveConfig", "PanelTransfer", "PanelProxy"};
+    std::string order;
+    for (const char* name : shown)
+        order += std::string(name) + " ";
+    for (const char* name : all) {
+        auto* panel = form->findChild<QWidget*>(name);
+        ASSERT_NE(panel, nullptr) << name;
+        const bool expected = std::find_if(shown.begin(), shown.end(),
+                                           [&](const char* n) { return std::strcmp(n, name) == 0; }) != shown.end();
+        EXPECT_EQ(panel->isVisible(), expected) << name << " in " << order;
+    }
+    shown.push_back("PanelLogin");
+    shown.push_back("StatusBarConnect");
+    int y = 0;
+    for (const char* name : shown) {
+        auto* panel = form->findChild<QWidget*>(name);
+        ASSERT_NE(panel, nullptr) << name;
+        EXPECT_EQ(panel->y(), y) << name << " in " << order;
+        y += panel->height();
+    }
+    EXPECT_EQ(form->height(), y) << order;
+}
+
+} // namespace
+
+TEST_F(PriceGateDialog, ProxyButtonShowsTheProxySettingsAndTheBoxOnlyChoosesTheProxy)
+{
+    plat::test::MessageBoxRecorder boxes;
+    TForm* form = Execute("Flag=4");
+    ASSERT_NE(form, nullptr);
+    auto* useProxy = form->findChild<QCheckBox*>("CheckBoxProxy");
+    auto* button = form->findChild<QPushButton*>("SBtnTransfer");
+    auto* panel = form->findChild<QWidget*>("PanelProxy");
+    ASSERT_TRUE(useProxy && button && panel);
+    EXPECT_EQ(button->text().toStdString(), "設定 Proxy");
+    const int closedHeight = form->height();
+    QTest::mouseClick(useProxy, Qt::LeftButton);
+    EXPECT_TRUE(useProxy->isChecked());
+    EXPECT_FALSE(panel->isVisible()) << "ticking the box does not open the settings";
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->height(), 98);
+    EXPECT_EQ(form->height(), closedHeight + 98);
+    EXPECT_FALSE(form->findChild<QLineEdit*>("EditProxyUsername")->isEnabled());
+    EXPECT_FALSE(form->findChild<QLineEdit*>("EditProxyPassword")->isEnabled());
+    Shot(form, "pricegate-proxy.png");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(form->height(), closedHeight);
+    EXPECT_TRUE(useProxy->isChecked()) << "hiding the settings keeps the choice";
+
+    // A log-in through the proxy without its host opens the settings at the host edit.
+    auto* proxyHost = form->findChild<QLineEdit*>("EditProxyHost");
+    proxyHost->clear();
+    form->findChild<QLineEdit*>("EditUsername")->setText("user01");
+    form->findChild<QLineEdit*>("EditPassword")->setText("pw123");
+    QTest::mouseClick(form->findChild<QPushButton*>("BitBtnLogin"), Qt::LeftButton);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Please enter the proxy server.");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(form->height(), closedHeight + 98);
+    EXPECT_EQ(form->focusWidget(), proxyHost);
+    EXPECT_EQ(server_.LoginsAccepted(), 0);
+}
+
+TEST_F(PriceGateDialog, RelayoutStacksTheShownPanelsAndSumsTheirHeights)
+{
+    plat::test::MessageBoxRecorder boxes;
+    TForm* form = Execute("Flag=4");
+    ASSERT_NE(form, nullptr);
+    auto* proxyButton = form->findChild<QPushButton*>("SBtnTransfer");
+    ASSERT_NE(proxyButton, nullptr);
+    struct Step {
+        std::function<void()> act;
+        std::vector<const char*> shown;
+    } steps[] = {
+        {[] {}, {"PanelHost", "PanelAccount", "PanelSaveConfig", "PanelTransfer"}},
+        {[&] { QTest::keyClick(form, Qt::Key_F8); },
+         {"PanelHost", "PanelPort", "PanelAccount", "PanelSaveConfig", "PanelTransfer"}},
+        {[&] { QTest::keyClick(form, Qt::Key_F9); },
+         {"PanelHost", "PanelPort", "PanelCompany", "PanelAccount", "PanelSaveConfig", "PanelTransfer"}},
+        {[&] { QTest::mouseClick(proxyButton, Qt::LeftButton); },
+         {"PanelHost", "PanelPort", "PanelCompany", "PanelAccount", "PanelSaveConfig", "PanelTransfer", "PanelProxy"}},
+        {[&] { QTest::keyClick(form, Qt::Key_F8); },
+         {"PanelHost", "PanelCompany", "PanelAccount", "PanelSaveConfig", "PanelTransfer", "PanelProxy"}},
+    };
+    for (Step& step : steps) {
+        step.act();
+        ExpectStack(form, step.shown);
+    }
+    Shot(form, "pricegate-panels.png");
+    form->Free();
+    plat::test::PumpEvents();
+
+    // The settings hide the host, save and proxy-choice panels and show the branch panel.
+    root_.Write("CustomLib/PriceGate_System.ini",
+                "[Property]\nShowHostPanel=0\nShowTransferPanel=0\n"
+                "ShowSavePasswd=0\nShowSaveUserName=0\nShowPanelBranchQMRX=1\n");
+    form = Execute("Flag=4");
+    ASSERT_NE(form, nullptr);
+    ExpectStack(form, {"PanelBranch", "PanelAccount"});
+    QTest::keyClick(form, Qt::Key_F7);
+    ExpectStack(form, {"PanelHost", "PanelBranch", "PanelAccount"});
 }
