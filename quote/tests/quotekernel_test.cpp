@@ -10,6 +10,7 @@
 #include "testsupport/quoteserver.h"
 #include "testsupport/tcplistener.h"
 #include "testsupport/testkit.h"
+#include "testsupport/tinyproxy.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,10 @@
 #include <fstream>
 #include <atomic>
 #include <memory>
-#include <spawn.h>
 #include <string>
 #include <thread>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using plat::test::PumpUntil;
 using plat::test::QuoteServer;
@@ -551,54 +548,7 @@ TEST_F(QuoteKernel, EveryUpdateOfABurstReachesEachWindowInOrder)
             kernel->UnregisterSymbol(w, r);
 }
 
-namespace {
-
-// Debian's tinyproxy on a loopback port with a throw-away configuration; stopped when done.
-class TinyProxy {
-public:
-    explicit TinyProxy(const std::string& folder, int targetPort)
-    {
-        if (access("/usr/bin/tinyproxy", X_OK) != 0)
-            return;
-        {
-            plat::test::TcpListener probe;
-            port_ = probe.Port();
-        }
-        const std::string conf = folder + "tinyproxy.conf";
-        std::ofstream(conf) << "Port " << port_ << "\nListen 127.0.0.1\nTimeout 30\nMaxClients 4\nAllow 127.0.0.1\n"
-                            << "ConnectPort " << targetPort << "\nLogLevel Critical\nLogFile \"" << folder
-                            << "tinyproxy.log\"\n";
-        const char* argv[] = {"tinyproxy", "-d", "-c", conf.c_str(), nullptr};
-        if (posix_spawn(&pid_, "/usr/bin/tinyproxy", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-            pid_ = 0;
-    }
-    ~TinyProxy()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-    bool Running() const { return pid_ > 0; }
-    int Port() const { return port_; }
-    // Waits until it accepts connections.
-    bool WaitReady() const
-    {
-        return PumpUntil(
-            [&] {
-                plat::TcpSocket s;
-                return s.Connect("127.0.0.1", port_, 200);
-            },
-            10000);
-    }
-
-private:
-    pid_t pid_ = 0;
-    int port_ = 0;
-};
-
-} // namespace
+using plat::test::TinyProxy;
 
 TEST_F(QuoteKernel, ConnectTunnelThroughTinyproxyReachesTheServer)
 {
