@@ -19,7 +19,7 @@ fi
 # prefixes, with the libraries.
 tests='^(quote|order|bookkeep)[._]'
 targets=$(ninja -C "$build" -t targets all |
-  sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order)_[A-Za-z0-9_]+): phony$/\1/p' | sort -u)
+  sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order|bookkeep)_[A-Za-z0-9_]+): phony$/\1/p' | sort -u)
 cmake --build "$build" -- -k 0 PriceLink BrokerLink common $targets
 built=$(date +%s)
 echo "sanitized build took $((built - start)) s"
