@@ -239,3 +239,41 @@ TEST(HistDataCursor, AWriterThreadAppendingUnderTheLockLosesAndRepeatsNothing)
     for (int i = 0; i < kTicks; ++i)
         ASSERT_EQ(static_cast<std::uint32_t>(i + 1), seen[static_cast<std::size_t>(i)].key) << i;
 }
+
+TEST(HistDataBars, WalksAndCountsWhileAWriterThreadAppendsUnderTheLock)
+{
+    records::THistRecord record{};
+    record.Entries = records::NewRecordList();
+    TNamedLock lock{"KVRTQ_HistoryDataSyncObject"};
+    constexpr int kBars = 2000;
+    std::vector<records::TBarEntry> bars(kBars);
+    for (int i = 0; i < kBars; ++i) {
+        std::memset(&bars[static_cast<std::size_t>(i)], 0, sizeof(records::TBarEntry));
+        bars[static_cast<std::size_t>(i)].Close = i;
+    }
+    THistData history(&record);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < kBars; ++i) {
+            TLockGuard guard(lock);
+            records::RecordListAppend(record.Entries, &bars[static_cast<std::size_t>(i)]);
+        }
+        done = true;
+    });
+    // Each walk sees a whole prefix of the bars in order, never fewer than the walk before.
+    std::size_t before = 0;
+    bool inOrder = true;
+    while (!done) {
+        std::vector<double> seen;
+        const std::int32_t counted = history.GetCount();
+        history.ForEachBar(CollectClose, nullptr, &seen);
+        inOrder = inOrder && seen.size() >= before && seen.size() >= static_cast<std::size_t>(counted);
+        for (std::size_t i = 0; i < seen.size() && inOrder; ++i)
+            inOrder = seen[i] == static_cast<double>(i);
+        before = seen.size();
+    }
+    writer.join();
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(kBars, history.GetCount());
+    records::FreeRecordList(record.Entries);
+}
