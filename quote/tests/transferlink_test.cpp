@@ -170,11 +170,24 @@ TEST_F(QuoteTransferLink, BookFramesReachBidAskWindowsTwice)
     records::TQuoteSymbolRecord* symbol = kernel->Store().LookupSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330");
     TransferWindow ladder;
     kernel->RegisterBidAsk(ladder.Handle(), symbol);
+    // The first frame's notices may still reach the ladder after it registered; notices go out
+    // in the order of their frames, so once a later frame's notice has reached another window,
+    // they all have been handled.
+    TransferWindow probe;
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2317", 2, f(4, 800))));
+    ASSERT_TRUE(PumpUntil([&] { return kernel->Store().LookupSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2317"); }));
+    records::TQuoteSymbolRecord* marker = kernel->Store().LookupSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2317");
+    kernel->RegisterSymbol(probe.Handle(), marker);
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2317", 2, f(4, 801))));
+    ASSERT_TRUE(PumpUntil([&] { return probe.Count(1, 2) >= 1; }));
+    kernel->UnregisterSymbol(probe.Handle(), marker);
+    const std::size_t base = ladder.Got().size();
+
     ASSERT_TRUE(server.Send(QuoteServer::BookFrame(1, "2330", 2, f(2, 1005) + f(7, 8))));
-    ASSERT_TRUE(PumpUntil([&] { return ladder.Got().size() >= 2; }));
-    EXPECT_EQ(ladder.Got()[0].second, QuoteNotice(89, 5));
-    EXPECT_EQ(QuoteNoticeFormat(ladder.Got()[1].second), 5);
-    EXPECT_EQ(ladder.Got()[1].first, reinterpret_cast<WPARAM>(symbol));
+    ASSERT_TRUE(PumpUntil([&] { return ladder.Got().size() >= base + 2; }));
+    EXPECT_EQ(ladder.Got()[base].second, QuoteNotice(89, 5));
+    EXPECT_EQ(QuoteNoticeFormat(ladder.Got()[base + 1].second), 5);
+    EXPECT_EQ(ladder.Got()[base + 1].first, reinterpret_cast<WPARAM>(symbol));
     EXPECT_DOUBLE_EQ(symbol->Book[1].Bid, 10.05);
     EXPECT_EQ(symbol->Book[1].BidSize, 8u);
     kernel->UnregisterBidAsk(ladder.Handle(), symbol);
