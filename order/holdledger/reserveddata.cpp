@@ -290,23 +290,30 @@ bool CReservedData::RequestReservebyApairViaCalc(records::AccountPairRecord* pai
     return true;
 }
 
-std::int32_t CReservedData::SendPairReserves(records::AccountPairRecord* pair)
+bool CReservedData::PairReserves(records::AccountPairRecord* pair, TReserveList& reserves) const
 {
     if (!pair)
         pair = currentPair_;
     if (!pair)
-        return 0;
+        return false;
     records::AccountRecord* first = TAcctPair(pair).GetOrderAccountRecord();
     records::AccountRecord* second = pair->SecondAccount;
     if (!first && !second)
-        return 0;
-    TReserveList reserves;
+        return false;
     for (records::AccountRecord* account : {first, second}) {
         if (!account)
             continue;
         TReserveList own = CollectReserves(account);
         reserves.insert(reserves.end(), own.begin(), own.end());
     }
+    return true;
+}
+
+std::int32_t CReservedData::SendPairReserves(records::AccountPairRecord* pair)
+{
+    TReserveList reserves;
+    if (!PairReserves(pair, reserves))
+        return 0;
     SortReserves(reserves);
     TReserveList unique;
     for (records::ReserveRecord* record : reserves)
@@ -317,21 +324,9 @@ std::int32_t CReservedData::SendPairReserves(records::AccountPairRecord* pair)
 
 std::int32_t CReservedData::SendPairReserveSymbols(records::AccountPairRecord* pair)
 {
-    if (!pair)
-        pair = currentPair_;
-    if (!pair)
-        return 0;
-    records::AccountRecord* first = TAcctPair(pair).GetOrderAccountRecord();
-    records::AccountRecord* second = pair->SecondAccount;
-    if (!first && !second)
-        return 0;
     TReserveList reserves;
-    for (records::AccountRecord* account : {first, second}) {
-        if (!account)
-            continue;
-        TReserveList own = CollectReserves(account);
-        reserves.insert(reserves.end(), own.begin(), own.end());
-    }
+    if (!PairReserves(pair, reserves))
+        return 0;
     SendBoardNotice(&reserves, 1, "ONERESERVE");
     return 1;
 }

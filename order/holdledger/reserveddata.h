@@ -105,6 +105,9 @@ private:
     void RebuildPositionFromSymbols();
     void RebuildPositionFromReserves();
     TReserveList CollectReserves(records::AccountRecord* account) const;
+    // The reserves of a pair's two accounts (the current pair when none is given); false when
+    // there is no pair or neither account is known.
+    bool PairReserves(records::AccountPairRecord* pair, TReserveList& reserves) const;
     bool FillReserveNotice(TBoardNotice& notice, const TReserveList& reserves, const char* kindName, TList& out);
     bool FillKnownSymbolNotice(TBoardNotice& notice, const TQuoteList& symbols, const char* kindName, TList& out);
     void SortBoardSymbols(TList& list) const;
