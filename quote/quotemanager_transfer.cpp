@@ -28,6 +28,46 @@ using records::TTickEntry;
 
 namespace {
 
+// Puts the value of a tick field both tick forms carry (prices, sizes, match type, the trade and
+// valid dates); false for any other field.
+bool PutTickField(TTickEntry& t, int field, double real, std::uint32_t v, std::uint32_t& pdate, std::uint32_t& vdate)
+{
+    switch (field) {
+    case 4:
+        t.Last = real;
+        return true;
+    case 6:
+        t.Bid = real;
+        return true;
+    case 7:
+        t.Ask = real;
+        return true;
+    case 8:
+        t.Volume = v;
+        return true;
+    case 10:
+        t.Size = v;
+        return true;
+    case 11:
+        t.BidSize = v;
+        return true;
+    case 12:
+        t.AskSize = v;
+        return true;
+    case 37:
+        pdate = v;
+        return true;
+    case 38:
+        t.MatchType = static_cast<std::uint8_t>(v & 0xFF);
+        return true;
+    case 62:
+        vdate = v;
+        return true;
+    default:
+        return false;
+    }
+}
+
 constexpr std::uint8_t kHistoryEnd = 242;
 constexpr std::int32_t kBookFieldBase = 255;
 // The day record's figures after its date, in their order.
@@ -309,43 +349,11 @@ int TQuoteManager::HistoryData(std::uint16_t, const char*, const std::uint8_t* b
                 continue;
             const double real = result == 2 ? d.RealValue() : nan;
             const std::uint32_t v = static_cast<std::uint32_t>(d.IntValue());
-            switch (d.FieldId()) {
-            case 15: // each tick begins with its time
+            if (d.FieldId() == 15) { // each tick begins with its time
                 std::memset(&t, 0xFF, sizeof t);
                 t.dtTime = v;
-                break;
-            case 4:
-                t.Last = real;
-                break;
-            case 6:
-                t.Bid = real;
-                break;
-            case 7:
-                t.Ask = real;
-                break;
-            case 8:
-                t.Volume = v;
-                break;
-            case 10:
-                t.Size = v;
-                break;
-            case 11:
-                t.BidSize = v;
-                break;
-            case 12:
-                t.AskSize = v;
-                break;
-            case 38:
-                t.MatchType = static_cast<std::uint8_t>(v & 0xFF);
-                break;
-            case 37:
-                pdate = v;
-                break;
-            case 62:
-                vdate = v;
-                break;
-            default:
-                break;
+            } else {
+                PutTickField(t, d.FieldId(), real, v, pdate, vdate);
             }
         }
         t.vdDate = vdate != 0 ? vdate : pdate;
@@ -436,39 +444,11 @@ int TQuoteManager::CompactTicks(std::uint16_t, const char*, const std::uint8_t* 
             continue;
         const double real = result == 2 ? d.RealValue() : nan;
         const std::uint32_t v = static_cast<std::uint32_t>(d.IntValue());
+        if (PutTickField(t, d.FieldId(), real, v, pdate, vdate))
+            continue;
         switch (d.FieldId()) {
-        case 4:
-            t.Last = real;
-            break;
-        case 6:
-            t.Bid = real;
-            break;
-        case 7:
-            t.Ask = real;
-            break;
-        case 8:
-            t.Volume = v;
-            break;
-        case 10:
-            t.Size = v;
-            break;
-        case 11:
-            t.BidSize = v;
-            break;
-        case 12:
-            t.AskSize = v;
-            break;
         case 15:
             t.dtTime = v;
-            break;
-        case 37:
-            pdate = v;
-            break;
-        case 38:
-            t.MatchType = static_cast<std::uint8_t>(v & 0xFF);
-            break;
-        case 62:
-            vdate = v;
             break;
         case 60: // SECDIFF
             seconds += v;
