@@ -689,6 +689,8 @@ TEST_F(OrderSendingOnLink, PendingEntriesAndOrdersDroppedUnsent)
     EXPECT_STREQ(entry->Main->Price, " 12.5");
     EXPECT_EQ(entry->Account, Account("1111111"));
     ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1, 101)) == 1 && Count(NoticeKind(1, 100)) == 1; }));
+    // The notices come when the order is queued; the send thread may not have taken it yet.
+    ASSERT_EQ(Sent({"195=VN0001ABC1;"}).size(), 1u);
 
     // A command queue that is cleared before the order went out: the pending record says so.
     kernel_->MutableSettings().BreakAfterSend = true;
