@@ -6,6 +6,7 @@
 
 #include "common/bindings/bookkeeptext.h"
 #include "common/records/orderrecords.h"
+#include "common/tongueboxinterface.h"
 #include "testsupport/testkit.h"
 
 #include <benchmark/benchmark.h>
@@ -80,6 +81,8 @@ struct TOrders {
 void BM_ReportGridCells(benchmark::State& state)
 {
     plat::test::TempAppRoot root;
+    // Every language text is there, as with the language library loaded.
+    tonguebox::GetString = [](std::int32_t, std::int32_t) -> const char* { return "委託%s成功"; };
     TOrderMsgReceiver receiver(nullptr);
     TOrders orders;
     char out[BookKeepTextCapacity];

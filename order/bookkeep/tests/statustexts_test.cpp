@@ -453,3 +453,55 @@ TEST_F(StatusTexts, InternationalFuturesSymbolThatMayNotBeOrdered)
     EXPECT_EQ(boxes.Count(), 1);
     pricelink::FindSymbol = saved;
 }
+
+TEST_F(StatusTexts, ConditionsAndSymbolNames)
+{
+    // The quote store knows one stock by its name.
+    static records::TQuoteSymbolRecord stock{};
+    stock.Key.exc = 1;
+    std::strcpy(stock.Key.sno, "2330");
+    records::PutField(stock.name, plat::Utf8ToCp950("台積電"));
+    const auto saved = pricelink::FindSymbol;
+    pricelink::FindSymbol = [](const records::TSymbolKey* key) -> records::TQuoteSymbolRecord* {
+        return std::strcmp(key->sno, "2330") == 0 ? &stock : nullptr;
+    };
+    EXPECT_EQ(receiver->ParseCondition('C', "1:2330*2:LAST*3:>=*3:600", nullptr), "台積電 " + T(304) + " >= 600 ");
+    EXPECT_EQ(receiver->ParseCondition('C', "1:9999*2:VOL*9:x", nullptr), "9999 VOL  ");
+    EXPECT_EQ(receiver->TransCompareSymbol(">=", nullptr), T(3097));
+    EXPECT_EQ(receiver->TransCompareSymbol("!=", nullptr), "!=");
+    EXPECT_EQ(receiver->TransOrderCondition("FOK", nullptr), "FOK成交否則取消");
+    EXPECT_EQ(receiver->TransOrderCondition("IOC", nullptr), "IOC");
+
+    TOrderForm ticket;
+    ticket.Exchange = 1;
+    ticket.ProductClass = 'C';
+    ticket.Symbol = records::CodePageText("2330");
+    EXPECT_EQ(receiver->TransSymbolNameB(&ticket, nullptr), "2330\r台積電");
+    ticket.ProductClass = 'S';
+    EXPECT_EQ(receiver->TransSymbolNameB(&ticket, nullptr), "台積電");
+    ticket.ProductClass = 'O';
+    ticket.Symbol = records::CodePageText("TXO 18000C4");
+    EXPECT_EQ(receiver->TransSymbolNameB(&ticket, nullptr), "TXO\r18000C4");
+    pricelink::FindSymbol = saved;
+}
+
+TEST_F(StatusTexts, LongServerMessagesAreCutOnACharacter)
+{
+    // A server message longer than the caller's buffer: the cell is cut at the buffer's
+    // capacity, never inside a character.
+    std::string message;
+    for (int i = 0; i < 200; ++i)
+        message += "錯";
+    const std::string cp = plat::Utf8ToCp950(message);
+    std::vector<char> text(cp.begin(), cp.end());
+    text.push_back('\0');
+    records::EntrustRecord r = Order('F', 'E', 'I');
+    r.Message = text.data();
+    records::ReportEntry entry{};
+    entry.Main = &r;
+    receiver->vGetColumnValueA(47, 3, &entry, buffer);
+    const std::string shown = buffer;
+    EXPECT_LT(shown.size(), BookKeepTextCapacity);
+    EXPECT_EQ(shown.size() % 3, 0u); // whole three-byte characters only
+    EXPECT_EQ(shown, message.substr(0, shown.size()));
+}
