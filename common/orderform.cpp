@@ -45,6 +45,7 @@ void TOrderForm::AssignFromEntrust(records::EntrustRecord* report)
     OrderKind1 = k[0];
     OrderKind2 = k[0] ? k[1] : 0;
     Status = e.GetStatus();
+    FilledQty = static_cast<std::int16_t>(e.GetFilledQty());
     Tag165Text = e.GetTag165Text();
     Tag166Value = e.GetTag166Value();
     SourceCode = e.GetSourceCode();

@@ -62,6 +62,8 @@ public:
     char OrderKind1 = 0;
     char OrderKind2 = 0;
     char Status = 0;
+    // The filled quantity of the order a ticket was made from (0 for a new ticket).
+    std::int16_t FilledQty = 0;
     records::CodePageText Tag165Text;
     std::int32_t Tag166Value = 0;
     records::CodePageText SourceCode;
