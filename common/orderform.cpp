@@ -34,6 +34,7 @@ void TOrderForm::AssignFromEntrust(records::EntrustRecord* report)
     CancelQty = e.GetCancelQty();
     Price = e.GetPrice();
     Side = e.GetSide();
+    OpenClose = 0;
     SpareText = CodePageText();
     Tag100Flag = e.GetTag100Flag();
     TimeInForce = e.GetTimeInForce();

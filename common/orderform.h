@@ -53,6 +53,9 @@ public:
     std::int32_t CancelQty = 0;
     records::CodePageText Price;
     char Side = 0;
+    // The open-close character of a futures or options closing ticket ('O'); the order record has
+    // no place for it.
+    char OpenClose = 0;
     records::CodePageText SpareText;
     char Tag100Flag = 0;
     records::CodePageText TimeInForce;

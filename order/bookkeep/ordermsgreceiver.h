@@ -574,4 +574,51 @@ private:
     std::unique_ptr<TSystemColors> colors_;
     std::unique_ptr<TGridConfig> grids_;
     std::unique_ptr<TTabLayouts> tabs_;
+
+    // ==== Batch order files (ordermsgreceiver_batchfiles.cpp) and reserves to order tickets
+    //      (ordermsgreceiver_reserves.cpp) ====
+public:
+    // The clip's files under the common library folder's BulkTicket/BatchClip; the first
+    // argument is not used. Save answers false when a key cannot be named or a file cannot be
+    // replaced (that file stays as it was; the others are still written).
+    bool SaveBatchDataToFile(std::int32_t ignored, records::TBatchData* clip);
+    bool LoadBatchDataFromFile(std::int32_t ignored, records::TBatchData* clip);
+    // The ticket's symbol, and its second-leg symbol when it has one, are order symbols.
+    bool IsCommodityExists(TOrderForm* ticket) const;
+    // The first report item (records::ReportEntry*) of the list whose order date and sheet number
+    // are the ticket's, or null.
+    records::ReportEntry* IsEntrustExists(TOrderForm* ticket, TList* reports) const;
+    // A new batch code from the prefix into out (at most 12 bytes with the terminator).
+    void AssignBatchCode(const char* prefix, char* out) const;
+
+    // The reserve of the account in the quote symbol (or its exchange-2/12 twin), or null.
+    records::ReserveRecord* GetCommodityHSVDATA(records::TQuoteSymbolRecord* symbol,
+                                                records::AccountRecord* account) const;
+    records::TQuoteSymbolRecord* FindReserveSymbol(records::ReserveRecord* reserve) const;
+    // content: eight 32-bit fields, of which a securities or a futures reserve writes its own.
+    void GetReserveContent(records::ReserveRecord* reserve, void* content) const;
+    // The ticked rows of a reserve grid as closing tickets, sent to the batch window.
+    void TranReserveToBatchClip(TComponent* grid, HWND window);
+    // reserve: a records::ReserveRecord*; summary: a TStockPositionSummary*.
+    bool TransEntrustA(TOrderForm* ticket, void* reserve, records::SymbolRecord* orderSymbol) const;
+    bool TransEntrustB(records::SymbolRecord* orderSymbol, records::CompositeRecord* combination,
+                       TOrderForm* ticket) const;
+    bool HasOptionPosition(void* reserve) const;
+    bool GetReserveQty(void* reserve, void* summary) const;
+    // setting: the caller's four bytes (closing blocks, two bytes kept, default price).
+    void SetCloseReserve(void* setting);
+    // The default price of a closing ticket: 0 the quote's last price or previous close, 1 "0",
+    // 2 "+0"/"-0" by side.
+    std::string ReservePriceText(BYTE choice, char side, records::TQuoteSymbolRecord* quote) const;
+
+private:
+    void SumStockReserve(records::ReserveRecord* reserve, std::int32_t* content) const;
+    void SumFuturesReserve(records::ReserveRecord* reserve, std::int32_t* content) const;
+    // Appends the closing tickets of one ticked row of a reserve grid by its layout.
+    void ReserveRowTickets(TComponent* grid, std::int32_t layout, int row, TList& tickets, TList& items) const;
+    // "Failed to open specify directory" in a topmost box with the caption text captionId.
+    void ShowBatchFolderFailure(std::int32_t captionId);
+
+    std::array<std::uint8_t, 4> closeReserve_{};
+    // ==== end of batch order files and reserves ====
 };
