@@ -74,6 +74,12 @@ protected:
         login.LoginKind = 'M';
         ASSERT_EQ(brokerlink::LoginOrderServer(&login), 1);
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1)) > 0; }));
+        // The account list is read after the log-in answer: wait for its last account.
+        records::AccountHeader last{};
+        std::strcpy(last.BranchCode, "9A95");
+        std::strcpy(last.AccountNo, "2222222");
+        last.AccountType = 'M';
+        ASSERT_TRUE(PumpUntil([&] { return brokerlink::OrderAccount(&last) != nullptr; }));
         // Order interface names of the configuration.
         store.Set(1, "OrderInterface", "H", "a");
         store.Set(1, "OrderInterface", "HX", "b");
