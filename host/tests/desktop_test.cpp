@@ -358,7 +358,8 @@ TEST_F(DeskHostDesktop, AFrameOpensWithTheOrderWindow)
 TEST_F(DeskHostDesktop, AFrameOpensWithTheQuoteBoardAndItsTabs)
 {
     ProgramRoot root("tickerwall");
-    for (const char* part : {"ChildForms/TickerWall.so", "ChildForms/TickerWall", "ChildForms/Category.ini", "Config"})
+    for (const char* part :
+         {"ChildForms/TickerWall.so", "ChildForms/TickerWall", "ChildForms/Category.ini", "Config", "Icons"})
         ASSERT_TRUE(root.CopyFromBuildRoot(part)) << part;
     root.Write("ChildForms/ChildForms.ini",
                "[LibInfo.TickerWall]\nClassName=TFormCateView\nChildName=看盤\nFileName=TickerWall.dll\n"

@@ -216,11 +216,6 @@ LRESULT TFormCateView::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void TFormCateView::resizeEvent(QResizeEvent* event)
-{
-    TMDIChild::resizeEvent(event);
-}
-
 void TFormCateView::ShowTitle(TBoardTitle* title)
 {
     PageControl2->SetActivePageIndex(title->iIndex);

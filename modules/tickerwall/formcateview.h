@@ -100,7 +100,6 @@ public:
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void MDIChildCreate();

@@ -24,6 +24,7 @@ constexpr const char* ProfileFile = "ChildForms/TickerWall/AllBoard/PROFIL.ini";
 constexpr const char* CaptionFile = "System/QuoteTilteName.ini";
 constexpr const char* SelfBoardFile = "System/SelfBoardEdit.ini";
 constexpr const char* SelfBoardName = "QJUSESELFBOARD";
+constexpr int MaxTitleNames = 10000;
 
 struct TKindName {
     const char* Name;
@@ -227,7 +228,9 @@ void TTickerWallTitle::Load()
 
     std::vector<std::string> names;
     char key[40];
-    for (int i = 0; i < quoteCount && i >= 0; ++i) {
+    // A count far beyond what the grid form can hold is not read key by key.
+    const int nameCount = quoteCount < MaxTitleNames ? quoteCount : MaxTitleNames;
+    for (int i = 0; i < nameCount; ++i) {
         std::snprintf(key, sizeof key, "BoardName_%d", i);
         names.push_back(ini.ReadString("TickerWall", key, ""));
     }
@@ -240,12 +243,14 @@ void TTickerWallTitle::Load()
             delete title;
             return;
         }
-        if (FTitles->Count() >= MaxBoardPages) {
-            Dropped(std::string("too many titles><") + title->BoardName);
-            delete title;
-            return;
-        }
         FTitles->Add(title);
+    };
+    // Once the list is full the rest of the file is not read.
+    auto full = [this](const std::string& name) {
+        if (FTitles->Count() < MaxBoardPages)
+            return false;
+        Dropped("too many titles><" + name);
+        return true;
     };
 
     const std::string profilePath = Join(FRootFolder, ProfileFile);
@@ -253,13 +258,15 @@ void TTickerWallTitle::Load()
     int selfCount = 0;
     for (std::size_t j = 0; j < names.size(); ++j) {
         const std::string& name = names[j];
+        if (full(name))
+            break;
         if (name == SelfBoardName) {
             if (!FileExists(profilePath))
                 continue;
             TMemIniFile profile(profilePath);
             selfCount = profile.ReadInteger("Head", "cCount", 4);
             expanded = true;
-            for (int k = 0; k < selfCount; ++k) {
+            for (int k = 0; k < selfCount && !full(name); ++k) {
                 auto* title = new TBoardTitle;
                 std::snprintf(key, sizeof key, "cName_%d", k);
                 const std::string selfName = profile.ReadString("Head", key, "");

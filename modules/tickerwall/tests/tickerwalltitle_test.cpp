@@ -136,6 +136,13 @@ TEST_F(BoardTitles, TitlesTheGridCannotHoldAreDroppedAndLogged)
     EXPECT_NE(std::string::npos, lines.find("<TickerWall><Title><page index out of range><LOW><-1>"));
     EXPECT_NE(std::string::npos, lines.find("<HIGH><100>"));
     EXPECT_NE(std::string::npos, lines.find("<too many titles><B99>"));
+
+    // Counts far beyond what the grid holds are not read entry by entry.
+    Root.Write(TitlePath, "[TickerWall]\nQuoteCount=2000000000\nBoardName_0=QJUSESELFBOARD\n");
+    Root.Write(ProfilePath, "[Head]\ncCount=2000000000\n");
+    TTickerWallTitle huge(Root.Path());
+    EXPECT_EQ(100, huge.Count());
+    EXPECT_EQ(99, huge.Title(99)->iIndex);
 }
 
 TEST_F(BoardTitles, LongTextsAreCutBetweenCharacters)
