@@ -1,5 +1,9 @@
 #include "platform/ui/advstringgrid.h"
 
+#include "platform/core/clock.h"
+#include "platform/core/messages.h"
+#include "platform/core/timers.h"
+
 #include <QtCore/QAbstractTableModel>
 #include <QtGui/QCursor>
 #include <QtGui/QLinearGradient>
@@ -189,6 +193,29 @@ public:
             const int lines = cell.find('\n') == std::string::npos ? int(Qt::TextSingleLine) : 0;
             painter->drawText(text, int(ToQtAlignment(h, v)) | lines, QString::fromStdString(cell));
         }
+        if (grid_->flashStyle_ > 1 && grid_->IsFlashed(col, row)) {
+            // The mark lies inside the cell, so repainting the cell draws or removes it whole.
+            const QRect r = option.rect.adjusted(0, 0, -1, -1);
+            painter->setPen(QPen(plat::ToQColor(grid_->flashColor_), 1));
+            painter->setBrush(Qt::NoBrush);
+            switch (grid_->flashStyle_) {
+            case 2:
+            case 3:
+                painter->drawLine(r.bottomLeft(), r.bottomRight());
+                break;
+            case 4:
+                painter->drawRect(r);
+                break;
+            default:
+                painter->drawLine(r.topLeft(), r.topRight());
+                painter->drawLine(r.bottomLeft(), r.bottomRight());
+                if (col == 0)
+                    painter->drawLine(r.topLeft(), r.bottomLeft());
+                if (col == grid_->colCount_ - 1)
+                    painter->drawLine(r.topRight(), r.bottomRight());
+                break;
+            }
+        }
         const auto border = grid_->columnBorders_.find(col);
         if (border != grid_->columnBorders_.end()) {
             painter->setPen(QPen(plat::ToQColor(border->second), 1));
@@ -244,7 +271,11 @@ TAdvStringGrid::TAdvStringGrid(TComponent* owner, QWidget* parent) : QTableView(
     SetFixedRows(1);
 }
 
-TAdvStringGrid::~TAdvStringGrid() = default;
+TAdvStringGrid::~TAdvStringGrid()
+{
+    if (flashTimer_)
+        DestroyWindow(flashTimer_);
+}
 
 void TAdvStringGrid::Resize(int cols, int rows)
 {
@@ -256,6 +287,9 @@ void TAdvStringGrid::Resize(int cols, int rows)
             cells[std::size_t(r) * std::size_t(cols) + std::size_t(c)] = std::move(CellAt(c, r));
     const bool colsChanged = cols != colCount_;
     cells_ = std::move(cells);
+    cellFlashUntil_.assign(cells_.size(), 0);
+    rowFlashUntil_.assign(std::size_t(rows), 0);
+    pendingFlashes_.clear();
     colWidths_.resize(std::size_t(cols), defaultColWidth_);
     rowHeights_.resize(std::size_t(rows), defaultRowHeight_);
     std::erase_if(buttons_, [&](const auto& b) { return b.first.first >= cols || b.first.second >= rows; });
@@ -416,8 +450,133 @@ void TAdvStringGrid::SetCells(int ACol, int ARow, const std::string& text)
 {
     if (!InRange(ACol, ARow))
         return;
-    CellAt(ACol, ARow).Text = text;
+    if (OnCellWrite)
+        OnCellWrite(this, ACol, ARow);
+    std::string& cell = CellAt(ACol, ARow).Text;
+    if (cell == text)
+        return;
+    cell = text;
     CellChanged(ACol, ARow);
+}
+
+int TAdvStringGrid::TextWidth(const std::string& text) const
+{
+    return QFontMetrics(font()).horizontalAdvance(QString::fromStdString(text));
+}
+
+int TAdvStringGrid::TextHeight(const std::string& text) const
+{
+    return QFontMetrics(font()).boundingRect(QString::fromStdString(text)).height();
+}
+
+void TAdvStringGrid::SetFlashStyle(int style)
+{
+    if (style == flashStyle_)
+        return;
+    flashStyle_ = style;
+    viewport()->update();
+}
+
+void TAdvStringGrid::SetFlashColor(TColor color)
+{
+    flashColor_ = color;
+    viewport()->update();
+}
+
+bool TAdvStringGrid::IsFlashed(int ACol, int ARow) const
+{
+    if (!InRange(ACol, ARow))
+        return false;
+    const std::int64_t until = RowStyle()
+        ? rowFlashUntil_[std::size_t(ARow)]
+        : cellFlashUntil_[std::size_t(ARow) * std::size_t(colCount_) + std::size_t(ACol)];
+    return until != 0 && plat::CurrentClock().NowMs() < until;
+}
+
+void TAdvStringGrid::RepaintFlash(int ACol, int ARow)
+{
+    if (!RowStyle()) {
+        CellChanged(ACol, ARow);
+        return;
+    }
+    if (ARow < HeaderRows()) {
+        Q_EMIT model_->headerDataChanged(Qt::Horizontal, 0, colCount_ - 1);
+        return;
+    }
+    const int modelRow = ARow - HeaderRows();
+    Q_EMIT model_->dataChanged(model_->index(modelRow, 0), model_->index(modelRow, colCount_ - 1));
+}
+
+void TAdvStringGrid::SetFlashedCell(int ACol, int ARow, int value)
+{
+    if (!InRange(ACol, ARow))
+        return;
+    std::int64_t& cell = cellFlashUntil_[std::size_t(ARow) * std::size_t(colCount_) + std::size_t(ACol)];
+    if (value == 0) {
+        if (cell != 0) {
+            cell = 0;
+            RepaintFlash(ACol, ARow);
+        }
+        return;
+    }
+    const std::int64_t until = plat::CurrentClock().NowMs() + flashTime_;
+    const bool rowWasOn = IsFlashed(ACol, ARow);
+    const bool cellWasOn = cell != 0;
+    cell = until;
+    rowFlashUntil_[std::size_t(ARow)] = until;
+    pendingFlashes_.push_back({ACol, ARow, until});
+    // A row mark is drawn once for the row: a second mark in the same row repaints nothing.
+    if (RowStyle() ? !rowWasOn : !cellWasOn)
+        RepaintFlash(ACol, ARow);
+    ArmFlashTimer();
+}
+
+void TAdvStringGrid::ArmFlashTimer()
+{
+    if (pendingFlashes_.empty()) {
+        if (flashTimerArmed_)
+            KillTimer(flashTimer_, 1);
+        flashTimerArmed_ = false;
+        return;
+    }
+    if (!flashTimer_)
+        flashTimer_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg == WM_TIMER)
+                ExpireFlashes();
+            return 0;
+        });
+    if (flashTimerArmed_)
+        return;
+    const std::int64_t wait = pendingFlashes_.front().Until - plat::CurrentClock().NowMs();
+    SetTimer(flashTimer_, 1, UINT(std::max<std::int64_t>(1, wait)));
+    flashTimerArmed_ = true;
+}
+
+void TAdvStringGrid::ExpireFlashes()
+{
+    const std::int64_t now = plat::CurrentClock().NowMs();
+    std::size_t done = 0;
+    // Marks are pending in order of their end times (all take the same time).
+    while (done < pendingFlashes_.size() && pendingFlashes_[done].Until <= now) {
+        const TFlash& f = pendingFlashes_[done++];
+        if (!InRange(f.Col, f.Row))
+            continue;
+        std::int64_t& cell = cellFlashUntil_[std::size_t(f.Row) * std::size_t(colCount_) + std::size_t(f.Col)];
+        if (cell != f.Until)
+            continue; // marked again since
+        cell = 0;
+        if (!RowStyle()) {
+            CellChanged(f.Col, f.Row);
+        } else if (rowFlashUntil_[std::size_t(f.Row)] <= now && rowFlashUntil_[std::size_t(f.Row)] != 0) {
+            rowFlashUntil_[std::size_t(f.Row)] = 0;
+            RepaintFlash(f.Col, f.Row);
+        }
+    }
+    pendingFlashes_.erase(pendingFlashes_.begin(), pendingFlashes_.begin() + std::ptrdiff_t(done));
+    if (flashTimerArmed_)
+        KillTimer(flashTimer_, 1);
+    flashTimerArmed_ = false;
+    ArmFlashTimer();
 }
 
 void* TAdvStringGrid::Objects(int ACol, int ARow) const
@@ -435,6 +594,9 @@ void TAdvStringGrid::ClearCells()
 {
     for (TCell& cell : cells_)
         cell = TCell{};
+    std::fill(cellFlashUntil_.begin(), cellFlashUntil_.end(), 0);
+    std::fill(rowFlashUntil_.begin(), rowFlashUntil_.end(), 0);
+    pendingFlashes_.clear();
     buttons_.clear();
     pressedButton_ = {-1, -1};
     clearSpans();
@@ -480,7 +642,11 @@ void TAdvStringGrid::SetRowHeights(int ARow, int height)
     if (ARow < 0 || ARow >= rowCount_)
         return;
     rowHeights_[std::size_t(ARow)] = std::max(1, height);
-    ApplySizes();
+    // Only the one row is laid out again.
+    if (ARow < HeaderRows())
+        horizontalHeader()->setFixedHeight(rowHeights_[0]);
+    else
+        verticalHeader()->resizeSection(ARow - HeaderRows(), rowHeights_[std::size_t(ARow)]);
 }
 
 void TAdvStringGrid::SetColor(TColor color)

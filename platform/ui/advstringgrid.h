@@ -10,16 +10,23 @@
 // texts; a column may draw a border round each of its cells; OnMouseMove and OnMouseUp report
 // the pointer in the grid's coordinates (MouseToCell finds the cell there).
 //
+// Flashed cells: SetFlashedCell marks a cell that has just changed; the mark is drawn in
+// FlashColor by the flash style (under the cell or its whole row, or a frame round the cell or
+// the row) for FlashTime milliseconds of plat::CurrentClock(), so a test clock drives it. Only
+// the cells whose mark comes or goes are repainted.
+//
 // TAdvColumnGrid is the column form: each column has an item (header, width, alignment, colours) that gives the defaults the two events may then change.
 #pragma once
 
 #include "platform/core/export.h"
+#include "platform/core/wintypes.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/component.h"
 #include "platform/ui/uitypes.h"
 
 #include <QtWidgets/QTableView>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -69,9 +76,12 @@ public:
     void SetFixedCols(int count);
 
     // Texts and objects by column and row; out of range reads give "" and null, writes are
-    // ignored.
+    // ignored. A write of the text a cell already holds repaints nothing.
     std::string Cells(int ACol, int ARow) const;
     void SetCells(int ACol, int ARow, const std::string& text);
+    // Told of every SetCells call in range (changed text or not), for measuring what a board
+    // writes.
+    std::function<void(TAdvStringGrid* Sender, int ACol, int ARow)> OnCellWrite;
     void* Objects(int ACol, int ARow) const;
     void SetObjects(int ACol, int ARow, void* object);
     // Empties every cell (texts, objects, buttons); the sizes stay.
@@ -135,6 +145,24 @@ public:
     void SetColumnBorder(int ACol, bool on, TColor color = clBlack);
     bool HasColumnBorder(int ACol) const;
 
+    // Width and height of a text in the grid's font (its canvas font).
+    int TextWidth(const std::string& text) const;
+    int TextHeight(const std::string& text) const;
+
+    // The flash marks (see above). Styles: 1 none, 2 line under the cell, 3 line under the row,
+    // 4 frame round the cell, 5 frame round the row. A value of 0 clears the cell's mark.
+    void SetFlashedCell(int ACol, int ARow, int value);
+    // The cell's mark is being drawn now (for the row styles: any mark of its row).
+    bool IsFlashed(int ACol, int ARow) const;
+    int FlashStyle() const { return flashStyle_; }
+    void SetFlashStyle(int style);
+    TColor FlashColor() const { return flashColor_; }
+    void SetFlashColor(TColor color);
+    int FlashTime() const { return flashTime_; }
+    void SetFlashTime(int ms) { flashTime_ = ms < 0 ? 0 : ms; }
+    // Drops the marks whose time has passed and repaints their cells (the grid's timer runs it).
+    void ExpireFlashes();
+
     // The alignment and colours a cell is painted with (the defaults, then the events).
     std::pair<TAlignment, TVAlignment> CellAlignment(int ACol, int ARow) const;
     void CellColors(int ACol, int ARow, TGridDrawState state, TCellBrush& brush, TCellFont& font) const;
@@ -195,6 +223,9 @@ private:
     TRect ButtonRectIn(const TRect& cell, const TButton& button) const;
     bool ButtonAt(const QPoint& pos, int& ACol, int& ARow) const;
     void CellChanged(int ACol, int ARow);
+    void RepaintFlash(int ACol, int ARow);
+    void ArmFlashTimer();
+    bool RowStyle() const { return flashStyle_ == 3 || flashStyle_ == 5; }
 
     TAdvGridModel* model_ = nullptr;
     int colCount_ = 0;
@@ -219,6 +250,21 @@ private:
     std::map<std::pair<int, int>, TButton> buttons_; // by (column, row)
     // The button under a press, until the release: (column, row), or -1.
     std::pair<int, int> pressedButton_{-1, -1};
+    // Flash marks: the end time of each cell's mark (row by row, 0 = none) and of each row's;
+    // pending lists the marked cells in order of marking for the expiry.
+    struct TFlash {
+        int Col;
+        int Row;
+        std::int64_t Until;
+    };
+    std::vector<std::int64_t> cellFlashUntil_;
+    std::vector<std::int64_t> rowFlashUntil_;
+    std::vector<TFlash> pendingFlashes_;
+    int flashStyle_ = 3;
+    TColor flashColor_ = 0xAAAAAA;
+    int flashTime_ = 1000;
+    HWND flashTimer_ = 0;
+    bool flashTimerArmed_ = false;
 };
 
 // One column of the column grid (its cells are read-only, as the whole grid's are).
