@@ -179,7 +179,10 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
     WarrantList = new TList;
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };
-    OnResize = [this] { MDIChildResize(); };
+    OnResize = [this] {
+        plat::AlignChildren(this);
+        MDIChildResize();
+    };
     ScrollHelper.Init();
 }
 

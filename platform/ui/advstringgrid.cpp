@@ -652,6 +652,12 @@ void TAdvStringGrid::SetRowHeights(int ARow, int height)
 void TAdvStringGrid::SetColor(TColor color)
 {
     color_ = color;
+    // The ground beyond the last column and row takes the colour too.
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Base, plat::ToQColor(color));
+    palette.setColor(QPalette::Window, plat::ToQColor(color));
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
     viewport()->update();
 }
 

@@ -83,11 +83,14 @@ struct GridForm {
         form->AdvColumnGrid1->SetTag(title->Kind);
         form->BuildBoard(title);
     }
-    ~GridForm()
+    // The form and its frame go (before the quote library does).
+    void Reset()
     {
         delete form;
+        form = nullptr;
         frame.reset();
     }
+    ~GridForm() { Reset(); }
 };
 
 } // namespace boardgrid
