@@ -192,9 +192,23 @@ std::string FieldCaption(const records::TSymbolFieldDef* field)
 
 } // namespace
 
-void TFormCateData::SetColumnHeaders(TAdvStringGrid* grid, TList* list, int count)
+namespace {
+
+// The grid keeps row 0 when its rows go: the header of the last column set goes with them here.
+void ClearHeaderRow(TAdvStringGrid* grid)
 {
     grid->SetRowCount(1);
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        grid->SetObjects(c, 0, nullptr);
+        grid->SetCells(c, 0, "");
+    }
+}
+
+} // namespace
+
+void TFormCateData::SetColumnHeaders(TAdvStringGrid* grid, TList* list, int count)
+{
+    ClearHeaderRow(grid);
     LabelInfo->Hide();
     LabelInfo->SetEnabled(false);
     grid->SetColCount(count);
@@ -214,7 +228,7 @@ void TFormCateData::SetColumnHeaders(TAdvStringGrid* grid, TList* list, int coun
 
 void TFormCateData::SetStatusColumnHeaders(TAdvStringGrid* grid, TList* list, int count)
 {
-    grid->SetRowCount(1);
+    ClearHeaderRow(grid);
     grid->SetColCount(count);
     grid->SetCells(0, 0, "顯示狀態");
     LabelInfo->Hide();

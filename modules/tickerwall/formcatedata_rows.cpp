@@ -116,7 +116,8 @@ void TFormCateData::LayoutRows(bool doRegister)
         }
         if (Register)
             Register->ReplaceList(&RegListOld, &RegList);
-        AutoSizeGrid(grid, ColumnSpacing);
+        // Both modes end with the columns (not the rows) sized to their contents.
+        grid->AutoSizeColumns(true, 4);
         return;
     }
 
@@ -197,7 +198,8 @@ void TFormCateData::LayoutRows(bool doRegister)
         for (int c = 0; c < grid->ColCount(); ++c)
             grid->SetCells(c, r, "");
     }
-    AutoSizeGrid(grid, ColumnSpacing);
+    // Both modes end with the columns (not the rows) sized to their contents.
+    grid->AutoSizeColumns(true, 4);
 }
 
 void TFormCateData::FillRow(records::TQuoteSymbolRecord* record, int row, bool fromGrid, void* rowData,

@@ -68,6 +68,7 @@ struct GridForm {
         f->SetParent(frame.get());
         f->SetBounds(0, 0, width, height);
         f->MDIChildCreate();
+        frame->show();
         form = f;
         return f;
     }

@@ -264,26 +264,32 @@ TEST_F(CateDataLink, IndustryBoardFillsItsBoxesAndRowsAndRepaintsOnlyTheUpdatedR
 
 TEST_F(CateDataLink, RegistrationLimitPagingAndCategoryOverflow)
 {
-    // SEMI holds exactly the limit, PC one more; 1104 stands on both of PC's first two pages.
+    // SEMI holds exactly the limit, PC one more.
     std::vector<std::string> semi = Codes(1, 12);
     std::vector<std::string> pc = Codes(13, 25);
     form->MaxRegSymCount = 12;
     form->SetBounds(0, 0, 700, 150);
     ShowIndustry(semi, pc);
-    const int pageSize = form->ScrollHelper.PageSize;
-    ASSERT_GT(pageSize, 1);
-    ASSERT_LT(pageSize, 12);
-    pc[std::size_t(pageSize)] = pc[0];
-    pc.push_back(Code(26));
-    ASSERT_TRUE(SendContents(4, pc));
     ASSERT_TRUE(server.WaitUntil([&] { return Subscribed().size() == 12; })) << "all of a board of the limit";
 
     // One more: the shown page only.
     form->ComboBox2->SetItemIndex(1);
     form->ComboBox2Change();
     ASSERT_TRUE(PumpUntil([&] { return RowCode(1) == pc[0]; }));
+    form->RefreshRows(); // the rows as the sized grid holds them
+    const int pageSize = form->ScrollHelper.PageSize;
+    ASSERT_GT(pageSize, 1);
+    ASSERT_LT(pageSize, 12);
     ASSERT_TRUE(server.WaitUntil([&] { return Subscribed().size() == std::size_t(pageSize); }));
-    EXPECT_EQ(pc[0], *Subscribed().find(pc[0]));
+    EXPECT_EQ(1u, Subscribed().count(pc[0]));
+
+    // 1113 on both of the first two pages.
+    pc[std::size_t(pageSize)] = pc[0];
+    ASSERT_TRUE(SendContents(4, pc));
+    ASSERT_TRUE(PumpUntil([&] {
+        return form->RowItems.size() > std::size_t(pageSize) &&
+            form->RowItems[std::size_t(pageSize)] == form->RowItems[0];
+    }));
 
     // The next page is registered before the last is released: the record on both sends nothing.
     server.ClearFrames();
