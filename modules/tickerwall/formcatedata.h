@@ -276,14 +276,14 @@ public:
     void SetFieldCue(int cue);
 
     // ---- rows ----
-    void LayoutRows(bool doRegister);
+    virtual void LayoutRows(bool doRegister);
     void FillRow(records::TQuoteSymbolRecord* record, int row, bool fromGrid, void* rowData,
                  const TFieldChangeList* changes);
     void SymbolUpdated(records::TQuoteSymbolRecord* record, std::int32_t notice, std::uint32_t counter);
     void ShowPageNumber(int page, int pageCount);
     void PageChanged();
     void PageOverflow(int direction, bool& cancel);
-    void RefreshRows();
+    virtual void RefreshRows();
     bool IsTBoard() const;
     bool ScrollMode() const
     {
@@ -295,7 +295,7 @@ public:
     virtual void OnQuoteNotice(WPARAM wParam, LPARAM lParam);
     virtual void FillOptionProducts();
     virtual void FillOptionChainSymbols();
-    void FillOptionMonths();
+    virtual void FillOptionMonths();
     virtual void SplitOptionChain();
     virtual void FillInternationalMarkets();
     virtual void FillInternationalBoard();

@@ -8,6 +8,7 @@
 
 #include "common/bindings/bindingtypes.h"
 #include "common/quoteinterface.h"
+#include "common/records/quoterecords.h"
 #include "common/symbol.h"
 
 #include "platform/core/list.h"
@@ -340,12 +341,9 @@ void TFormCateData::ComboBox2Change()
             if (WorkSymbol->GetKey().sexc == item + 1 && WorkSymbol->GetListingState() == 0)
                 kept.push_back(record);
         }
-        std::stable_sort(kept.begin(), kept.end(), [this](auto* a, auto* b) {
-            WorkSymbol->Attach(a);
-            const double va = WorkSymbol->GetValue(333);
-            WorkSymbol->Attach(b);
-            return va < WorkSymbol->GetValue(333);
-        });
+        // By SETMON, which the record keeps as a number (the symbol wrapper gives its text only).
+        auto setmon = [](const records::TQuoteSymbolRecord* r) { return r->setm == 0xFFFFFFFFu ? 0u : r->setm; };
+        std::stable_sort(kept.begin(), kept.end(), [&](auto* a, auto* b) { return setmon(a) < setmon(b); });
         RowItems.insert(RowItems.end(), kept.begin(), kept.end());
         break;
     }

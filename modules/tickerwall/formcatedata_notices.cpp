@@ -12,6 +12,7 @@
 #include "common/contracts/framemessages.h"
 #include "common/contracts/quotenotices.h"
 #include "common/option.h"
+#include "common/records/quoterecords.h"
 #include "common/quoteinterface.h"
 #include "common/relinfo.h"
 #include "common/symbol.h"
@@ -44,6 +45,12 @@ bool IsOptionKind(int kind)
 {
     return kind == bk::OPTION || kind == bk::QuorOPTION || kind == bk::EUREXOPTION || kind == bk::OPTION2018 ||
         kind == bk::OPTSTK2018;
+}
+
+// SETMON as a number (yyyymm), 0 when the record has none: the symbol wrapper gives its text only.
+double SetmonValue(const records::TQuoteSymbolRecord* record)
+{
+    return record && record->setm != 0xFFFFFFFFu ? double(record->setm) : 0.0;
 }
 
 void AddItem(void* item, void* list)
@@ -400,8 +407,7 @@ void TFormCateData::FillOptionMonths()
     double smallestMonthly = 999;
     for (records::TQuoteSymbolRecord* record : ChainSymbols) {
         WorkOptSym->Attach(record);
-        const double setmon = WorkOptSym->GetValue(333);
-        const int ym = std::isnan(setmon) ? 0 : static_cast<int>(setmon);
+        const int ym = static_cast<int>(SetmonValue(record));
         const std::string setmonText = WorkOptSym->GetText(333).bytes;
         const double days = WorkOptSym->GetRemainDays();
         const bool weekly = setmonText.size() == 8;
@@ -524,12 +530,8 @@ void TFormCateData::FillInternationalBoard()
                 second.push_back(record);
         }
         auto bySetmon = [this](TSymbolList& list) {
-            std::stable_sort(list.begin(), list.end(), [this](auto* a, auto* b) {
-                WorkSymbol->Attach(a);
-                const double va = WorkSymbol->GetValue(333);
-                WorkSymbol->Attach(b);
-                return va < WorkSymbol->GetValue(333);
-            });
+            std::stable_sort(list.begin(), list.end(),
+                             [](auto* a, auto* b) { return SetmonValue(a) < SetmonValue(b); });
         };
         bySetmon(first);
         bySetmon(second);
