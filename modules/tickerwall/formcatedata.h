@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TAdvColumnGrid;
@@ -439,6 +440,11 @@ protected:
     void RowRefill(int row, records::TQuoteSymbolRecord* record);
 
     bool created_ = false;
+    // The rows whose column 0, 1 or 3 object is a record, for the quote updates of the list
+    // boards; built again whenever the grid's objects have changed.
+    const std::vector<int>& RowsShowing(records::TQuoteSymbolRecord* record);
+    std::unordered_map<const void*, std::vector<int>> rowIndex_;
+    std::uint64_t rowIndexGeneration_ = ~std::uint64_t(0);
     // The billboard opened for the form's window.
     void* shownBillboard_ = nullptr;
 };

@@ -552,10 +552,14 @@ void TFormCateData::UpdateRowCells(records::TQuoteSymbolRecord* record, int firs
         if (!def || def->Index < 0 || !def->Field)
             continue;
         const std::string text = GetCellText(record, def->Field->Id);
+        // A text the cell already holds was measured when it was written.
+        const bool changed = grid->Cells(c, row) != text;
         grid->SetCells(c, row, text);
-        const int width = grid->TextWidth(text) + 5;
-        if (width > grid->ColWidths(c))
-            grid->SetColWidths(c, width);
+        if (changed) {
+            const int width = grid->TextWidth(text) + 5;
+            if (width > grid->ColWidths(c))
+                grid->SetColWidths(c, width);
+        }
         if (FieldCue != 1)
             grid->SetFlashedCell(c, row, 2);
     }

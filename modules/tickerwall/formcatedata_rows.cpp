@@ -116,6 +116,8 @@ void TFormCateData::LayoutRows(bool doRegister)
         }
         if (Register)
             Register->ReplaceList(&RegListOld, &RegList);
+        // What is registered now: the paging layout releases it when the board leaves scrolling.
+        RegListOld = RegList;
         // Both modes end with the columns (not the rows) sized to their contents.
         grid->AutoSizeColumns(true, 4);
         return;
@@ -255,6 +257,27 @@ void TFormCateData::FillRow(records::TQuoteSymbolRecord* record, int row, bool f
     }
 }
 
+const std::vector<int>& TFormCateData::RowsShowing(records::TQuoteSymbolRecord* record)
+{
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    if (rowIndexGeneration_ != grid->ObjectsGeneration()) {
+        rowIndex_.clear();
+        for (int r = 1; r < grid->RowCount(); ++r)
+            for (int c : {0, 1, 3}) {
+                const void* object = grid->Objects(c, r);
+                if (!object)
+                    continue;
+                std::vector<int>& rows = rowIndex_[object];
+                if (rows.empty() || rows.back() != r)
+                    rows.push_back(r);
+            }
+        rowIndexGeneration_ = grid->ObjectsGeneration();
+    }
+    static const std::vector<int> none;
+    const auto it = rowIndex_.find(record);
+    return it == rowIndex_.end() ? none : it->second;
+}
+
 void TFormCateData::RowRefill(int row, records::TQuoteSymbolRecord* record)
 {
     UpdateRowCells(record, 0, nullptr, AdvColumnGrid1, row);
@@ -302,7 +325,9 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
             }
             return;
         }
-        for (int r = 1; r < rows; ++r) {
+        // Only the rows that show the record (as its own, its base's or its underlying's row).
+        const std::vector<int> showing = RowsShowing(record);
+        for (int r : showing) {
             if (grid->Objects(0, r) == record) {
                 if (std::size_t(r) < 10000 && RowStamps[std::size_t(r)] != counter) {
                     RowStamps[std::size_t(r)] = counter;
@@ -344,7 +369,13 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
         }
         return;
     }
-    for (int r = 1; r < rows; ++r) {
+    // The T boards keep the put side's record in a column of its own: they scan every row.
+    std::vector<int> all;
+    if (IsTBoard())
+        for (int r = 1; r < rows; ++r)
+            all.push_back(r);
+    const std::vector<int> showing = IsTBoard() ? all : RowsShowing(record);
+    for (int r : showing) {
         if (grid->Objects(1, r) == record) {
             RowRefill(r, static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, r)));
             continue;

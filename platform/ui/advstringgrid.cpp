@@ -6,6 +6,7 @@
 
 #include <QtCore/QAbstractTableModel>
 #include <QtGui/QCursor>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -16,6 +17,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -288,6 +290,8 @@ void TAdvStringGrid::Resize(int cols, int rows)
     const bool colsChanged = cols != colCount_;
     cells_ = std::move(cells);
     cellFlashUntil_.assign(cells_.size(), 0);
+    cellFlashPending_.assign(cells_.size(), 0);
+    ++objectsGeneration_;
     rowFlashUntil_.assign(std::size_t(rows), 0);
     pendingFlashes_.clear();
     colWidths_.resize(std::size_t(cols), defaultColWidth_);
@@ -450,23 +454,34 @@ void TAdvStringGrid::SetCells(int ACol, int ARow, const std::string& text)
 {
     if (!InRange(ACol, ARow))
         return;
+    std::string& cell = CellAt(ACol, ARow).Text;
+    if (cell != text) {
+        cell = text;
+        CellChanged(ACol, ARow);
+    }
     if (OnCellWrite)
         OnCellWrite(this, ACol, ARow);
-    std::string& cell = CellAt(ACol, ARow).Text;
-    if (cell == text)
-        return;
-    cell = text;
-    CellChanged(ACol, ARow);
 }
 
 int TAdvStringGrid::TextWidth(const std::string& text) const
 {
-    return QFontMetrics(font()).horizontalAdvance(QString::fromStdString(text));
+    if (!metrics_)
+        metrics_ = std::make_unique<QFontMetrics>(font());
+    return metrics_->horizontalAdvance(QString::fromStdString(text));
 }
 
 int TAdvStringGrid::TextHeight(const std::string& text) const
 {
-    return QFontMetrics(font()).boundingRect(QString::fromStdString(text)).height();
+    if (!metrics_)
+        metrics_ = std::make_unique<QFontMetrics>(font());
+    return metrics_->boundingRect(QString::fromStdString(text)).height();
+}
+
+void TAdvStringGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        metrics_.reset();
+    QTableView::changeEvent(event);
 }
 
 void TAdvStringGrid::SetFlashStyle(int style)
@@ -513,6 +528,7 @@ void TAdvStringGrid::SetFlashedCell(int ACol, int ARow, int value)
         return;
     std::int64_t& cell = cellFlashUntil_[std::size_t(ARow) * std::size_t(colCount_) + std::size_t(ACol)];
     if (value == 0) {
+        // The entry stays pending and is dropped when its time comes.
         if (cell != 0) {
             cell = 0;
             RepaintFlash(ACol, ARow);
@@ -524,7 +540,11 @@ void TAdvStringGrid::SetFlashedCell(int ACol, int ARow, int value)
     const bool cellWasOn = cell != 0;
     cell = until;
     rowFlashUntil_[std::size_t(ARow)] = until;
-    pendingFlashes_.push_back({ACol, ARow, until});
+    std::uint8_t& pending = cellFlashPending_[std::size_t(ARow) * std::size_t(colCount_) + std::size_t(ACol)];
+    if (!pending) {
+        pending = 1;
+        pendingFlashes_.push_back({ACol, ARow, until});
+    }
     // A row mark is drawn once for the row: a second mark in the same row repaints nothing.
     if (RowStyle() ? !rowWasOn : !cellWasOn)
         RepaintFlash(ACol, ARow);
@@ -547,8 +567,10 @@ void TAdvStringGrid::ArmFlashTimer()
         });
     if (flashTimerArmed_)
         return;
+    // Marks end in batches at most 50 ms apart: a mark may stay that much longer than its time,
+    // and a busy grid does not wake for every cell.
     const std::int64_t wait = pendingFlashes_.front().Until - plat::CurrentClock().NowMs();
-    SetTimer(flashTimer_, 1, UINT(std::max<std::int64_t>(1, wait)));
+    SetTimer(flashTimer_, 1, UINT(std::max<std::int64_t>(50, wait)));
     flashTimerArmed_ = true;
 }
 
@@ -556,14 +578,22 @@ void TAdvStringGrid::ExpireFlashes()
 {
     const std::int64_t now = plat::CurrentClock().NowMs();
     std::size_t done = 0;
-    // Marks are pending in order of their end times (all take the same time).
+    std::vector<TFlash> again;
+    // Marks are pending in order of their end times (all take the same time); a cell marked
+    // again since keeps its entry, which goes to the end with its new time.
     while (done < pendingFlashes_.size() && pendingFlashes_[done].Until <= now) {
-        const TFlash& f = pendingFlashes_[done++];
+        const TFlash f = pendingFlashes_[done++];
         if (!InRange(f.Col, f.Row))
             continue;
-        std::int64_t& cell = cellFlashUntil_[std::size_t(f.Row) * std::size_t(colCount_) + std::size_t(f.Col)];
-        if (cell != f.Until)
-            continue; // marked again since
+        const std::size_t at = std::size_t(f.Row) * std::size_t(colCount_) + std::size_t(f.Col);
+        std::int64_t& cell = cellFlashUntil_[at];
+        if (cell > now) {
+            again.push_back({f.Col, f.Row, cell});
+            continue;
+        }
+        cellFlashPending_[at] = 0;
+        if (cell == 0)
+            continue;
         cell = 0;
         if (!RowStyle()) {
             CellChanged(f.Col, f.Row);
@@ -573,6 +603,15 @@ void TAdvStringGrid::ExpireFlashes()
         }
     }
     pendingFlashes_.erase(pendingFlashes_.begin(), pendingFlashes_.begin() + std::ptrdiff_t(done));
+    if (!again.empty()) {
+        const auto byTime = [](const TFlash& a, const TFlash& b) { return a.Until < b.Until; };
+        std::sort(again.begin(), again.end(), byTime);
+        std::vector<TFlash> merged;
+        merged.reserve(pendingFlashes_.size() + again.size());
+        std::merge(pendingFlashes_.begin(), pendingFlashes_.end(), again.begin(), again.end(),
+                   std::back_inserter(merged), byTime);
+        pendingFlashes_ = std::move(merged);
+    }
     if (flashTimerArmed_)
         KillTimer(flashTimer_, 1);
     flashTimerArmed_ = false;
@@ -586,8 +625,13 @@ void* TAdvStringGrid::Objects(int ACol, int ARow) const
 
 void TAdvStringGrid::SetObjects(int ACol, int ARow, void* object)
 {
-    if (InRange(ACol, ARow))
-        CellAt(ACol, ARow).Object = object;
+    if (!InRange(ACol, ARow))
+        return;
+    void*& cell = CellAt(ACol, ARow).Object;
+    if (cell != object) {
+        cell = object;
+        ++objectsGeneration_;
+    }
 }
 
 void TAdvStringGrid::ClearCells()
@@ -595,8 +639,10 @@ void TAdvStringGrid::ClearCells()
     for (TCell& cell : cells_)
         cell = TCell{};
     std::fill(cellFlashUntil_.begin(), cellFlashUntil_.end(), 0);
+    std::fill(cellFlashPending_.begin(), cellFlashPending_.end(), 0);
     std::fill(rowFlashUntil_.begin(), rowFlashUntil_.end(), 0);
     pendingFlashes_.clear();
+    ++objectsGeneration_;
     buttons_.clear();
     pressedButton_ = {-1, -1};
     clearSpans();

@@ -29,11 +29,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class TAdvGridModel;
+class QFontMetrics;
 
 enum TVAlignment { vtaTop, vtaCenter, vtaBottom };
 
@@ -79,11 +81,15 @@ public:
     // ignored. A write of the text a cell already holds repaints nothing.
     std::string Cells(int ACol, int ARow) const;
     void SetCells(int ACol, int ARow, const std::string& text);
-    // Told of every SetCells call in range (changed text or not), for measuring what a board
+    // Told after every SetCells call in range (changed text or not), for measuring what a board
     // writes.
     std::function<void(TAdvStringGrid* Sender, int ACol, int ARow)> OnCellWrite;
     void* Objects(int ACol, int ARow) const;
     void SetObjects(int ACol, int ARow, void* object);
+    // Moves on whenever any cell's object may have changed (a new object, a change of the
+    // counts, ClearCells), so that an owner can keep an index of the objects and know when to
+    // build it again.
+    std::uint64_t ObjectsGeneration() const { return objectsGeneration_; }
     // Empties every cell (texts, objects, buttons); the sizes stay.
     void ClearCells();
 
@@ -195,6 +201,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class TAdvGridModel;
@@ -258,12 +265,16 @@ private:
         std::int64_t Until;
     };
     std::vector<std::int64_t> cellFlashUntil_;
+    // Whether the cell has an entry in pendingFlashes_ (a cell marked again keeps its one entry).
+    std::vector<std::uint8_t> cellFlashPending_;
     std::vector<std::int64_t> rowFlashUntil_;
     std::vector<TFlash> pendingFlashes_;
     int flashStyle_ = 3;
     TColor flashColor_ = 0xAAAAAA;
     int flashTime_ = 1000;
     HWND flashTimer_ = 0;
+    std::uint64_t objectsGeneration_ = 0;
+    mutable std::unique_ptr<QFontMetrics> metrics_; // of font(), dropped when the font changes
     bool flashTimerArmed_ = false;
 };
 

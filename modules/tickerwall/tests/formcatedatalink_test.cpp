@@ -330,3 +330,21 @@ TEST_F(CateDataLink, RegistrationLimitPagingAndCategoryOverflow)
     EXPECT_EQ(0, form->ScrollHelper.CurrentPage);
     EXPECT_EQ("1101", RowCode(1));
 }
+
+TEST_F(CateDataLink, LeavingTheScrollingLayoutReleasesWhatItRegistered)
+{
+    form->MaxRegSymCount = 12;
+    form->SetBounds(0, 0, 700, 150);
+    ShowIndustry(Codes(1, 20), Codes(21, 22));
+    ASSERT_TRUE(server.WaitUntil([&] { return Subscribed().size() == 6 || Subscribed().size() < 12; }));
+    // Every row in the grid (the scrolling layout) registers every record.
+    form->N16.Tag = 1;
+    form->RefreshRows();
+    ASSERT_TRUE(server.WaitUntil([&] { return Subscribed().size() == 20; }));
+    // Back to pages: the board is above the limit, so only the shown page stays registered.
+    form->N16.Tag = 0;
+    form->RefreshRows();
+    const std::size_t page = std::size_t(form->ScrollHelper.PageSize);
+    ASSERT_LT(page, 20u);
+    EXPECT_TRUE(server.WaitUntil([&] { return Subscribed().size() == page; })) << Subscribed().size();
+}
