@@ -53,6 +53,9 @@ TComboBox* MakeCombo(TComponent* owner, QWidget* parent, const char* name, int l
     auto* combo = new TComboBox(owner, parent);
     combo->SetName(name);
     combo->SetBounds(left, 1, width, 22);
+    // The black panel's colours are not the box's.
+    combo->SetColor(clWindow);
+    combo->SetFontColor(clWindowText);
     return combo;
 }
 
@@ -75,6 +78,8 @@ TSpeedButton* MakeSpeed(TComponent* owner, QWidget* parent, const char* name, co
     button->SetName(name);
     button->SetCaption(caption);
     button->SetBounds(0, 1, 22, 22);
+    button->SetColor(clBtnFace);
+    button->SetFontColor(clBtnText);
     return button;
 }
 
@@ -84,6 +89,8 @@ TBitBtn* MakeButton(TComponent* owner, QWidget* parent, const char* name, const 
     button->SetName(name);
     button->SetCaption(caption);
     button->SetBounds(0, 1, width, 22);
+    button->SetColor(clBtnFace);
+    button->SetFontColor(clBtnText);
     return button;
 }
 

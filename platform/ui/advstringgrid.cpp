@@ -710,6 +710,13 @@ void TAdvStringGrid::SetColor(TColor color)
 void TAdvStringGrid::SetFixedColor(TColor color)
 {
     fixedColor_ = color;
+    // The header's ground beyond the last column takes the colour too.
+    QPalette palette = horizontalHeader()->palette();
+    palette.setColor(QPalette::Window, plat::ToQColor(color));
+    palette.setColor(QPalette::Button, plat::ToQColor(color));
+    palette.setColor(QPalette::Base, plat::ToQColor(color));
+    horizontalHeader()->setPalette(palette);
+    horizontalHeader()->setAutoFillBackground(true);
     viewport()->update();
     horizontalHeader()->viewport()->update();
 }

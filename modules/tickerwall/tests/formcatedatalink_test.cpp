@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -242,8 +246,14 @@ TEST_F(CateDataLink, IndustryBoardFillsItsBoxesAndRowsAndRepaintsOnlyTheUpdatedR
     EXPECT_EQ("605", form->AdvColumnGrid1->Cells(1, 2));
     EXPECT_TRUE(form->AdvColumnGrid1->IsFlashed(0, 2));
     EXPECT_FALSE(form->AdvColumnGrid1->IsFlashed(0, 1));
-    EXPECT_TRUE(form->AdvColumnGrid1->grab().save(
-        QString::fromStdString((boardgrid::TestsFolder() / "board-industry.png").string())));
+    EXPECT_TRUE(
+        grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-industry.png").string())));
+    // On a real display (Xvfb), the screen as the user sees it.
+    if (QGuiApplication::platformName() == "xcb") {
+        QApplication::processEvents();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromStdString((boardgrid::TestsFolder() / "board-industry-live.png").string()));
+    }
     clock->Advance(form->AdvColumnGrid1->FlashTime());
     EXPECT_FALSE(form->AdvColumnGrid1->IsFlashed(0, 2)) << "the mark goes after its time";
 
