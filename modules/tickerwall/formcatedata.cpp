@@ -36,6 +36,13 @@
 
 namespace {
 
+// The grid forms alive now, for checking the form pointers that messages carry.
+std::set<const void*>& LiveForms()
+{
+    static std::set<const void*> forms;
+    return forms;
+}
+
 // A panel of the header row: no outer bevel, black unless told.
 TPanel* MakePanel(TComponent* owner, QWidget* parent, const char* name, TAlign align, int height)
 {
@@ -105,6 +112,7 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
 {
     SetName("FormCateData");
     SetCaption("分類看盤");
+    LiveForms().insert(this);
     for (auto& entry : ColumnMap)
         entry = nullptr;
 
@@ -195,6 +203,7 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
 
 TFormCateData::~TFormCateData()
 {
+    LiveForms().erase(this);
     // The base class raises OnDestroy after this object is gone: the work is done here.
     OnDestroy = nullptr;
     OnResize = nullptr;
@@ -206,6 +215,11 @@ TFormCateData::~TFormCateData()
 }
 
 void TFormCateData::MDIChildShortCut(TWMKey*, bool*) { }
+
+bool TFormCateData::IsLiveForm(const void* form)
+{
+    return form && LiveForms().count(form) != 0;
+}
 
 void TFormCateData::ReportLibraryOnce(const std::string& text)
 {

@@ -414,6 +414,9 @@ public:
         return {};
     }
 
+    // Whether a pointer names a grid form that lives now (message 1041 carries one in wParam).
+    static bool IsLiveForm(const void* form);
+
     // Shows a board-level message box once per process for a library that is missing or will
     // not load (the host may open many boards).
     static void ReportLibraryOnce(const std::string& text);

@@ -85,8 +85,9 @@ LRESULT TFormCateData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         ShowBoardOfKind(wParam, static_cast<std::int32_t>(lParam));
         return 0;
     case kBoardMode: {
+        // The pointer comes with a message: only a grid form that lives now is read.
         auto* other = reinterpret_cast<TFormCateData*>(wParam);
-        if (other && other != this && other->BoardKey == BoardKey)
+        if (other != this && IsLiveForm(other) && other->BoardKey == BoardKey)
             ApplyBoardMode();
         return 0;
     }

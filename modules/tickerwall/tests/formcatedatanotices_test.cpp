@@ -169,6 +169,7 @@ TEST_F(CateDataTables, WindowMessages)
     EXPECT_EQ(Calls{}, Send(WM_USER + 17, reinterpret_cast<WPARAM>(other), 0));
     EXPECT_EQ(Calls{}, Send(WM_USER + 17, reinterpret_cast<WPARAM>(form), 0));
     EXPECT_EQ(Calls{}, Send(WM_USER + 17, 0, 0));
+    EXPECT_EQ(Calls{}, Send(WM_USER + 17, 13, 0)) << "a value that is no grid form is never read";
 
     // 0x87D2 wParam 3 asks the frame for the selection board by a posted 1040.
     grid.frame->got.clear();
