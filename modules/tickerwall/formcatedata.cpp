@@ -106,6 +106,15 @@ std::string RootPath(const std::string& root, const char* relative)
     return IncludeTrailingPathDelimiter(root) + relative;
 }
 
+// The library's file is there under the name the settings give or the one the loader maps it to.
+bool LibraryPresent(const std::string& path)
+{
+    if (FileExists(path))
+        return true;
+    const std::string resolved = plat::ResolveLibraryPath(path);
+    return !resolved.empty() && FileExists(resolved);
+}
+
 } // namespace
 
 TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
@@ -239,7 +248,7 @@ void TFormCateData::BindOutside(const char* file, const char* missing, const cha
     if (module)
         return;
     const std::string path = RootPath(AppRootDir, file);
-    if (!FileExists(path) && plat::ResolveLibraryPath(path).empty()) {
+    if (!LibraryPresent(path)) {
         ReportLibraryOnce(missing);
         return;
     }
@@ -258,7 +267,7 @@ void TFormCateData::BindTileBank()
     TILEBANK_ENTRIES(TILEBANK_CLEAR)
 #undef TILEBANK_CLEAR
     const std::string path = RootPath(AppRootDir, "CommonLib/TileBank.dll");
-    if (plat::ResolveLibraryPath(path).empty() && !FileExists(path))
+    if (!LibraryPresent(path))
         return;
     TileBankModule = LoadLibrary(path.c_str());
     if (!TileBankModule)
@@ -338,7 +347,7 @@ void TFormCateData::MDIChildCreate()
     {
         // StrikePrefs is optional and silent.
         const std::string path = RootPath(AppRootDir, "CommonLib/StrikePrefs.dll");
-        if (!plat::ResolveLibraryPath(path).empty() || FileExists(path)) {
+        if (LibraryPresent(path)) {
             StrikePrefsModule = LoadLibrary(path.c_str());
             if (StrikePrefsModule) {
                 OpenStrikePrefs = GetProcAddress(StrikePrefsModule, "OpenStrikePrefs");
@@ -352,7 +361,7 @@ void TFormCateData::MDIChildCreate()
     }
     {
         const std::string path = RootPath(AppRootDir, "ChildForms/ChordDeal.dll");
-        if (!plat::ResolveLibraryPath(path).empty() || FileExists(path)) {
+        if (LibraryPresent(path)) {
             ChordDealModule = LoadLibrary(path.c_str());
             if (ChordDealModule)
                 ChordDealExecute = GetProcAddress(ChordDealModule, "Execute");

@@ -208,6 +208,7 @@ TEST_F(CateDataLayout, SharedSettingsWithAndWithoutTheExchangeLibrary)
     // The missing outside libraries are told once per process, not once per board.
     const int told = Boxes("Not Find ALARM.DLL");
     EXPECT_LE(told, 1);
+    EXPECT_EQ(0, Boxes("Can not open ALARM.DLL")) << "a missing library is not one that will not load";
     grid.Reset();
 
     // With TileBank: the shared values of every board, and the board registered with it.
