@@ -1,42 +1,150 @@
-// TFormCateData: the board grid form that each page frame holds. This is the part of it that the
-// page frame and the module use: the grid whose Tag carries the kind of the board to build, the
-// board switch, the titles and column sets per page, the settings the frame copies in and the
-// messages the frame passes on. The whole form (panels, content objects, rows, menus) grows on
-// this class; the frame relies only on what is declared here.
+// TFormCateData: the board grid form that each page frame holds. It shows one board page at a
+// time: the page's title decides the board kind, the kind decides which board content object
+// supplies the rows, and the page's column list decides the columns. Its members spread over
+// several sources by what they do:
+//   formcatedata.cpp          construction, creation and destruction, outside bindings, callbacks
+//   formcatedata_board.cpp    board switch and the category boxes
+//   formcatedata_rows.cpp     row layout, registrations, paging, quote updates, grid events
+//   formcatedata_notices.cpp  window messages, quote notices, board requests and refills
+//   formcatedata_cells.cpp    cell texts, colours and the cell writers
+//   formcatedata_columns.cpp  column sets, headers and grid fonts
+//   formcatedata_sizing.cpp   row fitting and header layout on resize
 #pragma once
 
 #include "mdichild/mdichild.h"
+#include "modules/tickerwall/fontrecord.h"
+#include "modules/tickerwall/pagemanager.h"
 #include "modules/tickerwall/tickerwalltitle.h"
 
+#include "common/contracts/tilebankentries.h"
+
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 class TAdvColumnGrid;
+class TAdvStringGrid;
+class TBillboard;
 class TComboBox;
+class TContentObj;
+class TFutSpread;
+class TFuture2018;
+class TGroupHead;
+class TLabel;
 class TList;
+class TOptSym;
+class TOption;
 class TPanel;
+class TRegisterObj;
+class TSpeedButton;
+class TBitBtn;
+class TStockInfos;
+class TSymbol;
+struct TBoardColumn;
+struct TCellBrush;
+struct TCellFont;
 struct TWMKey;
+namespace records {
+struct TQuoteSymbolRecord;
+} // namespace records
+
+// One entry per quote field id: where the field is shown and which fields change with it.
+struct ColumnMapEntry {
+    std::int32_t FieldId = 0;
+    char Key[20] = {};
+    std::int32_t Column = -1;
+    std::int32_t Column2 = -1;
+    std::uint8_t Shown = 0;
+    std::uint8_t DependentCount = 0;
+    std::int16_t Dependents[20] = {};
+};
+
+// A pop-up menu command as the board keeps it: its check mark, visibility and tag.
+struct TBoardMenuItem {
+    std::string Caption;
+    bool Checked = false;
+    bool Visible = true;
+    std::intptr_t Tag = 0;
+};
+
+// A change list of a quote notice: the fields it changed.
+struct TFieldChangeList {
+    std::int32_t Kind = 0;
+    std::vector<std::int16_t> Ids;
+};
+
+using TSymbolList = std::vector<records::TQuoteSymbolRecord*>;
+
+inline constexpr int kColumnMapSize = 552;
+inline constexpr int kRowStampCount = 10001;
 
 class TFormCateData : public TMDIChild {
 public:
     explicit TFormCateData(TComponent* owner);
     ~TFormCateData() override;
 
+    // ---- controls ----
     // Client-aligned; its Tag is the kind of the board the next BuildBoard builds.
     TAdvColumnGrid* AdvColumnGrid1 = nullptr;
     TPanel* Panel1 = nullptr;
-    // The first category box (the INDUSTRY board's groups, the option products ...).
     TComboBox* ComboBox1 = nullptr;
+    TComboBox* ComboBox2 = nullptr;
+    TSpeedButton* SpeedButton3 = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* LabelInfo = nullptr;
+    TBitBtn* Button6 = nullptr;
+    TBitBtn* Button7 = nullptr;
+    TLabel* Label1 = nullptr;
+    TSpeedButton* SpeedButton1 = nullptr;
+    TSpeedButton* SpeedButton2 = nullptr;
+    TSpeedButton* SpeedButton4 = nullptr;
+    TSpeedButton* SpeedButton5 = nullptr;
+    TComboBox* cmbAccount = nullptr;
+    TBitBtn* btnFilter = nullptr;
+    TBitBtn* btnStoreSelf = nullptr;
+    TPanel* Panel3 = nullptr;
+    TPanel* Panel5 = nullptr;
+    TLabel* Label7 = nullptr;
+    TBitBtn* Button4 = nullptr;
+    TPanel* Panel4 = nullptr;
+    TComboBox* ComboBoxLevel1 = nullptr;
+    TPanel* Panel7 = nullptr;
+    TComboBox* ComboBox3 = nullptr;
+    TComboBox* ComboBox4 = nullptr;
+    TLabel* Label11 = nullptr;
+    TSpeedButton* SpeedButton7 = nullptr;
+    TPanel* Panel6 = nullptr;
+    TLabel* Label5 = nullptr;
+    // The vertical scroll bar of the strike board: only its state is kept here.
+    bool ScrollBar1Visible = false;
 
+    // The pop-up menu commands the board reads and checks.
+    TBoardMenuItem N11{"隱藏換頁"}, N16{"使用滾軸"}, N17{"單擊連動商品"}, N18{"雙層底色"}, N19{"固定小數位數"};
+    TBoardMenuItem N22{"單格底線"}, N23{"整列底線"}, N24{"單格框線"}, N25{"整列框線"}, N26{"不提示"};
+    TBoardMenuItem N28{"對稱排列"}, N29{"同向排列"};
+    TBoardMenuItem N110{"最小", false, true, 0}, N210{"較小", false, true, 1}, N32{"中", false, true, 2},
+        N41{"較大", false, true, 3}, N51{"最大", false, true, 4};
+    TBoardMenuItem NormalBoard{"基本看盤", true};
+
+    // ---- the frame's side ----
     // Switches the form to the board of the title (the frame has put the title's kind into the
     // grid's Tag first).
-    void BuildBoard(TBoardTitle* title);
+    virtual void BuildBoard(TBoardTitle* title);
     // Takes the frame's titles (in page order) and makes sure each position has a column list.
     void SetUserColumnSets(TList* titles);
-    // The host's short-cut keys for the board (paging, menu keys).
-    void MDIChildShortCut(TWMKey* key, bool* handled);
     // The INDUSTRY board's launch parameter: selects the category with that id.
     void SelectCategoryById(std::int32_t categoryId);
+    // The host's short-cut keys for the board (paging, menu keys).
+    virtual void MDIChildShortCut(TWMKey* key, bool* handled);
+    // Asks the shown board's content object for its board contents.
+    virtual void RegisterBoard();
+
+    void MDIChildCreate();
+    void MDIChildDestroy();
+    void MDIChildResize();
 
     // The board shown.
     TBoardTitle* CurrentTitle = nullptr;
@@ -44,7 +152,7 @@ public:
     std::int32_t BoardKind = -1;
     std::int32_t PageIndex = 0;
 
-    // The column list of each page index (TBoardColumn records, owned by the lists' holder).
+    // The column list of each page index (TBoardColumn records owned by the form).
     TList* Columns[MaxBoardPages] = {};
     // The frame's titles, copied by SetUserColumnSets, and their number.
     TList* Titles = nullptr;
@@ -52,20 +160,294 @@ public:
     // The warrant list the frame last handed over for the warrant board (symbol records).
     TList* WarrantList = nullptr;
 
-    // Settings the frame copies in.
+    // Settings the frame copies in (or read at creation).
     bool Launched = false;
     std::uint8_t StateRestored = 0;
     std::int32_t DataMode = 0;
     std::int32_t PotenialityTime = 0;
     bool SystemManager = false;
     std::int32_t PageIsButton = 0;
+    bool ExportToExcel = false;
+    std::int32_t Global2 = 0;
+    std::int32_t MaxRegSymCount = 500;
+    std::int32_t WatchRegSym = 0;
+    bool CloudProfileOn = false;
+    bool WheelScroll = true;
+    bool ChartEnabled = false;
+    std::string OptionCombo1;
+    std::string OptionCombo2;
+    std::uint8_t EasyBoardPaging = 0;
+
+    // ---- data model ----
+    std::array<std::unique_ptr<ColumnMapEntry>, kColumnMapSize> ColumnMap;
+    std::int32_t ColumnSpacing = 0;
+    std::int32_t ColumnCount = 0;
+    std::vector<std::uint32_t> RowStamps = std::vector<std::uint32_t>(kRowStampCount, 0);
+    std::uint8_t FieldCue = 3;
+    std::uint8_t OptionSort = 2;
+    bool OptionPainted = false;
+    double BoardTime = 0;
+    std::array<std::int32_t, MaxBoardPages> Combo1Index{};
+    std::array<std::int32_t, MaxBoardPages> Combo2Index{};
+    std::array<std::uint8_t, MaxBoardPages> FloatZero{};
+    std::vector<FontRecord> Fonts;
+    std::string AppRootDir;
+    bool FirstShow = true;
+    bool PutCallPending = false;
+    bool ChordDealBusy = false;
+    bool ProfileLinkPending = false;
+    std::uint32_t NightSession = 0;
+    std::uint32_t FutNightSession = 0;
+    std::int32_t CountdownNow = 0;
+    bool Timer2Enabled = false;
+
+    // Record wrappers, re-attached to whatever record is being read.
+    std::unique_ptr<TSymbol> WorkSymbol, WorkSymbol2, WorkSymbol3, Underlying;
+    std::unique_ptr<TFutSpread> WorkSpread;
+    std::unique_ptr<TOptSym> WorkOptSym;
+    std::unique_ptr<TOption> WorkOption;
+    std::unique_ptr<TStockInfos> StockInfos;
+    std::unique_ptr<TGroupHead> GroupHead;
+    std::unique_ptr<TBillboard> Billboard;
+
+    // Content objects (created on first use, except the four 2018 ones and Register).
+    std::unique_ptr<TRegisterObj> Register;
+    std::unique_ptr<TFuture2018> Future2018, FutStk2018, Option2018, OptStk2018;
+    std::unique_ptr<TContentObj> GroupContent, CmeContent, IntFutureContent, QrxFutContent, NewFutureContent,
+        QuorOptionContent, EurexOptionContent, TwOtcContent, TwftContent, TwfxFutdsContent;
+
+    // Row lists: records owned by the quote library.
+    TSymbolList RowItems, RegList, RegListOld, ChainSymbols, CallSymbols, PutSymbols, UnderlyingRegList,
+        UnderlyingRegListOld, AlarmItems, ReserveRows;
+    std::vector<void*> Billboards;
+    std::vector<void*> GroupHeads;
+    // Strike texts with one record each.
+    std::vector<std::pair<std::string, records::TQuoteSymbolRecord*>> StrikeTexts;
+
+    // The paging record of the list boards.
+    TPageManager ScrollHelper;
+
+    // ---- outside libraries (null when missing) ----
+    HMODULE TileBankModule = 0;
+#define TILEBANK_FIELD(type, name) tilebank::type name = nullptr;
+    TILEBANK_ENTRIES(TILEBANK_FIELD)
+#undef TILEBANK_FIELD
+    HMODULE AlarmModule = 0;
+    void* AlarmEntries[5] = {};
+    HMODULE LayoutKitModule = 0;
+    void* LayoutKitExecute = nullptr;
+    HMODULE CellWrightModule = 0;
+    void* CellWrightExecute = nullptr;
+    void* CellWrightRegister = nullptr;
+    HMODULE StrikePrefsModule = 0;
+    void* OpenStrikePrefs = nullptr;
+    void* CloseStrikePrefs = nullptr;
+    void* StrikePrefsChanged = nullptr;
+    HMODULE ChordDealModule = 0;
+    void* ChordDealExecute = nullptr;
+
+    // ---- callbacks handed to other parties ----
+    static void OnLanguageChanged(void* form);
+    static void OnTileBankNotice(void* form, std::int32_t code, std::intptr_t data, std::intptr_t extra);
+    static void OnRegisteredSymbol(records::TQuoteSymbolRecord* record, std::int32_t extra, std::uint32_t counter,
+                                   void* form);
+    static void OnStrikePrefsChanged(std::int32_t value, void* form);
+    static void OnContentChanged(std::int32_t value, std::int32_t type, void* form);
+    static void AddToList(records::TQuoteSymbolRecord* item, void* list);
+    static void AddDefineToCombo(struct tagQBDefineStruct* define, void* combo);
+
+    // ---- small operations ----
+    // 1 for a missing list; 3 (list untouched) for a mode other than 0 to 2; else 0.
+    static int FreeListItems(TList* list, int mode);
+    void ClearGridCells(TAdvStringGrid* grid, bool keepHeader);
+    void ClearComboBox(TComboBox* combo);
+    void AutoSizeGrid(TAdvStringGrid* grid, int spacing);
+    static bool IsValueUnset(std::int32_t value)
+    {
+        return value == -1;
+    }
+
+    // ---- board switch and categories ----
+    void SetRowItemCount(int count);
+    void ComboBox1Change();
+    void ComboBox1Select();
+    void ComboBox2Change();
+    void ComboBoxLevel1Change();
+    // Clicks the menu item of a field cue (1..5) and applies it.
+    void SetFieldCue(int cue);
+
+    // ---- rows ----
+    virtual void LayoutRows(bool doRegister);
+    void FillRow(records::TQuoteSymbolRecord* record, int row, bool fromGrid, void* rowData,
+                 const TFieldChangeList* changes);
+    void SymbolUpdated(records::TQuoteSymbolRecord* record, std::int32_t notice, std::uint32_t counter);
+    void ShowPageNumber(int page, int pageCount);
+    void PageChanged();
+    void PageOverflow(int direction, bool& cancel);
+    virtual void RefreshRows();
+    bool IsTBoard() const;
+    bool ScrollMode() const
+    {
+        return N16.Tag != 0;
+    }
+
+    // ---- notices and refills ----
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    virtual void OnQuoteNotice(WPARAM wParam, LPARAM lParam);
+    virtual void FillOptionProducts();
+    virtual void FillOptionChainSymbols();
+    virtual void FillOptionMonths();
+    virtual void SplitOptionChain();
+    virtual void FillInternationalMarkets();
+    virtual void FillInternationalBoard();
+    virtual void FillGroupCategories();
+    virtual void FillGroupSubCategories();
+    virtual void FillGroupSymbols();
+    virtual void FillRankingGroups();
+    virtual void FillRankingItems();
+    virtual void OpenRankingBillboard();
+    void RegisterUnderlying(records::TQuoteSymbolRecord* option);
+    void CloseUnderlying();
+    std::string UpdateTimeCaption() const;
+
+    // ---- cells ----
+    std::string GetCellText(records::TQuoteSymbolRecord* record, int fieldId);
+    void GetCellColors(TAdvStringGrid* grid, int blockStart, records::TQuoteSymbolRecord* record, TCellFont& font,
+                       TCellBrush& brush, int column, int row);
+    std::string FormatAmountText(records::TQuoteSymbolRecord* record, double value);
+    static void AppendCreditMarks(const std::string& item, std::string& buffer);
+    void UpdateFieldCell(TAdvStringGrid* grid, int side, bool volume, void* rowObject,
+                         records::TQuoteSymbolRecord* record, int fieldId, int row);
+    void UpdateRowCells(records::TQuoteSymbolRecord* record, int firstColumn, const TFieldChangeList* changes,
+                        TAdvStringGrid* grid, int row);
+    void AdvColumnGrid1GetAlignment(int row, int column, int& hAlign);
+    void AdvColumnGrid1GetCellColor(int row, int column, TCellBrush& brush, TCellFont& font);
+    void AdvColumnGrid1StockFormat(int row, int column, bool& first, bool& second);
+
+    // ---- columns and fonts ----
+    void LoadFieldDefine(const std::string& section, TList* list);
+    void LoadUserColumns(int pageIndex);
+    void ClearColumnList(int pageIndex, TList* keep);
+    void ApplyColumnSet(TList* list, bool notify, bool replace);
+    void SetColumnHeaders(TAdvStringGrid* grid, TList* list, int count);
+    void SetStatusColumnHeaders(TAdvStringGrid* grid, TList* list, int count);
+    void LoadFonts();
+    void SaveFonts();
+    void ClearFonts()
+    {
+        Fonts.clear();
+    }
+    // The font dialog is not run by this form yet: withDialog only rewrites the record.
+    void ApplyGridFont(TAdvStringGrid* grid, bool withDialog);
+    static bool FontStyleHas(int styles, int bit)
+    {
+        return (styles >> bit) & 1;
+    }
+    // The grid font the cells are painted with.
+    struct GridFont {
+        std::string Name;
+        int Size = 9;
+        std::int32_t Color = 0xFFFFFF;
+        bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+    } CellFont;
+
+    virtual void ApplyOptionLabels() { }
+    virtual void OnTileBankChange(std::int32_t, std::intptr_t) { }
+    // The change reports of the content objects (the rows of the boards filled by this form).
+    virtual void ContentSymbolsChanged(std::int32_t kind);
+    virtual void ContentCategoriesChanged(std::int32_t kind);
+    virtual void ContentAccountsChanged(std::int32_t) { }
+    virtual void ApplyBoardMode() { }
+    virtual void UpdatePageSwitchBar() { }
+    virtual void LayoutPanels() { }
+    virtual void InitOptionColumnWidths(TList*) { }
+    virtual void LayoutOptionColumns(TList*, int) { }
+    virtual void LayoutOptionChain() { }
+    virtual void FillOptionChain() { }
+    virtual void LinkOptionChain() { }
+    virtual void FitOptionBoard(bool) { }
+    virtual void SortStrikeTexts() { }
+    virtual void BuildStrikeBoard() { }
+    virtual void FillStrikeBoardColumn(int) { }
+    virtual void LoadStrikeBoardStrikes() { }
+    virtual void LoadStrikeBoardUnderlyings() { }
+    virtual void InsertProfileSymbol(LPARAM) { }
+    virtual void SearchStockFutures(records::TQuoteSymbolRecord*, bool) { }
+    virtual void MIDDEClick() { }
+    virtual void UpdateCountdown() { }
+    virtual void LoadCategoryGlyphs() { }
+    virtual void ReadPureQuote() { }
+    virtual void BindStrikeTune() { }
+    virtual void ReloadProfileGroup() { }
+    virtual void RunCategoryStep(int /*kind*/) { }
+    virtual void RunSymbolsStep(int /*kind*/) { }
+    virtual void LoadTwftBoard(int /*objectKind*/) { }
+    virtual void LoadNewFileBoardSymbols() { }
+    virtual void LoadSpreadBoard(int /*objectKind*/) { }
+    virtual void FillEurexOptionGroups() { }
+    virtual void FillEurexOptionProducts() { }
+    virtual void FillEurexOptionChain() { }
+    virtual void SplitEurexOptionChain() { }
+    virtual void FillQuorOptionProducts() { }
+    virtual void FillQuorOptionChain() { }
+    virtual void SplitQuorOptionChain() { }
+    virtual void Load2018Months(int /*kind*/) { }
+    virtual void RunOtherFirstLoad(int /*kind*/) { }
+    virtual void ReleaseKindHoldings(int /*kind*/) { }
+    virtual void LoadTwOtcCategories() { }
+    virtual void ClickFilterButton() { }
+    virtual void RefreshReserveBoard() { }
+    virtual void RefreshFutdsContents() { }
+    virtual void EasyBoardSymbolUpdated(records::TQuoteSymbolRecord*) { }
+    virtual void EasyBoardLoad() { }
+    virtual std::string SignedChangeText(records::TQuoteSymbolRecord* record, int fieldId);
+    virtual std::string GetAlarmStateText(records::TQuoteSymbolRecord*)
+    {
+        return {};
+    }
+    virtual std::string ReserveRowText(void*, int)
+    {
+        return "--";
+    }
+    virtual std::string GetStockStateText(records::TQuoteSymbolRecord*)
+    {
+        return {};
+    }
+
+    // Whether a pointer names a grid form that lives now (message 1041 carries one in wParam).
+    static bool IsLiveForm(const void* form);
+
+    // Shows a board-level message box once per process for a library that is missing or will
+    // not load (the host may open many boards).
+    static void ReportLibraryOnce(const std::string& text);
 
 protected:
-    // 1040 (lParam a board kind) asks the frame for the first title of that kind; 1041, quote
-    // notices and the column and font reload broadcast are the board's own.
-    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
-private:
     void ShowBoardOfKind(WPARAM wParam, std::int32_t kind);
     void ClearColumns();
+    void LoadTileBankSettings();
+    void ApplyFieldCueMenu();
+    void ApplyOptionSortMenu();
+    void ApplyColumnSpacingMenu();
+    void BindTileBank();
+    void BindOutside(const char* file, const char* missing, const char* broken, HMODULE& module,
+                     std::initializer_list<std::pair<const char*, void**>> entries);
+    void ApplyFontToGrid(const FontRecord& record);
+    void RunFirstLoad();
+    void OptionMonthSelect();
+    void CenterOptionHeader();
+    std::string ComboTextToUtf8(const std::string& text) const;
+    bool IsSymmetricOptionBoard() const;
+    TList* ShownColumns() const;
+    TBoardColumn* HeaderColumn(int column) const;
+    int GridClientHeight() const;
+    void RowRefill(int row, records::TQuoteSymbolRecord* record);
+
+    bool created_ = false;
+    // The rows whose column 0, 1 or 3 object is a record, for the quote updates of the list
+    // boards; built again whenever the grid's objects have changed.
+    const std::vector<int>& RowsShowing(records::TQuoteSymbolRecord* record);
+    std::unordered_map<const void*, std::vector<int>> rowIndex_;
+    std::uint64_t rowIndexGeneration_ = ~std::uint64_t(0);
+    // The billboard opened for the form's window.
+    void* shownBillboard_ = nullptr;
 };

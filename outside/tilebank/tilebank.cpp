@@ -59,3 +59,237 @@ extern "C" __attribute__((visibility("default"))) const char* TileBankNoticeLog(
         g_log.clear();
     return g_last.c_str();
 }
+
+// ---- the shared board settings and the board registrations ----
+// Every board of the process reads the same three values; a board that sets one has every
+// registered board called back (itself included), as the boards apply a change in one place.
+// Per-board-name flags (two-tone rows, hidden page-switch bar) work the same way. The DDE service
+// is kept as its state only; self-edited boards are not kept by this stand-in.
+
+#include "common/contracts/tilebankentries.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+
+struct BoardEntry {
+    void* board;
+    tilebank::TBoardNotice callback;
+};
+
+struct SharedState {
+    std::vector<BoardEntry> boards;
+    std::int32_t fieldCue = 3;
+    std::int32_t optionSort = 2;
+    std::int32_t spacing = 0;
+    std::set<std::string> twoTone;
+    std::set<std::string> pageBarHidden;
+    bool ddeOn = false;
+};
+
+SharedState g_state;
+std::mutex g_boardsMutex;
+
+// Calls every registered board; the list is copied so that a callback may register or drop.
+void NotifyBoards(std::int32_t code, std::intptr_t data)
+{
+    std::vector<BoardEntry> boards;
+    {
+        std::lock_guard lock(g_boardsMutex);
+        boards = g_state.boards;
+    }
+    for (const BoardEntry& b : boards)
+        if (b.callback)
+            b.callback(b.board, code, data, 0);
+}
+
+std::string Name(const char* name)
+{
+    return name ? std::string(name) : std::string();
+}
+
+} // namespace
+
+#define TB_EXPORT extern "C" __attribute__((visibility("default")))
+
+TB_EXPORT std::int32_t AddToProfil(records::TQuoteSymbolRecord*)
+{
+    return 0;
+}
+
+TB_EXPORT std::int32_t RegisterTickerWall(void* board, tilebank::TBoardNotice callback)
+{
+    if (!board)
+        return -1;
+    std::lock_guard lock(g_boardsMutex);
+    for (std::size_t i = 0; i < g_state.boards.size(); ++i)
+        if (g_state.boards[i].board == board) {
+            g_state.boards[i].callback = callback;
+            return static_cast<std::int32_t>(i);
+        }
+    g_state.boards.push_back({board, callback});
+    return static_cast<std::int32_t>(g_state.boards.size() - 1);
+}
+
+TB_EXPORT void UnRegisterTickerWall(void* board)
+{
+    std::lock_guard lock(g_boardsMutex);
+    std::erase_if(g_state.boards, [&](const BoardEntry& b) { return b.board == board; });
+}
+
+TB_EXPORT std::int32_t GetTickerWallIndex(void* board)
+{
+    std::lock_guard lock(g_boardsMutex);
+    for (std::size_t i = 0; i < g_state.boards.size(); ++i)
+        if (g_state.boards[i].board == board)
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+TB_EXPORT void SetTickerWallSymbolList(void*, void*) { }
+
+TB_EXPORT std::int32_t GetFieldCueValue()
+{
+    std::lock_guard lock(g_boardsMutex);
+    return g_state.fieldCue;
+}
+
+TB_EXPORT void SetFieldCueValue(void*, std::int32_t style)
+{
+    if (style < 1 || style > 5)
+        return;
+    {
+        std::lock_guard lock(g_boardsMutex);
+        g_state.fieldCue = style;
+    }
+    NotifyBoards(tilebank::NoticeFieldCue, style);
+}
+
+TB_EXPORT std::int32_t GetOptionSortValue()
+{
+    std::lock_guard lock(g_boardsMutex);
+    return g_state.optionSort;
+}
+
+TB_EXPORT void SetOptionSortValue(void*, std::int32_t order)
+{
+    if (order != 1 && order != 2)
+        return;
+    {
+        std::lock_guard lock(g_boardsMutex);
+        g_state.optionSort = order;
+    }
+    NotifyBoards(tilebank::NoticeOptionSort, order);
+}
+
+TB_EXPORT std::int32_t GetGridLineWidthValue()
+{
+    std::lock_guard lock(g_boardsMutex);
+    return g_state.spacing;
+}
+
+TB_EXPORT void SetGridLineWidthValue(void*, std::int32_t spacing)
+{
+    if (spacing < 0 || spacing > 4)
+        return;
+    {
+        std::lock_guard lock(g_boardsMutex);
+        g_state.spacing = spacing;
+    }
+    NotifyBoards(tilebank::NoticeColumnSpacing, spacing);
+}
+
+TB_EXPORT bool GetOneQuoteDbColor(const char* boardName)
+{
+    std::lock_guard lock(g_boardsMutex);
+    return g_state.twoTone.count(Name(boardName)) != 0;
+}
+
+TB_EXPORT void SetOneQuoteDbColor(void*, const char* boardName, bool on)
+{
+    const std::string name = Name(boardName);
+    {
+        std::lock_guard lock(g_boardsMutex);
+        if (on)
+            g_state.twoTone.insert(name);
+        else
+            g_state.twoTone.erase(name);
+    }
+    NotifyBoards(tilebank::NoticeTwoToneRows, reinterpret_cast<std::intptr_t>(name.c_str()));
+}
+
+TB_EXPORT void SetOneQuotePageControl(void*, const char* boardName, bool hidden)
+{
+    const std::string name = Name(boardName);
+    {
+        std::lock_guard lock(g_boardsMutex);
+        if (hidden)
+            g_state.pageBarHidden.insert(name);
+        else
+            g_state.pageBarHidden.erase(name);
+    }
+    NotifyBoards(tilebank::NoticePageSwitchBar, reinterpret_cast<std::intptr_t>(name.c_str()));
+}
+
+TB_EXPORT bool GetOneQuotePageControl(const char* boardName)
+{
+    std::lock_guard lock(g_boardsMutex);
+    return g_state.pageBarHidden.count(Name(boardName)) != 0;
+}
+
+TB_EXPORT bool IsDDEStart()
+{
+    std::lock_guard lock(g_boardsMutex);
+    return g_state.ddeOn;
+}
+
+TB_EXPORT bool SetupDDE(const char*, std::int32_t)
+{
+    {
+        std::lock_guard lock(g_boardsMutex);
+        g_state.ddeOn = true;
+    }
+    NotifyBoards(tilebank::NoticeDdeStarted, 1);
+    return true;
+}
+
+TB_EXPORT void StopDDE()
+{
+    {
+        std::lock_guard lock(g_boardsMutex);
+        if (!g_state.ddeOn)
+            return;
+        g_state.ddeOn = false;
+    }
+    NotifyBoards(tilebank::NoticeDdeStopped, 0);
+}
+
+TB_EXPORT std::int32_t DDESymbolCount()
+{
+    return 0;
+}
+
+TB_EXPORT std::int32_t SaveBoardToFile(std::int32_t, void*)
+{
+    return 0;
+}
+
+TB_EXPORT std::int32_t SaveProfilToXML()
+{
+    return 0;
+}
+
+TB_EXPORT bool CloudProfileEnabled()
+{
+    return false;
+}
+
+TB_EXPORT void CloudProfileChanged() { }
+
+// Tests: back to the shipped values, no boards registered.
+TB_EXPORT void TileBankResetState()
+{
+    std::lock_guard lock(g_boardsMutex);
+    g_state = SharedState{};
+}

@@ -1,7 +1,12 @@
 #include "platform/ui/advstringgrid.h"
 
+#include "platform/core/clock.h"
+#include "platform/core/messages.h"
+#include "platform/core/timers.h"
+
 #include <QtCore/QAbstractTableModel>
 #include <QtGui/QCursor>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -12,6 +17,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -198,6 +204,29 @@ public:
             const int lines = cell.find('\n') == std::string::npos ? int(Qt::TextSingleLine) : 0;
             painter->drawText(text, int(ToQtAlignment(h, v)) | lines, QString::fromStdString(cell));
         }
+        if (grid_->flashStyle_ > 1 && grid_->IsFlashed(col, row)) {
+            // The mark lies inside the cell, so repainting the cell draws or removes it whole.
+            const QRect r = option.rect.adjusted(0, 0, -1, -1);
+            painter->setPen(QPen(plat::ToQColor(grid_->flashColor_), 1));
+            painter->setBrush(Qt::NoBrush);
+            switch (grid_->flashStyle_) {
+            case 2:
+            case 3:
+                painter->drawLine(r.bottomLeft(), r.bottomRight());
+                break;
+            case 4:
+                painter->drawRect(r);
+                break;
+            default:
+                painter->drawLine(r.topLeft(), r.topRight());
+                painter->drawLine(r.bottomLeft(), r.bottomRight());
+                if (col == 0)
+                    painter->drawLine(r.topLeft(), r.bottomLeft());
+                if (col == grid_->colCount_ - 1)
+                    painter->drawLine(r.topRight(), r.bottomRight());
+                break;
+            }
+        }
         const auto border = grid_->columnBorders_.find(col);
         if (border != grid_->columnBorders_.end()) {
             painter->setPen(QPen(plat::ToQColor(border->second), 1));
@@ -253,7 +282,11 @@ TAdvStringGrid::TAdvStringGrid(TComponent* owner, QWidget* parent) : QTableView(
     SetFixedRows(1);
 }
 
-TAdvStringGrid::~TAdvStringGrid() = default;
+TAdvStringGrid::~TAdvStringGrid()
+{
+    if (flashTimer_)
+        DestroyWindow(flashTimer_);
+}
 
 void TAdvStringGrid::Resize(int cols, int rows)
 {
@@ -265,6 +298,11 @@ void TAdvStringGrid::Resize(int cols, int rows)
             cells[std::size_t(r) * std::size_t(cols) + std::size_t(c)] = std::move(CellAt(c, r));
     const bool colsChanged = cols != colCount_;
     cells_ = std::move(cells);
+    cellFlashUntil_.assign(cells_.size(), 0);
+    cellFlashPending_.assign(cells_.size(), 0);
+    ++objectsGeneration_;
+    rowFlashUntil_.assign(std::size_t(rows), 0);
+    pendingFlashes_.clear();
     colWidths_.resize(std::size_t(cols), defaultColWidth_);
     rowHeights_.resize(std::size_t(rows), defaultRowHeight_);
     std::erase_if(buttons_, [&](const auto& b) { return b.first.first >= cols || b.first.second >= rows; });
@@ -425,8 +463,168 @@ void TAdvStringGrid::SetCells(int ACol, int ARow, const std::string& text)
 {
     if (!InRange(ACol, ARow))
         return;
-    CellAt(ACol, ARow).Text = text;
-    CellChanged(ACol, ARow);
+    std::string& cell = CellAt(ACol, ARow).Text;
+    if (cell != text) {
+        cell = text;
+        CellChanged(ACol, ARow);
+    }
+    if (OnCellWrite)
+        OnCellWrite(this, ACol, ARow);
+}
+
+int TAdvStringGrid::TextWidth(const std::string& text) const
+{
+    if (!metrics_)
+        metrics_ = std::make_unique<QFontMetrics>(font());
+    return metrics_->horizontalAdvance(QString::fromStdString(text));
+}
+
+int TAdvStringGrid::TextHeight(const std::string& text) const
+{
+    if (!metrics_)
+        metrics_ = std::make_unique<QFontMetrics>(font());
+    return metrics_->boundingRect(QString::fromStdString(text)).height();
+}
+
+void TAdvStringGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        metrics_.reset();
+    QTableView::changeEvent(event);
+}
+
+void TAdvStringGrid::SetFlashStyle(int style)
+{
+    if (style == flashStyle_)
+        return;
+    flashStyle_ = style;
+    viewport()->update();
+}
+
+void TAdvStringGrid::SetFlashColor(TColor color)
+{
+    flashColor_ = color;
+    viewport()->update();
+}
+
+bool TAdvStringGrid::IsFlashed(int ACol, int ARow) const
+{
+    if (!InRange(ACol, ARow))
+        return false;
+    const std::int64_t until = RowStyle()
+        ? rowFlashUntil_[std::size_t(ARow)]
+        : cellFlashUntil_[std::size_t(ARow) * std::size_t(colCount_) + std::size_t(ACol)];
+    return until != 0 && plat::CurrentClock().NowMs() < until;
+}
+
+void TAdvStringGrid::RepaintFlash(int ACol, int ARow)
+{
+    if (!RowStyle()) {
+        CellChanged(ACol, ARow);
+        return;
+    }
+    if (ARow < HeaderRows()) {
+        Q_EMIT model_->headerDataChanged(Qt::Horizontal, 0, colCount_ - 1);
+        return;
+    }
+    const int modelRow = ARow - HeaderRows();
+    Q_EMIT model_->dataChanged(model_->index(modelRow, 0), model_->index(modelRow, colCount_ - 1));
+}
+
+void TAdvStringGrid::SetFlashedCell(int ACol, int ARow, int value)
+{
+    if (!InRange(ACol, ARow))
+        return;
+    std::int64_t& cell = cellFlashUntil_[std::size_t(ARow) * std::size_t(colCount_) + std::size_t(ACol)];
+    if (value == 0) {
+        // The entry stays pending and is dropped when its time comes.
+        if (cell != 0) {
+            cell = 0;
+            RepaintFlash(ACol, ARow);
+        }
+        return;
+    }
+    const std::int64_t until = plat::CurrentClock().NowMs() + flashTime_;
+    const bool rowWasOn = IsFlashed(ACol, ARow);
+    const bool cellWasOn = cell != 0;
+    cell = until;
+    rowFlashUntil_[std::size_t(ARow)] = until;
+    std::uint8_t& pending = cellFlashPending_[std::size_t(ARow) * std::size_t(colCount_) + std::size_t(ACol)];
+    if (!pending) {
+        pending = 1;
+        pendingFlashes_.push_back({ACol, ARow, until});
+    }
+    // A row mark is drawn once for the row: a second mark in the same row repaints nothing.
+    if (RowStyle() ? !rowWasOn : !cellWasOn)
+        RepaintFlash(ACol, ARow);
+    ArmFlashTimer();
+}
+
+void TAdvStringGrid::ArmFlashTimer()
+{
+    if (pendingFlashes_.empty()) {
+        if (flashTimerArmed_)
+            KillTimer(flashTimer_, 1);
+        flashTimerArmed_ = false;
+        return;
+    }
+    if (!flashTimer_)
+        flashTimer_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+            if (msg == WM_TIMER)
+                ExpireFlashes();
+            return 0;
+        });
+    if (flashTimerArmed_)
+        return;
+    // Marks end in batches at most 50 ms apart: a mark may stay that much longer than its time,
+    // and a busy grid does not wake for every cell.
+    const std::int64_t wait = pendingFlashes_.front().Until - plat::CurrentClock().NowMs();
+    SetTimer(flashTimer_, 1, UINT(std::max<std::int64_t>(50, wait)));
+    flashTimerArmed_ = true;
+}
+
+void TAdvStringGrid::ExpireFlashes()
+{
+    const std::int64_t now = plat::CurrentClock().NowMs();
+    std::size_t done = 0;
+    std::vector<TFlash> again;
+    // Marks are pending in order of their end times (all take the same time); a cell marked
+    // again since keeps its entry, which goes to the end with its new time.
+    while (done < pendingFlashes_.size() && pendingFlashes_[done].Until <= now) {
+        const TFlash f = pendingFlashes_[done++];
+        if (!InRange(f.Col, f.Row))
+            continue;
+        const std::size_t at = std::size_t(f.Row) * std::size_t(colCount_) + std::size_t(f.Col);
+        std::int64_t& cell = cellFlashUntil_[at];
+        if (cell > now) {
+            again.push_back({f.Col, f.Row, cell});
+            continue;
+        }
+        cellFlashPending_[at] = 0;
+        if (cell == 0)
+            continue;
+        cell = 0;
+        if (!RowStyle()) {
+            CellChanged(f.Col, f.Row);
+        } else if (rowFlashUntil_[std::size_t(f.Row)] <= now && rowFlashUntil_[std::size_t(f.Row)] != 0) {
+            rowFlashUntil_[std::size_t(f.Row)] = 0;
+            RepaintFlash(f.Col, f.Row);
+        }
+    }
+    pendingFlashes_.erase(pendingFlashes_.begin(), pendingFlashes_.begin() + std::ptrdiff_t(done));
+    if (!again.empty()) {
+        const auto byTime = [](const TFlash& a, const TFlash& b) { return a.Until < b.Until; };
+        std::sort(again.begin(), again.end(), byTime);
+        std::vector<TFlash> merged;
+        merged.reserve(pendingFlashes_.size() + again.size());
+        std::merge(pendingFlashes_.begin(), pendingFlashes_.end(), again.begin(), again.end(),
+                   std::back_inserter(merged), byTime);
+        pendingFlashes_ = std::move(merged);
+    }
+    if (flashTimerArmed_)
+        KillTimer(flashTimer_, 1);
+    flashTimerArmed_ = false;
+    ArmFlashTimer();
 }
 
 void* TAdvStringGrid::Objects(int ACol, int ARow) const
@@ -436,8 +634,13 @@ void* TAdvStringGrid::Objects(int ACol, int ARow) const
 
 void TAdvStringGrid::SetObjects(int ACol, int ARow, void* object)
 {
-    if (InRange(ACol, ARow))
-        CellAt(ACol, ARow).Object = object;
+    if (!InRange(ACol, ARow))
+        return;
+    void*& cell = CellAt(ACol, ARow).Object;
+    if (cell != object) {
+        cell = object;
+        ++objectsGeneration_;
+    }
 }
 
 void TAdvStringGrid::AddCheckBox(int ACol, int ARow, bool State)
@@ -502,6 +705,11 @@ void TAdvStringGrid::ClearCells()
 {
     for (TCell& cell : cells_)
         cell = TCell{};
+    std::fill(cellFlashUntil_.begin(), cellFlashUntil_.end(), 0);
+    std::fill(cellFlashPending_.begin(), cellFlashPending_.end(), 0);
+    std::fill(rowFlashUntil_.begin(), rowFlashUntil_.end(), 0);
+    pendingFlashes_.clear();
+    ++objectsGeneration_;
     buttons_.clear();
     pressedButton_ = {-1, -1};
     clearSpans();
@@ -547,18 +755,35 @@ void TAdvStringGrid::SetRowHeights(int ARow, int height)
     if (ARow < 0 || ARow >= rowCount_)
         return;
     rowHeights_[std::size_t(ARow)] = std::max(1, height);
-    ApplySizes();
+    // Only the one row is laid out again.
+    if (ARow < HeaderRows())
+        horizontalHeader()->setFixedHeight(rowHeights_[0]);
+    else
+        verticalHeader()->resizeSection(ARow - HeaderRows(), rowHeights_[std::size_t(ARow)]);
 }
 
 void TAdvStringGrid::SetColor(TColor color)
 {
     color_ = color;
+    // The ground beyond the last column and row takes the colour too.
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Base, plat::ToQColor(color));
+    palette.setColor(QPalette::Window, plat::ToQColor(color));
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
     viewport()->update();
 }
 
 void TAdvStringGrid::SetFixedColor(TColor color)
 {
     fixedColor_ = color;
+    // The header's ground beyond the last column takes the colour too.
+    QPalette palette = horizontalHeader()->palette();
+    palette.setColor(QPalette::Window, plat::ToQColor(color));
+    palette.setColor(QPalette::Button, plat::ToQColor(color));
+    palette.setColor(QPalette::Base, plat::ToQColor(color));
+    horizontalHeader()->setPalette(palette);
+    horizontalHeader()->setAutoFillBackground(true);
     viewport()->update();
     horizontalHeader()->viewport()->update();
 }

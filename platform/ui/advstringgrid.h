@@ -10,23 +10,32 @@
 // texts; a column may draw a border round each of its cells; OnMouseMove and OnMouseUp report
 // the pointer in the grid's coordinates (MouseToCell finds the cell there).
 //
+// Flashed cells: SetFlashedCell marks a cell that has just changed; the mark is drawn in
+// FlashColor by the flash style (under the cell or its whole row, or a frame round the cell or
+// the row) for FlashTime milliseconds of plat::CurrentClock(), so a test clock drives it. Only
+// the cells whose mark comes or goes are repainted.
+//
 // TAdvColumnGrid is the column form: each column has an item (header, width, alignment, colours) that gives the defaults the two events may then change.
 #pragma once
 
 #include "platform/core/export.h"
+#include "platform/core/wintypes.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/component.h"
 #include "platform/ui/uitypes.h"
 
 #include <QtWidgets/QTableView>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class TAdvGridModel;
+class QFontMetrics;
 
 enum TVAlignment { vtaTop, vtaCenter, vtaBottom };
 
@@ -69,9 +78,12 @@ public:
     void SetFixedCols(int count);
 
     // Texts and objects by column and row; out of range reads give "" and null, writes are
-    // ignored.
+    // ignored. A write of the text a cell already holds repaints nothing.
     std::string Cells(int ACol, int ARow) const;
     void SetCells(int ACol, int ARow, const std::string& text);
+    // Told after every SetCells call in range (changed text or not), for measuring what a board
+    // writes.
+    std::function<void(TAdvStringGrid* Sender, int ACol, int ARow)> OnCellWrite;
     void* Objects(int ACol, int ARow) const;
     void SetObjects(int ACol, int ARow, void* object);
     // A check box in a cell, drawn before its text; a click on the box ticks or clears it.
@@ -81,6 +93,10 @@ public:
     bool GetCheckBoxState(int ACol, int ARow, bool& State) const;
     // False (nothing changes) when the cell has no check box.
     bool SetCheckBoxState(int ACol, int ARow, bool State);
+    // Moves on whenever any cell's object may have changed (a new object, a change of the
+    // counts, ClearCells), so that an owner can keep an index of the objects and know when to
+    // build it again.
+    std::uint64_t ObjectsGeneration() const { return objectsGeneration_; }
     // Empties every cell (texts, objects, buttons, check boxes); the sizes stay.
     void ClearCells();
 
@@ -142,6 +158,24 @@ public:
     void SetColumnBorder(int ACol, bool on, TColor color = clBlack);
     bool HasColumnBorder(int ACol) const;
 
+    // Width and height of a text in the grid's font (its canvas font).
+    int TextWidth(const std::string& text) const;
+    int TextHeight(const std::string& text) const;
+
+    // The flash marks (see above). Styles: 1 none, 2 line under the cell, 3 line under the row,
+    // 4 frame round the cell, 5 frame round the row. A value of 0 clears the cell's mark.
+    void SetFlashedCell(int ACol, int ARow, int value);
+    // The cell's mark is being drawn now (for the row styles: any mark of its row).
+    bool IsFlashed(int ACol, int ARow) const;
+    int FlashStyle() const { return flashStyle_; }
+    void SetFlashStyle(int style);
+    TColor FlashColor() const { return flashColor_; }
+    void SetFlashColor(TColor color);
+    int FlashTime() const { return flashTime_; }
+    void SetFlashTime(int ms) { flashTime_ = ms < 0 ? 0 : ms; }
+    // Drops the marks whose time has passed and repaints their cells (the grid's timer runs it).
+    void ExpireFlashes();
+
     // The alignment and colours a cell is painted with (the defaults, then the events).
     std::pair<TAlignment, TVAlignment> CellAlignment(int ACol, int ARow) const;
     void CellColors(int ACol, int ARow, TGridDrawState state, TCellBrush& brush, TCellFont& font) const;
@@ -174,6 +208,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class TAdvGridModel;
@@ -206,6 +241,9 @@ private:
     QRect CheckBoxRectIn(const QRect& cell) const;
     bool CheckBoxAt(const QPoint& pos, int& ACol, int& ARow) const;
     void CellChanged(int ACol, int ARow);
+    void RepaintFlash(int ACol, int ARow);
+    void ArmFlashTimer();
+    bool RowStyle() const { return flashStyle_ == 3 || flashStyle_ == 5; }
 
     TAdvGridModel* model_ = nullptr;
     int colCount_ = 0;
@@ -230,6 +268,25 @@ private:
     std::map<std::pair<int, int>, TButton> buttons_; // by (column, row)
     // The button under a press, until the release: (column, row), or -1.
     std::pair<int, int> pressedButton_{-1, -1};
+    // Flash marks: the end time of each cell's mark (row by row, 0 = none) and of each row's;
+    // pending lists the marked cells in order of marking for the expiry.
+    struct TFlash {
+        int Col;
+        int Row;
+        std::int64_t Until;
+    };
+    std::vector<std::int64_t> cellFlashUntil_;
+    // Whether the cell has an entry in pendingFlashes_ (a cell marked again keeps its one entry).
+    std::vector<std::uint8_t> cellFlashPending_;
+    std::vector<std::int64_t> rowFlashUntil_;
+    std::vector<TFlash> pendingFlashes_;
+    int flashStyle_ = 3;
+    TColor flashColor_ = 0xAAAAAA;
+    int flashTime_ = 1000;
+    HWND flashTimer_ = 0;
+    std::uint64_t objectsGeneration_ = 0;
+    mutable std::unique_ptr<QFontMetrics> metrics_; // of font(), dropped when the font changes
+    bool flashTimerArmed_ = false;
 };
 
 // One column of the column grid (its cells are read-only, as the whole grid's are).

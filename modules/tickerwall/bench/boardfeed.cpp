@@ -1,0 +1,272 @@
+// A 2,000-symbol list board, every record registered, fed 20,000 updates a second by the loopback
+// test quote server through the real PriceLink: how busy the GUI thread is (its CPU time over
+// wall time), the cells written per update, the latency from the server's send to the cell's
+// new text (p50 and p99), and what a page change of a board above the registration limit costs.
+// Each figure is the median of several runs. Not part of the test run.
+//
+//   bench/bench_tickerwall_boardfeed [seconds per run, default 3] [runs, default 3]
+#include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/tickerwalltitle.h"
+
+#include "common/connectmanager.h"
+#include "common/contracts/quotenotices.h"
+#include "common/quoteinterface.h"
+#include "common/records/quoterecords.h"
+#include "platform/core/list.h"
+#include "platform/core/messages.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/qtapplication.h"
+#include "testsupport/quoteserver.h"
+#include "testsupport/testkit.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using plat::test::QuoteServer;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kSymbols = 2000;
+constexpr int kRate = 20000; // updates a second
+constexpr int kBatchMs = 5;
+
+std::string Code(int i)
+{
+    return std::to_string(10000 + i);
+}
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double Percentile(std::vector<double>& v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+}
+
+struct RunFigures {
+    double busy = 0; // GUI thread CPU over wall
+    double cellsPerUpdate = 0;
+    double p50Ms = 0;
+    double p99Ms = 0;
+    double rate = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    plat::QtApplication app(argc, argv);
+    plat::test::InitTestKit();
+    const char* rootEnv = std::getenv("VANTORO_APP_ROOT");
+    const std::string appRoot = rootEnv ? rootEnv : "app";
+    plat::test::TempAppRoot root;
+    root.CopyFromBuildRoot("CustomLib/FieldDefine.ini");
+    plat::test::MessageBoxRecorder boxes;
+
+    QuoteServer server;
+    plat::test::QuoteLoginScript script;
+    script.exchanges = {1};
+    script.tradeDate = 20260310;
+    server.ServeLogins(script);
+    TQuoteInterface quote(appRoot + "/CommonLib");
+    if (!pricelink::Execute) {
+        std::fprintf(stderr, "PriceLink not found under %s/CommonLib\n", appRoot.c_str());
+        return 1;
+    }
+    int loggedIn = 0;
+    HWND main = plat::CreateMessageTarget([&](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
+        if (m == WM_QUOTEUPDATE && l == QuoteNotice(14, 25))
+            ++loggedIn;
+        return 0;
+    });
+    pricelink::SetParentHandle(main);
+    pricelink::OpenAcctInfo(main);
+    pricelink::Execute();
+    pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
+    server.WaitForClient(1);
+    records::TQuoteLoginRecord login{};
+    std::strcpy(login.UserId, "user01");
+    std::strcpy(login.Password, "pw123");
+    std::strcpy(login.Software, "SW01");
+    plat::test::PumpUntil([&] { return pricelink::LoginServer(&login) == 0; });
+    plat::test::PumpUntil([&] { return loggedIn > 0; });
+
+    std::string frames;
+    for (int i = 0; i < kSymbols; ++i)
+        frames += QuoteServer::TextFrame(1, "0", 9, 16,
+                                         "cnt=1,exc=1,sexc=1,sno=" + Code(i) + ",flag=1,name=S" + Code(i) + ",");
+    frames += QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080000,");
+    server.Send(frames);
+    std::vector<records::TQuoteSymbolRecord*> records(kSymbols, nullptr);
+    auto find = [&](int i) {
+        records::TSymbolKey key{1, 1, {}};
+        std::strcpy(key.sno, Code(i).c_str());
+        return pricelink::FindSymbol(&key);
+    };
+    plat::test::PumpUntil([&] { return find(kSymbols - 1) != nullptr; }, 20000);
+    for (int i = 0; i < kSymbols; ++i)
+        records[std::size_t(i)] = find(i);
+
+    // The board: every record a row (the scrolling layout), all registered.
+    auto frame = std::make_unique<TForm>();
+    frame->resize(900, 700);
+    auto* form = new TFormCateData(frame.get());
+    form->SetParent(frame.get());
+    form->SetBounds(0, 0, 900, 700);
+    form->MDIChildCreate();
+    frame->show();
+    TBoardTitle title{};
+    std::strcpy(title.BoardName, "INDUSTRY");
+    std::strcpy(title.cWhichKind, "INDUSTRY");
+    title.Kind = boardkind::INDUSTRY;
+    TList titles;
+    titles.Add(&title);
+    form->SetUserColumnSets(&titles);
+    form->AdvColumnGrid1->SetTag(title.Kind);
+    form->BuildBoard(&title);
+    form->MaxRegSymCount = kSymbols;
+    form->N16.Tag = 1;
+    form->RowItems = records;
+    form->RefreshRows();
+    server.WaitUntil([&] { return server.Subscriptions().size() >= std::size_t(kSymbols); }, 20000);
+    const int lastColumn = 1; // NAME, LAST, ... in the shipped INDUSTRY column set
+
+    // Each update's LAST is its sequence number (hundredths), so the cell names its send time.
+    std::vector<Clock::time_point> sentAt(std::size_t(kRate * (seconds + 2) * (runs + 1) + 10));
+    std::atomic<int> sequence{1};
+    std::vector<double> latencies;
+    long long cellWrites = 0;
+    form->AdvColumnGrid1->OnCellWrite = [&](TAdvStringGrid* grid, int c, int r) {
+        ++cellWrites;
+        if (c != lastColumn)
+            return;
+        const double value = std::atof(grid->Cells(c, r).c_str());
+        const auto seq = static_cast<std::size_t>(value * 100 + 0.5);
+        if (seq > 0 && seq < sentAt.size())
+            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt[seq]).count());
+    };
+
+    std::vector<RunFigures> figures;
+    for (int run = 0; run < runs; ++run) {
+        std::atomic<bool> stop{false};
+        std::atomic<long long> sent{0};
+        std::thread feeder([&] {
+            const int perBatch = kRate * kBatchMs / 1000;
+            auto next = Clock::now();
+            int symbol = 0;
+            while (!stop) {
+                std::string batch;
+                for (int i = 0; i < perBatch; ++i) {
+                    const int seq = sequence++;
+                    if (std::size_t(seq) >= sentAt.size())
+                        break;
+                    sentAt[std::size_t(seq)] = Clock::now();
+                    batch +=
+                        QuoteServer::RealTimeFrame(1, Code(symbol), 2, QuoteServer::Field(4, std::uint32_t(seq), 4));
+                    symbol = (symbol + 1) % kSymbols;
+                }
+                server.Send(batch);
+                sent += perBatch;
+                next += std::chrono::milliseconds(kBatchMs);
+                std::this_thread::sleep_until(next);
+            }
+        });
+        latencies.clear();
+        cellWrites = 0;
+        const long long sentBefore = sent;
+        const auto wallStart = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
+        // The GUI thread runs its event loop as the host's does: it sleeps while nothing comes.
+        QEventLoop loop;
+        QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
+        const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+        const double cpu = ThreadCpuSeconds() - cpuStart;
+        stop = true;
+        feeder.join();
+        plat::test::PumpUntil([&] { return false; }, 300);
+        RunFigures f;
+        f.busy = cpu / wall;
+        const double updates = double(sent - sentBefore);
+        f.rate = updates / wall;
+        f.cellsPerUpdate = updates > 0 ? double(cellWrites) / updates : 0;
+        f.p50Ms = Percentile(latencies, 0.5);
+        f.p99Ms = Percentile(latencies, 0.99);
+        figures.push_back(f);
+        std::printf(
+            "run %d: %.0f updates/s, GUI thread %.1f %% busy, %.2f cells/update, latency p50 %.2f ms p99 %.2f ms\n",
+            run + 1, f.rate, f.busy * 100, f.cellsPerUpdate, f.p50Ms, f.p99Ms);
+    }
+    auto med = [&](double RunFigures::*m) {
+        std::vector<double> v;
+        for (const RunFigures& f : figures)
+            v.push_back(f.*m);
+        return Median(v);
+    };
+    std::printf("median: %.0f updates/s, GUI thread %.1f %% busy, %.2f cells written/update, send-to-cell p50 %.2f ms, "
+                "p99 %.2f ms\n",
+                med(&RunFigures::rate), med(&RunFigures::busy) * 100, med(&RunFigures::cellsPerUpdate),
+                med(&RunFigures::p50Ms), med(&RunFigures::p99Ms));
+
+    // A page change of the same board above the registration limit (the shown page only).
+    form->N16.Tag = 0;
+    form->MaxRegSymCount = 250;
+    form->RefreshRows();
+    plat::test::PumpUntil([&] { return false; }, 500);
+    const int pageSize = form->ScrollHelper.PageSize;
+    std::vector<double> pageMs;
+    std::vector<double> pageFrames;
+    for (int page = 1; page <= 20; ++page) {
+        server.ClearFrames();
+        const auto t0 = Clock::now();
+        form->ScrollHelper.SetPage(page);
+        form->LayoutRows(true);
+        pageMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        server.WaitUntil([&] { return server.Subscriptions().size() >= std::size_t(2 * pageSize); }, 2000);
+        pageFrames.push_back(double(server.Subscriptions().size()));
+    }
+    std::printf("page change above the limit (page of %d rows): median %.2f ms on the GUI thread, %.0f "
+                "subscription frames (new page subscribed before the old is released)\n",
+                pageSize, Median(pageMs), Median(pageFrames));
+
+    delete form;
+    frame.reset();
+    pricelink::CloseAcctInfo(main);
+    pricelink::Terminate();
+    DestroyWindow(main);
+    plat::test::ShutdownTestKit();
+    return 0;
+}

@@ -1,0 +1,713 @@
+// TFormCateData: the form's window messages, its quote notices, the board requests and the
+// refills of the option, international, industry and ranking boards.
+#include "modules/tickerwall/formcatedata.h"
+
+#include "modules/tickerwall/billboard.h"
+#include "modules/tickerwall/contentobj.h"
+#include "modules/tickerwall/future2018.h"
+#include "modules/tickerwall/grouphead.h"
+#include "modules/tickerwall/registerobj.h"
+
+#include "common/bindings/bindingtypes.h"
+#include "common/contracts/framemessages.h"
+#include "common/contracts/quotenotices.h"
+#include "common/option.h"
+#include "common/records/quoterecords.h"
+#include "common/quoteinterface.h"
+#include "common/relinfo.h"
+#include "common/symbol.h"
+
+#include "platform/core/list.h"
+#include "platform/core/messages.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace bk = boardkind;
+
+namespace {
+
+constexpr UINT kRelayMessage = WM_USER + 1; // 1025
+constexpr UINT kStockFutures = WM_USER + 15; // 1039
+constexpr UINT kShowBoard = WM_USER + 16; // 1040
+constexpr UINT kBoardMode = WM_USER + 17; // 1041
+constexpr UINT kLinkNotice = 0x87D2;
+
+bool IsOptionKind(int kind)
+{
+    return kind == bk::OPTION || kind == bk::QuorOPTION || kind == bk::EUREXOPTION || kind == bk::OPTION2018 ||
+        kind == bk::OPTSTK2018;
+}
+
+// SETMON as a number (yyyymm), 0 when the record has none: the symbol wrapper gives its text only.
+double SetmonValue(const records::TQuoteSymbolRecord* record)
+{
+    return record && record->setm != 0xFFFFFFFFu ? double(record->setm) : 0.0;
+}
+
+void AddItem(void* item, void* list)
+{
+    static_cast<std::vector<void*>*>(list)->push_back(item);
+}
+
+// A combo item's object as the integer it carries.
+std::intptr_t ObjectValue(const TComboBox* combo, int index)
+{
+    return reinterpret_cast<std::intptr_t>(combo->ItemObject(index));
+}
+
+} // namespace
+
+LRESULT TFormCateData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case kRelayMessage:
+        // Only the reserve notices of the order library are relayed here.
+        if ((wParam & 0xFFFF) == 2 && lParam == -1 && ((wParam >> 16) == 6 || (wParam >> 16) == 34) &&
+            BoardKind == bk::NEWPOSITION)
+            RefreshReserveBoard();
+        return 0;
+    case kStockFutures:
+        if (wParam && BoardKind == bk::TWFXFUTDS) {
+            ComboBox3->SetText("");
+            SearchStockFutures(reinterpret_cast<records::TQuoteSymbolRecord*>(wParam), true);
+        }
+        return 0;
+    case kShowBoard:
+        ShowBoardOfKind(wParam, static_cast<std::int32_t>(lParam));
+        return 0;
+    case kBoardMode: {
+        // The pointer comes with a message: only a grid form that lives now is read.
+        auto* other = reinterpret_cast<TFormCateData*>(wParam);
+        if (other != this && IsLiveForm(other) && other->BoardKey == BoardKey)
+            ApplyBoardMode();
+        return 0;
+    }
+    case WM_QUOTEUPDATE:
+        OnQuoteNotice(wParam, lParam);
+        return 0;
+    case kLinkNotice:
+        if (wParam == 1 && BoardKind == bk::PROFILE && ProfileLinkPending) {
+            ProfileLinkPending = false;
+            InsertProfileSymbol(lParam);
+        } else if (wParam == 3) {
+            PostMessage(Handle(), kShowBoard, 0, bk::SELECTION);
+        }
+        return 0;
+    case FM_CLASSNOTICE: {
+        const int what = static_cast<int>(lParam & 0xFF);
+        if (what == 1) {
+            LoadUserColumns(static_cast<int>((lParam >> 8) & 0xFFFF));
+        } else if (what == 2) {
+            LoadFonts();
+            ApplyGridFont(AdvColumnGrid1, false);
+        }
+        MDIChildResize();
+        if (IsOptionKind(BoardKind))
+            LayoutOptionChain();
+        else if (BoardKind == bk::OPTIONCHANGE1)
+            BuildStrikeBoard();
+        else
+            LayoutRows(true);
+        return 0;
+    }
+    default:
+        return TMDIChild::WndProc(msg, wParam, lParam);
+    }
+}
+
+void TFormCateData::ShowBoardOfKind(WPARAM wParam, std::int32_t kind)
+{
+    if (!Titles)
+        return;
+    for (void* item : Titles->Items()) {
+        auto* title = static_cast<TBoardTitle*>(item);
+        if (!title || title->Kind != kind)
+            continue;
+        if (auto* frame = dynamic_cast<TForm*>(Owner()))
+            frame->Perform(kShowBoard, reinterpret_cast<WPARAM>(title), 0);
+        if (kind == bk::SELECTION && wParam == 1)
+            ClickFilterButton();
+        return;
+    }
+}
+
+void TFormCateData::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
+{
+    const int format = QuoteNoticeFormat(lParam);
+    const int subtype = QuoteNoticeSubtype(lParam);
+    const int value = static_cast<int>(wParam & 0xFF);
+    switch (format) {
+    case 1:
+        if (wParam && IsOptionKind(BoardKind)) {
+            if (OptionPainted) {
+                FillOptionChain();
+            } else {
+                OptionPainted = true;
+                LayoutOptionChain();
+            }
+        }
+        break;
+    case 9:
+        if (subtype == 6 && BoardKind == bk::INDUSTRY && value == 1) {
+            if (ComboBox1->ItemCount() > 0) {
+                ClearComboBox(ComboBox2);
+                FillGroupSubCategories();
+            } else {
+                FillGroupCategories();
+            }
+        } else if (subtype == 7 && BoardKind == bk::INDUSTRY && value == 1) {
+            FillGroupSymbols();
+        } else if (subtype == 13) {
+            Billboards.clear();
+            if (pricelink::GetBillboard)
+                pricelink::GetBillboard(&AddItem, &Billboards);
+            if (BoardKind == bk::POTENIALITY) {
+                if (!Billboards.empty() && ComboBox1->ItemIndex() < 0) {
+                    FillRankingGroups();
+                    break;
+                }
+                const int first = std::max(ComboBox1->ItemIndex(), 0);
+                const int second = std::max(ComboBox2->ItemIndex(), 0);
+                FillRankingGroups();
+                ComboBox1->SetItemIndex(first);
+                ComboBox1Change();
+                ComboBox2->SetItemIndex(second);
+                ComboBox2Change();
+            }
+        } else if (subtype == 16) {
+            RegisterBoard();
+            if (BoardKind == bk::OPTION && value == 2) {
+                if (ComboBox1->ItemCount() > 0) {
+                    FillOptionChainSymbols();
+                    SplitOptionChain();
+                } else {
+                    FillOptionProducts();
+                }
+            } else if (BoardKind == bk::INTERNATIONAL && (value == 11 || value == 16)) {
+                FillInternationalBoard();
+            } else if (BoardKind == bk::TWOTC4 && value == 1) {
+                LoadTwOtcCategories();
+            } else if (BoardKind == bk::QuorOPTION) {
+                SplitQuorOptionChain();
+            } else if (BoardKind == bk::EUREXOPTION) {
+                SplitEurexOptionChain();
+            }
+            if (BoardKind != bk::OPTION && BoardKind != bk::INTERNATIONAL && BoardKind != bk::OPTIONCHANGE1 &&
+                BoardKind != bk::QuorOPTION && BoardKind != bk::EUREXOPTION && BoardKind != bk::OPTION2018 &&
+                BoardKind != bk::OPTSTK2018)
+                LayoutRows(true);
+        }
+        break;
+    case 10:
+        std::fill(RowStamps.begin(), RowStamps.begin() + 10000, 0u);
+        if (IsOptionKind(BoardKind) && value == 2)
+            FillOptionMonths();
+        else if (BoardKind == bk::INTERNATIONAL)
+            FillInternationalBoard();
+        else if (BoardKind == bk::INDUSTRY && value == 1)
+            FillGroupSymbols();
+        break;
+    case 12:
+        if (subtype == 12 && wParam && reinterpret_cast<void*>(wParam) == Billboard->Record() &&
+            BoardKind == bk::POTENIALITY) {
+            if (PotenialityTime == 1)
+                Timer2Enabled = true;
+            else
+                Label4->SetCaption(UpdateTimeCaption());
+            Label4->adjustSize();
+            Label4->SetWidth(Label4->Width() + 5);
+            LabelInfo->SetLeft(Label4->Left() + Label4->Width() + 4);
+            RowItems.clear();
+            Billboard->ForEachItem(
+                [](records::TSymbolKey* key, void* list) {
+                    if (auto* record = pricelink::FindSymbol ? pricelink::FindSymbol(key) : nullptr)
+                        static_cast<TSymbolList*>(list)->push_back(record);
+                },
+                &RowItems);
+            RefreshRows();
+        }
+        break;
+    case 16:
+        if (BoardKind == bk::POTENIALITY) {
+            Timer2Enabled = true;
+            if (pricelink::NowTime)
+                BoardTime = pricelink::NowTime();
+            UpdateCountdown();
+        }
+        break;
+    case 18:
+        if (subtype == 1 && BoardKind == bk::INTERNATIONAL) {
+            std::fill(RowStamps.begin(), RowStamps.begin() + 10000, 0u);
+            FillInternationalBoard();
+        }
+        break;
+    case 19:
+        if (subtype == 13 && IsOptionKind(BoardKind) && ((wParam & 0xFFFF) == 2 || (wParam & 0xFFFF) == 12))
+            LayoutOptionChain();
+        break;
+    default:
+        break;
+    }
+}
+
+std::string TFormCateData::UpdateTimeCaption() const
+{
+    const std::string time = Billboard->GetUpdateTime();
+    // Only a full yyyymmddhhmmss time is shown; anything else reads as no time.
+    const bool digits =
+        time.size() == 14 && std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits)
+        return "更新時間 --:--:--";
+    return "更新時間 " + time.substr(8, 2) + ":" + time.substr(10, 2) + ":" + time.substr(12, 2);
+}
+
+void TFormCateData::RegisterBoard()
+{
+    TContentObj* content = nullptr;
+    switch (BoardKind) {
+    case bk::CME:
+        content = CmeContent.get();
+        break;
+    case bk::TWFT: {
+        const int count = CurrentTitle ? CurrentTitle->iComboBoxCount : 0;
+        const bool shown = ComboBox1->Visible();
+        if ((count != 0 && shown && ObjectValue(ComboBox1, ComboBox1->ItemIndex()) == 18) || (count == 0 && !shown))
+            content = TwftContent.get();
+        break;
+    }
+    case bk::TWGRPFSPREAD:
+        if (ObjectValue(ComboBox1, ComboBox1->ItemIndex()) == 28)
+            content = TwfxFutdsContent.get();
+        break;
+    case bk::TWOTC4:
+        content = TwOtcContent.get();
+        break;
+    case bk::QuorOPTION:
+        content = QuorOptionContent.get();
+        break;
+    case bk::QRXFUTQ:
+        content = QrxFutContent.get();
+        break;
+    case bk::TWFXFUTDS:
+        RefreshFutdsContents();
+        return;
+    case bk::EUREXOPTION:
+        content = EurexOptionContent.get();
+        break;
+    case bk::NEWFUTURE:
+        content = NewFutureContent.get();
+        break;
+    case bk::INTFUTURE:
+        content = IntFutureContent.get();
+        break;
+    case bk::FUTURE2018:
+        content = Future2018.get();
+        break;
+    case bk::FUTSTK2018:
+        content = FutStk2018.get();
+        break;
+    case bk::OPTION2018:
+        content = Option2018.get();
+        break;
+    case bk::OPTSTK2018:
+        content = OptStk2018.get();
+        break;
+    default:
+        break;
+    }
+    if (content)
+        content->RequestContents();
+}
+
+// ---- option chains ----
+
+void TFormCateData::CloseUnderlying()
+{
+    if (Underlying && Underlying->Record()) {
+        if (pricelink::CloseSymbol)
+            pricelink::CloseSymbol(Handle(), static_cast<records::TQuoteSymbolRecord*>(Underlying->Record()));
+        Underlying->Attach(nullptr);
+    }
+}
+
+void TFormCateData::RegisterUnderlying(records::TQuoteSymbolRecord* option)
+{
+    WorkOption->Attach(option);
+    records::TQuoteSymbolRecord* underlying = WorkOption->GetUnderlyingRecord();
+    Underlying->Attach(underlying);
+    if (underlying && pricelink::RegisterSymbol)
+        pricelink::RegisterSymbol(Handle(), underlying);
+    OptionPainted = false;
+}
+
+void TFormCateData::FillOptionProducts()
+{
+    ClearComboBox(ComboBox1);
+    ClearComboBox(ComboBox2);
+    std::vector<void*> relations;
+    if (pricelink::GetSymbolRelation)
+        pricelink::GetSymbolRelation(&AddItem, &relations);
+    const int exchange = NightSession ? 12 : 2;
+    TRelInfo rel;
+    for (void* record : relations) {
+        rel.Attach(record);
+        if ((rel.GetKind() == 1 || rel.GetKind() == 2) && (rel.GetId() & 0xFFFF) == exchange)
+            ComboBox1->AddItem(plat::Cp950ToUtf8(rel.GetNameText().bytes), record);
+    }
+    const int saved = ComboBox1->IndexOf(OptionCombo1);
+    if (saved >= 0)
+        ComboBox1->SetItemIndex(saved);
+    else if (ComboBox1->ItemCount() > 0)
+        ComboBox1->SetItemIndex(0);
+    ComboBox1Change();
+}
+
+void TFormCateData::FillOptionChainSymbols()
+{
+    ComboBox2->Clear();
+    if (ComboBox1->ItemIndex() < 0)
+        return;
+    TRelInfo rel(static_cast<records::TRelInfoRecord*>(ComboBox1->SelectedObject()));
+    ChainSymbols.clear();
+    CallSymbols.clear();
+    PutSymbols.clear();
+    CloseUnderlying();
+    TSymbolList all;
+    if (pricelink::CodeFinder)
+        pricelink::CodeFinder(reinterpret_cast<TItemCallback>(&TFormCateData::AddToList), rel.GetId(), &all);
+    const int exchange = rel.GetId() & 0xFFFF;
+    for (records::TQuoteSymbolRecord* record : all) {
+        WorkSymbol->Attach(record);
+        if (WorkSymbol->GetListingState() != 0 || WorkSymbol->GetKey().exc != exchange ||
+            WorkSymbol->GetTypeCode() == 0 || !(WorkSymbol->GetCommodityCode() == rel.GetCode()))
+            continue;
+        if (ChainSymbols.empty())
+            RegisterUnderlying(record);
+        ChainSymbols.push_back(record);
+    }
+    FillOptionMonths();
+    LinkOptionChain();
+    if (ChainSymbols.empty())
+        LayoutOptionChain();
+}
+
+void TFormCateData::FillOptionMonths()
+{
+    if (ChainSymbols.empty())
+        AdvColumnGrid1->SetRowCount(1);
+    ComboBox2->Show();
+    double smallestMonthly = 999;
+    for (records::TQuoteSymbolRecord* record : ChainSymbols) {
+        WorkOptSym->Attach(record);
+        const int ym = static_cast<int>(SetmonValue(record));
+        const std::string setmonText = WorkOptSym->GetText(333).bytes;
+        const double days = WorkOptSym->GetRemainDays();
+        const bool weekly = setmonText.size() == 8;
+        char label[64];
+        if (weekly) {
+            std::snprintf(label, sizeof label, "%d/%02d%s(%.0f天)", ym / 100, ym % 100, setmonText.substr(6).c_str(),
+                          days);
+        } else {
+            std::snprintf(label, sizeof label, "%d/%02d(%.0f天)", ym / 100, ym % 100, days);
+            smallestMonthly = std::min(smallestMonthly, days);
+        }
+        if (ComboBox2->IndexOf(label) >= 0)
+            continue;
+        const auto dayValue = static_cast<std::intptr_t>(days);
+        int at = 0;
+        for (; at < ComboBox2->ItemCount(); ++at) {
+            const std::string item = ComboBox2->ItemText(at);
+            const bool itemWeekly = std::any_of(item.begin(), item.end(), [](char c) { return c == 'W' || c == 'w'; });
+            if (weekly && !itemWeekly)
+                break;
+            if (!weekly && itemWeekly)
+                continue;
+            if (ObjectValue(ComboBox2, at) > dayValue)
+                break;
+        }
+        ComboBox2->InsertItem(at, label, reinterpret_cast<void*>(dayValue));
+    }
+    int pick = 0;
+    for (int i = 0; i < ComboBox2->ItemCount(); ++i)
+        if (ObjectValue(ComboBox2, i) == static_cast<std::intptr_t>(smallestMonthly)) {
+            pick = i;
+            break;
+        }
+    if (ComboBox2->ItemCount() > 0 && (ComboBox2->ItemIndex() < 0 || ComboBox2->ItemIndex() >= ComboBox2->ItemCount()))
+        ComboBox2->SetItemIndex(pick);
+}
+
+void TFormCateData::SplitOptionChain()
+{
+    CallSymbols.clear();
+    PutSymbols.clear();
+    StrikeTexts.clear();
+    RegList.clear();
+    CloseUnderlying();
+    if (ComboBox2->ItemIndex() >= 0) {
+        const std::intptr_t days = ObjectValue(ComboBox2, ComboBox2->ItemIndex());
+        bool first = true;
+        for (records::TQuoteSymbolRecord* record : ChainSymbols) {
+            WorkOptSym->Attach(record);
+            if (static_cast<std::intptr_t>(WorkOptSym->GetRemainDays()) != days)
+                continue;
+            if (WorkOptSym->GetSide() == 1) {
+                if (first) {
+                    RegisterUnderlying(record);
+                    first = false;
+                }
+                CallSymbols.push_back(record);
+            } else if (WorkOptSym->GetSide() == 2) {
+                PutSymbols.push_back(record);
+            }
+            const std::string strike = WorkOptSym->GetStrikeText().bytes;
+            if (std::none_of(StrikeTexts.begin(), StrikeTexts.end(), [&](const auto& s) { return s.first == strike; }))
+                StrikeTexts.emplace_back(strike, record);
+        }
+    }
+    SortStrikeTexts();
+    LayoutOptionChain();
+}
+
+void TFormCateData::OptionMonthSelect()
+{
+    TFuture2018* content = BoardKind == bk::OPTION2018 ? Option2018.get() : OptStk2018.get();
+    if (content)
+        content->ListSymbolsOfMonth(static_cast<int>(ObjectValue(ComboBox2, ComboBox2->ItemIndex())), &ChainSymbols);
+}
+
+// ---- international board ----
+
+void TFormCateData::FillInternationalMarkets()
+{
+    ComboBox1->Clear();
+    for (const char* market :
+         {"SGX 新加坡交易所", "NYMEX 紐約商業期貨交易所", "CBOT 芝加哥商品交易所", "CME 芝加哥商業交易所", "PATS 期貨"})
+        ComboBox1->AddItem(market);
+    const int saved = Combo1Index[std::size_t(PageIndex)];
+    ComboBox1->SetItemIndex(saved != -1 && saved < ComboBox1->ItemCount() ? saved : 0);
+    ComboBox1Change();
+}
+
+void TFormCateData::FillInternationalBoard()
+{
+    const int item = ComboBox1->ItemIndex();
+    if (item < 0)
+        return;
+    RowItems.clear();
+    auto listed = [this](int exchange) {
+        TSymbolList all;
+        if (pricelink::CodeFinder)
+            pricelink::CodeFinder(reinterpret_cast<TItemCallback>(&TFormCateData::AddToList), 0xFFFF0000 | exchange,
+                                  &all);
+        TSymbolList kept;
+        for (records::TQuoteSymbolRecord* record : all) {
+            WorkSymbol->Attach(record);
+            if (WorkSymbol->GetListingState() == 0 && WorkSymbol->GetKey().exc == exchange)
+                kept.push_back(record);
+        }
+        return kept;
+    };
+    if (item >= 1 && item <= 4) {
+        static constexpr int exchanges[] = {13, 14, 17, 21};
+        RowItems = listed(exchanges[item - 1]);
+    } else if (item == 0) {
+        TSymbolList first;
+        TSymbolList second;
+        for (records::TQuoteSymbolRecord* record : listed(16)) {
+            WorkSymbol->Attach(record);
+            if (WorkSymbol->GetTypeCode() == 403)
+                first.push_back(record);
+            else if (WorkSymbol->GetTypeCode() == 401)
+                second.push_back(record);
+        }
+        auto bySetmon = [this](TSymbolList& list) {
+            std::stable_sort(list.begin(), list.end(),
+                             [](auto* a, auto* b) { return SetmonValue(a) < SetmonValue(b); });
+        };
+        bySetmon(first);
+        bySetmon(second);
+        RowItems = first;
+        RowItems.insert(RowItems.end(), second.begin(), second.end());
+    }
+    RefreshRows();
+}
+
+// ---- industry groups ----
+
+void TFormCateData::FillGroupCategories()
+{
+    ClearComboBox(ComboBox1);
+    ClearComboBox(ComboBox2);
+    if (!GroupContent)
+        return;
+    if (!GroupContent->ListCategories(&TFormCateData::AddDefineToCombo, ComboBox1) || ComboBox1->ItemCount() == 0)
+        return;
+    const int saved = Combo1Index[std::size_t(PageIndex)];
+    ComboBox1->SetItemIndex(saved != -1 && saved < ComboBox1->ItemCount() ? saved : 0);
+    ComboBox1Change();
+}
+
+void TFormCateData::FillGroupSubCategories()
+{
+    if (!GroupContent) {
+        GroupContent = std::make_unique<TContentObj>(this, "MURZO_GRP", &TFormCateData::OnContentChanged);
+        FillGroupCategories();
+        return;
+    }
+    ClearComboBox(ComboBox2);
+    if (!GroupContent->ListSubItems(&TFormCateData::AddDefineToCombo, ComboBox1->ItemIndex(), false, ComboBox2) ||
+        ComboBox2->ItemCount() == 0)
+        return;
+    const int saved = Combo2Index[std::size_t(PageIndex)];
+    ComboBox2->SetItemIndex(saved != -1 && saved < ComboBox2->ItemCount() ? saved : 0);
+    FillGroupSymbols();
+}
+
+void TFormCateData::FillGroupSymbols()
+{
+    if (!GroupContent) {
+        GroupContent = std::make_unique<TContentObj>(this, "MURZO_GRP", &TFormCateData::OnContentChanged);
+        FillGroupCategories();
+        return;
+    }
+    RowItems.clear();
+    GroupContent->ListSymbols(&TFormCateData::AddToList,
+                              static_cast<int>(ObjectValue(ComboBox2, ComboBox2->ItemIndex())), &RowItems);
+    RefreshRows();
+}
+
+// ---- rankings ----
+
+void TFormCateData::FillRankingGroups()
+{
+    RowItems.clear();
+    ClearComboBox(ComboBox1);
+    ClearComboBox(ComboBox2);
+    GroupHeads.clear();
+    Billboards.clear();
+    if (pricelink::GetBillboard)
+        pricelink::GetBillboard(&AddItem, &Billboards);
+    if (Billboards.empty()) {
+        AdvColumnGrid1->SetRowCount(1);
+        return;
+    }
+    TBillboard board;
+    struct Head {
+        void* record;
+        std::uint32_t seq;
+    };
+    std::vector<Head> heads;
+    for (void* record : Billboards) {
+        board.Attach(record);
+        if (void* head = board.GroupHead().Record())
+            heads.push_back({head, board.GroupHead().GetSeq()});
+    }
+    std::stable_sort(heads.begin(), heads.end(), [](const Head& a, const Head& b) { return a.seq < b.seq; });
+    for (const Head& h : heads) {
+        GroupHeads.push_back(h.record);
+        GroupHead->Attach(h.record);
+        if (static_cast<std::int32_t>(GroupHead->GetContentId()) < 1 &&
+            ComboBox1->IndexOf(plat::Cp950ToUtf8(GroupHead->GetCaption().bytes)) < 0)
+            ComboBox1->AddItem(plat::Cp950ToUtf8(GroupHead->GetCaption().bytes),
+                               reinterpret_cast<void*>(static_cast<std::intptr_t>(GroupHead->GetContentType())));
+    }
+    int pick = -1;
+    if (Launched)
+        pick = ComboBox1->IndexOf("熱門排行");
+    if (pick < 0) {
+        const int saved = Combo1Index[std::size_t(PageIndex)];
+        pick = saved != -1 && saved < ComboBox1->ItemCount() ? saved : 0;
+    }
+    ComboBox1->SetItemIndex(pick);
+    ComboBox1Change();
+    if (Launched)
+        ComboBox1->SetEnabled(false);
+}
+
+void TFormCateData::FillRankingItems()
+{
+    if (ComboBox1->ItemIndex() < 0)
+        return;
+    ClearComboBox(ComboBox2);
+    const std::intptr_t type = ObjectValue(ComboBox1, ComboBox1->ItemIndex());
+    for (void* head : GroupHeads) {
+        GroupHead->Attach(head);
+        if (static_cast<std::intptr_t>(GroupHead->GetContentType()) == type &&
+            static_cast<std::int32_t>(GroupHead->GetContentId()) >= 0)
+            ComboBox2->AddItem(plat::Cp950ToUtf8(GroupHead->GetCaption().bytes),
+                               reinterpret_cast<void*>(static_cast<std::intptr_t>(GroupHead->GetContentId())));
+    }
+    const int saved = Combo2Index[std::size_t(PageIndex)];
+    if (ComboBox2->ItemCount() > 0)
+        ComboBox2->SetItemIndex(saved != -1 && saved < ComboBox2->ItemCount() ? saved : 0);
+    ComboBox2Change();
+}
+
+void TFormCateData::OpenRankingBillboard()
+{
+    SpeedButton3->SetTag(0);
+    RowItems.clear();
+    const std::intptr_t type = ObjectValue(ComboBox1, ComboBox1->ItemIndex());
+    const std::intptr_t id = ObjectValue(ComboBox2, ComboBox2->ItemIndex());
+    void* match = nullptr;
+    TBillboard board;
+    for (void* record : Billboards) {
+        board.Attach(record);
+        if (static_cast<std::intptr_t>(board.GroupHead().GetContentType()) == type &&
+            static_cast<std::intptr_t>(board.GroupHead().GetContentId()) == id) {
+            match = record;
+            break;
+        }
+    }
+    if (match) {
+        SpeedButton3->SetTag(reinterpret_cast<std::intptr_t>(match));
+        if (PotenialityTime == 1) {
+            Timer2Enabled = true;
+            CountdownNow = 0;
+        }
+    }
+    Billboard->Attach(match);
+    if (match != shownBillboard_) {
+        if (shownBillboard_ && pricelink::CloseBillboard)
+            pricelink::CloseBillboard(Handle(), static_cast<records::TBillboardRecord*>(shownBillboard_));
+        if (match && pricelink::OpenBillboard)
+            pricelink::OpenBillboard(Handle(), static_cast<records::TBillboardRecord*>(match));
+        shownBillboard_ = match;
+    }
+    const bool delivered = Billboard->ForEachItem(
+        [](records::TSymbolKey* key, void* list) {
+            if (auto* record = pricelink::FindSymbol ? pricelink::FindSymbol(key) : nullptr)
+                static_cast<TSymbolList*>(list)->push_back(record);
+        },
+        &RowItems);
+    if (delivered)
+        RefreshRows();
+}
+
+// ---- content reports of the boards filled here ----
+
+void TFormCateData::ContentSymbolsChanged(std::int32_t kind)
+{
+    if (kind != BoardKind)
+        return;
+    if (kind == bk::OPTION)
+        SplitOptionChain();
+    else if (kind == bk::INDUSTRY)
+        FillGroupSymbols();
+}
+
+void TFormCateData::ContentCategoriesChanged(std::int32_t kind)
+{
+    if (kind == BoardKind && kind == bk::INDUSTRY)
+        FillGroupCategories();
+}
