@@ -11,8 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <map>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 namespace localmarket {
@@ -454,6 +458,70 @@ TEST(LocalMarketPorts, APortInUseIsNamedWithItsOption)
     EXPECT_NE(output.find("port " + std::to_string(busy.Port()) + " for the order server is in use"), std::string::npos)
         << output;
     EXPECT_NE(output.find("--order-port"), std::string::npos) << output;
+}
+
+// The run command's part: the market starts when no other host is named, writes the host
+// lists on first start only, stops when asked, and a port in use stops it with its line.
+TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
+{
+    char folder[] = "/tmp/localmarket_runXXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string app = folder;
+    int quotePort = 0, orderPort = 0;
+    {
+        plat::test::TcpListener a, b;
+        quotePort = a.Port();
+        orderPort = b.Port();
+    }
+    auto run = [&](const std::string& steps) {
+        const std::string script = "set -eu; . '" + std::string(LOCALMARKET_SCRIPT) +
+            "'; local_market_quote_port=" + std::to_string(quotePort) +
+            "; local_market_order_port=" + std::to_string(orderPort) + "; app='" + app + "'; program='" +
+            LOCALMARKET_PROGRAM + "'; " + steps;
+        std::ofstream(app + "/steps.sh") << script << "\n";
+        const std::string command = "bash '" + app + "/steps.sh' 2>&1";
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        std::string output;
+        char buffer[512];
+        while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        if (pipe)
+            ::pclose(pipe);
+        return output;
+    };
+    const std::string first =
+        run("local_market_other_hosts $app && echo other; local_market_start $app $program $app/lm.log && echo "
+            "started; local_market_stop; echo stopped");
+    EXPECT_EQ(first, "started\nstopped\n");
+    std::ifstream quoteHosts(app + "/Quote/Config/HostInfo.ini");
+    std::stringstream text;
+    text << quoteHosts.rdbuf();
+    EXPECT_NE(text.str().find("[127.0.0.1:" + std::to_string(quotePort) + "]"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Item00=127.0.0.1"), std::string::npos);
+
+    // A second start keeps what the user may have changed in the lists.
+    std::ofstream(app + "/Order/Config/HostInfo.ini")
+        << "[127.0.0.1:" << orderPort << "]\nName=Mine\nCount=1\nItem00=127.0.0.1\n";
+    EXPECT_EQ(run("local_market_start $app $program $app/lm.log && echo started; local_market_stop"), "started\n");
+    std::ifstream orderHosts(app + "/Order/Config/HostInfo.ini");
+    std::stringstream order;
+    order << orderHosts.rdbuf();
+    EXPECT_NE(order.str().find("Name=Mine"), std::string::npos);
+
+    // A port in use: the market's one line, and no start.
+    {
+        plat::test::TcpListener busy(quotePort);
+        ASSERT_TRUE(busy.Listening());
+        const std::string out = run("local_market_start $app $program $app/lm.log || echo refused");
+        EXPECT_NE(out.find("port " + std::to_string(quotePort) + " for the quote server is in use"), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("refused"), std::string::npos) << out;
+    }
+
+    // Host lists that name another server keep the market off.
+    std::ofstream(app + "/Quote/Config/HostInfo.ini", std::ios::app) << "[quotes.example:7000]\n";
+    EXPECT_EQ(run("local_market_other_hosts $app && echo other"), "other\n");
+    std::filesystem::remove_all(app);
 }
 
 } // namespace
