@@ -91,7 +91,17 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         byAccount.account = a.account;
         order_->AcceptLogin(byAccount);
     }
-    order_->SetResponder([this](const plat::test::OrderServer::Inbound& in) { return desk_->Handle(in.body); });
+    // The log-in's answer is the account list; an accepted log-in is followed by the day's
+    // reports (the log-in counter moves before the responder runs).
+    order_->SetResponder([this](const plat::test::OrderServer::Inbound& in) {
+        const int accepted = order_->LoginsAccepted();
+        if (accepted != loginsSeen_.exchange(accepted)) {
+            loggedInConnection_ = order_->Connections();
+            return desk_->DayReports();
+        }
+        // Orders count only on the connection that logged in last.
+        return desk_->Handle(in.body, loggedInConnection_.load() == order_->Connections());
+    });
 }
 
 LocalMarket::~LocalMarket()

@@ -11,6 +11,7 @@
 #include "testsupport/orderserver.h"
 #include "testsupport/quoteserver.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,6 +54,8 @@ private:
     std::string Update(std::uint64_t sequence);
 
     Options options_;
+    std::atomic<int> loginsSeen_{0};
+    std::atomic<int> loggedInConnection_{0};
     std::string error_;
     std::unique_ptr<Market> market_;
     std::unique_ptr<OrderDesk> desk_;

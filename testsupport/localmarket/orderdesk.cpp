@@ -43,6 +43,7 @@ const char* const kOffTick = "委託價格不符合升降單位";
 const char* const kOutsideLimits = "委託價格超出漲跌停範圍";
 const char* const kUnknownOrder = "查無此委託";
 const char* const kNothingLeft = "委託已無剩餘數量";
+const char* const kNotLoggedIn = "尚未登入";
 
 } // namespace
 
@@ -51,7 +52,7 @@ OrderDesk::OrderDesk(Market& market, std::vector<Account> accounts, std::uint32_
 {
 }
 
-std::vector<std::string> OrderDesk::Handle(const std::string& body)
+std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedIn)
 {
     const Pairs p = OrderServer::Split(body);
     const std::string function = Value(p, 2);
@@ -61,6 +62,8 @@ std::vector<std::string> OrderDesk::Handle(const std::string& body)
         return {};
     const char kind = Letter(p, 6);
     std::lock_guard lock(mutex_);
+    if (!loggedIn && (kind == 'I' || kind == 'C' || kind == 'D'))
+        return {Refusal(p, kind, kNotLoggedIn)};
     if (kind == 'I')
         return NewOrder(p);
     if (kind == 'C' || kind == 'D')
@@ -292,6 +295,20 @@ std::vector<std::string> OrderDesk::ChangeOrDelete(const Pairs& p, char function
     o.cancelled += taken;
     o.quantity -= taken;
     return {Report(o, 'C', {{192, "N"}, {15, std::to_string(taken)}})};
+}
+
+std::vector<std::string> OrderDesk::DayReports()
+{
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> bodies;
+    for (std::size_t a = 0; a < accounts_.size(); ++a) {
+        bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "-1"}}));
+        for (const Order& o : orders_)
+            if (o.account == a)
+                bodies.push_back(Report(o, 'I', {{14, std::to_string(o.quantity + o.cancelled)}}));
+        bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
+    }
+    return bodies;
 }
 
 std::vector<std::string> OrderDesk::OnTrade(const Trade& trade)

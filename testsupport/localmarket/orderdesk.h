@@ -24,8 +24,12 @@ public:
 
     const std::vector<Account>& Accounts() const { return accounts_; }
 
-    // The bodies that answer one received body (none for a body that is not an order).
-    std::vector<std::string> Handle(const std::string& body);
+    // The bodies that answer one received body (none for a body that is not an order). An
+    // order on a link that has not logged in is refused.
+    std::vector<std::string> Handle(const std::string& body, bool loggedIn = true);
+    // The day's reports after a log-in: for each account 1-1 with 59=-1, the current report of
+    // each of its orders, then 1-1 with 59=1.
+    std::vector<std::string> DayReports();
     // The fills a trade of the walk brings about.
     std::vector<std::string> OnTrade(const Trade& trade);
 

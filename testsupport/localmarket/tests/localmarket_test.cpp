@@ -279,6 +279,12 @@ protected:
         return "1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=C;13=" + symbol + ";14=" + std::to_string(qty) +
             ";16=" + price + ";17=" + side + ";181=LMT;101=ROD;195=" + key + ";94=AKVT;";
     }
+    // Logs the demonstration user in and reads the account list and the day's reports.
+    static void LogIn(OrderWireClient& client)
+    {
+        client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
+        ASSERT_EQ(client.Read(7).size(), 7u);
+    }
     std::unique_ptr<LocalMarket> market_;
 };
 
@@ -301,15 +307,27 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
     EXPECT_EQ(Tag(list[1], 5), "0098765");
     EXPECT_EQ(Tag(list[1], 48), "F");
     EXPECT_EQ(Tag(list[2], 59), "1");
+    // Then the day's reports of each account: none yet, so each transfer's start and end.
+    const std::vector<std::string> day = client.Read(4);
+    ASSERT_EQ(day.size(), 4u);
+    EXPECT_EQ(Tag(day[0], 5) + Tag(day[0], 59), "0012345-1");
+    EXPECT_EQ(Tag(day[1], 5) + Tag(day[1], 59), "00123451");
+    EXPECT_EQ(Tag(day[3], 5) + Tag(day[3], 59), "00987651");
 }
 
 TEST_F(LocalMarketWire, OrdersGetTheirReportsFillsAndRefusals)
 {
     OrderWireClient client(market_->OrderPort());
+    // Before the log-in, an order is refused.
+    client.Send(StockOrder("2330", 'B', "S1065", 3, "K0"));
+    std::vector<std::string> got = client.Read(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Tag(got[0], 24), "E");
+    LogIn(client);
     // The walk is not running: 2330 stays at its reference price 1060.
     // A buy limit above the price crosses: its report, then its fill at the last price.
     client.Send(StockOrder("2330", 'B', "S1065", 3, "K1"));
-    std::vector<std::string> got = client.Read(2);
+    got = client.Read(2);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(Tag(got[0], 1) + "-" + Tag(got[0], 2), "1-1");
     EXPECT_EQ(Tag(got[0], 24), "Y");
@@ -373,6 +391,7 @@ TEST_F(LocalMarketWire, OrdersGetTheirReportsFillsAndRefusals)
 TEST_F(LocalMarketWire, RestingOrdersFillWhenTheWalkReachesThem)
 {
     OrderWireClient client(market_->OrderPort());
+    LogIn(client);
     client.Send(StockOrder("2330", 'S', "S1065", 4, "K9"));
     std::vector<std::string> got = client.Read(1);
     ASSERT_EQ(got.size(), 1u);
