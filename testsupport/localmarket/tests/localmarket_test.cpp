@@ -186,7 +186,6 @@ TEST(LocalMarketWalk, StaysOnTicksInsideLimitsOverALongRun)
     // Every instrument was moved by the walk, and the clock ran at the rate: 200 seconds.
     EXPECT_EQ(moves.size(), byCode.size());
     EXPECT_EQ(lastTime, 90319u);
-    // Some instruments reached a limit and stayed within it (the checks above).
 }
 
 TEST(LocalMarketWalk, SameSeedSameBytes)
