@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -64,7 +65,7 @@ std::int64_t SteadyNs()
 
 } // namespace
 
-OrderServer::OrderServer()
+OrderServer::OrderServer(int port) : listener_(port)
 {
     acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
@@ -98,7 +99,7 @@ std::string OrderServer::Envelope(const std::string& body, char type, const std:
     env += type;
     env.append(",34=1,49=KVTR,52=").append(time).append(",347=").append(encodingId);
     env.append(",354=").append(length).append(",355=").append(payload).append(",");
-    const std::size_t total = env.size() + 8; // "10=ccc,"
+    const std::size_t total = env.size() + 7; // and "10=ccc,"
     char totalText[8];
     std::snprintf(totalText, sizeof totalText, "%05zu", total);
     env.replace(env.find("#####"), 5, totalText);
@@ -229,6 +230,12 @@ void OrderServer::Reset()
     socket->Cancel();
 }
 
+void OrderServer::SetResponder(Responder responder)
+{
+    std::lock_guard lock(mutex_);
+    responder_ = std::move(responder);
+}
+
 void OrderServer::Reply(const std::string& contains, std::vector<std::string> bodies)
 {
     std::lock_guard lock(mutex_);
@@ -341,15 +348,21 @@ void OrderServer::Take(const std::string& env)
     in.checksumOk = sumAt != std::string::npos && env.substr(sumAt + 4, 3) == Checksum(env.substr(0, sumAt + 1));
 
     std::vector<std::string> answers = LoginAnswers(in.body);
+    Responder responder;
     {
         std::lock_guard lock(mutex_);
         for (const auto& [contains, bodies] : replies_)
             if (in.body.find(contains) != std::string::npos)
                 answers.insert(answers.end(), bodies.begin(), bodies.end());
+        responder = responder_;
         // The stamp is stored before the count moves: whoever sees the new count reads this
         // envelope's arrival, never the one before.
         lastArrivalNs_ = arrived;
         received_.push_back(in);
+    }
+    if (responder) {
+        std::vector<std::string> more = responder(in);
+        answers.insert(answers.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
     for (const std::string& body : answers)
         SendBody(body);

@@ -66,12 +66,16 @@ public:
     // A list of pairs tag=value, each ended by ';'.
     using Pairs = std::vector<std::pair<int, std::string>>;
 
-    OrderServer();
+    // Listens on 127.0.0.1:port (0 picks a free port); Listening() tells whether that worked.
+    explicit OrderServer(int port = 0);
     ~OrderServer();
     OrderServer(const OrderServer&) = delete;
     OrderServer& operator=(const OrderServer&) = delete;
 
     int Port() const { return listener_.Port(); }
+    bool Listening() const { return listener_.Listening(); }
+    // The listener's error number when it could not listen (EADDRINUSE for a port in use).
+    int ListenError() const { return listener_.Error(); }
 
     // ---- building (server side) ----
     // The whole envelope of a body: type 'B' or 'H', 347 value (the body is scrambled for
@@ -101,7 +105,10 @@ public:
     // ---- scripting ----
     // Bodies that answer each received body containing `contains` (in order of adding).
     void Reply(const std::string& contains, std::vector<std::string> bodies);
-    // Answers every server time request the client makes... (the client answers ours).
+    // Answers every received body (after the log-in answers and the scripted replies) with the
+    // bodies the responder returns, sent in that order.
+    using Responder = std::function<std::vector<std::string>(const Inbound&)>;
+    void SetResponder(Responder responder);
 
     // ---- the log-in side ----
     void AcceptLogin(Login login);
@@ -183,6 +190,7 @@ private:
     std::vector<std::thread> readers_;
     std::vector<Inbound> received_;
     std::vector<std::pair<std::string, std::vector<std::string>>> replies_;
+    Responder responder_;
     std::vector<Login> logins_;
     std::string wrongLoginText_;
     std::atomic<int> loginsAccepted_{0};

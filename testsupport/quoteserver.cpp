@@ -333,9 +333,9 @@ std::string QuoteServer::LoginReply(const QuoteClientFrame& frame)
         }
         const std::vector<std::string>& i = login->items;
         accepted = login->plain.size() > 0 && login->plain.back() == ',' && i.size() == 10 && i[0] == script.user &&
-            i[1] == script.password && i[3] == script.software && i[5] == "dupfut=1" && i[6] == "otc4=Y" &&
-            i[7].rfind("bhno=", 0) == 0 && i[8] == "pswdln=" + std::to_string(script.password.size()) &&
-            i[9] == "rlot=1";
+            i[1] == script.password && (script.software.empty() || i[3] == script.software) && i[5] == "dupfut=1" &&
+            i[6] == "otc4=Y" && i[7].rfind("bhno=", 0) == 0 &&
+            i[8] == "pswdln=" + std::to_string(script.password.size()) && i[9] == "rlot=1";
     }
     if (!accepted)
         return LoginResult(script.refusal, script.refusalText);
@@ -351,7 +351,7 @@ std::string QuoteServer::LoginReply(const QuoteClientFrame& frame)
 
 // ---- the link ----------------------------------------------------------------------------------
 
-QuoteServer::QuoteServer()
+QuoteServer::QuoteServer(int port) : listener_(port)
 {
     acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
@@ -601,7 +601,7 @@ void QuoteServer::SetResponder(Responder responder)
 
 // ---- generated updates ---------------------------------------------------------------------------------
 
-void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint64_t count)
+void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint64_t count, bool withoutClient)
 {
     StopUpdates();
     updatesSent_ = 0;
@@ -610,7 +610,7 @@ void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint6
     const Pacer pacer(perSecond);
     updatesPerSecond_ = perSecond;
     updatesBeginNs_ = pacer.BeginNs();
-    updateThread_ = std::thread([this, pacer, generator = std::move(generator), count] {
+    updateThread_ = std::thread([this, pacer, generator = std::move(generator), count, withoutClient] {
         std::uint64_t sent = 0;
         std::string batch;
         while (updating_ && (count == 0 || sent < count)) {
@@ -624,7 +624,7 @@ void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint6
             batch.clear();
             for (; sent < due; ++sent)
                 batch += generator(sent);
-            if (!Send(batch))
+            if (!Send(batch) && !withoutClient)
                 break;
             updatesSent_ = sent;
         }

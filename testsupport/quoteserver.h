@@ -65,7 +65,7 @@ std::optional<QuoteLogin> ReadLogin(const QuoteClientFrame& frame, std::string_v
 struct QuoteLoginScript {
     std::string user = "user01";
     std::string password = "pw123";
-    std::string software = "SW01";
+    std::string software = "SW01"; // empty: any software
     std::vector<std::string> messages = {"Welcome"};
     std::string acceptance = "0,1,c,d,2,3,4,GOLD,20240115,5,6,L,M,N,T15,T16,1,upgrd=7";
     int refusal = 3;
@@ -76,12 +76,16 @@ struct QuoteLoginScript {
 
 class QuoteServer {
 public:
-    QuoteServer();
+    // Listens on 127.0.0.1:port (0 picks a free port); Listening() tells whether that worked.
+    explicit QuoteServer(int port = 0);
     ~QuoteServer();
     QuoteServer(const QuoteServer&) = delete;
     QuoteServer& operator=(const QuoteServer&) = delete;
 
     int Port() const { return listener_.Port(); }
+    bool Listening() const { return listener_.Listening(); }
+    // The listener's error number when it could not listen (EADDRINUSE for a port in use).
+    int ListenError() const { return listener_.Error(); }
 
     // ---- building server frames ----------------------------------------------------------
     // FF, L, exchange, code, format, payload, FE (L counts the whole frame).
@@ -177,8 +181,11 @@ public:
     // ---- generated updates ---------------------------------------------------------------
     // Sends generator(sequence) for sequence 0, 1, ... at perSecond frames a second (frames
     // due together leave in one write, Pacer) until count frames went out (0: until stopped).
+    // The updates stop when a send fails, unless withoutClient is set: then updates due while
+    // no client is connected are generated and dropped, as a market moves on with nobody
+    // watching, and a client that connects later gets the updates from then on.
     using Generator = std::function<std::string(std::uint64_t sequence)>;
-    void StartUpdates(double perSecond, Generator generator, std::uint64_t count = 0);
+    void StartUpdates(double perSecond, Generator generator, std::uint64_t count = 0, bool withoutClient = false);
     void StopUpdates();
     std::uint64_t UpdatesSent() const { return updatesSent_.load(); }
     // Steady-clock nanoseconds at which the update was due to leave (0 before StartUpdates).

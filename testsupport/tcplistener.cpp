@@ -14,8 +14,10 @@ namespace plat::test {
 TcpListener::TcpListener(int port, int backlog) : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    if (fd < 0) {
+        error_ = errno;
         return;
+    }
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
@@ -25,6 +27,7 @@ TcpListener::TcpListener(int port, int backlog) : wakeFd_(eventfd(0, EFD_CLOEXEC
     socklen_t len = sizeof addr;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        error_ = errno;
         ::close(fd);
         return;
     }

@@ -19,6 +19,8 @@ public:
 
     int Port() const { return port_; }
     bool Listening() const { return fd_ >= 0; }
+    // The error number of a failed bind or listen (EADDRINUSE for a port in use); 0 otherwise.
+    int Error() const { return error_; }
 
     // Waits for the next connection; null on cancel, on timeoutMs (>= 0) passing, or on error.
     std::unique_ptr<TcpSocket> Accept(int timeoutMs = -1);
@@ -31,6 +33,7 @@ private:
     int fd_ = -1;
     int wakeFd_ = -1;
     int port_ = 0;
+    int error_ = 0;
     std::atomic<bool> cancelled_{false};
 };
 

@@ -1,0 +1,131 @@
+#include "testsupport/localmarket/localmarket.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace localmarket {
+
+namespace {
+
+std::tm LocalNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return tm;
+}
+
+std::string ListenFailure(int port, int error, const char* what, const char* option)
+{
+    if (error == EADDRINUSE)
+        return "port " + std::to_string(port) + " for the " + what + " is in use: choose another with " + option;
+    return "cannot listen on 127.0.0.1:" + std::to_string(port) + " for the " + what + " (" + std::strerror(error) +
+        "): choose another port with " + option;
+}
+
+} // namespace
+
+LocalMarket::LocalMarket(const Options& options) : options_(options)
+{
+    const std::tm now = LocalNow();
+    if (options_.tradeDate == 0)
+        options_.tradeDate =
+            static_cast<std::uint32_t>((now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
+    const std::uint32_t start =
+        options_.startTime.value_or(static_cast<std::uint32_t>(now.tm_hour * 10000 + now.tm_min * 100 + now.tm_sec));
+    std::optional<MarketData> data = LoadMarketData(options_.data, options_.tradeDate, error_);
+    if (!data)
+        return;
+    market_ = std::make_unique<Market>(std::move(*data), options_.seed, options_.rate, start);
+    const MarketSettings& s = market_->Settings();
+
+    OrderDesk::Account stock;
+    stock.branch = s.branch;
+    stock.account = s.stockAccount;
+    stock.type = 'S';
+    stock.userId = s.user;
+    OrderDesk::Account futures = stock;
+    futures.account = s.futuresAccount;
+    futures.type = 'F';
+    desk_ = std::make_unique<OrderDesk>(*market_, std::vector<OrderDesk::Account>{stock, futures}, options_.tradeDate);
+
+    quote_ = std::make_unique<plat::test::QuoteServer>(options_.quotePort);
+    if (!quote_->Listening()) {
+        error_ = ListenFailure(options_.quotePort, quote_->ListenError(), "quote server", "--quote-port");
+        return;
+    }
+    order_ = std::make_unique<plat::test::OrderServer>(options_.orderPort);
+    if (!order_->Listening()) {
+        error_ = ListenFailure(options_.orderPort, order_->ListenError(), "order server", "--order-port");
+        return;
+    }
+
+    plat::test::QuoteLoginScript script;
+    script.user = s.user;
+    script.password = s.password;
+    script.software.clear(); // any terminal
+    script.messages = {"Local market"};
+    script.exchanges = {1, 2};
+    script.tradeDate = options_.tradeDate;
+    quote_->ServeLogins(script);
+    quote_->SetResponder([this](const plat::test::QuoteClientFrame& frame) -> std::string {
+        const std::optional<plat::test::QuoteSubscription> sub = plat::test::ReadSubscription(frame);
+        if (!sub || sub->action != 0)
+            return {};
+        const std::optional<std::size_t> index = market_->Find(sub->code);
+        return index ? market_->Snapshot(*index) : std::string();
+    });
+
+    // The demonstration user logs in by identity, or by either account with its password.
+    plat::test::OrderServer::Login byIdentity;
+    byIdentity.kind = ' ';
+    byIdentity.identity = s.user;
+    byIdentity.password = s.password;
+    byIdentity.accounts = desk_->Accounts();
+    order_->AcceptLogin(byIdentity);
+    for (const OrderDesk::Account& a : desk_->Accounts()) {
+        plat::test::OrderServer::Login byAccount = byIdentity;
+        byAccount.kind = a.type;
+        byAccount.company = a.branch;
+        byAccount.account = a.account;
+        order_->AcceptLogin(byAccount);
+    }
+    // The log-in's answer is the account list; an accepted log-in is followed by the day's
+    // reports (the log-in counter moves before the responder runs).
+    order_->SetResponder([this](const plat::test::OrderServer::Inbound& in) {
+        const int accepted = order_->LoginsAccepted();
+        if (accepted != loginsSeen_.exchange(accepted)) {
+            loggedInConnection_ = order_->Connections();
+            return desk_->DayReports();
+        }
+        // Orders count only on the connection that logged in last.
+        return desk_->Handle(in.body, loggedInConnection_.load() == order_->Connections());
+    });
+}
+
+LocalMarket::~LocalMarket()
+{
+    // The update thread reaches the order server with its fills: it stops first.
+    if (quote_)
+        quote_->StopUpdates();
+}
+
+std::string LocalMarket::Update(std::uint64_t sequence)
+{
+    Trade trade;
+    std::string frames = market_->Next(sequence, &trade);
+    for (const std::string& fill : desk_->OnTrade(trade))
+        order_->SendBody(fill);
+    return frames;
+}
+
+void LocalMarket::Start()
+{
+    if (!Ok())
+        return;
+    quote_->StartUpdates(
+        options_.rate, [this](std::uint64_t sequence) { return Update(sequence); }, 0, true);
+}
+
+} // namespace localmarket

@@ -1,0 +1,66 @@
+// The local market: the loopback quote and order test servers on fixed ports, serving one
+// synthetic market. The quote side accepts the demonstration user's log-in, answers each
+// subscription with the symbol's whole quote and streams the walk's updates at the given
+// rate; the order side accepts the demonstration user's log-in (by identity or by either
+// account), lists one stock and one futures account and hands orders to the order desk, whose
+// fills of resting orders follow the walk.
+#pragma once
+
+#include "testsupport/localmarket/market.h"
+#include "testsupport/localmarket/orderdesk.h"
+#include "testsupport/orderserver.h"
+#include "testsupport/quoteserver.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace localmarket {
+
+struct Options {
+    int quotePort = 0; // 0 picks a free port
+    int orderPort = 0;
+    double rate = 20; // updates a second
+    std::uint64_t seed = 1;
+    std::string data; // the market's data file
+    std::uint32_t tradeDate = 0; // yyyymmdd; 0: today
+    std::optional<std::uint32_t> startTime; // hhmmss of the market's clock; none: now
+};
+
+class LocalMarket {
+public:
+    // Loads the data and opens both ports; on failure Error() holds one line that says what
+    // went wrong (for a port in use: the port and the option that changes it).
+    explicit LocalMarket(const Options& options);
+    ~LocalMarket();
+    LocalMarket(const LocalMarket&) = delete;
+    LocalMarket& operator=(const LocalMarket&) = delete;
+
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    // Starts the updates.
+    void Start();
+
+    int QuotePort() const { return quote_ ? quote_->Port() : 0; }
+    int OrderPort() const { return order_ ? order_->Port() : 0; }
+    Market& TheMarket() { return *market_; }
+    plat::test::QuoteServer& Quotes() { return *quote_; }
+    plat::test::OrderServer& Orders() { return *order_; }
+    OrderDesk& Desk() { return *desk_; }
+
+private:
+    std::string Update(std::uint64_t sequence);
+
+    Options options_;
+    std::atomic<int> loginsSeen_{0};
+    std::atomic<int> loggedInConnection_{0};
+    std::string error_;
+    std::unique_ptr<Market> market_;
+    std::unique_ptr<OrderDesk> desk_;
+    std::unique_ptr<plat::test::QuoteServer> quote_;
+    std::unique_ptr<plat::test::OrderServer> order_;
+};
+
+} // namespace localmarket

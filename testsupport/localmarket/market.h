@@ -1,0 +1,129 @@
+// The synthetic market behind the local market program: instruments read from a small data
+// file (stocks, index futures of the near months, an option chain around the money), each
+// with its reference price, the day's limits and its exchange's tick bands, and a seeded
+// random walk on those ticks that yields the quote server's frames. Prices are whole numbers
+// of the instrument's smallest unit (10^-decimals), so tick arithmetic is exact.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace localmarket {
+
+// A tick band table: a price below `below` moves by `tick` (both in price units).
+struct TickBand {
+    std::int64_t below;
+    std::int64_t tick;
+};
+using TickBands = std::vector<TickBand>;
+
+// The tick of the band that holds price (the step up from it).
+std::int64_t TickAbove(const TickBands& bands, std::int64_t price);
+// The tick of the band that holds the price just below (the step down from it).
+std::int64_t TickBelow(const TickBands& bands, std::int64_t price);
+bool OnTick(const TickBands& bands, std::int64_t price);
+std::int64_t RoundDownToTick(const TickBands& bands, std::int64_t price);
+std::int64_t RoundUpToTick(const TickBands& bands, std::int64_t price);
+
+// Taiwan stocks (2 decimals): below 10 by 0.01, below 50 by 0.05, below 100 by 0.1, below 500
+// by 0.5, below 1000 by 1, else by 5. Index futures (0 decimals) by 1. Index options
+// (1 decimal): below 10 by 0.1, below 50 by 0.5, below 500 by 1, below 1000 by 5, else by 10.
+const TickBands& StockTicks();
+const TickBands& FuturesTicks();
+const TickBands& OptionTicks();
+
+struct Instrument {
+    std::string code;
+    std::string name; // UTF-8
+    char kind = 'S'; // 'S' stock, 'F' futures, 'O' option
+    int exchange = 1;
+    int decimals = 2;
+    const TickBands* ticks = nullptr;
+    std::int64_t reference = 0;
+    std::int64_t ceiling = 0;
+    std::int64_t floor = 0;
+    // The day so far.
+    std::int64_t last = 0;
+    std::int64_t open = 0; // 0 until the first trade
+    std::int64_t high = 0;
+    std::int64_t low = 0;
+    std::int64_t volume = 0;
+};
+
+// The data file's [Market] section.
+struct MarketSettings {
+    std::string user;
+    std::string password;
+    std::string branch;
+    std::string stockAccount;
+    std::string futuresAccount;
+    int limitPercent = 10;
+};
+
+struct MarketData {
+    MarketSettings settings;
+    std::vector<Instrument> instruments;
+};
+
+// Reads the data file. tradeDate (yyyymmdd) picks the futures' near months: a month's
+// contract expires on its third Wednesday, after which the next month is the near one.
+// On failure returns nothing and sets error to a line naming the file and the fault.
+std::optional<MarketData> LoadMarketData(const std::string& path, std::uint32_t tradeDate, std::string& error);
+std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t tradeDate, std::string& error);
+
+// A price in units as the wire's decimal text without trailing zeros ("1050", "10.55").
+std::string PriceText(std::int64_t price, int decimals);
+// Reads a decimal text into units; nothing for a malformed text or more decimals than the
+// instrument has.
+std::optional<std::int64_t> ParsePrice(const std::string& text, int decimals);
+
+// One trade of the walk, for whoever fills orders.
+struct Trade {
+    std::size_t instrument = 0;
+    std::int64_t price = 0;
+    std::uint32_t time = 0; // hhmmss
+};
+
+// The walk. Update n moves one instrument by at most one tick (mean-reverting towards the
+// reference price, never beyond the limits), adds a trade of a few lots, and is served as a
+// real-time frame (time, last, high, low, size, volume, best bid and ask with sizes) followed
+// by a book frame of five bid and five ask levels. Its clock runs from the start time at the
+// update rate, so the bytes depend only on the data, the seed, the rate and the start time.
+// Thread-safe.
+class Market {
+public:
+    Market(MarketData data, std::uint64_t seed, double perSecond, std::uint32_t startTime);
+
+    const MarketSettings& Settings() const { return settings_; }
+    std::size_t Count() const { return instruments_.size(); }
+    std::optional<std::size_t> Find(const std::string& code) const;
+    Instrument Get(std::size_t index) const;
+    // hhmmss of the market's clock.
+    std::uint32_t Clock() const;
+
+    // Advances the walk by update `sequence` (sequences are taken in order) and returns its
+    // frames; the trade goes to *trade when given.
+    std::string Next(std::uint64_t sequence, Trade* trade = nullptr);
+    // Every field the market knows of an instrument (reference, limits, the day so far) and
+    // its book: what a subscription is answered with.
+    std::string Snapshot(std::size_t index) const;
+
+private:
+    std::uint64_t Random();
+    std::string BookFrame(const Instrument& in, std::vector<std::int64_t> sizes) const;
+    std::uint32_t ClockAt(std::uint64_t sequence) const;
+
+    mutable std::mutex mutex_;
+    MarketSettings settings_;
+    std::vector<Instrument> instruments_;
+    std::uint64_t state_;
+    double perSecond_;
+    std::uint32_t startSeconds_;
+    std::uint64_t sequence_ = 0;
+    std::vector<std::vector<std::int64_t>> bookSizes_;
+};
+
+} // namespace localmarket

@@ -1,0 +1,324 @@
+#include "testsupport/localmarket/orderdesk.h"
+
+#include "platform/core/textcodec.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace localmarket {
+
+namespace {
+
+using Pairs = plat::test::OrderServer::Pairs;
+using plat::test::OrderServer;
+
+std::string Value(const Pairs& p, int tag)
+{
+    for (const auto& [t, v] : p)
+        if (t == tag)
+            return v;
+    return {};
+}
+
+char Letter(const Pairs& p, int tag)
+{
+    const std::string v = Value(p, tag);
+    return v.empty() ? '\0' : v[0];
+}
+
+std::string Hhmmss(std::uint32_t time)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%06u", time % 1000000);
+    return text;
+}
+
+// The server's texts, in its code page.
+const char* const kUnknownSymbol = "查無此商品";
+const char* const kWrongAccount = "帳號錯誤";
+const char* const kWrongQuantity = "委託數量錯誤";
+const char* const kWrongPrice = "委託價格錯誤";
+const char* const kOffTick = "委託價格不符合升降單位";
+const char* const kOutsideLimits = "委託價格超出漲跌停範圍";
+const char* const kUnknownOrder = "查無此委託";
+const char* const kNothingLeft = "委託已無剩餘數量";
+const char* const kNotLoggedIn = "尚未登入";
+
+} // namespace
+
+OrderDesk::OrderDesk(Market& market, std::vector<Account> accounts, std::uint32_t tradeDate)
+    : market_(market), accounts_(std::move(accounts)), tradeDate_(tradeDate)
+{
+}
+
+std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedIn)
+{
+    const Pairs p = OrderServer::Split(body);
+    const std::string function = Value(p, 2);
+    // Orders are category 1, function 1 (futures), 2 (signed) or 20 (stocks), with request
+    // kind I (new), C (change) or D (delete).
+    if (Value(p, 1) != "1" || (function != "1" && function != "2" && function != "20"))
+        return {};
+    const char kind = Letter(p, 6);
+    std::lock_guard lock(mutex_);
+    if (!loggedIn && (kind == 'I' || kind == 'C' || kind == 'D'))
+        return {Refusal(p, kind, kNotLoggedIn)};
+    if (kind == 'I')
+        return NewOrder(p);
+    if (kind == 'C' || kind == 'D')
+        return ChangeOrDelete(p, kind);
+    return {};
+}
+
+std::string OrderDesk::Refusal(const Pairs& p, char function, const std::string& utf8Text) const
+{
+    Account key;
+    key.branch = Value(p, 4);
+    key.account = Value(p, 5);
+    const char type = Letter(p, 48);
+    key.type = type ? type : 'S';
+    Pairs pairs{{6, std::string(1, function)}, {24, "E"}};
+    for (int tag : {9, 10, 11, 12, 13, 14, 15, 16, 17, 51, 52, 101, 181, 195})
+        if (const std::string v = Value(p, tag); !v.empty())
+            pairs.emplace_back(tag, v);
+    pairs.emplace_back(19, std::to_string(tradeDate_));
+    pairs.emplace_back(20, Hhmmss(market_.Clock()));
+    pairs.emplace_back(26, plat::Utf8ToCp950(utf8Text));
+    return OrderServer::ReportBody(1, 1, key, pairs);
+}
+
+OrderDesk::Pairs OrderDesk::OrderPairs(const Order& o, const Instrument& in, char function) const
+{
+    return {{6, std::string(1, function)},
+            {9, o.orderNo},
+            {10, o.sheetNo},
+            {11, std::string(1, o.tradeType)},
+            {12, std::string(1, o.productClass)},
+            {13, in.code},
+            {17, std::string(1, o.side)},
+            {51, std::to_string(in.exchange)},
+            {195, o.clientKey}};
+}
+
+std::string OrderDesk::Report(const Order& o, char function, const Pairs& extra) const
+{
+    const Instrument in = market_.Get(o.instrument);
+    Pairs pairs = OrderPairs(o, in, function);
+    const std::string time = Hhmmss(market_.Clock());
+    pairs.insert(pairs.end(),
+                 {{16, o.priceText},
+                  {181, o.priceType},
+                  {101, o.timeInForce},
+                  {24, "Y"},
+                  {19, std::to_string(tradeDate_)},
+                  {20, time},
+                  {21, std::to_string(tradeDate_)},
+                  {23, time},
+                  {120, std::to_string(o.quantity)},
+                  {121, std::to_string(o.cancelled)},
+                  {38, std::to_string(o.matched)}});
+    pairs.insert(pairs.end(), extra.begin(), extra.end());
+    return OrderServer::ReportBody(1, 1, accounts_[o.account], pairs);
+}
+
+std::string OrderDesk::Fill(Order& o, std::int64_t price, std::uint32_t time)
+{
+    const Instrument in = market_.Get(o.instrument);
+    const int quantity = o.quantity - o.matched;
+    o.matched += quantity;
+    ++o.fills;
+    Pairs pairs = OrderPairs(o, in, 'I');
+    pairs.insert(pairs.end(),
+                 {{16, "S" + PriceText(price, in.decimals)},
+                  {38, std::to_string(quantity)},
+                  {36, std::to_string(o.fills)},
+                  {24, "Y"},
+                  {19, std::to_string(tradeDate_)},
+                  {21, std::to_string(tradeDate_)},
+                  {20, Hhmmss(time)},
+                  {39, Hhmmss(time)}});
+    return OrderServer::ReportBody(1, 2, accounts_[o.account], pairs);
+}
+
+bool OrderDesk::Crosses(const Order& o, std::int64_t last)
+{
+    if (o.quantity - o.matched <= 0)
+        return false;
+    return o.market || (o.side == 'B' ? last <= o.price : last >= o.price);
+}
+
+std::vector<std::string> OrderDesk::NewOrder(const Pairs& p)
+{
+    const std::optional<std::size_t> index = market_.Find(Value(p, 13));
+    if (!index)
+        return {Refusal(p, 'I', kUnknownSymbol)};
+    const Instrument in = market_.Get(*index);
+
+    // The stock account takes stocks, the futures account futures and options.
+    const char wanted = in.kind == 'S' ? 'S' : 'F';
+    std::size_t account = accounts_.size();
+    for (std::size_t i = 0; i < accounts_.size(); ++i)
+        if (accounts_[i].branch == Value(p, 4) && accounts_[i].account == Value(p, 5) && accounts_[i].type == wanted)
+            account = i;
+    if (account == accounts_.size())
+        return {Refusal(p, 'I', kWrongAccount)};
+
+    const char side = Letter(p, 17);
+    const std::string qtyText = Value(p, 14);
+    const int quantity = std::atoi(qtyText.c_str());
+    if ((side != 'B' && side != 'S') || quantity <= 0 || quantity > 999999 ||
+        qtyText.find_first_not_of("0123456789") != std::string::npos)
+        return {Refusal(p, 'I', kWrongQuantity)};
+
+    Order o;
+    o.instrument = *index;
+    o.account = account;
+    o.side = side;
+    o.quantity = quantity;
+    o.clientKey = Value(p, 195);
+    o.tradeType = Letter(p, 11) ? Letter(p, 11) : '0';
+    o.productClass = Letter(p, 12) ? Letter(p, 12) : (in.kind == 'S' ? 'C' : in.kind == 'F' ? 'T' : 'O');
+    o.priceText = Value(p, 16);
+    o.priceType = Value(p, 181);
+    o.timeInForce = Value(p, 101);
+
+    // The price text: a sign character (' ' written 'S', '+' written 'M', '-') and the
+    // price; " 0" is the market price, "+0" the limit up, "-0" the limit down, "0" the
+    // reference price.
+    std::string text = o.priceText;
+    char sign = text.empty() ? '\0' : text[0];
+    if (sign == 'S' || sign == ' ' || sign == 'M' || sign == '+' || sign == '-')
+        text.erase(0, 1);
+    else
+        sign = '\0';
+    if (o.priceType == "MKT" || o.priceType == "MTL" || ((sign == 'S' || sign == ' ') && text == "0")) {
+        o.market = true;
+    } else if ((sign == 'M' || sign == '+') && text == "0") {
+        o.price = in.ceiling;
+    } else if (sign == '-' && text == "0") {
+        o.price = in.floor;
+    } else if (sign == '\0' && text == "0") {
+        o.price = in.reference;
+    } else if (sign == '-') {
+        return {Refusal(p, 'I', kWrongPrice)};
+    } else {
+        const std::optional<std::int64_t> price = ParsePrice(text, in.decimals);
+        if (!price || *price <= 0)
+            return {Refusal(p, 'I', kWrongPrice)};
+        if (*price < in.floor || *price > in.ceiling)
+            return {Refusal(p, 'I', kOutsideLimits)};
+        if (!OnTick(*in.ticks, *price))
+            return {Refusal(p, 'I', kOffTick)};
+        o.price = *price;
+    }
+    if (o.priceType.empty())
+        o.priceType = o.market ? "MKT" : "LMT";
+
+    const int number = nextNumber_++;
+    char no[16];
+    std::snprintf(no, sizeof no, "%06d", number);
+    o.orderNo = no;
+    std::snprintf(no, sizeof no, "L%04d", number % 10000);
+    o.sheetNo = no;
+
+    std::vector<std::string> answers{Report(o, 'I', {{14, std::to_string(o.quantity)}})};
+    if (Crosses(o, in.last))
+        answers.push_back(Fill(o, in.last, market_.Clock()));
+    orders_.push_back(std::move(o));
+    return answers;
+}
+
+std::vector<std::string> OrderDesk::ChangeOrDelete(const Pairs& p, char function)
+{
+    const std::string orderNo = Value(p, 9);
+    const std::string sheetNo = Value(p, 10);
+    auto it = std::find_if(orders_.begin(), orders_.end(), [&](const Order& o) {
+        return (!orderNo.empty() && o.orderNo == orderNo) ||
+            (orderNo.empty() && !sheetNo.empty() && o.sheetNo == sheetNo);
+    });
+    if (it == orders_.end() || accounts_[it->account].account != Value(p, 5) ||
+        accounts_[it->account].branch != Value(p, 4))
+        return {Refusal(p, function, kUnknownOrder)};
+    Order& o = *it;
+    const int remaining = o.quantity - o.matched;
+    if (remaining <= 0)
+        return {Refusal(p, function, kNothingLeft)};
+
+    if (function == 'D') {
+        o.cancelled += remaining;
+        o.quantity -= remaining;
+        return {Report(o, 'D', {{15, std::to_string(remaining)}})};
+    }
+
+    const Instrument in = market_.Get(o.instrument);
+    if (Letter(p, 192) == 'Y') {
+        // A price change: the new price obeys the same rules as a new order's.
+        std::string text = Value(p, 16);
+        const char sign = text.empty() ? '\0' : text[0];
+        if (sign == 'S' || sign == ' ' || sign == 'M' || sign == '+')
+            text.erase(0, 1);
+        const std::string priceType = Value(p, 181);
+        std::int64_t price = 0;
+        bool market = priceType == "MKT" || ((sign == 'S' || sign == ' ') && text == "0");
+        if (!market) {
+            if ((sign == 'M' || sign == '+') && text == "0") {
+                price = in.ceiling;
+            } else {
+                const std::optional<std::int64_t> parsed = ParsePrice(text, in.decimals);
+                if (!parsed || *parsed <= 0)
+                    return {Refusal(p, function, kWrongPrice)};
+                if (*parsed < in.floor || *parsed > in.ceiling)
+                    return {Refusal(p, function, kOutsideLimits)};
+                if (!OnTick(*in.ticks, *parsed))
+                    return {Refusal(p, function, kOffTick)};
+                price = *parsed;
+            }
+        }
+        o.market = market;
+        o.price = price;
+        o.priceText = Value(p, 16);
+        if (!priceType.empty())
+            o.priceType = priceType;
+        std::vector<std::string> answers{Report(o, 'C', {{192, "Y"}, {15, "0"}})};
+        if (Crosses(o, in.last))
+            answers.push_back(Fill(o, in.last, market_.Clock()));
+        return answers;
+    }
+
+    // A quantity change cancels part of what is left.
+    const std::string cancelText = Value(p, 15);
+    const int cancel = std::atoi(cancelText.c_str());
+    if (cancel <= 0 || cancelText.find_first_not_of("0123456789") != std::string::npos)
+        return {Refusal(p, function, kWrongQuantity)};
+    const int taken = std::min(cancel, remaining);
+    o.cancelled += taken;
+    o.quantity -= taken;
+    return {Report(o, 'C', {{192, "N"}, {15, std::to_string(taken)}})};
+}
+
+std::vector<std::string> OrderDesk::DayReports()
+{
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> bodies;
+    for (std::size_t a = 0; a < accounts_.size(); ++a) {
+        bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "-1"}}));
+        for (const Order& o : orders_)
+            if (o.account == a)
+                bodies.push_back(Report(o, 'I', {{14, std::to_string(o.quantity + o.cancelled)}}));
+        bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
+    }
+    return bodies;
+}
+
+std::vector<std::string> OrderDesk::OnTrade(const Trade& trade)
+{
+    std::vector<std::string> fills;
+    std::lock_guard lock(mutex_);
+    for (Order& o : orders_)
+        if (o.instrument == trade.instrument && Crosses(o, trade.price))
+            fills.push_back(Fill(o, trade.price, trade.time));
+    return fills;
+}
+
+} // namespace localmarket

@@ -1,0 +1,546 @@
+// The local market: its walk stays on the exchange's ticks inside the day's limits and is the
+// same for the same seed; its order desk answers orders, changes and deletes over the order
+// wire; its log-ins and subscriptions over the quote wire; a port in use is named.
+#include "testsupport/localmarket/localmarket.h"
+
+#include "common/encodetext.h"
+#include "platform/net/socket.h"
+#include "testsupport/tcplistener.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <cstdio>
+#include <map>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+namespace localmarket {
+namespace {
+
+constexpr std::uint32_t kTradeDate = 20261217; // the day after December's contracts expired
+
+MarketData TestData()
+{
+    std::string error;
+    std::optional<MarketData> data = LoadMarketData(LOCALMARKET_DATA, kTradeDate, error);
+    EXPECT_TRUE(data) << error;
+    return data ? *data : MarketData{};
+}
+
+// One quote frame read back: exchange, code, format and the packed fields by id (the last
+// value of an id wins).
+struct QuoteFrame {
+    int exchange = 0;
+    std::string code;
+    int format = 0;
+    int decimals = 0;
+    std::map<int, std::uint32_t> fields;
+};
+
+// Cuts a stream of server frames (FF, length of the whole frame, exchange, code, format,
+// payload, FE) into frames; false on a malformed one.
+bool ReadFrames(const std::string& bytes, std::vector<QuoteFrame>& out, std::size_t* consumed = nullptr)
+{
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 2)
+            break;
+        const std::size_t length = static_cast<unsigned char>(bytes[at + 1]);
+        if (bytes.size() - at < length)
+            break;
+        if (static_cast<unsigned char>(bytes[at]) != 0xFF || length < 5 ||
+            static_cast<unsigned char>(bytes[at + length - 1]) != 0xFE)
+            return false;
+        QuoteFrame f;
+        f.exchange = static_cast<unsigned char>(bytes[at + 2]);
+        std::size_t p = at + 3;
+        while (p < at + length - 1 && bytes[p] >= 0x20 && bytes[p] <= 0x7E)
+            f.code += bytes[p++];
+        f.format = static_cast<unsigned char>(bytes[p++]);
+        if (f.format == 1 || f.format == 5) {
+            f.decimals = static_cast<unsigned char>(bytes[p++]);
+            while (p < at + length - 1) {
+                const int tag = static_cast<unsigned char>(bytes[p]);
+                const int n = (tag & 3) + 1;
+                if (p + 1 + n > at + length - 1)
+                    return false;
+                std::uint32_t v = 0;
+                for (int i = 0; i < n; ++i)
+                    v = v << 8 | static_cast<unsigned char>(bytes[p + 1 + i]);
+                f.fields[tag >> 2] = v;
+                p += 1 + n;
+            }
+        }
+        out.push_back(std::move(f));
+        at += length;
+    }
+    if (consumed)
+        *consumed = at;
+    return true;
+}
+
+TEST(LocalMarketTicks, BandsLimitsAndRounding)
+{
+    struct Case {
+        std::int64_t price, up, down;
+    };
+    // Stock prices in hundredths, across the band edges.
+    for (const Case& c : {Case{999, 1, 1}, Case{1000, 5, 1}, Case{4995, 5, 5}, Case{5000, 10, 5}, Case{9990, 10, 10},
+                          Case{10000, 50, 10}, Case{50000, 100, 50}, Case{100000, 500, 100}, Case{250000, 500, 500}}) {
+        EXPECT_EQ(TickAbove(StockTicks(), c.price), c.up) << c.price;
+        EXPECT_EQ(TickBelow(StockTicks(), c.price), c.down) << c.price;
+    }
+    EXPECT_EQ(RoundDownToTick(StockTicks(), 10846), 10800);
+    EXPECT_EQ(RoundUpToTick(StockTicks(), 9990), 9990);
+    EXPECT_EQ(RoundUpToTick(StockTicks(), 9998), 10000);
+    EXPECT_EQ(RoundUpToTick(StockTicks(), 10001), 10050);
+    EXPECT_EQ(RoundUpToTick(StockTicks(), 99951), 100000);
+    EXPECT_FALSE(OnTick(StockTicks(), 10001));
+
+    const MarketData data = TestData();
+    auto find = [&](const std::string& code) {
+        for (const Instrument& in : data.instruments)
+            if (in.code == code)
+                return in;
+        ADD_FAILURE() << code << " is missing";
+        return Instrument{};
+    };
+    struct Limits {
+        const char* code;
+        std::int64_t reference, ceiling, floor;
+    };
+    for (const Limits& l : {Limits{"2888", 986, 1080, 888}, Limits{"2330", 106000, 116500, 95400},
+                            Limits{"2317", 20850, 22900, 18800}, Limits{"3008", 234500, 257500, 211500},
+                            Limits{"TXFA7", 22800, 25080, 20520}, Limits{"MXFB7", 22800, 25080, 20520}}) {
+        const Instrument in = find(l.code);
+        EXPECT_EQ(in.reference, l.reference) << l.code;
+        EXPECT_EQ(in.ceiling, l.ceiling) << l.code;
+        EXPECT_EQ(in.floor, l.floor) << l.code;
+    }
+    // December's contracts expired on the 16th: January is the near month, calls A and puts M.
+    EXPECT_EQ(find("TXO22800A7").kind, 'O');
+    EXPECT_EQ(find("TXO22300M7").kind, 'O');
+    std::string error;
+    const std::optional<MarketData> before = LoadMarketData(LOCALMARKET_DATA, 20261216, error);
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(std::any_of(before->instruments.begin(), before->instruments.end(),
+                            [](const Instrument& in) { return in.code == "TXFL6"; }));
+}
+
+TEST(LocalMarketData, BadFilesAreNamed)
+{
+    std::string error;
+    EXPECT_FALSE(ParseMarketData("[Market]\nUser=a\n", kTradeDate, error));
+    EXPECT_NE(error.find("Password"), std::string::npos);
+    const std::string market = "[Market]\nUser=a\nPassword=b\nBranch=c\nStockAccount=d\nFuturesAccount=e\n";
+    EXPECT_FALSE(ParseMarketData(market + "[Stocks]\n2330=X,abc\n", kTradeDate, error));
+    EXPECT_NE(error.find("line 8"), std::string::npos) << error;
+    EXPECT_FALSE(LoadMarketData("/nonexistent/market.ini", kTradeDate, error));
+    EXPECT_NE(error.find("/nonexistent/market.ini"), std::string::npos);
+}
+
+TEST(LocalMarketWalk, StaysOnTicksInsideLimitsOverALongRun)
+{
+    MarketData data = TestData();
+    std::map<std::string, Instrument> byCode;
+    for (const Instrument& in : data.instruments)
+        byCode[in.code] = in;
+    Market market(std::move(data), 42, 1000, 90000);
+    std::map<std::string, int> moves;
+    std::uint32_t lastTime = 0;
+    for (std::uint64_t n = 0; n < 200000; ++n) {
+        Trade trade;
+        std::vector<QuoteFrame> frames;
+        ASSERT_TRUE(ReadFrames(market.Next(n, &trade), frames)) << n;
+        ASSERT_EQ(frames.size(), 2u);
+        const Instrument& in = byCode.at(frames[0].code);
+        auto check = [&](std::int64_t price, const char* what) {
+            ASSERT_TRUE(OnTick(*in.ticks, price)) << in.code << " " << what << " " << price << " at update " << n;
+            ASSERT_GE(price, in.floor) << in.code << " " << what;
+            ASSERT_LE(price, in.ceiling) << in.code << " " << what;
+        };
+        const QuoteFrame& q = frames[0];
+        ASSERT_EQ(q.format, 1);
+        ASSERT_EQ(q.decimals, in.decimals);
+        for (int id : {1, 2, 3, 4, 6, 7})
+            if (q.fields.count(id))
+                check(q.fields.at(id), "quote field");
+        ASSERT_EQ(q.fields.at(4), static_cast<std::uint32_t>(trade.price));
+        ASSERT_GE(q.fields.at(15), lastTime);
+        lastTime = q.fields.at(15);
+        const QuoteFrame& book = frames[1];
+        ASSERT_EQ(book.format, 5);
+        ASSERT_EQ(book.code, in.code);
+        for (const auto& [id, value] : book.fields)
+            if ((id >= 1 && id <= 5) || (id >= 11 && id <= 15))
+                check(value, "book level");
+        ASSERT_TRUE(book.fields.count(1)) << "the best bid is always there";
+        if (q.fields.at(4) != static_cast<std::uint32_t>(in.reference))
+            ++moves[in.code];
+    }
+    // Every instrument was moved by the walk, and the clock ran at the rate: 200 seconds.
+    EXPECT_EQ(moves.size(), byCode.size());
+    EXPECT_EQ(lastTime, 90319u);
+}
+
+TEST(LocalMarketWalk, SameSeedSameBytes)
+{
+    auto run = [](std::uint64_t seed) {
+        Market market(TestData(), seed, 50, 90000);
+        std::string bytes;
+        for (std::uint64_t n = 0; n < 5000; ++n)
+            bytes += market.Next(n);
+        return bytes;
+    };
+    const std::string a = run(7);
+    EXPECT_EQ(a, run(7));
+    EXPECT_NE(a, run(8));
+}
+
+// ---- over the wire -----------------------------------------------------------------------------
+
+// A client of the order wire: sends bodies in envelopes and reads the server's envelopes back
+// (framed by tag 9, the body after tag 355 for tag 354's length, restored from "KVT0002").
+class OrderWireClient {
+public:
+    explicit OrderWireClient(int port) { EXPECT_TRUE(socket_.Connect("127.0.0.1", port, 5000)); }
+    void Send(const std::string& body) { ASSERT_TRUE(socket_.Send(plat::test::OrderServer::Envelope(body))); }
+    // The next count bodies, or what arrived before the deadline.
+    std::vector<std::string> Read(std::size_t count)
+    {
+        std::vector<std::string> bodies;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (bodies.size() < count) {
+            while (bodies.size() < count && Take(bodies)) {
+            }
+            if (bodies.size() >= count || std::chrono::steady_clock::now() > deadline)
+                break;
+            char buffer[4096];
+            const int got = socket_.Receive(buffer, sizeof buffer, 200);
+            if (got > 0)
+                pending_.append(buffer, static_cast<std::size_t>(got));
+            else if (got == 0)
+                break;
+        }
+        return bodies;
+    }
+
+private:
+    bool Take(std::vector<std::string>& bodies)
+    {
+        if (pending_.size() < 16)
+            return false;
+        const std::size_t total = std::strtoul(pending_.substr(11, 5).c_str(), nullptr, 10);
+        if (pending_.size() < total)
+            return false;
+        const std::string env = pending_.substr(0, total);
+        pending_.erase(0, total);
+        const std::size_t lengthAt = env.find(",354=");
+        const std::size_t bodyAt = env.find(",355=");
+        std::string body = env.substr(bodyAt + 5, std::strtoul(env.c_str() + lengthAt + 5, nullptr, 10));
+        EncodeText(body.data(), 0, 1, 0);
+        bodies.push_back(body);
+        return true;
+    }
+
+    plat::TcpSocket socket_;
+    std::string pending_;
+};
+
+std::string Tag(const std::string& body, int tag)
+{
+    for (const auto& [t, v] : plat::test::OrderServer::Split(body))
+        if (t == tag)
+            return v;
+    return "(none)";
+}
+
+class LocalMarketWire : public ::testing::Test {
+protected:
+    LocalMarketWire()
+    {
+        Options o;
+        o.data = LOCALMARKET_DATA;
+        o.tradeDate = kTradeDate;
+        o.startTime = 93000;
+        o.rate = 200;
+        market_ = std::make_unique<LocalMarket>(o);
+        EXPECT_TRUE(market_->Ok()) << market_->Error();
+    }
+    static std::string StockOrder(const std::string& symbol, char side, const std::string& price, int qty,
+                                  const std::string& key)
+    {
+        return "1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=C;13=" + symbol + ";14=" + std::to_string(qty) +
+            ";16=" + price + ";17=" + side + ";181=LMT;101=ROD;195=" + key + ";94=AKVT;";
+    }
+    // Logs the demonstration user in and reads the account list and the day's reports.
+    static void LogIn(OrderWireClient& client)
+    {
+        client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
+        ASSERT_EQ(client.Read(7).size(), 7u);
+    }
+    std::unique_ptr<LocalMarket> market_;
+};
+
+TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
+{
+    // The server frames what it reads by tag 9, the whole envelope's length.
+    const std::string envelope = plat::test::OrderServer::Envelope("1=9;2=1;48= ;28=demo;47=wrong;");
+    EXPECT_EQ(std::stoul(envelope.substr(11, 5)), envelope.size());
+
+    OrderWireClient client(market_->OrderPort());
+    client.Send("1=9;2=1;48= ;28=demo;47=wrong;");
+    std::vector<std::string> refusal = client.Read(1);
+    ASSERT_EQ(refusal.size(), 1u);
+    EXPECT_EQ(Tag(refusal[0], 2), "2");
+    client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
+    const std::vector<std::string> list = client.Read(3);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(Tag(list[0], 5), "0012345");
+    EXPECT_EQ(Tag(list[0], 48), "S");
+    EXPECT_EQ(Tag(list[1], 5), "0098765");
+    EXPECT_EQ(Tag(list[1], 48), "F");
+    EXPECT_EQ(Tag(list[2], 59), "1");
+    // Then the day's reports of each account: none yet, so each transfer's start and end.
+    const std::vector<std::string> day = client.Read(4);
+    ASSERT_EQ(day.size(), 4u);
+    EXPECT_EQ(Tag(day[0], 5) + Tag(day[0], 59), "0012345-1");
+    EXPECT_EQ(Tag(day[1], 5) + Tag(day[1], 59), "00123451");
+    EXPECT_EQ(Tag(day[3], 5) + Tag(day[3], 59), "00987651");
+}
+
+TEST_F(LocalMarketWire, OrdersGetTheirReportsFillsAndRefusals)
+{
+    OrderWireClient client(market_->OrderPort());
+    // Before the log-in, an order is refused.
+    client.Send(StockOrder("2330", 'B', "S1065", 3, "K0"));
+    std::vector<std::string> got = client.Read(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Tag(got[0], 24), "E");
+    LogIn(client);
+    // The walk is not running: 2330 stays at its reference price 1060.
+    // A buy limit above the price crosses: its report, then its fill at the last price.
+    client.Send(StockOrder("2330", 'B', "S1065", 3, "K1"));
+    got = client.Read(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(Tag(got[0], 1) + "-" + Tag(got[0], 2), "1-1");
+    EXPECT_EQ(Tag(got[0], 24), "Y");
+    EXPECT_EQ(Tag(got[0], 6), "I");
+    EXPECT_EQ(Tag(got[0], 195), "K1");
+    EXPECT_EQ(Tag(got[1], 1) + "-" + Tag(got[1], 2), "1-2");
+    EXPECT_EQ(Tag(got[1], 9), Tag(got[0], 9));
+    EXPECT_EQ(Tag(got[1], 38), "3");
+    EXPECT_EQ(Tag(got[1], 16), "S1060");
+
+    // A market order fills at once too.
+    client.Send("1=1;2=1;4=9A95;5=0098765;48=F;6=I;11=0;12=T;13=TXFA7;14=2;16=S0;17=S;181=MKT;101=IOC;195=K2;");
+    got = client.Read(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(Tag(got[0], 24), "Y");
+    EXPECT_EQ(Tag(got[1], 16), "S22800");
+
+    // A buy below the price rests; a change of quantity and a delete get their reports.
+    client.Send(StockOrder("2330", 'B', "S1000", 5, "K3"));
+    got = client.Read(1);
+    ASSERT_EQ(got.size(), 1u);
+    const std::string orderNo = Tag(got[0], 9);
+    client.Send("1=1;2=20;4=9A95;5=0012345;48=S;6=C;9=" + orderNo + ";13=2330;15=2;192=N;");
+    got = client.Read(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Tag(got[0], 6), "C");
+    EXPECT_EQ(Tag(got[0], 24), "Y");
+    EXPECT_EQ(Tag(got[0], 120), "3");
+    client.Send("1=1;2=20;4=9A95;5=0012345;48=S;6=D;9=" + orderNo + ";13=2330;");
+    got = client.Read(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Tag(got[0], 6), "D");
+    EXPECT_EQ(Tag(got[0], 24), "Y");
+    EXPECT_EQ(Tag(got[0], 15), "3");
+    // Nothing is left to delete a second time.
+    client.Send("1=1;2=20;4=9A95;5=0012345;48=S;6=D;9=" + orderNo + ";13=2330;");
+    got = client.Read(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Tag(got[0], 24), "E");
+
+    // Refusals: each an 'E' report with the server's text.
+    struct Refused {
+        std::string body;
+        const char* why;
+    };
+    for (const Refused& r : {Refused{StockOrder("2330", 'B', "S1170", 1, "R1"), "above the limit up 1165"},
+                             Refused{StockOrder("2330", 'S', "S950", 1, "R2"), "below the limit down 954"},
+                             Refused{StockOrder("2330", 'B', "S1060.5", 1, "R3"), "off the tick of 5"},
+                             Refused{StockOrder("9999", 'B', "S10", 1, "R4"), "an unknown symbol"},
+                             Refused{StockOrder("TXFA7", 'B', "S22800", 1, "R5"), "futures in the stock account"},
+                             Refused{StockOrder("2330", 'B', "S1060", 0, "R6"), "no quantity"}}) {
+        client.Send(r.body);
+        got = client.Read(1);
+        ASSERT_EQ(got.size(), 1u) << r.why;
+        EXPECT_EQ(Tag(got[0], 24), "E") << r.why;
+        EXPECT_EQ(Tag(got[0], 195), Tag(r.body, 195)) << r.why;
+        EXPECT_NE(Tag(got[0], 26), "(none)") << r.why;
+    }
+}
+
+TEST_F(LocalMarketWire, RestingOrdersFillWhenTheWalkReachesThem)
+{
+    OrderWireClient client(market_->OrderPort());
+    LogIn(client);
+    client.Send(StockOrder("2330", 'S', "S1065", 4, "K9"));
+    std::vector<std::string> got = client.Read(1);
+    ASSERT_EQ(got.size(), 1u);
+    const std::size_t index = *market_->TheMarket().Find("2330");
+    // A trade below the limit leaves it; one at the limit fills it, once.
+    EXPECT_TRUE(market_->Desk().OnTrade(Trade{index, 106400, 93001}).empty());
+    const std::vector<std::string> fills = market_->Desk().OnTrade(Trade{index, 106500, 93002});
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(Tag(fills[0], 9), Tag(got[0], 9));
+    EXPECT_EQ(Tag(fills[0], 38), "4");
+    EXPECT_EQ(Tag(fills[0], 20), "093002");
+    EXPECT_TRUE(market_->Desk().OnTrade(Trade{index, 106500, 93003}).empty());
+}
+
+TEST_F(LocalMarketWire, QuoteLogInSubscriptionAndUpdates)
+{
+    plat::TcpSocket socket;
+    ASSERT_TRUE(socket.Connect("127.0.0.1", market_->QuotePort(), 5000));
+    const int stamp = 1234567;
+    const std::string plain = "demo,demo1234,2.1,ANY,KVTR,dupfut=1,otc4=Y,bhno=9A95,pswdln=8,rlot=1,";
+    char head[16];
+    std::snprintf(head, sizeof head, "%c%c%c%08d", 0xFF, 6, 7, stamp);
+    ASSERT_TRUE(socket.Send(std::string(head, 11) + EncodeText(plain, 1, 0, stamp) + "\xEF\xFE"));
+    ASSERT_TRUE(socket.Send(std::string("\xFF\x01\x01") + "2330,0,ba5=1,gbg=0" + "\xEF\xFE"));
+    market_->Start();
+
+    std::string bytes;
+    std::vector<QuoteFrame> frames;
+    auto has = [&](auto pred) {
+        for (const QuoteFrame& f : frames)
+            if (pred(f))
+                return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        char buffer[4096];
+        const int got = socket.Receive(buffer, sizeof buffer, 200);
+        if (got > 0)
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        std::size_t used = 0;
+        ASSERT_TRUE(ReadFrames(bytes, frames, &used));
+        bytes.erase(0, used);
+        if (has([](const QuoteFrame& f) { return f.format == 1 && f.code == "2330" && f.fields.count(43); }) &&
+            std::count_if(frames.begin(), frames.end(), [](const QuoteFrame& f) { return f.format == 1; }) > 20)
+            break;
+    }
+    // The acceptance (format 14, subtype 25 is the payload's first byte: not read here), the
+    // snapshot with the reference and limits, then the stream of updates.
+    EXPECT_TRUE(has([](const QuoteFrame& f) { return f.format == 14; }));
+    EXPECT_EQ(market_->Quotes().LoginsAccepted(), 1);
+    ASSERT_TRUE(has([](const QuoteFrame& f) {
+        return f.format == 1 && f.code == "2330" && f.fields.count(5) && f.fields.at(5) == 106000 &&
+            f.fields.at(43) == 116500 && f.fields.at(44) == 95400;
+    }));
+    EXPECT_GT(std::count_if(frames.begin(), frames.end(), [](const QuoteFrame& f) { return f.format == 1; }), 20);
+}
+
+TEST(LocalMarketPorts, APortInUseIsNamedWithItsOption)
+{
+    plat::test::TcpListener busy;
+    ASSERT_TRUE(busy.Listening());
+    Options o;
+    o.data = LOCALMARKET_DATA;
+    o.quotePort = busy.Port();
+    LocalMarket market(o);
+    EXPECT_FALSE(market.Ok());
+    EXPECT_NE(market.Error().find("port " + std::to_string(busy.Port())), std::string::npos) << market.Error();
+    EXPECT_NE(market.Error().find("--quote-port"), std::string::npos) << market.Error();
+
+    // The program says it in one line and stops.
+    const std::string command = std::string(LOCALMARKET_PROGRAM) + " --data " + LOCALMARKET_DATA +
+        " --quote-port 0 --order-port " + std::to_string(busy.Port()) + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_NE(output.find("port " + std::to_string(busy.Port()) + " for the order server is in use"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("--order-port"), std::string::npos) << output;
+}
+
+// The run command's part: the market starts when no other host is named, writes the host
+// lists on first start only, stops when asked, and a port in use stops it with its line.
+TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
+{
+    char folder[] = "/tmp/localmarket_runXXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string app = folder;
+    int quotePort = 0, orderPort = 0;
+    {
+        plat::test::TcpListener a, b;
+        quotePort = a.Port();
+        orderPort = b.Port();
+    }
+    auto run = [&](const std::string& steps) {
+        const std::string script = "set -eu; . '" + std::string(LOCALMARKET_SCRIPT) +
+            "'; local_market_quote_port=" + std::to_string(quotePort) +
+            "; local_market_order_port=" + std::to_string(orderPort) + "; app='" + app + "'; program='" +
+            LOCALMARKET_PROGRAM + "'; " + steps;
+        std::ofstream(app + "/steps.sh") << script << "\n";
+        const std::string command = "bash '" + app + "/steps.sh' 2>&1";
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        std::string output;
+        char buffer[512];
+        while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        if (pipe)
+            ::pclose(pipe);
+        return output;
+    };
+    const std::string first =
+        run("local_market_other_hosts $app && echo other; local_market_start $app $program $app/lm.log && echo "
+            "started; local_market_stop; echo stopped");
+    EXPECT_EQ(first, "started\nstopped\n");
+    std::ifstream quoteHosts(app + "/Quote/Config/HostInfo.ini");
+    std::stringstream text;
+    text << quoteHosts.rdbuf();
+    EXPECT_NE(text.str().find("[127.0.0.1:" + std::to_string(quotePort) + "]"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Item00=127.0.0.1"), std::string::npos);
+
+    // A second start keeps what the user may have changed in the lists.
+    std::ofstream(app + "/Order/Config/HostInfo.ini")
+        << "[127.0.0.1:" << orderPort << "]\nName=Mine\nCount=1\nItem00=127.0.0.1\n";
+    EXPECT_EQ(run("local_market_start $app $program $app/lm.log && echo started; local_market_stop"), "started\n");
+    std::ifstream orderHosts(app + "/Order/Config/HostInfo.ini");
+    std::stringstream order;
+    order << orderHosts.rdbuf();
+    EXPECT_NE(order.str().find("Name=Mine"), std::string::npos);
+
+    // A port in use: the market's one line, and no start.
+    {
+        plat::test::TcpListener busy(quotePort);
+        ASSERT_TRUE(busy.Listening());
+        const std::string out = run("local_market_start $app $program $app/lm.log || echo refused");
+        EXPECT_NE(out.find("port " + std::to_string(quotePort) + " for the quote server is in use"), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("refused"), std::string::npos) << out;
+    }
+
+    // Host lists that name another server keep the market off.
+    std::ofstream(app + "/Quote/Config/HostInfo.ini", std::ios::app) << "[quotes.example:7000]\n";
+    EXPECT_EQ(run("local_market_other_hosts $app && echo other"), "other\n");
+    std::filesystem::remove_all(app);
+}
+
+} // namespace
+} // namespace localmarket
