@@ -187,7 +187,9 @@ TEST_F(RegisterObjLink, TheBaseRowKeepsItsUpdatesAfterItsOddLotIsReleased)
 
     list.Release(oddLot);
     EXPECT_TRUE(TradeArrives(updates, stock, "2330", 10100)) << "the base stays open for its own row";
-    EXPECT_EQ(std::vector<std::string>{"_2330"}, Subscribed(-1));
+    // The release goes out on the link's send thread: wait until the server read it.
+    EXPECT_TRUE(server.WaitUntil([&] { return Subscribed(-1) == std::vector<std::string>{"_2330"}; }))
+        << ::testing::PrintToString(Subscribed(-1));
 
     list.Register(oddLot);
     list.Release(stock);
