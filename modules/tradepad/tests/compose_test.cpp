@@ -295,6 +295,77 @@ TEST_F(TradePadCompose, FuturesTimeSpreadBuyCarriesItsSecondLeg)
     EXPECT_STREQ(record.Attribute, "IY0  02012");
 }
 
+TEST_F(TradePadCompose, OptionOrdersSimpleAndStraddle)
+{
+    TTAccountForm* form = Open(true);
+    form->PageControl1->SetActivePage(form->TabSheet3);
+    records::SymbolRecord* call = OrderSymbol(2, "TXO18000C4");
+    records::SymbolRecord* put = OrderSymbol(2, "TXO18000O4");
+    ASSERT_TRUE(call && put);
+
+    // Simple mode: a bought put of the listed month and strike.
+    form->RadioButtonSimple->setChecked(true);
+    Choose(form->ComboBox200, "台指選", FindProduct("TXO", 3));
+    Choose(form->ComboBox212, "202403");
+    Choose(form->ComboBox213, "18000");
+    ChooseRow(form->ComboBox202, "0");
+    Choose(form->ComboBox203, "ROD");
+    form->OptionSideIndex = 1;
+    form->Edit201->SetText("2");
+    form->Edit202->SetText("55");
+    MessageBoxRecorder boxes(IDOK);
+    records::TOrderInfoRecord record;
+    ASSERT_TRUE(form->FillOrderInfo(record, nullptr, nullptr));
+    std::map<std::string, std::string> f = ReadRecord(record);
+    EXPECT_EQ(f["market"], "O");
+    EXPECT_EQ(f["side"], "B");
+    EXPECT_EQ(f["symbol"], "TXO18000O4");
+    EXPECT_EQ(f["quantity"], "2");
+    EXPECT_EQ(f["price"], " 55");
+    EXPECT_EQ(f["option"], "O");
+    EXPECT_EQ(f["trade_type"], "0");
+    EXPECT_EQ(f["attribute"], "IN0  0 001");
+    EXPECT_EQ(f["order_symbol"], std::to_string(reinterpret_cast<std::uintptr_t>(put)));
+    // A day order at the market price is refused with the option's own text.
+    form->Edit202->SetText("市價");
+    boxes.Clear();
+    EXPECT_FALSE(form->FillOrderInfo(record, nullptr, nullptr));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "T158");
+
+    // Complex mode, a straddle: a call and the put of the same month and strike. The second leg
+    // shares the first leg's month combo, and the order still names the first leg's contract.
+    form->RadioButtonComplex->setChecked(true);
+    static const TCodeRow callRow = {"C", "Call"};
+    static const TCodeRow putRow = {"P", "Put"};
+    Choose(form->ComboBox500, "台指選", FindProduct("TXO", 3));
+    Choose(form->ComboBox511, "買進");
+    Choose(form->ComboBox512, "202403");
+    Choose(form->ComboBox514, "Call", &callRow);
+    Choose(form->ComboBox524, "Put", &putRow);
+    Choose(form->ComboBox513, "18000");
+    Choose(form->ComboBox521, "買進");
+    static const TCodeRow straddle = {"3", "跨式組合"};
+    Choose(form->ComboBox501, "跨式組合", &straddle);
+    ChooseRow(form->ComboBox502, "0");
+    Choose(form->ComboBox503, "ROD");
+    form->Edit501->SetText("1");
+    form->Edit502->SetText("300");
+    boxes.Clear();
+    ASSERT_TRUE(form->FillOrderInfo(record, nullptr, nullptr));
+    EXPECT_EQ(boxes.Count(), 0);
+    f = ReadRecord(record);
+    EXPECT_EQ(f["symbol"], "TXO18000C4");
+    EXPECT_EQ(f["leg_symbol"], "TXO18000O4");
+    EXPECT_EQ(f["leg_side"], "B");
+    EXPECT_EQ(f["second_leg"], "O_TXO18000O4_B_1");
+    EXPECT_EQ(f["combination"], "01");
+    EXPECT_EQ(f["spread_mark"], "1");
+    EXPECT_EQ(f["attribute"], "IN0  03011");
+    EXPECT_EQ(f["order_symbol"], std::to_string(reinterpret_cast<std::uintptr_t>(call)));
+    EXPECT_EQ(form->ComboBox512->Tag(), reinterpret_cast<std::intptr_t>(call));
+}
+
 TEST_F(TradePadCompose, RefusalsWordedOrSilentByMarket)
 {
     // Futures: a day order at the market price is refused with its own text.
