@@ -232,7 +232,7 @@ TEST_F(DeskHostDesktop, TrayClicksOpenTheMenuAndRunNothingAndTheExitItemAsksOnce
             desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()), "click", "1"}),
             0);
         ASSERT_TRUE(run.WaitFor(
-            [&] { return Occurrences(run.Errors(), popup) >= click && !Menus(desktop.Windows()).empty(); }, 15000))
+            [&] { return Occurrences(run.Errors(), popup) >= click && !Menus(desktop.Windows()).empty(); }))
             << run.Errors();
     }
     const std::vector<XWindow> windows = desktop.Windows();
