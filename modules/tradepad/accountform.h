@@ -570,8 +570,8 @@ public:
     bool ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code);
     bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
                              TComboBox* strike);
-    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                TComboBox* callPut, TComboBox* strike);
+    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
+                                TComboBox* strike);
     bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
     bool ResolveForeignOptionSymbol(std::string& code, bool show);
     void GetControlTag(TComponent* component, std::intptr_t* value) const;
