@@ -8,6 +8,9 @@
 //   accountform_products.cpp     product, month and strike lists
 //   accountform_lifecycle.cpp    creation and destruction
 //   accountform_tabs.cpp         product tabs and their panels
+//   accountform_resolve.cpp      symbol resolving: the order symbol of a panel's entry
+//   accountform_compose*.cpp     order composition: the order-information record of each tab
+//                                and the entry checks it runs
 //   accountform_<group>.cpp      the handlers and refreshers of the panels' groups (accounts,
 //                                batch, complex, futures, intfutures, intoptions, keys, language,
 //                                margin, optionpanel, quantities, quantitypicker, scale,
@@ -22,12 +25,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CBITBTNCOLORHOOK;
+class FormatArg;
 class COrderCfgTypeCover;
 class COrderLayoutCover;
 class COrderSetupCfgCover;
@@ -44,6 +49,7 @@ class TLabel;
 class TMarginQuery;
 class TNMHTTP;
 class TOrdSym;
+class TOrderForm;
 class TOrderConfigInterface;
 class TPageControles;
 class TPanel;
@@ -54,6 +60,7 @@ class TSpeedButton;
 class TSyncCtrl;
 class TTabSheetes;
 class TTicketKitInterface;
+class TTongueBoxInterface;
 class TUpDown;
 struct TRCOption;
 struct TSyncItem;
@@ -61,6 +68,10 @@ struct TWMKey;
 
 namespace records {
 struct AccountPairRecord;
+struct AccountRecord;
+struct ExchangeInfoRecord;
+struct TOrderInfoRecord;
+struct TQuoteSymbolRecord;
 struct ProductRecord;
 struct SymbolRecord;
 struct TExchCateData;
@@ -541,6 +552,71 @@ public:
     void cbx613Change(TComponent* sender);
     void cbx620Change(TComponent* sender);
     void spbtnBCClick(TComponent* sender);
+
+    // ---- symbol resolving and order composition ----
+    // accountform_resolve.cpp: each resolver writes the order symbol code (at most 19 characters)
+    // into code, keeps the order-server client's symbol record in the Tag of the combo it
+    // resolved and moves the form's quote registration to the matching quote symbol.
+    // accountform_compose*.cpp: ComposeOrder fills the order-information record from the active
+    // tab, checking every entry by its market's rules, and hands it to the order data store's
+    // TransOrderInfo, which fills the ticket.
+    // The quote symbol the form is registered for (owned by the quote-server client).
+    records::TQuoteSymbolRecord* CurrentQuoteSymbol = nullptr;
+    bool ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code);
+    bool ResolveEmergingSymbol(TComboBox* combo, char letter, std::string& code);
+    bool ResolveFuturesProduct(TComboBox* combo, std::string& code);
+    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code,
+                              TComboBox* orderKind);
+    bool ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code);
+    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                             TComboBox* strike);
+    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
+                                TComboBox* strike);
+    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
+    bool ResolveForeignOptionSymbol(std::string& code, bool show);
+    void GetControlTag(TComponent* component, std::intptr_t* value) const;
+    // The exchange-information record of a market letter, or null.
+    records::ExchangeInfoRecord* GetExchangeInfo(char letter) const;
+
+    // True when the ticket was filled; false after a refusal (a message was shown, or nothing
+    // for a missing selection).
+    bool ComposeOrder(TOrderForm* ticket, records::AccountRecord* account, records::AccountPairRecord* pair);
+    // The composition without the hand-over: zero-fills the record and fills it from the active
+    // tab; false after a refusal.
+    bool FillOrderInfo(records::TOrderInfoRecord& record, records::AccountRecord* account,
+                       records::AccountPairRecord* pair);
+    // The entry routines of the composition; each writes its text into text.
+    bool GetSideCode(std::int32_t index, std::string& text);
+    bool GetOptionSideCode(std::int32_t index, std::string& text);
+    bool GetComboSideCode(TComboBox* combo, std::string& text);
+    bool CheckStockQuantity(TComboBox* mode, TEdit* edit, std::string& text);
+    bool CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::string& text);
+    bool CheckDerivativeQuantity(TEdit* edit, char market, std::string& text);
+    bool GetHolderCode(TComboBox* combo, std::string& text);
+    bool CheckPriceEntry(TComboBox* mode, TComboBox* symbol, TEdit* price, TEdit* quantity);
+    // A language text by number (empty when the language library has none), and one filled with
+    // arguments by the checked filler: a text whose specifiers do not match the arguments is given
+    // as it stands, never used as a format beyond them.
+    std::string LanguageText(std::int32_t number);
+    static std::string FillText(const std::string& text, std::initializer_list<FormatArg> args);
+    // A topmost box owned by the application window. A quiet box shows only while the order data
+    // store's error-message state is off, and holds that state while it is open; 0 when it was
+    // not shown, else the button chosen.
+    int ShowOrderBox(const std::string& text, const std::string& caption, UINT flags, bool quiet);
+    // The parts of the composition: one per tab, and the writer of a text slot, which refuses a
+    // text that does not fit its slot with a message naming the field.
+    bool ComposeStockOrder(records::TOrderInfoRecord& record);
+    bool ComposeEmergingOrder(records::TOrderInfoRecord& record);
+    bool ComposeFuturesOrder(records::TOrderInfoRecord& record);
+    bool ComposeOptionOrder(records::TOrderInfoRecord& record);
+    bool ComposeComplexOptionOrder(records::TOrderInfoRecord& record);
+    bool ComposeForeignFuturesOrder(records::TOrderInfoRecord& record);
+    bool ComposeForeignOptionOrder(records::TOrderInfoRecord& record);
+    bool PutOrderText(char* slot, std::size_t size, const std::string& text, const char* field);
+    // The code of the selected item's code-table row; empty without a selection or a row.
+    static std::string SelectedRowCode(TComboBox* combo);
+    // The language library's binding, made on the first text asked for.
+    std::shared_ptr<TTongueBoxInterface> LanguageLink;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
