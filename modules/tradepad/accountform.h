@@ -8,6 +8,9 @@
 //   accountform_products.cpp     product, month and strike lists
 //   accountform_lifecycle.cpp    creation and destruction
 //   accountform_tabs.cpp         product tabs and their panels
+//   accountform_resolve.cpp      symbol resolving: the order symbol of a panel's entry
+//   accountform_compose*.cpp     order composition: the order-information record of each tab
+//                                and the entry checks it runs
 //   accountform_<group>.cpp      the handlers and refreshers of the panels' groups (accounts,
 //                                batch, complex, futures, intfutures, intoptions, keys, language,
 //                                margin, optionpanel, quantities, quantitypicker, scale,
@@ -44,6 +47,7 @@ class TLabel;
 class TMarginQuery;
 class TNMHTTP;
 class TOrdSym;
+class TOrderForm;
 class TOrderConfigInterface;
 class TPageControles;
 class TPanel;
@@ -61,6 +65,10 @@ struct TWMKey;
 
 namespace records {
 struct AccountPairRecord;
+struct AccountRecord;
+struct ExchangeInfoRecord;
+struct TOrderInfoRecord;
+struct TQuoteSymbolRecord;
 struct ProductRecord;
 struct SymbolRecord;
 struct TExchCateData;
@@ -541,6 +549,53 @@ public:
     void cbx613Change(TComponent* sender);
     void cbx620Change(TComponent* sender);
     void spbtnBCClick(TComponent* sender);
+
+    // ---- symbol resolving and order composition ----
+    // accountform_resolve.cpp: each resolver writes the order symbol code (at most 19 characters)
+    // into code, keeps the order-server client's symbol record in the Tag of the combo it
+    // resolved and moves the form's quote registration to the matching quote symbol.
+    // accountform_compose*.cpp: ComposeOrder fills the order-information record from the active
+    // tab, checking every entry by its market's rules, and hands it to the order data store's
+    // TransOrderInfo, which fills the ticket.
+    // The quote symbol the form is registered for (owned by the quote-server client).
+    records::TQuoteSymbolRecord* CurrentQuoteSymbol = nullptr;
+    bool ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code);
+    bool ResolveEmergingSymbol(TComboBox* combo, char letter, std::string& code);
+    bool ResolveFuturesProduct(TComboBox* combo, std::string& code);
+    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code,
+                              TComboBox* orderKind);
+    bool ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code);
+    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                             TComboBox* strike);
+    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
+                                TComboBox* callPut, TComboBox* strike);
+    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
+    bool ResolveForeignOptionSymbol(std::string& code, bool show);
+    void GetControlTag(TComponent* component, std::intptr_t* value) const;
+    // The exchange-information record of a market letter, or null.
+    records::ExchangeInfoRecord* GetExchangeInfo(char letter) const;
+
+    // True when the ticket was filled; false after a refusal (a message was shown, or nothing
+    // for a missing selection).
+    bool ComposeOrder(TOrderForm* ticket, records::AccountRecord* account, records::AccountPairRecord* pair);
+    // The composition without the hand-over: zero-fills the record and fills it from the active
+    // tab; false after a refusal.
+    bool FillOrderInfo(records::TOrderInfoRecord& record, records::AccountRecord* account,
+                       records::AccountPairRecord* pair);
+    // The entry routines of the composition; each writes its text into text.
+    bool GetSideCode(std::int32_t index, std::string& text);
+    bool GetOptionSideCode(std::int32_t index, std::string& text);
+    bool GetComboSideCode(TComboBox* combo, std::string& text);
+    bool CheckStockQuantity(TComboBox* mode, TEdit* edit, std::string& text);
+    bool CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::string& text);
+    bool CheckDerivativeQuantity(TEdit* edit, char market, std::string& text);
+    bool GetHolderCode(TComboBox* combo, std::string& text);
+    bool CheckPriceEntry(TComboBox* mode, TComboBox* symbol, TEdit* price, TEdit* quantity);
+    // A language text by number (empty when the language library has none), and one filled with
+    // arguments by the checked filler: each "%d", "%s" or "%u" (with flags and width) takes the
+    // next argument as text; a text that asks for more than it is given keeps the rest as it is.
+    static std::string LanguageText(std::int32_t number);
+    static std::string FillText(const std::string& text, const std::vector<std::string>& args);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
