@@ -6,6 +6,7 @@
 #include "common/orderinterface.h"
 #include "common/records/orderrecords.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/panel.h"
 
 #include <cstring>
 
@@ -43,6 +44,11 @@ void TTAccountForm::RadioButtonSimpleClick(TComponent*) { }
 void TTAccountForm::ApplySelectedAccount(bool flag)
 {
     ComboBox1Change(ComboBox1);
+    // The product panels take input once an account is chosen.
+    const bool chosen = ComboBox1->Tag() != 0;
+    for (TPanel* panel : {Panel4, PanelStock, PanelNtcStk, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex,
+                          PanelIntFut, pnlINTOPT, pnlINTOPTComplex})
+        panel->SetEnabled(chosen);
     if (flag)
         ApplyPanelDefaults(this, true);
 }

@@ -13,6 +13,7 @@
 #include "platform/core/textcodec.h"
 #include "testsupport/orderserver.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -196,6 +197,37 @@ protected:
         condition->setCurrentIndex(condition->findText("ROD"));
     }
 
+    // Answers the order-password dialog once it shows: the text typed and Enter, or Escape for
+    // none; counts the dialogs answered.
+    void AnswerPassword(const char* text)
+    {
+        watching_ = true;
+        QTimer::singleShot(0, [this, text] {
+            if (!watching_)
+                return;
+            QWidget* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowTitle() == QString::fromUtf8("下單訊息 - 密碼確認"))
+                    dialog = window;
+            if (!dialog) {
+                AnswerPassword(text);
+                return;
+            }
+            ++passwordDialogs_;
+            watching_ = false;
+            QApplication::setActiveWindow(dialog);
+            auto* edit = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            ASSERT_TRUE(PumpUntil([&] { return dialog->focusWidget() == edit; }));
+            if (text) {
+                QTest::keyClicks(edit, QString::fromUtf8(text));
+                QTest::keyClick(edit, Qt::Key_Return);
+            } else {
+                QTest::keyClick(edit, Qt::Key_Escape);
+            }
+        });
+    }
+
     // The new-order bodies the server read for a symbol, parsed by the server.
     std::vector<std::map<int, std::string>> NewOrders(const std::string& symbol) const
     {
@@ -220,6 +252,8 @@ protected:
     TForm* form_ = nullptr;
     void (*ticketSet_)(std::int32_t, const char*) = nullptr;
     std::int32_t (*ticketCalls_)() = nullptr;
+    int passwordDialogs_ = 0;
+    bool watching_ = false;
 };
 
 using TradePadMainRoad = TradePadMainRoadFixture;
@@ -285,6 +319,31 @@ TEST_F(TradePadMainRoad, TicketThatOverfillsThePriceSendsNothing)
     const auto orders = NewOrders("2330");
     ASSERT_EQ(1u, orders.size());
     EXPECT_NE(std::string::npos, orders[0].at(16).find("600"));
+}
+
+TEST_F(TradePadMainRoad, PasswordAskedAgainOnceTheLinkForgetsIt)
+{
+    ticketSet_(2, nullptr);
+    TypeStockOrder("2330", "2", "600");
+    auto* button = Widget<QPushButton>("BtnOrder");
+    // BookKeep relays that the order password must be entered again.
+    ::SendMessage(form_->Handle(), WM_BOOKKEEPPASSWORD, 0, 0);
+
+    AnswerPassword(nullptr);
+    button->click();
+    EXPECT_EQ(1, passwordDialogs_);
+    EXPECT_EQ(0, ticketCalls_()) << "no password, no order";
+
+    AnswerPassword("pw1");
+    button->click();
+    EXPECT_EQ(2, passwordDialogs_);
+
+    // Confirmed once, the next order goes without asking (a dialog would be answered, and
+    // counted).
+    AnswerPassword(nullptr);
+    button->click();
+    EXPECT_EQ(2, passwordDialogs_);
+    watching_ = false;
 }
 
 } // namespace
