@@ -336,6 +336,37 @@ TEST_F(TradePadScaleOrders, RefusalCodesShowTheirTexts)
     EXPECT_TRUE(NewOrders("2330").empty());
 }
 
+// Stock day trades set up by the configuration (1: day-trade sells, 2: day trades both ways).
+// BrokerLink refuses a day-trade buy with code 5, which the form explains only in mode 1.
+class TradePadDayTradeFixture : public TradePadOrderRoadFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void BeforeOpen() override { Store("Property", "StockDayTrade", std::to_string(GetParam())); }
+};
+using TradePadDayTrade = TradePadDayTradeFixture;
+
+TEST_P(TradePadDayTrade, RefusedDayTradeBuyExplainedOnlyInModeOne)
+{
+    ASSERT_EQ(GetParam(), Form->StockDayTradeMode);
+    const int dayTrade = Form->ComboBox003->IndexOf(GetParam() == 1 ? "現沖賣" : "現沖");
+    ASSERT_GE(dayTrade, 0);
+    Form->ComboBox003->SetItemIndex(dayTrade);
+    Form->ComboBox003Change(Form->ComboBox003);
+    plat::test::MessageBoxRecorder boxes;
+    TOrderForm ticket;
+    EXPECT_TRUE(Form->OrderExecute(&ticket, false));
+    EXPECT_EQ('7', ticket.TradeType);
+    EXPECT_EQ('B', ticket.Side);
+    if (GetParam() == 1) {
+        ASSERT_EQ(1, boxes.Count());
+        EXPECT_EQ("未提供當沖買進，該筆委託資料有錯誤，請清除所有委託資訊，重新委託下單。", boxes.Last().text);
+        EXPECT_EQ(Text(30173), boxes.Last().caption);
+    } else {
+        EXPECT_EQ(0, boxes.Count());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TradePadDayTrade, ::testing::Values(1, 2));
+
 // A group leader whose authority forbids orders: BrokerLink answers 4.
 class TradePadRefusedAccountFixture : public TradePadOrderRoadFixture {
 protected:
