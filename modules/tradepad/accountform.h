@@ -70,6 +70,7 @@ namespace records {
 struct AccountPairRecord;
 struct AccountRecord;
 struct ExchangeInfoRecord;
+struct TOrderLoginRecord;
 struct TOrderInfoRecord;
 struct TQuoteSymbolRecord;
 struct ProductRecord;
@@ -617,6 +618,87 @@ public:
     static std::string SelectedRowCode(TComboBox* combo);
     // The language library's binding, made on the first text asked for.
     std::shared_ptr<TTongueBoxInterface> LanguageLink;
+
+    // ==== Order execution, window messages, order data notices and account lists ====
+    //   accountform_execute.cpp       the order button, the order road and the account-type check
+    //   accountform_wndproc.cpp       the window procedure and its notice dispatchers
+    //   accountform_notices.cpp       link items received from linked windows
+    //   accountform_accountlists.cpp  account lists, their notices and the release of resources
+    //   accountform_panelservices.cpp the least of the panel services these call, until the
+    //                                 panels' own groups fill them in
+    //   accountform_defaults_seams.cpp two handlers the keyboard and defaults group fills in
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void BtnOrderClick(TComponent* sender);
+    // Composes the order of the active tab and sends it (or only composes it); true when the
+    // road got past every check.
+    bool OrderExecute(TOrderForm* ticket, bool composeOnly);
+    bool CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord* account);
+    // Refills the four account lists from the order link and re-applies the chosen account.
+    void ReloadAccountLists();
+    void HandleOrderDataNotice(WPARAM wParam, LPARAM lParam);
+    void HandleReferenceNotice(WPARAM wParam, LPARAM lParam);
+    void HandleQuoteNotice(WPARAM wParam, LPARAM lParam);
+    void HandleSetupNotice(WPARAM wParam, LPARAM lParam);
+    void HandleLinkNotice(LPARAM lParam);
+    void HandleSymbolMessage(LPARAM lParam);
+    void LogoutSelectedAccount();
+    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
+    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
+    void OnLinkNotice(WPARAM wParam, LPARAM lParam);
+    void ExchangeInfoChanged(records::ExchangeInfoRecord* record);
+    void FillAccountCombos(std::int32_t unused);
+    void ClearAccountState();
+    void RefreshAccountItemTexts(records::AccountRecord* record);
+    // The page number of the active tab (0 stock ... 6 odd lot), -1 without one.
+    int ActivePageNumber() const;
+    // Filled by the keyboard and defaults group.
+    void RangeMarketOrder();
+    void ApplyPanelDefaults(TTAccountForm* form, bool full);
+    // Panel services the road and the notices call (their groups fill them in).
+    bool CheckPublicOfferingPrice(TOrderForm* ticket, records::SymbolRecord** orderSymbol);
+    void ClearAfterOrder();
+    void ComboBox005Change(TComponent* sender);
+    void ComboBox2Change(TComponent* sender);
+    void ComboBox002ChangeEx(TComponent* sender);
+    void RadioButtonSimpleClick(TComponent* sender);
+    void ApplySelectedAccount(bool flag);
+    void LoadForeignExchanges();
+    void RestoreTradeContents();
+    void SwitchToOptionTab();
+    void BroadcastOrderData(bool flag);
+    void BroadcastOrderState();
+    void NotifyOwnerCaption(std::int32_t tab);
+    void ApplyOptionStrategy(void* strategy);
+    void ApplySymbolFromMessage(void* record);
+    void TakeQuoteSymbol(void* record);
+    void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
+    void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
+    void ShowStockRiskNotes();
+    void RefreshStockHint(bool flag);
+    void RefreshEmergingHint(bool flag);
+    void ShowTradeUnit();
+    void ShowRiskControlHint();
+    void ShowRiskControlDetail();
+    void ShowReferencePriceLine(std::intptr_t symbol);
+    void ShowEmergingQuoteLine(std::intptr_t symbol);
+    void UpdateCurrentExchange();
+    void ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
+                               const char* text20, records::SymbolRecord* symbol);
+    void ApplyLinkedDerivativeOrder(records::SymbolRecord* symbol, const std::uint8_t* data148, const char* text196,
+                                    std::uint8_t byte212);
+    void ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
+                                  const char* text20, records::SymbolRecord* symbol);
+    void ApplyLinkedComplexOrder(const void* record);
+    // The first log-in account of the order link (its record), kept by the account notice.
+    records::TOrderLoginRecord* FirstLoginAccount = nullptr;
+    // Marks of the account notice and the reload: lists being reloaded, account set-up running.
+    bool AccountsReloading = false;
+    bool AccountSetupRunning = false;
+    // The current exchange of the active tab (UpdateCurrentExchange).
+    records::ExchangeInfoRecord* CurrentExchange = nullptr;
+    // Set once the odd-lot notice of the order button has been shown in this process.
+    static bool OddLotNoticeShown;
+    // ==== end of order execution, window messages, notices and account lists ====
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
