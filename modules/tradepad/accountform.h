@@ -51,6 +51,7 @@ class TRadioButton;
 class TRcdSymInfo;
 class TScaleTradeInterface;
 class TSpeedButton;
+class TStream;
 class TSyncCtrl;
 class TTabSheetes;
 class TTicketKitInterface;
@@ -61,6 +62,7 @@ struct TWMKey;
 
 namespace records {
 struct AccountPairRecord;
+struct ExchangeInfoRecord;
 struct ProductRecord;
 struct SymbolRecord;
 struct TExchCateData;
@@ -90,9 +92,33 @@ struct TAG_RECOMMANDINFO {
     std::string Texts[5];
 };
 
-// Saved trade contents waiting to be applied; the saved-state group adds its fields.
+// Saved trade contents waiting to be applied (read from the view file by ImportParam). Every
+// text keeps a terminating zero inside its field; a longer saved text is cut at a character
+// boundary.
 struct TPendingTradeContents {
     std::int32_t PageIndex = 0;
+    char Account[260] = {};
+    std::int16_t MainExchange = 0;
+    std::int16_t SubExchange = 0;
+    char Symbol[32] = {};
+    std::int32_t Side = 0;
+    std::int32_t Quantity = 0;
+    char Price[20] = {};
+    char OrderType = 0; // futures/foreign open-close, or option open-close
+    char Condition = 0; // futures condition, or option/foreign order condition
+    char StockTradeType = 0;
+    char StockOpenClose = 0;
+    char FutCombine = 0;
+    std::int32_t OptionType = 0;
+    char Symbol2[30] = {};
+    std::uint8_t Regulator = 0;
+    char OptCombine = 0;
+    std::int32_t OptionStrategy = 0;
+    std::int32_t Side2 = 0;
+    std::int32_t StopType = 0;
+    char StopPrice[20] = {};
+    char PriceDenominator[20] = {};
+    char StopPriceDenominator[20] = {};
 };
 
 class TTAccountForm : public TMDIChild {
@@ -541,6 +567,68 @@ public:
     void cbx613Change(TComponent* sender);
     void cbx620Change(TComponent* sender);
     void spbtnBCClick(TComponent* sender);
+
+    // ---- saved state, keyboard, panel defaults and batch price words ----
+    // accountform_params.cpp: the [TRADECONTENTS] section of the view file.
+    void ExportParam(TStream* params);
+    void ImportParam(TStream* params);
+    // The key lines of the section (CR LF between lines, none after the last).
+    void WriteTradeContents(std::string& text);
+    // Applies PendingState to the controls once the lists are loaded.
+    void RestoreTradeContents();
+    // Whether the form's key hook is registered with the host.
+    bool HotkeyHookOn() const { return hotkeyHookOn_; }
+    // accountform_shortcuts.cpp and accountform_keys.cpp: hot keys and keyboard navigation.
+    // (ShortCutEvent is declared with the panels' handlers above.)
+    void RangeMarketOrder();
+    void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    void MDIChildKeyPress(TComponent* sender, char& key);
+    void MDIChildMouseWheel(TComponent* sender, TShiftState shift, int wheelDelta, bool& handled);
+    // When the product tabs take the focus: the active tab's place among the visible tabs.
+    void PageControl1Enter(TComponent* sender);
+    // The place PageControl1Enter worked out, and the visible tabs counted on applying an account.
+    std::int32_t TabPosition = -1;
+    std::int32_t VisibleTabCount = 0;
+    // The last answer to the stock risk question: 0 none, 1 yes, 2 no.
+    std::int32_t StockRiskAnswer = 0;
+    // The selection length of the quantity edit when the stock symbol's Enter selected it.
+    std::int32_t QuantitySelectionLength = 0;
+    // Makes the next visible product tab active.
+    void SelectNextTab();
+    // accountform_defaults.cpp: default quantities and default panel choices.
+    void ApplyPanelDefaults(TComponent* form, bool full);
+    // The trade-unit line of the stock panels and the stock condition combo's handler, which
+    // the defaults run (empty until their groups fill them in).
+    void ShowTradeUnit();
+    void ComboBox005Change(TComponent* sender);
+    // accountform_batchprice.cpp: the price words of the batch-add function.
+    bool CheckBatchPrice(const std::string& price);
+    void ResolvePriceKeyword(records::SymbolRecord* symbol, const std::string& text, std::string& out);
+    // The exchange information of the order link for a market letter, or null.
+    records::ExchangeInfoRecord* GetExchangeInfo(char market, std::int32_t reserved);
+
+private:
+    // The form's control that holds the focus (a combo for its inner edit), or null.
+    QWidget* FocusedControl() const;
+    // Puts the account search edit in the account combo's place and focuses it.
+    void OpenAccountSearch();
+    // The moves by the focused control, and the hot keys.
+    void NavigateByKey(TWMKey* key);
+    void RunHotKey(TWMKey* key, bool* handled);
+    // Binds the form's key, wheel and tab-focus handlers (called once the controls exist).
+    void InstallKeyHandlers();
+    // A batch-word refusal (text number, caption 30713), unless an error box is open.
+    void ShowBatchPriceMessage(int textNumber);
+    // The key lines of the futures, options and foreign futures tabs; false ends the text after
+    // "Account=". The tab's order symbol, when there is one, goes to symbol.
+    bool WriteFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
+    bool WriteOptionContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
+    bool WriteForeignFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
+    // The key of the quote symbol the form is registered for, or null.
+    const records::TSymbolKey* CurrentQuoteKey() const;
+    static void HotkeyHookProc(TWMKey* key, bool* handled, void* form);
+    bool hotkeyHookOn_ = false;
+    // ---- end of saved state, keyboard, panel defaults and batch price words ----
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
