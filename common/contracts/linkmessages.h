@@ -40,3 +40,77 @@ struct TSyncNotice {
     std::int32_t Key;
     std::uint32_t Mask;
 };
+
+// The Id of an item a form publishes carries the item's kind in its low 16 bits and the kind's
+// sub-kind in its high 16 bits (0 for items that have none).
+constexpr std::int32_t SyncItemId(int kind, int subKind)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(subKind) << 16 | static_cast<std::uint16_t>(kind));
+}
+constexpr int SyncItemKind(std::int32_t id)
+{
+    return static_cast<int>(static_cast<std::uint32_t>(id) & 0xFFFF);
+}
+constexpr int SyncItemSubKind(std::int32_t id)
+{
+    return static_cast<int>(static_cast<std::uint32_t>(id) >> 16);
+}
+
+namespace records {
+struct AccountPairRecord;
+struct SymbolRecord;
+} // namespace records
+
+// A prepared order a linked window hands to an order form (item kind 2, sub-kind 3). The records
+// it points at belong to the order link of the process. The order kind picks the panel (0 stock,
+// 1 futures or options, 2 complex option, 8 emerging stock); the form passes the other fields on
+// to that panel without reading them. On a 32-bit build the record is 248 bytes with the
+// pointers at 8 and 16; here the two pointer slots are pointer-sized and the fields after them
+// move by four bytes.
+struct tagSyncOrderData {
+    std::int32_t OrderKind;
+    std::int32_t Reserved4;
+    union {
+        records::AccountPairRecord* AccountPair;
+        std::uint64_t AccountPairSlot;
+    };
+    records::SymbolRecord* OrderSymbol;
+    char Text20[128];
+    std::uint8_t Data148[48];
+    char Text196[16];
+    std::uint8_t Byte212;
+    std::uint8_t Reserved213[11];
+    std::int32_t Value224;
+    std::uint8_t Reserved228[20];
+};
+static_assert(offsetof(tagSyncOrderData, AccountPair) == 8);
+static_assert(offsetof(tagSyncOrderData, OrderSymbol) == 16);
+static_assert(offsetof(tagSyncOrderData, Text20) == 16 + sizeof(void*));
+static_assert(offsetof(tagSyncOrderData, Data148) == 148 + sizeof(void*) - 4);
+static_assert(offsetof(tagSyncOrderData, Text196) == 196 + sizeof(void*) - 4);
+static_assert(offsetof(tagSyncOrderData, Byte212) == 212 + sizeof(void*) - 4);
+static_assert(offsetof(tagSyncOrderData, Value224) == 224 + sizeof(void*) - 4);
+static_assert(sizeof(void*) != 4 || sizeof(tagSyncOrderData) == 248, "248 bytes on a 32-bit build");
+static_assert(sizeof(void*) != 8 || sizeof(tagSyncOrderData) == 256, "256 bytes on a 64-bit build");
+
+// An option strategy a linked window hands over (item kind 3, sub-kind 5, or through the symbol
+// message below): its first field is 5 for a strategy the form applies.
+struct TLinkedOptionStrategy {
+    std::int32_t Kind;
+    std::uint8_t Data[36];
+};
+static_assert(sizeof(TLinkedOptionStrategy) == 40);
+
+// The record of the symbol message an order form takes (WM_USER+8, lParam its address, valid
+// during the call): the symbol parts, then a pointer slot for an option strategy or none. On a
+// 32-bit build the pointer is at 60; here it is pointer-sized at 64.
+inline constexpr UINT WM_ORDERFORMSYMBOL = WM_USER + 8;
+struct TOrderFormSymbolMessage {
+    std::uint8_t Key[24]; // exchange, sub-exchange, symbol code char[20]
+    std::uint8_t Detail[16];
+    char Text[20];
+    TLinkedOptionStrategy* Strategy;
+};
+static_assert(offsetof(TOrderFormSymbolMessage, Strategy) == (sizeof(void*) == 4 ? 60 : 64));
+static_assert(sizeof(void*) != 4 || sizeof(TOrderFormSymbolMessage) == 64);
+static_assert(sizeof(void*) != 8 || sizeof(TOrderFormSymbolMessage) == 72);

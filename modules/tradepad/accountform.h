@@ -8,6 +8,9 @@
 //   accountform_products.cpp     product, month and strike lists
 //   accountform_lifecycle.cpp    creation and destruction
 //   accountform_tabs.cpp         product tabs and their panels
+//   accountform_resolve.cpp      symbol resolving: the order symbol of a panel's entry
+//   accountform_compose*.cpp     order composition: the order-information record of each tab
+//                                and the entry checks it runs
 //   accountform_<group>.cpp      the handlers and refreshers of the panels' groups (accounts,
 //                                batch, complex, futures, intfutures, intoptions, keys, language,
 //                                margin, optionpanel, quantities, quantitypicker, scale,
@@ -44,6 +47,7 @@ class TLabel;
 class TMarginQuery;
 class TNMHTTP;
 class TOrdSym;
+class TOrderForm;
 class TOrderConfigInterface;
 class TPageControles;
 class TPanel;
@@ -62,7 +66,11 @@ struct TWMKey;
 
 namespace records {
 struct AccountPairRecord;
+struct AccountRecord;
 struct ExchangeInfoRecord;
+struct TOrderLoginRecord;
+struct TOrderInfoRecord;
+struct TQuoteSymbolRecord;
 struct ProductRecord;
 struct SymbolRecord;
 struct TExchCateData;
@@ -568,19 +576,145 @@ public:
     void cbx620Change(TComponent* sender);
     void spbtnBCClick(TComponent* sender);
 
+    // ---- symbol resolving and order composition ----
+    // accountform_resolve.cpp: each resolver writes the order symbol code (at most 19 characters)
+    // into code, keeps the order-server client's symbol record in the Tag of the combo it
+    // resolved and moves the form's quote registration to the matching quote symbol.
+    // accountform_compose*.cpp: ComposeOrder fills the order-information record from the active
+    // tab, checking every entry by its market's rules, and hands it to the order data store's
+    // TransOrderInfo, which fills the ticket.
+    // The quote symbol the form is registered for (owned by the quote-server client).
+    records::TQuoteSymbolRecord* CurrentQuoteSymbol = nullptr;
+    bool ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code);
+    bool ResolveEmergingSymbol(TComboBox* combo, char letter, std::string& code);
+    bool ResolveFuturesProduct(TComboBox* combo, std::string& code);
+    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code,
+                              TComboBox* orderKind);
+    bool ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code);
+    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
+                             TComboBox* strike);
+    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
+                                TComboBox* strike);
+    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
+    bool ResolveForeignOptionSymbol(std::string& code, bool show);
+    void GetControlTag(TComponent* component, std::intptr_t* value) const;
+    // The exchange-information record of a market letter, or null.
+    records::ExchangeInfoRecord* GetExchangeInfo(char letter) const;
+
+    // True when the ticket was filled; false after a refusal (a message was shown, or nothing
+    // for a missing selection).
+    bool ComposeOrder(TOrderForm* ticket, records::AccountRecord* account, records::AccountPairRecord* pair);
+    // The composition without the hand-over: zero-fills the record and fills it from the active
+    // tab; false after a refusal.
+    bool FillOrderInfo(records::TOrderInfoRecord& record, records::AccountRecord* account,
+                       records::AccountPairRecord* pair);
+    // The entry routines of the composition; each writes its text into text.
+    bool GetSideCode(std::int32_t index, std::string& text);
+    bool GetOptionSideCode(std::int32_t index, std::string& text);
+    bool GetComboSideCode(TComboBox* combo, std::string& text);
+    bool CheckStockQuantity(TComboBox* mode, TEdit* edit, std::string& text);
+    bool CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::string& text);
+    bool CheckDerivativeQuantity(TEdit* edit, char market, std::string& text);
+    bool GetHolderCode(TComboBox* combo, std::string& text);
+    bool CheckPriceEntry(TComboBox* mode, TComboBox* symbol, TEdit* price, TEdit* quantity);
+    // A language text by number (empty when the language library has none), and one filled with
+    // arguments by the checked filler: each "%d", "%s" or "%u" (with flags and width) takes the
+    // next argument as text; a text that asks for more than it is given keeps the rest as it is.
+    static std::string LanguageText(std::int32_t number);
+    static std::string FillText(const std::string& text, const std::vector<std::string>& args);
+
+    // ==== Order execution, window messages, order data notices and account lists ====
+    //   accountform_execute.cpp       the order button, the order road and the account-type check
+    //   accountform_wndproc.cpp       the window procedure and its notice dispatchers
+    //   accountform_notices.cpp       link items received from linked windows
+    //   accountform_accountlists.cpp  account lists, their notices and the release of resources
+    //   accountform_panelservices.cpp the least of the panel services these call, until the
+    //                                 panels' own groups fill them in
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void BtnOrderClick(TComponent* sender);
+    // Composes the order of the active tab and sends it (or only composes it); true when the
+    // road got past every check.
+    bool OrderExecute(TOrderForm* ticket, bool composeOnly);
+    bool CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord* account);
+    // Refills the four account lists from the order link and re-applies the chosen account.
+    void ReloadAccountLists();
+    void HandleOrderDataNotice(WPARAM wParam, LPARAM lParam);
+    void HandleReferenceNotice(WPARAM wParam, LPARAM lParam);
+    void HandleQuoteNotice(WPARAM wParam, LPARAM lParam);
+    void HandleSetupNotice(WPARAM wParam, LPARAM lParam);
+    void HandleLinkNotice(LPARAM lParam);
+    void HandleSymbolMessage(LPARAM lParam);
+    void LogoutSelectedAccount();
+    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
+    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
+    void OnLinkNotice(WPARAM wParam, LPARAM lParam);
+    void ExchangeInfoChanged(records::ExchangeInfoRecord* record);
+    void FillAccountCombos(std::int32_t unused);
+    void ClearAccountState();
+    void RefreshAccountItemTexts(records::AccountRecord* record);
+    // The page number of the active tab (0 stock ... 6 odd lot), -1 without one.
+    int ActivePageNumber() const;
+    // Filled by the keyboard and defaults group (accountform_shortcuts.cpp, accountform_defaults.cpp).
+    void RangeMarketOrder();
+    void ApplyPanelDefaults(TTAccountForm* form, bool full);
+    // Panel services the road and the notices call (their groups fill them in).
+    bool CheckPublicOfferingPrice(TOrderForm* ticket, records::SymbolRecord** orderSymbol);
+    void ClearAfterOrder();
+    void ComboBox005Change(TComponent* sender);
+    void ComboBox2Change(TComponent* sender);
+    void ComboBox002ChangeEx(TComponent* sender);
+    void RadioButtonSimpleClick(TComponent* sender);
+    void ApplySelectedAccount(bool flag);
+    void LoadForeignExchanges();
+    void RestoreTradeContents();
+    void SwitchToOptionTab();
+    void BroadcastOrderData(bool flag);
+    void BroadcastOrderState();
+    void NotifyOwnerCaption(std::int32_t tab);
+    void ApplyOptionStrategy(void* strategy);
+    void ApplySymbolFromMessage(void* record);
+    void TakeQuoteSymbol(void* record);
+    void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
+    void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
+    void ShowStockRiskNotes();
+    void RefreshStockHint(bool flag);
+    void RefreshEmergingHint(bool flag);
+    void ShowTradeUnit();
+    void ShowRiskControlHint();
+    void ShowRiskControlDetail();
+    void ShowReferencePriceLine(std::intptr_t symbol);
+    void ShowEmergingQuoteLine(std::intptr_t symbol);
+    void UpdateCurrentExchange();
+    void ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
+                               const char* text20, records::SymbolRecord* symbol);
+    void ApplyLinkedDerivativeOrder(records::SymbolRecord* symbol, const std::uint8_t* data148, const char* text196,
+                                    std::uint8_t byte212);
+    void ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
+                                  const char* text20, records::SymbolRecord* symbol);
+    void ApplyLinkedComplexOrder(const void* record);
+    // The first log-in account of the order link (its record), kept by the account notice.
+    records::TOrderLoginRecord* FirstLoginAccount = nullptr;
+    // Marks of the account notice and the reload: lists being reloaded, account set-up running.
+    bool AccountsReloading = false;
+    bool AccountSetupRunning = false;
+    // The current exchange of the active tab (UpdateCurrentExchange).
+    records::ExchangeInfoRecord* CurrentExchange = nullptr;
+    // Set once the odd-lot notice of the order button has been shown in this process.
+    static bool OddLotNoticeShown;
+    // ==== end of order execution, window messages, notices and account lists ====
+
     // ---- saved state, keyboard, panel defaults and batch price words ----
     // accountform_params.cpp: the [TRADECONTENTS] section of the view file.
     void ExportParam(TStream* params);
     void ImportParam(TStream* params);
     // The key lines of the section (CR LF between lines, none after the last).
     void WriteTradeContents(std::string& text);
-    // Applies PendingState to the controls once the lists are loaded.
-    void RestoreTradeContents();
     // Whether the form's key hook is registered with the host.
     bool HotkeyHookOn() const { return hotkeyHookOn_; }
     // accountform_shortcuts.cpp and accountform_keys.cpp: hot keys and keyboard navigation.
-    // (ShortCutEvent is declared with the panels' handlers above.)
-    void RangeMarketOrder();
+    // (ShortCutEvent is declared with the panels' handlers above; RestoreTradeContents, which
+    // applies PendingState once the lists are loaded, RangeMarketOrder and ApplyPanelDefaults
+    // with the execution group's.)
     void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
     void MDIChildKeyPress(TComponent* sender, char& key);
     void MDIChildMouseWheel(TComponent* sender, TShiftState shift, int wheelDelta, bool& handled);
@@ -595,17 +729,10 @@ public:
     std::int32_t QuantitySelectionLength = 0;
     // Makes the next visible product tab active.
     void SelectNextTab();
-    // accountform_defaults.cpp: default quantities and default panel choices.
-    void ApplyPanelDefaults(TComponent* form, bool full);
-    // The trade-unit line of the stock panels and the stock condition combo's handler, which
-    // the defaults run (empty until their groups fill them in).
-    void ShowTradeUnit();
-    void ComboBox005Change(TComponent* sender);
+    // accountform_defaults.cpp: ApplyPanelDefaults.
     // accountform_batchprice.cpp: the price words of the batch-add function.
     bool CheckBatchPrice(const std::string& price);
     void ResolvePriceKeyword(records::SymbolRecord* symbol, const std::string& text, std::string& out);
-    // The exchange information of the order link for a market letter, or null.
-    records::ExchangeInfoRecord* GetExchangeInfo(char market, std::int32_t reserved);
 
 private:
     // The form's control that holds the focus (a combo for its inner edit), or null.

@@ -8,7 +8,6 @@
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/symbol.h"
-#include "common/tongueboxinterface.h"
 #include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
@@ -34,12 +33,6 @@ char StockModeLetter(const TComboBox* modes)
     return std::strchr("CDFL", row->Code[0]) ? row->Code[0] : 0;
 }
 
-std::string LanguageText(int number)
-{
-    const char* text = tonguebox::GetString ? tonguebox::GetString(number, 0) : nullptr;
-    return text ? std::string(text) : std::string();
-}
-
 bool IsNumber(const std::string& text)
 {
     double value = 0;
@@ -59,7 +52,7 @@ bool TTAccountForm::CheckBatchPrice(const std::string& price)
         return false;
     }
     const char letter = StockModeLetter(ComboBox002);
-    records::ExchangeInfoRecord* exchange = letter ? GetExchangeInfo(letter, 0) : nullptr;
+    records::ExchangeInfoRecord* exchange = letter ? GetExchangeInfo(letter) : nullptr;
     if (!exchange)
         return false;
     if (IsNumber(Trim(price)) || exchange->SessionState == 1)
@@ -78,7 +71,7 @@ void TTAccountForm::ResolvePriceKeyword(records::SymbolRecord* symbol, const std
     if (!CfgCover->GetShowVKNBatchMode() || !symbol)
         return;
     const char letter = StockModeLetter(ComboBox002);
-    records::ExchangeInfoRecord* exchange = letter ? GetExchangeInfo(letter, 0) : nullptr;
+    records::ExchangeInfoRecord* exchange = letter ? GetExchangeInfo(letter) : nullptr;
     if (!exchange || exchange->SessionState != 1 || !pricelink::FindSymbol)
         return;
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&symbol->Key);
@@ -108,22 +101,4 @@ void TTAccountForm::ShowBatchPriceMessage(int textNumber)
                  MB_OK | MB_ICONWARNING | MB_TOPMOST);
     if (BookKeepLink)
         BookKeepLink->SetErrMsgStatus(0);
-}
-
-records::ExchangeInfoRecord* TTAccountForm::GetExchangeInfo(char market, std::int32_t)
-{
-    if (!brokerlink::OrderExchangeInfo)
-        return nullptr;
-    std::int16_t exchange = 1;
-    std::int16_t subExchange = -1;
-    BYTE kind = 0;
-    if (BookKeepLink) {
-        BookKeepLink->GetExchangeByTran(market, &exchange, &subExchange, 0);
-        kind = BookKeepLink->TranTypeCToL(market);
-    }
-    unsigned char key[5 + sizeof(records::ExchangeInfoRecord::TradeSection)] = {};
-    const auto code = static_cast<std::uint16_t>(exchange);
-    std::memcpy(key, &code, sizeof code);
-    key[4] = kind;
-    return brokerlink::OrderExchangeInfo(key);
 }

@@ -796,6 +796,7 @@ void TTAccountForm::BindHandlers()
     using THandler = void (TTAccountForm::*)(TComponent*);
     static const std::pair<std::string_view, THandler> handlers[] = {
         {"ComboBox1Change", &TTAccountForm::ComboBox1Change},
+        {"BtnOrderClick", &TTAccountForm::BtnOrderClick},
         {"ComboBox002Change", &TTAccountForm::ComboBox002Change},
         {"ComboBox003Change", &TTAccountForm::ComboBox003Change},
         {"ComboBox102BChange", &TTAccountForm::ComboBox102BChange},

@@ -42,7 +42,7 @@ void SelectFirst(TComboBox* combo)
 
 } // namespace
 
-void TTAccountForm::ApplyPanelDefaults(TComponent*, bool full)
+void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
 {
     const auto defaultLot = [this](const char* market) {
         const std::string value = BookKeepLink ? BookKeepLink->GetOrderSetupValues(0, market) : std::string();
@@ -156,7 +156,3 @@ void TTAccountForm::ApplyPanelDefaults(TComponent*, bool full)
     SelectFirst(ComboBox305);
     PageControl1->SetTag(1);
 }
-
-void TTAccountForm::ShowTradeUnit() { }
-
-void TTAccountForm::ComboBox005Change(TComponent*) { }

@@ -34,13 +34,3 @@ void TTAccountForm::MDIChildDestroy()
 {
     ReleaseResources();
 }
-
-void TTAccountForm::ReleaseResources()
-{
-    if (ScaleTradeLink) {
-        TScaleTradeInterface::CloseNotice(this);
-        ScaleTradeLink.reset();
-    }
-    SyncIn.reset();
-    SyncOut.reset();
-}

@@ -298,6 +298,7 @@ void TTAccountForm::ImportParam(TStream* params)
 
     if (AccountPairs.empty()) {
         ++SyncDepth;
+        ReloadAccountLists();
         --SyncDepth;
     }
 }

@@ -106,7 +106,7 @@ void TTAccountForm::RunHotKey(TWMKey* key, bool* handled)
         if (AddSubOrderOn && (tab == 0 || tab == 6) && FocusedControl() == Edit002 && !fixedPrice) {
             Edit002->SetText(vk == VK_ADD ? "漲停" : vk == VK_SUBTRACT ? "跌停" : "市價");
             Edit002->SelectAll();
-            BtnOrder->Click();
+            BtnOrderClick(BtnOrder);
             key->Result = ChildStatus == 4 ? 1 : 0;
         }
         break;
@@ -142,7 +142,7 @@ void TTAccountForm::RangeMarketOrder()
     Edit303->SetText("範圍市價");
     if (!Edit304->isHidden())
         Edit304->SetText("範圍市價");
-    BtnOrder->Click();
+    BtnOrderClick(BtnOrder);
 }
 
 void TTAccountForm::SelectNextTab()

@@ -1,6 +1,4 @@
 // Link items between the order form and its linked windows.
 #include "modules/tradepad/accountform.h"
 
-void TTAccountForm::ReceiveSyncItem(TSyncItem*) { }
-
 void TTAccountForm::SymbolChanged() { }

@@ -1,0 +1,269 @@
+// The order button, the road from the panels to an order that leaves the terminal, and the check
+// that the chosen account may trade on the active tab.
+#include "modules/tradepad/accountform.h"
+
+#include "common/bookkeepinterface.h"
+#include "common/forminputpasswd.h"
+#include "common/moduleframe.h"
+#include "common/orderacct.h"
+#include "common/orderconfigcover.h"
+#include "common/orderexch.h"
+#include "common/orderform.h"
+#include "common/orderinterface.h"
+#include "common/records/orderrecords.h"
+#include "common/scaletradeinterface.h"
+#include "common/ticketkitinterface.h"
+#include "components/controls/pages.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kRefusedCaption = "下單訊息(M) - 無法下單";
+
+// Every box of the order road: topmost, OK, owned by the application's window.
+void ShowOrderBox(const std::string& text, const std::string& caption)
+{
+    TApplication* application = moduleframe::ModuleApplication();
+    MessageBox(application ? application->Handle() : 0, text.c_str(), caption.c_str(), MB_OK | MB_TOPMOST);
+}
+
+} // namespace
+
+int TTAccountForm::ActivePageNumber() const
+{
+    const TCustomTabSheetes* page = PageControl1 ? PageControl1->ActivePage() : nullptr;
+    return page ? static_cast<int>(page->Tag()) : -1;
+}
+
+void TTAccountForm::BtnOrderClick(TComponent*)
+{
+    if (!BtnOrder->Visible())
+        return;
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    if (ComboBox1->Tag() == 0)
+        return;
+    // The order password, while it has not been entered since the order link last asked for it.
+    if (!PasswordConfirmed) {
+        if (!InputOrderPassword(std::string(), 1))
+            return;
+        PasswordConfirmed = true;
+    }
+    auto ticket = std::make_unique<TOrderForm>();
+    OrderExecute(ticket.get(), false);
+}
+
+bool TTAccountForm::CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord* account)
+{
+    if (!account) {
+        ShowOrderBox("CheckOrderAccount02()- Account is NULL.", kRefusedCaption);
+        return false;
+    }
+    const TOrderAcct acct(account);
+    int text = 0;
+    int caption = 0;
+    switch (acct.GetAccountType()) {
+    case 'T':
+        if (tab != TabSheet1 && tab != TabSheet5 && tab != TabSheet7) {
+            text = 30137;
+            caption = 30170;
+        }
+        break;
+    case 'F':
+        if (tab == TabSheet2 || tab == TabSheet3)
+            break;
+        if ((tab == TabSheet4 || tab == TabSheet6) && CfgCover && CfgCover->GetAdmitInt() != 0)
+            break;
+        text = 30138;
+        caption = 30171;
+        break;
+    case 'S':
+        if (tab != TabSheet4 && tab != TabSheet6) {
+            text = 30133;
+            caption = 30170;
+        }
+        break;
+    case 'M':
+        break;
+    default:
+        ShowOrderBox("CheckOrderAccount02() - OrderAcct->Type is out of definition.", kRefusedCaption);
+        return false;
+    }
+    if (text == 0)
+        return true;
+    ShowOrderBox(LanguageText(text), LanguageText(caption));
+    ComboBox1->SetFocus();
+    return false;
+}
+
+bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
+{
+    // 1, 2.
+    if (!ticket) {
+        ShowOrderBox("OrderExecute() - OrderForm is NULL.", kRefusedCaption);
+        return false;
+    }
+    auto* pairRecord = reinterpret_cast<records::AccountPairRecord*>(ComboBox1->Tag());
+    if (!pairRecord) {
+        ShowOrderBox("OrderExecute() - AcctPair is NULL.", kRefusedCaption);
+        return false;
+    }
+    // 3. The wrappers live on the stack and go on every exit.
+    const TAcctPair pair(pairRecord);
+    records::AccountRecord* accountRecord = pair.GetOrderAccountRecord();
+    const TOrderAcct acct(accountRecord);
+    // 4 to 6.
+    if (!CheckOrderAccount02(dynamic_cast<TTabSheetes*>(PageControl1->ActivePage()), accountRecord))
+        return false;
+    if (!ComposeOrder(ticket, accountRecord, pairRecord))
+        return false;
+    records::SymbolRecord* orderSymbol = nullptr;
+    if (!CheckPublicOfferingPrice(ticket, &orderSymbol))
+        return false;
+
+    if (!composeOnly) {
+        // 8.
+        if (ticket->Exchange == -1 && ticket->SubExchange == -1) {
+            ShowOrderBox(FillText(LanguageText(147), {Name()}), LanguageText(3078));
+            return false;
+        }
+        // 9. The confirmation ticket; declining it sends nothing and leaves the panel as it is.
+        if (ShowTicket && !ScaleOrderMode) {
+            if (!TicketKitLink)
+                TicketKitLink = std::make_unique<TTicketKitInterface>();
+            if (!ticketkit::CreateGenEntrustForm) {
+                // The user asked to confirm every order: without the ticket library no order
+                // leaves unconfirmed.
+                ShowOrderBox("OrderExecute() - the order ticket is not available.", kRefusedCaption);
+                return false;
+            }
+            if (ticketkit::CreateGenEntrustForm(moduleframe::ModuleApplication(), ticket) != 1)
+                return true;
+        }
+        // 10, 11.
+        EnsureBookKeep();
+        BookKeepLink->ShiftPointRecoveryA(ticket);
+        if (ticket->Exchange == 16)
+            ticket->SubExchange = -1;
+
+        std::int32_t code = 0;
+        records::TOrderRecord record{};
+        if (ScaleOrderMode) {
+            // 12.
+            void* item = ComboBoxScaleItem->ItemIndex() >= 0 ? ComboBoxScaleItem->SelectedObject() : nullptr;
+            if (orderSymbol && tierfill::ScaleOrder) {
+                const TOrdSym symbol(orderSymbol);
+                code = tierfill::ScaleOrder(item, ticket, static_cast<WORD>(symbol.GetTradeUnit()));
+            } else {
+                code = 1001;
+            }
+        } else {
+            // 13. A ticket the panels filled with a text too long for its field is refused
+            // here: the record would otherwise go out empty.
+            records::AccountHeader header = acct.GetAccountKey();
+            if (!ticket->ToOrderRecord(record)) {
+                ShowOrderBox("OrderExecute() - ToOrderRecord failed.", kRefusedCaption);
+                return false;
+            }
+            records::ReportEntry* entry = nullptr;
+            code = brokerlink::OpenNewOrder ? brokerlink::OpenNewOrder(&header, &record, &entry) : -1;
+        }
+        // 14.
+        switch (code) {
+        case 4:
+            ShowOrderBox(LanguageText(30097), LanguageText(30173));
+            break;
+        case 5:
+            if (StockDayTradeMode == 1 && record.TradeType == '7' && record.Side == 'B')
+                ShowOrderBox("未提供當沖買進，該筆委託資料有錯誤，請清除所有委託資訊，重新委託下單。",
+                             LanguageText(30173));
+            break;
+        case 1001:
+        case 1002:
+        case 1003:
+        case 1004:
+        case 1005:
+        case 1006:
+            ShowOrderBox(LanguageText(148 + code - 1001 + (code > 1001 ? 1 : 0)), LanguageText(149));
+            break;
+        default:
+            break;
+        }
+    }
+
+    // 15. The focus goes back into the panel for the next order.
+    const int page = ActivePageNumber();
+    const auto focus = [](QWidget* control) {
+        if (control)
+            control->setFocus(Qt::OtherFocusReason);
+    };
+    if (ClearAfterOrderOn) {
+        ClearAfterOrder();
+        switch (page) {
+        case 1:
+            focus(CfgCover && CfgCover->GetNTCMode() == 1 ? static_cast<QWidget*>(cbbShare1) : cbbBS1);
+            break;
+        case 2:
+            focus(FuturesSide == 1 ? FutSellButton : FutBuyButton);
+            break;
+        case 3:
+            if (RadioButtonSimple->Checked())
+                focus(SpeedButton16);
+            else if (ComboBox511->Enabled())
+                focus(ComboBox511);
+            else if (ComboBox512->Visible())
+                focus(ComboBox512);
+            else
+                focus(ComboBox522);
+            break;
+        case 4:
+            focus(RadioButton10->Checked() ? static_cast<QWidget*>(RadioButton10) : RadioButton9);
+            break;
+        case 5:
+            focus(spbtnBC);
+            break;
+        case 0:
+        case 6:
+            focus(StockSide == 1 ? KVSpeedButton4 : KVSpeedButton3);
+            break;
+        default:
+            break;
+        }
+    } else {
+        switch (page) {
+        case 0:
+        case 6:
+            focus(Edit002);
+            break;
+        case 1:
+            focus(edtPrice1);
+            break;
+        case 2:
+            focus(FutPriceEdit);
+            break;
+        case 3:
+            focus(RadioButtonSimple->Checked() ? Edit202 : Edit502);
+            break;
+        case 4:
+            focus(Edit303);
+            break;
+        default:
+            break;
+        }
+    }
+    // 16, 17.
+    if (CondMode2On && CondMode2MouseOnly) {
+        ComboBox005->SetItemIndex(0);
+        ComboBox005Change(ComboBox005);
+    }
+    PlaceSideButtons();
+    return true;
+}

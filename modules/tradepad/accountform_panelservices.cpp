@@ -1,0 +1,86 @@
+// The panel services that the order road, the window messages and the account notices call.
+// Each does the least its callers rely on; the panels' own groups fill them in.
+#include "modules/tradepad/accountform.h"
+
+#include "common/orderform.h"
+#include "common/orderinterface.h"
+#include "common/records/orderrecords.h"
+#include "platform/ui/combobox.h"
+
+#include <cstring>
+
+bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::SymbolRecord** orderSymbol)
+{
+    // The order symbol of the ticket, kept for a scale order.
+    if (orderSymbol)
+        *orderSymbol = nullptr;
+    if (!ticket || !brokerlink::FindOrderSymbol || ticket->Symbol.size() >= sizeof(records::TSymbolKey::sno))
+        return true;
+    records::TSymbolKey key{};
+    key.exc = static_cast<std::uint16_t>(ticket->Exchange);
+    key.sexc = static_cast<std::uint16_t>(ticket->SubExchange);
+    std::memcpy(key.sno, ticket->Symbol.c_str(), ticket->Symbol.size());
+    if (orderSymbol)
+        *orderSymbol = brokerlink::FindOrderSymbol(&key);
+    return true;
+}
+
+void TTAccountForm::ClearAfterOrder() { }
+void TTAccountForm::ComboBox005Change(TComponent*) { }
+
+void TTAccountForm::ComboBox2Change(TComponent*)
+{
+    ComboBox2->SetTag(reinterpret_cast<std::intptr_t>(ComboBox2->SelectedObject()));
+}
+
+void TTAccountForm::ComboBox002ChangeEx(TComponent* sender)
+{
+    ComboBox002Change(sender);
+}
+
+void TTAccountForm::RadioButtonSimpleClick(TComponent*) { }
+
+void TTAccountForm::ApplySelectedAccount(bool flag)
+{
+    ComboBox1Change(ComboBox1);
+    if (flag)
+        ApplyPanelDefaults(this, true);
+}
+
+void TTAccountForm::LoadForeignExchanges() { }
+void TTAccountForm::SwitchToOptionTab()
+{
+    SwitchToOptionPending = false;
+}
+void TTAccountForm::BroadcastOrderData(bool) { }
+void TTAccountForm::BroadcastOrderState() { }
+void TTAccountForm::NotifyOwnerCaption(std::int32_t tab)
+{
+    OwnerCaptionTab = tab;
+}
+void TTAccountForm::ApplyOptionStrategy(void*) { }
+void TTAccountForm::ApplySymbolFromMessage(void*) { }
+void TTAccountForm::TakeQuoteSymbol(void*) { }
+void TTAccountForm::ShowCertificateSetup(WPARAM, LPARAM) { }
+void TTAccountForm::SelectAccountFromMessage(WPARAM, LPARAM) { }
+void TTAccountForm::ShowStockRiskNotes() { }
+void TTAccountForm::RefreshStockHint(bool) { }
+void TTAccountForm::RefreshEmergingHint(bool) { }
+void TTAccountForm::ShowTradeUnit() { }
+void TTAccountForm::ShowRiskControlHint() { }
+void TTAccountForm::ShowRiskControlDetail() { }
+void TTAccountForm::ShowReferencePriceLine(std::intptr_t) { }
+void TTAccountForm::ShowEmergingQuoteLine(std::intptr_t) { }
+void TTAccountForm::UpdateCurrentExchange() { }
+void TTAccountForm::ApplyLinkedStockOrder(std::int32_t, records::AccountPairRecord*, const char*, const char*,
+                                          records::SymbolRecord*)
+{
+}
+void TTAccountForm::ApplyLinkedDerivativeOrder(records::SymbolRecord*, const std::uint8_t*, const char*, std::uint8_t)
+{
+}
+void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t, records::AccountPairRecord*, const char*, const char*,
+                                             records::SymbolRecord*)
+{
+}
+void TTAccountForm::ApplyLinkedComplexOrder(const void*) { }

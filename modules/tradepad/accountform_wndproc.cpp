@@ -1,0 +1,288 @@
+// The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
+// configuration dialog, the messages of linked windows and of a hosting container.
+#include "modules/tradepad/accountform.h"
+
+#include "common/bookkeepinterface.h"
+#include "common/contracts/linkmessages.h"
+#include "common/contracts/orderconfig.h"
+#include "common/contracts/ordernotices.h"
+#include "common/orderacct.h"
+#include "common/orderconfigcover.h"
+#include "common/orderinterface.h"
+#include "common/ordersetupcfgcover.h"
+#include "common/synclist.h"
+#include "components/controls/pages.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+
+#include <cstring>
+
+namespace {
+
+// Raises SyncDepth for its life and puts the previous depth back on every exit, also when a
+// handler throws.
+class TSyncDepthGuard {
+public:
+    explicit TSyncDepthGuard(std::int32_t& depth) : depth_(depth), previous_(depth) { ++depth_; }
+    ~TSyncDepthGuard() { depth_ = previous_; }
+    TSyncDepthGuard(const TSyncDepthGuard&) = delete;
+    TSyncDepthGuard& operator=(const TSyncDepthGuard&) = delete;
+
+private:
+    std::int32_t& depth_;
+    std::int32_t previous_;
+};
+
+constexpr UINT kSysCommand = 0x112;
+constexpr UINT kFocusRequest = WM_USER + 24;
+constexpr UINT kQuoteSymbol = WM_USER + 16;
+constexpr UINT kCertificateSetup = WM_USER + 20;
+constexpr UINT kSelectAccount = WM_USER + 25;
+constexpr UINT kRangeMarketOrder = WM_USER + 41;
+constexpr UINT kLogoutAccount = WM_USER + 42;
+constexpr UINT kIgnored = WM_USER + 2;
+
+} // namespace
+
+LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case kSysCommand:
+        // The task-bar button belongs to the desktop here: minimising needs nothing further.
+        return TMDIChild::WndProc(msg, wParam, lParam);
+    case WM_BOOKKEEPNOTICE:
+        HandleOrderDataNotice(wParam, lParam);
+        return 0;
+    case kIgnored:
+        return 0;
+    case WM_BOOKKEEPPASSWORD:
+        PasswordConfirmed = wParam != 0;
+        return 0;
+    case WM_BOOKKEEPSETUP:
+        HandleSetupNotice(wParam, lParam);
+        return 0;
+    case WM_ORDERFORMSYMBOL:
+        HandleSymbolMessage(lParam);
+        return 0;
+    case WM_BOOKKEEPQUOTE:
+        HandleQuoteNotice(wParam, lParam);
+        return 0;
+    case kQuoteSymbol:
+        TakeQuoteSymbol(reinterpret_cast<void*>(lParam));
+        SymbolChanged();
+        return 0;
+    case kCertificateSetup:
+        ShowCertificateSetup(wParam, lParam);
+        return 0;
+    case kFocusRequest:
+        if (ChildStatus == 4) {
+            if (!AccountLeaders.empty())
+                ComboBox2->SetFocus();
+            else
+                ComboBox1->SetFocus();
+        }
+        return 0;
+    case kSelectAccount:
+        SelectAccountFromMessage(wParam, lParam);
+        return 0;
+    case kRangeMarketOrder:
+        RangeMarketOrder();
+        return 0;
+    case kLogoutAccount:
+        LogoutSelectedAccount();
+        return 0;
+    case VNTR_SYNCLINK:
+        HandleLinkNotice(lParam);
+        return 0;
+    default:
+        return TMDIChild::WndProc(msg, wParam, lParam);
+    }
+}
+
+void TTAccountForm::HandleOrderDataNotice(WPARAM wParam, LPARAM lParam)
+{
+    switch (NoticeCategory(wParam)) {
+    case 2:
+        HandleReferenceNotice(wParam, lParam);
+        break;
+    case 9:
+        OnAccountNotice(wParam, lParam);
+        break;
+    case 21:
+        OnExchangeNotice(wParam, lParam);
+        break;
+    case 1001:
+        OnLinkNotice(wParam, lParam);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
+{
+    const int function = NoticeFunction(wParam);
+    if (lParam == -1) {
+        switch (function) {
+        case 2:
+            if (CfgCover && CfgCover->GetHintType() == 4)
+                ShowStockRiskNotes();
+            break;
+        case 4:
+            RebuildProductLists();
+            break;
+        case 25:
+        case 26:
+            LoadForeignExchanges();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    switch (function) {
+    case 1:
+        if (lParam)
+            RefreshAccountItemTexts(reinterpret_cast<records::AccountRecord*>(lParam));
+        break;
+    case 2:
+        if (lParam) {
+            RefreshStockHint(LinkedIsStock);
+            ShowTradeUnit();
+        }
+        break;
+    case 105:
+        RefreshMonthLists(static_cast<std::int32_t>(lParam & 0xFFFF));
+        break;
+    default:
+        break;
+    }
+}
+
+void TTAccountForm::HandleQuoteNotice(WPARAM, LPARAM)
+{
+    const std::int32_t hint = CfgCover ? CfgCover->GetHintType() : 0;
+    if (hint == 1) {
+        ShowRiskControlHint();
+        return;
+    }
+    if (hint != 2 && hint != 3)
+        return;
+    if (hint == 3 && ChildStatus == 4)
+        ShowRiskControlDetail();
+    ShowReferencePriceLine(ComboBox004->Tag());
+    ShowEmergingQuoteLine(cbbName1->Tag());
+}
+
+void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
+{
+    auto* data = reinterpret_cast<TAG_MYCOPYDATA*>(lParam);
+    if (!data || (data->Kind != TAG_MYCOPYDATA::KindQuery && data->Kind != TAG_MYCOPYDATA::KindNotice))
+        return;
+    switch (static_cast<int>(wParam & 0xFFFF)) {
+    case 0:
+        data->ValueType = 3;
+        data->Number = CfgCover && CfgCover->GetHKAPMode() ? 1 : ComboBox1->ItemCount();
+        break;
+    case 1: {
+        ReadOrderSetup();
+        SetQuantityLimits();
+        ComboBox002ChangeEx(ComboBox002);
+        PageControl1->SetTag(0);
+        ApplyPanelDefaults(this, false);
+        const bool packets = ChildStatus == 4 && BatchChipOn() && CfgCover && (CfgCover->GetPacketOrderType() & 1) != 0;
+        ComboBoxPacket->SetVisible(packets);
+        BtnBulkTicket->SetVisible(packets);
+        BtnBatchAdvOption->SetVisible(packets && BatchOptionAllowed() && SetupCover && SetupCover->GetTabSheetShow(3));
+        CheckBoxCond->SetLeft(2 * BtnOrderFast->Left() + BtnOrderFast->Width() - BtnRefresh->Left() -
+                              BtnRefresh->Width());
+        if (CfgCover && CfgCover->GetBtnClearChangePos() && !BtnBulkTicket->Visible())
+            BtnClear->SetLeft(BtnBulkTicket->Left());
+        else
+            BtnClear->SetLeft(BtnOrder->Left() + BtnOrder->Width() + 2);
+        PlaceSideButtons();
+        break;
+    }
+    case 2:
+        LoadColors();
+        break;
+    case 3:
+        data->TagResult = ComboBox1->Tag();
+        if (data->TagResult != 0)
+            data->ClearedResult = 0;
+        break;
+    case 5:
+        ComboBox2Change(ComboBox2);
+        break;
+    case 6:
+        FillAccountCombos(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTAccountForm::HandleSymbolMessage(LPARAM lParam)
+{
+    auto* record = reinterpret_cast<TOrderFormSymbolMessage*>(lParam);
+    if (!record)
+        return;
+    const TSyncDepthGuard guard(SyncDepth);
+    if (record->Strategy) {
+        ApplyOptionStrategy(record->Strategy);
+        BroadcastOrderData(false);
+        BroadcastOrderState();
+        NotifyOwnerCaption(3);
+    } else {
+        ApplySymbolFromMessage(record);
+        BroadcastOrderData(false);
+        BroadcastOrderState();
+    }
+}
+
+void TTAccountForm::HandleLinkNotice(LPARAM lParam)
+{
+    if (ChildStatus == 4) {
+        ReceiveSyncItem(reinterpret_cast<TSyncItem*>(lParam));
+        return;
+    }
+    std::memset(&LinkedSymbol, 0, sizeof LinkedSymbol);
+    bool received = false;
+    {
+        const TSyncDepthGuard guard(SyncDepth);
+        received = SyncIn && SyncIn->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
+    }
+    if (!received || !LinkedSymbol.Valid)
+        return;
+    const int page = ActivePageNumber();
+    if (page == 0 || page == 6)
+        ComboBox004->SetText(std::string());
+    else if (page == 1 && CfgCover && CfgCover->GetNTCMode() == 1)
+        cbbName1->SetText(std::string());
+    {
+        const TSyncDepthGuard guard(SyncDepth);
+        ApplySymbolFromMessage(&LinkedSymbol);
+    }
+    BroadcastOrderData(false);
+    LinkedIsStock = LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
+    RefreshStockHint(LinkedIsStock);
+    RefreshEmergingHint(false);
+}
+
+void TTAccountForm::LogoutSelectedAccount()
+{
+    if (ComboBox1->ItemCount() == 0)
+        return;
+    auto* pairRecord = static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject());
+    if (!pairRecord)
+        return;
+    const TAcctPair pair(pairRecord);
+    records::AccountHeader key{};
+    records::PutField(key.BranchCode, pair.GetBranchCode().bytes);
+    records::PutField(key.AccountNo, pair.GetAccountNo().bytes);
+    key.AccountType = pair.GetAccountType();
+    records::AccountRecord* account = brokerlink::OrderAccount ? brokerlink::OrderAccount(&key) : nullptr;
+    if (account && brokerlink::LogoutOrderServer)
+        brokerlink::LogoutOrderServer(account);
+}
