@@ -4,6 +4,7 @@
 #include "modules/tradepad/accountform.h"
 
 #include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
 #include "common/records/recordtypes.h"
 #include "common/vantoroplatform.h"
 #include "components/controls/pages.h"
@@ -178,7 +179,10 @@ bool TTAccountForm::WriteFuturesContents(std::vector<std::string>& lines, record
 {
     TComboBox* orderKind = FutLayoutB() ? ComboBox105B : ComboBox105;
     if (FutLayoutB()) {
-        symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox103->Tag());
+        std::string code;
+        if (!ComposeFuturesSymbol(ComboBox102B, ComboBox103, 0, code, ComboBox105B))
+            return false;
+        symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox102B->Tag());
     } else {
         symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox102->Tag());
     }
@@ -191,20 +195,81 @@ bool TTAccountForm::WriteFuturesContents(std::vector<std::string>& lines, record
     return true;
 }
 
-bool TTAccountForm::WriteOptionContents(std::vector<std::string>& lines, records::SymbolRecord*&)
+bool TTAccountForm::WriteOptionContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
 {
-    lines.push_back(std::string("OptionType=") + (RadioButtonComplex->Checked() ? "1" : "0"));
-    return true;
+    const bool complex = RadioButtonComplex->Checked();
+    lines.push_back(std::string("OptionType=") + (complex ? "1" : "0"));
+    if (!complex) {
+        if (ComboBox213->Text().empty())
+            return true;
+        if (!ComboBox200->SelectedObject() && ComboBox200->ItemCount() > 0)
+            ComboBox200->SetItemIndex(0);
+        std::string code;
+        if (!ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSideIndex, ComboBox213))
+            return true;
+        symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox213->Tag());
+        lines.push_back("BSTYPE=" + std::to_string(OptionSideIndex));
+        lines.push_back("OptOpenClose=" + FirstCharText(SelectedCode(ComboBox202)));
+        lines.push_back("Fordt=" + FirstCharText(SelectedCode(ComboBox203)));
+        lines.push_back("Count=" + Edit201->Text());
+        lines.push_back("Price=" + Edit202->Text());
+        return true;
+    }
+    // Complex: a strategy type with its strategy number, or a strategy of its own code.
+    if (ComboBox501->SelectedObject()) {
+        lines.push_back("Regulator=0");
+        lines.push_back("OptCombineOrd=" + FirstCharText(SelectedCode(ComboBox501)));
+        lines.push_back("OptionStrategy=" +
+                        std::to_string(reinterpret_cast<std::intptr_t>(ComboBox504->SelectedObject())));
+    } else {
+        lines.push_back("Regulator=1");
+        lines.push_back("OptCombineOrd=" + FirstCharText(SelectedCode(ComboBox504)));
+        lines.push_back("OptionStrategy=");
+    }
+    lines.push_back("Fordt=" + FirstCharText(SelectedCode(ComboBox503)));
+    lines.push_back("OptOpenClose=" + FirstCharText(SelectedCode(ComboBox502)));
+    lines.push_back("BSTYPE=" + std::to_string(ComboBox511->ItemIndex()));
+    lines.push_back("BSTYPE2=" + std::to_string(ComboBox521->ItemIndex()));
+    lines.push_back("Count=" + Edit501->Text());
+    lines.push_back("Price=" + Edit502->Text());
+    std::string first;
+    if (ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, first, ComboBox514, ComboBox513)) {
+        if (const auto* leg = reinterpret_cast<records::SymbolRecord*>(ComboBox513->Tag())) {
+            lines.push_back("Symbol=" + SymbolCode(leg->Key));
+            lines.push_back("MExch=" + std::to_string(leg->Key.exc));
+            lines.push_back("SExch=" + std::to_string(leg->Key.sexc));
+        }
+    }
+    // The second leg's code, or the last code the leg composition wrote when it has no symbol.
+    std::string second;
+    ComposeOptionLegSymbol(ComboBox500, ComboBox522, true, second, ComboBox524, ComboBox523);
+    lines.push_back("Symbol2=" + second);
+    return false;
 }
 
-bool TTAccountForm::WriteForeignFuturesContents(std::vector<std::string>&, records::SymbolRecord*&)
+bool TTAccountForm::WriteForeignFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
 {
+    const std::string contract = ComboBox303->Text();
+    std::string code;
+    if (contract.empty() || !ResolveComboSymbol(ComboBox303, contract, code))
+        return false;
+    symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
+    const std::string orderType = SelectedCode(ComboBox304).empty() ? ComboBox304->Text() : SelectedCode(ComboBox304);
+    lines.push_back("BSTYPE=" + std::to_string(ForeignFuturesSide));
+    lines.push_back("OrdType=" + SelectedCode(ComboBox306));
+    lines.push_back("Fordt=" + FirstCharText(orderType));
+    lines.push_back("TouchPriceType=" + std::to_string(ComboBox305->ItemIndex()));
+    lines.push_back("Count=" + Edit301->Text());
+    lines.push_back("Price=" + Edit303->Text());
+    lines.push_back("DenominatorPrice=" + (Edit305->isHidden() ? std::string("0") : Edit305->Text()));
+    lines.push_back("TouchPrice=" + Edit304->Text());
+    lines.push_back("TouchPriceDenominator=" + (Edit306->isHidden() ? std::string("0") : Edit306->Text()));
     return true;
 }
 
 const records::TSymbolKey* TTAccountForm::CurrentQuoteKey() const
 {
-    return nullptr;
+    return CurrentQuoteSymbol ? &CurrentQuoteSymbol->Key : nullptr;
 }
 
 void TTAccountForm::RestoreTradeContents() { }
