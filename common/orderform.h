@@ -78,4 +78,10 @@ public:
     records::CodePageText SecondSpareText;
     records::CodePageText ChasePrice;
     char FurtherFlag = 0;
+    // Kept by the order data store's transfer from an order window's entry for its own checks
+    // and texts; not part of the order record.
+    records::CodePageText PairKey; // the account pair's key, empty without a pair
+    std::uint8_t Denominator = 0; // fraction denominator of a foreign-market symbol
+    records::CodePageText HolderCode; // emerging-stock holder code
+    std::uint8_t WarningLevel = 0; // price-warning code of the entry's check
 };

@@ -80,7 +80,7 @@ struct ChangeRequest; // change or delete request of an order
 struct TBackServer; // a back-server data channel (common/records/backserver.h)
 struct PositionLine;
 struct TOrderRecord; // the flat 192-byte order record
-struct TOrderInfoRecord; // the record TransOrderInfo fills
+struct TOrderInfoRecord; // an order window's entry, which TransOrderInfo turns into a ticket
 struct TBatchData;
 struct TPriceTableRequest;
 struct TModDelRequest;

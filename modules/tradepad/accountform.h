@@ -25,12 +25,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CBITBTNCOLORHOOK;
+class FormatArg;
 class COrderCfgTypeCover;
 class COrderLayoutCover;
 class COrderSetupCfgCover;
@@ -59,6 +61,7 @@ class TStream;
 class TSyncCtrl;
 class TTabSheetes;
 class TTicketKitInterface;
+class TTongueBoxInterface;
 class TUpDown;
 struct TRCOption;
 struct TSyncItem;
@@ -618,10 +621,28 @@ public:
     bool GetHolderCode(TComboBox* combo, std::string& text);
     bool CheckPriceEntry(TComboBox* mode, TComboBox* symbol, TEdit* price, TEdit* quantity);
     // A language text by number (empty when the language library has none), and one filled with
-    // arguments by the checked filler: each "%d", "%s" or "%u" (with flags and width) takes the
-    // next argument as text; a text that asks for more than it is given keeps the rest as it is.
-    static std::string LanguageText(std::int32_t number);
-    static std::string FillText(const std::string& text, const std::vector<std::string>& args);
+    // arguments by the checked filler: a text whose specifiers do not match the arguments is given
+    // as it stands, never used as a format beyond them.
+    std::string LanguageText(std::int32_t number);
+    static std::string FillText(const std::string& text, std::initializer_list<FormatArg> args);
+    // A topmost box owned by the application window. A quiet box shows only while the order data
+    // store's error-message state is off, and holds that state while it is open; 0 when it was
+    // not shown, else the button chosen.
+    int ShowOrderBox(const std::string& text, const std::string& caption, UINT flags, bool quiet);
+    // The parts of the composition: one per tab, and the writer of a text slot, which refuses a
+    // text that does not fit its slot with a message naming the field.
+    bool ComposeStockOrder(records::TOrderInfoRecord& record);
+    bool ComposeEmergingOrder(records::TOrderInfoRecord& record);
+    bool ComposeFuturesOrder(records::TOrderInfoRecord& record);
+    bool ComposeOptionOrder(records::TOrderInfoRecord& record);
+    bool ComposeComplexOptionOrder(records::TOrderInfoRecord& record);
+    bool ComposeForeignFuturesOrder(records::TOrderInfoRecord& record);
+    bool ComposeForeignOptionOrder(records::TOrderInfoRecord& record);
+    bool PutOrderText(char* slot, std::size_t size, const std::string& text, const char* field);
+    // The code of the selected item's code-table row; empty without a selection or a row.
+    static std::string SelectedRowCode(TComboBox* combo);
+    // The language library's binding, made on the first text asked for.
+    std::shared_ptr<TTongueBoxInterface> LanguageLink;
 
     // ==== Order execution, window messages, order data notices and account lists ====
     //   accountform_execute.cpp       the order button, the order road and the account-type check

@@ -23,6 +23,7 @@
 #include "components/controls/pages.h"
 #include "platform/core/library.h"
 #include "platform/core/list.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
@@ -34,9 +35,10 @@ bool TTAccountForm::OddLotNoticeShown = false;
 
 namespace {
 
+// A text of the order data store (in the order link's code page), for a list item.
 std::string Trimmed(const char* text)
 {
-    std::string s = text ? text : "";
+    std::string s = plat::Cp950ToUtf8(text ? text : "");
     const auto first = s.find_first_not_of(" \t");
     if (first == std::string::npos)
         return std::string();
@@ -220,7 +222,7 @@ void TTAccountForm::FillAccountCombos(std::int32_t)
         for (void* leader : AccountLeaders) {
             text[0] = 0;
             BookKeepLink->AccountFormatString(static_cast<records::AccountRecord*>(leader), text);
-            ComboBox2->AddItem(text, leader);
+            ComboBox2->AddItem(plat::Cp950ToUtf8(text), leader);
         }
         ComboBox2->SetItemIndex(0);
         ComboBox2Change(ComboBox2);

@@ -1,59 +1,446 @@
 // Order composition: the order-information record of the active tab, with the entry checks of
-// its market, handed to the order data store to fill the ticket.
+// its market, handed to the order data store to fill the ticket. This source holds the entry
+// point, the entry routines (sides, quantities, holder) and the stock, odd-lot and emerging tabs;
+// accountform_compose_derivatives.cpp the futures and option tabs, accountform_compose_foreign.cpp
+// the foreign markets.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/composeslots.h"
 
+#include "common/bookkeepinterface.h"
+#include "common/orderconfigcover.h"
+#include "common/orderexch.h"
+#include "common/orderform.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderinforecord.h"
+#include "common/records/orderrecords.h"
+
+#include "components/controls/pages.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/application.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
 
-bool TTAccountForm::ComposeOrder(TOrderForm*, records::AccountRecord*, records::AccountPairRecord*)
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace compose;
+
+namespace {
+
+// The edit's text as a whole number; fallback for anything else.
+long EditNumber(const TEdit* edit, long fallback)
 {
+    if (!edit)
+        return fallback;
+    const std::string text = edit->Text();
+    const auto first = text.find_first_not_of(' ');
+    const auto last = text.find_last_not_of(' ');
+    if (first == std::string::npos)
+        return fallback;
+    const std::string t = text.substr(first, last - first + 1);
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(t.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0' ? value : fallback;
+}
+
+// A set-up limit text as a number; false when it is none.
+bool LimitNumber(const std::string& text, long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+// The limit of a stock or emerging quantity and whether the quantity counts shares (odd lots)
+// rather than lots.
+long StockLimit(char letter, const std::string& limitText, std::intptr_t unit, bool& shares)
+{
+    long limit = 0;
+    shares = letter == 'D' || letter == 'L';
+    if (shares) {
+        if (!LimitNumber(limitText, limit))
+            limit = 999;
+        if (unit > 0)
+            limit = std::min<long>(limit, static_cast<long>(unit) - 1);
+        return std::min<long>(limit, 999);
+    }
+    if (!LimitNumber(limitText, limit))
+        limit = 499;
+    return std::min<long>(limit, 499);
+}
+
+} // namespace
+
+std::string TTAccountForm::FillText(const std::string& text, std::initializer_list<FormatArg> args)
+{
+    try {
+        return Format(text, args);
+    } catch (...) {
+        return text; // a language text that is no format for these arguments stands as it is
+    }
+}
+
+bool TTAccountForm::PutOrderText(char* slot, std::size_t size, const std::string& text, const char* field)
+{
+    if (text.size() < size) {
+        std::memcpy(slot, text.data(), text.size());
+        std::memset(slot + text.size(), 0, size - text.size());
+        return true;
+    }
+    // A shortened text would send a different order.
+    ShowOrderBox(Format("「%s」的內容過長（%s），無法下單。", {FormatArg(field), FormatArg(plat::Cp950ToUtf8(text))}),
+                 "下單訊息(M) - 無法下單", MB_OK | MB_ICONERROR, false);
     return false;
 }
 
-bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord&, records::AccountRecord*, records::AccountPairRecord*)
+bool TTAccountForm::ComposeOrder(TOrderForm* ticket, records::AccountRecord* account, records::AccountPairRecord* pair)
 {
+    if (!ticket)
+        return false;
+    records::TOrderInfoRecord record;
+    if (!FillOrderInfo(record, account, pair))
+        return false;
+    EnsureBookKeep();
+    return bookkeep::TransOrderInfo && bookkeep::TransOrderInfo(ticket, &record);
+}
+
+bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::AccountRecord* account,
+                                  records::AccountPairRecord* pair)
+{
+    EnsureBookKeep();
+    std::memset(&record, 0, sizeof record);
+    std::memcpy(record.CombinationCode, "00", 2);
+    record.SpreadMark[0] = '1';
+    record.Account = account;
+    record.AccountPair = pair;
+    TCustomTabSheetes* page = PageControl1 ? PageControl1->ActivePage() : nullptr;
+    if (!page)
+        return false;
+    if (page == TabSheet1 || page == TabSheet7)
+        return ComposeStockOrder(record);
+    if (page == TabSheet5)
+        return ComposeEmergingOrder(record);
+    if (page == TabSheet2)
+        return ComposeFuturesOrder(record);
+    if (page == TabSheet3)
+        return RadioButtonSimple && !RadioButtonSimple->Checked() ? ComposeComplexOptionOrder(record)
+                                                                  : ComposeOptionOrder(record);
+    if (page == TabSheet4)
+        return ComposeForeignFuturesOrder(record);
+    if (page == TabSheet6)
+        return ComposeForeignOptionOrder(record);
     return false;
 }
 
-bool TTAccountForm::GetSideCode(std::int32_t, std::string&)
+// ---- entry routines ----
+
+bool TTAccountForm::GetSideCode(std::int32_t index, std::string& text)
 {
+    if (index == 0 || index == 1) {
+        text = index == 0 ? "B" : "S";
+        return true;
+    }
+    ShowOrderBox(LanguageText(30176), LanguageText(30177), MB_OK | MB_ICONWARNING, false);
     return false;
 }
-bool TTAccountForm::GetOptionSideCode(std::int32_t, std::string&)
+
+bool TTAccountForm::GetOptionSideCode(std::int32_t index, std::string& text)
 {
+    if (index >= 0 && index <= 3) {
+        text = index <= 1 ? "B" : "S";
+        return true;
+    }
+    ShowOrderBox(LanguageText(30176), LanguageText(30177), MB_OK | MB_ICONWARNING, false);
     return false;
 }
-bool TTAccountForm::GetComboSideCode(TComboBox*, std::string&)
+
+bool TTAccountForm::GetComboSideCode(TComboBox* combo, std::string& text)
 {
+    const int index = combo ? combo->ItemIndex() : -1;
+    if (index < 0) {
+        ShowOrderBox(FillText(LanguageText(20032), {index}), LanguageText(30178), MB_OK | MB_ICONWARNING, false);
+        return false;
+    }
+    // The buy and sell words of the language; the form's own words when it has none.
+    std::string buy = LanguageText(3638);
+    std::string sell = LanguageText(30179);
+    if (buy.empty())
+        buy = "買進";
+    if (sell.empty())
+        sell = "賣出";
+    const std::string shown = combo->Text();
+    if (shown == buy) {
+        text = "B";
+        return true;
+    }
+    if (shown == sell) {
+        text = "S";
+        return true;
+    }
+    text = "U";
+    ShowOrderBox(FillText(LanguageText(20030), {index}), LanguageText(30177), MB_OK | MB_ICONWARNING, false);
     return false;
 }
-bool TTAccountForm::CheckStockQuantity(TComboBox*, TEdit*, std::string&)
+
+bool TTAccountForm::GetHolderCode(TComboBox* combo, std::string& text)
 {
-    return false;
-}
-bool TTAccountForm::CheckEmergingQuantity(TComboBox*, TEdit*, std::string&)
-{
-    return false;
-}
-bool TTAccountForm::CheckDerivativeQuantity(TEdit*, char, std::string&)
-{
-    return false;
-}
-bool TTAccountForm::GetHolderCode(TComboBox*, std::string&)
-{
-    return false;
-}
-bool TTAccountForm::CheckPriceEntry(TComboBox*, TComboBox*, TEdit*, TEdit*)
-{
+    if (!combo || combo->ItemIndex() < 0)
+        return false;
+    const auto* info = static_cast<const TAG_RECOMMANDINFO*>(combo->SelectedObject());
+    text = info ? plat::Utf8ToCp950(info->Texts[0]) : std::string();
     return true;
 }
 
-std::string TTAccountForm::LanguageText(std::int32_t)
+// Refuses a quantity out of range: one box at a time, the edit cleared when asked, and focused.
+static bool RefuseQuantity(TTAccountForm& form, TEdit* edit, long limit, std::int32_t caption, bool clear)
 {
-    return {};
+    if (!(bookkeep::GetErrMsgStatus && bookkeep::GetErrMsgStatus())) {
+        if (bookkeep::SetErrMsgStatus)
+            bookkeep::SetErrMsgStatus(1);
+        const HWND owner = Application ? Application->Handle() : HWND(0);
+        MessageBox(owner, TTAccountForm::FillText(form.LanguageText(20025), {limit}).c_str(),
+                   form.LanguageText(caption).c_str(), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        if (bookkeep::SetErrMsgStatus)
+            bookkeep::SetErrMsgStatus(0);
+    }
+    if (clear)
+        edit->Clear();
+    edit->SetFocus();
+    return false;
 }
 
-std::string TTAccountForm::FillText(const std::string& text, const std::vector<std::string>&)
+bool TTAccountForm::CheckStockQuantity(TComboBox* mode, TEdit* edit, std::string& text)
 {
-    return text;
+    EnsureBookKeep();
+    if (!edit)
+        return false;
+    const std::string code = SelectedRowCode(mode);
+    const char letter = code.empty() ? 'C' : code[0];
+    const std::string key(1, letter == 'L' ? 'D' : letter);
+    const std::string limitText = BookKeepLink ? BookKeepLink->GetOrderSetupValues(1, key.c_str()) : std::string();
+    const std::intptr_t unit = edit->Tag();
+    bool shares = false;
+    const long limit = StockLimit(letter, limitText, unit, shares);
+    const long quantity = EditNumber(edit, -1);
+    if (quantity < 1 || quantity > limit)
+        return RefuseQuantity(*this, edit, limit, 30184, true);
+    text = std::to_string(shares ? static_cast<long long>(quantity)
+                                 : static_cast<long long>(quantity) * std::max<std::intptr_t>(unit, 1));
+    return true;
+}
+
+bool TTAccountForm::CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::string& text)
+{
+    EnsureBookKeep();
+    if (!edit)
+        return false;
+    const std::int32_t ntcMode = CfgCover ? CfgCover->GetNTCMode() : 0;
+    char letter = 'C';
+    std::string limitText;
+    if (ntcMode == 1) {
+        const std::string code = SelectedRowCode(lotKind);
+        letter = code.empty() ? 'C' : code[0];
+        if (BookKeepLink)
+            limitText = BookKeepLink->GetOrderSetupValues(1, std::string(1, letter).c_str());
+    }
+    const std::intptr_t unit = edit->Tag();
+    bool shares = false;
+    const long limit = StockLimit(letter, limitText, unit, shares);
+    const long quantity = EditNumber(edit, -1);
+    // The upper limit holds only with lot kinds to choose; no quantity below one share or lot
+    // ever goes out.
+    if (quantity < 1 || (ntcMode == 1 && quantity > limit))
+        return RefuseQuantity(*this, edit, limit, 30184, true);
+    const bool asEntered = shares || ntcMode == 2;
+    text = std::to_string(asEntered ? static_cast<long long>(quantity)
+                                    : static_cast<long long>(quantity) * std::max<std::intptr_t>(unit, 1));
+    return true;
+}
+
+bool TTAccountForm::CheckDerivativeQuantity(TEdit* edit, char market, std::string& text)
+{
+    EnsureBookKeep();
+    if (!edit)
+        return false;
+    std::string key;
+    long fallback = 0;
+    const auto variantOf = [](records::ProductRecord* product) {
+        return product ? TAdvSymInfo(product).GetVariant() : 0;
+    };
+    if (market == 'T') {
+        records::ProductRecord* product = nullptr;
+        if (edit == Edit101A && ComboBox102)
+            product = TOrdSym(static_cast<records::SymbolRecord*>(ComboBox102->SelectedObject())).GetAdvSymInfoRecord();
+        else if (edit == Edit101B && ComboBox102B)
+            product = static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject());
+        key = variantOf(product) == 6 ? "T1" : "T";
+        fallback = key == "T1" ? 499 : 100;
+    } else if (market == 'O') {
+        records::ProductRecord* product = nullptr;
+        if (edit == Edit201 && ComboBox200)
+            product = static_cast<records::ProductRecord*>(ComboBox200->SelectedObject());
+        else if (edit == Edit501 && ComboBox500)
+            product = static_cast<records::ProductRecord*>(ComboBox500->SelectedObject());
+        key = variantOf(product) == 2 ? "O1" : "O";
+        fallback = key == "O1" ? 499 : 200;
+    } else if (market == 'S') {
+        key = "S";
+        fallback = CfgCover ? CfgCover->GetFMaxSize() : 0;
+    } else {
+        return false;
+    }
+    long limit = 0;
+    const std::string limitText = BookKeepLink ? BookKeepLink->GetOrderSetupValues(1, key.c_str()) : std::string();
+    if (!LimitNumber(limitText, limit) || (market != 'S' && limit < 0))
+        limit = fallback;
+    const long quantity = EditNumber(edit, -999);
+    if (quantity < 1 || quantity > limit)
+        return RefuseQuantity(*this, edit, limit, 30185, false);
+    text = plat::Utf8ToCp950(edit->Text());
+    return true;
+}
+
+bool TTAccountForm::CheckPriceEntry(TComboBox*, TComboBox*, TEdit*, TEdit*)
+{
+    // The price entry's own rules belong to the panels' group; nothing more to check here.
+    return true;
+}
+
+// ---- stock and odd lot ----
+
+bool TTAccountForm::ComposeStockOrder(records::TOrderInfoRecord& r)
+{
+    const std::string mode = SelectedRowCode(ComboBox002);
+    if (!Put(*this, r.ProductClass, mode, kFieldMarket))
+        return false;
+    const char letter = mode.empty() ? 0 : mode[0];
+    std::string text;
+    if (!GetSideCode(StockSide, text) || !Put(*this, r.Side, text, kFieldSide))
+        return false;
+    std::string code;
+    if (!ResolveStockSymbol(ComboBox004, letter, code) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
+        return false;
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+    r.OrderSymbol = symbol;
+    Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
+    if (!CheckStockQuantity(ComboBox002, Edit001, text) || !Put(*this, r.Quantity, text, kFieldQuantity))
+        return false;
+    char price[kPriceBuffer] = {};
+    if (!bookkeep::FormatPriceStringTEx ||
+        !bookkeep::FormatPriceStringTEx(symbol, static_cast<BYTE>(letter), Edit002, price, 1))
+        return false;
+    if (!Put(*this, r.Price, price, kFieldPrice))
+        return false;
+    if (!CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001))
+        return false;
+    if (!Put(*this, r.TradeType, SelectedRowCode(ComboBox003), kFieldTradeType))
+        return false;
+    Put(*this, r.TimeInForce, "ROD", kFieldTimeInForce);
+    Put(*this, r.PriceType, "LMT", kFieldPriceType);
+
+    const std::string priceText = Text(r.Price);
+    if (letter == 'C') {
+        static const char* const conditions[] = {"ROD", "IOC", "FOK"};
+        const int condition = ComboBox005 ? ComboBox005->ItemIndex() : -1;
+        if (condition >= 0 && condition <= 2)
+            Put(*this, r.TimeInForce, conditions[condition], kFieldTimeInForce);
+        records::ExchangeInfoRecord* exchange = GetExchangeInfo('C');
+        if (exchange && TOrderExch(exchange).GetSessionState() != 1) {
+            // Outside continuous trading: these boxes stand on their own, without an owner.
+            if (condition == 1 || condition == 2) {
+                if (MessageBox(
+                        0, "非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。",
+                        "下單訊息 - 證券商品委託條件檢查", MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) != IDOK) {
+                    ComboBox005->SetFocus();
+                    return false;
+                }
+            }
+            if (priceText == "S0") {
+                if (MessageBox(0, "非逐筆交易時間，不提供市價委託。\n\n按\"確定\"繼續下單，按\"取消\"修改價格。",
+                               "下單訊息 - 證券商品市價委託", MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) != IDOK) {
+                    Edit002->Clear();
+                    Edit002->SetFocus();
+                    return false;
+                }
+            }
+        }
+        if (priceText == "S0")
+            Put(*this, r.PriceType, "MKT", kFieldPriceType);
+    }
+
+    if (letter != 'F') {
+        const char market = letter == 'D' || letter == 'L' ? letter : 'C';
+        records::ExchangeInfoRecord* exchange = GetExchangeInfo(market);
+        if (exchange && bookkeep::IsInitialPublicOffering && bookkeep::IsInitialPublicOffering(symbol)) {
+            TOrderExch exchangeInfo(exchange);
+            TOrdSym orderSymbol(symbol);
+            auto* user = ComboBox2 && ComboBox2->ItemIndex() >= 0
+                ? reinterpret_cast<records::AccountRecord*>(ComboBox2->Tag())
+                : nullptr;
+            BYTE level = 0;
+            const std::string typed = plat::Utf8ToCp950(Edit002->Text());
+            if (!bookkeep::CheckOrdWarn ||
+                !bookkeep::CheckOrdWarn(&exchangeInfo, user, &orderSymbol, &level, typed.c_str()))
+                return false;
+            r.WarningCode = level;
+        }
+    }
+    return true;
+}
+
+// ---- emerging stock ----
+
+bool TTAccountForm::ComposeEmergingOrder(records::TOrderInfoRecord& r)
+{
+    const std::int32_t ntcMode = CfgCover ? CfgCover->GetNTCMode() : 0;
+    const std::string letterText = ntcMode == 1 ? SelectedRowCode(cbbShare1) : std::string("D");
+    if (!Put(*this, r.ProductClass, letterText, kFieldMarket))
+        return false;
+    const char letter = letterText.empty() ? 0 : letterText[0];
+    std::string text;
+    if (!GetSideCode(EmergingSide, text) || !Put(*this, r.Side, text, kFieldSide))
+        return false;
+    std::string code;
+    if (!ResolveEmergingSymbol(cbbName1, letter, code) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
+        return false;
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(cbbName1->Tag());
+    r.OrderSymbol = symbol;
+    if (symbol)
+        edtUnit1->SetTag(TOrdSym(symbol).GetTradeUnit());
+    else
+        edtUnit1->SetTag(ntcMode == 1 && cbbShare1 && cbbShare1->ItemIndex() == 0 ? 1000 : 1);
+    if (!CheckEmergingQuantity(cbbShare1, edtUnit1, text) || !Put(*this, r.Quantity, text, kFieldQuantity))
+        return false;
+    char price[kPriceBuffer] = {};
+    if (!bookkeep::FormatPriceStringTEx ||
+        !bookkeep::FormatPriceStringTEx(symbol, static_cast<BYTE>(letter), edtPrice1, price, 0))
+        return false;
+    if (!Put(*this, r.Price, price, kFieldPrice) || !CheckPriceEntry(cbbShare1, cbbName1, edtPrice1, edtUnit1))
+        return false;
+    if (!GetHolderCode(cbbHolder1, text) || !Put(*this, r.HolderCode, text, kFieldHolder))
+        return false;
+    if (records::ExchangeInfoRecord* exchange = GetExchangeInfo('E')) {
+        TOrderExch exchangeInfo(exchange);
+        TOrdSym orderSymbol(symbol);
+        auto* user = ComboBox2 && ComboBox2->ItemIndex() >= 0
+            ? reinterpret_cast<records::AccountRecord*>(ComboBox2->Tag())
+            : nullptr;
+        BYTE level = 0;
+        const std::string typed = plat::Utf8ToCp950(edtPrice1->Text());
+        if (!bookkeep::CheckOrdWarn ||
+            !bookkeep::CheckOrdWarn(&exchangeInfo, user, &orderSymbol, &level, typed.c_str()))
+            return false;
+        r.WarningCode = level;
+    }
+    return Put(*this, r.TradeType, "0", kFieldTradeType);
 }

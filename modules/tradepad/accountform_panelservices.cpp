@@ -6,6 +6,7 @@
 #include "common/orderinterface.h"
 #include "common/records/orderrecords.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/panel.h"
 
 #include <cstring>
 
@@ -43,6 +44,11 @@ void TTAccountForm::RadioButtonSimpleClick(TComponent*) { }
 void TTAccountForm::ApplySelectedAccount(bool flag)
 {
     ComboBox1Change(ComboBox1);
+    // The product panels take input once an account is chosen.
+    const bool chosen = ComboBox1->Tag() != 0;
+    for (TPanel* panel : {Panel4, PanelStock, PanelNtcStk, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex,
+                          PanelIntFut, pnlINTOPT, pnlINTOPTComplex})
+        panel->SetEnabled(chosen);
     if (flag)
         ApplyPanelDefaults(this, true);
 }
@@ -71,7 +77,31 @@ void TTAccountForm::ShowRiskControlHint() { }
 void TTAccountForm::ShowRiskControlDetail() { }
 void TTAccountForm::ShowReferencePriceLine(std::intptr_t) { }
 void TTAccountForm::ShowEmergingQuoteLine(std::intptr_t) { }
-void TTAccountForm::UpdateCurrentExchange() { }
+void TTAccountForm::UpdateCurrentExchange()
+{
+    // The market letter of the active tab: securities, futures, options or the foreign markets.
+    char letter = 0;
+    switch (ActivePageNumber()) {
+    case 0:
+    case 1:
+    case 6:
+        letter = 'C';
+        break;
+    case 2:
+        letter = 'T';
+        break;
+    case 3:
+        letter = 'O';
+        break;
+    case 4:
+    case 5:
+        letter = 'S';
+        break;
+    default:
+        break;
+    }
+    CurrentExchange = letter ? GetExchangeInfo(letter) : nullptr;
+}
 void TTAccountForm::ApplyLinkedStockOrder(std::int32_t, records::AccountPairRecord*, const char*, const char*,
                                           records::SymbolRecord*)
 {

@@ -1,61 +1,479 @@
-// Symbol resolving: the order symbol of what a panel's entry names, and the quote symbol the form
-// keeps its registration on.
+// Symbol resolving: the order symbol of what a panel's entry names, composed from product, month
+// and strike when the panel's lists do not hold it, and the quote symbol the form keeps its
+// registration on.
 #include "modules/tradepad/accountform.h"
 
+#include "common/bookkeepinterface.h"
+#include "common/orderexch.h"
+#include "common/orderinterface.h"
+#include "common/quoteinterface.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "common/tongueboxinterface.h"
+#include "common/vantoroplatform.h"
+
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/application.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
 
-bool TTAccountForm::ResolveStockSymbol(TComboBox*, char, std::string& code)
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Month letters of contract codes by month number (index 0 unused).
+constexpr const char* kMonthLetters = "0FGHJKMNQUVXZ";
+// A symbol code holds at most 19 characters (a 20-byte field with its terminator).
+constexpr std::size_t kMaxCodeLength = 19;
+
+char MonthLetter(int month)
 {
-    code.clear();
+    return month >= 0 && month <= 12 ? kMonthLetters[month] : '0';
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// A whole text of decimal digits (with an optional sign) as a number; false for anything else.
+bool WholeNumber(const std::string& text, long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0' && end != text.c_str();
+}
+
+bool WholeFloat(const std::string& text, double& value)
+{
+    const std::string t = Trimmed(text);
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    value = std::strtod(t.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(value);
+}
+
+records::TSymbolKey MakeKey(std::uint16_t exchange, std::uint16_t subExchange, const std::string& code)
+{
+    records::TSymbolKey key{};
+    key.exc = exchange;
+    key.sexc = subExchange;
+    records::CopyFixedText(key.sno, code.data(), std::min(code.size(), kMaxCodeLength));
+    return key;
+}
+
+records::SymbolRecord* FindOrderSymbolByKey(const records::TSymbolKey& key)
+{
+    return brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+}
+
+records::TQuoteSymbolRecord* FindQuoteSymbol(const records::TSymbolKey& key)
+{
+    return pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+}
+
+std::string SymbolCode(records::SymbolRecord* symbol)
+{
+    return symbol ? records::FieldText(symbol->Key.sno).bytes : std::string();
+}
+
+// A month text: yyyymm, or yyyymm "W" week; value -1 when it is none.
+struct MonthText {
+    long value = -1;
+    bool weekly = false;
+    std::string week;
+};
+
+MonthText ReadMonth(const std::string& text, bool readWeekly)
+{
+    MonthText month;
+    const auto w = text.find('W');
+    if (readWeekly && w != std::string::npos) {
+        long value = -1;
+        if (WholeNumber(text.substr(0, w), value)) {
+            month.value = value;
+            month.weekly = true;
+            month.week = text.substr(w + 1);
+        }
+        return month;
+    }
+    long value = -1;
+    if (WholeNumber(text, value))
+        month.value = value;
+    return month;
+}
+
+records::ProductRecord* SelectedProduct(TComboBox* combo)
+{
+    return combo ? static_cast<records::ProductRecord*>(combo->SelectedObject()) : nullptr;
+}
+
+} // namespace
+
+std::string TTAccountForm::SelectedRowCode(TComboBox* combo)
+{
+    const auto* row = combo ? static_cast<const TCodeRow*>(combo->SelectedObject()) : nullptr;
+    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
+}
+
+std::string TTAccountForm::LanguageText(std::int32_t number)
+{
+    if (!tonguebox::GetString && !LanguageLink)
+        LanguageLink = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
+    const char* text = tonguebox::GetString ? tonguebox::GetString(number, 0) : nullptr;
+    return text ? std::string(text) : std::string();
+}
+
+int TTAccountForm::ShowOrderBox(const std::string& text, const std::string& caption, UINT flags, bool quiet)
+{
+    EnsureBookKeep();
+    const HWND owner = Application ? Application->Handle() : HWND(0);
+    if (!quiet)
+        return MessageBox(owner, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
+    if (bookkeep::GetErrMsgStatus && bookkeep::GetErrMsgStatus())
+        return 0;
+    if (bookkeep::SetErrMsgStatus)
+        bookkeep::SetErrMsgStatus(1);
+    const int result = MessageBox(owner, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
+    if (bookkeep::SetErrMsgStatus)
+        bookkeep::SetErrMsgStatus(0);
+    return result;
+}
+
+bool TTAccountForm::ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code)
+{
+    EnsureBookKeep();
+    const std::string text = Trimmed(combo ? combo->Text() : std::string());
+    if (text.empty()) {
+        ShowOrderBox(LanguageText(30180), LanguageText(30181), MB_OK | MB_ICONWARNING, true);
+        if (combo)
+            combo->SetFocus();
+        return false;
+    }
+    code = plat::Utf8ToCp950(text.substr(0, text.find(' ')));
+
+    // A typed code longer than a symbol code names no symbol.
+    records::SymbolRecord* found = nullptr;
+    records::SymbolRecord* emerging = nullptr;
+    std::int16_t exchange = 1, subExchange = -1;
+    if (code.size() <= kMaxCodeLength && bookkeep::GetExchangeByTran) {
+        bookkeep::GetExchangeByTran(sessionLetter, &exchange, &subExchange, 0);
+        found = FindOrderSymbolByKey(MakeKey(exchange, subExchange, code));
+        std::int16_t e = 1, se = -1;
+        bookkeep::GetExchangeByTran('E', &e, &se, 0);
+        emerging = FindOrderSymbolByKey(MakeKey(e, se, code));
+    }
+    if (found || emerging) {
+        const std::string quoteCode = exchange == 16 ? "2" + code : code;
+        records::TQuoteSymbolRecord* quote = FindQuoteSymbol(MakeKey(exchange, subExchange, quoteCode));
+        if (quote && quote != CurrentQuoteSymbol && bookkeep::ActivateSymbol)
+            bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+        combo->SetTag(reinterpret_cast<std::intptr_t>(found));
+        return true;
+    }
+
+    const int answer = ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, true);
+    if (answer == IDCANCEL) {
+        if (combo->Visible()) {
+            combo->SetText(std::string());
+            combo->SetFocus();
+        }
+    } else if (answer == IDOK && Edit002 && Edit002 == focusWidget()) {
+        focusPreviousChild();
+    }
     return false;
 }
 
-bool TTAccountForm::ResolveEmergingSymbol(TComboBox*, char, std::string& code)
+bool TTAccountForm::ResolveEmergingSymbol(TComboBox* combo, char, std::string& code)
 {
-    code.clear();
+    // Emerging stocks trade on their own market whatever the lot kind.
+    return ResolveStockSymbol(combo, 'E', code);
+}
+
+bool TTAccountForm::ResolveFuturesProduct(TComboBox* combo, std::string& code)
+{
+    EnsureBookKeep();
+    if (!combo)
+        return false;
+    const auto focusCombo = [&] {
+        if (FutPanel && FutPanel->Enabled() && combo->Visible() && combo->Enabled())
+            combo->SetFocus();
+    };
+    if (Trimmed(combo->Text()).empty() && combo->Tag() == 0) {
+        ShowOrderBox(LanguageText(30186), LanguageText(30187), MB_OK | MB_ICONWARNING, true);
+        focusCombo();
+        return false;
+    }
+    auto* symbol = combo->ItemCount() == 0 ? reinterpret_cast<records::SymbolRecord*>(combo->Tag())
+                                           : static_cast<records::SymbolRecord*>(combo->SelectedObject());
+    if (!symbol) {
+        if (ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, false) != IDOK) {
+            focusCombo();
+            return false;
+        }
+    }
+    if (combo->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
+        if (symbol) {
+            records::TQuoteSymbolRecord* quote = FindQuoteSymbol(symbol->Key);
+            if (quote && bookkeep::ActivateSymbol)
+                bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+        }
+        combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    }
+    if (symbol)
+        code = SymbolCode(symbol);
+    return true;
+}
+
+bool TTAccountForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code,
+                                         TComboBox* orderKind)
+{
+    EnsureBookKeep();
+    if (SelectedRowCode(orderKind) == "2")
+        return ComposeSpreadSymbol(product, month, 1, code);
+    const MonthText m = ReadMonth(month ? month->Text() : std::string(), true);
+    if (m.value == -1) {
+        if (show == 1)
+            ShowOrderBox(LanguageText(30188), LanguageText(30189), MB_OK | MB_ICONWARNING, true);
+        return false;
+    }
+    const long year = m.value / 100;
+    const int monthNumber = static_cast<int>(m.value % 100);
+    records::ProductRecord* info = SelectedProduct(product);
+    records::TSymbolKey productKey{};
+    if (info) {
+        productKey = info->Key;
+        const std::string productCode = records::FieldText(productKey.sno).bytes;
+        char buffer[64] = {};
+        if (productKey.exc == 16 || productKey.exc == 11) {
+            std::snprintf(buffer, sizeof buffer, "%s%c%02ld", productCode.c_str(), MonthLetter(monthNumber),
+                          year % 100);
+        } else if (m.weekly) {
+            std::snprintf(buffer, sizeof buffer, "MX%ld%c%ld", std::strtol(m.week.c_str(), nullptr, 10),
+                          MonthLetter(monthNumber), year % 10);
+        } else {
+            std::snprintf(buffer, sizeof buffer, "%s%c%ld", productCode.c_str(), MonthLetter(monthNumber), year % 10);
+        }
+        code = buffer;
+    }
+
+    const records::TSymbolKey key = MakeKey(productKey.exc, productKey.sexc, code);
+    records::SymbolRecord* symbol = code.size() <= kMaxCodeLength ? FindOrderSymbolByKey(key) : nullptr;
+    records::TQuoteSymbolRecord* quote = FindQuoteSymbol(key);
+    if (!symbol) {
+        if (ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, false) != IDOK) {
+            if (product && FutPanel && FutPanel->Enabled() && product->Visible() && product->Enabled())
+                product->SetFocus();
+            return false;
+        }
+    }
+    if (product && product->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
+        if (symbol && quote && bookkeep::ActivateSymbol)
+            bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+        product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    }
+    return true;
+}
+
+bool TTAccountForm::ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code)
+{
+    EnsureBookKeep();
+    auto* symbol = month ? static_cast<records::SymbolRecord*>(month->SelectedObject()) : nullptr;
+    if (!symbol) {
+        if (show == 1)
+            ShowOrderBox(LanguageText(30191), LanguageText(32450), MB_OKCANCEL | MB_ICONQUESTION, true);
+        return false;
+    }
+    records::TQuoteSymbolRecord* quote = FindQuoteSymbol(symbol->Key);
+    if (product && product->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
+        if (quote && bookkeep::ActivateSymbol)
+            bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+        product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    }
+    code = SymbolCode(symbol);
+    return true;
+}
+
+namespace {
+
+// How the option resolvers differ: which products read a weekly month, the contract list, the
+// month letter's offset, the weekly code's prefix and the text of a strike that is no number.
+struct OptionLeg {
+    bool putSide = false;
+    TItemList* contracts = nullptr;
+    bool legForm = false;
+};
+
+} // namespace
+
+// The option contract of product, month and strike: found in the shown month's lists, else
+// composed into the exchange's contract code and looked up by it.
+static bool ComposeOption(TTAccountForm& form, TComboBox* product, TComboBox* month, bool quiet, std::string& code,
+                          const OptionLeg& leg, TComboBox* strike)
+{
+    records::ProductRecord* info = SelectedProduct(product);
+    const records::TSymbolKey productKey = info ? info->Key : records::TSymbolKey{};
+    const std::string productCode = records::FieldText(productKey.sno).bytes;
+    const bool weeklyProduct = productCode == "TXO" || (!leg.legForm && productCode == "OTX");
+    const std::string monthText = month ? month->Text() : std::string();
+    const MonthText m = ReadMonth(monthText, weeklyProduct);
+    if (m.value == -1) {
+        if (!quiet)
+            form.ShowOrderBox(form.LanguageText(30188), form.LanguageText(30189), MB_OK | MB_ICONWARNING, true);
+        return false;
+    }
+    const std::string strikeText = strike ? strike->Text() : std::string();
+    double strikeValue = 0;
+    if (!WholeFloat(strikeText, strikeValue)) {
+        if (!quiet)
+            form.ShowOrderBox(form.LanguageText(leg.legForm ? 30195 : 30192), form.LanguageText(30193),
+                              MB_OK | MB_ICONWARNING, false);
+        return false;
+    }
+
+    records::SymbolRecord* symbol = nullptr;
+    records::TSymbolKey key{};
+    if (leg.contracts) {
+        const std::string wantedMonth = plat::Utf8ToCp950(monthText);
+        const std::string wantedStrike = plat::Utf8ToCp950(strikeText);
+        for (void* item : *leg.contracts) {
+            auto* contract = static_cast<records::SymbolRecord*>(item);
+            TOrdSym sym(contract);
+            if (sym.GetContractMonthText().bytes == wantedMonth && sym.GetStrikeText().bytes == wantedStrike) {
+                symbol = contract;
+                key = contract->Key;
+                code = SymbolCode(contract);
+                break;
+            }
+        }
+    }
+    if (!symbol) {
+        const int decimals = info ? TAdvSymInfo(info).GetDecimalPoint() : 0;
+        const double scaled = strikeValue * std::pow(10.0, decimals);
+        const int monthNumber = static_cast<int>(m.value % 100);
+        const char letter = static_cast<char>(monthNumber + (leg.putSide ? 76 : 64));
+        const long yearDigit = (m.value / 100) % 10;
+        char buffer[96] = {};
+        if (!m.weekly) {
+            std::snprintf(buffer, sizeof buffer, "%s%05.0f%c%ld", productCode.c_str(), scaled, letter, yearDigit);
+        } else {
+            const char* prefix = leg.legForm || productCode == "TXO" ? "TX" : "OTX";
+            std::snprintf(buffer, sizeof buffer, "%s%s%05.0f%c%ld", prefix, m.week.c_str(), scaled, letter, yearDigit);
+        }
+        code = buffer;
+        key = MakeKey(productKey.exc, productKey.sexc, code);
+        if (code.size() <= kMaxCodeLength) {
+            symbol = FindOrderSymbolByKey(key);
+            if (!symbol && leg.legForm) {
+                key.sexc = 0xFFFF;
+                symbol = FindOrderSymbolByKey(key);
+            }
+        }
+    }
+    records::TQuoteSymbolRecord* quote = FindQuoteSymbol(key);
+    if (symbol) {
+        if (quote && bookkeep::ActivateSymbol)
+            bookkeep::ActivateSymbol(&form.CurrentQuoteSymbol, quote, 0);
+        if (product)
+            product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+        if (month)
+            month->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+        return true;
+    }
+    // On the options tab a chosen product item without a product is the user's own doing.
+    const bool productless = product && product->ItemIndex() >= 0 && !info;
+    if (!quiet && !productless)
+        form.ShowOrderBox(form.LanguageText(30191), form.LanguageText(30194), MB_OK | MB_ICONWARNING, false);
     return false;
 }
 
-bool TTAccountForm::ResolveFuturesProduct(TComboBox*, std::string& code)
+bool TTAccountForm::ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
+                                        std::int32_t side, TComboBox* strike)
 {
-    code.clear();
-    return false;
+    EnsureBookKeep();
+    OptionLeg leg;
+    leg.putSide = side == 1 || side == 3;
+    leg.contracts = leg.putSide ? &PutContracts : &CallContracts;
+    return ComposeOption(*this, product, month, quiet, code, leg, strike);
 }
 
-bool TTAccountForm::ComposeFuturesSymbol(TComboBox*, TComboBox*, std::int32_t, std::string& code, TComboBox*)
+bool TTAccountForm::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
+                                           TComboBox* callPut, TComboBox* strike)
 {
-    code.clear();
-    return false;
+    EnsureBookKeep();
+    const std::string kind = SelectedRowCode(callPut);
+    OptionLeg leg;
+    leg.legForm = true;
+    leg.putSide = kind == "P";
+    if (!kind.empty() && kind[0] == 'C')
+        leg.contracts = &CallContracts;
+    else if (!kind.empty() && kind[0] == 'P')
+        leg.contracts = &PutContracts;
+    return ComposeOption(*this, product, month, quiet, code, leg, strike);
 }
 
-bool TTAccountForm::ComposeSpreadSymbol(TComboBox*, TComboBox*, std::int32_t, std::string& code)
+bool TTAccountForm::ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code)
 {
-    code.clear();
-    return false;
+    EnsureBookKeep();
+    double number = 0;
+    if (!WholeFloat(Trimmed(text).substr(0, Trimmed(text).find(' ')), number)) {
+        ShowOrderBox(LanguageText(30188), LanguageText(30189), MB_OK | MB_ICONWARNING, false);
+        return false;
+    }
+    if (!combo)
+        return false;
+    auto* symbol = combo->ItemCount() == 0 ? reinterpret_cast<records::SymbolRecord*>(combo->Tag())
+                                           : static_cast<records::SymbolRecord*>(combo->SelectedObject());
+    if (!symbol) {
+        ShowOrderBox(std::string(), LanguageText(30183), MB_OK | MB_ICONWARNING, false);
+        combo->SetFocus();
+        return false;
+    }
+    if (symbol->Key.exc <= 2 || symbol->Key.exc == 12) {
+        ShowOrderBox(std::string(), LanguageText(30190), MB_OK | MB_ICONWARNING, false);
+        combo->SetFocus();
+        return false;
+    }
+    code = SymbolCode(symbol);
+    records::TQuoteSymbolRecord* quote = FindQuoteSymbol(symbol->Key);
+    if (quote && quote != CurrentQuoteSymbol && bookkeep::ActivateSymbol)
+        bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+    combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    return true;
 }
 
-bool TTAccountForm::ComposeOptionSymbol(TComboBox*, TComboBox*, bool, std::string& code, std::int32_t, TComboBox*)
+bool TTAccountForm::ResolveForeignOptionSymbol(std::string& code, bool show)
 {
+    EnsureBookKeep();
     code.clear();
-    return false;
-}
-
-bool TTAccountForm::ComposeOptionLegSymbol(TComboBox*, TComboBox*, bool, std::string& code, TComboBox*, TComboBox*)
-{
-    code.clear();
-    return false;
-}
-
-bool TTAccountForm::ResolveComboSymbol(TComboBox*, const std::string&, std::string& code)
-{
-    code.clear();
-    return false;
-}
-
-bool TTAccountForm::ResolveForeignOptionSymbol(std::string& code, bool)
-{
-    code.clear();
-    return false;
+    if (!cbx613 || cbx613->ItemIndex() < 0)
+        return false;
+    auto* symbol = static_cast<records::SymbolRecord*>(cbx613->SelectedObject());
+    if (!symbol) {
+        if (show)
+            ShowOrderBox(LanguageText(30191), LanguageText(160), MB_OK | MB_ICONWARNING, false);
+        return false;
+    }
+    code = SymbolCode(symbol);
+    records::TQuoteSymbolRecord* quote = FindQuoteSymbol(symbol->Key);
+    if (quote && bookkeep::ActivateSymbol)
+        bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+    return true;
 }
 
 void TTAccountForm::GetControlTag(TComponent* component, std::intptr_t* value) const
@@ -64,7 +482,7 @@ void TTAccountForm::GetControlTag(TComponent* component, std::intptr_t* value) c
         *value = component->Tag();
 }
 
-records::ExchangeInfoRecord* TTAccountForm::GetExchangeInfo(char) const
+records::ExchangeInfoRecord* TTAccountForm::GetExchangeInfo(char letter) const
 {
-    return nullptr;
+    return bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
 }

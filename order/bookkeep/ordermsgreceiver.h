@@ -212,10 +212,10 @@ public:
     void SaveTabListEx(void* tabPool);
     // ---- order-record helpers (ordermsgreceiver_orderhelpers.cpp) ----
     std::int32_t HasSecondStockA(records::EntrustRecord* report) const;
-    bool HasSecondStockB(records::TOrderInfoRecord* info, char* buffer) const;
+    bool HasSecondStockB(TOrderForm* ticket, char* buffer) const;
     bool GetSecondSymbol(records::EntrustRecord* report, char* buffer) const;
     bool HasSecondStockforHORDRPT(records::ReportEntry* entry) const;
-    bool IsCompoundEntrustA(records::TOrderInfoRecord* info) const;
+    bool IsCompoundEntrustA(TOrderForm* ticket) const;
     bool IsCompoundEntrustB(records::EntrustRecord* report) const;
     BYTE TranTypeCToL(char productClass) const;
     void GetExchangeByTran(char productClass, std::int16_t* exchange, std::int16_t* secondExchange,
@@ -377,8 +377,8 @@ public:
     // ---- international futures symbols, order information, account order
     //      (ordermsgreceiver_orderinfo.cpp) ----
     records::TQuoteSymbolRecord* FindIntFutSymbol(const char* code) const;
-    // entryBlock is the order form's records::TOrderEntryBlock.
-    bool TransOrderInfo(records::TOrderInfoRecord* info, void* entryBlock);
+    // Fills the ticket from an order window's order-information record.
+    bool TransOrderInfo(TOrderForm* ticket, records::TOrderInfoRecord* record);
     bool SortBySetAccount(TList* list) const;
 
     // ---- collaborators ----

@@ -9,7 +9,7 @@
 #include "common/orderexch.h"
 #include "common/orderinterface.h"
 #include "common/orderreport.h"
-#include "common/records/orderinforecord.h"
+#include "common/orderform.h"
 #include "common/records/orderrecords.h"
 #include "common/symbol.h"
 
@@ -73,12 +73,12 @@ std::int32_t TOrderMsgReceiver::HasSecondStockA(records::EntrustRecord* report) 
     return !leg.empty() && SecondPart(leg, part) && !part.empty() ? 1 : 0;
 }
 
-bool TOrderMsgReceiver::HasSecondStockB(records::TOrderInfoRecord* info, char* buffer) const
+bool TOrderMsgReceiver::HasSecondStockB(TOrderForm* ticket, char* buffer) const
 {
-    if (!info || info->SecondLeg.empty())
+    if (!ticket || ticket->SecondLeg.empty())
         return false;
     std::string part;
-    if (!SecondPart(info->SecondLeg.bytes, part))
+    if (!SecondPart(ticket->SecondLeg.bytes, part))
         return false;
     if (buffer)
         CopyOutText(part, buffer);
@@ -104,9 +104,9 @@ bool TOrderMsgReceiver::HasSecondStockforHORDRPT(records::ReportEntry* entry) co
     return entry && TOrderReport(entry).GetLegSymbolRecord(1) != nullptr;
 }
 
-bool TOrderMsgReceiver::IsCompoundEntrustA(records::TOrderInfoRecord* info) const
+bool TOrderMsgReceiver::IsCompoundEntrustA(TOrderForm* ticket) const
 {
-    return info && IsCompound(info->CompoundCode.bytes, info->SecondLeg.bytes);
+    return ticket && IsCompound(ticket->CompoundCode.bytes, ticket->SecondLeg.bytes);
 }
 
 bool TOrderMsgReceiver::IsCompoundEntrustB(records::EntrustRecord* report) const

@@ -7,7 +7,7 @@
 #include "common/orderinterface.h"
 #include "common/quoteinterface.h"
 #include "common/records/codepagetext.h"
-#include "common/records/orderentryblock.h"
+#include "common/orderform.h"
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
@@ -72,21 +72,21 @@ std::int32_t Number(const std::string& text)
 
 } // namespace
 
-bool TOrderMsgReceiver::TransOrderInfo(records::TOrderInfoRecord* info, void* entryBlock)
+bool TOrderMsgReceiver::TransOrderInfo(TOrderForm* ticket, records::TOrderInfoRecord* record)
 {
-    auto* block = static_cast<records::TOrderEntryBlock*>(entryBlock);
-    if (!block || !info)
+    if (!record || !ticket)
         return false;
-    const char productClass = block->ProductClass[0];
-    TOrderAcct account(block->Account);
+    const char productClass = record->ProductClass[0];
+    TOrderAcct account(record->Account);
 
-    *info = records::TOrderInfoRecord{};
-    info->PairKey = block->AccountPair ? FieldText(block->AccountPair->PairKey) : records::CodePageText();
-    info->Price = records::CodePageText("0");
+    // A fresh ticket keeps its own two leading flags.
+    TOrderForm().CopyTo(ticket);
+    ticket->PairKey = record->AccountPair ? FieldText(record->AccountPair->PairKey) : records::CodePageText();
+    ticket->Price = records::CodePageText("0");
 
     // A contract whose last trading day lies before its exchange's trade date takes no order;
     // the first symbol is named when both have expired.
-    for (records::SymbolRecord* symbol : {block->FirstSymbol, block->SecondSymbol}) {
+    for (records::SymbolRecord* symbol : {record->OrderSymbol, record->SecondSymbol}) {
         if (!symbol)
             continue;
         const records::ExchangeInfoRecord* exchange = GetOrdExchangeEx(productClass, symbol);
@@ -109,50 +109,48 @@ bool TOrderMsgReceiver::TransOrderInfo(records::TOrderInfoRecord* info, void* en
     }
 
     // " 0a" and " 0b" are price words of the form that the order carries as " 0".
-    const std::string price = FieldText(block->Price).bytes;
+    const std::string price = FieldText(record->Price).bytes;
     if (price == " 0a" || price == " 0b")
-        records::PutField(block->Price, " 0");
-    records::PutField(block->BranchCode, account.GetBranchCode().bytes);
-    records::PutField(block->AccountNo, account.GetAccountNo().bytes);
-    records::PutField(block->AccountType, std::string(1, account.GetAccountType()).c_str());
-    records::PutField(block->FunctionCode, "I");
+        records::PutField(record->Price, " 0");
+    records::PutField(record->BranchCode, account.GetBranchCode().bytes);
+    records::PutField(record->AccountNo, account.GetAccountNo().bytes);
+    records::PutField(record->AccountType, std::string(1, account.GetAccountType()).c_str());
+    records::PutField(record->FunctionCode, "I");
 
-    const records::SymbolRecord* first = block->FirstSymbol;
+    const records::SymbolRecord* first = record->OrderSymbol;
     const std::uint16_t exchange = first ? first->Key.exc : 0;
-    info->BranchCode = account.GetBranchCode();
-    info->AccountNo = account.GetAccountNo();
-    info->AccountType = static_cast<std::uint8_t>(account.GetAccountType());
-    info->FunctionCode = 'I';
-    info->ByteB = static_cast<std::uint8_t>(block->ByteB[0]);
-    info->ProductClass = productClass;
+    ticket->BranchCode = account.GetBranchCode();
+    ticket->AccountNo = account.GetAccountNo();
+    ticket->AccountType = account.GetAccountType();
+    ticket->FunctionCode = 'I';
+    ticket->TradeType = record->TradeType[0];
+    ticket->ProductClass = productClass;
     if (first) {
-        info->Exchange = static_cast<std::int16_t>(first->Key.exc);
-        info->SubExchange = static_cast<std::int16_t>(first->Key.sexc);
+        ticket->Exchange = static_cast<std::int16_t>(first->Key.exc);
+        ticket->SubExchange = static_cast<std::int16_t>(first->Key.sexc);
     }
-    info->SymbolCode = FieldText(block->SymbolCode);
-    info->Quantity = Number(FieldText(block->Quantity).bytes);
-    const std::string cut = FieldText(block->Price).bytes;
-    info->Price = records::CodePageText(cut.empty() ? std::string("0") : cut);
-    info->ByteD = static_cast<std::uint8_t>(block->ByteD[0]);
-    info->TextF = FieldText(block->TextF);
+    ticket->Symbol = FieldText(record->SymbolCode);
+    ticket->OrderQty = Number(FieldText(record->Quantity).bytes);
+    const std::string cut = FieldText(record->Price).bytes;
+    ticket->Price = records::CodePageText(cut.empty() ? std::string("0") : cut);
+    ticket->Side = record->Side[0];
+    ticket->TimeInForce = FieldText(record->TimeInForce);
     if (exchange == 1 || exchange == 2 || exchange == 12)
-        info->CompoundCode = FieldText(block->CompoundCode);
-    info->SecondLeg = FieldText(block->SecondLeg);
-    info->ExtraByte1 = block->Extra[1];
-    info->ExtraByte2 = block->Extra[2];
-    info->TextC = FieldText(block->TextC);
-    info->ValueA = Number(FieldText(block->ValueA).bytes);
-    info->ValueG = Number(FieldText(block->ValueG).bytes);
-    info->TextE = FieldText(block->TextE);
-    info->TextH = FieldText(block->TextH);
-    info->YesNoFlag = block->CompoundCode[1] == 'Y' ? 'Y' : 'N';
+        ticket->CompoundCode = FieldText(record->Attribute);
+    ticket->SecondLeg = FieldText(record->SecondLeg);
+    ticket->OrderKind1 = record->OrderKind[0];
+    ticket->OrderKind2 = record->OrderKind[1];
+    ticket->TransactionNo = FieldText(record->Text340);
+    ticket->SecondQty = Number(FieldText(record->QuantityCopy).bytes);
+    ticket->StopType = Number(FieldText(record->StopType).bytes);
+    ticket->StopPrice = FieldText(record->StopPrice);
+    ticket->PriceType = FieldText(record->PriceType);
+    ticket->TradeTypeMark = record->Attribute[1] == 'Y' ? 'Y' : 'N';
     if (productClass == 'S' && first)
-        info->Denominator = TOrdSym(block->FirstSymbol).GetDenominator();
+        ticket->Denominator = TOrdSym(record->OrderSymbol).GetDenominator();
     if (exchange == 1) {
-        // The text from the sixth byte of the extra area, bounded by the area.
-        const char* extra = reinterpret_cast<const char*>(block->Extra + 5);
-        info->ExtraText = records::CodePageText(std::string(extra, strnlen(extra, sizeof block->Extra - 5)));
-        info->WarningLevel = block->Extra[21];
+        ticket->HolderCode = FieldText(record->HolderCode);
+        ticket->WarningLevel = record->WarningCode;
     }
     return true;
 }

@@ -10,7 +10,6 @@
 #include "common/orderinterface.h"
 #include "common/quoteinterface.h"
 #include "common/records/codepagetext.h"
-#include "common/records/orderentryblock.h"
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
@@ -1109,56 +1108,78 @@ TEST_F(OrderInfoTransfer, ExpiredContractsAreRefused)
     });
     Exchange(2, 7, 20231115);
     records::AccountRecord* account = Account("9A95", "1111111", 'F');
-    records::TOrderEntryBlock block{};
+    records::TOrderInfoRecord block{};
     block.Account = account;
     block.ProductClass[0] = 'T';
-    block.FirstSymbol = OrderSymbol(2, 2, "TXF202312", "TX", "202312", 20231220);
+    block.OrderSymbol = OrderSymbol(2, 2, "TXF202312", "TX", "202312", 20231220);
     block.SecondSymbol = OrderSymbol(2, 2, "TXF202311", "TX", "202311", 20231110);
-    records::TOrderInfoRecord info;
+    TOrderForm info;
+    info.FirstFlag = 7;
     EXPECT_FALSE(receiver->TransOrderInfo(&info, &block));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "L20287 2023/11/10");
     EXPECT_EQ(shown[0].caption, "L32467");
     EXPECT_TRUE(shown[0].flags & MB_TOPMOST);
-    EXPECT_EQ(block.BranchCode[0], '\0'); // the block is not written
+    EXPECT_EQ(block.BranchCode[0], '\0'); // the record is not written
 
-    // Both live: the record is filled and the block takes the account.
+    // Both live: the ticket is filled and the record takes the account.
     block.SecondSymbol->LastTradeDate = 20231115;
     records::PutField(block.Price, " 0b");
     records::PutField(block.Quantity, "3");
-    records::PutField(block.CompoundCode, "XY");
+    records::PutField(block.Side, "S");
+    records::PutField(block.TradeType, "1");
+    records::PutField(block.TimeInForce, "IOC");
+    records::PutField(block.PriceType, "MKT");
+    records::PutField(block.Attribute, "XY");
     records::PutField(block.SecondLeg, "TXF_B");
-    block.Extra[1] = 7;
-    block.Extra[2] = 8;
-    block.Extra[21] = 2;
+    records::PutField(block.StopType, "4");
+    block.OrderKind[0] = 7;
+    block.OrderKind[1] = 8;
+    block.WarningCode = 2;
     records::AccountPairRecord pair{};
     records::PutField(pair.PairKey, "KVTR_1234567_S");
     block.AccountPair = &pair;
     EXPECT_TRUE(receiver->TransOrderInfo(&info, &block));
     EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(info.FirstFlag, 7); // the ticket's own flags stay
     EXPECT_EQ(info.Price.bytes, " 0");
     EXPECT_STREQ(block.Price, " 0");
     EXPECT_STREQ(block.BranchCode, "9A95");
     EXPECT_STREQ(block.AccountType, "F");
     EXPECT_STREQ(block.FunctionCode, "I");
     EXPECT_EQ(info.AccountNo.bytes, "1111111");
+    EXPECT_EQ(info.AccountType, 'F');
     EXPECT_EQ(info.FunctionCode, 'I');
+    EXPECT_EQ(info.ProductClass, 'T');
     EXPECT_EQ(info.Exchange, 2);
-    EXPECT_EQ(info.Quantity, 3);
+    EXPECT_EQ(info.SubExchange, 2);
+    EXPECT_EQ(info.Symbol.bytes, "TXF202312");
+    EXPECT_EQ(info.OrderQty, 3);
+    EXPECT_EQ(info.Side, 'S');
+    EXPECT_EQ(info.TradeType, '1');
+    EXPECT_EQ(info.TimeInForce.bytes, "IOC");
+    EXPECT_EQ(info.PriceType.bytes, "MKT");
+    EXPECT_EQ(info.StopType, 4);
     EXPECT_EQ(info.PairKey.bytes, "KVTR_1234567_S");
     EXPECT_EQ(info.CompoundCode.bytes, "XY");
-    EXPECT_EQ(info.YesNoFlag, 'Y');
-    EXPECT_EQ(info.ExtraByte1, 7);
+    EXPECT_EQ(info.SecondLeg.bytes, "TXF_B");
+    EXPECT_EQ(info.TradeTypeMark, 'Y');
+    EXPECT_EQ(info.OrderKind1, 7);
     EXPECT_EQ(info.WarningLevel, 0); // only exchange 1 carries the warning level
 
     // Exchange 3: the compound code stays empty while its flag is still set; other prices pass.
-    block.FirstSymbol = OrderSymbol(3, 0, "X", "X", "", 0);
+    block.OrderSymbol = OrderSymbol(3, 0, "X", "X", "", 0);
     block.SecondSymbol = nullptr;
     records::PutField(block.Price, " 0c");
     EXPECT_TRUE(receiver->TransOrderInfo(&info, &block));
     EXPECT_EQ(info.CompoundCode.bytes, "");
-    EXPECT_EQ(info.YesNoFlag, 'Y');
+    EXPECT_EQ(info.TradeTypeMark, 'Y');
     EXPECT_EQ(info.Price.bytes, " 0c");
+    // Without a symbol the ticket names no exchange.
+    block.OrderSymbol = nullptr;
+    EXPECT_TRUE(receiver->TransOrderInfo(&info, &block));
+    EXPECT_EQ(info.Exchange, -1);
+    EXPECT_EQ(info.SubExchange, -1);
     EXPECT_FALSE(receiver->TransOrderInfo(&info, nullptr));
     plat::SetMessageBoxAnswerer(previous);
 }

@@ -14,7 +14,6 @@
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/quotenotices.h"
 #include "common/orderform.h"
-#include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/list.h"
@@ -510,7 +509,7 @@ TEST_F(BookKeepAlone, PresentationSettingsThroughTheExports)
     EXPECT_EQ(static_cast<std::vector<_TabSheet_>*>(bookkeep::GetStkTabPoolPtr())->size(), 2u);
 
     // The second-leg helpers of order information records and order entries.
-    records::TOrderInfoRecord info;
+    TOrderForm info;
     info.SecondLeg = records::CodePageText("TXO_12000C_B");
     char part[32] = {};
     EXPECT_EQ(bookkeep::HasSecondStockB(&info, part), 1);

@@ -3,7 +3,7 @@
 #include "order/bookkeep/ordermsgreceiver.h"
 
 #include "common/records/codepagetext.h"
-#include "common/records/orderinforecord.h"
+#include "common/orderform.h"
 #include "common/records/orderrecords.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@ namespace {
 // export list's; a mismatch would leave the entry point answering nothing.
 template <auto Operation, typename... Args>
 constexpr bool Forwards = std::is_invocable_v<decltype(Operation), TOrderMsgReceiver*, Args...>;
-static_assert(Forwards<&TOrderMsgReceiver::HasSecondStockB, records::TOrderInfoRecord*, char*>);
+static_assert(Forwards<&TOrderMsgReceiver::HasSecondStockB, TOrderForm*, char*>);
 static_assert(Forwards<&TOrderMsgReceiver::HasSecondStockforHORDRPT, records::ReportEntry*>);
-static_assert(Forwards<&TOrderMsgReceiver::IsCompoundEntrustA, records::TOrderInfoRecord*>);
+static_assert(Forwards<&TOrderMsgReceiver::IsCompoundEntrustA, TOrderForm*>);
 static_assert(Forwards<&TOrderMsgReceiver::GetOrdExchange, char, records::TQuoteSymbolRecord*>);
 static_assert(Forwards<&TOrderMsgReceiver::GetOrdExchangeEx, char, records::SymbolRecord*>);
 static_assert(Forwards<&TOrderMsgReceiver::GetIntFutExch, records::SymbolRecord*>);
@@ -62,7 +62,7 @@ TEST(OrderRecordHelpers, SecondLegAndCompoundTable)
 
         // The order information record answers the same from its text objects; its second-leg
         // test is true only for a non-empty second part, which it copies out when there is one.
-        records::TOrderInfoRecord info;
+        TOrderForm info;
         info.CompoundCode = records::CodePageText(c.compound);
         info.SecondLeg = records::CodePageText(c.leg);
         char part[64] = "x";

@@ -1,0 +1,211 @@
+// Order composition of the futures and option tabs (simple and complex options).
+#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/composeslots.h"
+
+#include "common/bookkeepinterface.h"
+#include "common/records/orderinforecord.h"
+#include "common/records/orderrecords.h"
+
+#include "platform/core/sysutils.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+
+#include <cstring>
+#include <string>
+
+using namespace compose;
+
+namespace {
+
+// A day order cannot carry a market or market-to-limit price: the text number for each, 0 when
+// the price type is allowed.
+std::int32_t RodPriceRefusal(const std::string& timeInForce, const std::string& priceType, std::int32_t market,
+                             std::int32_t marketToLimit)
+{
+    if (timeInForce != "ROD")
+        return 0;
+    if (priceType == "MKT")
+        return market;
+    if (priceType == "MTL")
+        return marketToLimit;
+    return 0;
+}
+
+} // namespace
+
+bool TTAccountForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
+{
+    Put(*this, r.ProductClass, "T", kFieldMarket);
+    std::string text;
+    if (!GetSideCode(FuturesSide, text) || !Put(*this, r.Side, text, kFieldSide))
+        return false;
+    const bool layoutB = FutLayoutB();
+    TComboBox* product = layoutB ? ComboBox102B : ComboBox102;
+    std::string code;
+    const bool resolved = layoutB ? ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
+                                  : ResolveFuturesProduct(ComboBox102, code);
+    if (!resolved || !Put(*this, r.SymbolCode, code, kFieldSymbol))
+        return false;
+    std::string quantity;
+    if (!CheckDerivativeQuantity(FutQtyEdit, 'T', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
+        return false;
+    const std::string kind = SelectedRowCode(layoutB ? ComboBox105B : ComboBox105);
+    const bool spread = kind == "2";
+
+    char price[kPriceBuffer] = {};
+    char priceType[kPriceBuffer] = {};
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(product ? product->Tag() : 0);
+    // A time spread's price is a difference of two months: no tick, range or confirmation check.
+    if (!bookkeep::FormatPriceStringFA ||
+        !bookkeep::FormatPriceStringFA(symbol, 'T', spread ? 1 : 0, FutPriceEdit, price, priceType))
+        return false;
+    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
+        return false;
+    r.OrderSymbol = symbol;
+
+    if (!Put(*this, r.TimeInForce, SelectedRowCode(FutConditionBox), kFieldTimeInForce))
+        return false;
+    std::string openClose = SelectedRowCode(FutOpenCloseBox);
+    if (const std::int32_t refusal = RodPriceRefusal(Text(r.TimeInForce), Text(r.PriceType), 155, 156)) {
+        ShowOrderBox(LanguageText(refusal), LanguageText(157), MB_OK | MB_ICONWARNING, false);
+        return false;
+    }
+    if (spread && std::strchr(r.Price, '-'))
+        r.SpreadMark[0] = '2';
+    char flag = 'N';
+    if (openClose == "Y") {
+        // A day trade opens a position and is marked as a day trade.
+        openClose = "0";
+        flag = 'Y';
+    }
+    if (!Put(*this, r.TradeType, openClose, kFieldTradeType))
+        return false;
+    if (spread) {
+        std::memcpy(r.CombinationCode, "01", 2);
+        std::string opposite;
+        if (!GetSideCode(FuturesSide == 0 ? 1 : 0, opposite) || !Put(*this, r.LegSide, opposite, kFieldSide))
+            return false;
+        if (!Put(*this, r.SecondLeg, "F__" + opposite + "_" + quantity, kFieldSecondLeg))
+            return false;
+        r.SecondSymbol = nullptr;
+    } else {
+        std::memcpy(r.CombinationCode, "00", 2);
+    }
+    return Put(*this, r.Attribute,
+               std::string("I") + flag + "0  " + openClose + kind + Text(r.CombinationCode) + Text(r.SpreadMark),
+               kFieldAttribute);
+}
+
+bool TTAccountForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
+{
+    if (!ComboBox200 || !ComboBox200->SelectedObject())
+        return false;
+    Put(*this, r.ProductClass, "O", kFieldMarket);
+    std::string text;
+    if (!GetOptionSideCode(OptionSideIndex, text) || !Put(*this, r.Side, text, kFieldSide))
+        return false;
+    std::string code;
+    if (!ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213) ||
+        !Put(*this, r.SymbolCode, code, kFieldSymbol))
+        return false;
+    std::string quantity;
+    if (!CheckDerivativeQuantity(Edit201, 'O', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
+        return false;
+    char price[kPriceBuffer] = {};
+    char priceType[kPriceBuffer] = {};
+    if (!bookkeep::FormatPriceStringFA ||
+        !bookkeep::FormatPriceStringFA(reinterpret_cast<records::SymbolRecord*>(ComboBox200->Tag()), 'O', 0, Edit202,
+                                       price, priceType))
+        return false;
+    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
+        return false;
+    const std::string openClose = SelectedRowCode(ComboBox202);
+    if (!Put(*this, r.TradeType, openClose, kFieldTradeType) ||
+        !Put(*this, r.TimeInForce, SelectedRowCode(ComboBox203), kFieldTimeInForce))
+        return false;
+    Put(*this, r.OptionMark, "O", kFieldMarket);
+    if (const std::int32_t refusal = RodPriceRefusal(Text(r.TimeInForce), Text(r.PriceType), 158, 159)) {
+        ShowOrderBox(LanguageText(refusal), LanguageText(157), MB_OK | MB_ICONWARNING, false);
+        return false;
+    }
+    r.SecondLeg[0] = '\0';
+    r.OrderSymbol = reinterpret_cast<records::SymbolRecord*>(ComboBox212->Tag());
+    return Put(*this, r.Attribute, "IN0  " + openClose + " " + Text(r.CombinationCode) + Text(r.SpreadMark),
+               kFieldAttribute);
+}
+
+bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)
+{
+    if (!ComboBox500 || !ComboBox500->SelectedObject())
+        return false;
+    Put(*this, r.ProductClass, "O", kFieldMarket);
+    std::string text;
+    if (!GetComboSideCode(ComboBox511, text) || !Put(*this, r.Side, text, kFieldSide))
+        return false;
+    std::string code;
+    if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, false, code, ComboBox514, ComboBox513) ||
+        !Put(*this, r.SymbolCode, code, kFieldSymbol))
+        return false;
+    // The first leg's contract, kept before a second leg on the same month combo takes its Tag.
+    auto* firstLeg = reinterpret_cast<records::SymbolRecord*>(ComboBox512->Tag());
+    std::string quantity;
+    if (!CheckDerivativeQuantity(Edit501, 'O', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
+        return false;
+    char price[kPriceBuffer] = {};
+    char priceType[kPriceBuffer] = {};
+    // A complex option price is never checked against ticks and ranges.
+    if (!bookkeep::FormatPriceStringFA ||
+        !bookkeep::FormatPriceStringFA(reinterpret_cast<records::SymbolRecord*>(ComboBox500->Tag()), 'O', 1, Edit502,
+                                       price, priceType))
+        return false;
+    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
+        return false;
+
+    const std::string strategy =
+        ComboBox501 && ComboBox501->SelectedObject() ? SelectedRowCode(ComboBox501) : SelectedRowCode(ComboBox504);
+    const std::string openClose = SelectedRowCode(ComboBox502);
+    if (!Put(*this, r.TradeType, openClose, kFieldTradeType) ||
+        !Put(*this, r.TimeInForce, SelectedRowCode(ComboBox503), kFieldTimeInForce))
+        return false;
+    Put(*this, r.OptionMark, "O", kFieldMarket);
+
+    if (strategy == " ") {
+        r.SecondLeg[0] = '\0';
+    } else {
+        TComboBox* month = nullptr;
+        TComboBox* callPut = nullptr;
+        TComboBox* strike = nullptr;
+        if (strategy == "1") {
+            month = ComboBox512, callPut = ComboBox514, strike = ComboBox523;
+        } else if (strategy == "2") {
+            month = ComboBox522, callPut = ComboBox514, strike = ComboBox513;
+        } else if (strategy == "3" || strategy == "5") {
+            month = ComboBox512, callPut = ComboBox524, strike = ComboBox513;
+        } else if (strategy == "4") {
+            month = ComboBox512, callPut = ComboBox524, strike = ComboBox523;
+        } else {
+            return false; // no such strategy
+        }
+        std::string legSide;
+        if (!GetComboSideCode(ComboBox521, legSide) || !Put(*this, r.LegSide, legSide, kFieldSide))
+            return false;
+        ComboBox522->SetTag(0);
+        std::string legCode;
+        if (!ComposeOptionLegSymbol(ComboBox500, month, false, legCode, callPut, strike) ||
+            !Put(*this, r.LegSymbol, legCode, kFieldLegSymbol))
+            return false;
+        std::memcpy(r.CombinationCode, "01", 2);
+        if (!Put(*this, r.SecondLeg, "O_" + legCode + "_" + legSide + "_" + quantity, kFieldSecondLeg))
+            return false;
+        r.SecondSymbol = reinterpret_cast<records::SymbolRecord*>(ComboBox522->Tag());
+        if (r.Price[0] == '-' || r.Price[1] == '-')
+            r.SpreadMark[0] = '2';
+        // The month combo of a same-month second leg now holds that leg.
+        ComboBox512->SetTag(reinterpret_cast<std::intptr_t>(firstLeg));
+    }
+    r.OrderSymbol = firstLeg;
+    return Put(*this, r.Attribute, "IN0  " + openClose + strategy + Text(r.CombinationCode) + Text(r.SpreadMark),
+               kFieldAttribute);
+}

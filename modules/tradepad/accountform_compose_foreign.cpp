@@ -1,0 +1,123 @@
+// Order composition of the foreign futures and foreign option tabs.
+#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/composeslots.h"
+
+#include "common/bookkeepinterface.h"
+#include "common/orderexch.h"
+#include "common/records/orderinforecord.h"
+#include "common/records/orderrecords.h"
+
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+
+#include <string>
+
+using namespace compose;
+
+namespace {
+
+std::string TrimBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+bool TTAccountForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
+{
+    if (ForeignExchangeIndex < 0 || !ComboBox304 || ComboBox304->ItemIndex() < 0)
+        return false;
+    std::string text;
+    if (!GetSideCode(ForeignFuturesSide, text) || !Put(*this, r.Side, text, kFieldSide))
+        return false;
+    if (!ComboBox302 || ComboBox302->Text().empty())
+        return false;
+    std::string code;
+    if (!ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
+        return false;
+    std::string quantity;
+    if (!CheckDerivativeQuantity(Edit301, 'S', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity) ||
+        !Put(*this, r.QuantityCopy, quantity, kFieldQuantity))
+        return false;
+    const std::string openClose = SelectedRowCode(ComboBox306);
+    if (!Put(*this, r.TradeType, openClose, kFieldTradeType))
+        return false;
+    const char flag = openClose == "2" ? 'Y' : 'N';
+    std::string orderType = SelectedRowCode(ComboBox304);
+    if (orderType.empty())
+        orderType = ComboBox304->Text();
+    if (!Put(*this, r.TimeInForce, orderType, kFieldTimeInForce))
+        return false;
+    Put(*this, r.ProductClass, "S", kFieldMarket);
+
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
+    records::ExchangeInfoRecord* exchange =
+        bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx('S', symbol) : nullptr;
+    char price[kPriceBuffer] = {};
+    char priceType[kPriceBuffer] = {};
+    if (!bookkeep::FormatPriceStringFB ||
+        !bookkeep::FormatPriceStringFB(symbol, exchange, Edit303, price, priceType, Edit305))
+        return false;
+    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
+        return false;
+    r.OrderSymbol = symbol;
+
+    if (orderType == "SLO" || orderType == "STI") {
+        const bool stopLimit = orderType == "SLO";
+        if (stopLimit && ComboBox305->ItemIndex() < 0)
+            return false;
+        char stop[kPriceBuffer] = {};
+        char stopType[kPriceBuffer] = {};
+        if (!bookkeep::FormatPriceStringFB(symbol, exchange, Edit304, stop, stopType, Edit306))
+            return false;
+        if (!Put(*this, r.StopPrice, TrimBlanks(stop), kFieldStopPrice))
+            return false;
+        if (stopLimit &&
+            (!Put(*this, r.PriceType, TrimBlanks(stopType), kFieldPriceType) ||
+             !Put(*this, r.StopType, SelectedRowCode(ComboBox305), kFieldStopType)))
+            return false;
+    }
+    return Put(*this, r.Attribute, std::string("I") + flag, kFieldAttribute);
+}
+
+bool TTAccountForm::ComposeForeignOptionOrder(records::TOrderInfoRecord& r)
+{
+    if (!cbx600 || !cbx600->SelectedObject())
+        return false;
+    Put(*this, r.ProductClass, "S", kFieldMarket);
+    std::string text;
+    if (!GetOptionSideCode(ForeignOptionSideIndex, text) || !Put(*this, r.Side, text, kFieldSide))
+        return false;
+    std::string code;
+    if (!ResolveForeignOptionSymbol(code, true) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
+        return false;
+    std::string quantity;
+    if (!CheckDerivativeQuantity(edt601, 'S', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
+        return false;
+    char price[kPriceBuffer] = {};
+    char priceType[kPriceBuffer] = {};
+    if (!bookkeep::FormatPriceStringFA ||
+        !bookkeep::FormatPriceStringFA(reinterpret_cast<records::SymbolRecord*>(cbx600->Tag()), 'S', 0, edt602, price,
+                                       priceType))
+        return false;
+    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
+        return false;
+    if (!cbx602 || cbx602->ItemIndex() < 0 || !cbx603 || cbx603->ItemIndex() < 0)
+        return false;
+    const TOrderType orderType(static_cast<records::TOrderTypeData*>(cbx602->SelectedObject()));
+    const TTrustType trustType(static_cast<records::TTrustTypeData*>(cbx603->SelectedObject()));
+    if (!Put(*this, r.TradeType, TFieldRef(orderType.GetFieldRef()).GetCode().bytes, kFieldTradeType) ||
+        !Put(*this, r.TimeInForce, TFieldRef(trustType.GetFieldRef()).GetCode().bytes, kFieldTimeInForce) ||
+        !Put(*this, r.QuantityCopy, quantity, kFieldQuantity))
+        return false;
+    Put(*this, r.OptionMark, "O", kFieldMarket);
+    r.SecondLeg[0] = '\0';
+    r.Attribute[0] = '\0';
+    // The contract combo keeps its contract in its Tag; the chosen item names it otherwise.
+    r.OrderSymbol = cbx613->Tag() ? reinterpret_cast<records::SymbolRecord*>(cbx613->Tag())
+                                  : static_cast<records::SymbolRecord*>(cbx613->SelectedObject());
+    return true;
+}
