@@ -16,10 +16,10 @@ else
 fi
 
 # The links' and the order data store's test programs and fuzz programs, by their folders'
-# prefixes, with the libraries.
-tests='^(quote|order|bookkeep)[._]'
+# prefixes, with the libraries; and the fuzz program of the order form's saved state.
+tests='^((quote|order|bookkeep)[._]|tradepad_fuzz_)'
 targets=$(ninja -C "$build" -t targets all |
-  sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order|bookkeep)_[A-Za-z0-9_]+): phony$/\1/p' | sort -u)
+  sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order|bookkeep|tradepad)_[A-Za-z0-9_]+): phony$/\1/p' | sort -u)
 cmake --build "$build" -- -k 0 PriceLink BrokerLink common $targets
 built=$(date +%s)
 echo "sanitized build took $((built - start)) s"

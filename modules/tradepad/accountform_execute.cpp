@@ -14,6 +14,7 @@
 #include "common/scaletradeinterface.h"
 #include "common/ticketkitinterface.h"
 #include "components/controls/pages.h"
+#include "platform/core/sysutils.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -64,7 +65,7 @@ void TTAccountForm::BtnOrderClick(TComponent*)
 bool TTAccountForm::CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord* account)
 {
     if (!account) {
-        ShowOrderBox("CheckOrderAccount02()- Account is NULL.", kRefusedCaption);
+        ::ShowOrderBox("CheckOrderAccount02()- Account is NULL.", kRefusedCaption);
         return false;
     }
     const TOrderAcct acct(account);
@@ -94,12 +95,12 @@ bool TTAccountForm::CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord
     case 'M':
         break;
     default:
-        ShowOrderBox("CheckOrderAccount02() - OrderAcct->Type is out of definition.", kRefusedCaption);
+        ::ShowOrderBox("CheckOrderAccount02() - OrderAcct->Type is out of definition.", kRefusedCaption);
         return false;
     }
     if (text == 0)
         return true;
-    ShowOrderBox(LanguageText(text), LanguageText(caption));
+    ::ShowOrderBox(LanguageText(text), LanguageText(caption));
     ComboBox1->SetFocus();
     return false;
 }
@@ -108,12 +109,12 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
 {
     // 1, 2.
     if (!ticket) {
-        ShowOrderBox("OrderExecute() - OrderForm is NULL.", kRefusedCaption);
+        ::ShowOrderBox("OrderExecute() - OrderForm is NULL.", kRefusedCaption);
         return false;
     }
     auto* pairRecord = reinterpret_cast<records::AccountPairRecord*>(ComboBox1->Tag());
     if (!pairRecord) {
-        ShowOrderBox("OrderExecute() - AcctPair is NULL.", kRefusedCaption);
+        ::ShowOrderBox("OrderExecute() - AcctPair is NULL.", kRefusedCaption);
         return false;
     }
     // 3. The wrappers live on the stack and go on every exit.
@@ -132,7 +133,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
     if (!composeOnly) {
         // 8.
         if (ticket->Exchange == -1 && ticket->SubExchange == -1) {
-            ShowOrderBox(FillText(LanguageText(147), {Name()}), LanguageText(3078));
+            ::ShowOrderBox(FillText(LanguageText(147), {Name()}), LanguageText(3078));
             return false;
         }
         // 9. The confirmation ticket; declining it sends nothing and leaves the panel as it is.
@@ -142,7 +143,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             if (!ticketkit::CreateGenEntrustForm) {
                 // The user asked to confirm every order: without the ticket library no order
                 // leaves unconfirmed.
-                ShowOrderBox("OrderExecute() - the order ticket is not available.", kRefusedCaption);
+                ::ShowOrderBox("OrderExecute() - the order ticket is not available.", kRefusedCaption);
                 return false;
             }
             if (ticketkit::CreateGenEntrustForm(moduleframe::ModuleApplication(), ticket) != 1)
@@ -170,7 +171,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             // here: the record would otherwise go out empty.
             records::AccountHeader header = acct.GetAccountKey();
             if (!ticket->ToOrderRecord(record)) {
-                ShowOrderBox("OrderExecute() - ToOrderRecord failed.", kRefusedCaption);
+                ::ShowOrderBox("OrderExecute() - ToOrderRecord failed.", kRefusedCaption);
                 return false;
             }
             records::ReportEntry* entry = nullptr;
@@ -179,12 +180,12 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         // 14.
         switch (code) {
         case 4:
-            ShowOrderBox(LanguageText(30097), LanguageText(30173));
+            ::ShowOrderBox(LanguageText(30097), LanguageText(30173));
             break;
         case 5:
             if (StockDayTradeMode == 1 && record.TradeType == '7' && record.Side == 'B')
-                ShowOrderBox("未提供當沖買進，該筆委託資料有錯誤，請清除所有委託資訊，重新委託下單。",
-                             LanguageText(30173));
+                ::ShowOrderBox("未提供當沖買進，該筆委託資料有錯誤，請清除所有委託資訊，重新委託下單。",
+                               LanguageText(30173));
             break;
         case 1001:
         case 1002:
@@ -192,7 +193,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         case 1004:
         case 1005:
         case 1006:
-            ShowOrderBox(LanguageText(148 + code - 1001 + (code > 1001 ? 1 : 0)), LanguageText(149));
+            ::ShowOrderBox(LanguageText(148 + code - 1001 + (code > 1001 ? 1 : 0)), LanguageText(149));
             break;
         default:
             break;

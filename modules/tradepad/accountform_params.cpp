@@ -54,12 +54,13 @@ std::string_view CutUtf8(std::string_view text, std::size_t width)
     return text.substr(0, end);
 }
 
-// Copies a text into a field, zero-filled, keeping the field's last byte for the terminator.
+// Copies a text into a field, zero-filled, keeping the field's last byte for the terminator; a
+// zero byte inside the text ends it there.
 template <std::size_t N>
 void PutText(char (&field)[N], std::string_view text)
 {
     std::memset(field, 0, N);
-    const std::string_view cut = CutUtf8(text, N - 1);
+    const std::string_view cut = CutUtf8(text.substr(0, text.find('\0')), N - 1);
     std::memcpy(field, cut.data(), cut.size());
 }
 
@@ -278,7 +279,8 @@ void TTAccountForm::ImportParam(TStream* params)
 {
     const bool hosted = Owner() && Owner()->Name().find("Vantoro") != std::string::npos;
     std::string bytes;
-    if (params && params->Size() > 0) {
+    // A view file's state is a few hundred bytes; anything beyond a megabyte is no state of ours.
+    if (params && params->Size() > 0 && params->Size() <= (1 << 20)) {
         const std::int64_t size = params->Size();
         bytes.resize(static_cast<std::size_t>(size));
         params->SetPosition(0);

@@ -2,6 +2,8 @@
 // which account type may trade on which product tab, with the language texts it shows.
 #include "modules/tradepad/tests/padhost.h"
 
+#include "platform/core/sysutils.h"
+
 #include "common/orderform.h"
 #include "common/records/orderrecords.h"
 #include "common/tongueboxinterface.h"
@@ -33,7 +35,7 @@ protected:
         PadHost::TearDown();
     }
 
-    static std::string Text(int number) { return TTAccountForm::LanguageText(number); }
+    std::string Text(int number) { return Form ? Form->LanguageText(number) : std::string(); }
 
     std::unique_ptr<TTongueBoxInterface> language_;
 };
@@ -116,8 +118,9 @@ TEST_F(TradePadExecution, FuturesAccountsTradeForeignMarketsWhenAdmitted)
 
 TEST_F(TradePadExecution, LanguageTextsAreFilledNeverFormatted)
 {
+    Open(false);
     // Text 147 asks for one field; a component name with fields of its own stays as it is.
-    const std::string filled = TTAccountForm::FillText(Text(147), {"%s%n%d"});
+    const std::string filled = TTAccountForm::FillText(Text(147), {FormatArg("%s%n%d")});
     EXPECT_EQ(0u, filled.find("%s%n%d"));
     EXPECT_NE(std::string::npos, filled.find("無法下單"));
 }

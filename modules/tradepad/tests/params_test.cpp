@@ -258,6 +258,12 @@ TEST_F(TradePadParams, OverlongTextsAreCutOnACharacterInsideTheirFields)
     // A code whose first character is no single byte reads as none.
     EXPECT_EQ(s.OrderType, 0);
     EXPECT_EQ(s.Condition, 'I');
+
+    // A zero byte inside a value ends the text: nothing of it stays behind the terminator.
+    Import(form, std::string("[TRADECONTENTS]\r\nActivePageIndex=0\r\nAccount=AB\0CD\r\nSymbol=2330", 62));
+    EXPECT_STREQ(s.Account, "AB");
+    EXPECT_EQ(std::string(s.Account, sizeof s.Account), std::string("AB") + std::string(sizeof s.Account - 2, '\0'));
+    EXPECT_STREQ(s.Symbol, "2330");
 }
 
 TEST_F(TradePadParams, OnlyAFormOfAFrameTurnsItsKeyHookOnAndOff)
