@@ -7,6 +7,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/vkeys.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -19,6 +20,18 @@
 TFormInputPasswd* FormInputPasswd = nullptr;
 
 namespace {
+
+// The dialog's code lives in the module that made it, while the application owns the window:
+// when the module is unloaded, the dialog goes first, so the application never reaches a window
+// whose code is gone.
+struct TDialogRelease {
+    ~TDialogRelease()
+    {
+        if (FormInputPasswd && QCoreApplication::instance())
+            delete FormInputPasswd;
+        FormInputPasswd = nullptr;
+    }
+} g_dialogRelease;
 
 constexpr const char* kDefaultCaption = "下單訊息 - 密碼確認";
 constexpr const char* kWrongText = "密碼錯誤！";

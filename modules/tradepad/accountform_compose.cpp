@@ -343,7 +343,7 @@ bool TTAccountForm::ComposeStockOrder(records::TOrderInfoRecord& r)
         return false;
     if (!CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001))
         return false;
-    if (!Put(*this, r.TradeType, SelectedRowCode(ComboBox003), kFieldTradeType))
+    if (!Put(*this, r.TradeType, ItemCode(ComboBox003), kFieldTradeType))
         return false;
     Put(*this, r.TimeInForce, "ROD", kFieldTimeInForce);
     Put(*this, r.PriceType, "LMT", kFieldPriceType);

@@ -65,9 +65,9 @@ bool TTAccountForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
         return false;
     r.OrderSymbol = symbol;
 
-    if (!Put(*this, r.TimeInForce, SelectedRowCode(FutConditionBox), kFieldTimeInForce))
+    if (!Put(*this, r.TimeInForce, ItemCode(FutConditionBox), kFieldTimeInForce))
         return false;
-    std::string openClose = SelectedRowCode(FutOpenCloseBox);
+    std::string openClose = ItemCode(FutOpenCloseBox);
     if (const std::int32_t refusal = RodPriceRefusal(Text(r.TimeInForce), Text(r.PriceType), 155, 156)) {
         ShowOrderBox(LanguageText(refusal), LanguageText(157), MB_OK | MB_ICONWARNING, false);
         return false;
@@ -121,9 +121,9 @@ bool TTAccountForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
         return false;
     if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
         return false;
-    const std::string openClose = SelectedRowCode(ComboBox202);
+    const std::string openClose = ItemCode(ComboBox202);
     if (!Put(*this, r.TradeType, openClose, kFieldTradeType) ||
-        !Put(*this, r.TimeInForce, SelectedRowCode(ComboBox203), kFieldTimeInForce))
+        !Put(*this, r.TimeInForce, ItemCode(ComboBox203), kFieldTimeInForce))
         return false;
     Put(*this, r.OptionMark, "O", kFieldMarket);
     if (const std::int32_t refusal = RodPriceRefusal(Text(r.TimeInForce), Text(r.PriceType), 158, 159)) {
@@ -165,9 +165,9 @@ bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)
 
     const std::string strategy =
         ComboBox501 && ComboBox501->SelectedObject() ? SelectedRowCode(ComboBox501) : SelectedRowCode(ComboBox504);
-    const std::string openClose = SelectedRowCode(ComboBox502);
+    const std::string openClose = ItemCode(ComboBox502);
     if (!Put(*this, r.TradeType, openClose, kFieldTradeType) ||
-        !Put(*this, r.TimeInForce, SelectedRowCode(ComboBox503), kFieldTimeInForce))
+        !Put(*this, r.TimeInForce, ItemCode(ComboBox503), kFieldTimeInForce))
         return false;
     Put(*this, r.OptionMark, "O", kFieldMarket);
 

@@ -42,11 +42,11 @@ bool TTAccountForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
     if (!CheckDerivativeQuantity(Edit301, 'S', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity) ||
         !Put(*this, r.QuantityCopy, quantity, kFieldQuantity))
         return false;
-    const std::string openClose = SelectedRowCode(ComboBox306);
+    const std::string openClose = ItemCode(ComboBox306);
     if (!Put(*this, r.TradeType, openClose, kFieldTradeType))
         return false;
     const char flag = openClose == "2" ? 'Y' : 'N';
-    std::string orderType = SelectedRowCode(ComboBox304);
+    std::string orderType = ItemCode(ComboBox304);
     if (orderType.empty())
         orderType = ComboBox304->Text();
     if (!Put(*this, r.TimeInForce, orderType, kFieldTimeInForce))
@@ -77,7 +77,7 @@ bool TTAccountForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
             return false;
         if (stopLimit &&
             (!Put(*this, r.PriceType, TrimBlanks(stopType), kFieldPriceType) ||
-             !Put(*this, r.StopType, SelectedRowCode(ComboBox305), kFieldStopType)))
+             !Put(*this, r.StopType, ItemCode(ComboBox305), kFieldStopType)))
             return false;
     }
     return Put(*this, r.Attribute, std::string("I") + flag, kFieldAttribute);

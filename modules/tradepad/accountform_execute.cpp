@@ -29,13 +29,6 @@ namespace {
 
 constexpr const char* kRefusedCaption = "下單訊息(M) - 無法下單";
 
-// Every box of the order road: topmost, OK, owned by the application's window.
-void ShowOrderBox(const std::string& text, const std::string& caption)
-{
-    TApplication* application = moduleframe::ModuleApplication();
-    MessageBox(application ? application->Handle() : 0, text.c_str(), caption.c_str(), MB_OK | MB_TOPMOST);
-}
-
 } // namespace
 
 int TTAccountForm::ActivePageNumber() const
@@ -65,7 +58,7 @@ void TTAccountForm::BtnOrderClick(TComponent*)
 bool TTAccountForm::CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord* account)
 {
     if (!account) {
-        ::ShowOrderBox("CheckOrderAccount02()- Account is NULL.", kRefusedCaption);
+        ShowOrderBox("CheckOrderAccount02()- Account is NULL.", kRefusedCaption, MB_OK, false);
         return false;
     }
     const TOrderAcct acct(account);
@@ -95,12 +88,12 @@ bool TTAccountForm::CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord
     case 'M':
         break;
     default:
-        ::ShowOrderBox("CheckOrderAccount02() - OrderAcct->Type is out of definition.", kRefusedCaption);
+        ShowOrderBox("CheckOrderAccount02() - OrderAcct->Type is out of definition.", kRefusedCaption, MB_OK, false);
         return false;
     }
     if (text == 0)
         return true;
-    ::ShowOrderBox(LanguageText(text), LanguageText(caption));
+    ShowOrderBox(LanguageText(text), LanguageText(caption), MB_OK, false);
     ComboBox1->SetFocus();
     return false;
 }
@@ -109,12 +102,12 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
 {
     // 1, 2.
     if (!ticket) {
-        ::ShowOrderBox("OrderExecute() - OrderForm is NULL.", kRefusedCaption);
+        ShowOrderBox("OrderExecute() - OrderForm is NULL.", kRefusedCaption, MB_OK, false);
         return false;
     }
     auto* pairRecord = reinterpret_cast<records::AccountPairRecord*>(ComboBox1->Tag());
     if (!pairRecord) {
-        ::ShowOrderBox("OrderExecute() - AcctPair is NULL.", kRefusedCaption);
+        ShowOrderBox("OrderExecute() - AcctPair is NULL.", kRefusedCaption, MB_OK, false);
         return false;
     }
     // 3. The wrappers live on the stack and go on every exit.
@@ -133,7 +126,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
     if (!composeOnly) {
         // 8.
         if (ticket->Exchange == -1 && ticket->SubExchange == -1) {
-            ::ShowOrderBox(FillText(LanguageText(147), {Name()}), LanguageText(3078));
+            ShowOrderBox(FillText(LanguageText(147), {Name()}), LanguageText(3078), MB_OK, false);
             return false;
         }
         // 9. The confirmation ticket; declining it sends nothing and leaves the panel as it is.
@@ -143,7 +136,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             if (!ticketkit::CreateGenEntrustForm) {
                 // The user asked to confirm every order: without the ticket library no order
                 // leaves unconfirmed.
-                ::ShowOrderBox("OrderExecute() - the order ticket is not available.", kRefusedCaption);
+                ShowOrderBox("OrderExecute() - the order ticket is not available.", kRefusedCaption, MB_OK, false);
                 return false;
             }
             if (ticketkit::CreateGenEntrustForm(moduleframe::ModuleApplication(), ticket) != 1)
@@ -171,7 +164,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             // here: the record would otherwise go out empty.
             records::AccountHeader header = acct.GetAccountKey();
             if (!ticket->ToOrderRecord(record)) {
-                ::ShowOrderBox("OrderExecute() - ToOrderRecord failed.", kRefusedCaption);
+                ShowOrderBox("OrderExecute() - ToOrderRecord failed.", kRefusedCaption, MB_OK, false);
                 return false;
             }
             records::ReportEntry* entry = nullptr;
@@ -180,12 +173,12 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         // 14.
         switch (code) {
         case 4:
-            ::ShowOrderBox(LanguageText(30097), LanguageText(30173));
+            ShowOrderBox(LanguageText(30097), LanguageText(30173), MB_OK, false);
             break;
         case 5:
             if (StockDayTradeMode == 1 && record.TradeType == '7' && record.Side == 'B')
-                ::ShowOrderBox("未提供當沖買進，該筆委託資料有錯誤，請清除所有委託資訊，重新委託下單。",
-                               LanguageText(30173));
+                ShowOrderBox("未提供當沖買進，該筆委託資料有錯誤，請清除所有委託資訊，重新委託下單。",
+                             LanguageText(30173), MB_OK, false);
             break;
         case 1001:
         case 1002:
@@ -193,7 +186,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         case 1004:
         case 1005:
         case 1006:
-            ::ShowOrderBox(LanguageText(148 + code - 1001 + (code > 1001 ? 1 : 0)), LanguageText(149));
+            ShowOrderBox(LanguageText(148 + code - 1001 + (code > 1001 ? 1 : 0)), LanguageText(149), MB_OK, false);
             break;
         default:
             break;

@@ -49,6 +49,7 @@ void TTAccountForm::ApplySelectedAccount(bool flag)
     for (TPanel* panel : {Panel4, PanelStock, PanelNtcStk, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex,
                           PanelIntFut, pnlINTOPT, pnlINTOPTComplex})
         panel->SetEnabled(chosen);
+    FillStockTradeTypes(reinterpret_cast<records::AccountPairRecord*>(ComboBox1->Tag()));
     if (flag)
         ApplyPanelDefaults(this, true);
 }

@@ -133,7 +133,8 @@ std::string TTAccountForm::SelectedRowCode(TComboBox* combo)
 
 std::string TTAccountForm::LanguageText(std::int32_t number)
 {
-    if (!tonguebox::GetString && !LanguageLink)
+    // Each form holds the library while it lives, so the texts stay bound as long as it asks.
+    if (!LanguageLink)
         LanguageLink = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
     const char* text = tonguebox::GetString ? tonguebox::GetString(number, 0) : nullptr;
     return text ? std::string(text) : std::string();

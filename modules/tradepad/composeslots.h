@@ -3,6 +3,9 @@
 
 #include "modules/tradepad/accountform.h"
 
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+
 #include <cstddef>
 #include <string>
 
@@ -23,6 +26,18 @@ std::string Text(const char (&slot)[N])
     while (n < N && slot[n])
         ++n;
     return std::string(slot, n);
+}
+
+// The code of the selected item: its code-table row's code, or for a list of plain texts
+// ("ROD", "FAK 成交後取消原委託單") the text up to its first blank; empty without a selection.
+inline std::string ItemCode(TComboBox* combo)
+{
+    if (!combo || combo->ItemIndex() < 0)
+        return {};
+    if (combo->SelectedObject())
+        return TTAccountForm::SelectedRowCode(combo);
+    const std::string text = plat::Utf8ToCp950(combo->ItemText(combo->ItemIndex()));
+    return text.substr(0, text.find(' '));
 }
 
 // The price-edit checks of the order data store write into buffers of this size.

@@ -2,17 +2,27 @@
 // which account type may trade on which product tab, with the language texts it shows.
 #include "modules/tradepad/tests/padhost.h"
 
-#include "platform/core/sysutils.h"
-
+#include "common/connectmanager.h"
+#include "common/contracts/ordernotices.h"
 #include "common/orderform.h"
+#include "common/orderinterface.h"
+#include "platform/core/sysutils.h"
 #include "common/records/orderrecords.h"
 #include "common/tongueboxinterface.h"
 #include "components/controls/pages.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "testsupport/orderserver.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,7 +45,7 @@ protected:
         PadHost::TearDown();
     }
 
-    std::string Text(int number) { return Form ? Form->LanguageText(number) : std::string(); }
+    std::string Text(int number) { return Form->LanguageText(number); }
 
     std::unique_ptr<TTongueBoxInterface> language_;
 };
@@ -118,11 +128,260 @@ TEST_F(TradePadExecution, FuturesAccountsTradeForeignMarketsWhenAdmitted)
 
 TEST_F(TradePadExecution, LanguageTextsAreFilledNeverFormatted)
 {
-    Open(false);
     // Text 147 asks for one field; a component name with fields of its own stays as it is.
-    const std::string filled = TTAccountForm::FillText(Text(147), {FormatArg("%s%n%d")});
+    Open(false);
+    const std::string filled = TTAccountForm::FillText(Text(147), {std::string("%s%n%d")});
     EXPECT_EQ(0u, filled.find("%s%n%d"));
     EXPECT_NE(std::string::npos, filled.find("無法下單"));
+}
+
+// ---- the order road on line ----
+// The form made here, bound to the real BrokerLink, BookKeep and TicketPrefs of a temporary
+// application root, logged in to the loopback test order server with one stock account; the
+// stock panel holds 2 lots of 2330 at 600 ROD. The ticket is the tests' stand-in.
+using plat::test::OrderServer;
+using plat::test::PumpUntil;
+
+class TradePadOrderRoadFixture : public TradePadExecutionFixture {
+protected:
+    // The account's authority bits as the server lists them.
+    virtual int Authority() const { return 0; }
+
+    void SetUp() override
+    {
+        TradePadExecutionFixture::SetUp();
+        const char* libs = std::getenv("VANTORO_TEST_LIBS");
+        std::filesystem::copy_file(std::filesystem::path(libs ? libs : "libs") / "TicketKitStandIn.so",
+                                   Root.Path() + "CommonLib/TicketKit.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+        Root.Write("Order/Config/System.ini", "[System]\nBrokerName=KVT\n[Property]\nUseOrderSymbols=1\n");
+        setenv("XDG_CONFIG_HOME", (Root.Path() + "userconfig").c_str(), 1);
+        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+            if (msg == WM_ORDERNOTICE)
+                notices_.emplace_back(w, l);
+            return 0;
+        });
+        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
+        ASSERT_TRUE(brokerlink::OpenOrderReport && brokerlink::Execute && brokerlink::Connecter);
+        brokerlink::OpenOrderReport(window_);
+        brokerlink::Execute();
+        brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > 0; }));
+        BeforeOpen();
+        Open(false);
+        ASSERT_NE(Form, nullptr);
+
+        OrderServer::Account account;
+        account.branch = "9A95";
+        account.account = "2222222";
+        account.type = 'T';
+        account.userId = "A123456789";
+        account.authority = Authority();
+        if (account.authority != 0) {
+            // The account leads its own group.
+            account.leaderBranch = "9A95";
+            account.leaderAccount = "2222222";
+        }
+        server_.AcceptLogin({'T', "9A95", "2222222", "", "pw1", {account}, 0, ""});
+        records::TOrderLoginRecord login{};
+        std::strcpy(login.CompanyCode, "9A95");
+        std::strcpy(login.AccountNo, "2222222");
+        std::strcpy(login.Password, "pw1");
+        login.LoginKind = 'T';
+        ASSERT_EQ(brokerlink::LoginOrderServer(&login), 1);
+        ASSERT_TRUE(PumpUntil([&] { return Form->ComboBox1->Tag() != 0; }));
+
+        const int before = CountKind(NoticeKind(21, 1));
+        ASSERT_TRUE(server_.PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}}));
+        ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(21, 1)) > before; }));
+        const int done = Count(NoticeKind(2, 105), 1);
+        ASSERT_TRUE(server_.SendBodies(OrderServer::SymbolDownloadBodies(
+            1, 0, 20240102,
+            {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}, {43, "660"}, {44, "600"}, {45, "540"}}},
+            3, "20240102080000")));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 105), 1) == done + 1; }));
+
+        HMODULE ticket = ::LoadLibrary((Root.Path() + "CommonLib/TicketKit.so").c_str());
+        ticketSet_ =
+            reinterpret_cast<void (*)(std::int32_t, const char*)>(::GetProcAddress(ticket, "TicketStandInSet"));
+        ticketCalls_ = reinterpret_cast<std::int32_t (*)()>(::GetProcAddress(ticket, "TicketStandInCalls"));
+        ASSERT_TRUE(ticketSet_ && ticketCalls_);
+        ticketSet_(1, nullptr);
+
+        Form->PageControl1->SetActivePage(Form->TabSheet1);
+        Form->PageControl1Change(Form->PageControl1);
+        Form->ComboBox004->SetText("2330");
+        Form->Edit001->SetText("2");
+        Form->Edit002->SetText("600");
+        Form->ComboBox005->SetItemIndex(Form->ComboBox005->IndexOf("ROD"));
+    }
+
+    void TearDown() override
+    {
+        if (Form)
+            Form->Free();
+        Form = nullptr;
+        if (order_) {
+            brokerlink::CloseOrderReport(window_);
+            brokerlink::Terminate();
+        }
+        order_.reset();
+        if (window_)
+            DestroyWindow(window_);
+        TradePadExecutionFixture::TearDown();
+    }
+
+    virtual void BeforeOpen() { }
+
+    int Count(WPARAM kind, LPARAM l) const
+    {
+        int n = 0;
+        for (const auto& [w, got] : notices_)
+            n += w == kind && got == l;
+        return n;
+    }
+    int CountKind(WPARAM kind) const
+    {
+        int n = 0;
+        for (const auto& notice : notices_)
+            n += notice.first == kind;
+        return n;
+    }
+    // The new-order bodies of a symbol the server read, parsed by the server.
+    std::vector<std::map<int, std::string>> NewOrders(const std::string& symbol) const
+    {
+        std::vector<std::map<int, std::string>> out;
+        for (const OrderServer::Inbound& in : server_.Received()) {
+            std::map<int, std::string> fields;
+            for (const auto& [tag, value] : OrderServer::Split(in.body))
+                fields.emplace(tag, value);
+            if (fields[13] == symbol && fields[6] == "I")
+                out.push_back(fields);
+        }
+        return out;
+    }
+
+    OrderServer server_;
+    HWND window_ = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> notices_;
+    std::unique_ptr<TOrderInterface> order_;
+    void (*ticketSet_)(std::int32_t, const char*) = nullptr;
+    std::int32_t (*ticketCalls_)() = nullptr;
+};
+
+using TradePadOrderRoad = TradePadOrderRoadFixture;
+
+TEST_F(TradePadOrderRoad, ComposeOnlyNeitherShowsTheTicketNorSends)
+{
+    plat::test::MessageBoxRecorder boxes;
+    TOrderForm composed;
+    EXPECT_TRUE(Form->OrderExecute(&composed, true));
+    EXPECT_EQ(0, ticketCalls_());
+    EXPECT_EQ("2330", composed.Symbol.bytes);
+    EXPECT_EQ(2000, composed.OrderQty);
+
+    // The order sent next is the first and only one the server sees.
+    TOrderForm sent;
+    EXPECT_TRUE(Form->OrderExecute(&sent, false));
+    EXPECT_EQ(1, ticketCalls_());
+    ASSERT_TRUE(PumpUntil([&] { return !NewOrders("2330").empty(); }));
+    EXPECT_EQ(1u, NewOrders("2330").size());
+    EXPECT_EQ(0, boxes.Count());
+}
+
+TEST_F(TradePadOrderRoad, DeclinedTicketAnswersTrueAndSendsNothing)
+{
+    ticketSet_(2, nullptr);
+    TOrderForm declined;
+    EXPECT_TRUE(Form->OrderExecute(&declined, false));
+    EXPECT_EQ(1, ticketCalls_());
+    ticketSet_(1, nullptr);
+    TOrderForm sent;
+    EXPECT_TRUE(Form->OrderExecute(&sent, false));
+    ASSERT_TRUE(PumpUntil([&] { return !NewOrders("2330").empty(); }));
+    EXPECT_EQ(1u, NewOrders("2330").size());
+}
+
+// Scale trading on: the order goes to the scale-trading stand-in, whose refusals the form words.
+class TradePadScaleOrdersFixture : public TradePadOrderRoadFixture {
+protected:
+    void BeforeOpen() override { Store("Property", "EnableScaleTrade", "1"); }
+};
+using TradePadScaleOrders = TradePadScaleOrdersFixture;
+
+TEST_F(TradePadScaleOrders, RefusalCodesShowTheirTexts)
+{
+    HMODULE tierFill = ::LoadLibrary((Root.Path() + "CustomLib/TierFill.so").c_str());
+    auto control = reinterpret_cast<const char* (*)(const char*)>(::GetProcAddress(tierFill, "TierFillControl"));
+    ASSERT_NE(control, nullptr);
+    Form->ScaleOrderMode = true;
+    for (int code = 1002; code <= 1006; ++code) {
+        control(("answer " + std::to_string(code)).c_str());
+        plat::test::MessageBoxRecorder boxes;
+        TOrderForm ticket;
+        EXPECT_TRUE(Form->OrderExecute(&ticket, false)) << code;
+        ASSERT_EQ(1, boxes.Count()) << code;
+        EXPECT_EQ(Text(150 + code - 1002), boxes.Last().text) << code;
+        EXPECT_EQ(Text(149), boxes.Last().caption);
+    }
+    // The symbol's trade unit goes with the order, no ticket is shown and nothing reaches the
+    // order server.
+    EXPECT_NE(std::string::npos, std::string(control("log")).find("ScaleOrder -1 1000"));
+    EXPECT_EQ(0, ticketCalls_());
+    control("answer 0");
+    plat::test::MessageBoxRecorder boxes;
+    TOrderForm accepted;
+    EXPECT_TRUE(Form->OrderExecute(&accepted, false));
+    EXPECT_EQ(0, boxes.Count());
+    EXPECT_TRUE(NewOrders("2330").empty());
+}
+
+// Stock day trades set up by the configuration (1: day-trade sells, 2: day trades both ways).
+// BrokerLink refuses a day-trade buy with code 5, which the form explains only in mode 1.
+class TradePadDayTradeFixture : public TradePadOrderRoadFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void BeforeOpen() override { Store("Property", "StockDayTrade", std::to_string(GetParam())); }
+};
+using TradePadDayTrade = TradePadDayTradeFixture;
+
+TEST_P(TradePadDayTrade, RefusedDayTradeBuyExplainedOnlyInModeOne)
+{
+    ASSERT_EQ(GetParam(), Form->StockDayTradeMode);
+    const int dayTrade = Form->ComboBox003->IndexOf(GetParam() == 1 ? "現沖賣" : "現沖");
+    ASSERT_GE(dayTrade, 0);
+    Form->ComboBox003->SetItemIndex(dayTrade);
+    Form->ComboBox003Change(Form->ComboBox003);
+    plat::test::MessageBoxRecorder boxes;
+    TOrderForm ticket;
+    EXPECT_TRUE(Form->OrderExecute(&ticket, false));
+    EXPECT_EQ('7', ticket.TradeType);
+    EXPECT_EQ('B', ticket.Side);
+    if (GetParam() == 1) {
+        ASSERT_EQ(1, boxes.Count());
+        EXPECT_EQ("未提供當沖買進，該筆委託資料有錯誤，請清除所有委託資訊，重新委託下單。", boxes.Last().text);
+        EXPECT_EQ(Text(30173), boxes.Last().caption);
+    } else {
+        EXPECT_EQ(0, boxes.Count());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TradePadDayTrade, ::testing::Values(1, 2));
+
+// A group leader whose authority forbids orders: BrokerLink answers 4.
+class TradePadRefusedAccountFixture : public TradePadOrderRoadFixture {
+protected:
+    int Authority() const override { return 0x20; }
+};
+using TradePadRefusedAccount = TradePadRefusedAccountFixture;
+
+TEST_F(TradePadRefusedAccount, LinkCodeFourShowsItsText)
+{
+    plat::test::MessageBoxRecorder boxes;
+    TOrderForm ticket;
+    EXPECT_TRUE(Form->OrderExecute(&ticket, false));
+    ASSERT_EQ(1, boxes.Count());
+    EXPECT_EQ(Text(30097), boxes.Last().text);
+    EXPECT_EQ(Text(30173), boxes.Last().caption);
 }
 
 } // namespace

@@ -276,6 +276,29 @@ TEST_F(TradePadNotices, SyncDepthComesBackWhenTheLinkedWindowFails)
     EXPECT_EQ(2, Form->SyncDepth);
 }
 
+TEST_F(TradePadNotices, SymbolUpdatesRefillTheMonthsOfTheirMarketsOnly)
+{
+    // An option product is chosen; its market's symbols are none here, so a refill empties the
+    // month list.
+    records::ProductRecord product{};
+    product.Key.exc = 2;
+    product.Key.sexc = 3;
+    std::strcpy(product.Key.sno, "TXO");
+    Form->ComboBox200->AddItem("TXO", &product);
+    Form->ComboBox200->SetItemIndex(0);
+    struct TCase {
+        LPARAM number;
+        bool refilled;
+    };
+    for (const TCase c : {TCase{1, false}, TCase{2, true}, TCase{12, true}, TCase{(5 << 16) | 2, true}}) {
+        Form->ComboBox212->Clear();
+        Form->ComboBox212->AddItem("stale");
+        Form->Perform(WM_BOOKKEEPNOTICE, NoticeKind(2, 105), c.number);
+        EXPECT_EQ(c.refilled ? 0 : 1, Form->ComboBox212->ItemCount()) << c.number;
+    }
+    Form->LastOptionProduct = nullptr;
+}
+
 // ---- account lists ----
 
 class TradePadAccountsFixture : public TradePadNoticesFixture {

@@ -1126,6 +1126,7 @@ TEST_F(OrderInfoTransfer, ExpiredContractsAreRefused)
     block.SecondSymbol->LastTradeDate = 20231115;
     records::PutField(block.Price, " 0b");
     records::PutField(block.Quantity, "3");
+    records::PutField(block.SymbolCode, "TXF202312");
     records::PutField(block.Side, "S");
     records::PutField(block.TradeType, "1");
     records::PutField(block.TimeInForce, "IOC");
