@@ -18,6 +18,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -301,6 +302,27 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
         if (row.Check)
             row.Check(form);
     }
+}
+
+// The account search as a person sees it after F10 (build/tests/tradepad-account-search.png),
+// and Esc putting the account combo back.
+TEST_F(TradePadKeys, AccountSearchOpensInPlaceOfTheAccountComboAndEscClosesIt)
+{
+    TTAccountForm* form = OpenOwned(true, 0);
+    form->ComboBox1->AddItem("9A95-1111111 王小明");
+    form->ComboBox1->SetItemIndex(0);
+    Press(VK_F10);
+    EXPECT_TRUE(form->Edit1->isVisible());
+    EXPECT_EQ(form->Edit1->geometry(), form->ComboBox1->geometry());
+    EXPECT_EQ(form->Edit1->selectedText().toStdString(), form->Edit1->Text());
+    const char* libs = std::getenv("VANTORO_TEST_LIBS");
+    const std::string folder = std::string(libs ? libs : "libs") + "/..";
+    EXPECT_TRUE(form->grab().save(QString::fromStdString(folder + "/tradepad-account-search.png")));
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(form->Edit1->isHidden());
+    EXPECT_EQ(form->Edit1->Text(), "");
+    EXPECT_TRUE(form->ComboBox1->isVisible());
+    EXPECT_EQ(FocusName(form), "ComboBox1");
 }
 
 TEST_F(TradePadKeys, F9WithCloseBatchClipIsHandledAndSentNowhere)
