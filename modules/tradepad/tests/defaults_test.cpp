@@ -14,6 +14,7 @@
 #include "common/records/quoterecords.h"
 #include "common/symbol.h"
 #include "components/controls/pages.h"
+#include "platform/core/streams.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
@@ -313,6 +314,20 @@ TEST_F(TradePadBatchWords, DuringContinuousTradingAnyTextPassesAndTheWordsBecome
     EXPECT_EQ(out, "");
     form->ResolvePriceKeyword(nullptr, "漲停", out);
     EXPECT_EQ(out, "");
+}
+
+// The saved state's import with nothing to read still refills empty account lists from the link.
+TEST_F(TradePadBatchWords, AnEmptyViewStreamStillReloadsEmptyAccountLists)
+{
+    TTAccountForm* form = Open(true);
+    form->AccountPairs.clear();
+    form->ComboBox1->Clear();
+    const TPendingTradeContents before = form->PendingState;
+    TMemoryStream empty;
+    form->ImportParam(&empty);
+    EXPECT_EQ(std::memcmp(&before, &form->PendingState, sizeof before), 0);
+    EXPECT_FALSE(form->AccountPairs.empty()); // refilled from the link
+    EXPECT_EQ(form->SyncDepth, 0);
 }
 
 } // namespace
