@@ -251,6 +251,29 @@ TEST_F(TradePadCompose, StockQuantityLimitsByTradingMode)
     }
 }
 
+TEST_F(TradePadCompose, EmergingQuantitiesWithoutLotKindsHaveNoUpperLimitButAtLeastOneLot)
+{
+    TTAccountForm* form = Open(true);
+    form->edtUnit1->SetTag(1000);
+    struct Case {
+        const char* quantity;
+        const char* text;
+        bool passes;
+    };
+    // Without lot kinds to choose (NTCMode 0) the number of lots goes out in shares; nothing
+    // below one lot, and no text that is no number, ever does.
+    const Case cases[] = {{"3", "3000", true}, {"700", "700000", true}, {"0", "", false}, {"x", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        form->edtUnit1->SetText(c.quantity);
+        MessageBoxRecorder boxes(IDOK);
+        std::string text;
+        EXPECT_EQ(form->CheckEmergingQuantity(form->cbbShare1, form->edtUnit1, text), c.passes);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(boxes.Count(), c.passes ? 0 : 1);
+    }
+}
+
 TEST_F(TradePadCompose, FuturesTimeSpreadBuyCarriesItsSecondLeg)
 {
     Store("VenderProperty", "FutPanelShowMode", "1");
