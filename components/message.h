@@ -19,3 +19,10 @@ struct TWMKey {
     LPARAM KeyData = 0;
     LRESULT Result = 0;
 };
+
+// The shift state in KeyData of the key records the host hands to windows and modules: bit 29
+// is Alt as on Windows; Shift and Ctrl, which Windows reads from the keyboard state instead,
+// sit in the otherwise unused bits 25 and 26.
+inline constexpr LPARAM KeyDataAlt = LPARAM(1) << 29;
+inline constexpr LPARAM KeyDataShift = LPARAM(1) << 25;
+inline constexpr LPARAM KeyDataCtrl = LPARAM(1) << 26;

@@ -15,12 +15,8 @@
 class QKeyEvent;
 class TComponent;
 
-// The key message record (TWMKey) handed to receivers and to the modules' ShortCutEvent.
-// Key data carries the shift state: bit 29 is Alt as on Windows; Shift and Ctrl, which Windows
-// reads from the keyboard state instead, sit in the otherwise unused bits 25 and 26.
-inline constexpr LPARAM KeyDataAlt = LPARAM(1) << 29;
-inline constexpr LPARAM KeyDataShift = LPARAM(1) << 25;
-inline constexpr LPARAM KeyDataCtrl = LPARAM(1) << 26;
+// The key message record (TWMKey) handed to receivers and to the modules' ShortCutEvent; its
+// key data carries the shift state (KeyDataAlt, KeyDataShift, KeyDataCtrl in components/message.h).
 LPARAM KeyDataFromShiftState(TShiftState shift);
 TShiftState KeyDataToShiftState(LPARAM keyData);
 TWMKey MakeKeyMessage(UINT msg, WORD virtualKey, TShiftState shift);

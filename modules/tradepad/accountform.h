@@ -57,6 +57,7 @@ class TRadioButton;
 class TRcdSymInfo;
 class TScaleTradeInterface;
 class TSpeedButton;
+class TStream;
 class TSyncCtrl;
 class TTabSheetes;
 class TTicketKitInterface;
@@ -102,9 +103,33 @@ struct TAG_RECOMMANDINFO {
     std::string Texts[5];
 };
 
-// Saved trade contents waiting to be applied; the saved-state group adds its fields.
+// Saved trade contents waiting to be applied (read from the view file by ImportParam). Every
+// text keeps a terminating zero inside its field; a longer saved text is cut at a character
+// boundary.
 struct TPendingTradeContents {
     std::int32_t PageIndex = 0;
+    char Account[260] = {};
+    std::int16_t MainExchange = 0;
+    std::int16_t SubExchange = 0;
+    char Symbol[32] = {};
+    std::int32_t Side = 0;
+    std::int32_t Quantity = 0;
+    char Price[20] = {};
+    char OrderType = 0; // futures/foreign open-close, or option open-close
+    char Condition = 0; // futures condition, or option/foreign order condition
+    char StockTradeType = 0;
+    char StockOpenClose = 0;
+    char FutCombine = 0;
+    std::int32_t OptionType = 0;
+    char Symbol2[30] = {};
+    std::uint8_t Regulator = 0;
+    char OptCombine = 0;
+    std::int32_t OptionStrategy = 0;
+    std::int32_t Side2 = 0;
+    std::int32_t StopType = 0;
+    char StopPrice[20] = {};
+    char PriceDenominator[20] = {};
+    char StopPriceDenominator[20] = {};
 };
 
 class TTAccountForm : public TMDIChild {
@@ -626,7 +651,6 @@ public:
     //   accountform_accountlists.cpp  account lists, their notices and the release of resources
     //   accountform_panelservices.cpp the least of the panel services these call, until the
     //                                 panels' own groups fill them in
-    //   accountform_defaults_seams.cpp two handlers the keyboard and defaults group fills in
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void BtnOrderClick(TComponent* sender);
     // Composes the order of the active tab and sends it (or only composes it); true when the
@@ -651,7 +675,7 @@ public:
     void RefreshAccountItemTexts(records::AccountRecord* record);
     // The page number of the active tab (0 stock ... 6 odd lot), -1 without one.
     int ActivePageNumber() const;
-    // Filled by the keyboard and defaults group.
+    // Filled by the keyboard and defaults group (accountform_shortcuts.cpp, accountform_defaults.cpp).
     void RangeMarketOrder();
     void ApplyPanelDefaults(TTAccountForm* form, bool full);
     // Panel services the road and the notices call (their groups fill them in).
@@ -699,6 +723,60 @@ public:
     // Set once the odd-lot notice of the order button has been shown in this process.
     static bool OddLotNoticeShown;
     // ==== end of order execution, window messages, notices and account lists ====
+
+    // ---- saved state, keyboard, panel defaults and batch price words ----
+    // accountform_params.cpp: the [TRADECONTENTS] section of the view file.
+    void ExportParam(TStream* params);
+    void ImportParam(TStream* params);
+    // The key lines of the section (CR LF between lines, none after the last).
+    void WriteTradeContents(std::string& text);
+    // Whether the form's key hook is registered with the host.
+    bool HotkeyHookOn() const { return hotkeyHookOn_; }
+    // accountform_shortcuts.cpp and accountform_keys.cpp: hot keys and keyboard navigation.
+    // (ShortCutEvent is declared with the panels' handlers above; RestoreTradeContents, which
+    // applies PendingState once the lists are loaded, RangeMarketOrder and ApplyPanelDefaults
+    // with the execution group's.)
+    void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    void MDIChildKeyPress(TComponent* sender, char& key);
+    void MDIChildMouseWheel(TComponent* sender, TShiftState shift, int wheelDelta, bool& handled);
+    // When the product tabs take the focus: the active tab's place among the visible tabs.
+    void PageControl1Enter(TComponent* sender);
+    // The place PageControl1Enter worked out, and the visible tabs counted on applying an account.
+    std::int32_t TabPosition = -1;
+    std::int32_t VisibleTabCount = 0;
+    // The last answer to the stock risk question: 0 none, 1 yes, 2 no.
+    std::int32_t StockRiskAnswer = 0;
+    // The selection length of the quantity edit when the stock symbol's Enter selected it.
+    std::int32_t QuantitySelectionLength = 0;
+    // Makes the next visible product tab active.
+    void SelectNextTab();
+    // accountform_defaults.cpp: ApplyPanelDefaults.
+    // accountform_batchprice.cpp: the price words of the batch-add function.
+    bool CheckBatchPrice(const std::string& price);
+    void ResolvePriceKeyword(records::SymbolRecord* symbol, const std::string& text, std::string& out);
+
+private:
+    // The form's control that holds the focus (a combo for its inner edit), or null.
+    QWidget* FocusedControl() const;
+    // Puts the account search edit in the account combo's place and focuses it.
+    void OpenAccountSearch();
+    // The moves by the focused control, and the hot keys.
+    void NavigateByKey(TWMKey* key);
+    void RunHotKey(TWMKey* key, bool* handled);
+    // Binds the form's key, wheel and tab-focus handlers (called once the controls exist).
+    void InstallKeyHandlers();
+    // A batch-word refusal (text number, caption 30713), unless an error box is open.
+    void ShowBatchPriceMessage(int textNumber);
+    // The key lines of the futures, options and foreign futures tabs; false ends the text after
+    // "Account=". The tab's order symbol, when there is one, goes to symbol.
+    bool WriteFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
+    bool WriteOptionContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
+    bool WriteForeignFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);
+    // The key of the quote symbol the form is registered for, or null.
+    const records::TSymbolKey* CurrentQuoteKey() const;
+    static void HotkeyHookProc(TWMKey* key, bool* handled, void* form);
+    bool hotkeyHookOn_ = false;
+    // ---- end of saved state, keyboard, panel defaults and batch price words ----
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

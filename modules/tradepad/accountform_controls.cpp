@@ -842,4 +842,5 @@ void TTAccountForm::BindHandlers()
             row.Slot);
     }
     PageControl1->OnChange = [this](TCustomPageControles* sender) { PageControl1Change(sender); };
+    InstallKeyHandlers();
 }

@@ -267,12 +267,18 @@ void TTAccountForm::InitLayout()
     ComboBox1->Repaint();
     ApplyAccountComboPlacement();
     // 25.
+    // Inside a container the key record reads as a control's key message does: a result of 1
+    // means the form took the key, 0 lets it go on to the focused control.
     if (ChildStatus == 4)
-        OnShortCut = [this](WORD key, TShiftState, bool& handled) {
+        OnShortCut = [this](WORD key, TShiftState shift, bool& handled) {
             TWMKey message;
             message.Msg = WM_KEYDOWN;
             message.CharCode = key;
-            ShortCutEvent(&message, &handled);
+            message.KeyData = (shift.Contains(ssShift) ? KeyDataShift : 0) |
+                (shift.Contains(ssCtrl) ? KeyDataCtrl : 0) | (shift.Contains(ssAlt) ? KeyDataAlt : 0);
+            bool done = false;
+            ShortCutEvent(&message, &done);
+            handled = message.Result > 0;
         };
     // 26.
     const bool traderRoom = CfgCover->GetIsIntFutTraderRoomVer();

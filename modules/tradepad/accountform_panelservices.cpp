@@ -55,7 +55,6 @@ void TTAccountForm::ApplySelectedAccount(bool flag)
 }
 
 void TTAccountForm::LoadForeignExchanges() { }
-void TTAccountForm::RestoreTradeContents() { }
 void TTAccountForm::SwitchToOptionTab()
 {
     SwitchToOptionPending = false;

@@ -9,6 +9,7 @@
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/application.h"
 #include "testsupport/testkit.h"
 
@@ -16,8 +17,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace padtest {
+
+// The product panels take input once an account is applied; a test without accounts enables
+// them as that would.
+inline void EnablePanels(TTAccountForm* form)
+{
+    for (TPanel* panel : {form->Panel4, form->PanelStock, form->PanelNtcStk, form->PanelFutureA, form->PanelFutureB,
+                          form->PanelOption, form->PanelOptComplex, form->PanelIntFut, form->pnlINTOPT})
+        panel->SetEnabled(true);
+}
 
 class PadHost : public ::testing::Test {
 protected:
@@ -88,6 +99,10 @@ protected:
             return ChildStatus;
         if (msg == deskapi::VNTR_LIBRARYINFO)
             return LibraryInfo(reinterpret_cast<const char*>(w));
+        if (msg == deskapi::VNTR_HOTKEYNOTICE) {
+            HotkeyNotices.push_back(l != 0 ? "open" : "close");
+            return 1;
+        }
         return 0;
     }
 
@@ -103,6 +118,8 @@ protected:
     std::int32_t (*SetText)(const char*, const char*, const char*, TSectionTable*) = nullptr;
     std::string Folder;
     std::int32_t ChildStatus = 0;
+    // The key-hook registrations the host was asked for, "open" or "close" each.
+    std::vector<std::string> HotkeyNotices;
     TTAccountForm* Form = nullptr;
 };
 

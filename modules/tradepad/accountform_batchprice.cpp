@@ -1,0 +1,104 @@
+// The price words of the batch-add function ("漲停", "平盤", "跌停") on the stock tabs.
+#include "modules/tradepad/accountform.h"
+
+#include "common/bookkeepinterface.h"
+#include "common/orderconfigcover.h"
+#include "common/orderinterface.h"
+#include "common/quoteinterface.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "common/symbol.h"
+#include "components/controls/pages.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/messagebox.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* LimitUpWord = "漲停";
+constexpr const char* FlatWord = "平盤";
+constexpr const char* LimitDownWord = "跌停";
+
+// The trading mode of the stock panel when it is one whose exchange information answers for
+// the batch words ('C', 'D', 'F' or 'L'); 0 otherwise.
+char StockModeLetter(const TComboBox* modes)
+{
+    const auto* row = static_cast<const TCodeRow*>(modes->SelectedObject());
+    if (!row || row->Code[0] == '\0' || row->Code[1] != '\0')
+        return 0;
+    return std::strchr("CDFL", row->Code[0]) ? row->Code[0] : 0;
+}
+
+bool IsNumber(const std::string& text)
+{
+    double value = 0;
+    return !text.empty() && TryStrToFloat(text, value);
+}
+
+} // namespace
+
+bool TTAccountForm::CheckBatchPrice(const std::string& price)
+{
+    if (!CfgCover->GetShowVKNBatchMode())
+        return true;
+    TCustomTabSheetes* page = PageControl1->ActivePage();
+    const std::intptr_t tab = page ? page->Tag() : -1;
+    if (tab != 0 && tab != 6) {
+        ShowBatchPriceMessage(30712);
+        return false;
+    }
+    const char letter = StockModeLetter(ComboBox002);
+    records::ExchangeInfoRecord* exchange = letter ? GetExchangeInfo(letter) : nullptr;
+    if (!exchange)
+        return false;
+    if (IsNumber(Trim(price)) || exchange->SessionState == 1)
+        return true;
+    const std::string word = Trim(price);
+    if (word == LimitUpWord || word == FlatWord || word == LimitDownWord) {
+        ShowBatchPriceMessage(30714);
+        return false;
+    }
+    return true;
+}
+
+void TTAccountForm::ResolvePriceKeyword(records::SymbolRecord* symbol, const std::string& text, std::string& out)
+{
+    out.clear();
+    if (!CfgCover->GetShowVKNBatchMode() || !symbol)
+        return;
+    const char letter = StockModeLetter(ComboBox002);
+    records::ExchangeInfoRecord* exchange = letter ? GetExchangeInfo(letter) : nullptr;
+    if (!exchange || exchange->SessionState != 1 || !pricelink::FindSymbol)
+        return;
+    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&symbol->Key);
+    if (!quote)
+        return;
+    const std::string word = Trim(text);
+    int field = -1;
+    if (word == LimitUpWord)
+        field = 43;
+    else if (word == FlatWord)
+        field = 5;
+    else if (word == LimitDownWord)
+        field = 44;
+    if (field < 0)
+        return;
+    TSymbol quoteSymbol(quote);
+    out = plat::Cp950ToUtf8(quoteSymbol.GetText(field).bytes);
+}
+
+void TTAccountForm::ShowBatchPriceMessage(int textNumber)
+{
+    if (BookKeepLink && BookKeepLink->GetErrMsgStatus())
+        return;
+    if (BookKeepLink)
+        BookKeepLink->SetErrMsgStatus(1);
+    ::MessageBox(Handle(), LanguageText(textNumber).c_str(), LanguageText(30713).c_str(),
+                 MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    if (BookKeepLink)
+        BookKeepLink->SetErrMsgStatus(0);
+}

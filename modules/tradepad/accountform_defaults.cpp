@@ -1,0 +1,158 @@
+// Default quantities of every market and the panels' default choices.
+#include "modules/tradepad/accountform.h"
+
+#include "common/bookkeepinterface.h"
+#include "common/orderconfigcover.h"
+#include "components/controls/pages.h"
+#include "platform/core/sysutils.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The trading modes of the stock tab and of the odd-lot tab (intraday and after-hours odd lots
+// with StkTradeMode 1, after-hours only otherwise).
+const TCodeRow StockModeRows[] = {{"C", "普通"}, {"F", "定盤"}, {"", ""}};
+const TCodeRow OddLotModeRowsBoth[] = {{"L", "盤中零股"}, {"D", "盤後零股"}, {"", ""}};
+const TCodeRow OddLotModeRows[] = {{"D", "零股"}, {"", ""}};
+
+std::string FirstItemCode(const TComboBox* combo)
+{
+    if (combo->ItemCount() == 0)
+        return std::string();
+    const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(0));
+    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
+}
+
+const char* RowName(const TOpenCloseRow* row)
+{
+    return row ? row->Name : nullptr;
+}
+
+void SelectFirst(TComboBox* combo)
+{
+    if (combo->ItemCount() > 0)
+        combo->SetItemIndex(0);
+}
+
+} // namespace
+
+void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
+{
+    const auto defaultLot = [this](const char* market) {
+        const std::string value = BookKeepLink ? BookKeepLink->GetOrderSetupValues(0, market) : std::string();
+        return StrToIntDef(Trim(value), 0);
+    };
+    const int stockLot = defaultLot("C");
+    if (stockLot > 0) {
+        Edit001->SetText(std::to_string(stockLot));
+        if (CfgCover->GetNTCMode() != 0)
+            edtUnit1->SetText(std::to_string(stockLot));
+    }
+    const int futuresLot = defaultLot("T");
+    if (futuresLot > 0)
+        FutQtyEdit->SetText(std::to_string(futuresLot));
+    const int optionLot = defaultLot("O");
+    if (optionLot > 0) {
+        Edit201->SetText(std::to_string(optionLot));
+        Edit501->SetText(std::to_string(optionLot));
+    }
+    const int foreignLot = defaultLot("S");
+    Edit301->SetText(foreignLot < 1 ? std::string("1") : std::to_string(foreignLot));
+    if (!full)
+        return;
+
+    TCustomTabSheetes* page = PageControl1->ActivePage();
+    const std::intptr_t tab = page ? page->Tag() : -1;
+    const auto refillModes = [this](const TCodeRow* table) {
+        FillFromTable(ComboBox002, table, nullptr);
+        ComboBox002->SetItemIndex(0);
+        ComboBox002Change(ComboBox002);
+    };
+    switch (tab) {
+    case 0:
+        ShowTradeUnit();
+        if (FirstItemCode(ComboBox002) != "C")
+            refillModes(StockModeRows);
+        break;
+    case 1:
+        ShowTradeUnit();
+        break;
+    case 2:
+        if (CfgCover->GetFutPanelShowMode() != 0 && ComboBox103->ItemCount() == 0)
+            ComboBox105BChange(ComboBox105B);
+        break;
+    case 3:
+        if (isVisible()) {
+            if (!RadioButtonComplex->Checked()) {
+                if (ComboBox212->isEnabled())
+                    ComboBox212->SetFocus();
+                else
+                    RadioButtonSimple->SetFocus();
+                if (ComboBox200->isEnabled())
+                    ComboBox200->SetFocus();
+            } else {
+                if (ComboBox500->isEnabled())
+                    ComboBox500->SetFocus();
+                if (ComboBox501->isEnabled())
+                    ComboBox501->SetFocus();
+            }
+        }
+        break;
+    case 6: {
+        ShowTradeUnit();
+        const std::string first = FirstItemCode(ComboBox002);
+        if (first != "D" && first != "L")
+            refillModes(CfgCover->GetStkTradeMode() == 1 ? OddLotModeRowsBoth : OddLotModeRows);
+        break;
+    }
+    default:
+        break;
+    }
+    if (PageControl1->Tag() == 1)
+        return;
+
+    if (ComboBox003->ItemCount() > 0) {
+        ComboBox003->SetItemIndex(0);
+        ComboBox003Change(ComboBox003);
+    }
+    if (ComboBox005->ItemCount() > 0) {
+        ComboBox005->SetItemIndex(0);
+        ComboBox005Change(ComboBox005);
+    }
+    if (CfgCover->GetFutPanelShowMode() != 0) {
+        SelectFirst(ComboBox102B);
+        if (ComboBox103->ItemCount() > 0) {
+            ComboBox103->SetItemIndex(0);
+            ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(ComboBox103->ItemObject(0)));
+        }
+    } else {
+        SelectFirst(ComboBox102);
+    }
+    if (FutOpenCloseBox->ItemCount() > 0)
+        SelectConfiguredRow(FutOpenCloseBox, RowName(CfgCover->GetDefaultFutStoreType()));
+    SelectFirst(ComboBox200);
+    ComboBox200Change(ComboBox200);
+    SelectFirst(ComboBox500);
+    ComboBox500Change(ComboBox500);
+    if (ComboBox202->ItemCount() > 0)
+        SelectConfiguredRow(ComboBox202, RowName(CfgCover->GetDefaultOptStoreType()));
+    if (ComboBox502->ItemCount() > 0)
+        SelectConfiguredRow(ComboBox502, RowName(CfgCover->GetDefaultOptCxStoreType()));
+    SelectFirst(ComboBox203);
+    const std::int32_t depth = SyncDepth;
+    SyncDepth = 9999;
+    SelectDefaultMonth(ComboBox212);
+    SyncDepth = depth;
+    if (ComboBox213->ItemCount() > 0)
+        ComboBox213->SetItemIndex(ComboBox213->ItemCount() / 2);
+    SelectFirst(ComboBox302);
+    SelectFirst(ComboBox304);
+    SelectFirst(ComboBox305);
+    PageControl1->SetTag(1);
+}

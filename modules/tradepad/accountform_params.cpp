@@ -1,0 +1,377 @@
+// The order form's saved state: the [TRADECONTENTS] section that the host keeps in its view
+// file. Written as UTF-8; a stream that is not UTF-8 is a view file of older versions, written
+// in code page 950, and is read as that.
+#include "modules/tradepad/accountform.h"
+
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "common/records/recordtypes.h"
+#include "common/vantoroplatform.h"
+#include "components/controls/pages.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/streams.h"
+#include "platform/core/stringlist.h"
+#include "platform/core/textcodec.h"
+#include "platform/core/utf8.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* Section = "TRADECONTENTS";
+
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        plat::DecodeUtf8(text, i);
+        if (i == at + 1 && static_cast<unsigned char>(text[at]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The longest prefix of at most width bytes that ends on a UTF-8 character boundary.
+std::string_view CutUtf8(std::string_view text, std::size_t width)
+{
+    if (text.size() <= width)
+        return text;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t next = i;
+        plat::DecodeUtf8(text, next);
+        if (next > width)
+            break;
+        end = i = next;
+    }
+    return text.substr(0, end);
+}
+
+// Copies a text into a field, zero-filled, keeping the field's last byte for the terminator; a
+// zero byte inside the text ends it there.
+template <std::size_t N>
+void PutText(char (&field)[N], std::string_view text)
+{
+    std::memset(field, 0, N);
+    const std::string_view cut = CutUtf8(text.substr(0, text.find('\0')), N - 1);
+    std::memcpy(field, cut.data(), cut.size());
+}
+
+// The first character of a code; a code starts with an ASCII letter or digit, anything else
+// (nothing, or the first byte of a wider character) gives 0.
+char FirstChar(const std::string& text)
+{
+    return !text.empty() && static_cast<unsigned char>(text[0]) < 0x80 ? text[0] : 0;
+}
+
+std::string FirstCharText(const std::string& code)
+{
+    return code.empty() ? std::string() : code.substr(0, 1);
+}
+
+// The code of a combo's selected item (its item object is a code row), or "".
+std::string SelectedCode(const TComboBox* combo)
+{
+    const auto* row = combo ? static_cast<const TCodeRow*>(combo->SelectedObject()) : nullptr;
+    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
+}
+
+std::string SymbolCode(const records::TSymbolKey& key)
+{
+    return std::string(key.sno, strnlen(key.sno, sizeof key.sno));
+}
+
+} // namespace
+
+void TTAccountForm::ExportParam(TStream* params)
+{
+    if (!params)
+        return;
+    params->SetSize(0);
+    params->SetPosition(0);
+    std::string text;
+    WriteTradeContents(text);
+    const std::string whole = "[TRADECONTENTS]\r\n" + text;
+    params->WriteBuffer(whole.data(), static_cast<int>(whole.size()));
+}
+
+void TTAccountForm::WriteTradeContents(std::string& text)
+{
+    std::vector<std::string> lines;
+    const auto add = [&lines](const char* key, const std::string& value) { lines.push_back(key + value); };
+    const auto finish = [&lines, &text] {
+        text.clear();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                text += "\r\n";
+            text += lines[i];
+        }
+    };
+
+    TCustomTabSheetes* page = PageControl1->ActivePage();
+    const int pageIndex = page ? static_cast<int>(page->Tag()) : -1;
+    add("ActivePageIndex=", std::to_string(pageIndex));
+    add("Account=", ComboBox1->ItemIndex() >= 0 ? ComboBox1->ItemText(ComboBox1->ItemIndex()) : std::string());
+
+    // The order symbol of the tab, when its entry resolved to one.
+    records::SymbolRecord* tabSymbol = nullptr;
+    switch (pageIndex) {
+    case 0:
+    case 6:
+        add("BSTYPE=", std::to_string(StockSide));
+        add("StkTradeType=", FirstCharText(SelectedCode(ComboBox002)));
+        add("StkOpenCloseV1=", FirstCharText(SelectedCode(ComboBox003)));
+        add("Count=", Edit001->Text());
+        add("Price=", Edit002->Text());
+        tabSymbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+        break;
+    case 2: {
+        if (!WriteFuturesContents(lines, tabSymbol)) {
+            finish();
+            return;
+        }
+        break;
+    }
+    case 3:
+        if (!WriteOptionContents(lines, tabSymbol)) {
+            finish();
+            return;
+        }
+        break;
+    case 4:
+        if (!WriteForeignFuturesContents(lines, tabSymbol)) {
+            finish();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+
+    std::string symbol;
+    std::string mainExchange = "1";
+    std::string subExchange = "0";
+    if (const records::TSymbolKey* quote = CurrentQuoteKey()) {
+        symbol = SymbolCode(*quote);
+        if (quote->exc == 16 && !symbol.empty())
+            symbol.erase(0, 1);
+        mainExchange = std::to_string(quote->exc);
+        subExchange = std::to_string(quote->sexc);
+    } else if (tabSymbol) {
+        symbol = SymbolCode(tabSymbol->Key);
+        mainExchange = std::to_string(tabSymbol->Key.exc);
+        subExchange = std::to_string(tabSymbol->Key.sexc);
+    }
+    add("Symbol=", symbol);
+    add("MExch=", mainExchange);
+    add("SExch=", subExchange);
+    add("HotKeyUse=", hotkeyHookOn_ ? "use" : "notwork");
+    finish();
+}
+
+bool TTAccountForm::WriteFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    TComboBox* orderKind = FutLayoutB() ? ComboBox105B : ComboBox105;
+    if (FutLayoutB()) {
+        std::string code;
+        if (!ComposeFuturesSymbol(ComboBox102B, ComboBox103, 0, code, ComboBox105B))
+            return false;
+        symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox102B->Tag());
+    } else {
+        symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox102->Tag());
+    }
+    lines.push_back("BSTYPE=" + std::to_string(FuturesSide));
+    lines.push_back("FutCombineOrd=" + FirstCharText(SelectedCode(orderKind)));
+    lines.push_back("OrdType=" + FirstCharText(SelectedCode(FutOpenCloseBox)));
+    lines.push_back("FutOrdCondition=" + FirstCharText(SelectedCode(FutConditionBox)));
+    lines.push_back("Count=" + FutQtyEdit->Text());
+    lines.push_back("Price=" + FutPriceEdit->Text());
+    return true;
+}
+
+bool TTAccountForm::WriteOptionContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    const bool complex = RadioButtonComplex->Checked();
+    lines.push_back(std::string("OptionType=") + (complex ? "1" : "0"));
+    if (!complex) {
+        if (ComboBox213->Text().empty())
+            return true;
+        if (!ComboBox200->SelectedObject() && ComboBox200->ItemCount() > 0)
+            ComboBox200->SetItemIndex(0);
+        std::string code;
+        if (!ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSideIndex, ComboBox213))
+            return true;
+        symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox213->Tag());
+        lines.push_back("BSTYPE=" + std::to_string(OptionSideIndex));
+        lines.push_back("OptOpenClose=" + FirstCharText(SelectedCode(ComboBox202)));
+        lines.push_back("Fordt=" + FirstCharText(SelectedCode(ComboBox203)));
+        lines.push_back("Count=" + Edit201->Text());
+        lines.push_back("Price=" + Edit202->Text());
+        return true;
+    }
+    // Complex: a strategy type with its strategy number, or a strategy of its own code.
+    if (ComboBox501->SelectedObject()) {
+        lines.push_back("Regulator=0");
+        lines.push_back("OptCombineOrd=" + FirstCharText(SelectedCode(ComboBox501)));
+        lines.push_back("OptionStrategy=" +
+                        std::to_string(reinterpret_cast<std::intptr_t>(ComboBox504->SelectedObject())));
+    } else {
+        lines.push_back("Regulator=1");
+        lines.push_back("OptCombineOrd=" + FirstCharText(SelectedCode(ComboBox504)));
+        lines.push_back("OptionStrategy=");
+    }
+    lines.push_back("Fordt=" + FirstCharText(SelectedCode(ComboBox503)));
+    lines.push_back("OptOpenClose=" + FirstCharText(SelectedCode(ComboBox502)));
+    lines.push_back("BSTYPE=" + std::to_string(ComboBox511->ItemIndex()));
+    lines.push_back("BSTYPE2=" + std::to_string(ComboBox521->ItemIndex()));
+    lines.push_back("Count=" + Edit501->Text());
+    lines.push_back("Price=" + Edit502->Text());
+    std::string first;
+    if (ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, first, ComboBox514, ComboBox513)) {
+        if (const auto* leg = reinterpret_cast<records::SymbolRecord*>(ComboBox513->Tag())) {
+            lines.push_back("Symbol=" + SymbolCode(leg->Key));
+            lines.push_back("MExch=" + std::to_string(leg->Key.exc));
+            lines.push_back("SExch=" + std::to_string(leg->Key.sexc));
+        }
+    }
+    // The second leg's code, or the last code the leg composition wrote when it has no symbol.
+    std::string second;
+    ComposeOptionLegSymbol(ComboBox500, ComboBox522, true, second, ComboBox524, ComboBox523);
+    lines.push_back("Symbol2=" + second);
+    return false;
+}
+
+bool TTAccountForm::WriteForeignFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol)
+{
+    const std::string contract = ComboBox303->Text();
+    std::string code;
+    if (contract.empty() || !ResolveComboSymbol(ComboBox303, contract, code))
+        return false;
+    symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
+    const std::string orderType = SelectedCode(ComboBox304).empty() ? ComboBox304->Text() : SelectedCode(ComboBox304);
+    lines.push_back("BSTYPE=" + std::to_string(ForeignFuturesSide));
+    lines.push_back("OrdType=" + SelectedCode(ComboBox306));
+    lines.push_back("Fordt=" + FirstCharText(orderType));
+    lines.push_back("TouchPriceType=" + std::to_string(ComboBox305->ItemIndex()));
+    lines.push_back("Count=" + Edit301->Text());
+    lines.push_back("Price=" + Edit303->Text());
+    lines.push_back("DenominatorPrice=" + (Edit305->isHidden() ? std::string("0") : Edit305->Text()));
+    lines.push_back("TouchPrice=" + Edit304->Text());
+    lines.push_back("TouchPriceDenominator=" + (Edit306->isHidden() ? std::string("0") : Edit306->Text()));
+    return true;
+}
+
+const records::TSymbolKey* TTAccountForm::CurrentQuoteKey() const
+{
+    return CurrentQuoteSymbol ? &CurrentQuoteSymbol->Key : nullptr;
+}
+
+void TTAccountForm::RestoreTradeContents() { }
+
+void TTAccountForm::ImportParam(TStream* params)
+{
+    const bool hosted = Owner() && Owner()->Name().find("Vantoro") != std::string::npos;
+    std::string bytes;
+    // A view file's state is a few hundred bytes; anything beyond a megabyte is no state of ours.
+    if (params && params->Size() > 0 && params->Size() <= (1 << 20)) {
+        const std::int64_t size = params->Size();
+        bytes.resize(static_cast<std::size_t>(size));
+        params->SetPosition(0);
+        bytes.resize(static_cast<std::size_t>(params->Read(bytes.data(), static_cast<int>(size))));
+    }
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        bytes.erase(0, 3);
+    else if (!IsUtf8(bytes))
+        bytes = plat::Cp950ToUtf8(bytes);
+
+    if (!bytes.empty()) {
+        TStringList lines;
+        lines.SetText(bytes);
+        TMemIniFile ini(std::string{});
+        ini.SetStrings(&lines);
+        const auto text = [&ini](const char* key) { return ini.ReadString(Section, key, std::string()); };
+        const auto number = [&ini](const char* key, int fallback) { return ini.ReadInteger(Section, key, fallback); };
+
+        TPendingTradeContents& s = PendingState;
+        s.PageIndex = number("ActivePageIndex", -1);
+        PutText(s.Account, text("Account"));
+        s.MainExchange = static_cast<std::int16_t>(number("MExch", 1));
+        s.SubExchange = static_cast<std::int16_t>(number("SExch", 65535));
+        PutText(s.Symbol, text("Symbol"));
+        s.Side = number("BSTYPE", 0);
+        s.Quantity = number("Count", 1);
+        const std::string price = text("Price");
+        PutText(s.Price, price.empty() ? std::string("0") : price);
+        switch (s.PageIndex) {
+        case 0:
+        case 6:
+            s.StockTradeType = FirstChar(text("StkTradeType"));
+            s.StockOpenClose = FirstChar(text("StkOpenCloseV1"));
+            break;
+        case 2:
+            s.OrderType = FirstChar(text("OrdType"));
+            s.Condition = FirstChar(text("FutOrdCondition"));
+            s.FutCombine = FirstChar(text("FutCombineOrd"));
+            break;
+        case 3:
+            s.OptionType = number("OptionType", 0);
+            if (s.OptionType != 0) {
+                PutText(s.Symbol2, text("Symbol2"));
+                s.Regulator = number("Regulator", 0) != 0 ? 1 : 0;
+                s.OrderType = FirstChar(text("OptOpenClose"));
+                s.Condition = FirstChar(text("Fordt"));
+                s.OptCombine = FirstChar(text("OptCombineOrd"));
+                s.OptionStrategy = number("OptionStrategy", 0);
+                s.Side2 = number("BSType2", 0);
+            } else {
+                s.OrderType = FirstChar(text("OptOpenClose"));
+                s.Condition = FirstChar(text("Fordt"));
+            }
+            break;
+        case 4:
+            s.OrderType = FirstChar(text("OrdType"));
+            s.Condition = FirstChar(text("Fordt"));
+            s.StopType = number("TouchPriceType", 0);
+            PutText(s.PriceDenominator, text("DenominatorPrice"));
+            PutText(s.StopPrice, text("TouchPrice"));
+            PutText(s.StopPriceDenominator, text("TouchPriceDenominator"));
+            break;
+        case 5:
+            std::memset(s.Symbol, 0, sizeof s.Symbol);
+            break;
+        default:
+            break;
+        }
+
+        if (hosted) {
+            if (text("HotKeyUse") == "use") {
+                if (!hotkeyHookOn_ && deskapi::OpenHotkeyNotice) {
+                    const THotkeyHandler handler{&TTAccountForm::HotkeyHookProc, this};
+                    hotkeyHookOn_ = deskapi::OpenHotkeyNotice(this, 0, &handler) != 0;
+                }
+            } else if (hotkeyHookOn_ && deskapi::CloseHotkeyNotice) {
+                deskapi::CloseHotkeyNotice(this);
+                hotkeyHookOn_ = false;
+            }
+        }
+    }
+
+    if (AccountPairs.empty()) {
+        ++SyncDepth;
+        ReloadAccountLists();
+        --SyncDepth;
+    }
+}
+
+void TTAccountForm::HotkeyHookProc(TWMKey* key, bool*, void* form)
+{
+    if (form)
+        static_cast<TTAccountForm*>(form)->SideHotKey(key);
+}

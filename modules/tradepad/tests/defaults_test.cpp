@@ -1,0 +1,333 @@
+// The panels' defaults (quantities, trading modes, the once-per-set-up reset of the choices)
+// and the batch price words, the latter against the exchange information the real order link
+// received from the loopback order server and the quotes PriceLink received from the loopback
+// quote server.
+#include "modules/tradepad/tests/padhost.h"
+
+#include "common/connectmanager.h"
+#include "common/contracts/orderconfig.h"
+#include "common/contracts/ordernotices.h"
+#include "common/contracts/quotenotices.h"
+#include "common/orderinterface.h"
+#include "common/quoteinterface.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "common/symbol.h"
+#include "components/controls/pages.h"
+#include "platform/core/streams.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+#include "testsupport/orderserver.h"
+#include "testsupport/quoteserver.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using plat::test::OrderServer;
+using plat::test::PumpUntil;
+using plat::test::QuoteServer;
+
+const TCodeRow OddLotRows[] = {{"L", "盤中零股"}, {"D", "盤後零股"}, {"X", "其他"}, {"", ""}};
+const TCodeRow RegularRows[] = {{"C", "普通"}, {"", ""}};
+
+std::vector<std::string> Items(const TComboBox* combo)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->ItemCount(); ++i)
+        items.push_back(combo->ItemText(i));
+    return items;
+}
+
+void ShowTab(TTAccountForm* form, int tab)
+{
+    form->PageControl1->Pages(tab)->SetTabVisible(true);
+    form->PageControl1->SetActivePageIndex(tab);
+    form->PageControl1Change(form->PageControl1);
+}
+
+void FillCount(TComboBox* combo, int count)
+{
+    combo->Clear();
+    for (int i = 0; i < count; ++i)
+        combo->AddItem(std::to_string(100 * (i + 1)));
+}
+
+class TradePadDefaults : public padtest::PadHost { };
+
+TEST_F(TradePadDefaults, MissingDefaultQuantitiesLeaveTheStockQuantityAndGiveForeignOne)
+{
+    TTAccountForm* form = Open(false);
+    form->Edit001->SetText("7");
+    form->Edit301->SetText("5");
+    form->ApplyPanelDefaults(form, false);
+    EXPECT_EQ(form->Edit001->Text(), "7");
+    EXPECT_EQ(form->Edit301->Text(), "1");
+}
+
+TEST_F(TradePadDefaults, TheMiddleStrikeIsChosenWhateverTheCount)
+{
+    for (const auto& [count, middle] : {std::pair{7, 3}, std::pair{8, 4}}) {
+        SCOPED_TRACE(count);
+        TTAccountForm* form = Open(false);
+        ShowTab(form, 3);
+        FillCount(form->ComboBox213, count);
+        form->ApplyPanelDefaults(form, true);
+        EXPECT_EQ(form->ComboBox213->ItemIndex(), middle);
+        EXPECT_EQ(form->PageControl1->Tag(), 1);
+    }
+}
+
+TEST_F(TradePadDefaults, ChoicesAreResetOncePerSetUp)
+{
+    TTAccountForm* form = Open(false);
+    ShowTab(form, 0);
+    ASSERT_GE(form->ComboBox003->ItemCount(), 2);
+    FillCount(form->ComboBox213, 5);
+    form->ComboBox003->SetItemIndex(1);
+    form->ComboBox213->SetItemIndex(0);
+    form->ApplyPanelDefaults(form, true);
+    EXPECT_EQ(form->ComboBox003->ItemIndex(), 0);
+    EXPECT_EQ(form->ComboBox213->ItemIndex(), 2);
+
+    // The second call leaves the user's choices alone.
+    form->ComboBox003->SetItemIndex(1);
+    form->ComboBox213->SetItemIndex(0);
+    form->ApplyPanelDefaults(form, true);
+    EXPECT_EQ(form->ComboBox003->ItemIndex(), 1);
+    EXPECT_EQ(form->ComboBox213->ItemIndex(), 0);
+
+    // A set-up change from the order configuration dialog: the next call resets again.
+    TAG_MYCOPYDATA notice{};
+    notice.Kind = TAG_MYCOPYDATA::KindNotice;
+    form->Perform(WM_BOOKKEEPSETUP, 1, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(form->PageControl1->Tag(), 0);
+    form->ComboBox003->SetItemIndex(1);
+    form->ApplyPanelDefaults(form, true);
+    EXPECT_EQ(form->ComboBox003->ItemIndex(), 0);
+}
+
+TEST_F(TradePadDefaults, TheOddLotTabRefillsOnlyAListThatIsNotItsOwn)
+{
+    Store("Property", "StkTradeMode", "1");
+    TTAccountForm* form = Open(false);
+    ShowTab(form, 6);
+    // A list that already starts with the intraday odd lot stays as it is.
+    TTAccountForm::FillFromTable(form->ComboBox002, OddLotRows, nullptr);
+    form->ApplyPanelDefaults(form, true);
+    EXPECT_EQ(Items(form->ComboBox002), (std::vector<std::string>{"盤中零股", "盤後零股", "其他"}));
+    // The regular session's list is replaced by the odd-lot sessions, the first chosen.
+    TTAccountForm::FillFromTable(form->ComboBox002, RegularRows, nullptr);
+    form->ApplyPanelDefaults(form, true);
+    EXPECT_EQ(Items(form->ComboBox002), (std::vector<std::string>{"盤中零股", "盤後零股"}));
+    EXPECT_EQ(form->ComboBox002->ItemIndex(), 0);
+
+    // Without StkTradeMode 1 the tab offers the after-hours odd lot only; the stock tab its own.
+    Store("Property", "StkTradeMode", "0");
+    form = Open(false);
+    ShowTab(form, 6);
+    TTAccountForm::FillFromTable(form->ComboBox002, RegularRows, nullptr);
+    form->ApplyPanelDefaults(form, true);
+    EXPECT_EQ(Items(form->ComboBox002), std::vector<std::string>{"零股"});
+    ShowTab(form, 0);
+    form->ApplyPanelDefaults(form, true);
+    EXPECT_EQ(Items(form->ComboBox002), (std::vector<std::string>{"普通", "定盤"}));
+}
+
+// The order link logged in with the stock exchange's information, and PriceLink logged in with
+// one stock's quote.
+class TradePadBatchWords : public padtest::PadHost {
+protected:
+    void SetUp() override
+    {
+        PadHost::SetUp();
+        for (const char* part :
+             {"CommonLib/BookKeep.so", "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so"})
+            ASSERT_TRUE(Root.CopyFromBuildRoot(part)) << part;
+        setenv("XDG_CONFIG_HOME", (Root.Path() + "userconfig").c_str(), 1);
+        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+            if (msg == WM_ORDERNOTICE)
+                notices_.emplace_back(w, l);
+            if (msg == WM_QUOTEUPDATE) {
+                quoteAccepted_ += (l & 0xFFFF) == QuoteNotice(14, 25);
+                quoteConnected_ += (l & 0xFFFF) == QuoteNotice(90, 1);
+            }
+            return 0;
+        });
+        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
+        brokerlink::OpenOrderReport(window_);
+        brokerlink::Execute();
+        brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(orderServer_.Port()));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1)) > 0; }));
+        OrderServer::Account account;
+        account.branch = "9A95";
+        account.account = "1111111";
+        account.type = 'S';
+        account.userId = "A123456789";
+        orderServer_.AcceptLogin({'S', "9A95", "1111111", "", "pw1", {account}, 0, ""});
+        records::TOrderLoginRecord login{};
+        std::strcpy(login.CompanyCode, "9A95");
+        std::strcpy(login.AccountNo, "1111111");
+        std::strcpy(login.Password, "pw1");
+        login.LoginKind = 'S';
+        ASSERT_EQ(brokerlink::LoginOrderServer(&login), 1);
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1)) > 0; }));
+        PushSession(3); // the stock exchange outside continuous trading
+
+        quote_ = std::make_unique<TQuoteInterface>(Root.Path() + "CommonLib");
+        quoteServer_.ServeLogins({});
+        pricelink::SetParentHandle(window_);
+        pricelink::OpenUtilityStatus(window_);
+        pricelink::OpenAcctInfo(window_);
+        pricelink::Execute();
+        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(quoteServer_.Port()));
+        ASSERT_TRUE(quoteServer_.WaitForClient());
+        ASSERT_TRUE(PumpUntil([&] { return quoteConnected_ > 0; }));
+        records::TQuoteLoginRecord quoteLogin{};
+        std::strcpy(quoteLogin.UserId, "user01");
+        std::strcpy(quoteLogin.Password, "pw123");
+        std::strcpy(quoteLogin.Software, "SW01");
+        pricelink::LoginServer(&quoteLogin);
+        ASSERT_TRUE(PumpUntil([&] { return quoteAccepted_ > 0; }));
+        // 2330: reference 600.00, limit-up 660.00, limit-down 540.00.
+        ASSERT_TRUE(quoteServer_.Send(QuoteServer::RealTimeFrame(
+            1, "2330", 2,
+            QuoteServer::Field(5, 60000, 4) + QuoteServer::Field(43, 66000, 4) + QuoteServer::Field(44, 54000, 4))));
+        const records::TSymbolKey key{1, 0xFFFF, "2330"};
+        ASSERT_TRUE(PumpUntil([&] {
+            records::TQuoteSymbolRecord* found = pricelink::FindSymbol(&key);
+            return found && TSymbol(found).GetValue(43) > 0;
+        }));
+        std::memset(&symbol_, 0, sizeof symbol_);
+        symbol_.Key = key;
+
+        Store("VenderProperty", "ShowVKNBatchMode", "1");
+        previous_ = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
+            boxes_.push_back(box.text);
+            return IDOK;
+        });
+    }
+
+    void TearDown() override
+    {
+        plat::SetMessageBoxAnswerer(previous_);
+        if (Form)
+            Form->Free();
+        Form = nullptr;
+        if (quote_) {
+            pricelink::CloseUtilityStatus(window_);
+            pricelink::CloseAcctInfo(window_);
+            pricelink::Terminate();
+        }
+        quote_.reset();
+        if (order_) {
+            brokerlink::CloseOrderReport(window_);
+            brokerlink::Terminate();
+        }
+        order_.reset();
+        if (window_)
+            DestroyWindow(window_);
+        PadHost::TearDown();
+    }
+
+    int Count(WPARAM kind) const
+    {
+        int n = 0;
+        for (const auto& notice : notices_)
+            n += notice.first == kind;
+        return n;
+    }
+
+    void PushSession(int state)
+    {
+        const int before = Count(NoticeKind(21, 1));
+        ASSERT_TRUE(orderServer_.PushExchangeInfo(
+            {{51, "1"}, {12, "C"}, {32, "1"}, {42, std::to_string(state)}, {21, "20240115"}, {109, "ALL"}}));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(21, 1)) > before; }));
+    }
+
+    TTAccountForm* OpenOnStockTab()
+    {
+        TTAccountForm* form = Open(true);
+        ShowTab(form, 0);
+        form->ComboBox002->SetItemIndex(0); // "C", the regular session
+        return form;
+    }
+
+    OrderServer orderServer_;
+    QuoteServer quoteServer_;
+    HWND window_ = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> notices_;
+    int quoteAccepted_ = 0;
+    int quoteConnected_ = 0;
+    std::unique_ptr<TOrderInterface> order_;
+    std::unique_ptr<TQuoteInterface> quote_;
+    records::SymbolRecord symbol_;
+    std::vector<std::string> boxes_;
+    plat::MessageBoxAnswerer previous_;
+};
+
+TEST_F(TradePadBatchWords, OutsideContinuousTradingThePriceWordsAreRefusedAndNotResolved)
+{
+    TTAccountForm* form = OpenOnStockTab();
+    EXPECT_TRUE(form->CheckBatchPrice("600.5"));
+    EXPECT_TRUE(form->CheckBatchPrice("市價"));
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_FALSE(form->CheckBatchPrice(" 平盤 "));
+    EXPECT_EQ(boxes_, std::vector<std::string>{form->LanguageText(30714)});
+    std::string out = "stale";
+    form->ResolvePriceKeyword(&symbol_, "平盤", out);
+    EXPECT_EQ(out, "");
+
+    // The futures tab takes no batch words at all.
+    boxes_.clear();
+    ShowTab(form, 2);
+    EXPECT_FALSE(form->CheckBatchPrice("600"));
+    EXPECT_EQ(boxes_, std::vector<std::string>{form->LanguageText(30712)});
+}
+
+TEST_F(TradePadBatchWords, DuringContinuousTradingAnyTextPassesAndTheWordsBecomeQuotePrices)
+{
+    PushSession(1);
+    TTAccountForm* form = OpenOnStockTab();
+    for (const char* text : {"漲停", "平盤", "跌停", "anything"})
+        EXPECT_TRUE(form->CheckBatchPrice(text)) << text;
+    EXPECT_TRUE(boxes_.empty());
+    TSymbol quote(pricelink::FindSymbol(&symbol_.Key));
+    const std::pair<const char*, int> words[] = {{"漲停", 43}, {"平盤", 5}, {"跌停", 44}};
+    for (const auto& [word, field] : words) {
+        std::string out;
+        form->ResolvePriceKeyword(&symbol_, word, out);
+        EXPECT_EQ(out, plat::Cp950ToUtf8(quote.GetText(field).bytes)) << word;
+    }
+    std::string out;
+    form->ResolvePriceKeyword(&symbol_, "漲停", out);
+    EXPECT_NE(out.find("660"), std::string::npos) << out;
+    form->ResolvePriceKeyword(&symbol_, "600", out);
+    EXPECT_EQ(out, "");
+    form->ResolvePriceKeyword(nullptr, "漲停", out);
+    EXPECT_EQ(out, "");
+}
+
+// The saved state's import with nothing to read still refills empty account lists from the link.
+TEST_F(TradePadBatchWords, AnEmptyViewStreamStillReloadsEmptyAccountLists)
+{
+    TTAccountForm* form = Open(true);
+    form->AccountPairs.clear();
+    form->ComboBox1->Clear();
+    const TPendingTradeContents before = form->PendingState;
+    TMemoryStream empty;
+    form->ImportParam(&empty);
+    EXPECT_EQ(std::memcmp(&before, &form->PendingState, sizeof before), 0);
+    EXPECT_FALSE(form->AccountPairs.empty()); // refilled from the link
+    EXPECT_EQ(form->SyncDepth, 0);
+}
+
+} // namespace
