@@ -308,7 +308,8 @@ LRESULT TFormRequestOrderData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return TForm::WndProc(msg, wParam, lParam);
     if (wParam == AutoCloseTimerId) {
         KillTimer(Handle(), AutoCloseTimerId);
-        if (CheckBoxAutoClose->isChecked() && isVisible())
+        // A close the user made after the timer started still keeps the list open.
+        if (CheckBoxAutoClose->isChecked() && !userClosed_ && isVisible())
             Hide();
         return 0;
     }
