@@ -101,7 +101,12 @@ TFormCertErrorNotify::~TFormCertErrorNotify()
 void TFormCertErrorNotify::ShowNotice(const std::string& message)
 {
     MemoCertError->clear();
-    MemoCertError->appendPlainText(QString::fromStdString(message));
+    // The server's text comes with Windows line ends, and often one at its end.
+    QString text = QString::fromStdString(message);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith('\n'))
+        text.chop(1);
+    MemoCertError->appendPlainText(text);
     MemoCertError->appendPlainText(QStringLiteral("電腦中無有效憑證。請點選「憑證專區」，申請憑證。"));
     Show();
     raise();

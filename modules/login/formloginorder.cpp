@@ -349,7 +349,6 @@ TFormLoginOrder::TFormLoginOrder(TComponent* owner) : TForm(owner)
     if (showFirstAcctCertError_ && brokerlink::NotifyFirstAccountCertError)
         brokerlink::NotifyFirstAccountCertError();
     FillFromSettings();
-    SetConnectState(true);
     ArrangePanels();
     const TRect area = Screen->MonitorFromWindow(this).WorkareaRect;
     if (area.Width() > 0)

@@ -79,7 +79,7 @@ TFormServerMessage::~TFormServerMessage()
 void TFormServerMessage::AddMessage(const std::string& text)
 {
     // "<<hh:nn:ss>>", the text, an empty line.
-    QString block = QStringLiteral("<<%1>>\n%2\n")
+    QString block = QStringLiteral("<<%1>>\n%2\n\n")
                         .arg(QString::fromStdString(FormatDateTime("hh:nn:ss", Now())), QString::fromStdString(text));
     block.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor cursor = MemoMessage->textCursor();

@@ -18,7 +18,10 @@
 #include "platform/ui/desktopstate.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
+#include "common/records/codepagetext.h"
+#include "common/records/quoterecords.h"
 #include "testsupport/orderserver.h"
+#include "testsupport/quoteserver.h"
 #include "testsupport/tcplistener.h"
 #include "testsupport/testkit.h"
 
@@ -623,11 +626,12 @@ TEST_F(TradeGateDialog, ServerMessageWindowCollectsTextsNewestLastAndStartsAnewA
     ASSERT_NE(window, nullptr);
     auto* memo = Child<QPlainTextEdit>(window, "MemoMessage");
     const QStringList lines = memo->toPlainText().split('\n');
-    ASSERT_GE(lines.size(), 4);
+    ASSERT_GE(lines.size(), 5);
     EXPECT_TRUE(lines[0].startsWith("<<") && lines[0].endsWith(">>")) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "Order time differs from the server time");
-    EXPECT_TRUE(lines[2].startsWith("<<")) << lines[2].toStdString();
-    EXPECT_EQ(lines[3], "Second notice");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_TRUE(lines[3].startsWith("<<")) << lines[3].toStdString();
+    EXPECT_EQ(lines[4], "Second notice");
     // It grows with the texts up to 15 lines, and never shrinks.
     int height = window->height();
     for (int i = 0; i < 8; ++i) {
@@ -646,7 +650,7 @@ TEST_F(TradeGateDialog, ServerMessageWindowCollectsTextsNewestLastAndStartsAnewA
     SendMessage(form->Handle(), WM_ORDERMESSAGE, NoticeKind(8, 7), numbers[1]);
     window = FindForm("FormServerMessage");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Child<QPlainTextEdit>(window, "MemoMessage")->toPlainText().split('\n').size(), 3);
+    EXPECT_EQ(Child<QPlainTextEdit>(window, "MemoMessage")->toPlainText().split('\n').size(), 4);
 }
 
 TEST_F(TradeGateDialog, ReferenceDataListProgressTimersAndUserClose)
@@ -701,4 +705,61 @@ TEST_F(TradeGateDialog, ReferenceDataListProgressTimersAndUserClose)
     EXPECT_EQ(grid->Cells(2, 2), "逾時(0x001A0002)");
     clock.Advance(1000);
     EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(TradeGateDialog, SignOnWithTheQuoteAccountFillsTheChoicesAndAsksForTheClearedPassword)
+{
+    MessageBoxRecorder boxes;
+    // The quote account: company Q9R4, branch 5812, single sign-on allowed (token 16 "Y").
+    plat::test::QuoteLoginScript quoteScript;
+    quoteScript.acceptance = "0,1,c,d,2,3,4,GOLD,20240115,5,6,L,M,N,T15,Y,1,upgrd=7";
+    plat::test::QuoteServer quoteServer;
+    quoteServer.ServeLogins(quoteScript);
+    root_.Write("Order/Config/HostInfo.ini",
+                "[127.0.0.1:" + std::to_string(server_.Port()) +
+                    "]\nName=Loopback\nComp=Q9R4\n[127.0.0.2:1]\nName=Other\nComp=KVT\n");
+    root_.Write("Order/Config/BranchTable.ini", "[Q9R4]\n5811=T,East,1,\n5812=T,Main,2,\n");
+    ASSERT_NO_FATAL_FAILURE(Start("[Property]\nShowHost=1\nLoginType=2\n"));
+    HMODULE price = LoadLibrary((root_.Path() + "CommonLib/PriceLink.so").c_str());
+    ASSERT_TRUE(price);
+    Fn<void(HWND)>(price, "SetParentHandle")(parent_);
+    Fn<void()>(price, "Execute")();
+    auto* quoteLink = Fn<TConnectManager*()>(price, "Connecter")();
+    ASSERT_NE(quoteLink, nullptr);
+    quoteLink->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(quoteServer.Port()));
+    ASSERT_TRUE(quoteLink->Connected());
+    records::TQuoteLoginRecord quoteLogin{};
+    records::PutField(quoteLogin.UserId, "user01");
+    records::PutField(quoteLogin.Password, "pw123");
+    records::PutField(quoteLogin.Software, "SW01");
+    records::PutField(quoteLogin.Company, "Q9R4");
+    records::PutField(quoteLogin.Branch, "5812");
+    ASSERT_EQ(Fn<std::int32_t(const records::TQuoteLoginRecord*)>(price, "LoginServer")(&quoteLogin), 0);
+    auto accountInfo = Fn<records::TQuoteLoginRecord*()>(price, "QuoteAccountInfo");
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            auto* info = reinterpret_cast<const records::TQuoteAccountInfo*>(accountInfo());
+            return info && info->Text16[0] == 'Y';
+        },
+        20000));
+
+    TForm* form = Execute("Flag=4");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Child<QComboBox>(form, "ComboBoxHost")->currentText(), "Loopback");
+    EXPECT_EQ(Child<QComboBox>(form, "ComboBoxCompany")->currentText(), "5812 Main");
+    EXPECT_EQ(Child<QComboBox>(form, "ComboBoxAcctType")->currentText(), "證券帳號");
+    EXPECT_EQ(Child<QLineEdit>(form, "EditUsername")->text(), "USER01");
+    // PriceLink keeps the account without its password: the log-in asks for it.
+    EXPECT_TRUE(boxes.Saw("請輸入下單密碼"));
+    EXPECT_EQ(form->focusWidget(), Child<QLineEdit>(form, "EditPassword"));
+    EXPECT_EQ(server_.Connections(), 0);
+
+    // With the order link on line, Flag 4 does nothing.
+    Manager()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
+    ASSERT_TRUE(OnLine());
+    Child<QLineEdit>(form, "EditUsername")->setText("other");
+    const int shown = boxes.Count();
+    Execute("Flag=4");
+    EXPECT_EQ(Child<QLineEdit>(form, "EditUsername")->text(), "other");
+    EXPECT_EQ(boxes.Count(), shown);
 }
