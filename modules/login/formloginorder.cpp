@@ -49,17 +49,28 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <random>
+#include <cstdlib>
 
 namespace {
 
 constexpr const char* kVersionText = "7.20231103";
 constexpr std::uint16_t kDefaultPort = 2991;
 
-std::mt19937& HostOrder()
+// The seed of the hosts' random order: the clock, unless the environment names one (tests).
+std::uint32_t HostOrderSeed()
 {
-    static std::mt19937 generator(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return generator;
+    if (const char* seed = std::getenv("VANTORO_HOST_ORDER_SEED"); seed && *seed)
+        return std::uint32_t(std::strtoul(seed, nullptr, 10));
+    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// Puts a host list in the given order.
+void Reorder(std::vector<std::unique_ptr<THostInfo>>& hosts, const std::vector<std::size_t>& order)
+{
+    std::vector<std::unique_ptr<THostInfo>> sorted;
+    for (std::size_t index : order)
+        sorted.push_back(std::move(hosts[index]));
+    hosts = std::move(sorted);
 }
 
 QString Q(const std::string& utf8)
@@ -111,13 +122,6 @@ void LimitToField(QLineEdit* edit)
 }
 
 } // namespace
-
-namespace tradegate {
-void SeedHostOrder(unsigned seed)
-{
-    HostOrder().seed(seed);
-}
-} // namespace tradegate
 
 TFormLoginOrder::TFormLoginOrder(TComponent* owner) : TForm(owner)
 {
@@ -499,9 +503,11 @@ void TFormLoginOrder::FillFromSettings()
         return;
     manager_->AutoMode = true;
     if (randomHost_) {
-        std::shuffle(manager_->Hosts.begin(), manager_->Hosts.end(), HostOrder());
-        std::shuffle(manager_->OtherHosts.begin(), manager_->OtherHosts.end(), HostOrder());
-        std::string trace = Format("<TradeGate.dll><RandomNum=%d>", int(HostOrder()() % 24));
+        const std::uint32_t seed = HostOrderSeed();
+        const ordergate::THostOrder hosts = ordergate::RandomHostOrder(manager_->Hosts.size(), seed);
+        Reorder(manager_->Hosts, hosts.Order);
+        Reorder(manager_->OtherHosts, ordergate::RandomHostOrder(manager_->OtherHosts.size(), seed + 1).Order);
+        std::string trace = Format("<TradeGate.dll><RandomNum=%d>", hosts.Number);
         for (const auto& entry : manager_->Hosts)
             trace += entry->Name + " & ";
         OutputDebugString(trace.c_str());

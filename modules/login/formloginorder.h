@@ -162,8 +162,3 @@ private:
     bool idleOpen_ = false;
     bool registered_ = false;
 };
-
-// The random order of the host lists ("RandomHost"): tests seed it.
-namespace tradegate {
-void SeedHostOrder(unsigned seed);
-}

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <random>
 
 namespace ordergate {
 
@@ -59,6 +61,17 @@ std::vector<int> OfferedTypes(int loginType)
         if ((std::uint32_t(loginType) >> i) & 1u)
             types.push_back(i);
     return types;
+}
+
+THostOrder RandomHostOrder(std::size_t count, std::uint32_t seed)
+{
+    std::mt19937 generator(seed);
+    THostOrder order;
+    order.Order.resize(count);
+    std::iota(order.Order.begin(), order.Order.end(), std::size_t(0));
+    std::shuffle(order.Order.begin(), order.Order.end(), generator);
+    order.Number = int(generator() % 24);
+    return order;
 }
 
 std::vector<std::string> PortsOf(const std::string& ports, std::uint16_t port)

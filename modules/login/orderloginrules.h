@@ -30,6 +30,15 @@ void SetAccountTypeNames(const std::vector<std::string>& names);
 // The indexes of AccountTypeTable whose bit is set in "LoginType", in table order.
 std::vector<int> OfferedTypes(int loginType);
 
+// "RandomHost": the random order of a host list of count entries (a permutation of 0 to count-1)
+// and the number 0 to 23 the trace shows, from a generator seeded by the caller (the clock in
+// the dialog, a fixed seed in tests).
+struct THostOrder {
+    std::vector<std::size_t> Order;
+    int Number = 0;
+};
+THostOrder RandomHostOrder(std::size_t count, std::uint32_t seed);
+
 // The ports of a host entry: its Ports split at ";" with empty parts dropped, or its Port.
 std::vector<std::string> PortsOf(const std::string& ports, std::uint16_t port);
 

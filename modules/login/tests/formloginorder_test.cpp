@@ -11,6 +11,7 @@
 #include "common/records/orderrecords.h"
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
+#include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/advstringgrid.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/messagebox.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
+#include "modules/login/orderloginrules.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/tcplistener.h"
@@ -275,6 +277,7 @@ protected:
 TEST_F(TradeGateDialog, AccountLogInSendsTheRecordHidesAndWritesTheSyncFileWithoutAClearPassword)
 {
     MessageBoxRecorder boxes;
+    plat::test::DebugCapture debug;
     ASSERT_NO_FATAL_FAILURE(Start("[Property]\nShowHost=1\nPassword=oldpw\n"));
     TForm* form = Execute("Flag=0");
     ASSERT_NE(form, nullptr);
@@ -323,6 +326,8 @@ print(s['Name'])
     EXPECT_TRUE(fs::exists(root_.Path() + "CustomLib/TradeGate_UserInfo.dat"));
     EXPECT_EQ(FilesHolding(root_.Path(), "pw1"), std::vector<std::string>{});
     EXPECT_EQ(FilesHolding(root_.Path(), "oldpw"), std::vector<std::string>{});
+    EXPECT_FALSE(debug.Contains("pw1"));
+    EXPECT_FALSE(debug.Contains("oldpw"));
 }
 
 TEST_F(TradeGateDialog, RefusedPasswordSelectsThePasswordAndALateResultMovesNothing)
@@ -441,6 +446,46 @@ TEST_F(TradeGateDialog, CancelWhileConnectingReportsNothingAndAFailedConnectOf10
     SendMessage(form->Handle(), 0x8130, 0, 0);
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Saw("(Code : 10061)"));
+
+    // The dialog going while a connect runs takes its thread with it: nothing is posted later.
+    accepted = false;
+    std::thread second([&] {
+        held = mute.Accept(20000);
+        accepted = held != nullptr;
+    });
+    QTest::mouseClick(login, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return accepted.load(); }, 20000));
+    second.join();
+    ASSERT_EQ(login->property("tag").toInt(), 1);
+    form->Free();
+    EXPECT_EQ(FindForm("FormLoginOrder"), nullptr);
+    for (int i = 0; i < 20; ++i)
+        plat::test::PumpEvents();
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(TradeGateDialog, RandomHostSelectsTheFirstOfTheShuffledListAndTracesTheOrder)
+{
+    MessageBoxRecorder boxes;
+    plat::test::DebugCapture debug;
+    std::string hosts;
+    for (int i = 1; i <= 6; ++i)
+        hosts += "[10.0.0." + std::to_string(i) + ":2991]\nName=Host" + std::to_string(i) + "\nComp=KVT\n";
+    root_.Write("Order/Config/HostInfo.ini", hosts);
+    setenv("VANTORO_HOST_ORDER_SEED", "11", 1);
+    ASSERT_NO_FATAL_FAILURE(Start("[Property]\nShowHost=1\nRandomHost=1\n"));
+    TForm* form = Execute("Flag=0");
+    unsetenv("VANTORO_HOST_ORDER_SEED");
+    auto* box = Child<QComboBox>(form, "ComboBoxHost");
+    ASSERT_EQ(box->count(), 6);
+    const ordergate::THostOrder order = ordergate::RandomHostOrder(6, 11);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(box->itemText(i).toStdString(), "Host" + std::to_string(order.Order[std::size_t(i)] + 1));
+    EXPECT_EQ(box->currentIndex(), 0);
+    std::string trace = "<TradeGate.dll><RandomNum=" + std::to_string(order.Number) + ">";
+    for (int i = 0; i < 6; ++i)
+        trace += box->itemText(i).toStdString() + " & ";
+    EXPECT_TRUE(debug.Contains(trace)) << trace;
 }
 
 TEST_F(TradeGateDialog, LostLinkTextsAndServerAddressesOncePerDay)
@@ -762,4 +807,68 @@ TEST_F(TradeGateDialog, SignOnWithTheQuoteAccountFillsTheChoicesAndAsksForTheCle
     Execute("Flag=4");
     EXPECT_EQ(Child<QLineEdit>(form, "EditUsername")->text(), "other");
     EXPECT_EQ(boxes.Count(), shown);
+}
+
+TEST_F(TradeGateDialog, TrayMenuCommandAndDefaultSettingsOfTheApplicationRoot)
+{
+    MessageBoxRecorder boxes;
+    for (const char* file : {"System/TrayIconMenu.ini", "CustomLib/TradeGate_System.ini"})
+        root_.Write(file, ReadAll(std::string(VANTORO_APPDATA) + file));
+    const std::string defaults = root_.Read("CustomLib/TradeGate_System.ini");
+    ASSERT_FALSE(defaults.empty());
+    ASSERT_NO_FATAL_FAILURE(Start(defaults));
+    // The tray menu's item that runs TradeGate, with the data the host hands to Execute.
+    const TMemIniFile menu(root_.Path() + "System/TrayIconMenu.ini");
+    TStringList items;
+    menu.ReadSectionValues("MainMenu", &items);
+    std::string section;
+    for (int i = 0; i < items.Count(); ++i)
+        if (menu.ReadString(items.Names(i), "CL_FILE", "") == "CustomLib\\TradeGate.dll")
+            section = items.Names(i);
+    ASSERT_FALSE(section.empty());
+    EXPECT_EQ(menu.ReadString("MainMenu", section, ""), "下單登入");
+    EXPECT_EQ(menu.ReadInteger(section, "apfn", 0), 99999);
+    const std::string data = "Flag=" + menu.ReadString(section, "Flag", "") + "&";
+    TForm* form = Execute(data.c_str());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    // The defaults: every account type, the host panel hidden, no idle question registered.
+    EXPECT_EQ(Child<QComboBox>(form, "ComboBoxAcctType")->count(), 6);
+    EXPECT_FALSE(Child<QWidget>(form, "PanelHost")->isVisible());
+    EXPECT_FALSE(Child<QWidget>(form, "LabelForgetPassword")->isVisible());
+    EXPECT_EQ(idle_.Proc, nullptr);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(TradeGateDialog, LogOutQuestionOfFlagTwoAndThePanelKeys)
+{
+    MessageBoxRecorder boxes(IDNO);
+    ASSERT_NO_FATAL_FAILURE(Start("[Property]\nLogoutWarn=1\n"));
+    // Flag 2 asks first; No leaves everything as it is.
+    TForm* form = Execute("Flag=2");
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().flags & MB_TYPEMASK, UINT(MB_YESNO));
+    EXPECT_FALSE(form->isVisible());
+    boxes.AnswerNext({IDYES});
+    Execute("Flag=2");
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(form->isVisible());
+
+    // F7, F8 and F9 show or hide the host, port and company panels; the height follows.
+    auto* host = Child<QWidget>(form, "PanelHost");
+    auto* port = Child<QWidget>(form, "PanelPort");
+    auto* company = Child<QWidget>(form, "PanelCompany");
+    ASSERT_TRUE(host->isHidden() && port->isHidden() && !company->isHidden());
+    const int height = form->height();
+    QTest::keyClick(form, Qt::Key_F7);
+    QTest::keyClick(form, Qt::Key_F8);
+    QTest::keyClick(form, Qt::Key_F9);
+    EXPECT_FALSE(host->isHidden());
+    EXPECT_FALSE(port->isHidden());
+    EXPECT_TRUE(company->isHidden());
+    EXPECT_EQ(form->height(), height + 30 + 30 - 55);
+    Shot(form, "tradegate-panels.png");
+    QTest::keyClick(form, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
 }

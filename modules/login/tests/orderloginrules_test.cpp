@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -205,6 +206,24 @@ TEST(OrderLoginRules, AccountTypesAndPorts)
     EXPECT_LE(name.size(), 31u);
     EXPECT_EQ(name, "身分證字號登入一二三"); // 30 bytes: the next character would pass 31
     EXPECT_EQ(ordergate::AccountTypeTable()[6].Letter, 0);
+}
+
+TEST(OrderLoginRules, RandomHostOrderIsASeededPermutation)
+{
+    const ordergate::THostOrder a = ordergate::RandomHostOrder(8, 7);
+    const ordergate::THostOrder b = ordergate::RandomHostOrder(8, 7);
+    EXPECT_EQ(a.Order, b.Order);
+    EXPECT_EQ(a.Number, b.Number);
+    EXPECT_GE(a.Number, 0);
+    EXPECT_LT(a.Number, 24);
+    std::vector<std::size_t> sorted = a.Order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    bool moved = false;
+    for (std::uint32_t seed = 0; seed < 8 && !moved; ++seed)
+        moved = ordergate::RandomHostOrder(8, seed).Order != sorted;
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(ordergate::RandomHostOrder(0, 1).Order.empty());
 }
 
 TEST(OrderLoginRules, LoginRecordBytesPerType)
