@@ -2,6 +2,8 @@
 
 #include "common/orderconfiginterface.h"
 
+#include "platform/core/stringlist.h"
+
 #include <cassert>
 #include <iterator>
 
@@ -456,4 +458,17 @@ std::string COrderCfgTypeCover::GetURLParamKey(const char* builtIn) const
 std::string COrderCfgTypeCover::GetBrokerName() const
 {
     return FConfig->GetTextValue("System", "BrokerName", "REdudav", FConfigSet);
+}
+
+std::int32_t COrderCfgTypeCover::GetShowDeleteAll() const
+{
+    return FConfig->GetIntValue(Property, "ShowDeleteAll", 0, FConfigSet);
+}
+
+void COrderCfgTypeCover::GetOrderInterfaceLines(TStrings* lines) const
+{
+    if (!lines)
+        return;
+    lines->Clear();
+    FConfig->GetSectionValues("OrderInterface", lines, FConfigSet);
 }

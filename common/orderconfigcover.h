@@ -12,6 +12,7 @@
 #include <string>
 
 class TOrderConfigInterface;
+class TStrings;
 struct TSectionTable;
 
 // One row of an open/close table; a row with an empty code ends the table.
@@ -131,6 +132,10 @@ public:
     std::string GetURLParamKey(const char* builtIn) const;
     // [System] BrokerName, default "REdudav": the broker part of a reserve file name.
     std::string GetBrokerName() const;
+    // [Property] ShowDeleteAll (int, default 0).
+    std::int32_t GetShowDeleteAll() const;
+    // The whole [OrderInterface] section as name=value lines (lines emptied first).
+    void GetOrderInterfaceLines(TStrings* lines) const;
 
 private:
     bool ReadBool(int key) const;

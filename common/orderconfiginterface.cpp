@@ -49,6 +49,13 @@ std::string TOrderConfigInterface::GetTextValue(const char* section, const char*
     return ticketprefs::GetKeyValueA(section, key, defaultValue, set);
 }
 
+bool TOrderConfigInterface::GetSectionValues(const char* section, TStrings* lines, TSectionTable* set)
+{
+    if (!ticketprefs::GetSectionValues || !lines)
+        return false;
+    return ticketprefs::GetSectionValues(section, lines, set);
+}
+
 void TOrderConfigInterface::SetValueChanged(bool changed)
 {
     if (ticketprefs::SetValueChanged)

@@ -33,6 +33,8 @@ public:
     std::int32_t GetIntValue(const char* section, const char* key, std::int32_t defaultValue, TSectionTable* set);
     // A text key; without the entry point the default.
     std::string GetTextValue(const char* section, const char* key, const char* defaultValue, TSectionTable* set);
+    // The name=value lines of a section into lines; false (lines untouched) without the entry point.
+    bool GetSectionValues(const char* section, TStrings* lines, TSectionTable* set);
     void SetValueChanged(bool changed);
     KMWCOLOR* GetKMWCOLORPtr();
 

@@ -34,6 +34,7 @@ void TOrderForm::AssignFromEntrust(records::EntrustRecord* report)
     CancelQty = e.GetCancelQty();
     Price = e.GetPrice();
     Side = e.GetSide();
+    OpenClose = 0;
     SpareText = CodePageText();
     Tag100Flag = e.GetTag100Flag();
     TimeInForce = e.GetTimeInForce();
@@ -45,6 +46,7 @@ void TOrderForm::AssignFromEntrust(records::EntrustRecord* report)
     OrderKind1 = k[0];
     OrderKind2 = k[0] ? k[1] : 0;
     Status = e.GetStatus();
+    FilledQty = static_cast<std::int16_t>(e.GetFilledQty());
     Tag165Text = e.GetTag165Text();
     Tag166Value = e.GetTag166Value();
     SourceCode = e.GetSourceCode();

@@ -53,6 +53,9 @@ public:
     std::int32_t CancelQty = 0;
     records::CodePageText Price;
     char Side = 0;
+    // The open-close character of a futures or options closing ticket ('O'); the order record has
+    // no place for it.
+    char OpenClose = 0;
     records::CodePageText SpareText;
     char Tag100Flag = 0;
     records::CodePageText TimeInForce;
@@ -62,6 +65,8 @@ public:
     char OrderKind1 = 0;
     char OrderKind2 = 0;
     char Status = 0;
+    // The filled quantity of the order a ticket was made from (0 for a new ticket).
+    std::int16_t FilledQty = 0;
     records::CodePageText Tag165Text;
     std::int32_t Tag166Value = 0;
     records::CodePageText SourceCode;

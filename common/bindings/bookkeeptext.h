@@ -6,3 +6,11 @@
 #include <cstddef>
 
 inline constexpr std::size_t BookKeepTextCapacity = 256;
+
+// One entry of the parameter list of AppendURLParamString: a parameter name and its value text
+// ("$n" names a field of the account record), each NUL-terminated in its field.
+struct TURLParam {
+    char Name[30];
+    char Value[226];
+};
+static_assert(sizeof(TURLParam) == 256);

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class TList;
+
 // wParam the notice kind (NoticeKind), lParam a record owned by BrokerLink, -1 for "complete",
 // or a number named with the kind.
 inline constexpr UINT WM_ORDERNOTICE = 0x80C8;
@@ -35,6 +37,19 @@ inline constexpr UINT WM_BOOKKEEPPASSWORD = WM_USER + 3; // 1027: the order pass
 // Sent to BookKeep's window and passed on to every registered form at once, unchanged.
 inline constexpr UINT WM_BOOKKEEPSETUP = WM_USER + 5; // 1029: lParam a record whose first int32 says what changed
 inline constexpr UINT WM_BOOKKEEPBATCHADD = WM_USER + 9; // 1033: a batch-add request for the batch forms
+// Sent by BookKeep straight to the batch window with closing tickets made from reserves: the high
+// half names the batch window that takes them, the low half marks tickets made from reserves.
+inline constexpr WPARAM BatchAddFromReserves = 0x20003;
+// lParam of BatchAddFromReserves. The record, both lists and the tickets (TOrderForm*) live only
+// for the call: the batch window copies what it keeps.
+struct TReserveBatchTransfer {
+    TList* Tickets; // TOrderForm*
+    std::int32_t Reserved1; // 0
+    std::int32_t Reserved2; // 0
+    std::uint8_t Reserved3[3]; // 0
+    std::uint8_t Kind; // 2: made from reserves
+    TList* ReserveItems; // parallel to Tickets: the reserve record each ticket was made from
+};
 inline constexpr UINT WM_BOOKKEEPQUOTE = WM_USER + 11; // 1035: a relation notice of PriceLink, sent
 // A category-12 order notice is sent as this first, then posted as WM_BOOKKEEPNOTICE.
 inline constexpr UINT WM_BOOKKEEPCONDITION = WM_USER + 14; // 1038

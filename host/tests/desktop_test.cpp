@@ -232,7 +232,7 @@ TEST_F(DeskHostDesktop, TrayClicksOpenTheMenuAndRunNothingAndTheExitItemAsksOnce
             desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()), "click", "1"}),
             0);
         ASSERT_TRUE(run.WaitFor(
-            [&] { return Occurrences(run.Errors(), popup) >= click && !Menus(desktop.Windows()).empty(); }, 15000))
+            [&] { return Occurrences(run.Errors(), popup) >= click && !Menus(desktop.Windows()).empty(); }))
             << run.Errors();
     }
     const std::vector<XWindow> windows = desktop.Windows();
@@ -338,6 +338,56 @@ TEST_F(DeskHostDesktop, AFrameOpensWithTheOrderWindow)
     ASSERT_TRUE(run.Running()) << run.Errors();
     // Shown and painted: the picture changes no more between two looks.
     const std::string shot = ShotFile("tradepad-form.png");
+    QImage last;
+    ASSERT_TRUE(run.WaitFor([&] {
+        if (!desktop.Shot(shot))
+            return false;
+        const QImage now(QString::fromStdString(shot));
+        const bool same = !last.isNull() && now == last;
+        last = now;
+        return same;
+    }));
+    EXPECT_EQ(last.width(), 1280);
+    EXPECT_TRUE(run.Running()) << run.Errors();
+    EXPECT_FALSE(run.Crashed()) << run.Errors();
+}
+
+// The quote board as a user first meets it: DeskHost finds the board window's class in its
+// catalogue, loads TickerWall from a copy of the build's application root and shows the board
+// frame of its saved view, with one tab per board of the shipped board title file.
+TEST_F(DeskHostDesktop, AFrameOpensWithTheQuoteBoardAndItsTabs)
+{
+    ProgramRoot root("tickerwall");
+    for (const char* part :
+         {"ChildForms/TickerWall.so", "ChildForms/TickerWall", "ChildForms/Category.ini", "Config", "Icons"})
+        ASSERT_TRUE(root.CopyFromBuildRoot(part)) << part;
+    root.Write("ChildForms/ChildForms.ini",
+               "[LibInfo.TickerWall]\nClassName=TFormCateView\nChildName=看盤\nFileName=TickerWall.dll\n"
+               "Category=Quote\n");
+    root.Write("MultiFrame/Palvenor/0.ini",
+               "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=1024\n"
+               "[Children.Property]\nBorderStyle=2\n"
+               "[FormCateView_1]\nClassName=TFormCateView\nLeft=10\nTop=10\nWidth=900\nHeight=420\n");
+    Desktop desktop;
+    ASSERT_TRUE(desktop.Start(root, false));
+    HostProcess run;
+    QProcessEnvironment environment = desktop.Environment();
+    environment.insert("VANTORO_APP_ROOT", QString::fromStdString(root.Path()));
+    ASSERT_TRUE(run.Start(root.Path(), environment));
+    const std::string maps = "/proc/" + std::to_string(run.Pid()) + "/maps";
+    auto loaded = [&](const char* part) {
+        std::ifstream in(maps);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find(part) != std::string::npos;
+    };
+    ASSERT_TRUE(run.WaitFor([&] {
+        return (loaded("ChildForms/TickerWall.so") &&
+                !Only(desktop.Windows(), [](const XWindow& w) { return !w.popup && !w.Small(); }).empty()) ||
+            !run.Running();
+    })) << run.Errors()
+        << root.HostLogText();
+    ASSERT_TRUE(run.Running()) << run.Errors();
+    const std::string shot = ShotFile("tickerwall-frame.png");
     QImage last;
     ASSERT_TRUE(run.WaitFor([&] {
         if (!desktop.Shot(shot))

@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-TFormBoardTable* FormBoardTable = nullptr;
+__attribute__((weak)) TFormBoardTable* FormBoardTable = nullptr;
 
 namespace {
 

@@ -65,4 +65,6 @@ private:
 };
 
 // The table of the module, or null; the form clears it when it goes.
-extern TFormBoardTable* FormBoardTable;
+// The one table of the module: the quote board exports it as _FormBoardTable (the module's
+// definition wins over the library's weak one).
+extern __attribute__((visibility("default"))) TFormBoardTable* FormBoardTable __asm__("_FormBoardTable");

@@ -37,6 +37,7 @@ char* FirstCharBuffer(First&& first, Rest&&... rest)
 }
 
 // Copies text into buffer, cut to BookKeepTextCapacity bytes with its NUL and never in the
-// middle of a double-byte character; returns buffer. Without a buffer the text goes into the
+// middle of a character (of UTF-8, or of the servers' code page for a text that is not UTF-8);
+// returns buffer. Without a buffer the text goes into the
 // frame's own buffer, valid until the next such copy.
 char* CopyOutText(const std::string& text, char* buffer);

@@ -1,5 +1,7 @@
 #include "order/bookkeep/gridconfig.h"
 
+#include "order/bookkeep/reportcolumns.h"
+
 #include "common/moduleroutines.h"
 #include "common/records/codepagetext.h"
 #include "components/controls/canvastools.h"
@@ -9,11 +11,13 @@
 #include "platform/core/list.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
+#include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/colors.h"
 
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -24,28 +28,6 @@ bool WholeNumber(const std::string& text, int& value)
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && p == end && !text.empty();
-}
-
-// The values of a separated list; a non-empty text after the last separator is a value.
-bool SplitNumbers(const std::string& text, const std::string& separator, std::vector<int>& values)
-{
-    values.clear();
-    if (text.empty())
-        return true;
-    const std::string sep = separator.empty() ? std::string(",") : separator;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t at = text.find(sep, start);
-        const std::string part = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
-        int value = 0;
-        if (!WholeNumber(part, value))
-            return false;
-        values.push_back(value);
-        if (at == std::string::npos)
-            break;
-        start = at + sep.size();
-    }
-    return true;
 }
 
 bool HasColumns(const TMemIniFile& ini, const std::string& section)
@@ -59,12 +41,16 @@ bool GridOfSection(const std::string& section, int& grid)
     return WholeNumber(section, grid) && grid >= 0 && grid < TGridConfig::GridCount;
 }
 
-// Parses a section's columns into a new list; null when the section is malformed.
+// Parses a section's columns into a new list; null when the section is malformed (the parser
+// raised), so that the grid keeps its defaults.
 TList* SectionColumns(const TMemIniFile& ini, const std::string& section)
 {
     auto* list = new TList;
-    if (!ParseGridColumns(ini.ReadString(section, "GridField", ""), ini.ReadString(section, "Alignment", ""), ",",
-                          list)) {
+    try {
+        ParseGridFieldLists(ini.ReadString(section, "GridField", ""), ini.ReadString(section, "Alignment", ""), list,
+                            ",");
+    } catch (const Exception&) {
+        ReleaseColumns(list);
         delete list;
         return nullptr;
     }
@@ -144,7 +130,7 @@ void TransFont(TFont* font, void* block)
     b->Underline = style.Contains(fsUnderline) ? 1 : 0;
 }
 
-void BuildGridFont(TFont* font, const TGridFontBlock& block)
+void ApplyGridFont(TFont* font, const TGridFontBlock& block)
 {
     if (!font)
         return;
@@ -164,19 +150,67 @@ void BuildGridFont(TFont* font, const TGridFontBlock& block)
     font->SetStyle(style);
 }
 
-bool ParseGridColumns(const std::string& fields, const std::string& alignments, const std::string& separator,
-                      TList* list)
+namespace {
+
+// The next piece of a list text: the text before the delimiter (the text is cut behind it), or
+// the whole rest when there is no delimiter.
+bool NextPiece(std::string& text, const std::string& delimiter, std::string& piece)
 {
-    std::vector<int> ids, aligns;
-    if (!list || !SplitNumbers(fields, separator, ids) || !SplitNumbers(alignments, separator, aligns) ||
-        aligns.size() > ids.size())
+    if (text.empty())
         return false;
-    for (std::size_t k = 0; k < ids.size(); ++k) {
-        auto* column = new COLUMNCFG{static_cast<std::uint8_t>(ids[k] & 0xFF),
-                                     static_cast<std::uint8_t>(k < aligns.size() ? aligns[k] & 0xFF : 0)};
+    const std::size_t at = delimiter.empty() ? std::string::npos : text.find(delimiter);
+    if (at == std::string::npos) {
+        piece.swap(text);
+        text.clear();
+        return true;
+    }
+    piece = text.substr(0, at);
+    text.erase(0, at + delimiter.size());
+    return true;
+}
+
+} // namespace
+
+void ParseGridFieldLists(std::string ids, std::string alignments, TList* list, const std::string& delimiter)
+{
+    if (!list)
+        return;
+    std::string piece;
+    // A delimiter at the very end leaves an empty rest, which adds nothing.
+    while (NextPiece(ids, delimiter, piece)) {
+        const int id = StrToInt(piece);
+        auto* column = new (std::nothrow) COLUMNCFG{static_cast<std::uint8_t>(id & 0xFF), 0};
+        if (!column)
+            throw EOutOfMemory("COLUMNCFG 1");
         list->Add(column);
     }
-    return true;
+    int index = 0;
+    while (NextPiece(alignments, delimiter, piece)) {
+        const int alignment = StrToInt(piece);
+        if (index >= list->Count())
+            throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        static_cast<COLUMNCFG*>(list->Items(index))->Alignment = static_cast<std::uint8_t>(alignment & 0xFF);
+        ++index;
+    }
+}
+
+const std::vector<int>& DefaultColumnsOf(int type, bool& has)
+{
+    static const std::vector<int> orders = {0, 1, 2, 8, 4, 9, 10, 11, 12, 13, 17, 15, 21, 29, 28};
+    static const std::vector<int> fills = {8, 4, 30, 9, 10, 11, 17, 16, 21};
+    static const std::vector<int> conditions = {0, 3, 5, 6, 8, 10, 11, 12, 13, 15};
+    static const std::vector<int> none;
+    has = true;
+    if (type == 0 || type == 20)
+        return orders;
+    if (type == 1)
+        return fills;
+    if (type == 2)
+        return conditions;
+    if ((type >= 3 && type <= 15) || type == 24 || type == 30)
+        return none;
+    has = false;
+    return none;
 }
 
 void ReleaseColumns(TList* list)
@@ -419,11 +453,11 @@ bool TGridConfig::bLoadGridField2List(const std::string& path, TList* list, int 
     TMemIniFile ini(path);
     const std::string section = std::to_string(grid);
     if (ini.SectionExists(section) && options_.count(grid) && HasColumns(ini, section)) {
-        TList parsed;
-        if (ParseGridColumns(ini.ReadString(section, "GridField", ""), ini.ReadString(section, "Alignment", ""), ",",
-                             &parsed))
-            for (void* item : parsed.Items())
+        if (TList* parsed = SectionColumns(ini, section)) {
+            for (void* item : parsed->Items())
                 list->Add(item);
+            delete parsed;
+        }
     }
     return true;
 }
@@ -441,7 +475,7 @@ bool TGridConfig::bLoadGridOptionEx(int grid)
     rec->Columns = it->second;
     delete rec->FontObj;
     rec->FontObj = new TFont;
-    BuildGridFont(rec->FontObj, rec->Font);
+    ApplyGridFont(rec->FontObj, rec->Font);
     return true;
 }
 
@@ -454,22 +488,36 @@ void TGridConfig::vLoadDefaultGrid(int grid)
     GetGridCName(grid, rec->GridCName);
     if (!rec->FontObj)
         rec->FontObj = new TFont;
-    vDefaultFontStyle(rec->FontObj);
-    // A grid that no file gave a font keeps the default font.
-    if (rec->Font.FontName[0] == '\0')
+    // A grid that no file gave a font takes the default font first.
+    if (rec->Font.FontName[0] == '\0') {
+        vDefaultFontStyle(rec->FontObj);
         TransFont(rec->FontObj, &rec->Font);
-    BuildGridFont(rec->FontObj, rec->Font);
-    if (!rec->Columns)
-        rec->Columns = new TList;
-    if (rec->Columns->Count() == 0 && grid <= 2) {
-        for (int id = grid == 1 ? 4 : 0; id <= 55; ++id)
-            rec->Columns->Add(new COLUMNCFG{static_cast<std::uint8_t>(id), 0});
+    }
+    ApplyGridFont(rec->FontObj, rec->Font);
+    AppendDefaultColumns(grid, rec);
+}
+
+void TGridConfig::AppendDefaultColumns(int type, TAG_CGRIDCFG* entry)
+{
+    bool has = false;
+    const std::vector<int>& ids = DefaultColumnsOf(type, has);
+    if (!has || !entry)
+        return;
+    if (!entry->Columns)
+        entry->Columns = new TList;
+    for (const int id : ids) {
+        auto* column = new (std::nothrow) COLUMNCFG{static_cast<std::uint8_t>(id), 0};
+        if (!column)
+            throw EOutOfMemory("COLUMNCFG 1");
+        if (const TReportColumn* known = ReportColumnA(id))
+            column->Alignment = static_cast<std::uint8_t>(known->Align);
+        entry->Columns->Add(column);
     }
 }
 
 void TGridConfig::SaveGridField2File(int grid, TList* list, const std::string& separator)
 {
-    if (grid < 0 || (grid >= GridCount && grid != AllGrids))
+    if (grid < 0 || (grid >= GridCount && grid != AllGrids) || (grid != AllGrids && !list))
         return;
     try {
         WriteGridField(grid, list, separator);

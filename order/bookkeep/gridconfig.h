@@ -65,13 +65,19 @@ public:
 void vDefaultFontStyle(TFont* font);
 // Captures a font into a 44-byte font block.
 void TransFont(TFont* font, void* block);
-// Sets a font object from a font block.
-void BuildGridFont(TFont* font, const TGridFontBlock& block);
-// Appends one COLUMNCFG for each value of fields, in order, with the alignment of the same
-// place; false (list untouched) when a value is not a number or there are more alignments than
-// fields.
-bool ParseGridColumns(const std::string& fields, const std::string& alignments, const std::string& separator,
-                      TList* list);
+// Sets a font object from a font block: face name, colour, size and character set, and each
+// style whose byte is 1 (any other byte leaves the style out). Nothing without a font.
+void ApplyGridFont(TFont* font, const TGridFontBlock& block);
+// Appends one COLUMNCFG (alignment 0) for each value of ids, in order, then sets the alignment
+// of the list's 1st, 2nd, ... entry from each value of alignments. A value that is no number
+// raises EConvertError, more alignments than entries raise EListError; the entries appended
+// before the error stay in the list (the caller frees them). An empty delimiter reads each text
+// as one value.
+void ParseGridFieldLists(std::string ids, std::string alignments, TList* list, const std::string& delimiter);
+// The default columns of a grid type (0 to 30) in order; empty for a type without defaults.
+// has is false for the types whose defaults are left alone (16 to 19, 21 to 23, 25 to 29, and
+// any number outside 0 to 30).
+const std::vector<int>& DefaultColumnsOf(int type, bool& has);
 // Releases the COLUMNCFG entries of a list and empties it.
 void ReleaseColumns(TList* list);
 // Trims the zeros after the decimal point of a text in place.
@@ -102,7 +108,12 @@ public:
     bool bLoadDefGridField(const std::string& path, int grid);
     bool bLoadGridField2List(const std::string& path, TList* list, int grid);
     bool bLoadGridOptionEx(int grid);
+    // Rebuilds a grid's number, caption and font and appends its default columns after those it
+    // holds; nothing for a number outside 0 to 30.
     void vLoadDefaultGrid(int grid);
+    // Appends the default columns of a grid type to an entry, each aligned as the report
+    // columns align it; nothing for the types without defaults.
+    void AppendDefaultColumns(int type, TAG_CGRIDCFG* entry);
     void SaveGridField2File(int grid, TList* list, const std::string& separator);
     void SaveGridOptionEx(int grid);
     void SaveGridOption();

@@ -30,7 +30,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class COrderCfgTypeCover;
@@ -183,8 +185,6 @@ public:
     std::int32_t bLoadDefGridField(const char* path, TComponent* grid);
     std::int32_t bLoadGridField2List(const char* path, TList* list, TComponent* grid);
     bool bLoadGridOptionEx(TComponent* grid, std::int32_t value);
-    void vLoadDefaultGrid(TComponent* grid);
-    void SaveGridField2File(TComponent* grid, TList* columns, const char* separator);
     void SaveGridOptionEx(TComponent* grid);
     void SaveGridOption();
     void TransData2Ini(TComponent* grid, const char* path);
@@ -381,6 +381,74 @@ public:
     bool TransOrderInfo(records::TOrderInfoRecord* info, void* entryBlock);
     bool SortBySetAccount(TList* list) const;
 
+    // ==== Report columns, status texts, trade-type texts, symbol checks and small texts ====
+    // (ordermsgreceiver_columns.cpp: grid columns, layouts and tickets; ordermsgreceiver_status.cpp:
+    // status and trade-type texts; ordermsgreceiver_ordertexts.cpp: conditions, symbol names,
+    // quantities; ordermsgreceiver_category.cpp: symbol checks, small texts, web-page parameters.)
+    // Texts are UTF-8 (record texts converted once); where a rule counts bytes it counts them on
+    // the code-page-950 form of the text and never splits a character. Methods that build a
+    // whole text return it and the library frame copies it out; those that may leave the
+    // caller's buffer as it was write into it themselves.
+    // -- grid layouts: a grid number (TGridConfig::AllGrids saves every stored layout)
+    void SaveGridField2File(std::int32_t grid, TList* columns, const char* separator);
+    void vLoadDefaultGrid(std::int32_t grid);
+    // -- report and ticket grid columns: mode 0/1 title, 2 alignment (data a COLUMNCFG), 3 cell
+    //    (data a report item, or a ticket)
+    void vGetColumnValueA(BYTE fieldId, BYTE mode, void* data, char* buffer) const;
+    void vGetColumnValueB(void* data, std::int32_t fieldId, std::int32_t mode, char* buffer) const;
+    // The text vGetColumnValueA writes for modes 0, 1 and 3 (empty for mode 2).
+    std::string ColumnValueA(int fieldId, int mode, records::ReportEntry* entry) const;
+    std::string ColumnValueB(int fieldId, int mode, TOrderForm* ticket) const;
+    void TransOrderFormToObj(TOrderForm* ticket, records::AccountHeader* key, records::TOrderRecord* record) const;
+    std::string TransOrderSource(records::EntrustRecord* report, char* buffer) const;
+    std::string FormatStopTypeText(records::EntrustRecord* report) const;
+    std::string FormatFirstRequestTime(records::ReportEntry* entry, char* buffer) const;
+    // The [OrderInterface] value of a code (then of its first character, "0" for an empty code);
+    // nothing when neither is named.
+    std::optional<std::string> OrderInterfaceName(const std::string& code) const;
+    // -- status texts (separator null: a carriage return)
+    std::string TransStatusA(records::ReportEntry* entry, char* buffer, const char* separator) const;
+    std::string TransEntrustStatus(records::EntrustRecord* report, char* buffer, const char* separator) const;
+    std::string TransCndlStatus(records::ReportEntry* entry, char* buffer) const;
+    char* Insert13(char* text) const;
+    std::string TransOrderType(char functionCode, char* buffer) const;
+    std::string TransTouchType(std::int32_t number, char* buffer) const;
+    // Null without ticket; the buffer as it was for a state 'I' ticket of another function.
+    char* TicketStatusText(TOrderForm* ticket, char* buffer) const;
+    // -- trade-type texts
+    char* TransTradeTypeB(TOrderForm* ticket, char infix, char* buffer) const;
+    std::string TransTradeTypeExA(records::EntrustRecord* report, char infix, char* buffer) const;
+    char* TransTradeTypeExB(TOrderForm* ticket, char infix, char* buffer) const;
+    char* TransTradeTypeA(records::EntrustRecord* report, char separator, char* buffer) const;
+    // -- order texts
+    std::string ParseCondition(std::int32_t productClass, const char* condition, char* buffer) const;
+    std::string TransCompareSymbol(const char* text, char* buffer) const;
+    std::string TransOrderCondition(const char* text, char* buffer) const;
+    std::string TransSymbolNameA(records::ReportEntry* entry, char* buffer) const;
+    std::string TransSymbolNameB(TOrderForm* ticket, char* buffer) const;
+    std::string FormatQty(std::int32_t quantity, char* buffer, const char* suffix) const;
+    std::string FormatdbValue(double value, char* buffer, const char* suffix) const;
+    bool GetPriceFromSymbol(records::SymbolRecord* orderSymbol, char* buffer) const;
+    // -- symbol checks and small texts
+    bool CheckValidCategory(records::TQuoteSymbolRecord* symbol, std::int32_t show) const;
+    bool bIsIndexSymbol(records::TQuoteSymbolRecord* symbol, std::int32_t show) const;
+    bool IsMessageOpen() const { return messageOpen_; }
+    void SetMessageOpen(bool open) { messageOpen_ = open; }
+    std::string GetExchStatus(records::ExchangeInfoRecord* exchange, char* buffer) const;
+    bool GetMonthFromSymbol(const char* code, char* buffer) const;
+    std::string GetCompositeSetByInteger(std::int32_t value, char* buffer) const;
+    std::string TransBuySell(char side, char* buffer) const;
+    std::string TransTouchName(std::int32_t value, char* buffer) const;
+    std::string UnformatQty(const char* text, char* buffer) const;
+    BYTE GetOSVersion() const;
+    // The platform's version query as GetOSVersion reads it (major, minor); tests put their own.
+    using TVersionQuery = std::pair<int, int> (*)();
+    void SetVersionQuery(TVersionQuery query) { versionQuery_ = query; }
+    // Appends "?" and the parameters (TURLParam entries) to the text in buffer.
+    char* AppendURLParamString(records::AccountRecord* account, TList* params, char* buffer) const;
+    // A language text: the receiver's copy, else the language library's (empty when unknown).
+    std::string LanguageText(std::int32_t id) const;
+
     // ---- collaborators ----
     TSoundEffectPlayer* SoundPlayer() const { return soundPlayer_.get(); }
     // The dialogs of the order data dialogs; null puts back the one that creates nothing. Not
@@ -459,6 +527,9 @@ private:
     TFormVariables formVariables_;
     TRemainingQuantity remaining_ = nullptr;
     TSetupDataSource setupDataSource_ = nullptr;
+    // Report columns and symbol checks: the open symbol-error box, the version query.
+    mutable bool messageOpen_ = false;
+    TVersionQuery versionQuery_ = nullptr;
 
     // ordermsgreceiver_accounts.cpp
     bool SetupShowsMilliseconds() const;
@@ -503,4 +574,51 @@ private:
     std::unique_ptr<TSystemColors> colors_;
     std::unique_ptr<TGridConfig> grids_;
     std::unique_ptr<TTabLayouts> tabs_;
+
+    // ==== Batch order files (ordermsgreceiver_batchfiles.cpp) and reserves to order tickets
+    //      (ordermsgreceiver_reserves.cpp) ====
+public:
+    // The clip's files under the common library folder's BulkTicket/BatchClip; the first
+    // argument is not used. Save answers false when a key cannot be named or a file cannot be
+    // replaced (that file stays as it was; the others are still written).
+    bool SaveBatchDataToFile(std::int32_t ignored, records::TBatchData* clip);
+    bool LoadBatchDataFromFile(std::int32_t ignored, records::TBatchData* clip);
+    // The ticket's symbol, and its second-leg symbol when it has one, are order symbols.
+    bool IsCommodityExists(TOrderForm* ticket) const;
+    // The first report item (records::ReportEntry*) of the list whose order date and sheet number
+    // are the ticket's, or null.
+    records::ReportEntry* IsEntrustExists(TOrderForm* ticket, TList* reports) const;
+    // A new batch code from the prefix into out (at most 12 bytes with the terminator).
+    void AssignBatchCode(const char* prefix, char* out) const;
+
+    // The reserve of the account in the quote symbol (or its exchange-2/12 twin), or null.
+    records::ReserveRecord* GetCommodityHSVDATA(records::TQuoteSymbolRecord* symbol,
+                                                records::AccountRecord* account) const;
+    records::TQuoteSymbolRecord* FindReserveSymbol(records::ReserveRecord* reserve) const;
+    // content: eight 32-bit fields, of which a securities or a futures reserve writes its own.
+    void GetReserveContent(records::ReserveRecord* reserve, void* content) const;
+    // The ticked rows of a reserve grid as closing tickets, sent to the batch window.
+    void TranReserveToBatchClip(TComponent* grid, HWND window);
+    // reserve: a records::ReserveRecord*; summary: a TStockPositionSummary*.
+    bool TransEntrustA(TOrderForm* ticket, void* reserve, records::SymbolRecord* orderSymbol) const;
+    bool TransEntrustB(records::SymbolRecord* orderSymbol, records::CompositeRecord* combination,
+                       TOrderForm* ticket) const;
+    bool HasOptionPosition(void* reserve) const;
+    bool GetReserveQty(void* reserve, void* summary) const;
+    // setting: the caller's four bytes (closing blocks, two bytes kept, default price).
+    void SetCloseReserve(void* setting);
+    // The default price of a closing ticket: 0 the quote's last price or previous close, 1 "0",
+    // 2 "+0"/"-0" by side.
+    std::string ReservePriceText(BYTE choice, char side, records::TQuoteSymbolRecord* quote) const;
+
+private:
+    void SumStockReserve(records::ReserveRecord* reserve, std::int32_t* content) const;
+    void SumFuturesReserve(records::ReserveRecord* reserve, std::int32_t* content) const;
+    // Appends the closing tickets of one ticked row of a reserve grid by its layout.
+    void ReserveRowTickets(TComponent* grid, std::int32_t layout, int row, TList& tickets, TList& items) const;
+    // "Failed to open specify directory" in a topmost box with the caption text captionId.
+    void ShowBatchFolderFailure(std::int32_t captionId);
+
+    std::array<std::uint8_t, 4> closeReserve_{};
+    // ==== end of batch order files and reserves ====
 };

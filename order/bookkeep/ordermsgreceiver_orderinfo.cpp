@@ -53,6 +53,10 @@ records::TQuoteSymbolRecord* TOrderMsgReceiver::FindIntFutSymbol(const char* cod
         records::TQuoteSymbolRecord* symbol = pricelink::FindSymbol(&key);
         if (!symbol)
             continue;
+        // A symbol that may not be ordered (an index, a generic near or far month) comes back as
+        // it is, after its message.
+        if (!CheckValidCategory(symbol, 1))
+            return symbol;
         if (records::TQuoteSymbolRecord* month = FindSetMon(symbol))
             return month;
         if (records::TQuoteSymbolRecord* month = FindLastSetMon(symbol))

@@ -147,14 +147,6 @@ bool TOrderMsgReceiver::bLoadGridOptionEx(TComponent* grid, std::int32_t)
 {
     return grids_->bLoadGridOptionEx(GridNumber(grid));
 }
-void TOrderMsgReceiver::vLoadDefaultGrid(TComponent* grid)
-{
-    grids_->vLoadDefaultGrid(GridNumber(grid));
-}
-void TOrderMsgReceiver::SaveGridField2File(TComponent* grid, TList* columns, const char* separator)
-{
-    grids_->SaveGridField2File(GridNumber(grid), columns, separator ? separator : ",");
-}
 void TOrderMsgReceiver::SaveGridOptionEx(TComponent* grid)
 {
     grids_->SaveGridOptionEx(GridNumber(grid));

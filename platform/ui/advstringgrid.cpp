@@ -183,7 +183,16 @@ public:
             const auto [h, v] = grid_->CellAlignment(col, row);
             painter->setFont(ToQFont(grid_->font(), font));
             painter->setPen(plat::ToQColor(font.Color));
-            const QRect text = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+            QRect text = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+            const signed char check = grid_->CellAt(col, row).Check;
+            if (check >= 0) {
+                QStyleOptionButton box;
+                box.rect = grid_->CheckBoxRectIn(option.rect);
+                box.state = QStyle::State_Enabled | (check ? QStyle::State_On : QStyle::State_Off);
+                box.palette = grid_->palette();
+                grid_->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, grid_);
+                text.setLeft(box.rect.right() + 1 + kTextMargin);
+            }
             const std::string cell = grid_->Cells(col, row);
             // A text with line breaks keeps them; any other stays on one line.
             const int lines = cell.find('\n') == std::string::npos ? int(Qt::TextSingleLine) : 0;
@@ -431,6 +440,64 @@ void TAdvStringGrid::SetObjects(int ACol, int ARow, void* object)
         CellAt(ACol, ARow).Object = object;
 }
 
+void TAdvStringGrid::AddCheckBox(int ACol, int ARow, bool State)
+{
+    if (!InRange(ACol, ARow))
+        return;
+    CellAt(ACol, ARow).Check = State ? 1 : 0;
+    CellChanged(ACol, ARow);
+}
+
+void TAdvStringGrid::RemoveCheckBox(int ACol, int ARow)
+{
+    if (!InRange(ACol, ARow))
+        return;
+    CellAt(ACol, ARow).Check = -1;
+    CellChanged(ACol, ARow);
+}
+
+bool TAdvStringGrid::GetCheckBoxState(int ACol, int ARow, bool& State) const
+{
+    if (!InRange(ACol, ARow) || CellAt(ACol, ARow).Check < 0)
+        return false;
+    State = CellAt(ACol, ARow).Check > 0;
+    return true;
+}
+
+bool TAdvStringGrid::SetCheckBoxState(int ACol, int ARow, bool State)
+{
+    if (!InRange(ACol, ARow) || CellAt(ACol, ARow).Check < 0)
+        return false;
+    CellAt(ACol, ARow).Check = State ? 1 : 0;
+    CellChanged(ACol, ARow);
+    return true;
+}
+
+QRect TAdvStringGrid::CheckBoxRectIn(const QRect& cell) const
+{
+    QStyleOptionButton probe;
+    const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &probe, this);
+    const int w = std::min(indicator.width() > 0 ? indicator.width() : 13, cell.width());
+    const int h = std::min(indicator.height() > 0 ? indicator.height() : 13, cell.height());
+    return QRect(cell.left() + kTextMargin, cell.top() + (cell.height() - h) / 2, w, h);
+}
+
+bool TAdvStringGrid::CheckBoxAt(const QPoint& pos, int& ACol, int& ARow) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return false;
+    const int col = index.column();
+    const int row = index.row() + HeaderRows();
+    if (!InRange(col, row) || CellAt(col, row).Check < 0)
+        return false;
+    if (!CheckBoxRectIn(visualRect(index)).contains(pos))
+        return false;
+    ACol = col;
+    ARow = row;
+    return true;
+}
+
 void TAdvStringGrid::ClearCells()
 {
     for (TCell& cell : cells_)
@@ -658,6 +725,8 @@ void TAdvStringGrid::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && ButtonAt(event->position().toPoint(), col, row)) {
         pressedButton_ = {col, row};
         CellChanged(col, row);
+    } else if (event->button() == Qt::LeftButton && CheckBoxAt(event->position().toPoint(), col, row)) {
+        SetCheckBoxState(col, row, CellAt(col, row).Check == 0);
     }
     QTableView::mousePressEvent(event);
 }

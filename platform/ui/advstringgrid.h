@@ -74,7 +74,14 @@ public:
     void SetCells(int ACol, int ARow, const std::string& text);
     void* Objects(int ACol, int ARow) const;
     void SetObjects(int ACol, int ARow, void* object);
-    // Empties every cell (texts, objects, buttons); the sizes stay.
+    // A check box in a cell, drawn before its text; a click on the box ticks or clears it.
+    void AddCheckBox(int ACol, int ARow, bool State);
+    void RemoveCheckBox(int ACol, int ARow);
+    // True when the cell has a check box, whose state goes into State.
+    bool GetCheckBoxState(int ACol, int ARow, bool& State) const;
+    // False (nothing changes) when the cell has no check box.
+    bool SetCheckBoxState(int ACol, int ARow, bool State);
+    // Empties every cell (texts, objects, buttons, check boxes); the sizes stay.
     void ClearCells();
 
     int DefaultColWidth() const { return defaultColWidth_; }
@@ -182,6 +189,7 @@ private:
     struct TCell {
         std::string Text;
         void* Object = nullptr;
+        signed char Check = -1; // -1 no check box, else its state
     };
 
     bool InRange(int ACol, int ARow) const { return ACol >= 0 && ACol < colCount_ && ARow >= 0 && ARow < rowCount_; }
@@ -194,6 +202,9 @@ private:
     void ApplySizes();
     TRect ButtonRectIn(const TRect& cell, const TButton& button) const;
     bool ButtonAt(const QPoint& pos, int& ACol, int& ARow) const;
+    // The box of a cell's check box within the cell's rectangle.
+    QRect CheckBoxRectIn(const QRect& cell) const;
+    bool CheckBoxAt(const QPoint& pos, int& ACol, int& ARow) const;
     void CellChanged(int ACol, int ARow);
 
     TAdvGridModel* model_ = nullptr;

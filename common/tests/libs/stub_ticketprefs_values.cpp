@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/stringlist.h"
 
 #define VN_LIST "common/bindings/ticketprefs_exports.def"
 #define VN_EACH VN_DECLARE_EXPORT
@@ -28,6 +32,8 @@ TSectionTable Sets[4] = {{0}, {1}, {2}, {3}};
 bool Ready = true;
 std::map<std::string, std::string> Values; // "type|section|key", lower case
 std::string LastLookup;
+// Every stored key as given (type, section, key, value), in the order first stored.
+std::vector<std::tuple<int, std::string, std::string, std::string>> Ordered;
 
 std::string Lower(std::string text)
 {
@@ -113,11 +119,23 @@ std::int32_t GetKeyValueC(const char* section, const char* key, std::int32_t def
     return value;
 }
 
+bool GetSectionValues(const char* section, TStrings* lines, TSectionTable* table)
+{
+    if (!Ready || !table || !lines)
+        return false;
+    const std::string wanted = Lower(section ? section : "");
+    for (const auto& [type, sect, key, value] : Ordered)
+        if (type == table->Type && Lower(sect) == wanted)
+            lines->Add(key + "=" + value);
+    return true;
+}
+
 // ---- test controls ----
 
 __attribute__((visibility("default"))) void PrefsStubReset()
 {
     Values.clear();
+    Ordered.clear();
     LastLookup.clear();
     Ready = true;
 }
@@ -130,7 +148,17 @@ __attribute__((visibility("default"))) void PrefsStubSetReady(bool ready)
 __attribute__((visibility("default"))) void PrefsStubSet(std::int32_t type, const char* section, const char* key,
                                                          const char* value)
 {
-    Values[Slot(type, section, key)] = value ? value : "";
+    const std::string text = value ? value : "";
+    const std::string slot = Slot(type, section, key);
+    bool known = false;
+    for (auto& [t, sect, k, v] : Ordered)
+        if (Slot(t, sect.c_str(), k.c_str()) == slot) {
+            v = text;
+            known = true;
+        }
+    if (!known)
+        Ordered.emplace_back(type, section ? section : "", key ? key : "", text);
+    Values[slot] = text;
 }
 
 // "type|section|key|default" of the last typed look-up ("-" for a null set).

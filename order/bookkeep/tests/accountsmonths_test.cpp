@@ -1070,19 +1070,24 @@ TEST_F(IntFutSymbols, CodesResolveOnTheInternationalExchanges)
     EXPECT_EQ(receiver->FindIntFutSymbol("tx"), tx);
     EXPECT_EQ(stores.quoteAsks, std::vector<std::string>{"16/TX"});
 
-    // A generic symbol stands for its nearest live contract month.
+    // The generic near-month and far-month symbols may not be ordered: each comes back as it is,
+    // after the symbol-error message, instead of standing for a contract month.
     Product(16, 2, "CN");
     OrderSymbol(16, 2, "CN2401", "CN", "202401", 0);
     OrderSymbol(16, 2, "CN2312", "CN", "202312", 0);
-    records::TQuoteSymbolRecord* dec = Quote(16, 2, "CN2312", 0, "202312", "CN");
-    Quote(16, 2, "2##CN", 243);
+    Quote(16, 2, "CN2312", 0, "202312", "CN");
+    records::TQuoteSymbolRecord* nearMonth = Quote(16, 2, "2##CN", 243);
+    Quote(16, 2, "CN2401", 0, "202401", "CN");
+    records::TQuoteSymbolRecord* farMonth = Quote(16, 2, "3##CN", 244);
     stores.quoteAsks.clear();
-    EXPECT_EQ(receiver->FindIntFutSymbol("2##cn"), dec);
-    EXPECT_EQ(stores.quoteAsks.front(), "16/2##CN");
-    // A last-month generic symbol falls to FindLastSetMon.
-    records::TQuoteSymbolRecord* jan = Quote(16, 2, "CN2401", 0, "202401", "CN");
-    Quote(16, 2, "3##CN", 244);
-    EXPECT_EQ(receiver->FindIntFutSymbol("3##cn"), jan);
+    {
+        plat::test::MessageBoxRecorder boxes;
+        EXPECT_EQ(receiver->FindIntFutSymbol("2##cn"), nearMonth);
+        EXPECT_EQ(stores.quoteAsks.front(), "16/2##CN");
+        EXPECT_EQ(receiver->FindIntFutSymbol("3##cn"), farMonth);
+        EXPECT_EQ(boxes.Count(), 2);
+        EXPECT_TRUE(boxes.Saw("近月與遠月商品無法帶入下單！"));
+    }
 
     // Letters become capitals; the second byte of a double-byte character stays as it is.
     stores.quoteAsks.clear();

@@ -232,8 +232,8 @@ protected:
 TEST_F(BookKeepLinks, OrderNoticesReachBothForms)
 {
     EXPECT_EQ(receiver->Forms().size(), 2u);
-    // After start-up grid 0 has its fallback columns; a grid past the pool has none.
-    EXPECT_EQ(bookkeep::GetCOLUMNCFGSizebyIndex(nullptr), 56);
+    // After start-up grid 0 has its default columns; a grid past the pool has none.
+    EXPECT_EQ(bookkeep::GetCOLUMNCFGSizebyIndex(nullptr), 15);
     EXPECT_EQ(bookkeep::GetCOLUMNCFGSizebyIndex(reinterpret_cast<TComponent*>(std::intptr_t{31})), -1);
 
     // The log-in through the real BrokerLink against the test order server.

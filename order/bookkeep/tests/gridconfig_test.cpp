@@ -45,8 +45,7 @@ TEST(GridConfigLoad, FullLoadCompletesSkipsAndFallsBack)
     EXPECT_EQ(Ids(grids, 0), (std::vector<int>{9, 8, 7})); // the user's columns
     EXPECT_EQ(Ids(grids, 3), (std::vector<int>{44, 7})); // 300 -> low 8 bits; section copied in
     EXPECT_EQ(grids.GetCOLUMNCFGSizebyIndex(4), 0); // empty lists are a list
-    EXPECT_EQ(Ids(grids, 1).front(), 4); // no section: fallback from 4
-    EXPECT_EQ(Ids(grids, 1).size(), 52u);
+    EXPECT_EQ(Ids(grids, 1), (std::vector<int>{8, 4, 30, 9, 10, 11, 17, 16, 21})); // no section: its defaults
     EXPECT_EQ(grids.GetCOLUMNCFGSizebyIndex(5), 0); // no columns, not a fallback grid
     EXPECT_EQ(grids.GetCOLUMNCFGSizebyIndex(6), 0); // malformed: skipped
     EXPECT_EQ(grids.GetCOLUMNCFGSizebyIndex(7), 0); // more alignments than fields
@@ -68,8 +67,8 @@ TEST(GridConfigLoad, NoFilesGiveDefaultsAndAnEmptyWorkingFile)
     SettingsFolder folder;
     TGridConfig grids(folder.Path());
     grids.vLoadGridOption(folder.File("GRIDFIELD.ini"), TGridConfig::AllGrids);
-    EXPECT_EQ(grids.GetCOLUMNCFGSizebyIndex(0), 56);
-    EXPECT_EQ(grids.GetCOLUMNCFGSizebyIndex(2), 56);
+    EXPECT_EQ(grids.GetCOLUMNCFGSizebyIndex(0), 15); // the order list's defaults
+    EXPECT_EQ(grids.GetCOLUMNCFGSizebyIndex(2), 10); // the condition list's
     EXPECT_EQ(grids.GetCOLUMNCFGSizebyIndex(9), 0);
     EXPECT_EQ(grids.Grid(9)->FontObj->Name(), "細明體");
     EXPECT_EQ(grids.Grid(9)->FontObj->Size(), 10);
@@ -85,11 +84,11 @@ TEST(GridConfigFiles, PerGridFileAndTransData2Ini)
     grids.vLoadDefaultGrid(2);
     grids.SaveGridOption();
     const std::string image = folder.Read("OrdRpt.dat");
-    ASSERT_EQ(image.size(), 84u + 2 * 56);
+    ASSERT_EQ(image.size(), 84u + 2 * 10);
     EXPECT_EQ(image[0], 2);
     std::int32_t count = 0;
     std::memcpy(&count, image.data() + 80, 4);
-    EXPECT_EQ(count, 56);
+    EXPECT_EQ(count, 10);
     EXPECT_EQ(std::string(image.data() + 32), "\xB2\xD3\xA9\xFA\xC5\xE9"); // font name in code page 950
     const std::vector<std::string> parsed = plat::test::RunPythonScript(
         folder.Path(),
@@ -100,7 +99,7 @@ TEST(GridConfigFiles, PerGridFileAndTransData2Ini)
         "      h[3], h[4], h[5], h[6:10], h[11])\n"
         "print([d[84 + 2 * k] for k in range(h[11])][:3], len(d) - 84 - 2 * h[11])\n",
         {folder.File("OrdRpt.dat")});
-    EXPECT_EQ(parsed, (std::vector<std::string>{"2 委託 細明體 1 16711680 10 (0, 0, 0, 0) 56", "[0, 1, 2] 0"}));
+    EXPECT_EQ(parsed, (std::vector<std::string>{"2 委託 細明體 1 16711680 10 (0, 0, 0, 0) 10", "[0, 3, 5] 0"}));
     EXPECT_FALSE(std::filesystem::exists(folder.File("../evil.dat")));
     EXPECT_FALSE(std::filesystem::exists(folder.File(".dat")));
 
