@@ -87,6 +87,10 @@ CodePageText TOrderAcct::GetHolderName() const
 {
     return Rec() ? ConvertOrderText(FieldText(Rec()->Text29)) : CodePageText();
 }
+std::int32_t TOrderAcct::GetCertResult() const
+{
+    return Rec() ? Rec()->MessageIndex : -1;
+}
 bool TOrderAcct::HasPassword() const
 {
     return Rec() && Rec()->LoginSecret[0] != '\0';

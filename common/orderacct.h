@@ -28,6 +28,9 @@ public:
     records::CodePageText GetIdText() const;
     // The holder's name, converted.
     records::CodePageText GetHolderName() const;
+    // The account's certificate check result: the number of the server's text for a failed check,
+    // -1 when it passed or without record.
+    std::int32_t GetCertResult() const;
     // The log-in password is only ever compared in place: it is never handed out or logged.
     bool HasPassword() const;
     // The other record is given, this account has a password and both are the same.

@@ -1,9 +1,10 @@
 #include "modules/login/savedlogin.h"
 
+#include "modules/login/storedfields.h"
+
 #include "common/drovakstream.h"
 #include "common/records/codepagetext.h"
 #include "platform/core/streams.h"
-#include "platform/crypto/storedsecret.h"
 
 #include <cstring>
 #include <exception>
@@ -12,33 +13,14 @@ namespace savedlogin {
 
 namespace {
 
-std::int32_t ReadLe32(const unsigned char* p)
-{
-    return std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                        std::uint32_t(p[3]) << 24);
-}
-
-// A zero-terminated text of at most width bytes at offset of data.
-std::string TextAt(const unsigned char* data, std::size_t offset, std::size_t width)
-{
-    const char* p = reinterpret_cast<const char*>(data + offset);
-    return std::string(p, strnlen(p, width));
-}
+using loginstore::ReadLe32;
+using loginstore::StreamBytes;
+using loginstore::TextAt;
 
 template <std::size_t N>
 void Put(char (&field)[N], const std::string& text)
 {
     records::PutField(field, text);
-}
-
-std::string StreamBytes(const TDrovakStream& container, const char* name)
-{
-    TMemoryStream stream;
-    container.GetStream(name, &stream);
-    std::string bytes(std::size_t(stream.Size()), '\0');
-    if (!bytes.empty())
-        std::memcpy(bytes.data(), stream.Memory(), bytes.size());
-    return bytes;
 }
 
 } // namespace
@@ -94,14 +76,11 @@ TLoadResult Load(const std::string& path)
         result.Found = version == CurrentVersion || version == Version20061125 || version == Version20061129;
         if (!result.Found)
             return result;
-        const std::string field = std::string(records::FieldView(result.Record.Password));
-        if (field == PasswordMark) {
-            const std::string plain = plat::UnprotectStoredSecret(StreamBytes(container, SecretStream));
-            // A damaged value or a lost key gives no password, never the stored bytes.
-            Put(result.Record.Password, plain.size() < sizeof result.Record.Password ? plain : std::string());
-        } else {
-            result.ClearPassword = !field.empty();
-        }
+        const loginstore::TReadPassword password =
+            loginstore::ReadPassword(std::string(records::FieldView(result.Record.Password)), PasswordMark,
+                                     StreamBytes(container, SecretStream), sizeof result.Record.Password - 1);
+        Put(result.Record.Password, password.Plain);
+        result.ClearPassword = password.WasClear;
     } catch (const std::exception&) {
         result = TLoadResult{};
     }
@@ -112,13 +91,10 @@ bool Save(const std::string& path, const TSavedLogin& record)
 {
     TSavedLogin out = record;
     const std::string password = std::string(records::FieldView(record.Password));
-    std::string stored;
-    if (record.SavePassword && !password.empty()) {
-        stored = plat::ProtectStoredSecret(password);
-        Put(out.Password, stored.empty() ? std::string() : std::string(PasswordMark));
-    } else {
-        std::memset(out.Password, 0, sizeof out.Password);
-    }
+    const loginstore::TStoredPassword stored =
+        loginstore::StorePassword(record.SavePassword ? password : std::string(), PasswordMark);
+    std::memset(out.Password, 0, sizeof out.Password);
+    Put(out.Password, stored.Field);
     unsigned char bytes[4 + sizeof(TSavedLogin)];
     const std::uint32_t version = std::uint32_t(CurrentVersion);
     for (int i = 0; i < 4; ++i)
@@ -131,11 +107,8 @@ bool Save(const std::string& path, const TSavedLogin& record)
         TMemoryStream rec;
         rec.WriteBuffer(bytes, int(sizeof bytes));
         container.AddStream(RecordStream, &rec);
-        if (!stored.empty()) {
-            TMemoryStream secret;
-            secret.WriteBuffer(stored.data(), int(stored.size()));
-            container.AddStream(SecretStream, &secret);
-        }
+        if (!stored.Secret.empty())
+            loginstore::AddStreamBytes(container, SecretStream, stored.Secret);
         container.SaveToFile(path);
         return true;
     } catch (const std::exception&) {
