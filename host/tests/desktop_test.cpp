@@ -359,7 +359,8 @@ TEST_F(DeskHostDesktop, AFrameOpensWithTheQuoteBoardAndItsTabs)
 {
     ProgramRoot root("tickerwall");
     for (const char* part :
-         {"ChildForms/TickerWall.so", "ChildForms/TickerWall", "ChildForms/Category.ini", "Config", "Icons"})
+         {"ChildForms/TickerWall.so", "ChildForms/TickerWall", "ChildForms/Category.ini", "Config", "Icons",
+          "CustomLib/Alarm.so", "CustomLib/LayoutKit.so", "CustomLib/CellWright.so", "CustomLib/FieldDefine.ini"})
         ASSERT_TRUE(root.CopyFromBuildRoot(part)) << part;
     root.Write("ChildForms/ChildForms.ini",
                "[LibInfo.TickerWall]\nClassName=TFormCateView\nChildName=看盤\nFileName=TickerWall.dll\n"
