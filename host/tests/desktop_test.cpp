@@ -231,9 +231,9 @@ TEST_F(DeskHostDesktop, TrayClicksOpenTheMenuAndRunNothingAndTheExitItemAsksOnce
         ASSERT_EQ(
             desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()), "click", "1"}),
             0);
-        ASSERT_TRUE(run.WaitFor(
-            [&] { return Occurrences(run.Errors(), popup) >= click && !Menus(desktop.Windows()).empty(); }))
-            << run.Errors();
+        ASSERT_TRUE(run.WaitFor([&] {
+            return Occurrences(run.Errors(), popup) >= click && !Menus(desktop.Windows()).empty();
+        })) << run.Errors();
     }
     const std::vector<XWindow> windows = desktop.Windows();
     ASSERT_EQ(Menus(windows).size(), 1u);
@@ -300,6 +300,45 @@ TEST_F(DeskHostDesktop, WhenTheDisplayGoesAwayTheProgramEndsWithoutACrash)
     EXPECT_NE(root.HostLogText().find("without its close"), std::string::npos);
 }
 
+// DeskHost from root on a virtual display, opening its saved view: waits until the frame is shown
+// and the child's module (library) is loaded, then until the picture (saved as shot) changes no
+// more between two looks, and leaves the program running.
+void ShowSavedChild(const ProgramRoot& root, const char* library, const char* shot)
+{
+    Desktop desktop;
+    ASSERT_TRUE(desktop.Start(root, false));
+    HostProcess run;
+    QProcessEnvironment environment = desktop.Environment();
+    environment.insert("VANTORO_APP_ROOT", QString::fromStdString(root.Path()));
+    ASSERT_TRUE(run.Start(root.Path(), environment));
+    const std::string maps = "/proc/" + std::to_string(run.Pid()) + "/maps";
+    auto loaded = [&] {
+        std::ifstream in(maps);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find(library) != std::string::npos;
+    };
+    ASSERT_TRUE(run.WaitFor([&] {
+        return (loaded() &&
+                !Only(desktop.Windows(), [](const XWindow& w) { return !w.popup && !w.Small(); }).empty()) ||
+            !run.Running();
+    })) << run.Errors()
+        << root.HostLogText();
+    ASSERT_TRUE(run.Running()) << run.Errors();
+    const std::string file = ShotFile(shot);
+    QImage last;
+    ASSERT_TRUE(run.WaitFor([&] {
+        if (!desktop.Shot(file))
+            return false;
+        const QImage now(QString::fromStdString(file));
+        const bool same = !last.isNull() && now == last;
+        last = now;
+        return same;
+    }));
+    EXPECT_EQ(last.width(), 1280);
+    EXPECT_TRUE(run.Running()) << run.Errors();
+    EXPECT_FALSE(run.Crashed()) << run.Errors();
+}
+
 // The order window as a user first meets it: DeskHost from a copy of the build's application root
 // (its real order window module, BookKeep and settings) opens its saved view, whose one child is
 // the order window, in a frame on the virtual display.
@@ -316,40 +355,7 @@ TEST_F(DeskHostDesktop, AFrameOpensWithTheOrderWindow)
                "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=1024\n"
                "[Children.Property]\nBorderStyle=2\n"
                "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=0\nWidth=1260\nHeight=300\n");
-    Desktop desktop;
-    ASSERT_TRUE(desktop.Start(root, false));
-    HostProcess run;
-    QProcessEnvironment environment = desktop.Environment();
-    environment.insert("VANTORO_APP_ROOT", QString::fromStdString(root.Path()));
-    ASSERT_TRUE(run.Start(root.Path(), environment));
-    // The frame is shown and the order window's module loaded for its saved child.
-    const std::string maps = "/proc/" + std::to_string(run.Pid()) + "/maps";
-    auto loaded = [&](const char* part) {
-        std::ifstream in(maps);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return text.find(part) != std::string::npos;
-    };
-    ASSERT_TRUE(run.WaitFor([&] {
-        return (loaded("ChildForms/TradePad.so") &&
-                !Only(desktop.Windows(), [](const XWindow& w) { return !w.popup && !w.Small(); }).empty()) ||
-            !run.Running();
-    })) << run.Errors()
-        << root.HostLogText();
-    ASSERT_TRUE(run.Running()) << run.Errors();
-    // Shown and painted: the picture changes no more between two looks.
-    const std::string shot = ShotFile("tradepad-form.png");
-    QImage last;
-    ASSERT_TRUE(run.WaitFor([&] {
-        if (!desktop.Shot(shot))
-            return false;
-        const QImage now(QString::fromStdString(shot));
-        const bool same = !last.isNull() && now == last;
-        last = now;
-        return same;
-    }));
-    EXPECT_EQ(last.width(), 1280);
-    EXPECT_TRUE(run.Running()) << run.Errors();
-    EXPECT_FALSE(run.Crashed()) << run.Errors();
+    ShowSavedChild(root, "ChildForms/TradePad.so", "tradepad-form.png");
 }
 
 // The quote board as a user first meets it: DeskHost finds the board window's class in its
@@ -369,37 +375,6 @@ TEST_F(DeskHostDesktop, AFrameOpensWithTheQuoteBoardAndItsTabs)
                "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=1024\n"
                "[Children.Property]\nBorderStyle=2\n"
                "[FormCateView_1]\nClassName=TFormCateView\nLeft=10\nTop=10\nWidth=900\nHeight=420\n");
-    Desktop desktop;
-    ASSERT_TRUE(desktop.Start(root, false));
-    HostProcess run;
-    QProcessEnvironment environment = desktop.Environment();
-    environment.insert("VANTORO_APP_ROOT", QString::fromStdString(root.Path()));
-    ASSERT_TRUE(run.Start(root.Path(), environment));
-    const std::string maps = "/proc/" + std::to_string(run.Pid()) + "/maps";
-    auto loaded = [&](const char* part) {
-        std::ifstream in(maps);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return text.find(part) != std::string::npos;
-    };
-    ASSERT_TRUE(run.WaitFor([&] {
-        return (loaded("ChildForms/TickerWall.so") &&
-                !Only(desktop.Windows(), [](const XWindow& w) { return !w.popup && !w.Small(); }).empty()) ||
-            !run.Running();
-    })) << run.Errors()
-        << root.HostLogText();
-    ASSERT_TRUE(run.Running()) << run.Errors();
-    const std::string shot = ShotFile("tickerwall-frame.png");
-    QImage last;
-    ASSERT_TRUE(run.WaitFor([&] {
-        if (!desktop.Shot(shot))
-            return false;
-        const QImage now(QString::fromStdString(shot));
-        const bool same = !last.isNull() && now == last;
-        last = now;
-        return same;
-    }));
-    EXPECT_EQ(last.width(), 1280);
-    EXPECT_TRUE(run.Running()) << run.Errors();
-    EXPECT_FALSE(run.Crashed()) << run.Errors();
+    ShowSavedChild(root, "ChildForms/TickerWall.so", "tickerwall-frame.png");
 }
 } // namespace
