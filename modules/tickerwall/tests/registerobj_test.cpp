@@ -110,18 +110,21 @@ struct RegisterObjLink : ::testing::Test {
                 codes.push_back(s.code);
         return codes;
     }
-    // Sends a trade of code and pumps until an update for it reached the list, or a later marker
-    // did (the marker symbol 2317 is registered by the caller).
+    // Sends a trade of code and pumps until an update for it reached the list, or two later
+    // markers did (the marker symbol 2317 is registered by the caller). Two, because a notice of
+    // a frame from before the marker's registration may still be on its way and count as one.
     bool TradeArrives(std::vector<Update>& updates, records::TQuoteSymbolRecord* record, const char* code, int price)
     {
         updates.clear();
         EXPECT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, code, 2, QuoteServer::Field(4, price, 4))));
-        EXPECT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2317", 2, QuoteServer::Field(4, price, 4))));
+        for (int marker = 0; marker < 2; ++marker)
+            EXPECT_TRUE(
+                server.Send(QuoteServer::RealTimeFrame(1, "2317", 2, QuoteServer::Field(4, price + marker, 4))));
         EXPECT_TRUE(PumpUntil([&] {
+            int markers = 0;
             for (const Update& u : updates)
-                if (u.record == other)
-                    return true;
-            return false;
+                markers += u.record == other;
+            return markers >= 2;
         }));
         for (const Update& u : updates)
             if (u.record == record)
@@ -206,11 +209,16 @@ TEST_F(RegisterObjLink, UpdatesCarryTheCounterAndOnlyUpdatesCount)
     list.Register(other);
     list.Register(stock);
     ASSERT_TRUE(TradeArrives(updates, stock, "2330", 10500));
+    // The counter is the record's when the update is handed on: the last one's is the record's
+    // now (an earlier one may stem from a frame sent before the registration).
+    const Update* last = nullptr;
     for (const Update& u : updates)
         if (u.record == stock) {
-            EXPECT_EQ(stock->UpdateCount, u.counter);
             EXPECT_EQ(&updates, u.owner);
+            last = &u;
         }
+    ASSERT_NE(nullptr, last);
+    EXPECT_EQ(stock->UpdateCount, last->counter);
 
     updates.clear();
     const WPARAM record = reinterpret_cast<WPARAM>(stock);
