@@ -28,6 +28,7 @@ echo "sanitized build took $((built - start)) s"
 # A report of undefined behaviour fails its test as an address error does.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan-suppressions.txt}
 cd "$build"
 # Qt Multimedia's sample loader leaves objects for a deferred delete that never runs at exit;
 # the sound player's tests are left out here (they run in the normal build).

@@ -46,6 +46,8 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
 
 TTAccountForm::~TTAccountForm()
 {
+    // The base's destructor raises OnDestroy when this part is gone already: release here.
+    OnDestroy = nullptr;
     ReleaseResources();
     // The margin query puts the component's handlers back, so it goes before the component.
     MarginQuery.reset();
