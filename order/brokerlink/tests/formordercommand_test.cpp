@@ -215,6 +215,9 @@ TEST_F(OrderLogOnLink, ShowsTrafficAndTakesTypedBodies)
     form->EditCommand->setText("1=9;2=1;28=A123456789;47=s3cret;");
     QTest::keyClick(form->EditCommand, Qt::Key_Return);
     ASSERT_TRUE(PumpUntil([&] { return server_.CountContaining("47=s3cret;") == 1; }));
+    // The server refuses that log-in and, with no account left, the link closes, which empties
+    // the queues: the lines typed below must not race that.
+    ASSERT_TRUE(PumpUntil([&] { return !kernel_->OnLine(); }));
     EXPECT_EQ(server_.CountContaining("1=8;2=9;500=2;"), 1);
     ASSERT_TRUE(PumpUntil([&] { return Text(form->Memo2).find("(002)") != std::string::npos; }));
     EXPECT_NE(Text(form->Memo2).find("(001) 1=8;2=9;500=2;94=AKVT;"), std::string::npos);
@@ -226,7 +229,7 @@ TEST_F(OrderLogOnLink, ShowsTrafficAndTakesTypedBodies)
     form->Memo3->setPlainText("1=8;2=2;93=typed one;\n\n1=8;2=2;93=typed two;");
     QTest::keyClick(form->Memo3, Qt::Key_Return);
     EXPECT_TRUE(form->Memo3->toPlainText().isEmpty());
-    ASSERT_TRUE(PumpUntil([&] { return messages_ == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return messages_ == 3; })) << ::testing::PrintToString(kernel_->EchoMessages());
     const std::vector<std::string> echoed = kernel_->EchoMessages();
     EXPECT_EQ(echoed, (std::vector<std::string>{"from server", "typed one", "typed two"}));
 
