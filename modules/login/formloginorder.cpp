@@ -761,32 +761,18 @@ void TFormLoginOrder::FocusFirstEmpty()
 
 void TFormLoginOrder::CapsLockHint()
 {
-    if (EditPassword->text().isEmpty() && plat::CapsLockOn()) {
-        if (!hintShown_ && deskapi::PopupHint) {
-            deskapi::PopupHint(EditPassword, Text(32527, "Caps Lock 已開啟").c_str());
-            hintShown_ = true;
-        }
-        return;
-    }
-    CancelCapsLockHint();
+    capsLockHint_.Update(EditPassword, [this] { return Text(32527, "Caps Lock 已開啟"); });
 }
 
 void TFormLoginOrder::CancelCapsLockHint()
 {
-    if (hintShown_ && deskapi::CancelHint)
-        deskapi::CancelHint(EditPassword);
-    hintShown_ = false;
+    capsLockHint_.Cancel(EditPassword);
 }
 
 bool TFormLoginOrder::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == EditPassword) {
-        if (event->type() == QEvent::FocusIn)
-            CapsLockHint();
-        else if (event->type() == QEvent::FocusOut)
-            CancelCapsLockHint();
-        else if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_CapsLock)
-            CapsLockHint();
+        capsLockHint_.EditEvent(EditPassword, event, [this] { return Text(32527, "Caps Lock 已開啟"); });
     } else if (watched == LabelForgetPassword && event->type() == QEvent::MouseButtonRelease) {
         if (!forgetPasswordUrl_.empty())
             plat::OpenUrl(forgetPasswordUrl_);

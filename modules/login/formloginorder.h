@@ -5,6 +5,7 @@
 // progress (category 2) and the server's texts; also the quote link's loss and idle log-out.
 #pragma once
 
+#include "modules/login/capslockhint.h"
 #include "modules/login/connectdriver.h"
 #include "modules/login/formcerterrornotify.h"
 #include "modules/login/formrequestorderdata.h"
@@ -157,7 +158,7 @@ private:
     std::string certificateCenterUrl_;
     std::string accountCaption_; // Label3's default caption
     int statusStep_ = 0;
-    bool hintShown_ = false;
+    TCapsLockHint capsLockHint_;
     bool tongueOpen_ = false;
     bool idleOpen_ = false;
     bool registered_ = false;

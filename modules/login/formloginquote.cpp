@@ -1242,40 +1242,18 @@ void TFormLoginQuote::FocusOnActivation()
 
 void TFormLoginQuote::CapsLockHint()
 {
-    if (EditPassword->text().isEmpty() && plat::CapsLockOn()) {
-        if (!hintShown_ && deskapi::PopupHint) {
-            deskapi::PopupHint(EditPassword, Text(32527, "Caps Lock is turned on.").c_str());
-            hintShown_ = true;
-        }
-        return;
-    }
-    CancelCapsLockHint();
+    capsLockHint_.Update(EditPassword, [this] { return Text(32527, "Caps Lock is turned on."); });
 }
 
 void TFormLoginQuote::CancelCapsLockHint()
 {
-    if (hintShown_ && deskapi::CancelHint)
-        deskapi::CancelHint(EditPassword);
-    hintShown_ = false;
+    capsLockHint_.Cancel(EditPassword);
 }
 
 bool TFormLoginQuote::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == EditPassword) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            CapsLockHint();
-            break;
-        case QEvent::FocusOut:
-            CancelCapsLockHint();
-            break;
-        case QEvent::KeyRelease:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_CapsLock)
-                CapsLockHint();
-            break;
-        default:
-            break;
-        }
+        capsLockHint_.EditEvent(EditPassword, event, [this] { return Text(32527, "Caps Lock is turned on."); });
     } else if (watched == LabelForgetPassword && event->type() == QEvent::MouseButtonRelease) {
         if (!forgetPasswordUrl_.empty())
             plat::OpenUrl(forgetPasswordUrl_);

@@ -5,6 +5,7 @@
 // panels again and, by its code, reconnects.
 #pragma once
 
+#include "modules/login/capslockhint.h"
 #include "modules/login/connectdriver.h"
 #include "modules/login/formreconndialog.h"
 #include "modules/login/formrequestdata.h"
@@ -183,7 +184,7 @@ private:
     TFormEx* formEx_ = nullptr;
     TImageList* trayFrames_ = nullptr;
     bool connectDetect_ = false;
-    bool hintShown_ = false;
+    TCapsLockHint capsLockHint_;
     bool tongueOpen_ = false;
     std::int64_t lastRecvBytes_ = 0;
 };
