@@ -248,6 +248,19 @@ std::vector<OrderServer::Inbound> OrderServer::Received() const
     return received_;
 }
 
+std::vector<std::map<int, std::string>> OrderServer::NewOrders(const std::string& symbol) const
+{
+    std::vector<std::map<int, std::string>> out;
+    for (const Inbound& in : Received()) {
+        std::map<int, std::string> fields;
+        for (const auto& [tag, value] : Split(in.body))
+            fields.emplace(tag, value);
+        if (fields[13] == symbol && fields[6] == "I")
+            out.push_back(std::move(fields));
+    }
+    return out;
+}
+
 std::size_t OrderServer::ReceivedCount() const
 {
     std::lock_guard lock(mutex_);

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -166,6 +167,8 @@ public:
     int Connections() const { return connections_.load(); }
     int Disconnections() const { return disconnections_.load(); }
     std::vector<Inbound> Received() const;
+    // The new-order bodies (6=I) read for a symbol, each as its tags and values.
+    std::vector<std::map<int, std::string>> NewOrders(const std::string& symbol) const;
     std::size_t ReceivedCount() const;
     // Bodies received that contain the text.
     int CountContaining(const std::string& text) const;

@@ -247,19 +247,6 @@ protected:
             n += notice.first == kind;
         return n;
     }
-    // The new-order bodies of a symbol the server read, parsed by the server.
-    std::vector<std::map<int, std::string>> NewOrders(const std::string& symbol) const
-    {
-        std::vector<std::map<int, std::string>> out;
-        for (const OrderServer::Inbound& in : server_.Received()) {
-            std::map<int, std::string> fields;
-            for (const auto& [tag, value] : OrderServer::Split(in.body))
-                fields.emplace(tag, value);
-            if (fields[13] == symbol && fields[6] == "I")
-                out.push_back(fields);
-        }
-        return out;
-    }
 
     OrderServer server_;
     HWND window_ = 0;
@@ -284,8 +271,8 @@ TEST_F(TradePadOrderRoad, ComposeOnlyNeitherShowsTheTicketNorSends)
     TOrderForm sent;
     EXPECT_TRUE(Form->OrderExecute(&sent, false));
     EXPECT_EQ(1, ticketCalls_());
-    ASSERT_TRUE(PumpUntil([&] { return !NewOrders("2330").empty(); }));
-    EXPECT_EQ(1u, NewOrders("2330").size());
+    ASSERT_TRUE(PumpUntil([&] { return !server_.NewOrders("2330").empty(); }));
+    EXPECT_EQ(1u, server_.NewOrders("2330").size());
     EXPECT_EQ(0, boxes.Count());
 }
 
@@ -298,8 +285,8 @@ TEST_F(TradePadOrderRoad, DeclinedTicketAnswersTrueAndSendsNothing)
     ticketSet_(1, nullptr);
     TOrderForm sent;
     EXPECT_TRUE(Form->OrderExecute(&sent, false));
-    ASSERT_TRUE(PumpUntil([&] { return !NewOrders("2330").empty(); }));
-    EXPECT_EQ(1u, NewOrders("2330").size());
+    ASSERT_TRUE(PumpUntil([&] { return !server_.NewOrders("2330").empty(); }));
+    EXPECT_EQ(1u, server_.NewOrders("2330").size());
 }
 
 // Scale trading on: the order goes to the scale-trading stand-in, whose refusals the form words.
@@ -333,7 +320,7 @@ TEST_F(TradePadScaleOrders, RefusalCodesShowTheirTexts)
     TOrderForm accepted;
     EXPECT_TRUE(Form->OrderExecute(&accepted, false));
     EXPECT_EQ(0, boxes.Count());
-    EXPECT_TRUE(NewOrders("2330").empty());
+    EXPECT_TRUE(server_.NewOrders("2330").empty());
 }
 
 // Stock day trades set up by the configuration (1: day-trade sells, 2: day trades both ways).

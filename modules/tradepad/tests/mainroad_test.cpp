@@ -228,20 +228,6 @@ protected:
         });
     }
 
-    // The new-order bodies the server read for a symbol, parsed by the server.
-    std::vector<std::map<int, std::string>> NewOrders(const std::string& symbol) const
-    {
-        std::vector<std::map<int, std::string>> out;
-        for (const OrderServer::Inbound& in : server_.Received()) {
-            std::map<int, std::string> fields;
-            for (const auto& [tag, value] : OrderServer::Split(in.body))
-                fields.emplace(tag, value);
-            if (fields[13] == symbol && fields[6] == "I")
-                out.push_back(fields);
-        }
-        return out;
-    }
-
     OrderServer server_;
     HWND window_ = 0;
     std::vector<std::pair<WPARAM, LPARAM>> notices_;
@@ -264,8 +250,8 @@ TEST_F(TradePadMainRoad, TypedStockOrderReachesTheServer)
     TypeStockOrder("2330", "2", "600");
     QTest::mouseClick(Widget<QPushButton>("BtnOrder"), Qt::LeftButton);
     EXPECT_EQ(1, ticketCalls_()) << "the confirmation ticket was shown";
-    ASSERT_TRUE(PumpUntil([&] { return !NewOrders("2330").empty(); }));
-    const auto orders = NewOrders("2330");
+    ASSERT_TRUE(PumpUntil([&] { return !server_.NewOrders("2330").empty(); }));
+    const auto orders = server_.NewOrders("2330");
     ASSERT_EQ(1u, orders.size());
     std::map<int, std::string> order = orders[0];
     EXPECT_EQ("B", order[17]);
@@ -297,8 +283,8 @@ TEST_F(TradePadMainRoad, DeclinedTicketSendsNothing)
     // Confirmed, the same order goes once: the declined one never left.
     ticketSet_(1, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(PumpUntil([&] { return !NewOrders("2330").empty(); }));
-    EXPECT_EQ(1u, NewOrders("2330").size());
+    ASSERT_TRUE(PumpUntil([&] { return !server_.NewOrders("2330").empty(); }));
+    EXPECT_EQ(1u, server_.NewOrders("2330").size());
 }
 
 TEST_F(TradePadMainRoad, TicketThatOverfillsThePriceSendsNothing)
@@ -315,8 +301,8 @@ TEST_F(TradePadMainRoad, TicketThatOverfillsThePriceSendsNothing)
 
     ticketSet_(1, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(PumpUntil([&] { return !NewOrders("2330").empty(); }));
-    const auto orders = NewOrders("2330");
+    ASSERT_TRUE(PumpUntil([&] { return !server_.NewOrders("2330").empty(); }));
+    const auto orders = server_.NewOrders("2330");
     ASSERT_EQ(1u, orders.size());
     EXPECT_NE(std::string::npos, orders[0].at(16).find("600"));
 }
