@@ -51,7 +51,8 @@ protected:
         brokerlink::OpenOrderReport(window);
         brokerlink::Execute();
         brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-        ASSERT_TRUE(PumpUntil([&] { return Heard(NoticeKind(1001, 1), 0); }));
+        // The client's connect can finish before the server has taken the connection.
+        ASSERT_TRUE(PumpUntil([&] { return Heard(NoticeKind(1001, 1), 0) && server.ClientConnected(); }));
         receiver = std::make_unique<TOrderMsgReceiver>(nullptr);
     }
     void TearDown() override
