@@ -375,9 +375,9 @@ TEST(QuoteStoreStress, LookupsAgainstInserts)
     std::vector<std::thread> readers;
     for (int t = 0; t < 3; ++t) {
         readers.emplace_back([&, t] {
-            int i = t;
+            unsigned i = static_cast<unsigned>(t);
             while (!done.load()) {
-                const std::string code = std::to_string(1000 + (i * 7919) % kSymbols);
+                const std::string code = std::to_string(1000 + (i % kSymbols) * 7919u % kSymbols);
                 records::TSymbolKey key{static_cast<std::uint16_t>(1 + i % 3), 0xFFFF, {}};
                 std::strcpy(key.sno, code.c_str());
                 if (TQuoteSymbolRecord* r = store.FindSymbol(key)) {
