@@ -55,11 +55,12 @@ std::string WireName(const std::string& utf8, std::size_t width)
     return plat::Cp950CutToWidth(plat::Utf8ToCp950(utf8), width);
 }
 
-// Reference frames of format 9; a frame the one-byte length cannot hold is left out rather than
-// sent broken (a data file with an overlong entry loses that entry only).
-void Add(std::string& out, std::uint8_t exchange, const std::string& code, int subtype, const std::string& text)
+// Text frames of format 9 (or the given one); a frame the one-byte length cannot hold is left
+// out rather than sent broken (a data file with an overlong entry loses that entry only).
+void Add(std::string& out, std::uint8_t exchange, const std::string& code, int subtype, const std::string& text,
+         std::uint8_t format = 9)
 {
-    std::string frame = QuoteServer::TextFrame(exchange, code, 9, subtype, text);
+    std::string frame = QuoteServer::TextFrame(exchange, code, format, subtype, text);
     if (frame.size() <= kMaxFrame)
         out += frame;
 }
@@ -357,6 +358,92 @@ std::string QuoteReference::Dividends() const
     return out;
 }
 
+// ---- boards ----------------------------------------------------------------------------------------
+
+std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
+{
+    // Exchange 1: the listed stocks by category under one heading; exchange 2: the futures by
+    // product under another.
+    std::vector<Board> boards;
+    if (exchange == 1 && !categories_.empty()) {
+        boards.push_back(Board{1, 1, 1, -1, "上市類股", "TWTGRP", {}});
+        for (const Category& c : categories_)
+            boards.push_back(Board{1, 1, 1, c.number, c.name, "TWTGRP", c.codes});
+    } else if (exchange == 2) {
+        const std::vector<Instrument> listed = Instruments(2);
+        int id = 0;
+        for (const Product& p : products_) {
+            if (p.kind != 'F')
+                continue;
+            if (boards.empty())
+                boards.push_back(Board{2, 2, 1, -1, "期貨", "TAIFEX_FUT", {}});
+            Board b{2, 2, 1, ++id, p.name, "TAIFEX_FUT", {}};
+            for (const Instrument& i : listed)
+                if (i.kind == 'F' && i.code.rfind(p.code, 0) == 0)
+                    b.codes.push_back(i.code);
+            boards.push_back(std::move(b));
+        }
+    }
+    return boards;
+}
+
+std::string QuoteReference::BoardIndex(int exchange) const
+{
+    const auto x = static_cast<std::uint8_t>(exchange);
+    std::string out;
+    int seq = 0;
+    for (const Board& b : Boards(exchange)) {
+        ++seq;
+        Add(out, x, "0", 14,
+            "cnt=" + std::to_string(seq) + ",exc=" + std::to_string(b.exchange) + ",grptp=" + std::to_string(b.grptp) +
+                ",sgrp=" + std::to_string(b.sgrp) + ",grpid=" + std::to_string(b.grpid) +
+                ",qtetp=1,seq=" + std::to_string(seq) + ",sset=" + b.set + "|,cn=" + WireName(b.name, 63) + ",");
+    }
+    Add(out, x, "0", 14, "cnt=-1,exc=" + std::to_string(exchange) + ",xtime=" + stamp_ + ",");
+    return out;
+}
+
+std::string QuoteReference::BoardContents(int exchange, const std::string& request) const
+{
+    auto number = [&](const char* key) {
+        const std::string k = std::string(key) + "=";
+        const std::size_t at = request.rfind(k, 0) == 0 ? 0 : request.find("," + k);
+        if (at == std::string::npos)
+            return std::optional<int>();
+        return std::optional<int>(std::atoi(request.c_str() + at + (at == 0 ? 0 : 1) + k.size()));
+    };
+    const std::optional<int> grptp = number("grptp"), sgrp = number("sgrp"), grpid = number("grpid");
+    if (!grptp || !sgrp || !grpid)
+        return {};
+    const std::vector<Board> boards = Boards(exchange);
+    const auto board = std::find_if(boards.begin(), boards.end(), [&](const Board& b) {
+        return b.grptp == *grptp && b.sgrp == *sgrp && b.grpid == *grpid;
+    });
+    const std::vector<std::string> none;
+    const std::vector<std::string>& codes = board == boards.end() ? none : board->codes;
+    // The first message names the board, the others carry on its list; the last closes it. Each
+    // symbol is exchange:sub-exchange:code, the items joined by "|".
+    const auto x = static_cast<std::uint8_t>(exchange);
+    const std::string e = std::to_string(exchange);
+    std::string out;
+    std::string head = "cnt=1,grptp=" + std::to_string(*grptp) + ",sgrp=" + std::to_string(*sgrp) +
+        ",grpid=" + std::to_string(*grpid) + ",";
+    int count = 1;
+    std::string items;
+    const std::string close = "xtime=" + stamp_ + ",";
+    for (const std::string& code : codes) {
+        const std::string item = e + ":65535:" + code;
+        if (head.size() + 5 + items.size() + item.size() + close.size() > 200) {
+            Add(out, x, "0", 14, head + "sno=" + items + ",", 12);
+            head = "cnt=" + std::to_string(++count) + ",";
+            items.clear();
+        }
+        items += (items.empty() ? "" : "|") + item;
+    }
+    Add(out, x, "0", 14, head + (items.empty() ? std::string() : "sno=" + items + ",") + close, 12);
+    return out;
+}
+
 // ---- histories -----------------------------------------------------------------------------------
 
 std::string QuoteReference::History(const QuoteHistoryRequest& request) const
@@ -433,6 +520,8 @@ std::string QuoteReference::Answer(const QuoteClientFrame& frame) const
         const std::optional<QuoteHistoryRequest> request = plat::test::ReadHistoryRequest(frame);
         return request ? History(*request) : std::string();
     }
+    if (frame.format == 12 && frame.subtype == 14)
+        return BoardContents(frame.group, frame.text);
     if (frame.format != 9)
         return {};
     const int exchange = frame.group;
@@ -460,9 +549,8 @@ std::string QuoteReference::Answer(const QuoteClientFrame& frame) const
     case 13: // no group heads: the version alone
         Add(out, x, "0", 13, "xtime=" + stamp_ + ",");
         return out;
-    case 14: // no boards: the index's end
-        Add(out, x, "0", 14, "cnt=-1,exc=" + e + ",xtime=" + stamp_ + ",");
-        return out;
+    case 14:
+        return BoardIndex(exchange);
     case 15: // no time zones beyond the exchanges' own: the end with the version
         Add(out, x, "0", 15, "cnt=-1,xtime=" + stamp_ + ",");
         return out;

@@ -46,6 +46,9 @@ public:
     std::string Categories(int exchange) const; // 9/6
     std::string Properties(int exchange) const; // 9/7
     std::string Dividends() const; // 9/2
+    std::string BoardIndex(int exchange) const; // 9/14
+    // 12/14 for the board of the request text "grptp=..,sgrp=..,grpid=..".
+    std::string BoardContents(int exchange, const std::string& request) const;
     std::string History(const plat::test::QuoteHistoryRequest& request) const;
 
 private:
@@ -59,6 +62,18 @@ private:
     static int PriceType(const Instrument& in);
     std::optional<int> CategoryOf(const std::string& code) const;
     std::vector<Instrument> Instruments(int exchange) const;
+    // A board of the index: its four numbers, name, the category code its list matches by, and
+    // its symbols.
+    struct Board {
+        int exchange = 0;
+        int grptp = 0;
+        int sgrp = 1;
+        int grpid = -1; // -1: the heading that groups the boards with the same first three numbers
+        std::string name; // UTF-8
+        std::string set;
+        std::vector<std::string> codes;
+    };
+    std::vector<Board> Boards(int exchange) const;
 
     const Market& market_;
     std::vector<Category> categories_;

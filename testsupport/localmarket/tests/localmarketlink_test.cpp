@@ -17,9 +17,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,8 +114,17 @@ struct LocalMarketLinkFixture : ::testing::Test {
     LocalMarketLinkFixture()
     {
         setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
+        // The shipped data, and one category of every stock: a board longer than one message.
+        std::ifstream shipped(LOCALMARKET_DATA, std::ios::binary);
+        std::stringstream text;
+        text << shipped.rdbuf();
+        std::string all = "\n99=全部,";
+        for (const char* code : {"2330", "2317", "2454", "2308", "2382", "2412", "2881", "2882", "2891", "2886", "2884",
+                                 "2892", "2303", "2002", "1301", "1303", "1216", "2603", "2609", "2615", "3711", "2357",
+                                 "2379", "3008", "2207", "6505", "2344", "2409", "3481", "2888", "2498", "1101"})
+            all += std::string(code) + " ";
         Options o;
-        o.data = LOCALMARKET_DATA;
+        o.data = root.Write("localmarket.ini", text.str() + all + "\n");
         o.tradeDate = kTradeDate;
         o.startTime = 93000;
         o.rate = 400;
@@ -220,6 +231,47 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     EXPECT_EQ(records::RecordListCount(txf->Members), 2);
     EXPECT_EQ(txo->K4, 2);
     EXPECT_STREQ(txo->UnderlyingCode, "TXFA7");
+
+    // The board index: the stocks by category under a heading, the futures by product; a
+    // board's contents are its symbols.
+    records::TBoardContents* semiconductors = nullptr;
+    records::TBoardContents* txfBoard = nullptr;
+    records::TBoardContents* every = nullptr;
+    for (records::TBoardContents* c : kernel->Store().BoardContents()) {
+        const records::TBoardIndexRecord& i = *c->Index;
+        if (i.exc == 1 && i.grpid == 24)
+            semiconductors = c;
+        if (i.exc == 1 && i.grpid == 99)
+            every = c;
+        if (i.exc == 2 && std::string(i.Name) == plat::Utf8ToCp950("臺股期貨"))
+            txfBoard = c;
+    }
+    ASSERT_NE(semiconductors, nullptr);
+    ASSERT_NE(txfBoard, nullptr);
+    ASSERT_NE(every, nullptr);
+    EXPECT_EQ(std::string(semiconductors->Index->Name), plat::Utf8ToCp950("半導體業"));
+    EXPECT_STREQ(semiconductors->Index->SpecSet, "TWTGRP|");
+    Counter boardWindow;
+    kernel->RegisterBoardContents(boardWindow.Handle(), semiconductors);
+    kernel->RegisterBoardContents(boardWindow.Handle(), txfBoard);
+    kernel->RequestBoardContents(semiconductors, false);
+    kernel->RegisterBoardContents(boardWindow.Handle(), every);
+    kernel->RequestBoardContents(txfBoard, false);
+    kernel->RequestBoardContents(every, false);
+    ASSERT_TRUE(PumpUntil([&] { return boardWindow.Count(12, 14) == 3; }));
+    auto codes = [](const records::TBoardContents* c) {
+        std::vector<std::string> out;
+        for (const TQuoteSymbolRecord* r : c->Symbols)
+            out.emplace_back(r->Key.sno);
+        return out;
+    };
+    EXPECT_EQ(codes(semiconductors), (std::vector<std::string>{"2303", "2330", "2344", "2379", "2454", "3711"}));
+    EXPECT_EQ(codes(txfBoard), (std::vector<std::string>{"TXFA7", "TXFB7"}));
+    EXPECT_STREQ(semiconductors->UpdateTime, "20261217080000");
+    ASSERT_EQ(every->Symbols.size(), 32u);
+    EXPECT_STREQ(every->Symbols.front()->Key.sno, "2330");
+    EXPECT_STREQ(every->Symbols.back()->Key.sno, "1101");
+    EXPECT_STREQ(every->UpdateTime, "20261217080000") << "every symbol of the long board was found";
 
     // Subscribed, a stock and a future get their reference prices and limits from the walk's data.
     Counter board;
