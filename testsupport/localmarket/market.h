@@ -121,7 +121,7 @@ public:
     // The instrument's trades of the day so far, oldest first (the latest kMaxDayTicks), which
     // its histories are answered from.
     std::vector<DayTick> DayTicks(std::size_t index) const;
-    static constexpr std::size_t kMaxDayTicks = 50000;
+    static constexpr std::size_t kMaxDayTicks = 20000;
 
 private:
     std::uint64_t Random();
