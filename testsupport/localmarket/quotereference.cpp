@@ -367,8 +367,15 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
     std::vector<Board> boards;
     if (exchange == 1 && !categories_.empty()) {
         boards.push_back(Board{1, 1, 1, -1, "上市類股", "TWTGRP", {}});
-        for (const Category& c : categories_)
-            boards.push_back(Board{1, 1, 1, c.number, c.name, "TWTGRP", c.codes});
+        for (const Category& c : categories_) {
+            Board b{1, 1, 1, c.number, c.name, "TWTGRP", {}};
+            // Only what the market lists: a code the client cannot find would leave the board
+            // incomplete for ever.
+            for (const std::string& code : c.codes)
+                if (market_.Find(code))
+                    b.codes.push_back(code);
+            boards.push_back(std::move(b));
+        }
     } else if (exchange == 2) {
         const std::vector<Instrument> listed = Instruments(2);
         int id = 0;
@@ -448,6 +455,10 @@ std::string QuoteReference::BoardContents(int exchange, const std::string& reque
 
 std::string QuoteReference::History(const QuoteHistoryRequest& request) const
 {
+    // The code goes back in the frames' headers, where only a short printable code fits.
+    if (request.code.size() >= 20 ||
+        !std::all_of(request.code.begin(), request.code.end(), [](char c) { return c > 0x20 && c < 0x7F && c != ','; }))
+        return {};
     const auto x = static_cast<std::uint8_t>(request.exchange);
     const int sub = request.subExchange == 0xFFFF ? 255 : request.subExchange & 0xFF;
     std::string out = QuoteServer::HistoryStart(x, request.code, sub, tradeDate_, request.kind, request.period);

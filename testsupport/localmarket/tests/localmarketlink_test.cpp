@@ -214,6 +214,22 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     EXPECT_EQ(tick(future)->DecimalPoint, 0);
     ASSERT_NE(tick(put), nullptr);
     EXPECT_EQ(tick(put)->DecimalPoint, 1);
+    struct Bands {
+        const TQuoteSymbolRecord* symbol;
+        const TickBands& walk;
+        double unit;
+    };
+    for (const Bands& b : {Bands{stock, StockTicks(), 100}, Bands{put, OptionTicks(), 10}}) {
+        const records::TRecordList* list = tick(b.symbol)->Bands;
+        ASSERT_EQ(records::RecordListCount(list), static_cast<std::int32_t>(b.walk.size())) << b.symbol->Key.sno;
+        for (std::int32_t i = 0; i < records::RecordListCount(list); ++i) {
+            const auto* band = static_cast<const records::TTickBand*>(records::RecordListItem(list, i));
+            EXPECT_DOUBLE_EQ(band->Tick, static_cast<double>(b.walk[std::size_t(i)].tick) / b.unit) << i;
+            if (b.walk[std::size_t(i)].below != INT64_MAX) {
+                EXPECT_DOUBLE_EQ(band->High, static_cast<double>(b.walk[std::size_t(i)].below) / b.unit) << i;
+            }
+        }
+    }
 
     // The futures relations: the products with their kinds, multipliers and contract months.
     const records::TRelInfoRecord* txf = nullptr;
