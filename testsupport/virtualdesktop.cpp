@@ -87,7 +87,14 @@ bool VirtualDesktop::Start(const std::string& folder, bool windowManager)
     WriteFile(folder + "fluxbox-menu", "[begin] (menu) [end]\n");
     WriteFile(folder + "fluxbox-keys", "");
     WriteFile(folder + "fluxbox-apps", "");
-    FWindowManager.setProcessEnvironment(FEnvironment);
+    // fluxbox asks fbsetbg for a wallpaper at start, which without a setter installed puts up a
+    // message window over the desktop: a setter that does nothing stands in for it.
+    ::mkdir((folder + "bin").c_str(), 0755);
+    WriteFile(folder + "bin/fbsetbg", "#!/bin/sh\nexit 0\n");
+    ::chmod((folder + "bin/fbsetbg").c_str(), 0755);
+    QProcessEnvironment managerEnvironment = FEnvironment;
+    managerEnvironment.insert("PATH", QString::fromStdString(folder + "bin:") + FEnvironment.value("PATH"));
+    FWindowManager.setProcessEnvironment(managerEnvironment);
     FWindowManager.start("fluxbox", {"-rc", QString::fromStdString(rc)});
     if (!FWindowManager.waitForStarted(DeadlineMs))
         return false;
