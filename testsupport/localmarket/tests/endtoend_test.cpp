@@ -172,6 +172,7 @@ protected:
         return "windows:\n" + windows + "terminal: " + Output() +
             "\nmarket: " + ReadText(root + "Temp/localmarket.log") + "\nhost log: " + HostLog();
     }
+    std::string MarketLog() const { return ReadText(root + "Temp/localmarket.log"); }
     std::string HostLog() const
     {
         std::string text;
@@ -187,12 +188,12 @@ protected:
             terminal.state() != QProcess::NotRunning;
     }
 
-    // The first window of DeskHost with this title, waited for.
+    // The first window of DeskHost whose title begins with this text, waited for.
     bool WaitForWindow(const std::string& title, XWindow& found)
     {
         return WaitFor([&] {
             for (const XWindow& w : desktop.Windows())
-                if (w.title == title) {
+                if (w.title.rfind(title, 0) == 0) {
                     found = w;
                     return true;
                 }
@@ -258,6 +259,46 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardPlaceAnOrderAndSeeItFilled)
         return Differs(before, now, board);
     })) << Diagnostics();
     EXPECT_TRUE(Shot(2, "board"));
+
+    // 3. The order log-in, from the tray menu's third item.
+    XWindow icon;
+    for (const XWindow& w : desktop.Windows())
+        if (w.Small())
+            icon = w;
+    ASSERT_NE(icon.id, 0u);
+    ASSERT_EQ(Click(icon.CentreX(), icon.CentreY()), 0);
+    XWindow menu;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                menu = w;
+        return menu.id != 0;
+    })) << Diagnostics();
+    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * 5 / 8), 0);
+    XWindow orderLogin;
+    ASSERT_TRUE(WaitForWindow("下單登入", orderLogin)) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "order-login"));
+    ASSERT_EQ(Activate(orderLogin), 0);
+    ASSERT_EQ(Type("demo"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Type("demo1234"), 0);
+    ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 41, orderLogin.y + orderLogin.height - 48), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("order log-in") != std::string::npos; })) << Diagnostics();
+
+    // 4. An order for one lot of 2330 at the market price, from the order form below the board.
+    const int padX = frame.x;
+    const int padY = frame.y + 570;
+    ASSERT_EQ(Click(padX + 596, padY + 38), 0); // the symbol
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_EQ(Click(padX + 836, padY + 38), 0); // the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(padX + 1102, padY + 64), 0); // market price
+    EXPECT_TRUE(Shot(4, "order-form"));
+    ASSERT_EQ(Click(padX + 1066, padY + 39), 0); // place the order
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "order-filled"));
 }
 
 } // namespace
