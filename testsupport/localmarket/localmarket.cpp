@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 namespace localmarket {
 
@@ -69,12 +71,16 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     script.exchanges = {1, 2};
     script.tradeDate = options_.tradeDate;
     quote_->ServeLogins(script);
+    // Subscriptions go to the feed, every other request to the reference data and histories.
+    std::stringstream dataText;
+    dataText << std::ifstream(options_.data, std::ios::binary).rdbuf();
+    reference_ =
+        std::make_unique<QuoteReference>(*market_, ParseCategories(dataText.str()), options_.tradeDate, dataText.str());
+    feed_ = std::make_unique<QuoteFeed>(*market_);
     quote_->SetResponder([this](const plat::test::QuoteClientFrame& frame) -> std::string {
-        const std::optional<plat::test::QuoteSubscription> sub = plat::test::ReadSubscription(frame);
-        if (!sub || sub->action != 0)
-            return {};
-        const std::optional<std::size_t> index = market_->Find(sub->code);
-        return index ? market_->Snapshot(*index) : std::string();
+        if (const std::optional<plat::test::QuoteSubscription> sub = plat::test::ReadSubscription(frame))
+            return feed_->Subscribe(*sub, quote_->Connections());
+        return reference_->Answer(frame);
     });
 
     // The demonstration user logs in by identity, or by either account with its password.
@@ -117,7 +123,7 @@ std::string LocalMarket::Update(std::uint64_t sequence)
     std::string frames = market_->Next(sequence, &trade);
     for (const std::string& fill : desk_->OnTrade(trade))
         order_->SendBody(fill);
-    return frames;
+    return feed_->Filter(frames, quote_->Connections());
 }
 
 void LocalMarket::Start()

@@ -1,13 +1,16 @@
 // The local market: the loopback quote and order test servers on fixed ports, serving one
-// synthetic market. The quote side accepts the demonstration user's log-in, answers each
-// subscription with the symbol's whole quote and streams the walk's updates at the given
-// rate; the order side accepts the demonstration user's log-in (by identity or by either
+// synthetic market. The quote side accepts the demonstration user's log-in, answers the
+// reference-data and history requests from the market's data, answers each subscription with
+// the symbol's whole quote or book and streams the walk's updates of the subscribed symbols at
+// the given rate; the order side accepts the demonstration user's log-in (by identity or by either
 // account), lists one stock and one futures account and hands orders to the order desk, whose
 // fills of resting orders follow the walk.
 #pragma once
 
 #include "testsupport/localmarket/market.h"
 #include "testsupport/localmarket/orderdesk.h"
+#include "testsupport/localmarket/quotefeed.h"
+#include "testsupport/localmarket/quotereference.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/quoteserver.h"
 
@@ -59,6 +62,8 @@ private:
     std::string error_;
     std::unique_ptr<Market> market_;
     std::unique_ptr<OrderDesk> desk_;
+    std::unique_ptr<QuoteReference> reference_;
+    std::unique_ptr<QuoteFeed> feed_;
     std::unique_ptr<plat::test::QuoteServer> quote_;
     std::unique_ptr<plat::test::OrderServer> order_;
 };
