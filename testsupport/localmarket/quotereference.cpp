@@ -188,7 +188,7 @@ std::string QuoteReference::SymbolInfo(int exchange) const
     int count = 0;
     for (const Instrument& in : Instruments(exchange)) {
         std::string text = "cnt=" + std::to_string(++count) + ",exc=" + e + ",sno=" + in.code +
-            ",flag=0,name=" + WireName(in.name, 39) + ",prctp=" + std::to_string(PriceType(in)) + ",";
+            ",flag=1,name=" + WireName(in.name, 39) + ",prctp=" + std::to_string(PriceType(in)) + ",";
         if (in.kind == 'S') {
             if (const std::optional<int> group = CategoryOf(in.code))
                 text += "grp=" + std::to_string(*group) + ",";
@@ -366,9 +366,11 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
     // product under another.
     std::vector<Board> boards;
     if (exchange == 1 && !categories_.empty()) {
-        boards.push_back(Board{1, 1, 1, -1, "上市類股", "TWTGRP", {}});
+        // Both the listed-groups board and the industry board list these.
+        const char* set = "TWTGRP|MURZO_GRP|";
+        boards.push_back(Board{1, 1, 1, -1, "上市類股", set, {}});
         for (const Category& c : categories_) {
-            Board b{1, 1, 1, c.number, c.name, "TWTGRP", {}};
+            Board b{1, 1, 1, c.number, c.name, set, {}};
             // Only what the market lists: a code the client cannot find would leave the board
             // incomplete for ever.
             for (const std::string& code : c.codes)
@@ -383,8 +385,8 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
             if (p.kind != 'F')
                 continue;
             if (boards.empty())
-                boards.push_back(Board{2, 2, 1, -1, "期貨", "TAIFEX_FUT", {}});
-            Board b{2, 2, 1, ++id, p.name, "TAIFEX_FUT", {}};
+                boards.push_back(Board{2, 2, 1, -1, "期貨", "TAIFEX_FUT|", {}});
+            Board b{2, 2, 1, ++id, p.name, "TAIFEX_FUT|", {}};
             for (const Instrument& i : listed)
                 if (i.kind == 'F' && i.code.rfind(p.code, 0) == 0)
                     b.codes.push_back(i.code);
@@ -404,7 +406,7 @@ std::string QuoteReference::BoardIndex(int exchange) const
         Add(out, x, "0", 14,
             "cnt=" + std::to_string(seq) + ",exc=" + std::to_string(b.exchange) + ",grptp=" + std::to_string(b.grptp) +
                 ",sgrp=" + std::to_string(b.sgrp) + ",grpid=" + std::to_string(b.grpid) +
-                ",qtetp=1,seq=" + std::to_string(seq) + ",sset=" + b.set + "|,cn=" + WireName(b.name, 63) + ",");
+                ",qtetp=1,seq=" + std::to_string(seq) + ",sset=" + b.set + ",cn=" + WireName(b.name, 63) + ",");
     }
     Add(out, x, "0", 14, "cnt=-1,exc=" + std::to_string(exchange) + ",xtime=" + stamp_ + ",");
     return out;
