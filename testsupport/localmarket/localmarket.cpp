@@ -49,6 +49,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     futures.account = s.futuresAccount;
     futures.type = 'F';
     desk_ = std::make_unique<OrderDesk>(*market_, std::vector<OrderDesk::Account>{stock, futures}, options_.tradeDate);
+    reference_ = std::make_unique<OrderReference>(*market_, desk_->Accounts(), options_.tradeDate);
 
     quote_ = std::make_unique<plat::test::QuoteServer>(options_.quotePort);
     if (!quote_->Listening()) {
@@ -92,15 +93,22 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         order_->AcceptLogin(byAccount);
     }
     // The log-in's answer is the account list; an accepted log-in is followed by the day's
-    // reports (the log-in counter moves before the responder runs).
+    // reports and the exchange information (the log-in counter moves before the responder runs).
     order_->SetResponder([this](const plat::test::OrderServer::Inbound& in) {
         const int accepted = order_->LoginsAccepted();
         if (accepted != loginsSeen_.exchange(accepted)) {
             loggedInConnection_ = order_->Connections();
-            return desk_->DayReports();
+            std::vector<std::string> bodies = desk_->DayReports();
+            for (std::string& body : reference_->AfterLogin())
+                bodies.push_back(std::move(body));
+            return bodies;
         }
-        // Orders count only on the connection that logged in last.
-        return desk_->Handle(in.body, loggedInConnection_.load() == order_->Connections());
+        // Orders and requests count only on the connection that logged in last.
+        const bool loggedIn = loggedInConnection_.load() == order_->Connections();
+        if (loggedIn)
+            if (std::vector<std::string> answer = reference_->Answer(in.body); !answer.empty())
+                return answer;
+        return desk_->Handle(in.body, loggedIn);
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include "testsupport/localmarket/market.h"
 #include "testsupport/localmarket/orderdesk.h"
+#include "testsupport/localmarket/orderreference.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/quoteserver.h"
 
@@ -59,6 +60,7 @@ private:
     std::string error_;
     std::unique_ptr<Market> market_;
     std::unique_ptr<OrderDesk> desk_;
+    std::unique_ptr<OrderReference> reference_;
     std::unique_ptr<plat::test::QuoteServer> quote_;
     std::unique_ptr<plat::test::OrderServer> order_;
 };
