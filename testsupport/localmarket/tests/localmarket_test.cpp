@@ -517,6 +517,11 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     text << quoteHosts.rdbuf();
     EXPECT_NE(text.str().find("[127.0.0.1:" + std::to_string(quotePort) + "]"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("Item00=127.0.0.1"), std::string::npos);
+    // The order link takes its symbols from the market.
+    std::ifstream orderSettings(app + "/Order/Config/System.ini");
+    std::stringstream settings;
+    settings << orderSettings.rdbuf();
+    EXPECT_NE(settings.str().find("UseOrderSymbols=1"), std::string::npos) << settings.str();
 
     // A second start keeps what the user may have changed in the lists.
     std::ofstream(app + "/Order/Config/HostInfo.ini")
