@@ -1,17 +1,17 @@
-// The order client against the local market on loopback: after the demonstration user's
-// log-in BrokerLink holds the market's reference data (order symbols with their names, limits
-// and tick tables, products, categories, exchange information), and orders sent through its
-// send path are filled by the market and show in the accounts' positions and amounts.
+// The order client against the local market on loopback: BrokerLink.so, loaded by name and
+// driven through its exports as the order form drives it. After the demonstration user's
+// log-in it holds the market's reference data (order symbols with their names, limits and tick
+// tables, products, categories, exchange information), and orders sent through its send path
+// are filled by the market and show in the accounts' positions and amounts.
 #include "testsupport/localmarket/localmarket.h"
 
-#include "order/brokerlink/orderkernel.h"
-#include "order/brokerlink/referencedata.h"
-
+#include "common/bindings/bindingtypes.h"
 #include "common/connectmanager.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
 #include "testsupport/testkit.h"
 
+#include "platform/core/library.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 
@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace localmarket {
 namespace {
@@ -43,8 +44,25 @@ records::TSymbolKey Key(int exchange, int sub, const char* code)
     return k;
 }
 
+void Collect(void* item, void* data)
+{
+    static_cast<std::vector<void*>*>(data)->push_back(item);
+}
+
 class LocalMarketOrderLink : public ::testing::Test {
 protected:
+    template <typename F>
+    F* Fn(const char* name)
+    {
+        auto* f = reinterpret_cast<F*>(GetProcAddress(lib_, name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    template <typename F, typename... Args>
+    auto Call(const char* name, Args... args)
+    {
+        return Fn<F>(name)(args...);
+    }
     void SetUp() override
     {
         root_.Write("Order/Config/System.ini", "[System]\nBrokerName=LOCAL\n[Property]\nUseOrderSymbols=1\n");
@@ -55,50 +73,77 @@ protected:
         market_ = std::make_unique<LocalMarket>(o);
         ASSERT_TRUE(market_->Ok()) << market_->Error();
 
+        ASSERT_TRUE(root_.CopyFromBuildRoot("CommonLib/BrokerLink.so"));
+        lib_ = LoadLibrary("CommonLib\\BrokerLink.dll");
+        ASSERT_NE(lib_, 0u);
         window_ = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
-        kernel_ = std::make_unique<TOrderKernel>();
-        kernel_->StartKernel();
-        ASSERT_EQ(kernel_->RegisterReportWindow(window_, true), 1);
-        kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(market_->OrderPort()));
+        Call<void()>("Execute");
+        ASSERT_EQ(Call<std::int32_t(HWND)>("OpenOrderReport", window_), 1);
+        auto* connection = Call<TConnectManager*()>("Connecter");
+        ASSERT_NE(connection, nullptr);
+        connection->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(market_->OrderPort()));
         ASSERT_TRUE(PumpUntil([&] { return market_->Orders().Connections() == 1; }));
 
         records::TOrderLoginRecord login{};
         login.LoginKind = ' ';
         std::strcpy(login.IdentityNo, "demo");
         std::strcpy(login.Password, "demo1234");
-        ASSERT_EQ(kernel_->LoginOrderServer(&login), 1);
-        ASSERT_TRUE(PumpUntil([&] { return kernel_->Lists().Count(TOrderListKind::OrderAccounts) == 2; }));
+        ASSERT_EQ(Call<std::int32_t(const records::TOrderLoginRecord*)>("LoginOrderServer", &login), 1);
+        ASSERT_TRUE(PumpUntil([&] { return List("ListOrderAccount").size() == 2; }));
     }
     void TearDown() override
     {
-        kernel_.reset();
+        if (lib_) {
+            Call<void()>("Terminate");
+            FreeLibrary(lib_);
+        }
         market_.reset();
         DestroyWindow(window_);
     }
 
+    std::vector<void*> List(const char* name)
+    {
+        std::vector<void*> items;
+        Call<bool(TItemCallback, void*)>(name, &Collect, &items);
+        return items;
+    }
+    std::vector<void*> ListOf(const char* name, records::AccountRecord* account)
+    {
+        std::vector<void*> items;
+        Call<bool(TItemCallback, records::AccountRecord*, void*)>(name, &Collect, account, &items);
+        return items;
+    }
+    records::SymbolRecord* FindSymbol(const records::TSymbolKey& key)
+    {
+        return Call<records::SymbolRecord*(const records::TSymbolKey*)>("FindOrderSymbol", &key);
+    }
+    records::TTickBeatEntry* FindTicks(int exchange, std::int32_t table)
+    {
+        return Call<records::TTickBeatEntry*(std::int16_t, std::int32_t, std::int32_t)>(
+            "FindTickBeat", static_cast<std::int16_t>(exchange), table, static_cast<std::int32_t>(kOrderDate));
+    }
+
     records::AccountRecord* Account(char type)
     {
-        for (void* p : kernel_->Lists().Snapshot(TOrderListKind::OrderAccounts))
+        for (void* p : List("ListOrderAccount"))
             if (static_cast<records::AccountRecord*>(p)->AccountType == type)
                 return static_cast<records::AccountRecord*>(p);
         return nullptr;
     }
-    // Waits for a symbol and its tick table (the symbols link to their tables when both have
-    // arrived).
+    // Waits for a symbol and its own tick table (not the default one).
     records::SymbolRecord* WaitForSymbol(const records::TSymbolKey& key)
     {
         records::SymbolRecord* s = nullptr;
         EXPECT_TRUE(PumpUntil([&] {
-            s = kernel_->Reference().FindOrderSymbol(key);
-            return s && kernel_->FindTickBeat(static_cast<std::int16_t>(key.exc), s->TickTableId, kOrderDate) &&
-                kernel_->FindTickBeat(static_cast<std::int16_t>(key.exc), s->TickTableId, kOrderDate)->PriceType ==
-                s->TickTableId;
+            s = FindSymbol(key);
+            const records::TTickBeatEntry* ticks = s ? FindTicks(key.exc, s->TickTableId) : nullptr;
+            return ticks && ticks->PriceType == s->TickTableId;
         })) << key.sno;
         return s;
     }
-    records::ReserveRecord* Reserve(const char* symbol)
+    records::ReserveRecord* Reserve(char accountType, const char* symbol)
     {
-        for (void* p : kernel_->Lists().Snapshot(TOrderListKind::Reserves))
+        for (void* p : ListOf("ListHoldLedger", Account(accountType)))
             if (Text(static_cast<records::ReserveRecord*>(p)->Symbol) == symbol)
                 return static_cast<records::ReserveRecord*>(p);
         return nullptr;
@@ -113,7 +158,7 @@ protected:
         }
         return -1;
     }
-    // Sends a ticket through the kernel's new-order path and waits until the desk filled it.
+    // Sends a ticket through the new-order export and waits until the desk filled it.
     void SendAndFill(char accountType, records::TOrderRecord ticket)
     {
         records::AccountRecord* account = Account(accountType);
@@ -123,7 +168,9 @@ protected:
         std::memcpy(header.AccountNo, account->AccountNo, sizeof account->AccountNo);
         header.AccountType = accountType;
         const std::string symbol = ticket.Symbol;
-        ASSERT_EQ(kernel_->OpenNewOrder(&header, &ticket, nullptr), 0);
+        ASSERT_EQ((Call<std::int32_t(const records::AccountHeader*, records::TOrderRecord*, records::ReportEntry**)>(
+                      "OpenNewOrder", &header, &ticket, nullptr)),
+                  0);
         ASSERT_TRUE(PumpUntil([&] {
             for (const OrderDesk::Holding& h : market_->Desk().Holdings())
                 if (market_->TheMarket().Get(h.instrument).code == symbol)
@@ -134,7 +181,7 @@ protected:
 
     plat::test::TempAppRoot root_;
     std::unique_ptr<LocalMarket> market_;
-    std::unique_ptr<TOrderKernel> kernel_;
+    HMODULE lib_ = 0;
     HWND window_ = 0;
 };
 
@@ -169,10 +216,10 @@ TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
     EXPECT_EQ(tsmc->LimitUp, 1165);
     EXPECT_EQ(tsmc->LimitDown, 954);
     EXPECT_EQ(tsmc->TradeUnit, 1000);
-    const records::TTickBeatEntry* ticks = kernel_->FindTickBeat(1, tsmc->TickTableId, kOrderDate);
+    const records::TTickBeatEntry* ticks = FindTicks(1, tsmc->TickTableId);
     ASSERT_NE(ticks, nullptr);
     ASSERT_NE(ticks->Bands, nullptr);
-    // The bands are the walk's: 0.01 below 10 ... 5 from 1000.
+    // The bands are the walk's: 0.01 below 10 ... 5 from 1000 (in cents: top and tick).
     std::string bands;
     for (std::int32_t i = 0; i < ticks->Bands->Count; ++i) {
         const auto* b = static_cast<const records::TTickBand*>(ticks->Bands->Items[i]);
@@ -183,12 +230,13 @@ TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
 
     // The near index futures of the trade date (January: December's expired) under the code the
     // order form composes from the product, with its month, last trading day and limits.
-    const std::vector<records::ProductRecord*> products = kernel_->Reference().Products();
     records::ProductRecord* txf = nullptr;
-    for (records::ProductRecord* p : products)
-        if (Text(p->Key.sno) == "TXF")
-            txf = p;
-    ASSERT_NE(txf, nullptr);
+    ASSERT_TRUE(PumpUntil([&] {
+        for (void* p : List("ListAdvSym"))
+            if (Text(static_cast<records::ProductRecord*>(p)->Key.sno) == "TXF")
+                txf = static_cast<records::ProductRecord*>(p);
+        return txf != nullptr;
+    }));
     EXPECT_EQ(txf->Key.exc, 2);
     EXPECT_EQ(txf->Key.sexc, 2);
     EXPECT_NE(txf->Variant, 0);
@@ -204,27 +252,31 @@ TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
     EXPECT_EQ(near->LimitUp, 25080);
     EXPECT_EQ(near->LimitDown, 20520);
     EXPECT_EQ(Text(near->CommodityCode), "TXF");
-    EXPECT_NE(kernel_->Reference().FindOrderSymbol(Key(2, 3, "TXO22800A7")), nullptr); // the option chain too
-    EXPECT_EQ(kernel_->Reference().FindOrderSymbol(Key(2, 0xFFFF, "TXFL6")), nullptr); // expired
+    EXPECT_NE(FindSymbol(Key(2, 3, "TXO22800A7")), nullptr); // the option chain too
+    EXPECT_EQ(FindSymbol(Key(2, 0xFFFF, "TXFL6")), nullptr); // expired
 
-    // Exchange information of both exchanges; categories with their order kinds.
+    // Exchange information of the futures market, trading on the trade date; categories with
+    // their order kinds.
     unsigned char info[40] = {};
     info[0] = 2;
     info[4] = 7;
     std::strcpy(reinterpret_cast<char*>(info + 5), "TXF");
-    const records::ExchangeInfoRecord* exchange = kernel_->OrderExchangeInfo(info);
+    const records::ExchangeInfoRecord* exchange =
+        Call<records::ExchangeInfoRecord*(const void*)>("OrderExchangeInfo", static_cast<const void*>(info));
     ASSERT_NE(exchange, nullptr);
     EXPECT_EQ(exchange->SessionState, 1);
-    EXPECT_EQ(kernel_->TradeDate(), kOrderDate);
-    ASSERT_TRUE(PumpUntil([&] { return kernel_->Reference().Categories().size() >= 6; }));
+    EXPECT_EQ(exchange->TradeDate, static_cast<std::int32_t>(kOrderDate));
+    ASSERT_TRUE(PumpUntil([&] { return List("ListExchCategory").size() >= 6; }));
     bool futuresKinds = false;
-    for (records::TExchCateData* c : kernel_->Reference().Categories())
+    for (void* p : List("ListExchCategory")) {
+        const auto* c = static_cast<const records::TExchCateData*>(p);
         if (c->CategoryId == 2 && c->SubCategoryId == -1)
             futuresKinds = records::RecordListCount(c->OrderTypes) == 2 && records::RecordListCount(c->TrustTypes) == 3;
+    }
     EXPECT_TRUE(futuresKinds);
 }
 
-TEST_F(LocalMarketOrderLink, OrdersSentThroughTheKernelAreFilledAndShowInThePositions)
+TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositions)
 {
     ASSERT_NE(WaitForSymbol(Key(1, 0xFFFF, "2330")), nullptr);
     ASSERT_NE(WaitForSymbol(Key(2, 2, "TXFA7")), nullptr);
@@ -234,10 +286,10 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheKernelAreFilledAndShowInThePosi
     SendAndFill('S', Ticket('C', "2330", 'B', " 1165", 2, "LMT"));
     SendAndFill('F', Ticket('T', "TXFA7", 'S', " 0", 1, "MKT"));
 
-    // The fills reach the kernel as match reports.
+    // The fills reach the link as match reports.
     ASSERT_TRUE(PumpUntil([&] {
         int fills = 0;
-        for (void* p : kernel_->Lists().Snapshot(TOrderListKind::OrderEntries)) {
+        for (void* p : List("ListOrderReport")) {
             const auto* e = static_cast<const records::ReportEntry*>(p);
             fills += e && e->Main && e->Main->MatchedQty > 0;
         }
@@ -245,9 +297,10 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheKernelAreFilledAndShowInThePosi
     }));
 
     // The stock account's reserve: 2000 shares bought today and held.
-    ASSERT_TRUE(kernel_->RequestReserve(Account('S'), true));
+    using Request = bool(records::AccountRecord*, bool);
+    ASSERT_TRUE(Call<Request>("RequestReserve", Account('S'), true));
     records::ReserveRecord* stock = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (stock = Reserve("2330")) && Detail(stock, 4, 'B') >= 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return (stock = Reserve('S', "2330")) && Detail(stock, 4, 'B') >= 0; }));
     EXPECT_EQ(stock->Exchange, 1);
     EXPECT_EQ(stock->Market, 1);
     EXPECT_EQ(Detail(stock, 2, 'B'), 2000);
@@ -255,31 +308,26 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheKernelAreFilledAndShowInThePosi
     EXPECT_EQ(Detail(stock, 2, 'S'), -1);
 
     // The futures account's: one contract sold today.
-    ASSERT_TRUE(kernel_->RequestReserve(Account('F'), true));
+    ASSERT_TRUE(Call<Request>("RequestReserve", Account('F'), true));
     records::ReserveRecord* futures = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (futures = Reserve("TXFA7")) && Detail(futures, 2, 'S') >= 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return (futures = Reserve('F', "TXFA7")) && Detail(futures, 2, 'S') >= 0; }));
     EXPECT_EQ(futures->Exchange, 2);
     EXPECT_EQ(Detail(futures, 2, 'S'), 1);
     EXPECT_EQ(Detail(futures, 2, 'B'), -1);
-    ASSERT_TRUE(PumpUntil([&] { return kernel_->Lists().Count(TOrderListKind::SymbolsInReserve) == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return List("ListSymbolInReserve").size() == 2; }));
 
     // The stock account's amounts: what the day's buy cost at the fill price.
-    ASSERT_TRUE(kernel_->RequestMargin(Account('S'), "NTD"));
+    ASSERT_TRUE((Call<bool(records::AccountRecord*, const char*)>("RequestMargin", Account('S'), "NTD")));
+    const records::AmountRecord* amounts = nullptr;
     ASSERT_TRUE(PumpUntil([&] {
-        for (void* p : kernel_->Lists().Snapshot(TOrderListKind::AmountEntries))
-            if (static_cast<records::AmountRecord*>(p)->AccountType == 'S' &&
-                static_cast<records::AmountRecord*>(p)->AsOfDate == static_cast<std::int32_t>(kOrderDate))
-                return true;
-        return false;
+        for (void* p : ListOf("ListAMTInfo", Account('S')))
+            if (static_cast<records::AmountRecord*>(p)->AsOfDate == static_cast<std::int32_t>(kOrderDate))
+                amounts = static_cast<records::AmountRecord*>(p);
+        return amounts != nullptr;
     }));
-    for (void* p : kernel_->Lists().Snapshot(TOrderListKind::AmountEntries)) {
-        const auto* a = static_cast<records::AmountRecord*>(p);
-        if (a->AccountType != 'S')
-            continue;
-        EXPECT_EQ(a->Amounts[0], 1060.0 * 2000);
-        EXPECT_EQ(a->Amounts[1], 0);
-        EXPECT_EQ(a->Amounts[2], -1060.0 * 2000);
-    }
+    EXPECT_EQ(amounts->Amounts[0], 1060.0 * 2000);
+    EXPECT_EQ(amounts->Amounts[1], 0);
+    EXPECT_EQ(amounts->Amounts[2], -1060.0 * 2000);
 }
 
 } // namespace
