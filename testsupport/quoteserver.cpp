@@ -59,6 +59,28 @@ std::optional<QuoteSubscription> ReadSubscription(const QuoteClientFrame& frame)
     return s;
 }
 
+std::optional<QuoteHistoryRequest> ReadHistoryRequest(const QuoteClientFrame& frame)
+{
+    if (frame.kind != QuoteClientFrame::Request || frame.format != 2)
+        return std::nullopt;
+    const std::vector<std::string> items = SplitCommas(frame.text);
+    if (items.size() < 7 || items[0].empty())
+        return std::nullopt;
+    QuoteHistoryRequest r;
+    r.exchange = frame.group;
+    r.code = items[0];
+    r.kind = std::atoi(items[1].c_str()) - 10;
+    r.period = std::atoi(items[2].c_str());
+    r.startDate = std::atoi(items[3].c_str());
+    r.startTime = std::atoi(items[4].c_str());
+    r.endDate = std::atoi(items[5].c_str());
+    r.endTime = std::atoi(items[6].c_str());
+    for (std::size_t i = 7; i < items.size(); ++i)
+        if (items[i].rfind("sexc=", 0) == 0)
+            r.subExchange = std::atoi(items[i].c_str() + 5);
+    return r;
+}
+
 std::optional<QuoteLogin> ReadLogin(const QuoteClientFrame& frame, std::string_view alphabet, int restoreOffset)
 {
     // FF 06 07, the stamp as eight digits, the scrambled text, EF FE.

@@ -45,6 +45,21 @@ struct QuoteSubscription {
 };
 std::optional<QuoteSubscription> ReadSubscription(const QuoteClientFrame& frame);
 
+// A history request (format 2) as the client asked for it:
+// "code,kind+10,period,startDate,startTime,endDate,endTime[,sub,sexc=sub,drwm=1],extras".
+struct QuoteHistoryRequest {
+    int exchange = 0;
+    std::string code;
+    int kind = 0; // 0 ticks, 1 minute bars, 2 days, 3 weeks, 4 months, ...
+    int period = 0;
+    std::int32_t startDate = 0;
+    std::int32_t startTime = 0;
+    std::int32_t endDate = 0;
+    std::int32_t endTime = 0;
+    int subExchange = 0xFFFF;
+};
+std::optional<QuoteHistoryRequest> ReadHistoryRequest(const QuoteClientFrame& frame);
+
 // The log-in frame read back: the stamp (the scrambler's key) and the restored text's
 // comma-separated items. The scrambler's tables are the shared settings (alphabet 1 and the
 // restoring offset), handed in by the caller.

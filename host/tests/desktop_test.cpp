@@ -4,9 +4,9 @@
 // the X server goes away the program ends without a crash. Skipped only where the X tools are not
 // installed.
 #include "host/tests/hostprocess.h"
+#include "testsupport/virtualdesktop.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QStandardPaths>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
@@ -20,150 +20,15 @@
 using hosttest::HostProcess;
 using hosttest::Occurrences;
 using hosttest::ProgramRoot;
+using plat::test::XWindow;
+using Desktop = plat::test::VirtualDesktop;
 
 namespace {
-
-bool OnPath(const char* program)
-{
-    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
-}
 
 std::string ShotFile(const char* name)
 {
     return QCoreApplication::applicationDirPath().toStdString() + "/" + name;
 }
-
-// One window of DeskHost as the X server has it.
-struct XWindow {
-    unsigned long id = 0;
-    int x = 0, y = 0, width = 0, height = 0;
-    bool popup = false; // not managed by the window manager: a menu
-    std::string types; // "NORMAL", "DIALOG,NORMAL", "-" ...
-    std::string title;
-    bool Small() const { return width <= 48 && height <= 48; }
-    bool Menu() const { return popup && !Small(); }
-    bool Dialog() const { return types.find("DIALOG") != std::string::npos; }
-    int CentreX() const { return x + width / 2; }
-    int CentreY() const { return y + height / 2; }
-};
-
-// A virtual X server, its window manager with a tray, and the helpers that talk to it.
-class Desktop {
-public:
-    // Starts the X server (and, with a window manager, fluxbox with its tray); false when that fails.
-    bool Start(const hosttest::HostRoot& root, bool windowManager)
-    {
-        const std::string home = root.Path();
-        FServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!FServer.waitForStarted(hosttest::ProcessDeadlineMs))
-            return false;
-        // Xvfb writes its display number once it accepts clients.
-        std::string number;
-        if (!plat::test::PumpUntil(
-                [&] {
-                    number += FServer.readAllStandardOutput().toStdString();
-                    return number.find('\n') != std::string::npos || FServer.state() == QProcess::NotRunning;
-                },
-                hosttest::ProcessDeadlineMs) ||
-            number.find('\n') == std::string::npos)
-            return false;
-        FDisplay = ":" + number.substr(0, number.find('\n'));
-        FEnvironment = QProcessEnvironment::systemEnvironment();
-        FEnvironment.remove("QT_QPA_PLATFORM");
-        FEnvironment.remove("WAYLAND_DISPLAY");
-        FEnvironment.insert("DISPLAY", QString::fromStdString(FDisplay));
-        FEnvironment.insert("HOME", QString::fromStdString(home)); // the window manager's files go there
-        if (!windowManager)
-            return true;
-        const std::string rc = root.Write("fluxbox-init",
-                                          "session.screen0.toolbar.tools: iconbar, systemtray, clock\n"
-                                          "session.screen0.toolbar.visible: true\n"
-                                          "session.screen0.toolbar.placement: BottomCenter\n"
-                                          "session.screen0.workspaces: 1\n"
-                                          "session.styleOverlay: " +
-                                              home +
-                                              "fluxbox-overlay\n"
-                                              "session.menuFile: " +
-                                              home +
-                                              "fluxbox-menu\n"
-                                              "session.keyFile: " +
-                                              home +
-                                              "fluxbox-keys\n"
-                                              "session.appsFile: " +
-                                              home + "fluxbox-apps\n");
-        root.Write("fluxbox-overlay", "background: none\n");
-        root.Write("fluxbox-menu", "[begin] (menu) [end]\n");
-        root.Write("fluxbox-keys", "");
-        root.Write("fluxbox-apps", "");
-        FWindowManager.setProcessEnvironment(FEnvironment);
-        FWindowManager.start("fluxbox", {"-rc", QString::fromStdString(rc)});
-        if (!FWindowManager.waitForStarted(hosttest::ProcessDeadlineMs))
-            return false;
-        // The tray must be there before DeskHost looks for it.
-        return plat::test::PumpUntil([&] { return Probe({"tray"}).first == 0; }, hosttest::ProcessDeadlineMs);
-    }
-
-    ~Desktop()
-    {
-        for (QProcess* p : {&FWindowManager, &FServer})
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(10000))
-                    p->kill();
-            }
-    }
-
-    void StopServer()
-    {
-        FServer.terminate();
-        FServer.waitForFinished(hosttest::ProcessDeadlineMs);
-    }
-
-    QProcessEnvironment Environment() const { return FEnvironment; }
-
-    // The probe's exit code and output.
-    std::pair<int, std::string> Probe(const QStringList& arguments) const
-    {
-        QProcess probe;
-        probe.setProcessEnvironment(FEnvironment);
-        probe.start(QString::fromLocal8Bit(std::getenv("VANTORO_DESKTOP_PROBE")), arguments);
-        if (!probe.waitForFinished(hosttest::ProcessDeadlineMs))
-            return {-1, std::string()};
-        return {probe.exitCode(), probe.readAllStandardOutput().toStdString()};
-    }
-
-    std::vector<XWindow> Windows() const
-    {
-        std::vector<XWindow> windows;
-        std::istringstream lines(Probe({"windows", "DeskHost"}).second);
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream fields(line);
-            XWindow w;
-            int popup = 0;
-            fields >> w.id >> w.x >> w.y >> w.width >> w.height >> popup >> w.types;
-            w.popup = popup != 0;
-            std::getline(fields >> std::ws, w.title);
-            windows.push_back(w);
-        }
-        return windows;
-    }
-
-    int Run(const QStringList& xdotool) const
-    {
-        QProcess run;
-        run.setProcessEnvironment(FEnvironment);
-        run.start("xdotool", xdotool);
-        return run.waitForFinished(hosttest::ProcessDeadlineMs) ? run.exitCode() : -1;
-    }
-
-    bool Shot(const std::string& file) const { return Probe({"shot", QString::fromStdString(file)}).first == 0; }
-
-private:
-    QProcess FServer;
-    QProcess FWindowManager;
-    QProcessEnvironment FEnvironment;
-    std::string FDisplay;
-};
 
 template <typename Which>
 std::vector<XWindow> Only(const std::vector<XWindow>& windows, Which which)
@@ -187,11 +52,9 @@ class DeskHostDesktop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"Xvfb", "fluxbox", "xdotool"})
-            if (!OnPath(tool))
-                GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh brings it)";
-        const char* probe = std::getenv("VANTORO_DESKTOP_PROBE");
-        ASSERT_TRUE(probe && FileExists(probe));
+        std::string why;
+        if (!Desktop::Available(&why))
+            GTEST_SKIP() << why;
         ASSERT_TRUE(FileExists(hosttest::DeskHostProgram()));
     }
 
@@ -210,7 +73,7 @@ TEST_F(DeskHostDesktop, TrayClicksOpenTheMenuAndRunNothingAndTheExitItemAsksOnce
 {
     ProgramRoot root("tray");
     Desktop desktop;
-    ASSERT_TRUE(desktop.Start(root, true));
+    ASSERT_TRUE(desktop.Start(root.Path(), true));
     HostProcess run;
     ASSERT_TRUE(run.Start(root.Path(), HostEnvironment(desktop, root)));
     ASSERT_TRUE(run.WaitFor([&] { return root.Report().find("running") != std::string::npos || !run.Running(); }))
@@ -286,7 +149,7 @@ TEST_F(DeskHostDesktop, WhenTheDisplayGoesAwayTheProgramEndsWithoutACrash)
 {
     ProgramRoot root("lostdisplay");
     Desktop desktop;
-    ASSERT_TRUE(desktop.Start(root, false));
+    ASSERT_TRUE(desktop.Start(root.Path(), false));
     HostProcess run;
     ASSERT_TRUE(run.Start(root.Path(), HostEnvironment(desktop, root)));
     ASSERT_TRUE(run.WaitFor([&] { return root.Report().find("running") != std::string::npos || !run.Running(); }))
@@ -306,7 +169,7 @@ TEST_F(DeskHostDesktop, WhenTheDisplayGoesAwayTheProgramEndsWithoutACrash)
 void ShowSavedChild(const ProgramRoot& root, const char* library, const char* shot)
 {
     Desktop desktop;
-    ASSERT_TRUE(desktop.Start(root, false));
+    ASSERT_TRUE(desktop.Start(root.Path(), false));
     HostProcess run;
     QProcessEnvironment environment = desktop.Environment();
     environment.insert("VANTORO_APP_ROOT", QString::fromStdString(root.Path()));

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 namespace localmarket {
 
@@ -49,7 +51,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     futures.account = s.futuresAccount;
     futures.type = 'F';
     desk_ = std::make_unique<OrderDesk>(*market_, std::vector<OrderDesk::Account>{stock, futures}, options_.tradeDate);
-    reference_ = std::make_unique<OrderReference>(*market_, desk_->Accounts(), options_.tradeDate);
+    orderReference_ = std::make_unique<OrderReference>(*market_, desk_->Accounts(), options_.tradeDate);
 
     quote_ = std::make_unique<plat::test::QuoteServer>(options_.quotePort);
     if (!quote_->Listening()) {
@@ -70,12 +72,16 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     script.exchanges = {1, 2};
     script.tradeDate = options_.tradeDate;
     quote_->ServeLogins(script);
+    // Subscriptions go to the feed, every other request to the reference data and histories.
+    std::stringstream dataText;
+    dataText << std::ifstream(options_.data, std::ios::binary).rdbuf();
+    reference_ =
+        std::make_unique<QuoteReference>(*market_, ParseCategories(dataText.str()), options_.tradeDate, dataText.str());
+    feed_ = std::make_unique<QuoteFeed>(*market_);
     quote_->SetResponder([this](const plat::test::QuoteClientFrame& frame) -> std::string {
-        const std::optional<plat::test::QuoteSubscription> sub = plat::test::ReadSubscription(frame);
-        if (!sub || sub->action != 0)
-            return {};
-        const std::optional<std::size_t> index = market_->Find(sub->code);
-        return index ? market_->Snapshot(*index) : std::string();
+        if (const std::optional<plat::test::QuoteSubscription> sub = plat::test::ReadSubscription(frame))
+            return feed_->Subscribe(*sub, quote_->Connections());
+        return reference_->Answer(frame);
     });
 
     // The demonstration user logs in by identity, or by either account with its password.
@@ -99,14 +105,14 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         if (accepted != loginsSeen_.exchange(accepted)) {
             loggedInConnection_ = order_->Connections();
             std::vector<std::string> bodies = desk_->DayReports();
-            for (std::string& body : reference_->AfterLogin())
+            for (std::string& body : orderReference_->AfterLogin())
                 bodies.push_back(std::move(body));
             return bodies;
         }
         // Orders and requests count only on the connection that logged in last.
         const bool loggedIn = loggedInConnection_.load() == order_->Connections();
         if (loggedIn)
-            if (std::vector<std::string> answer = reference_->Answer(in.body); !answer.empty())
+            if (std::vector<std::string> answer = orderReference_->Answer(in.body); !answer.empty())
                 return answer;
         return desk_->Handle(in.body, loggedIn);
     });
@@ -125,7 +131,7 @@ std::string LocalMarket::Update(std::uint64_t sequence)
     std::string frames = market_->Next(sequence, &trade);
     for (const std::string& fill : desk_->OnTrade(trade))
         order_->SendBody(fill);
-    return frames;
+    return feed_->Filter(frames, quote_->Connections());
 }
 
 void LocalMarket::Start()

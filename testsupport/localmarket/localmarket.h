@@ -1,7 +1,8 @@
 // The local market: the loopback quote and order test servers on fixed ports, serving one
-// synthetic market. The quote side accepts the demonstration user's log-in, answers each
-// subscription with the symbol's whole quote and streams the walk's updates at the given
-// rate; the order side accepts the demonstration user's log-in (by identity or by either
+// synthetic market. The quote side accepts the demonstration user's log-in, answers the
+// reference-data and history requests from the market's data, answers each subscription with
+// the symbol's whole quote or book and streams the walk's updates of the subscribed symbols at
+// the given rate; the order side accepts the demonstration user's log-in (by identity or by either
 // account), lists one stock and one futures account and hands orders to the order desk, whose
 // fills of resting orders follow the walk.
 #pragma once
@@ -9,6 +10,8 @@
 #include "testsupport/localmarket/market.h"
 #include "testsupport/localmarket/orderdesk.h"
 #include "testsupport/localmarket/orderreference.h"
+#include "testsupport/localmarket/quotefeed.h"
+#include "testsupport/localmarket/quotereference.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/quoteserver.h"
 
@@ -60,7 +63,9 @@ private:
     std::string error_;
     std::unique_ptr<Market> market_;
     std::unique_ptr<OrderDesk> desk_;
-    std::unique_ptr<OrderReference> reference_;
+    std::unique_ptr<OrderReference> orderReference_;
+    std::unique_ptr<QuoteReference> reference_;
+    std::unique_ptr<QuoteFeed> feed_;
     std::unique_ptr<plat::test::QuoteServer> quote_;
     std::unique_ptr<plat::test::OrderServer> order_;
 };

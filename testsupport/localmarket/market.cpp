@@ -375,6 +375,7 @@ Market::Market(MarketData data, std::uint64_t seed, double perSecond, std::uint3
       startSeconds_(startTime / 10000 * 3600 + startTime / 100 % 100 * 60 + startTime % 100)
 {
     bookSizes_.resize(instruments_.size());
+    dayTicks_.resize(instruments_.size());
     for (std::vector<std::int64_t>& sizes : bookSizes_) {
         sizes.resize(10);
         for (std::int64_t& v : sizes)
@@ -475,6 +476,10 @@ std::string Market::Next(std::uint64_t sequence, Trade* trade)
         v = 1 + static_cast<std::int64_t>(Random() % 50);
 
     const std::uint32_t time = ClockAt(sequence);
+    std::vector<DayTick>& day = dayTicks_[index];
+    if (day.size() >= kMaxDayTicks)
+        day.erase(day.begin(), day.begin() + static_cast<std::ptrdiff_t>(kMaxDayTicks / 10));
+    day.push_back(DayTick{time, in.last, size, in.volume});
     auto field = [](int id, std::int64_t v) { return QuoteServer::Field(id, static_cast<std::uint32_t>(v)); };
     std::string fields = field(15, time);
     if (opened)
@@ -488,6 +493,12 @@ std::string Market::Next(std::uint64_t sequence, Trade* trade)
         *trade = Trade{index, in.last, time};
     return QuoteServer::RealTimeFrame(static_cast<std::uint8_t>(in.exchange), in.code, in.decimals, fields) +
         BookFrame(in, sizes);
+}
+
+std::vector<DayTick> Market::DayTicks(std::size_t index) const
+{
+    std::lock_guard lock(mutex_);
+    return dayTicks_.at(index);
 }
 
 std::string Market::Snapshot(std::size_t index) const

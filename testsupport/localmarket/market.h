@@ -87,6 +87,14 @@ struct Trade {
     std::uint32_t time = 0; // hhmmss
 };
 
+// One trade of an instrument's day, as the walk made it.
+struct DayTick {
+    std::uint32_t time = 0; // hhmmss
+    std::int64_t price = 0;
+    std::int64_t size = 0;
+    std::int64_t volume = 0; // the day's volume after it
+};
+
 // The walk. Update n moves one instrument by at most one tick (mean-reverting towards the
 // reference price, never beyond the limits), adds a trade of a few lots, and is served as a
 // real-time frame (time, last, high, low, size, volume, best bid and ask with sizes) followed
@@ -110,6 +118,10 @@ public:
     // Every field the market knows of an instrument (reference, limits, the day so far) and
     // its book: what a subscription is answered with.
     std::string Snapshot(std::size_t index) const;
+    // The instrument's trades of the day so far, oldest first (the latest kMaxDayTicks), which
+    // its histories are answered from.
+    std::vector<DayTick> DayTicks(std::size_t index) const;
+    static constexpr std::size_t kMaxDayTicks = 20000;
 
 private:
     std::uint64_t Random();
@@ -124,6 +136,7 @@ private:
     std::uint32_t startSeconds_;
     std::uint64_t sequence_ = 0;
     std::vector<std::vector<std::int64_t>> bookSizes_;
+    std::vector<std::vector<DayTick>> dayTicks_;
 };
 
 } // namespace localmarket

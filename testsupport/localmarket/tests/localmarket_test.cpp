@@ -415,19 +415,18 @@ TEST_F(LocalMarketWire, QuoteLogInSubscriptionAndUpdates)
     char head[16];
     std::snprintf(head, sizeof head, "%c%c%c%08d", 0xFF, 6, 7, stamp);
     ASSERT_TRUE(socket.Send(std::string(head, 11) + EncodeText(plain, 1, 0, stamp) + "\xEF\xFE"));
-    ASSERT_TRUE(socket.Send(std::string("\xFF\x01\x01") + "2330,0,ba5=1,gbg=0" + "\xEF\xFE"));
+    // Quotes of 2330, the book of TXFA7.
+    ASSERT_TRUE(socket.Send(std::string("\xFF\x01\x01") + "2330,0,ba5=0,gbg=0" + "\xEF\xFE"));
+    ASSERT_TRUE(socket.Send(std::string("\xFF\x01\x02") + "TXFA7,0,ba5=1,gbg=1" + "\xEF\xFE"));
     market_->Start();
 
     std::string bytes;
     std::vector<QuoteFrame> frames;
-    auto has = [&](auto pred) {
-        for (const QuoteFrame& f : frames)
-            if (pred(f))
-                return true;
-        return false;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
+    auto count = [&](auto pred) { return std::count_if(frames.begin(), frames.end(), pred); };
+    auto quotes = [](const QuoteFrame& f) { return f.format == 1 && f.code == "2330"; };
+    auto books = [](const QuoteFrame& f) { return f.format == 5 && f.code == "TXFA7"; };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline && (count(quotes) < 4 || count(books) < 3)) {
         char buffer[4096];
         const int got = socket.Receive(buffer, sizeof buffer, 200);
         if (got > 0)
@@ -435,19 +434,22 @@ TEST_F(LocalMarketWire, QuoteLogInSubscriptionAndUpdates)
         std::size_t used = 0;
         ASSERT_TRUE(ReadFrames(bytes, frames, &used));
         bytes.erase(0, used);
-        if (has([](const QuoteFrame& f) { return f.format == 1 && f.code == "2330" && f.fields.count(43); }) &&
-            std::count_if(frames.begin(), frames.end(), [](const QuoteFrame& f) { return f.format == 1; }) > 20)
-            break;
     }
     // The acceptance (format 14, subtype 25 is the payload's first byte: not read here), the
-    // snapshot with the reference and limits, then the stream of updates.
-    EXPECT_TRUE(has([](const QuoteFrame& f) { return f.format == 14; }));
+    // snapshot with the reference and limits, then the updates of what was subscribed only,
+    // though the walk moves every instrument.
+    EXPECT_GT(count([](const QuoteFrame& f) { return f.format == 14; }), 0);
     EXPECT_EQ(market_->Quotes().LoginsAccepted(), 1);
-    ASSERT_TRUE(has([](const QuoteFrame& f) {
+    ASSERT_TRUE(std::any_of(frames.begin(), frames.end(), [](const QuoteFrame& f) {
         return f.format == 1 && f.code == "2330" && f.fields.count(5) && f.fields.at(5) == 106000 &&
             f.fields.at(43) == 116500 && f.fields.at(44) == 95400;
     }));
-    EXPECT_GT(std::count_if(frames.begin(), frames.end(), [](const QuoteFrame& f) { return f.format == 1; }), 20);
+    EXPECT_GE(count(quotes), 4);
+    EXPECT_GE(count(books), 3);
+    EXPECT_EQ(count([](const QuoteFrame& f) { return f.format == 1 || f.format == 5; }), count(quotes) + count(books));
+    EXPECT_GT(market_->TheMarket().Get(*market_->TheMarket().Find("2317")).volume +
+                  market_->TheMarket().Get(*market_->TheMarket().Find("2454")).volume,
+              0);
 }
 
 TEST(LocalMarketPorts, APortInUseIsNamedWithItsOption)

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Starts the terminal from its application root (the build's, or VANTORO_APP_ROOT), against the
+# local market (scripts/local-market.sh) unless it is turned off or the application root's host
+# lists already name other servers; stops the market when the terminal ends. run-terminal.sh
+# builds first and then comes here.
+#   --no-local-market (or VANTORO_LOCAL_MARKET=0)   do not start the local market
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VANTORO_BUILD_DIR:-$root/build}
+app=${VANTORO_APP_ROOT:-$build/app}
+use_market=${VANTORO_LOCAL_MARKET:-1}
+args=()
+for arg in "$@"; do
+  if [ "$arg" = "--no-local-market" ]; then
+    use_market=0
+  else
+    args+=("$arg")
+  fi
+done
+if [ ! -x "$app/DeskHost" ]; then
+  echo "$app/DeskHost is missing: nothing was started (scripts/run-terminal.sh builds it)." >&2
+  exit 1
+fi
+cd "$app"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # Nobody would see the terminal (or a start error's message): say so instead.
+  echo "No display: DISPLAY is not set, so the terminal would have nowhere to show itself." >&2
+  echo "Start it from a desktop session, or under a virtual display, for example:" >&2
+  echo "  xvfb-run -a -s \"-screen 0 1280x1024x24\" $root/scripts/run-terminal.sh" >&2
+  exit 2
+fi
+# shellcheck source=local-market.sh
+. "$root/scripts/local-market.sh"
+if [ "$use_market" != "0" ] && ! local_market_other_hosts "$app"; then
+  mkdir -p "$app/Temp"
+  local_market_start "$app" "$build/bin/vantoro-localmarket" "$app/Temp/localmarket.log" || exit 1
+  trap local_market_stop EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  status=0
+  ./DeskHost ${args[@]+"${args[@]}"} || status=$?
+  exit $status
+fi
+exec ./DeskHost ${args[@]+"${args[@]}"}

@@ -1,0 +1,94 @@
+#include "testsupport/localmarket/quotefeed.h"
+
+namespace localmarket {
+
+namespace {
+
+// The format byte of a frame: after FF, the length, the exchange and the printable code.
+int FormatOf(const std::string& frame)
+{
+    std::size_t p = 3;
+    while (p + 1 < frame.size() && frame[p] >= 0x20 && frame[p] <= 0x7E)
+        ++p;
+    return p + 1 < frame.size() ? static_cast<unsigned char>(frame[p]) : -1;
+}
+
+std::string CodeOf(const std::string& frame)
+{
+    std::size_t p = 3;
+    while (p + 1 < frame.size() && frame[p] >= 0x20 && frame[p] <= 0x7E)
+        ++p;
+    return frame.size() > 3 ? frame.substr(3, p - 3) : std::string();
+}
+
+int KindBit(int format)
+{
+    return format == 1 ? 1 : format == 5 ? 2 : 0;
+}
+
+} // namespace
+
+std::vector<std::string> SplitFrames(const std::string& frames)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at + 2 <= frames.size()) {
+        const std::size_t length = static_cast<unsigned char>(frames[at + 1]);
+        if (static_cast<unsigned char>(frames[at]) != 0xFF || length < 5 || at + length > frames.size())
+            break;
+        out.push_back(frames.substr(at, length));
+        at += length;
+    }
+    return out;
+}
+
+void QuoteFeed::Forget(int connection)
+{
+    if (connection != connection_) {
+        kinds_.clear();
+        connection_ = connection;
+    }
+}
+
+std::string QuoteFeed::Subscribe(const plat::test::QuoteSubscription& subscription, int connection)
+{
+    const int bit = subscription.kind == 2 ? 2 : 1;
+    {
+        std::lock_guard lock(mutex_);
+        Forget(connection);
+        if (subscription.action != 0) {
+            if ((kinds_[subscription.code] &= ~bit) == 0)
+                kinds_.erase(subscription.code);
+            return {};
+        }
+    }
+    const std::optional<std::size_t> index = market_.Find(subscription.code);
+    if (!index)
+        return {};
+    {
+        std::lock_guard lock(mutex_);
+        kinds_[subscription.code] |= bit;
+    }
+    std::string answer;
+    for (const std::string& frame : SplitFrames(market_.Snapshot(*index)))
+        if (KindBit(FormatOf(frame)) == bit)
+            answer += frame;
+    return answer;
+}
+
+std::string QuoteFeed::Filter(const std::string& frames, int connection)
+{
+    std::lock_guard lock(mutex_);
+    Forget(connection);
+    if (kinds_.empty())
+        return {};
+    std::string out;
+    for (const std::string& frame : SplitFrames(frames)) {
+        const auto it = kinds_.find(CodeOf(frame));
+        if (it != kinds_.end() && (it->second & KindBit(FormatOf(frame))) != 0)
+            out += frame;
+    }
+    return out;
+}
+
+} // namespace localmarket

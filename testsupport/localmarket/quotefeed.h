@@ -1,0 +1,42 @@
+// What of the market reaches the quote client: the instruments it subscribed to, quotes
+// (format 1) and bid/ask (format 5) each by its own subscription. A subscription is answered with
+// the instrument's whole quote or book; the walk's updates are passed through this filter, so the
+// market keeps moving for every instrument while the client sees only what it asked for. The
+// subscriptions belong to one connection: a new connection starts with none.
+#pragma once
+
+#include "testsupport/localmarket/market.h"
+#include "testsupport/quoteserver.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace localmarket {
+
+class QuoteFeed {
+public:
+    explicit QuoteFeed(const Market& market) : market_(market) { }
+
+    // A subscription (action 0) or its end (-1) on the given connection; the answer to a new
+    // subscription is the instrument's whole quote (kind 1) or book (kind 2).
+    std::string Subscribe(const plat::test::QuoteSubscription& subscription, int connection);
+    // The frames of an update that the client of the connection subscribed to.
+    std::string Filter(const std::string& frames, int connection);
+
+private:
+    void Forget(int connection); // under the lock
+
+    const Market& market_;
+    std::mutex mutex_;
+    int connection_ = 0;
+    std::map<std::string, int> kinds_; // code -> bit 1 quotes, bit 2 bid/ask
+};
+
+// Cuts a run of server frames into its frames (by each frame's length byte); a broken rest is
+// left out.
+std::vector<std::string> SplitFrames(const std::string& frames);
+
+} // namespace localmarket

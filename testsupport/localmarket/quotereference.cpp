@@ -1,0 +1,573 @@
+#include "testsupport/localmarket/quotereference.h"
+
+#include "platform/core/textcodec.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace localmarket {
+
+using plat::test::QuoteClientFrame;
+using plat::test::QuoteHistoryRequest;
+using plat::test::QuoteServer;
+
+namespace {
+
+constexpr std::size_t kMaxFrame = 255; // the frame's length is one byte
+constexpr const char* kSinceEver = "20050101";
+constexpr const char* kForEver = "99991231";
+
+std::string Trim(const std::string& s)
+{
+    const std::size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos)
+        return {};
+    const std::size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+// The lines key=value of one section of the data file's text.
+std::vector<std::pair<std::string, std::string>> SectionLines(const std::string& text, const std::string& wanted)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::stringstream in(text);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';')
+            continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (section == wanted && eq != std::string::npos)
+            out.emplace_back(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+    }
+    return out;
+}
+
+// A name as the wire carries it: code page 950, cut to the width of the record's field.
+std::string WireName(const std::string& utf8, std::size_t width)
+{
+    return plat::Cp950CutToWidth(plat::Utf8ToCp950(utf8), width);
+}
+
+// Text frames of format 9 (or the given one); a frame the one-byte length cannot hold is left
+// out rather than sent broken (a data file with an overlong entry loses that entry only).
+void Add(std::string& out, std::uint8_t exchange, const std::string& code, int subtype, const std::string& text,
+         std::uint8_t format = 9)
+{
+    std::string frame = QuoteServer::TextFrame(exchange, code, format, subtype, text);
+    if (frame.size() <= kMaxFrame)
+        out += frame;
+}
+
+int DaysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+// A contract month's last trading day: its third Wednesday.
+std::uint32_t LastTradingDay(int year, int month)
+{
+    const int weekday = (DaysFromCivil(year, month, 1) + 4) % 7; // 1970-01-01 was a Thursday
+    const int day = 1 + (3 - weekday + 7) % 7 + 14;
+    return static_cast<std::uint32_t>(year * 10000 + month * 100 + day);
+}
+
+// The contract month of a futures or option code: the month letter (calls and futures A to L,
+// puts M to X) and the year's last digit before it ends the code; the year is the first one
+// from the trade date's on with that digit.
+bool ContractMonth(const std::string& code, std::uint32_t tradeDate, int& year, int& month)
+{
+    if (code.size() < 3)
+        return false;
+    const char letter = code[code.size() - 2];
+    const char digit = code.back();
+    if (letter < 'A' || letter > 'X' || digit < '0' || digit > '9')
+        return false;
+    month = (letter - 'A') % 12 + 1;
+    year = static_cast<int>(tradeDate / 10000);
+    while (year % 10 != digit - '0')
+        ++year;
+    return true;
+}
+
+std::vector<std::string> SplitCommas(const std::string& s)
+{
+    std::vector<std::string> out;
+    std::stringstream in(s);
+    std::string item;
+    while (std::getline(in, item, ','))
+        out.push_back(Trim(item));
+    return out;
+}
+
+} // namespace
+
+std::vector<Category> ParseCategories(const std::string& text)
+{
+    std::vector<Category> out;
+    for (const auto& [key, value] : SectionLines(text, "Categories")) {
+        const std::size_t comma = value.find(',');
+        const int number = std::atoi(key.c_str());
+        if (number <= 0 || comma == std::string::npos)
+            continue;
+        Category c;
+        c.number = number;
+        c.name = Trim(value.substr(0, comma));
+        std::stringstream codes(value.substr(comma + 1));
+        std::string code;
+        while (codes >> code)
+            c.codes.push_back(code);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+QuoteReference::QuoteReference(const Market& market, std::vector<Category> categories, std::uint32_t tradeDate,
+                               const std::string& dataText)
+    : market_(market),
+      categories_(std::move(categories)),
+      tradeDate_(tradeDate),
+      stamp_(std::to_string(tradeDate) + "080000")
+{
+    // The products, for the relations: their names and multipliers as the data file gives them.
+    for (const char* section : {"Futures", "Options"})
+        for (const auto& [key, value] : SectionLines(dataText, section)) {
+            const std::vector<std::string> v = SplitCommas(value);
+            Product p;
+            p.code = key;
+            p.name = v.empty() ? key : v[0];
+            p.kind = section[0] == 'F' ? 'F' : 'O';
+            const std::size_t at = p.kind == 'F' ? 2 : 4;
+            if (v.size() > at)
+                p.multiplier = v[at];
+            products_.push_back(std::move(p));
+        }
+}
+
+int QuoteReference::PriceType(const Instrument& in)
+{
+    return in.kind == 'O' ? 2 : 1;
+}
+
+std::optional<int> QuoteReference::CategoryOf(const std::string& code) const
+{
+    for (const Category& c : categories_)
+        if (std::find(c.codes.begin(), c.codes.end(), code) != c.codes.end())
+            return c.number;
+    return std::nullopt;
+}
+
+std::vector<Instrument> QuoteReference::Instruments(int exchange) const
+{
+    std::vector<Instrument> out;
+    for (std::size_t i = 0; i < market_.Count(); ++i) {
+        Instrument in = market_.Get(i);
+        if (in.exchange == exchange)
+            out.push_back(std::move(in));
+    }
+    return out;
+}
+
+// ---- symbol information ----------------------------------------------------------------------------
+
+std::string QuoteReference::SymbolInfo(int exchange) const
+{
+    const std::string e = std::to_string(exchange);
+    const auto x = static_cast<std::uint8_t>(exchange);
+    std::string out;
+    int count = 0;
+    for (const Instrument& in : Instruments(exchange)) {
+        std::string text = "cnt=" + std::to_string(++count) + ",exc=" + e + ",sno=" + in.code +
+            ",flag=0,name=" + WireName(in.name, 39) + ",prctp=" + std::to_string(PriceType(in)) + ",";
+        if (in.kind == 'S') {
+            if (const std::optional<int> group = CategoryOf(in.code))
+                text += "grp=" + std::to_string(*group) + ",";
+            text += "trdunt=" + WireName("張", 15) + ":" + WireName("股", 15) + ":1000,";
+        } else {
+            text += "unit=1,";
+            int year = 0, month = 0;
+            if (ContractMonth(in.code, tradeDate_, year, month)) {
+                const std::string setm = std::to_string(year * 100 + month);
+                text += "ldate=" + std::to_string(LastTradingDay(year, month)) + ",setm=" + setm + ",";
+            }
+            if (in.kind == 'O' && in.code.size() >= 10) {
+                // The strike is the five digits before the month letter.
+                text += "eprc=" + std::to_string(std::atoi(in.code.substr(in.code.size() - 7, 5).c_str())) +
+                    ",poc=" + (in.code[in.code.size() - 2] >= 'M' ? "P" : "C") + ",";
+            }
+        }
+        Add(out, x, "0", 16, text);
+    }
+    Add(out, x, "0", 16, "cnt=-1,exc=" + e + ",xtime=" + stamp_ + ",");
+    return out;
+}
+
+// ---- trade times and tick sizes ------------------------------------------------------------------
+
+std::string QuoteReference::TradeTimes(int exchange) const
+{
+    const std::string e = std::to_string(exchange);
+    const auto x = static_cast<std::uint8_t>(exchange);
+    std::string out;
+    // Stocks trade from 09:00 to 13:30; futures and options from 08:45 to 13:45.
+    std::map<int, std::string> sessions;
+    for (const Instrument& in : Instruments(exchange))
+        sessions[PriceType(in)] = in.kind == 'S' ? "0900:1330:T1" : "0845:1345:T1";
+    for (const auto& [type, periods] : sessions)
+        Add(out, x, "0", 11,
+            "exc=" + e + ",prctp=" + std::to_string(type) + ",sd=" + kSinceEver + ",ed=" + kForEver +
+                ",cmt=day,trdtm=" + periods + ",");
+    Add(out, x, "0", 11, "exc=" + e + ",xtime=" + stamp_ + ",");
+    return out;
+}
+
+std::string QuoteReference::TickSizes(int exchange) const
+{
+    const std::string e = std::to_string(exchange);
+    const auto x = static_cast<std::uint8_t>(exchange);
+    std::string out;
+    std::map<int, const Instrument*> byType;
+    const std::vector<Instrument> instruments = Instruments(exchange);
+    for (const Instrument& in : instruments)
+        byType.emplace(PriceType(in), &in);
+    for (const auto& [type, in] : byType) {
+        // The walk's own bands: from each band's floor to the next, by its tick.
+        std::string bands;
+        std::int64_t low = 0;
+        for (const TickBand& b : *in->ticks) {
+            const bool last = b.below == INT64_MAX;
+            bands += PriceText(low, in->decimals) + ":" +
+                (last ? std::string("99999999") : PriceText(b.below, in->decimals)) + ":" +
+                PriceText(b.tick, in->decimals) + "|";
+            if (last)
+                break;
+            low = b.below;
+        }
+        Add(out, x, "0", 12,
+            "exc=" + e + ",prctp=" + std::to_string(type) + ",dp=" + std::to_string(in->decimals) +
+                ",sd=" + kSinceEver + ",ed=" + kForEver + ",fmtprc=" + bands +
+                ",cmt=" + (in->kind == 'S' ? "stock" : "index") + ",");
+    }
+    Add(out, x, "0", 12, "exc=" + e + ",xtime=" + stamp_ + ",");
+    return out;
+}
+
+// ---- relations, categories, dividends ----------------------------------------------------------------
+
+std::string QuoteReference::Relations() const
+{
+    // One relation a product: its contract months as members (futures), its underlying the
+    // near month of the first futures product (options); kind 1 futures, 2 options.
+    const std::vector<Instrument> listed = Instruments(2);
+    std::string nearFutures;
+    std::int64_t nearReference = 0;
+    std::vector<std::pair<std::string, std::string>> frames; // the text up to the count, and after it
+    int seq = 0;
+    for (const Product& p : products_) {
+        const bool futures = p.kind == 'F';
+        std::string members;
+        for (const Instrument& i : listed) {
+            if (i.code.rfind(p.code, 0) != 0 || i.kind != p.kind)
+                continue;
+            if (futures) {
+                members += "2:65535:" + i.code + ":0;";
+                if (nearFutures.empty()) {
+                    nearFutures = i.code;
+                    nearReference = i.reference;
+                }
+            }
+        }
+        // exchange, sub-exchange, code, name, K1, decimals of the strike in the code (K2), kind
+        // (K4), date, members, K3; then the count and the keyed items.
+        std::string text = "2,65535," + p.code + "," + WireName(p.name, 19) + ",0,0," + (futures ? "1" : "2") + "," +
+            std::to_string(tradeDate_) + "," + members + ",3,";
+        std::string items = "seq=" + std::to_string(++seq) + ",";
+        if (!p.multiplier.empty())
+            items += "bet=" + p.multiplier + ",";
+        if (!futures && !nearFutures.empty())
+            items += "udlystk=2:65535:" + nearFutures + ":" + std::to_string(nearReference) + ",";
+        frames.emplace_back(std::move(text), std::move(items));
+    }
+    std::string out;
+    for (std::size_t i = 0; i < frames.size(); ++i) // the count of relations still to come: 0 closes
+        Add(out, 2, "0", 8, frames[i].first + std::to_string(frames.size() - 1 - i) + "," + frames[i].second);
+    if (frames.empty()) // nothing related: a closing relation of no kind, dropped by the client
+        Add(out, 2, "0", 8, "2,65535,-,-,0,0,0," + std::to_string(tradeDate_) + ",,3,0,");
+    return out;
+}
+
+std::string QuoteReference::Categories(int exchange) const
+{
+    std::string out;
+    if (exchange != 1)
+        return out;
+    const std::string version = std::to_string(tradeDate_);
+    for (std::size_t i = 0; i < categories_.size(); ++i) {
+        const Category& c = categories_[i];
+        const std::string n = std::to_string(c.number);
+        const bool last = i + 1 == categories_.size();
+        // skipped, value A, version (on the last), name, version mark, order, sub-exchange,
+        // skipped, text B.
+        Add(out, 1, n, 6,
+            "0," + n + "," + (last ? version : "0") + "," + WireName(c.name, 63) + "," + version + "," + n +
+                ",-1,0,0,");
+    }
+    return out;
+}
+
+std::string QuoteReference::Properties(int exchange) const
+{
+    std::string out;
+    if (exchange != 1)
+        return out;
+    const std::string version = std::to_string(tradeDate_);
+    for (std::size_t i = 0; i < categories_.size(); ++i) {
+        const Category& c = categories_[i];
+        const std::string n = std::to_string(c.number);
+        std::string text =
+            "1," + n + "," + (i + 1 == categories_.size() ? version : "0") + "," + WireName(c.name, 47) + ",";
+        for (const std::string& code : c.codes)
+            text += code + ",";
+        Add(out, 1, n, 7, text + "-1,seq=" + n + ",");
+    }
+    return out;
+}
+
+std::string QuoteReference::Dividends() const
+{
+    // The market pays no dividends: the transfer's end alone, which deletes an item that does
+    // not exist from the first stock's list.
+    std::string code = "0000";
+    for (const Instrument& in : Instruments(1)) {
+        code = in.code;
+        break;
+    }
+    std::string out;
+    if (code.size() >= 4)
+        Add(out, 1, code, 2, "0,0,0,0,0,0,0," + std::to_string(tradeDate_) + ",del=1,");
+    return out;
+}
+
+// ---- boards ----------------------------------------------------------------------------------------
+
+std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
+{
+    // Exchange 1: the listed stocks by category under one heading; exchange 2: the futures by
+    // product under another.
+    std::vector<Board> boards;
+    if (exchange == 1 && !categories_.empty()) {
+        boards.push_back(Board{1, 1, 1, -1, "上市類股", "TWTGRP", {}});
+        for (const Category& c : categories_)
+            boards.push_back(Board{1, 1, 1, c.number, c.name, "TWTGRP", c.codes});
+    } else if (exchange == 2) {
+        const std::vector<Instrument> listed = Instruments(2);
+        int id = 0;
+        for (const Product& p : products_) {
+            if (p.kind != 'F')
+                continue;
+            if (boards.empty())
+                boards.push_back(Board{2, 2, 1, -1, "期貨", "TAIFEX_FUT", {}});
+            Board b{2, 2, 1, ++id, p.name, "TAIFEX_FUT", {}};
+            for (const Instrument& i : listed)
+                if (i.kind == 'F' && i.code.rfind(p.code, 0) == 0)
+                    b.codes.push_back(i.code);
+            boards.push_back(std::move(b));
+        }
+    }
+    return boards;
+}
+
+std::string QuoteReference::BoardIndex(int exchange) const
+{
+    const auto x = static_cast<std::uint8_t>(exchange);
+    std::string out;
+    int seq = 0;
+    for (const Board& b : Boards(exchange)) {
+        ++seq;
+        Add(out, x, "0", 14,
+            "cnt=" + std::to_string(seq) + ",exc=" + std::to_string(b.exchange) + ",grptp=" + std::to_string(b.grptp) +
+                ",sgrp=" + std::to_string(b.sgrp) + ",grpid=" + std::to_string(b.grpid) +
+                ",qtetp=1,seq=" + std::to_string(seq) + ",sset=" + b.set + "|,cn=" + WireName(b.name, 63) + ",");
+    }
+    Add(out, x, "0", 14, "cnt=-1,exc=" + std::to_string(exchange) + ",xtime=" + stamp_ + ",");
+    return out;
+}
+
+std::string QuoteReference::BoardContents(int exchange, const std::string& request) const
+{
+    auto number = [&](const char* key) {
+        const std::string k = std::string(key) + "=";
+        const std::size_t at = request.rfind(k, 0) == 0 ? 0 : request.find("," + k);
+        if (at == std::string::npos)
+            return std::optional<int>();
+        return std::optional<int>(std::atoi(request.c_str() + at + (at == 0 ? 0 : 1) + k.size()));
+    };
+    const std::optional<int> grptp = number("grptp"), sgrp = number("sgrp"), grpid = number("grpid");
+    if (!grptp || !sgrp || !grpid)
+        return {};
+    const std::vector<Board> boards = Boards(exchange);
+    const auto board = std::find_if(boards.begin(), boards.end(), [&](const Board& b) {
+        return b.grptp == *grptp && b.sgrp == *sgrp && b.grpid == *grpid;
+    });
+    const std::vector<std::string> none;
+    const std::vector<std::string>& codes = board == boards.end() ? none : board->codes;
+    // The first message names the board, the others carry on its list; the last closes it. Each
+    // symbol is exchange:sub-exchange:code, the items joined by "|".
+    const auto x = static_cast<std::uint8_t>(exchange);
+    const std::string e = std::to_string(exchange);
+    std::string out;
+    std::string head = "cnt=1,grptp=" + std::to_string(*grptp) + ",sgrp=" + std::to_string(*sgrp) +
+        ",grpid=" + std::to_string(*grpid) + ",";
+    int count = 1;
+    std::string items;
+    const std::string close = "xtime=" + stamp_ + ",";
+    for (const std::string& code : codes) {
+        const std::string item = e + ":65535:" + code;
+        if (head.size() + 5 + items.size() + item.size() + close.size() > 200) {
+            Add(out, x, "0", 14, head + "sno=" + items + ",", 12);
+            head = "cnt=" + std::to_string(++count) + ",";
+            items.clear();
+        }
+        items += (items.empty() ? "" : "|") + item;
+    }
+    Add(out, x, "0", 14, head + (items.empty() ? std::string() : "sno=" + items + ",") + close, 12);
+    return out;
+}
+
+// ---- histories -----------------------------------------------------------------------------------
+
+std::string QuoteReference::History(const QuoteHistoryRequest& request) const
+{
+    const auto x = static_cast<std::uint8_t>(request.exchange);
+    const int sub = request.subExchange == 0xFFFF ? 255 : request.subExchange & 0xFF;
+    std::string out = QuoteServer::HistoryStart(x, request.code, sub, tradeDate_, request.kind, request.period);
+    // A start, the day's data that falls in the request, and the two ends that finish it.
+    const std::string end = QuoteServer::HistoryEnd(x, request.code) + QuoteServer::HistoryEnd(x, request.code);
+    const std::optional<std::size_t> index = market_.Find(request.code);
+    if (!index)
+        return out + end;
+    const Instrument in = market_.Get(*index);
+    if (in.exchange != request.exchange)
+        return out + end;
+    const std::vector<DayTick> ticks = market_.DayTicks(*index);
+    auto field = [](int id, std::int64_t v) { return QuoteServer::Field(id, static_cast<std::uint32_t>(v)); };
+    const auto today = static_cast<std::int32_t>(tradeDate_);
+    if (request.kind == 0) {
+        if (request.startDate > today)
+            return out + end;
+        for (const DayTick& t : ticks) {
+            if (request.startDate == today && static_cast<std::int32_t>(t.time) < request.startTime)
+                continue;
+            out += QuoteServer::HistoryData(x, in.code, in.decimals,
+                                            field(15, t.time) + field(4, t.price) + field(10, t.size) +
+                                                field(8, t.volume));
+        }
+    } else if (request.kind == 1) {
+        // Bars of `period` minutes, each stamped with the minute it starts at.
+        const int period = std::max(1, request.period);
+        struct Bar {
+            std::uint32_t start = 0;
+            std::int64_t open = 0, high = 0, low = 0, close = 0, volume = 0;
+        };
+        std::vector<Bar> bars;
+        int current = -1;
+        for (const DayTick& t : ticks) {
+            const int minute = static_cast<int>(t.time / 10000 * 60 + t.time / 100 % 100);
+            const int bucket = minute / period;
+            if (bucket != current || bars.empty()) {
+                current = bucket;
+                const int m = bucket * period;
+                bars.push_back(Bar{static_cast<std::uint32_t>(m / 60 * 10000 + m % 60 * 100), t.price, t.price, t.price,
+                                   t.price, 0});
+            }
+            Bar& b = bars.back();
+            b.high = std::max(b.high, t.price);
+            b.low = std::min(b.low, t.price);
+            b.close = t.price;
+            b.volume += t.size;
+        }
+        for (const Bar& b : bars)
+            out += QuoteServer::HistoryData(x, in.code, in.decimals,
+                                            field(15, b.start) + field(1, b.open) + field(2, b.high) + field(3, b.low) +
+                                                field(4, b.close) + field(8, b.volume));
+    } else if (request.kind == 2 && in.open != 0) {
+        // The day so far as today's bar.
+        out += QuoteServer::HistoryData(x, in.code, in.decimals,
+                                        field(1, in.open) + field(2, in.high) + field(3, in.low) + field(4, in.last) +
+                                            field(5, in.reference) + field(43, in.ceiling) + field(44, in.floor) +
+                                            field(8, in.volume));
+    }
+    return out + end;
+}
+
+// ---- the requests ----------------------------------------------------------------------------------
+
+std::string QuoteReference::Answer(const QuoteClientFrame& frame) const
+{
+    if (frame.kind != QuoteClientFrame::Request)
+        return {};
+    if (frame.format == 2) {
+        const std::optional<QuoteHistoryRequest> request = plat::test::ReadHistoryRequest(frame);
+        return request ? History(*request) : std::string();
+    }
+    if (frame.format == 12 && frame.subtype == 14)
+        return BoardContents(frame.group, frame.text);
+    if (frame.format != 9)
+        return {};
+    const int exchange = frame.group;
+    const auto x = static_cast<std::uint8_t>(exchange);
+    const std::string e = std::to_string(exchange);
+    // The lists of a sub-exchange (asked for with "sexc=") hold nothing here: their ends only.
+    const std::size_t sexc = frame.text.find("sexc=");
+    const std::string sub = sexc == std::string::npos
+        ? std::string()
+        : "sexc=" + std::to_string(std::atoi(frame.text.c_str() + sexc + 5)) + ",";
+    std::string out;
+    switch (frame.subtype) {
+    case 16:
+        if (sub.empty())
+            return SymbolInfo(exchange);
+        Add(out, x, "0", 16, "cnt=-1,exc=" + e + "," + sub + "xtime=" + stamp_ + ",");
+        return out;
+    case 17:
+        Add(out, x, "0", 17, "cnt=-1,exc=" + e + "," + sub + "xtime=" + stamp_ + ",");
+        return out;
+    case 11:
+        return TradeTimes(exchange);
+    case 12:
+        return TickSizes(exchange);
+    case 13: // no group heads: the version alone
+        Add(out, x, "0", 13, "xtime=" + stamp_ + ",");
+        return out;
+    case 14:
+        return BoardIndex(exchange);
+    case 15: // no time zones beyond the exchanges' own: the end with the version
+        Add(out, x, "0", 15, "cnt=-1,xtime=" + stamp_ + ",");
+        return out;
+    case 6:
+        return Categories(exchange);
+    case 7:
+        return Properties(exchange);
+    case 2:
+        return Dividends();
+    case 8:
+        return Relations();
+    case 9: // the current date (the client reads nothing of it)
+        Add(out, x, "0", 9, std::to_string(tradeDate_) + ",0,");
+        return out;
+    default:
+        return {};
+    }
+}
+
+} // namespace localmarket

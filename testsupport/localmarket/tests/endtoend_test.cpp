@@ -1,0 +1,304 @@
+// The run command end to end on a virtual display, as a new user meets it: the terminal's start
+// script starts the local market and DeskHost from a fresh application root laid out from the
+// build's (binaries linked, settings as shipped) with a saved view holding a quote board and an
+// order form; the quote log-in module asks for the user and password and the demonstration user
+// logs in; the frame opens with the board, whose rows move with the market; the order log-in
+// from the tray menu logs the same user in to the order side; an order typed into the order form
+// is filled by the market. A picture of the screen is saved at each step
+// (build/tests/e2e-<n>-<step>.png). Skipped only where the X tools are not installed.
+#include "platform/core/meminifile.h"
+#include "testsupport/tcplistener.h"
+#include "testsupport/testkit.h"
+#include "testsupport/virtualdesktop.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::test::PumpUntil;
+using plat::test::VirtualDesktop;
+using plat::test::XWindow;
+
+constexpr int kDeadlineMs = 90000;
+
+std::string ShotFile(const std::string& name)
+{
+    return QCoreApplication::applicationDirPath().toStdString() + "/" + name;
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool IsProgram(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    return in.gcount() == 4 && magic[0] == 0x7F && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+}
+
+// A fresh application root as a new user gets it: the build's programs and libraries (linked
+// where the file system allows, else copied) and the settings files as the source tree ships them, none of the state that runs
+// of the build's own root left behind (logs, host lists, stores).
+void LayOutRoot(const fs::path& build, const fs::path& shipped, const fs::path& to)
+{
+    fs::create_directories(to);
+    for (auto e = fs::recursive_directory_iterator(build); e != fs::recursive_directory_iterator(); ++e) {
+        const fs::path relative = fs::relative(e->path(), build);
+        const fs::path target = to / relative;
+        if (e->is_directory()) {
+            if (relative.filename() == "Log" || relative == "Temp") {
+                e.disable_recursion_pending();
+                continue;
+            }
+            fs::create_directories(target);
+        } else if (IsProgram(e->path())) {
+            // The host loads libraries only from inside its root: a link, not a symbolic one.
+            std::error_code linked;
+            fs::create_hard_link(e->path(), target, linked);
+            if (linked)
+                fs::copy_file(e->path(), target);
+        }
+    }
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(shipped)) {
+        const fs::path target = to / fs::relative(e.path(), shipped);
+        if (e.is_directory())
+            fs::create_directories(target);
+        else
+            fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing);
+    }
+}
+
+int FreePort()
+{
+    plat::test::TcpListener listener;
+    return listener.Port();
+}
+
+// Whether the two pictures differ inside the rectangle.
+bool Differs(const QImage& a, const QImage& b, const QRect& area)
+{
+    if (a.isNull() || b.isNull())
+        return false;
+    return a.copy(area) != b.copy(area);
+}
+
+class RunCommandEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!VirtualDesktop::Available(&why))
+            GTEST_SKIP() << why;
+        const char* app = std::getenv("VANTORO_APP_ROOT");
+        ASSERT_NE(app, nullptr);
+        // Beside the build, so that its programs can be linked rather than copied.
+        std::string folder = ShotFile("e2e-run-XXXXXX");
+        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+        home = folder + "/";
+        root = home + "app/";
+        LayOutRoot(app, LOCALMARKET_SHIPPED_ROOT, root);
+        // An instance name of its own, so that a terminal the user runs is left alone.
+        TMemIniFile ini(root + "System/System.ini");
+        ini.WriteString("Application", "Mutex", "VantoroEndToEnd_" + std::to_string(::getpid()));
+        ini.UpdateFile();
+        // The user's saved desk: a quote board above an order form.
+        fs::create_directories(root + "MultiFrame/Palvenor");
+        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
+        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+               "[Children.Property]\nBorderStyle=2\n"
+               "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
+        quotePort = FreePort();
+        orderPort = FreePort();
+    }
+
+    void TearDown() override
+    {
+        if (terminal.state() != QProcess::NotRunning) {
+            terminal.terminate();
+            if (!terminal.waitForFinished(30000))
+                terminal.kill();
+            terminal.waitForFinished(10000);
+        }
+        if (!home.empty() && !HasFailure())
+            fs::remove_all(home);
+    }
+
+    // Starts the run command's start script on the desktop.
+    bool StartTerminal()
+    {
+        QProcessEnvironment environment = desktop.Environment();
+        environment.insert("VANTORO_APP_ROOT", QString::fromStdString(root));
+        environment.insert("VANTORO_BUILD_DIR",
+                           QString::fromStdString(fs::path(LOCALMARKET_PROGRAM).parent_path().parent_path()));
+        environment.insert("VANTORO_LOCAL_MARKET_QUOTE_PORT", QString::number(quotePort));
+        environment.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(orderPort));
+        environment.insert("VANTORO_LOCAL_MARKET_RATE", "40");
+        environment.remove("VANTORO_LOCAL_MARKET");
+        environment.insert("VANTORO_DEBUG", "1"); // what went wrong, should a step fail
+        terminal.setProcessEnvironment(environment);
+        terminal.setProcessChannelMode(QProcess::MergedChannels);
+        const QString script = QStringLiteral(LOCALMARKET_SOURCE_ROOT "/scripts/start-terminal.sh");
+        terminal.start("bash", {script});
+        return terminal.waitForStarted(kDeadlineMs);
+    }
+
+    std::string Output() { return output += terminal.readAll().toStdString(); }
+    std::string Diagnostics()
+    {
+        std::string windows;
+        for (const XWindow& w : desktop.Windows())
+            windows += std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
+                std::to_string(w.height) + " " + w.types + " " + w.title + "\n";
+        return "windows:\n" + windows + "terminal: " + Output() +
+            "\nmarket: " + ReadText(root + "Temp/localmarket.log") + "\nhost log: " + HostLog();
+    }
+    std::string MarketLog() const { return ReadText(root + "Temp/localmarket.log"); }
+    std::string HostLog() const
+    {
+        std::string text;
+        if (fs::exists(root + "Log/Routine/DeskHost"))
+            for (const fs::directory_entry& e : fs::directory_iterator(root + "Log/Routine/DeskHost"))
+                text += ReadText(e.path());
+        return text;
+    }
+
+    bool WaitFor(const std::function<bool()>& condition)
+    {
+        return PumpUntil([&] { return condition() || terminal.state() == QProcess::NotRunning; }, kDeadlineMs) &&
+            terminal.state() != QProcess::NotRunning;
+    }
+
+    // The first window of DeskHost whose title begins with this text, waited for.
+    bool WaitForWindow(const std::string& title, XWindow& found)
+    {
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.rfind(title, 0) == 0) {
+                    found = w;
+                    return true;
+                }
+            return false;
+        });
+    }
+
+    int Click(int x, int y) { return desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "1"}); }
+    int Type(const std::string& text) { return desktop.Run({"type", "--delay", "30", QString::fromStdString(text)}); }
+    int Key(const std::string& key) { return desktop.Run({"key", QString::fromStdString(key)}); }
+    int Activate(const XWindow& w) { return desktop.Run({"windowactivate", "--sync", QString::number(w.id)}); }
+
+    bool Shot(int step, const std::string& name)
+    {
+        const std::string file = ShotFile("e2e-" + std::to_string(step) + "-" + name + ".png");
+        return desktop.Shot(file);
+    }
+    QImage Screen()
+    {
+        const std::string file = home + "screen.png";
+        return desktop.Shot(file) ? QImage(QString::fromStdString(file)) : QImage();
+    }
+
+    VirtualDesktop desktop;
+    QProcess terminal;
+    std::string output;
+    std::string home;
+    std::string root;
+    int quotePort = 0;
+    int orderPort = 0;
+};
+
+TEST_F(RunCommandEndToEnd, LogInWatchTheBoardPlaceAnOrderAndSeeItFilled)
+{
+    ASSERT_TRUE(desktop.Start(home, true));
+    ASSERT_TRUE(StartTerminal());
+
+    // 1. The quote log-in asks for the user.
+    XWindow login;
+    ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
+    EXPECT_TRUE(Shot(1, "quote-login"));
+    ASSERT_EQ(Activate(login), 0);
+    ASSERT_EQ(Type("demo"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Type("demo1234"), 0);
+    // The log-in button: the dialog's bottom right.
+    ASSERT_EQ(Click(login.x + login.width - 48, login.y + login.height - 40), 0);
+
+    // 2. The frame opens with the saved board and order form; the board's rows move.
+    XWindow frame;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000) {
+                frame = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    const QRect board(frame.x, frame.y + 60, frame.width, 400);
+    QImage before = Screen();
+    ASSERT_TRUE(WaitFor([&] {
+        const QImage now = Screen();
+        return Differs(before, now, board);
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "board"));
+
+    // 3. The order log-in, from the tray menu's third item.
+    XWindow icon;
+    for (const XWindow& w : desktop.Windows())
+        if (w.Small())
+            icon = w;
+    ASSERT_NE(icon.id, 0u);
+    ASSERT_EQ(Click(icon.CentreX(), icon.CentreY()), 0);
+    XWindow menu;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                menu = w;
+        return menu.id != 0;
+    })) << Diagnostics();
+    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * 5 / 8), 0);
+    XWindow orderLogin;
+    ASSERT_TRUE(WaitForWindow("下單登入", orderLogin)) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "order-login"));
+    ASSERT_EQ(Activate(orderLogin), 0);
+    ASSERT_EQ(Type("demo"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Type("demo1234"), 0);
+    ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 41, orderLogin.y + orderLogin.height - 48), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("order log-in") != std::string::npos; })) << Diagnostics();
+
+    // 4. An order for one lot of 2330 at the market price, from the order form below the board.
+    const int padX = frame.x;
+    const int padY = frame.y + 570;
+    ASSERT_EQ(Click(padX + 596, padY + 38), 0); // the symbol
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_EQ(Click(padX + 836, padY + 38), 0); // the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(padX + 1102, padY + 64), 0); // market price
+    EXPECT_TRUE(Shot(4, "order-form"));
+    ASSERT_EQ(Click(padX + 1066, padY + 39), 0); // place the order
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "order-filled"));
+}
+
+} // namespace

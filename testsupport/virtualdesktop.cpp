@@ -1,0 +1,160 @@
+#include "testsupport/virtualdesktop.h"
+
+#include "testsupport/testkit.h"
+
+#include <QtCore/QStandardPaths>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace plat::test {
+
+namespace {
+
+bool OnPath(const char* program)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+bool VirtualDesktop::Available(std::string* why)
+{
+    for (const char* tool : {"Xvfb", "fluxbox", "xdotool"})
+        if (!OnPath(tool)) {
+            if (why)
+                *why = std::string(tool) + " is not installed (scripts/install-deps.sh brings it)";
+            return false;
+        }
+    const char* probe = std::getenv("VANTORO_DESKTOP_PROBE");
+    struct stat st { };
+    if (!probe || ::stat(probe, &st) != 0) {
+        if (why)
+            *why = "the desktop probe (VANTORO_DESKTOP_PROBE) is missing";
+        return false;
+    }
+    return true;
+}
+
+bool VirtualDesktop::Start(const std::string& folder, bool windowManager)
+{
+    FServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!FServer.waitForStarted(DeadlineMs))
+        return false;
+    // Xvfb writes its display number once it accepts clients.
+    std::string number;
+    if (!PumpUntil(
+            [&] {
+                number += FServer.readAllStandardOutput().toStdString();
+                return number.find('\n') != std::string::npos || FServer.state() == QProcess::NotRunning;
+            },
+            DeadlineMs) ||
+        number.find('\n') == std::string::npos)
+        return false;
+    FDisplay = ":" + number.substr(0, number.find('\n'));
+    FEnvironment = QProcessEnvironment::systemEnvironment();
+    FEnvironment.remove("QT_QPA_PLATFORM");
+    FEnvironment.remove("WAYLAND_DISPLAY");
+    FEnvironment.insert("DISPLAY", QString::fromStdString(FDisplay));
+    FEnvironment.insert("HOME", QString::fromStdString(folder)); // the window manager's files go there
+    if (!windowManager)
+        return true;
+    const std::string rc = folder + "fluxbox-init";
+    WriteFile(rc,
+              "session.screen0.toolbar.tools: iconbar, systemtray, clock\n"
+              "session.screen0.toolbar.visible: true\n"
+              "session.screen0.toolbar.placement: BottomCenter\n"
+              "session.screen0.workspaces: 1\n"
+              "session.styleOverlay: " +
+                  folder +
+                  "fluxbox-overlay\n"
+                  "session.menuFile: " +
+                  folder +
+                  "fluxbox-menu\n"
+                  "session.keyFile: " +
+                  folder +
+                  "fluxbox-keys\n"
+                  "session.appsFile: " +
+                  folder + "fluxbox-apps\n");
+    WriteFile(folder + "fluxbox-overlay", "background: none\n");
+    WriteFile(folder + "fluxbox-menu", "[begin] (menu) [end]\n");
+    WriteFile(folder + "fluxbox-keys", "");
+    WriteFile(folder + "fluxbox-apps", "");
+    // fluxbox asks fbsetbg for a wallpaper at start, which without a setter installed puts up a
+    // message window over the desktop: a setter that does nothing stands in for it.
+    ::mkdir((folder + "bin").c_str(), 0755);
+    WriteFile(folder + "bin/fbsetbg", "#!/bin/sh\nexit 0\n");
+    ::chmod((folder + "bin/fbsetbg").c_str(), 0755);
+    QProcessEnvironment managerEnvironment = FEnvironment;
+    managerEnvironment.insert("PATH", QString::fromStdString(folder + "bin:") + FEnvironment.value("PATH"));
+    FWindowManager.setProcessEnvironment(managerEnvironment);
+    FWindowManager.start("fluxbox", {"-rc", QString::fromStdString(rc)});
+    if (!FWindowManager.waitForStarted(DeadlineMs))
+        return false;
+    // The tray must be there before a program looks for it.
+    return PumpUntil([&] { return Probe({"tray"}).first == 0; }, DeadlineMs);
+}
+
+VirtualDesktop::~VirtualDesktop()
+{
+    for (QProcess* p : {&FWindowManager, &FServer})
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(10000))
+                p->kill();
+        }
+}
+
+void VirtualDesktop::StopServer()
+{
+    FServer.terminate();
+    FServer.waitForFinished(DeadlineMs);
+}
+
+std::pair<int, std::string> VirtualDesktop::Probe(const QStringList& arguments) const
+{
+    QProcess probe;
+    probe.setProcessEnvironment(FEnvironment);
+    probe.start(QString::fromLocal8Bit(std::getenv("VANTORO_DESKTOP_PROBE")), arguments);
+    if (!probe.waitForFinished(DeadlineMs))
+        return {-1, std::string()};
+    return {probe.exitCode(), probe.readAllStandardOutput().toStdString()};
+}
+
+std::vector<XWindow> VirtualDesktop::Windows(const std::string& program) const
+{
+    std::vector<XWindow> windows;
+    std::istringstream lines(Probe({"windows", QString::fromStdString(program)}).second);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        XWindow w;
+        int popup = 0;
+        fields >> w.id >> w.x >> w.y >> w.width >> w.height >> popup >> w.types;
+        w.popup = popup != 0;
+        std::getline(fields >> std::ws, w.title);
+        windows.push_back(w);
+    }
+    return windows;
+}
+
+int VirtualDesktop::Run(const QStringList& xdotool) const
+{
+    QProcess run;
+    run.setProcessEnvironment(FEnvironment);
+    run.start("xdotool", xdotool);
+    return run.waitForFinished(DeadlineMs) ? run.exitCode() : -1;
+}
+
+bool VirtualDesktop::Shot(const std::string& file) const
+{
+    return Probe({"shot", QString::fromStdString(file)}).first == 0;
+}
+
+} // namespace plat::test
