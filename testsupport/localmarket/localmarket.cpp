@@ -68,7 +68,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     script.user = s.user;
     script.password = s.password;
     script.software.clear(); // any terminal
-    script.messages = {"Local market"};
+    script.messages.clear(); // the terminal shows each as a notice of a log-in elsewhere
     script.exchanges = {1, 2};
     script.tradeDate = options_.tradeDate;
     quote_->ServeLogins(script);
@@ -79,6 +79,10 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         std::make_unique<QuoteReference>(*market_, ParseCategories(dataText.str()), options_.tradeDate, dataText.str());
     feed_ = std::make_unique<QuoteFeed>(*market_);
     quote_->SetResponder([this](const plat::test::QuoteClientFrame& frame) -> std::string {
+        // The client drops a link that stays silent for thirty seconds: each of its heartbeats
+        // (every five seconds) gets the market's clock.
+        if (frame.kind == plat::test::QuoteClientFrame::Heartbeat)
+            return plat::test::QuoteServer::ClockFrame(market_->Clock(), options_.tradeDate);
         if (const std::optional<plat::test::QuoteSubscription> sub = plat::test::ReadSubscription(frame))
             return feed_->Subscribe(*sub, quote_->Connections());
         return reference_->Answer(frame);

@@ -165,6 +165,7 @@ protected:
     std::string Output() { return output += terminal.readAll().toStdString(); }
     std::string Diagnostics()
     {
+        desktop.Shot(ShotFile("e2e-failed.png"));
         std::string windows;
         for (const XWindow& w : desktop.Windows())
             windows += std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
@@ -252,12 +253,17 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardPlaceAnOrderAndSeeItFilled)
             }
         return false;
     })) << Diagnostics();
-    const QRect board(frame.x, frame.y + 60, frame.width, 400);
+    // The board's industry tab: the stocks of a category, whose rows change as the market trades.
+    ASSERT_EQ(Click(frame.x + 148, frame.y + 40), 0);
+    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
     QImage before = Screen();
-    ASSERT_TRUE(WaitFor([&] {
-        const QImage now = Screen();
-        return Differs(before, now, board);
-    })) << Diagnostics();
+    for (int change = 0; change < 3; ++change)
+        ASSERT_TRUE(WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, rows);
+            before = now;
+            return moved;
+        })) << Diagnostics();
     EXPECT_TRUE(Shot(2, "board"));
 
     // 3. The order log-in, from the tray menu's third item.
