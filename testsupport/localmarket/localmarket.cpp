@@ -26,6 +26,15 @@ std::string ListenFailure(int port, int error, const char* what, const char* opt
         "): choose another port with " + option;
 }
 
+// Writes a line for each fill among the order side's answers.
+void LogFills(const Options& options, const std::vector<std::string>& bodies)
+{
+    if (options.log)
+        for (const std::string& body : bodies)
+            if (const std::string line = OrderDesk::FillLine(body); !line.empty())
+                options.log(line);
+}
+
 } // namespace
 
 LocalMarket::LocalMarket(const Options& options) : options_(options)
@@ -108,6 +117,8 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         const int accepted = order_->LoginsAccepted();
         if (accepted != loginsSeen_.exchange(accepted)) {
             loggedInConnection_ = order_->Connections();
+            if (options_.log)
+                options_.log("order log-in of " + market_->Settings().user);
             std::vector<std::string> bodies = desk_->DayReports();
             for (std::string& body : orderReference_->AfterLogin())
                 bodies.push_back(std::move(body));
@@ -118,7 +129,9 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         if (loggedIn)
             if (std::vector<std::string> answer = orderReference_->Answer(in.body); !answer.empty())
                 return answer;
-        return desk_->Handle(in.body, loggedIn);
+        std::vector<std::string> answer = desk_->Handle(in.body, loggedIn);
+        LogFills(options_, answer);
+        return answer;
     });
 }
 
@@ -133,7 +146,9 @@ std::string LocalMarket::Update(std::uint64_t sequence)
 {
     Trade trade;
     std::string frames = market_->Next(sequence, &trade);
-    for (const std::string& fill : desk_->OnTrade(trade))
+    const std::vector<std::string> fills = desk_->OnTrade(trade);
+    LogFills(options_, fills);
+    for (const std::string& fill : fills)
         order_->SendBody(fill);
     return feed_->Filter(frames, quote_->Connections());
 }

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ struct Options {
     std::string data; // the market's data file
     std::uint32_t tradeDate = 0; // yyyymmdd; 0: today
     std::optional<std::uint32_t> startTime; // hhmmss of the market's clock; none: now
+    // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
+    // servers' threads.
+    std::function<void(const std::string&)> log;
 };
 
 class LocalMarket {

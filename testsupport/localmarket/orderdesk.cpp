@@ -353,6 +353,18 @@ double OrderDesk::Multiplier(const Instrument& in)
     return unit * (in.code.rfind("TXF", 0) == 0 ? 200 : 50);
 }
 
+std::string OrderDesk::FillLine(const std::string& body)
+{
+    const Pairs p = OrderServer::Split(body);
+    if (Value(p, 1) != "1" || Value(p, 2) != "2")
+        return {};
+    std::string price = Value(p, 16);
+    if (!price.empty() && price[0] == 'S')
+        price.erase(0, 1);
+    return "filled: " + Value(p, 13) + " " + Value(p, 17) + " " + Value(p, 38) + " at " + price + ", account " +
+        Value(p, 4) + "-" + Value(p, 5);
+}
+
 OrderDesk::Holding& OrderDesk::HoldingOf(std::size_t account, std::size_t instrument)
 {
     for (Holding& h : holdings_)

@@ -51,6 +51,9 @@ public:
     // lot of 1000 shares; TXF 200, MXF and TXO 50 a point).
     static double Multiplier(const Instrument& in);
     static constexpr int kBoardLot = 1000;
+    // The market's log line of a fill (a match report body): "filled: 2330 B 2 at 1060,
+    // account 9A95-0012345"; empty for any other body.
+    static std::string FillLine(const std::string& body);
 
 private:
     struct Order {

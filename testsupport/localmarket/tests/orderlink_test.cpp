@@ -7,6 +7,7 @@
 
 #include "common/bindings/bindingtypes.h"
 #include "common/connectmanager.h"
+#include "common/contracts/ordernotices.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
 #include "testsupport/testkit.h"
@@ -19,6 +20,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -70,13 +72,21 @@ protected:
         o.data = LOCALMARKET_DATA;
         o.tradeDate = kOrderDate;
         o.startTime = 93000;
+        o.log = [this](const std::string& line) {
+            std::lock_guard lock(logMutex_);
+            log_ += line + "\n";
+        };
         market_ = std::make_unique<LocalMarket>(o);
         ASSERT_TRUE(market_->Ok()) << market_->Error();
 
         ASSERT_TRUE(root_.CopyFromBuildRoot("CommonLib/BrokerLink.so"));
         lib_ = LoadLibrary("CommonLib\\BrokerLink.dll");
         ASSERT_NE(lib_, 0u);
-        window_ = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+        window_ = plat::CreateMessageTarget([this](HWND, UINT message, WPARAM kind, LPARAM lParam) -> LRESULT {
+            if (message == WM_ORDERNOTICE)
+                notices_.emplace_back(kind, lParam);
+            return 0;
+        });
         Call<void()>("Execute");
         ASSERT_EQ(Call<std::int32_t(HWND)>("OpenOrderReport", window_), 1);
         auto* connection = Call<TConnectManager*()>("Connecter");
@@ -130,16 +140,21 @@ protected:
                 return static_cast<records::AccountRecord*>(p);
         return nullptr;
     }
-    // Waits for a symbol and its own tick table (not the default one).
+    int Notices(WPARAM kind, LPARAM lParam) const
+    {
+        int n = 0;
+        for (const auto& [k, l] : notices_)
+            n += k == kind && l == lParam;
+        return n;
+    }
+    // Waits until the symbols of the key's exchange and both exchanges' tick tables have come
+    // in whole (the windows hear of each download's end), then looks the symbol up.
     records::SymbolRecord* WaitForSymbol(const records::TSymbolKey& key)
     {
-        records::SymbolRecord* s = nullptr;
         EXPECT_TRUE(PumpUntil([&] {
-            s = FindSymbol(key);
-            const records::TTickBeatEntry* ticks = s ? FindTicks(key.exc, s->TickTableId) : nullptr;
-            return ticks && ticks->PriceType == s->TickTableId;
+            return Notices(NoticeKind(2, 105), key.exc) > 0 && Notices(NoticeKind(2, 14), -1) >= 2;
         })) << key.sno;
-        return s;
+        return FindSymbol(key);
     }
     records::ReserveRecord* Reserve(char accountType, const char* symbol)
     {
@@ -179,10 +194,19 @@ protected:
         })) << symbol;
     }
 
+    std::string Log()
+    {
+        std::lock_guard lock(logMutex_);
+        return log_;
+    }
+
     plat::test::TempAppRoot root_;
+    std::mutex logMutex_;
+    std::string log_; // the market's event lines
     std::unique_ptr<LocalMarket> market_;
     HMODULE lib_ = 0;
     HWND window_ = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> notices_;
 };
 
 records::TOrderRecord Ticket(char productClass, const char* symbol, char side, const char* price, std::uint32_t qty,
@@ -295,6 +319,11 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
         }
         return fills == 2;
     }));
+
+    // The market's log told of the log-in and the fills before it sent them.
+    EXPECT_NE(Log().find("order log-in of demo\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("filled: 2330 B 2 at 1060, account 9A95-0012345\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("filled: TXFA7 S 1 at 22800, account 9A95-0098765\n"), std::string::npos) << Log();
 
     // The stock account's reserve: 2000 shares bought today and held.
     using Request = bool(records::AccountRecord*, bool);
