@@ -349,7 +349,7 @@ double OrderDesk::Multiplier(const Instrument& in)
     for (int i = 0; i < in.decimals; ++i)
         unit /= 10;
     if (in.kind == 'S')
-        return unit * kBoardLot;
+        return unit;
     return unit * (in.code.rfind("TXF", 0) == 0 ? 200 : 50);
 }
 
@@ -408,15 +408,14 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
         if (h.account != a)
             continue;
         const Instrument in = market_.Get(h.instrument);
-        // Stocks count in shares, derivatives in contracts.
-        const std::int64_t unit = in.kind == 'S' ? kBoardLot : 1;
+        // Stocks count in shares, derivatives in contracts, as the orders did.
         Pairs details;
         int count = 0;
         auto detail = [&](int item, char side, std::int64_t quantity, double amount) {
             details.insert(details.end(),
                            {{64, std::to_string(item)},
                             {17, std::string(1, side)},
-                            {65, std::to_string(quantity * unit)},
+                            {65, std::to_string(quantity)},
                             {66, PriceText(static_cast<std::int64_t>(amount * 100 + 0.5), 2)}});
             ++count;
         };

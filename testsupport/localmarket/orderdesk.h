@@ -41,17 +41,16 @@ public:
     struct Holding {
         std::size_t account = 0;
         std::size_t instrument = 0;
-        std::int64_t bought = 0; // quantities as ordered (stocks in lots)
+        std::int64_t bought = 0; // quantities as ordered: stocks in shares, derivatives in contracts
         std::int64_t sold = 0;
         double boughtAmount = 0; // money
         double soldAmount = 0;
     };
     std::vector<Holding> Holdings();
-    // The money one lot or contract of an instrument moves a price unit by (stocks: a board
-    // lot of 1000 shares; TXF 200, MXF and TXO 50 a point).
+    // The money one share or contract of an instrument moves by a price unit (stocks: the
+    // price unit itself; TXF 200, MXF and TXO 50 a point).
     static double Multiplier(const Instrument& in);
-    static constexpr int kBoardLot = 1000;
-    // The market's log line of a fill (a match report body): "filled: 2330 B 2 at 1060,
+    // The market's log line of a fill (a match report body): "filled: 2330 B 2000 at 1060,
     // account 9A95-0012345"; empty for any other body.
     static std::string FillLine(const std::string& body);
 

@@ -305,9 +305,10 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     ASSERT_NE(WaitForSymbol(Key(1, 0xFFFF, "2330")), nullptr);
     ASSERT_NE(WaitForSymbol(Key(2, 2, "TXFA7")), nullptr);
 
-    // A buy of 2 lots of 2330 at the limit up crosses the last price (the reference at the
-    // start) and fills at once; a market sell of one near futures contract too.
-    SendAndFill('S', Ticket('C', "2330", 'B', " 1165", 2, "LMT"));
+    // A buy of 2 lots of 2330 (in shares, as the order form sends them) at the limit up
+    // crosses the last price (the reference at the start) and fills at once; a market sell of
+    // one near futures contract too.
+    SendAndFill('S', Ticket('C', "2330", 'B', " 1165", 2000, "LMT"));
     SendAndFill('F', Ticket('T', "TXFA7", 'S', " 0", 1, "MKT"));
 
     // The fills reach the link as match reports.
@@ -322,7 +323,7 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
 
     // The market's log told of the log-in and the fills before it sent them.
     EXPECT_NE(Log().find("order log-in of demo\n"), std::string::npos) << Log();
-    EXPECT_NE(Log().find("filled: 2330 B 2 at 1060, account 9A95-0012345\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("filled: 2330 B 2000 at 1060, account 9A95-0012345\n"), std::string::npos) << Log();
     EXPECT_NE(Log().find("filled: TXFA7 S 1 at 22800, account 9A95-0098765\n"), std::string::npos) << Log();
 
     // The stock account's reserve: 2000 shares bought today and held.
