@@ -40,6 +40,15 @@ local_market_write_hosts() {
     "$port" > "$file.tmp" && mv "$file.tmp" "$file"
 }
 
+# Makes the order link take its symbols, products and tick tables from the order server (the
+# local market serves them), unless the order link's settings exist (a second run reuses them).
+local_market_write_order_settings() {
+  local file=$1
+  [ -f "$file" ] && return 0
+  mkdir -p "$(dirname "$file")"
+  printf '[Property]\nUseOrderSymbols=1\n' > "$file.tmp" && mv "$file.tmp" "$file"
+}
+
 # local_market_start <application root> <program> <log file>: starts the market and waits for
 # it to say it is ready; on failure prints its one line and returns 1.
 local_market_start() {
@@ -57,6 +66,7 @@ local_market_start() {
     if grep -q "quotes on" "$log" 2>/dev/null; then
       local_market_write_hosts "$quote_file" "$local_market_quote_port"
       local_market_write_hosts "$order_file" "$local_market_order_port"
+      local_market_write_order_settings "$app/Order/Config/System.ini"
       return 0
     fi
     if ! kill -0 "$local_market_pid" 2>/dev/null; then

@@ -26,6 +26,15 @@ std::string ListenFailure(int port, int error, const char* what, const char* opt
         "): choose another port with " + option;
 }
 
+// Writes a line for each fill among the order side's answers.
+void LogFills(const Options& options, const std::vector<std::string>& bodies)
+{
+    if (options.log)
+        for (const std::string& body : bodies)
+            if (const std::string line = OrderDesk::FillLine(body); !line.empty())
+                options.log(line);
+}
+
 } // namespace
 
 LocalMarket::LocalMarket(const Options& options) : options_(options)
@@ -51,6 +60,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     futures.account = s.futuresAccount;
     futures.type = 'F';
     desk_ = std::make_unique<OrderDesk>(*market_, std::vector<OrderDesk::Account>{stock, futures}, options_.tradeDate);
+    orderReference_ = std::make_unique<OrderReference>(*market_, desk_->Accounts(), options_.tradeDate);
 
     quote_ = std::make_unique<plat::test::QuoteServer>(options_.quotePort);
     if (!quote_->Listening()) {
@@ -102,15 +112,26 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         order_->AcceptLogin(byAccount);
     }
     // The log-in's answer is the account list; an accepted log-in is followed by the day's
-    // reports (the log-in counter moves before the responder runs).
+    // reports and the exchange information (the log-in counter moves before the responder runs).
     order_->SetResponder([this](const plat::test::OrderServer::Inbound& in) {
         const int accepted = order_->LoginsAccepted();
         if (accepted != loginsSeen_.exchange(accepted)) {
             loggedInConnection_ = order_->Connections();
-            return desk_->DayReports();
+            if (options_.log)
+                options_.log("order log-in of " + market_->Settings().user);
+            std::vector<std::string> bodies = desk_->DayReports();
+            for (std::string& body : orderReference_->AfterLogin())
+                bodies.push_back(std::move(body));
+            return bodies;
         }
-        // Orders count only on the connection that logged in last.
-        return desk_->Handle(in.body, loggedInConnection_.load() == order_->Connections());
+        // Orders and requests count only on the connection that logged in last.
+        const bool loggedIn = loggedInConnection_.load() == order_->Connections();
+        if (loggedIn)
+            if (std::vector<std::string> answer = orderReference_->Answer(in.body); !answer.empty())
+                return answer;
+        std::vector<std::string> answer = desk_->Handle(in.body, loggedIn);
+        LogFills(options_, answer);
+        return answer;
     });
 }
 
@@ -125,7 +146,9 @@ std::string LocalMarket::Update(std::uint64_t sequence)
 {
     Trade trade;
     std::string frames = market_->Next(sequence, &trade);
-    for (const std::string& fill : desk_->OnTrade(trade))
+    const std::vector<std::string> fills = desk_->OnTrade(trade);
+    LogFills(options_, fills);
+    for (const std::string& fill : fills)
         order_->SendBody(fill);
     return feed_->Filter(frames, quote_->Connections());
 }

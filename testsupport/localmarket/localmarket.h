@@ -9,6 +9,7 @@
 
 #include "testsupport/localmarket/market.h"
 #include "testsupport/localmarket/orderdesk.h"
+#include "testsupport/localmarket/orderreference.h"
 #include "testsupport/localmarket/quotefeed.h"
 #include "testsupport/localmarket/quotereference.h"
 #include "testsupport/orderserver.h"
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +32,9 @@ struct Options {
     std::string data; // the market's data file
     std::uint32_t tradeDate = 0; // yyyymmdd; 0: today
     std::optional<std::uint32_t> startTime; // hhmmss of the market's clock; none: now
+    // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
+    // servers' threads.
+    std::function<void(const std::string&)> log;
 };
 
 class LocalMarket {
@@ -62,6 +67,7 @@ private:
     std::string error_;
     std::unique_ptr<Market> market_;
     std::unique_ptr<OrderDesk> desk_;
+    std::unique_ptr<OrderReference> orderReference_;
     std::unique_ptr<QuoteReference> reference_;
     std::unique_ptr<QuoteFeed> feed_;
     std::unique_ptr<plat::test::QuoteServer> quote_;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -116,6 +117,13 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // The order side's events (log-ins, fills) go to the output as they happen.
+    static std::mutex logMutex;
+    options.log = [](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        std::printf("vantoro-localmarket: %s\n", line.c_str());
+        std::fflush(stdout);
+    };
     localmarket::LocalMarket market(options);
     if (!market.Ok()) {
         std::fprintf(stderr, "vantoro-localmarket: %s\n", market.Error().c_str());

@@ -56,6 +56,22 @@ std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedI
 {
     const Pairs p = OrderServer::Split(body);
     const std::string function = Value(p, 2);
+    if (Value(p, 1) == "2") {
+        // The account requests: reserves, amounts, and the reports (sent after the log-in
+        // already) that a request marks as all received.
+        if (!loggedIn)
+            return {};
+        std::lock_guard lock(mutex_);
+        const int f = std::atoi(function.c_str());
+        if (f == 6 || f == 34)
+            return Reserves(p, f);
+        if (f == 3)
+            return Amounts(p);
+        const std::size_t a = AccountOf(p);
+        if ((f == 8 || f == 20) && a < accounts_.size())
+            return {OrderServer::ReportBody(2, f, accounts_[a], f == 20 ? Pairs{{59, "-1"}} : Pairs{})};
+        return {};
+    }
     // Orders are category 1, function 1 (futures), 2 (signed) or 20 (stocks), with request
     // kind I (new), C (change) or D (delete).
     if (Value(p, 1) != "1" || (function != "1" && function != "2" && function != "20"))
@@ -128,6 +144,10 @@ std::string OrderDesk::Fill(Order& o, std::int64_t price, std::uint32_t time)
     const int quantity = o.quantity - o.matched;
     o.matched += quantity;
     ++o.fills;
+    Holding& h = HoldingOf(o.account, o.instrument);
+    const double amount = static_cast<double>(price) * quantity * Multiplier(in);
+    (o.side == 'B' ? h.bought : h.sold) += quantity;
+    (o.side == 'B' ? h.boughtAmount : h.soldAmount) += amount;
     Pairs pairs = OrderPairs(o, in, 'I');
     pairs.insert(pairs.end(),
                  {{16, "S" + PriceText(price, in.decimals)},
@@ -319,6 +339,142 @@ std::vector<std::string> OrderDesk::OnTrade(const Trade& trade)
         if (o.instrument == trade.instrument && Crosses(o, trade.price))
             fills.push_back(Fill(o, trade.price, trade.time));
     return fills;
+}
+
+// ---- positions and amounts ----------------------------------------------------------------------
+
+double OrderDesk::Multiplier(const Instrument& in)
+{
+    double unit = 1;
+    for (int i = 0; i < in.decimals; ++i)
+        unit /= 10;
+    if (in.kind == 'S')
+        return unit;
+    return unit * (in.code.rfind("TXF", 0) == 0 ? 200 : 50);
+}
+
+std::string OrderDesk::FillLine(const std::string& body)
+{
+    const Pairs p = OrderServer::Split(body);
+    if (Value(p, 1) != "1" || Value(p, 2) != "2")
+        return {};
+    std::string price = Value(p, 16);
+    if (!price.empty() && price[0] == 'S')
+        price.erase(0, 1);
+    return "filled: " + Value(p, 13) + " " + Value(p, 17) + " " + Value(p, 38) + " at " + price + ", account " +
+        Value(p, 4) + "-" + Value(p, 5);
+}
+
+OrderDesk::Holding& OrderDesk::HoldingOf(std::size_t account, std::size_t instrument)
+{
+    for (Holding& h : holdings_)
+        if (h.account == account && h.instrument == instrument)
+            return h;
+    holdings_.push_back({account, instrument, 0, 0, 0, 0});
+    return holdings_.back();
+}
+
+std::vector<OrderDesk::Holding> OrderDesk::Holdings()
+{
+    std::lock_guard lock(mutex_);
+    return holdings_;
+}
+
+std::size_t OrderDesk::AccountOf(const Pairs& p) const
+{
+    const char type = Letter(p, 48);
+    for (std::size_t i = 0; i < accounts_.size(); ++i)
+        if (accounts_[i].branch == Value(p, 4) && accounts_[i].account == Value(p, 5) &&
+            (type == '\0' || accounts_[i].type == type))
+            return i;
+    return accounts_.size();
+}
+
+std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
+{
+    const std::size_t a = AccountOf(p);
+    if (a == accounts_.size()) {
+        // An account of no one's: an empty transfer.
+        Account unknown;
+        unknown.branch = Value(p, 4);
+        unknown.account = Value(p, 5);
+        unknown.type = Letter(p, 48);
+        return {OrderServer::ReportBody(2, function, unknown, {{59, "1"}})};
+    }
+    const Account& account = accounts_[a];
+    std::vector<std::string> bodies;
+    std::string held;
+    for (const Holding& h : holdings_) {
+        if (h.account != a)
+            continue;
+        const Instrument in = market_.Get(h.instrument);
+        // Stocks count in shares, derivatives in contracts, as the orders did.
+        Pairs details;
+        int count = 0;
+        auto detail = [&](int item, char side, std::int64_t quantity, double amount) {
+            details.insert(details.end(),
+                           {{64, std::to_string(item)},
+                            {17, std::string(1, side)},
+                            {65, std::to_string(quantity)},
+                            {66, PriceText(static_cast<std::int64_t>(amount * 100 + 0.5), 2)}});
+            ++count;
+        };
+        if (h.bought)
+            detail(2, 'B', h.bought, h.boughtAmount);
+        if (h.sold)
+            detail(2, 'S', h.sold, h.soldAmount);
+        if (in.kind == 'S' && h.bought > h.sold)
+            detail(4, 'B', h.bought - h.sold, 0);
+        if (count == 0)
+            continue;
+        Pairs pairs{{51, std::to_string(in.exchange)},
+                    {32,
+                     in.kind == 'S'       ? "1"
+                         : in.kind == 'F' ? "7"
+                                          : "8"},
+                    {13, in.code},
+                    {11, "0"},
+                    {79, "NTD"},
+                    {60, std::to_string(count)}};
+        pairs.insert(pairs.end(), details.begin(), details.end());
+        bodies.push_back(OrderServer::ReportBody(2, function, account, pairs));
+        held += (held.empty() ? "" : ":") + in.code;
+    }
+    bodies.push_back(OrderServer::ReportBody(2, function, account, {{59, "1"}}));
+    // The symbols the account holds, one exchange a message.
+    for (int exchange : {1, 2}) {
+        std::string codes;
+        for (const Holding& h : holdings_) {
+            const Instrument in = market_.Get(h.instrument);
+            if (h.account == a && in.exchange == exchange && h.bought != h.sold)
+                codes += (codes.empty() ? "" : ":") + in.code;
+        }
+        if (!codes.empty())
+            bodies.push_back(OrderServer::ReportBody(2, 17, account, {{51, std::to_string(exchange)}, {13, codes}}));
+    }
+    bodies.push_back(OrderServer::ReportBody(2, 17, account, {{59, "1"}}));
+    return bodies;
+}
+
+std::vector<std::string> OrderDesk::Amounts(const Pairs& p)
+{
+    const std::size_t a = AccountOf(p);
+    if (a == accounts_.size())
+        return {};
+    const Account& account = accounts_[a];
+    double bought = 0, sold = 0;
+    for (const Holding& h : holdings_)
+        if (h.account == a) {
+            bought += h.boughtAmount;
+            sold += h.soldAmount;
+        }
+    auto money = [](double v) { return PriceText(static_cast<std::int64_t>(v * 100 + (v < 0 ? -0.5 : 0.5)), 2); };
+    // 80 the day's bought amount, 81 the sold amount, 82 what the day's trades pay (negative)
+    // or bring in.
+    return {OrderServer::ReportBody(2, 3, account,
+                                    {{79, "NTD"}, {80, money(bought)}, {81, money(sold)}, {82, money(sold - bought)}}),
+            OrderServer::ReportBody(2, 3, account,
+                                    {{62, std::to_string(tradeDate_) + Hhmmss(market_.Clock())}, {59, "1"}})};
 }
 
 } // namespace localmarket

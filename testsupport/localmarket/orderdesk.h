@@ -4,6 +4,10 @@
 // answers each with its order report (1-1: 'Y' accepted, 'E' refused with the server's text).
 // Market orders fill at once at the last price, limit orders when the last price reaches
 // them (at once when it already has), each fill a match report (1-2) after the order's report.
+// The fills make the accounts' positions: the reserve requests (2-6 for the futures account,
+// 2-34 for the stock account) are answered with one reserve a symbol (today's bought and sold
+// quantities and amounts, and for stocks the shares held) and the list of symbols held (2-17),
+// the amount request (2-3) with the day's bought and sold amounts.
 #pragma once
 
 #include "testsupport/localmarket/market.h"
@@ -33,6 +37,23 @@ public:
     // The fills a trade of the walk brings about.
     std::vector<std::string> OnTrade(const Trade& trade);
 
+    // What the fills made of one account's position in one instrument.
+    struct Holding {
+        std::size_t account = 0;
+        std::size_t instrument = 0;
+        std::int64_t bought = 0; // quantities as ordered: stocks in shares, derivatives in contracts
+        std::int64_t sold = 0;
+        double boughtAmount = 0; // money
+        double soldAmount = 0;
+    };
+    std::vector<Holding> Holdings();
+    // The money one share or contract of an instrument moves by a price unit (stocks: the
+    // price unit itself; TXF 200, MXF and TXO 50 a point).
+    static double Multiplier(const Instrument& in);
+    // The market's log line of a fill (a match report body): "filled: 2330 B 2000 at 1060,
+    // account 9A95-0012345"; empty for any other body.
+    static std::string FillLine(const std::string& body);
+
 private:
     struct Order {
         std::size_t instrument = 0;
@@ -57,6 +78,11 @@ private:
 
     std::vector<std::string> NewOrder(const Pairs& p);
     std::vector<std::string> ChangeOrDelete(const Pairs& p, char function);
+    std::vector<std::string> Reserves(const Pairs& p, int function);
+    std::vector<std::string> Amounts(const Pairs& p);
+    // The account a request names by branch, number and type; accounts_.size() when none.
+    std::size_t AccountOf(const Pairs& p) const;
+    Holding& HoldingOf(std::size_t account, std::size_t instrument);
     std::string Refusal(const Pairs& p, char function, const std::string& utf8Text) const;
     Pairs OrderPairs(const Order& o, const Instrument& in, char function) const;
     std::string Report(const Order& o, char function, const Pairs& extra) const;
@@ -69,6 +95,7 @@ private:
     std::uint32_t tradeDate_;
     std::mutex mutex_;
     std::vector<Order> orders_;
+    std::vector<Holding> holdings_;
     int nextNumber_ = 1;
 };
 

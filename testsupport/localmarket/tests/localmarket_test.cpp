@@ -278,11 +278,12 @@ protected:
         return "1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=C;13=" + symbol + ";14=" + std::to_string(qty) +
             ";16=" + price + ";17=" + side + ";181=LMT;101=ROD;195=" + key + ";94=AKVT;";
     }
-    // Logs the demonstration user in and reads the account list and the day's reports.
+    // Logs the demonstration user in and reads the account list, the day's reports and the
+    // exchange information of stocks, futures and options.
     static void LogIn(OrderWireClient& client)
     {
         client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
-        ASSERT_EQ(client.Read(7).size(), 7u);
+        ASSERT_EQ(client.Read(10).size(), 10u);
     }
     std::unique_ptr<LocalMarket> market_;
 };
@@ -518,6 +519,11 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     text << quoteHosts.rdbuf();
     EXPECT_NE(text.str().find("[127.0.0.1:" + std::to_string(quotePort) + "]"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("Item00=127.0.0.1"), std::string::npos);
+    // The order link takes its symbols from the market.
+    std::ifstream orderSettings(app + "/Order/Config/System.ini");
+    std::stringstream settings;
+    settings << orderSettings.rdbuf();
+    EXPECT_NE(settings.str().find("UseOrderSymbols=1"), std::string::npos) << settings.str();
 
     // A second start keeps what the user may have changed in the lists.
     std::ofstream(app + "/Order/Config/HostInfo.ini")

@@ -1,0 +1,65 @@
+// The local market's order-side reference data: what the order client asks for after its
+// log-in (exchange categories, field references, the trade group, products, tick tables, the
+// branch table, symbol downloads, recommended brokers, risk texts, one symbol's query and the
+// appointed accounts), answered from the market's instruments: their names, reference prices
+// and the day's limits, their exchange's tick bands, and the contract months of the futures
+// and options. After an accepted log-in the exchange information of both exchanges is pushed,
+// which makes the client ask for their symbols.
+#pragma once
+
+#include "testsupport/localmarket/market.h"
+#include "testsupport/orderserver.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace localmarket {
+
+class OrderReference {
+public:
+    using Account = plat::test::OrderServer::Account;
+
+    OrderReference(const Market& market, std::vector<Account> accounts, std::uint32_t tradeDate);
+
+    // The exchange information pushed after an accepted log-in (stocks, index futures and
+    // index options, all trading).
+    std::vector<std::string> AfterLogin() const;
+    // The answer to one body the client sent; nothing when it is no reference request.
+    std::vector<std::string> Answer(const std::string& body) const;
+
+    // The tick-table ids the symbols carry (tag 168) and the tick tables name.
+    static constexpr int kStockTicks = 1;
+    static constexpr int kFuturesTicks = 2;
+    static constexpr int kOptionTicks = 3;
+
+private:
+    using Pairs = plat::test::OrderServer::Pairs;
+
+    std::string Stamp() const;
+    Pairs SymbolPairs(const Instrument& in) const;
+    std::vector<std::string> SymbolDownload(int exchange, int subExchange) const;
+    std::vector<std::string> Products() const;
+    std::vector<std::string> Categories() const;
+    std::vector<std::string> FieldReferences() const;
+    std::vector<std::string> TickTables() const;
+    std::vector<std::string> Branches() const;
+    std::vector<std::string> SymbolQuery(const Pairs& request) const;
+    std::vector<std::string> AccountItems() const;
+
+    const Market& market_;
+    std::vector<Account> accounts_;
+    std::uint32_t tradeDate_;
+};
+
+// The contract month (yyyymm) and the last trading day (yyyymmdd, the month's third
+// Wednesday) of a futures or option code of the market ("TXFA7", "TXO22800M7"); 0 and 0 for
+// a code without a month letter and year digit. The year is the first one from the trade
+// date's year whose last digit is the code's.
+struct ContractMonth {
+    int month = 0; // yyyymm
+    int lastDay = 0; // yyyymmdd
+};
+ContractMonth ContractMonthOf(const std::string& code, std::uint32_t tradeDate);
+
+} // namespace localmarket

@@ -1,0 +1,364 @@
+// The order client against the local market on loopback: BrokerLink.so, loaded by name and
+// driven through its exports as the order form drives it. After the demonstration user's
+// log-in it holds the market's reference data (order symbols with their names, limits and tick
+// tables, products, categories, exchange information), and orders sent through its send path
+// are filled by the market and show in the accounts' positions and amounts.
+#include "testsupport/localmarket/localmarket.h"
+
+#include "common/bindings/bindingtypes.h"
+#include "common/connectmanager.h"
+#include "common/contracts/ordernotices.h"
+#include "common/records/orderrecords.h"
+#include "common/records/tradeinforecords.h"
+#include "testsupport/testkit.h"
+
+#include "platform/core/library.h"
+#include "platform/core/messages.h"
+#include "platform/core/textcodec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace localmarket {
+namespace {
+
+using plat::test::PumpUntil;
+
+constexpr std::uint32_t kOrderDate = 20261217; // December's contracts expired the day before
+
+template <std::size_t N>
+std::string Text(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
+records::TSymbolKey Key(int exchange, int sub, const char* code)
+{
+    records::TSymbolKey k{};
+    k.exc = static_cast<std::uint16_t>(exchange);
+    k.sexc = static_cast<std::uint16_t>(sub);
+    std::strcpy(k.sno, code);
+    return k;
+}
+
+void Collect(void* item, void* data)
+{
+    static_cast<std::vector<void*>*>(data)->push_back(item);
+}
+
+class LocalMarketOrderLink : public ::testing::Test {
+protected:
+    template <typename F>
+    F* Fn(const char* name)
+    {
+        auto* f = reinterpret_cast<F*>(GetProcAddress(lib_, name));
+        EXPECT_NE(f, nullptr) << name;
+        return f;
+    }
+    template <typename F, typename... Args>
+    auto Call(const char* name, Args... args)
+    {
+        return Fn<F>(name)(args...);
+    }
+    void SetUp() override
+    {
+        root_.Write("Order/Config/System.ini", "[System]\nBrokerName=LOCAL\n[Property]\nUseOrderSymbols=1\n");
+        Options o;
+        o.data = LOCALMARKET_DATA;
+        o.tradeDate = kOrderDate;
+        o.startTime = 93000;
+        o.log = [this](const std::string& line) {
+            std::lock_guard lock(logMutex_);
+            log_ += line + "\n";
+        };
+        market_ = std::make_unique<LocalMarket>(o);
+        ASSERT_TRUE(market_->Ok()) << market_->Error();
+
+        ASSERT_TRUE(root_.CopyFromBuildRoot("CommonLib/BrokerLink.so"));
+        lib_ = LoadLibrary("CommonLib\\BrokerLink.dll");
+        ASSERT_NE(lib_, 0u);
+        window_ = plat::CreateMessageTarget([this](HWND, UINT message, WPARAM kind, LPARAM lParam) -> LRESULT {
+            if (message == WM_ORDERNOTICE)
+                notices_.emplace_back(kind, lParam);
+            return 0;
+        });
+        Call<void()>("Execute");
+        ASSERT_EQ(Call<std::int32_t(HWND)>("OpenOrderReport", window_), 1);
+        auto* connection = Call<TConnectManager*()>("Connecter");
+        ASSERT_NE(connection, nullptr);
+        connection->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(market_->OrderPort()));
+        ASSERT_TRUE(PumpUntil([&] { return market_->Orders().Connections() == 1; }));
+
+        records::TOrderLoginRecord login{};
+        login.LoginKind = ' ';
+        std::strcpy(login.IdentityNo, "demo");
+        std::strcpy(login.Password, "demo1234");
+        ASSERT_EQ(Call<std::int32_t(const records::TOrderLoginRecord*)>("LoginOrderServer", &login), 1);
+        ASSERT_TRUE(PumpUntil([&] { return List("ListOrderAccount").size() == 2; }));
+    }
+    void TearDown() override
+    {
+        if (lib_) {
+            Call<void()>("Terminate");
+            FreeLibrary(lib_);
+        }
+        market_.reset();
+        DestroyWindow(window_);
+    }
+
+    std::vector<void*> List(const char* name)
+    {
+        std::vector<void*> items;
+        Call<bool(TItemCallback, void*)>(name, &Collect, &items);
+        return items;
+    }
+    std::vector<void*> ListOf(const char* name, records::AccountRecord* account)
+    {
+        std::vector<void*> items;
+        Call<bool(TItemCallback, records::AccountRecord*, void*)>(name, &Collect, account, &items);
+        return items;
+    }
+    records::SymbolRecord* FindSymbol(const records::TSymbolKey& key)
+    {
+        return Call<records::SymbolRecord*(const records::TSymbolKey*)>("FindOrderSymbol", &key);
+    }
+    records::TTickBeatEntry* FindTicks(int exchange, std::int32_t table)
+    {
+        return Call<records::TTickBeatEntry*(std::int16_t, std::int32_t, std::int32_t)>(
+            "FindTickBeat", static_cast<std::int16_t>(exchange), table, static_cast<std::int32_t>(kOrderDate));
+    }
+
+    records::AccountRecord* Account(char type)
+    {
+        for (void* p : List("ListOrderAccount"))
+            if (static_cast<records::AccountRecord*>(p)->AccountType == type)
+                return static_cast<records::AccountRecord*>(p);
+        return nullptr;
+    }
+    int Notices(WPARAM kind, LPARAM lParam) const
+    {
+        int n = 0;
+        for (const auto& [k, l] : notices_)
+            n += k == kind && l == lParam;
+        return n;
+    }
+    // Waits until the symbols of the key's exchange and both exchanges' tick tables have come
+    // in whole (the windows hear of each download's end), then looks the symbol up.
+    records::SymbolRecord* WaitForSymbol(const records::TSymbolKey& key)
+    {
+        EXPECT_TRUE(PumpUntil([&] {
+            return Notices(NoticeKind(2, 105), key.exc) > 0 && Notices(NoticeKind(2, 14), -1) >= 2;
+        })) << key.sno;
+        return FindSymbol(key);
+    }
+    records::ReserveRecord* Reserve(char accountType, const char* symbol)
+    {
+        for (void* p : ListOf("ListHoldLedger", Account(accountType)))
+            if (Text(static_cast<records::ReserveRecord*>(p)->Symbol) == symbol)
+                return static_cast<records::ReserveRecord*>(p);
+        return nullptr;
+    }
+    // The value of a reserve's detail (item, side) in use; -1 when it has none.
+    static double Detail(const records::ReserveRecord* r, int item, char side)
+    {
+        for (std::int32_t i = 0; r && r->Details && i < r->Details->Count; ++i) {
+            const auto* d = static_cast<const records::PositionDetail*>(r->Details->Items[i]);
+            if (d && d->InUse && d->ItemCode == item && d->Side == side)
+                return d->Value;
+        }
+        return -1;
+    }
+    // Sends a ticket through the new-order export and waits until the desk filled it.
+    void SendAndFill(char accountType, records::TOrderRecord ticket)
+    {
+        records::AccountRecord* account = Account(accountType);
+        ASSERT_NE(account, nullptr);
+        records::AccountHeader header{};
+        std::memcpy(header.BranchCode, account->BranchCode, sizeof account->BranchCode);
+        std::memcpy(header.AccountNo, account->AccountNo, sizeof account->AccountNo);
+        header.AccountType = accountType;
+        const std::string symbol = ticket.Symbol;
+        ASSERT_EQ((Call<std::int32_t(const records::AccountHeader*, records::TOrderRecord*, records::ReportEntry**)>(
+                      "OpenNewOrder", &header, &ticket, nullptr)),
+                  0);
+        ASSERT_TRUE(PumpUntil([&] {
+            for (const OrderDesk::Holding& h : market_->Desk().Holdings())
+                if (market_->TheMarket().Get(h.instrument).code == symbol)
+                    return true;
+            return false;
+        })) << symbol;
+    }
+
+    std::string Log()
+    {
+        std::lock_guard lock(logMutex_);
+        return log_;
+    }
+
+    plat::test::TempAppRoot root_;
+    std::mutex logMutex_;
+    std::string log_; // the market's event lines
+    std::unique_ptr<LocalMarket> market_;
+    HMODULE lib_ = 0;
+    HWND window_ = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> notices_;
+};
+
+records::TOrderRecord Ticket(char productClass, const char* symbol, char side, const char* price, std::uint32_t qty,
+                             const char* priceType)
+{
+    records::TOrderRecord o{};
+    o.Exchange = -1;
+    o.SubExchange = -1;
+    std::strcpy(o.Symbol, symbol);
+    o.Side = side;
+    std::strcpy(o.Price, price);
+    o.OrderQty = qty;
+    o.TradeType = '0';
+    o.ProductClass = productClass;
+    std::strcpy(o.TimeInForce, "ROD");
+    std::strcpy(o.PriceType, priceType);
+    return o;
+}
+
+TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
+{
+    // A stock, looked up as the order form does (any sub-exchange): its name, reference price
+    // and the day's limits as the walk keeps them, its board lot and its exchange's ticks.
+    records::SymbolRecord* tsmc = WaitForSymbol(Key(1, 0xFFFF, "2330"));
+    ASSERT_NE(tsmc, nullptr);
+    const Instrument in = market_->TheMarket().Get(*market_->TheMarket().Find("2330"));
+    EXPECT_EQ(plat::Cp950ToUtf8(Text(tsmc->Name)), "台積電");
+    EXPECT_EQ(tsmc->ReferencePrice, 1060);
+    EXPECT_EQ(tsmc->LimitUp, static_cast<double>(in.ceiling) / 100);
+    EXPECT_EQ(tsmc->LimitDown, static_cast<double>(in.floor) / 100);
+    EXPECT_EQ(tsmc->LimitUp, 1165);
+    EXPECT_EQ(tsmc->LimitDown, 954);
+    EXPECT_EQ(tsmc->TradeUnit, 1000);
+    const records::TTickBeatEntry* ticks = FindTicks(1, tsmc->TickTableId);
+    ASSERT_NE(ticks, nullptr);
+    ASSERT_NE(ticks->Bands, nullptr);
+    // The bands are the walk's: 0.01 below 10 ... 5 from 1000 (in cents: top and tick).
+    std::string bands;
+    for (std::int32_t i = 0; i < ticks->Bands->Count; ++i) {
+        const auto* b = static_cast<const records::TTickBand*>(ticks->Bands->Items[i]);
+        bands += std::to_string(static_cast<int>(b->High * 100 + 0.5)) + "/" +
+            std::to_string(static_cast<int>(b->Tick * 100 + 0.5)) + " ";
+    }
+    EXPECT_EQ(bands, "1000/1 5000/5 10000/10 50000/50 100000/100 999999/500 ");
+
+    // The near index futures of the trade date (January: December's expired) under the code the
+    // order form composes from the product, with its month, last trading day and limits.
+    records::ProductRecord* txf = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (void* p : List("ListAdvSym"))
+            if (Text(static_cast<records::ProductRecord*>(p)->Key.sno) == "TXF")
+                txf = static_cast<records::ProductRecord*>(p);
+        return txf != nullptr;
+    }));
+    EXPECT_EQ(txf->Key.exc, 2);
+    EXPECT_EQ(txf->Key.sexc, 2);
+    EXPECT_NE(txf->Variant, 0);
+    EXPECT_NE(txf->TableDate, 0);
+    ASSERT_NE(txf->Members, nullptr);
+    EXPECT_EQ(txf->Members->Count, 2);
+    records::SymbolRecord* near = WaitForSymbol(Key(txf->Key.exc, txf->Key.sexc, "TXFA7"));
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(plat::Cp950ToUtf8(Text(near->Name)), "臺股期貨01");
+    EXPECT_EQ(Text(near->ContractMonth), "202701");
+    EXPECT_EQ(near->LastTradeDate, 20270120);
+    EXPECT_EQ(near->ReferencePrice, 22800);
+    EXPECT_EQ(near->LimitUp, 25080);
+    EXPECT_EQ(near->LimitDown, 20520);
+    EXPECT_EQ(Text(near->CommodityCode), "TXF");
+    EXPECT_NE(FindSymbol(Key(2, 3, "TXO22800A7")), nullptr); // the option chain too
+    EXPECT_EQ(FindSymbol(Key(2, 0xFFFF, "TXFL6")), nullptr); // expired
+
+    // Exchange information of the futures market, trading on the trade date; categories with
+    // their order kinds.
+    unsigned char info[40] = {};
+    info[0] = 2;
+    info[4] = 7;
+    std::strcpy(reinterpret_cast<char*>(info + 5), "TXF");
+    const records::ExchangeInfoRecord* exchange =
+        Call<records::ExchangeInfoRecord*(const void*)>("OrderExchangeInfo", static_cast<const void*>(info));
+    ASSERT_NE(exchange, nullptr);
+    EXPECT_EQ(exchange->SessionState, 1);
+    EXPECT_EQ(exchange->TradeDate, static_cast<std::int32_t>(kOrderDate));
+    ASSERT_TRUE(PumpUntil([&] { return List("ListExchCategory").size() >= 6; }));
+    bool futuresKinds = false;
+    for (void* p : List("ListExchCategory")) {
+        const auto* c = static_cast<const records::TExchCateData*>(p);
+        if (c->CategoryId == 2 && c->SubCategoryId == -1)
+            futuresKinds = records::RecordListCount(c->OrderTypes) == 2 && records::RecordListCount(c->TrustTypes) == 3;
+    }
+    EXPECT_TRUE(futuresKinds);
+}
+
+TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositions)
+{
+    ASSERT_NE(WaitForSymbol(Key(1, 0xFFFF, "2330")), nullptr);
+    ASSERT_NE(WaitForSymbol(Key(2, 2, "TXFA7")), nullptr);
+
+    // A buy of 2 lots of 2330 (in shares, as the order form sends them) at the limit up
+    // crosses the last price (the reference at the start) and fills at once; a market sell of
+    // one near futures contract too.
+    SendAndFill('S', Ticket('C', "2330", 'B', " 1165", 2000, "LMT"));
+    SendAndFill('F', Ticket('T', "TXFA7", 'S', " 0", 1, "MKT"));
+
+    // The fills reach the link as match reports.
+    ASSERT_TRUE(PumpUntil([&] {
+        int fills = 0;
+        for (void* p : List("ListOrderReport")) {
+            const auto* e = static_cast<const records::ReportEntry*>(p);
+            fills += e && e->Main && e->Main->MatchedQty > 0;
+        }
+        return fills == 2;
+    }));
+
+    // The market's log told of the log-in and the fills before it sent them.
+    EXPECT_NE(Log().find("order log-in of demo\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("filled: 2330 B 2000 at 1060, account 9A95-0012345\n"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("filled: TXFA7 S 1 at 22800, account 9A95-0098765\n"), std::string::npos) << Log();
+
+    // The stock account's reserve: 2000 shares bought today and held.
+    using Request = bool(records::AccountRecord*, bool);
+    ASSERT_TRUE(Call<Request>("RequestReserve", Account('S'), true));
+    records::ReserveRecord* stock = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (stock = Reserve('S', "2330")) && Detail(stock, 4, 'B') >= 0; }));
+    EXPECT_EQ(stock->Exchange, 1);
+    EXPECT_EQ(stock->Market, 1);
+    EXPECT_EQ(Detail(stock, 2, 'B'), 2000);
+    EXPECT_EQ(Detail(stock, 4, 'B'), 2000);
+    EXPECT_EQ(Detail(stock, 2, 'S'), -1);
+
+    // The futures account's: one contract sold today.
+    ASSERT_TRUE(Call<Request>("RequestReserve", Account('F'), true));
+    records::ReserveRecord* futures = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (futures = Reserve('F', "TXFA7")) && Detail(futures, 2, 'S') >= 0; }));
+    EXPECT_EQ(futures->Exchange, 2);
+    EXPECT_EQ(Detail(futures, 2, 'S'), 1);
+    EXPECT_EQ(Detail(futures, 2, 'B'), -1);
+    ASSERT_TRUE(PumpUntil([&] { return List("ListSymbolInReserve").size() == 2; }));
+
+    // The stock account's amounts: what the day's buy cost at the fill price.
+    ASSERT_TRUE((Call<bool(records::AccountRecord*, const char*)>("RequestMargin", Account('S'), "NTD")));
+    const records::AmountRecord* amounts = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (void* p : ListOf("ListAMTInfo", Account('S')))
+            if (static_cast<records::AmountRecord*>(p)->AsOfDate == static_cast<std::int32_t>(kOrderDate))
+                amounts = static_cast<records::AmountRecord*>(p);
+        return amounts != nullptr;
+    }));
+    EXPECT_EQ(amounts->Amounts[0], 1060.0 * 2000);
+    EXPECT_EQ(amounts->Amounts[1], 0);
+    EXPECT_EQ(amounts->Amounts[2], -1060.0 * 2000);
+}
+
+} // namespace
+} // namespace localmarket
