@@ -188,7 +188,7 @@ std::string QuoteReference::SymbolInfo(int exchange) const
     int count = 0;
     for (const Instrument& in : Instruments(exchange)) {
         std::string text = "cnt=" + std::to_string(++count) + ",exc=" + e + ",sno=" + in.code +
-            ",flag=0,name=" + WireName(in.name, 39) + ",prctp=" + std::to_string(PriceType(in)) + ",";
+            ",flag=1,name=" + WireName(in.name, 39) + ",prctp=" + std::to_string(PriceType(in)) + ",";
         if (in.kind == 'S') {
             if (const std::optional<int> group = CategoryOf(in.code))
                 text += "grp=" + std::to_string(*group) + ",";
@@ -366,9 +366,18 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
     // product under another.
     std::vector<Board> boards;
     if (exchange == 1 && !categories_.empty()) {
-        boards.push_back(Board{1, 1, 1, -1, "上市類股", "TWTGRP", {}});
-        for (const Category& c : categories_)
-            boards.push_back(Board{1, 1, 1, c.number, c.name, "TWTGRP", c.codes});
+        // Both the listed-groups board and the industry board list these.
+        const char* set = "TWTGRP|MURZO_GRP|";
+        boards.push_back(Board{1, 1, 1, -1, "上市類股", set, {}});
+        for (const Category& c : categories_) {
+            Board b{1, 1, 1, c.number, c.name, set, {}};
+            // Only what the market lists: a code the client cannot find would leave the board
+            // incomplete for ever.
+            for (const std::string& code : c.codes)
+                if (market_.Find(code))
+                    b.codes.push_back(code);
+            boards.push_back(std::move(b));
+        }
     } else if (exchange == 2) {
         const std::vector<Instrument> listed = Instruments(2);
         int id = 0;
@@ -376,8 +385,8 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
             if (p.kind != 'F')
                 continue;
             if (boards.empty())
-                boards.push_back(Board{2, 2, 1, -1, "期貨", "TAIFEX_FUT", {}});
-            Board b{2, 2, 1, ++id, p.name, "TAIFEX_FUT", {}};
+                boards.push_back(Board{2, 2, 1, -1, "期貨", "TAIFEX_FUT|", {}});
+            Board b{2, 2, 1, ++id, p.name, "TAIFEX_FUT|", {}};
             for (const Instrument& i : listed)
                 if (i.kind == 'F' && i.code.rfind(p.code, 0) == 0)
                     b.codes.push_back(i.code);
@@ -397,7 +406,7 @@ std::string QuoteReference::BoardIndex(int exchange) const
         Add(out, x, "0", 14,
             "cnt=" + std::to_string(seq) + ",exc=" + std::to_string(b.exchange) + ",grptp=" + std::to_string(b.grptp) +
                 ",sgrp=" + std::to_string(b.sgrp) + ",grpid=" + std::to_string(b.grpid) +
-                ",qtetp=1,seq=" + std::to_string(seq) + ",sset=" + b.set + "|,cn=" + WireName(b.name, 63) + ",");
+                ",qtetp=1,seq=" + std::to_string(seq) + ",sset=" + b.set + ",cn=" + WireName(b.name, 63) + ",");
     }
     Add(out, x, "0", 14, "cnt=-1,exc=" + std::to_string(exchange) + ",xtime=" + stamp_ + ",");
     return out;
@@ -448,6 +457,10 @@ std::string QuoteReference::BoardContents(int exchange, const std::string& reque
 
 std::string QuoteReference::History(const QuoteHistoryRequest& request) const
 {
+    // The code goes back in the frames' headers, where only a short printable code fits.
+    if (request.code.size() >= 20 ||
+        !std::all_of(request.code.begin(), request.code.end(), [](char c) { return c > 0x20 && c < 0x7F && c != ','; }))
+        return {};
     const auto x = static_cast<std::uint8_t>(request.exchange);
     const int sub = request.subExchange == 0xFFFF ? 255 : request.subExchange & 0xFF;
     std::string out = QuoteServer::HistoryStart(x, request.code, sub, tradeDate_, request.kind, request.period);

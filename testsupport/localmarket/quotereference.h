@@ -62,8 +62,8 @@ private:
     static int PriceType(const Instrument& in);
     std::optional<int> CategoryOf(const std::string& code) const;
     std::vector<Instrument> Instruments(int exchange) const;
-    // A board of the index: its four numbers, name, the category code its list matches by, and
-    // its symbols.
+    // A board of the index: its four numbers, name, the codes the boards' lists find it by (each
+    // followed by "|"), and its symbols.
     struct Board {
         int exchange = 0;
         int grptp = 0;

@@ -7,6 +7,7 @@
 
 #include "common/contracts/quotenotices.h"
 #include "common/records/tradeinforecords.h"
+#include "common/symbol.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 #include "quote/quotekernel.h"
@@ -197,6 +198,9 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     }
     const TQuoteSymbolRecord* stock = Symbol(1, "2330");
     EXPECT_EQ(stock->grp, 24u);
+    // Listed and trading, so that boards show them.
+    for (const char* code : {"2330", "TXFA7", "TXO22300M7"})
+        EXPECT_EQ(TSymbol(Symbol(code[0] == 'T' ? 2 : 1, code)).GetListingState(), 0) << code;
     const TQuoteSymbolRecord* future = Symbol(2, "TXFA7");
     EXPECT_EQ(future->setm, 202701u);
     EXPECT_EQ(future->ldate, 20270120u);
@@ -214,6 +218,22 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     EXPECT_EQ(tick(future)->DecimalPoint, 0);
     ASSERT_NE(tick(put), nullptr);
     EXPECT_EQ(tick(put)->DecimalPoint, 1);
+    struct Bands {
+        const TQuoteSymbolRecord* symbol;
+        const TickBands& walk;
+        double unit;
+    };
+    for (const Bands& b : {Bands{stock, StockTicks(), 100}, Bands{put, OptionTicks(), 10}}) {
+        const records::TRecordList* list = tick(b.symbol)->Bands;
+        ASSERT_EQ(records::RecordListCount(list), static_cast<std::int32_t>(b.walk.size())) << b.symbol->Key.sno;
+        for (std::int32_t i = 0; i < records::RecordListCount(list); ++i) {
+            const auto* band = static_cast<const records::TTickBand*>(records::RecordListItem(list, i));
+            EXPECT_DOUBLE_EQ(band->Tick, static_cast<double>(b.walk[std::size_t(i)].tick) / b.unit) << i;
+            if (b.walk[std::size_t(i)].below != INT64_MAX) {
+                EXPECT_DOUBLE_EQ(band->High, static_cast<double>(b.walk[std::size_t(i)].below) / b.unit) << i;
+            }
+        }
+    }
 
     // The futures relations: the products with their kinds, multipliers and contract months.
     const records::TRelInfoRecord* txf = nullptr;
@@ -250,7 +270,7 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     ASSERT_NE(txfBoard, nullptr);
     ASSERT_NE(every, nullptr);
     EXPECT_EQ(std::string(semiconductors->Index->Name), plat::Utf8ToCp950("半導體業"));
-    EXPECT_STREQ(semiconductors->Index->SpecSet, "TWTGRP|");
+    EXPECT_STREQ(semiconductors->Index->SpecSet, "TWTGRP|MURZO_GRP|");
     Counter boardWindow;
     kernel->RegisterBoardContents(boardWindow.Handle(), semiconductors);
     kernel->RegisterBoardContents(boardWindow.Handle(), txfBoard);
