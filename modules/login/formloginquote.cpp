@@ -373,6 +373,9 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     TTrayIcon& tray = formEx_->TrayIcon();
     tray.SetIcon(QApplication::windowIcon());
     tray.SetHint(Application->Title());
+    tray.SetShowHint(true);
+    // It stands in for the host's icon: its clicks open the host's menus.
+    tray.SetEnabled(true);
     if (deskapi::GetSystemPopupMenu) {
         tray.SetRightPopUpMenu(reinterpret_cast<QMenu*>(static_cast<void*>(deskapi::GetSystemPopupMenu(2))));
         tray.SetLeftPopupMenu(reinterpret_cast<QMenu*>(static_cast<void*>(deskapi::GetSystemPopupMenu(1))));

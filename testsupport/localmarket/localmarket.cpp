@@ -1,5 +1,7 @@
 #include "testsupport/localmarket/localmarket.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -54,7 +56,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     OrderDesk::Account stock;
     stock.branch = s.branch;
     stock.account = s.stockAccount;
-    stock.type = 'S';
+    stock.type = 'T'; // a securities account ('S' is a foreign one)
     stock.userId = s.user;
     OrderDesk::Account futures = stock;
     futures.account = s.futuresAccount;
@@ -104,6 +106,12 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     byIdentity.password = s.password;
     byIdentity.accounts = desk_->Accounts();
     order_->AcceptLogin(byIdentity);
+    // The order log-in sends an identity in capitals, as identity numbers are written.
+    plat::test::OrderServer::Login byCapitals = byIdentity;
+    std::transform(byCapitals.identity.begin(), byCapitals.identity.end(), byCapitals.identity.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (byCapitals.identity != byIdentity.identity)
+        order_->AcceptLogin(byCapitals);
     for (const OrderDesk::Account& a : desk_->Accounts()) {
         plat::test::OrderServer::Login byAccount = byIdentity;
         byAccount.kind = a.type;
@@ -150,6 +158,11 @@ std::string LocalMarket::Update(std::uint64_t sequence)
     LogFills(options_, fills);
     for (const std::string& fill : fills)
         order_->SendBody(fill);
+    // The order client drops a link that has been silent for a minute: the server's time every
+    // fifteen seconds of updates keeps it.
+    const auto every = static_cast<std::uint64_t>(std::max(1.0, options_.rate * 15));
+    if (sequence % every == every - 1 && order_->ClientConnected())
+        order_->SendServerTime(options_.tradeDate, market_->Clock());
     return feed_->Filter(frames, quote_->Connections());
 }
 

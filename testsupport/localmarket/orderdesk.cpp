@@ -93,7 +93,7 @@ std::string OrderDesk::Refusal(const Pairs& p, char function, const std::string&
     key.branch = Value(p, 4);
     key.account = Value(p, 5);
     const char type = Letter(p, 48);
-    key.type = type ? type : 'S';
+    key.type = type ? type : 'T';
     Pairs pairs{{6, std::string(1, function)}, {24, "E"}};
     for (int tag : {9, 10, 11, 12, 13, 14, 15, 16, 17, 51, 52, 101, 181, 195})
         if (const std::string v = Value(p, tag); !v.empty())
@@ -176,7 +176,7 @@ std::vector<std::string> OrderDesk::NewOrder(const Pairs& p)
     const Instrument in = market_.Get(*index);
 
     // The stock account takes stocks, the futures account futures and options.
-    const char wanted = in.kind == 'S' ? 'S' : 'F';
+    const char wanted = in.kind == 'S' ? 'T' : 'F';
     std::size_t account = accounts_.size();
     for (std::size_t i = 0; i < accounts_.size(); ++i)
         if (accounts_[i].branch == Value(p, 4) && accounts_[i].account == Value(p, 5) && accounts_[i].type == wanted)

@@ -303,7 +303,7 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
     const std::vector<std::string> list = client.Read(3);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(Tag(list[0], 5), "0012345");
-    EXPECT_EQ(Tag(list[0], 48), "S");
+    EXPECT_EQ(Tag(list[0], 48), "T"); // securities
     EXPECT_EQ(Tag(list[1], 5), "0098765");
     EXPECT_EQ(Tag(list[1], 48), "F");
     EXPECT_EQ(Tag(list[2], 59), "1");

@@ -308,7 +308,7 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     // A buy of 2 lots of 2330 (in shares, as the order form sends them) at the limit up
     // crosses the last price (the reference at the start) and fills at once; a market sell of
     // one near futures contract too.
-    SendAndFill('S', Ticket('C', "2330", 'B', " 1165", 2000, "LMT"));
+    SendAndFill('T', Ticket('C', "2330", 'B', " 1165", 2000, "LMT"));
     SendAndFill('F', Ticket('T', "TXFA7", 'S', " 0", 1, "MKT"));
 
     // The fills reach the link as match reports.
@@ -328,9 +328,9 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
 
     // The stock account's reserve: 2000 shares bought today and held.
     using Request = bool(records::AccountRecord*, bool);
-    ASSERT_TRUE(Call<Request>("RequestReserve", Account('S'), true));
+    ASSERT_TRUE(Call<Request>("RequestReserve", Account('T'), true));
     records::ReserveRecord* stock = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (stock = Reserve('S', "2330")) && Detail(stock, 4, 'B') >= 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return (stock = Reserve('T', "2330")) && Detail(stock, 4, 'B') >= 0; }));
     EXPECT_EQ(stock->Exchange, 1);
     EXPECT_EQ(stock->Market, 1);
     EXPECT_EQ(Detail(stock, 2, 'B'), 2000);
@@ -347,10 +347,10 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     ASSERT_TRUE(PumpUntil([&] { return List("ListSymbolInReserve").size() == 2; }));
 
     // The stock account's amounts: what the day's buy cost at the fill price.
-    ASSERT_TRUE((Call<bool(records::AccountRecord*, const char*)>("RequestMargin", Account('S'), "NTD")));
+    ASSERT_TRUE((Call<bool(records::AccountRecord*, const char*)>("RequestMargin", Account('T'), "NTD")));
     const records::AmountRecord* amounts = nullptr;
     ASSERT_TRUE(PumpUntil([&] {
-        for (void* p : ListOf("ListAMTInfo", Account('S')))
+        for (void* p : ListOf("ListAMTInfo", Account('T')))
             if (static_cast<records::AmountRecord*>(p)->AsOfDate == static_cast<std::int32_t>(kOrderDate))
                 amounts = static_cast<records::AmountRecord*>(p);
         return amounts != nullptr;
