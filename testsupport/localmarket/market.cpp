@@ -32,24 +32,6 @@ std::vector<std::string> SplitCommas(const std::string& s)
     return out;
 }
 
-// Days since 1970-01-01 of a civil date, and the weekday (0 Sunday) of that day.
-int DaysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-int ThirdWednesday(int y, int m)
-{
-    const int weekday = (DaysFromCivil(y, m, 1) + 4) % 7; // 1970-01-01 was a Thursday
-    const int firstWednesday = 1 + (3 - weekday + 7) % 7;
-    return firstWednesday + 14;
-}
-
 // The contract month letters: 'A' January to 'L' December; options' puts 'M' to 'X'.
 char MonthLetter(int month, bool put = false)
 {
@@ -518,6 +500,23 @@ std::string Market::Snapshot(std::size_t index) const
         fields += field(7, ask) + field(12, sizes[5]);
     return QuoteServer::RealTimeFrame(static_cast<std::uint8_t>(in.exchange), in.code, in.decimals, fields) +
         BookFrame(in, sizes);
+}
+
+int DaysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+int ThirdWednesday(int y, int m)
+{
+    const int weekday = (DaysFromCivil(y, m, 1) + 4) % 7; // 1970-01-01 was a Thursday
+    const int firstWednesday = 1 + (3 - weekday + 7) % 7;
+    return firstWednesday + 14;
 }
 
 } // namespace localmarket

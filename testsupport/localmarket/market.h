@@ -74,6 +74,11 @@ struct MarketData {
 std::optional<MarketData> LoadMarketData(const std::string& path, std::uint32_t tradeDate, std::string& error);
 std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t tradeDate, std::string& error);
 
+// Days since 1970-01-01 of a civil date; the day of the month of a month's third Wednesday,
+// when its contracts expire.
+int DaysFromCivil(int y, int m, int d);
+int ThirdWednesday(int y, int m);
+
 // A price in units as the wire's decimal text without trailing zeros ("1050", "10.55").
 std::string PriceText(std::int64_t price, int decimals);
 // Reads a decimal text into units; nothing for a malformed text or more decimals than the

@@ -35,21 +35,6 @@ std::string Big5(const char* utf8)
     return plat::Utf8ToCp950(utf8);
 }
 
-int DaysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-}
-
-int ThirdWednesday(int y, int m)
-{
-    const int weekday = (DaysFromCivil(y, m, 1) + 4) % 7; // 1970-01-01 was a Thursday
-    return 1 + (3 - weekday + 7) % 7 + 14;
-}
-
 // The sub-exchange of an instrument on the order side: stocks 0, index futures 2, index
 // options 3 (the exchange information's classes C, T and O).
 int SubExchangeOf(const Instrument& in)

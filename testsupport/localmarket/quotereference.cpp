@@ -65,21 +65,10 @@ void Add(std::string& out, std::uint8_t exchange, const std::string& code, int s
         out += frame;
 }
 
-int DaysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-}
-
 // A contract month's last trading day: its third Wednesday.
 std::uint32_t LastTradingDay(int year, int month)
 {
-    const int weekday = (DaysFromCivil(year, month, 1) + 4) % 7; // 1970-01-01 was a Thursday
-    const int day = 1 + (3 - weekday + 7) % 7 + 14;
-    return static_cast<std::uint32_t>(year * 10000 + month * 100 + day);
+    return static_cast<std::uint32_t>(year * 10000 + month * 100 + ThirdWednesday(year, month));
 }
 
 // The contract month of a futures or option code: the month letter (calls and futures A to L,
