@@ -1,32 +1,20 @@
 // Product, month and strike lists over reference data the real order link received from the
 // loopback test order server after a log-in: BrokerLink bound from the application root as the modules bind it,
 // and BookKeep's own month texts through the form's binding.
+#include "modules/tradepad/tests/orderlink.h"
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/bookkeepinterface.h"
-#include "common/connectmanager.h"
-#include "common/contracts/ordernotices.h"
-#include "common/orderinterface.h"
-#include "common/records/codepagetext.h"
-#include "common/records/orderrecords.h"
-#include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
-#include "testsupport/orderserver.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
-using plat::test::OrderServer;
 using plat::test::PumpUntil;
-using Pairs = OrderServer::Pairs;
 
-class TradePadReference : public padtest::PadHost {
+class TradePadReference : public padtest::PadHost, protected padtest::OrderLink {
 protected:
     void SetUp() override
     {
@@ -34,34 +22,10 @@ protected:
         for (const char* part :
              {"CommonLib/BookKeep.so", "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so"})
             ASSERT_TRUE(Root.CopyFromBuildRoot(part)) << part;
-        Root.Write("Order/Config/System.ini", "[System]\nBrokerName=KVT\n[Property]\nUseOrderSymbols=1\n");
-        setenv("XDG_CONFIG_HOME", (Root.Path() + "userconfig").c_str(), 1);
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE)
-                notices_.emplace_back(w, l);
-            return 0;
-        });
-        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
-        ASSERT_TRUE(brokerlink::OpenOrderReport && brokerlink::Execute && brokerlink::Connecter);
-        brokerlink::OpenOrderReport(window_);
-        brokerlink::Execute();
-        brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
         ASSERT_TRUE(brokerlink::OnLine && brokerlink::OnLine());
         // Logged in by account, as a user is when the reference data arrives.
-        OrderServer::Account account;
-        account.branch = "9A95";
-        account.account = "1111111";
-        account.type = 'F';
-        account.userId = "A123456789";
-        server_.AcceptLogin({'F', "9A95", "1111111", "", "pw1", {account}, 0, ""});
-        records::TOrderLoginRecord login{};
-        std::strcpy(login.CompanyCode, "9A95");
-        std::strcpy(login.AccountNo, "1111111");
-        std::strcpy(login.Password, "pw1");
-        login.LoginKind = 'F';
-        ASSERT_NE(brokerlink::LoginOrderServer, nullptr);
-        ASSERT_EQ(brokerlink::LoginOrderServer(&login), 1);
+        ASSERT_NO_FATAL_FAILURE(LogInAccount('F', "1111111"));
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
 
         // The exchange's trade date for futures (market kind 7) and options (8).
@@ -92,70 +56,8 @@ protected:
         if (Form)
             Form->Free();
         Form = nullptr;
-        if (order_) {
-            brokerlink::CloseOrderReport(window_);
-            brokerlink::Terminate();
-        }
-        order_.reset();
-        if (window_)
-            DestroyWindow(window_);
+        CloseOrderLink();
         PadHost::TearDown();
-    }
-
-    int Count(WPARAM kind, LPARAM l) const
-    {
-        int n = 0;
-        for (const auto& [w, got] : notices_)
-            n += w == kind && got == l;
-        return n;
-    }
-
-    void PushList(int category, int function, const std::vector<Pairs>& items)
-    {
-        const int ends = Count(NoticeKind(category, function), -1);
-        ASSERT_TRUE(server_.SendBodies(OrderServer::ListBodies(category, function, items, {{62, "20240102000000"}})));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(category, function), -1) == ends + 1; }));
-    }
-
-    void PushExchangeInfo(const Pairs& fields)
-    {
-        const int before = CountKind(NoticeKind(21, 1));
-        ASSERT_TRUE(server_.PushExchangeInfo(fields));
-        ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(21, 1)) > before; }));
-    }
-
-    int CountKind(WPARAM kind) const
-    {
-        int n = 0;
-        for (const auto& notice : notices_)
-            n += notice.first == kind;
-        return n;
-    }
-
-    // One exchange's symbols, sent on the price date 2024-01-02 and waited for until linked.
-    void Download(int exchange, int subExchange, const std::vector<Pairs>& symbols)
-    {
-        const int done = Count(NoticeKind(2, 105), exchange);
-        ASSERT_TRUE(server_.SendBodies(
-            OrderServer::SymbolDownloadBodies(exchange, subExchange, 20240102, symbols, 3, "20240102080000")));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 105), exchange) == done + 1; }));
-    }
-
-    static Pairs Product(const char* market, const char* kind, const char* code, const char* name)
-    {
-        // Record texts travel in the order server's code page.
-        return {{51, market}, {52, kind}, {13, code}, {53, plat::Utf8ToCp950(name)}, {56, "1"}, {58, "20240102"}};
-    }
-    static Pairs Contract(const char* code, const char* commodity, const char* month, const char* lastTrade)
-    {
-        return {{13, code}, {109, commodity}, {46, month}, {89, lastTrade}};
-    }
-    static Pairs Option(const char* code, const char* month, const char* strike, const char* side)
-    {
-        Pairs p = Contract(code, "TXO", month, "20240320");
-        p.emplace_back(137, strike);
-        p.emplace_back(138, side);
-        return p;
     }
 
     static std::vector<std::string> Items(const TComboBox* combo)
@@ -165,24 +67,6 @@ protected:
             items.push_back(combo->ItemText(i));
         return items;
     }
-
-    static records::ProductRecord* FindProduct(const char* code, std::uint16_t kind)
-    {
-        std::vector<void*> products;
-        brokerlink::ListAdvSym([](void* item, void* data) { static_cast<std::vector<void*>*>(data)->push_back(item); },
-                               &products);
-        for (void* item : products) {
-            auto* product = static_cast<records::ProductRecord*>(item);
-            if (records::FieldText(product->Key.sno).bytes == code && product->Key.sexc == kind)
-                return product;
-        }
-        return nullptr;
-    }
-
-    OrderServer server_;
-    HWND window_ = 0;
-    std::vector<std::pair<WPARAM, LPARAM>> notices_;
-    std::unique_ptr<TOrderInterface> order_;
 };
 
 TEST_F(TradePadReference, FuturesMonthsLeaveOutExpiredContractsAndTakeNightOnesOnlyWhenNightTradeIsHidden)

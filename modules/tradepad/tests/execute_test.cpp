@@ -1,5 +1,6 @@
 // The order road's own checks on a stand-alone order form: the ticket and account it needs, and
 // which account type may trade on which product tab, with the language texts it shows.
+#include "modules/tradepad/tests/orderlink.h"
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/connectmanager.h"
@@ -142,7 +143,7 @@ TEST_F(TradePadExecution, LanguageTextsAreFilledNeverFormatted)
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
-class TradePadOrderRoadFixture : public TradePadExecutionFixture {
+class TradePadOrderRoadFixture : public TradePadExecutionFixture, protected padtest::OrderLink {
 protected:
     // The account's authority bits as the server lists them.
     virtual int Authority() const { return 0; }
@@ -154,52 +155,18 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(libs ? libs : "libs") / "TicketKitStandIn.so",
                                    Root.Path() + "CommonLib/TicketKit.so",
                                    std::filesystem::copy_options::overwrite_existing);
-        Root.Write("Order/Config/System.ini", "[System]\nBrokerName=KVT\n[Property]\nUseOrderSymbols=1\n");
-        setenv("XDG_CONFIG_HOME", (Root.Path() + "userconfig").c_str(), 1);
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE)
-                notices_.emplace_back(w, l);
-            return 0;
-        });
-        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
-        ASSERT_TRUE(brokerlink::OpenOrderReport && brokerlink::Execute && brokerlink::Connecter);
-        brokerlink::OpenOrderReport(window_);
-        brokerlink::Execute();
-        brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
         BeforeOpen();
         Open(false);
         ASSERT_NE(Form, nullptr);
 
-        OrderServer::Account account;
-        account.branch = "9A95";
-        account.account = "2222222";
-        account.type = 'T';
-        account.userId = "A123456789";
-        account.authority = Authority();
-        if (account.authority != 0) {
-            // The account leads its own group.
-            account.leaderBranch = "9A95";
-            account.leaderAccount = "2222222";
-        }
-        server_.AcceptLogin({'T', "9A95", "2222222", "", "pw1", {account}, 0, ""});
-        records::TOrderLoginRecord login{};
-        std::strcpy(login.CompanyCode, "9A95");
-        std::strcpy(login.AccountNo, "2222222");
-        std::strcpy(login.Password, "pw1");
-        login.LoginKind = 'T';
-        ASSERT_EQ(brokerlink::LoginOrderServer(&login), 1);
+        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "2222222", Authority()));
         ASSERT_TRUE(PumpUntil([&] { return Form->ComboBox1->Tag() != 0; }));
 
-        const int before = CountKind(NoticeKind(21, 1));
-        ASSERT_TRUE(server_.PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}}));
-        ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(21, 1)) > before; }));
-        const int done = Count(NoticeKind(2, 105), 1);
-        ASSERT_TRUE(server_.SendBodies(OrderServer::SymbolDownloadBodies(
-            1, 0, 20240102,
-            {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}, {43, "660"}, {44, "600"}, {45, "540"}}},
-            3, "20240102080000")));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 105), 1) == done + 1; }));
+        PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}});
+        Download(
+            1, 0,
+            {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}, {43, "660"}, {44, "600"}, {45, "540"}}});
 
         HMODULE ticket = ::LoadLibrary((Root.Path() + "CommonLib/TicketKit.so").c_str());
         ticketSet_ =
@@ -221,37 +188,12 @@ protected:
         if (Form)
             Form->Free();
         Form = nullptr;
-        if (order_) {
-            brokerlink::CloseOrderReport(window_);
-            brokerlink::Terminate();
-        }
-        order_.reset();
-        if (window_)
-            DestroyWindow(window_);
+        CloseOrderLink();
         TradePadExecutionFixture::TearDown();
     }
 
     virtual void BeforeOpen() { }
 
-    int Count(WPARAM kind, LPARAM l) const
-    {
-        int n = 0;
-        for (const auto& [w, got] : notices_)
-            n += w == kind && got == l;
-        return n;
-    }
-    int CountKind(WPARAM kind) const
-    {
-        int n = 0;
-        for (const auto& notice : notices_)
-            n += notice.first == kind;
-        return n;
-    }
-
-    OrderServer server_;
-    HWND window_ = 0;
-    std::vector<std::pair<WPARAM, LPARAM>> notices_;
-    std::unique_ptr<TOrderInterface> order_;
     void (*ticketSet_)(std::int32_t, const char*) = nullptr;
     std::int32_t (*ticketCalls_)() = nullptr;
 };

@@ -3,6 +3,7 @@
 // order server, an order typed into the stock panel and sent with the order button through the
 // ticket stand-in; the server's own parser reads what arrived. The picture of the window after
 // the order goes beside the test programs (build/tests/tradepad-order.png).
+#include "modules/tradepad/tests/orderlink.h"
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/connectmanager.h"
@@ -46,7 +47,7 @@ fs::path TestLibs()
     return libs ? fs::path(libs) : fs::path("libs");
 }
 
-class TradePadMainRoadFixture : public padtest::PadHost {
+class TradePadMainRoadFixture : public padtest::PadHost, protected padtest::OrderLink {
 protected:
     void SetUp() override
     {
@@ -57,20 +58,7 @@ protected:
         // The order tickets library is the tests' stand-in, under the library's own name.
         fs::copy_file(TestLibs() / "TicketKitStandIn.so", Root.Path() + "CommonLib/TicketKit.so",
                       fs::copy_options::overwrite_existing);
-        Root.Write("Order/Config/System.ini", "[System]\nBrokerName=KVT\n[Property]\nUseOrderSymbols=1\n");
-        setenv("XDG_CONFIG_HOME", (Root.Path() + "userconfig").c_str(), 1);
-
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE)
-                notices_.emplace_back(w, l);
-            return 0;
-        });
-        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
-        ASSERT_TRUE(brokerlink::OpenOrderReport && brokerlink::Execute && brokerlink::Connecter);
-        brokerlink::OpenOrderReport(window_);
-        brokerlink::Execute();
-        brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
 
         // TradePad by name, its window in a frame, before the log-in lists the accounts.
         module_ = ::LoadLibrary("ChildForms\\TradePad.dll");
@@ -99,31 +87,15 @@ protected:
         plat::test::PumpEvents();
 
         // The stock account logs in; its list reaches the window through BookKeep.
-        OrderServer::Account account;
-        account.branch = "9A95";
-        account.account = "2222222";
-        account.type = 'T';
-        account.userId = "A123456789";
-        server_.AcceptLogin({'T', "9A95", "2222222", "", "pw1", {account}, 0, ""});
-        records::TOrderLoginRecord login{};
-        std::strcpy(login.CompanyCode, "9A95");
-        std::strcpy(login.AccountNo, "2222222");
-        std::strcpy(login.Password, "pw1");
-        login.LoginKind = 'T';
-        ASSERT_EQ(brokerlink::LoginOrderServer(&login), 1);
+        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "2222222"));
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
         ASSERT_TRUE(PumpUntil([&] { return Widget<QComboBox>("ComboBox1")->count() > 0; }));
 
         // The stock market is trading; 2330 trades in lots of 1000.
-        const int before = CountKind(NoticeKind(21, 1));
-        ASSERT_TRUE(server_.PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}}));
-        ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(21, 1)) > before; }));
-        const int done = Count(NoticeKind(2, 105), 1);
-        ASSERT_TRUE(server_.SendBodies(OrderServer::SymbolDownloadBodies(
-            1, 0, 20240102,
-            {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}, {43, "660"}, {44, "600"}, {45, "540"}}},
-            3, "20240102080000")));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 105), 1) == done + 1; }));
+        PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}});
+        Download(
+            1, 0,
+            {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}, {43, "660"}, {44, "600"}, {45, "540"}}});
 
         ticketSet_ = reinterpret_cast<void (*)(std::int32_t, const char*)>(
             ::GetProcAddress(::LoadLibrary((Root.Path() + "CommonLib/TicketKit.so").c_str()), "TicketStandInSet"));
@@ -140,15 +112,9 @@ protected:
         if (frame_)
             frame_->Free();
         frame_ = nullptr;
-        if (order_) {
-            brokerlink::CloseOrderReport(window_);
-            brokerlink::Terminate();
-        }
-        order_.reset();
+        CloseOrderLink();
         if (module_)
             ::FreeLibrary(module_);
-        if (window_)
-            DestroyWindow(window_);
         PadHost::TearDown();
     }
 
@@ -164,21 +130,6 @@ protected:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
-    int Count(WPARAM kind, LPARAM l) const
-    {
-        int n = 0;
-        for (const auto& [w, got] : notices_)
-            n += w == kind && got == l;
-        return n;
-    }
-    int CountKind(WPARAM kind) const
-    {
-        int n = 0;
-        for (const auto& notice : notices_)
-            n += notice.first == kind;
-        return n;
-    }
-
     // What a person types into the stock panel.
     void TypeStockOrder(const char* symbol, const char* lots, const char* price)
     {
@@ -228,10 +179,6 @@ protected:
         });
     }
 
-    OrderServer server_;
-    HWND window_ = 0;
-    std::vector<std::pair<WPARAM, LPARAM>> notices_;
-    std::unique_ptr<TOrderInterface> order_;
     HMODULE module_ = 0;
     TChildDestroyProc childDestroy_ = nullptr;
     TForm* frame_ = nullptr;
