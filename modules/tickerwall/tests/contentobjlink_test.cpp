@@ -5,6 +5,7 @@
 // arrival through their notice window and list its symbols; the futures category-table object
 // builds its table, pairs the day and night boards and lists the contract months of a board.
 #include "modules/tickerwall/contentobj.h"
+#include "modules/tickerwall/tests/quotelink.h"
 
 #include "common/connectmanager.h"
 #include "common/contracts/quotenotices.h"
@@ -62,12 +63,9 @@ bool Noticed(int kind, int type)
 
 // PriceLink logged in to the test quote server, whose trading day for exchanges 2 and 12 is
 // 2026-03-10; the futures symbols of exchange 2 are in the store.
-struct ContentObjLinkFixture : ::testing::Test {
+struct ContentObjLinkFixture : ::testing::Test, boardtest::QuoteLink {
     plat::test::TempAppRoot root;
     QuoteServer server;
-    std::unique_ptr<TQuoteInterface> quote;
-    HWND main = 0;
-    int loggedIn = 0;
 
     void SetUp() override
     {
@@ -78,24 +76,7 @@ struct ContentObjLinkFixture : ::testing::Test {
         script.exchanges = {2, 12};
         script.tradeDate = 20260310;
         server.ServeLogins(script);
-        quote = std::make_unique<TQuoteInterface>(g_linkAppRoot + "/CommonLib");
-        ASSERT_NE(pricelink::Execute, nullptr);
-        main = plat::CreateMessageTarget([this](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
-            if (m == WM_QUOTEUPDATE && l == QuoteNotice(14, 25))
-                ++loggedIn;
-            return 0;
-        });
-        pricelink::SetParentHandle(main);
-        pricelink::OpenAcctInfo(main);
-        pricelink::Execute();
-        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-        ASSERT_TRUE(server.WaitForClient(1));
-        records::TQuoteLoginRecord login{};
-        std::strcpy(login.UserId, "user01");
-        std::strcpy(login.Password, "pw123");
-        std::strcpy(login.Software, "SW01");
-        ASSERT_TRUE(PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
-        ASSERT_TRUE(PumpUntil([&] { return loggedIn > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(g_linkAppRoot, server));
 
         // The underlying, two listed months (one a weekly series) and a contract past its last day.
         const char* const symbols[] = {
@@ -114,12 +95,7 @@ struct ContentObjLinkFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        if (quote) {
-            pricelink::CloseAcctInfo(main);
-            pricelink::Terminate();
-            quote.reset();
-        }
-        DestroyWindow(main);
+        CloseQuoteLink();
         unsetenv("XDG_CONFIG_HOME");
     }
     static records::TQuoteSymbolRecord* Symbol(const char* code)

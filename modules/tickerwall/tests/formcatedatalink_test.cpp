@@ -5,6 +5,7 @@
 // and flashes only the row of an updated symbol, pages and moves on to the next category.
 // Screenshot: build/tests/board-industry.png (a flashed row).
 #include "modules/tickerwall/tests/boardgridfixture.h"
+#include "modules/tickerwall/tests/quotelink.h"
 
 #include "modules/tickerwall/registerobj.h"
 
@@ -43,13 +44,10 @@ std::string Code(int i)
     return std::to_string(1100 + i);
 }
 
-struct CateDataLinkFixture : ::testing::Test {
+struct CateDataLinkFixture : ::testing::Test, boardtest::QuoteLink {
     plat::test::TempAppRoot root;
     plat::test::MessageBoxRecorder boxes;
     QuoteServer server;
-    std::unique_ptr<TQuoteInterface> quote;
-    HWND main = 0;
-    int loggedIn = 0;
     std::unique_ptr<plat::test::DrivenClock> clock;
     GridForm grid;
     TFormCateData* form = nullptr;
@@ -65,24 +63,7 @@ struct CateDataLinkFixture : ::testing::Test {
         script.exchanges = {1};
         script.tradeDate = 20260310;
         server.ServeLogins(script);
-        quote = std::make_unique<TQuoteInterface>(g_boardAppRoot + "/CommonLib");
-        ASSERT_NE(pricelink::Execute, nullptr);
-        main = plat::CreateMessageTarget([this](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
-            if (m == WM_QUOTEUPDATE && l == QuoteNotice(14, 25))
-                ++loggedIn;
-            return 0;
-        });
-        pricelink::SetParentHandle(main);
-        pricelink::OpenAcctInfo(main);
-        pricelink::Execute();
-        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-        ASSERT_TRUE(server.WaitForClient(1));
-        records::TQuoteLoginRecord login{};
-        std::strcpy(login.UserId, "user01");
-        std::strcpy(login.Password, "pw123");
-        std::strcpy(login.Software, "SW01");
-        ASSERT_TRUE(PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
-        ASSERT_TRUE(PumpUntil([&] { return loggedIn > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(g_boardAppRoot, server));
 
         // 26 listed stocks 1101..1126, one not listed (1199, state 0) and a probe symbol (9999).
         std::string frames;
@@ -109,12 +90,7 @@ struct CateDataLinkFixture : ::testing::Test {
     {
         grid.Reset();
         clock.reset();
-        if (quote) {
-            pricelink::CloseAcctInfo(main);
-            pricelink::Terminate();
-            quote.reset();
-        }
-        DestroyWindow(main);
+        CloseQuoteLink();
         unsetenv("XDG_CONFIG_HOME");
     }
     static std::string Index(int grpid, const std::string& name)

@@ -3,6 +3,7 @@
 // per distinct record however often it is registered, page changes that keep a record on
 // screen, odd-lot records and their base, the update calls and the trace lines.
 #include "modules/tickerwall/registerobj.h"
+#include "modules/tickerwall/tests/quotelink.h"
 
 #include "common/connectmanager.h"
 #include "common/contracts/quotenotices.h"
@@ -43,12 +44,9 @@ void RecordUpdate(records::TQuoteSymbolRecord* record, std::int32_t extra, std::
 }
 
 // PriceLink logged in to the test quote server, with 2330, its odd lot _2330 and 2317 in the store.
-struct RegisterObjLink : ::testing::Test {
+struct RegisterObjLink : ::testing::Test, boardtest::QuoteLink {
     plat::test::TempAppRoot root;
     QuoteServer server;
-    std::unique_ptr<TQuoteInterface> quote;
-    HWND main = 0;
-    int loggedIn = 0;
     records::TQuoteSymbolRecord* stock = nullptr;
     records::TQuoteSymbolRecord* oddLot = nullptr;
     records::TQuoteSymbolRecord* other = nullptr;
@@ -58,24 +56,7 @@ struct RegisterObjLink : ::testing::Test {
         ASSERT_FALSE(g_buildAppRoot.empty());
         setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
         server.ServeLogins({});
-        quote = std::make_unique<TQuoteInterface>(g_buildAppRoot + "/CommonLib");
-        ASSERT_NE(pricelink::Execute, nullptr);
-        main = plat::CreateMessageTarget([this](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
-            if (m == WM_QUOTEUPDATE && l == QuoteNotice(14, 25))
-                ++loggedIn;
-            return 0;
-        });
-        pricelink::SetParentHandle(main);
-        pricelink::OpenAcctInfo(main);
-        pricelink::Execute();
-        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-        ASSERT_TRUE(server.WaitForClient(1));
-        records::TQuoteLoginRecord login{};
-        std::strcpy(login.UserId, "user01");
-        std::strcpy(login.Password, "pw123");
-        std::strcpy(login.Software, "SW01");
-        ASSERT_TRUE(PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
-        ASSERT_TRUE(PumpUntil([&] { return loggedIn > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(g_buildAppRoot, server));
         stock = Symbol("2330");
         oddLot = Symbol("_2330");
         other = Symbol("2317");
@@ -84,12 +65,7 @@ struct RegisterObjLink : ::testing::Test {
     }
     void TearDown() override
     {
-        if (quote) {
-            pricelink::CloseAcctInfo(main);
-            pricelink::Terminate();
-            quote.reset();
-        }
-        DestroyWindow(main);
+        CloseQuoteLink();
         unsetenv("XDG_CONFIG_HOME");
     }
     // A real-time frame makes the store create the symbol (an odd lot after its board lot).

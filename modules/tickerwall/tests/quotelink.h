@@ -1,0 +1,64 @@
+// The real quote link of the board's link tests: PriceLink bound from an application root's
+// CommonLib as the board binds it, connected to the loopback test quote server and logged in
+// (user01 / pw123 / SW01, which the server's default log-in script accepts). A second base of
+// the test fixtures; the server's log-in script is set before OpenQuoteLink.
+#pragma once
+
+#include "common/connectmanager.h"
+#include "common/contracts/quotenotices.h"
+#include "common/quoteinterface.h"
+#include "common/records/quoterecords.h"
+#include "platform/core/messages.h"
+#include "testsupport/quoteserver.h"
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace boardtest {
+
+class QuoteLink {
+protected:
+    // Call through ASSERT_NO_FATAL_FAILURE.
+    void OpenQuoteLink(const std::string& appRoot, plat::test::QuoteServer& server)
+    {
+        quote = std::make_unique<TQuoteInterface>(appRoot + "/CommonLib");
+        ASSERT_NE(pricelink::Execute, nullptr);
+        main = plat::CreateMessageTarget([this](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
+            if (m == WM_QUOTEUPDATE && l == QuoteNotice(14, 25))
+                ++loggedIn;
+            return 0;
+        });
+        pricelink::SetParentHandle(main);
+        pricelink::OpenAcctInfo(main);
+        pricelink::Execute();
+        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
+        ASSERT_TRUE(server.WaitForClient(1));
+        records::TQuoteLoginRecord login{};
+        std::strcpy(login.UserId, "user01");
+        std::strcpy(login.Password, "pw123");
+        std::strcpy(login.Software, "SW01");
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return loggedIn > 0; }));
+    }
+
+    void CloseQuoteLink()
+    {
+        if (quote) {
+            pricelink::CloseAcctInfo(main);
+            pricelink::Terminate();
+            quote.reset();
+        }
+        DestroyWindow(main);
+        main = 0;
+    }
+
+    std::unique_ptr<TQuoteInterface> quote;
+    HWND main = 0;
+    int loggedIn = 0;
+};
+
+} // namespace boardtest
