@@ -4,6 +4,7 @@
 // certificate roads go through BrokerLink's review with its signer that fails every signature;
 // what the signer cannot give is posted to the dialog as BrokerLink posts it. Pictures go to
 // build/tests/tradegate-*.png.
+#include "modules/login/tests/gatewindows.h"
 #include "common/connectmanager.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/ordernotices.h"
@@ -56,25 +57,9 @@ using plat::test::MessageBoxRecorder;
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
-fs::path TestsFolder()
-{
-    const char* libs = std::getenv("VANTORO_TEST_LIBS");
-    return fs::path(libs ? libs : "libs").parent_path();
-}
-
-TForm* FindForm(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name))
-            return dynamic_cast<TForm*>(w);
-    return nullptr;
-}
-
-void Shot(QWidget* w, const char* file)
-{
-    plat::test::PumpEvents();
-    w->grab().save(QString::fromStdString((TestsFolder() / file).string()));
-}
+using gatetest::FindForm;
+using gatetest::Shot;
+using gatetest::TestsFolder;
 
 std::string ReadAll(const std::string& path)
 {

@@ -2,6 +2,7 @@
 // its dialog driven offscreen against the test quote server on loopback. An accepted log-in hides
 // the dialog and saves the user info without the password in the clear; a refusal shows the
 // server's words under "title - text(subtype)". The picture goes to build/tests/pricegate-login.png.
+#include "modules/login/tests/gatewindows.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/quotenotices.h"
 #include "platform/net/networkstate.h"
@@ -47,26 +48,9 @@ namespace {
 namespace fs = std::filesystem;
 using plat::test::PumpUntil;
 
-fs::path TestsFolder()
-{
-    const char* libs = std::getenv("VANTORO_TEST_LIBS");
-    return fs::path(libs ? libs : "libs").parent_path();
-}
-
-// A window of the module by its form name, when it is open (shown or hidden).
-TForm* FindForm(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name))
-            return dynamic_cast<TForm*>(w);
-    return nullptr;
-}
-
-void Shot(QWidget* w, const char* file)
-{
-    plat::test::PumpEvents();
-    w->grab().save(QString::fromStdString((TestsFolder() / file).string()));
-}
+using gatetest::FindForm;
+using gatetest::Shot;
+using gatetest::TestsFolder;
 
 // The text in code page 950 as Debian's iconv writes it.
 std::string ToCp950(const std::string& utf8)
