@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 namespace localmarket {
 
@@ -50,6 +48,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     std::optional<MarketData> data = LoadMarketData(options_.data, options_.tradeDate, error_);
     if (!data)
         return;
+    const std::string dataText = std::move(data->text);
     market_ = std::make_unique<Market>(std::move(*data), options_.seed, options_.rate, start);
     const MarketSettings& s = market_->Settings();
 
@@ -84,10 +83,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     script.tradeDate = options_.tradeDate;
     quote_->ServeLogins(script);
     // Subscriptions go to the feed, every other request to the reference data and histories.
-    std::stringstream dataText;
-    dataText << std::ifstream(options_.data, std::ios::binary).rdbuf();
-    reference_ =
-        std::make_unique<QuoteReference>(*market_, ParseCategories(dataText.str()), options_.tradeDate, dataText.str());
+    reference_ = std::make_unique<QuoteReference>(*market_, ParseCategories(dataText), options_.tradeDate, dataText);
     feed_ = std::make_unique<QuoteFeed>(*market_);
     quote_->SetResponder([this](const plat::test::QuoteClientFrame& frame) -> std::string {
         // The client drops a link that stays silent for thirty seconds: each of its heartbeats

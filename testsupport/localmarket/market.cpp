@@ -162,6 +162,8 @@ std::optional<MarketData> LoadMarketData(const std::string& path, std::uint32_t 
     std::optional<MarketData> data = ParseMarketData(text.str(), tradeDate, error);
     if (!data)
         error = path + ": " + error;
+    else
+        data->text = text.str();
     return data;
 }
 

@@ -66,6 +66,7 @@ struct MarketSettings {
 struct MarketData {
     MarketSettings settings;
     std::vector<Instrument> instruments;
+    std::string text; // the file as read, for the sections the reference data takes from it
 };
 
 // Reads the data file. tradeDate (yyyymmdd) picks the futures' near months: a month's
