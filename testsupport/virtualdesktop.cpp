@@ -99,7 +99,9 @@ bool VirtualDesktop::Start(const std::string& folder, bool windowManager)
     if (!FWindowManager.waitForStarted(DeadlineMs))
         return false;
     // The tray must be there before a program looks for it.
-    return PumpUntil([&] { return Probe({"tray"}).first == 0; }, DeadlineMs);
+    // Each look at the tray gets a few seconds: one probe that hangs while the window manager
+    // starts must not take the whole wait.
+    return PumpUntil([&] { return Probe({"tray"}, 5000).first == 0; }, DeadlineMs);
 }
 
 VirtualDesktop::~VirtualDesktop()
@@ -118,13 +120,16 @@ void VirtualDesktop::StopServer()
     FServer.waitForFinished(DeadlineMs);
 }
 
-std::pair<int, std::string> VirtualDesktop::Probe(const QStringList& arguments) const
+std::pair<int, std::string> VirtualDesktop::Probe(const QStringList& arguments, int deadlineMs) const
 {
     QProcess probe;
     probe.setProcessEnvironment(FEnvironment);
     probe.start(QString::fromLocal8Bit(std::getenv("VANTORO_DESKTOP_PROBE")), arguments);
-    if (!probe.waitForFinished(DeadlineMs))
+    if (!probe.waitForFinished(deadlineMs)) {
+        probe.kill();
+        probe.waitForFinished(DeadlineMs);
         return {-1, std::string()};
+    }
     return {probe.exitCode(), probe.readAllStandardOutput().toStdString()};
 }
 

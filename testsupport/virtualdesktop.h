@@ -45,8 +45,8 @@ public:
     // The environment of a program on this display.
     QProcessEnvironment Environment() const { return FEnvironment; }
 
-    // The probe's exit code and output.
-    std::pair<int, std::string> Probe(const QStringList& arguments) const;
+    // The probe's exit code and output; -1 when it did not end within deadlineMs (it is killed).
+    std::pair<int, std::string> Probe(const QStringList& arguments, int deadlineMs = DeadlineMs) const;
     // The windows of the program named so (all of them, menus included).
     std::vector<XWindow> Windows(const std::string& program = "DeskHost") const;
     // xdotool with these arguments: its exit code (-1 when it did not end).
