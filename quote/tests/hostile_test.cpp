@@ -117,6 +117,16 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Count(90, 1) > before; }, 30000));
     }
 
+    // What both ends believe of the link, for a failure's message.
+    std::string State()
+    {
+        return "on line " + std::to_string(Call<BYTE()>("OnLine")) + ", server sees a client " +
+               std::to_string(server_.ClientConnected()) + " of " + std::to_string(server_.Connections()) +
+               " connections, ups " + std::to_string(Count(90, 1)) + ", downs " + std::to_string(Count(90, 2)) +
+               ", bytes received " + std::to_string(Call<std::int32_t()>("RecvBytes")) + ", frames from the client " +
+               std::to_string(server_.Frames().size());
+    }
+
     // One step of the GUI thread: its messages, and a few calls a window makes on a notice.
     void GuiStep()
     {
@@ -144,7 +154,7 @@ protected:
             GuiStep();
         player.join();
         if (c.endsLink) {
-            ASSERT_TRUE(PumpUntil([&] { return Count(90, 2) > downs; }, 30000)) << c.name;
+            ASSERT_TRUE(PumpUntil([&] { return Count(90, 2) > downs; }, 30000)) << c.name << ": " << State();
         }
         Probe(c.name);
     }
@@ -177,7 +187,7 @@ protected:
             };
             if (PumpUntil([&] { return answered() || Count(90, 2) > downs; }, 60000) && answered())
                 break;
-            ASSERT_EQ(attempt, 0) << name << ": the link does not answer after connecting again";
+            ASSERT_EQ(attempt, 0) << name << ": the link does not answer after connecting again; " << State();
         }
         EXPECT_LT(longestGuiStepMs_, kGuiStepLimitMs) << name;
     }
