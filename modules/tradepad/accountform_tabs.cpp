@@ -2,7 +2,10 @@
 #include "modules/tradepad/accountform.h"
 
 #include "components/controls/pages.h"
+#include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+
+#include <algorithm>
 
 void TTAccountForm::PageControl1Change(TComponent*)
 {
@@ -42,4 +45,19 @@ void TTAccountForm::ShowActivePanel()
         panel->SetVisible(panel == active);
     Panel3->SetVisible(tag == 3);
     PanelButton->SetVisible(active != nullptr);
+    if (!active)
+        return;
+    // One row: the product panel after Panel3 (where it shows), the margin box after the panel,
+    // the order buttons after both, so that no panel lies over the buttons.
+    const int left = Panel3->Visible() ? Panel3->Left() + Panel3->Width() : Panel3->Left();
+    active->SetLeft(left);
+    int buttonsLeft = left + active->Width();
+    if (PanelMargin->Visible()) {
+        PanelMargin->SetTop(active->Top());
+        PanelMargin->SetLeft(buttonsLeft);
+        LabelMargin->SetCaption("--");
+        buttonsLeft += PanelMargin->Width();
+    }
+    PanelButton->SetLeft(buttonsLeft);
+    PanelButton->SetWidth(std::max(0, width() - active->Width()));
 }

@@ -280,3 +280,22 @@ TEST_F(TradePadMainRoad, PasswordAskedAgainOnceTheLinkForgetsIt)
 }
 
 } // namespace
+
+// A click at a button's centre reaches the button: no product panel lies over the order buttons,
+// on the stock tab (whose panel grows by the four price buttons) as on the others.
+TEST_F(TradePadMainRoad, OrderButtonsAreWhatAClickReaches)
+{
+    auto* tabs = form_->findChild<QTabWidget*>("PageControl1");
+    for (int page : {0, 2, 6, 0}) {
+        if (tabs)
+            tabs->setCurrentIndex(page);
+        plat::test::PumpEvents();
+        for (const char* name : {"BtnOrder", "BtnClear"}) {
+            auto* button = Widget<QPushButton>(name);
+            QWidget* top = button->window();
+            QWidget* at = top->childAt(button->mapTo(top, button->rect().center()));
+            EXPECT_EQ(at, button) << name << " on tab " << page << " lies under "
+                                  << (at ? at->objectName().toStdString() : std::string("nothing"));
+        }
+    }
+}

@@ -329,6 +329,22 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndLogInToTheOrderSide)
     // The order form lists the account the log-in brought.
     EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), accounts); })) << Diagnostics();
     EXPECT_TRUE(Shot(4, "order-form"));
+
+    // 5. An order of one lot of 2330 at the market price, placed from the order form.
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    EXPECT_TRUE(Shot(50, "symbol"));
+    ASSERT_EQ(Click(frame.x + 798, frame.y + 623), 0); // the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    EXPECT_TRUE(Shot(51, "lots"));
+    ASSERT_EQ(Click(frame.x + 1057, frame.y + 648), 0); // the market price
+    EXPECT_TRUE(Shot(52, "market"));
+    ASSERT_EQ(Click(frame.x + 1021, frame.y + 624), 0); // place the order
+    PumpUntil([] { return false; }, 1500);
+    EXPECT_TRUE(Shot(53, "placed"));
+    EXPECT_TRUE(PumpUntil([&] { return MarketLog().find("filled: ") != std::string::npos; }, 5000)) << Diagnostics();
 }
 
 } // namespace
