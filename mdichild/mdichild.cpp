@@ -262,6 +262,7 @@ void TMDIChild::LeaveSubWindow()
     if (!sub)
         return;
     QMdiArea* area = sub->mdiArea();
+    plat::ReleaseFocusWithin(this);
     QWidget::setParent(nullptr, Qt::Window);
     if (area)
         area->removeSubWindow(sub);

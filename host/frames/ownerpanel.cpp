@@ -139,6 +139,7 @@ TOwnerPanel::~TOwnerPanel()
     UnhookSplitter();
     // The hosted window belongs to the split panel window's list, not to the panel.
     if (FHostedForm && FHostedForm->parentWidget() == this) {
+        plat::ReleaseFocusWithin(FHostedForm);
         FHostedForm->hide();
         FHostedForm->setParent(nullptr);
     }

@@ -11,6 +11,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -245,6 +246,28 @@ TEST_F(MDIChild, MinimisingAnMDIChildMinimisesItsSubwindow)
     form->Close();
     EXPECT_TRUE(form->MDISubWindow()->isMinimized());
     form->Free();
+}
+
+// The frame remembers which control had the focus last; a child that goes takes that memory with
+// it, or the frame would point at a dead control (and crash when it is itself destroyed).
+TEST_F(MDIChild, AChildThatGoesLeavesTheFrameNoFocusInsideIt)
+{
+    TestFrame frame;
+    frame.Form->activateWindow();
+    auto* form = CreateForm<TLoggingChild>(frame.Form, &Log, fsMDIChild);
+    auto* button = new QPushButton("go", form);
+    form->Show();
+    button->setFocus();
+    plat::test::PumpEvents();
+    ASSERT_EQ(frame.Form->focusWidget(), button);
+    // Another window (a message box, say) is in front when the child goes.
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    plat::test::PumpEvents();
+    const void* gone = button;
+    form->Free();
+    EXPECT_NE(static_cast<const void*>(frame.Form->focusWidget()), gone);
 }
 
 // ---- the module frame over an MDI child form ----

@@ -585,4 +585,16 @@ HWND HandleOfWidget(const QWidget* widget)
     return 0;
 }
 
+void ReleaseFocusWithin(QWidget* leaving)
+{
+    if (!leaving)
+        return;
+    QWidget* window = leaving->window();
+    if (window == leaving)
+        return;
+    QWidget* focused = window->focusWidget();
+    if (focused && (focused == leaving || leaving->isAncestorOf(focused)))
+        focused->clearFocus();
+}
+
 } // namespace plat

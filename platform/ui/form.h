@@ -177,5 +177,10 @@ PLAT_API QWidget* WidgetOfHandle(HWND handle);
 PLAT_API std::vector<TForm*> LiveForms();
 // The handle of the form a widget lies in (the nearest form up its parents), 0 when none.
 PLAT_API HWND HandleOfWidget(const QWidget* widget);
+// Call before a widget leaves its window (a new parent, or none): a control inside it that the
+// window remembers as its focused one is let go now, while the whole chain of parents still
+// leads to the window. Qt does not always clear that memory when the widget moves, and a window
+// that remembers a control destroyed later crashes when it is itself destroyed.
+PLAT_API void ReleaseFocusWithin(QWidget* leaving);
 
 } // namespace plat
