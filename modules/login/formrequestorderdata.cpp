@@ -36,11 +36,11 @@ struct TItemDef {
     int Text;
     const char* Fallback;
 };
-constexpr TItemDef kItems[] = {{0x00040002, 33506, "商品關聯"},
+constexpr TItemDef kItems[] = {{0x00040002, 33506, "商品關聯資料"},
                                {0x00050002, 33329, "商品資料"},
                                {0x000E0002, 33702, "價格表"},
                                {0x00190002, 32664, "交易所類別"},
-                               {0x001A0002, 34203, "欄位參照"}};
+                               {0x001A0002, 34203, "欄位對照表"}};
 
 void Request(std::uint32_t key)
 {
@@ -83,7 +83,12 @@ TFormRequestOrderData::TFormRequestOrderData(TComponent* owner) : TForm(owner)
         TRequestItem item{};
         item.Key = kItems[i].Key;
         item.NameText = kItems[i].Text;
-        records::PutField(item.Name, Text(kItems[i].Text, kItems[i].Fallback));
+        // The name is UTF-8: cut at a character boundary, never by the double-byte rule.
+        const std::string name = Text(kItems[i].Text, kItems[i].Fallback);
+        std::size_t size = std::min(name.size(), sizeof item.Name - 1);
+        while (size > 0 && size < name.size() && (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80)
+            --size;
+        std::memcpy(item.Name, name.data(), size);
         items_.push_back(item);
     }
     statusTexts_ = {Text(32963, "已要求"), Text(32956, "完成"), Text(32953, "接收中"), Text(32343, "逾時")};

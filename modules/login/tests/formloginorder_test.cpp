@@ -696,7 +696,7 @@ TEST_F(TradeGateDialog, ReferenceDataListProgressTimersAndUserClose)
     // Symbols do not come from the order server: the two rows of categories and field references.
     ASSERT_EQ(grid->RowCount(), 3);
     EXPECT_EQ(grid->Cells(1, 1), "交易所類別");
-    EXPECT_EQ(grid->Cells(1, 2), "欄位參照");
+    EXPECT_EQ(grid->Cells(1, 2), "欄位對照表"); // whole: a UTF-8 name is never cut by the double-byte rule
     // Off line an update only says so.
     QTest::mouseClick(Child<QPushButton>(list, "ButtonUpdateAll"), Qt::LeftButton);
     EXPECT_EQ(boxes.Count(), 1);
