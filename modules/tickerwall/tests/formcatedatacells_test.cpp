@@ -69,9 +69,10 @@ TEST_F(CateDataCells, NumberTextsMatchPythonFormatting)
                                     "print(('%.2f' % (1234 / 1000)).rstrip('0').rstrip('.') + 'M')\n"
                                     "print('%.0f' % (123456789 / 100000) + 'E')\n"
                                     "print('%.1f' % (2500000 / 100000) + 'E')\n"
-                                    "print('{:,}'.format(1234567))\n",
+                                    "print('{:,}'.format(1234567))\n"
+                                    "for n in (7, 56, 123, 1234, 12345, 123456, 12345678): print('{:,}'.format(n))\n",
                                     {});
-    ASSERT_EQ(6u, expected.size());
+    ASSERT_EQ(13u, expected.size());
 
     records::TQuoteSymbolRecord index{};
     boardtest::InitSymbol(index, 1, "999999");
@@ -100,6 +101,12 @@ TEST_F(CateDataCells, NumberTextsMatchPythonFormatting)
 
     rec.BIDSIZE = 1234567;
     EXPECT_EQ(expected[5], form->GetCellText(&rec, fields::BIDSIZE));
+    // Every length of number: the separators fall every three digits from the right.
+    const std::uint32_t sizes[] = {7, 56, 123, 1234, 12345, 123456, 12345678};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        rec.BIDSIZE = sizes[i];
+        EXPECT_EQ(expected[6 + i], form->GetCellText(&rec, fields::BIDSIZE));
+    }
     EXPECT_EQ("--", form->GetCellText(nullptr, fields::LAST));
 }
 
