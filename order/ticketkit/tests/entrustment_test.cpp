@@ -1,0 +1,268 @@
+// The order confirmation ticket as the order modules see it: shown through CreateGenEntrustForm
+// for real order tickets, answered by the user's button or key, with the texts, notes and
+// position a user reads on it.
+#include "order/ticketkit/tests/tickethost.h"
+
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/screen.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QTextBrowser>
+
+namespace {
+
+using tickettest::TicketHost;
+using Hint = TFormEntrustment::THint;
+
+using TicketKitEntrustment = TicketHost;
+
+TEST_F(TicketKitEntrustment, NullTicketAnswersZeroAndShowsNothing)
+{
+    plat::test::MessageBoxRecorder boxes;
+    EXPECT_EQ(0, CreateGenEntrustForm(nullptr, nullptr));
+    EXPECT_EQ(0, CreateRefEntrustForm(nullptr, nullptr));
+    EXPECT_EQ(0, boxes.Count());
+    EXPECT_TRUE(tickettest::OpenTickets().empty());
+    EXPECT_EQ(nullptr, *Registered);
+}
+
+// How the user answers, and what the export answers then. Enter and Space on the focused confirm
+// button are swallowed: the ticket stays open until a real answer comes.
+TEST_F(TicketKitEntrustment, AnswersByButtonAndKey)
+{
+    struct TCase {
+        const char* what;
+        std::function<void(TFormEntrustment*)> act;
+        std::int32_t result;
+    };
+    const TCase cases[] = {
+        {"confirm button", [](TFormEntrustment* t) { QTest::mouseClick(t->BitBtn1, Qt::LeftButton); }, 1},
+        {"F12", [](TFormEntrustment* t) { QTest::keyClick(t->BitBtn2, Qt::Key_F12); }, 1},
+        {"keypad +", [](TFormEntrustment* t) { QTest::keyClick(t, Qt::Key_Plus, Qt::KeypadModifier); }, 1},
+        {"cancel button", [](TFormEntrustment* t) { QTest::mouseClick(t->BitBtn2, Qt::LeftButton); }, 2},
+        {"keypad -", [](TFormEntrustment* t) { QTest::keyClick(t, Qt::Key_Minus, Qt::KeypadModifier); }, 2},
+        {"Esc", [](TFormEntrustment* t) { QTest::keyClick(t, Qt::Key_Escape); }, 2},
+        {"window frame", [](TFormEntrustment* t) { t->Close(); }, 2},
+        {"Enter and Space, then Esc",
+         [](TFormEntrustment* t) {
+             t->BitBtn1->setFocus();
+             QTest::keyClick(t->BitBtn1, Qt::Key_Return);
+             QTest::keyClick(t->BitBtn1, Qt::Key_Enter, Qt::KeypadModifier);
+             QTest::keyClick(t->BitBtn1, Qt::Key_Space);
+             plat::test::PumpEvents();
+             EXPECT_TRUE(t->isVisible());
+             EXPECT_EQ(2, t->Result());
+             QTest::keyClick(t, Qt::Key_Escape);
+         },
+         2},
+        {"Enter, then F12",
+         [](TFormEntrustment* t) {
+             QTest::keyClick(t, Qt::Key_Return);
+             plat::test::PumpEvents();
+             EXPECT_TRUE(t->isVisible());
+             QTest::keyClick(t, Qt::Key_F12);
+         },
+         1},
+    };
+    for (const TCase& c : cases) {
+        TOrderForm ticket = StockTicket("2330");
+        EXPECT_EQ(c.result, Show(&ticket, c.act)) << c.what;
+        EXPECT_TRUE(Acted) << c.what;
+        EXPECT_EQ(nullptr, *Registered) << c.what;
+        EXPECT_TRUE(tickettest::OpenTickets().empty()) << c.what;
+    }
+}
+
+// A stock ticket as the user reads it: caption, account holder, the order line, and the note of a
+// symbol that may not be day-traded.
+TEST_F(TicketKitEntrustment, StockBuyOfSymbolThatMayNotBeDayTraded)
+{
+    TOrderForm ticket = StockTicket("2330");
+    Show(&ticket, [&](TFormEntrustment* t) {
+        EXPECT_EQ("委託確認", t->Caption());
+        EXPECT_EQ("王小明", t->LabelName->Caption());
+        EXPECT_EQ("9A95-2222222", t->LabelCSEQ->Caption());
+        EXPECT_EQ("01/02", t->LabelBDate->Caption());
+        EXPECT_EQ("09:00~13:30", t->LabelOpenCloseTime->Caption());
+        EXPECT_EQ("買進", t->Label2->Caption());
+        EXPECT_EQ("2330\n台積電", t->AdvColumnGrid1->Cells(0, 1));
+        EXPECT_EQ("交易類別", t->AdvColumnGrid1->Cells(1, 0));
+        EXPECT_EQ("ROD", t->LabeloCondition->Caption());
+        EXPECT_TRUE(t->Panel1->isVisible());
+        EXPECT_EQ(Hint::NotDayTradable, t->Hint());
+        EXPECT_TRUE(t->PanelStockDayTradeHint->isVisible());
+        EXPECT_EQ(180, t->PanelBottom->Height());
+        EXPECT_NE(-1, t->WebBrowser1->toPlainText().indexOf(QString::fromUtf8("不可現沖")));
+        // A board lot of 1000 shares needs no unit note.
+        EXPECT_FALSE(t->LabelFutComment->isVisible());
+        EXPECT_TRUE(t->Label8->isVisible());
+        EXPECT_EQ("證券交易時段中", t->Label8->Caption());
+        EXPECT_TRUE(t->ForegroundTimerOn());
+        tickettest::TicketHost::Shot(t, "ticketkit-stock.png");
+        QTest::keyClick(t, Qt::Key_F12);
+    });
+    EXPECT_TRUE(Acted);
+}
+
+// The note follows the symbol's day-trade mark and the trade type.
+TEST_F(TicketKitEntrustment, DayTradeNotesFollowTheSymbolAndTradeType)
+{
+    struct TCase {
+        const char* code;
+        char tradeType;
+        char side;
+        Hint hint;
+        const char* fragment;
+    };
+    const TCase cases[] = {
+        {"2317", '0', 'B', Hint::DayTradeRisk, "請注意當沖風險"},
+        {"2330", '0', 'B', Hint::NotDayTradable, "不可現沖"},
+        {"2317", '7', 'S', Hint::DayTradeOrder, "反向沖銷"},
+        {"2330", '7', 'B', Hint::NotDayTradable, "不可現沖"},
+        {"2317", '3', 'S', Hint::None, ""},
+    };
+    for (const TCase& c : cases) {
+        TOrderForm ticket = StockTicket(c.code, 'C', c.tradeType, c.side);
+        Show(&ticket, [&](TFormEntrustment* t) {
+            EXPECT_EQ(c.hint, t->Hint()) << c.code << c.tradeType;
+            EXPECT_EQ(c.hint != Hint::None, t->PanelStockDayTradeHint->isVisible()) << c.code << c.tradeType;
+            EXPECT_EQ(c.hint != Hint::None ? 180 : 80, t->PanelBottom->Height());
+            EXPECT_NE(-1, t->WebBrowser1->toPlainText().indexOf(QString::fromUtf8(c.fragment)));
+            QTest::keyClick(t, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(Acted);
+    }
+}
+
+// Odd lots: the trade-type cell of class D, the fee note of class L, and the unit note of a
+// symbol traded in single shares.
+TEST_F(TicketKitEntrustment, OddLotsAndUnitNotes)
+{
+    TOrderForm oddLot = StockTicket("2330", 'D');
+    Show(&oddLot, [](TFormEntrustment* t) {
+        EXPECT_EQ("零股\n現買", t->AdvColumnGrid1->Cells(1, 1));
+        EXPECT_FALSE(t->Label11->isVisible());
+        EXPECT_FALSE(t->Panel1->isVisible());
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Acted);
+
+    TOrderForm intraday = StockTicket("2330", 'L');
+    Show(&intraday, [](TFormEntrustment* t) {
+        EXPECT_TRUE(t->Label11->isVisible());
+        EXPECT_NE(std::string::npos, t->Label11->Caption().find("0.1425"));
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Acted);
+
+    TOrderForm single = StockTicket("6666");
+    Show(&single, [](TFormEntrustment* t) {
+        EXPECT_TRUE(t->LabelFutComment->isVisible());
+        EXPECT_EQ("交易單位：1 股", t->LabelFutComment->Caption());
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Acted);
+}
+
+TEST_F(TicketKitEntrustment, FuturesTicketShowsTheContractMonth)
+{
+    TOrderForm ticket;
+    ticket.FunctionCode = 'I';
+    ticket.BranchCode = records::CodePageText("9A95");
+    ticket.AccountNo = records::CodePageText("2222222");
+    ticket.AccountType = 'T';
+    ticket.ProductClass = 'T';
+    ticket.TradeType = '0';
+    ticket.Exchange = 2;
+    ticket.SubExchange = 0;
+    ticket.Symbol = records::CodePageText("TXFC4");
+    ticket.OrderQty = 3;
+    ticket.Price = records::CodePageText(" 17500");
+    ticket.Side = 'S';
+    ticket.TimeInForce = records::CodePageText("IOC");
+    ticket.CompoundCode = records::CodePageText("    00 00 ");
+    ticket.PriceType = records::CodePageText("LMT");
+    const std::int32_t result = Show(&ticket, [](TFormEntrustment* t) {
+        EXPECT_EQ("期貨委託確認", t->Caption());
+        EXPECT_EQ("賣出", t->Label2->Caption());
+        EXPECT_EQ("TXFC4\n台指期03", t->AdvColumnGrid1->Cells(0, 1));
+        EXPECT_EQ("2024年03月", t->AdvColumnGrid1->Cells(1, 1));
+        EXPECT_EQ("一般單式", t->LabeloClass->Caption());
+        EXPECT_EQ("IOC", t->LabeloCondition->Caption());
+        EXPECT_EQ("08:45~13:45", t->LabelOpenCloseTime->Caption());
+        EXPECT_EQ("期貨交易時段中", t->Label8->Caption());
+        tickettest::TicketHost::Shot(t, "ticketkit-futures.png");
+        QTest::mouseClick(t->BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(1, result);
+}
+
+// A second ticket asked for while one is open shows on its own and answers for itself; the first
+// stays registered and open, no longer pulling itself to the front.
+TEST_F(TicketKitEntrustment, SecondTicketWhileOneIsOpen)
+{
+    TOrderForm first = StockTicket("2330");
+    TOrderForm second = StockTicket("2317");
+    std::int32_t secondResult = 0;
+    const std::int32_t firstResult = Show(&first, [&](TFormEntrustment* registered) {
+        EXPECT_TRUE(registered->ForegroundTimerOn());
+        QTimer::singleShot(0, [&, registered] {
+            ASSERT_TRUE(plat::test::PumpUntil([] { return tickettest::OpenTickets().size() == 2; }));
+            EXPECT_EQ(registered, *Registered);
+            EXPECT_FALSE(registered->ForegroundTimerOn());
+            TFormEntrustment* other = nullptr;
+            for (TFormEntrustment* t : tickettest::OpenTickets())
+                if (t != registered)
+                    other = t;
+            ASSERT_NE(nullptr, other);
+            EXPECT_FALSE(other->ForegroundTimerOn());
+            EXPECT_EQ("2317\n鴻海", other->AdvColumnGrid1->Cells(0, 1));
+            QTest::keyClick(other, Qt::Key_F12);
+        });
+        secondResult = CreateGenEntrustForm(nullptr, &second);
+        EXPECT_EQ(registered, *Registered);
+        EXPECT_TRUE(registered->isVisible());
+        QTest::keyClick(registered, Qt::Key_Escape);
+    });
+    EXPECT_EQ(1, secondResult);
+    EXPECT_EQ(2, firstResult);
+    EXPECT_EQ(nullptr, *Registered);
+    EXPECT_TRUE(tickettest::OpenTickets().empty());
+}
+
+// The ticket's place is kept when it closes; a saved place off every monitor puts it back in the
+// middle of one.
+TEST_F(TicketKitEntrustment, SavedPositionFarOffScreenIsCentred)
+{
+    Store("WindowPosition", "EntrustmentX", "50000", 0);
+    Store("WindowPosition", "EntrustmentY", "40000", 0);
+    TOrderForm ticket = StockTicket("2330");
+    int left = 0;
+    int top = 0;
+    Show(&ticket, [&](TFormEntrustment* t) {
+        const TMonitor monitor = Screen->MonitorFromPoint(TPoint{50000, 40000});
+        const TRect area = monitor.BoundsRect;
+        left = t->Left();
+        top = t->Top();
+        EXPECT_EQ(area.Left + (area.Width() - t->Width()) / 2, left);
+        EXPECT_EQ(area.Top + (area.Height() - t->Height()) / 2, top);
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    EXPECT_EQ(left, Stored("WindowPosition", "EntrustmentX", 0));
+    EXPECT_EQ(top, Stored("WindowPosition", "EntrustmentY", 0));
+
+    // A place on the monitor is taken as it was saved.
+    Store("WindowPosition", "EntrustmentX", "40", 0);
+    Store("WindowPosition", "EntrustmentY", "30", 0);
+    TOrderForm again = StockTicket("2330");
+    Show(&again, [](TFormEntrustment* t) {
+        EXPECT_EQ(40, t->Left());
+        EXPECT_EQ(30, t->Top());
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+}
+
+} // namespace
