@@ -192,10 +192,62 @@ void TFormEntrustment::BuildControls()
     LabelFutComment->SetFontColor(clMaroon);
     SetPixelFont(LabelFutComment, 13, true);
 
-    AdvColumnGrid3 = new TAdvColumnGrid(this, PanelIntFut);
-    AdvColumnGrid3->SetName("AdvColumnGrid3");
+    // The option grid: first leg, the row labels, second leg.
     AdvColumnGrid2 = new TAdvColumnGrid(this, PanelOption);
     AdvColumnGrid2->SetName("AdvColumnGrid2");
+    AdvColumnGrid2->SetColCount(3);
+    AdvColumnGrid2->SetRowCount(9);
+    AdvColumnGrid2->SetFixedRows(2);
+    const int optionWidths[] = {244, 109, 223};
+    for (int c = 0; c < 3; ++c) {
+        TGridColumnItem item = AdvColumnGrid2->Columns(c);
+        item.Header = c == 1 ? "價差/價和" : "";
+        item.Width = optionWidths[c];
+        item.Alignment = taCenter;
+        AdvColumnGrid2->SetColumn(c, item);
+    }
+    AdvColumnGrid2->SetDefaultRowHeight(25);
+    AdvColumnGrid2->setGeometry((kClientWidth - 578) / 2, kHeaderHeight + 36, 578, 9 * 25 + 2);
+    AdvColumnGrid2->OnGetCellColor = [this](TAdvStringGrid* sender, int ARow, int ACol, TGridDrawState state,
+                                            TCellBrush& brush, TCellFont& font) {
+        AdvColumnGrid2GetCellColor(sender, ARow, ACol, state, brush, font);
+    };
+    // The foreign futures grid: captions and values, no header row.
+    AdvColumnGrid3 = new TAdvColumnGrid(this, PanelIntFut);
+    AdvColumnGrid3->SetName("AdvColumnGrid3");
+    AdvColumnGrid3->SetColCount(2);
+    AdvColumnGrid3->SetRowCount(9);
+    AdvColumnGrid3->SetFixedRows(0);
+    const int foreignWidths[] = {130, 441};
+    for (int c = 0; c < 2; ++c) {
+        TGridColumnItem item = AdvColumnGrid3->Columns(c);
+        item.Width = foreignWidths[c];
+        item.Alignment = c == 0 ? taCenter : taLeftJustify;
+        item.Color = c == 0 ? clBtnFace : clWindow;
+        AdvColumnGrid3->SetColumn(c, item);
+    }
+    AdvColumnGrid3->SetDefaultRowHeight(25);
+    AdvColumnGrid3->setGeometry((kClientWidth - 573) / 2, kHeaderHeight + 6, 573, 9 * 25 + 2);
+    const char* captions[] = {"買    賣", "交 易 所", "商    品", "數    量", "顯示數量",
+                              "價    位", "觸價價位", "觸價種類", "委託條件"};
+    for (int r = 0; r < 9; ++r)
+        AdvColumnGrid3->SetCells(0, r, captions[r]);
+    AdvColumnGrid3->OnGetCellColor = [this](TAdvStringGrid* sender, int ARow, int ACol, TGridDrawState state,
+                                            TCellBrush& brush, TCellFont& font) {
+        AdvColumnGrid3GetCellColor(sender, ARow, ACol, state, brush, font);
+    };
+    AdvColumnGrid2->OnGetAlignment = [](TAdvStringGrid*, int, int, TAlignment& hAlign, TVAlignment& vAlign) {
+        hAlign = taCenter;
+        vAlign = vtaCenter;
+    };
+    for (TAdvColumnGrid* grid : {AdvColumnGrid2, AdvColumnGrid3}) {
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setAttribute(Qt::WA_TransparentForMouseEvents);
+        grid->setFocusPolicy(Qt::NoFocus);
+        grid->setStyleSheet("QTableView { gridline-color: black; }");
+        SetPixelFont(grid, 16, true);
+    }
 
     PanelBottom = MakePanel(this, this, "PanelBottom", 0, 170, kClientWidth, 80);
     Label10 = MakeLabel(this, PanelBottom, "Label10", 6, 2, kClientWidth - 12, 18,
@@ -262,6 +314,8 @@ void TFormEntrustment::FormCreate()
         tonguebox::OpenTongueBox(&LanguageChanged, nullptr);
     // 2.
     LoadTexts();
+    // 3.
+    FillOptionGridLabels();
     // 4.
     FLayout = std::make_unique<TTicketLayoutCover>(0);
     FBookKeep = std::make_unique<TBookKeepInterface>(nullptr, nullptr);
@@ -288,6 +342,10 @@ void TFormEntrustment::LoadTexts()
     Label8->SetCaption(Text(30025));
     BitBtn1->SetCaption(Text(33851));
     BitBtn2->SetCaption(Text(3342));
+    AdvColumnGrid2->SetCells(1, 0, Text(33808));
+    static const std::int32_t foreignCaptions[] = {34951, 30381, 34950, 34952, 122, 34953, 30389, 126, 124};
+    for (int r = 0; r < 9; ++r)
+        AdvColumnGrid3->SetCells(0, r, Text(foreignCaptions[r]));
 }
 
 void TFormEntrustment::FormDestroy()
@@ -362,15 +420,18 @@ std::int32_t TFormEntrustment::ShowTicket(TOrderForm* ticket, std::int32_t showF
     std::string caption;
     const char productClass = ticket->ProductClass;
     bool panel1InFutures = false;
-    // The option and foreign futures tickets are read on the futures and stock panel as well:
-    // its cells name the symbol, the side, the quantity and the price of any ticket.
-    FillFuturesPanel();
     if (productClass == 'O') {
+        FillOptionPanel();
         caption = Text(3805);
-        panel1InFutures = true;
+        shown = PanelOption;
+        Panel1->SetParent(PanelOption);
+        Panel1->move(0, kHeaderHeight);
     } else if (productClass == 'S') {
+        FillForeignFuturesPanel();
         caption = Text(3490);
+        shown = PanelIntFut;
     } else if (productClass == 'T') {
+        FillFuturesPanel();
         caption = Text(3591);
         panel1InFutures = true;
         if (bookkeep::IsCompoundEntrustA && bookkeep::IsCompoundEntrustA(ticket))
@@ -378,6 +439,7 @@ std::int32_t TFormEntrustment::ShowTicket(TOrderForm* ticket, std::int32_t showF
         else if (ticket->TradeTypeMark == 'Y')
             FNoteState = 2;
     } else {
+        FillFuturesPanel();
         caption = Text(3395);
         const bool stockLine = productClass == 'C' && ticket->SubExchange != 4;
         if (FUnitTag >= 1) {
@@ -396,11 +458,12 @@ std::int32_t TFormEntrustment::ShowTicket(TOrderForm* ticket, std::int32_t showF
                 CheckDayTrade();
         }
     }
-    if (!panel1InFutures)
-        Panel1->Hide();
-
     // 5.
-    LayoutFuturesPanel(panel1InFutures);
+    if (shown == PanelFuture) {
+        if (!panel1InFutures)
+            Panel1->Hide();
+        LayoutFuturesPanel(panel1InFutures);
+    }
     // 7.
     ShowHint();
     // 8.

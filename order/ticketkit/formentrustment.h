@@ -7,6 +7,7 @@
 //   formentrustment.cpp          creation, texts, ShowTicket, keys, buttons, timer, position
 //   formentrustment_panels.cpp   the futures and stock panel and the exchange information
 //   formentrustment_notes.cpp    the day-trade and short-sale notes, the hint pane, the warnings
+//   formentrustment_derivatives.cpp  the option and foreign futures panels
 #pragma once
 
 #include "platform/ui/colors.h"
@@ -113,6 +114,18 @@ public:
     void Timer1Timer();
     void AdvColumnGrid1GetCellColor(TAdvStringGrid* sender, int ARow, int ACol, TGridDrawState state, TCellBrush& brush,
                                     TCellFont& font);
+    void AdvColumnGrid2GetCellColor(TAdvStringGrid* sender, int ARow, int ACol, TGridDrawState state, TCellBrush& brush,
+                                    TCellFont& font);
+    void AdvColumnGrid3GetCellColor(TAdvStringGrid* sender, int ARow, int ACol, TGridDrawState state, TCellBrush& brush,
+                                    TCellFont& font);
+
+    // The option legs' texts: the contract's year and month ("yyyymm", empty without a symbol),
+    // the strike ("--" without the symbol's product information), "Call" or "Put" by the code's
+    // month letter, and the option combination's name of the order-class digit.
+    static std::string DeliveryMonthText(records::SymbolRecord* orderSymbol);
+    static std::string StrikeText(records::SymbolRecord* orderSymbol);
+    static std::string CallPutText(const std::string& optionCode);
+    std::string OrderClassText(char digit) const;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -133,6 +146,15 @@ private:
     void ShowSessionNote(std::uint8_t sessionState);
     void LayoutFuturesPanel(bool withPanel1);
     void FitColumns();
+    // The other market's session times after hours: exchange 2 and 12 (options: only when the
+    // symbol also trades on 12) and, with stock rules, the odd-lot session of exchange 1.
+    void ShowAfterHours(records::ExchangeInfoRecord* exchange, records::TQuoteSymbolRecord* quote,
+                        records::SymbolRecord* orderSymbol, bool optionRule);
+
+    // formentrustment_derivatives.cpp
+    void FillOptionGridLabels();
+    void FillOptionPanel();
+    void FillForeignFuturesPanel();
     // Writes a grid cell; a carriage return of a text breaks the line in the grid.
     static void PutCell(TAdvStringGrid* grid, int col, int row, const std::string& text);
 

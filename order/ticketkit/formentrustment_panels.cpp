@@ -312,7 +312,19 @@ void TFormEntrustment::FillExchangeInfo(records::TQuoteSymbolRecord* quote, reco
     LabelOpenCloseTime->SetCaption(plat::Cp950ToUtf8(info.GetSectionText().bytes));
     LabelOpenCloseTime2->SetCaption("");
 
-    // 7. After hours the session of the other market may be the one that trades.
+    // 7.
+    ShowAfterHours(exchange, quote, orderSymbol, false);
+
+    // 8.
+    ShowSessionNote(state);
+}
+
+void TFormEntrustment::ShowAfterHours(records::ExchangeInfoRecord* exchange, records::TQuoteSymbolRecord* quote,
+                                      records::SymbolRecord* orderSymbol, bool optionRule)
+{
+    const char productClass = FTicket->ProductClass;
+    const TOrderExch info(exchange);
+    const std::uint8_t state = info.GetSessionState();
     const std::int16_t exchangeNo = exchange->Exchange;
     const std::string codeText =
         quote ? TSymbol(quote).GetCommodityCode().bytes : records::FieldText(exchange->TradeSection).bytes;
@@ -327,9 +339,11 @@ void TFormEntrustment::FillExchangeInfo(records::TQuoteSymbolRecord* quote, reco
             LabelOpenCloseTime->SetCaption(plat::Cp950ToUtf8(otherInfo.GetSectionText().bytes));
     };
     if (exchangeNo == 2) {
-        bool onNightMarket = !quote;
-        if (quote && pricelink::FindSymbol) {
-            records::TSymbolKey night = quote->Key;
+        // The symbol also trades on the after-hours market 12.
+        bool onNightMarket = !optionRule && !quote;
+        const records::TSymbolKey* own = quote ? &quote->Key : orderSymbol ? &orderSymbol->Key : nullptr;
+        if (own && pricelink::FindSymbol && (quote || optionRule)) {
+            records::TSymbolKey night = *own;
             night.exc = 12;
             onNightMarket = pricelink::FindSymbol(&night) != nullptr;
         }
@@ -337,12 +351,10 @@ void TFormEntrustment::FillExchangeInfo(records::TQuoteSymbolRecord* quote, reco
             showOther(12, info.GetMarketKind(), codeText, true);
     } else if (exchangeNo == 12 && state != 1) {
         showOther(2, info.GetMarketKind(), codeText, true);
-    } else if (exchangeNo == 1 && productClass == 'D' && COrderCfgTypeCover(1).GetStkTradeMode() != 1 && state != 1) {
+    } else if (!optionRule && exchangeNo == 1 && productClass == 'D' && COrderCfgTypeCover(1).GetStkTradeMode() != 1 &&
+               state != 1) {
         showOther(1, 13, records::FieldText(exchange->TradeSection).bytes, false);
     }
-
-    // 8.
-    ShowSessionNote(state);
 }
 
 void TFormEntrustment::ShowSessionNote(std::uint8_t sessionState)

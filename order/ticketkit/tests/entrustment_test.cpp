@@ -265,4 +265,101 @@ TEST_F(TicketKitEntrustment, SavedPositionFarOffScreenIsCentred)
     });
 }
 
+// Option tickets on the option panel: one leg with its price, or two legs with the combined
+// price, each leg coloured by call or put and its side word by buy or sell.
+TEST_F(TicketKitEntrustment, OptionTicketsShowTheirLegs)
+{
+    auto optionTicket = [this](const char* compound, const char* secondLeg) {
+        TOrderForm t = StockTicket("TXO10000C4", 'O');
+        t.Exchange = 2;
+        t.SubExchange = 3;
+        t.OrderQty = 2;
+        t.Price = records::CodePageText(" 150");
+        t.CompoundCode = records::CodePageText(compound);
+        t.SecondLeg = records::CodePageText(secondLeg);
+        return t;
+    };
+    auto colours = [](TAdvStringGrid* grid, int col, int row) {
+        TCellBrush brush;
+        TCellFont font;
+        grid->CellColors(col, row, 0, brush, font);
+        return std::make_pair(brush.Color, font.Color);
+    };
+
+    TOrderForm single = optionTicket("    10    ", "");
+    Show(&single, [&](TFormEntrustment* t) {
+        TAdvStringGrid* grid = t->AdvColumnGrid2;
+        EXPECT_EQ("選擇權委託確認", t->Caption());
+        EXPECT_TRUE(t->PanelOption->isVisible());
+        EXPECT_FALSE(t->PanelFuture->isVisible());
+        EXPECT_EQ("平倉", t->LabelocType->Caption());
+        EXPECT_EQ("01/02", t->LabelBDate->Caption());
+        EXPECT_EQ("08:45~13:45", t->LabelOpenCloseTime->Caption());
+        EXPECT_EQ("台指選10000買權", grid->Cells(0, 2));
+        EXPECT_EQ("202403", grid->Cells(0, 3));
+        EXPECT_EQ("Call", grid->Cells(0, 5));
+        EXPECT_EQ("2", grid->Cells(0, 6));
+        EXPECT_EQ("150", grid->Cells(0, 7));
+        EXPECT_EQ("2024/03/20", grid->Cells(0, 8));
+        EXPECT_EQ("--", grid->Cells(1, 1));
+        EXPECT_EQ("買進", grid->Cells(0, 1));
+        EXPECT_EQ("--", grid->Cells(2, 2));
+        EXPECT_EQ(std::make_pair(clRed, clWhite), colours(grid, 0, 1));
+        EXPECT_EQ(TColor(8438015), colours(grid, 0, 2).first);
+        tickettest::TicketHost::Shot(t, "ticketkit-option.png");
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Acted);
+
+    TOrderForm spread = optionTicket("    00    ", "1_TXO10000O4_S");
+    Show(&spread, [&](TFormEntrustment* t) {
+        TAdvStringGrid* grid = t->AdvColumnGrid2;
+        EXPECT_EQ("新倉", t->LabelocType->Caption());
+        EXPECT_EQ("150", grid->Cells(1, 1));
+        EXPECT_EQ("", grid->Cells(0, 7));
+        EXPECT_EQ("台指選10000賣權", grid->Cells(2, 2));
+        EXPECT_EQ("Put", grid->Cells(2, 5));
+        EXPECT_EQ("賣出", grid->Cells(2, 1));
+        EXPECT_EQ(std::make_pair(clBlue, clWhite), colours(grid, 2, 1));
+        EXPECT_EQ(clAqua, colours(grid, 2, 3).first);
+        QTest::keyClick(t, Qt::Key_F12);
+    });
+    EXPECT_TRUE(Acted);
+
+    // A compound code shorter than ten characters names no order kind.
+    TOrderForm shortCode = optionTicket("    00   ", "");
+    Show(&shortCode, [](TFormEntrustment* t) {
+        EXPECT_EQ("--", t->LabeloClass->Caption());
+        EXPECT_EQ("--", t->LabeloCondition->Caption());
+        EXPECT_EQ("--", t->LabelocType->Caption());
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Acted);
+}
+
+TEST_F(TicketKitEntrustment, ForeignFuturesTicketOnItsOwnPanel)
+{
+    TOrderForm ticket = StockTicket("CLF4", 'S', '0', 'S');
+    ticket.Exchange = 16;
+    ticket.SubExchange = -1;
+    ticket.OrderQty = 1;
+    ticket.Price = records::CodePageText(" 72.5");
+    Show(&ticket, [](TFormEntrustment* t) {
+        TAdvStringGrid* grid = t->AdvColumnGrid3;
+        EXPECT_EQ("海外期貨委託確認", t->Caption());
+        EXPECT_TRUE(t->PanelIntFut->isVisible());
+        EXPECT_FALSE(t->PanelFuture->isVisible());
+        EXPECT_EQ("交易別", grid->Cells(0, 0));
+        EXPECT_EQ("交易類別", grid->Cells(0, 4));
+        EXPECT_EQ("CLF4", grid->Cells(1, 2));
+        EXPECT_FALSE(grid->Cells(1, 0).empty());
+        TCellBrush brush;
+        TCellFont font;
+        grid->CellColors(1, 0, 0, brush, font);
+        EXPECT_EQ(clNavy, font.Color);
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Acted);
+}
+
 } // namespace

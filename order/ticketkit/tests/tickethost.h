@@ -246,6 +246,8 @@ private:
                 {{51, "1"}, {12, "C"}, {32, kind}, {42, "1"}, {21, "20240102"}, {194, "09:00~13:30"}}));
         ASSERT_NO_FATAL_FAILURE(
             PushExchangeInfo({{51, "2"}, {12, "T"}, {32, "7"}, {42, "1"}, {21, "20240102"}, {194, "08:45~13:45"}}));
+        ASSERT_NO_FATAL_FAILURE(
+            PushExchangeInfo({{51, "2"}, {12, "O"}, {32, "8"}, {42, "1"}, {21, "20240102"}, {194, "08:45~13:45"}}));
         // 2330 may not be day-traded (mark 0), 2317 may; 6666 trades in single shares.
         ASSERT_NO_FATAL_FAILURE(Download(
             1, 0,
@@ -271,6 +273,22 @@ private:
                                            {46, "202403"},
                                            {89, "20240320"},
                                            {189, "1"}}}));
+        // Two options of March 2024 on the index, a call and a put.
+        ASSERT_NO_FATAL_FAILURE(Download(2, 3,
+                                         {{{13, "TXO10000C4"},
+                                           {53, plat::Utf8ToCp950("台指選10000買權")},
+                                           {109, "TXO"},
+                                           {46, "202403"},
+                                           {89, "20240320"},
+                                           {137, "10000"},
+                                           {138, "C"}},
+                                          {{13, "TXO10000O4"},
+                                           {53, plat::Utf8ToCp950("台指選10000賣權")},
+                                           {109, "TXO"},
+                                           {46, "202403"},
+                                           {89, "20240320"},
+                                           {137, "10000"},
+                                           {138, "O"}}}));
     }
 
     int Count(WPARAM kind, LPARAM l) const
