@@ -362,4 +362,76 @@ TEST_F(TicketKitEntrustment, ForeignFuturesTicketOnItsOwnPanel)
     EXPECT_TRUE(Acted);
 }
 
+// A futures time spread names both months and the spread price; a market price in continuous
+// trading carries the market note in red.
+TEST_F(TicketKitEntrustment, FuturesTimeSpreadAtMarketPrice)
+{
+    TOrderForm ticket = StockTicket("TXFB4/C4", 'T', '0', 'B');
+    ticket.Exchange = 2;
+    ticket.SubExchange = 5;
+    ticket.OrderQty = 1;
+    ticket.Price = records::CodePageText(" 0");
+    ticket.CompoundCode = records::CodePageText("    02 01 ");
+    Show(&ticket, [](TFormEntrustment* t) {
+        EXPECT_EQ("2024年02月\n2024年03月", t->AdvColumnGrid1->Cells(1, 1));
+        EXPECT_EQ("價格", t->AdvColumnGrid1->Cells(3, 0));
+        EXPECT_EQ("時間價差", t->LabeloClass->Caption());
+        EXPECT_TRUE(t->LabelFutComment->isVisible());
+        EXPECT_EQ("*請注意期貨時間價差交易買賣別以遠月為主", t->LabelFutComment->Caption());
+        EXPECT_TRUE(t->Label8->isVisible());
+        EXPECT_EQ("目前為盤中時段，請注意市價委託的風險。", t->Label8->Caption());
+        EXPECT_EQ(clRed, t->Label8->FontColor());
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Acted);
+}
+
+// A short sale (trade type 4) shows the no-short-sale note only with hint type 4 and only for a
+// symbol the term 487 holds for.
+TEST_F(TicketKitEntrustment, NoShortSaleNoteFollowsTheRiskTerm)
+{
+    ASSERT_NO_FATAL_FAILURE(PushNoShortSaleTerm({"2330"}));
+    struct TCase {
+        const char* hintType;
+        const char* code;
+        Hint hint;
+    };
+    const TCase cases[] = {
+        {"4", "2330", Hint::NoShortSale},
+        {"4", "2317", Hint::None},
+        {"0", "2330", Hint::None},
+    };
+    for (const TCase& c : cases) {
+        Store("Property", "HintType", c.hintType);
+        TOrderForm ticket = StockTicket(c.code, 'C', '4', 'S');
+        Show(&ticket, [&](TFormEntrustment* t) {
+            EXPECT_EQ(c.hint, t->Hint()) << c.hintType << " " << c.code;
+            if (c.hint == Hint::NoShortSale) {
+                EXPECT_NE(-1, t->WebBrowser1->toPlainText().indexOf(QString::fromUtf8("平盤下不可券賣")));
+            }
+            QTest::keyClick(t, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(Acted);
+    }
+}
+
+// The second export shows the same ticket, registered in its own variable and kept in front.
+TEST_F(TicketKitEntrustment, ReferenceTicketRegistersItself)
+{
+    auto* reference = reinterpret_cast<TFormEntrustment**>(GetProcAddress(Kit, "_ReflactorFormEntrustment"));
+    ASSERT_NE(nullptr, reference);
+    TOrderForm ticket = StockTicket("2330");
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return *reference && (*reference)->isVisible(); }));
+        seen = true;
+        EXPECT_EQ(nullptr, *Registered);
+        EXPECT_TRUE((*reference)->ForegroundTimerOn());
+        QTest::keyClick(*reference, Qt::Key_F12);
+    });
+    EXPECT_EQ(1, CreateRefEntrustForm(nullptr, &ticket));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(nullptr, *reference);
+}
+
 } // namespace

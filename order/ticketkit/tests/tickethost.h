@@ -273,6 +273,13 @@ private:
                                            {46, "202403"},
                                            {89, "20240320"},
                                            {189, "1"}}}));
+        // The February-March time spread of the index futures.
+        ASSERT_NO_FATAL_FAILURE(Download(2, 5,
+                                         {{{13, "TXFB4/C4"},
+                                           {53, plat::Utf8ToCp950("台指期02/03")},
+                                           {109, "TXF"},
+                                           {46, "202402-202403"},
+                                           {89, "20240221"}}}));
         // Two options of March 2024 on the index, a call and a put.
         ASSERT_NO_FATAL_FAILURE(Download(2, 3,
                                          {{{13, "TXO10000C4"},
@@ -291,6 +298,24 @@ private:
                                            {138, "O"}}}));
     }
 
+public:
+    // The risk-alarm term 487 (no short sale below the reference price) and the symbols it holds
+    // for: field 600 equal to 1.
+    void PushNoShortSaleTerm(const std::vector<std::string>& codes)
+    {
+        std::vector<Pairs> symbols;
+        for (const std::string& code : codes)
+            symbols.push_back({{500, "4"}, {488, "1:0:" + code + "@600:1"}});
+        const int before = Count(NoticeKind(2, 18), -1);
+        ASSERT_TRUE(server_.SendBodies(plat::test::OrderServer::ListBodies(
+            2, 18, {{{500, "1"}, {488, plat::Utf8ToCp950("487@平盤下不可券賣|0:1:600:=:1|c|h")}}},
+            {{500, "1"}, {62, "20240102000000"}})));
+        ASSERT_TRUE(server_.SendBodies(
+            plat::test::OrderServer::ListBodies(2, 18, symbols, {{500, "4"}, {62, "20240102000000"}})));
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(2, 18), -1) == before + 2; }));
+    }
+
+private:
     int Count(WPARAM kind, LPARAM l) const
     {
         int n = 0;
