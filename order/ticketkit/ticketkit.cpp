@@ -95,7 +95,15 @@ std::int32_t RunTicket(TComponent* owner, TOrderForm* order, std::int32_t showFl
     if (registry)
         *registry = ticket;
     QPointer<TFormEntrustment> alive(ticket);
-    const std::int32_t result = ticket->ShowTicket(order, showFlag);
+    std::int32_t result = 2;
+    try {
+        result = ticket->ShowTicket(order, showFlag);
+    } catch (...) {
+        // Nothing of a failed ticket stays open or registered.
+        if (alive)
+            ticket->Free();
+        throw;
+    }
     if (alive)
         ticket->Free();
     return result;
