@@ -434,4 +434,37 @@ TEST_F(TicketKitEntrustment, ReferenceTicketRegistersItself)
     EXPECT_EQ(nullptr, *reference);
 }
 
+// A language change reloads the open tickets' texts, also of a second ticket open beside the
+// first; once they are closed a change reaches none of them.
+TEST_F(TicketKitEntrustment, LanguageChangeReloadsOpenTickets)
+{
+    HMODULE language = LoadLibrary((Root.Path() + "CommonLib/TongueBox.so").c_str());
+    ASSERT_NE(0u, language);
+    auto change = reinterpret_cast<BOOL (*)(std::int32_t)>(GetProcAddress(language, "LanguageChange"));
+    ASSERT_NE(nullptr, change);
+    TOrderForm first = StockTicket("2330");
+    TOrderForm second = StockTicket("2317");
+    Show(&first, [&](TFormEntrustment* registered) {
+        QTimer::singleShot(0, [&, registered] {
+            ASSERT_TRUE(plat::test::PumpUntil([] { return tickettest::OpenTickets().size() == 2; }));
+            EXPECT_TRUE(change(0x804));
+            for (TFormEntrustment* t : tickettest::OpenTickets()) {
+                EXPECT_EQ("委托确认", t->LabelTitle->Caption());
+                EXPECT_EQ("确定送出", t->BitBtn1->Caption());
+                // The values go back to their placeholders until the next show.
+                EXPECT_EQ("--", t->LabelName->Caption());
+            }
+            for (TFormEntrustment* t : tickettest::OpenTickets())
+                if (t != registered)
+                    QTest::keyClick(t, Qt::Key_Escape);
+        });
+        CreateGenEntrustForm(nullptr, &second);
+        QTest::keyClick(registered, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Acted);
+    EXPECT_TRUE(tickettest::OpenTickets().empty());
+    EXPECT_TRUE(change(0x404));
+    FreeLibrary(language);
+}
+
 } // namespace
