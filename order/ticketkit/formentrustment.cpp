@@ -22,6 +22,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/vkeys.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QTextBrowser>
 
 #include <algorithm>
@@ -509,8 +510,11 @@ std::int32_t TFormEntrustment::ShowTicket(TOrderForm* ticket, std::int32_t showF
         StartForegroundTimer();
     else
         DetachFromForeground();
-    // 12.
+    // 12. A ticket freed while it shows (its owner going) answers "not confirmed".
+    QPointer<TFormEntrustment> self(this);
     ShowModal();
+    if (!self)
+        return 2;
     StopForegroundTimer();
     return FResult;
 }

@@ -467,4 +467,21 @@ TEST_F(TicketKitEntrustment, LanguageChangeReloadsOpenTickets)
     FreeLibrary(language);
 }
 
+// A ticket freed while it shows (its owner going away) answers "not confirmed" and leaves
+// nothing registered.
+TEST_F(TicketKitEntrustment, TicketFreedWhileOpenAnswersNotConfirmed)
+{
+    TOrderForm ticket = StockTicket("2330");
+    EXPECT_EQ(2, Show(&ticket, [](TFormEntrustment* t) {
+                  t->BitBtn1->SetFocus();
+                  t->Free();
+              }));
+    EXPECT_TRUE(Acted);
+    EXPECT_EQ(nullptr, *Registered);
+    EXPECT_TRUE(tickettest::OpenTickets().empty());
+    // The next ticket opens as usual.
+    TOrderForm next = StockTicket("2330");
+    EXPECT_EQ(1, Show(&next, [](TFormEntrustment* t) { QTest::keyClick(t, Qt::Key_F12); }));
+}
+
 } // namespace
