@@ -1,0 +1,159 @@
+// TicketKit's library frame: the library-wide bindings (the platform, PriceLink, BrokerLink, the
+// order configuration and the language library), made at the first entry-point call on the GUI
+// thread (loading the library does no work) and released when the library is unloaded, after
+// the forms still registered; the form variables; and the entry points.
+#include "order/ticketkit/formentrustment.h"
+
+#include "common/bindings/bindingmacros.h"
+#include "common/bindings/bindingtypes.h"
+#include "common/librarykernel.h"
+#include "common/orderconfigcover.h"
+#include "common/orderinterface.h"
+#include "common/quoteinterface.h"
+#include "common/tongueboxinterface.h"
+#include "common/vantoroplatform.h"
+
+#include "platform/core/debugoutput.h"
+#include "platform/core/messages.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+
+#include <memory>
+
+class TOrderForm;
+
+// The form variables: each holds the live instance of its form, or null.
+extern "C" {
+__attribute__((visibility("default"))) TFormEntrustment* _FormEntrustment = nullptr;
+__attribute__((visibility("default"))) TFormEntrustment* _ReflactorFormEntrustment = nullptr;
+__attribute__((visibility("default"))) TForm* _FormPriceTable = nullptr;
+__attribute__((visibility("default"))) TForm* _TFormPriceRef = nullptr;
+__attribute__((visibility("default"))) TForm* _OrdSymbolBoard = nullptr;
+__attribute__((visibility("default"))) TForm* _FormChangeOrderOfStock = nullptr;
+__attribute__((visibility("default"))) TForm* _FormModDelEntrust = nullptr;
+__attribute__((visibility("default"))) TForm* _FormModDelOrder = nullptr;
+__attribute__((visibility("default"))) TForm* _FormEntrustAndMatchDetails = nullptr;
+}
+
+namespace {
+
+// The library-wide bindings, in the order they are made and released in reverse of the
+// platform binding first: the others find the CommonLib folder through it.
+struct TTicketKitLibrary {
+    TTicketKitLibrary()
+    {
+        platform = std::make_unique<TVantoroPlatform>(std::string());
+        const std::string folder = PlatformFolder(12);
+        quote = std::make_unique<TQuoteInterface>(folder);
+        order = std::make_unique<TOrderInterface>(folder);
+        config = std::make_unique<COrderCfgTypeCover>(1);
+        language = std::make_unique<TTongueBoxInterface>(folder);
+    }
+    ~TTicketKitLibrary()
+    {
+        // The forms go first: their code and the bindings they read leave with the library.
+        if (QCoreApplication::instance()) {
+            for (TForm** form :
+                 {reinterpret_cast<TForm**>(&_FormEntrustment), reinterpret_cast<TForm**>(&_ReflactorFormEntrustment),
+                  &_FormPriceTable, &_FormModDelOrder, &_TFormPriceRef, &_OrdSymbolBoard}) {
+                if (TForm* live = *form) {
+                    *form = nullptr;
+                    live->Free();
+                }
+            }
+        }
+        config.reset();
+        order.reset();
+        quote.reset();
+        platform.reset();
+        language.reset();
+    }
+    TTicketKitLibrary(const TTicketKitLibrary&) = delete;
+    TTicketKitLibrary& operator=(const TTicketKitLibrary&) = delete;
+
+    std::unique_ptr<TVantoroPlatform> platform;
+    std::unique_ptr<TQuoteInterface> quote;
+    std::unique_ptr<TOrderInterface> order;
+    std::unique_ptr<COrderCfgTypeCover> config;
+    std::unique_ptr<TTongueBoxInterface> language;
+};
+
+TLibraryKernel<TTicketKitLibrary> g_library{[] { return std::make_unique<TTicketKitLibrary>(); }};
+
+// The bindings, made on the GUI thread only; a call from another thread shows nothing.
+bool LibraryReady()
+{
+    return plat::IsGuiThread() && g_library.Get() != nullptr;
+}
+
+// Shows one ticket and frees it before answering. A ticket freed from inside its own modal loop
+// (the library unloading) answers what it had.
+std::int32_t RunTicket(TComponent* owner, TOrderForm* order, std::int32_t showFlag, TFormEntrustment** registry)
+{
+    auto* ticket = CreateForm<TFormEntrustment>(owner);
+    if (registry)
+        *registry = ticket;
+    QPointer<TFormEntrustment> alive(ticket);
+    std::int32_t result = 2;
+    try {
+        result = ticket->ShowTicket(order, showFlag);
+    } catch (...) {
+        // Nothing of a failed ticket stays open or registered.
+        if (alive)
+            ticket->Free();
+        throw;
+    }
+    if (alive)
+        ticket->Free();
+    return result;
+}
+
+} // namespace
+
+VN_MODULE_API std::int32_t CreateGenEntrustForm(TComponent* owner, TOrderForm* order)
+{
+    if (!order)
+        return 0;
+    try {
+        if (!LibraryReady())
+            return 2;
+        if (!_FormEntrustment)
+            return RunTicket(owner, order, 1, &_FormEntrustment);
+        // A ticket is up and its modal loop runs this call: the registered ticket stays open but
+        // no longer pulls itself in front of the new one, which is shown on its own.
+        _FormEntrustment->DetachFromForeground();
+        return RunTicket(owner, order, 0, nullptr);
+    } catch (const std::exception& error) {
+        OutputDebugString((std::string("<TicketKit><CreateGenEntrustForm><") + error.what() + ">").c_str());
+        return 2;
+    } catch (...) {
+        return 2;
+    }
+}
+
+VN_MODULE_API std::int32_t CreateRefEntrustForm(TComponent* owner, TOrderForm* order)
+{
+    if (!order)
+        return 0;
+    try {
+        if (!LibraryReady())
+            return 2;
+        // While its own ticket shows, a second call answers "not confirmed" and shows nothing.
+        if (_ReflactorFormEntrustment)
+            return 2;
+        return RunTicket(owner, order, 1, &_ReflactorFormEntrustment);
+    } catch (...) {
+        return 2;
+    }
+}
+
+VN_MODULE_API bool IsPriceTableVisible()
+{
+    return _FormPriceTable && _FormPriceTable->Visible();
+}
+
+VN_MODULE_API bool IsPriceRefVisible()
+{
+    return _TFormPriceRef && _TFormPriceRef->Visible();
+}
