@@ -4,7 +4,9 @@
 // order form; the quote log-in module asks for the user and password and the demonstration user
 // logs in; the frame opens with the board, whose rows move with the market; the order log-in
 // from the tray menu logs the same user in to the order side, and the order form lists its
-// account. A picture of the screen is saved at each step
+// account; a buy typed into the order form is confirmed on its ticket with F12, the market fills
+// it and the fill's report reaches the terminal; DeskHost then closes in order (exit code 0).
+// A picture of the screen is saved at each step
 // (build/tests/e2e-<n>-<step>.png). Skipped only where the X tools are not installed.
 #include "platform/core/meminifile.h"
 #include "testsupport/tcplistener.h"
@@ -197,6 +199,14 @@ protected:
             "\nmarket: " + ReadText(root + "Temp/localmarket.log") + "\nhost log: " + HostLog();
     }
     std::string MarketLog() const { return ReadText(root + "Temp/localmarket.log"); }
+    std::string OrderLinkReceived() const
+    {
+        std::string text;
+        std::error_code error;
+        for (const fs::directory_entry& e : fs::directory_iterator(root + "Order/Log/Routine/Recv", error))
+            text += ReadText(e.path());
+        return text;
+    }
     std::string HostLog() const
     {
         std::string text;
@@ -250,7 +260,7 @@ protected:
     int orderPort = 0;
 };
 
-TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndLogInToTheOrderSide)
+TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
 {
     ASSERT_TRUE(desktop.Start(home, true));
     ASSERT_TRUE(StartTerminal());
@@ -330,21 +340,32 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndLogInToTheOrderSide)
     EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), accounts); })) << Diagnostics();
     EXPECT_TRUE(Shot(4, "order-form"));
 
-    // 5. An order of one lot of 2330 at the market price, placed from the order form.
+    // 5. A buy of one lot of 2330 at 1100, above the market, placed from the order form.
     ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
     ASSERT_EQ(Type("2330"), 0);
-    ASSERT_EQ(Key("Tab"), 0);
-    EXPECT_TRUE(Shot(50, "symbol"));
-    ASSERT_EQ(Click(frame.x + 798, frame.y + 623), 0); // the lots
+    ASSERT_EQ(Key("Tab"), 0); // on to the lots
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("1"), 0);
-    EXPECT_TRUE(Shot(51, "lots"));
-    ASSERT_EQ(Click(frame.x + 1057, frame.y + 648), 0); // the market price
-    EXPECT_TRUE(Shot(52, "market"));
-    ASSERT_EQ(Click(frame.x + 1021, frame.y + 624), 0); // place the order
-    PumpUntil([] { return false; }, 1500);
-    EXPECT_TRUE(Shot(53, "placed"));
-    EXPECT_TRUE(PumpUntil([&] { return MarketLog().find("filled: ") != std::string::npos; }, 5000)) << Diagnostics();
+    ASSERT_EQ(Click(frame.x + 875, frame.y + 622), 0); // the price
+    ASSERT_EQ(Type("1100"), 0);
+    EXPECT_TRUE(Shot(5, "order"));
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
+
+    // 6. The confirmation ticket shows the order; F12 confirms it, and the market fills it.
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: ") != std::string::npos; })) << Diagnostics();
+    // The fill's report reaches the terminal: the order link logs what it receives.
+    EXPECT_TRUE(WaitFor([&] { return OrderLinkReceived().find("1=1;2=2;") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "filled"));
+
+    // 8. The terminal closes in order: DeskHost ends with 0, and the start script with it.
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 } // namespace
