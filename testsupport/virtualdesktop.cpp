@@ -4,6 +4,7 @@
 
 #include <QtCore/QStandardPaths>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -95,13 +96,32 @@ bool VirtualDesktop::Start(const std::string& folder, bool windowManager)
     QProcessEnvironment managerEnvironment = FEnvironment;
     managerEnvironment.insert("PATH", QString::fromStdString(folder + "bin:") + FEnvironment.value("PATH"));
     FWindowManager.setProcessEnvironment(managerEnvironment);
-    FWindowManager.start("fluxbox", {"-rc", QString::fromStdString(rc)});
-    if (!FWindowManager.waitForStarted(DeadlineMs))
+    auto startManager = [&] {
+        FWindowManager.start("fluxbox", {"-rc", QString::fromStdString(rc)});
+        return FWindowManager.waitForStarted(DeadlineMs);
+    };
+    if (!startManager())
         return false;
     // The tray must be there before a program looks for it.
     // Each look at the tray gets a few seconds: one probe that hangs while the window manager
-    // starts must not take the whole wait.
-    return PumpUntil([&] { return Probe({"tray"}, 5000).first == 0; }, DeadlineMs);
+    // starts must not take the whole wait. A window manager that gave up at once (it can fail to
+    // connect to a server that has only just started, while other servers come and go beside
+    // it) is started again.
+    std::string said;
+    const bool tray = PumpUntil(
+        [&] {
+            if (FWindowManager.state() == QProcess::NotRunning) {
+                said += FWindowManager.readAllStandardError().toStdString();
+                if (!startManager())
+                    return false;
+            }
+            return Probe({"tray"}, 5000).first == 0;
+        },
+        DeadlineMs);
+    if (!tray)
+        std::fprintf(stderr, "the window manager's tray did not come on %s; it said: %s\n", FDisplay.c_str(),
+                     (said + FWindowManager.readAllStandardError().toStdString()).c_str());
+    return tray;
 }
 
 VirtualDesktop::~VirtualDesktop()
