@@ -32,6 +32,9 @@ private:
 
 TComboBox::TComboBox(TComponent* owner, QWidget* parent) : TWinControlOf<QComboBox>(owner, parent)
 {
+    // Enter in the edit box keeps the typed text as it is: it adds no item to the list and
+    // selects none, so no select or change event follows it.
+    setInsertPolicy(QComboBox::NoInsert);
     SetStyle(csDropDown);
     QObject::connect(this, &QComboBox::activated, this, [this](int index) { UserActivated(index); });
 }

@@ -299,3 +299,15 @@ TEST_F(TradePadMainRoad, OrderButtonsAreWhatAClickReaches)
         }
     }
 }
+
+// Enter after a typed symbol keeps it in the box and adds nothing to the box's list.
+TEST_F(TradePadMainRoad, EnterKeepsTheTypedSymbol)
+{
+    auto* symbolBox = Widget<QComboBox>("ComboBox004");
+    symbolBox->setFocus();
+    QTest::keyClicks(symbolBox->lineEdit(), "2330");
+    const int items = symbolBox->count();
+    QTest::keyClick(symbolBox->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ("2330", symbolBox->currentText().toStdString());
+    EXPECT_EQ(items, symbolBox->count());
+}
