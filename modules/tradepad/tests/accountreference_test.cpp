@@ -1,7 +1,7 @@
 // Product, month and strike lists over reference data the real order link received from the
 // loopback test order server after a log-in: BrokerLink bound from the application root as the modules bind it,
 // and BookKeep's own month texts through the form's binding.
-#include "modules/tradepad/tests/orderlink.h"
+#include "testsupport/orderlinkfixture.h"
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/bookkeepinterface.h"
@@ -14,7 +14,7 @@ namespace {
 
 using plat::test::PumpUntil;
 
-class TradePadReference : public padtest::PadHost, protected padtest::OrderLink {
+class TradePadReference : public padtest::PadHost, protected plat::test::OrderLinkFixture {
 protected:
     void SetUp() override
     {

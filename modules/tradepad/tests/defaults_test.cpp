@@ -3,6 +3,7 @@
 // received from the loopback order server and the quotes PriceLink received from the loopback
 // quote server.
 #include "modules/tradepad/tests/padhost.h"
+#include "testsupport/orderlinkfixture.h"
 
 #include "common/connectmanager.h"
 #include "common/contracts/orderconfig.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-using plat::test::OrderServer;
 using plat::test::PumpUntil;
 using plat::test::QuoteServer;
 
@@ -143,7 +143,7 @@ TEST_F(TradePadDefaults, TheOddLotTabRefillsOnlyAListThatIsNotItsOwn)
 
 // The order link logged in with the stock exchange's information, and PriceLink logged in with
 // one stock's quote.
-class TradePadBatchWords : public padtest::PadHost {
+class TradePadBatchWords : public padtest::PadHost, protected plat::test::OrderLinkFixture {
 protected:
     void SetUp() override
     {
@@ -152,33 +152,9 @@ protected:
              {"CommonLib/BookKeep.so", "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so"})
             ASSERT_TRUE(Root.CopyFromBuildRoot(part)) << part;
         setenv("XDG_CONFIG_HOME", (Root.Path() + "userconfig").c_str(), 1);
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE)
-                notices_.emplace_back(w, l);
-            if (msg == WM_QUOTEUPDATE) {
-                quoteAccepted_ += (l & 0xFFFF) == QuoteNotice(14, 25);
-                quoteConnected_ += (l & 0xFFFF) == QuoteNotice(90, 1);
-            }
-            return 0;
-        });
-        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
-        brokerlink::OpenOrderReport(window_);
-        brokerlink::Execute();
-        brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(orderServer_.Port()));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1)) > 0; }));
-        OrderServer::Account account;
-        account.branch = "9A95";
-        account.account = "1111111";
-        account.type = 'S';
-        account.userId = "A123456789";
-        orderServer_.AcceptLogin({'S', "9A95", "1111111", "", "pw1", {account}, 0, ""});
-        records::TOrderLoginRecord login{};
-        std::strcpy(login.CompanyCode, "9A95");
-        std::strcpy(login.AccountNo, "1111111");
-        std::strcpy(login.Password, "pw1");
-        login.LoginKind = 'S';
-        ASSERT_EQ(brokerlink::LoginOrderServer(&login), 1);
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1)) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
+        ASSERT_NO_FATAL_FAILURE(LogInAccount('S', "1111111"));
+        ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(9, 1)) > 0; }));
         PushSession(3); // the stock exchange outside continuous trading
 
         quote_ = std::make_unique<TQuoteInterface>(Root.Path() + "CommonLib");
@@ -227,30 +203,23 @@ protected:
             pricelink::Terminate();
         }
         quote_.reset();
-        if (order_) {
-            brokerlink::CloseOrderReport(window_);
-            brokerlink::Terminate();
-        }
-        order_.reset();
-        if (window_)
-            DestroyWindow(window_);
+        CloseOrderLink();
         PadHost::TearDown();
     }
 
-    int Count(WPARAM kind) const
+    // The quote library shares the order link's window.
+    void OtherLinkMessage(UINT msg, WPARAM, LPARAM l) override
     {
-        int n = 0;
-        for (const auto& notice : notices_)
-            n += notice.first == kind;
-        return n;
+        if (msg == WM_QUOTEUPDATE) {
+            quoteAccepted_ += (l & 0xFFFF) == QuoteNotice(14, 25);
+            quoteConnected_ += (l & 0xFFFF) == QuoteNotice(90, 1);
+        }
     }
 
     void PushSession(int state)
     {
-        const int before = Count(NoticeKind(21, 1));
-        ASSERT_TRUE(orderServer_.PushExchangeInfo(
-            {{51, "1"}, {12, "C"}, {32, "1"}, {42, std::to_string(state)}, {21, "20240115"}, {109, "ALL"}}));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(21, 1)) > before; }));
+        PushExchangeInfo(
+            {{51, "1"}, {12, "C"}, {32, "1"}, {42, std::to_string(state)}, {21, "20240115"}, {109, "ALL"}});
     }
 
     TTAccountForm* OpenOnStockTab()
@@ -261,13 +230,9 @@ protected:
         return form;
     }
 
-    OrderServer orderServer_;
     QuoteServer quoteServer_;
-    HWND window_ = 0;
-    std::vector<std::pair<WPARAM, LPARAM>> notices_;
     int quoteAccepted_ = 0;
     int quoteConnected_ = 0;
-    std::unique_ptr<TOrderInterface> order_;
     std::unique_ptr<TQuoteInterface> quote_;
     records::SymbolRecord symbol_;
     std::vector<std::string> boxes_;

@@ -1,6 +1,6 @@
 // The order road's own checks on a stand-alone order form: the ticket and account it needs, and
 // which account type may trade on which product tab, with the language texts it shows.
-#include "modules/tradepad/tests/orderlink.h"
+#include "testsupport/orderlinkfixture.h"
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/connectmanager.h"
@@ -143,7 +143,7 @@ TEST_F(TradePadExecution, LanguageTextsAreFilledNeverFormatted)
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
-class TradePadOrderRoadFixture : public TradePadExecutionFixture, protected padtest::OrderLink {
+class TradePadOrderRoadFixture : public TradePadExecutionFixture, protected plat::test::OrderLinkFixture {
 protected:
     // The account's authority bits as the server lists them.
     virtual int Authority() const { return 0; }

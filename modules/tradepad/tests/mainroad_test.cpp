@@ -3,7 +3,7 @@
 // order server, an order typed into the stock panel and sent with the order button through the
 // ticket stand-in; the server's own parser reads what arrived. The picture of the window after
 // the order goes beside the test programs (build/tests/tradepad-order.png).
-#include "modules/tradepad/tests/orderlink.h"
+#include "testsupport/orderlinkfixture.h"
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/connectmanager.h"
@@ -47,7 +47,7 @@ fs::path TestLibs()
     return libs ? fs::path(libs) : fs::path("libs");
 }
 
-class TradePadMainRoadFixture : public padtest::PadHost, protected padtest::OrderLink {
+class TradePadMainRoadFixture : public padtest::PadHost, protected plat::test::OrderLinkFixture {
 protected:
     void SetUp() override
     {

@@ -5,7 +5,7 @@
 // and the texts that take an argument a specifier, so tests see which text a box shows.
 #pragma once
 
-#include "modules/tradepad/tests/orderlink.h"
+#include "testsupport/orderlinkfixture.h"
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/bookkeepinterface.h"
@@ -14,7 +14,7 @@
 
 namespace padtest {
 
-class OrderPadHost : public PadHost, protected OrderLink {
+class OrderPadHost : public PadHost, protected plat::test::OrderLinkFixture {
 protected:
     void SetUp() override
     {

@@ -1,25 +1,19 @@
-// The tickets' test host: an application root with TicketKit and the libraries it binds
-// (DeskApi, BrokerLink, PriceLink, BookKeep, TicketPrefs, the language library), a host window
-// that answers the platform's folder and library questions, BrokerLink logged in to the loopback
-// test order server with one account, and the server's exchange information and symbols pushed.
+// The tickets' test host: the shared order root with TicketKit and the libraries it binds
+// (DeskApi, BrokerLink, PriceLink, BookKeep, TicketPrefs, the language library), and the shared
+// order link: BrokerLink logged in to the loopback test order server with one account, and the
+// server's exchange information and symbols pushed.
 // The library is driven through its exports, as the order modules drive it.
 #pragma once
 
 #include "order/ticketkit/formentrustment.h"
 
-#include "common/contracts/hostservices.h"
-#include "common/contracts/ordernotices.h"
-#include "common/connectmanager.h"
 #include "common/orderform.h"
-#include "common/orderinterface.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
-#include "platform/core/folders.h"
 #include "platform/core/library.h"
-#include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/form.h"
-#include "testsupport/orderserver.h"
+#include "testsupport/orderlinkfixture.h"
 #include "testsupport/testkit.h"
 
 #include <QtCore/QTimer>
@@ -29,17 +23,12 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tickettest {
-
-using Pairs = plat::test::OrderServer::Pairs;
 
 inline std::filesystem::path TestsFolder()
 {
@@ -57,44 +46,17 @@ inline std::vector<TFormEntrustment*> OpenTickets()
     return tickets;
 }
 
-class TicketHost : public ::testing::Test {
+class TicketHost : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
 protected:
     void SetUp() override
     {
-        for (const char* part :
-             {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"})
-            ASSERT_TRUE(Root.CopyFromBuildRoot(part)) << part;
-        Root.Write("Order/Config/System.ini", "[System]\nBrokerName=KVT\n[Property]\nUseOrderSymbols=1\n");
-        setenv("XDG_CONFIG_HOME", (Root.Path() + "userconfig").c_str(), 1);
+        WriteOrderSettings(Root);
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
+            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
+        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
 
-        Host = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
-            if (msg == deskapi::VNTR_FOLDER) {
-                Folder = plat::AppFolder(static_cast<int>(l));
-                if (!Folder.empty() && Folder.back() == '/')
-                    Folder.pop_back();
-                return reinterpret_cast<LRESULT>(Folder.c_str());
-            }
-            if (msg == deskapi::VNTR_LOADLIBRARY)
-                return static_cast<LRESULT>(LoadLibrary(reinterpret_cast<const char*>(l)));
-            return 0;
-        });
-        DeskApi = LoadLibrary((Root.Path() + "CommonLib/DeskApi.so").c_str());
-        ASSERT_NE(0u, DeskApi);
-        RegisterDeskHost = reinterpret_cast<HWND (*)(HWND)>(GetProcAddress(DeskApi, "RegisterDeskHost"));
-        ASSERT_NE(nullptr, RegisterDeskHost);
-        RegisterDeskHost(Host);
-
-        Prefs = LoadLibrary((Root.Path() + "CommonLib/TicketPrefs.so").c_str());
-        ASSERT_NE(0u, Prefs);
-        TableOf = reinterpret_cast<std::int32_t (*)(BYTE, TSectionTable**)>(GetProcAddress(Prefs, "GetIniFileListPtr"));
-        SetText = reinterpret_cast<std::int32_t (*)(const char*, const char*, const char*, TSectionTable*)>(
-            GetProcAddress(Prefs, "SetKeyValueA"));
-        GetInt = reinterpret_cast<std::int32_t (*)(const char*, const char*, std::int32_t, TSectionTable*)>(
-            GetProcAddress(Prefs, "GetKeyValueC"));
-        ASSERT_TRUE(TableOf && SetText && GetInt);
-
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLink());
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
         ASSERT_NO_FATAL_FAILURE(LogIn());
 
         Kit = LoadLibrary((Root.Path() + "CommonLib/TicketKit.so").c_str());
@@ -111,34 +73,8 @@ protected:
     {
         if (Kit)
             FreeLibrary(Kit);
-        if (order_) {
-            brokerlink::CloseOrderReport(window_);
-            brokerlink::Terminate();
-        }
-        order_.reset();
-        if (window_)
-            DestroyWindow(window_);
-        if (Prefs)
-            FreeLibrary(Prefs);
-        if (RegisterDeskHost)
-            RegisterDeskHost(0);
-        if (DeskApi)
-            FreeLibrary(DeskApi);
-        DestroyWindow(Host);
-    }
-
-    // Stores a setting of the order configuration (set 1 unless given).
-    void Store(const char* section, const char* key, const std::string& value, std::int32_t set = 1)
-    {
-        TSectionTable* table = nullptr;
-        TableOf(static_cast<BYTE>(set), &table);
-        SetText(section, key, value.c_str(), table);
-    }
-    std::int32_t Stored(const char* section, const char* key, std::int32_t set)
-    {
-        TSectionTable* table = nullptr;
-        TableOf(static_cast<BYTE>(set), &table);
-        return GetInt(section, key, -12345, table);
+        CloseOrderLink();
+        CloseDeskHost();
     }
 
     // Shows the ticket through the export; act runs inside its modal loop once the ticket is up,
@@ -181,57 +117,21 @@ protected:
         w->grab().save(QString::fromStdString((TestsFolder() / file).string()));
     }
 
-    plat::test::TempAppRoot Root;
-    HWND Host = 0;
-    HMODULE DeskApi = 0;
-    HMODULE Prefs = 0;
     HMODULE Kit = 0;
-    HWND (*RegisterDeskHost)(HWND) = nullptr;
-    std::int32_t (*TableOf)(BYTE, TSectionTable**) = nullptr;
-    std::int32_t (*SetText)(const char*, const char*, const char*, TSectionTable*) = nullptr;
-    std::int32_t (*GetInt)(const char*, const char*, std::int32_t, TSectionTable*) = nullptr;
     std::int32_t (*CreateGenEntrustForm)(TComponent*, TOrderForm*) = nullptr;
     std::int32_t (*CreateRefEntrustForm)(TComponent*, TOrderForm*) = nullptr;
     TFormEntrustment** Registered = nullptr;
-    std::string Folder;
     bool Acted = false;
 
 private:
-    void OpenOrderLink()
-    {
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE)
-                notices_.emplace_back(w, l);
-            return 0;
-        });
-        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
-        ASSERT_TRUE(brokerlink::OpenOrderReport && brokerlink::Execute && brokerlink::Connecter);
-        brokerlink::OpenOrderReport(window_);
-        brokerlink::Execute();
-        brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > 0; }));
-    }
-
     // The account 9A95-2222222 of 王小明, then the stock, odd-lot and futures sessions (all in
     // continuous trading on 2024-01-02) and the symbols the tests trade.
     void LogIn()
     {
-        plat::test::OrderServer::Account account;
-        account.branch = "9A95";
-        account.account = "2222222";
-        account.type = 'T';
-        account.userId = "A123456789";
-        server_.AcceptLogin({'T', "9A95", "2222222", "", "pw1", {account}, 0, ""});
-        records::TOrderLoginRecord login{};
-        std::strcpy(login.CompanyCode, "9A95");
-        std::strcpy(login.AccountNo, "2222222");
-        std::strcpy(login.Password, "pw1");
-        login.LoginKind = 'T';
-        ASSERT_NE(brokerlink::LoginOrderServer, nullptr);
-        ASSERT_EQ(brokerlink::LoginOrderServer(&login), 1);
+        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "2222222"));
         ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
         // The holder's name comes with the account's update.
-        ASSERT_TRUE(server_.PushAccountUpdate(account, {{29, plat::Utf8ToCp950("王小明")}}));
+        ASSERT_TRUE(server_.PushAccountUpdate(AccountOf('T', "2222222"), {{29, plat::Utf8ToCp950("王小明")}}));
         records::AccountHeader key{};
         records::PutField(key.BranchCode, "9A95");
         records::PutField(key.AccountNo, "2222222");
@@ -314,40 +214,6 @@ public:
             plat::test::OrderServer::ListBodies(2, 18, symbols, {{500, "4"}, {62, "20240102000000"}})));
         ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(2, 18), -1) == before + 2; }));
     }
-
-private:
-    int Count(WPARAM kind, LPARAM l) const
-    {
-        int n = 0;
-        for (const auto& [w, got] : notices_)
-            n += w == kind && got == l;
-        return n;
-    }
-    int CountKind(WPARAM kind) const
-    {
-        int n = 0;
-        for (const auto& notice : notices_)
-            n += notice.first == kind;
-        return n;
-    }
-    void PushExchangeInfo(const Pairs& fields)
-    {
-        const int before = CountKind(NoticeKind(21, 1));
-        ASSERT_TRUE(server_.PushExchangeInfo(fields));
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return CountKind(NoticeKind(21, 1)) > before; }));
-    }
-    void Download(int exchange, int subExchange, const std::vector<Pairs>& symbols)
-    {
-        const int done = Count(NoticeKind(2, 105), exchange);
-        ASSERT_TRUE(server_.SendBodies(plat::test::OrderServer::SymbolDownloadBodies(exchange, subExchange, 20240102,
-                                                                                     symbols, 3, "20240102080000")));
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(2, 105), exchange) == done + 1; }));
-    }
-
-    plat::test::OrderServer server_;
-    HWND window_ = 0;
-    std::vector<std::pair<WPARAM, LPARAM>> notices_;
-    std::unique_ptr<TOrderInterface> order_;
 };
 
 } // namespace tickettest
