@@ -770,4 +770,17 @@ VANTORO_RECORD_OFFSET(ExchangeInfoRecord, SectionText, 88, 96);
 VANTORO_RECORD_OFFSET(ExchangeInfoRecord, Value254, 108, 120);
 VANTORO_RECORD_SIZE(ExchangeInfoRecord, 112, 128);
 
+// ExchangeInfoKey: what OrderExchangeInfo looks an exchange record up by: the exchange, the
+// sub-exchange, the market kind (the product code of a class) and the trade section or
+// commodity code (empty for the exchange's first record). 24 bytes, zero-filled.
+struct ExchangeInfoKey {
+    std::uint16_t Exchange; // 0
+    std::uint16_t SubExchange; // 2
+    std::uint8_t MarketKind; // 4
+    char Code[19]; // 5: up to 18 characters and the NUL
+};
+static_assert(sizeof(ExchangeInfoKey) == 24);
+static_assert(offsetof(ExchangeInfoKey, MarketKind) == 4);
+static_assert(offsetof(ExchangeInfoKey, Code) == 5);
+
 } // namespace records

@@ -19,24 +19,15 @@
 
 namespace {
 
-// The order-server client's exchange-information key: market, kind, product class, code.
-struct TExchangeInfoKey {
-    std::uint16_t Exchange;
-    std::uint16_t SubExchange;
-    std::uint8_t ProductClass;
-    char Code[19];
-};
-static_assert(sizeof(TExchangeInfoKey) == 24);
-
 records::ExchangeInfoRecord* ExchangeInfo(std::uint16_t exchange, std::uint16_t subExchange, std::uint8_t productClass,
                                           const std::string& code)
 {
     if (!brokerlink::OrderExchangeInfo)
         return nullptr;
-    TExchangeInfoKey key{};
+    records::ExchangeInfoKey key{};
     key.Exchange = exchange;
     key.SubExchange = subExchange;
-    key.ProductClass = productClass;
+    key.MarketKind = productClass;
     records::PutField(key.Code, code);
     return brokerlink::OrderExchangeInfo(&key);
 }

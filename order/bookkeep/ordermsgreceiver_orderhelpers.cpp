@@ -45,18 +45,6 @@ bool IsCompound(const std::string& compound, const std::string& leg)
     return !leg.empty();
 }
 
-// The key BrokerLink's OrderExchangeInfo takes: the symbol's exchange and sub-exchange, the
-// product code of its class and its commodity code.
-struct TExchangeLookupKey {
-    std::uint16_t Exchange;
-    std::uint16_t SubExchange;
-    std::uint8_t ProductCode;
-    char CommodityCode[19]; // up to 18 characters and the NUL
-};
-static_assert(sizeof(TExchangeLookupKey) == 24);
-static_assert(offsetof(TExchangeLookupKey, ProductCode) == 4);
-static_assert(offsetof(TExchangeLookupKey, CommodityCode) == 5);
-
 void AppendItem(void* item, void* data)
 {
     static_cast<std::vector<void*>*>(data)->push_back(item);
@@ -195,15 +183,15 @@ records::ExchangeInfoRecord* TOrderMsgReceiver::OrdExchangeByKey(char productCla
     }
     if (!brokerlink::OrderExchangeInfo)
         return nullptr;
-    TExchangeLookupKey key{};
+    records::ExchangeInfoKey key{};
     key.Exchange = exchange;
     key.SubExchange = subExchange;
-    key.ProductCode = TranTypeCToL(productClass);
-    records::PutField(key.CommodityCode, commodity);
+    key.MarketKind = TranTypeCToL(productClass);
+    records::PutField(key.Code, commodity);
     records::ExchangeInfoRecord* found = brokerlink::OrderExchangeInfo(&key);
     if (!found && productClass == 'S') {
         // A foreign commodity without a record of its own trades under its exchange's "ALL".
-        records::PutField(key.CommodityCode, "ALL");
+        records::PutField(key.Code, "ALL");
         found = brokerlink::OrderExchangeInfo(&key);
     }
     return found;

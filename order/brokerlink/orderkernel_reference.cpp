@@ -156,7 +156,7 @@ char* CopyText(const char* text, std::size_t length, const char* label)
 }
 
 // "%03d%02d%-4s" of an exchange-information key; without a code "%03d%02d".
-std::string ExchangeInfoKey(int exchange, int marketKind, const char* section)
+std::string ExchangeSortKey(int exchange, int marketKind, const char* section)
 {
     char key[64];
     if (section && *section)
@@ -219,22 +219,21 @@ ExchangeInfoRecord* TOrderKernel::OrderExchangeInfo(const void* key)
 {
     if (!key)
         return nullptr;
-    const auto* bytes = static_cast<const unsigned char*>(key);
-    std::uint16_t exchange = 0;
-    std::memcpy(&exchange, bytes, sizeof exchange);
-    const int marketKind = bytes[4];
-    const char* code = reinterpret_cast<const char*>(bytes + 5);
-    const std::string section(code, strnlen(code, sizeof(ExchangeInfoRecord::TradeSection)));
+    records::ExchangeInfoKey k{};
+    std::memcpy(&k, key, sizeof k);
+    const std::uint16_t exchange = k.Exchange;
+    const int marketKind = k.MarketKind;
+    const std::string section(k.Code, strnlen(k.Code, sizeof k.Code));
     const std::vector<void*> list = lists_.Snapshot(TOrderListKind::ExchangeInfo);
     auto search = [&](const std::string& wanted) -> ExchangeInfoRecord* {
-        const std::string keyText = ExchangeInfoKey(exchange, marketKind, wanted.c_str());
+        const std::string keyText = ExchangeSortKey(exchange, marketKind, wanted.c_str());
         int insertAt = -1;
         const int i = TReferenceData::SortedSearch(
             static_cast<int>(list.size()),
             [&](int index) {
                 const auto* r = static_cast<const ExchangeInfoRecord*>(list[static_cast<std::size_t>(index)]);
                 const std::string own = wanted.empty() ? std::string() : FieldText(r->TradeSection);
-                return CompareText(ExchangeInfoKey(r->Exchange, r->MarketKind, own.c_str()), keyText);
+                return CompareText(ExchangeSortKey(r->Exchange, r->MarketKind, own.c_str()), keyText);
             },
             insertAt);
         return i >= 0 ? static_cast<ExchangeInfoRecord*>(list[static_cast<std::size_t>(i)]) : nullptr;
@@ -820,14 +819,14 @@ std::int16_t TOrderKernel::HandleExchangeInfo()
     const bool all = FieldText(r->TradeSection) == "ALL";
     const bool asksSymbols = (r->Exchange == 1 && r->ProductClass == 'C') ||
         (r->Exchange == 2 && r->ProductClass == 'T' && all) || (r->Exchange != 1 && r->Exchange != 2);
-    const std::string key = ExchangeInfoKey(r->Exchange, r->MarketKind, FieldText(r->TradeSection).c_str());
+    const std::string key = ExchangeSortKey(r->Exchange, r->MarketKind, FieldText(r->TradeSection).c_str());
     const std::vector<void*> list = lists_.Snapshot(TOrderListKind::ExchangeInfo);
     int insertAt = -1;
     const int found = TReferenceData::SortedSearch(
         static_cast<int>(list.size()),
         [&](int index) {
             const auto* e = static_cast<const ExchangeInfoRecord*>(list[static_cast<std::size_t>(index)]);
-            return CompareText(ExchangeInfoKey(e->Exchange, e->MarketKind, FieldText(e->TradeSection).c_str()), key);
+            return CompareText(ExchangeSortKey(e->Exchange, e->MarketKind, FieldText(e->TradeSection).c_str()), key);
         },
         insertAt);
 
@@ -838,8 +837,8 @@ std::int16_t TOrderKernel::HandleExchangeInfo()
         lists_.Sort(TOrderListKind::ExchangeInfo, [](const void* a, const void* b) {
             const auto* x = static_cast<const ExchangeInfoRecord*>(a);
             const auto* y = static_cast<const ExchangeInfoRecord*>(b);
-            return CompareText(ExchangeInfoKey(x->Exchange, x->MarketKind, FieldText(x->TradeSection).c_str()),
-                               ExchangeInfoKey(y->Exchange, y->MarketKind, FieldText(y->TradeSection).c_str())) < 0;
+            return CompareText(ExchangeSortKey(x->Exchange, x->MarketKind, FieldText(x->TradeSection).c_str()),
+                               ExchangeSortKey(y->Exchange, y->MarketKind, FieldText(y->TradeSection).c_str())) < 0;
         });
         if (asksSymbols)
             RequestExchangeSymbols(r->Exchange, false);

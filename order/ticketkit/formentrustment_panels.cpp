@@ -29,22 +29,12 @@ constexpr int kHeaderHeight = 75;
 constexpr int SETMON = 333;
 constexpr int LDATE = 28;
 
-// The key by which BrokerLink's OrderExchangeInfo finds an exchange record.
-struct TExchangeQueryKey {
-    std::uint16_t Exchange;
-    std::uint16_t SubExchange;
-    std::uint8_t MarketKind;
-    char Code[19];
-};
-static_assert(sizeof(TExchangeQueryKey) == 24);
-static_assert(offsetof(TExchangeQueryKey, MarketKind) == 4);
-
 records::ExchangeInfoRecord* QueryExchange(std::uint16_t exchange, std::uint16_t subExchange, std::uint8_t marketKind,
                                            const std::string& code)
 {
     if (!brokerlink::OrderExchangeInfo)
         return nullptr;
-    TExchangeQueryKey key{};
+    records::ExchangeInfoKey key{};
     key.Exchange = exchange;
     key.SubExchange = subExchange;
     key.MarketKind = marketKind;
