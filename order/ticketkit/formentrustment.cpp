@@ -105,12 +105,18 @@ TFormEntrustment::~TFormEntrustment()
     OnClose = nullptr;
     OnShortCut = nullptr;
     OnKeyDown = nullptr;
+    Unregister();
+}
+
+bool TFormEntrustment::Unregister()
+{
     if (_FormEntrustment == this)
         _FormEntrustment = nullptr;
     if (_ReflactorFormEntrustment == this)
         _ReflactorFormEntrustment = nullptr;
     auto& tickets = OpenTickets();
     tickets.erase(std::remove(tickets.begin(), tickets.end(), this), tickets.end());
+    return tickets.empty();
 }
 
 void TFormEntrustment::BuildControls()
@@ -356,13 +362,7 @@ void TFormEntrustment::FormDestroy()
         FLayout->SetEntrustmentPosition(Left(), Top());
     FBookKeep.reset();
     FLayout.reset();
-    if (_FormEntrustment == this)
-        _FormEntrustment = nullptr;
-    if (_ReflactorFormEntrustment == this)
-        _ReflactorFormEntrustment = nullptr;
-    auto& tickets = OpenTickets();
-    tickets.erase(std::remove(tickets.begin(), tickets.end(), this), tickets.end());
-    if (tickets.empty() && tonguebox::CloseTongueBox)
+    if (Unregister() && tonguebox::CloseTongueBox)
         tonguebox::CloseTongueBox(&LanguageChanged);
     FLanguage.reset();
 }

@@ -133,6 +133,8 @@ protected:
 private:
     // formentrustment.cpp
     void BuildControls();
+    // Leaves the form variables and the list of open tickets; true when no ticket is left open.
+    bool Unregister();
     std::string Text(std::int32_t id) const;
     // The ticket's account holder and branch-account into the header.
     void FillAccount();
