@@ -59,9 +59,18 @@ void TConnectDriver::Connect(TConnectManager* manager, const TRequest& request)
 
 bool TConnectDriver::Start(TConnectManager* manager, const TRequest& request, HWND target)
 {
-    if (!manager || Running())
+    if (!manager)
         return false;
+    if (Running()) {
+        // A new log-in right after a cancel: the cancelled attempt's socket is closed and its
+        // thread is ending; it is waited for (messages keep flowing) instead of the click being
+        // lost. An attempt that still runs uncancelled is not replaced.
+        if (CancelCount() == startCancelCount_)
+            return false;
+        thread_->StopBy(stmTerminate);
+    }
     thread_.reset(); // the previous attempt's thread has ended
+    startCancelCount_ = CancelCount();
     thread_ = std::make_unique<THandleThread>(THandleThreadBuild::thbServerLink);
     thread_->OnExecute = [this, manager, request, target](void*) {
         const std::uint32_t before = CancelCount();

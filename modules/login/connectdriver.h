@@ -39,8 +39,8 @@ public:
     TConnectDriver(const TConnectDriver&) = delete;
     TConnectDriver& operator=(const TConnectDriver&) = delete;
 
-    // Starts the connect on a new worker thread. False (nothing started) while one still runs or
-    // without a manager.
+    // Starts the connect on a new worker thread. False (nothing started) without a manager or
+    // while an attempt that was not cancelled still runs; a cancelled one is waited for first.
     bool Start(TConnectManager* manager, const TRequest& request, HWND target);
     // Counts a cancel: the running attempt, if any, posts nothing. The caller closes the link.
     void CountCancel();
@@ -53,6 +53,7 @@ public:
     std::function<void()> OnCancel;
 
 private:
+    std::uint32_t startCancelCount_ = 0; // the cancel count when the last attempt started
     static void Connect(TConnectManager* manager, const TRequest& request);
 
     mutable std::mutex cancelLock_;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -118,4 +119,37 @@ TEST_F(ConnectDriverLoopback, DestructionCancelsAndWaitsForTheConnect)
     EXPECT_TRUE(connectReturned);
     plat::PumpMessages(); // the thread has ended: anything it posted is queued
     EXPECT_TRUE(posted_.empty());
+}
+
+// A log-in right after a cancel: the cancelled attempt may still be ending; the new one waits for
+// it instead of being dropped. An attempt that runs uncancelled is never replaced.
+TEST_F(ConnectDriverLoopback, ALogInRightAfterACancelWaitsForTheCancelledAttempt)
+{
+    struct TSlowManager : TConnectManager {
+        using TConnectManager::TConnectManager;
+        std::atomic<bool> release{false};
+        std::atomic<int> calls{0};
+        void ConnectTo(const std::string&, std::uint16_t) override
+        {
+            ++calls;
+            while (!release.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    const std::string folder = dir_.path().toStdString() + "/";
+    TSlowManager slow(folder, folder);
+    TConnectDriver driver;
+    ASSERT_TRUE(driver.Start(&slow, Typed(1), target_));
+    ASSERT_TRUE(PumpUntil([&] { return slow.calls.load() == 1; }));
+    EXPECT_FALSE(driver.Start(&slow, Typed(1), target_));
+
+    driver.CountCancel();
+    // The cancelled attempt ends a little later, while the new start waits for it.
+    std::thread ender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        slow.release = true;
+    });
+    EXPECT_TRUE(driver.Start(&slow, Typed(1), target_));
+    ender.join();
+    EXPECT_TRUE(PumpUntil([&] { return slow.calls.load() == 2 && !driver.Running(); }));
 }
