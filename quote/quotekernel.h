@@ -301,6 +301,11 @@ private:
     std::atomic<bool> executing_{false};
     std::atomic<bool> stopping_{false}; // Terminate has begun: no thread waits for another
     std::atomic<bool> connected_{false};
+    // The connection the last connected notice announced. A disconnect that reaches the kernel
+    // after the next connection was announced (its thread was held up between closing the old
+    // socket and telling us) belongs to the old one and changes nothing.
+    std::mutex linkStateLock_;
+    std::weak_ptr<plat::TcpSocket> linkSocket_;
     std::atomic<BYTE> convertBig5ToGb_{0};
     std::atomic<std::int32_t> recvBytes_{0};
     std::atomic<std::int32_t> recvPackets_{0};

@@ -337,13 +337,24 @@ void TQuoteKernel::OnConnected()
     connectionGeneration_.fetch_add(1);
     store_->ClearLoginEcho();
     linkWatch_.Received(); // a new connection starts without silence
-    connected_ = true;
+    {
+        std::lock_guard state(linkStateLock_);
+        linkSocket_ = connection_->Socket();
+        connected_ = true;
+    }
     PostThreadMessage(NoticeThreadId(), WM_QUOTEUPDATE, 0, QuoteNotice(90, 1));
 }
 
 void TQuoteKernel::OnDisconnected()
 {
-    connected_ = false;
+    {
+        std::lock_guard state(linkStateLock_);
+        const std::shared_ptr<plat::TcpSocket> current = connection_->Socket();
+        if (current && current == linkSocket_.lock())
+            return; // the old connection's end, told after the new one was announced
+        linkSocket_.reset();
+        connected_ = false;
+    }
     PostThreadMessage(NoticeThreadId(), WM_QUOTEUPDATE,
                       static_cast<WPARAM>(static_cast<std::intptr_t>(lastError_.load())), QuoteNotice(90, 2));
 }

@@ -348,6 +348,7 @@ void TOrderKernel::OnConnected()
     linkWatch_.Received(); // a new connection starts without silence
     {
         std::lock_guard lock(linkMutex_);
+        linkSocket_ = connection_->Socket();
         linkActive_ = true;
     }
     linkCv_.notify_all();
@@ -359,6 +360,12 @@ void TOrderKernel::OnConnected()
 void TOrderKernel::OnDisconnected()
 {
     {
+        std::lock_guard lock(linkMutex_);
+        const std::shared_ptr<plat::TcpSocket> current = connection_->Socket();
+        if (current && current == linkSocket_.lock())
+            return; // the old connection's end, told after the new one was announced
+    }
+    {
         std::lock_guard lock(textMutex_);
         serverName_.clear();
     }
@@ -368,6 +375,7 @@ void TOrderKernel::OnDisconnected()
     linkWatch_.Stop();
     {
         std::lock_guard lock(linkMutex_);
+        linkSocket_.reset();
         linkActive_ = false;
     }
     referencesSent_ = false;

@@ -69,6 +69,10 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+class TcpSocket;
+}
+
 class TCertSigner;
 class TFormat009;
 class TFormOrderCommand;
@@ -679,6 +683,10 @@ private:
     std::atomic<std::int32_t> lastCloseCode_{0};
     std::atomic<bool> linkActive_{false};
     std::mutex linkMutex_; // with linkCv_: wakes the receive thread
+    // The connection the last connected notice announced (under linkMutex_). A disconnect that
+    // reaches the kernel after the next connection was announced belongs to the old one and
+    // changes nothing.
+    std::weak_ptr<plat::TcpSocket> linkSocket_;
     std::condition_variable linkCv_;
     TLinkWatch linkWatch_{LinkRules, *this};
     std::atomic<bool> reportsLive_{false};

@@ -586,3 +586,26 @@ TEST_F(QuoteKernel, ConnectTunnelThroughTinyproxyReachesTheServer)
     EXPECT_TRUE(std::filesystem::exists(root.Path() + "System/ProxyInfo.ini"));
     kernel->Disconnect(-1);
 }
+
+// The old connection's end can reach the kernel after the next connection was announced (the
+// thread that closed it was held up in between): it must not put the live link to sleep.
+TEST_F(QuoteKernel, AnOldConnectionsLateEndLeavesTheLiveLinkReading)
+{
+    Start();
+    Connect();
+    LogIn();
+    TQuoteSymbolRecord* symbol = kernel->Store().CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330");
+    ASSERT_NE(symbol, nullptr);
+    Probe window;
+    kernel->RegisterSymbol(window.Handle(), symbol);
+    const int downs = utility.Count(90, 2);
+    // The late report of a connection that has gone, as the manager gives it.
+    kernel->Connection()->OnDisconnected(kernel->Connection());
+    EXPECT_TRUE(kernel->OnLine());
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2330", 2, F(4, 12300 + i, 4))));
+        ASSERT_TRUE(PumpUntil([&] { return symbol->LAST == (12300 + i) / 100.0; })) << "update " << i;
+    }
+    EXPECT_EQ(utility.Count(90, 2), downs) << "the live link reported no end";
+    kernel->UnregisterSymbol(window.Handle(), symbol);
+}

@@ -463,3 +463,19 @@ TEST_F(BrokerLinkLibrary, DroppedServerAndUserDisconnect)
 }
 
 } // namespace
+
+// The old connection's end can reach the kernel after the next connection was announced (the
+// thread that closed it was held up in between): it must not put the live link to sleep.
+TEST_F(BrokerLinkLibrary, AnOldConnectionsLateEndLeavesTheLiveLinkReading)
+{
+    StartAndConnect();
+    auto* connection = Call<TConnectManager*()>("Connecter");
+    connection->OnDisconnected(connection); // the late report of a connection that has gone
+    EXPECT_TRUE(Call<bool()>("OnLine"));
+    for (int i = 1; i <= 3; ++i) {
+        notices_.clear();
+        server_.SendBody("1=2;2=9;");
+        ASSERT_TRUE(PumpUntil([&] { return HasNotice(kOrderNotice, Kind(2, 9), 0); })) << "report " << i;
+    }
+    EXPECT_EQ(CountNotices(Kind(1001, 2)), 0) << "the live link reported no end";
+}
