@@ -5,12 +5,20 @@
 #include "common/bindings/bindingtypes.h"
 #include "common/libraryinterface.h"
 
+#include <cstdint>
+#include <string>
+
 namespace brokerlink {
 #define VN_LIST "common/bindings/brokerlink_exports.def"
 #define VN_EACH VN_DECLARE_POINTER
 #include "common/bindings/bound.inc"
 #undef VN_EACH
 #undef VN_LIST
+
+// The exchange record of an exchange, sub-exchange, market kind and code (empty: the exchange's
+// first record) through OrderExchangeInfo; null when none is found or the entry is not bound.
+records::ExchangeInfoRecord* FindExchangeInfo(std::uint16_t exchange, std::uint16_t subExchange,
+                                              std::uint8_t marketKind, const std::string& code);
 } // namespace brokerlink
 
 class TOrderInterface : public TLibraryInterface {

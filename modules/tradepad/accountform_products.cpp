@@ -19,19 +19,6 @@
 
 namespace {
 
-records::ExchangeInfoRecord* ExchangeInfo(std::uint16_t exchange, std::uint16_t subExchange, std::uint8_t productClass,
-                                          const std::string& code)
-{
-    if (!brokerlink::OrderExchangeInfo)
-        return nullptr;
-    records::ExchangeInfoKey key{};
-    key.Exchange = exchange;
-    key.SubExchange = subExchange;
-    key.MarketKind = productClass;
-    records::PutField(key.Code, code);
-    return brokerlink::OrderExchangeInfo(&key);
-}
-
 TItemList ListOrderSymbols(std::int32_t market)
 {
     TItemList symbols;
@@ -252,7 +239,7 @@ void TTAccountForm::FillContractMonths(records::ProductRecord* product, TComboBo
     const std::uint16_t market = product->Key.exc;
     const std::uint8_t productClass = market == 2 || market == 12 ? 7 : 16;
     const std::string code = ProductCode(product);
-    const TOrderExch exchange(ExchangeInfo(market, product->Key.sexc, productClass, code));
+    const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, productClass, code));
     const std::uint32_t tradeDate = exchange.GetTradeDate();
 
     const std::string remembered = months->Text();
@@ -313,9 +300,9 @@ void TTAccountForm::FillCategoryMonths(records::TExchCateData* category, TComboB
     const std::uint16_t market = static_cast<std::uint16_t>(cate.GetExchange());
     const std::string code = cate.GetCode().bytes;
     const std::string productClass = cate.GetClassText().bytes;
-    const TOrderExch exchange(ExchangeInfo(market, static_cast<std::uint16_t>(cate.GetSubExchange()),
-                                           productClass.empty() ? 0 : static_cast<std::uint8_t>(productClass[0]),
-                                           code));
+    const TOrderExch exchange(
+        brokerlink::FindExchangeInfo(market, static_cast<std::uint16_t>(cate.GetSubExchange()),
+                                     productClass.empty() ? 0 : static_cast<std::uint8_t>(productClass[0]), code));
     const std::uint32_t tradeDate = exchange.GetTradeDate();
     const std::string remembered = months->Text();
     months->Clear();
@@ -370,7 +357,7 @@ void TTAccountForm::FillOptionMonths(records::ProductRecord* product, TComboBox*
     LastOptionProduct = product;
     const std::uint16_t market = product->Key.exc;
     const std::string code = ProductCode(product);
-    const TOrderExch exchange(ExchangeInfo(market, product->Key.sexc, 8, code));
+    const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, 8, code));
     const std::uint32_t tradeDate = exchange.GetTradeDate();
     const std::string remembered = months->ItemIndex() >= 0 ? months->Text() : std::string();
     months->Clear();
@@ -406,8 +393,8 @@ void TTAccountForm::ListCategoryContracts(records::TExchCateData* category, std:
         return;
     const TExchCate cate(category);
     const std::uint16_t market = static_cast<std::uint16_t>(cate.GetExchange());
-    records::ExchangeInfoRecord* info =
-        ExchangeInfo(market, static_cast<std::uint16_t>(cate.GetSubExchange()), productClass, cate.GetCode().bytes);
+    records::ExchangeInfoRecord* info = brokerlink::FindExchangeInfo(
+        market, static_cast<std::uint16_t>(cate.GetSubExchange()), productClass, cate.GetCode().bytes);
     if (!info)
         return;
     const std::uint32_t tradeDate = TOrderExch(info).GetTradeDate();

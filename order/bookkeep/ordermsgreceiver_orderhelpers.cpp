@@ -181,18 +181,11 @@ records::ExchangeInfoRecord* TOrderMsgReceiver::OrdExchangeByKey(char productCla
         }
         return nullptr;
     }
-    if (!brokerlink::OrderExchangeInfo)
-        return nullptr;
-    records::ExchangeInfoKey key{};
-    key.Exchange = exchange;
-    key.SubExchange = subExchange;
-    key.MarketKind = TranTypeCToL(productClass);
-    records::PutField(key.Code, commodity);
-    records::ExchangeInfoRecord* found = brokerlink::OrderExchangeInfo(&key);
+    const std::uint8_t kind = static_cast<std::uint8_t>(TranTypeCToL(productClass));
+    records::ExchangeInfoRecord* found = brokerlink::FindExchangeInfo(exchange, subExchange, kind, commodity);
     if (!found && productClass == 'S') {
         // A foreign commodity without a record of its own trades under its exchange's "ALL".
-        records::PutField(key.Code, "ALL");
-        found = brokerlink::OrderExchangeInfo(&key);
+        found = brokerlink::FindExchangeInfo(exchange, subExchange, kind, "ALL");
     }
     return found;
 }

@@ -29,19 +29,6 @@ constexpr int kHeaderHeight = 75;
 constexpr int SETMON = 333;
 constexpr int LDATE = 28;
 
-records::ExchangeInfoRecord* QueryExchange(std::uint16_t exchange, std::uint16_t subExchange, std::uint8_t marketKind,
-                                           const std::string& code)
-{
-    if (!brokerlink::OrderExchangeInfo)
-        return nullptr;
-    records::ExchangeInfoKey key{};
-    key.Exchange = exchange;
-    key.SubExchange = subExchange;
-    key.MarketKind = marketKind;
-    records::PutField(key.Code, code);
-    return brokerlink::OrderExchangeInfo(&key);
-}
-
 records::TSymbolKey SymbolKey(std::int16_t exchange, std::int16_t subExchange, const std::string& code)
 {
     records::TSymbolKey key{};
@@ -320,8 +307,8 @@ void TFormEntrustment::ShowAfterHours(records::ExchangeInfoRecord* exchange, rec
         quote ? TSymbol(quote).GetCommodityCode().bytes : records::FieldText(exchange->TradeSection).bytes;
     auto showOther = [&](std::uint16_t otherExchange, std::uint8_t marketKind, const std::string& text,
                          bool onlyInSession) {
-        records::ExchangeInfoRecord* other =
-            QueryExchange(otherExchange, static_cast<std::uint16_t>(exchange->SubExchange), marketKind, text);
+        records::ExchangeInfoRecord* other = brokerlink::FindExchangeInfo(
+            otherExchange, static_cast<std::uint16_t>(exchange->SubExchange), marketKind, text);
         if (!other)
             return;
         const TOrderExch otherInfo(other);
