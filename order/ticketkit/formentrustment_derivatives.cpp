@@ -1,5 +1,6 @@
 // TFormEntrustment: the option panel and the foreign futures panel, their grids and colours.
 #include "order/ticketkit/formentrustment.h"
+#include "order/ticketkit/entrustmenttexts.h"
 
 #include "common/bindings/bookkeeptext.h"
 #include "common/bookkeepinterface.h"
@@ -24,39 +25,6 @@ namespace {
 
 // The light orange of the call legs.
 constexpr TColor kCallColor = 8438015;
-
-template <typename Call>
-std::string BookText(Call&& call)
-{
-    char buffer[BookKeepTextCapacity] = {};
-    const char* text = call(buffer);
-    return text ? std::string(text) : std::string();
-}
-
-records::TSymbolKey LegKey(std::int16_t exchange, std::int16_t subExchange, const std::string& code)
-{
-    records::TSymbolKey key{};
-    key.exc = static_cast<std::uint16_t>(exchange);
-    key.sexc = static_cast<std::uint16_t>(subExchange);
-    records::PutField(key.sno, code);
-    return key;
-}
-
-std::string TransDate(std::uint32_t date)
-{
-    return bookkeep::TransDateTime
-        ? BookText([&](char* buffer) { return bookkeep::TransDateTime(static_cast<std::int32_t>(date), '/', buffer); })
-        : std::string("--");
-}
-
-std::string TradeDateText(std::uint32_t yyyymmdd)
-{
-    if (yyyymmdd == 0)
-        return "--";
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u/%02u", (yyyymmdd / 100) % 100, yyyymmdd % 100);
-    return text;
-}
 
 std::string Trimmed(const std::string& text)
 {
@@ -97,7 +65,7 @@ std::string TFormEntrustment::OrderClassText(char digit) const
     const std::int32_t value = digit == ' ' ? 0 : (digit >= '0' && digit <= '9') ? digit - '0' : 99;
     if (!bookkeep::GetCompositeSetByInteger)
         return std::string();
-    return BookText([&](char* buffer) { return bookkeep::GetCompositeSetByInteger(value, buffer); });
+    return ticketkit::BookText([&](char* buffer) { return bookkeep::GetCompositeSetByInteger(value, buffer); });
 }
 
 void TFormEntrustment::FillOptionGridLabels()
@@ -152,7 +120,7 @@ void TFormEntrustment::FillOptionPanel()
         std::string name;
     };
     auto lookUp = [&](TLeg& leg) {
-        const records::TSymbolKey key = LegKey(FExchange, FSubExchange, leg.code);
+        const records::TSymbolKey key = ticketkit::SymbolKey(FExchange, FSubExchange, leg.code);
         leg.quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
         leg.orderSymbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
         // 3.
@@ -184,7 +152,7 @@ void TFormEntrustment::FillOptionPanel()
             lookUp(legs[1]);
     }
     const std::string price = bookkeep::FormatOrdPriceExB
-        ? Trimmed(BookText([&](char* buffer) { return bookkeep::FormatOrdPriceExB(ticket, buffer); }))
+        ? Trimmed(ticketkit::BookText([&](char* buffer) { return bookkeep::FormatOrdPriceExB(ticket, buffer); }))
         : std::string();
     PutCell(AdvColumnGrid2, 1, 1, twoLegs && !price.empty() ? price : "--");
 
@@ -208,7 +176,8 @@ void TFormEntrustment::FillOptionPanel()
             PutCell(AdvColumnGrid2, col, 7, i == 0 && !twoLegs ? price : "");
         }
         PutCell(AdvColumnGrid2, col, 8,
-                shown && leg.orderSymbol ? TransDate(TOrdSym(leg.orderSymbol).GetLastTradeDate()) : "--");
+                shown && leg.orderSymbol ? ticketkit::SlashDate(TOrdSym(leg.orderSymbol).GetLastTradeDate(), "--")
+                                         : "--");
     }
 
     // 6.
@@ -220,7 +189,7 @@ void TFormEntrustment::FillOptionPanel()
         state = info.GetSessionState();
         if (state == 3)
             Label8->Show();
-        LabelBDate->SetCaption(TradeDateText(info.GetTradeDate()));
+        LabelBDate->SetCaption(ticketkit::DateText(info.GetTradeDate()));
         LabelOpenCloseTime->SetCaption(plat::Cp950ToUtf8(info.GetSectionText().bytes));
         LabelOpenCloseTime2->SetCaption("");
         ShowAfterHours(exchange, legs[0].quote, legs[0].orderSymbol, true);
@@ -245,8 +214,9 @@ void TFormEntrustment::FillForeignFuturesPanel()
     if (FExchange <= 0 && FBookKeep)
         FBookKeep->GetExchangeByTran(productClass, &FExchange, &FSubExchange, 0);
     const std::string code = ticket->Symbol.bytes;
-    const records::TSymbolKey quoteKey = LegKey(FExchange, FSubExchange, FExchange == 16 ? "2" + code : code);
-    const records::TSymbolKey orderKey = LegKey(FExchange, FSubExchange, code);
+    const records::TSymbolKey quoteKey =
+        ticketkit::SymbolKey(FExchange, FSubExchange, FExchange == 16 ? "2" + code : code);
+    const records::TSymbolKey orderKey = ticketkit::SymbolKey(FExchange, FSubExchange, code);
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&quoteKey) : nullptr;
     records::SymbolRecord* orderSymbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&orderKey) : nullptr;
     FOrderSymbol = orderSymbol;
@@ -268,14 +238,14 @@ void TFormEntrustment::FillForeignFuturesPanel()
     if (exchange) {
         const TOrderExch info(exchange);
         Label8->SetVisible(info.GetSessionState() == 3);
-        LabelBDate->SetCaption(TradeDateText(info.GetTradeDate()));
+        LabelBDate->SetCaption(ticketkit::DateText(info.GetTradeDate()));
     }
     // 5.
     const char* sideCaption = tonguebox::GetString ? tonguebox::GetString(3868, 2) : nullptr;
     PutCell(AdvColumnGrid3, 0, 0, sideCaption ? sideCaption : "");
     PutCell(AdvColumnGrid3, 0, 4, Text(30385));
     AdvColumnGrid3->SetObjects(0, 0, ticket);
-    auto book = [](auto&& call) { return BookText(call); };
+    auto book = [](auto&& call) { return ticketkit::BookText(call); };
     const std::string stopPrice = plat::Cp950ToUtf8(ticket->StopPrice.bytes);
     // 6.
     const std::string priceText = ticket->Price.bytes;

@@ -1,6 +1,7 @@
 // TFormEntrustment: the futures and stock panel, the exchange information of the header and the
 // session notes.
 #include "order/ticketkit/formentrustment.h"
+#include "order/ticketkit/entrustmenttexts.h"
 
 #include "common/bookkeepinterface.h"
 #include "common/orderconfigcover.h"
@@ -29,33 +30,6 @@ constexpr int kHeaderHeight = 75;
 constexpr int SETMON = 333;
 constexpr int LDATE = 28;
 
-records::TSymbolKey SymbolKey(std::int16_t exchange, std::int16_t subExchange, const std::string& code)
-{
-    records::TSymbolKey key{};
-    key.exc = static_cast<std::uint16_t>(exchange);
-    key.sexc = static_cast<std::uint16_t>(subExchange);
-    records::PutField(key.sno, code);
-    return key;
-}
-
-// A text of BookKeep's formatters, empty when the entry point is missing.
-template <typename Call>
-std::string BookText(Call&& call)
-{
-    char buffer[BookKeepTextCapacity] = {};
-    const char* text = call(buffer);
-    return text ? std::string(text) : std::string();
-}
-
-std::string DateText(std::uint32_t yyyymmdd)
-{
-    if (yyyymmdd == 0)
-        return "--";
-    char text[16];
-    std::snprintf(text, sizeof text, "%02u/%02u", (yyyymmdd / 100) % 100, yyyymmdd % 100);
-    return text;
-}
-
 bool IsStockClass(char productClass)
 {
     return productClass == 'C' || productClass == 'D' || productClass == 'F' || productClass == 'L';
@@ -81,7 +55,7 @@ void TFormEntrustment::FillFuturesPanel()
     if (FExchange <= 0 && FBookKeep)
         FBookKeep->GetExchangeByTran(productClass, &FExchange, &FSubExchange, 0);
     const std::string code = ticket->Symbol.bytes;
-    const records::TSymbolKey key = SymbolKey(FExchange, FSubExchange, code);
+    const records::TSymbolKey key = ticketkit::SymbolKey(FExchange, FSubExchange, code);
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
     records::SymbolRecord* orderSymbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
     FOrderSymbol = orderSymbol;
@@ -121,7 +95,7 @@ void TFormEntrustment::FillFuturesPanel()
     // 4.
     auto tradeTypeText = [&] {
         return bookkeep::TransTradeTypeB
-            ? BookText([&](char* buffer) { return bookkeep::TransTradeTypeB(ticket, '\r', buffer); })
+            ? ticketkit::BookText([&](char* buffer) { return bookkeep::TransTradeTypeB(ticket, '\r', buffer); })
             : std::string();
     };
     std::string secondCell;
@@ -167,7 +141,7 @@ void TFormEntrustment::FillFuturesPanel()
         LabeloClass->SetCaption("--");
         LabelocType->SetCaption("--");
     } else {
-        LabelocType->SetCaption(bookkeep::TransTradeTypeExB ? BookText([&](char* buffer) {
+        LabelocType->SetCaption(bookkeep::TransTradeTypeExB ? ticketkit::BookText([&](char* buffer) {
             return bookkeep::TransTradeTypeExB(ticket, 0, buffer);
         })
                                                             : std::string("--"));
@@ -195,12 +169,7 @@ void TFormEntrustment::FillFuturesPanel()
 
     // 10.
     std::string lastTrade = "--";
-    auto transDate = [](std::uint32_t date) {
-        return bookkeep::TransDateTime ? BookText([&](char* buffer) {
-            return bookkeep::TransDateTime(static_cast<std::int32_t>(date), '/', buffer);
-        })
-                                       : std::string();
-    };
+    auto transDate = [](std::uint32_t date) { return ticketkit::SlashDate(date, std::string()); };
     if (quote)
         lastTrade = quote->Key.exc == 1 && quote->Key.sexc == 4 ? Text(32762) : transDate(quote->ldate);
     else if (orderSymbol)
@@ -209,12 +178,13 @@ void TFormEntrustment::FillFuturesPanel()
     PutCell(AdvColumnGrid1, 0, 1, symbolCell);
     PutCell(AdvColumnGrid1, 1, 1, secondCell);
     PutCell(AdvColumnGrid1, 2, 1,
-            bookkeep::FormatQty
-                ? BookText([&](char* buffer) { return bookkeep::FormatQty(ticket->OrderQty, buffer, nullptr); })
-                : std::to_string(ticket->OrderQty));
+            bookkeep::FormatQty ? ticketkit::BookText([&](char* buffer) {
+                return bookkeep::FormatQty(ticket->OrderQty, buffer, nullptr);
+            })
+                                : std::to_string(ticket->OrderQty));
     PutCell(AdvColumnGrid1, 3, 1,
             bookkeep::FormatOrdPriceExB
-                ? BookText([&](char* buffer) { return bookkeep::FormatOrdPriceExB(ticket, buffer); })
+                ? ticketkit::BookText([&](char* buffer) { return bookkeep::FormatOrdPriceExB(ticket, buffer); })
                 : plat::Cp950ToUtf8(ticket->Price.bytes));
     PutCell(AdvColumnGrid1, 4, 1, lastTrade);
     FitColumns();
@@ -285,7 +255,7 @@ void TFormEntrustment::FillExchangeInfo(records::TQuoteSymbolRecord* quote, reco
         }
     }
     Label11->SetVisible(productClass == 'L');
-    LabelBDate->SetCaption(DateText(info.GetTradeDate()));
+    LabelBDate->SetCaption(ticketkit::DateText(info.GetTradeDate()));
     LabelOpenCloseTime->SetCaption(plat::Cp950ToUtf8(info.GetSectionText().bytes));
     LabelOpenCloseTime2->SetCaption("");
 
