@@ -159,7 +159,9 @@ protected:
         brokerlink::OpenOrderReport(window_);
         brokerlink::Execute();
         brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > 0; }));
+        // The link announces the connection when its connect returns; the server may not have
+        // taken it yet, and what it sends before then would be lost.
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > 0 && server_.ClientConnected(); }));
     }
 
     // What the link's window receives beside the order notices (a test that gives the window to

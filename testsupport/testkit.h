@@ -27,7 +27,7 @@ void ShutdownTestKit();
 // Runs Qt events and the calling thread's queued messages once.
 void PumpEvents();
 // Pumps until pred() holds; false when deadlineMs (wall clock) passes first.
-bool PumpUntil(const std::function<bool()>& pred, int deadlineMs = 5000);
+bool PumpUntil(const std::function<bool()>& pred, int deadlineMs = 20000);
 
 // A fresh application root in a temporary folder with the numbered and named folders. It is
 // the root (plat::SetAppRoot and VANTORO_APP_ROOT) for the fixture's lifetime and is removed

@@ -39,6 +39,8 @@
 #include <variant>
 #include <vector>
 
+namespace bookkeeplibrary_test {
+
 using bookkeeptest::Heard;
 using bookkeeptest::RecordingForm;
 using plat::test::OrderServer;
@@ -241,7 +243,7 @@ TEST_F(BookKeepLinks, OrderNoticesReachBothForms)
     auto* connection = Fn<TConnectManager*()>(broker, "Connecter")();
     ASSERT_NE(connection, nullptr);
     connection->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-    ASSERT_TRUE(PumpUntil([&] { return BothHeard({WM_BOOKKEEPNOTICE, NoticeKind(1001, 1), 0}); }));
+    ASSERT_TRUE(PumpUntil([&] { return BothHeard({WM_BOOKKEEPNOTICE, NoticeKind(1001, 1), 0}) && server.ClientConnected(); }));
     OrderServer::Login script{'M', "9A95", "1111111", "", "pw1", {}, 0, ""};
     script.accounts = {Account("1111111", 'M'), Account("2222222", 'S')};
     server.AcceptLogin(script);
@@ -589,3 +591,5 @@ TEST_F(BookKeepAlone, PriceTextsThroughTheExports)
     EXPECT_STREQ(code, " 12.5");
     EXPECT_STREQ(type, "LMT");
 }
+
+} // namespace bookkeeplibrary_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace orderhelperslink_test {
+
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 using Pairs = OrderServer::Pairs;
@@ -53,7 +55,8 @@ protected:
         brokerlink::OpenOrderReport(window);
         brokerlink::Execute();
         brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-        ASSERT_TRUE(PumpUntil([&] { return Heard(NoticeKind(1001, 1), 0); }));
+        // The server takes the connection a moment after the link announces it.
+        ASSERT_TRUE(PumpUntil([&] { return Heard(NoticeKind(1001, 1), 0) && server.ClientConnected(); }));
         g_realExchangeInfo = brokerlink::OrderExchangeInfo;
         brokerlink::OrderExchangeInfo = &CountingExchangeInfo;
         g_asked.clear();
@@ -241,3 +244,5 @@ TEST_F(OrderHelpersLink, InternationalFuturesCategoryAndTrustModes)
     EXPECT_EQ(Section(receiver->GetOrdExchangeEx('S', nq)), "NQ");
     EXPECT_EQ(g_asked, std::vector<std::string>{"NQ"});
 }
+
+} // namespace orderhelperslink_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace reportcolumnslink_test {
+
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 using Pairs = OrderServer::Pairs;
@@ -61,7 +63,7 @@ protected:
         brokerlink::OpenOrderReport(window_);
         brokerlink::Execute();
         brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1)) > 0; }));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1)) > 0 && server_.ClientConnected(); }));
         OrderServer::Account margin = account_;
         margin.account = "2222222";
         margin.type = 'M';
@@ -407,3 +409,5 @@ TEST_F(ReportColumnsLink, TicketsFromOrderRecordsAndTheirColumns)
     receiver->vGetColumnValueB(&column, 3, 2, out);
     EXPECT_EQ(column.Alignment, 9);
 }
+
+} // namespace reportcolumnslink_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace kernel_test {
+
 namespace {
 
 using plat::test::OrderServer;
@@ -65,7 +67,7 @@ protected:
         if (connect) {
             kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
             ASSERT_TRUE(kernel_->OnLine());
-            ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(1001, 1), 0}); }));
+            ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(1001, 1), 0}) && server_.ClientConnected(); }));
             notices_.clear();
         }
     }
@@ -444,3 +446,5 @@ TEST_F(OrderKernelTest, ProxyPasswordsAreStoredProtected)
 }
 
 } // namespace
+
+} // namespace kernel_test

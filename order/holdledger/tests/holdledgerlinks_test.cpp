@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace holdledgerlinks_test {
+
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
@@ -104,6 +106,13 @@ protected:
         ASSERT_EQ(Fn<std::int32_t(const records::TOrderLoginRecord*)>(broker_, "LoginOrderServer")(&login), 1);
         ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1; }));
         ASSERT_TRUE(PumpUntil([&] { return Account("1111111", 'F') && Account("2222222", 'S'); }));
+        // The first log-in record (which names the reserve file) is kept when the account list's
+        // download ends, a moment after the accounts themselves are listed.
+        ASSERT_TRUE(PumpUntil([&] {
+            const records::TOrderLoginRecord* first =
+                Fn<records::TOrderLoginRecord*()>(broker_, "OrderFirstAccount")();
+            return first && first->AccountNo[0] != '\0';
+        }));
 
         holdLedger_ = LoadLibrary(Path("ChildForms/HoldLedger.so").c_str());
         ASSERT_NE(holdLedger_, 0u) << plat::LastLoadError();
@@ -201,6 +210,15 @@ protected:
     }
 
     int Bodies(const std::string& text) const { return server_.CountContaining(text); }
+    // The reserve requests the server has read, for a failure's message.
+    std::string ReserveRequests() const
+    {
+        std::string list;
+        for (const OrderServer::Inbound& in : server_.Received())
+            if (in.body.find("1=2;2=6;") != std::string::npos || in.body.find("1=2;2=34;") != std::string::npos)
+                list += in.body + "\n";
+        return list;
+    }
 
     plat::test::TempAppRoot root_;
     plat::test::MessageBoxRecorder boxes_;
@@ -261,7 +279,7 @@ TEST_F(HoldLedgerLinks, ReservesOfTwoAccountsThroughTheRealLinks)
     ASSERT_TRUE(viaCalc(Pair(stocks, 'S'), 1));
     ASSERT_TRUE(PumpUntil([&] { return Bodies("1=2;2=34;") > 0; }));
     // The first request asked the server for the pair's reserves; the one before it nothing.
-    EXPECT_EQ(Bodies("1=2;2=6;") + Bodies("1=2;2=34;"), reserveRequestsBefore + 1);
+    EXPECT_EQ(Bodies("1=2;2=6;") + Bodies("1=2;2=34;"), reserveRequestsBefore + 1) << ReserveRequests();
     TakeNotices();
     EXPECT_EQ(nowPair(), 1);
     EXPECT_EQ(TakeNotices(), std::vector<std::string>{"|Ass|ONERESERVE|1|1|NULL|"});
@@ -325,3 +343,5 @@ TEST_F(HoldLedgerLinks, ReservesOfTwoAccountsThroughTheRealLinks)
 }
 
 } // namespace
+
+} // namespace holdledgerlinks_test
