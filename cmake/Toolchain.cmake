@@ -9,6 +9,38 @@ if(VANTORO_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
 endif()
 
+# Debug information costs about a third of a compile and most of a link. A developer's build
+# carries it whole; CI's needs only line tables, which give crash and sanitizer reports their file
+# and line.
+if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
+  set(_debug_info_default lines)
+else()
+  set(_debug_info_default full)
+endif()
+set(VANTORO_DEBUG_INFO ${_debug_info_default} CACHE STRING
+  "Debug information: full, lines (line tables only) or none")
+set_property(CACHE VANTORO_DEBUG_INFO PROPERTY STRINGS full lines none)
+if(VANTORO_DEBUG_INFO STREQUAL "full")
+  set(_g -g)
+elseif(VANTORO_DEBUG_INFO STREQUAL "lines")
+  set(_g -g1)
+elseif(VANTORO_DEBUG_INFO STREQUAL "none")
+  set(_g -g0)
+else()
+  message(FATAL_ERROR "VANTORO_DEBUG_INFO must be full, lines or none")
+endif()
+# A sanitized build is for finding faults, not for speed: -O1 keeps its reports readable and
+# compiles in about two thirds of the time.
+if(VANTORO_SANITIZE STREQUAL "")
+  set(_opt -O2)
+else()
+  set(_opt -O1)
+endif()
+foreach(_lang C CXX)
+  set(CMAKE_${_lang}_FLAGS_RELWITHDEBINFO "${_opt} ${_g} -DNDEBUG")
+  set(CMAKE_${_lang}_FLAGS_DEBUG "-O0 ${_g}")
+endforeach()
+
 # Each plug-in keeps its own module-wide state although all link the same static code:
 # hide everything, export only the named entry points.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)

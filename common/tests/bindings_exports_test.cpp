@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace bindings_exports_test {
+
 using plat::test::DefinedDynamicSymbols;
 
 namespace {
@@ -72,3 +74,5 @@ TEST(LibraryExports, ServiceLibrariesExportExactlyTheirLists)
     EXPECT_EQ(13u, tonguebox.size());
     EXPECT_EQ(tonguebox, DefinedDynamicSymbols(Env("VANTORO_APP_ROOT") + "/CommonLib/TongueBox.so"));
 }
+
+} // namespace bindings_exports_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace bindings_library_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -275,3 +277,5 @@ TEST_F(BindingFolder, EntryPointsAreLookedUpInTheirListOrder)
     EXPECT_EQ(brokerlink, MissedLookups(capture));
     EXPECT_EQ(nullptr, brokerlink::SetParentHandle);
 }
+
+} // namespace bindings_library_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace bindings_modules_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -298,3 +300,5 @@ TEST_F(ModuleHost, OrderSideBindingsLoadThroughTheHost)
     b.Destroy("TicketPrefs");
     EXPECT_EQ(0u, GetModuleHandle(prefs.c_str()));
 }
+
+} // namespace bindings_modules_test

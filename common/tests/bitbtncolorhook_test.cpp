@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace bitbtncolorhook_test {
+
 namespace {
 
 std::string ShotPath(const std::string& name)
@@ -130,3 +132,5 @@ TEST_F(BitBtnColorHook, AButtonFreedFirstIsLetGo)
 }
 
 } // namespace
+
+} // namespace bitbtncolorhook_test

@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 
+namespace blowfish_test {
+
 namespace {
 
 std::string FromHex(const std::string& hex)
@@ -331,3 +333,5 @@ TEST(Blowfish, InitRoundsAndInitialBlock)
     EXPECT_EQ(std::memcmp(&before, Blowfish_GetBoxPointer(), sizeof before), 0);
     Blowfish_Done();
 }
+
+} // namespace blowfish_test

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace boardwrappers_test {
+
 namespace {
 
 void CollectSymbol(records::TQuoteSymbolRecord* symbol, void* list)
@@ -385,3 +387,5 @@ TEST(ReserveWrappers, DefaultsSecondCategoryAndReattachedDetails)
     pair.Attach(&p);
     EXPECT_EQ(&second, pair.GetSecondAccount());
 }
+
+} // namespace boardwrappers_test

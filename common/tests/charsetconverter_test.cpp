@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace charsetconverter_test {
+
 namespace {
 
 // What Debian's iconv program makes of a text: the reference the converter must agree with.
@@ -154,3 +156,5 @@ TEST(CharsetConverter, UnmappableCharactersAreSubstituted)
 }
 
 } // namespace
+
+} // namespace charsetconverter_test

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+namespace connectmanager_test {
+
 namespace fs = std::filesystem;
 using plat::test::TcpListener;
 
@@ -425,3 +427,5 @@ TEST_F(ConnectManager, EmptyListsAndMissingEntries)
     EXPECT_EQ(seen[1].address, "0.0.0.0");
     EXPECT_EQ(seen[1].error, 10061);
 }
+
+} // namespace connectmanager_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace delimitedtext_test {
+
 namespace {
 
 using Items = std::vector<std::string>;
@@ -48,3 +50,5 @@ TEST(DelimitedText, SecondBytesOfDoubleByteCharactersAreNoDelimiters)
 }
 
 } // namespace
+
+} // namespace delimitedtext_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace deskapi_test {
+
 using namespace deskapi;
 
 namespace {
@@ -404,3 +406,5 @@ TEST_F(DeskApiHost, WithoutAHostEveryRequestAnswersNothing)
     EXPECT_TRUE(Log.empty());
     EXPECT_EQ(0u, Register(Host));
 }
+
+} // namespace deskapi_test

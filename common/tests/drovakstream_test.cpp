@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace drovakstream_test {
+
 namespace {
 
 std::string RandomBytes(std::size_t n, unsigned seed)
@@ -443,3 +445,5 @@ TEST(DrovakStream, FilesAndTheirErrors)
     EXPECT_THROW(back.LoadFromFile((dir / "missing.dat").string()), EFOpenError);
     std::filesystem::remove_all(dir);
 }
+
+} // namespace drovakstream_test

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace encodetext_test {
+
 namespace {
 
 // Restores the defaults after a test that installs other tables.
@@ -346,3 +348,5 @@ TEST(EncodeText, TablesChangeWhileOtherThreadsScramble)
     ASSERT_TRUE(SetEncodeTextTables(DefaultEncodeTextTables()));
     EXPECT_EQ(EncodeText(std::string("A1,b"), 0, 0, 5), "WO,1");
 }
+
+} // namespace encodetext_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace favoraccount_test {
+
 namespace {
 
 // BrokerLink's first login account (81 bytes) and the accounts it knows.
@@ -221,3 +223,5 @@ TEST(FavorAccountItems, ParseAndDelete)
 }
 
 } // namespace
+
+} // namespace favoraccount_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace format009_test {
+
 namespace {
 
 using records::TTickBand;
@@ -262,3 +264,5 @@ TEST_F(Format009Tables, ClonesAreDeepAndBothTablesShareTheProcessLocks)
 }
 
 } // namespace
+
+} // namespace format009_test

@@ -17,6 +17,8 @@
 #include <functional>
 #include <string>
 
+namespace forminputpasswd_test {
+
 namespace {
 
 unsigned char g_login[81];
@@ -168,3 +170,5 @@ TEST_F(InputPasswdDialog, OneDialogForTheModule)
 }
 
 } // namespace
+
+} // namespace forminputpasswd_test

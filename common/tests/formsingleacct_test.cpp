@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace formsingleacct_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -402,3 +404,5 @@ TEST_F(SingleAcctDialog, AHandlerThatThrowsStillClosesTheDialog)
 }
 
 } // namespace
+
+} // namespace formsingleacct_test

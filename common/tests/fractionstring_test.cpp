@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fractionstring_test {
+
 namespace {
 
 struct FormatCase {
@@ -95,3 +97,5 @@ TEST(FractionString, TrimRoutines)
 }
 
 } // namespace
+
+} // namespace fractionstring_test

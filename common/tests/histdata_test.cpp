@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace histdata_test {
+
 namespace {
 
 struct Seen {
@@ -277,3 +279,5 @@ TEST(HistDataBars, WalksAndCountsWhileAWriterThreadAppendsUnderTheLock)
     EXPECT_EQ(kBars, history.GetCount());
     records::FreeRecordList(record.Entries);
 }
+
+} // namespace histdata_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace launchparams_test {
+
 TEST(LaunchParams, KeyTableHasFifteenKeysAndAnEmptyLast)
 {
     const char* expected[] = {"CL_FILE",    "CL_NAME",   "CL_NEWWINDOW", "CL_LEFT",     "CL_TOP",
@@ -75,3 +77,5 @@ TEST(LaunchParams, SplitParamsSkipsEmptyPiecesAndKeepsTheText)
     EXPECT_FALSE(SplitParams(nullptr, &empty));
     EXPECT_FALSE(SplitParams("a=1", nullptr));
 }
+
+} // namespace launchparams_test

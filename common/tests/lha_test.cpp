@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 
+namespace lha_test {
+
 namespace {
 
 std::string Compress(const std::string& data)
@@ -408,3 +410,5 @@ TEST(LHA, ExpandsWhatJlhaPacked)
         EXPECT_EQ(Expand(LengthPrefix(static_cast<std::int32_t>(m.originalSize)) + m.bits), c.data) << c.name;
     }
 }
+
+} // namespace lha_test

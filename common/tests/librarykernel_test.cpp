@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace librarykernel_test {
+
 namespace {
 
 int g_made = 0;
@@ -83,3 +85,5 @@ TEST(LibraryKernel, AFailureIsNotRetriedUntilReset)
     EXPECT_EQ(g_made, 2);
     EXPECT_EQ(g_destroyed, 2);
 }
+
+} // namespace librarykernel_test

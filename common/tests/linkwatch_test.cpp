@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace linkwatch_test {
+
 namespace {
 
 class Recorder : public TLinkActions {
@@ -98,3 +100,5 @@ TEST(LinkWatch, OrderSilenceOfSixtySecondsStartsAgainAfterTheClose)
                  {'T', 149000, 1, "", 0}, // a clock set back counts nothing
              });
 }
+
+} // namespace linkwatch_test

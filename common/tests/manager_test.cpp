@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace manager_test {
+
 namespace {
 
 TEST(ManagerTest, FolderAndCreationTime)
@@ -20,3 +22,5 @@ TEST(ManagerTest, FolderAndCreationTime)
 }
 
 } // namespace
+
+} // namespace manager_test

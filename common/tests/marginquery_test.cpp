@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace marginquery_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -547,3 +549,5 @@ TEST_F(MarginGatewayPeer, ComponentFreedFirstByItsOwnerAfterTheQueryIsSafe)
 }
 
 } // namespace
+
+} // namespace marginquery_test

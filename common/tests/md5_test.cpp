@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+namespace md5_test {
+
 namespace {
 
 std::string Hex(const unsigned char* digest)
@@ -171,3 +173,5 @@ TEST(MD5, HexTextIsLowercaseAndZeroTerminated)
     EXPECT_EQ(std::strlen(hex), 32u);
     EXPECT_STREQ(hex, "00090a0f109fa0aff0ff12345678bcde");
 }
+
+} // namespace md5_test

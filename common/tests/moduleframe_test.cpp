@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace moduleframe_test {
+
 namespace {
 
 std::string TestLibrary(const char* name)
@@ -195,3 +197,5 @@ TEST_F(ModuleFrame, FormExportsReachOnlyTheModulesOwnForms)
 }
 
 } // namespace
+
+} // namespace moduleframe_test

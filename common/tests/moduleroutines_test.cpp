@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace moduleroutines_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -454,3 +456,5 @@ TEST_F(SetupLaunchers, ShowOrderSetupWindowOpensBothAndStacksByTheTag)
 }
 
 } // namespace
+
+} // namespace moduleroutines_test

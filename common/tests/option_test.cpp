@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace option_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -404,3 +406,5 @@ TEST_F(OptionModelTest, MissingQuotesGiveZeroOrEmptyTexts)
 }
 
 } // namespace
+
+} // namespace option_test

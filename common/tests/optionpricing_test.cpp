@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace optionpricing_test {
+
 namespace {
 
 constexpr unsigned char kCall = 1;
@@ -276,3 +278,5 @@ TEST(ImpliedVolatility, EndsWhenPricesAreTooLargeForTheTolerance)
 }
 
 } // namespace
+
+} // namespace optionpricing_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace optstrategy_test {
+
 namespace {
 
 // The published 72-byte image (4-byte leg slots at 12 and 16), as hex.
@@ -519,3 +521,5 @@ TEST(OptionSort, OrderSymbolStrikesNeedBothSidesAndAProduct)
 }
 
 } // namespace
+
+} // namespace optstrategy_test

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace orderacct_test {
+
 namespace {
 
 std::string Text(const char* field, std::size_t n)
@@ -120,3 +122,5 @@ TEST(AcctGroupBranchComposite, ReadTheirFields)
 }
 
 } // namespace
+
+} // namespace orderacct_test

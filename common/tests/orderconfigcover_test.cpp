@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 
+namespace orderconfigcover_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -335,3 +337,5 @@ TEST_F(OrderConfigReaders, TabSheetIndexesBeyondTheLastTabAreRefusedWithAMessage
 }
 
 } // namespace
+
+} // namespace orderconfigcover_test

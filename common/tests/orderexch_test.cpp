@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace orderexch_test {
+
 using records::CodePageText;
 
 namespace {
@@ -243,3 +245,5 @@ TEST(RcdSymInfo, OnlyLinesFlaggedYReachOnRecord)
 }
 
 } // namespace
+
+} // namespace orderexch_test

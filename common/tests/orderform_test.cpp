@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace orderform_test {
+
 using records::CodePageText;
 
 namespace {
@@ -223,3 +225,5 @@ TEST(OrderForm, TicketFromAReportAndWithout)
 }
 
 } // namespace
+
+} // namespace orderform_test

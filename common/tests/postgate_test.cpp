@@ -10,6 +10,8 @@
 #include <atomic>
 #include <thread>
 
+namespace postgate_test {
+
 namespace {
 
 TEST(PostGate, MarksEveryBatchAndWaitsForTheOneBeforeTheLast)
@@ -94,3 +96,5 @@ TEST(PostGate, StopAndResetLetTheProducerGo)
 }
 
 } // namespace
+
+} // namespace postgate_test

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+namespace riskcontrol_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -179,3 +181,5 @@ TEST(RiskControlHints, SlotsReadInPlaceInCodePage950)
 }
 
 } // namespace
+
+} // namespace riskcontrol_test

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace routinelog_test {
+
 namespace {
 
 using plat::test::TempAppRoot;
@@ -135,3 +137,5 @@ TEST(RoutineLog, WritersOnSeveralThreadsNeverSplitALine)
 }
 
 } // namespace
+
+} // namespace routinelog_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace storewrappers_test {
+
 namespace {
 
 // A record list holding the given items (freed by the fixture owner with FreeRecordList).
@@ -489,3 +491,5 @@ TEST(StoreWrapperSummary, DetailsSumIntoTheNumberedFields)
 }
 
 } // namespace
+
+} // namespace storewrappers_test

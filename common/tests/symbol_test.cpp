@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+namespace symbol_test {
+
 using records::TQuoteSymbolRecord;
 
 namespace {
@@ -415,3 +417,5 @@ TEST(ConvertQuoteText, ConvertsOnlyWhileTheQuoteLinkShowsSimplifiedChinese)
 }
 
 } // namespace
+
+} // namespace symbol_test

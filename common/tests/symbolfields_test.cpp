@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+namespace symbolfields_test {
+
 namespace {
 
 // Test data lies beside this source; a relative __FILE__ is relative to the build tree's root,
@@ -93,3 +95,5 @@ TEST(SymbolFields, IndexAnswersEveryId)
 }
 
 } // namespace
+
+} // namespace symbolfields_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace synclist_test {
+
 namespace {
 
 TEST(SyncList, AddDataMasksAndRefusesEmptyData)
@@ -179,3 +181,5 @@ TEST(SyncReceive, PullsEveryItemAndCallsTheHandlerForThoseWithData)
 }
 
 } // namespace
+
+} // namespace synclist_test

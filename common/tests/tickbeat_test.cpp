@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace tickbeat_test {
+
 namespace {
 
 using LockProc = HANDLE (*)();
@@ -173,3 +175,5 @@ TEST(TickBeatBands, OnTickAndScaledMoves)
 }
 
 } // namespace
+
+} // namespace tickbeat_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace tonguebox_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -239,3 +241,5 @@ TEST_F(LanguageLibrary, TheChosenLanguageIsKeptForTheNextStart)
     Library = Bind("Third");
     EXPECT_EQ(0x404, LanguageIdAt296());
 }
+
+} // namespace tonguebox_test

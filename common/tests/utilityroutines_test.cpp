@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace utilityroutines_test {
+
 namespace {
 
 TEST(UtilityRoutines, NextTokenWalksAWritableText)
@@ -108,3 +110,5 @@ TEST(UtilityRoutines, ThousandsCommas)
 }
 
 } // namespace
+
+} // namespace utilityroutines_test

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+namespace volumnselect_test {
+
 namespace {
 
 std::string ShotPath(const std::string& name)
@@ -119,3 +121,5 @@ TEST_F(VolumnSelectPicker, DismissingLeavesTheBoxAsItWas)
 }
 
 } // namespace
+
+} // namespace volumnselect_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace captionscroll_test {
+
 namespace {
 
 class CaptionTest : public ::testing::Test {
@@ -124,3 +126,5 @@ TEST_F(CaptionTest, AnimatedIconStepsThroughItsList)
 }
 
 } // namespace
+
+} // namespace captionscroll_test

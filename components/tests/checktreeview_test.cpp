@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace checktreeview_test {
+
 namespace {
 
 // root
@@ -183,3 +185,5 @@ TEST_F(CheckTreeTest, HiddenBoxesAreNotClickable)
 }
 
 } // namespace
+
+} // namespace checktreeview_test

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace clicksplitter_test {
+
 namespace {
 
 class SplitterTest : public ::testing::Test {
@@ -243,3 +245,5 @@ TEST_F(SplitterTest, RefusedValuesLeaveThePropertiesAsTheyWere)
 }
 
 } // namespace
+
+} // namespace clicksplitter_test

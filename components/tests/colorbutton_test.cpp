@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace colorbutton_test {
+
 namespace {
 
 QColor Q(TColor c)
@@ -310,3 +312,5 @@ TEST_F(ButtonTest, FocusRectangleRules)
 }
 
 } // namespace
+
+} // namespace colorbutton_test

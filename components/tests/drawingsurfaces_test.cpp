@@ -5,6 +5,8 @@
 #include <QtGui/QPainter>
 #include <gtest/gtest.h>
 
+namespace drawingsurfaces_test {
+
 namespace {
 
 TEST(EasyBitmap, SameSizeKeepsTheBitmapAndItsContent)
@@ -75,3 +77,5 @@ TEST(MetaBitmap, RecordsBetweenBeginAndEnd)
 }
 
 } // namespace
+
+} // namespace drawingsurfaces_test

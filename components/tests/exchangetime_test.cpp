@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace exchangetime_test {
+
 namespace {
 
 rec_symbol0 Symbol(DEXCH exchange, int subMarket = 0)
@@ -229,3 +231,5 @@ TEST_F(ExchangeTimeFile, MalformedSessionsLeaveAnEmptyAxisOnce)
 }
 
 } // namespace
+
+} // namespace exchangetime_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace formex_test {
+
 namespace {
 
 LPARAM PointParam(QPoint p)
@@ -434,3 +436,5 @@ TEST_F(FormExTest, ShapeAndBackground)
 }
 
 } // namespace
+
+} // namespace formex_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace paintboxex_test {
+
 namespace {
 
 class PaintBoxTest : public ::testing::Test {
@@ -128,3 +130,5 @@ TEST_F(PaintBoxTest, MouseMovesAndTheOverlayAboveACopiedPicture)
 }
 
 } // namespace
+
+} // namespace paintboxex_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace plottick_test {
+
 namespace {
 
 using tickkit::ChartOnForm;
@@ -473,3 +475,5 @@ TEST(PlotTickFaults, DefaultReporterShowsAMessageBox)
 }
 
 } // namespace
+
+} // namespace plottick_test

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <thread>
 
+namespace plottickfeeder_test {
+
 namespace {
 
 TEST(PlotTickFeeder, TradesArriveWhileThePassesRun)
@@ -75,3 +77,5 @@ TEST(PlotTickFeeder, TradesArriveWhileThePassesRun)
 }
 
 } // namespace
+
+} // namespace plottickfeeder_test

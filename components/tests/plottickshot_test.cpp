@@ -24,6 +24,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace plottickshot_test {
+
 namespace {
 
 using tickkit::Instrument;
@@ -148,3 +150,5 @@ TEST(PlotTickScreenshot, TwoInstrumentsWithCrossHair)
 }
 
 } // namespace
+
+} // namespace plottickshot_test

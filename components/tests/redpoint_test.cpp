@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace redpoint_test {
+
 namespace {
 
 TEST(RedPointBlink, BlinksOnTheOverlayOnlyInsideThePaintBox)
@@ -54,3 +56,5 @@ TEST(RedPointBlink, BlinksOnTheOverlayOnlyInsideThePaintBox)
 }
 
 } // namespace
+
+} // namespace redpoint_test

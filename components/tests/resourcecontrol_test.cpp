@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace resourcecontrol_test {
+
 namespace {
 
 // A panel as the split views use it: caption, colour, a click handler.
@@ -376,3 +378,5 @@ TEST(StreamForms, MalformedTextIsAParserError)
 }
 
 } // namespace
+
+} // namespace resourcecontrol_test

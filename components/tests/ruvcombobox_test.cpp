@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace ruvcombobox_test {
+
 namespace {
 
 class ComboTest : public ::testing::Test {
@@ -132,3 +134,5 @@ TEST_F(ComboTest, OwnerRewritesCharactersTypedIntoTheEditPart)
 }
 
 } // namespace
+
+} // namespace ruvcombobox_test

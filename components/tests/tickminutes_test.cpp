@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+namespace tickminutes_test {
+
 namespace {
 
 using tickkit::Instrument;
@@ -234,3 +236,5 @@ TEST(TickListStorage, EntriesStayWhereTheyWere)
 }
 
 } // namespace
+
+} // namespace tickminutes_test

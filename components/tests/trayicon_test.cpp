@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace trayicon_test {
+
 namespace {
 
 QIcon Swatch(const QColor& color)
@@ -242,3 +244,5 @@ TEST_F(TrayTest, CyclingShowsEachIconAfterReportingItsIndex)
 }
 
 } // namespace
+
+} // namespace trayicon_test

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace workthread_test {
+
 namespace {
 
 constexpr auto kDeadline = std::chrono::seconds(20);
@@ -417,3 +419,5 @@ TEST(HandleThreadBuilds, ServerLinkTerminateStopOfARunningWorker)
     EXPECT_TRUE(thread.Finished());
     EXPECT_EQ(trace.Events(), (std::vector<std::string>{"execute", "end"}));
 }
+
+} // namespace workthread_test

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace autorun_test {
+
 using hosttest::HostRoot;
 using hosttest::LibraryControl;
 using plat::test::PumpUntil;
@@ -206,3 +208,5 @@ TEST_F(AutoRunTest, AProgramTheHostDidNotStartBindsByItsExactFile)
 }
 
 } // namespace
+
+} // namespace autorun_test

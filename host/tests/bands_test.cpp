@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace bands_test {
+
 namespace {
 
 std::string TestLibrary(const std::string& name)
@@ -75,3 +77,5 @@ TEST(BandAgent, MissingListGivesNoBands)
 }
 
 } // namespace
+
+} // namespace bands_test

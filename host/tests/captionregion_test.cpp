@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace captionregion_test {
+
 using plat::test::DrivenClock;
 using plat::test::MessageBoxRecorder;
 using plat::test::PumpUntil;
@@ -375,3 +377,5 @@ TEST(MenuHotSpot, OpensItsMenuBelowItAndRunsTheDefaultItem)
 }
 
 } // namespace
+
+} // namespace captionregion_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace catalogue_test {
+
 using hosttest::HostRoot;
 using hosttest::LibraryControl;
 
@@ -211,3 +213,5 @@ TEST_F(CatalogueTest, LibraryViewerListsBindsAndFreesEntries)
 }
 
 } // namespace
+
+} // namespace catalogue_test

@@ -26,6 +26,8 @@
 
 #include <csignal>
 
+namespace controller_test {
+
 using hosttest::ControllerScope;
 using hosttest::HostRoot;
 using hosttest::LibraryControl;
@@ -559,3 +561,5 @@ TEST(ControllerMissingLinks, ReportedInABoxAndTheProgramEnds)
 }
 
 } // namespace
+
+} // namespace controller_test

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <random>
 
+namespace deskhost_test {
+
 using hosttest::HostProcess;
 using hosttest::Occurrences;
 using hosttest::ProgramRoot;
@@ -188,3 +190,5 @@ TEST_F(DeskHostProgram, ASecondStartPrintsOneLineAndTheFirstComesForward)
 }
 
 } // namespace
+
+} // namespace deskhost_test

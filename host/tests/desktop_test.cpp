@@ -17,6 +17,8 @@
 #include <sstream>
 #include <vector>
 
+namespace desktop_test {
+
 using hosttest::HostProcess;
 using hosttest::Occurrences;
 using hosttest::ProgramRoot;
@@ -241,3 +243,5 @@ TEST_F(DeskHostDesktop, AFrameOpensWithTheQuoteBoardAndItsTabs)
     ShowSavedChild(root, "ChildForms/TickerWall.so", "tickerwall-frame.png");
 }
 } // namespace
+
+} // namespace desktop_test

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+namespace dialoglibs_test {
+
 namespace {
 
 std::string TestLibrary(const std::string& name)
@@ -109,3 +111,5 @@ TEST_F(DialogBox, AnEmptyFolderReadsTheCurrentDirectory)
 }
 
 } // namespace
+
+} // namespace dialoglibs_test

@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace e2e_frames_test {
+
 using plat::test::PumpUntil;
 
 namespace {
@@ -145,3 +147,5 @@ TEST_F(EndToEnd, HostSavesItsFrameAndViewAndRestoresThemAtTheNextStart)
 }
 
 } // namespace
+
+} // namespace e2e_frames_test

@@ -25,6 +25,8 @@
 #include <sys/resource.h>
 #include <tuple>
 
+namespace filemover_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -303,3 +305,5 @@ TEST(UpdateWindow, NumbersItsLinesAndStartsAgainWhenHidden)
 }
 
 } // namespace
+
+} // namespace filemover_test

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace fileversion_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -214,3 +216,5 @@ TEST_F(FileVersionReport, ListsEveryProgramFileWithItsVersionOrItsError)
 }
 
 } // namespace
+
+} // namespace fileversion_test

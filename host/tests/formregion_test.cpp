@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace formregion_test {
+
 using plat::test::MessageBoxRecorder;
 using plat::test::PumpUntil;
 using shapestest::MakeShapeForm;
@@ -393,3 +395,5 @@ TEST_F(FormRegion, TextShapesAreTheOutlineOfTheirText)
 }
 
 } // namespace
+
+} // namespace formregion_test

@@ -27,6 +27,8 @@
 
 #include <map>
 
+namespace frames_test {
+
 using namespace deskapi;
 
 namespace {
@@ -576,3 +578,5 @@ TEST(SpeederTest, ChoosingAModeStoresIt)
 }
 
 } // namespace
+
+} // namespace frames_test

@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <map>
 
+namespace framesetup_test {
+
 using namespace deskapi;
 
 namespace {
@@ -513,3 +515,5 @@ TEST_F(FrameLinkTest, GroupDisplayShowsBlanksAndBringsTheWindowsBackAsTheyWere)
 }
 
 } // namespace
+
+} // namespace framesetup_test

@@ -24,6 +24,8 @@
 
 #include <deque>
 
+namespace frameslist_test {
+
 using hosttest::ControllerScope;
 using hosttest::HostRoot;
 using plat::test::PumpUntil;
@@ -315,3 +317,5 @@ TEST_F(FramesListTest, TheTrayMenusFrameItemsReachTheirFrame)
 }
 
 } // namespace
+
+} // namespace frameslist_test

@@ -17,6 +17,8 @@
 #include <map>
 #include <set>
 
+namespace hostutils_test {
+
 namespace {
 
 // The text numbers of a language file by section.
@@ -172,3 +174,5 @@ TEST(LangSetter, BindsTheHostEntryPointsAndForgetsThemWithTheLibrary)
 }
 
 } // namespace
+
+} // namespace hostutils_test

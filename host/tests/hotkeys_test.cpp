@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace hotkeys_test {
+
 namespace {
 
 TEST(HotkeyItem, SectionNamesGiveKeyModifiersAndMaskMode)
@@ -163,3 +165,5 @@ TEST(HotkeyList, AQtKeyPressFindsItsFunctionThroughItsVirtualKey)
 }
 
 } // namespace
+
+} // namespace hotkeys_test

@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+namespace inputhooks_test {
+
 namespace {
 
 class ThrowingForm : public TForm {
@@ -76,3 +78,5 @@ TEST_F(ApplicationHooks, PostedInputMessagesResetTheIdleCounterBeforeTheirProced
 }
 
 } // namespace
+
+} // namespace inputhooks_test

@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace instance_test {
+
 using plat::test::PumpUntil;
 
 namespace {
@@ -139,3 +141,5 @@ TEST(InstanceChannel, ASecondDeskHostEndsWithCodeOneAndTheFirstComesForward)
 }
 
 } // namespace
+
+} // namespace instance_test

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace launchrunner_test {
+
 namespace {
 
 std::string TestLibrary(const std::string& name)
@@ -434,3 +436,5 @@ TEST_F(LaunchRunner, HostFunctionsAndMenuCommands)
 }
 
 } // namespace
+
+} // namespace launchrunner_test

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace libraryloader_test {
+
 using hosttest::HostRoot;
 
 namespace {
@@ -104,3 +106,5 @@ TEST_F(LibraryLoaderTest, ReportsWhatALaunchedLibraryLacks)
 }
 
 } // namespace
+
+} // namespace libraryloader_test

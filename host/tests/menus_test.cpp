@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace menus_test {
+
 namespace {
 
 class MenuTest : public ::testing::Test {
@@ -264,3 +266,5 @@ TEST(MenuKitParameters, LinesAndCodeValues)
 }
 
 } // namespace
+
+} // namespace menus_test

@@ -32,6 +32,8 @@
 #include <memory>
 #include <unistd.h>
 
+namespace menutoolbar_test {
+
 using plat::test::PumpEvents;
 using plat::test::PumpUntil;
 
@@ -290,3 +292,5 @@ TEST(MenuToolBarScreen, UnderAVirtualDisplay)
 }
 
 } // namespace
+
+} // namespace menutoolbar_test

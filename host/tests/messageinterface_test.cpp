@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+namespace messageinterface_test {
+
 using namespace deskapi;
 
 namespace {
@@ -509,3 +511,5 @@ TEST(ControllerServices, AnswersFromTheControllersStateAndReportsLinkLoopsInItsL
 }
 
 } // namespace
+
+} // namespace messageinterface_test

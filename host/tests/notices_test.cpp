@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace notices_test {
+
 namespace {
 
 std::vector<std::string>* g_log = nullptr;
@@ -277,3 +279,5 @@ TEST_F(LinkRelay, AFrameGetsTheRecordItselfAndAClosedTargetGetsNothing)
 }
 
 } // namespace
+
+} // namespace notices_test

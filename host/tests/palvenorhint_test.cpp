@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace palvenorhint_test {
+
 using namespace deskapi;
 
 namespace {
@@ -140,3 +142,5 @@ TEST(NoticeList, EveryInsertionAndRemovalIsReported)
 }
 
 } // namespace
+
+} // namespace palvenorhint_test

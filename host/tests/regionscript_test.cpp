@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace regionscript_test {
+
 namespace {
 
 const TRegionGeometry kGeometry{0, 200, 0, 100, -19, 200, 100};
@@ -219,3 +221,5 @@ TEST(RegionScript, DesignOriginTableAnswersZeroAtRunTime)
 }
 
 } // namespace
+
+} // namespace regionscript_test

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace rgneditdlg_test {
+
 using plat::test::MessageBoxRecorder;
 
 namespace {
@@ -390,3 +392,5 @@ TEST(RegionProperty, EditsTheScriptOfARegionComponent)
 }
 
 } // namespace
+
+} // namespace rgneditdlg_test

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace screenshot_test {
+
 using plat::test::PumpUntil;
 
 namespace {
@@ -106,3 +108,5 @@ TEST(Screenshot, ControllerUnderAVirtualDisplay)
 }
 
 } // namespace
+
+} // namespace screenshot_test

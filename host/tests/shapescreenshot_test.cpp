@@ -18,6 +18,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace shapescreenshot_test {
+
 using plat::test::PumpUntil;
 
 namespace {
@@ -71,3 +73,5 @@ TEST(ShapeScreenshot, CutOutsShowTheDesktop)
 }
 
 } // namespace
+
+} // namespace shapescreenshot_test

@@ -29,6 +29,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace splitpanel_test {
+
 using namespace deskapi;
 
 namespace {
@@ -650,3 +652,5 @@ TEST_F(LoadSetupTest, OpenedFromTheFrameAsAModalWindow)
 }
 
 } // namespace
+
+} // namespace splitpanel_test

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace splittree_test {
+
 namespace {
 
 struct Part {
@@ -161,3 +163,5 @@ TEST_F(SplitTreeTest, AssignBuildsTheCopysTreeAndTakesTheSourcesRatios)
 }
 
 } // namespace
+
+} // namespace splittree_test

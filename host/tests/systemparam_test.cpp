@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace systemparam_test {
+
 namespace {
 
 TEST(SystemParam, CompanyIdAndRegistryKeyComeFromTheMutexWhenMissing)
@@ -143,3 +145,5 @@ TEST(SystemParam, InstanceNameIsCutWithoutSplittingACharacter)
 }
 
 } // namespace
+
+} // namespace systemparam_test

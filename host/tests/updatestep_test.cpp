@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace updatestep_test {
+
 using hosttest::ControllerScope;
 using hosttest::HostRoot;
 using hosttest::LibraryControl;
@@ -271,3 +273,5 @@ TEST_F(UpdateStepTest, ReportLinesCarryTheKindTheEntryAndTheSystemMessage)
 }
 
 } // namespace
+
+} // namespace updatestep_test

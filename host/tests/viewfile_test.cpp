@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace viewfile_test {
+
 namespace {
 
 std::string ViewText(int version, const std::string& children)
@@ -310,3 +312,5 @@ TEST_F(ViewFileTest, CollectionRecordsAChildWithoutWindowAndGoesOn)
 }
 
 } // namespace
+
+} // namespace viewfile_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace viewgroups_test {
+
 namespace {
 
 class ViewGroupsTest : public ::testing::Test {
@@ -157,3 +159,5 @@ TEST_F(ViewGroupsTest, AttendantsWithoutRecordAnswerTheirMarks)
 }
 
 } // namespace
+
+} // namespace viewgroups_test

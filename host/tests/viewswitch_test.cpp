@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace viewswitch_test {
+
 namespace {
 
 using frametest::Child;
@@ -292,3 +294,5 @@ TEST(ViewSwitchReportTest, Lines)
 }
 
 } // namespace
+
+} // namespace viewswitch_test

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace mdichild_test {
+
 namespace {
 
 // A frame as frames are recognised: an fsMDIForm form holding a QMdiArea named "MDIClient".
@@ -310,3 +312,5 @@ TEST_F(MDIChild, ChildCreateLeavesPlacementToTheOwnerWhateverTheMode)
 }
 
 } // namespace
+
+} // namespace mdichild_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace advgridadditions_test {
+
 namespace {
 
 std::filesystem::path AdditionsTestsFolder()
@@ -115,3 +117,5 @@ TEST(AdvGridAdditions, ThePointerIsReportedOverTheCells)
     ASSERT_EQ(1u, ups.size());
     EXPECT_EQ((std::pair<int, int>{1, 2}), ups[0]);
 }
+
+} // namespace advgridadditions_test

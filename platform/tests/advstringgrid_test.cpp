@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace advstringgrid_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -315,3 +317,5 @@ TEST_F(AdvGridWidget, LooksLikeAList)
 }
 
 } // namespace
+
+} // namespace advstringgrid_test

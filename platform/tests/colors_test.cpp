@@ -4,6 +4,8 @@
 
 #include <QtGui/QColor>
 
+namespace colors_test {
+
 TEST(Colors, NamedColoursAreBgrAndConvertToQColor)
 {
     struct Case {
@@ -51,3 +53,5 @@ TEST(Colors, NoneAndDefaultSurviveTheRoundTrip)
     // Alpha is dropped from anything not fully transparent.
     EXPECT_EQ(plat::FromQColor(QColor(255, 0, 0, 128)), clRed);
 }
+
+} // namespace colors_test

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace datetime_test {
+
 namespace {
 
 TEST(DateTime, EncodeGivesDaysSince18991230)
@@ -201,3 +203,5 @@ TEST(DateTimeText, ParsingTable)
 }
 
 } // namespace
+
+} // namespace datetime_test

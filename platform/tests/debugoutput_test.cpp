@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace debugoutput_test {
+
 namespace {
 
 TEST(DebugOutput, CaptureSeesLinesWithoutTheirLineEnds)
@@ -85,3 +87,5 @@ TEST(DebugOutput, LinesFromManyThreadsAllArriveWhole)
 }
 
 } // namespace
+
+} // namespace debugoutput_test

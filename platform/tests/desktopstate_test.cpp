@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace desktopstate_test {
+
 TEST(DesktopStateUrls, OnlyWebAndMailAddressesAreOpened)
 {
     struct Case {
@@ -58,3 +60,5 @@ TEST(DesktopStateProbes, ReplacedProbesAnswerAndEmptyOnesRestoreTheSystem)
     plat::SetNetworkProbe(nullptr);
     EXPECT_EQ(system, plat::IsNetworkUp());
 }
+
+} // namespace desktopstate_test

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace fileutils_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -271,3 +273,5 @@ TEST_F(FileUtilsTest, SafeJoinKeepsNamesInsideTheirFolder)
 }
 
 } // namespace
+
+} // namespace fileutils_test

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace folders_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -163,3 +165,5 @@ TEST_F(FoldersTest, UserFoldersFollowXdg)
 }
 
 } // namespace
+
+} // namespace folders_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace form_test {
+
 using plat::test::PumpUntil;
 
 namespace {
@@ -335,3 +337,5 @@ TEST(Form, ScreenKnowsTheMonitorsAndTheLiveForms)
     ASSERT_LT(at(&second), static_cast<long>(forms.size()));
     EXPECT_LT(at(&first), at(&second));
 }
+
+} // namespace form_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace hints_test {
+
 TEST(HintPauses, TheStyleAnswersThePauseAndTheHidePauseIsKept)
 {
     plat::SetHintPauses(0, 20000);
@@ -18,3 +20,5 @@ TEST(HintPauses, TheStyleAnswersThePauseAndTheHidePauseIsKept)
     EXPECT_EQ(plat::HintHidePause(), 5000);
     EXPECT_EQ(QApplication::style()->name(), style);
 }
+
+} // namespace hints_test

@@ -4,6 +4,8 @@
 
 #include <thread>
 
+namespace lasterror_test {
+
 TEST(LastError, IsPerThread)
 {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -15,3 +17,5 @@ TEST(LastError, IsPerThread)
     EXPECT_EQ(seenInOther, 0u);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }
+
+} // namespace lasterror_test

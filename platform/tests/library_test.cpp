@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+namespace library_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -176,3 +178,5 @@ TEST_F(LibraryTest, FindsEntryPointsOfALibraryItDidNotLoad)
 }
 
 } // namespace
+
+} // namespace library_test

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace lockedqueue_test {
+
 TEST(LockedQueue, FirstInFirstOutWithWhatIsLeft)
 {
     TLockedQueue<std::unique_ptr<std::string>> queue("VADE_QUEUETEST");
@@ -42,3 +44,5 @@ TEST(LockedQueue, SharesItsLockByName)
     EXPECT_TRUE(queue.Push(7));
     EXPECT_EQ(queue.Pop().value_or(0), 7);
 }
+
+} // namespace lockedqueue_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace meminifile_test {
+
 namespace {
 
 using V = std::vector<std::string>;
@@ -227,3 +229,5 @@ TEST_F(MemIniFileTest, WindowsStylePathsReachTheExistingFile)
 }
 
 } // namespace
+
+} // namespace meminifile_test

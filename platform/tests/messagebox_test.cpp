@@ -16,6 +16,8 @@
 #include <atomic>
 #include <thread>
 
+namespace messagebox_test {
+
 using plat::test::MessageBoxRecorder;
 using plat::test::PumpUntil;
 
@@ -230,3 +232,5 @@ TEST(MessageBox, ApplicationBoxIsOwnedByTheApplicationWindow)
     EXPECT_NE(boxes.Last().owner, 0u);
     EXPECT_EQ(boxes.Last().owner, Application->Handle());
 }
+
+} // namespace messagebox_test

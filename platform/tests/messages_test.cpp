@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace messages_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -473,3 +475,5 @@ TEST(Messages, RegisterWindowMessage)
     EXPECT_EQ(RegisterWindowMessage(""), 0u);
     EXPECT_EQ(RegisterWindowMessage(nullptr), 0u);
 }
+
+} // namespace messages_test

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace namedlock_test {
+
 TEST(NamedLock, NamesCarryTheProgramsInstance)
 {
     char prefix[16];
@@ -144,3 +146,5 @@ TEST(NamedLock, AManualResetEventOfTheNameIsTakenThroughItsHandle)
     EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
     CloseHandle(manual);
 }
+
+} // namespace namedlock_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+namespace namedobjects_test {
+
 namespace {
 
 // Generous: only reached when a wait that should succeed is broken.
@@ -291,3 +293,5 @@ TEST(NamedObjects, SingleInstanceLockIsHeldByOneHolder)
     if (saved)
         setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
 }
+
+} // namespace namedobjects_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+namespace nmhttp_test {
+
 namespace {
 
 // Serves one connection a time: reads the request head, then sends reply (or, with hold set,
@@ -201,3 +203,5 @@ TEST(NMHTTPTransfers, RouteAddressOfANumericHostOnly)
 }
 
 } // namespace
+
+} // namespace nmhttp_test

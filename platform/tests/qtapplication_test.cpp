@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace qtapplication_test {
+
 namespace {
 
 class EventThrows : public TForm {
@@ -50,3 +52,5 @@ TEST(QtApplication, ExceptionsFromEventHandlersReachTheApplicationHandler)
 }
 
 } // namespace
+
+} // namespace qtapplication_test

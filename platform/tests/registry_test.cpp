@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace registry_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -208,3 +210,5 @@ TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverOverwritten)
 }
 
 } // namespace
+
+} // namespace registry_test

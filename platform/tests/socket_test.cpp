@@ -18,6 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace socket_test {
+
 using plat::TcpSocket;
 using plat::test::PumpUntil;
 using plat::test::TcpListener;
@@ -261,3 +263,5 @@ TEST(TcpListener, AcceptIsCancelledFromAnotherThread)
     acceptor.join();
     EXPECT_EQ(accepted, nullptr);
 }
+
+} // namespace socket_test

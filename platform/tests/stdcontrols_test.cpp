@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace stdcontrols_test {
+
 namespace {
 
 struct ControlsForm {
@@ -239,3 +241,5 @@ TEST(StdControlsButtons, ClickRunsOnClick)
 }
 
 } // namespace
+
+} // namespace stdcontrols_test

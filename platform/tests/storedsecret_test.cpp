@@ -10,6 +10,8 @@
 #include <string>
 #include <sys/stat.h>
 
+namespace storedsecret_test {
+
 namespace {
 
 class StoredSecretTest : public ::testing::Test {
@@ -93,3 +95,5 @@ TEST_F(StoredSecretTest, DamagedValuesGiveNoSecret)
     std::filesystem::remove(plat::StoredSecretKeyPath());
     EXPECT_EQ(plat::UnprotectStoredSecret(good), "");
 }
+
+} // namespace storedsecret_test

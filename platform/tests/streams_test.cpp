@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace streams_test {
+
 namespace {
 
 std::string Contents(const TMemoryStream& s)
@@ -161,3 +163,5 @@ TEST(Exceptions, OneFamilyCaughtByBase)
 }
 
 } // namespace
+
+} // namespace streams_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace stringlist_test {
+
 namespace {
 
 std::vector<std::string> Lines(const TStrings& list)
@@ -259,3 +261,5 @@ TEST(StringListFiles, RoundTripSkipsBomAndReportsMissingFiles)
 }
 
 } // namespace
+
+} // namespace stringlist_test

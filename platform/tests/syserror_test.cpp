@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace syserror_test {
+
 TEST(SysErrorMessage, TextsForTheNumbersThisLayerSets)
 {
     const std::pair<DWORD, const char*> cases[] = {
@@ -19,3 +21,5 @@ TEST(SysErrorMessage, TextsForTheNumbersThisLayerSets)
     for (const auto& [code, text] : cases)
         EXPECT_EQ(SysErrorMessage(code), text) << code;
 }
+
+} // namespace syserror_test

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace sysutils_test {
+
 namespace {
 
 struct FormatCase {
@@ -277,3 +279,5 @@ TEST(Strings, ReplacePosCopyAndQuotes)
 }
 
 } // namespace
+
+} // namespace sysutils_test

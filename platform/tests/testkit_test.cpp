@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <thread>
 
+namespace testkit_test {
+
 namespace fs = std::filesystem;
 using namespace plat::test;
 
@@ -87,3 +89,5 @@ TEST(TestKit, DebugCaptureCollectsLines)
     OutputDebugString("<DeskHost><SyncCtrl><SourceName=x>");
     EXPECT_TRUE(capture.Contains("<SyncCtrl>"));
 }
+
+} // namespace testkit_test

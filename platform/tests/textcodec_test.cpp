@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace textcodec_test {
+
 namespace {
 
 // The system's iconv tool is the reference for the code-page tables.
@@ -160,3 +162,5 @@ TEST(TextCodec, ByteRulesRespectDoubleByteCharacters)
 }
 
 } // namespace
+
+} // namespace textcodec_test

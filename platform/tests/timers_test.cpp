@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+namespace timers_test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -206,3 +208,5 @@ TEST(Timers, InstallingAClockKeepsTheTimeLeft)
     }
     DestroyWindow(hwnd);
 }
+
+} // namespace timers_test

@@ -5,6 +5,8 @@
 #include <QtCore/Qt>
 #include <QtGui/QKeyEvent>
 
+namespace vkeys_test {
+
 TEST(VirtualKeys, QtKeysMapBothWays)
 {
     struct Case {
@@ -110,3 +112,5 @@ TEST(VirtualKeys, ShortCutsAndTheirText)
     EXPECT_EQ(ShortCut(0x1FF, ssCtrl), scNone);
     EXPECT_EQ(ShortCutToText(scCtrl), "");
 }
+
+} // namespace vkeys_test

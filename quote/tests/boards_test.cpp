@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace boards_test {
+
 using records::TBillbrd;
 using records::TBoardContents;
 using records::TGrpHead;
@@ -474,3 +476,5 @@ TEST_F(BoardsFixture, KeyedListsRoundTripAndAMissingFileAsksAgain)
 }
 
 } // namespace
+
+} // namespace boards_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace boardslink_test {
+
 using plat::test::PumpUntil;
 using plat::test::QuoteClientFrame;
 using plat::test::QuoteLoginScript;
@@ -178,3 +180,5 @@ TEST_F(QuoteBoardsLink, PopupHintsAndMessagesReachTheirWindows)
     ASSERT_TRUE(server.WaitUntil([&] { return Requests(12, 11).size() == 1; }));
     EXPECT_NE(Requests(12, 11)[0].text.find("enable=0,"), std::string::npos);
 }
+
+} // namespace boardslink_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace decodequote_test {
+
 namespace {
 
 std::vector<std::uint8_t> B(std::initializer_list<int> v)
@@ -177,3 +179,5 @@ TEST(MemoryTemp, PositionsWrapAfterTenLaps)
     ring.Resize(16, 10);
     EXPECT_EQ(ring.LastSlot(), -1);
 }
+
+} // namespace decodequote_test

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+namespace formquotecommand_test {
+
 using plat::test::PumpUntil;
 
 namespace {
@@ -216,3 +218,5 @@ TEST_F(QuoteLogWindow, Screenshot)
     const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/quotelog.png";
     ASSERT_TRUE(form->grab().save(QString::fromStdString(path)));
 }
+
+} // namespace formquotecommand_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace frameassembler_test {
+
 namespace {
 
 struct Routed {
@@ -175,3 +177,5 @@ TEST(FrameAssembler, HandlerExceptionDropsTheRestOfTheBlockOnly)
               router);
     EXPECT_EQ(calls, 2);
 }
+
+} // namespace frameassembler_test

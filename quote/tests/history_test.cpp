@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+namespace history_test {
+
 using records::TBarEntry;
 using records::THistRecord;
 using records::TTickEntry;
@@ -285,3 +287,5 @@ TEST_F(QuoteHistory, TheTickDateLogRotatesOnlyPastItsLimit)
         EXPECT_EQ(rotated, size + 80 > TQuoteManager::TickDateLogLimit);
     }
 }
+
+} // namespace history_test

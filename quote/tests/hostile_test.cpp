@@ -23,6 +23,8 @@
 #include <string>
 #include <thread>
 
+namespace hostile_test {
+
 namespace {
 
 namespace hostile = plat::test::hostile;
@@ -235,3 +237,5 @@ TEST_F(QuoteLinkUnderAttack, MemoryComesBackWhenTheTrafficStops)
 }
 
 } // namespace
+
+} // namespace hostile_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace kernelformats_test {
+
 using plat::test::QuoteServer;
 
 namespace {
@@ -336,3 +338,5 @@ TEST(LoginResults, UserNameFromItsList)
     EXPECT_EQ(notices[0].lParam, 0x0211);
     EXPECT_EQ(notices[1].lParam, 0x0111);
 }
+
+} // namespace kernelformats_test

@@ -26,7 +26,9 @@
 #include <string>
 #include <vector>
 
-namespace localmarket {
+namespace localmarketlink_test {
+
+using namespace ::localmarket;
 namespace {
 
 using plat::test::PumpUntil;
@@ -383,4 +385,5 @@ TEST_F(LocalMarketLink, OnlySubscribedSymbolsMoveAndHistoriesHoldTheDaySoFar)
 }
 
 } // namespace
-} // namespace localmarket
+
+} // namespace localmarketlink_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace login_test {
+
 using plat::test::PumpUntil;
 using plat::test::QuoteClientFrame;
 using plat::test::QuoteLoginScript;
@@ -417,3 +419,5 @@ TEST_F(QuoteLogin, ReconnectAfterADropRestoresEverySubscription)
     kernel->UnregisterSymbol(window.Handle(), b);
     kernel->UnregisterBidAsk(window.Handle(), b);
 }
+
+} // namespace login_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace newsstore_test {
+
 using records::TNewsListEntry;
 
 namespace {
@@ -206,3 +208,5 @@ TEST_F(QuoteNewsStore, CloseKeepsFifteenDaysAndLoadReadsThemBack)
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].NewsId, 11u);
 }
+
+} // namespace newsstore_test

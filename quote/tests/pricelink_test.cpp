@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace pricelink_test {
+
 namespace {
 
 template <typename Fn>
@@ -110,3 +112,5 @@ TEST(PriceLinkLibrary, LoadsWithItsKernelAndAnswersThroughItsExports)
     EXPECT_TRUE(FreeLibrary(lib));
     DestroyWindow(window);
 }
+
+} // namespace pricelink_test

@@ -32,14 +32,17 @@
 #include <string>
 #include <vector>
 
-using plat::test::PumpUntil;
-using plat::test::QuoteServer;
-
-// This program's copy of the entry points makes no kernel; a test puts one in place.
+// This program's copy of the entry points makes no kernel; a test puts one in place. (The entry
+// points call it by its global name, so it stays outside this file's namespace.)
 std::unique_ptr<TQuoteKernel> MakeQuoteApiKernel()
 {
     return nullptr;
 }
+
+namespace pricelinkapi_test {
+
+using plat::test::PumpUntil;
+using plat::test::QuoteServer;
 
 namespace {
 
@@ -460,3 +463,5 @@ TEST(PriceLinkApi, LookUpsOverAKernelOfThisProgram)
     SetQuoteApiKernel(nullptr);
     DestroyWindow(w);
 }
+
+} // namespace pricelinkapi_test

@@ -27,6 +27,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace quotekernel_test {
+
 using plat::test::PumpUntil;
 using plat::test::QuoteServer;
 using records::TQuoteSymbolRecord;
@@ -609,3 +611,5 @@ TEST_F(QuoteKernel, AnOldConnectionsLateEndLeavesTheLiveLinkReading)
     EXPECT_EQ(utility.Count(90, 2), downs) << "the live link reported no end";
     kernel->UnregisterSymbol(window.Handle(), symbol);
 }
+
+} // namespace quotekernel_test

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace quotestore_test {
+
 using plat::test::QuoteServer;
 using records::TQuoteSymbolRecord;
 
@@ -450,3 +452,5 @@ TEST_F(QuoteStore, LinkingPassOverLoadedRecords)
     EXPECT_EQ(Symbol(1, "9999", 4)->Relation->Twin, nullptr);
     EXPECT_EQ(store.FindSymbolUnlocked(TQuoteManager::MakeKey(1, 0xFFFF), "1101"), Symbol(1, "1101"));
 }
+
+} // namespace quotestore_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace referenceformats_test {
+
 using records::TExchClassEntry;
 using records::TQuoteSymbolRecord;
 
@@ -476,3 +478,5 @@ TEST_F(QuoteReferenceFormats, ServerClockAndTradingStatus)
     EXPECT_EQ(store.TradingStatus(2, "", Bytes(none), N(none)), 0);
     TQuoteManager::QuoteList(a)->clear();
 }
+
+} // namespace referenceformats_test

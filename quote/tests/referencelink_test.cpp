@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace referencelink_test {
+
 using plat::test::PumpUntil;
 using plat::test::QuoteClientFrame;
 using plat::test::QuoteLoginScript;
@@ -188,3 +190,5 @@ TEST_F(QuoteReferenceLink, HistoryOpensRegistersAndANewDayAsksForBarsAgain)
     kernel->CloseHistory(chart.Handle(), dayBars);
     EXPECT_TRUE(kernel->HistoryWindows(dayBars).empty());
 }
+
+} // namespace referencelink_test

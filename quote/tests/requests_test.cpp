@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace requests_test {
+
 namespace {
 
 // The frame bytes written out by hand: FF, format, group, [subtype,] text, EF, FE.
@@ -432,3 +434,5 @@ TEST(QuoteRequests, HistoryMarksTheRecordOnlyWhenQueued)
     EXPECT_NE(rig.frames[0].find("mtck=2,tckflag=1,"), std::string::npos); // the kernel's setting
     EXPECT_FALSE(rig.requests.RequestHistory(Ask(0), r, WithExchange())); // nothing needed now
 }
+
+} // namespace requests_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace storefiles_test {
+
 using records::TQuoteSymbolRecord;
 
 namespace {
@@ -401,3 +403,5 @@ TEST_F(QuoteStoreFiles, AnAbortedLoadLeavesEveryFileItDidNotLoadAsItWas)
         EXPECT_EQ(after.at(path), bytes);
     }
 }
+
+} // namespace storefiles_test

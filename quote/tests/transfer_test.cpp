@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace transfer_test {
+
 using plat::test::QuoteServer;
 using records::TAboardDay;
 using records::TBarEntry;
@@ -390,3 +392,5 @@ TEST_F(QuoteTransfer, StartUpMarksSubExchangeFourWithoutASavedOne)
     EXPECT_NE(zero->flag, 999);
     EXPECT_NE(other->flag, 999);
 }
+
+} // namespace transfer_test

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace transferlink_test {
+
 using plat::test::PumpUntil;
 using plat::test::QuoteClientFrame;
 using plat::test::QuoteLoginScript;
@@ -389,3 +391,5 @@ TEST(QuoteTransferModule, OpenHistDataThroughTheLoadedLibraryEndsWithItsNotice)
     EXPECT_EQ(pricelink::OpenHistData, nullptr);
     unsetenv("XDG_CONFIG_HOME");
 }
+
+} // namespace transferlink_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace bitmapholder_test {
+
 namespace {
 
 QImage Numbered(int w, int h)
@@ -226,3 +228,5 @@ TEST(BitmapHolderDrawing, TilingCutsTheLastTilesAndSetsNoClip)
 }
 
 } // namespace
+
+} // namespace bitmapholder_test

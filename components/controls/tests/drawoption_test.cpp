@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace drawoption_test {
+
 namespace {
 
 TEST(DrawOptionValues, InitialValues)
@@ -236,3 +238,5 @@ TEST(DrawOptionStream, ValuesOutOfRangeAreRefusedOrClamped)
 }
 
 } // namespace
+
+} // namespace drawoption_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace grafxes_test {
+
 namespace {
 
 QImage Canvas(int w, int h, QColor fill = Qt::white)
@@ -364,3 +366,5 @@ TEST(GrafxesFrame, OutlineAndRaisedEdge)
 }
 
 } // namespace
+
+} // namespace grafxes_test

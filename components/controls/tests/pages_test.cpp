@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace pages_test {
+
 using plat::test::PumpEvents;
 using plat::test::PumpUntil;
 
@@ -1064,3 +1066,5 @@ TEST_F(PageControlesPictures, LeftTabs)
 }
 
 } // namespace
+
+} // namespace pages_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace stockgrid_test {
+
 using plat::test::DrivenClock;
 using plat::test::PumpEvents;
 using plat::test::PumpUntil;
@@ -674,3 +676,5 @@ TEST(StockGridStream, StreamsThatHoldTheOldValuesLoadAsBefore)
 }
 
 } // namespace
+
+} // namespace stockgrid_test

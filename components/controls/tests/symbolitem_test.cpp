@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace symbolitem_test {
+
 namespace {
 
 struct Tick {
@@ -340,3 +342,5 @@ TEST(SymbolItemPriceText, RoundPrice)
 }
 
 } // namespace
+
+} // namespace symbolitem_test

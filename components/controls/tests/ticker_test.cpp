@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace ticker_test {
+
 using namespace tickerkit;
 
 namespace {
@@ -716,3 +718,5 @@ TEST_F(TickerPicture, TheLastPriceBlinksOnlyWhileItsBarIsInView)
 }
 
 } // namespace
+
+} // namespace ticker_test

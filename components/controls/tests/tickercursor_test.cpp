@@ -5,6 +5,8 @@
 
 #include <QtGui/QMouseEvent>
 
+namespace tickercursor_test {
+
 using namespace tickerkit;
 
 namespace {
@@ -272,3 +274,5 @@ TEST_F(TickerMouseTwoDays, ScrollingBackInsideTheSecondDayStopsAtThatDaysOpen)
 }
 
 } // namespace
+
+} // namespace tickercursor_test

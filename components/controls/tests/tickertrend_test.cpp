@@ -8,6 +8,8 @@
 #include <cstring>
 #include <optional>
 
+namespace tickertrend_test {
+
 using namespace tickerkit;
 
 namespace {
@@ -281,3 +283,5 @@ TEST_F(TickerTrendLines, ExportedLinesImportBackWhole)
 }
 
 } // namespace
+
+} // namespace tickertrend_test

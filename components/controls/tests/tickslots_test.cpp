@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace tickslots_test {
+
 namespace {
 
 TEST(SwapInfoTable, OneSectionMapsItsTimesToSlots)
@@ -268,3 +270,5 @@ TEST_F(TickSlotsSections, AGrowingTotalResetsTheWindow)
 }
 
 } // namespace
+
+} // namespace tickslots_test

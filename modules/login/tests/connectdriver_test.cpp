@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace connectdriver_test {
+
 namespace {
 
 constexpr auto kDeadline = std::chrono::seconds(20);
@@ -153,3 +155,5 @@ TEST_F(ConnectDriverLoopback, ALogInRightAfterACancelWaitsForTheCancelledAttempt
     ender.join();
     EXPECT_TRUE(PumpUntil([&] { return slow.calls.load() == 2 && !driver.Running(); }));
 }
+
+} // namespace connectdriver_test

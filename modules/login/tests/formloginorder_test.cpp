@@ -50,6 +50,8 @@
 #include <thread>
 #include <vector>
 
+namespace formloginorder_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -857,3 +859,5 @@ TEST_F(TradeGateDialog, LogOutQuestionOfFlagTwoAndThePanelKeys)
     QTest::keyClick(form, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
 }
+
+} // namespace formloginorder_test

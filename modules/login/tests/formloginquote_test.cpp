@@ -43,6 +43,8 @@
 #include <string>
 #include <vector>
 
+namespace formloginquote_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -800,3 +802,5 @@ TEST_F(PriceGateDialog, RelayoutStacksTheShownPanelsAndSumsTheirHeights)
     QTest::keyClick(form, Qt::Key_F7);
     ExpectStack(form, {"PanelHost", "PanelBranch", "PanelAccount"});
 }
+
+} // namespace formloginquote_test

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+namespace loginflow_test {
+
 using namespace logingate;
 
 TEST(LoginFlow, ResultTextsAndRefusalCaption)
@@ -80,3 +82,5 @@ TEST(LoginFlow, StatusAnimationAndCountDown)
     EXPECT_EQ(ticks + 1, TCountDown(3).Remaining());
     EXPECT_TRUE(countDown.Tick()); // stays at 0
 }
+
+} // namespace loginflow_test

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace loginrules_test {
+
 using namespace logingate;
 
 TEST(LoginRules, HostTextComplete)
@@ -92,3 +94,5 @@ TEST(LoginRules, LoginRecord)
     // Nine bytes fit the ten-byte field with its NUL.
     EXPECT_EQ(BuildLoginRecord({"u", "p", "murzo", "", "Q9R456789", "8450"}, record), TLoginTextError::None);
 }
+
+} // namespace loginrules_test

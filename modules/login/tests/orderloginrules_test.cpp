@@ -25,6 +25,8 @@
 #include <map>
 #include <string>
 
+namespace orderloginrules_test {
+
 namespace {
 
 const char* const kFixtureScript = R"py(#!/usr/bin/env python3
@@ -388,3 +390,5 @@ TEST(OrderLoginRules, ServerAddressesKindTextsAndTheCheckedFiller)
     EXPECT_EQ(ordergate::FillChecked("idle %s min", 5), "idle %s min");
     EXPECT_EQ(ordergate::FillChecked("idle %d %d %d", 5), "idle %d %d %d");
 }
+
+} // namespace orderloginrules_test

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace requestdatarows_test {
+
 namespace {
 
 std::string TextOf(int number)
@@ -85,3 +87,5 @@ TEST(RequestDataRows, NoticesThatReachTheList)
         EXPECT_EQ(TRequestDataRows::FollowsStart(c.format, c.subtype), c.start) << c.format << "/" << c.subtype;
     }
 }
+
+} // namespace requestdatarows_test

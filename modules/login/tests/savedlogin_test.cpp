@@ -16,6 +16,8 @@
 #include <iterator>
 #include <string>
 
+namespace savedlogin_test {
+
 namespace {
 
 // python3 savedlogin_fixtures.py
@@ -189,3 +191,5 @@ TEST_F(SavedLoginFiles, ClearLegacyPasswordIsReadAndSavedProtected)
         EXPECT_EQ(Text(savedlogin::Load(path_).Record.Password, 24), r.SavePassword ? "pw1234" : "");
     }
 }
+
+} // namespace savedlogin_test

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <string>
 
+namespace sampleform_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -107,3 +109,5 @@ TEST_F(SampleModule, WindowInAFrameCountsTheClicksOfItsButton)
 }
 
 } // namespace
+
+} // namespace sampleform_test

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace boardforms_test {
+
 namespace fs = std::filesystem;
 using plat::test::PumpUntil;
 
@@ -275,3 +277,5 @@ TEST(BoardTableItems, DeepCopiesAndChildAccess)
     EXPECT_FALSE(TBoardTableItem().HasChildren());
     EXPECT_EQ(nullptr, TBoardTableItem().GetChild(0));
 }
+
+} // namespace boardforms_test

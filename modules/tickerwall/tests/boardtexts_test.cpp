@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace boardtexts_test {
+
 TEST(BoardGroupHead, DerivativeCaptionsTakeTheUserQuoteDefinition)
 {
     records::TGrpHead head;
@@ -331,3 +333,5 @@ TEST(BoardWarrantTexts, PartsAndKeys)
     EXPECT_EQ(0, std::memcmp(&zero, &(key = warrants.GetWarrantKey(-1)), sizeof key));
     EXPECT_EQ(0, std::memcmp(&zero, &(key = warrants.GetWarrantKey(2)), sizeof key)) << "a code too long for a key";
 }
+
+} // namespace boardtexts_test

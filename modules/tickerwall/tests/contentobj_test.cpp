@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace contentobj_test {
+
 using boardtest::FakeQuoteLibrary;
 using boardtest::InitSymbol;
 
@@ -326,3 +328,5 @@ TEST_F(Future2018Boards, TableOfCategoriesAndPairedMarkets)
     EXPECT_FALSE(future.IsIndexChanged());
     EXPECT_EQ(2u, future.CategoryTable().size());
 }
+
+} // namespace contentobj_test

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+namespace contentobjlink_test {
+
 using plat::test::PumpUntil;
 using plat::test::QuoteClientFrame;
 using plat::test::QuoteLoginScript;
@@ -237,3 +239,5 @@ TEST_F(ContentObjLink, FuturesTableMonthsAndUnderlyingFromTheServer)
     ASSERT_TRUE(server.WaitUntil([&] { return ContentsRequests().size() == 2; }));
     EXPECT_EQ("grptp=5,sgrp=0,grpid=1,cpos=0,xtime=20260310090000,", ContentsRequests()[1]);
 }
+
+} // namespace contentobjlink_test

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <string>
 
+namespace formcatedatacells_test {
+
 using boardgrid::GridForm;
 
 namespace {
@@ -156,3 +158,5 @@ TEST_F(CateDataCells, ChangeTextAndColours)
     rec.Value36 = 11;
     EXPECT_NE("市價", form->GetCellText(&rec, fields::BID));
 }
+
+} // namespace formcatedatacells_test

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace formcatedatalayout_test {
+
 using boardgrid::GridForm;
 
 namespace {
@@ -245,3 +247,5 @@ TEST_F(CateDataLayout, ListReleaseModes)
     EXPECT_EQ(0, list.Count());
     EXPECT_EQ(1, TFormCateData::FreeListItems(nullptr, 0));
 }
+
+} // namespace formcatedatalayout_test

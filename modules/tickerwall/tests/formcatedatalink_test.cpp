@@ -28,6 +28,8 @@
 #include <map>
 #include <set>
 
+namespace formcatedatalink_test {
+
 using boardgrid::GridForm;
 using plat::test::PumpUntil;
 using plat::test::QuoteClientFrame;
@@ -334,3 +336,5 @@ TEST_F(CateDataLink, LeavingTheScrollingLayoutReleasesWhatItRegistered)
     ASSERT_LT(page, 20u);
     EXPECT_TRUE(server.WaitUntil([&] { return Subscribed().size() == page; })) << Subscribed().size();
 }
+
+} // namespace formcatedatalink_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace formcatedatanotices_test {
+
 using boardgrid::GridForm;
 namespace bk = boardkind;
 
@@ -284,3 +286,5 @@ TEST_F(CateDataTables, WeeklySeriesStandBeforeTheMonthlyOnes)
     EXPECT_EQ(2, form->ComboBox2->ItemIndex()) << "the nearest monthly series is the default";
     form->ChainSymbols.clear();
 }
+
+} // namespace formcatedatanotices_test

@@ -21,6 +21,8 @@
 
 #include <filesystem>
 
+namespace formcateview_test {
+
 extern "C" TForm* ChildCreate(TComponent* owner, std::int32_t mode);
 
 namespace {
@@ -290,3 +292,5 @@ TEST_F(CateFrames, PictureOfAFrameWithItsTabs)
 }
 
 } // namespace
+
+} // namespace formcateview_test

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace pagemanager_test {
+
 namespace {
 
 struct Pager {
@@ -118,3 +120,5 @@ TEST(PageManager, FewerItemsMoveToTheNewLastPageAndANewSizeToPageZero)
 }
 
 } // namespace
+
+} // namespace pagemanager_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace registerobj_test {
+
 using plat::test::PumpUntil;
 using plat::test::QuoteServer;
 using plat::test::QuoteSubscription;
@@ -275,3 +277,5 @@ TEST(RegisterObjLifetime, ItsNoticeRegistrationsOpenAndCloseInOrder)
     pricelink::CloseSymbol = nullptr;
     pricelink::RegisterSymbol = nullptr;
 }
+
+} // namespace registerobj_test

@@ -11,6 +11,8 @@
 
 #include <QtTest/QTest>
 
+namespace setuptickerwall_test {
+
 extern "C" {
 TForm* ChildCreate(TComponent* owner, std::int32_t mode);
 void SetupParam(TForm* form);
@@ -96,3 +98,5 @@ TEST_F(SetupDialog, OpenedFromASecondFrameItMovesThereAndSendsThereOnly)
 }
 
 } // namespace
+
+} // namespace setuptickerwall_test

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <set>
 
+namespace tickerwalllibrary_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,3 +78,5 @@ TEST_F(WallLoads, HoldLedgerIsMadeOncePerLoad)
 }
 
 } // namespace
+
+} // namespace tickerwalllibrary_test

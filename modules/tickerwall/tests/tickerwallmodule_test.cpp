@@ -15,6 +15,8 @@
 
 #include <filesystem>
 
+namespace tickerwallmodule_test {
+
 extern "C" {
 TForm* Execute(TComponent* owner, void* item, const char* data, const char* params);
 TForm* ChildCreate(TComponent* owner, std::int32_t mode);
@@ -258,3 +260,5 @@ for k, v in c["EasyBoards"].items():
 }
 
 } // namespace
+
+} // namespace tickerwallmodule_test

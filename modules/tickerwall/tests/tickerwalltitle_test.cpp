@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace tickerwalltitle_test {
+
 namespace {
 
 constexpr const char* TitlePath = "ChildForms/TickerWall/QuoteSet.ini";
@@ -188,3 +190,5 @@ TEST_F(BoardTitles, SelfBoardSymbolCountAndCategoryDefines)
 }
 
 } // namespace
+
+} // namespace tickerwalltitle_test

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace accountform_test {
+
 namespace {
 
 using padtest::PadHost;
@@ -739,3 +741,5 @@ TEST_F(TradePadObject, SetupWindowNeedsItsCatalogueEntry)
 }
 
 } // namespace
+
+} // namespace accountform_test

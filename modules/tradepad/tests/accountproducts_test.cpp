@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace accountproducts_test {
+
 namespace {
 
 struct TReferenceStore {
@@ -244,3 +246,5 @@ TEST_F(TradePadProducts, ARebuildKeepsTheChosenProducts)
 }
 
 } // namespace
+
+} // namespace accountproducts_test

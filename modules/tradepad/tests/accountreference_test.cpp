@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace accountreference_test {
+
 namespace {
 
 using plat::test::PumpUntil;
@@ -131,3 +133,5 @@ TEST_F(TradePadReference, OptionListsPutWeeklyMonthsFirstAndTakeTheMiddleStrikeO
 }
 
 } // namespace
+
+} // namespace accountreference_test

@@ -23,6 +23,8 @@
 #include <map>
 #include <string>
 
+namespace compose_test {
+
 namespace {
 
 using plat::test::MessageBoxRecorder;
@@ -486,3 +488,5 @@ TEST_F(TradePadCompose, ATextThatDoesNotFitItsSlotRefusesTheOrderNamingTheField)
 }
 
 } // namespace
+
+} // namespace compose_test

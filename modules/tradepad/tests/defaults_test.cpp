@@ -30,6 +30,8 @@
 #include <utility>
 #include <vector>
 
+namespace defaults_test {
+
 namespace {
 
 using plat::test::PumpUntil;
@@ -296,3 +298,5 @@ TEST_F(TradePadBatchWords, AnEmptyViewStreamStillReloadsEmptyAccountLists)
 }
 
 } // namespace
+
+} // namespace defaults_test

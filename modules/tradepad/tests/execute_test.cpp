@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+namespace execute_test {
+
 namespace {
 
 class TradePadExecutionFixture : public padtest::PadHost {
@@ -314,3 +316,5 @@ TEST_F(TradePadRefusedAccount, LinkCodeFourShowsItsText)
 }
 
 } // namespace
+
+} // namespace execute_test

@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+namespace mainroad_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -311,3 +313,5 @@ TEST_F(TradePadMainRoad, EnterKeepsTheTypedSymbol)
     EXPECT_EQ("2330", symbolBox->currentText().toStdString());
     EXPECT_EQ(items, symbolBox->count());
 }
+
+} // namespace mainroad_test

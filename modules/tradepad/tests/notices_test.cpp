@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace notices_test {
+
 namespace {
 
 // An account of the order link with its pair, made up in the test.
@@ -417,3 +419,5 @@ TEST_F(TradePadAccounts, ReleaseResourcesLetsGoOfEverythingOnce)
 }
 
 } // namespace
+
+} // namespace notices_test

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+namespace params_test {
+
 namespace {
 
 std::string Export(TTAccountForm* form)
@@ -296,3 +298,5 @@ TEST_F(TradePadParams, OnlyAFormOfAFrameTurnsItsKeyHookOnAndOff)
 }
 
 } // namespace
+
+} // namespace params_test

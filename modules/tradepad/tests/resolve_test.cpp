@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace resolve_test {
+
 namespace {
 
 using plat::test::MessageBoxRecorder;
@@ -233,3 +235,5 @@ TEST_F(TradePadResolve, ForeignContractsMustBeNumberedAndForeign)
 }
 
 } // namespace
+
+} // namespace resolve_test

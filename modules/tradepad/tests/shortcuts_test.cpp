@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace shortcuts_test {
+
 namespace {
 
 TTAccountForm* SharedPad = nullptr;
@@ -389,3 +391,5 @@ TEST_F(TradePadKeys, TheFormsOwnKeysGoToItsOwnerAndTheWheelChangesNoList)
 }
 
 } // namespace
+
+} // namespace shortcuts_test

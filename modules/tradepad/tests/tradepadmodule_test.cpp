@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace tradepadmodule_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,3 +129,5 @@ TEST_F(TradePadModule, OrderWindowInUiStyleOne)
 }
 
 } // namespace
+
+} // namespace tradepadmodule_test

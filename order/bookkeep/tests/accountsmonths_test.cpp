@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace accountsmonths_test {
+
 using plat::test::PumpUntil;
 
 namespace {
@@ -1239,3 +1241,5 @@ TEST_F(OrderInfoTransfer, AccountOrderOfTheSetupFile)
     EXPECT_FALSE(receiver->SortBySetAccount(&list));
     EXPECT_EQ(list.Count(), 1);
 }
+
+} // namespace accountsmonths_test

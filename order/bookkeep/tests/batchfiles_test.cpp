@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace batchfiles_test {
+
 namespace {
 
 using records::TAG_BULKTICKETDATA;
@@ -433,3 +435,5 @@ TEST_F(BatchFileWorld, BatchCodesCountOnInBase36)
 }
 
 } // namespace
+
+} // namespace batchfiles_test

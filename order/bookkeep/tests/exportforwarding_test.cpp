@@ -10,6 +10,8 @@
 #include <string>
 #include <type_traits>
 
+namespace exportforwarding_test {
+
 namespace {
 
 #define VN_CHECK_FORWARD(ret, name, params, args)                                                                      \
@@ -44,3 +46,5 @@ static_assert(Has_FormatOrdPrice<TOrderMsgReceiver> && Has_FormatOrdLimitPrice<T
               Has_FormatOrdPriceExA<TOrderMsgReceiver> && Has_FormatOrdPriceExB<TOrderMsgReceiver>);
 
 } // namespace
+
+} // namespace exportforwarding_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace gridconfig_test {
+
 using bookkeeptest::SettingsFolder;
 
 namespace {
@@ -232,3 +234,5 @@ TEST(GridConfigFiles, FailedSaveIsReportedAndLosesNothing)
     EXPECT_EQ(work.ReadString("12", "GridField", "?"), "5");
     ReleaseColumns(&columns);
 }
+
+} // namespace gridconfig_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace gridlayouts_test {
+
 using reporttest::ReportTexts;
 
 namespace {
@@ -193,3 +195,5 @@ TEST_F(UrlParameters, QueryTextParsedStrictly)
     receiver->AppendURLParamString(&account, &none, buffer);
     EXPECT_STREQ(buffer, "https://x/");
 }
+
+} // namespace gridlayouts_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace monthslink_test {
+
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 using Pairs = OrderServer::Pairs;
@@ -222,3 +224,5 @@ TEST_F(OrderLaunchLink, LogInLaunchReachesTheLogInModule)
     EXPECT_EQ(call(1), nullptr);
     FreeLibrary(gate);
 }
+
+} // namespace monthslink_test

@@ -12,6 +12,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace orderrecordhelpers_test {
+
 namespace {
 
 // The library's entry points reach these operations only while their parameters match the
@@ -109,3 +111,5 @@ TEST(OrderRecordHelpers, TradeTypeCodesAndExchanges)
         EXPECT_EQ(second, c.second) << c.letter << c.variant;
     }
 }
+
+} // namespace orderrecordhelpers_test

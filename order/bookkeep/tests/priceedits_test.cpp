@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+namespace priceedits_test {
+
 using plat::test::MessageBoxRecorder;
 using pricetest::Cp;
 
@@ -421,3 +423,5 @@ TEST_F(PriceEdits, FormPicture)
 }
 
 } // namespace
+
+} // namespace priceedits_test

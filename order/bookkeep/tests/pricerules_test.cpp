@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace pricerules_test {
+
 using pricetest::Cp;
 
 namespace {
@@ -558,3 +560,5 @@ TEST_F(PriceRules, FigureAndBoundTexts)
 }
 
 } // namespace
+
+} // namespace pricerules_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace receiver_test {
+
 using bookkeeptest::DialogRecorder;
 using bookkeeptest::Heard;
 using bookkeeptest::RecordingForm;
@@ -461,3 +463,5 @@ TEST_F(StoreReceiver, SetWindowPositionStaysOnTopAndKeepsDialogsInFront)
     EXPECT_TRUE(form->isVisible());
     delete setup;
 }
+
+} // namespace receiver_test

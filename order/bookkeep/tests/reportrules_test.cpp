@@ -9,6 +9,8 @@
 #include <cstring>
 #include <optional>
 
+namespace reportrules_test {
+
 namespace {
 
 records::EntrustRecord Report(char status, char function, std::int32_t matched = 0, char productClass = 'F')
@@ -132,3 +134,5 @@ TEST(ReportSoundRules, IndexByStatusFunctionAndFill)
             << "status " << c.status << " function " << (c.function ? c.function : '0') << " matched " << c.matched;
     }
 }
+
+} // namespace reportrules_test

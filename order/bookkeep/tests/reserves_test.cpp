@@ -32,6 +32,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace reserves_test {
+
 namespace {
 
 // Every operation of these exports takes its entry point's arguments (the frame forwards only
@@ -553,3 +555,5 @@ TEST_F(ReserveGridWorld, QuantityColumnsAndFillRowsByLayout)
 }
 
 } // namespace
+
+} // namespace reserves_test

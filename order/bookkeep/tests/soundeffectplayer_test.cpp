@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace soundeffectplayer_test {
+
 namespace {
 
 // Records what the player asks of its control; files named "bad" cannot be opened.
@@ -93,3 +95,5 @@ TEST(SoundEffectPlayer, MissingFileAndNoControlPlayNothing)
     EXPECT_NO_THROW(silent.Play("x.wav"));
     EXPECT_EQ(silent.Control(), nullptr);
 }
+
+} // namespace soundeffectplayer_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace statustexts_test {
+
 using reporttest::ReportTexts;
 
 namespace {
@@ -505,3 +507,5 @@ TEST_F(StatusTexts, LongServerMessagesAreCutOnACharacter)
     EXPECT_EQ(shown.size() % 3, 0u); // whole three-byte characters only
     EXPECT_EQ(shown, message.substr(0, shown.size()));
 }
+
+} // namespace statustexts_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace systemcolors_test {
+
 using bookkeeptest::SettingsFolder;
 
 TEST(SystemColorsLines, LineRuleTable)
@@ -155,3 +157,5 @@ TEST(SystemColorsFiles, WorkingFileThatCannotBeCompletedIsStillRead)
     EXPECT_EQ(shown, "Failed to open SysColor.ini !");
     EXPECT_EQ(folder.Read("SysColor.ini"), "[A]\nBuy=買進,1,2,\n");
 }
+
+} // namespace systemcolors_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace tablayouts_test {
+
 using bookkeeptest::SettingsFolder;
 
 namespace {
@@ -109,3 +111,5 @@ TEST(TabLayoutsSave, FailedSaveIsReportedAndLeavesTheFile)
     EXPECT_EQ(settings.Read("Future.ini"), file);
     EXPECT_EQ(tabs.Futures()->size(), 1u);
 }
+
+} // namespace tablayouts_test

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace urlscrambler_test {
+
 namespace {
 
 std::string Scrambled(const char* key, std::string text, const std::string& stored = DefaultScrambleKey)
@@ -91,3 +93,5 @@ TEST(UrlScrambler, TextToNumberAgreesWithPython)
     char buffer[32];
     EXPECT_EQ(TextToNumber(NumberToText(60466175, 36, buffer, 8), 36), 60466175);
 }
+
+} // namespace urlscrambler_test

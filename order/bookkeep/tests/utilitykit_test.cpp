@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace utilitykit_test {
+
 namespace {
 
 // Python's own reading of 2024-03-15 in the styles that print a year, a month and a day.
@@ -130,3 +132,5 @@ TEST(UtilitykitSums, SumAndDifference)
 }
 
 } // namespace
+
+} // namespace utilitykit_test

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace accounts_test {
+
 namespace {
 
 using plat::test::OrderServer;
@@ -357,3 +359,5 @@ TEST(AccountLookups, KeysAndTypeRules)
 }
 
 } // namespace
+
+} // namespace accounts_test

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace brokerlink_test {
+
 namespace {
 
 using plat::test::OrderServer;
@@ -479,3 +481,5 @@ TEST_F(BrokerLinkLibrary, AnOldConnectionsLateEndLeavesTheLiveLinkReading)
     }
     EXPECT_EQ(CountNotices(Kind(1001, 2)), 0) << "the live link reported no end";
 }
+
+} // namespace brokerlink_test

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace certreview_test {
+
 namespace {
 
 using plat::test::MessageBoxRecorder;
@@ -484,3 +486,5 @@ TEST_F(CertReviewTest, CertificateFilesAreCopiedToTheirAccounts)
 }
 
 } // namespace
+
+} // namespace certreview_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace compressedtransfer_test {
+
 namespace {
 
 namespace hostile = plat::test::hostile;
@@ -218,3 +220,5 @@ TEST_F(CompressedTransfers, BombsStopAtTheirBound)
 }
 
 } // namespace
+
+} // namespace compressedtransfer_test

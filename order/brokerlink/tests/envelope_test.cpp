@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace envelope_test {
+
 namespace {
 
 using orderwire::TParseFix;
@@ -208,3 +210,5 @@ TEST(Envelope, BuiltEnvelopesScanBackToTheirBodies)
 }
 
 } // namespace
+
+} // namespace envelope_test

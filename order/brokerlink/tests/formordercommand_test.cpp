@@ -29,6 +29,8 @@
 #include <memory>
 #include <string>
 
+namespace formordercommand_test {
+
 namespace {
 
 using plat::test::OrderServer;
@@ -246,3 +248,5 @@ TEST_F(OrderLogOnLink, ShowsTrafficAndTakesTypedBodies)
 }
 
 } // namespace
+
+} // namespace formordercommand_test

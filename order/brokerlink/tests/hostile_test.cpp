@@ -22,6 +22,8 @@
 #include <string>
 #include <thread>
 
+namespace hostile_test {
+
 namespace {
 
 namespace hostile = plat::test::hostile;
@@ -195,3 +197,5 @@ TEST_F(OrderLinkUnderAttack, MemoryComesBackWhenTheTrafficStops)
 }
 
 } // namespace
+
+} // namespace hostile_test

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+namespace linkconfig_test {
+
 namespace {
 
 TEST(LinkConfig, SystemIniDefaultsAndClamps)
@@ -141,3 +143,5 @@ TEST(LinkConfig, DecimalDates)
 }
 
 } // namespace
+
+} // namespace linkconfig_test

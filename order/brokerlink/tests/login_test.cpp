@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace login_test {
+
 namespace {
 
 using plat::test::OrderServer;
@@ -532,3 +534,5 @@ TEST_F(OrderLoginTest, LocalAddressTextIsTheHostNamesAddress)
 }
 
 } // namespace
+
+} // namespace login_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace orderstate_test {
+
 namespace {
 
 using records::EntrustRecord;
@@ -282,3 +284,5 @@ TEST(OrderStateTests, AccountLabelAndReserveFilters)
 }
 
 } // namespace
+
+} // namespace orderstate_test

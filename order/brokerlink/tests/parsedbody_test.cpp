@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace parsedbody_test {
+
 namespace {
 
 struct Parsed {
@@ -146,3 +148,5 @@ TEST(ParsedBody, ValueReaders)
 }
 
 } // namespace
+
+} // namespace parsedbody_test

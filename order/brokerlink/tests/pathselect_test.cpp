@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+namespace pathselect_test {
+
 namespace {
 
 using plat::test::PumpUntil;
@@ -174,3 +176,5 @@ TEST_F(PathSelectDialog, BrowsingTheDirectoryListAndTheMountPoints)
 }
 
 } // namespace
+
+} // namespace pathselect_test

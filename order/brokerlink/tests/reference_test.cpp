@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+namespace reference_test {
+
 namespace {
 
 using plat::test::OrderServer;
@@ -632,3 +634,5 @@ TEST_F(OrderReferenceLink, TradingOnExchange12RequeriesReservesWithinAMinute)
 }
 
 } // namespace
+
+} // namespace reference_test

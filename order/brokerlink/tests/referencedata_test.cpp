@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace referencedata_test {
+
 namespace {
 
 using namespace records;
@@ -612,3 +614,5 @@ TEST(OrderFiles, CertificatePasswordsAreStoredProtected)
 }
 
 } // namespace
+
+} // namespace referencedata_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace reflookups_test {
+
 namespace {
 
 struct CodeKey {
@@ -213,3 +215,5 @@ TEST_F(ReferenceExports, RiskExports)
 }
 
 } // namespace
+
+} // namespace reflookups_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace reportlink_test {
+
 namespace {
 
 using plat::test::OrderServer;
@@ -266,3 +268,5 @@ TEST_F(OrderReportsOnLink, ReservesFromTheServer)
 }
 
 } // namespace
+
+} // namespace reportlink_test

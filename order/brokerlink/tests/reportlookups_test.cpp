@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace reportlookups_test {
+
 namespace {
 
 using records::EntrustRecord;
@@ -198,3 +200,5 @@ TEST(ReportLookups, IndexAnswersAsTheScan)
 }
 
 } // namespace
+
+} // namespace reportlookups_test

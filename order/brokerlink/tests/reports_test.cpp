@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+namespace reports_test {
+
 namespace {
 
 using plat::test::OrderServer;
@@ -491,3 +493,5 @@ TEST_F(BackServerChannel, AnswersAreBounded)
 }
 
 } // namespace
+
+} // namespace reports_test

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace requestbody_test {
+
 namespace {
 
 records::AccountRecord Account(char queryLetter)
@@ -111,3 +113,5 @@ TEST(RequestBody, ChecksumConditionContractAndLetters)
 }
 
 } // namespace
+
+} // namespace requestbody_test

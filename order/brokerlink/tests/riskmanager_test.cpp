@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace riskmanager_test {
+
 namespace {
 
 struct Key {
@@ -282,3 +284,5 @@ TEST_F(RiskManagerQueries, OnlyNewSerialsAreSaved)
 }
 
 } // namespace
+
+} // namespace riskmanager_test

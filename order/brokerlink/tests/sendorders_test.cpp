@@ -28,6 +28,8 @@
 #include <tuple>
 #include <vector>
 
+namespace sendorders_test {
+
 namespace {
 
 using plat::test::OrderServer;
@@ -865,3 +867,5 @@ TEST_F(OrderSendingOnLink, BatchDeleteOfAnAccount)
 }
 
 } // namespace
+
+} // namespace sendorders_test

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+namespace serialnumber_test {
+
 namespace {
 
 using plat::ClearFixedNow;
@@ -146,3 +148,5 @@ TEST(SerialNumbers, SystemAdaptersAreListed)
 }
 
 } // namespace
+
+} // namespace serialnumber_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace utilitykit_test {
+
 #if defined(__SANITIZE_ADDRESS__)
 // The allocation tests ask for more than any machine has: the sanitizer's allocator is to
 // answer null, as the system's does, instead of stopping the program.
@@ -89,3 +91,5 @@ TEST(UtilityKit, AllocationsRaiseTheirLabel)
 }
 
 } // namespace
+
+} // namespace utilitykit_test

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace holdledgerlibrary_test {
+
 using plat::test::DefinedDynamicSymbols;
 
 namespace {
@@ -68,3 +70,5 @@ TEST(HoldLedgerLibrary, AnswersBeforeTheOrderLinkIsUp)
 }
 
 } // namespace
+
+} // namespace holdledgerlibrary_test

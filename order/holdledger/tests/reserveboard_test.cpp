@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace reserveboard_test {
+
 using holdledgertest::HoldLedgerWorld;
 using holdledgertest::World;
 
@@ -167,3 +169,5 @@ TEST_F(ReserveBoardFiles, ReserveLog)
 }
 
 } // namespace
+
+} // namespace reserveboard_test

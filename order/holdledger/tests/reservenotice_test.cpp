@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace reservenotice_test {
+
 using holdledgertest::HoldLedgerWorld;
 using holdledgertest::World;
 
@@ -196,3 +198,5 @@ TEST_F(ReserveNotices, OrderReportKeepsHeldReserves)
 static_assert(sizeof(TBoardNotice) == 360 || sizeof(void*) == 4);
 
 } // namespace
+
+} // namespace reservenotice_test

@@ -3,6 +3,8 @@
 #include "order/holdledger/reservesummary.h"
 #include "order/holdledger/tests/holdledgerfixture.h"
 
+namespace reservesummary_test {
+
 using holdledgertest::HoldLedgerWorld;
 
 namespace {
@@ -113,3 +115,5 @@ TEST_F(ReserveSummaries, StoreModes)
 }
 
 } // namespace
+
+} // namespace reservesummary_test

@@ -12,6 +12,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QTextBrowser>
 
+namespace entrustment_test {
+
 namespace {
 
 using tickettest::TicketHost;
@@ -485,3 +487,5 @@ TEST_F(TicketKitEntrustment, TicketFreedWhileOpenAnswersNotConfirmed)
 }
 
 } // namespace
+
+} // namespace entrustment_test

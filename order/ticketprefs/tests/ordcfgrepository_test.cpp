@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace ordcfgrepository_test {
+
 namespace {
 
 constexpr const char* UserPath = "CommonLib/OrderInitialSetup/OrdConfig.ini";
@@ -405,3 +407,5 @@ TEST(OrdCfgRepositoryMissing, EveryEntryPointAnswersItsFixedValue)
 }
 
 } // namespace
+
+} // namespace ordcfgrepository_test

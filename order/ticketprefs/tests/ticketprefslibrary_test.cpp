@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace ticketprefslibrary_test {
+
 namespace fs = std::filesystem;
 
 using plat::test::DefinedDynamicSymbols;
@@ -193,3 +195,5 @@ TEST_F(TicketPrefsLibrary, TheRepositoryKeepsTheRootAndTheColourRecord)
 }
 
 } // namespace
+
+} // namespace ticketprefslibrary_test

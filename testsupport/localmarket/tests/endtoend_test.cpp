@@ -26,6 +26,8 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace endtoend_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -369,3 +371,5 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
 }
 
 } // namespace
+
+} // namespace endtoend_test

@@ -19,7 +19,9 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-namespace localmarket {
+namespace localmarket_test {
+
+using namespace ::localmarket;
 namespace {
 
 constexpr std::uint32_t kTradeDate = 20261217; // the day after December's contracts expired
@@ -551,4 +553,5 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
 }
 
 } // namespace
-} // namespace localmarket
+
+} // namespace localmarket_test

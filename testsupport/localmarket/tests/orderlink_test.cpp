@@ -24,7 +24,9 @@
 #include <string>
 #include <vector>
 
-namespace localmarket {
+namespace orderlink_test {
+
+using namespace ::localmarket;
 namespace {
 
 using plat::test::PumpUntil;
@@ -361,4 +363,5 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
 }
 
 } // namespace
-} // namespace localmarket
+
+} // namespace orderlink_test
