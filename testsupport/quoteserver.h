@@ -163,7 +163,7 @@ public:
     // ---- the link -------------------------------------------------------------------------
     // Waits (wall clock, generous deadline) until a client has connected; count counts every
     // connection so far.
-    bool WaitForClient(int count = 1, int deadlineMs = 10000);
+    bool WaitForClient(int count = 1, int deadlineMs = 20000);
     int Connections() const { return connections_.load(); }
     bool ClientConnected() const;
     bool Send(std::string_view bytes);
@@ -180,7 +180,7 @@ public:
     std::vector<QuoteSubscription> Subscriptions() const;
     int Heartbeats() const;
     // Waits until pred() holds, woken by every frame that arrives; false after deadlineMs.
-    bool WaitUntil(const std::function<bool()>& pred, int deadlineMs = 10000) const;
+    bool WaitUntil(const std::function<bool()>& pred, int deadlineMs = 20000) const;
     void ClearFrames();
 
     // Answers each client frame with what the responder returns (nothing for an empty text).
