@@ -416,13 +416,13 @@ void TOrderKernel::OpenRoutineLogs(bool newDay)
     struct Slot {
         TLogFile* log;
         const char* folder;
-    } slots[] = {{&recvLog_, orderfolders::RecvLog},
+    } logs[] = {{&recvLog_, orderfolders::RecvLog},
                  {&sendLog_, orderfolders::SendLog},
                  {&sentLog_, orderfolders::SentLog},
                  {&exceptionLog_, orderfolders::ExceptionLog}};
     char head[96];
     std::snprintf(head, sizeof head, "[DT=%u,V=%s]", date, VersionText);
-    for (const Slot& s : slots) {
+    for (const Slot& s : logs) {
         if (!s.log->SwitchFile(OrderPath(root_, s.folder) + "/" + name, newDay)) {
             const std::string text = SysText(s.log == &exceptionLog_ ? 33344 : 33624);
             const std::string caption = SysText(32451);

@@ -329,25 +329,25 @@ std::string TRiskManager::ExpandLocked(const std::string& pattern, const TRiskSy
         std::size_t position;
         std::size_t order;
     };
-    std::vector<Slot> slots;
+    std::vector<Slot> marks;
     for (const std::string& name : names) {
         const std::string needle = "#" + name + "#";
         const std::size_t at = work.find(needle);
         if (at == std::string::npos)
             continue;
         work.erase(at, needle.size());
-        for (Slot& s : slots)
+        for (Slot& s : marks)
             if (s.position > at)
                 s.position -= std::min(s.position - at, needle.size());
-        slots.push_back({at, slots.size()});
+        marks.push_back({at, marks.size()});
     }
-    std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.position < b.position; });
+    std::stable_sort(marks.begin(), marks.end(), [](const Slot& a, const Slot& b) { return a.position < b.position; });
 
     std::string result;
     std::size_t next = 0;
     std::size_t slot = 0;
     for (std::size_t i = 0; i <= work.size(); ++i) {
-        while (slot < slots.size() && slots[slot].position == i) {
+        while (slot < marks.size() && marks[slot].position == i) {
             if (next < values.size())
                 result += values[next];
             ++next;
@@ -356,7 +356,7 @@ std::string TRiskManager::ExpandLocked(const std::string& pattern, const TRiskSy
         if (i == work.size())
             break;
         if (work[i] == '%') {
-            if (i + 1 < work.size() && work[i + 1] == '%' && !(slot < slots.size() && slots[slot].position == i + 1)) {
+            if (i + 1 < work.size() && work[i + 1] == '%' && !(slot < marks.size() && marks[slot].position == i + 1)) {
                 result.push_back('%');
                 ++i;
                 continue;

@@ -26,8 +26,9 @@ foreach(_t reference_files risk_template)
       -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(fuzz_order_${_t} PRIVATE -fsanitize=fuzzer,address,undefined)
   elseif(VANTORO_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/common/fuzz/standalone_driver.cpp)
-    add_executable(fuzz_order_${_t} ${_t}_fuzz.cpp ${PROJECT_SOURCE_DIR}/common/fuzz/standalone_driver.cpp
-      ${_reference_common} ${_reference_fuzz_${_t}})
+    # The library's core holds these sources already: linked, not compiled again.
+    add_executable(fuzz_order_${_t} ${_t}_fuzz.cpp $<TARGET_OBJECTS:vantoro_fuzz_driver>)
+    target_link_libraries(fuzz_order_${_t} PRIVATE brokerlink_core)
     add_test(NAME order_fuzz_${_t} COMMAND fuzz_order_${_t} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${_t})
     set_tests_properties(order_fuzz_${_t} PROPERTIES TIMEOUT 300)
   else()
