@@ -1,4 +1,4 @@
-// Replaying order reports through the kernel's dispatch: 10k, 100k and 1M reports (a tenth of
+// Replaying order reports through the kernel's dispatch: 1k to 1M reports (a tenth of
 // them fills) over a tenth as many orders in ten accounts, during the day's report transfer.
 // Each report finds its order through the entry index, so the time per report should stay flat
 // as the order list grows (a scan of every entry would grow with it).
@@ -11,12 +11,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -46,50 +49,111 @@ std::vector<std::vector<char>> ReportStream(int count)
     return bodies;
 }
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+struct ReplayFigures {
+    double usPerReport = -1; // negative when orders went missing
+    double faultsPerReport = 0; // the process's page faults during the replay
+};
+
+// One replay of count reports into a new kernel, as a log-in does, timed from the transfer's
+// start.
+ReplayFigures ReplayOnce(int count)
+{
+    plat::test::TempAppRoot root;
+    auto kernel = std::make_unique<TOrderKernel>();
+    kernel->StartKernel();
+    for (int a = 0; a < 10; ++a) {
+        auto* account = static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
+        std::strcpy(account->BranchCode, "9A95");
+        std::strcpy(account->AccountNo, std::to_string(1000000 + a).c_str());
+        account->AccountType = 'F';
+        kernel->Lists().Append(TOrderListKind::OrderAccounts, account);
+    }
+    std::vector<std::vector<char>> bodies = ReportStream(count);
+    char start[] = "1=1;2=1;59=-1;"; // the day's transfer: reports post no notices
+    const long faultsBefore = MinorFaults();
+    auto t0 = std::chrono::steady_clock::now();
+    kernel->ParseData(start, static_cast<int>(std::strlen(start)));
+    std::chrono::nanoseconds spent{0};
+    constexpr std::size_t kChunk = 10000;
+    for (std::size_t from = 0; from < bodies.size(); from += kChunk) {
+        const std::size_t to = std::min(bodies.size(), from + kChunk);
+        for (std::size_t i = from; i < to; ++i)
+            kernel->ParseData(bodies[i].data(), static_cast<int>(bodies[i].size() - 1));
+        spent += std::chrono::steady_clock::now() - t0;
+        plat::PumpMessages(); // the fills' notices, outside the measure
+        t0 = std::chrono::steady_clock::now();
+    }
+    ReplayFigures f;
+    f.faultsPerReport = static_cast<double>(MinorFaults() - faultsBefore) / count;
+    if (kernel->Lists().Count(TOrderListKind::OrderEntries) == static_cast<std::size_t>(count / 10))
+        f.usPerReport = static_cast<double>(spent.count()) / 1000.0 / count;
+    kernel->StopKernel();
+    return f;
+}
+
 void BM_ReplayReports(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     double perReport = 0;
+    double faults = 0;
     for (auto _ : state) {
-        plat::test::TempAppRoot root;
-        auto kernel = std::make_unique<TOrderKernel>();
-        kernel->StartKernel();
-        for (int a = 0; a < 10; ++a) {
-            auto* account = static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
-            std::strcpy(account->BranchCode, "9A95");
-            std::strcpy(account->AccountNo, std::to_string(1000000 + a).c_str());
-            account->AccountType = 'F';
-            kernel->Lists().Append(TOrderListKind::OrderAccounts, account);
-        }
-        std::vector<std::vector<char>> bodies = ReportStream(count);
-        char start[] = "1=1;2=1;59=-1;"; // the day's transfer: reports post no notices
-        kernel->ParseData(start, static_cast<int>(std::strlen(start)));
-        std::chrono::nanoseconds spent{0};
-        constexpr std::size_t kChunk = 10000;
-        for (std::size_t from = 0; from < bodies.size(); from += kChunk) {
-            const std::size_t to = std::min(bodies.size(), from + kChunk);
-            const auto t0 = std::chrono::steady_clock::now();
-            for (std::size_t i = from; i < to; ++i)
-                kernel->ParseData(bodies[i].data(), static_cast<int>(bodies[i].size() - 1));
-            spent += std::chrono::steady_clock::now() - t0;
-            plat::PumpMessages(); // the fills' notices, outside the measure
-        }
-        perReport = static_cast<double>(spent.count()) / 1000.0 / count;
-        state.SetIterationTime(static_cast<double>(spent.count()) / 1e9);
-        if (kernel->Lists().Count(TOrderListKind::OrderEntries) != static_cast<std::size_t>(count / 10))
+        const ReplayFigures f = ReplayOnce(count);
+        perReport = f.usPerReport;
+        faults = f.faultsPerReport;
+        if (perReport < 0) {
             state.SkipWithError("orders missing");
-        kernel->StopKernel();
+            return;
+        }
+        state.SetIterationTime(perReport * count / 1e6);
     }
     state.counters["reports"] = count;
     state.counters["us_per_report"] = perReport;
+    state.counters["faults_per_report"] = faults;
 }
 BENCHMARK(BM_ReplayReports)
+    ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The replay a log-in does, the first in the process, against warm replays of the same day
+// after it (the median of three). Meaningful only as the process's first benchmark: run it
+// alone (--benchmark_filter=BM_ReplayColdThenWarm), as scripts/run-benchmarks.sh does.
+void BM_ReplayColdThenWarm(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    ReplayFigures cold;
+    double warm = 0;
+    for (auto _ : state) {
+        cold = ReplayOnce(count);
+        std::vector<double> warmRuns;
+        for (int i = 0; i < 3; ++i)
+            warmRuns.push_back(ReplayOnce(count).usPerReport);
+        std::sort(warmRuns.begin(), warmRuns.end());
+        warm = warmRuns[1];
+        if (cold.usPerReport < 0 || warmRuns.front() < 0) {
+            state.SkipWithError("orders missing");
+            return;
+        }
+        state.SetIterationTime(cold.usPerReport * count / 1e6);
+    }
+    state.counters["reports"] = count;
+    state.counters["cold_us_per_report"] = cold.usPerReport;
+    state.counters["cold_faults_per_report"] = cold.faultsPerReport;
+    state.counters["warm_us_per_report"] = warm;
+    state.counters["cold_ratio"] = warm > 0 ? cold.usPerReport / warm : 0;
+}
+BENCHMARK(BM_ReplayColdThenWarm)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
