@@ -126,7 +126,8 @@ bool TEntrustPool::AddSlabLocked()
 bool TEntrustPool::OwnsLocked(const void* p) const
 {
     const char* c = static_cast<const char*>(p);
-    auto after = std::upper_bound(slabs_.begin(), slabs_.end(), c, [](const char* x, const Slab& s) { return x < s.begin; });
+    auto after =
+        std::upper_bound(slabs_.begin(), slabs_.end(), c, [](const char* x, const Slab& s) { return x < s.begin; });
     if (after == slabs_.begin())
         return false;
     --after;

@@ -1,8 +1,8 @@
 // TEntrustPool: the memory of the order link's report records (EntrustRecord). A log-in replays
 // the day's reports, each leaving one or two record copies; taken from the heap, every fresh page
-// of them is a page fault, and on the virtual machines the terminal runs on a fault costs tens of
-// microseconds, so the first replay in a process cost several times a later one (which reuses
-// the pages the heap already has). The pool takes its memory in slabs that are mapped and
+// of them is a page fault, and on a virtual machine a fault can cost tens of microseconds, so the
+// first replay in a process cost two to three times a later one (which reuses the pages the heap
+// already has). The pool takes its memory in slabs that are mapped and
 // populated whole (huge pages where the system gives them), so a first replay writes to memory
 // that is already there, as a warm one does.
 //

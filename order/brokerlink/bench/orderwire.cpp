@@ -178,8 +178,7 @@ void BM_SendToServerLatency(benchmark::State& state)
         }
     }
     // The log takes every command: a figure without it would measure less than callers pay.
-    state.counters["log_bytes_per_command"] =
-        static_cast<double>(SendLogBytes(link.root.Path()) - logBefore) /
+    state.counters["log_bytes_per_command"] = static_cast<double>(SendLogBytes(link.root.Path()) - logBefore) /
         static_cast<double>(std::max<std::size_t>(1, samples.size()));
     const plat::test::LatencyFigures ours = plat::test::Percentiles(samples);
     const plat::test::LatencyFigures floorFigures = plat::test::Percentiles(floorSamples);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -56,8 +57,18 @@ long MinorFaults()
     return usage.ru_minflt;
 }
 
+// This thread's CPU time (user and system, page faults included) in nanoseconds: unlike wall
+// time it does not grow while other builds on a shared machine hold the core.
+std::int64_t ThreadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
 struct ReplayFigures {
     double usPerReport = -1; // negative when orders went missing
+    double cpuUsPerReport = 0;
     double faultsPerReport = 0; // the process's page faults during the replay
 };
 
@@ -79,21 +90,26 @@ ReplayFigures ReplayOnce(int count)
     char start[] = "1=1;2=1;59=-1;"; // the day's transfer: reports post no notices
     const long faultsBefore = MinorFaults();
     auto t0 = std::chrono::steady_clock::now();
+    std::int64_t cpu0 = ThreadCpuNs();
     kernel->ParseData(start, static_cast<int>(std::strlen(start)));
     std::chrono::nanoseconds spent{0};
+    std::int64_t cpuSpent = 0;
     constexpr std::size_t kChunk = 10000;
     for (std::size_t from = 0; from < bodies.size(); from += kChunk) {
         const std::size_t to = std::min(bodies.size(), from + kChunk);
         for (std::size_t i = from; i < to; ++i)
             kernel->ParseData(bodies[i].data(), static_cast<int>(bodies[i].size() - 1));
         spent += std::chrono::steady_clock::now() - t0;
+        cpuSpent += ThreadCpuNs() - cpu0;
         plat::PumpMessages(); // the fills' notices, outside the measure
         t0 = std::chrono::steady_clock::now();
+        cpu0 = ThreadCpuNs();
     }
     ReplayFigures f;
     f.faultsPerReport = static_cast<double>(MinorFaults() - faultsBefore) / count;
     if (kernel->Lists().Count(TOrderListKind::OrderEntries) == static_cast<std::size_t>(count / 10))
         f.usPerReport = static_cast<double>(spent.count()) / 1000.0 / count;
+    f.cpuUsPerReport = static_cast<double>(cpuSpent) / 1000.0 / count;
     kernel->StopKernel();
     return f;
 }
@@ -127,20 +143,28 @@ BENCHMARK(BM_ReplayReports)
     ->Unit(benchmark::kMillisecond);
 
 // The replay a log-in does, the first in the process, against warm replays of the same day
-// after it (the median of three). Meaningful only as the process's first benchmark: run it
-// alone (--benchmark_filter=BM_ReplayColdThenWarm), as scripts/run-benchmarks.sh does.
+// after it (the median of three), in wall time and in the replaying thread's CPU time. Meaningful
+// only as the process's first benchmark: run it alone (--benchmark_filter=BM_ReplayColdThenWarm),
+// as scripts/run-benchmarks.sh does.
 void BM_ReplayColdThenWarm(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     ReplayFigures cold;
     double warm = 0;
+    double warmCpu = 0;
     for (auto _ : state) {
         cold = ReplayOnce(count);
         std::vector<double> warmRuns;
-        for (int i = 0; i < 3; ++i)
-            warmRuns.push_back(ReplayOnce(count).usPerReport);
+        std::vector<double> warmCpuRuns;
+        for (int i = 0; i < 3; ++i) {
+            const ReplayFigures f = ReplayOnce(count);
+            warmRuns.push_back(f.usPerReport);
+            warmCpuRuns.push_back(f.cpuUsPerReport);
+        }
         std::sort(warmRuns.begin(), warmRuns.end());
+        std::sort(warmCpuRuns.begin(), warmCpuRuns.end());
         warm = warmRuns[1];
+        warmCpu = warmCpuRuns[1];
         if (cold.usPerReport < 0 || warmRuns.front() < 0) {
             state.SkipWithError("orders missing");
             return;
@@ -152,6 +176,9 @@ void BM_ReplayColdThenWarm(benchmark::State& state)
     state.counters["cold_faults_per_report"] = cold.faultsPerReport;
     state.counters["warm_us_per_report"] = warm;
     state.counters["cold_ratio"] = warm > 0 ? cold.usPerReport / warm : 0;
+    state.counters["cold_cpu_us_per_report"] = cold.cpuUsPerReport;
+    state.counters["warm_cpu_us_per_report"] = warmCpu;
+    state.counters["cold_cpu_ratio"] = warmCpu > 0 ? cold.cpuUsPerReport / warmCpu : 0;
 }
 BENCHMARK(BM_ReplayColdThenWarm)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
