@@ -35,6 +35,25 @@ double BlackScholesVega(double S, double K, double T, double r, double q, double
 // -T * price * 0.01, for calls and puts alike.
 double BlackScholesRho(unsigned char callFlag, double S, double K, double T, double r, double q, double sigma);
 
+// The premium and the five Greeks of one option in one pass over their shared terms, each
+// figure exactly as the function of its own name gives it.
+struct TBlackScholesFigures {
+    double price;
+    double delta;
+    double gamma;
+    double theta;
+    double vega;
+    double rho;
+};
+TBlackScholesFigures BlackScholesFigures(unsigned char callFlag, double S, double K, double T, double r, double q,
+                                         double sigma);
+// The call and the put on one strike and expiry: one pass over the terms they share.
+struct TBlackScholesCallPut {
+    TBlackScholesFigures call;
+    TBlackScholesFigures put;
+};
+TBlackScholesCallPut BlackScholesCallPut(double S, double K, double T, double r, double q, double sigma);
+
 // Volatility (fraction) at which the model price comes within 0.1 price point of the market
 // price, found by bisection over (0, 10); 0 when no volatility fits.
 double ImpliedVolatility(unsigned char callFlag, double S, double K, double T, double r, double q, double marketPrice);

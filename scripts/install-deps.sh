@@ -13,6 +13,7 @@ packages=(
   fluxbox xdotool x11-utils
   lhasa jlha-utils openssl tinyproxy
   python3-pil
+  python3-numpy python3-scipy # the option chain benchmark's reference (scripts/run-benchmarks.sh)
 )
 
 missing=()

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds every benchmark, runs the hot paths' benchmarks several times (each measures its own
 # reference beside it in the same run) and every other benchmark once, and prints one table:
-# measure, aim, median over the runs, the reference's median, the median of the per-run ratios.
-# The machines are shared and noisy, so aims are judged on ratios to what was measured beside
-# them, and on medians.
+# measure, aim, min / median / max over the runs, the reference's median, the per-run ratios
+# (min / median / max), and the verdict. The machines are shared and noisy, so aims are judged
+# on ratios to what was measured beside them; an aim is met only when every run meets it, and
+# otherwise the table says in how many runs it was missed.
 #
 #   scripts/run-benchmarks.sh [--runs N] [--table-only]
 #
 # --table-only skips the benchmarks that have no row in the table. Raw results (Google
-# Benchmark JSON) are kept in <build>/bench/results/.
+# Benchmark JSON) are kept in <build>/bench/results/. The terminal benchmark
+# (scripts/bench-terminal.sh) runs after the table when it is there and xvfb-run is installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTORO_BUILD_DIR:-$root/build}
@@ -30,14 +32,29 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "no benchmarks in $build (Google Benchmark missing?)" >&2
   exit 1
 fi
+# The board benchmark loads PriceLink from the application root, which only the full build
+# lays out.
+extra=()
+case " ${targets[*]} " in *" bench_tickerwall_boardfeed "*) extra=(PriceLink) ;; esac
 # The machine is shared: never more than three compile jobs. Build output goes to stderr, so
 # that stdout holds the table alone.
-cmake --build "$build" --target "${targets[@]}" -- -j3 >&2
+cmake --build "$build" --target "${targets[@]}" "${extra[@]}" -- -j3 >&2
 
 bench=$build/bench
 results=$bench/results
 rm -rf "$results"
 mkdir -p "$results"
+
+# The numpy/scipy reference of the option chain: Debian's python3 has them when the system's
+# first python3 does not (a pyenv, a venv).
+reference_python=""
+for py in python3 /usr/bin/python3; do
+  if command -v "$py" >/dev/null && "$py" -c 'import numpy, scipy.special' 2>/dev/null; then
+    reference_python=$py
+    break
+  fi
+done
+[ -n "$reference_python" ] || echo "numpy/scipy not found: the option chain runs without its reference" >&2
 
 # Program and benchmark filter of every benchmark that has a row in the table.
 hot=(
@@ -45,22 +62,40 @@ hot=(
   "bench_platform_namedlock|BM_"
   "bench_platform_messages|."
   "bench_common_md5|BM_"
-  "bench_order_orderwire|BM_SendToServerLatency|BM_PausedSendThroughput"
+  "bench_order_orderwire|."
+  "bench_order_reports|BM_ReplayColdThenWarm"
+  "bench_common_optionchain|BM_ChainPricesAndGreeks"
 )
 
 for run in $(seq 1 "$runs"); do
   for entry in "${hot[@]}"; do
     program=${entry%%|*}
     filter=${entry#*|}
+    [ -x "$bench/$program" ] || continue
     echo "run $run/$runs: $program" >&2
     "$bench/$program" --benchmark_filter="$filter" --benchmark_format=console \
-      --benchmark_out="$results/$program.run$run.json" --benchmark_out_format=json >"$results/$program.run$run.txt" 2>&1
+      --benchmark_out="$results/$program.run$run.json" --benchmark_out_format=json >"$results/$program.run$run.txt" 2>&1 ||
+      echo "$program failed in run $run (see $results/$program.run$run.txt)" >&2
+    if [ "$program" = bench_common_optionchain ] && [ -n "$reference_python" ]; then
+      "$reference_python" "$root/common/bench/optionchain_reference.py" --json "$results/optionchain_reference.run$run.json" \
+        >"$results/optionchain_reference.run$run.txt" 2>&1 || echo "optionchain_reference.py failed" >&2
+    fi
   done
 done
+
+# The board benchmark is a program of its own (a GUI thread and the real PriceLink): its runs
+# in one process, one result file each.
+if [ -x "$bench/bench_tickerwall_boardfeed" ]; then
+  echo "bench_tickerwall_boardfeed ($runs runs)" >&2
+  "$bench/bench_tickerwall_boardfeed" 3 "$runs" --json "$results/bench_tickerwall_boardfeed" \
+    >"$results/bench_tickerwall_boardfeed.txt" 2>&1 ||
+    echo "bench_tickerwall_boardfeed failed (see $results/bench_tickerwall_boardfeed.txt)" >&2
+fi
 
 if [ "$table_only" -eq 0 ]; then
   for program in "${targets[@]}"; do
     case " ${hot[*]} " in *" $program|"*) continue ;; esac
+    [ "$program" = bench_tickerwall_boardfeed ] && continue
     echo "once: $program" >&2
     "$bench/$program" --benchmark_out="$results/$program.json" --benchmark_out_format=json \
       >"$results/$program.txt" 2>&1 || echo "$program failed (see $results/$program.txt)" >&2
@@ -73,37 +108,47 @@ import glob, json, os, statistics, sys
 results, runs = sys.argv[1], int(sys.argv[2])
 
 def load(program):
+    """One dict of benchmarks by name per run, in run order."""
     out = []
-    for path in sorted(glob.glob(os.path.join(results, program + ".run*.json"))):
-        with open(path) as f:
-            out.append({b["name"]: b for b in json.load(f)["benchmarks"] if b.get("run_type", "iteration") == "iteration"})
+    for run in range(1, runs + 1):
+        path = os.path.join(results, "%s.run%d.json" % (program, run))
+        try:
+            with open(path) as f:
+                out.append({b["name"]: b for b in json.load(f)["benchmarks"] if b.get("run_type", "iteration") == "iteration"})
+        except (OSError, ValueError, KeyError):
+            out.append({})
     return out
 
-def field(run, prefix, key):
+def find(run, prefix):
     for name, b in run.items():
         if name == prefix or name.startswith(prefix + "/"):
-            if b.get("error_occurred"):
-                return None
-            return b.get(key)
+            return None if b.get("error_occurred") else b
     return None
 
-def median(values):
-    values = [v for v in values if v is not None]
-    return statistics.median(values) if values else None
+def field(run, prefix, key):
+    b = find(run, prefix)
+    return None if b is None else b.get(key)
+
+def present(values):
+    return [v for v in values if v is not None]
 
 rows = []
 
-def row(measure, aim, program, ours, ref=None, ratio=None, check=None):
-    """ours/ref/ratio: functions of one run's results; check: function of (median ours, median ratio, all ours)."""
+def row(measure, aim, program, ours, ref=None, ratio=None, ok=None, ref_program=None):
+    """ours, ref, ratio: functions of one run's results (ref and ratio of (ours' run, the reference
+    program's run) when ref_program is given); ok: function of (ours, ratio) of one run, true when
+    that run meets the aim. A run that produced no figure counts as missed."""
     data = load(program)
+    refs = load(ref_program) if ref_program else data
+    pair = (lambda f: [f(a, b) for a, b in zip(data, refs)]) if ref_program else (lambda f: [f(a) for a in data])
     ours_v = [ours(r) for r in data]
-    ref_v = [ref(r) for r in data] if ref else []
-    ratio_v = [ratio(r) for r in data] if ratio else []
-    m, rf, ra = median(ours_v), median(ref_v) if ref else None, median(ratio_v) if ratio else None
+    ref_v = pair(ref) if ref else [None] * len(data)
+    ratio_v = pair(ratio) if ratio else [None] * len(data)
     verdict = ""
-    if check and m is not None:
-        verdict = "met" if check(m, ra, [v for v in ours_v if v is not None]) else "MISSED"
-    rows.append((measure, aim, m, rf, ra, verdict, len([v for v in ours_v if v is not None])))
+    if ok:
+        missed = sum(1 for o, r in zip(ours_v, ratio_v) if o is None or (ratio and r is None) or not ok(o, r))
+        verdict = "met" if missed == 0 else "MISSED in %d of %d" % (missed, len(data))
+    rows.append((measure, aim, present(ours_v), present(ref_v), present(ratio_v), verdict))
 
 def counter(prefix, key, scale=1.0):
     def get(run):
@@ -113,16 +158,16 @@ def counter(prefix, key, scale=1.0):
 
 def time_ns(prefix, scale_to=1.0):
     def get(run):
-        b = next((b for n, b in run.items() if n == prefix or n.startswith(prefix + "/")), None)
-        if not b or b.get("error_occurred"):
+        b = find(run, prefix)
+        if not b:
             return None
         scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
         return b["real_time"] * scale * scale_to
     return get
 
 def quotient(a, b):
-    def get(run):
-        x, y = a(run), b(run)
+    def get(*run):
+        x, y = a(run[0]), b(run[-1])
         return None if x is None or not y else x / y
     return get
 
@@ -133,28 +178,28 @@ for rate, aim in ((100000, 3), (500000, 10)):
     row("quote send->notice p50 at " + label + " (us)", "-", q, counter(lat, "p50_us"),
         counter(lat, "floor_p50_us"), counter(lat, "p50_ratio"))
     row("quote send->notice p99 at " + label + " (us)", "<= %dx floor" % aim, q, counter(lat, "p99_us"),
-        counter(lat, "floor_p99_us"), counter(lat, "p99_ratio"), check=lambda m, r, a, aim=aim: r is not None and r <= aim)
+        counter(lat, "floor_p99_us"), counter(lat, "p99_ratio"), ok=lambda o, r, aim=aim: r <= aim)
     row("quote updates lost + out of order at " + label, "0", q,
         lambda run, lat=lat: None if field(run, lat, "lost") is None else field(run, lat, "lost") + field(run, lat, "out_of_order"),
-        check=lambda m, r, a: max(a) == 0)
+        ok=lambda o, r: o == 0)
     row("quote CPU per update at " + label + " (us, whole process)", "-", q, counter(lat, "cpu_us_per_update"))
 row("quote frames decoded+applied, one core (M/s)", ">= 5 M/s", q, counter("BM_DecodeAndApply", "items_per_second", 1e-6),
-    check=lambda m, r, a: m >= 5)
+    ok=lambda o, r: o >= 5)
 row("quote frames decoded+applied, notices posted+drained (M/s)", ">= 1.5 M/s", q,
-    counter("BM_DecodeApplyAndPostNotices", "items_per_second", 1e-6), check=lambda m, r, a: m >= 1.5)
+    counter("BM_DecodeApplyAndPostNotices", "items_per_second", 1e-6), ok=lambda o, r: o >= 1.5)
 
 p = "bench_platform_namedlock"
 row("named lock acquire+release vs std::mutex (ns)", "<= 2x mutex", p, time_ns("BM_NamedLockPair"),
     time_ns("BM_PlainMutexPair"), quotient(time_ns("BM_NamedLockPair"), time_ns("BM_PlainMutexPair")),
-    check=lambda m, r, a: r is not None and r <= 2)
+    ok=lambda o, r: r <= 2)
 row("named lock heap allocations per acquire+release", "0", p, counter("BM_NamedLockPair", "allocs_per_pair"),
-    check=lambda m, r, a: max(a) == 0)
+    ok=lambda o, r: o == 0)
 
 m = "bench_platform_messages"
 row("posts worker->GUI thread vs plain locked hand-off (M/s)", ">= 5 M/s", m,
     counter("PostFromWorkerToGui", "msgs_per_sec", 1e-6), counter("PlainHandOff", "msgs_per_sec", 1e-6),
     quotient(counter("PostFromWorkerToGui", "msgs_per_sec"), counter("PlainHandOff", "msgs_per_sec")),
-    check=lambda m, r, a: m >= 5)
+    ok=lambda o, r: o >= 5)
 row("GUI wake-ups per 1000 posts (reference: plain hand-off)", "batched", m,
     counter("PostFromWorkerToGui", "wakes_per_1k"), counter("PlainHandOff", "wakes_per_1k"))
 
@@ -162,22 +207,57 @@ d = "bench_common_md5"
 row("MD5 of 1 MB vs OpenSSL MD5 (MB/s)", ">= 0.9x OpenSSL", d, counter("BM_MD5Buffer", "bytes_per_second", 1e-6),
     counter("BM_OpenSslMD5Buffer", "bytes_per_second", 1e-6),
     quotient(counter("BM_MD5Buffer", "bytes_per_second"), counter("BM_OpenSslMD5Buffer", "bytes_per_second")),
-    check=lambda m, r, a: r is not None and r >= 0.9)
+    ok=lambda o, r: r >= 0.9)
 row("MD5File of 100 MB vs md5sum (ms)", "<= 1.2x md5sum", d, time_ns("BM_MD5File100MB", 1e-6),
     time_ns("BM_Md5sum100MB", 1e-6), quotient(time_ns("BM_MD5File100MB"), time_ns("BM_Md5sum100MB")),
-    check=lambda m, r, a: r is not None and r <= 1.2)
+    ok=lambda o, r: r <= 1.2)
 
 o = "bench_order_orderwire"
-row("order SendCommand->bytes p50, pause off (us)", "-", o, counter("BM_SendToServerLatency", "p50_us"),
+row("order envelope built, 30 tags (M/s)", "-", o, counter("BM_BuildEnvelope30Tags", "items_per_second", 1e-6))
+row("order body split, 30 tags (M/s)", "-", o, counter("BM_ParseBody30Tags", "items_per_second", 1e-6))
+# Averaged over millions of items, so an allocation of the benchmark library's own shows as a
+# millionth: none per item is below one half.
+row("order body split: heap allocations per body", "0", o, counter("BM_ParseBody30Tags", "allocs_per_item"),
+    ok=lambda o, r: o < 0.5)
+row("order envelope scanned and split (M/s)", "-", o, counter("BM_ScanAndParseEnvelope", "items_per_second", 1e-6))
+row("order envelope scanned: heap allocations per envelope", "0", o,
+    counter("BM_ScanAndParseEnvelope", "allocs_per_item"), ok=lambda o, r: o < 0.5)
+row("order SendCommand->bytes p50, logged, pause off (us)", "-", o, counter("BM_SendToServerLatency", "p50_us"),
     counter("BM_SendToServerLatency", "floor_p50_us"), counter("BM_SendToServerLatency", "p50_ratio"))
-row("order SendCommand->bytes p99, pause off (us)", "<= 3x floor", o, counter("BM_SendToServerLatency", "p99_us"),
-    counter("BM_SendToServerLatency", "floor_p99_us"), counter("BM_SendToServerLatency", "p99_ratio"),
-    check=lambda m, r, a: r is not None and r <= 3)
+row("order SendCommand->bytes p99, logged, pause off (us)", "<= 3x warm floor", o,
+    counter("BM_SendToServerLatency", "p99_us"), counter("BM_SendToServerLatency", "floor_p99_us"),
+    counter("BM_SendToServerLatency", "p99_ratio"), ok=lambda o, r: r <= 3)
 row("order commands/s with the default 10 ms pause", "~100/s, in order", o,
-    counter("BM_PausedSendThroughput", "commands_per_sec"),
-    check=lambda m, r, a: True)
+    counter("BM_PausedSendThroughput", "commands_per_sec"))
 row("order commands out of order with the pause", "0", o, counter("BM_PausedSendThroughput", "out_of_order"),
-    check=lambda m, r, a: max(a) == 0)
+    ok=lambda o, r: o == 0)
+
+rp = "bench_order_reports"
+row("order report replay, first in the process vs warm, wall (us/report, 100k)", "-", rp,
+    counter("BM_ReplayColdThenWarm", "cold_us_per_report"), counter("BM_ReplayColdThenWarm", "warm_us_per_report"),
+    counter("BM_ReplayColdThenWarm", "cold_ratio"))
+row("order report replay, first vs warm, replaying thread's CPU (us/report, 100k)", "<= 1.5x warm", rp,
+    counter("BM_ReplayColdThenWarm", "cold_cpu_us_per_report"),
+    counter("BM_ReplayColdThenWarm", "warm_cpu_us_per_report"),
+    counter("BM_ReplayColdThenWarm", "cold_cpu_ratio"), ok=lambda o, r: r <= 1.5)
+row("order report replay, first in the process: page faults per report", "-", rp,
+    counter("BM_ReplayColdThenWarm", "cold_faults_per_report"))
+
+oc = "bench_common_optionchain"
+row("option chain, premium + 5 Greeks, vs numpy/scipy (M options/s)", ">= 1.2x numpy", oc,
+    counter("BM_ChainPricesAndGreeks", "options/s", 1e-6),
+    lambda a, b: None if field(b, "NumpyChainPricesAndGreeks", "options/s") is None else field(b, "NumpyChainPricesAndGreeks", "options/s") * 1e-6,
+    lambda a, b: None if not field(b, "NumpyChainPricesAndGreeks", "options/s") or field(a, "BM_ChainPricesAndGreeks", "options/s") is None
+    else field(a, "BM_ChainPricesAndGreeks", "options/s") / field(b, "NumpyChainPricesAndGreeks", "options/s"),
+    ok=lambda o, r: r >= 1.2, ref_program="optionchain_reference")
+row("option chain, one pass per option (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksPerOption", "options/s", 1e-6))
+row("option chain, field by field (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksFieldByField", "options/s", 1e-6))
+
+b = "bench_tickerwall_boardfeed"
+row("board 2000 symbols at 20k/s offscreen: GUI thread busy (%)", "-", b, counter("BoardFeed", "gui_busy_pct"))
+row("board 2000 symbols at 20k/s offscreen: updates/s delivered", "-", b, counter("BoardFeed", "updates_per_sec"))
+row("board: cells written per update", "-", b, counter("BoardFeed", "cells_per_update"))
+row("board: scheduled send -> cell text p99 (ms)", "-", b, counter("BoardFeed", "p99_ms"))
 
 def fmt(v):
     if v is None:
@@ -188,9 +268,16 @@ def fmt(v):
         return "%.1f" % v
     return "%.2f" % v
 
-header = ("measure", "aim", "median", "reference", "ratio", "verdict", "runs")
-table = [header] + [(r[0], r[1], fmt(r[2]), fmt(r[3]), (fmt(r[4]) + "x") if r[4] is not None else "-", r[5], str(r[6]))
-                    for r in rows]
+def spread(values, suffix=""):
+    if not values:
+        return "-"
+    if len(values) == 1:
+        return fmt(values[0]) + suffix
+    return " / ".join(fmt(v) + suffix for v in (min(values), statistics.median(values), max(values)))
+
+header = ("measure", "aim", "min / median / max", "reference (median)", "ratio min / median / max", "verdict", "runs")
+table = [header] + [(r[0], r[1], spread(r[2]), fmt(statistics.median(r[3])) if r[3] else "-", spread(r[4], "x"), r[5],
+                     str(len(r[2]))) for r in rows]
 widths = [max(len(t[i]) for t in table) for i in range(len(header))]
 def line(t):
     return "| " + " | ".join(t[i].ljust(widths[i]) for i in range(len(t))) + " |"
@@ -198,6 +285,14 @@ print(line(header))
 print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
 for t in table[1:]:
     print(line(t))
-print("\nmedian of %d runs; the reference is measured in the same run (loopback floor, std::mutex, plain locked"
-      " hand-off, OpenSSL, md5sum) and the ratio is the median of the per-run ratios." % runs)
+print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, std::mutex,"
+      " plain locked hand-off, OpenSSL, md5sum, a warm replay, numpy/scipy). An aim is met when every run meets it;"
+      " a run without its figure counts as missed." % runs)
 EOF
+
+# The terminal benchmark needs a display: Xvfb's.
+if [ -x "$root/scripts/bench-terminal.sh" ] && command -v xvfb-run >/dev/null; then
+  echo
+  echo "terminal benchmark (scripts/bench-terminal.sh):"
+  "$root/scripts/bench-terminal.sh" || echo "scripts/bench-terminal.sh failed" >&2
+fi

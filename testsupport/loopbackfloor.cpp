@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,42 +18,35 @@ namespace plat::test {
 
 namespace {
 
-// A connected pair of loopback TCP sockets (sender, receiver), Nagle off on the sender as our
-// clients and test peers have it; -1s when the machine refuses.
-struct SocketPair {
-    int sender = -1;
-    int receiver = -1;
-
-    SocketPair()
-    {
-        const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-            if (listener >= 0)
-                ::close(listener);
-            return;
-        }
-        sender = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (sender >= 0 && ::connect(sender, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-            receiver = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            const int one = 1;
-            ::setsockopt(sender, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        }
-        ::close(listener);
+// Connects a pair of loopback TCP sockets (sender, receiver), Nagle off on the sender as our
+// clients and test peers have it; false (nothing open) when the machine refuses.
+bool ConnectPair(int& sender, int& receiver)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (listener >= 0)
+            ::close(listener);
+        return false;
     }
-    ~SocketPair()
-    {
-        if (sender >= 0)
-            ::close(sender);
-        if (receiver >= 0)
-            ::close(receiver);
+    sender = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sender >= 0 && ::connect(sender, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        receiver = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int one = 1;
+        ::setsockopt(sender, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     }
-    bool Ok() const { return sender >= 0 && receiver >= 0; }
-};
+    ::close(listener);
+    if (sender >= 0 && receiver >= 0)
+        return true;
+    if (sender >= 0)
+        ::close(sender);
+    sender = receiver = -1;
+    return false;
+}
 
 bool SendAll(int fd, const char* data, std::size_t n)
 {
@@ -66,14 +60,17 @@ bool SendAll(int fd, const char* data, std::size_t n)
     return true;
 }
 
-// The receiving end: a thread blocked in recv counts whole items and hands the count to a second
-// thread through a mutex and a condition variable; the second thread calls onArrived(first,
-// end) for the items new since its last wake, on its own thread.
-template <class OnArrived>
-class FloorReceiver {
+} // namespace
+
+// The receiving end: a thread blocked in recv counts whole items (over the connection's life)
+// and hands the count to a second thread through a mutex and a condition variable; the second
+// thread stamps its wake, calls the caller's handler for the items new since its last wake, and
+// then publishes the count and the stamp.
+class LoopbackFloor::Receiver {
 public:
-    FloorReceiver(int fd, std::size_t itemBytes, OnArrived onArrived)
-        : fd_(fd), itemBytes_(itemBytes), onArrived_(std::move(onArrived))
+    using Handler = std::function<void(std::uint64_t first, std::uint64_t end, std::int64_t wokeNs)>;
+
+    Receiver(int fd, std::size_t itemBytes) : fd_(fd), itemBytes_(itemBytes)
     {
         waker_ = std::thread([this] { WakeBody(); });
         reader_ = std::thread([this] { ReadBody(); });
@@ -84,6 +81,16 @@ public:
         reader_.join();
         waker_.join();
     }
+    // Only while no item is in flight (every item sent has been handled).
+    void SetHandler(Handler handler)
+    {
+        std::lock_guard lock(mutex_);
+        handler_ = std::move(handler);
+    }
+    // Items handled so far, and the wake stamp of the last ones; the stamp is stored before the
+    // count moves, so a reader that sees the count sees its stamp.
+    std::uint64_t Handled() const { return handled_.load(std::memory_order_acquire); }
+    std::int64_t HandledNs() const { return handledNs_.load(std::memory_order_relaxed); }
 
 private:
     void ReadBody()
@@ -110,14 +117,21 @@ private:
         for (;;) {
             std::uint64_t now;
             bool done;
+            Handler handler;
             {
                 std::unique_lock lock(mutex_);
                 cv_.wait(lock, [&] { return done_ || items_ != seen; });
                 now = items_;
                 done = done_;
+                handler = handler_;
             }
-            if (now != seen)
-                onArrived_(seen, now);
+            if (now != seen) {
+                const std::int64_t woke = SteadyNowNs();
+                if (handler)
+                    handler(seen, now, woke);
+                handledNs_.store(woke, std::memory_order_relaxed);
+                handled_.store(now, std::memory_order_release);
+            }
             seen = now;
             if (done)
                 return;
@@ -126,16 +140,104 @@ private:
 
     int fd_;
     std::size_t itemBytes_;
-    OnArrived onArrived_;
     std::mutex mutex_;
     std::condition_variable cv_;
     std::uint64_t items_ = 0;
     bool done_ = false;
+    Handler handler_;
+    std::atomic<std::uint64_t> handled_{0};
+    std::atomic<std::int64_t> handledNs_{0};
     std::thread reader_;
     std::thread waker_;
 };
 
-} // namespace
+LoopbackFloor::LoopbackFloor(std::size_t itemBytes) : itemBytes_(itemBytes)
+{
+    if (itemBytes_ > 0 && ConnectPair(sender_, receiver_))
+        threads_ = std::make_unique<Receiver>(receiver_, itemBytes_);
+}
+
+LoopbackFloor::~LoopbackFloor()
+{
+    if (threads_) {
+        ::shutdown(sender_, SHUT_WR);
+        threads_->Join();
+    }
+    if (sender_ >= 0)
+        ::close(sender_);
+    if (receiver_ >= 0)
+        ::close(receiver_);
+}
+
+bool LoopbackFloor::Ok() const
+{
+    return threads_ != nullptr;
+}
+
+bool LoopbackFloor::WaitHandled()
+{
+    // Yields rather than sleeps: the floor's wake is what is measured. A connection that broke
+    // mid-item never delivers it; the deadline ends the wait then.
+    const std::int64_t deadline = SteadyNowNs() + std::int64_t{30'000'000'000};
+    while (threads_->Handled() < sent_) {
+        if (SteadyNowNs() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+void LoopbackFloor::Paced(double perSecond, double seconds, double warmUpSeconds, std::vector<std::int64_t>& samples)
+{
+    if (!Ok())
+        return;
+    const auto count = static_cast<std::uint64_t>(perSecond * seconds);
+    const auto warmUp = static_cast<std::uint64_t>(perSecond * warmUpSeconds);
+    const std::uint64_t base = sent_;
+    std::vector<std::int64_t> latencies; // the second thread's until every item is handled
+    latencies.reserve(count);
+    const Pacer pacer(perSecond);
+    threads_->SetHandler([&](std::uint64_t first, std::uint64_t end, std::int64_t woke) {
+        for (std::uint64_t i = std::max(first, base + warmUp); i < end; ++i)
+            latencies.push_back(woke - pacer.DueNs(i - base));
+    });
+    const std::string item(itemBytes_, 'x');
+    std::string batch;
+    std::uint64_t sent = 0;
+    while (sent < count) {
+        const std::uint64_t due = std::min(pacer.Due(), count);
+        if (due <= sent) {
+            std::this_thread::sleep_for(Pacer::Idle);
+            continue;
+        }
+        batch.clear();
+        for (std::uint64_t i = sent; i < due; ++i)
+            batch += item;
+        if (!SendAll(sender_, batch.data(), batch.size()))
+            break;
+        sent = due;
+    }
+    sent_ += sent;
+    WaitHandled();
+    threads_->SetHandler(nullptr);
+    samples.insert(samples.end(), latencies.begin(), latencies.end());
+}
+
+void LoopbackFloor::OneByOne(int count, std::vector<std::int64_t>& samples)
+{
+    if (!Ok())
+        return;
+    const std::string item(itemBytes_, 'x');
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t start = SteadyNowNs();
+        if (!SendAll(sender_, item.data(), item.size()))
+            break;
+        ++sent_;
+        if (!WaitHandled())
+            break;
+        samples.push_back(threads_->HandledNs() - start);
+    }
+}
 
 LatencyFigures Percentiles(std::vector<std::int64_t>& ns)
 {
@@ -157,42 +259,7 @@ LatencyFigures Percentiles(std::vector<std::int64_t>& ns)
 void LoopbackFloorPaced(double perSecond, double seconds, std::size_t itemBytes, double warmUpSeconds,
                         std::vector<std::int64_t>& samples)
 {
-    SocketPair pair;
-    if (!pair.Ok() || itemBytes == 0)
-        return;
-    const auto count = static_cast<std::uint64_t>(perSecond * seconds);
-    const auto warmUp = static_cast<std::uint64_t>(perSecond * warmUpSeconds);
-    std::vector<std::int64_t> latencies; // the second thread's until it is joined
-    latencies.reserve(count);
-    std::atomic<std::int64_t> beginNs{0};
-    auto arrived = [&](std::uint64_t first, std::uint64_t end) {
-        const std::int64_t now = SteadyNowNs();
-        const Pacer pacer(perSecond, beginNs.load());
-        for (std::uint64_t i = std::max(first, warmUp); i < end; ++i)
-            latencies.push_back(now - pacer.DueNs(i));
-    };
-    FloorReceiver receiver(pair.receiver, itemBytes, arrived);
-
-    const Pacer pacer(perSecond);
-    beginNs = pacer.BeginNs();
-    const std::string item(itemBytes, 'x');
-    std::string batch;
-    std::uint64_t sent = 0;
-    while (sent < count) {
-        const std::uint64_t due = std::min(pacer.Due(), count);
-        if (due <= sent) {
-            std::this_thread::sleep_for(Pacer::Idle);
-            continue;
-        }
-        batch.clear();
-        for (; sent < due; ++sent)
-            batch += item;
-        if (!SendAll(pair.sender, batch.data(), batch.size()))
-            break;
-    }
-    ::shutdown(pair.sender, SHUT_WR);
-    receiver.Join();
-    samples.insert(samples.end(), latencies.begin(), latencies.end());
+    LoopbackFloor(itemBytes).Paced(perSecond, seconds, warmUpSeconds, samples);
 }
 
 LatencyFigures LoopbackFloorPaced(double perSecond, double seconds, std::size_t itemBytes, double warmUpSeconds)
@@ -204,29 +271,7 @@ LatencyFigures LoopbackFloorPaced(double perSecond, double seconds, std::size_t 
 
 void LoopbackFloorOneByOne(int count, std::size_t itemBytes, std::vector<std::int64_t>& samples)
 {
-    SocketPair pair;
-    if (!pair.Ok() || itemBytes == 0 || count <= 0)
-        return;
-    std::atomic<std::uint64_t> arrivedCount{0};
-    std::atomic<std::int64_t> arrivedNs{0};
-    auto arrived = [&](std::uint64_t, std::uint64_t end) {
-        // The stamp is stored before the count moves, so the sender never reads an older one.
-        arrivedNs.store(SteadyNowNs(), std::memory_order_relaxed);
-        arrivedCount.store(end, std::memory_order_release);
-    };
-    FloorReceiver receiver(pair.receiver, itemBytes, arrived);
-
-    const std::string item(itemBytes, 'x');
-    for (int i = 0; i < count; ++i) {
-        const std::int64_t start = SteadyNowNs();
-        if (!SendAll(pair.sender, item.data(), item.size()))
-            break;
-        while (arrivedCount.load(std::memory_order_acquire) <= static_cast<std::uint64_t>(i))
-            std::this_thread::yield();
-        samples.push_back(arrivedNs.load(std::memory_order_relaxed) - start);
-    }
-    ::shutdown(pair.sender, SHUT_WR);
-    receiver.Join();
+    LoopbackFloor(itemBytes).OneByOne(count, samples);
 }
 
 LatencyFigures LoopbackFloorOneByOne(int count, std::size_t itemBytes)

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace plat::test {
@@ -55,6 +56,39 @@ struct LatencyFigures {
 // Percentiles of latencies in nanoseconds (sorts them).
 LatencyFigures Percentiles(std::vector<std::int64_t>& ns);
 
+// One loopback connection with its two receiving threads, kept warm for every sample a
+// benchmark takes: the floor then pays for a connection and its threads' first wakes once, as
+// the measured path does, and not once per slice. Items are itemBytes each. Not thread-safe:
+// one caller at a time.
+class LoopbackFloor {
+public:
+    explicit LoopbackFloor(std::size_t itemBytes);
+    ~LoopbackFloor();
+    LoopbackFloor(const LoopbackFloor&) = delete;
+    LoopbackFloor& operator=(const LoopbackFloor&) = delete;
+
+    // False when the machine refused the connection (every measure then adds nothing).
+    bool Ok() const;
+    // Paced at perSecond for seconds, each item stamped at its due time and counted when the
+    // second thread wakes to it; the first warmUpSeconds are left out.
+    void Paced(double perSecond, double seconds, double warmUpSeconds, std::vector<std::int64_t>& samples);
+    // count items one at a time: the caller's thread stamps and sends, waits (yielding) until the
+    // second thread has it, and sends the next.
+    void OneByOne(int count, std::vector<std::int64_t>& samples);
+
+private:
+    class Receiver;
+    // Until every item sent has been handled; false when that did not come within a deadline.
+    bool WaitHandled();
+    int sender_ = -1;
+    int receiver_ = -1;
+    std::size_t itemBytes_;
+    std::uint64_t sent_ = 0;
+    std::unique_ptr<Receiver> threads_;
+};
+
+// One-shot forms of the same on a connection of their own (a first connection's costs
+// included; benchmarks that take slices keep one LoopbackFloor instead).
 // Items of itemBytes each, paced at perSecond for seconds as a paced sender sends them, stamped
 // at their due time and counted when the second thread wakes to them. The first warmUpSeconds
 // are left out of the figures, as the benchmarks leave theirs out.

@@ -37,7 +37,53 @@ std::vector<ChainOption> MakeChain(double S)
     return chain;
 }
 
+void SetChainCounters(benchmark::State& state, std::size_t options)
+{
+    state.counters["options/s"] =
+        benchmark::Counter(static_cast<double>(options) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["chains/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// A board's chain row: the call and the put of one strike priced in one pass. Measured beside
+// optionchain_reference.py (numpy/scipy, the same rows) by scripts/run-benchmarks.sh.
 void BM_ChainPricesAndGreeks(benchmark::State& state)
+{
+    const double S = 17000, r = 0.015, q = 0, sigma = 0.3;
+    const std::vector<ChainOption> chain = MakeChain(S);
+    for (auto _ : state) {
+        double sum = 0;
+        for (std::size_t i = 0; i + 1 < chain.size(); i += 2) { // call, then the put of the same row
+            const ChainOption& o = chain[i];
+            const TBlackScholesCallPut row = BlackScholesCallPut(S, o.K, o.T, r, q, sigma);
+            for (const TBlackScholesFigures& f : {row.call, row.put})
+                sum += f.price + f.delta + f.gamma + f.theta + f.vega + f.rho;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    SetChainCounters(state, chain.size());
+}
+BENCHMARK(BM_ChainPricesAndGreeks);
+
+// One pass per option, call and put apart.
+void BM_ChainPricesAndGreeksPerOption(benchmark::State& state)
+{
+    const double S = 17000, r = 0.015, q = 0, sigma = 0.3;
+    const std::vector<ChainOption> chain = MakeChain(S);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const ChainOption& o : chain) {
+            const TBlackScholesFigures f = BlackScholesFigures(o.flag, S, o.K, o.T, r, q, sigma);
+            sum += f.price + f.delta + f.gamma + f.theta + f.vega + f.rho;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    SetChainCounters(state, chain.size());
+}
+BENCHMARK(BM_ChainPricesAndGreeksPerOption);
+
+// Field by field, as a board asks a TOption: each Greek computes its terms again.
+void BM_ChainPricesAndGreeksFieldByField(benchmark::State& state)
 {
     const double S = 17000, r = 0.015, q = 0, sigma = 0.3;
     const std::vector<ChainOption> chain = MakeChain(S);
@@ -53,12 +99,9 @@ void BM_ChainPricesAndGreeks(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["options/s"] =
-        benchmark::Counter(static_cast<double>(chain.size()) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["chains/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    SetChainCounters(state, chain.size());
 }
-BENCHMARK(BM_ChainPricesAndGreeks);
+BENCHMARK(BM_ChainPricesAndGreeksFieldByField);
 
 void BM_ChainImpliedVolatility(benchmark::State& state)
 {

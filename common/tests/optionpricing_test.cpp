@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -278,5 +279,70 @@ TEST(ImpliedVolatility, EndsWhenPricesAreTooLargeForTheTolerance)
 }
 
 } // namespace
+
+bool SameBits(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A chain is priced in one pass; its figures must be those a board gets field by field, to the
+// last bit, and those the terminal has always shown (figures written down from the formulas as
+// they stood before the pass was shared).
+TEST(BlackScholesFigures, AreTheSingleFunctionsBitForBit)
+{
+    struct Row {
+        Inputs in;
+        double pinned[6]; // price, delta, gamma, theta, vega, rho; all zero: not pinned
+    };
+    const std::vector<Row> rows = {
+        {{kCall, 17000, 16500, 30 / 365.0, 0.015, 0, 0.3},
+         {0x1.b3b8548f31a6p+9, 0x1.50695fa99f75ap-1, 0x1.07a3318246532p-12, -0x1.2c354df4a96a8p+3,
+          0x1.1eaa3ea40017ap+4, 0x1.0edd324d3a798p+3}},
+        {{kPut, 17000, 16500, 30 / 365.0, 0.015, 0, 0.3},
+         {0x1.5f1c32c23f8bp+8, -0x1.5f2d40acc114cp-2, 0x1.07a3318246532p-12, -0x1.16894ca70b09ap+3,
+          0x1.1eaa3ea40017ap+4, -0x1.4525cf864a2fdp+2}},
+        {{kCall, 105, 100, 0.5, 0.1, 0.1, 0.36}, // equal rates: rho from the premium
+         {0x1.8dd9c10a8b4c8p+3, 0x1.307328dd7a5c6p-1, 0x1.ba28d50c00ea6p-7, -0x1.78ea2601536b5p-6,
+          0x1.12353e0ad8168p-2, -0x1.fd3faf69a81p-5}},
+        {{kPut, 430, 405, 0.0833, 0.07, 0.05, 0.2},
+         {0x1.c189f7b392d6p+0, -0x1.16bd539fd4eaep-3, 0x1.1fdb4dffbb8cdp-7, -0x1.5e09c65322a87p-4,
+          0x1.1519e0093d695p-2, -0x1.9b598c5b698b2p-5}},
+        {{0, 42, 40, 0.5, 0.1, 0, 0.2},
+         {0x1.9e00d0f2de8cp-1, -0x1.c456c6d6e3c8cp-3, 0x1.994b506d41463p-5, -0x1.0ed33ef8eb9ebp-9,
+          0x1.68ff5ae787e88p-4, -0x1.9d15c1fb231p-5}},
+        {{kCall, 17000, 21000, 7 / 365.0, 0.015, 0, 0.22}, // far out: every figure tiny
+         {0x1.768df1c6ee1p-33, 0x1.5498p-39, 0x1.26e358de93ac3p-45, -0x1.59cc217a4a743p-31,
+          0x1.b6ed7c2dc9ef2p-32, 0x1.14753a086c58cp-37}},
+        {{kCall, 100, 100, 0.5, 0, 0, 0.2}, {}},
+        {{kPut, 0, 40, 0.5, 0.1, 0, 0.2}, {}}, // unpriceable: premium 0, Greeks as computed
+        {{kCall, 42, 40, 0, 0.1, 0.1, 0.2}, {}},
+        {{kPut, 42, 40, -0.1, 0.1, 0, 0.2}, {}},
+        {{kCall, kNaN, 40, 0.5, 0.1, 0, 0.2}, {}},
+        {{kPut, 42, 40, 0.5, 0.1, 0, kNaN}, {}},
+        {{kCall, 42, 40, kNaN, 0.1, 0.1, 0.2}, {}},
+    };
+    for (const Row& r : rows) {
+        const Inputs& x = r.in;
+        const TBlackScholesFigures f = BlackScholesFigures(x.flag, x.S, x.K, x.T, x.r, x.q, x.sigma);
+        const double one[6] = {f.price, f.delta, f.gamma, f.theta, f.vega, f.rho};
+        const TBlackScholesCallPut pair = BlackScholesCallPut(x.S, x.K, x.T, x.r, x.q, x.sigma);
+        const TBlackScholesFigures& side = x.flag == 1 ? pair.call : pair.put;
+        const double row[6] = {side.price, side.delta, side.gamma, side.theta, side.vega, side.rho};
+        const double single[6] = {Price(x),
+                                  BlackScholesDelta(x.flag, x.S, x.K, x.T, x.r, x.q, x.sigma),
+                                  BlackScholesGamma(x.S, x.K, x.T, x.r, x.q, x.sigma),
+                                  BlackScholesTheta(x.flag, x.S, x.K, x.T, x.r, x.q, x.sigma),
+                                  BlackScholesVega(x.S, x.K, x.T, x.r, x.q, x.sigma),
+                                  BlackScholesRho(x.flag, x.S, x.K, x.T, x.r, x.q, x.sigma)};
+        const bool pinned = r.pinned[0] != 0;
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_TRUE(SameBits(one[i], single[i]))
+                << "figure " << i << " S=" << x.S << " T=" << x.T << ": " << one[i] << " vs " << single[i];
+            EXPECT_TRUE(SameBits(row[i], single[i])) << "call and put, figure " << i << " S=" << x.S;
+            if (pinned)
+                EXPECT_TRUE(SameBits(one[i], r.pinned[i])) << "figure " << i << " S=" << x.S << " K=" << x.K;
+        }
+    }
+}
 
 } // namespace optionpricing_test

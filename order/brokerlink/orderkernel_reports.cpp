@@ -6,6 +6,7 @@
 // entries under the entries lock (orderstate.h).
 #include "order/brokerlink/orderkernel.h"
 
+#include "order/brokerlink/entrustpool.h"
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/orderstate.h"
 #include "order/brokerlink/referencedata.h"
@@ -629,7 +630,7 @@ EntrustRecord* TOrderKernel::AppendCopy(records::TRecordList* list, const Entrus
     copy->Message = CopyText(r.Message);
     if (!records::RecordListInsert(list, -1, copy)) {
         std::free(copy->Message);
-        std::free(copy);
+        TEntrustPool::Instance().Release(copy);
         throw EOutOfMemory("CreateEntrust");
     }
     return copy;

@@ -1,5 +1,7 @@
 #include "order/brokerlink/orderlists.h"
 
+#include "order/brokerlink/entrustpool.h"
+
 #include "common/records/orderrecords.h"
 
 #include <algorithm>
@@ -32,7 +34,7 @@ void FreeEntrust(void* p)
     if (!e)
         return;
     std::free(e->Message);
-    std::free(e);
+    TEntrustPool::Instance().Release(e);
 }
 
 void FreeReportEntry(void* p)

@@ -1,9 +1,12 @@
 #include "order/brokerlink/reportlookups.h"
 
+#include "order/brokerlink/entrustpool.h"
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/utilitykit.h"
 
 #include "common/records/orderrecords.h"
+
+#include "platform/core/exceptions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -221,7 +224,9 @@ ReportEntry* ScanEntryByIdentifier(const std::vector<void*>& entries, const Entr
 
 EntrustRecord* CopyEntrust(const EntrustRecord* from, ReportEntry* owner)
 {
-    auto* copy = static_cast<EntrustRecord*>(SafeCalloc(1, sizeof(EntrustRecord), "CreateEntrust"));
+    EntrustRecord* copy = TEntrustPool::Instance().Allocate();
+    if (!copy)
+        throw EOutOfMemory("CreateEntrust");
     if (from)
         std::memcpy(copy, from, sizeof *copy);
     copy->Owner = owner;

@@ -191,14 +191,17 @@ void BM_SendToNoticeLatency(benchmark::State& state)
         return seen.load() >= target;
     };
 
+    // The floor keeps one connection for all its slices, warmed as our path is by its first slice.
+    plat::test::LoopbackFloor warmFloor(Update(0).size());
     std::vector<std::int64_t> floorSamples;
+    warmFloor.Paced(rate, kSliceSeconds, kSliceSeconds, floorSamples); // warm-up: every item left out
     std::uint64_t expected = 0;
     double cpuSeconds = 0;
     bool complete = slice(perSlice / 2); // warms the whole path up, unmeasured
     expected += perSlice / 2;
     for (auto _ : state) {
         for (int i = 0; i < kSlices && complete; ++i) {
-            plat::test::LoopbackFloorPaced(rate, kSliceSeconds, Update(0).size(), kSliceWarmUp, floorSamples);
+            warmFloor.Paced(rate, kSliceSeconds, kSliceWarmUp, floorSamples);
             measuring = true;
             const double cpuBefore = ProcessCpuSeconds();
             complete = slice(perSlice);

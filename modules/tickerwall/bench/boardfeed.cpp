@@ -2,9 +2,14 @@
 // test quote server through the real PriceLink: how busy the GUI thread is (its CPU time over
 // wall time), the cells written per update, the latency from the server's send to the cell's
 // new text (p50 and p99), and what a page change of a board above the registration limit costs.
-// Each figure is the median of several runs. Not part of the test run.
+// Each update is stamped with its scheduled send time, so a feeder that runs late shows in the
+// latency. Figures of every run, then their median. Not part of the test run.
 //
-//   bench/bench_tickerwall_boardfeed [seconds per run, default 3] [runs, default 3]
+//   bench/bench_tickerwall_boardfeed [seconds per run, default 3] [runs, default 3] [--json PREFIX]
+//
+// --json writes each run's figures to PREFIX.run<N>.json (Google Benchmark's layout) for
+// scripts/run-benchmarks.sh. PriceLink is loaded from VANTORO_APP_ROOT, else from the build's
+// application root.
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/tickerwalltitle.h"
 
@@ -18,6 +23,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtapplication.h"
+#include "testsupport/loopbackfloor.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
@@ -44,7 +50,7 @@ namespace {
 
 constexpr int kSymbols = 2000;
 constexpr int kRate = 20000; // updates a second
-constexpr int kBatchMs = 5;
+constexpr int kFeedTickMs = 1;
 
 std::string Code(int i)
 {
@@ -72,6 +78,18 @@ double Percentile(std::vector<double>& v, double p)
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
 }
 
+// The application root the build lays out (where PriceLink is), unless the environment names one.
+std::string AppRoot()
+{
+    if (const char* root = std::getenv("VANTORO_APP_ROOT"); root && *root)
+        return root;
+#ifdef VANTORO_BUILD_APP_ROOT
+    return VANTORO_BUILD_APP_ROOT;
+#else
+    return "app";
+#endif
+}
+
 struct RunFigures {
     double busy = 0; // GUI thread CPU over wall
     double cellsPerUpdate = 0;
@@ -80,18 +98,44 @@ struct RunFigures {
     double rate = 0;
 };
 
+void WriteRunJson(const std::string& path, const RunFigures& f)
+{
+    if (FILE* out = std::fopen(path.c_str(), "w")) {
+        std::fprintf(out,
+                     "{\"benchmarks\": [{\"name\": \"BoardFeed\", \"run_type\": \"iteration\", "
+                     "\"updates_per_sec\": %.1f, \"gui_busy_pct\": %.3f, \"cells_per_update\": %.4f, "
+                     "\"p50_ms\": %.4f, \"p99_ms\": %.4f}]}\n",
+                     f.rate, f.busy * 100, f.cellsPerUpdate, f.p50Ms, f.p99Ms);
+        std::fclose(out);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+    double seconds = 3.0;
+    int runs = 3;
+    std::string jsonPrefix;
+    for (int i = 1, plain = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0 && i + 1 < argc)
+            jsonPrefix = argv[++i];
+        else if (plain++ == 0)
+            seconds = std::atof(argv[i]);
+        else
+            runs = std::atoi(argv[i]);
+    }
+    if (!(seconds > 0) || runs < 1) {
+        std::fprintf(stderr, "usage: %s [seconds per run] [runs] [--json PREFIX]\n", argv[0]);
+        return 2;
+    }
     plat::QtApplication app(argc, argv);
     plat::test::InitTestKit();
-    const char* rootEnv = std::getenv("VANTORO_APP_ROOT");
-    const std::string appRoot = rootEnv ? rootEnv : "app";
+    // The temporary root below copies from the build's root, which it finds in the environment.
+    const std::string appRoot = AppRoot();
+    setenv("VANTORO_APP_ROOT", appRoot.c_str(), 1);
     plat::test::TempAppRoot root;
     root.CopyFromBuildRoot("CustomLib/FieldDefine.ini");
     plat::test::MessageBoxRecorder boxes;
@@ -164,9 +208,11 @@ int main(int argc, char** argv)
     server.WaitUntil([&] { return server.Subscriptions().size() >= std::size_t(kSymbols); }, 20000);
     const int lastColumn = 1; // NAME, LAST, ... in the shipped INDUSTRY column set
 
-    // Each update's LAST is its sequence number (hundredths), so the cell names its send time.
-    std::vector<Clock::time_point> sentAt(std::size_t(kRate * (seconds + 2) * (runs + 1) + 10));
-    std::atomic<int> sequence{1};
+    // Each update's LAST is its sequence number (hundredths), so the cell names its update; the
+    // feeder publishes the update's scheduled send time (steady-clock ns) before sending it.
+    const std::size_t stampCount = std::size_t(kRate * (seconds + 2) * (runs + 1) + 10);
+    const auto dueNs = std::make_unique<std::atomic<std::int64_t>[]>(stampCount);
+    std::uint32_t sequence = 1; // the feeder's
     std::vector<double> latencies;
     long long cellWrites = 0;
     form->AdvColumnGrid1->OnCellWrite = [&](TAdvStringGrid* grid, int c, int r) {
@@ -175,8 +221,11 @@ int main(int argc, char** argv)
             return;
         const double value = std::atof(grid->Cells(c, r).c_str());
         const auto seq = static_cast<std::size_t>(value * 100 + 0.5);
-        if (seq > 0 && seq < sentAt.size())
-            latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt[seq]).count());
+        if (seq == 0 || seq >= stampCount)
+            return;
+        const std::int64_t due = dueNs[seq].load(std::memory_order_acquire);
+        if (due > 0)
+            latencies.push_back(double(plat::test::SteadyNowNs() - due) / 1e6);
     };
 
     std::vector<RunFigures> figures;
@@ -184,24 +233,27 @@ int main(int argc, char** argv)
         std::atomic<bool> stop{false};
         std::atomic<long long> sent{0};
         std::thread feeder([&] {
-            const int perBatch = kRate * kBatchMs / 1000;
-            auto next = Clock::now();
+            // On the schedule: whatever is due leaves in one write, then the feeder sleeps a
+            // millisecond (about 20 updates); each update is stamped with its due time.
+            const plat::test::Pacer pacer(kRate);
+            std::uint64_t queued = 0;
             int symbol = 0;
+            std::string batch;
             while (!stop) {
-                std::string batch;
-                for (int i = 0; i < perBatch; ++i) {
-                    const int seq = sequence++;
-                    if (std::size_t(seq) >= sentAt.size())
-                        break;
-                    sentAt[std::size_t(seq)] = Clock::now();
-                    batch +=
-                        QuoteServer::RealTimeFrame(1, Code(symbol), 2, QuoteServer::Field(4, std::uint32_t(seq), 4));
+                const std::uint64_t due = pacer.Due();
+                batch.clear();
+                long long count = 0;
+                for (; queued < due && sequence < stampCount; ++queued, ++count) {
+                    const std::uint32_t seq = sequence++;
+                    dueNs[seq].store(pacer.DueNs(queued), std::memory_order_release);
+                    batch += QuoteServer::RealTimeFrame(1, Code(symbol), 2, QuoteServer::Field(4, seq, 4));
                     symbol = (symbol + 1) % kSymbols;
                 }
-                server.Send(batch);
-                sent += perBatch;
-                next += std::chrono::milliseconds(kBatchMs);
-                std::this_thread::sleep_until(next);
+                if (count > 0) {
+                    server.Send(batch);
+                    sent += count;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(kFeedTickMs));
             }
         });
         latencies.clear();
@@ -229,6 +281,9 @@ int main(int argc, char** argv)
         std::printf(
             "run %d: %.0f updates/s, GUI thread %.1f %% busy, %.2f cells/update, latency p50 %.2f ms p99 %.2f ms\n",
             run + 1, f.rate, f.busy * 100, f.cellsPerUpdate, f.p50Ms, f.p99Ms);
+        std::fflush(stdout);
+        if (!jsonPrefix.empty())
+            WriteRunJson(jsonPrefix + ".run" + std::to_string(run + 1) + ".json", f);
     }
     auto med = [&](double RunFigures::*m) {
         std::vector<double> v;

@@ -2,6 +2,7 @@
 // the parse path, the latency from SendCommand to the bytes at the loopback test server beside
 // the loopback floor, and the commands a second that the default pause after each send allows.
 #include "order/brokerlink/envelope.h"
+#include "order/brokerlink/linkconfig.h"
 #include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/parsedbody.h"
 
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -117,9 +119,23 @@ struct ConnectedKernel {
     ~ConnectedKernel() { kernel->StopKernel(); }
 };
 
+// Bytes in the routine send log's files (under the application root).
+std::uintmax_t SendLogBytes(const std::string& root)
+{
+    std::string folder = orderfolders::SendLog;
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    std::error_code error;
+    std::uintmax_t bytes = 0;
+    for (const auto& file : std::filesystem::directory_iterator(root + folder, error))
+        bytes += file.file_size(error);
+    return bytes;
+}
+
 // From the SendCommand call on this thread to the envelope read by the server's thread, with the
-// pause after each send off; beside it, in the same run, the loopback floor one item at a time,
-// taken in slices between ours so that both see the same moods of the machine.
+// pause after each send off and the command logged as every caller logs it; beside it, in the
+// same run, the loopback floor one item at a time on one connection kept for all its samples,
+// taken in slices between ours so that both see the same moods of the machine. Both paths are
+// warmed by one unmeasured slice first.
 void BM_SendToServerLatency(benchmark::State& state)
 {
     constexpr int kSlices = 4;
@@ -133,32 +149,49 @@ void BM_SendToServerLatency(benchmark::State& state)
         state.SkipWithError("no connection");
         return;
     }
+    plat::test::LoopbackFloor floor(envelope.size());
+    if (!floor.Ok()) {
+        state.SkipWithError("no loopback floor");
+        return;
+    }
     std::vector<std::int64_t> samples;
     std::vector<std::int64_t> floorSamples;
+    auto ourSlice = [&](std::vector<std::int64_t>& into) {
+        for (int i = 0; i < kPerSlice; ++i) {
+            const std::size_t count = link.server.ReceivedCount();
+            const std::int64_t start = plat::test::SteadyNowNs();
+            link.kernel->SendCommand(body.c_str());
+            while (link.server.ReceivedCount() == count)
+                std::this_thread::yield();
+            into.push_back(link.server.LastArrivalNs() - start);
+            plat::PumpMessages();
+        }
+    };
+    std::vector<std::int64_t> warmUp;
+    floor.OneByOne(kPerSlice, warmUp);
+    ourSlice(warmUp);
+    const std::uintmax_t logBefore = SendLogBytes(link.root.Path());
     for (auto _ : state) {
         for (int slice = 0; slice < kSlices; ++slice) {
-            plat::test::LoopbackFloorOneByOne(kPerSlice, envelope.size(), floorSamples);
-            for (int i = 0; i < kPerSlice; ++i) {
-                const std::size_t count = link.server.ReceivedCount();
-                const std::int64_t start = plat::test::SteadyNowNs();
-                link.kernel->SendCommand(body.c_str(), nullptr, false);
-                while (link.server.ReceivedCount() == count)
-                    std::this_thread::yield();
-                samples.push_back(link.server.LastArrivalNs() - start);
-                plat::PumpMessages();
-            }
+            floor.OneByOne(kPerSlice, floorSamples);
+            ourSlice(samples);
         }
     }
+    // The log takes every command: a figure without it would measure less than callers pay.
+    state.counters["log_bytes_per_command"] = static_cast<double>(SendLogBytes(link.root.Path()) - logBefore) /
+        static_cast<double>(std::max<std::size_t>(1, samples.size()));
     const plat::test::LatencyFigures ours = plat::test::Percentiles(samples);
-    const plat::test::LatencyFigures floor = plat::test::Percentiles(floorSamples);
+    const plat::test::LatencyFigures floorFigures = plat::test::Percentiles(floorSamples);
     state.counters["samples"] = static_cast<double>(samples.size());
     state.counters["p50_us"] = ours.p50Us;
     state.counters["p99_us"] = ours.p99Us;
     state.counters["min_us"] = samples.empty() ? 0.0 : static_cast<double>(samples.front()) / 1000.0;
-    state.counters["floor_p50_us"] = floor.p50Us;
-    state.counters["floor_p99_us"] = floor.p99Us;
-    state.counters["p50_ratio"] = floor.p50Us > 0 ? ours.p50Us / floor.p50Us : 0;
-    state.counters["p99_ratio"] = floor.p99Us > 0 ? ours.p99Us / floor.p99Us : 0;
+    state.counters["max_us"] = ours.maxUs;
+    state.counters["floor_max_us"] = floorFigures.maxUs;
+    state.counters["floor_p50_us"] = floorFigures.p50Us;
+    state.counters["floor_p99_us"] = floorFigures.p99Us;
+    state.counters["p50_ratio"] = floorFigures.p50Us > 0 ? ours.p50Us / floorFigures.p50Us : 0;
+    state.counters["p99_ratio"] = floorFigures.p99Us > 0 ? ours.p99Us / floorFigures.p99Us : 0;
 }
 BENCHMARK(BM_SendToServerLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

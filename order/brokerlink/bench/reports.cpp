@@ -1,4 +1,4 @@
-// Replaying order reports through the kernel's dispatch: 10k, 100k and 1M reports (a tenth of
+// Replaying order reports through the kernel's dispatch: 1k to 1M reports (a tenth of
 // them fills) over a tenth as many orders in ten accounts, during the day's report transfer.
 // Each report finds its order through the entry index, so the time per report should stay flat
 // as the order list grows (a scan of every entry would grow with it).
@@ -11,12 +11,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -46,50 +50,137 @@ std::vector<std::vector<char>> ReportStream(int count)
     return bodies;
 }
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// This thread's CPU time (user and system, page faults included) in nanoseconds: unlike wall
+// time it does not grow while other builds on a shared machine hold the core.
+std::int64_t ThreadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+struct ReplayFigures {
+    double usPerReport = -1; // negative when orders went missing
+    double cpuUsPerReport = 0;
+    double faultsPerReport = 0; // the process's page faults during the replay
+};
+
+// One replay of count reports into a new kernel, as a log-in does, timed from the transfer's
+// start.
+ReplayFigures ReplayOnce(int count)
+{
+    plat::test::TempAppRoot root;
+    auto kernel = std::make_unique<TOrderKernel>();
+    kernel->StartKernel();
+    for (int a = 0; a < 10; ++a) {
+        auto* account = static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
+        std::strcpy(account->BranchCode, "9A95");
+        std::strcpy(account->AccountNo, std::to_string(1000000 + a).c_str());
+        account->AccountType = 'F';
+        kernel->Lists().Append(TOrderListKind::OrderAccounts, account);
+    }
+    std::vector<std::vector<char>> bodies = ReportStream(count);
+    char start[] = "1=1;2=1;59=-1;"; // the day's transfer: reports post no notices
+    const long faultsBefore = MinorFaults();
+    auto t0 = std::chrono::steady_clock::now();
+    std::int64_t cpu0 = ThreadCpuNs();
+    kernel->ParseData(start, static_cast<int>(std::strlen(start)));
+    std::chrono::nanoseconds spent{0};
+    std::int64_t cpuSpent = 0;
+    constexpr std::size_t kChunk = 10000;
+    for (std::size_t from = 0; from < bodies.size(); from += kChunk) {
+        const std::size_t to = std::min(bodies.size(), from + kChunk);
+        for (std::size_t i = from; i < to; ++i)
+            kernel->ParseData(bodies[i].data(), static_cast<int>(bodies[i].size() - 1));
+        spent += std::chrono::steady_clock::now() - t0;
+        cpuSpent += ThreadCpuNs() - cpu0;
+        plat::PumpMessages(); // the fills' notices, outside the measure
+        t0 = std::chrono::steady_clock::now();
+        cpu0 = ThreadCpuNs();
+    }
+    ReplayFigures f;
+    f.faultsPerReport = static_cast<double>(MinorFaults() - faultsBefore) / count;
+    if (kernel->Lists().Count(TOrderListKind::OrderEntries) == static_cast<std::size_t>(count / 10))
+        f.usPerReport = static_cast<double>(spent.count()) / 1000.0 / count;
+    f.cpuUsPerReport = static_cast<double>(cpuSpent) / 1000.0 / count;
+    kernel->StopKernel();
+    return f;
+}
+
 void BM_ReplayReports(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     double perReport = 0;
+    double faults = 0;
     for (auto _ : state) {
-        plat::test::TempAppRoot root;
-        auto kernel = std::make_unique<TOrderKernel>();
-        kernel->StartKernel();
-        for (int a = 0; a < 10; ++a) {
-            auto* account = static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
-            std::strcpy(account->BranchCode, "9A95");
-            std::strcpy(account->AccountNo, std::to_string(1000000 + a).c_str());
-            account->AccountType = 'F';
-            kernel->Lists().Append(TOrderListKind::OrderAccounts, account);
-        }
-        std::vector<std::vector<char>> bodies = ReportStream(count);
-        char start[] = "1=1;2=1;59=-1;"; // the day's transfer: reports post no notices
-        kernel->ParseData(start, static_cast<int>(std::strlen(start)));
-        std::chrono::nanoseconds spent{0};
-        constexpr std::size_t kChunk = 10000;
-        for (std::size_t from = 0; from < bodies.size(); from += kChunk) {
-            const std::size_t to = std::min(bodies.size(), from + kChunk);
-            const auto t0 = std::chrono::steady_clock::now();
-            for (std::size_t i = from; i < to; ++i)
-                kernel->ParseData(bodies[i].data(), static_cast<int>(bodies[i].size() - 1));
-            spent += std::chrono::steady_clock::now() - t0;
-            plat::PumpMessages(); // the fills' notices, outside the measure
-        }
-        perReport = static_cast<double>(spent.count()) / 1000.0 / count;
-        state.SetIterationTime(static_cast<double>(spent.count()) / 1e9);
-        if (kernel->Lists().Count(TOrderListKind::OrderEntries) != static_cast<std::size_t>(count / 10))
+        const ReplayFigures f = ReplayOnce(count);
+        perReport = f.usPerReport;
+        faults = f.faultsPerReport;
+        if (perReport < 0) {
             state.SkipWithError("orders missing");
-        kernel->StopKernel();
+            return;
+        }
+        state.SetIterationTime(perReport * count / 1e6);
     }
     state.counters["reports"] = count;
     state.counters["us_per_report"] = perReport;
+    state.counters["faults_per_report"] = faults;
 }
 BENCHMARK(BM_ReplayReports)
+    ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The replay a log-in does, the first in the process, against warm replays of the same day
+// after it (the median of three), in wall time and in the replaying thread's CPU time. Meaningful
+// only as the process's first benchmark: run it alone (--benchmark_filter=BM_ReplayColdThenWarm),
+// as scripts/run-benchmarks.sh does.
+void BM_ReplayColdThenWarm(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    ReplayFigures cold;
+    double warm = 0;
+    double warmCpu = 0;
+    for (auto _ : state) {
+        cold = ReplayOnce(count);
+        std::vector<double> warmRuns;
+        std::vector<double> warmCpuRuns;
+        for (int i = 0; i < 3; ++i) {
+            const ReplayFigures f = ReplayOnce(count);
+            warmRuns.push_back(f.usPerReport);
+            warmCpuRuns.push_back(f.cpuUsPerReport);
+        }
+        std::sort(warmRuns.begin(), warmRuns.end());
+        std::sort(warmCpuRuns.begin(), warmCpuRuns.end());
+        warm = warmRuns[1];
+        warmCpu = warmCpuRuns[1];
+        if (cold.usPerReport < 0 || warmRuns.front() < 0) {
+            state.SkipWithError("orders missing");
+            return;
+        }
+        state.SetIterationTime(cold.usPerReport * count / 1e6);
+    }
+    state.counters["reports"] = count;
+    state.counters["cold_us_per_report"] = cold.usPerReport;
+    state.counters["cold_faults_per_report"] = cold.faultsPerReport;
+    state.counters["warm_us_per_report"] = warm;
+    state.counters["cold_ratio"] = warm > 0 ? cold.usPerReport / warm : 0;
+    state.counters["cold_cpu_us_per_report"] = cold.cpuUsPerReport;
+    state.counters["warm_cpu_us_per_report"] = warmCpu;
+    state.counters["cold_cpu_ratio"] = warmCpu > 0 ? cold.cpuUsPerReport / warmCpu : 0;
+}
+BENCHMARK(BM_ReplayColdThenWarm)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
