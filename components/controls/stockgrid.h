@@ -192,7 +192,7 @@ public:
     // kRefreshTickMs, real time), together with every other cell refreshed until then. The
     // display then shows the highlight of the last of them, as if each had been drawn at once.
     void CellRefresh(int col, int row, const std::string& text);
-    static constexpr int kRefreshTickMs = 25;
+    static constexpr int kRefreshTickMs = 33;
     bool RefreshPending() const { return !pendingRefresh_.empty(); }
     // Draws the cells refreshed since the last tick now.
     void FlushRefresh();

@@ -188,7 +188,7 @@ public:
     // faster than the display costs one redraw a frame.
     void AddTickData(TSymbolItem* item);
     void ReDrawTick(TSymbolItem* item) { AddTickData(item); }
-    static constexpr int kDrawTickMs = 25;
+    static constexpr int kDrawTickMs = 33;
     bool DrawPending() const;
 
     // ---- drawing ----

@@ -286,7 +286,7 @@ public:
     // Quote updates mark rows for a refill; the refills run together on the next refresh tick
     // (kRefreshTickMs), so a row is written and painted at most once a frame however often its
     // symbol trades. Rows scrolled out of view wait until they are scrolled in.
-    static constexpr unsigned kRefreshTickMs = 25;
+    static constexpr unsigned kRefreshTickMs = 33;
     bool RefreshPending() const { return !pendingRefills_.empty(); }
     void FlushRefills();
     void ShowPageNumber(int page, int pageCount);
