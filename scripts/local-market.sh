@@ -6,6 +6,7 @@
 #   VANTORO_LOCAL_MARKET_QUOTE_PORT    the quote port (18001)
 #   VANTORO_LOCAL_MARKET_ORDER_PORT    the order port (18002)
 #   VANTORO_LOCAL_MARKET_RATE          quote updates a second (20)
+#   VANTORO_LOCAL_MARKET_ARGS          more of the market's options, e.g. "--stocks 2000"
 
 local_market_quote_port=${VANTORO_LOCAL_MARKET_QUOTE_PORT:-18001}
 local_market_order_port=${VANTORO_LOCAL_MARKET_ORDER_PORT:-18002}
@@ -59,7 +60,7 @@ local_market_start() {
     return 1
   fi
   "$program" --quote-port "$local_market_quote_port" --order-port "$local_market_order_port" \
-    --rate "${VANTORO_LOCAL_MARKET_RATE:-20}" > "$log" 2>&1 &
+    --rate "${VANTORO_LOCAL_MARKET_RATE:-20}" ${VANTORO_LOCAL_MARKET_ARGS:-} > "$log" 2>&1 &
   local_market_pid=$!
   local i
   for i in $(seq 1 100); do

@@ -640,7 +640,11 @@ void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint6
             if (count)
                 due = std::min(due, count);
             if (due <= sent) {
-                std::this_thread::sleep_for(Pacer::Idle);
+                // Nothing is due: sleep until the next update's time, or until stopped, so that a
+                // slow feed costs nothing between its updates.
+                const std::chrono::steady_clock::time_point next{std::chrono::nanoseconds(pacer.DueNs(sent))};
+                std::unique_lock lock(updateMutex_);
+                updateWake_.wait_until(lock, next, [this] { return !updating_.load(); });
                 continue;
             }
             batch.clear();
@@ -656,7 +660,11 @@ void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint6
 
 void QuoteServer::StopUpdates()
 {
-    updating_ = false;
+    {
+        std::lock_guard lock(updateMutex_);
+        updating_ = false;
+    }
+    updateWake_.notify_all();
     if (updateThread_.joinable())
         updateThread_.join();
 }

@@ -229,6 +229,9 @@ private:
 
     std::thread updateThread_;
     std::atomic<bool> updating_{false};
+    // Wakes the sender from its wait for the next update's time when the updates stop.
+    std::mutex updateMutex_;
+    std::condition_variable updateWake_;
     std::atomic<std::uint64_t> updatesSent_{0};
     std::atomic<double> updatesPerSecond_{0};
     std::atomic<std::int64_t> updatesBeginNs_{0};

@@ -128,6 +128,10 @@ void TStockGrid::CellsClear()
     texts_.clear();
     objects_.clear();
     changed_.clear();
+    // Refreshes still waiting name cells of the old store.
+    pendingRefresh_.clear();
+    refreshFlag_.clear();
+    lastRefresh_ = {-1, -1};
 }
 
 void TStockGrid::EnsureStore()

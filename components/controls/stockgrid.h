@@ -7,7 +7,9 @@
 // the cells and the grid lines; the display image is a copy of it plus at most one refresh
 // highlight; painting the control copies the display image and draws the focus frame on top.
 // Boards that change many cells redraw them in batches: BeginUpdate, SetString for each new
-// text, EndUpdate once a frame. CellRefresh redraws and highlights one cell at once.
+// text, EndUpdate once a frame. CellRefresh stores the text at once and redraws and highlights
+// the cell on the next refresh tick, so a feed faster than the display costs one drawing of
+// each changed cell a frame.
 //
 // Members spread over two sources: stockgrid.cpp (cells, properties, keyboard, mouse, window
 // and stream registration) and stockgrid_painting.cpp (the images, painting and the highlight).
@@ -34,6 +36,7 @@
 #include <vector>
 
 class QPainter;
+class QTimer;
 class TStockGrid;
 
 enum TRefreshStyle { fsNone, fsCell, fsCellTop, fsCellBottom, fsRow, fsRowTop, fsRowBottom };
@@ -185,8 +188,14 @@ public:
     void GridRefresh();
     // Redraws everything when a full redraw is due, then shows the grid.
     void GridPaint();
-    // Stores the text, redraws that one cell and highlights it.
+    // Stores the text; the cell is redrawn and highlighted on the next refresh tick (of
+    // kRefreshTickMs, real time), together with every other cell refreshed until then. The
+    // display then shows the highlight of the last of them, as if each had been drawn at once.
     void CellRefresh(int col, int row, const std::string& text);
+    static constexpr int kRefreshTickMs = 33;
+    bool RefreshPending() const { return !pendingRefresh_.empty(); }
+    // Draws the cells refreshed since the last tick now.
+    void FlushRefresh();
     void PlotGrid(bool full);
     void PlotCell(TGridCanvas& image, int col, int row);
     void PlotGridLine();
@@ -296,6 +305,11 @@ private:
     QRegion paintPending_;
     bool paintAll_ = false;
     QPainter* controlCanvas_ = nullptr; // open while the control paints
+    // Cells refreshed since the last tick (each once, flagged by store index) and the last.
+    std::vector<std::pair<int, int>> pendingRefresh_;
+    std::vector<std::uint8_t> refreshFlag_;
+    std::pair<int, int> lastRefresh_{-1, -1};
+    QTimer* refreshTimer_ = nullptr;
     TFont cachedFontKey_;
     QFont cachedFont_;
     bool cachedFontValid_ = false;

@@ -8,6 +8,7 @@
 
 #include "platform/core/timers.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -147,12 +148,14 @@ void TStockGrid::BeginUpdate()
 
 void TStockGrid::EndUpdate()
 {
+    FlushRefresh(); // refreshes made before come first, as if drawn when they were made
     PlotGrid(false);
     PlotMap2();
 }
 
 void TStockGrid::GridRefresh()
 {
+    FlushRefresh();
     PlotGrid(true);
     PlotMap2();
 }
@@ -387,22 +390,55 @@ void TStockGrid::CellRefresh(int col, int row, const std::string& text)
     SetString(col, row, text);
     if (clean_.image.Image().isNull())
         return;
+    refreshFlag_.resize(texts_.size(), 0);
+    if (std::uint8_t& flag = refreshFlag_[Index(col, row)]; !flag) {
+        flag = 1;
+        pendingRefresh_.emplace_back(col, row);
+    }
+    lastRefresh_ = {col, row};
+    if (!refreshTimer_) {
+        refreshTimer_ = new QTimer(this);
+        refreshTimer_->setSingleShot(true);
+        refreshTimer_->setInterval(kRefreshTickMs);
+        connect(refreshTimer_, &QTimer::timeout, this, [this] { FlushRefresh(); });
+    }
+    if (!refreshTimer_->isActive())
+        refreshTimer_->start();
+}
+
+void TStockGrid::FlushRefresh()
+{
+    if (refreshTimer_)
+        refreshTimer_->stop();
+    if (pendingRefresh_.empty())
+        return;
+    const std::vector<std::pair<int, int>> cells = std::move(pendingRefresh_);
+    pendingRefresh_.clear();
+    std::fill(refreshFlag_.begin(), refreshFlag_.end(), 0);
+    const std::pair<int, int> last = lastRefresh_;
+    if (clean_.image.Image().isNull())
+        return;
     const float cw = static_cast<float>(clean_.image.Width()) / static_cast<float>(gridCol_);
     const float rh = RowHeight(clean_);
-    const int left = static_cast<int>(static_cast<float>(col) * cw);
-    const int top = static_cast<int>(static_cast<float>(row) * rh + 1);
-    const int right = static_cast<int>(static_cast<float>(col + 1) * cw);
-    const int bottom = static_cast<int>(static_cast<float>(row + 1) * rh);
     {
         QPainter p(&clean_.image.Image());
         clean_.brush.SetColor(gridBackGroundColor_);
         clean_.penColor = gridBackGroundColor_;
-        WinRectangle(p, left, top, right, bottom, clean_.penColor, clean_.brush);
-        PlotCellOn(p, clean_, col, row);
+        for (const auto& [col, row] : cells) {
+            if (!InGrid(col, row))
+                continue;
+            const int left = static_cast<int>(static_cast<float>(col) * cw);
+            const int top = static_cast<int>(static_cast<float>(row) * rh + 1);
+            const int right = static_cast<int>(static_cast<float>(col + 1) * cw);
+            const int bottom = static_cast<int>(static_cast<float>(row + 1) * rh);
+            WinRectangle(p, left, top, right, bottom, clean_.penColor, clean_.brush);
+            PlotCellOn(p, clean_, col, row);
+            MarkStale(QRect(QPoint(left, top), QPoint(right, bottom)));
+            MarkStale(RowStrip(clean_, row));
+        }
     }
-    MarkStale(QRect(QPoint(left, top), QPoint(right, bottom)));
-    MarkStale(RowStrip(clean_, row));
-    PlotMap1(col, row);
+    // Each highlight would have wiped the one before: the last one is what shows.
+    PlotMap1(last.first, last.second);
     PlotMap2();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/timers.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -301,7 +302,19 @@ void TTicker::AddTickData(TSymbolItem* item)
             GetSymbolsItem(i)->AppendTicks();
     }
     DayCounter();
-    DrawTick();
+    if (!drawTimer_) {
+        drawTimer_ = new QTimer(this);
+        drawTimer_->setSingleShot(true);
+        drawTimer_->setInterval(kDrawTickMs);
+        connect(drawTimer_, &QTimer::timeout, this, [this] { DrawTick(); });
+    }
+    if (!drawTimer_->isActive())
+        drawTimer_->start();
+}
+
+bool TTicker::DrawPending() const
+{
+    return drawTimer_ && drawTimer_->isActive();
 }
 
 void TTicker::TickChanged()
@@ -336,6 +349,9 @@ void TTicker::DayCounter()
 
 void TTicker::DrawTick()
 {
+    // Any redraw serves the appends waiting for the tick.
+    if (drawTimer_)
+        drawTimer_->stop();
     // A host handler that asks for a redraw while one runs gets the one running.
     if (drawing_)
         return;

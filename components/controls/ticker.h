@@ -43,6 +43,7 @@
 
 class QMenu;
 class QPainter;
+class QTimer;
 class TTicker;
 
 enum TTrendPoint { tpNone, tpHigh, tpLow };
@@ -182,9 +183,13 @@ public:
     // Rebuilds the sections and reloads the ticks of item (every item for nullptr), then redraws.
     void SetTickData(TSymbolItem* item);
     void ResetTickInfo(TSymbolItem* item) { SetTickData(item); }
-    // Appends the new ticks of item (every item for nullptr), then redraws.
+    // Appends the new ticks of item (every item for nullptr) at once; the redraw follows on the
+    // next draw tick (kDrawTickMs, real time), once for every append until then, so a feed
+    // faster than the display costs one redraw a frame.
     void AddTickData(TSymbolItem* item);
     void ReDrawTick(TSymbolItem* item) { AddTickData(item); }
+    static constexpr int kDrawTickMs = 33;
+    bool DrawPending() const;
 
     // ---- drawing ----
     // The full redraw: scale, the picture's passes, then title, buttons and cursor.
@@ -399,6 +404,7 @@ private:
     HWND handle_ = 0;
     bool created_ = false;
     bool drawing_ = false; // DrawTick is running
+    QTimer* drawTimer_ = nullptr; // the draw tick, armed by AddTickData
 };
 
 // The distance of (x, y) from the trend line through (x1, y1) and (x2, y2), as erasing finds

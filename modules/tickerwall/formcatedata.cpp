@@ -30,6 +30,8 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 
+#include <QtWidgets/QScrollBar>
+
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -198,6 +200,12 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
     };
     AdvColumnGrid1->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
                                             TCellFont& font) { AdvColumnGrid1GetCellColor(row, col, brush, font); };
+
+    // Rows scrolled into view get the refills they waited for.
+    QObject::connect(AdvColumnGrid1->verticalScrollBar(), &QScrollBar::valueChanged, AdvColumnGrid1, [this] {
+        if (RefreshPending())
+            ArmRefreshTick();
+    });
 
     Titles = new TList;
     WarrantList = new TList;

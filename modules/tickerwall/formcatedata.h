@@ -20,11 +20,13 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+class QTimer;
 class TAdvColumnGrid;
 class TAdvStringGrid;
 class TBillboard;
@@ -281,6 +283,12 @@ public:
     void FillRow(records::TQuoteSymbolRecord* record, int row, bool fromGrid, void* rowData,
                  const TFieldChangeList* changes);
     void SymbolUpdated(records::TQuoteSymbolRecord* record, std::int32_t notice, std::uint32_t counter);
+    // Quote updates mark rows for a refill; the refills run together on the next refresh tick
+    // (kRefreshTickMs), so a row is written and painted at most once a frame however often its
+    // symbol trades. Rows scrolled out of view wait until they are scrolled in.
+    static constexpr unsigned kRefreshTickMs = 33;
+    bool RefreshPending() const { return !pendingRefills_.empty(); }
+    void FlushRefills();
     void ShowPageNumber(int page, int pageCount);
     void PageChanged();
     void PageOverflow(int direction, bool& cancel);
@@ -448,6 +456,20 @@ protected:
     const std::vector<int>& RowsShowing(records::TQuoteSymbolRecord* record);
     std::unordered_map<const void*, std::vector<int>> rowIndex_;
     std::uint64_t rowIndexGeneration_ = ~std::uint64_t(0);
+    // A refill waiting for the refresh tick: the row, the block (0, or the put side's first
+    // column of a T board), the record the block showed when it was marked, and what to write
+    // (the whole block, or the fields the notices changed).
+    struct PendingRefill {
+        records::TQuoteSymbolRecord* Record = nullptr;
+        bool Whole = false;
+        std::vector<std::int16_t> Ids;
+    };
+    void MarkRefill(int row, int side, records::TQuoteSymbolRecord* record, const TFieldChangeList* changes);
+    void ArmRefreshTick();
+    bool RowInView(int row) const;
+    std::map<std::pair<int, int>, PendingRefill> pendingRefills_; // by (row, side)
+    // The tick follows the display, not the market's clock: a Qt timer on real time.
+    QTimer* refreshTimer_ = nullptr;
     // The billboard opened for the form's window.
     void* shownBillboard_ = nullptr;
 };

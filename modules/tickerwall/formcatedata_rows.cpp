@@ -3,6 +3,7 @@
 #include "modules/tickerwall/formcatedata.h"
 
 #include "modules/tickerwall/boardcolumn.h"
+#include "modules/tickerwall/paintprobe.h"
 #include "modules/tickerwall/registerobj.h"
 
 #include "common/bindings/bindingtypes.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QHeaderView>
 
 #include <algorithm>
@@ -303,7 +305,7 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
                 const std::size_t stamp = call ? std::size_t(r) : std::size_t(ColumnCount) * 100 + 100 + std::size_t(r);
                 if (stamp < RowStamps.size() && RowStamps[stamp] != counter) {
                     RowStamps[stamp] = counter;
-                    UpdateRowCells(record, call ? 0 : ColumnCount + 1, nullptr, grid, r);
+                    MarkRefill(r, call ? 0 : ColumnCount + 1, record, nullptr);
                 }
                 break;
             }
@@ -331,19 +333,14 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
             if (grid->Objects(0, r) == record) {
                 if (std::size_t(r) < 10000 && RowStamps[std::size_t(r)] != counter) {
                     RowStamps[std::size_t(r)] = counter;
-                    if (BoardKind == bk::WARN || BoardKind == bk::NEWPOSITION)
-                        FillRow(record, r, false, grid->Objects(2, r), nullptr);
-                    else
-                        RowRefill(r, record);
+                    MarkRefill(r, 0, record, nullptr);
                 }
                 continue;
             }
             if (BoardKind == bk::WARN || BoardKind == bk::NEWPOSITION)
                 continue;
-            if (grid->Objects(3, r) == record)
-                RowRefill(r, static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, r)));
-            if (grid->Objects(1, r) == record)
-                RowRefill(r, static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, r)));
+            if (grid->Objects(3, r) == record || grid->Objects(1, r) == record)
+                MarkRefill(r, 0, static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, r)), nullptr);
         }
         return;
     }
@@ -377,7 +374,7 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
     const std::vector<int> showing = IsTBoard() ? all : RowsShowing(record);
     for (int r : showing) {
         if (grid->Objects(1, r) == record) {
-            RowRefill(r, static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, r)));
+            MarkRefill(r, 0, static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, r)), nullptr);
             continue;
         }
         int side = -1;
@@ -392,13 +389,83 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
         const std::size_t stamp = side == 0 ? std::size_t(r) : std::size_t(side) * 100 + std::size_t(r);
         if (stamp < RowStamps.size())
             RowStamps[stamp] = counter;
-        if (IsTBoard())
-            UpdateRowCells(record, side, &changes, grid, r);
-        else
-            FillRow(static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, r)), r, false, grid->Objects(2, r),
-                    &changes);
+        MarkRefill(r, side, IsTBoard() ? record : static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, r)),
+                   &changes);
         if (BoardKind != bk::WARN)
             break;
+    }
+}
+
+void TFormCateData::MarkRefill(int row, int side, records::TQuoteSymbolRecord* record,
+                               const TFieldChangeList* changes)
+{
+    if (!record)
+        return;
+    PendingRefill& pending = pendingRefills_[{row, side}];
+    if (pending.Record != record) {
+        pending = PendingRefill{};
+        pending.Record = record;
+    }
+    if (!changes) {
+        pending.Whole = true;
+        pending.Ids.clear();
+    } else if (!pending.Whole) {
+        for (std::int16_t id : changes->Ids)
+            if (std::find(pending.Ids.begin(), pending.Ids.end(), id) == pending.Ids.end())
+                pending.Ids.push_back(id);
+    }
+    ArmRefreshTick();
+}
+
+void TFormCateData::ArmRefreshTick()
+{
+    if (!refreshTimer_) {
+        refreshTimer_ = new QTimer(this);
+        refreshTimer_->setSingleShot(true);
+        refreshTimer_->setInterval(int(kRefreshTickMs));
+        QObject::connect(refreshTimer_, &QTimer::timeout, this, [this] { FlushRefills(); });
+    }
+    if (!refreshTimer_->isActive())
+        refreshTimer_->start();
+}
+
+bool TFormCateData::RowInView(int row) const
+{
+    // A page shows every row of the grid; the scrolling layout only those inside the view. A
+    // grid that is not shown paints nothing: its texts are kept current for when it is.
+    const TAdvColumnGrid* grid = AdvColumnGrid1;
+    if (!ScrollMode() || !grid->isVisible())
+        return true;
+    const int top = grid->rowViewportPosition(row - 1);
+    return top + grid->rowHeight(row - 1) > 0 && top < grid->viewport()->height();
+}
+
+void TFormCateData::FlushRefills()
+{
+    if (refreshTimer_)
+        refreshTimer_->stop();
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    for (auto it = pendingRefills_.begin(); it != pendingRefills_.end();) {
+        const auto [row, side] = it->first;
+        if (!RowInView(row)) {
+            ++it;
+            continue;
+        }
+        PendingRefill pending = std::move(it->second);
+        it = pendingRefills_.erase(it);
+        // The rows may have been laid out again since the mark: only a block that still shows
+        // the record is written.
+        if (row >= grid->RowCount() || grid->Objects(side, row) != pending.Record)
+            continue;
+        TFieldChangeList changes;
+        changes.Ids = std::move(pending.Ids);
+        const TFieldChangeList* which = pending.Whole ? nullptr : &changes;
+        if (IsTBoard())
+            UpdateRowCells(pending.Record, side, which, grid, row);
+        else if (which || BoardKind == bk::WARN || BoardKind == bk::NEWPOSITION)
+            FillRow(pending.Record, row, false, grid->Objects(2, row), which);
+        else
+            RowRefill(row, pending.Record);
     }
 }
 
@@ -424,6 +491,10 @@ void TFormCateData::AdvColumnGrid1GetCellColor(int row, int column, TCellBrush& 
 {
     if (row < 0 || column < 0)
         return;
+    if (TPaintProbe* probe = TPaintProbe::Instance(); probe && row > 0 &&
+                                                        AdvColumnGrid1->viewport()->testAttribute(Qt::WA_WState_InPaintEvent))
+        if (const TBoardColumn* def = HeaderColumn(column); def && def->Field && def->Field->Id == fields::SIZE)
+            probe->CellPainted(AdvColumnGrid1, row, AdvColumnGrid1->Cells(column, row));
     font.Name = CellFont.Name;
     font.Size = CellFont.Size;
     font.Color = static_cast<TColor>(CellFont.Color);

@@ -45,7 +45,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
             static_cast<std::uint32_t>((now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
     const std::uint32_t start =
         options_.startTime.value_or(static_cast<std::uint32_t>(now.tm_hour * 10000 + now.tm_min * 100 + now.tm_sec));
-    std::optional<MarketData> data = LoadMarketData(options_.data, options_.tradeDate, error_);
+    std::optional<MarketData> data = LoadMarketData(options_.data, options_.tradeDate, error_, options_.extraStocks);
     if (!data)
         return;
     const std::string dataText = std::move(data->text);
@@ -149,7 +149,15 @@ LocalMarket::~LocalMarket()
 std::string LocalMarket::Update(std::uint64_t sequence)
 {
     Trade trade;
-    std::string frames = market_->Next(sequence, &trade);
+    WalkStep step;
+    std::shared_ptr<const std::vector<std::size_t>> watched;
+    if (options_.watchedOnly) {
+        watched = feed_->Watched();
+        step.among = watched.get();
+    }
+    if (options_.stamp)
+        step.sizeStamp = Stamp(quote_->SendTimeNs(sequence));
+    std::string frames = market_->Next(sequence, &trade, step);
     const std::vector<std::string> fills = desk_->OnTrade(trade);
     LogFills(options_, fills);
     for (const std::string& fill : fills)

@@ -32,10 +32,25 @@ struct Options {
     std::string data; // the market's data file
     std::uint32_t tradeDate = 0; // yyyymmdd; 0: today
     std::optional<std::uint32_t> startTime; // hhmmss of the market's clock; none: now
+    int extraStocks = 0; // generated stocks beyond the data file's (WithExtraStocks)
+    // The walk moves only the instruments whose quotes the client subscribed to (all while it
+    // has none), so that the whole rate reaches the board being watched.
+    bool watchedOnly = false;
+    // Each update's trade size carries the time the update was due to leave instead (Stamp).
+    bool stamp = false;
     // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
     // servers' threads.
     std::function<void(const std::string&)> log;
 };
+
+// A send stamp as the trade size carries it: the steady clock (CLOCK_MONOTONIC) in tenths of a
+// millisecond, modulo kStampModulus, so that a reader on the same machine can tell how long ago
+// the update was due to leave.
+inline constexpr std::uint32_t kStampModulus = 10000000;
+inline std::uint32_t Stamp(std::int64_t steadyNs)
+{
+    return static_cast<std::uint32_t>(steadyNs / 100000 % kStampModulus);
+}
 
 class LocalMarket {
 public:

@@ -22,14 +22,18 @@ void Usage(std::FILE* to)
 {
     std::fprintf(to,
                  "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--rate R] [--seed S] [--data FILE]\n"
-                 "                           [--start-time HHMMSS]\n"
+                 "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp]\n"
                  "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
                  "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
                  "  --rate R         quote updates a second (default 20)\n"
                  "  --seed S         the random walk's seed (default 1)\n"
                  "  --data FILE      the market's data file (default localmarket.ini beside the program)\n"
-                 "  --start-time T   the market clock's start (default: now)\n",
-                 kDefaultQuotePort, kDefaultOrderPort);
+                 "  --start-time T   the market clock's start (default: now)\n"
+                 "  --stocks N       N generated stocks more (up to %d), in categories of up to %d from 90 on\n"
+                 "  --watched-only   move only the instruments the terminal subscribed to\n"
+                 "  --stamp          each trade's size carries the time it was sent (0.1 ms, for benchmarks)\n",
+                 kDefaultQuotePort, kDefaultOrderPort, localmarket::kMaxExtraStocks,
+                 localmarket::kStocksPerExtraCategory);
 }
 
 std::string ProgramFolder(const char* argv0)
@@ -66,6 +70,10 @@ int main(int argc, char** argv)
             Usage(stdout);
             return 0;
         }
+        if (arg == "--watched-only" || arg == "--stamp") {
+            (arg == "--stamp" ? options.stamp : options.watchedOnly) = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "vantoro-localmarket: %s needs a value\n", arg.c_str());
             Usage(stderr);
@@ -80,6 +88,8 @@ int main(int argc, char** argv)
             ok = ReadNumber(value, 0, 65535, n), options.orderPort = static_cast<int>(n);
         else if (arg == "--seed")
             ok = ReadNumber(value, 0, INT64_MAX, n), options.seed = static_cast<std::uint64_t>(n);
+        else if (arg == "--stocks")
+            ok = ReadNumber(value, 0, localmarket::kMaxExtraStocks, n), options.extraStocks = static_cast<int>(n);
         else if (arg == "--data")
             options.data = value;
         else if (arg == "--start-time")

@@ -150,20 +150,45 @@ std::optional<std::int64_t> ParsePrice(const std::string& text, int decimals)
 
 // ---- the data file -------------------------------------------------------------------------------
 
-std::optional<MarketData> LoadMarketData(const std::string& path, std::uint32_t tradeDate, std::string& error)
+std::string WithExtraStocks(const std::string& text, int count)
+{
+    if (count <= 0)
+        return text;
+    // Sections may come again: the parsers add each one's lines to those read before.
+    std::string stocks = "\n[Stocks]\n";
+    std::string categories = "\n[Categories]\n";
+    for (int first = 0; first < count; first += kStocksPerExtraCategory) {
+        const int last = std::min(count, first + kStocksPerExtraCategory);
+        categories += std::to_string(90 + first / kStocksPerExtraCategory) + "=模擬股" +
+            std::to_string(first / kStocksPerExtraCategory + 1) + ",";
+        for (int i = first; i < last; ++i) {
+            const std::string code = std::to_string(80001 + i);
+            // References spread over the tick bands from 10 to 600, on the grid of each.
+            const int cents = 1000 + (i * 7919) % 59000;
+            stocks += code + "=模擬" + code + "," + std::to_string(cents / 100) + "." + TwoDigits(cents % 100) + "\n";
+            categories += (i == first ? "" : " ") + code;
+        }
+        categories += "\n";
+    }
+    return text + stocks + categories;
+}
+
+std::optional<MarketData> LoadMarketData(const std::string& path, std::uint32_t tradeDate, std::string& error,
+                                         int extraStocks)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the market data file " + path;
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::optional<MarketData> data = ParseMarketData(text.str(), tradeDate, error);
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string text = WithExtraStocks(read.str(), extraStocks);
+    std::optional<MarketData> data = ParseMarketData(text, tradeDate, error);
     if (!data)
         error = path + ": " + error;
     else
-        data->text = text.str();
+        data->text = text;
     return data;
 }
 
@@ -358,6 +383,8 @@ Market::Market(MarketData data, std::uint64_t seed, double perSecond, std::uint3
       perSecond_(perSecond > 0 ? perSecond : 1),
       startSeconds_(startTime / 10000 * 3600 + startTime / 100 % 100 * 60 + startTime % 100)
 {
+    for (std::size_t i = 0; i < instruments_.size(); ++i)
+        byCode_.emplace(instruments_[i].code, i);
     bookSizes_.resize(instruments_.size());
     dayTicks_.resize(instruments_.size());
     for (std::vector<std::int64_t>& sizes : bookSizes_) {
@@ -378,10 +405,10 @@ std::uint64_t Market::Random()
 
 std::optional<std::size_t> Market::Find(const std::string& code) const
 {
-    for (std::size_t i = 0; i < instruments_.size(); ++i)
-        if (instruments_[i].code == code)
-            return i;
-    return std::nullopt;
+    const auto it = byCode_.find(code);
+    if (it == byCode_.end())
+        return std::nullopt;
+    return it->second;
 }
 
 Instrument Market::Get(std::size_t index) const
@@ -423,12 +450,18 @@ std::string Market::BookFrame(const Instrument& in, std::vector<std::int64_t> si
                                   bids + bidSizes + asks + askSizes);
 }
 
-std::string Market::Next(std::uint64_t sequence, Trade* trade)
+std::string Market::Next(std::uint64_t sequence, Trade* trade, const WalkStep& step)
 {
     using plat::test::QuoteServer;
     std::lock_guard lock(mutex_);
     sequence_ = sequence;
-    const std::size_t index = static_cast<std::size_t>(Random() % instruments_.size());
+    std::size_t index = 0;
+    if (step.among && !step.among->empty())
+        index = (*step.among)[static_cast<std::size_t>(Random() % step.among->size())];
+    else
+        index = static_cast<std::size_t>(Random() % instruments_.size());
+    if (index >= instruments_.size())
+        index = 0;
     Instrument& in = instruments_[index];
 
     // Stay one time in five; otherwise step up or down, leaning back towards the reference
@@ -468,7 +501,8 @@ std::string Market::Next(std::uint64_t sequence, Trade* trade)
     std::string fields = field(15, time);
     if (opened)
         fields += field(1, in.open);
-    fields += field(4, in.last) + field(2, in.high) + field(3, in.low) + field(10, size) + field(8, in.volume);
+    fields += field(4, in.last) + field(2, in.high) + field(3, in.low) +
+        field(10, step.sizeStamp ? std::int64_t(*step.sizeStamp) : size) + field(8, in.volume);
     fields += field(6, in.last) + field(11, sizes[0]);
     const std::int64_t ask = in.last + TickAbove(*in.ticks, in.last);
     if (ask <= in.ceiling)

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace localmarket {
@@ -72,8 +73,17 @@ struct MarketData {
 // Reads the data file. tradeDate (yyyymmdd) picks the futures' near months: a month's
 // contract expires on its third Wednesday, after which the next month is the near one.
 // On failure returns nothing and sets error to a line naming the file and the fault.
-std::optional<MarketData> LoadMarketData(const std::string& path, std::uint32_t tradeDate, std::string& error);
+// extraStocks adds that many generated stocks (WithExtraStocks).
+std::optional<MarketData> LoadMarketData(const std::string& path, std::uint32_t tradeDate, std::string& error,
+                                         int extraStocks = 0);
 std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t tradeDate, std::string& error);
+
+// The data file's text with count generated stocks added (codes from 80001, names "模擬<code>",
+// reference prices spread from 10 to 600), in new categories from number 90 of at most
+// kStocksPerExtraCategory stocks each, so that a board of thousands of symbols can be opened.
+std::string WithExtraStocks(const std::string& text, int count);
+inline constexpr int kMaxExtraStocks = 10000;
+inline constexpr int kStocksPerExtraCategory = 2000;
 
 // Days since 1970-01-01 of a civil date; the day of the month of a month's third Wednesday,
 // when its contracts expire.
@@ -101,6 +111,15 @@ struct DayTick {
     std::int64_t volume = 0; // the day's volume after it
 };
 
+// How an update of the walk is made beyond the walk's own rules.
+struct WalkStep {
+    // When not empty, the instrument moved is one of these (indexes).
+    const std::vector<std::size_t>* among = nullptr;
+    // When set, the trade's size field carries this value instead of the size (the volume still
+    // adds the real size).
+    std::optional<std::uint32_t> sizeStamp;
+};
+
 // The walk. Update n moves one instrument by at most one tick (mean-reverting towards the
 // reference price, never beyond the limits), adds a trade of a few lots, and is served as a
 // real-time frame (time, last, high, low, size, volume, best bid and ask with sizes) followed
@@ -120,7 +139,7 @@ public:
 
     // Advances the walk by update `sequence` (sequences are taken in order) and returns its
     // frames; the trade goes to *trade when given.
-    std::string Next(std::uint64_t sequence, Trade* trade = nullptr);
+    std::string Next(std::uint64_t sequence, Trade* trade = nullptr, const WalkStep& step = WalkStep());
     // Every field the market knows of an instrument (reference, limits, the day so far) and
     // its book: what a subscription is answered with.
     std::string Snapshot(std::size_t index) const;
@@ -137,6 +156,7 @@ private:
     mutable std::mutex mutex_;
     MarketSettings settings_;
     std::vector<Instrument> instruments_;
+    std::unordered_map<std::string, std::size_t> byCode_; // the first instrument of each code
     std::uint64_t state_;
     double perSecond_;
     std::uint32_t startSeconds_;

@@ -47,7 +47,22 @@ void QuoteFeed::Forget(int connection)
     if (connection != connection_) {
         kinds_.clear();
         connection_ = connection;
+        watched_.reset();
     }
+}
+
+std::shared_ptr<const std::vector<std::size_t>> QuoteFeed::Watched() const
+{
+    std::lock_guard lock(mutex_);
+    if (!watched_) {
+        auto list = std::make_shared<std::vector<std::size_t>>();
+        for (const auto& [code, kinds] : kinds_)
+            if (kinds & 1)
+                if (const std::optional<std::size_t> index = market_.Find(code))
+                    list->push_back(*index);
+        watched_ = std::move(list);
+    }
+    return watched_;
 }
 
 std::string QuoteFeed::Subscribe(const plat::test::QuoteSubscription& subscription, int connection)
@@ -59,6 +74,7 @@ std::string QuoteFeed::Subscribe(const plat::test::QuoteSubscription& subscripti
         if (subscription.action != 0) {
             if ((kinds_[subscription.code] &= ~bit) == 0)
                 kinds_.erase(subscription.code);
+            watched_.reset();
             return {};
         }
     }
@@ -68,6 +84,7 @@ std::string QuoteFeed::Subscribe(const plat::test::QuoteSubscription& subscripti
     {
         std::lock_guard lock(mutex_);
         kinds_[subscription.code] |= bit;
+        watched_.reset();
     }
     std::string answer;
     for (const std::string& frame : SplitFrames(market_.Snapshot(*index)))

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,14 +26,19 @@ public:
     std::string Subscribe(const plat::test::QuoteSubscription& subscription, int connection);
     // The frames of an update that the client of the connection subscribed to.
     std::string Filter(const std::string& frames, int connection);
+    // The instruments (market indexes) whose quotes are subscribed now; shared, never changed
+    // after it is handed out (a change makes a new list).
+    std::shared_ptr<const std::vector<std::size_t>> Watched() const;
 
 private:
     void Forget(int connection); // under the lock
 
     const Market& market_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     int connection_ = 0;
     std::map<std::string, int> kinds_; // code -> bit 1 quotes, bit 2 bid/ask
+    // Built again on the first call of Watched after a change.
+    mutable std::shared_ptr<const std::vector<std::size_t>> watched_;
 };
 
 // Cuts a run of server frames into its frames (by each frame's length byte); a broken rest is

@@ -3,8 +3,9 @@
 // Board: 2,000 symbols x 8 columns as 50 grids of 40 rows, one shown (1,200 x 800 offscreen).
 // A worker posts 20,000 quote updates a second for the run (10 s; STOCKGRID_BENCH_SECONDS
 // changes it) as window messages, every one landing on the shown grid (the worst case). The
-// GUI thread draws them either with CellRefresh per update, or with SetString per update and
-// one EndUpdate/BeginUpdate per 50-ms frame. The figure is the GUI thread's busy share: its
+// GUI thread draws them either with CellRefresh per update (which draws the refreshed cells on
+// the grid's own refresh tick), or with SetString per update and one EndUpdate/BeginUpdate per
+// 50-ms frame. The figure is the GUI thread's busy share: its
 // thread CPU time over the wall time of the run, median of 5 runs. Updates a path could not
 // keep up with stay queued; their count is printed as the backlog.
 //

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +266,8 @@ protected:
 
     QImage Shown()
     {
+        // Refreshed cells are drawn on the grid's next refresh tick.
+        EXPECT_TRUE(PumpUntil([&] { return !grid->RefreshPending(); }));
         Drain();
         return grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
@@ -304,6 +307,22 @@ TEST_F(StockGridBoard, TheHighlightLastsItsIntervalOnTheDrivenClock)
     clock.Advance(2);
     EXPECT_TRUE(RowIs(Shown(), 4, black)) << "gone at 1001 ms";
     EXPECT_EQ(grid->GetString(1, 4), "123.50");
+}
+
+TEST_F(StockGridBoard, RefreshesWithinAFrameDrawEachCellOnceOnTheTick)
+{
+    grid->RefreshCell()->SetStyle(fsRowBottom); // a line: the highlight draws no cell
+    std::map<std::pair<int, int>, int> draws;
+    grid->OnGetCellColor = [&](TStockGrid*, int col, int row, TBrush&, TFont&) { ++draws[{col, row}]; };
+    for (int i = 0; i < 20; ++i)
+        grid->CellRefresh(1, 4, std::to_string(100 + i) + ".50");
+    grid->CellRefresh(2, 6, "1.00");
+    EXPECT_TRUE(draws.empty()) << "drawn before the tick";
+    EXPECT_EQ(grid->GetString(1, 4), "119.50") << "the text is stored at once";
+    const QImage img = Shown();
+    EXPECT_EQ((std::map<std::pair<int, int>, int>{{{1, 4}, 1}, {{2, 6}, 1}}), draws);
+    EXPECT_EQ(img.pixel(300, 7 * 25 - 1), Rgb(kHighlight)) << "the last refresh's highlight shows";
+    EXPECT_NE(img.pixel(300, 5 * 25 - 1), Rgb(kHighlight)) << "as if each had been drawn at once";
 }
 
 TEST_F(StockGridBoard, ARefreshElsewhereRemovesAPendingHighlightAtOnce)

@@ -173,6 +173,7 @@ TEST_F(TickerControl, NewTicksAreAppendedAndTheLookUpFollowsTheLastBar)
     };
     host.Of("TXF").ticks.push_back(Tick{kDay1, kDay1, 95930, 17100, 9});
     ticker->AddTickData(nullptr);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !ticker->DrawPending(); })) << "the redraw waits for the draw tick";
     EXPECT_EQ(main->BarCount(), 60) << "the last minute took the tick";
     ASSERT_EQ(looked.size(), 1u);
     EXPECT_EQ(looked[0].Item, main);

@@ -159,7 +159,8 @@ struct CateDataLinkFixture : ::testing::Test, boardtest::QuoteLink {
         ASSERT_TRUE(PumpUntil([&] { return RowCode(1) == semi.front(); }));
     }
     // Sends a trade of code, then one of the probe symbol, which a window of the test registered:
-    // when the probe's notice is in, every notice of the trade before it has been handled.
+    // when the probe's notice is in, every notice of the trade before it has been handled, and
+    // when the board's refresh is done, the rows they marked are written.
     void TradeThenBarrier(const std::string& code, int price)
     {
         static int probeSeen = 0;
@@ -174,6 +175,8 @@ struct CateDataLinkFixture : ::testing::Test, boardtest::QuoteLink {
         ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, code, 2, QuoteServer::Field(4, price, 4))));
         ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "9999", 2, QuoteServer::Field(4, price, 4))));
         ASSERT_TRUE(PumpUntil([&] { return probeSeen > before; }));
+        // The board writes its rows on its next refresh tick.
+        ASSERT_TRUE(PumpUntil([&] { return !form->RefreshPending(); }));
         pricelink::CloseSymbol(probe, Symbol("9999"));
         DestroyWindow(probe);
     }
@@ -248,6 +251,48 @@ TEST_F(CateDataLink, IndustryBoardFillsItsBoxesAndRowsAndRepaintsOnlyTheUpdatedR
     // A symbol off the board writes nothing.
     TradeThenBarrier("1110", 62000);
     EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(CateDataLink, UpdatesBetweenTwoRefreshTicksWriteEachRowOnceAndOnlyRowsInView)
+{
+    ShowIndustry(Codes(1, 20), Codes(21, 22));
+    ASSERT_TRUE(PumpUntil([&] { return !form->RefreshPending(); }));
+    const int rowOf1102 = RowOf("1102");
+    ASSERT_GT(rowOf1102, 0);
+
+    // Ten updates of one symbol and one of another before the tick: nothing is written until
+    // the tick, then each row once, with every column of the row cue.
+    writes.clear();
+    for (std::uint32_t counter = 1; counter <= 10; ++counter)
+        form->SymbolUpdated(Symbol("1102"), 0, 1000 + counter);
+    form->SymbolUpdated(Symbol("1101"), 0, 2000);
+    EXPECT_TRUE(writes.empty()) << "written before the tick";
+    EXPECT_TRUE(form->RefreshPending());
+    ASSERT_TRUE(PumpUntil([&] { return !form->RefreshPending(); }));
+    EXPECT_EQ((std::set<int>{1, rowOf1102}), RowsWritten());
+    EXPECT_EQ(2 * form->ColumnCount, static_cast<int>(writes.size()));
+    for (const auto& [cell, count] : writes)
+        EXPECT_EQ(1, count) << "column " << cell.first << " row " << cell.second;
+
+    // The scrolling layout holds every row; a row scrolled out of view waits for the view.
+    form->N16.Tag = 1;
+    form->RefreshRows();
+    ASSERT_TRUE(PumpUntil([&] { return !form->RefreshPending(); }));
+    const int last = RowOf("1120");
+    ASSERT_GT(last, 0);
+    TAdvColumnGrid* view = form->AdvColumnGrid1;
+    view->scrollToTop();
+    ASSERT_GE(view->rowViewportPosition(last - 1), view->viewport()->height()) << "the last row is out of view";
+    writes.clear();
+    form->SymbolUpdated(Symbol("1120"), 0, 3000);
+    form->SymbolUpdated(Symbol("1101"), 0, 3000);
+    ASSERT_TRUE(PumpUntil([&] { return !writes.empty(); }));
+    EXPECT_EQ(std::set<int>{1}, RowsWritten());
+    EXPECT_TRUE(form->RefreshPending()) << "the row out of view still waits";
+    writes.clear();
+    view->scrollToBottom();
+    ASSERT_TRUE(PumpUntil([&] { return !form->RefreshPending(); }));
+    EXPECT_EQ(std::set<int>{last}, RowsWritten());
 }
 
 TEST_F(CateDataLink, RegistrationLimitPagingAndCategoryOverflow)

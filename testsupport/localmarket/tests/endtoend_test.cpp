@@ -9,6 +9,7 @@
 // A picture of the screen is saved at each step
 // (build/tests/e2e-<n>-<step>.png). Skipped only where the X tools are not installed.
 #include "platform/core/meminifile.h"
+#include "testsupport/localmarket/approot.h"
 #include "testsupport/tcplistener.h"
 #include "testsupport/testkit.h"
 #include "testsupport/virtualdesktop.h"
@@ -44,50 +45,7 @@ std::string ShotFile(const std::string& name)
 
 std::string ReadText(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool IsProgram(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    char magic[4] = {};
-    in.read(magic, 4);
-    return in.gcount() == 4 && magic[0] == 0x7F && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
-}
-
-// A fresh application root as a new user gets it: the build's programs and libraries (linked
-// where the file system allows, else copied) and the settings files as the source tree ships them, none of the state that runs
-// of the build's own root left behind (logs, host lists, stores).
-void LayOutRoot(const fs::path& build, const fs::path& shipped, const fs::path& to)
-{
-    fs::create_directories(to);
-    for (auto e = fs::recursive_directory_iterator(build); e != fs::recursive_directory_iterator(); ++e) {
-        const fs::path relative = fs::relative(e->path(), build);
-        const fs::path target = to / relative;
-        if (e->is_directory()) {
-            if (relative.filename() == "Log" || relative == "Temp") {
-                e.disable_recursion_pending();
-                continue;
-            }
-            fs::create_directories(target);
-        } else if (IsProgram(e->path())) {
-            // The host loads libraries only from inside its root: a link, not a symbolic one.
-            std::error_code linked;
-            fs::create_hard_link(e->path(), target, linked);
-            if (linked)
-                fs::copy_file(e->path(), target);
-        }
-    }
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(shipped)) {
-        const fs::path target = to / fs::relative(e.path(), shipped);
-        if (e.is_directory())
-            fs::create_directories(target);
-        else
-            fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing);
-    }
+    return localmarket::ReadWholeFile(file);
 }
 
 int FreePort()
@@ -118,7 +76,7 @@ protected:
         ASSERT_NE(::mkdtemp(folder.data()), nullptr);
         home = folder + "/";
         root = home + "app/";
-        LayOutRoot(app, LOCALMARKET_SHIPPED_ROOT, root);
+        localmarket::LayOutAppRoot(app, LOCALMARKET_SHIPPED_ROOT, root);
         // An instance name of its own, so that a terminal the user runs is left alone.
         TMemIniFile ini(root + "System/System.ini");
         ini.WriteString("Application", "Mutex", "VantoroEndToEnd_" + std::to_string(::getpid()));
@@ -165,21 +123,7 @@ protected:
     }
 
     // DeskHost of this root (the start script waits for it), or 0.
-    pid_t HostPid() const
-    {
-        std::error_code error;
-        const fs::path wanted = fs::canonical(root, error);
-        for (const fs::directory_entry& e : fs::directory_iterator("/proc", error)) {
-            const std::string name = e.path().filename().string();
-            if (name.find_first_not_of("0123456789") != std::string::npos)
-                continue;
-            std::error_code gone;
-            if (fs::read_symlink(e.path() / "cwd", gone) == wanted &&
-                ReadText(e.path() / "comm").rfind("DeskHost", 0) == 0)
-                return static_cast<pid_t>(std::stol(name));
-        }
-        return 0;
-    }
+    pid_t HostPid() const { return localmarket::HostPidOfRoot(root); }
     // Ends DeskHost with SIGTERM (it closes in order, without the exit question); the start
     // script then stops the market and ends.
     bool StopTerminal()

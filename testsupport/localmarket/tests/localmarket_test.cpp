@@ -1,6 +1,7 @@
 // The local market: its walk stays on the exchange's ticks inside the day's limits and is the
 // same for the same seed; its order desk answers orders, changes and deletes over the order
 // wire; its log-ins and subscriptions over the quote wire; a port in use is named.
+#include "testsupport/localmarket/approot.h"
 #include "testsupport/localmarket/localmarket.h"
 
 #include "common/encodetext.h"
@@ -16,8 +17,10 @@
 #include <sstream>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace localmarket_test {
 
@@ -188,6 +191,75 @@ TEST(LocalMarketWalk, StaysOnTicksInsideLimitsOverALongRun)
     // Every instrument was moved by the walk, and the clock ran at the rate: 200 seconds.
     EXPECT_EQ(moves.size(), byCode.size());
     EXPECT_EQ(lastTime, 90319u);
+}
+
+TEST(LocalMarketData, ExtraStocksFillCategoryBoardsOfAtMostTwoThousand)
+{
+    std::string error;
+    const std::string text = WithExtraStocks(ReadWholeFile(LOCALMARKET_DATA), 4500);
+    const std::optional<MarketData> data = ParseMarketData(text, kTradeDate, error);
+    ASSERT_TRUE(data) << error;
+    const MarketData base = TestData();
+    ASSERT_EQ(data->instruments.size(), base.instruments.size() + 4500);
+    std::set<std::string> codes;
+    for (const Instrument& in : data->instruments) {
+        EXPECT_TRUE(codes.insert(in.code).second) << "a code twice: " << in.code;
+        if (in.code.rfind("8", 0) == 0 && in.code.size() == 5) {
+            EXPECT_TRUE(OnTick(*in.ticks, in.reference)) << in.code;
+            EXPECT_GT(in.ceiling, in.reference) << in.code;
+        }
+    }
+    std::map<int, std::size_t> sizes;
+    for (const Category& c : ParseCategories(text))
+        if (c.number >= 90)
+            sizes[c.number] = c.codes.size();
+    EXPECT_EQ((std::map<int, std::size_t>{{90, 2000}, {91, 2000}, {92, 500}}), sizes);
+    EXPECT_EQ(WithExtraStocks("x", 0), "x");
+}
+
+TEST(LocalMarketWalk, AStepMovesOnlyTheWatchedAndCarriesTheStampInTheSize)
+{
+    const MarketData data = TestData();
+    Market market(data, 3, 1000, 90000);
+    const std::vector<std::size_t> watched{2, 5};
+    std::set<std::string> moved;
+    for (std::uint64_t n = 0; n < 200; ++n) {
+        WalkStep step;
+        step.among = &watched;
+        step.sizeStamp = 9000000 + static_cast<std::uint32_t>(n);
+        std::vector<QuoteFrame> frames;
+        ASSERT_TRUE(ReadFrames(market.Next(n, nullptr, step), frames));
+        ASSERT_FALSE(frames.empty());
+        moved.insert(frames[0].code);
+        EXPECT_EQ(frames[0].fields.at(10), 9000000 + n) << "the size field carries the stamp";
+    }
+    EXPECT_EQ((std::set<std::string>{data.instruments[2].code, data.instruments[5].code}), moved);
+    // An empty list leaves the whole market to the walk.
+    const std::vector<std::size_t> none;
+    WalkStep all;
+    all.among = &none;
+    for (std::uint64_t n = 200; n < 2000; ++n) {
+        std::vector<QuoteFrame> frames;
+        ASSERT_TRUE(ReadFrames(market.Next(n, nullptr, all), frames));
+        moved.insert(frames[0].code);
+    }
+    EXPECT_GT(moved.size(), 2u);
+}
+
+TEST(LocalMarketSender, StopsAtOnceWhileItSleepsUntilAFarUpdate)
+{
+    // One update at once, the next due in a hundred seconds: the sender sleeps until then,
+    // and a stop wakes it.
+    plat::test::QuoteServer server(0);
+    server.StartUpdates(0.01, [](std::uint64_t) { return std::string(); }, 0, true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (server.UpdatesSent() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(server.UpdatesSent(), 1u);
+    const auto stop = std::chrono::steady_clock::now();
+    server.StopUpdates();
+    EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::seconds(10));
+    EXPECT_EQ(server.UpdatesSent(), 1u);
 }
 
 TEST(LocalMarketWalk, SameSeedSameBytes)

@@ -1,0 +1,389 @@
+// The whole terminal's cost of a live board, as a user meets it: DeskHost started by the run
+// command's start script on a virtual display (Xvfb), against the local market with 2,000 more
+// stocks (one category board holds them all), logged in as the demonstration user, with that
+// board on the page. The market moves only what the terminal watches at the given rate, and
+// stamps each trade's size with the time it was due to leave; the board's paint probe
+// (VANTORO_PAINT_PROBE) turns each newly painted size cell into a latency.
+//
+// After a warm-up, for the given seconds: the GUI thread's and the whole process's CPU time over
+// the wall time (from /proc), the latency from the market's send stamp to the painted cell
+// (p50, p99, max), DeskHost's resident size, and the number of cells the probe saw. One line:
+//   rate=20000 seconds=20 gui=12.3% process=30.1% p50_ms=9.1 p99_ms=31.0 max_ms=52.3 rss_mb=210 painted=12345
+// Exit code 0 when the run was measured, 1 when a step failed (its reason on the error output).
+//
+// Run: scripts/bench-terminal.sh (builds nothing; it runs this program for each rate and run).
+//   terminalbench [--rate R] [--seconds S] [--warmup S] [--stocks N] [--shots FOLDER]
+// With --market 1 it measures the local market alone instead, in this process, without a client:
+//   market rate=20 seconds=10 process=0.05% served=20/s
+#include "platform/core/meminifile.h"
+#include "testsupport/localmarket/approot.h"
+#include "testsupport/localmarket/localmarket.h"
+#include "testsupport/tcplistener.h"
+#include "testsupport/testkit.h"
+#include "testsupport/virtualdesktop.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::test::PumpUntil;
+using plat::test::VirtualDesktop;
+using plat::test::XWindow;
+
+constexpr int kStepMs = 240000; // a loaded machine may take long to start the terminal
+
+struct Settings {
+    double rate = 20000;
+    double seconds = 20;
+    double warmup = 5;
+    int stocks = 2000;
+    std::string shots; // where the screen pictures go ("" none)
+    bool marketOnly = false;
+};
+
+int FreePort()
+{
+    plat::test::TcpListener listener;
+    return listener.Port();
+}
+
+// utime + stime of a /proc stat line, in clock ticks.
+long long StatTicks(const std::string& stat)
+{
+    // The command name may hold spaces: the fields start after its closing parenthesis.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream in(stat.substr(close + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && in >> field; ++i) {
+        if (i == 14)
+            utime = std::atoll(field.c_str());
+        if (i == 15)
+            stime = std::atoll(field.c_str());
+    }
+    return utime + stime;
+}
+
+long long RssKb(pid_t pid)
+{
+    std::istringstream in(localmarket::ReadWholeFile("/proc/" + std::to_string(pid) + "/status"));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atoll(line.c_str() + 6);
+    return 0;
+}
+
+struct CpuPoint {
+    long long gui = 0;
+    long long process = 0;
+    std::chrono::steady_clock::time_point at;
+};
+
+CpuPoint ReadCpu(pid_t pid)
+{
+    const std::string base = "/proc/" + std::to_string(pid);
+    CpuPoint p;
+    p.at = std::chrono::steady_clock::now();
+    // The GUI thread is the process's first thread.
+    p.gui = StatTicks(localmarket::ReadWholeFile(base + "/task/" + std::to_string(pid) + "/stat"));
+    p.process = StatTicks(localmarket::ReadWholeFile(base + "/stat"));
+    return p;
+}
+
+std::vector<long long> ReadSamples(const fs::path& file)
+{
+    std::vector<long long> out;
+    std::ifstream in(file);
+    long long v = 0;
+    while (in >> v)
+        out.push_back(v);
+    return out;
+}
+
+double Percentile(std::vector<long long> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t at = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
+    return static_cast<double>(v[at]);
+}
+
+class TerminalRun {
+public:
+    TerminalRun(const Settings& s) : s_(s) { }
+    ~TerminalRun()
+    {
+        if (terminal_.state() != QProcess::NotRunning && !Stop()) {
+            terminal_.kill();
+            terminal_.waitForFinished(10000);
+        }
+        if (!home_.empty() && ok_)
+            fs::remove_all(home_);
+    }
+
+    bool Run()
+    {
+        std::string why;
+        if (!VirtualDesktop::Available(&why))
+            return Fail(why);
+        if (!LayOut() || !desktop_.Start(home_, true))
+            return Fail("the virtual display did not start");
+        if (!Start())
+            return Fail("the start script did not start");
+        if (!LogIn() || !OpenBoard())
+            return false;
+        // Warm-up: the board paints stamps, then the figures start.
+        if (!WaitFor([&] { return !ReadSamples(probe_).empty(); }))
+            return Fail("no painted stamp reached the probe");
+        PumpFor(s_.warmup);
+        const pid_t pid = localmarket::HostPidOfRoot(root_);
+        const std::size_t skip = ReadSamples(probe_).size();
+        const CpuPoint a = ReadCpu(pid);
+        PumpFor(s_.seconds);
+        const CpuPoint b = ReadCpu(pid);
+        const long long rss = RssKb(pid);
+        Shot("board");
+        if (!Stop())
+            return Fail("DeskHost did not close");
+        std::vector<long long> samples = ReadSamples(probe_); // the probe writes the rest on closing
+        samples.erase(samples.begin(), samples.begin() + std::ptrdiff_t(std::min(skip, samples.size())));
+        const double wall = std::chrono::duration<double>(b.at - a.at).count();
+        const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+        std::printf("rate=%.0f seconds=%.0f gui=%.1f%% process=%.1f%% p50_ms=%.1f p99_ms=%.1f max_ms=%.1f rss_mb=%lld "
+                    "painted=%zu\n",
+                    s_.rate, wall, 100.0 * static_cast<double>(b.gui - a.gui) / tick / wall,
+                    100.0 * static_cast<double>(b.process - a.process) / tick / wall,
+                    Percentile(samples, 0.5) / 1000, Percentile(samples, 0.99) / 1000,
+                    Percentile(samples, 1.0) / 1000, rss / 1024, samples.size());
+        std::fflush(stdout);
+        ok_ = !samples.empty();
+        return ok_ || Fail("no painted stamp in the measured time");
+    }
+
+private:
+    bool Fail(const std::string& why)
+    {
+        std::fprintf(stderr, "terminalbench: %s\n", why.c_str());
+        if (!home_.empty()) {
+            desktop_.Shot(home_ + "failed.png");
+            for (const XWindow& w : desktop_.Windows())
+                std::fprintf(stderr, "  window %d,%d %dx%d %s %s\n", w.x, w.y, w.width, w.height, w.types.c_str(),
+                             w.title.c_str());
+            std::fprintf(stderr, "  terminal: %s\n", terminal_.readAll().toStdString().c_str());
+            std::fprintf(stderr, "  screen: %sfailed.png\n  market: %s\n", home_.c_str(),
+                         localmarket::ReadWholeFile(root_ + "Temp/localmarket.log").c_str());
+        }
+        return false;
+    }
+
+    bool LayOut()
+    {
+        const char* app = std::getenv("VANTORO_APP_ROOT");
+        const fs::path build = app ? fs::path(app) : fs::path(BENCH_APP_ROOT);
+        std::string folder = (fs::temp_directory_path() / "bench-terminal-XXXXXX").string();
+        if (!::mkdtemp(folder.data()))
+            return false;
+        home_ = folder + "/";
+        root_ = home_ + "app/";
+        localmarket::LayOutAppRoot(build, BENCH_SHIPPED_ROOT, root_);
+        // An instance name of its own, so that a terminal the user runs is left alone; the desk
+        // is one quote board as large as the screen allows.
+        TMemIniFile ini(root_ + "System/System.ini");
+        ini.WriteString("Application", "Mutex", "VantoroBench_" + std::to_string(::getpid()));
+        ini.UpdateFile();
+        fs::create_directories(root_ + "MultiFrame/Bench");
+        std::ofstream(root_ + "MultiFrame/ViewsGroup.ini") << "[Bench]\nCaption=Bench\nViewPath=Bench\n";
+        std::ofstream(root_ + "MultiFrame/Bench/0.ini")
+            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+               "[Children.Property]\nBorderStyle=2\n"
+               "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=900\n";
+        probe_ = root_ + "Temp/paint-probe.txt";
+        fs::create_directories(root_ + "Temp");
+        return true;
+    }
+
+    bool Start()
+    {
+        QProcessEnvironment env = desktop_.Environment();
+        env.insert("VANTORO_APP_ROOT", QString::fromStdString(root_));
+        env.insert("VANTORO_BUILD_DIR", QStringLiteral(BENCH_BUILD_DIR));
+        env.insert("VANTORO_LOCAL_MARKET_QUOTE_PORT", QString::number(FreePort()));
+        env.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(FreePort()));
+        env.insert("VANTORO_LOCAL_MARKET_RATE", QString::number(s_.rate, 'f', 0));
+        env.insert("VANTORO_LOCAL_MARKET_ARGS", QString("--stocks %1 --watched-only --stamp").arg(s_.stocks));
+        env.insert("VANTORO_PAINT_PROBE", QString::fromStdString(probe_));
+        env.remove("VANTORO_LOCAL_MARKET");
+        terminal_.setProcessEnvironment(env);
+        terminal_.setProcessChannelMode(QProcess::MergedChannels);
+        terminal_.start("bash", {QStringLiteral(BENCH_SOURCE_ROOT "/scripts/start-terminal.sh")});
+        return terminal_.waitForStarted(kStepMs);
+    }
+
+    bool LogIn()
+    {
+        // The quote log-in: its caption ends with "登入" (log-in).
+        XWindow login;
+        if (!WaitFor([&] {
+                for (const XWindow& w : desktop_.Windows())
+                    if (!w.Small() && !w.popup && w.title.size() >= 6 &&
+                        w.title.compare(w.title.size() - 6, 6, "登入") == 0) {
+                        login = w;
+                        return true;
+                    }
+                return false;
+            }))
+            return Fail("the quote log-in did not show");
+        desktop_.Run({"windowactivate", "--sync", QString::number(login.id)});
+        Type("demo");
+        desktop_.Run({"key", "Tab"});
+        Type("demo1234");
+        Click(login.x + login.width - 48, login.y + login.height - 40);
+        if (!WaitFor([&] {
+                for (const XWindow& w : desktop_.Windows())
+                    if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000) {
+                        frame_ = w;
+                        return true;
+                    }
+                return false;
+            }))
+            return Fail("the frame did not open after the log-in");
+        return true;
+    }
+
+    bool OpenBoard()
+    {
+        // The industry tab, then the last category (the generated stocks) in its second box.
+        PumpFor(2);
+        Click(frame_.x + 148, frame_.y + 40);
+        PumpFor(2);
+        Click(frame_.x + kCategoryBoxX, frame_.y + kCategoryBoxY);
+        PumpFor(1);
+        desktop_.Run({"key", "End"});
+        desktop_.Run({"key", "Return"});
+        Shot("opened");
+        return true;
+    }
+
+    bool Stop()
+    {
+        if (const pid_t pid = localmarket::HostPidOfRoot(root_))
+            ::kill(pid, SIGTERM);
+        return terminal_.waitForFinished(kStepMs);
+    }
+
+    bool WaitFor(const std::function<bool()>& condition)
+    {
+        return PumpUntil([&] { return condition() || terminal_.state() == QProcess::NotRunning; }, kStepMs) &&
+            terminal_.state() != QProcess::NotRunning;
+    }
+    void PumpFor(double seconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        PumpUntil([&] { return std::chrono::steady_clock::now() >= until; }, int(seconds * 1000) + 5000);
+    }
+    void Click(int x, int y) { desktop_.Run({"mousemove", QString::number(x), QString::number(y), "click", "1"}); }
+    void Type(const std::string& text)
+    {
+        desktop_.Run({"type", "--delay", "30", QString::fromStdString(text)});
+    }
+    void Shot(const std::string& name)
+    {
+        if (!s_.shots.empty())
+            desktop_.Shot(s_.shots + "/terminal-" + std::to_string(int(s_.rate)) + "-" + name + ".png");
+    }
+
+    static constexpr int kCategoryBoxX = 213;
+    static constexpr int kCategoryBoxY = 63;
+
+    Settings s_;
+    VirtualDesktop desktop_;
+    QProcess terminal_;
+    XWindow frame_;
+    std::string home_;
+    std::string root_;
+    std::string probe_;
+    bool ok_ = false;
+};
+
+} // namespace
+
+// The local market alone, in this process: its CPU share and the updates a second it served,
+// with no client (updates are made and dropped, as with nobody watching).
+int MarketOnly(const Settings& s)
+{
+    localmarket::Options options;
+    options.rate = s.rate;
+    options.data = BENCH_MARKET_DATA;
+    localmarket::LocalMarket market(options);
+    if (!market.Ok()) {
+        std::fprintf(stderr, "terminalbench: %s\n", market.Error().c_str());
+        return 1;
+    }
+    market.Start();
+    const pid_t pid = ::getpid();
+    const CpuPoint a = ReadCpu(pid);
+    const std::uint64_t sentBefore = market.Quotes().UpdatesSent();
+    std::this_thread::sleep_for(std::chrono::duration<double>(s.seconds)); // the measure itself
+    const CpuPoint b = ReadCpu(pid);
+    const std::uint64_t sent = market.Quotes().UpdatesSent() - sentBefore;
+    const double wall = std::chrono::duration<double>(b.at - a.at).count();
+    const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    std::printf("market rate=%.0f seconds=%.0f process=%.2f%% served=%.0f/s\n", s.rate, wall,
+                100.0 * static_cast<double>(b.process - a.process) / tick / wall, static_cast<double>(sent) / wall);
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Settings s;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        const char* value = argv[i + 1];
+        if (arg == "--rate")
+            s.rate = std::atof(value);
+        else if (arg == "--seconds")
+            s.seconds = std::atof(value);
+        else if (arg == "--warmup")
+            s.warmup = std::atof(value);
+        else if (arg == "--stocks")
+            s.stocks = std::atoi(value);
+        else if (arg == "--shots")
+            s.shots = value;
+        else if (arg == "--market")
+            s.marketOnly = std::string(value) == "1";
+        else {
+            std::fprintf(stderr, "terminalbench: unknown option %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    if (s.rate <= 0 || s.seconds <= 0) {
+        std::fprintf(stderr, "terminalbench: the rate and the seconds must be above 0\n");
+        return 2;
+    }
+    if (s.marketOnly)
+        return MarketOnly(s);
+    // Under a virtual display of its own: DISPLAY of the caller is not used.
+    ::setenv("VANTORO_DESKTOP_PROBE", BENCH_DESKTOP_PROBE, 0);
+    return TerminalRun(s).Run() ? 0 : 1;
+}
