@@ -75,8 +75,9 @@ void TFormReconnDialog::Place()
     const TRect area = Screen->WorkAreaRect();
     const int left = area.Left + (area.Width() - width()) / 2;
     const int centred = area.Top + (area.Height() - height()) / 2;
-    // Above the middle: its lower edge clear of a box of up to 180 pixels centred on the screen.
-    const int above = std::max(area.Top, area.Top + area.Height() / 2 - 90 - height());
+    // Above the middle: its lower edge clear of a box of up to 200 pixels centred on the screen
+    // (the quote link's count-down or box).
+    const int above = std::max(area.Top, area.Top + area.Height() / 2 - 100 - height());
     move(left, place_ == rpCentre ? centred : above);
 }
 

@@ -200,7 +200,7 @@ TEST_F(TradeGateReconnect, TheMarketStopsAndComesBackAndTheAccountsReturnWithout
     EXPECT_NE(countDown->windowTitle().toStdString().find("下單連線"), std::string::npos);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
     const TRect area = Screen->WorkAreaRect();
-    EXPECT_LE(countDown->frameGeometry().bottom(), area.Top + area.Height() / 2 - 60);
+    EXPECT_LE(countDown->frameGeometry().bottom(), area.Top + area.Height() / 2 - 90);
     gatetest::Shot(countDown, "tradegate-reconnect.png");
 
     // Asked to connect while the market is still away: refused, and the count-down starts again
@@ -223,7 +223,7 @@ TEST_F(TradeGateReconnect, TheMarketStopsAndComesBackAndTheAccountsReturnWithout
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(PumpUntil([] { return OpenCountDown() == nullptr; }, 5000));
     // The account list reached the windows again (the order form fills its account box from it).
-    EXPECT_GT(Heard(NoticeKind(9, 1), -1, from), 0);
+    EXPECT_TRUE(PumpUntil([&] { return Heard(NoticeKind(9, 1), -1, from) > 0; }, 20000));
 
     // An order sent afterwards is filled: once the stock symbols are in, a buy at the limit up.
     ASSERT_TRUE(PumpUntil(

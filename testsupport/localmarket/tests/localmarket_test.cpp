@@ -4,6 +4,7 @@
 #include "testsupport/localmarket/localmarket.h"
 
 #include "common/encodetext.h"
+#include "platform/core/textcodec.h"
 #include "platform/net/socket.h"
 #include "testsupport/tcplistener.h"
 #include "testsupport/testkit.h"
@@ -302,6 +303,8 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
     std::vector<std::string> refusal = client.Read(1);
     ASSERT_EQ(refusal.size(), 1u);
     EXPECT_EQ(Tag(refusal[0], 2), "2");
+    // In the server's words and code page, as a real server refuses it.
+    EXPECT_EQ(Tag(refusal[0], 26), plat::Utf8ToCp950("帳號或密碼錯誤，請重新輸入。"));
     client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
     const std::vector<std::string> list = client.Read(3);
     ASSERT_EQ(list.size(), 3u);
