@@ -869,3 +869,24 @@ TEST_F(TradeGateDialog, LogOutQuestionOfFlagTwoAndThePanelKeys)
     QTest::keyClick(form, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
 }
+
+TEST_F(TradeGateDialog, TheSavedIdStandsInTheDialogBeforeItTakesInput)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("[Property]\nShowHost=1\n"));
+    TForm* form = Execute("Flag=0");
+    LogInAccepted(form);
+    form->Free();
+    plat::test::PumpEvents();
+    // A new dialog of the same root: the saved ID is there when it shows, and what the user
+    // types at once stays.
+    form = Execute("Flag=0");
+    ASSERT_TRUE(form->isVisible());
+    auto* user = Child<QLineEdit>(form, "EditUsername");
+    EXPECT_EQ(user->text(), "A123456789");
+    user->setFocus();
+    user->selectAll();
+    QTest::keyClicks(user, "b22");
+    plat::test::PumpEvents();
+    plat::test::PumpEvents();
+    EXPECT_EQ(user->text(), "b22");
+}
