@@ -2,8 +2,9 @@
 // root, logged in through the dialog to the local market on loopback; the market stops and comes
 // back on the same port. The order log-in counts down in its own window (above the middle of the
 // screen, clear of the boxes centred there), names the real cause, keeps counting down while the
-// market is away and logs in again by itself once it is back: the accounts return and an order
-// sent afterwards is filled. The count-down's picture goes to build/tests/tradegate-reconnect.png.
+// market is away and logs in again by itself once it is back: the accounts return, an order sent
+// afterwards is filled and one the server refuses is reported. The count-down's picture goes to
+// build/tests/tradegate-reconnect.png.
 #include "modules/login/tests/gatewindows.h"
 #include "testsupport/localmarket/localmarket.h"
 
@@ -251,4 +252,21 @@ TEST_F(TradeGateReconnect, TheMarketStopsAndComesBackAndTheAccountsReturnWithout
     using OpenNewOrder = std::int32_t(const records::AccountHeader*, records::TOrderRecord*, records::ReportEntry**);
     ASSERT_EQ(Fn<OpenNewOrder>(broker_, "OpenNewOrder")(&header, &order, nullptr), 0);
     EXPECT_TRUE(PumpUntil([&] { return Count("filled: 2330 B 1000") == 1; }, 20000));
+
+    // A price off the tick is refused by the server (status E): its report reaches the link's
+    // lists as well (what the terminal shows of it is the report windows' and pop-ups' part).
+    std::strcpy(order.Price, " 1061");
+    ASSERT_EQ(Fn<OpenNewOrder>(broker_, "OpenNewOrder")(&header, &order, nullptr), 0);
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            std::vector<void*> entries;
+            Fn<bool(TItemCallback, void*)>(broker_, "ListOrderReport")(&Collect, &entries);
+            for (void* p : entries) {
+                const auto* e = static_cast<const records::ReportEntry*>(p);
+                if (e && e->Main && e->Main->Status == 'E')
+                    return true;
+            }
+            return false;
+        },
+        20000));
 }
