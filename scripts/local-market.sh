@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The local market for run-terminal.sh (sourced): decides whether to start it, writes the host
-# entries of the application root on first start, starts it and stops it.
+# entries of the application root on first start, starts it and stops it. A market that an
+# earlier run started and left running (its terminal was killed) is found by the pid file in the
+# application root's Temp folder and used again; one whose program was rebuilt since is replaced.
 #
 #   VANTORO_LOCAL_MARKET=0             never start it (run-terminal.sh --no-local-market too)
 #   VANTORO_LOCAL_MARKET_QUOTE_PORT    the quote port (18001)
@@ -11,6 +13,56 @@
 local_market_quote_port=${VANTORO_LOCAL_MARKET_QUOTE_PORT:-18001}
 local_market_order_port=${VANTORO_LOCAL_MARKET_ORDER_PORT:-18002}
 local_market_pid=
+local_market_child=0 # 1 when this shell started the market (it can wait for it)
+
+local_market_pid_file() {
+  echo "$1/Temp/localmarket.pid"
+}
+
+# The pid of a market started earlier from this application root that still runs the same
+# program on the same ports; nothing otherwise.
+local_market_earlier() {
+  local app=$1 program=$2 file pid quote order started exe
+  file=$(local_market_pid_file "$app")
+  [ -f "$file" ] || return 1
+  read -r pid quote order started < "$file" || true
+  [ -n "${pid:-}" ] && [ "$quote" = "$local_market_quote_port" ] && [ "$order" = "$local_market_order_port" ] ||
+    return 1
+  kill -0 "$pid" 2>/dev/null || return 1
+  exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || return 1
+  [ "$(readlink -f "$started")" = "$(readlink -f "$program")" ] || return 1
+  case "$exe" in
+    *" (deleted)")
+      # Rebuilt since it started: the old one goes, the new one starts.
+      echo "Stopping the local market started earlier (pid $pid): its program was rebuilt." >&2
+      local_market_end "$pid"
+      rm -f "$file"
+      return 1
+      ;;
+  esac
+  [ "$(readlink -f "$exe")" = "$(readlink -f "$program")" ] || return 1
+  echo "$pid"
+}
+
+# Ends a market this shell did not start (no wait possible): TERM, then KILL after 5 seconds.
+local_market_end() {
+  local pid=$1 i
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for i in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    # Ended, and left for its new parent to reap.
+    [ "$(cut -d ' ' -f 3 "/proc/$pid/stat" 2>/dev/null)" = Z ] && return 0
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+}
+
+# What listens on a port, as "<pid> <name>" when the system tells (only for the user's own
+# processes); nothing otherwise.
+local_market_port_holder() {
+  command -v ss > /dev/null 2>&1 || return 0
+  ss -ltnpH "sport = :$1" 2>/dev/null | sed -n 's/.*users:(("\([^"]*\)",pid=\([0-9]*\).*/\2 \1/p' | head -n 1
+}
 
 # The host lists of the two links, in the application root.
 local_market_host_files() {
@@ -50,43 +102,74 @@ local_market_write_order_settings() {
   printf '[Property]\nUseOrderSymbols=1\n' > "$file.tmp" && mv "$file.tmp" "$file"
 }
 
-# local_market_start <application root> <program> <log file>: starts the market and waits for
-# it to say it is ready; on failure prints its one line and returns 1.
+# local_market_start <application root> <program> <log file>: uses the market an earlier run
+# left running, or starts one and waits for it to say it is ready; on failure prints its one
+# line (and, for a port in use, what holds it and how to stop it) and returns 1.
 local_market_start() {
-  local app=$1 program=$2 log=$3 quote_file order_file
+  local app=$1 program=$2 log=$3 quote_file order_file earlier
   read -r quote_file order_file <<< "$(local_market_host_files "$app")"
   if [ ! -x "$program" ]; then
     echo "The local market $program is missing: start with --no-local-market, or build it." >&2
     return 1
   fi
+  if earlier=$(local_market_earlier "$app" "$program"); then
+    echo "Using the local market started earlier (pid $earlier, log $log)." >&2
+    local_market_pid=$earlier
+    local_market_child=0
+    local_market_write_hosts "$quote_file" "$local_market_quote_port"
+    local_market_write_hosts "$order_file" "$local_market_order_port"
+    local_market_write_order_settings "$app/Order/Config/System.ini"
+    return 0
+  fi
   "$program" --quote-port "$local_market_quote_port" --order-port "$local_market_order_port" \
     --rate "${VANTORO_LOCAL_MARKET_RATE:-20}" ${VANTORO_LOCAL_MARKET_ARGS:-} > "$log" 2>&1 &
   local_market_pid=$!
-  local i
+  local_market_child=1
+  local i port holder
   for i in $(seq 1 100); do
     if grep -q "quotes on" "$log" 2>/dev/null; then
       local_market_write_hosts "$quote_file" "$local_market_quote_port"
       local_market_write_hosts "$order_file" "$local_market_order_port"
       local_market_write_order_settings "$app/Order/Config/System.ini"
+      mkdir -p "$app/Temp"
+      echo "$local_market_pid $local_market_quote_port $local_market_order_port $program" \
+        > "$(local_market_pid_file "$app")"
       return 0
     fi
     if ! kill -0 "$local_market_pid" 2>/dev/null; then
       wait "$local_market_pid" 2>/dev/null || true
       local_market_pid=
       cat "$log" >&2
+      if grep -q "is in use" "$log" 2>/dev/null; then
+        for port in "$local_market_quote_port" "$local_market_order_port"; do
+          holder=$(local_market_port_holder "$port")
+          if [ -n "$holder" ]; then
+            echo "Port $port is held by ${holder#* } (pid ${holder%% *}): stop it with 'kill ${holder%% *}'," \
+              "or choose other ports with VANTORO_LOCAL_MARKET_QUOTE_PORT and VANTORO_LOCAL_MARKET_ORDER_PORT." >&2
+          fi
+        done
+      fi
       return 1
     fi
     sleep 0.05
   done
   echo "The local market did not start within 5 seconds (its output: $log)." >&2
-  local_market_stop
+  local_market_stop "$app"
   return 1
 }
 
+# local_market_stop [application root]: stops the market this run uses and forgets its pid file.
 local_market_stop() {
   if [ -n "$local_market_pid" ]; then
-    kill -TERM "$local_market_pid" 2>/dev/null || true
-    wait "$local_market_pid" 2>/dev/null || true
+    if [ "$local_market_child" = 1 ]; then
+      kill -TERM "$local_market_pid" 2>/dev/null || true
+      wait "$local_market_pid" 2>/dev/null || true
+    else
+      local_market_end "$local_market_pid"
+    fi
     local_market_pid=
+    if [ -n "${1:-}" ]; then
+      rm -f "$(local_market_pid_file "$1")"
+    fi
   fi
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the terminal from its application root (the build's, or VANTORO_APP_ROOT), against the
 # local market (scripts/local-market.sh) unless it is turned off or the application root's host
-# lists already name other servers; stops the market when the terminal ends. run-terminal.sh
-# builds first and then comes here.
+# lists already name other servers; stops the market when the terminal ends (a market an earlier
+# run left running is used again). run-terminal.sh builds first and then comes here.
 #   --no-local-market (or VANTORO_LOCAL_MARKET=0)   do not start the local market
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,7 +34,8 @@ fi
 if [ "$use_market" != "0" ] && ! local_market_other_hosts "$app"; then
   mkdir -p "$app/Temp"
   local_market_start "$app" "$build/bin/vantoro-localmarket" "$app/Temp/localmarket.log" || exit 1
-  trap local_market_stop EXIT
+  trap 'local_market_stop "$app"' EXIT
+  trap 'exit 129' HUP
   trap 'exit 130' INT
   trap 'exit 143' TERM
   status=0

@@ -49,6 +49,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <cstdlib>
 
 namespace {
@@ -382,6 +383,7 @@ TFormLoginOrder::~TFormLoginOrder()
         tonguebox::CloseTongueBoxEx(this);
     // The connect thread ends here, before the dialog's fields go (the driver's destructor).
     std::memset(&userInfo_, 0, sizeof userInfo_);
+    Wipe(&reconnectRecord_, sizeof reconnectRecord_);
 }
 
 std::string TFormLoginOrder::Folder(int number) const
@@ -1050,6 +1052,7 @@ void TFormLoginOrder::StartLogin()
 
 void TFormLoginOrder::DisconnectOrder()
 {
+    ForgetReconnect();
     driver_.CountCancel();
     if (brokerlink::Disconnect)
         brokerlink::Disconnect();
@@ -1100,6 +1103,7 @@ void TFormLoginOrder::ConnectSucceeded()
         LabelDispName->setToolTip(user);
     }
     loggingIn_ = true;
+    std::memcpy(&reconnectRecord_, &loginRecord_, sizeof reconnectRecord_);
     if (brokerlink::LoginOrderServer)
         brokerlink::LoginOrderServer(&loginRecord_);
     userInfo_.UseProxy = CheckBoxProxy->isChecked() ? 1 : 0;
@@ -1133,6 +1137,13 @@ void TFormLoginOrder::ConnectFailed()
     const std::string text = code != 0 ? logingate::SystemErrorText(code) : Text(3563, "連線失敗");
     StatusBarConnect->setText(Q(text));
     StatusBarConnect->setToolTip(Q(text));
+    if (reconnecting_) {
+        // The server is not back yet: count down again, with the reason in the count-down.
+        reconnecting_ = false;
+        EnablePanels(true);
+        OpenReconnectDialog(text);
+        return;
+    }
     if (code != 10053)
         Box(text, Text(32458, "下單登入"), MB_OK);
     EnablePanels(true);
@@ -1254,6 +1265,8 @@ void TFormLoginOrder::LoginResultNotice(int function, LPARAM lParam)
     case 1:
     case 4:
     case 16:
+        loggedIn_ = true;
+        reconnecting_ = false;
         Close();
         SetConnectState(true);
         break;
@@ -1261,6 +1274,7 @@ void TFormLoginOrder::LoginResultNotice(int function, LPARAM lParam)
     case 3:
     case 5:
     case 9:
+        ForgetReconnect();
         if (loggingIn_)
             ShowAndFocus(function == 2 ? 1 : function == 3 ? 2 : 0);
         break;
@@ -1319,16 +1333,53 @@ void TFormLoginOrder::ConnectionNotice(int function, LPARAM lParam)
                                                  FormatDateTime("yyyy/mm/dd ampm hh:nn:ss", Now()), caption)
                               .c_str());
     }
-    if (code != -1 && code != -3) {
-        std::string text = code == -2 ? std::string("連線逾時") : SysErrorMessage(DWORD(code));
-        text = ordergate::FillChecked("%s (Code : %d)", text, code);
-        if (code == 10035)
-            text += "\n\r\n\r伺服器忙碌中，請稍後再重新連線，有任何問題請洽營業員。";
-        Box(text, caption, MB_OK, false);
+    if (!ordergate::ReconnectsAfter(code))
+        ForgetReconnect();
+    if (loggedIn_) {
+        // A link the server had accepted comes back by itself: the reason stands in the
+        // count-down, which keeps clear of the quote link's windows.
+        OpenReconnectDialog(ordergate::LinkLostText(code));
+    } else if (code != -1 && code != -3) {
+        Box(ordergate::LinkLostText(code), caption, MB_OK, false);
     }
     EnablePanels(true);
     if (code == -3)
         ShowDialog();
+}
+
+void TFormLoginOrder::OpenReconnectDialog(const std::string& cause)
+{
+    const std::string caption = Title() + " － " + Text(32465, "下單連線");
+    if (!reconnDialog_ || reconnDialog_->Done())
+        reconnDialog_ = new TFormReconnDialog(
+            this, [this](int number, const char* fallback) { return Text(number, fallback); }, [this] { Reconnect(); },
+            [this] { return OrderOnLine(); }, std::random_device{}(), TFormReconnDialog::rpAboveCentre,
+            "TradeGate.dll");
+    reconnDialog_->SetCause(caption, cause);
+}
+
+void TFormLoginOrder::Reconnect()
+{
+    OutputDebugString("<TradeGate.dll><Reconnect() been called!>");
+    if (!loggedIn_ || !manager_ || OrderOnLine() || driver_.Running())
+        return;
+    std::memcpy(&loginRecord_, &reconnectRecord_, sizeof loginRecord_);
+    reconnecting_ = true;
+    EnablePanels(false);
+    if (!driver_.Start(manager_, request_, Handle())) {
+        reconnecting_ = false;
+        Wipe(&loginRecord_, sizeof loginRecord_);
+        EnablePanels(true);
+    }
+}
+
+void TFormLoginOrder::ForgetReconnect()
+{
+    loggedIn_ = false;
+    reconnecting_ = false;
+    Wipe(&reconnectRecord_, sizeof reconnectRecord_);
+    if (reconnDialog_)
+        reconnDialog_->Close();
 }
 
 void TFormLoginOrder::ServerTextNotice(WPARAM wParam, LPARAM lParam)

@@ -8,6 +8,7 @@
 #include "modules/login/capslockhint.h"
 #include "modules/login/connectdriver.h"
 #include "modules/login/formcerterrornotify.h"
+#include "modules/login/formreconndialog.h"
 #include "modules/login/formrequestorderdata.h"
 #include "modules/login/orderuserinfo.h"
 #include "common/records/orderrecords.h"
@@ -89,6 +90,10 @@ public:
     const TOrderUserInfo& UserInfo() const { return userInfo_; }
     TFormRequestOrderData* RequestData() const { return requestData_; }
     bool ConnectRunning() const { return driver_.Running(); }
+    // The count-down of a dropped link that was logged in, while it is open.
+    TFormReconnDialog* ReconnectDialog() const { return reconnDialog_; }
+    // Connects again with the last connect choice and sends the log-in that the server accepted.
+    void Reconnect();
 
     static constexpr UINT_PTR StatusTimerId = 2;
     static constexpr UINT_PTR IdleTimerId = 1025;
@@ -121,6 +126,9 @@ private:
     void OrderNotice(WPARAM wParam, LPARAM lParam);
     void LoginResultNotice(int function, LPARAM lParam);
     void ConnectionNotice(int function, LPARAM lParam);
+    void OpenReconnectDialog(const std::string& cause);
+    // After the user's own disconnect or a refused log-in nothing reconnects.
+    void ForgetReconnect();
     void ServerTextNotice(WPARAM wParam, LPARAM lParam);
     void QuoteSessionNotice(LPARAM lParam);
     void OpenPage(const std::string& address);
@@ -138,6 +146,12 @@ private:
     bool loggingIn_ = false;
     TOrderUserInfo userInfo_{};
     records::TOrderLoginRecord loginRecord_{}; // FLoginRecord, wiped once sent
+    // The record of the last log-in sent, kept in memory (never written) so that a dropped link
+    // logs in again without asking; wiped when the log-in is refused or the user logs out.
+    records::TOrderLoginRecord reconnectRecord_{};
+    bool loggedIn_ = false; // the server accepted the log-in of the current link
+    bool reconnecting_ = false; // the running connect is a reconnect
+    QPointer<TFormReconnDialog> reconnDialog_;
     std::unique_ptr<TStringList> openedPages_;
     QPointer<TFormRequestOrderData> requestData_;
     QPointer<TFormCertErrorNotify> certNotice_;

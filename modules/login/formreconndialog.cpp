@@ -11,18 +11,29 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 TFormReconnDialog::TFormReconnDialog(TComponent* owner, TTextSource text, std::function<void()> reconnect,
-                                     std::function<bool()> online, std::uint32_t seed)
+                                     std::function<bool()> online, std::uint32_t seed, TPlace place,
+                                     const std::string& traceTag)
     : TForm(owner),
       text_(std::move(text)),
       reconnect_(std::move(reconnect)),
       online_(std::move(online)),
-      countDown_(seed)
+      countDown_(seed),
+      place_(place)
 {
     SetName("FormReconnDialog");
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
+    LabelCause = new QLabel(this);
+    LabelCause->setObjectName("LabelCause");
+    LabelCause->setAlignment(Qt::AlignCenter);
+    LabelCause->setWordWrap(true);
+    LabelCause->setMinimumWidth(300);
+    LabelCause->hide();
+    column->addWidget(LabelCause);
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Label1->setAlignment(Qt::AlignCenter);
@@ -49,14 +60,34 @@ TFormReconnDialog::TFormReconnDialog(TComponent* owner, TTextSource text, std::f
     OnClose = [](TCloseAction& action) { action = caFree; };
 
     ApplyTexts();
-    OutputDebugString(
-        Format("<PriceGate.dll><The Server Closed Socket><CountDown=%d Sec.>", int(countDown_.Remaining())).c_str());
+    OutputDebugString(Format("<%s><The Server Closed Socket><CountDown=%d Sec.>", traceTag.c_str(),
+                             int(countDown_.Remaining()))
+                          .c_str());
     LabelCountDown->setText(QString::number(countDown_.Remaining()));
     SetTimer(Handle(), CountDownTimerId, 1000);
+    Place();
+    Show();
+}
+
+void TFormReconnDialog::Place()
+{
     adjustSize();
     const TRect area = Screen->WorkAreaRect();
-    move(area.Left + (area.Width() - width()) / 2, area.Top + (area.Height() - height()) / 2);
-    Show();
+    const int left = area.Left + (area.Width() - width()) / 2;
+    const int centred = area.Top + (area.Height() - height()) / 2;
+    // Above the middle: its lower edge clear of a box of up to 200 pixels centred on the screen
+    // (the quote link's count-down or box).
+    const int above = std::max(area.Top, area.Top + area.Height() / 2 - 100 - height());
+    move(left, place_ == rpCentre ? centred : above);
+}
+
+void TFormReconnDialog::SetCause(const std::string& caption, const std::string& text)
+{
+    caption_ = caption;
+    LabelCause->setText(QString::fromStdString(text));
+    LabelCause->setVisible(!text.empty());
+    ApplyTexts();
+    Place();
 }
 
 TFormReconnDialog::~TFormReconnDialog()
@@ -67,7 +98,7 @@ TFormReconnDialog::~TFormReconnDialog()
 void TFormReconnDialog::ApplyTexts()
 {
     const QString caption = QString::fromStdString(text_(33228, "重新連線時間倒數"));
-    setWindowTitle(caption);
+    setWindowTitle(caption_.empty() ? caption : QString::fromStdString(caption_));
     Label1->setText(caption);
     ConnectImmediately->setText(QString::fromStdString(text_(32748, "立刻重新連線")));
 }

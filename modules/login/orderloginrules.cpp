@@ -2,6 +2,7 @@
 
 #include "common/records/codepagetext.h"
 #include "platform/core/datetime.h"
+#include "platform/core/syserror.h"
 #include "platform/core/textcodec.h"
 
 #include <QtCore/QUrl>
@@ -153,6 +154,22 @@ bool IsWebAddress(const std::string& address)
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == "http" || scheme == "https");
+}
+
+std::string LinkLostText(int code)
+{
+    std::string text = code == -2 ? std::string("連線逾時")
+        : code == 0               ? std::string("下單主機已關閉連線")
+                                  : SysErrorMessage(DWORD(code));
+    text = FillChecked("%s (Code : %d)", text, code);
+    if (code == 10035)
+        text += "\n\r\n\r伺服器忙碌中，請稍後再重新連線，有任何問題請洽營業員。";
+    return text;
+}
+
+bool ReconnectsAfter(int code)
+{
+    return code != -1 && code != -3;
 }
 
 std::string PageKey(double today, const std::string& address)

@@ -69,6 +69,14 @@ bool IsWebAddress(const std::string& address);
 // The key that lets an address open once a day: "yyyy/mm/dd-00-address".
 std::string PageKey(double today, const std::string& address);
 
+// Why the order link dropped (BrokerLink's close code): -2 "連線逾時", 0 the server closed the
+// connection, any other code the system's text of the socket error; then " (Code : %d)", and for
+// 10035 the busy-server advice. Never the text of code 0, "completed successfully".
+std::string LinkLostText(int code);
+// Whether a drop of a logged-in link is followed by a reconnect: not after the user's own
+// disconnect (-1) nor after a refused log-in (-3).
+bool ReconnectsAfter(int code);
+
 // A language text with a format, filled; a text whose format does not take the arguments is shown
 // as it stands rather than read past its arguments.
 template <class... Args>

@@ -28,6 +28,9 @@
 namespace {
 
 constexpr const char* kRefusedCaption = "下單訊息(M) - 無法下單";
+// A futures account on a stock tab: the language text of the account check speaks only of the
+// foreign markets, which is not the reason here.
+constexpr const char* kFuturesAccountOnStockTab = "期貨帳號只能交易期貨或選擇權，不可交易證券、興櫃或零股。";
 
 } // namespace
 
@@ -74,9 +77,11 @@ bool TTAccountForm::CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord
     case 'F':
         if (tab == TabSheet2 || tab == TabSheet3)
             break;
-        if ((tab == TabSheet4 || tab == TabSheet6) && CfgCover && CfgCover->GetAdmitInt() != 0)
-            break;
-        text = 30138;
+        if (tab == TabSheet4 || tab == TabSheet6) {
+            if (CfgCover && CfgCover->GetAdmitInt() != 0)
+                break;
+            text = 30138;
+        }
         caption = 30171;
         break;
     case 'S':
@@ -91,9 +96,10 @@ bool TTAccountForm::CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord
         ShowOrderBox("CheckOrderAccount02() - OrderAcct->Type is out of definition.", kRefusedCaption, MB_OK, false);
         return false;
     }
-    if (text == 0)
+    if (caption == 0)
         return true;
-    ShowOrderBox(LanguageText(text), LanguageText(caption), MB_OK, false);
+    ShowOrderBox(text ? LanguageText(text) : std::string(kFuturesAccountOnStockTab), LanguageText(caption), MB_OK,
+                 false);
     ComboBox1->SetFocus();
     return false;
 }

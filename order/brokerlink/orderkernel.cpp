@@ -294,6 +294,11 @@ void TOrderKernel::CloseConnection(std::int32_t code)
         mode = dmUserAsked;
         stored = CloseCodeUser;
         break;
+    case 0:
+        // A receive of 0 bytes: the server closed the connection, no network error.
+        mode = dmServerOff;
+        stored = 0;
+        break;
     default:
         // Every other code, 10053 (connection aborted) included, ends the link at once.
         mode = dmAddrError;

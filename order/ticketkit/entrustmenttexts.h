@@ -7,11 +7,18 @@
 #include "common/records/codepagetext.h"
 #include "common/records/recordtypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 namespace ticketkit {
+
+// Where the ticket reads the order kind in a ten-character compound code, counted from 0: the
+// order form writes "I", the day-trade flag, "0", two blanks, the open/close code, the order
+// class or strategy digit, the combination code ("00" or "01") and the spread mark.
+inline constexpr std::size_t kOpenCloseAt = 5;
+inline constexpr std::size_t kOrderClassAt = 6;
 
 inline records::TSymbolKey SymbolKey(std::int16_t exchange, std::int16_t subExchange, const std::string& code)
 {

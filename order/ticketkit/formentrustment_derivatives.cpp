@@ -98,12 +98,14 @@ void TFormEntrustment::FillOptionPanel()
         LabeloCondition->SetCaption(Text(3187));
         LabelocType->SetCaption(Text(3187));
     } else {
+        // Counted from 0, as the order form lays the code out ("IN0  " then the open/close
+        // code, the strategy digit, the combination code and the spread mark).
         std::string openClose = Text(3187);
         for (const TOpenCloseRow* row = OptionOpenCloseTable; row->Code[0]; ++row)
-            if (std::string(row->Code) == compound.substr(4, 1))
+            if (std::string(row->Code) == compound.substr(ticketkit::kOpenCloseAt, 1))
                 openClose = row->Name;
         LabelocType->SetCaption(openClose);
-        LabeloClass->SetCaption(OrderClassText(compound[5]));
+        LabeloClass->SetCaption(OrderClassText(compound[ticketkit::kOrderClassAt]));
         LabeloCondition->SetCaption(plat::Cp950ToUtf8(ticket->TimeInForce.bytes));
     }
 

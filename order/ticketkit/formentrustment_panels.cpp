@@ -145,7 +145,7 @@ void TFormEntrustment::FillFuturesPanel()
             return bookkeep::TransTradeTypeExB(ticket, 0, buffer);
         })
                                                             : std::string("--"));
-        const char digit = compound[5];
+        const char digit = compound[ticketkit::kOrderClassAt];
         LabeloClass->SetCaption(digit == '0' || digit == ' ' ? "一般單式" : digit == '2' ? "時間價差" : "--");
     }
     LabeloCondition->SetCaption(plat::Cp950ToUtf8(ticket->TimeInForce.bytes));

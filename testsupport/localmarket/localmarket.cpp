@@ -1,5 +1,7 @@
 #include "testsupport/localmarket/localmarket.h"
 
+#include "platform/core/textcodec.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -25,6 +27,9 @@ std::string ListenFailure(int port, int error, const char* what, const char* opt
     return "cannot listen on 127.0.0.1:" + std::to_string(port) + " for the " + what + " (" + std::strerror(error) +
         "): choose another port with " + option;
 }
+
+// The refusal of a log-in whose user or password is wrong, as the server words it.
+const char* const kWrongLogin = "帳號或密碼錯誤，請重新輸入。";
 
 // Writes a line for each fill among the order side's answers.
 void LogFills(const Options& options, const std::vector<std::string>& bodies)
@@ -81,6 +86,10 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     script.messages.clear(); // the terminal shows each as a notice of a log-in elsewhere
     script.exchanges = {1, 2};
     script.tradeDate = options_.tradeDate;
+    // A wrong user or password is refused as a real server refuses it: result 5 (wrong account
+    // or password) with its words in the server's code page.
+    script.refusal = 5;
+    script.refusalText = plat::Utf8ToCp950(kWrongLogin);
     quote_->ServeLogins(script);
     // Subscriptions go to the feed, every other request to the reference data and histories.
     reference_ = std::make_unique<QuoteReference>(*market_, ParseCategories(dataText), options_.tradeDate, dataText);
@@ -102,6 +111,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     byIdentity.password = s.password;
     byIdentity.accounts = desk_->Accounts();
     order_->AcceptLogin(byIdentity);
+    order_->SetWrongLoginText(plat::Utf8ToCp950(kWrongLogin));
     // The order log-in sends an identity in capitals, as identity numbers are written.
     plat::test::OrderServer::Login byCapitals = byIdentity;
     std::transform(byCapitals.identity.begin(), byCapitals.identity.end(), byCapitals.identity.begin(),

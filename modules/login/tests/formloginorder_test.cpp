@@ -482,17 +482,29 @@ TEST_F(TradeGateDialog, LostLinkTextsAndServerAddressesOncePerDay)
     TForm* form = Execute("Flag=0");
     LogInAccepted(form);
     boxes.Clear();
-    // 10035 as BrokerLink posts it: the system's text with the code and the busy-server lines.
+    // A logged-in link that drops counts down to its reconnect, with the reason in the count-down
+    // and no box: 10035 as BrokerLink posts it, the system's text with the code and the
+    // busy-server lines; then a time-out.
+    auto cause = [] {
+        TForm* countDown = FindForm("FormReconnDialog");
+        return countDown ? countDown->findChild<QLabel*>("LabelCause")->text().toStdString() : std::string();
+    };
+    SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), 10035);
+    EXPECT_NE(cause().find("(Code : 10035)"), std::string::npos) << cause();
+    EXPECT_NE(cause().find("伺服器忙碌中"), std::string::npos);
+    SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), -2);
+    EXPECT_EQ(cause(), "連線逾時 (Code : -2)");
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    // The user's own disconnect ends the count-down and shows nothing.
+    SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), -1);
+    EXPECT_TRUE(PumpUntil([] { return FindForm("FormReconnDialog") == nullptr; }, 5000));
+    EXPECT_EQ(boxes.Count(), 0);
+    // A link that was not logged in only tells why, in a box of its own.
     SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), 10035);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_NE(boxes.Last().text.find("(Code : 10035)"), std::string::npos) << boxes.Last().text;
-    EXPECT_NE(boxes.Last().text.find("伺服器忙碌中"), std::string::npos);
     EXPECT_EQ(boxes.Last().owner, HWND(0));
-    SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), -2);
-    EXPECT_TRUE(boxes.Saw("連線逾時 (Code : -2)"));
-    const int before = boxes.Count();
-    SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), -1);
-    EXPECT_EQ(boxes.Count(), before);
+    EXPECT_EQ(FindForm("FormReconnDialog"), nullptr);
 
     // A web address the server announces opens once a day; a file address never.
     auto announce = [&](const std::string& address) {
@@ -858,6 +870,27 @@ TEST_F(TradeGateDialog, LogOutQuestionOfFlagTwoAndThePanelKeys)
     Shot(form, "tradegate-panels.png");
     QTest::keyClick(form, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(TradeGateDialog, TheSavedIdStandsInTheDialogBeforeItTakesInput)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("[Property]\nShowHost=1\n"));
+    TForm* form = Execute("Flag=0");
+    LogInAccepted(form);
+    form->Free();
+    plat::test::PumpEvents();
+    // A new dialog of the same root: the saved ID is there when it shows, and what the user
+    // types at once stays.
+    form = Execute("Flag=0");
+    ASSERT_TRUE(form->isVisible());
+    auto* user = Child<QLineEdit>(form, "EditUsername");
+    EXPECT_EQ(user->text(), "A123456789");
+    user->setFocus();
+    user->selectAll();
+    QTest::keyClicks(user, "b22");
+    plat::test::PumpEvents();
+    plat::test::PumpEvents();
+    EXPECT_EQ(user->text(), "b22");
 }
 
 } // namespace formloginorder_test

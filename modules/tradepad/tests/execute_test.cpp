@@ -102,7 +102,13 @@ TEST_F(TradePadExecution, AccountTypesTradeOnTheirOwnTabs)
                 EXPECT_EQ(0, boxes.Count());
             } else {
                 ASSERT_EQ(1, boxes.Count());
-                EXPECT_EQ(Text(c.text), boxes.Last().text);
+                // A futures account on a stock tab is told that it trades no stocks; the
+                // language text 30138 speaks of the foreign markets only.
+                const bool stockTab = i < 3;
+                if (c.type == 'F' && stockTab)
+                    EXPECT_EQ("期貨帳號只能交易期貨或選擇權，不可交易證券、興櫃或零股。", boxes.Last().text);
+                else
+                    EXPECT_EQ(Text(c.text), boxes.Last().text);
                 EXPECT_EQ(Text(c.caption), boxes.Last().caption);
             }
         }

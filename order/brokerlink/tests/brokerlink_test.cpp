@@ -171,6 +171,19 @@ protected:
         return Call<char*(std::int16_t, char*, std::int32_t)>("GetOrderPath", kind, buffer, 512);
     }
 
+    // Whether the connection log (one file a weekday) holds the text.
+    bool ConnectLogHolds(const std::string& text)
+    {
+        for (int day = 1; day <= 7; ++day)
+            for (const char* name : {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"}) {
+                char file[32];
+                std::snprintf(file, sizeof file, "/%03d_%s.log", day, name);
+                if (ReadFile(OrderPath(1) + "/Log/Routine/Connect" + file).find(text) != std::string::npos)
+                    return true;
+            }
+        return false;
+    }
+
     plat::test::TempAppRoot root_;
     OrderServer server_;
     HMODULE lib_ = 0;
@@ -395,15 +408,18 @@ TEST_F(BrokerLinkLibrary, SixtySecondsOfSilenceCloseTheLink)
     EXPECT_FALSE(Call<bool()>("OnLine"));
     ASSERT_TRUE(PumpUntil([&] { return server_.Disconnections() == 1; }));
     // The connection log names the mode.
-    bool logged = false;
-    for (int day = 1; day <= 7 && !logged; ++day)
-        for (const char* name : {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"}) {
-            char file[32];
-            std::snprintf(file, sizeof file, "/%03d_%s.log", day, name);
-            logged = logged ||
-                ReadFile(OrderPath(1) + "/Log/Routine/Connect" + file).find("dmAsTimeout") != std::string::npos;
-        }
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(ConnectLogHolds("dmAsTimeout"));
+}
+
+TEST_F(BrokerLinkLibrary, TheServerClosingTheLinkIsLoggedAsTheServersClose)
+{
+    StartAndConnect();
+    server_.Drop();
+    // Code 0: the server closed the socket, no network error (the log-in module says so).
+    ASSERT_TRUE(PumpUntil([&] { return HasNotice(kOrderNotice, Kind(1001, 2), 0); }));
+    EXPECT_FALSE(Call<bool()>("OnLine"));
+    EXPECT_TRUE(ConnectLogHolds("Disconnect() - Mode=dmServerOff"));
+    EXPECT_FALSE(ConnectLogHolds("dmAddrError (Code : 0)"));
 }
 
 TEST_F(BrokerLinkLibrary, CompressedTransferIsDispatchedInline)

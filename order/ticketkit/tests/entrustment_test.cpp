@@ -185,7 +185,7 @@ TEST_F(TicketKitEntrustment, FuturesTicketShowsTheContractMonth)
     ticket.Price = records::CodePageText(" 17500");
     ticket.Side = 'S';
     ticket.TimeInForce = records::CodePageText("IOC");
-    ticket.CompoundCode = records::CodePageText("    00 00 ");
+    ticket.CompoundCode = records::CodePageText("IN0  0 001"); // as the order form writes it
     ticket.PriceType = records::CodePageText("LMT");
     const std::int32_t result = Show(&ticket, [](TFormEntrustment* t) {
         EXPECT_EQ("期貨委託確認", t->Caption());
@@ -288,13 +288,15 @@ TEST_F(TicketKitEntrustment, OptionTicketsShowTheirLegs)
         return std::make_pair(brush.Color, font.Color);
     };
 
-    TOrderForm single = optionTicket("    10    ", "");
+    TOrderForm single = optionTicket("IN0  1 001", "");
     Show(&single, [&](TFormEntrustment* t) {
         TAdvStringGrid* grid = t->AdvColumnGrid2;
         EXPECT_EQ("選擇權委託確認", t->Caption());
         EXPECT_TRUE(t->PanelOption->isVisible());
         EXPECT_FALSE(t->PanelFuture->isVisible());
         EXPECT_EQ("平倉", t->LabelocType->Caption());
+        EXPECT_EQ("一般單式", t->LabeloClass->Caption());
+        EXPECT_EQ("ROD", t->LabeloCondition->Caption());
         EXPECT_EQ("01/02", t->LabelBDate->Caption());
         EXPECT_EQ("08:45~13:45", t->LabelOpenCloseTime->Caption());
         EXPECT_EQ("台指選10000買權", grid->Cells(0, 2));
@@ -313,10 +315,11 @@ TEST_F(TicketKitEntrustment, OptionTicketsShowTheirLegs)
     });
     EXPECT_TRUE(Acted);
 
-    TOrderForm spread = optionTicket("    00    ", "1_TXO10000O4_S");
+    TOrderForm spread = optionTicket("IN0  01011", "1_TXO10000O4_S");
     Show(&spread, [&](TFormEntrustment* t) {
         TAdvStringGrid* grid = t->AdvColumnGrid2;
         EXPECT_EQ("新倉", t->LabelocType->Caption());
+        EXPECT_EQ("價格價差", t->LabeloClass->Caption());
         EXPECT_EQ("150", grid->Cells(1, 1));
         EXPECT_EQ("", grid->Cells(0, 7));
         EXPECT_EQ("台指選10000賣權", grid->Cells(2, 2));
@@ -373,7 +376,7 @@ TEST_F(TicketKitEntrustment, FuturesTimeSpreadAtMarketPrice)
     ticket.SubExchange = 5;
     ticket.OrderQty = 1;
     ticket.Price = records::CodePageText(" 0");
-    ticket.CompoundCode = records::CodePageText("    02 01 ");
+    ticket.CompoundCode = records::CodePageText("IN0  02012");
     Show(&ticket, [](TFormEntrustment* t) {
         EXPECT_EQ("2024年02月\n2024年03月", t->AdvColumnGrid1->Cells(1, 1));
         EXPECT_EQ("價格", t->AdvColumnGrid1->Cells(3, 0));

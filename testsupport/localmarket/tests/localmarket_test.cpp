@@ -5,8 +5,10 @@
 #include "testsupport/localmarket/localmarket.h"
 
 #include "common/encodetext.h"
+#include "platform/core/textcodec.h"
 #include "platform/net/socket.h"
 #include "testsupport/tcplistener.h"
+#include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <thread>
+#include <csignal>
+#include <unistd.h>
 
 namespace localmarket_test {
 
@@ -373,6 +377,8 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
     std::vector<std::string> refusal = client.Read(1);
     ASSERT_EQ(refusal.size(), 1u);
     EXPECT_EQ(Tag(refusal[0], 2), "2");
+    // In the server's words and code page, as a real server refuses it.
+    EXPECT_EQ(Tag(refusal[0], 26), plat::Utf8ToCp950("帳號或密碼錯誤，請重新輸入。"));
     client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
     const std::vector<std::string> list = client.Read(3);
     ASSERT_EQ(list.size(), 3u);
@@ -555,6 +561,14 @@ TEST(LocalMarketPorts, APortInUseIsNamedWithItsOption)
     EXPECT_NE(output.find("--order-port"), std::string::npos) << output;
 }
 
+// A process that ended (a zombie left to its new parent counts as ended).
+bool Gone(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, name, state;
+    return ::kill(pid, 0) != 0 || !(stat >> pidText >> name >> state) || state == "Z";
+}
+
 // The run command's part: the market starts when no other host is named, writes the host
 // lists on first start only, stops when asked, and a port in use stops it with its line.
 TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
@@ -608,15 +622,35 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     order << orderHosts.rdbuf();
     EXPECT_NE(order.str().find("Name=Mine"), std::string::npos);
 
-    // A port in use: the market's one line, and no start.
+    // A port in use: the market's one line, what holds the port and how to stop it, and no start.
     {
         plat::test::TcpListener busy(quotePort);
         ASSERT_TRUE(busy.Listening());
         const std::string out = run("local_market_start $app $program $app/lm.log || echo refused");
         EXPECT_NE(out.find("port " + std::to_string(quotePort) + " for the quote server is in use"), std::string::npos)
             << out;
+        EXPECT_NE(out.find("Port " + std::to_string(quotePort) + " is held by"), std::string::npos) << out;
+        EXPECT_NE(out.find("(pid " + std::to_string(::getpid()) + "): stop it with 'kill " +
+                           std::to_string(::getpid()) + "'"),
+                  std::string::npos)
+            << out;
         EXPECT_NE(out.find("refused"), std::string::npos) << out;
     }
+
+    // A market an earlier run left running (its terminal was killed before it could stop it) is
+    // used again rather than refused for its ports; stopping it then ends it and its pid file.
+    const std::string left = run("local_market_start $app $program $app/lm.log && echo $local_market_pid");
+    const int earlier = std::atoi(left.c_str());
+    ASSERT_GT(earlier, 0) << left;
+    ASSERT_EQ(::kill(earlier, 0), 0);
+    const std::string again =
+        run("local_market_start $app $program $app/lm.log && echo \"started $local_market_pid\"; "
+            "local_market_stop $app; test -f $(local_market_pid_file $app) || echo forgotten");
+    EXPECT_NE(again.find("Using the local market started earlier (pid " + std::to_string(earlier)), std::string::npos)
+        << again;
+    EXPECT_NE(again.find("started " + std::to_string(earlier) + "\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("forgotten"), std::string::npos) << again;
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return Gone(earlier); }, 10000));
 
     // Host lists that name another server keep the market off.
     std::ofstream(app + "/Quote/Config/HostInfo.ini", std::ios::app) << "[quotes.example:7000]\n";
