@@ -16,6 +16,9 @@ namespace {
 using plat::test::PumpUntil;
 using plat::test::XWindow;
 
+// The board's caption, below the frame's own top edge.
+constexpr int BoardCaptionY = 40;
+
 class DeskEndToEnd : public e2e::TerminalRun {
 protected:
     const char* RootPrefix() const override { return "e2e-desk"; }
