@@ -167,10 +167,15 @@ void TVantoro::SetupViewClick()
         TBSplit->setParent(this, Qt::Tool);
         FitSplitBar(true);
         // In the client's bottom right corner, clear of the tab rows and title strips the
-        // windows have at their tops.
+        // windows have at their tops, and inside the work area with room for its own caption.
         const QWidget* viewport = FClient->viewport();
         const QPoint corner = viewport->mapToGlobal(QPoint(viewport->width(), viewport->height()));
-        TBSplit->move(std::max(0, corner.x() - TBSplit->width() - 8), std::max(0, corner.y() - TBSplit->height() - 8));
+        const TRect work = HostWorkArea();
+        constexpr int Margin = 8;
+        constexpr int CaptionRoom = 32;
+        const int right = std::min(corner.x(), work.Right) - Margin;
+        const int bottom = std::min(corner.y(), work.Bottom) - Margin - CaptionRoom;
+        TBSplit->move(std::max(work.Left, right - TBSplit->width()), std::max(work.Top, bottom - TBSplit->height()));
         TBSplit->show();
         return;
     }

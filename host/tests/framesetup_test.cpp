@@ -191,6 +191,10 @@ TEST_F(FrameSetupTest, SplitSetupFromTheMenuAndItsFloatingToolBar)
     EXPECT_TRUE(frame->LiveChildren().empty());
     EXPECT_TRUE(frame->TBSplit->isVisible());
     EXPECT_TRUE(frame->TBSplit->isWindow());
+    // Clear of the tab rows and title strips at the top of the client.
+    const QWidget* viewport = frame->MDIClient()->viewport();
+    const QRect clientTop(viewport->mapToGlobal(QPoint(0, 0)), QSize(viewport->width(), 60));
+    EXPECT_FALSE(frame->TBSplit->frameGeometry().intersects(clientTop)) << frame->TBSplit->pos().y();
     EXPECT_EQ(frame->CurrentView->Pattern, 1);
     EXPECT_EQ(frame->CurrentView->BorderStyle, 0);
     EXPECT_EQ(panel->CurrentViewRecord(), frame->GetCurrentViewRecord());
