@@ -61,7 +61,7 @@ bool TypeInheritsFrom(const std::type_info& type, const std::string& className);
 // True when form's class is form2's class or derives from it.
 bool WindowInheritsFrom(const TForm* form, const TForm* base);
 
-// bounds moved and, where larger, cut so that they lie inside area: a window saved on a larger
+// The bounds moved and, where larger, cut so that they lie inside area: a window saved on a larger
 // screen (or wider than its frame) keeps its caption buttons in reach.
 TRect FitBoundsInto(const TRect& bounds, const TRect& area);
 

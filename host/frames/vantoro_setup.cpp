@@ -140,8 +140,7 @@ void TVantoro::StoreSplitLayout(TViewItemData* record)
 void TVantoro::ExitViewSetupClick()
 {
     // What the user built is the view now: leaving the set-up keeps it rather than reloading
-    // the view as it was.
-    // A set-up left untouched leaves the view as it was.
+    // the view as it was. A set-up left untouched leaves the view alone.
     try {
         if (FMode == 1) {
             if (auto* panel = SplitPanelOf(FSplitPanelWindow); panel && panel->Modified())

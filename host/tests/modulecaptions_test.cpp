@@ -95,4 +95,27 @@ TEST_F(ModuleCaptions, EveryModuleWindowAndMessageBoxOfTheFirstViewSpeaksTheSyst
     }
 }
 
+// The order form's close button (its subwindow's) closes it: it does not linger minimised, and
+// the frame forgets it.
+TEST_F(ModuleCaptions, TheOrderFormsCloseButtonClosesIt)
+{
+    plat::test::MessageBoxRecorder boxes{IDOK};
+    TVantoro* frame = OpenFrame("Vantoro", 1280, 960);
+    frame->SwitchView(frame->CurrentViewItem());
+    plat::test::PumpEvents();
+    QPointer<TForm> form;
+    for (int i = 0; i < frame->CurrentView->Count(); ++i)
+        if (frame->CurrentView->Get(i)->ClassName == "TTAccountForm")
+            form = frame->CurrentView->Get(i)->Form;
+    ASSERT_TRUE(form);
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    frame->MDIClient()->setActiveSubWindow(sub);
+    frame->TrackActiveChild();
+    sub->close();
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return form.isNull(); }));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return frame->LiveChildren().size() == 1u; }));
+    EXPECT_EQ(frame->MDIClient()->subWindowList().size(), 1);
+}
+
 } // namespace
