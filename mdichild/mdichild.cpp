@@ -4,6 +4,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QFont>
+#include <QtGui/QWindowStateChangeEvent>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -212,15 +213,19 @@ void TMDIChild::setVisible(bool visible)
 void TMDIChild::changeEvent(QEvent* event)
 {
     TForm::changeEvent(event);
-    // Minimising or restoring an MDI child acts on the subwindow that frames it.
-    if (event->type() == QEvent::WindowStateChange) {
-        if (QMdiSubWindow* sub = MDISubWindow()) {
-            if (windowState() & Qt::WindowMinimized)
-                sub->showMinimized();
-            else if (windowState() & Qt::WindowMaximized)
-                sub->showMaximized();
-        }
-    }
+    // Minimising or maximising an MDI child acts on the subwindow that frames it. A change the
+    // subwindow itself imposes on the form (an override) is its own state already: handing it
+    // back would loop, since a subwindow that cannot be seen yet (its frame is being rebuilt)
+    // drops its state and imposes it again on every show.
+    if (event->type() != QEvent::WindowStateChange || static_cast<QWindowStateChangeEvent*>(event)->isOverride())
+        return;
+    QMdiSubWindow* sub = MDISubWindow();
+    if (!sub)
+        return;
+    if ((windowState() & Qt::WindowMinimized) && !sub->isMinimized())
+        sub->showMinimized();
+    else if ((windowState() & Qt::WindowMaximized) && !sub->isMaximized())
+        sub->showMaximized();
 }
 
 void TMDIChild::CreateStandardWindow(const TCreateParams& params)

@@ -445,6 +445,8 @@ void TChildForms::PlaceChildren(const TRect& area)
             r.Right = child->FixedWidth ? r.Left + s.Width() : static_cast<int>(std::trunc(s.Right * sx + 0.5555));
             r.Bottom = child->FixedHeight ? r.Top + s.Height() : static_cast<int>(std::trunc(s.Bottom * sy + 0.5555));
         }
+        if (child->InsideForm == 0 && w > 0 && h > 0)
+            r = FitBoundsInto(r, area);
         SetChildWindowBounds(child->Form, Bounds(r.Left + b, r.Top + b, r.Width() - 2 * b, r.Height() - 2 * b));
         child->LoadTime += static_cast<std::int32_t>(GetTickCount() - started);
     }

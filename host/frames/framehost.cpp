@@ -13,6 +13,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -103,6 +104,15 @@ bool WindowInheritsFrom(const TForm* form, const TForm* base)
     if (!form || !base)
         return false;
     return TypeInheritsFrom(typeid(*form), WindowClassName(base));
+}
+
+TRect FitBoundsInto(const TRect& bounds, const TRect& area)
+{
+    const int width = std::min(bounds.Width(), area.Width());
+    const int height = std::min(bounds.Height(), area.Height());
+    const int left = std::max(area.Left, std::min(bounds.Left, area.Right - width));
+    const int top = std::max(area.Top, std::min(bounds.Top, area.Bottom - height));
+    return Bounds(left, top, width, height);
 }
 
 QWidget* ChildWindowWidget(TForm* form)

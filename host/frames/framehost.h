@@ -61,6 +61,10 @@ bool TypeInheritsFrom(const std::type_info& type, const std::string& className);
 // True when form's class is form2's class or derives from it.
 bool WindowInheritsFrom(const TForm* form, const TForm* base);
 
+// The bounds moved and, where larger, cut so that they lie inside area: a window saved on a larger
+// screen (or wider than its frame) keeps its caption buttons in reach.
+TRect FitBoundsInto(const TRect& bounds, const TRect& area);
+
 // The widget that is the child window in a frame's client area: the subwindow that carries the
 // form, or the form itself when it has none.
 QWidget* ChildWindowWidget(TForm* form);

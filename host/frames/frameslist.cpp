@@ -234,7 +234,7 @@ TVantoro* TFramesList::OpenFrame(TVantoroCreateInfo& info)
     FFrames.push_back(frame);
     FrameAdded(frame);
     if (info.Bounds.Width() != 0 && info.Bounds.Height() != 0)
-        frame->SetBounds(info.Bounds.Left, info.Bounds.Top, info.Bounds.Width(), info.Bounds.Height());
+        frame->PlaceWithinWorkArea(info.Bounds);
     // The name first, so that the view the frame shows is read from its group's folder, where
     // the frame also saves it.
     frame->SetFrameName(info.MultiViewName);

@@ -21,6 +21,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -679,7 +680,17 @@ void TFormLoadSetup::DrawAreaMouseUp(int x, int y)
         }
     } else if (FMode == 1 && info->Item) {
         ::SendMessage(main, deskapi::VNTR_CHANGEVIEW, frameParam, reinterpret_cast<LPARAM>(info->Item));
-    } else if (FMode == 2 && info->Item) {
+    } else if (FMode == 2 && (info->Item || FMultiView->Group())) {
+        if (!info->Item) {
+            // A cell without a view: the layout goes into a new view of the group.
+            const int index = grid.CellIndex;
+            if (!FMultiView->AddItem())
+                return;
+            LoadThumbnails();
+            info = FThumbnails[static_cast<std::size_t>(std::min(index, FMultiView->Count() - 1))].get();
+            if (!info->Item)
+                return;
+        }
         ::SendMessage(main, FM_STOREVIEW, frameParam, reinterpret_cast<LPARAM>(info->Item));
         info->View->Open(info->Item->Name + ".ini");
         DrawThumbnails();

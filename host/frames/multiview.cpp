@@ -113,6 +113,33 @@ bool TMultiView::GetEnableFork() const
     return Group() && Group()->EnableFork;
 }
 
+TViewItemData* TMultiView::AddItem()
+{
+    TMultiViewData* group = Group();
+    if (!group)
+        return nullptr;
+    TMemIniFile views(Join(group->ViewPath, "MultiView.ini"));
+    // A group that read its views from its defaults keeps them in its own file from now on.
+    for (const auto& item : FItems)
+        if (!views.SectionExists(item->Name)) {
+            views.WriteString(item->Name, "ShortName", item->ShortName);
+            views.WriteString(item->Name, "Caption", item->Caption);
+            views.WriteString(item->Name, "Description", item->Description);
+        }
+    int n = Count() + 1;
+    while (FindItem("View" + std::to_string(n)))
+        ++n;
+    const std::string name = "View" + std::to_string(n);
+    views.WriteString(name, "Caption", name);
+    try {
+        views.UpdateFile();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    Load();
+    return FindItem(name);
+}
+
 TViewItemData* TMultiView::GetItem(int index) const
 {
     if (index < 0 || index >= Count())

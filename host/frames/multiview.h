@@ -54,6 +54,10 @@ public:
     int Count() const { return static_cast<int>(FItems.size()); }
     TViewItemData* GetItem(int index) const;
     TViewItemData* FindItem(const std::string& name) const;
+    // A new view at the end of the group ("View<n>", the first n not taken), written to the
+    // group's "MultiView.ini"; the lists are read again, so earlier item records are gone.
+    // Null without a group or when the file cannot be written.
+    TViewItemData* AddItem();
     int ForkCount() const { return FForks ? static_cast<int>(FForks->size()) : 0; }
     TForkItemData* GetFork(int index) const;
 

@@ -420,6 +420,7 @@ LRESULT TFormSplitPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TFormSplitPanel::ApplyMode(TOwnerPanel* panel)
 {
+    FModified = FModified || (FMode >= 1 && FMode <= 5);
     switch (FMode) {
     case 1:
         RemovePanel(panel);
@@ -436,6 +437,10 @@ void TFormSplitPanel::ApplyMode(TOwnerPanel* panel)
         break;
     case 4:
         PlaceWindow(panel, FSelectedLibrary, nullptr);
+        // The window is placed: the operation ends, and every panel shows its window again
+        // (while it lasts they are hidden, and the user would see the others blanked).
+        if (panel->HostedForm())
+            PostMode(0);
         break;
     case 5:
         SetupWindow(panel);
@@ -648,6 +653,7 @@ void TFormSplitPanel::Clear()
         FreeControl(controls.front());
     }
     DestroyHostedWindows();
+    FModified = true;
     FRootPanel->HostClientWidth = 0;
     FRootPanel->HostClientHeight = 0;
     TOwnerPanel::UpdateChildTexts(FRootPanel);
@@ -664,6 +670,7 @@ std::string TFormSplitPanel::LayoutFile(const std::string& viewName) const
 void TFormSplitPanel::LoadView(TViewItemData* record)
 {
     Clear();
+    FModified = false;
     FCurrentView = record;
     FViewItem->Attach(record);
     TMultiViewData* group = FViewItem->GetGroup();
@@ -780,4 +787,5 @@ void TFormSplitPanel::SaveView(TViewItemData* record, int width, int height, con
     SetSplitterThickness(FRootPanel, 3);
     if (const std::string file = LayoutFile(name); !file.empty())
         ResCtrl->SaveToFile(FRootPanel, this, file, sofText);
+    FModified = false;
 }

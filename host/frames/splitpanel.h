@@ -36,6 +36,9 @@ public:
     void Clear();
 
     TViewItemData* CurrentViewRecord() const { return FCurrentView; }
+    // The layout was changed (an operation applied to a panel, or cleared) since it was last
+    // loaded or saved.
+    bool Modified() const { return FModified; }
     TOwnerPanel* RootPanel() const { return FRootPanel; }
     int Mode() const { return FMode; }
     TLibInfo* SelectedLibrary() const { return FSelectedLibrary; }
@@ -98,4 +101,5 @@ private:
     QAction* FFixedWidthItem = nullptr;
     QAction* FFixedHeightItem = nullptr;
     bool FLanguageRegistered = false;
+    bool FModified = false;
 };

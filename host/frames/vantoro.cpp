@@ -286,6 +286,16 @@ void TVantoro::resizeEvent(QResizeEvent* event)
     FitToWorkArea();
 }
 
+void TVantoro::PlaceWithinWorkArea(const TRect& bounds)
+{
+    const TRect work = HostWorkArea();
+    const TRect fitted = FitBoundsInto(bounds, work);
+    SetBounds(fitted.Left, fitted.Top, fitted.Width(), fitted.Height());
+    // Cut to the work area, the window frame would still reach past it: shrunk by it once known.
+    FFitArea = fitted;
+    FFitPending = fitted.Width() == work.Width() || fitted.Height() == work.Height();
+}
+
 void TVantoro::FitToWorkArea()
 {
     if (!FFitPending || !isVisible())

@@ -78,6 +78,8 @@ public:
     std::string FrameFileName(const std::string& name) const;
     void SetShowCaption(bool on);
     void SetShowBand(bool on);
+    // Saved bounds, fitted into the host's work area (the window frame too, once it is known).
+    void PlaceWithinWorkArea(const TRect& bounds);
     // ---- bands ----
     void CreateBands();
     void RemoveBands();
@@ -251,6 +253,8 @@ private:
     };
 
     void SplitToolClick(int tool);
+    // The split panel's layout into a view record, or into the view on show when none.
+    void StoreSplitLayout(TViewItemData* record);
     void CloseSplitPanel();
     // TBSplit's width: all its buttons, or only those before its first separator.
     void FitSplitBar(bool all);

@@ -448,8 +448,17 @@ LRESULT TVantoro::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case FM_STOREVIEW: {
         auto* given = reinterpret_cast<TViewItemData*>(lParam);
         TViewItemData* record = given && given == ViewItem->Item() ? given : nullptr;
-        if (!record && given && MultiView)
+        if (!record && given && MultiView) {
             record = MultiView->FindItem(given->Name);
+            if (!record) {
+                // A view just added to the group (by the set-up window): the frame reads its
+                // views again and keeps the one on show.
+                const std::string current = ViewItem->Item() ? ViewItem->Item()->Name : std::string();
+                MultiView->Load();
+                ViewItem->Attach(current.empty() ? nullptr : MultiView->FindItem(current));
+                record = MultiView->FindItem(given->Name);
+            }
+        }
         if (!record && (given || ViewItem->Item()))
             return 0;
         if (FMode == 2 || FMode == 3) {

@@ -7,7 +7,9 @@
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
 #include "host/frames/framehost.h"
+#include "host/frames/inputhooks.h"
 #include "host/frames/splitpanel.h"
+#include "platform/core/fileutils.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
@@ -18,6 +20,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -121,8 +124,33 @@ void TVantoro::FreeStyleClick()
     StampProperties(*CurrentView, 3);
 }
 
+void TVantoro::StoreSplitLayout(TViewItemData* record)
+{
+    auto* panel = SplitPanelOf(FSplitPanelWindow);
+    if (!panel)
+        return;
+    // Without a view of the group the layout is the frame's own view, in the file it shows.
+    const std::string asFile =
+        record ? std::string() : IncludeTrailingPathDelimiter(CurrentView->Folder()) + CurrentView->FileName();
+    const QSize client = size();
+    panel->SaveView(record, client.width() - FClientArea.Width(), client.height() - FClientArea.Height(), asFile);
+    FPanelViewSaved = true;
+}
+
 void TVantoro::ExitViewSetupClick()
 {
+    // What the user built is the view now: leaving the set-up keeps it rather than reloading
+    // the view as it was. A set-up left untouched leaves the view alone.
+    try {
+        if (FMode == 1) {
+            if (auto* panel = SplitPanelOf(FSplitPanelWindow); panel && panel->Modified())
+                StoreSplitLayout(panel->CurrentViewRecord());
+        } else if ((FMode == 2 || FMode == 3) && CurrentView->Count() > 0) {
+            SaveCurrentView(nullptr);
+        }
+    } catch (const std::exception& e) {
+        HandleHostException(this, e);
+    }
     if (FMode == 1)
         CloseSplitPanel();
     FitSplitBar(false);
@@ -137,7 +165,16 @@ void TVantoro::SetupViewClick()
         // The tool bar floats over the frame while the view is set up.
         TBSplit->setParent(this, Qt::Tool);
         FitSplitBar(true);
-        TBSplit->move(0, 0);
+        // In the client's bottom right corner, clear of the tab rows and title strips the
+        // windows have at their tops, and inside the work area with room for its own caption.
+        const QWidget* viewport = FClient->viewport();
+        const QPoint corner = viewport->mapToGlobal(QPoint(viewport->width(), viewport->height()));
+        const TRect work = HostWorkArea();
+        constexpr int Margin = 8;
+        constexpr int CaptionRoom = 32;
+        const int right = std::min(corner.x(), work.Right) - Margin;
+        const int bottom = std::min(corner.y(), work.Bottom) - Margin - CaptionRoom;
+        TBSplit->move(std::max(work.Left, right - TBSplit->width()), std::max(work.Top, bottom - TBSplit->height()));
         TBSplit->show();
         return;
     }

@@ -276,11 +276,16 @@ void TVantoro::SaveCurrentView(const TChildForms* source)
         r->ActiveForm = r->Form && r->Form == FActiveChild;
         if (source || !r->Form)
             continue;
-        if ((FMode == 0 && resized) || FMode == 2 || FMode == 3) {
+        const std::int8_t state = ChildWindowState(r->Form);
+        // In normal mode the view placed its windows, but the user may have moved or sized one
+        // since: its place now is kept, not only after the client changed size. A minimised or
+        // maximised window keeps the place it had before.
+        if ((FMode == 0 && (resized || state == 0)) || FMode == 2 || FMode == 3) {
             const TRect w = ChildWindowBounds(r->Form);
             r->Bounds = FMode == 0 ? Rect(w.Left - b, w.Top - b, w.Right + b, w.Bottom + b) : w;
-            r->WindowState = ChildWindowState(r->Form);
         }
+        if (FMode != 1)
+            r->WindowState = state;
     }
     CurrentView->CollectChildParam();
     CurrentView->Write();

@@ -149,7 +149,7 @@ TEST_F(FrameSetupTest, AutoAlignHoldsAMovingWindowInsideTheClient)
     EXPECT_FALSE(frame->ClampMovingChild(r = Bounds(origin.x() - 30, origin.y(), 10, 10)));
 }
 
-TEST_F(FrameSetupTest, LeavingAutoAlignReloadsTheViewReusingItsWindows)
+TEST_F(FrameSetupTest, LeavingAutoAlignKeepsTheWindowsAddedAsTheView)
 {
     TVantoro* frame = OpenFrame();
     frame->SelectViewByName("View1");
@@ -165,13 +165,21 @@ TEST_F(FrameSetupTest, LeavingAutoAlignReloadsTheViewReusingItsWindows)
 
     frame->ExitViewSetupClick();
     EXPECT_EQ(frame->Mode(), 0);
-    TForm* a = WindowOf(frame, "A1");
-    TForm* b = WindowOf(frame, "B1");
-    ASSERT_TRUE(a && b);
-    // The view's classes took the windows added in set-up: nothing new was made.
+    // What was built is the view now, shown by the same windows: nothing new was made.
+    EXPECT_EQ(frame->CurrentView->Count(), 3);
+    EXPECT_EQ(frame->LiveChildren().size(), 3u);
+    EXPECT_EQ(WindowOf(frame, "A1"), nullptr);
     EXPECT_EQ(Count("TFormSampleA", "ChildCreate"), 3);
     EXPECT_EQ(Count("TFormSampleB", "ChildCreate"), 2);
-    EXPECT_EQ(State("TFormSampleA", a), "a1");
+    TMemIniFile view(root.Path() + "MultiFrame/Palvenor/View1.ini");
+    EXPECT_EQ(view.ReadInteger("Children.Property", "Pattern", 0), 2);
+
+    // Entered and left without a window added, the view stays as it is.
+    const std::string kept = root.Read("MultiFrame/Palvenor/View1.ini");
+    frame->FreeStyleClick();
+    frame->ExitViewSetupClick();
+    EXPECT_EQ(root.Read("MultiFrame/Palvenor/View1.ini"), kept);
+    EXPECT_EQ(frame->LiveChildren().size(), 3u);
 }
 
 TEST_F(FrameSetupTest, SplitSetupFromTheMenuAndItsFloatingToolBar)
@@ -185,6 +193,10 @@ TEST_F(FrameSetupTest, SplitSetupFromTheMenuAndItsFloatingToolBar)
     EXPECT_TRUE(frame->LiveChildren().empty());
     EXPECT_TRUE(frame->TBSplit->isVisible());
     EXPECT_TRUE(frame->TBSplit->isWindow());
+    // Clear of the tab rows and title strips at the top of the client.
+    const QWidget* viewport = frame->MDIClient()->viewport();
+    const QRect clientTop(viewport->mapToGlobal(QPoint(0, 0)), QSize(viewport->width(), 60));
+    EXPECT_FALSE(frame->TBSplit->frameGeometry().intersects(clientTop)) << frame->TBSplit->pos().y();
     EXPECT_EQ(frame->CurrentView->Pattern, 1);
     EXPECT_EQ(frame->CurrentView->BorderStyle, 0);
     EXPECT_EQ(panel->CurrentViewRecord(), frame->GetCurrentViewRecord());

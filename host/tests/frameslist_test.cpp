@@ -91,11 +91,23 @@ TEST_F(FramesListTest, FramesFromFrameInfoScaledToTheWorkArea)
     ASSERT_EQ(frames->Count(), 2);
     EXPECT_EQ(Controller()->PendingFrames, 2);
     TVantoro* first = frames->FrameAt(0);
-    EXPECT_EQ(first->BoundsRect(), Bounds(640, 492, 960, 946)); // 1000 * 984 / 1040, cut
+    // 1000 * 984 / 1040, cut; a frame that would reach past the work area is moved into it.
+    EXPECT_EQ(first->BoundsRect(), Bounds(320, 38, 960, 946));
     EXPECT_FALSE(first->ShowBand());
     EXPECT_EQ(frames->ViewSetName(first), "Vantoro"); // the section's name
     EXPECT_EQ(frames->ViewSetName(frames->FrameAt(1)), "Vantoro_Night");
     EXPECT_EQ(frames->FrameAt(1)->DefaultGroupName(), "Night");
+}
+
+// A frame saved on a larger screen (its stored work area the same, so nothing scales it) comes
+// back cut to the work area, its caption buttons on the screen.
+TEST_F(FramesListTest, AFrameSavedLargerThanTheWorkAreaIsFittedToIt)
+{
+    root.Write("MultiFrame/FrameInfo.ini", "[Common]\nWorkAreaWidth=1280\nWorkAreaHeight=984\n"
+                                           "[Vantoro]\nClassName=TVantoro\nLeft=100\nTop=50\nWidth=1500\nHeight=900\n");
+    frames->LoadFrames(false);
+    ASSERT_EQ(frames->Count(), 1);
+    EXPECT_EQ(frames->FrameAt(0)->BoundsRect(), Bounds(0, 50, 1280, 900));
 }
 
 TEST_F(FramesListTest, SaveFramesWritesEveryFrame)

@@ -253,6 +253,68 @@ TEST_F(SplitPanelTest, SavingWritesTheViewAndItsLayoutAndLoadingBringsBothBack)
     EXPECT_EQ(State("TFormSampleA", static_cast<TForm*>(Root()->HostedForm())), "kept");
 }
 
+// A window placed in one half ends the operation: the window already in the other half shows
+// again rather than staying blank.
+TEST_F(SplitPanelTest, PlacingAWindowInOnePanelLeavesTheOtherPanelsWindowShown)
+{
+    Operation(2);
+    Apply(Root());
+    auto* lower = dynamic_cast<TOwnerPanel*>(Controls(Root())[0]);
+    auto* upper = dynamic_cast<TOwnerPanel*>(Controls(Root())[2]);
+    Operation(4, Entry("TFormSampleA"));
+    Apply(upper);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return panel->Mode() == 0; }));
+    Operation(4, Entry("TFormSampleB"));
+    EXPECT_FALSE(upper->HostedForm()->isVisible()); // bare panels while the operation is chosen
+    Apply(lower);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return panel->Mode() == 0; }));
+    ASSERT_NE(lower->HostedForm(), nullptr);
+    EXPECT_TRUE(upper->HostedForm()->isVisible());
+    EXPECT_TRUE(lower->HostedForm()->isVisible());
+    EXPECT_EQ(frame->PressedTool(), 0);
+    EXPECT_TRUE(panel->Modified());
+}
+
+// Leaving the set-up keeps what was built in the view on show; a set-up left untouched leaves
+// the view as it was.
+TEST_F(SplitPanelTest, LeavingTheSetUpStoresTheLayoutBuiltOnlyWhenOneWasBuilt)
+{
+    const std::string before = root.Read("MultiFrame/Palvenor/View1.ini");
+    frame->ExitViewSetupClick();
+    EXPECT_EQ(root.Read("MultiFrame/Palvenor/View1.ini"), before);
+    EXPECT_NE(WindowOf(frame, "A1"), nullptr);
+
+    frame->SplitPanelClick();
+    panel = dynamic_cast<TFormSplitPanel*>(frame->SplitPanelWindow());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->Modified());
+    Operation(3);
+    Apply(Root());
+    Operation(4, Entry("TFormSampleB"));
+    Apply(Controls(Root())[0]);
+    frame->ExitViewSetupClick();
+    EXPECT_EQ(frame->Mode(), 0);
+    TMemIniFile view(Group() + "View1.ini");
+    EXPECT_EQ(view.ReadInteger("Children.Property", "Pattern", 0), 1);
+    EXPECT_TRUE(FileExists(Group() + "View1.tcr"));
+    // The frame shows the view as built: a window of B, none of A.
+    ASSERT_EQ(frame->LiveChildren().size(), 1u);
+    EXPECT_EQ(WindowClassName(frame->LiveChildren().front()), "TFormSampleB");
+
+    // Without a view of the group the layout is the frame's own view ("0.ini").
+    TVantoro* other = OpenFrame();
+    other->SplitPanelClick();
+    auto* otherPanel = dynamic_cast<TFormSplitPanel*>(other->SplitPanelWindow());
+    ASSERT_NE(otherPanel, nullptr);
+    ::PostMessage(otherPanel->Handle(), FM_SPLITPLACE, reinterpret_cast<WPARAM>(Entry("TFormSampleA")), 4);
+    plat::test::PumpUntil([&] { return otherPanel->Mode() == 4; });
+    Click(otherPanel->RootPanel());
+    plat::test::PumpEvents();
+    other->ExitViewSetupClick();
+    EXPECT_EQ(TMemIniFile(Group() + "0.ini").ReadInteger("Children.Property", "Pattern", 0), 1);
+    EXPECT_TRUE(FileExists(Group() + "0.tcr"));
+}
+
 TEST_F(SplitPanelTest, LayoutFilesStayInTheViewFolderAndReadOnlyPanelsAndSplitters)
 {
     EXPECT_EQ(panel->LayoutFile("../../escape"), "");
@@ -555,9 +617,14 @@ TEST_F(LoadSetupTest, FourCellsForThreeViewsAndTheEmptyOneIgnoresClicks)
     const TPoint cell4 = CellOrigin(setup->Grid(), 1, 1);
     setup->DrawAreaMouseUp(cell4.X + 20, cell4.Y + 20);
     EXPECT_EQ(host->Count(VNTR_CHANGEVIEW), before);
+    // Storing into an empty cell makes a new view of the group there for the layout.
     Open(2);
     setup->DrawAreaMouseUp(cell4.X + 20, cell4.Y + 20);
-    EXPECT_EQ(host->Count(FM_STOREVIEW), 0);
+    ASSERT_EQ(host->Count(FM_STOREVIEW), 1);
+    ASSERT_NE(setup->Thumbnail(3)->Item, nullptr);
+    EXPECT_EQ(setup->Thumbnail(3)->Item->Name, "View4");
+    EXPECT_EQ(host->Messages.back().LParam, reinterpret_cast<LPARAM>(setup->Thumbnail(3)->Item));
+    EXPECT_TRUE(TMemIniFile(Group() + "MultiView.ini").SectionExists("View4"));
     // A view's cell asks the host to switch the frame.
     Open(1);
     setup->DrawAreaMouseUp(At(1, 0).x(), At(1, 0).y());

@@ -295,4 +295,55 @@ TEST(ViewSwitchReportTest, Lines)
 
 } // namespace
 
+namespace {
+
+// In normal mode the user may move or size a window by its caption; the client keeping its size,
+// the view still keeps where the window is now (a close by signal saves nothing else).
+TEST_F(ViewSwitchTest, AWindowMovedInNormalModeIsSavedWhereItIsNow)
+{
+    frame->SelectViewByName("View1");
+    TForm* b = WindowOf(frame, "B1");
+    ASSERT_EQ(frame->ClientArea(), Bounds(0, 0, 800, 600)); // the saved size: nothing is scaled
+    SetChildWindowBounds(b, Bounds(302, 102, 396, 296));
+    frame->SaveCurrentView(nullptr);
+    TMemIniFile view(Group() + "View1.ini");
+    EXPECT_EQ(view.ReadInteger("B1", "Left", -1), 300);
+    EXPECT_EQ(view.ReadInteger("B1", "Top", -1), 100);
+    EXPECT_EQ(view.ReadInteger("A1", "Left", -1), 0); // untouched: where it was
+    EXPECT_EQ(view.ReadInteger("A1", "Width", -1), 400);
+
+    // A maximised window keeps its normal place and is saved maximised.
+    SetChildWindowState(b, 2);
+    frame->SaveCurrentView(nullptr);
+    TMemIniFile again(Group() + "View1.ini");
+    EXPECT_EQ(again.ReadInteger("B1", "Left", -1), 300);
+    EXPECT_EQ(again.ReadInteger("B1", "WindowState", -1), 2);
+}
+
+// A window saved larger than the client, or reaching past its right or bottom edge, is fitted in
+// so that its caption and its buttons can be reached; the view file keeps what it had.
+TEST_F(ViewSwitchTest, AWindowLargerThanTheClientIsFittedIntoIt)
+{
+    root.Write("MultiFrame/Palvenor/View2.ini",
+               ViewFile(1, Child("A2", "TFormSampleA", "a2", 200, 100, 1500, 300), 800, 600));
+    frame->SelectViewByName("View2");
+    const TRect a = ChildWindowBounds(WindowOf(frame, "A2"));
+    EXPECT_EQ(a, Bounds(2, 102, 796, 296));
+    EXPECT_EQ(TMemIniFile(Group() + "View2.ini").ReadInteger("A2", "Width", -1), 1500);
+
+    const struct {
+        TRect bounds, area, fitted;
+    } cases[] = {
+        {Bounds(10, 10, 100, 100), Bounds(0, 0, 800, 600), Bounds(10, 10, 100, 100)}, // inside: as it is
+        {Bounds(750, 0, 100, 100), Bounds(0, 0, 800, 600), Bounds(700, 0, 100, 100)}, // past the right
+        {Bounds(-50, 580, 100, 100), Bounds(0, 0, 800, 600), Bounds(0, 500, 100, 100)}, // left and bottom
+        {Bounds(100, 50, 1500, 900), Bounds(0, 0, 1280, 1000), Bounds(0, 50, 1280, 900)}, // wider
+        {Bounds(0, 0, 1500, 1100), Bounds(100, 24, 1280, 1000), Bounds(100, 24, 1280, 1000)}, // both
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitBoundsInto(c.bounds, c.area), c.fitted) << c.bounds.Left << "," << c.bounds.Top;
+}
+
+} // namespace
+
 } // namespace viewswitch_test

@@ -250,6 +250,27 @@ TEST_F(MDIChild, MinimisingAnMDIChildMinimisesItsSubwindow)
     form->Free();
 }
 
+// A frame that is being rebuilt is hidden while its windows are shown again: a maximised child
+// shown then must come up maximised once, not bounce its state between form and subwindow until
+// the stack runs out.
+TEST_F(MDIChild, AMaximisedChildShownInAHiddenFrameComesUpMaximisedWithoutLooping)
+{
+    TestFrame frame;
+    auto* form = CreateForm<TLoggingChild>(frame.Form, &Log, fsMDIChild);
+    form->Show();
+    QWidget* widget = form;
+    form->MDISubWindow()->showMaximized();
+    widget->setVisible(false);
+    frame.Form->Hide();
+    widget->setWindowState(Qt::WindowMaximized);
+    widget->setVisible(true);
+    EXPECT_TRUE(form->MDISubWindow()->isMaximized());
+    frame.Form->Show();
+    EXPECT_TRUE(form->MDISubWindow()->isMaximized());
+    EXPECT_TRUE(form->MDISubWindow()->isVisible());
+    form->Free();
+}
+
 // The frame remembers which control had the focus last; a child that goes takes that memory with
 // it, or the frame would point at a dead control (and crash when it is itself destroyed).
 TEST_F(MDIChild, AChildThatGoesLeavesTheFrameNoFocusInsideIt)

@@ -78,7 +78,7 @@ void FreeColumns(TList* columns)
 TFormCateView::TFormCateView(TComponent* owner) : TMDIChild(owner)
 {
     SetName("FormCateView");
-    SetCaption("FormCateView");
+    SetCaption("看盤");
     QFont font(QStringLiteral("細明體"));
     font.setPixelSize(12);
     setFont(font);

@@ -35,12 +35,14 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
     RecordLines = std::make_unique<TRcdSymInfo>();
 
     CreateControls();
-    SetCaption("TAccountForm");
+    SetCaption("下單匣");
     SetBounds(212, 117, 1310, 751);
     SetKeyPreview(true);
 
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };
+    // Its close button closes it, as the board's does (an MDI child would only be minimised).
+    OnClose = [](TCloseAction& action) { action = caFree; };
     SetFormStyle(fsMDIChild);
 }
 

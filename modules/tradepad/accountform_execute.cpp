@@ -132,7 +132,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
     if (!composeOnly) {
         // 8.
         if (ticket->Exchange == -1 && ticket->SubExchange == -1) {
-            ShowOrderBox(FillText(LanguageText(147), {Name()}), LanguageText(3078), MB_OK, false);
+            ShowOrderBox(FillText(LanguageText(147), {Caption()}), LanguageText(3078), MB_OK, false);
             return false;
         }
         // 9. The confirmation ticket; declining it sends nothing and leaves the panel as it is.

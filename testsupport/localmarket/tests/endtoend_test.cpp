@@ -8,79 +8,26 @@
 // it and the fill's report reaches the terminal; DeskHost then closes in order (exit code 0).
 // A picture of the screen is saved at each step
 // (build/tests/e2e-<n>-<step>.png). Skipped only where the X tools are not installed.
-#include "platform/core/meminifile.h"
-#include "testsupport/localmarket/approot.h"
-#include "testsupport/tcplistener.h"
-#include "testsupport/testkit.h"
-#include "testsupport/virtualdesktop.h"
-
-#include <QtCore/QCoreApplication>
-#include <QtCore/QProcess>
-#include <QtGui/QImage>
+#include "endtoendfixture.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace endtoend_test {
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Differs;
 using plat::test::PumpUntil;
-using plat::test::VirtualDesktop;
 using plat::test::XWindow;
 
-constexpr int kDeadlineMs = 90000;
-
-std::string ShotFile(const std::string& name)
-{
-    return QCoreApplication::applicationDirPath().toStdString() + "/" + name;
-}
-
-std::string ReadText(const fs::path& file)
-{
-    return localmarket::ReadWholeFile(file);
-}
-
-int FreePort()
-{
-    plat::test::TcpListener listener;
-    return listener.Port();
-}
-
-// Whether the two pictures differ inside the rectangle.
-bool Differs(const QImage& a, const QImage& b, const QRect& area)
-{
-    if (a.isNull() || b.isNull())
-        return false;
-    return a.copy(area) != b.copy(area);
-}
-
-class RunCommandEndToEnd : public ::testing::Test {
+class RunCommandEndToEnd : public e2e::TerminalRun {
 protected:
     void SetUp() override
     {
-        std::string why;
-        if (!VirtualDesktop::Available(&why))
-            GTEST_SKIP() << why;
-        const char* app = std::getenv("VANTORO_APP_ROOT");
-        ASSERT_NE(app, nullptr);
-        // Beside the build, so that its programs can be linked rather than copied.
-        std::string folder = ShotFile("e2e-run-XXXXXX");
-        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-        home = folder + "/";
-        root = home + "app/";
-        localmarket::LayOutAppRoot(app, LOCALMARKET_SHIPPED_ROOT, root);
-        // An instance name of its own, so that a terminal the user runs is left alone.
-        TMemIniFile ini(root + "System/System.ini");
-        ini.WriteString("Application", "Mutex", "VantoroEndToEnd_" + std::to_string(::getpid()));
-        ini.UpdateFile();
+        e2e::TerminalRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The user's saved desk: a quote board above an order form.
         fs::create_directories(root + "MultiFrame/Palvenor");
         std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
@@ -89,121 +36,7 @@ protected:
                "[Children.Property]\nBorderStyle=2\n"
                "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
                "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
-        quotePort = FreePort();
-        orderPort = FreePort();
     }
-
-    void TearDown() override
-    {
-        if (terminal.state() != QProcess::NotRunning && !StopTerminal()) {
-            terminal.kill();
-            terminal.waitForFinished(10000);
-        }
-        if (!home.empty() && !HasFailure())
-            fs::remove_all(home);
-    }
-
-    // Starts the run command's start script on the desktop.
-    bool StartTerminal()
-    {
-        QProcessEnvironment environment = desktop.Environment();
-        environment.insert("VANTORO_APP_ROOT", QString::fromStdString(root));
-        environment.insert("VANTORO_BUILD_DIR",
-                           QString::fromStdString(fs::path(LOCALMARKET_PROGRAM).parent_path().parent_path()));
-        environment.insert("VANTORO_LOCAL_MARKET_QUOTE_PORT", QString::number(quotePort));
-        environment.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(orderPort));
-        environment.insert("VANTORO_LOCAL_MARKET_RATE", "40");
-        environment.remove("VANTORO_LOCAL_MARKET");
-        environment.insert("VANTORO_DEBUG", "1"); // what went wrong, should a step fail
-        terminal.setProcessEnvironment(environment);
-        terminal.setProcessChannelMode(QProcess::MergedChannels);
-        const QString script = QStringLiteral(LOCALMARKET_SOURCE_ROOT "/scripts/start-terminal.sh");
-        terminal.start("bash", {script});
-        return terminal.waitForStarted(kDeadlineMs);
-    }
-
-    // DeskHost of this root (the start script waits for it), or 0.
-    pid_t HostPid() const { return localmarket::HostPidOfRoot(root); }
-    // Ends DeskHost with SIGTERM (it closes in order, without the exit question); the start
-    // script then stops the market and ends.
-    bool StopTerminal()
-    {
-        if (const pid_t pid = HostPid())
-            ::kill(pid, SIGTERM);
-        return terminal.waitForFinished(kDeadlineMs);
-    }
-
-    std::string Output() { return output += terminal.readAll().toStdString(); }
-    std::string Diagnostics()
-    {
-        desktop.Shot(ShotFile("e2e-failed.png"));
-        std::string windows;
-        for (const XWindow& w : desktop.Windows())
-            windows += std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
-                std::to_string(w.height) + " " + w.types + " " + w.title + "\n";
-        return "windows:\n" + windows + "terminal: " + Output() +
-            "\nmarket: " + ReadText(root + "Temp/localmarket.log") + "\nhost log: " + HostLog();
-    }
-    std::string MarketLog() const { return ReadText(root + "Temp/localmarket.log"); }
-    std::string OrderLinkReceived() const
-    {
-        std::string text;
-        std::error_code error;
-        for (const fs::directory_entry& e : fs::directory_iterator(root + "Order/Log/Routine/Recv", error))
-            text += ReadText(e.path());
-        return text;
-    }
-    std::string HostLog() const
-    {
-        std::string text;
-        if (fs::exists(root + "Log/Routine/DeskHost"))
-            for (const fs::directory_entry& e : fs::directory_iterator(root + "Log/Routine/DeskHost"))
-                text += ReadText(e.path());
-        return text;
-    }
-
-    bool WaitFor(const std::function<bool()>& condition)
-    {
-        return PumpUntil([&] { return condition() || terminal.state() == QProcess::NotRunning; }, kDeadlineMs) &&
-            terminal.state() != QProcess::NotRunning;
-    }
-
-    // The first window of DeskHost whose title begins with this text, waited for.
-    bool WaitForWindow(const std::string& title, XWindow& found)
-    {
-        return WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.title.rfind(title, 0) == 0) {
-                    found = w;
-                    return true;
-                }
-            return false;
-        });
-    }
-
-    int Click(int x, int y) { return desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "1"}); }
-    int Type(const std::string& text) { return desktop.Run({"type", "--delay", "30", QString::fromStdString(text)}); }
-    int Key(const std::string& key) { return desktop.Run({"key", QString::fromStdString(key)}); }
-    int Activate(const XWindow& w) { return desktop.Run({"windowactivate", "--sync", QString::number(w.id)}); }
-
-    bool Shot(int step, const std::string& name)
-    {
-        const std::string file = ShotFile("e2e-" + std::to_string(step) + "-" + name + ".png");
-        return desktop.Shot(file);
-    }
-    QImage Screen()
-    {
-        const std::string file = home + "screen.png";
-        return desktop.Shot(file) ? QImage(QString::fromStdString(file)) : QImage();
-    }
-
-    VirtualDesktop desktop;
-    QProcess terminal;
-    std::string output;
-    std::string home;
-    std::string root;
-    int quotePort = 0;
-    int orderPort = 0;
 };
 
 TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
