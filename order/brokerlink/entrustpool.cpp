@@ -112,14 +112,14 @@ bool TEntrustPool::AddSlabLocked()
     // Both are advice: without huge pages or populating, the slab still works, one fault a page.
     ::madvise(begin, bytes, MADV_HUGEPAGE);
     ::madvise(begin, bytes, MADV_POPULATE_WRITE);
-    const std::size_t slots = bytes / SlotBytes;
-    const Slab slab{begin, begin + slots * SlotBytes};
+    const std::size_t slotCount = bytes / SlotBytes;
+    const Slab slab{begin, begin + slotCount * SlotBytes};
     slabs_.insert(std::upper_bound(slabs_.begin(), slabs_.end(), slab,
                                    [](const Slab& a, const Slab& b) { return a.begin < b.begin; }),
                   slab);
     next_ = slab.begin;
     limit_ = slab.end;
-    capacity_ += slots;
+    capacity_ += slotCount;
     return true;
 }
 
