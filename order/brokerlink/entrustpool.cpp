@@ -9,6 +9,20 @@
 
 #include <sys/mman.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTORO_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTORO_LEAK_CHECKER 1
+#endif
+#endif
+#ifndef VANTORO_LEAK_CHECKER
+#define VANTORO_LEAK_CHECKER 0
+#endif
+#if VANTORO_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23 // Linux 5.14
 #endif
@@ -40,8 +54,15 @@ const std::size_t TEntrustPool::SlotBytes = (sizeof(records::EntrustRecord) + 15
 
 TEntrustPool& TEntrustPool::Instance()
 {
-    // Never destroyed: records may be released while the process ends.
-    static TEntrustPool* pool = new TEntrustPool;
+    // Never destroyed: records may be released while the process ends. The leak checker is told
+    // so, since a library that is unloaded takes the only pointer to it along.
+    static TEntrustPool* pool = [] {
+        auto* made = new TEntrustPool;
+#if VANTORO_LEAK_CHECKER
+        __lsan_ignore_object(made);
+#endif
+        return made;
+    }();
     return *pool;
 }
 
