@@ -39,7 +39,7 @@ stop_hogs() {
 trap stop_hogs EXIT
 
 out=$(mktemp -d "${TMPDIR:-/tmp}/vantoro-load.XXXXXX")
-declare -A failed
+declare -A failed=()
 echo "test-under-load: $runs runs, ctest -j $jobs on $n cores${cores:+ ($cores)}, $hogs busy with a CPU hog"
 for i in $(seq 1 "$runs"); do
   for _ in $(seq 1 "$hogs"); do
