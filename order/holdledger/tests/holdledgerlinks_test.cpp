@@ -255,8 +255,11 @@ TEST_F(HoldLedgerLinks, ReservesOfTwoAccountsThroughTheRealLinks)
     EXPECT_TRUE(std::filesystem::exists(board)); // the start-up board
     TakeNotices();
 
-    // No pair given and none current: true, nothing asked of the server.
-    const int reserveRequestsBefore = Bodies("1=2;2=6;") + Bodies("1=2;2=34;");
+    // No pair given and none current: true, nothing asked of the server. Only the stock
+    // account's requests are counted: BrokerLink re-queries watched futures accounts on a timer
+    // of a random 1 to 60 seconds, which a slow run can meet.
+    const auto stockRequests = [&] { return Bodies("1=2;2=34;4=9A95;5=2222222;"); };
+    const int reserveRequestsBefore = stockRequests();
     EXPECT_TRUE(Fn<bool(records::AccountPairRecord*, BYTE)>(holdLedger_, "RequestReservebyApair")(nullptr, 0));
     EXPECT_TRUE(TakeNotices().empty());
     auto nowPair = Fn<std::int32_t()>(holdLedger_, "NowActPairReserve");
@@ -277,9 +280,11 @@ TEST_F(HoldLedgerLinks, ReservesOfTwoAccountsThroughTheRealLinks)
     // A current pair without reserves: an empty one-reserve notice; after clearing, none.
     auto viaCalc = Fn<bool(records::AccountPairRecord*, BYTE)>(holdLedger_, "RequestReservebyApairViaCalc");
     ASSERT_TRUE(viaCalc(Pair(stocks, 'S'), 1));
-    ASSERT_TRUE(PumpUntil([&] { return Bodies("1=2;2=34;") > 0; }));
-    // The first request asked the server for the pair's reserves; the one before it nothing.
-    EXPECT_EQ(Bodies("1=2;2=6;") + Bodies("1=2;2=34;"), reserveRequestsBefore + 1) << ReserveRequests();
+    // The pair's request asks for its reserves with the query letter set. Requests keep their
+    // order on the line, so once it is read every earlier one is too: the first watch of the
+    // account (which had reports) asked once, the call without a pair nothing.
+    ASSERT_TRUE(PumpUntil([&] { return Bodies("1=2;2=34;4=9A95;5=2222222;48=S;28=A123456789;67=Y;") > 0; }));
+    EXPECT_EQ(stockRequests(), reserveRequestsBefore + 2) << ReserveRequests();
     TakeNotices();
     EXPECT_EQ(nowPair(), 1);
     EXPECT_EQ(TakeNotices(), std::vector<std::string>{"|Ass|ONERESERVE|1|1|NULL|"});
