@@ -1,6 +1,6 @@
 #include "modules/sample/sampleform.h"
 
-#include "components/formbuilder.h"
+#include "components/forms/formbuilder.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/label.h"
 

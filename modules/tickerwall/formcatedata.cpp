@@ -17,7 +17,7 @@
 #include "common/tongueboxinterface.h"
 #include "common/quoteinterface.h"
 #include "common/vantoroplatform.h"
-#include "components/formbuilder.h"
+#include "components/forms/formbuilder.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"

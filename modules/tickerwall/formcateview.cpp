@@ -13,7 +13,7 @@
 #include "common/synclist.h"
 #include "common/vantoroplatform.h"
 
-#include "components/formbuilder.h"
+#include "components/forms/formbuilder.h"
 #include "components/imagelist.h"
 #include "components/message.h"
 

@@ -3,7 +3,7 @@
 #include "modules/tickerwall/tickerwalltitle.h"
 
 #include "common/vantoroplatform.h"
-#include "components/formbuilder.h"
+#include "components/forms/formbuilder.h"
 
 #include "platform/core/folders.h"
 #include "platform/core/list.h"

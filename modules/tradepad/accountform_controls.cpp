@@ -4,7 +4,7 @@
 #include "modules/tradepad/accountform.h"
 
 #include "components/colorbutton.h"
-#include "components/formbuilder.h"
+#include "components/forms/formbuilder.h"
 #include "components/controls/pages.h"
 #include "platform/net/nmhttp.h"
 #include "platform/ui/buttons.h"

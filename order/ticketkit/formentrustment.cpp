@@ -10,7 +10,7 @@
 #include "common/records/orderrecords.h"
 #include "common/tongueboxinterface.h"
 #include "common/vantoroplatform.h"
-#include "components/formbuilder.h"
+#include "components/forms/formbuilder.h"
 
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"

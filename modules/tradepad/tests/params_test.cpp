@@ -5,7 +5,7 @@
 #include "modules/tradepad/tests/padhost.h"
 
 #include "components/controls/pages.h"
-#include "components/formbuilder.h"
+#include "components/forms/formbuilder.h"
 #include "platform/core/streams.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/textcodec.h"

@@ -1,7 +1,7 @@
 // The form builder over a small form: controls under their parents (one named later in the
 // table), with their places and properties; events bound by name to handlers with or without the
 // event's arguments; events whose handler is missing or does not fit, listed once and sorted.
-#include "components/formbuilder.h"
+#include "components/forms/formbuilder.h"
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"

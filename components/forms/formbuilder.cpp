@@ -1,4 +1,4 @@
-#include "components/formbuilder.h"
+#include "components/forms/formbuilder.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringList>
