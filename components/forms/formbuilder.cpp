@@ -41,12 +41,14 @@ std::vector<std::string> SplitItems(std::string_view text)
 TColor ColorNamed(std::string_view name)
 {
     static const std::pair<std::string_view, TColor> colors[] = {
-        {"clBlack", clBlack},   {"clMaroon", clMaroon},   {"clGreen", clGreen},     {"clOlive", clOlive},
-        {"clNavy", clNavy},     {"clPurple", clPurple},   {"clTeal", clTeal},       {"clGray", clGray},
-        {"clSilver", clSilver}, {"clRed", clRed},         {"clLime", clLime},       {"clYellow", clYellow},
-        {"clBlue", clBlue},     {"clFuchsia", clFuchsia}, {"clAqua", clAqua},       {"clWhite", clWhite},
-        {"clSkyBlue", clSkyBlue}, {"clCream", clCream},   {"clBtnFace", clBtnFace}, {"clWindow", clWindow},
-        {"clWindowText", clWindowText}, {"clBtnText", clBtnText},
+        {"clBlack", clBlack},     {"clMaroon", clMaroon},   {"clGreen", clGreen},
+        {"clOlive", clOlive},     {"clNavy", clNavy},       {"clPurple", clPurple},
+        {"clTeal", clTeal},       {"clGray", clGray},       {"clSilver", clSilver},
+        {"clRed", clRed},         {"clLime", clLime},       {"clYellow", clYellow},
+        {"clBlue", clBlue},       {"clFuchsia", clFuchsia}, {"clAqua", clAqua},
+        {"clWhite", clWhite},     {"clSkyBlue", clSkyBlue}, {"clCream", clCream},
+        {"clBtnFace", clBtnFace}, {"clWindow", clWindow},   {"clWindowText", clWindowText},
+        {"clBtnText", clBtnText},
     };
     for (const auto& [n, c] : colors)
         if (n == name)
@@ -57,7 +59,7 @@ TColor ColorNamed(std::string_view name)
 TAlign AlignNamed(std::string_view name)
 {
     static const std::pair<std::string_view, TAlign> aligns[] = {
-        {"alTop", alTop}, {"alBottom", alBottom}, {"alLeft", alLeft},
+        {"alTop", alTop},     {"alBottom", alBottom}, {"alLeft", alLeft},
         {"alRight", alRight}, {"alClient", alClient}, {"alCustom", alCustom},
     };
     for (const auto& [n, a] : aligns)
@@ -107,8 +109,8 @@ void RecordUnbound(QObject* form, std::string_view formName, std::vector<std::st
     // Once per form class, so a developer sees what still waits for its handler.
     static std::set<std::string, std::less<>> told;
     if (!names.empty() && told.emplace(formName).second)
-        qDebug().noquote() << QString::fromUtf8(formName.data(), static_cast<qsizetype>(formName.size()))
-                           << "has" << list.size() << "unbound handlers:" << list.join(QStringLiteral(", "));
+        qDebug().noquote() << QString::fromUtf8(formName.data(), static_cast<qsizetype>(formName.size())) << "has"
+                           << list.size() << "unbound handlers:" << list.join(QStringLiteral(", "));
 #else
     (void)formName;
 #endif

@@ -221,7 +221,10 @@ struct EventFunction {
     using type = E;
 };
 template <class E>
-requires requires { typename E::Function; }
+requires requires
+{
+    typename E::Function;
+}
 struct EventFunction<E> {
     using type = typename E::Function;
 };
@@ -254,16 +257,16 @@ struct Invoker<std::function<R(A...)>> {
 template <class Form, class T, class M>
 bool BindEvent(Form* form, T* control, std::string_view event, M m)
 {
-#define VN_FORMBUILDER_EVENT(E)                                                                         \
-    if (event == #E) {                                                                                  \
-        if constexpr (requires { control->E; }) {                                                       \
-            using TFn = typename EventFunction<std::remove_cvref_t<decltype(control->E)>>::type;        \
-            if constexpr (Invoker<TFn>::template Fits<Form, M>) {                                       \
-                control->E = Invoker<TFn>::Make(form, m);                                               \
-                return true;                                                                            \
-            }                                                                                           \
-        }                                                                                               \
-        return false;                                                                                   \
+#define VN_FORMBUILDER_EVENT(E)                                                                                        \
+    if (event == #E) {                                                                                                 \
+        if constexpr (requires { control->E; }) {                                                                      \
+            using TFn = typename EventFunction<std::remove_cvref_t<decltype(control->E)>>::type;                       \
+            if constexpr (Invoker<TFn>::template Fits<Form, M>) {                                                      \
+                control->E = Invoker<TFn>::Make(form, m);                                                              \
+                return true;                                                                                           \
+            }                                                                                                          \
+        }                                                                                                              \
+        return false;                                                                                                  \
     }
     VN_FORMBUILDER_EVENT(OnClick)
     VN_FORMBUILDER_EVENT(OnDblClick)

@@ -98,9 +98,10 @@ TFormCateView::TFormCateView(TComponent* owner) : TMDIChild(owner)
     resize(400, 300);
 
     ImgTabsheet = new TImageList(this);
-    formbuilder::Build(this, "FormCateView", ControlRows,
-                       formbuilder::Handlers(formbuilder::Handler("BitBtn1Click", &TFormCateView::BitBtn1Click),
-                                             formbuilder::Handler("PageControl2Change", &TFormCateView::PageControl2Change)));
+    formbuilder::Build(
+        this, "FormCateView", ControlRows,
+        formbuilder::Handlers(formbuilder::Handler("BitBtn1Click", &TFormCateView::BitBtn1Click),
+                              formbuilder::Handler("PageControl2Change", &TFormCateView::PageControl2Change)));
     PageControl2->SetImages(ImgTabsheet);
 
     OnCreate = [this] { MDIChildCreate(); };

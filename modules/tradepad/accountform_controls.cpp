@@ -465,17 +465,16 @@ const TAccountControlRow ControlRows[] = {
 void TTAccountForm::CreateControls()
 {
     // The tab control's own style names are the one property the builder does not know.
-    formbuilder::CreateControls(this, "TAccountForm", ControlRows,
-                                [](auto* control, std::string_view key, std::string_view value) {
-                                    if constexpr (std::is_same_v<std::remove_pointer_t<decltype(control)>,
-                                                                 TPageControles>) {
-                                        if (key == "Style") {
-                                            control->SetStyle(value == "tsButtons" ? tsButtons : tsTabs);
-                                            return true;
-                                        }
-                                    }
-                                    return false;
-                                });
+    formbuilder::CreateControls(
+        this, "TAccountForm", ControlRows, [](auto* control, std::string_view key, std::string_view value) {
+            if constexpr (std::is_same_v<std::remove_pointer_t<decltype(control)>, TPageControles>) {
+                if (key == "Style") {
+                    control->SetStyle(value == "tsButtons" ? tsButtons : tsTabs);
+                    return true;
+                }
+            }
+            return false;
+        });
     // Every up-down starts at minimum 0 without wrapping.
     for (const TAccountControlRow& row : ControlRows)
         if (auto* upDown = dynamic_cast<TUpDown*>(::FindComponent(this, row.Name))) {

@@ -69,12 +69,12 @@ protected:
     void SetUp() override
     {
         form_ = new TPadForm;
-        unbound_ = formbuilder::Build(
-            form_, "PadForm", PadRows,
-            formbuilder::Handlers(formbuilder::Handler("Button1Click", &TPadForm::Button1Click),
-                                  formbuilder::Handler("Button2Click", &TPadForm::Button2Click),
-                                  formbuilder::Handler("Edit1KeyDown", &TPadForm::Edit1KeyDown),
-                                  formbuilder::Handler("Misfit", &TPadForm::Misfit)));
+        unbound_ =
+            formbuilder::Build(form_, "PadForm", PadRows,
+                               formbuilder::Handlers(formbuilder::Handler("Button1Click", &TPadForm::Button1Click),
+                                                     formbuilder::Handler("Button2Click", &TPadForm::Button2Click),
+                                                     formbuilder::Handler("Edit1KeyDown", &TPadForm::Edit1KeyDown),
+                                                     formbuilder::Handler("Misfit", &TPadForm::Misfit)));
     }
     void TearDown() override { form_->Free(); }
 

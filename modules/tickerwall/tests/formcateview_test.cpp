@@ -279,8 +279,8 @@ TEST_F(CateFrames, HandlersNotWrittenYetAreExactlyThese)
     EXPECT_EQ(formbuilder::UnboundHandlers(frame->Grid()),
               (std::vector<std::string>{"Button6Click", "Button7Click", "ComboBox3Select", "ComboBox4Change",
                                         "Label1Click", "Panel4Resize", "Panel7Resize", "SpeedButton3Click",
-                                        "SpeedButton4Click", "SpeedButton5Click", "SpeedButton7Click",
-                                        "btnFilterClick", "btnStoreSelfClick", "cmbAccountChange"}));
+                                        "SpeedButton4Click", "SpeedButton5Click", "SpeedButton7Click", "btnFilterClick",
+                                        "btnStoreSelfClick", "cmbAccountChange"}));
     SetupParam(frame);
     ASSERT_NE(nullptr, _SetupTickerWall);
     EXPECT_EQ(formbuilder::UnboundHandlers(_SetupTickerWall), (std::vector<std::string>{}));

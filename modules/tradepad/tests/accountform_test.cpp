@@ -106,15 +106,25 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
     form->Show();
     form->activateWindow();
     ASSERT_TRUE(plat::test::PumpUntil([form] { return QApplication::activeWindow() == form; }));
-    form->ComboBox002->setFocus();
-    ASSERT_TRUE(plat::test::PumpUntil([form] { return form->ComboBox002->hasFocus(); }));
-    std::vector<std::string> walk;
-    for (int i = 0; i < 7; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    form->ComboBox004->setFocus();
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return form->ComboBox004->hasFocus(); }));
+    // The control a focused inner editor belongs to.
+    const auto focusName = [] {
         QWidget* focus = QApplication::focusWidget();
-        walk.push_back(focus ? focus->objectName().toStdString() : "");
+        while (focus && focus->objectName().isEmpty())
+            focus = focus->parentWidget();
+        return focus ? focus->objectName().toStdString() : std::string();
+    };
+    std::vector<std::string> walk;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk.push_back(focusName());
     }
-    EXPECT_EQ(walk, (std::vector<std::string>{}));
+    // Symbol, quantity, price, trade type, stock type, the sides, time in force, then on to the
+    // next bar.
+    EXPECT_EQ(walk,
+              (std::vector<std::string>{"Edit001", "Edit002", "ComboBox002", "ComboBox003", "KVSpeedButton3",
+                                        "KVSpeedButton4", "ComboBox005", "ColorButtonBuy"}));
 }
 
 // Events of the design whose handlers are not written yet: each is a control that looks live and
@@ -124,32 +134,71 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
 TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
 {
     TTAccountForm* form = Open(true);
-    const std::vector<std::string> unbound{
-        "BitBtnScaleOrderClick", "BtnBatchAdvOptionClick", "BtnBulkTicketClick", "BtnClearClick", "BtnCndOrderClick",
-        "BtnMktToLmtClick", "BtnOrderFastClick", "BtnRefreshClick", "BtnScaleSetupClick", "Button99Click",
-        "BuySellCorrect", "CheckBoxCondClick", "ColorButtonBuyClick", "ColorButtonSellClick", "ComboBox003DrawItem",
-        "ComboBox004Change", "ComboBox004Exit", "ComboBox004Select", "ComboBox005Change", "ComboBox005DrawItem",
-        "ComboBox101ADrawItem", "ComboBox101BDrawItem", "ComboBox102BDrawItem", "ComboBox102BExit",
-        "ComboBox102Change", "ComboBox102Exit", "ComboBox103Change", "ComboBox105Change", "ComboBox107BChange",
-        "ComboBox200DrawItem", "ComboBox203DrawItem", "ComboBox213Change", "ComboBox299Change", "ComboBox2Change",
-        "ComboBox300Change", "ComboBox303Change", "ComboBox304Change", "ComboBox304KeyPress", "ComboBox3Change",
-        "ComboBox500DrawItem", "ComboBox500Exit", "ComboBox503DrawItem", "ComboBox504Change", "ComboBox511Change",
-        "ComboBox512Change", "ComboBox513Change", "ComboBox599Change", "ComboBox602Exit", "ComboBoxScaleItemChange",
-        "Edit001DblClick", "Edit001Exit", "Edit001MouseUp", "Edit002Click", "Edit101AChange", "Edit101AExit",
-        "Edit101BChange", "Edit101BExit", "Edit101DblClick", "Edit102Change", "Edit102Click", "Edit1KeyDown",
-        "Edit201Change", "Edit201Exit", "Edit201MouseUp", "Edit202Change", "Edit202Click", "Edit202Enter",
-        "Edit301DblClick", "Edit301Exit", "Edit301MouseUp", "Edit501Change", "Edit501DblClick", "Edit501Exit",
-        "Edit501MouseUp", "KVSpeedButton10Click", "KVSpeedButton15Click", "KVSpeedButton20Click",
-        "KVSpeedButton3Click", "KVSpeedButton4Click", "KVSpeedButton7Click", "KVSpeedButton8Click",
-        "KVSpeedButton9Click", "PageControl1Changing", "PageControl1Enter", "PageControl1GetImageIndex",
-        "PanelStockResize", "RadioButton10Click", "RadioButton10Exit", "RadioButton9Click", "RadioButton9Exit",
-        "RadioButtonSimpleClick", "SBtnMarginClick", "SBtnRefPriceClick", "SpeedButton10Click", "SpeedButton16Click",
-        "SpeedButton17Click", "SpeedButton20Click", "SpeedButton2Click", "SpeedButton4Click", "SpeedButton5Click",
-        "SpeedButton601Click", "SpeedButton602Click", "SpeedButton6Click", "SpeedButton7Click", "SpeedButton8Click",
-        "SpeedButton9Click", "TopPanelKeyDown", "UpDownClickEx", "cbbBS1Change", "cbbName1Change", "cbbName1Exit",
-        "cbbName1Select", "cbbShare1Change", "cbx602Change", "cbx603Change", "cbx701Change", "cbx703Change",
-        "cbx704Change", "edt602Change", "edtPrice1Click", "edtPrice1Exit", "edtUnit1DblClick", "edtUnit1Exit",
-        "edtUnit1MouseUp"};
+    const std::vector<std::string> unbound{"BitBtnScaleOrderClick", "BtnBatchAdvOptionClick",
+                                           "BtnBulkTicketClick",    "BtnClearClick",
+                                           "BtnCndOrderClick",      "BtnMktToLmtClick",
+                                           "BtnOrderFastClick",     "BtnRefreshClick",
+                                           "BtnScaleSetupClick",    "Button99Click",
+                                           "BuySellCorrect",        "CheckBoxCondClick",
+                                           "ColorButtonBuyClick",   "ColorButtonSellClick",
+                                           "ComboBox003DrawItem",   "ComboBox004Change",
+                                           "ComboBox004Exit",       "ComboBox004KeyUp",
+                                           "ComboBox004Select",     "ComboBox005Change",
+                                           "ComboBox005DrawItem",   "ComboBox101ADrawItem",
+                                           "ComboBox101BDrawItem",  "ComboBox102BDrawItem",
+                                           "ComboBox102BExit",      "ComboBox102Change",
+                                           "ComboBox102Exit",       "ComboBox103Change",
+                                           "ComboBox105Change",     "ComboBox107BChange",
+                                           "ComboBox200DrawItem",   "ComboBox203DrawItem",
+                                           "ComboBox213Change",     "ComboBox299Change",
+                                           "ComboBox2Change",       "ComboBox300Change",
+                                           "ComboBox303Change",     "ComboBox304Change",
+                                           "ComboBox304KeyPress",   "ComboBox3Change",
+                                           "ComboBox500DrawItem",   "ComboBox500Exit",
+                                           "ComboBox503DrawItem",   "ComboBox504Change",
+                                           "ComboBox511Change",     "ComboBox512Change",
+                                           "ComboBox513Change",     "ComboBox599Change",
+                                           "ComboBox602Exit",       "ComboBoxScaleItemChange",
+                                           "Edit001DblClick",       "Edit001Exit",
+                                           "Edit001MouseDown",      "Edit001MouseUp",
+                                           "Edit002Click",          "Edit101AChange",
+                                           "Edit101AExit",          "Edit101AMouseUp",
+                                           "Edit101BChange",        "Edit101BExit",
+                                           "Edit101BMouseUp",       "Edit101DblClick",
+                                           "Edit102Change",         "Edit102Click",
+                                           "Edit1KeyDown",          "Edit201Change",
+                                           "Edit201Exit",           "Edit201MouseUp",
+                                           "Edit202Change",         "Edit202Click",
+                                           "Edit202Enter",          "Edit301DblClick",
+                                           "Edit301Exit",           "Edit301MouseUp",
+                                           "Edit501Change",         "Edit501DblClick",
+                                           "Edit501Exit",           "Edit501MouseUp",
+                                           "KVSpeedButton10Click",  "KVSpeedButton15Click",
+                                           "KVSpeedButton20Click",  "KVSpeedButton3Click",
+                                           "KVSpeedButton4Click",   "KVSpeedButton7Click",
+                                           "KVSpeedButton8Click",   "KVSpeedButton9Click",
+                                           "PageControl1Changing",  "PageControl1Enter",
+                                           "PageControl1Exit",      "PageControl1GetImageIndex",
+                                           "PanelStockResize",      "RadioButton10Click",
+                                           "RadioButton10Exit",     "RadioButton9Click",
+                                           "RadioButton9Exit",      "RadioButtonSimpleClick",
+                                           "SBtnMarginClick",       "SBtnRefPriceClick",
+                                           "SpeedButton10Click",    "SpeedButton16Click",
+                                           "SpeedButton17Click",    "SpeedButton20Click",
+                                           "SpeedButton2Click",     "SpeedButton4Click",
+                                           "SpeedButton5Click",     "SpeedButton601Click",
+                                           "SpeedButton602Click",   "SpeedButton6Click",
+                                           "SpeedButton7Click",     "SpeedButton8Click",
+                                           "SpeedButton9Click",     "TopPanelKeyDown",
+                                           "UpDownClickEx",         "cbbBS1Change",
+                                           "cbbName1Change",        "cbbName1Exit",
+                                           "cbbName1Select",        "cbbShare1Change",
+                                           "cbx602Change",          "cbx603Change",
+                                           "cbx701Change",          "cbx703Change",
+                                           "cbx704Change",          "edt602Change",
+                                           "edtPrice1Click",        "edtPrice1Exit",
+                                           "edtUnit1DblClick",      "edtUnit1Exit",
+                                           "edtUnit1MouseUp"};
     EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
 }
 
