@@ -1,23 +1,28 @@
-// TSampleForm: the sample module's window, an MDI child with a button that counts its clicks.
-// A form keeps its controls' names (the object names tests and settings find them by) and
-// binds each event to a member named after the control and the event (Button1Click).
+// TSampleForm: the sample module's window, an MDI child that counts the clicks of its button.
+// The shape of every module window: the controls are members named as the design names them,
+// built from the form's control table (sampleform.cpp) by the form builder, and each event is
+// bound by name to a member named after the control and the event (Button1Click). An event
+// whose handler is not written yet stays listed in the module's tests until it is.
 #pragma once
 
 #include "mdichild/mdichild.h"
 
-class QLabel;
-class QPushButton;
+class TBitBtn;
+class TLabel;
 
 class TSampleForm : public TMDIChild {
 public:
     explicit TSampleForm(TComponent* owner);
 
-    QLabel* Label1 = nullptr;
-    QPushButton* Button1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TBitBtn* Button1 = nullptr;
+    TBitBtn* Button2 = nullptr;
+
+    void Button1Click(TComponent* sender);
+    void Button2Click(TComponent* sender);
 
 private:
     void FormCreate();
-    void Button1Click();
     void ShowCount();
 
     int count_ = 0;

@@ -17,6 +17,7 @@
 #include "common/tongueboxinterface.h"
 #include "common/quoteinterface.h"
 #include "common/vantoroplatform.h"
+#include "components/forms/formbuilder.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
@@ -45,63 +46,69 @@ std::set<const void*>& LiveForms()
     return forms;
 }
 
-// A panel of the header row: no outer bevel, black unless told.
-TPanel* MakePanel(TComponent* owner, QWidget* parent, const char* name, TAlign align, int height)
-{
-    auto* panel = new TPanel(owner, parent);
-    panel->SetName(name);
-    panel->SetBevelOuter(bvPanelNone);
-    panel->SetAlign(align);
-    panel->SetHeight(height);
-    panel->SetColor(clBlack);
-    return panel;
-}
+using TCateControlRow = formbuilder::TControlRow<TFormCateData, TPanel, TComboBox, TLabel, TSpeedButton, TBitBtn>;
 
-TComboBox* MakeCombo(TComponent* owner, QWidget* parent, const char* name, int left, int width)
-{
-    auto* combo = new TComboBox(owner, parent);
-    combo->SetName(name);
-    combo->SetBounds(left, 1, width, 22);
-    // The black panel's colours are not the box's.
-    combo->SetColor(clWindow);
-    combo->SetFontColor(clWindowText);
-    return combo;
-}
-
-TLabel* MakeLabel(TComponent* owner, QWidget* parent, const char* name, const char* caption, int left)
-{
-    auto* label = new TLabel(owner, parent);
-    label->SetName(name);
-    label->SetCaption(caption);
-    label->SetFontColor(clWhite);
-    label->SetTransparent(true);
-    label->adjustSize();
-    label->SetLeft(left);
-    label->SetTop(5);
-    return label;
-}
-
-TSpeedButton* MakeSpeed(TComponent* owner, QWidget* parent, const char* name, const char* caption)
-{
-    auto* button = new TSpeedButton(owner, parent);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetBounds(0, 1, 22, 22);
-    button->SetColor(clBtnFace);
-    button->SetFontColor(clBtnText);
-    return button;
-}
-
-TBitBtn* MakeButton(TComponent* owner, QWidget* parent, const char* name, const char* caption, int width)
-{
-    auto* button = new TBitBtn(owner, parent);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetBounds(0, 1, width, 22);
-    button->SetColor(clBtnFace);
-    button->SetFontColor(clBtnText);
-    return button;
-}
+// The bars above and below the grid. Panels have no outer bevel and are black; a label's size
+// follows its caption, and the sizing code places the paging buttons and the bars' right-hand
+// controls at every resize.
+const TCateControlRow ControlRows[] = {
+    {"Panel1", &TFormCateData::Panel1, "FormCateData", 0, 0, 400, 24, "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack",
+     ""},
+    {"ComboBox1", &TFormCateData::ComboBox1, "Panel1", 2, 1, 130, 22,
+     "Color=clWindow\nFontColor=clWindowText\nItems=台股上市分類|台股上櫃分類|台指期貨|台指選擇權|台股選擇權|"
+     "新加坡期貨",
+     "OnChange=ComboBox1Change\nOnSelect=ComboBox1Select"},
+    {"ComboBox2", &TFormCateData::ComboBox2, "Panel1", 134, 1, 150, 22,
+     "Color=clWindow\nFontColor=clWindowText\nStyle=csDropDownList", "OnChange=ComboBox2Change"},
+    {"SpeedButton3", &TFormCateData::SpeedButton3, "Panel1", 288, 1, 64, 22,
+     "Caption=更新查詢\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton3Click"},
+    {"Label4", &TFormCateData::Label4, "Panel1", 290, 5, 0, 0, "Caption=\nFontColor=clWhite", ""},
+    {"LabelInfo", &TFormCateData::LabelInfo, "Panel1", 300, 5, 0, 0,
+     "Caption=N:盤下不可空 D:現股當沖 d:現沖先買 X:非信用交易\nFontColor=clYellow\nVisible=False\nEnabled=False", ""},
+    {"Button6", &TFormCateData::Button6, "Panel1", 0, 1, 40, 22, "Caption=設定\nColor=clBtnFace\nFontColor=clBtnText",
+     "OnClick=Button6Click"},
+    {"Button7", &TFormCateData::Button7, "Panel1", 0, 1, 40, 22,
+     "Caption=回報\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=Button7Click"},
+    {"Label1", &TFormCateData::Label1, "Panel1", 0, 5, 0, 0, "Caption=10/10 \nFontColor=clWhite",
+     "OnClick=Label1Click"},
+    {"SpeedButton1", &TFormCateData::SpeedButton1, "Panel1", 0, 1, 22, 22,
+     "Caption=▲\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton1Click"},
+    {"SpeedButton2", &TFormCateData::SpeedButton2, "Panel1", 0, 1, 22, 22,
+     "Caption=▼\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton2Click"},
+    {"SpeedButton4", &TFormCateData::SpeedButton4, "Panel1", 0, 1, 22, 22,
+     "Caption=◀\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton4Click"},
+    {"SpeedButton5", &TFormCateData::SpeedButton5, "Panel1", 0, 1, 22, 22,
+     "Caption=▶\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton5Click"},
+    {"cmbAccount", &TFormCateData::cmbAccount, "Panel1", 0, 1, 120, 22,
+     "Color=clWindow\nFontColor=clWindowText\nVisible=False", "OnChange=cmbAccountChange"},
+    {"btnFilter", &TFormCateData::btnFilter, "Panel1", 0, 1, 64, 22,
+     "Caption=紅綠選股\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=btnFilterClick"},
+    {"btnStoreSelf", &TFormCateData::btnStoreSelf, "Panel1", 0, 1, 64, 22,
+     "Caption=匯出自選\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=btnStoreSelfClick"},
+    {"Panel3", &TFormCateData::Panel3, "FormCateData", 0, 0, 400, 24,
+     "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", ""},
+    {"Panel5", &TFormCateData::Panel5, "Panel3", 0, 0, 160, 24, "BevelOuter=bvNone\nAlign=alRight\nColor=clBlack", ""},
+    {"Label7", &TFormCateData::Label7, "Panel5", 0, 5, 0, 0, "Caption=\nFontColor=clWhite", ""},
+    // Shares the handler of Panel1's set-up button.
+    {"Button4", &TFormCateData::Button4, "Panel5", 0, 1, 40, 22, "Caption=設定\nColor=clBtnFace\nFontColor=clBtnText",
+     "OnClick=Button6Click"},
+    {"Panel4", &TFormCateData::Panel4, "FormCateData", 0, 0, 400, 25,
+     "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", "OnResize=Panel4Resize"},
+    {"ComboBoxLevel1", &TFormCateData::ComboBoxLevel1, "Panel4", 2, 1, 120, 22,
+     "Color=clWindow\nFontColor=clWindowText", "OnChange=ComboBoxLevel1Change"},
+    {"Panel7", &TFormCateData::Panel7, "FormCateData", 0, 0, 400, 25,
+     "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", "OnResize=Panel7Resize"},
+    {"ComboBox3", &TFormCateData::ComboBox3, "Panel7", 40, 1, 120, 22, "Color=clWindow\nFontColor=clWindowText",
+     "OnSelect=ComboBox3Select"},
+    {"ComboBox4", &TFormCateData::ComboBox4, "Panel7", 200, 1, 120, 22, "Color=clWindow\nFontColor=clWindowText",
+     "OnChange=ComboBox4Change"},
+    {"Label11", &TFormCateData::Label11, "Panel7", 0, 5, 0, 0, "Caption=\nFontColor=clWhite", ""},
+    {"SpeedButton7", &TFormCateData::SpeedButton7, "Panel7", 0, 1, 22, 22,
+     "Caption=▶\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton7Click"},
+    {"Panel6", &TFormCateData::Panel6, "FormCateData", 0, 0, 400, 24,
+     "BevelOuter=bvNone\nAlign=alBottom\nColor=clBlack\nVisible=False", ""},
+    {"Label5", &TFormCateData::Label5, "Panel6", 4, 5, 0, 0, "Caption=1234 / 5678 \nFontColor=clWhite", ""},
+};
 
 std::string RootPath(const std::string& root, const char* relative)
 {
@@ -127,60 +134,16 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
     for (auto& entry : ColumnMap)
         entry = nullptr;
 
-    Panel1 = MakePanel(this, this, "Panel1", alTop, 24);
-    ComboBox1 = MakeCombo(this, Panel1, "ComboBox1", 2, 130);
-    ComboBox1->SetItems({"台股上市分類", "台股上櫃分類", "台指期貨", "台指選擇權", "台股選擇權", "新加坡期貨"});
-    ComboBox1->OnChange = [this](auto*) { ComboBox1Change(); };
-    ComboBox1->OnSelect = [this](auto*) { ComboBox1Select(); };
-    ComboBox2 = MakeCombo(this, Panel1, "ComboBox2", 134, 150);
-    ComboBox2->SetStyle(csDropDownList);
-    ComboBox2->OnChange = [this](auto*) { ComboBox2Change(); };
-    SpeedButton3 = MakeSpeed(this, Panel1, "SpeedButton3", "更新查詢");
-    SpeedButton3->SetBounds(288, 1, 64, 22);
-    SpeedButton3->Hide();
-    Label4 = MakeLabel(this, Panel1, "Label4", "", 290);
-    LabelInfo = MakeLabel(this, Panel1, "LabelInfo", "N:盤下不可空 D:現股當沖 d:現沖先買 X:非信用交易", 300);
-    LabelInfo->SetFontColor(clYellow);
-    LabelInfo->Hide();
-    LabelInfo->SetEnabled(false);
-    Button6 = MakeButton(this, Panel1, "Button6", "設定", 40);
-    Button7 = MakeButton(this, Panel1, "Button7", "回報", 40);
-    Button7->Hide();
-    Label1 = MakeLabel(this, Panel1, "Label1", "10/10 ", 0);
-    SpeedButton1 = MakeSpeed(this, Panel1, "SpeedButton1", "▲");
-    SpeedButton2 = MakeSpeed(this, Panel1, "SpeedButton2", "▼");
-    SpeedButton4 = MakeSpeed(this, Panel1, "SpeedButton4", "◀");
-    SpeedButton5 = MakeSpeed(this, Panel1, "SpeedButton5", "▶");
-    SpeedButton1->OnClick = [this](auto*) { ScrollHelper.SetPage(ScrollHelper.CurrentPage - 1); };
-    SpeedButton2->OnClick = [this](auto*) { ScrollHelper.SetPage(ScrollHelper.CurrentPage + 1); };
-    SpeedButton4->Hide();
-    SpeedButton5->Hide();
-    cmbAccount = MakeCombo(this, Panel1, "cmbAccount", 0, 120);
-    cmbAccount->Hide();
-    btnFilter = MakeButton(this, Panel1, "btnFilter", "紅綠選股", 64);
-    btnFilter->Hide();
-    btnStoreSelf = MakeButton(this, Panel1, "btnStoreSelf", "匯出自選", 64);
-    btnStoreSelf->Hide();
-
-    Panel3 = MakePanel(this, this, "Panel3", alTop, 24);
-    Panel5 = MakePanel(this, Panel3, "Panel5", alRight, 24);
-    Panel5->SetWidth(160);
-    Label7 = MakeLabel(this, Panel5, "Label7", "", 0);
-    Button4 = MakeButton(this, Panel5, "Button4", "設定", 40);
-    Panel3->Hide();
-    Panel4 = MakePanel(this, this, "Panel4", alTop, 25);
-    ComboBoxLevel1 = MakeCombo(this, Panel4, "ComboBoxLevel1", 2, 120);
-    ComboBoxLevel1->OnChange = [this](auto*) { ComboBoxLevel1Change(); };
-    Panel4->Hide();
-    Panel7 = MakePanel(this, this, "Panel7", alTop, 25);
-    ComboBox3 = MakeCombo(this, Panel7, "ComboBox3", 40, 120);
-    ComboBox4 = MakeCombo(this, Panel7, "ComboBox4", 200, 120);
-    Label11 = MakeLabel(this, Panel7, "Label11", "", 0);
-    SpeedButton7 = MakeSpeed(this, Panel7, "SpeedButton7", "▶");
-    Panel7->Hide();
-    Panel6 = MakePanel(this, this, "Panel6", alBottom, 24);
-    Label5 = MakeLabel(this, Panel6, "Label5", "1234 / 5678 ", 4);
-    Panel6->Hide();
+    using F = TFormCateData;
+    formbuilder::Build(this, "FormCateData", ControlRows,
+                       formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
+                                             formbuilder::Handler("ComboBox1Select", &F::ComboBox1Select),
+                                             formbuilder::Handler("ComboBox2Change", &F::ComboBox2Change),
+                                             formbuilder::Handler("ComboBoxLevel1Change", &F::ComboBoxLevel1Change),
+                                             formbuilder::Handler("SpeedButton1Click", &F::SpeedButton1Click),
+                                             formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click)));
+    for (TLabel* label : {Label4, LabelInfo, Label1, Label7, Label11, Label5})
+        label->adjustSize();
 
     AdvColumnGrid1 = new TAdvColumnGrid(this, this);
     AdvColumnGrid1->SetName("AdvColumnGrid1");
@@ -232,6 +195,16 @@ TFormCateData::~TFormCateData()
 }
 
 void TFormCateData::MDIChildShortCut(TWMKey*, bool*) { }
+
+void TFormCateData::SpeedButton1Click()
+{
+    ScrollHelper.SetPage(ScrollHelper.CurrentPage - 1);
+}
+
+void TFormCateData::SpeedButton2Click()
+{
+    ScrollHelper.SetPage(ScrollHelper.CurrentPage + 1);
+}
 
 bool TFormCateData::IsLiveForm(const void* form)
 {

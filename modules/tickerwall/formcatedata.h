@@ -2,7 +2,8 @@
 // time: the page's title decides the board kind, the kind decides which board content object
 // supplies the rows, and the page's column list decides the columns. Its members spread over
 // several sources by what they do:
-//   formcatedata.cpp          construction, creation and destruction, outside bindings, callbacks
+//   formcatedata.cpp          the bars' control table, construction, creation and destruction,
+//                             outside bindings, callbacks
 //   formcatedata_board.cpp    board switch and the category boxes
 //   formcatedata_rows.cpp     row layout, registrations, paging, quote updates, grid events
 //   formcatedata_notices.cpp  window messages, quote notices, board requests and refills
@@ -275,6 +276,9 @@ public:
     void ComboBox1Select();
     void ComboBox2Change();
     void ComboBoxLevel1Change();
+    // The paging buttons: the previous and the next page.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
     // Clicks the menu item of a field cue (1..5) and applies it.
     void SetFieldCue(int cue);
 

@@ -57,7 +57,7 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
 {
     if (!title)
         return;
-    // 1. Stamps, the kind shown so far and the new one.
+    // Stamps, the kind shown so far and the new one.
     std::fill(RowStamps.begin(), RowStamps.begin() + 10000, 0u);
     const int previousKind = BoardKind;
     const int newKind = static_cast<int>(AdvColumnGrid1->Tag());
@@ -67,13 +67,13 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
     BoardKind = newKind;
     const bool kindChanged = newKind != previousKind;
 
-    // 2. The registration object's window and watch flag.
+    // The registration object's window and watch flag.
     if (Register)
         Register->Watch = WatchRegSym;
     AdvColumnGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AdvColumnGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // 3. Menu states of the new kind; what the previous kind held goes back.
+    // Menu states of the new kind; what the previous kind held goes back.
     if (kindChanged) {
         N18.Checked = GetOneQuoteDbColor ? GetOneQuoteDbColor(title->BoardName) : false;
         N19.Checked = FloatZero[std::size_t(PageIndex)] != 0;
@@ -86,10 +86,10 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
         ReleaseKindHoldings(previousKind);
     }
 
-    // 4. Empty the grid (keep the header for the same kind).
+    // Empty the grid (keep the header for the same kind).
     ClearGridCells(AdvColumnGrid1, !kindChanged);
 
-    // 5. Registrations and rows.
+    // Registrations and rows.
     if (Register)
         Register->CloseAll();
     RowItems.clear();
@@ -98,7 +98,7 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
     SetRowItemCount(0);
     ScrollBar1Visible = false;
 
-    // 6. Fonts of the new kind.
+    // Fonts of the new kind.
     if (kindChanged) {
         LoadFonts();
         ApplyGridFont(AdvColumnGrid1, false);
@@ -106,15 +106,14 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
         N17.Tag = 0;
     }
 
-    // 7. Columns of the page (page 0's when the page has none).
+    // Columns of the page (page 0's when the page has none).
     if (!Columns[PageIndex])
         PageIndex = 0;
     ApplyColumnSet(Columns[PageIndex], false, false);
 
-    // 8. The option underlying of the previous board.
+    // The option underlying of the previous board.
     CloseUnderlying();
 
-    // 9. - 11.
     if (kindChanged) {
         AdvColumnGrid1->clearSelection();
         UpdatePageSwitchBar();
@@ -122,7 +121,7 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
     LayoutPanels();
     RunFirstLoad();
 
-    // 12. Board mode, repaint, contents.
+    // Board mode, repaint, contents.
     if (kindChanged) {
         ApplyBoardMode();
         for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxLevel1, ComboBox1, ComboBox2, ComboBox3, ComboBox4,
@@ -132,7 +131,7 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
         RegisterBoard();
     }
 
-    // 13. Sizes.
+    // Sizes.
     AutoSizeGrid(AdvColumnGrid1, ColumnSpacing);
     MDIChildResize();
     AdvColumnGrid1->horizontalScrollBar()->setValue(0);
@@ -181,10 +180,8 @@ void TFormCateData::SetRowItemCount(int count)
 
 void TFormCateData::ComboBox1Change()
 {
-    // 1.
     if (BoardKind == bk::OPTION2018 || BoardKind == bk::OPTSTK2018)
         return;
-    // 2. - 3.
     if (BoardKind != bk::POSITION && BoardKind != bk::NEWPOSITION)
         SetRowItemCount(0);
     if (BoardKind == bk::PROFILE) {
@@ -193,13 +190,12 @@ void TFormCateData::ComboBox1Change()
     } else {
         ComboBox1->SetHint("");
     }
-    // 4.
     ClearComboBox(ComboBox2);
     if (ComboBox1->ItemCount() == 0)
         return;
     ComboBox1->SetItemIndex(std::max(ComboBox1->ItemIndex(), 0));
 
-    // 5. The kind's first-level handler.
+    // The kind's first-level handler.
     auto restoreCombo2 = [this] {
         if (ComboBox1->ItemIndex() == Combo1Index[std::size_t(PageIndex)] &&
             Combo2Index[std::size_t(PageIndex)] != -1 && Combo2Index[std::size_t(PageIndex)] < ComboBox2->ItemCount())
@@ -278,7 +274,6 @@ void TFormCateData::ComboBox1Change()
     default:
         break;
     }
-    // 6.
     Combo1Index[std::size_t(PageIndex)] = ComboBox1->ItemIndex();
 }
 
@@ -311,7 +306,6 @@ void TFormCateData::CenterOptionHeader()
 
 void TFormCateData::ComboBox2Change()
 {
-    // 1.
     RowItems.clear();
     SetRowItemCount(0);
     ComboBox2->SetItemIndex(std::max(ComboBox2->ItemIndex(), 0));
@@ -319,7 +313,7 @@ void TFormCateData::ComboBox2Change()
     if (!optionChain2018 && ComboBox2->ItemIndex() < 0)
         return;
 
-    // 2. The kind's second-level handler.
+    // The kind's second-level handler.
     switch (BoardKind) {
     case bk::OPTION:
         OptionCombo2 = BeforeParen(ComboBox2->Text());
@@ -401,7 +395,6 @@ void TFormCateData::ComboBox2Change()
     default:
         break;
     }
-    // 3.
     Combo2Index[std::size_t(PageIndex)] = ComboBox2->ItemIndex();
     AutoSizeGrid(AdvColumnGrid1, ColumnSpacing);
 }

@@ -104,7 +104,7 @@ void TFormCateData::ApplyColumnSet(TList* list, bool notify, bool replace)
         PageIndex = 0;
     if (!Columns[PageIndex])
         Columns[PageIndex] = new TList;
-    // 1. A copy of the given list becomes the page's list.
+    // A copy of the given list becomes the page's list.
     if (replace && list && list != Columns[PageIndex]) {
         ClearColumnList(PageIndex, list);
         for (void* item : list->Items())
@@ -113,16 +113,15 @@ void TFormCateData::ApplyColumnSet(TList* list, bool notify, bool replace)
     }
     if (!list)
         list = Columns[PageIndex];
-    // 2. Defaults of the kind for an empty list.
+    // Defaults of the kind for an empty list.
     if (list->Count() == 0 && CurrentTitle)
         LoadFieldDefine(
             std::string(CurrentTitle->cWhichKind, strnlen(CurrentTitle->cWhichKind, sizeof CurrentTitle->cWhichKind)),
             list);
-    // 3.
     TList* shown = Columns[PageIndex];
     ColumnCount = shown->Count();
     plat::SetAlignOf(AdvColumnGrid1, alClient);
-    // 4. - 5. Every entry from scratch, with the dependents of its field.
+    // Every entry from scratch, with the dependents of its field.
     const bool optionSource = BoardKind == bk::OPTION || BoardKind == bk::OPTIONCHANGE1 ||
         BoardKind == bk::QuorOPTION || BoardKind == bk::EUREXOPTION || BoardKind == bk::OPTION2018 ||
         BoardKind == bk::OPTSTK2018;
@@ -139,7 +138,7 @@ void TFormCateData::ApplyColumnSet(TList* list, bool notify, bool replace)
         for (int d = 0; d < count; ++d)
             entry.Dependents[d] = source.Dependents()[std::size_t(d)];
     }
-    // 6. Where each column's field is shown.
+    // Where each column's field is shown.
     for (void* item : shown->Items()) {
         const auto* column = static_cast<const TBoardColumn*>(item);
         // A key that is no quote field, or an id outside the map, is never written.
@@ -152,7 +151,7 @@ void TFormCateData::ApplyColumnSet(TList* list, bool notify, bool replace)
         std::memset(entry.Key, 0, sizeof entry.Key);
         std::memcpy(entry.Key, column->Field->Name, std::min(sizeof entry.Key - 1, sizeof column->Field->Name));
     }
-    // 7. By kind.
+    // By kind.
     if (IsSymmetricOptionBoard()) {
         plat::SetAlignOf(AdvColumnGrid1, alNone);
         InitOptionColumnWidths(shown);
@@ -170,10 +169,8 @@ void TFormCateData::ApplyColumnSet(TList* list, bool notify, bool replace)
         SetColumnHeaders(AdvColumnGrid1, shown, ColumnCount);
         RefreshRows();
     }
-    // 8.
     if (notify && deskapi::Broadcasting)
         deskapi::Broadcasting(Owner(), static_cast<LPARAM>(PageIndex) * 256 + 1, 1);
-    // 9.
     AutoSizeGrid(AdvColumnGrid1, ColumnSpacing);
     MDIChildResize();
 }

@@ -125,7 +125,7 @@ void TFormCateData::LayoutRows(bool doRegister)
         return;
     }
 
-    // 1. Rows as the grid's height holds, back to the page shown.
+    // Rows as the grid's height holds, back to the page shown.
     const int remembered = ScrollHelper.CurrentPage;
     const int rowHeight = std::max(1, grid->RowHeights(0));
     const int rows = std::max(1, GridClientHeight() / rowHeight);
@@ -139,7 +139,6 @@ void TFormCateData::LayoutRows(bool doRegister)
     // would move on to the next category.
     ScrollHelper.SetPage(std::min(remembered, std::max(0, ScrollHelper.PageCount - 1)));
 
-    // 2. - 3.
     const std::size_t limit = static_cast<std::size_t>(std::max(0, MaxRegSymCount));
     if (RegListOld.size() > limit) {
         if (RowItems.size() > limit)
@@ -151,12 +150,12 @@ void TFormCateData::LayoutRows(bool doRegister)
     UnderlyingRegList.clear();
     RegList.clear();
 
-    // 4. Back to the last page with records.
+    // Back to the last page with records.
     const int count = static_cast<int>(RowItems.size());
     while (ScrollHelper.FirstItem >= count && ScrollHelper.CurrentPage > 0)
         ScrollHelper.SetPage(ScrollHelper.CurrentPage - 1);
 
-    // 5. The page's records.
+    // The page's records.
     int row = 1;
     for (int i = std::max(0, ScrollHelper.FirstItem); i < count && row < rows; ++i) {
         records::TQuoteSymbolRecord* record = RowItems[std::size_t(i)];
@@ -181,7 +180,7 @@ void TFormCateData::LayoutRows(bool doRegister)
         ++row;
     }
 
-    // 6. Registration policy: the whole board when it is small enough, else the page shown.
+    // Registration policy: the whole board when it is small enough, else the page shown.
     if (Register) {
         if (doRegister && RowItems.size() <= limit) {
             Register->ReplaceList(&RegListOld, &RowItems);
@@ -193,7 +192,7 @@ void TFormCateData::LayoutRows(bool doRegister)
         Register->ReplaceList(&UnderlyingRegListOld, &UnderlyingRegList);
     }
 
-    // 7. Empty the rows below.
+    // Empty the rows below.
     for (int r = row; r < grid->RowCount(); ++r) {
         for (int c = 0; c < 3; ++c)
             grid->SetObjects(c, r, nullptr);
@@ -214,7 +213,7 @@ void TFormCateData::FillRow(records::TQuoteSymbolRecord* record, int row, bool f
         record = static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, row));
     if (!record)
         return;
-    // 2. The row's record, and the base of an odd-lot record kept registered with it.
+    // The row's record, and the base of an odd-lot record kept registered with it.
     WorkSymbol->Attach(record);
     grid->SetObjects(0, row, record);
     if (records::TQuoteSymbolRecord* base = WorkSymbol->GetBaseSymbolRecord(); base && !grid->Objects(3, row)) {
@@ -222,7 +221,7 @@ void TFormCateData::FillRow(records::TQuoteSymbolRecord* record, int row, bool f
             Register->RegisterBase(base);
         grid->SetObjects(3, row, base);
     }
-    // 3. Only the changed fields and their dependents.
+    // Only the changed fields and their dependents.
     if (changes) {
         const int offset = BoardKind == bk::WARN ? 1 : 0;
         for (std::int16_t id : changes->Ids) {
@@ -235,7 +234,7 @@ void TFormCateData::FillRow(records::TQuoteSymbolRecord* record, int row, bool f
         }
         return;
     }
-    // 4. Every column that shows a field.
+    // Every column that shows a field.
     const int first = BoardKind == bk::WARN ? 1 : 0;
     if (BoardKind == bk::WARN)
         grid->SetCells(0, row, GetAlarmStateText(record));

@@ -18,10 +18,9 @@ void TFormCateData::MDIChildResize()
     if (!created_ || !AdvColumnGrid1)
         return;
     TAdvColumnGrid* grid = AdvColumnGrid1;
-    // 1.
     if (grid->RowHeights(0) < 1)
         return;
-    // 2. Rows as the kind wants them.
+    // Rows as the kind wants them.
     if (IsSymmetricOptionBoard()) {
         InitOptionColumnWidths(ShownColumns());
         LayoutOptionColumns(ShownColumns(), OptionSort);
@@ -54,7 +53,7 @@ void TFormCateData::MDIChildResize()
             RefreshRows();
         }
     }
-    // 3. Rows as high as the font's tallest character.
+    // Rows as high as the font's tallest character.
     if (grid->RowCount() > 1) {
         const int h = grid->TextHeight("橡") + 3;
         if (grid->RowHeights(1) < h && !grid->Cells(0, 1).empty()) {
@@ -73,10 +72,9 @@ void TFormCateData::MDIChildResize()
             }
         }
     }
-    // 4.
     if (Global2 == 1)
         return;
-    // 5. The header buttons, right to left.
+    // The header buttons, right to left.
     const int panelWidth = Panel1->Width();
     SpeedButton2->SetLeft(panelWidth - 2 * SpeedButton2->Width());
     SpeedButton1->SetLeft(SpeedButton2->Left() - SpeedButton1->Width());
@@ -88,7 +86,6 @@ void TFormCateData::MDIChildResize()
     Button6->SetLeft(Button7->Left() - Button6->Width());
     btnFilter->SetLeft(Button7->Left() - btnFilter->Width());
     btnStoreSelf->SetLeft(btnFilter->Left() - btnStoreSelf->Width());
-    // 6.
     for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxLevel1, ComboBox1, ComboBox2, SpeedButton2, SpeedButton1,
                                                       SpeedButton5, SpeedButton4, Button7, Button6, Button4})
         if (!w->isHidden())

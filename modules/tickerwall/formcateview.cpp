@@ -13,6 +13,7 @@
 #include "common/synclist.h"
 #include "common/vantoroplatform.h"
 
+#include "components/forms/formbuilder.h"
 #include "components/imagelist.h"
 #include "components/message.h"
 
@@ -66,6 +67,18 @@ void BoardHotKey(TWMKey* key, bool* handled, void* data)
     static_cast<TFormCateView*>(data)->HandleBoardHotKey(key, handled);
 }
 
+using TViewControlRow = formbuilder::TControlRow<TFormCateView, TPanel, TBitBtn, TBoardPageControl>;
+
+// The tab strip's place is worked out again at every resize (PageControl2Resize).
+const TViewControlRow ControlRows[] = {
+    {"Panel2", &TFormCateView::Panel2, "FormCateView", 0, 0, 400, 25, "Caption=\nBevelOuter=bvNone\nAlign=alTop", ""},
+    {"Panel1", &TFormCateView::Panel1, "Panel2", 377, 0, 23, 25, "Caption=\nBevelOuter=bvNone\nAlign=alRight", ""},
+    {"BitBtn1", &TFormCateView::BitBtn1, "Panel1", 0, 1, 23, 23, "", "OnClick=BitBtn1Click"},
+    {"PageControl2", &TFormCateView::PageControl2, "Panel2", 0, 0, 377, 25, "", "OnChange=PageControl2Change"},
+    {"PanelDisp", &TFormCateView::PanelDisp, "FormCateView", 0, 25, 400, 275,
+     "Caption=\nBevelOuter=bvNone\nColor=clBlack\nAlign=alClient", ""},
+};
+
 void FreeColumns(TList* columns)
 {
     for (void* column : columns->Items())
@@ -84,34 +97,12 @@ TFormCateView::TFormCateView(TComponent* owner) : TMDIChild(owner)
     setFont(font);
     resize(400, 300);
 
-    Panel2 = new TPanel(this, this);
-    Panel2->SetName("Panel2");
-    Panel2->SetCaption("");
-    Panel2->SetBevelOuter(bvPanelNone);
-    Panel2->SetHeight(25);
-    Panel2->SetAlign(alTop);
-    Panel1 = new TPanel(this, Panel2);
-    Panel1->SetName("Panel1");
-    Panel1->SetCaption("");
-    Panel1->SetBevelOuter(bvPanelNone);
-    Panel1->SetWidth(23);
-    Panel1->SetAlign(alRight);
-    BitBtn1 = new TBitBtn(this, Panel1);
-    BitBtn1->SetName("BitBtn1");
-    BitBtn1->SetBounds(0, 1, 23, 23);
-    BitBtn1->OnClick = [this](TComponent*) { BitBtn1Click(); };
     ImgTabsheet = new TImageList(this);
-    PageControl2 = new TBoardPageControl(this, Panel2);
-    PageControl2->setObjectName("PageControl2");
-    PageControl2->SetName("PageControl2");
+    formbuilder::Build(
+        this, "FormCateView", ControlRows,
+        formbuilder::Handlers(formbuilder::Handler("BitBtn1Click", &TFormCateView::BitBtn1Click),
+                              formbuilder::Handler("PageControl2Change", &TFormCateView::PageControl2Change)));
     PageControl2->SetImages(ImgTabsheet);
-    PageControl2->OnChange = [this] { PageControl2Change(); };
-    PanelDisp = new TPanel(this, this);
-    PanelDisp->SetName("PanelDisp");
-    PanelDisp->SetCaption("");
-    PanelDisp->SetBevelOuter(bvPanelNone);
-    PanelDisp->SetColor(clBlack);
-    PanelDisp->SetAlign(alClient);
 
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };

@@ -3,6 +3,7 @@
 #include "modules/tickerwall/tickerwalltitle.h"
 
 #include "common/vantoroplatform.h"
+#include "components/forms/formbuilder.h"
 
 #include "platform/core/folders.h"
 #include "platform/core/list.h"
@@ -22,6 +23,17 @@ void AddTitle(TBoardTitle* title, TList* list)
     list->Add(title);
 }
 
+using TSetupControlRow = formbuilder::TControlRow<TSetupTickerWall, TPanel, TCheckBox, TLabel, TComboBox, TBitBtn>;
+
+const TSetupControlRow ControlRows[] = {
+    {"Panel1", &TSetupTickerWall::Panel1, "SetupTickerWall", 0, 0, 260, 150, "Caption=\nAlign=alClient", ""},
+    {"CheckBox1", &TSetupTickerWall::CheckBox1, "Panel1", 16, 12, 228, 24, "Caption=不顯示看盤抬頭",
+     "OnClick=CheckBox1Click"},
+    {"Label1", &TSetupTickerWall::Label1, "Panel1", 16, 44, 228, 22, "Caption=秀出單一看盤選擇", ""},
+    {"ComboBox1", &TSetupTickerWall::ComboBox1, "Panel1", 16, 70, 228, 24, "", ""},
+    {"Button1", &TSetupTickerWall::Button1, "Panel1", 88, 108, 84, 28, "Caption=確定", "OnClick=Button1Click"},
+};
+
 QFont SizedFont(const QFont& base, int pixels)
 {
     QFont font(base);
@@ -40,29 +52,11 @@ TSetupTickerWall::TSetupTickerWall(TComponent* owner) : TForm(owner)
     setFont(font);
     resize(260, 150);
 
-    Panel1 = new TPanel(this, this);
-    Panel1->SetName("Panel1");
-    Panel1->SetCaption("");
-    Panel1->SetAlign(alClient);
-    CheckBox1 = new TCheckBox(this, Panel1);
-    CheckBox1->SetName("CheckBox1");
-    CheckBox1->SetCaption("不顯示看盤抬頭");
-    CheckBox1->setFont(SizedFont(font, 16));
-    CheckBox1->SetBounds(16, 12, 228, 24);
-    CheckBox1->OnClick = [this](TComponent*) { CheckBox1Click(); };
-    Label1 = new TLabel(this, Panel1);
-    Label1->SetName("Label1");
-    Label1->SetCaption("秀出單一看盤選擇");
-    Label1->setFont(SizedFont(font, 16));
-    Label1->SetBounds(16, 44, 228, 22);
-    ComboBox1 = new TComboBox(this, Panel1);
-    ComboBox1->SetName("ComboBox1");
-    ComboBox1->SetBounds(16, 70, 228, 24);
-    Button1 = new TBitBtn(this, Panel1);
-    Button1->SetName("Button1");
-    Button1->SetCaption("確定");
-    Button1->SetBounds(88, 108, 84, 28);
-    Button1->OnClick = [this](TComponent*) { Button1Click(); };
+    formbuilder::Build(this, "SetupTickerWall", ControlRows,
+                       formbuilder::Handlers(formbuilder::Handler("CheckBox1Click", &TSetupTickerWall::CheckBox1Click),
+                                             formbuilder::Handler("Button1Click", &TSetupTickerWall::Button1Click)));
+    for (QWidget* text : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(Label1)})
+        text->setFont(SizedFont(font, 16));
 
     OnCreate = [this] { FormCreate(); };
     OnDestroy = [this] { FormDestroy(); };

@@ -1,20 +1,30 @@
 // TTAccountForm: TradePad's order window (form object TAccountForm). The class is large, so its
 // members are spread over sources named for their groups:
-//   accountform.cpp              the object, its data, its callbacks and the set-up launchers
-//   accountform_controls.cpp     the control table and the building of the controls from it
-//   accountform_lists.cpp        the code tables of the panels' item lists
-//   accountform_layout.cpp       the one-time set-up (InitLayout) and the order set-up read
-//   accountform_colors.cpp       the shared colour record and the side-button hooks
-//   accountform_products.cpp     product, month and strike lists
-//   accountform_lifecycle.cpp    creation and destruction
-//   accountform_tabs.cpp         product tabs and their panels
-//   accountform_resolve.cpp      symbol resolving: the order symbol of a panel's entry
-//   accountform_compose*.cpp     order composition: the order-information record of each tab
-//                                and the entry checks it runs
-//   accountform_<group>.cpp      the handlers and refreshers of the panels' groups (accounts,
-//                                batch, complex, futures, intfutures, intoptions, keys, language,
-//                                margin, optionpanel, quantities, quantitypicker, scale,
-//                                sidebuttons, sidehotkeys, stock, sync)
+//   accountform.cpp                  the object, its data, its callbacks and the set-up launchers
+//   accountform_controls.cpp         the control table, built by the form builder, and the handlers
+//                                    bound by name
+//   accountform_lists.cpp            the code tables of the panels' item lists
+//   accountform_layout.cpp           the one-time set-up (InitLayout) and the order set-up read
+//   accountform_defaults.cpp         default quantities and the panels' default choices
+//   accountform_colors.cpp           the shared colour record and the side-button hooks
+//   accountform_products.cpp         product, month and strike lists
+//   accountform_lifecycle.cpp        creation and destruction
+//   accountform_tabs.cpp             product tabs and their panels
+//   accountform_accountlists.cpp     account lists and combos, account and link notices
+//   accountform_resolve.cpp          symbol resolving: the order symbol of a panel's entry
+//   accountform_compose*.cpp         order composition: the order-information record of each tab
+//                                    and the entry checks it runs
+//   accountform_execute.cpp          the order button and the road to an order that leaves
+//   accountform_panelservices.cpp    the panel services the order road and the notices call
+//   accountform_notices.cpp          link items received from linked windows
+//   accountform_wndproc.cpp          the window procedure
+//   accountform_params.cpp           the saved state ([TRADECONTENTS])
+//   accountform_shortcuts.cpp        hot keys, the form's key handlers and the wheel
+//   accountform_batchprice.cpp       the batch-add price words
+//   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
+//                                    batch, complex, futures, intfutures, intoptions, keys,
+//                                    language, margin, optionpanel, quantities, quantitypicker,
+//                                    scale, sidebuttons, sidehotkeys, stock, sync)
 // Every control is created by the form, owned by it and found by its name (FindComponent).
 #pragma once
 
@@ -427,7 +437,7 @@ public:
     std::string BSConvertPrice;
     bool ClearAfterOrderOn = false;
     bool AddSubOrderOn = false;
-    // The futures panel of the chosen layout; every Part uses these, never the A or B controls.
+    // The futures panel of the chosen layout; the order road uses these, never the A or B controls.
     TPanel* FutPanel = nullptr;
     TEdit* FutQtyEdit = nullptr;
     TEdit* FutPriceEdit = nullptr;
@@ -483,15 +493,6 @@ public:
     static void LanguageChangedCallback(void* form);
     static void ScaleNoticeCallback(void* sender, std::int32_t kind, void* form);
     static void AppendToListCallback(void* record, void* list);
-
-    // ---- controls ----
-    // One row of the control table: a published control of the form.
-    struct TControlInfo {
-        std::string Name;
-        std::string Kind;
-        std::string Parent;
-    };
-    static std::vector<TControlInfo> ControlTable();
 
     // ---- item lists ----
     void FillStockTradingModes();

@@ -187,14 +187,13 @@ void TTAccountForm::ExchangeInfoChanged(records::ExchangeInfoRecord* record)
 void TTAccountForm::FillAccountCombos(std::int32_t)
 {
     const std::int32_t sorting = CfgCover ? CfgCover->GetAccountSortingType() : 0;
-    // 1.
     if (sorting == 1) {
         std::stable_sort(AccountPairs.begin(), AccountPairs.end(),
                          [](void* a, void* b) { return CompareAcctPair(a, b) < 0; });
         std::stable_sort(AccountGroups.begin(), AccountGroups.end(),
                          [](void* a, void* b) { return CompareAcctGroup(a, b) < 0; });
     }
-    // 2. The batch log-in accounts lead the list in their own order.
+    // The batch log-in accounts lead the list in their own order.
     EnsureBookKeep();
     TList batch;
     BookKeepLink->GetBatchLoginAcctList(&batch);
@@ -216,7 +215,6 @@ void TTAccountForm::FillAccountCombos(std::int32_t)
     }
     char text[BookKeepTextCapacity];
     if (ChildStatus == 4) {
-        // 3.
         ComboBox2->Clear();
         ComboBox2->SetTag(0);
         for (void* leader : AccountLeaders) {
@@ -228,7 +226,6 @@ void TTAccountForm::FillAccountCombos(std::int32_t)
         ComboBox2Change(ComboBox2);
         return;
     }
-    // 4.
     ComboBox1->Clear();
     if (sorting == 2) {
         TList list;

@@ -4,6 +4,7 @@
 #include "modules/tradepad/accountform.h"
 
 #include "components/colorbutton.h"
+#include "components/forms/formbuilder.h"
 #include "components/controls/pages.h"
 #include "platform/net/nmhttp.h"
 #include "platform/ui/buttons.h"
@@ -18,33 +19,15 @@
 #include <QtGui/QFont>
 
 #include <string_view>
-#include <variant>
 
 namespace {
 
-using TControlSlot =
-    std::variant<TPanel * TTAccountForm::*, TLabel * TTAccountForm::*, TEdit * TTAccountForm::*,
-                 TComboBox * TTAccountForm::*, TBitBtn * TTAccountForm::*, TSpeedButton * TTAccountForm::*,
-                 TUpDown * TTAccountForm::*, TRadioButton * TTAccountForm::*, TCheckBox * TTAccountForm::*,
-                 TColorButton * TTAccountForm::*, TPageControles * TTAccountForm::*, TTabSheetes * TTAccountForm::*,
-                 TNMHTTP * TTAccountForm::*>;
-
-struct TControlRow {
-    const char* Name;
-    TControlSlot Slot;
-    const char* Parent;
-    int Left;
-    int Top;
-    int Width;
-    int Height;
-    // "Key=value" lines; a list's design items are joined by "|".
-    const char* Properties;
-    // "Event=handler" lines.
-    const char* Events;
-};
+using TAccountControlRow =
+    formbuilder::TControlRow<TTAccountForm, TPanel, TLabel, TEdit, TComboBox, TBitBtn, TSpeedButton, TUpDown,
+                             TRadioButton, TCheckBox, TColorButton, TPageControles, TTabSheetes, TNMHTTP>;
 
 // Rows whose parent is the form come with it; a row's parent may come later in the table.
-const TControlRow ControlRows[] = {
+const TAccountControlRow ControlRows[] = {
     {"Panel4", &TTAccountForm::Panel4, "TAccountForm", 0, 51, 1294, 661,
      "Align=alClient\nColor=clSkyBlue\nEnabled=False", ""},
     {"PanelOption", &TTAccountForm::PanelOption, "Panel4", 288, 277, 623, 52, "Enabled=False", ""},
@@ -477,257 +460,23 @@ const TControlRow ControlRows[] = {
      ""},
 };
 
-template <class T>
-constexpr const char* KindName()
-{
-    if constexpr (std::is_same_v<T, TPanel>)
-        return "TPanel";
-    else if constexpr (std::is_same_v<T, TLabel>)
-        return "TLabel";
-    else if constexpr (std::is_same_v<T, TEdit>)
-        return "TEdit";
-    else if constexpr (std::is_same_v<T, TComboBox>)
-        return "TComboBox";
-    else if constexpr (std::is_same_v<T, TBitBtn>)
-        return "TBitBtn";
-    else if constexpr (std::is_same_v<T, TSpeedButton>)
-        return "TSpeedButton";
-    else if constexpr (std::is_same_v<T, TUpDown>)
-        return "TUpDown";
-    else if constexpr (std::is_same_v<T, TRadioButton>)
-        return "TRadioButton";
-    else if constexpr (std::is_same_v<T, TCheckBox>)
-        return "TCheckBox";
-    else if constexpr (std::is_same_v<T, TColorButton>)
-        return "TColorButton";
-    else if constexpr (std::is_same_v<T, TPageControles>)
-        return "TPageControles";
-    else if constexpr (std::is_same_v<T, TTabSheetes>)
-        return "TTabSheetes";
-    else
-        return "TNMHTTP";
-}
-
-// Calls f(key, value) for every "key=value" line.
-template <class F>
-void ForEachLine(std::string_view text, F&& f)
-{
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        const std::size_t eq = line.find('=');
-        if (eq != std::string_view::npos)
-            f(line.substr(0, eq), line.substr(eq + 1));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
-}
-
-std::vector<std::string> SplitItems(std::string_view text)
-{
-    std::vector<std::string> items;
-    while (true) {
-        const std::size_t bar = text.find('|');
-        items.emplace_back(text.substr(0, bar));
-        if (bar == std::string_view::npos)
-            return items;
-        text.remove_prefix(bar + 1);
-    }
-}
-
-TColor ColorNamed(std::string_view name)
-{
-    static const std::pair<std::string_view, TColor> colors[] = {
-        {"clSkyBlue", clSkyBlue}, {"clBtnFace", clBtnFace}, {"clBlack", clBlack},
-        {"clRed", clRed},         {"clGreen", clGreen},     {"clWhite", clWhite},
-    };
-    for (const auto& [n, c] : colors)
-        if (n == name)
-            return c;
-    return clDefault;
-}
-
-TAlign AlignNamed(std::string_view name)
-{
-    if (name == "alTop")
-        return alTop;
-    if (name == "alBottom")
-        return alBottom;
-    if (name == "alClient")
-        return alClient;
-    if (name == "alCustom")
-        return alCustom;
-    return alNone;
-}
-
-int Number(std::string_view text)
-{
-    return std::stoi(std::string(text));
-}
-
-// The design properties that apply to every control of our platform.
-template <class T>
-void ApplyCommonProperty(T* control, std::string_view key, std::string_view value)
-{
-    if (key == "Tag")
-        control->SetTag(Number(value));
-    else if (key == "Visible")
-        control->SetVisible(value == "True");
-    else if (key == "Enabled")
-        control->SetEnabled(value == "True");
-    else if (key == "Hint")
-        control->SetHint(std::string(value));
-    else if (key == "Align")
-        control->SetAlign(AlignNamed(value));
-    else if (key == "Color")
-        control->SetColor(ColorNamed(value));
-}
-
-template <class T>
-void ApplyProperty(T* control, std::string_view key, std::string_view value)
-{
-    if constexpr (requires { control->SetCaption(std::string()); }) {
-        if (key == "Caption") {
-            control->SetCaption(std::string(value));
-            return;
-        }
-    }
-    if constexpr (std::is_same_v<T, TComboBox>) {
-        if (key == "Style")
-            control->SetStyle(value == "csDropDownList"         ? csDropDownList
-                                  : value == "csOwnerDrawFixed" ? csOwnerDrawFixed
-                                                                : csDropDown);
-        else if (key == "Items")
-            control->SetItems(SplitItems(value));
-        else if (key == "MaxLength")
-            control->SetMaxLength(Number(value));
-        else if (key == "CharCase")
-            control->SetUpperCase(value == "ecUpperCase");
-        else if (key == "AutoComplete")
-            control->SetAutoComplete(value == "True");
-        else if (key == "DropDownCount")
-            control->SetDropDownCount(Number(value));
-        else
-            ApplyCommonProperty(control, key, value);
-    } else if constexpr (std::is_same_v<T, TEdit>) {
-        if (key == "MaxLength")
-            control->SetMaxLength(Number(value));
-        else if (key == "Text")
-            control->SetText(std::string(value));
-        else
-            ApplyCommonProperty(control, key, value);
-    } else if constexpr (std::is_same_v<T, TUpDown>) {
-        // Associate is resolved once every control exists.
-        if (key == "Position")
-            control->SetPosition(Number(value));
-        else if (key == "Max")
-            control->SetMax(Number(value));
-        else if (key != "Associate")
-            ApplyCommonProperty(control, key, value);
-    } else if constexpr (std::is_same_v<T, TSpeedButton>) {
-        if (key == "Flat")
-            control->SetFlat(value == "True");
-        else
-            ApplyCommonProperty(control, key, value);
-    } else if constexpr (std::is_same_v<T, TRadioButton> || std::is_same_v<T, TCheckBox>) {
-        if (key == "Checked")
-            control->SetChecked(value == "True");
-        else
-            ApplyCommonProperty(control, key, value);
-    } else if constexpr (std::is_same_v<T, TColorButton>) {
-        if (key == "BackColor")
-            control->SetBackColor(ColorNamed(value));
-        else if (key == "ForeColor")
-            control->SetForeColor(ColorNamed(value));
-        else if (key == "HoverColor")
-            control->SetHoverColor(ColorNamed(value));
-    } else if constexpr (std::is_same_v<T, TPageControles>) {
-        if (key == "Style")
-            control->SetStyle(value == "tsButtons" ? tsButtons : tsTabs);
-        else if (key == "OwnerDraw")
-            control->SetOwnerDraw(value == "True");
-    } else if constexpr (std::is_same_v<T, TTabSheetes>) {
-        if (key == "Tag")
-            control->SetTag(Number(value));
-        else if (key == "TabVisible")
-            control->SetTabVisible(value == "True");
-    } else if constexpr (std::is_same_v<T, TNMHTTP>) {
-        // The design values are the component's own defaults.
-    } else {
-        ApplyCommonProperty(control, key, value);
-    }
-}
-
 } // namespace
-
-std::vector<TTAccountForm::TControlInfo> TTAccountForm::ControlTable()
-{
-    std::vector<TControlInfo> table;
-    for (const TControlRow& row : ControlRows)
-        std::visit(
-            [&](auto slot) {
-                using T =
-                    std::remove_pointer_t<std::remove_reference_t<decltype(std::declval<TTAccountForm&>().*slot)>>;
-                table.push_back({row.Name, KindName<T>(), row.Parent});
-            },
-            row.Slot);
-    return table;
-}
 
 void TTAccountForm::CreateControls()
 {
-    // Every control is owned by the form; the visual parents are set once all exist.
-    for (const TControlRow& row : ControlRows) {
-        std::visit(
-            [&](auto slot) {
-                using T = std::remove_pointer_t<std::remove_reference_t<decltype(this->*slot)>>;
-                T* control = nullptr;
-                if constexpr (std::is_same_v<T, TNMHTTP>) {
-                    control = new TNMHTTP();
-                } else if constexpr (std::is_same_v<T, TTabSheetes>) {
-                    control = new T(this);
-                    control->SetName(row.Name);
-                } else {
-                    control = new T(this, this);
-                    control->SetName(row.Name);
+    // The tab control's own style names are the one property the builder does not know.
+    formbuilder::CreateControls(
+        this, "TAccountForm", ControlRows, [](auto* control, std::string_view key, std::string_view value) {
+            if constexpr (std::is_same_v<std::remove_pointer_t<decltype(control)>, TPageControles>) {
+                if (key == "Style") {
+                    control->SetStyle(value == "tsButtons" ? tsButtons : tsTabs);
+                    return true;
                 }
-                if constexpr (std::is_base_of_v<QObject, T>)
-                    control->setObjectName(QString::fromUtf8(row.Name));
-                this->*slot = control;
-            },
-            row.Slot);
-    }
-    const auto widgetNamed = [this](std::string_view name) -> QWidget* {
-        if (name == "TAccountForm")
-            return this;
-        return dynamic_cast<QWidget*>(::FindComponent(this, std::string(name)));
-    };
-    for (const TControlRow& row : ControlRows) {
-        std::visit(
-            [&](auto slot) {
-                using T = std::remove_pointer_t<std::remove_reference_t<decltype(this->*slot)>>;
-                T* control = this->*slot;
-                if constexpr (std::is_same_v<T, TTabSheetes>) {
-                    control->SetPageControl(dynamic_cast<TPageControles*>(widgetNamed(row.Parent)));
-                } else if constexpr (!std::is_same_v<T, TNMHTTP>) {
-                    QWidget* parent = widgetNamed(row.Parent);
-                    if (parent != this)
-                        control->setParent(parent);
-                    control->setGeometry(row.Left, row.Top, row.Width, row.Height);
-                }
-                ForEachLine(row.Properties, [&](std::string_view key, std::string_view value) {
-                    if constexpr (std::is_same_v<T, TUpDown>) {
-                        if (key == "Associate")
-                            control->SetAssociate(dynamic_cast<TEdit*>(::FindComponent(this, std::string(value))));
-                    }
-                    ApplyProperty(control, key, value);
-                });
-            },
-            row.Slot);
-    }
+            }
+            return false;
+        });
     // Every up-down starts at minimum 0 without wrapping.
-    for (const TControlRow& row : ControlRows)
+    for (const TAccountControlRow& row : ControlRows)
         if (auto* upDown = dynamic_cast<TUpDown*>(::FindComponent(this, row.Name))) {
             upDown->SetMin(0);
             upDown->SetWrap(false);
@@ -753,7 +502,7 @@ void TTAccountForm::ApplyDesignFonts()
     const QWidget* productPanels[] = {PanelOption,     PanelIntFut,  PanelNtcStk, PanelFutureA,
                                       PanelOptComplex, PanelFutureB, pnlINTOPT,   pnlINTOPTComplex,
                                       PanelStock,      PanelComplex, Panel2};
-    for (const TControlRow& row : ControlRows) {
+    for (const TAccountControlRow& row : ControlRows) {
         TComponent* component = ::FindComponent(this, row.Name);
         if (auto* label = dynamic_cast<TLabel*>(component)) {
             for (const QWidget* panel : productPanels)
@@ -793,54 +542,26 @@ void TTAccountForm::ApplyDesignFonts()
 
 void TTAccountForm::BindHandlers()
 {
-    using THandler = void (TTAccountForm::*)(TComponent*);
-    static const std::pair<std::string_view, THandler> handlers[] = {
-        {"ComboBox1Change", &TTAccountForm::ComboBox1Change},
-        {"BtnOrderClick", &TTAccountForm::BtnOrderClick},
-        {"ComboBox002Change", &TTAccountForm::ComboBox002Change},
-        {"ComboBox003Change", &TTAccountForm::ComboBox003Change},
-        {"ComboBox102BChange", &TTAccountForm::ComboBox102BChange},
-        {"ComboBox105BChange", &TTAccountForm::ComboBox105BChange},
-        {"ComboBox200Change", &TTAccountForm::ComboBox200Change},
-        {"ComboBox212Change", &TTAccountForm::ComboBox212Change},
-        {"ComboBox302Change", &TTAccountForm::ComboBox302Change},
-        {"ComboBox500Change", &TTAccountForm::ComboBox500Change},
-        {"ComboBox501Change", &TTAccountForm::ComboBox501Change},
-        {"cbx600Change", &TTAccountForm::cbx600Change},
-        {"cbx612Change", &TTAccountForm::cbx612Change},
-        {"cbx613Change", &TTAccountForm::cbx613Change},
-        {"cbx620Change", &TTAccountForm::cbx620Change},
-        {"spbtnBCClick", &TTAccountForm::spbtnBCClick},
-    };
-    const auto handlerNamed = [](std::string_view name) -> THandler {
-        for (const auto& [n, h] : handlers)
-            if (n == name)
-                return h;
-        return nullptr;
-    };
-    // Events whose handlers belong to later groups stay unbound until those groups add them.
-    for (const TControlRow& row : ControlRows) {
-        std::visit(
-            [&](auto slot) {
-                using T = std::remove_pointer_t<std::remove_reference_t<decltype(this->*slot)>>;
-                T* control = this->*slot;
-                ForEachLine(row.Events, [&](std::string_view event, std::string_view name) {
-                    const THandler handler = handlerNamed(name);
-                    if (!handler)
-                        return;
-                    auto call = [this, handler](TComponent* sender) { (this->*handler)(sender); };
-                    if constexpr (requires { control->OnChange = call; }) {
-                        if (event == "OnChange")
-                            control->OnChange = call;
-                    }
-                    if constexpr (requires { control->OnClick = call; }) {
-                        if (event == "OnClick")
-                            control->OnClick = call;
-                    }
-                });
-            },
-            row.Slot);
-    }
-    PageControl1->OnChange = [this](TCustomPageControles* sender) { PageControl1Change(sender); };
+    // The handlers written so far; the table's other events stay unbound and are listed by the
+    // form's tests.
+    using F = TTAccountForm;
+    formbuilder::BindEvents(this, "TAccountForm", ControlRows,
+                            formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
+                                                  formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
+                                                  formbuilder::Handler("ComboBox002Change", &F::ComboBox002Change),
+                                                  formbuilder::Handler("ComboBox003Change", &F::ComboBox003Change),
+                                                  formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),
+                                                  formbuilder::Handler("ComboBox105BChange", &F::ComboBox105BChange),
+                                                  formbuilder::Handler("ComboBox200Change", &F::ComboBox200Change),
+                                                  formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
+                                                  formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
+                                                  formbuilder::Handler("ComboBox500Change", &F::ComboBox500Change),
+                                                  formbuilder::Handler("ComboBox501Change", &F::ComboBox501Change),
+                                                  formbuilder::Handler("cbx600Change", &F::cbx600Change),
+                                                  formbuilder::Handler("cbx612Change", &F::cbx612Change),
+                                                  formbuilder::Handler("cbx613Change", &F::cbx613Change),
+                                                  formbuilder::Handler("cbx620Change", &F::cbx620Change),
+                                                  formbuilder::Handler("spbtnBCClick", &F::spbtnBCClick),
+                                                  formbuilder::Handler("PageControl1Change", &F::PageControl1Change)));
     InstallKeyHandlers();
 }

@@ -116,7 +116,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         ShowOrderBox("OrderExecute() - AcctPair is NULL.", kRefusedCaption, MB_OK, false);
         return false;
     }
-    // 3. The wrappers live on the stack and go on every exit.
+    // The wrappers live on the stack and go on every exit.
     const TAcctPair pair(pairRecord);
     records::AccountRecord* accountRecord = pair.GetOrderAccountRecord();
     const TOrderAcct acct(accountRecord);
@@ -130,12 +130,11 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         return false;
 
     if (!composeOnly) {
-        // 8.
         if (ticket->Exchange == -1 && ticket->SubExchange == -1) {
             ShowOrderBox(FillText(LanguageText(147), {Caption()}), LanguageText(3078), MB_OK, false);
             return false;
         }
-        // 9. The confirmation ticket; declining it sends nothing and leaves the panel as it is.
+        // The confirmation ticket; declining it sends nothing and leaves the panel as it is.
         if (ShowTicket && !ScaleOrderMode) {
             if (!TicketKitLink)
                 TicketKitLink = std::make_unique<TTicketKitInterface>();
@@ -157,7 +156,6 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         std::int32_t code = 0;
         records::TOrderRecord record{};
         if (ScaleOrderMode) {
-            // 12.
             void* item = ComboBoxScaleItem->ItemIndex() >= 0 ? ComboBoxScaleItem->SelectedObject() : nullptr;
             if (orderSymbol && tierfill::ScaleOrder) {
                 const TOrdSym symbol(orderSymbol);
@@ -166,7 +164,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
                 code = 1001;
             }
         } else {
-            // 13. A ticket the panels filled with a text too long for its field is refused
+            // A ticket the panels filled with a text too long for its field is refused
             // here: the record would otherwise go out empty.
             records::AccountHeader header = acct.GetAccountKey();
             if (!ticket->ToOrderRecord(record)) {
@@ -176,7 +174,6 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             records::ReportEntry* entry = nullptr;
             code = brokerlink::OpenNewOrder ? brokerlink::OpenNewOrder(&header, &record, &entry) : -1;
         }
-        // 14.
         switch (code) {
         case 4:
             ShowOrderBox(LanguageText(30097), LanguageText(30173), MB_OK, false);
@@ -199,7 +196,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         }
     }
 
-    // 15. The focus goes back into the panel for the next order.
+    // The focus goes back into the panel for the next order.
     const int page = ActivePageNumber();
     const auto focus = [](QWidget* control) {
         if (control)

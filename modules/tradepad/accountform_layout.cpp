@@ -89,17 +89,15 @@ void TTAccountForm::ApplyAccountComboPlacement()
 
 void TTAccountForm::InitLayout()
 {
-    // 1. Room for the four price buttons.
+    // Room for the four price buttons.
     if (CfgCover->GetCeilFloorButton())
         PanelStock->SetWidth(PanelStock->Width() + 4 * SpeedButton5->Width());
-    // 2.
     SetHeight(PanelAccount->Height() + PanelCndOrder->Height() + Panel5->Height() + StopLostBefPanel->Height());
-    // 3.
     ChildStatus = deskapi::GetMDIChildStatus ? (deskapi::GetMDIChildStatus(this) & 0xFFFF) : 0;
     Standalone = ChildStatus != 4;
     AuxCombo->Clear();
     CurrentOrdSym = std::make_unique<TOrdSym>();
-    // 4. The futures panel: layout B for modes 1 and 2, layout A for any other value.
+    // The futures panel: layout B for modes 1 and 2, layout A for any other value.
     const std::int32_t futMode = CfgCover->GetFutPanelShowMode();
     if (FutLayoutB()) {
         FutPanel = PanelFutureB;
@@ -132,7 +130,6 @@ void TTAccountForm::InitLayout()
         FutSellButton = KVSpeedButton8A;
         PanelFutureB->SetVisible(false);
     }
-    // 5.
     StockSide = EmergingSide = FuturesSide = ForeignFuturesSide = 0;
     ForeignExchangeIndex = OptionSideIndex = ForeignOptionSideIndex = 0;
     Panel3->SetVisible(false);
@@ -149,10 +146,9 @@ void TTAccountForm::InitLayout()
     ComboBox501->Clear();
     ComboBox504->Clear();
     AttachSideButtonHooks();
-    // 6.
     FillOptionStrategies();
     FillStockTradingModes();
-    // 7. Emerging stocks.
+    // Emerging stocks.
     const std::int32_t ntcMode = CfgCover->GetNTCMode();
     TabSheet5->SetTabVisible(false);
     PanelNtcStk->SetVisible(false);
@@ -169,16 +165,15 @@ void TTAccountForm::InitLayout()
     } else {
         lblDollar1->SetLeft(SpeedButton4->Left());
     }
-    // 8. A hosted form receives link items from its container directly.
+    // A hosted form receives link items from its container directly.
     if (Standalone) {
         SyncIn = std::make_unique<TSyncCtrl>(this);
         SyncIn->OnSyncData = [this](TSyncItem* item) { ReceiveSyncItem(item); };
     }
-    // 9.
     if (!CfgCover->GetShowNightTrade())
         for (TComboBox* group : {ComboBox107B, ComboBox299, ComboBox599})
             group->DeleteItem(2);
-    // 10. Futures products.
+    // Futures products.
     if (FutLayoutB()) {
         if (ComboBox107B->ItemCount() > 0)
             ComboBox107B->SetItemIndex(0);
@@ -192,7 +187,6 @@ void TTAccountForm::InitLayout()
         ComboBox105->Clear();
         FillFuturesOrderKinds(ComboBox105);
     }
-    // 11.
     FutPriceEdit->Clear();
     for (TComboBox* combo : {ComboBox200, ComboBox212, ComboBox213, ComboBox500, ComboBox203})
         combo->Clear();
@@ -203,10 +197,9 @@ void TTAccountForm::InitLayout()
     }
     ComboBox302->Clear();
     Edit303->Clear();
-    // 12.
     FillOpenCloseAndConditionLists();
     FillForeignOptionConditions();
-    // 13. Batch controls.
+    // Batch controls.
     if (Standalone) {
         BtnBulkTicket->SetVisible(false);
         ComboBoxPacket->SetVisible(false);
@@ -217,56 +210,46 @@ void TTAccountForm::InitLayout()
         BtnBulkTicket->SetVisible(batchMode);
         ComboBoxPacket->SetVisible(batchMode);
     }
-    // 14. The same gap right of BtnOrderFast as between BtnRefresh and BtnOrderFast.
+    // The same gap right of BtnOrderFast as between BtnRefresh and BtnOrderFast.
     const auto placeCheckBoxCond = [this] {
         CheckBoxCond->SetLeft(2 * BtnOrderFast->Left() + BtnOrderFast->Width() - BtnRefresh->Left() -
                               BtnRefresh->Width());
     };
     placeCheckBoxCond();
-    // 15.
     FillInitialMonthLists();
     RebuildProductLists();
     Edit202->Clear();
     Edit201->Clear();
-    // 16.
     PasswordConfirmed = true;
     PanelFlags = {false, false, true};
-    // 17.
     ReadOrderSetup();
     BitsConfirmOn = CfgCover->GetEnableOrderBitsConfirmed();
-    // 18.
     const bool packets = ChildStatus == 4 && batchChipOn_ && (CfgCover->GetPacketOrderType() & 1) != 0;
     ComboBoxPacket->SetVisible(packets);
     BtnBulkTicket->SetVisible(packets);
     placeCheckBoxCond();
-    // 19.
     LoadColors();
     LabelTradeUnit->SetCaption(std::string());
-    // 20. The page numbers every group uses.
+    // The page numbers every group uses.
     const std::pair<TTabSheetes*, int> pageTags[] = {{TabSheet1, 0}, {TabSheet5, 1}, {TabSheet2, 2}, {TabSheet3, 3},
                                                      {TabSheet4, 4}, {TabSheet6, 5}, {TabSheet7, 6}};
     for (const auto& [sheet, tag] : pageTags)
         sheet->SetTag(tag);
-    // 21.
     PanelCndOrder->SetVisible(false);
     CheckBoxCond->SetChecked(false);
     BtnCndOrder->SetVisible(false);
-    // 22.
     const bool online = brokerlink::OnLine && brokerlink::OnLine();
     if (Standalone || !online) {
         PanelAccount->SetVisible(false);
         SetHeight(Height() - PanelAccount->Height());
     }
-    // 23.
     if (Standalone || !CfgCover->GetConditionEnabled())
         CheckBoxCond->SetVisible(false);
     if (ChildStatus == 4)
         SetHeight(Height() - PanelCndOrder->Height());
-    // 24.
     Panel5->Repaint();
     ComboBox1->Repaint();
     ApplyAccountComboPlacement();
-    // 25.
     // Inside a container the key record reads as a control's key message does: a result of 1
     // means the form took the key, 0 lets it go on to the focused control.
     if (ChildStatus == 4)
@@ -280,7 +263,6 @@ void TTAccountForm::InitLayout()
             ShortCutEvent(&message, &done);
             handled = message.Result > 0;
         };
-    // 26.
     const bool traderRoom = CfgCover->GetIsIntFutTraderRoomVer();
     for (TComboBox* combo : {ComboBox304, ComboBox305, ComboBox306})
         combo->SetTabStop(!traderRoom);
@@ -288,10 +270,9 @@ void TTAccountForm::InitLayout()
     RadioButtonComplex->SetVisible(doubleMode);
     PanelOptComplex->SetVisible(doubleMode);
     ApplySymbolListButtons();
-    // 27.
     BtnBatchAdvOption->SetVisible(ChildStatus == 4 && batchChipOn_ && BatchOptionAllowed() &&
                                   SetupCover->GetTabSheetShow(3));
-    // 28. UI style 1: the tab strip becomes a bar of its own across the form.
+    // UI style 1: the tab strip becomes a bar of its own across the form.
     if (CfgCover->GetTradePadUIStyle() == 1) {
         Panel5->SetParent(this);
         Panel5->SetAlign(alTop);
@@ -317,18 +298,17 @@ void TTAccountForm::InitLayout()
         Panel3->SetLeft(0);
         plat::AlignChildren(this);
     }
-    // 29. The product panels side by side with the tab strip and the switch.
+    // The product panels side by side with the tab strip and the switch.
     for (TPanel* panel :
          {PanelIntFut, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex, pnlINTOPT, pnlINTOPTComplex})
         panel->SetBounds(Panel3->Left() + Panel3->Width(), 0, panel->Width(), panel->Height());
     for (TPanel* panel : {PanelStock, PanelNtcStk})
         panel->SetBounds(Panel3->Left(), 0, panel->Width(), panel->Height());
-    // 30.
     if (CfgCover->GetBtnClearChangePos() && !BtnBulkTicket->Visible())
         BtnClear->SetLeft(BtnBulkTicket->Left());
     else
         BtnClear->SetLeft(BtnOrder->Left() + BtnOrder->Width() + 2);
-    // 31. The risk line.
+    // The risk line.
     if (CfgCover->GetHintType() == 3 && ChildStatus == 4) {
         RiskLabel = LabelRiskControlB;
         StopLostBefPanel->SetColor(clBtnFace);
@@ -339,19 +319,17 @@ void TTAccountForm::InitLayout()
         SetHeight(Height() - StopLostBefPanel->Height());
         RiskLabel = LabelRiskControlA;
     }
-    // 32.
     SetQuantityLimits();
-    // 33. Scale trading.
+    // Scale trading.
     ScaleTradeEnabled = CfgCover->GetEnableScaleTrade();
     if (ScaleTradeEnabled) {
         ScaleTradeLink = std::make_unique<TScaleTradeInterface>(std::string());
         TScaleTradeInterface::OpenNotice(this, &TTAccountForm::ScaleNoticeCallback, this);
     }
-    // 34. Margin trial.
+    // Margin trial.
     if (CfgCover->GetEnabledMarginQuery()) {
         MarginQuery = std::make_unique<TMarginQuery>(NMHttpQuery);
         MarginQuery->OnResult = [this](TMarginQuery* query, bool ok) { ShowMarginResult(query, ok); };
     }
-    // 35.
     PlaceSideButtons();
 }

@@ -69,10 +69,9 @@ bool TTAccountForm::MonthTextBefore(const std::string& a, const std::string& b)
 
 void TTAccountForm::RebuildProductLists()
 {
-    // 1.
     if (!ComboBox302->Text().empty())
         LastForeignProductText = ComboBox302->Text();
-    // 2. Order kind and previous futures product.
+    // Order kind and previous futures product.
     const bool layoutB = FutLayoutB();
     const TCodeRow* orderKind = nullptr;
     records::ProductRecord* previousFutures = nullptr;
@@ -88,14 +87,13 @@ void TTAccountForm::RebuildProductLists()
             ComboBox102->SetItemIndex(ComboBox102->IndexOfObject(reinterpret_cast<void*>(ComboBox102->Tag())));
         }
     }
-    // 3. Futures product kind.
+    // Futures product kind.
     const int group = ComboBox107B->ItemIndex();
     std::uint16_t futuresKind = 2;
     if (orderKind && std::strcmp(orderKind->Name, "一般單式") == 0)
         futuresKind = group == 1 ? 6 : 2;
     else if (orderKind && std::strcmp(orderKind->Name, "時間價差") == 0)
         futuresKind = group == 0 ? 5 : group == 1 ? 7 : 2;
-    // 4.
     void* previousOption = ComboBox200->SelectedObject();
     void* previousComplex = ComboBox500->SelectedObject();
     ComboBox500->Clear();
@@ -105,7 +103,6 @@ void TTAccountForm::RebuildProductLists()
         ComboBox102B->Clear();
         ComboBox102B->SetTag(0);
     }
-    // 5.
     AdvSymbols.clear();
     if (brokerlink::ListAdvSym)
         brokerlink::ListAdvSym(&AddItem, &AdvSymbols);
@@ -140,14 +137,12 @@ void TTAccountForm::RebuildProductLists()
                 futuresProducts.push_back(product);
         }
     }
-    // 6.
     if (!complexProducts.empty())
         FillOptionProducts(complexProducts, ComboBox500);
     if (!simpleProducts.empty())
         FillOptionProducts(simpleProducts, ComboBox200);
     if (layoutB && !futuresProducts.empty())
         FillFuturesProducts(futuresProducts, ComboBox102B);
-    // 7.
     if (layoutB && ComboBox102B->ItemCount() > 0) {
         const int index = previousFutures ? ComboBox102B->IndexOfObject(previousFutures) : -1;
         if (index >= 0) {
@@ -157,13 +152,13 @@ void TTAccountForm::RebuildProductLists()
             ComboBox102BChange(ComboBox102B);
         }
     }
-    // 8. The simple option product's handler runs in every case.
+    // The simple option product's handler runs in every case.
     if (ComboBox200->ItemCount() > 0) {
         const int index = previousOption ? ComboBox200->IndexOfObject(previousOption) : -1;
         ComboBox200->SetItemIndex(index >= 0 ? index : 0);
         ComboBox200Change(ComboBox200);
     }
-    // 9. The complex product's handler runs only for a new choice.
+    // The complex product's handler runs only for a new choice.
     if (ComboBox500->ItemCount() > 0) {
         const int index = previousComplex ? ComboBox500->IndexOfObject(previousComplex) : -1;
         if (index >= 0) {
@@ -173,7 +168,7 @@ void TTAccountForm::RebuildProductLists()
             ComboBox500Change(ComboBox500);
         }
     }
-    // 10. Foreign futures.
+    // Foreign futures.
     if (ComboBox300->ItemCount() > 0 && ComboBox302->ItemCount() > 0) {
         if (ComboBox300->ItemIndex() < 0)
             ComboBox300->SetItemIndex(0);
@@ -416,10 +411,8 @@ void TTAccountForm::ListCategoryContracts(records::TExchCateData* category, std:
 
 void TTAccountForm::ComboBox212Change(TComponent* sender)
 {
-    // 1.
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
-    // 2.
     std::string rememberedText;
     int rememberedIndex = -1;
     if (ComboBox213->ItemIndex() >= 0) {
@@ -428,12 +421,12 @@ void TTAccountForm::ComboBox212Change(TComponent* sender)
     }
     ComboBox213->Clear();
     RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), false);
-    // 3. A hand change of the month takes the middle strike.
+    // A hand change of the month takes the middle strike.
     if (ComboBox213->ItemCount() > 0) {
         const int kept = sender == this ? ComboBox213->IndexOf(rememberedText) : -1;
         ComboBox213->SetItemIndex(kept >= 0 ? kept : ComboBox213->ItemCount() / 2);
     }
-    // 4. Tell linked windows about the new contract.
+    // Tell linked windows about the new contract.
     if (CfgCover->GetSync() && SyncDepth == 0 && ComboBox213->ItemIndex() != rememberedIndex) {
         auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox212->Tag());
         if (symbol && SyncOut) {
@@ -442,7 +435,6 @@ void TTAccountForm::ComboBox212Change(TComponent* sender)
             SyncOut->Broadcast();
         }
     }
-    // 5.
     if (ClearedFlag)
         ContractChosenFlag = true;
     SetDefaultQuantity(Edit201);
@@ -452,15 +444,13 @@ void TTAccountForm::ComboBox212Change(TComponent* sender)
 void TTAccountForm::FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
                                       TComboBox* monthCombo)
 {
-    // 1.
     if (month == 0 || !strikes || !product)
         return;
-    // 2.
     const TItemList symbols = ListOrderSymbols(product->Key.exc);
     const std::string remembered = strikes->Text();
     CallContracts.clear();
     PutContracts.clear();
-    // 3. A weekly month lists the contracts of its own week.
+    // A weekly month lists the contracts of its own week.
     std::string weeklyTag;
     std::string productCode = ProductCode(product);
     if (monthCombo) {
@@ -473,7 +463,6 @@ void TTAccountForm::FillOptionStrikes(records::ProductRecord* product, std::int3
                 productCode = records::FieldText(weekly->Key.sno).bytes;
         }
     }
-    // 4. and 5.
     const std::string monthDigits = std::to_string(month);
     std::vector<std::string> strikeTexts;
     for (void* item : symbols) {
@@ -495,7 +484,6 @@ void TTAccountForm::FillOptionStrikes(records::ProductRecord* product, std::int3
         else if (ordSym.GetSide() == 2)
             PutContracts.push_back(symbol);
     }
-    // 6.
     std::vector<int> order(strikeTexts.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
@@ -515,7 +503,6 @@ void TTAccountForm::SelectForeignOption(records::SymbolRecord* symbol, std::int3
         return;
     const TOrdSym ordSym(symbol);
     const std::string wanted = "|" + ordSym.GetCommodityCode().bytes + "|";
-    // 1.
     records::TExchCateData* productCategory = nullptr;
     for (void* item : *ExchangeCategories) {
         const TExchCate cate(static_cast<records::TExchCateData*>(item));
@@ -539,7 +526,6 @@ void TTAccountForm::SelectForeignOption(records::SymbolRecord* symbol, std::int3
     }
     if (!exchangeCategory)
         return;
-    // 2.
     int index = cbx620->IndexOfObject(exchangeCategory);
     if (index < 0)
         return;
@@ -555,7 +541,6 @@ void TTAccountForm::SelectForeignOption(records::SymbolRecord* symbol, std::int3
         return;
     cbx612->SetItemIndex(index);
     cbx612Change(cbx612);
-    // 3.
     if (BSConvertSwap && (side == 0 || side == 1))
         side = 1 - side;
     const bool call = ordSym.GetSide() == 1;
@@ -568,7 +553,6 @@ void TTAccountForm::SelectForeignOption(records::SymbolRecord* symbol, std::int3
         button = call ? spbtnBC : spbtnBP;
     else if (ForeignOptionSideIndex == 2 || ForeignOptionSideIndex == 3)
         button = call ? spbtnSC : spbtnSP;
-    // 4.
     if (!button)
         return;
     spbtnBCClick(button);

@@ -10,6 +10,7 @@
 #include "common/records/orderrecords.h"
 #include "common/tongueboxinterface.h"
 #include "common/vantoroplatform.h"
+#include "components/forms/formbuilder.h"
 
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
@@ -61,25 +62,49 @@ void SetPixelFont(QWidget* widget, int pixels, bool bold, bool underline = false
     widget->setFont(font);
 }
 
-TLabel* MakeLabel(TComponent* owner, QWidget* parent, const char* name, int left, int top, int width, int height,
-                  const std::string& caption = std::string())
-{
-    auto* label = new TLabel(owner, parent);
-    label->SetName(name);
-    label->SetBounds(left, top, width, height);
-    label->SetCaption(caption);
-    SetPixelFont(label, 13, false);
-    return label;
-}
+using TTicketControlRow = formbuilder::TControlRow<TFormEntrustment, TPanel, TLabel, TBitBtn>;
 
-TPanel* MakePanel(TComponent* owner, QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* panel = new TPanel(owner, parent);
-    panel->SetName(name);
-    panel->SetBevelOuter(bvPanelNone);
-    panel->SetBounds(left, top, width, height);
-    return panel;
-}
+// The three content panels lie on top of each other; the one shown is brought to the front. The
+// grids are built by hand: their columns and their centred places are worked out from the
+// ticket's width.
+const TTicketControlRow ControlRows[] = {
+    {"PanelOption", &TFormEntrustment::PanelOption, "FormEntrustment", 0, 0, 624, 348, "BevelOuter=bvNone", ""},
+    {"PanelIntFut", &TFormEntrustment::PanelIntFut, "FormEntrustment", 0, 0, 624, 335, "BevelOuter=bvNone", ""},
+    {"PanelFuture", &TFormEntrustment::PanelFuture, "FormEntrustment", 0, 0, 624, 170, "BevelOuter=bvNone", ""},
+    {"Panel0", &TFormEntrustment::Panel0, "PanelFuture", 0, 0, 624, 75, "BevelOuter=bvNone", ""},
+    {"LabelTitle", &TFormEntrustment::LabelTitle, "Panel0", 0, 6, 624, 32, "Caption=委  託  書", ""},
+    {"LabelCustomer", &TFormEntrustment::LabelCustomer, "Panel0", 10, 48, 50, 20, "", ""},
+    {"LabelName", &TFormEntrustment::LabelName, "Panel0", 60, 48, 140, 20, "FontColor=clNavy", ""},
+    {"LabelAccount", &TFormEntrustment::LabelAccount, "Panel0", 205, 48, 44, 20, "", ""},
+    {"LabelCSEQ", &TFormEntrustment::LabelCSEQ, "Panel0", 250, 48, 160, 20, "FontColor=clNavy", ""},
+    {"LabelBDateCaption", &TFormEntrustment::LabelBDateCaption, "Panel0", 420, 48, 70, 20, "", ""},
+    {"LabelBDate", &TFormEntrustment::LabelBDate, "Panel0", 490, 48, 120, 20, "Caption=--\nFontColor=clNavy", ""},
+    {"LabelOpenCloseTime", &TFormEntrustment::LabelOpenCloseTime, "Panel0", 414, 4, 200, 16, "", ""},
+    {"LabelOpenCloseTime2", &TFormEntrustment::LabelOpenCloseTime2, "Panel0", 414, 22, 200, 16, "", ""},
+    {"Panel1", &TFormEntrustment::Panel1, "PanelFuture", 0, 75, 624, 30, "BevelOuter=bvNone", ""},
+    {"Label5", &TFormEntrustment::Label5, "Panel1", 10, 6, 80, 20, "Caption=委託種類：", ""},
+    {"LabeloClass", &TFormEntrustment::LabeloClass, "Panel1", 90, 6, 120, 20, "FontColor=clNavy", ""},
+    {"Label6", &TFormEntrustment::Label6, "Panel1", 220, 6, 80, 20, "Caption=委託條件：", ""},
+    {"LabeloCondition", &TFormEntrustment::LabeloCondition, "Panel1", 300, 6, 100, 20, "FontColor=clNavy", ""},
+    {"Label7", &TFormEntrustment::Label7, "Panel1", 420, 6, 70, 20, "Caption=倉別：", ""},
+    {"LabelocType", &TFormEntrustment::LabelocType, "Panel1", 490, 6, 124, 20, "FontColor=clNavy", ""},
+    {"Label2", &TFormEntrustment::Label2, "PanelFuture", 6, 75, 58, 67, "FontColor=clRed", ""},
+    {"LabelFutComment", &TFormEntrustment::LabelFutComment, "PanelFuture", 10, 146, 604, 20,
+     "Caption=*請注意期貨跨月價差交易買賣別以遠月為主\nFontColor=clMaroon", ""},
+    {"PanelBottom", &TFormEntrustment::PanelBottom, "FormEntrustment", 0, 170, 624, 80, "BevelOuter=bvNone", ""},
+    {"Label10", &TFormEntrustment::Label10, "PanelBottom", 6, 2, 612, 18,
+     "Caption=※處置有價證券、特殊異常股票、抽檢理財節目之異常推介股票，請注意交易風險!※\nFontColor=clRed", ""},
+    {"Label8", &TFormEntrustment::Label8, "PanelBottom", 6, 2, 612, 18,
+     "Caption=明確之下單價位及異常有價證券等限制，投資人應以盤中揭示資訊及主管機關公告資料為準", ""},
+    {"Label11", &TFormEntrustment::Label11, "PanelBottom", 6, 20, 612, 18,
+     "Caption=因應主管機關推動零股交易，本公司零股手續費依0.1425％計算，最低計收1元。", ""},
+    {"BitBtn1", &TFormEntrustment::BitBtn1, "PanelBottom", 140, 42, 160, 32, "Caption=確定（F12,＋）",
+     "OnClick=BitBtn1Click"},
+    {"BitBtn2", &TFormEntrustment::BitBtn2, "PanelBottom", 324, 42, 160, 32, "Caption=取消（－, Esc）",
+     "OnClick=BitBtn2Click"},
+    {"PanelStockDayTradeHint", &TFormEntrustment::PanelStockDayTradeHint, "PanelBottom", 0, 80, 624, 100,
+     "BevelOuter=bvNone\nVisible=False", ""},
+};
 
 } // namespace
 
@@ -122,50 +147,36 @@ bool TFormEntrustment::Unregister()
 void TFormEntrustment::BuildControls()
 {
     resize(kClientWidth, 539);
-
-    // The three content panels lie on top of each other; the one shown is brought to the front.
-    PanelOption = MakePanel(this, this, "PanelOption", 0, 0, kClientWidth, 348);
-    PanelIntFut = MakePanel(this, this, "PanelIntFut", 0, 0, kClientWidth, 335);
-    PanelFuture = MakePanel(this, this, "PanelFuture", 0, 0, kClientWidth, 170);
-
-    Panel0 = MakePanel(this, PanelFuture, "Panel0", 0, 0, kClientWidth, kHeaderHeight);
-    LabelTitle = MakeLabel(this, Panel0, "LabelTitle", 0, 6, kClientWidth, 32, "委  託  書");
+    formbuilder::Build(this, "FormEntrustment", ControlRows,
+                       formbuilder::Handlers(formbuilder::Handler("BitBtn1Click", &TFormEntrustment::BitBtn1Click),
+                                             formbuilder::Handler("BitBtn2Click", &TFormEntrustment::BitBtn2Click)));
+    for (TLabel* label : findChildren<TLabel*>())
+        SetPixelFont(label, 13, false);
     LabelTitle->setAlignment(Qt::AlignCenter);
     SetPixelFont(LabelTitle, 24, true, true);
-    LabelCustomer = MakeLabel(this, Panel0, "LabelCustomer", 10, 48, 50, 20);
-    LabelName = MakeLabel(this, Panel0, "LabelName", 60, 48, 140, 20);
-    LabelAccount = MakeLabel(this, Panel0, "LabelAccount", 205, 48, 44, 20);
-    LabelCSEQ = MakeLabel(this, Panel0, "LabelCSEQ", 250, 48, 160, 20);
-    LabelBDateCaption = MakeLabel(this, Panel0, "LabelBDateCaption", 420, 48, 70, 20);
-    LabelBDate = MakeLabel(this, Panel0, "LabelBDate", 490, 48, 120, 20, "--");
-    for (TLabel* value : {LabelName, LabelCSEQ, LabelBDate}) {
-        value->SetFontColor(clNavy);
+    for (TLabel* value : {LabelName, LabelCSEQ, LabelBDate, LabeloClass, LabeloCondition, LabelocType})
         SetPixelFont(value, 13, true);
-    }
-    LabelOpenCloseTime = MakeLabel(this, Panel0, "LabelOpenCloseTime", 414, 4, 200, 16);
-    LabelOpenCloseTime2 = MakeLabel(this, Panel0, "LabelOpenCloseTime2", 414, 22, 200, 16);
     for (TLabel* session : {LabelOpenCloseTime, LabelOpenCloseTime2}) {
         session->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         SetPixelFont(session, 12, false);
     }
-
-    Panel1 = MakePanel(this, PanelFuture, "Panel1", 0, kHeaderHeight, kClientWidth, 30);
-    Label5 = MakeLabel(this, Panel1, "Label5", 10, 6, 80, 20, "委託種類：");
-    LabeloClass = MakeLabel(this, Panel1, "LabeloClass", 90, 6, 120, 20);
-    Label6 = MakeLabel(this, Panel1, "Label6", 220, 6, 80, 20, "委託條件：");
-    LabeloCondition = MakeLabel(this, Panel1, "LabeloCondition", 300, 6, 100, 20);
-    Label7 = MakeLabel(this, Panel1, "Label7", 420, 6, 70, 20, "倉別：");
-    LabelocType = MakeLabel(this, Panel1, "LabelocType", 490, 6, 124, 20);
-    for (TLabel* value : {LabeloClass, LabeloCondition, LabelocType}) {
-        value->SetFontColor(clNavy);
-        SetPixelFont(value, 13, true);
-    }
-
-    Label2 = MakeLabel(this, PanelFuture, "Label2", 6, kHeaderHeight, 58, 67);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setWordWrap(true);
     SetPixelFont(Label2, 27, true);
-    Label2->SetFontColor(clRed);
+    LabelFutComment->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetPixelFont(LabelFutComment, 13, true);
+    SetPixelFont(Label10, 12, true);
+    SetPixelFont(Label8, 12, false);
+    SetPixelFont(Label11, 12, false);
+    for (TLabel* note : {Label10, Label8, Label11})
+        note->setAlignment(Qt::AlignCenter);
+    for (TBitBtn* button : {BitBtn1, BitBtn2}) {
+        SetPixelFont(button, 14, true);
+        // Enter confirms nothing: only the button, F12 or the keypad + do.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
     AdvColumnGrid1 = new TAdvColumnGrid(this, PanelFuture);
     AdvColumnGrid1->SetName("AdvColumnGrid1");
     AdvColumnGrid1->SetColCount(5);
@@ -193,12 +204,6 @@ void TFormEntrustment::BuildControls()
                                             TCellBrush& brush, TCellFont& font) {
         AdvColumnGrid1GetCellColor(sender, ARow, ACol, state, brush, font);
     };
-    LabelFutComment = MakeLabel(this, PanelFuture, "LabelFutComment", 10, 146, kClientWidth - 20, 20,
-                                "*請注意期貨跨月價差交易買賣別以遠月為主");
-    LabelFutComment->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LabelFutComment->SetFontColor(clMaroon);
-    SetPixelFont(LabelFutComment, 13, true);
-
     // The option grid: first leg, the row labels, second leg.
     AdvColumnGrid2 = new TAdvColumnGrid(this, PanelOption);
     AdvColumnGrid2->SetName("AdvColumnGrid2");
@@ -256,38 +261,6 @@ void TFormEntrustment::BuildControls()
         SetPixelFont(grid, 16, true);
     }
 
-    PanelBottom = MakePanel(this, this, "PanelBottom", 0, 170, kClientWidth, 80);
-    Label10 = MakeLabel(this, PanelBottom, "Label10", 6, 2, kClientWidth - 12, 18,
-                        "※處置有價證券、特殊異常股票、抽檢理財節目之異常推介股票，請注意交易風險!※");
-    Label10->SetFontColor(clRed);
-    SetPixelFont(Label10, 12, true);
-    Label8 = MakeLabel(this, PanelBottom, "Label8", 6, 2, kClientWidth - 12, 18,
-                       "明確之下單價位及異常有價證券等限制，投資人應以盤中揭示資訊及主管機關公告資料為準");
-    SetPixelFont(Label8, 12, false);
-    Label11 = MakeLabel(this, PanelBottom, "Label11", 6, 20, kClientWidth - 12, 18,
-                        "因應主管機關推動零股交易，本公司零股手續費依0.1425％計算，最低計收1元。");
-    SetPixelFont(Label11, 12, false);
-    for (TLabel* note : {Label10, Label8, Label11})
-        note->setAlignment(Qt::AlignCenter);
-
-    BitBtn1 = new TBitBtn(this, PanelBottom);
-    BitBtn1->SetName("BitBtn1");
-    BitBtn1->SetCaption("確定（F12,＋）");
-    BitBtn1->SetBounds(140, 42, 160, 32);
-    BitBtn2 = new TBitBtn(this, PanelBottom);
-    BitBtn2->SetName("BitBtn2");
-    BitBtn2->SetCaption("取消（－, Esc）");
-    BitBtn2->SetBounds(324, 42, 160, 32);
-    for (TBitBtn* button : {BitBtn1, BitBtn2}) {
-        SetPixelFont(button, 14, true);
-        // Enter confirms nothing: only the button, F12 or the keypad + do.
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
-    BitBtn1->OnClick = [this](TComponent*) { BitBtn1Click(); };
-    BitBtn2->OnClick = [this](TComponent*) { BitBtn2Click(); };
-
-    PanelStockDayTradeHint = MakePanel(this, PanelBottom, "PanelStockDayTradeHint", 0, 80, kClientWidth, 100);
     WebBrowser1 = new QTextBrowser(PanelStockDayTradeHint);
     WebBrowser1->setObjectName("WebBrowser1");
     WebBrowser1->setGeometry(0, 0, kClientWidth, 100);
@@ -298,7 +271,6 @@ void TFormEntrustment::BuildControls()
     WebBrowser1->setOpenLinks(false);
     WebBrowser1->setFocusPolicy(Qt::NoFocus);
     WebBrowser1->document()->setDocumentMargin(2);
-    PanelStockDayTradeHint->Hide();
 }
 
 std::string TFormEntrustment::Text(std::int32_t id) const
@@ -311,7 +283,6 @@ std::string TFormEntrustment::Text(std::int32_t id) const
 
 void TFormEntrustment::FormCreate()
 {
-    // 1.
     LabelFutComment->SetCaption("");
     FLanguage = std::make_unique<TTongueBoxInterface>(PlatformFolder(12));
     auto& tickets = OpenTickets();
@@ -319,14 +290,11 @@ void TFormEntrustment::FormCreate()
         tickets.push_back(this);
     if (tonguebox::OpenTongueBox)
         tonguebox::OpenTongueBox(&LanguageChanged, nullptr);
-    // 2.
     LoadTexts();
-    // 3.
     FillOptionGridLabels();
-    // 4.
     FLayout = std::make_unique<TTicketLayoutCover>(0);
     FBookKeep = std::make_unique<TBookKeepInterface>(nullptr, nullptr);
-    // 5. The pane gets its empty document, which later notes are loaded into.
+    // The pane gets its empty document, which later notes are loaded into.
     WebBrowser1->setHtml(QString());
     FHintReady = true;
 }
@@ -392,16 +360,13 @@ void TFormEntrustment::FillAccount()
 
 std::int32_t TFormEntrustment::ShowTicket(TOrderForm* ticket, std::int32_t showFlag)
 {
-    // 1.
     FResult = 2;
     FTicket = ticket;
     if (!ticket) {
         MessageBox(Handle(), "The pointer of pOrderForm is NULL", "ERROR", MB_OK | MB_TOPMOST);
         return 2;
     }
-    // 2.
     FillAccount();
-    // 3.
     Label8->Hide();
     Label10->Hide();
     Label11->Hide();
@@ -416,7 +381,6 @@ std::int32_t TFormEntrustment::ShowTicket(TOrderForm* ticket, std::int32_t showF
     Panel1->Show();
     Label10->SetColor(clBtnFace);
 
-    // 4.
     TPanel* shown = PanelFuture;
     std::string caption;
     const char productClass = ticket->ProductClass;
@@ -459,15 +423,12 @@ std::int32_t TFormEntrustment::ShowTicket(TOrderForm* ticket, std::int32_t showF
                 CheckDayTrade();
         }
     }
-    // 5.
     if (shown == PanelFuture) {
         if (!panel1InFutures)
             Panel1->Hide();
         LayoutFuturesPanel(panel1InFutures);
     }
-    // 7.
     ShowHint();
-    // 8.
     SetCaption(caption);
     Panel0->SetParent(shown);
     Panel0->move(0, 0);
@@ -479,7 +440,6 @@ std::int32_t TFormEntrustment::ShowTicket(TOrderForm* ticket, std::int32_t showF
     PanelBottom->raise();
     setFixedSize(kClientWidth, shown->Top() + shown->Height() + PanelBottom->Height());
     LabelFutComment->Show();
-    // 9.
     switch (FNoteState) {
     case 1:
         LabelFutComment->SetCaption("*請注意期貨時間價差交易買賣別以遠月為主");
@@ -503,14 +463,12 @@ std::int32_t TFormEntrustment::ShowTicket(TOrderForm* ticket, std::int32_t showF
         LabelFutComment->SetCaption("");
         break;
     }
-    // 10.
     PlaceOnScreen();
-    // 11.
     if (showFlag == 1)
         StartForegroundTimer();
     else
         DetachFromForeground();
-    // 12. A ticket freed while it shows (its owner going) answers "not confirmed".
+    // A ticket freed while it shows (its owner going) answers "not confirmed".
     QPointer<TFormEntrustment> self(this);
     ShowModal();
     if (!self)

@@ -3,8 +3,9 @@
 // user confirmed (1) or not (2). It reads the ticket and the service libraries' records and
 // changes and sends nothing.
 //
-// Its members spread over three sources:
-//   formentrustment.cpp          creation, texts, ShowTicket, keys, buttons, timer, position
+// Its members spread over four sources:
+//   formentrustment.cpp          the control table, creation, texts, ShowTicket, keys, buttons,
+//                                timer, position
 //   formentrustment_panels.cpp   the futures and stock panel and the exchange information
 //   formentrustment_notes.cpp    the day-trade and short-sale notes, the hint pane, the warnings
 //   formentrustment_derivatives.cpp  the option and foreign futures panels

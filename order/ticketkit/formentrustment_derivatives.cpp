@@ -90,7 +90,6 @@ void TFormEntrustment::FillOptionPanel()
     TOrderForm* ticket = FTicket;
     const char productClass = ticket->ProductClass;
 
-    // 1.
     Panel1->Show();
     const std::string compound = ticket->CompoundCode.bytes;
     if (compound.size() < 10) {
@@ -109,7 +108,6 @@ void TFormEntrustment::FillOptionPanel()
         LabeloCondition->SetCaption(plat::Cp950ToUtf8(ticket->TimeInForce.bytes));
     }
 
-    // 2.
     FExchange = ticket->Exchange;
     FSubExchange = ticket->SubExchange;
     if (FExchange <= 0 && FBookKeep)
@@ -125,7 +123,6 @@ void TFormEntrustment::FillOptionPanel()
         const records::TSymbolKey key = ticketkit::SymbolKey(FExchange, FSubExchange, leg.code);
         leg.quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
         leg.orderSymbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
-        // 3.
         const TOrdSym ordSym(leg.orderSymbol);
         if (ordSym.IsNameDifferent())
             leg.name = plat::Cp950ToUtf8(ordSym.GetName().bytes);
@@ -140,7 +137,7 @@ void TFormEntrustment::FillOptionPanel()
     lookUp(legs[0]);
     FOrderSymbol = legs[0].orderSymbol;
 
-    // 4. The second leg's text is "x_code_side...".
+    // The second leg's text is "x_code_side...".
     const std::string second = ticket->SecondLeg.bytes;
     const bool twoLegs = !second.empty();
     if (twoLegs) {
@@ -162,10 +159,8 @@ void TFormEntrustment::FillOptionPanel()
         const int col = i == 0 ? 0 : 2;
         const TLeg& leg = legs[i];
         const bool shown = i == 0 || twoLegs;
-        // 5.
         const char side = shown ? leg.side : 0;
         PutCell(AdvColumnGrid2, col, 1, side == 'B' ? Text(33578) : side == 'S' ? Text(33915) : Text(3189));
-        // 8.
         if (!shown || leg.name.empty()) {
             for (int row = 2; row <= 7; ++row)
                 PutCell(AdvColumnGrid2, col, row, "--");
@@ -182,7 +177,6 @@ void TFormEntrustment::FillOptionPanel()
                                          : "--");
     }
 
-    // 6.
     std::uint8_t state = 0;
     records::ExchangeInfoRecord* exchange =
         legs[0].orderSymbol && FBookKeep ? FBookKeep->GetOrdExchangeEx(productClass, legs[0].orderSymbol) : nullptr;
@@ -199,7 +193,6 @@ void TFormEntrustment::FillOptionPanel()
         LabelOpenCloseTime->SetCaption("");
         LabelOpenCloseTime2->SetCaption("");
     }
-    // 7.
     ShowSessionNote(state);
 }
 
@@ -208,9 +201,8 @@ void TFormEntrustment::FillForeignFuturesPanel()
     TOrderForm* ticket = FTicket;
     const char productClass = ticket->ProductClass;
 
-    // 1. The order-kind line stays behind this panel.
+    // The order-kind line stays behind this panel.
     Panel1->Show();
-    // 2.
     FExchange = ticket->Exchange;
     FSubExchange = ticket->SubExchange;
     if (FExchange <= 0 && FBookKeep)
@@ -222,7 +214,6 @@ void TFormEntrustment::FillForeignFuturesPanel()
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&quoteKey) : nullptr;
     records::SymbolRecord* orderSymbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&orderKey) : nullptr;
     FOrderSymbol = orderSymbol;
-    // 3.
     const TOrdSym ordSym(orderSymbol);
     std::string name;
     if (ordSym.IsNameDifferent())
@@ -231,7 +222,6 @@ void TFormEntrustment::FillForeignFuturesPanel()
         name = plat::Cp950ToUtf8(records::FieldText(quote->name).bytes);
     else
         name = plat::Cp950ToUtf8(code);
-    // 4.
     records::ExchangeInfoRecord* exchange = nullptr;
     if (quote && bookkeep::GetOrdExchange)
         exchange = bookkeep::GetOrdExchange(productClass, quote);
@@ -242,14 +232,12 @@ void TFormEntrustment::FillForeignFuturesPanel()
         Label8->SetVisible(info.GetSessionState() == 3);
         LabelBDate->SetCaption(ticketkit::DateText(info.GetTradeDate()));
     }
-    // 5.
     const char* sideCaption = tonguebox::GetString ? tonguebox::GetString(3868, 2) : nullptr;
     PutCell(AdvColumnGrid3, 0, 0, sideCaption ? sideCaption : "");
     PutCell(AdvColumnGrid3, 0, 4, Text(30385));
     AdvColumnGrid3->SetObjects(0, 0, ticket);
     auto book = [](auto&& call) { return ticketkit::BookText(call); };
     const std::string stopPrice = plat::Cp950ToUtf8(ticket->StopPrice.bytes);
-    // 6.
     const std::string priceText = ticket->Price.bytes;
     const std::string priceType = ticket->PriceType.bytes;
     std::string price;

@@ -49,7 +49,7 @@ void TFormEntrustment::FillFuturesPanel()
     TOrderForm* ticket = FTicket;
     const char productClass = ticket->ProductClass;
 
-    // 1. A ticket without an exchange of its own trades where its product class does.
+    // A ticket without an exchange of its own trades where its product class does.
     FExchange = ticket->Exchange;
     FSubExchange = ticket->SubExchange;
     if (FExchange <= 0 && FBookKeep)
@@ -63,7 +63,6 @@ void TFormEntrustment::FillFuturesPanel()
     TSymbol quoteSymbol(quote);
     const bool emerging = FSubExchange == 4;
 
-    // 2.
     std::string symbolCell;
     std::int32_t unit = 1;
     if (ordSym.IsNameDifferent()) {
@@ -79,7 +78,6 @@ void TFormEntrustment::FillFuturesPanel()
     }
     FUnitText = plat::Cp950ToUtf8(ordSym.GetUnitText().bytes);
 
-    // 3.
     const std::string priceHeader = "       " + Text(3733) + "       ";
     std::string headers[5];
     if (productClass == 'E' || emerging)
@@ -92,7 +90,6 @@ void TFormEntrustment::FillFuturesPanel()
         headers[0] = Text(113), headers[1] = Text(3206), headers[2] = Text(3092), headers[3] = priceHeader,
         headers[4] = Text(328);
 
-    // 4.
     auto tradeTypeText = [&] {
         return bookkeep::TransTradeTypeB
             ? ticketkit::BookText([&](char* buffer) { return bookkeep::TransTradeTypeB(ticket, '\r', buffer); })
@@ -135,7 +132,6 @@ void TFormEntrustment::FillFuturesPanel()
     for (int c = 0; c < 5; ++c)
         PutCell(AdvColumnGrid1, c, 0, headers[c]);
 
-    // 5.
     const std::string compound = ticket->CompoundCode.bytes;
     if (compound.size() < 10) {
         LabeloClass->SetCaption("--");
@@ -153,7 +149,6 @@ void TFormEntrustment::FillFuturesPanel()
     // 6, 7, 8.
     FillExchangeInfo(quote, orderSymbol);
 
-    // 9.
     if (ticket->Side == 'B') {
         Label2->SetCaption(Text(306));
         FSideColor = clRed;
@@ -167,7 +162,6 @@ void TFormEntrustment::FillFuturesPanel()
     }
     Label2->SetFontColor(FSideColor);
 
-    // 10.
     std::string lastTrade = "--";
     auto transDate = [](std::uint32_t date) { return ticketkit::SlashDate(date, std::string()); };
     if (quote)
@@ -189,7 +183,6 @@ void TFormEntrustment::FillFuturesPanel()
     PutCell(AdvColumnGrid1, 4, 1, lastTrade);
     FitColumns();
 
-    // 11.
     if (emerging ? (unit != 1000 && unit != 10) : unit != 1000)
         FUnitTag = unit;
 }
@@ -259,10 +252,8 @@ void TFormEntrustment::FillExchangeInfo(records::TQuoteSymbolRecord* quote, reco
     LabelOpenCloseTime->SetCaption(plat::Cp950ToUtf8(info.GetSectionText().bytes));
     LabelOpenCloseTime2->SetCaption("");
 
-    // 7.
     ShowAfterHours(exchange, quote, orderSymbol, false);
 
-    // 8.
     ShowSessionNote(state);
 }
 

@@ -1,7 +1,9 @@
 // The sample module as the host uses it: its library loaded by name from the application root's
-// ChildForms folder, its window created in a frame offscreen and its button clicked. The picture
-// goes beside the test programs (build/tests/sample-form.png).
+// ChildForms folder, its window created in a frame offscreen and its buttons clicked; and the
+// handlers its control table names that are not written yet (none). The picture goes beside the
+// test programs (build/tests/sample-form.png).
 #include "common/plugincontract.h"
+#include "components/forms/formbuilder.h"
 #include "platform/core/library.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace sampleform_test {
 
@@ -67,7 +70,7 @@ TEST_F(SampleModule, ExportsTheFrameEntryPointsAndItsSharedForm)
     EXPECT_NE(nullptr, ::GetProcAddress(module_, "SampleForm"));
 }
 
-TEST_F(SampleModule, WindowInAFrameCountsTheClicksOfItsButton)
+TEST_F(SampleModule, WindowInAFrameCountsTheClicksOfItsButtonsAndHasNoUnboundHandler)
 {
     auto initialize = Entry<TInitializeProc>(lfInitialize);
     auto childCreate = Entry<TChildCreateProc>(lfChildCreate);
@@ -102,6 +105,15 @@ TEST_F(SampleModule, WindowInAFrameCountsTheClicksOfItsButton)
     plat::test::PumpEvents();
     const fs::path shot = TestsFolder() / "sample-form.png";
     EXPECT_TRUE(frame->grab().save(QString::fromStdString(shot.string()))) << shot;
+
+    auto* reset = form->findChild<QPushButton*>("Button2");
+    ASSERT_NE(nullptr, reset);
+    EXPECT_EQ("Reset", reset->text().toStdString());
+    QTest::mouseClick(reset, Qt::LeftButton);
+    EXPECT_EQ("Clicks: 0", label->text().toStdString());
+    // Every event of the sample's table has its handler; a module lists here the names still
+    // waiting for theirs.
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), (std::vector<std::string>{}));
 
     childDestroy(form);
     EXPECT_TRUE(client->subWindowList().isEmpty());

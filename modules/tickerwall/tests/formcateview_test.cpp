@@ -5,9 +5,11 @@
 
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/boardpagecontrol.h"
+#include "modules/tickerwall/setuptickerwall.h"
 
 #include "common/contracts/framemessages.h"
 #include "common/contracts/quotenotices.h"
+#include "components/forms/formbuilder.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/panel.h"
@@ -23,7 +25,10 @@
 
 namespace formcateview_test {
 
-extern "C" TForm* ChildCreate(TComponent* owner, std::int32_t mode);
+extern "C" {
+TForm* ChildCreate(TComponent* owner, std::int32_t mode);
+void SetupParam(TForm* form);
+}
 
 namespace {
 
@@ -265,6 +270,22 @@ TEST(BoardColumnRecord, KeepsItsLayout)
 
 // A frame with its tabs in a host frame, as a person sees it; the picture goes beside the test
 // programs (build/tests/tickerwall-frame-offscreen.png).
+// Events of the module's forms whose handlers are not written yet: each is a control that looks
+// live and does nothing. The lists shrink as handlers come; they never grow without a reason.
+TEST_F(CateFrames, HandlersNotWrittenYetAreExactlyThese)
+{
+    TFormCateView* frame = Open();
+    EXPECT_EQ(formbuilder::UnboundHandlers(frame), (std::vector<std::string>{}));
+    EXPECT_EQ(formbuilder::UnboundHandlers(frame->Grid()),
+              (std::vector<std::string>{"Button6Click", "Button7Click", "ComboBox3Select", "ComboBox4Change",
+                                        "Label1Click", "Panel4Resize", "Panel7Resize", "SpeedButton3Click",
+                                        "SpeedButton4Click", "SpeedButton5Click", "SpeedButton7Click", "btnFilterClick",
+                                        "btnStoreSelfClick", "cmbAccountChange"}));
+    SetupParam(frame);
+    ASSERT_NE(nullptr, _SetupTickerWall);
+    EXPECT_EQ(formbuilder::UnboundHandlers(_SetupTickerWall), (std::vector<std::string>{}));
+}
+
 TEST_F(CateFrames, PictureOfAFrameWithItsTabs)
 {
     TForm* host = CreateForm<TForm>();

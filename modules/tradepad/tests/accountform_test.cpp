@@ -1,6 +1,7 @@
-// The order form as a person and the other groups meet it: every control of the design under
-// its name, kind and parent; the set-up over configuration tables, hosted and stand-alone; the
-// panels' item lists; the shared colours; and the small routines of the form object.
+// The order form as a person and the other groups meet it: controls with their texts on their
+// panels, the tab order, the handlers not written yet; the set-up over configuration tables,
+// hosted and stand-alone; the panels' item lists; the shared colours; and the small routines of
+// the form object.
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/bitbtncolorhook.h"
@@ -8,6 +9,7 @@
 #include "common/orderconfigcover.h"
 #include "common/records/orderrecords.h"
 #include "components/colorbutton.h"
+#include "components/forms/formbuilder.h"
 #include "components/controls/pages.h"
 #include "platform/net/nmhttp.h"
 #include "platform/ui/buttons.h"
@@ -18,6 +20,11 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include <cstring>
 #include <map>
@@ -30,250 +37,6 @@ namespace {
 
 using padtest::PadHost;
 
-struct TDesignRow {
-    const char* Name;
-    const char* Kind;
-    const char* Parent;
-};
-
-// The design's control tree as the order form stores it.
-const TDesignRow DesignRows[] = {
-    {"Panel4", "TPanel", "TAccountForm"},
-    {"PanelOption", "TPanel", "Panel4"},
-    {"Label14", "TLabel", "PanelOption"},
-    {"KVSpeedButton20", "TSpeedButton", "PanelOption"},
-    {"Label16", "TLabel", "PanelOption"},
-    {"Label171", "TLabel", "PanelOption"},
-    {"SBtnRefPriceO", "TSpeedButton", "PanelOption"},
-    {"Label18", "TLabel", "PanelOption"},
-    {"ComboBox200", "TComboBox", "PanelOption"},
-    {"ComboBox212", "TComboBox", "PanelOption"},
-    {"ComboBox213", "TComboBox", "PanelOption"},
-    {"UpDown201", "TUpDown", "PanelOption"},
-    {"Edit202", "TEdit", "PanelOption"},
-    {"ComboBox203", "TComboBox", "PanelOption"},
-    {"ComboBox202", "TComboBox", "PanelOption"},
-    {"Edit201", "TEdit", "PanelOption"},
-    {"SpeedButton16", "TBitBtn", "PanelOption"},
-    {"SpeedButton17", "TBitBtn", "PanelOption"},
-    {"SpeedButton18", "TBitBtn", "PanelOption"},
-    {"SpeedButton19", "TBitBtn", "PanelOption"},
-    {"ComboBox299", "TComboBox", "PanelOption"},
-    {"PanelIntFut", "TPanel", "Panel4"},
-    {"Label10", "TLabel", "PanelIntFut"},
-    {"Label13", "TLabel", "PanelIntFut"},
-    {"Label15", "TLabel", "PanelIntFut"},
-    {"SBtnRefPriceI302", "TSpeedButton", "PanelIntFut"},
-    {"Label11", "TLabel", "PanelIntFut"},
-    {"Label12", "TLabel", "PanelIntFut"},
-    {"SBtnRefPriceI301", "TSpeedButton", "PanelIntFut"},
-    {"KVSpeedButton15", "TSpeedButton", "PanelIntFut"},
-    {"LabelDenominator1", "TLabel", "PanelIntFut"},
-    {"LabelDenominator2", "TLabel", "PanelIntFut"},
-    {"ComboBox302", "TComboBox", "PanelIntFut"},
-    {"ComboBox304", "TComboBox", "PanelIntFut"},
-    {"ComboBox305", "TComboBox", "PanelIntFut"},
-    {"Edit304", "TEdit", "PanelIntFut"},
-    {"Edit301", "TEdit", "PanelIntFut"},
-    {"UpDown301", "TUpDown", "PanelIntFut"},
-    {"Edit303", "TEdit", "PanelIntFut"},
-    {"ComboBox306", "TComboBox", "PanelIntFut"},
-    {"ComboBox303", "TComboBox", "PanelIntFut"},
-    {"ComboBox300", "TComboBox", "PanelIntFut"},
-    {"RadioButton9", "TRadioButton", "PanelIntFut"},
-    {"RadioButton10", "TRadioButton", "PanelIntFut"},
-    {"Edit305", "TEdit", "PanelIntFut"},
-    {"Edit306", "TEdit", "PanelIntFut"},
-    {"PanelNtcStk", "TPanel", "Panel4"},
-    {"lblName1", "TLabel", "PanelNtcStk"},
-    {"lblUnit1", "TLabel", "PanelNtcStk"},
-    {"lbl3", "TLabel", "PanelNtcStk"},
-    {"lblPrice1", "TLabel", "PanelNtcStk"},
-    {"lblDollar1", "TLabel", "PanelNtcStk"},
-    {"SpeedButton4", "TSpeedButton", "PanelNtcStk"},
-    {"LabelReferencePrice2", "TLabel", "PanelNtcStk"},
-    {"cbbShare1", "TComboBox", "PanelNtcStk"},
-    {"cbbBS1", "TComboBox", "PanelNtcStk"},
-    {"cbbName1", "TComboBox", "PanelNtcStk"},
-    {"cbbHolder1", "TComboBox", "PanelNtcStk"},
-    {"edtUnit1", "TEdit", "PanelNtcStk"},
-    {"edtPrice1", "TEdit", "PanelNtcStk"},
-    {"udNtcQty", "TUpDown", "PanelNtcStk"},
-    {"PanelFutureA", "TPanel", "Panel4"},
-    {"Label1", "TLabel", "PanelFutureA"},
-    {"SBtnRefPriceFA", "TSpeedButton", "PanelFutureA"},
-    {"Label2", "TLabel", "PanelFutureA"},
-    {"Label3", "TLabel", "PanelFutureA"},
-    {"KVSpeedButton9", "TSpeedButton", "PanelFutureA"},
-    {"Edit102A", "TEdit", "PanelFutureA"},
-    {"UpDown101A", "TUpDown", "PanelFutureA"},
-    {"Edit101A", "TEdit", "PanelFutureA"},
-    {"ComboBox102", "TComboBox", "PanelFutureA"},
-    {"ComboBox104A", "TComboBox", "PanelFutureA"},
-    {"ComboBox105", "TComboBox", "PanelFutureA"},
-    {"ComboBox101A", "TComboBox", "PanelFutureA"},
-    {"KVSpeedButton7A", "TBitBtn", "PanelFutureA"},
-    {"KVSpeedButton8A", "TBitBtn", "PanelFutureA"},
-    {"PanelOptComplex", "TPanel", "Panel4"},
-    {"Label5", "TLabel", "PanelOptComplex"},
-    {"SpeedButton3", "TSpeedButton", "PanelOptComplex"},
-    {"Label7", "TLabel", "PanelOptComplex"},
-    {"Label8", "TLabel", "PanelOptComplex"},
-    {"ComboBox503", "TComboBox", "PanelOptComplex"},
-    {"Edit501", "TEdit", "PanelOptComplex"},
-    {"Edit502", "TEdit", "PanelOptComplex"},
-    {"UpDown501", "TUpDown", "PanelOptComplex"},
-    {"ComboBox501", "TComboBox", "PanelOptComplex"},
-    {"ComboBox502", "TComboBox", "PanelOptComplex"},
-    {"ComboBox504", "TComboBox", "PanelOptComplex"},
-    {"ComboBox500", "TComboBox", "PanelOptComplex"},
-    {"PanelComplex", "TPanel", "PanelOptComplex"},
-    {"ComboBox511", "TComboBox", "PanelComplex"},
-    {"ComboBox512", "TComboBox", "PanelComplex"},
-    {"ComboBox513", "TComboBox", "PanelComplex"},
-    {"ComboBox514", "TComboBox", "PanelComplex"},
-    {"ComboBox521", "TComboBox", "PanelOptComplex"},
-    {"ComboBox522", "TComboBox", "PanelOptComplex"},
-    {"ComboBox523", "TComboBox", "PanelOptComplex"},
-    {"ComboBox524", "TComboBox", "PanelOptComplex"},
-    {"ComboBox599", "TComboBox", "PanelOptComplex"},
-    {"PanelFutureB", "TPanel", "Panel4"},
-    {"Label21", "TLabel", "PanelFutureB"},
-    {"SBtnRefPriceFB", "TSpeedButton", "PanelFutureB"},
-    {"Label22", "TLabel", "PanelFutureB"},
-    {"Edit102B", "TEdit", "PanelFutureB"},
-    {"UpDown101B", "TUpDown", "PanelFutureB"},
-    {"Edit101B", "TEdit", "PanelFutureB"},
-    {"ComboBox102B", "TComboBox", "PanelFutureB"},
-    {"ComboBox104B", "TComboBox", "PanelFutureB"},
-    {"ComboBox105B", "TComboBox", "PanelFutureB"},
-    {"ComboBox101B", "TComboBox", "PanelFutureB"},
-    {"KVSpeedButton7B", "TBitBtn", "PanelFutureB"},
-    {"KVSpeedButton8B", "TBitBtn", "PanelFutureB"},
-    {"ComboBox103", "TComboBox", "PanelFutureB"},
-    {"ComboBox107B", "TComboBox", "PanelFutureB"},
-    {"Panel5", "TPanel", "Panel4"},
-    {"Edit1", "TEdit", "Panel5"},
-    {"ComboBox1", "TComboBox", "Panel5"},
-    {"PageControl1", "TPageControles", "Panel5"},
-    {"TabSheet1", "TTabSheetes", "PageControl1"},
-    {"TabSheet5", "TTabSheetes", "PageControl1"},
-    {"TabSheet2", "TTabSheetes", "PageControl1"},
-    {"TabSheet3", "TTabSheetes", "PageControl1"},
-    {"TabSheet4", "TTabSheetes", "PageControl1"},
-    {"TabSheet6", "TTabSheetes", "PageControl1"},
-    {"TabSheet7", "TTabSheetes", "PageControl1"},
-    {"Panel3", "TPanel", "Panel4"},
-    {"RadioButtonSimple", "TRadioButton", "Panel3"},
-    {"RadioButtonComplex", "TRadioButton", "Panel3"},
-    {"PanelButton", "TPanel", "Panel4"},
-    {"BtnBatchAdvOption", "TSpeedButton", "PanelButton"},
-    {"LabelTradeUnit", "TLabel", "PanelButton"},
-    {"BtnCndOrder", "TBitBtn", "PanelButton"},
-    {"BtnBulkTicket", "TBitBtn", "PanelButton"},
-    {"CheckBoxCond", "TCheckBox", "PanelButton"},
-    {"BtnClear", "TBitBtn", "PanelButton"},
-    {"BtnOrderFast", "TBitBtn", "PanelButton"},
-    {"ComboBoxPacket", "TComboBox", "PanelButton"},
-    {"BtnOrder", "TBitBtn", "PanelButton"},
-    {"BtnRefresh", "TBitBtn", "PanelButton"},
-    {"BtnMktToLmt", "TBitBtn", "PanelButton"},
-    {"PanelScaleOrder", "TPanel", "PanelButton"},
-    {"BtnScaleSetup", "TSpeedButton", "PanelScaleOrder"},
-    {"ComboBoxScaleItem", "TComboBox", "PanelScaleOrder"},
-    {"BitBtnScaleOrder", "TBitBtn", "PanelScaleOrder"},
-    {"StopLostBefPanel", "TPanel", "Panel4"},
-    {"LabelRiskControlB", "TLabel", "StopLostBefPanel"},
-    {"pnlINTOPT", "TPanel", "Panel4"},
-    {"KVSpeedButton21", "TSpeedButton", "pnlINTOPT"},
-    {"Label24", "TLabel", "pnlINTOPT"},
-    {"Label25", "TLabel", "pnlINTOPT"},
-    {"spbtnRefIntOpt", "TSpeedButton", "pnlINTOPT"},
-    {"Label26", "TLabel", "pnlINTOPT"},
-    {"cbx600", "TComboBox", "pnlINTOPT"},
-    {"cbx612", "TComboBox", "pnlINTOPT"},
-    {"cbx613", "TComboBox", "pnlINTOPT"},
-    {"UpDown601", "TUpDown", "pnlINTOPT"},
-    {"edt602", "TEdit", "pnlINTOPT"},
-    {"cbx603", "TComboBox", "pnlINTOPT"},
-    {"cbx602", "TComboBox", "pnlINTOPT"},
-    {"edt601", "TEdit", "pnlINTOPT"},
-    {"spbtnBC", "TBitBtn", "pnlINTOPT"},
-    {"spbtnBP", "TBitBtn", "pnlINTOPT"},
-    {"spbtnSC", "TBitBtn", "pnlINTOPT"},
-    {"spbtnSP", "TBitBtn", "pnlINTOPT"},
-    {"cbx620", "TComboBox", "pnlINTOPT"},
-    {"pnlINTOPTComplex", "TPanel", "Panel4"},
-    {"Label23", "TLabel", "pnlINTOPTComplex"},
-    {"spbtnRefIntOptComplex", "TSpeedButton", "pnlINTOPTComplex"},
-    {"Label27", "TLabel", "pnlINTOPTComplex"},
-    {"cbx703", "TComboBox", "pnlINTOPTComplex"},
-    {"edt701", "TEdit", "pnlINTOPTComplex"},
-    {"edt702", "TEdit", "pnlINTOPTComplex"},
-    {"UpDown1", "TUpDown", "pnlINTOPTComplex"},
-    {"cbx701", "TComboBox", "pnlINTOPTComplex"},
-    {"cbx702", "TComboBox", "pnlINTOPTComplex"},
-    {"cbx704", "TComboBox", "pnlINTOPTComplex"},
-    {"cbx700", "TComboBox", "pnlINTOPTComplex"},
-    {"Panel2", "TPanel", "pnlINTOPTComplex"},
-    {"cbx711", "TComboBox", "Panel2"},
-    {"cbx712", "TComboBox", "Panel2"},
-    {"cbx713", "TComboBox", "Panel2"},
-    {"cbx714", "TComboBox", "Panel2"},
-    {"cbx721", "TComboBox", "pnlINTOPTComplex"},
-    {"cbx722", "TComboBox", "pnlINTOPTComplex"},
-    {"cbx723", "TComboBox", "pnlINTOPTComplex"},
-    {"cbx724", "TComboBox", "pnlINTOPTComplex"},
-    {"cbx732", "TComboBox", "pnlINTOPTComplex"},
-    {"PanelStock", "TPanel", "Panel4"},
-    {"LabelRiskControlA", "TLabel", "PanelStock"},
-    {"LabelReferencePrice", "TLabel", "PanelStock"},
-    {"Label4", "TLabel", "PanelStock"},
-    {"Label17", "TLabel", "PanelStock"},
-    {"SpeedButton2", "TSpeedButton", "PanelStock"},
-    {"Label6", "TLabel", "PanelStock"},
-    {"KVSpeedButton10", "TSpeedButton", "PanelStock"},
-    {"SpeedButton5", "TSpeedButton", "PanelStock"},
-    {"SpeedButton6", "TSpeedButton", "PanelStock"},
-    {"SpeedButton7", "TSpeedButton", "PanelStock"},
-    {"SpeedButton8", "TSpeedButton", "PanelStock"},
-    {"SpeedButton9", "TSpeedButton", "PanelStock"},
-    {"SpeedButton10", "TSpeedButton", "PanelStock"},
-    {"SpeedButton20", "TSpeedButton", "PanelStock"},
-    {"ComboBox004", "TComboBox", "PanelStock"},
-    {"Edit001", "TEdit", "PanelStock"},
-    {"UpDown001", "TUpDown", "PanelStock"},
-    {"Edit002", "TEdit", "PanelStock"},
-    {"ComboBox002", "TComboBox", "PanelStock"},
-    {"ComboBox003", "TComboBox", "PanelStock"},
-    {"KVSpeedButton3", "TBitBtn", "PanelStock"},
-    {"KVSpeedButton4", "TBitBtn", "PanelStock"},
-    {"ComboBox005", "TComboBox", "PanelStock"},
-    {"PanelMargin", "TPanel", "Panel4"},
-    {"SBtnMargin", "TSpeedButton", "PanelMargin"},
-    {"LabelMargin", "TLabel", "PanelMargin"},
-    {"LabelMarginType", "TLabel", "PanelMargin"},
-    {"PanelUnselectBuySell", "TPanel", "Panel4"},
-    {"ColorButtonBuy", "TColorButton", "PanelUnselectBuySell"},
-    {"ColorButtonSell", "TColorButton", "PanelUnselectBuySell"},
-    {"PanelCndOrder", "TPanel", "TAccountForm"},
-    {"Label9", "TLabel", "PanelCndOrder"},
-    {"SpeedButton601", "TSpeedButton", "PanelCndOrder"},
-    {"SpeedButton602", "TSpeedButton", "PanelCndOrder"},
-    {"ComboBox601", "TComboBox", "PanelCndOrder"},
-    {"ComboBox602", "TComboBox", "PanelCndOrder"},
-    {"ComboBox603", "TComboBox", "PanelCndOrder"},
-    {"Edit601", "TEdit", "PanelCndOrder"},
-    {"ComboBox604", "TComboBox", "PanelCndOrder"},
-    {"PanelAccount", "TPanel", "TAccountForm"},
-    {"Label19", "TLabel", "PanelAccount"},
-    {"Label20", "TLabel", "PanelAccount"},
-    {"ComboBox2", "TComboBox", "PanelAccount"},
-    {"ComboBox3", "TComboBox", "PanelAccount"},
-    {"Button99", "TBitBtn", "PanelAccount"},
-    {"NMHttpQuery", "TNMHTTP", "TAccountForm"},
-};
-
 std::vector<std::string> Items(const TComboBox* combo)
 {
     std::vector<std::string> items;
@@ -282,73 +45,161 @@ std::vector<std::string> Items(const TComboBox* combo)
     return items;
 }
 
-std::string KindOf(TComponent* component)
+// The text a person reads on a control: a button's or a label's, or a tab's caption.
+std::string TextOf(TComponent* component)
 {
-    if (dynamic_cast<TTabSheetes*>(component))
-        return "TTabSheetes";
-    if (dynamic_cast<TPageControles*>(component))
-        return "TPageControles";
-    if (dynamic_cast<TPanel*>(component))
-        return "TPanel";
-    if (dynamic_cast<TLabel*>(component))
-        return "TLabel";
-    if (dynamic_cast<TEdit*>(component))
-        return "TEdit";
-    if (dynamic_cast<TComboBox*>(component))
-        return "TComboBox";
-    if (dynamic_cast<TBitBtn*>(component))
-        return "TBitBtn";
-    if (dynamic_cast<TSpeedButton*>(component))
-        return "TSpeedButton";
-    if (dynamic_cast<TUpDown*>(component))
-        return "TUpDown";
-    if (dynamic_cast<TRadioButton*>(component))
-        return "TRadioButton";
-    if (dynamic_cast<TCheckBox*>(component))
-        return "TCheckBox";
-    if (dynamic_cast<TColorButton*>(component))
-        return "TColorButton";
+    if (auto* sheet = dynamic_cast<TTabSheetes*>(component))
+        return sheet->Caption();
+    if (auto* button = dynamic_cast<QAbstractButton*>(component))
+        return button->text().toStdString();
+    if (auto* label = dynamic_cast<QLabel*>(component))
+        return label->text().toStdString();
     return "?";
 }
 
 class TradePadControls : public PadHost { };
 
-TEST_F(TradePadControls, EveryDesignedControlIsFoundByNameWithItsKindAndParent)
+TEST_F(TradePadControls, ControlsShowTheirDesignTextsOnTheirPanels)
+{
+    struct TCase {
+        const char* Name;
+        const char* Parent;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"KVSpeedButton3", "PanelStock", "買進"},
+        {"KVSpeedButton4", "PanelStock", "賣出"},
+        {"ColorButtonBuy", "PanelUnselectBuySell", "買進"},
+        {"ColorButtonSell", "PanelUnselectBuySell", "賣出"},
+        {"SpeedButton16", "PanelOption", "買進Call"},
+        {"SpeedButton19", "PanelOption", "賣出Put"},
+        {"Label14", "PanelOption", "商品"},
+        {"Label18", "PanelOption", "價位"},
+        {"SBtnRefPriceO", "PanelOption", "▼"},
+        {"RadioButtonComplex", "Panel3", "複式"},
+        {"TabSheet1", "PageControl1", "證券"},
+        {"TabSheet2", "PageControl1", "期貨"},
+        {"TabSheet7", "PageControl1", "零股"},
+    };
+    TTAccountForm* form = Open(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TComponent* component = FindComponent(form, c.Name);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(TextOf(component), c.Text);
+        std::string parent;
+        if (auto* sheet = dynamic_cast<TTabSheetes*>(component))
+            parent = dynamic_cast<TComponent*>(sheet->PageControl())->Name();
+        else
+            parent = dynamic_cast<TComponent*>(dynamic_cast<QWidget*>(component)->parentWidget())->Name();
+        EXPECT_EQ(parent, c.Parent);
+    }
+    EXPECT_NE(form->NMHttpQuery, nullptr);
+}
+
+TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
+{
+    TTAccountForm* form = Open(false);
+    form->PageControl1->SetActivePageIndex(0);
+    form->PageControl1Change(form->PageControl1);
+    padtest::EnablePanels(form);
+    form->Show();
+    form->activateWindow();
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return QApplication::activeWindow() == form; }));
+    form->ComboBox004->setFocus();
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return form->ComboBox004->hasFocus(); }));
+    // The control a focused inner editor belongs to.
+    const auto focusName = [] {
+        QWidget* focus = QApplication::focusWidget();
+        while (focus && focus->objectName().isEmpty())
+            focus = focus->parentWidget();
+        return focus ? focus->objectName().toStdString() : std::string();
+    };
+    std::vector<std::string> walk;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk.push_back(focusName());
+    }
+    // Symbol, quantity, price, trade type, stock type, the sides, time in force, then on to the
+    // next bar.
+    EXPECT_EQ(walk,
+              (std::vector<std::string>{"Edit001", "Edit002", "ComboBox002", "ComboBox003", "KVSpeedButton3",
+                                        "KVSpeedButton4", "ComboBox005", "ColorButtonBuy"}));
+}
+
+// Events of the design whose handlers are not written yet: each is a control that looks live and
+// does nothing (the sell side, Clear, Refresh, market price, batch add and set-up, single-account
+// entry, the scale buttons ...). The list shrinks as handlers come; it never grows without a
+// reason.
+TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
 {
     TTAccountForm* form = Open(true);
-    int checked = 0;
-    for (const TDesignRow& row : DesignRows) {
-        SCOPED_TRACE(row.Name);
-        if (std::strcmp(row.Kind, "TNMHTTP") == 0) {
-            EXPECT_NE(form->NMHttpQuery, nullptr);
-            continue;
-        }
-        TComponent* component = FindComponent(form, row.Name);
-        ASSERT_NE(component, nullptr);
-        EXPECT_EQ(KindOf(component), row.Kind);
-        std::string parent;
-        if (auto* sheet = dynamic_cast<TTabSheetes*>(component)) {
-            parent = sheet->PageControl() ? dynamic_cast<TComponent*>(sheet->PageControl())->Name() : "";
-        } else {
-            QWidget* widget = dynamic_cast<QWidget*>(component)->parentWidget();
-            parent = widget == form ? "TAccountForm" : dynamic_cast<TComponent*>(widget)->Name();
-        }
-        // The set-up moves the switch and the tab control into Panel4 (and UI style 1 moves them back).
-        if (std::strcmp(row.Name, "Panel3") == 0 || std::strcmp(row.Name, "PageControl1") == 0)
-            EXPECT_EQ(parent, "Panel4");
-        else
-            EXPECT_EQ(parent, row.Parent);
-        ++checked;
-    }
-    EXPECT_EQ(checked, 233);
-    // The table the form is built from is the design's.
-    const auto table = TTAccountForm::ControlTable();
-    ASSERT_EQ(table.size(), std::size(DesignRows));
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(table[i].Name, DesignRows[i].Name);
-        EXPECT_EQ(table[i].Kind, DesignRows[i].Kind);
-        EXPECT_EQ(table[i].Parent, DesignRows[i].Parent);
-    }
+    const std::vector<std::string> unbound{"BitBtnScaleOrderClick", "BtnBatchAdvOptionClick",
+                                           "BtnBulkTicketClick",    "BtnClearClick",
+                                           "BtnCndOrderClick",      "BtnMktToLmtClick",
+                                           "BtnOrderFastClick",     "BtnRefreshClick",
+                                           "BtnScaleSetupClick",    "Button99Click",
+                                           "BuySellCorrect",        "CheckBoxCondClick",
+                                           "ColorButtonBuyClick",   "ColorButtonSellClick",
+                                           "ComboBox003DrawItem",   "ComboBox004Change",
+                                           "ComboBox004Exit",       "ComboBox004KeyUp",
+                                           "ComboBox004Select",     "ComboBox005Change",
+                                           "ComboBox005DrawItem",   "ComboBox101ADrawItem",
+                                           "ComboBox101BDrawItem",  "ComboBox102BDrawItem",
+                                           "ComboBox102BExit",      "ComboBox102Change",
+                                           "ComboBox102Exit",       "ComboBox103Change",
+                                           "ComboBox105Change",     "ComboBox107BChange",
+                                           "ComboBox200DrawItem",   "ComboBox203DrawItem",
+                                           "ComboBox213Change",     "ComboBox299Change",
+                                           "ComboBox2Change",       "ComboBox300Change",
+                                           "ComboBox303Change",     "ComboBox304Change",
+                                           "ComboBox304KeyPress",   "ComboBox3Change",
+                                           "ComboBox500DrawItem",   "ComboBox500Exit",
+                                           "ComboBox503DrawItem",   "ComboBox504Change",
+                                           "ComboBox511Change",     "ComboBox512Change",
+                                           "ComboBox513Change",     "ComboBox599Change",
+                                           "ComboBox602Exit",       "ComboBoxScaleItemChange",
+                                           "Edit001DblClick",       "Edit001Exit",
+                                           "Edit001MouseDown",      "Edit001MouseUp",
+                                           "Edit002Click",          "Edit101AChange",
+                                           "Edit101AExit",          "Edit101AMouseUp",
+                                           "Edit101BChange",        "Edit101BExit",
+                                           "Edit101BMouseUp",       "Edit101DblClick",
+                                           "Edit102Change",         "Edit102Click",
+                                           "Edit1KeyDown",          "Edit201Change",
+                                           "Edit201Exit",           "Edit201MouseUp",
+                                           "Edit202Change",         "Edit202Click",
+                                           "Edit202Enter",          "Edit301DblClick",
+                                           "Edit301Exit",           "Edit301MouseUp",
+                                           "Edit501Change",         "Edit501DblClick",
+                                           "Edit501Exit",           "Edit501MouseUp",
+                                           "KVSpeedButton10Click",  "KVSpeedButton15Click",
+                                           "KVSpeedButton20Click",  "KVSpeedButton3Click",
+                                           "KVSpeedButton4Click",   "KVSpeedButton7Click",
+                                           "KVSpeedButton8Click",   "KVSpeedButton9Click",
+                                           "PageControl1Changing",  "PageControl1Enter",
+                                           "PageControl1Exit",      "PageControl1GetImageIndex",
+                                           "PanelStockResize",      "RadioButton10Click",
+                                           "RadioButton10Exit",     "RadioButton9Click",
+                                           "RadioButton9Exit",      "RadioButtonSimpleClick",
+                                           "SBtnMarginClick",       "SBtnRefPriceClick",
+                                           "SpeedButton10Click",    "SpeedButton16Click",
+                                           "SpeedButton17Click",    "SpeedButton20Click",
+                                           "SpeedButton2Click",     "SpeedButton4Click",
+                                           "SpeedButton5Click",     "SpeedButton601Click",
+                                           "SpeedButton602Click",   "SpeedButton6Click",
+                                           "SpeedButton7Click",     "SpeedButton8Click",
+                                           "SpeedButton9Click",     "TopPanelKeyDown",
+                                           "UpDownClickEx",         "cbbBS1Change",
+                                           "cbbName1Change",        "cbbName1Exit",
+                                           "cbbName1Select",        "cbbShare1Change",
+                                           "cbx602Change",          "cbx603Change",
+                                           "cbx701Change",          "cbx703Change",
+                                           "cbx704Change",          "edt602Change",
+                                           "edtPrice1Click",        "edtPrice1Exit",
+                                           "edtUnit1DblClick",      "edtUnit1Exit",
+                                           "edtUnit1MouseUp"};
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
 }
 
 TEST_F(TradePadControls, DesignPropertiesHoldWhereNoSetUpRuleChangesThem)

@@ -5,6 +5,7 @@
 #include "modules/tradepad/tests/padhost.h"
 
 #include "components/controls/pages.h"
+#include "components/forms/formbuilder.h"
 #include "platform/core/streams.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/textcodec.h"
@@ -16,6 +17,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -75,7 +77,12 @@ TEST_F(TradePadParams, StockEntriesSetByKeyboardComeBackInANewForm)
     form->Show();
     form->activateWindow();
     ASSERT_TRUE(plat::test::PumpUntil([form] { return QApplication::activeWindow() == form; }));
-    form->StockSide = 1; // the sell side
+    // The sell button as a user presses it. Its handler is not written yet, so the side stays
+    // buy: the saved state says so, and the handler is among the unbound ones.
+    QTest::mouseClick(form->KVSpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(form->StockSide, 0);
+    const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form);
+    EXPECT_TRUE(std::binary_search(unbound.begin(), unbound.end(), "KVSpeedButton4Click"));
     ASSERT_GE(form->ComboBox002->ItemCount(), 1);
     form->ComboBox002->SetItemIndex(0);
     ASSERT_EQ(form->ComboBox003->ItemText(0), "現股");
@@ -88,14 +95,14 @@ TEST_F(TradePadParams, StockEntriesSetByKeyboardComeBackInANewForm)
     QTest::keyClicks(form->Edit002, "55.5");
     const std::string text = Export(form);
     EXPECT_EQ(text,
-              "[TRADECONTENTS]\r\nActivePageIndex=0\r\nAccount=\r\nBSTYPE=1\r\nStkTradeType=C\r\n"
+              "[TRADECONTENTS]\r\nActivePageIndex=0\r\nAccount=\r\nBSTYPE=0\r\nStkTradeType=C\r\n"
               "StkOpenCloseV1=0\r\nCount=3\r\nPrice=55.5\r\nSymbol=\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork");
 
     TTAccountForm* next = Open(false);
     Import(next, text);
     const TPendingTradeContents& s = next->PendingState;
     EXPECT_EQ(s.PageIndex, 0);
-    EXPECT_EQ(s.Side, 1);
+    EXPECT_EQ(s.Side, 0);
     EXPECT_EQ(s.Quantity, 3);
     EXPECT_STREQ(s.Price, "55.5");
     EXPECT_EQ(s.StockTradeType, 'C');

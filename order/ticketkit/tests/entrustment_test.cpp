@@ -3,6 +3,7 @@
 // position a user reads on it.
 #include "order/ticketkit/tests/tickethost.h"
 
+#include "components/forms/formbuilder.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/label.h"
@@ -76,6 +77,18 @@ TEST_F(TicketKitEntrustment, AnswersByButtonAndKey)
         EXPECT_EQ(nullptr, *Registered) << c.what;
         EXPECT_TRUE(tickettest::OpenTickets().empty()) << c.what;
     }
+}
+
+// The ticket's control table names the confirm and cancel handlers, and both are written.
+TEST_F(TicketKitEntrustment, EveryEventOfTheTicketHasItsHandler)
+{
+    TOrderForm ticket = StockTicket("2330");
+    std::vector<std::string> unbound{"not read"};
+    Show(&ticket, [&](TFormEntrustment* t) {
+        unbound = formbuilder::UnboundHandlers(t);
+        QTest::keyClick(t, Qt::Key_Escape);
+    });
+    EXPECT_EQ(unbound, (std::vector<std::string>{}));
 }
 
 // A stock ticket as the user reads it: caption, account holder, the order line, and the note of a

@@ -1,0 +1,381 @@
+// The one way a form builds its controls: from its control table (name, class, parent, place and
+// size, design properties, events), each event bound to the form's handler of that name.
+//
+// A form lists its controls as rows and its written handlers in a table:
+//
+//     const formbuilder::TControlRow<TSampleForm, TLabel, TBitBtn> Rows[] = {
+//         {"Label1", &TSampleForm::Label1, "SampleForm", 16, 16, 208, 24, "Caption=Clicks", ""},
+//         {"Button1", &TSampleForm::Button1, "SampleForm", 16, 56, 96, 28, "Caption=Count",
+//          "OnClick=Button1Click"},
+//     };
+//     formbuilder::Build(this, "SampleForm", Rows,
+//                        formbuilder::Handlers(formbuilder::Handler("Button1Click", &TSampleForm::Button1Click)));
+//
+// An event whose handler is not written yet (or whose handler does not fit the event) is kept,
+// never dropped: the form carries the sorted names (UnboundHandlers(form)), the module's tests
+// list them exactly, and a debug build logs them at the first build of each form class. So a
+// control that looks live and does nothing shows up in a test rather than in front of a user.
+#pragma once
+
+#include "platform/ui/colors.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/findcomponent.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/wincontrol.h"
+
+#include <QtCore/QObject>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace formbuilder {
+
+// One control of a form's table; Kinds are the classes of the form's control members.
+template <class Form, class... Kinds>
+struct TControlRow {
+    using TSlot = std::variant<Kinds * Form::*...>;
+
+    const char* Name;
+    TSlot Slot;
+    // Another control's name, or the form's own (the name given to Build).
+    const char* Parent;
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+    // "Key=value" lines; a list's items are joined by "|".
+    const char* Properties;
+    // "Event=handler" lines.
+    const char* Events;
+};
+
+// A written handler under the name the table uses: a member of the form taking the event's
+// arguments, or none of them.
+template <class Method>
+struct THandler {
+    std::string_view Name;
+    Method Fn;
+};
+
+template <class Method>
+constexpr THandler<Method> Handler(std::string_view name, Method fn)
+{
+    return {name, fn};
+}
+
+template <class... Methods>
+constexpr std::tuple<THandler<Methods>...> Handlers(THandler<Methods>... handlers)
+{
+    return {handlers...};
+}
+
+// The handler names of a built form whose events are still unbound, sorted.
+std::vector<std::string> UnboundHandlers(const QObject* form);
+
+// Value readers for the tables' texts.
+std::vector<std::string> SplitItems(std::string_view text);
+TColor ColorNamed(std::string_view name);
+TAlign AlignNamed(std::string_view name);
+TComboBoxStyle ComboStyleNamed(std::string_view name);
+TPanelBevel BevelNamed(std::string_view name);
+int Number(std::string_view text);
+
+namespace detail {
+
+// Stores the unbound names on the form and logs them (debug builds, once per form class).
+void RecordUnbound(QObject* form, std::string_view formName, std::vector<std::string> names);
+QWidget* WidgetNamed(QWidget* form, std::string_view formName, std::string_view name);
+
+// Calls f(key, value) for every "key=value" line.
+template <class F>
+void ForEachLine(std::string_view text, F&& f)
+{
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        const std::size_t eq = line.find('=');
+        if (eq != std::string_view::npos)
+            f(line.substr(0, eq), line.substr(eq + 1));
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+template <class T, class Form>
+T* NewControl(Form* form)
+{
+    if constexpr (std::is_constructible_v<T, Form*, Form*>)
+        return new T(form, form); // owner and first parent
+    else if constexpr (std::is_constructible_v<T, Form*>)
+        return new T(form);
+    else
+        return new T();
+}
+
+template <class C, class P>
+P FirstParameter(void (C::*)(P));
+
+// The design properties every kind shares by name; a key a kind has no setter for is left out,
+// as the design's own defaults hold there.
+template <class T>
+void ApplyProperty(const TComponent* form, T* c, std::string_view key, std::string_view value)
+{
+    const bool on = value == "True";
+    const std::string text(value);
+    if (key == "Caption") {
+        if constexpr (requires { c->SetCaption(text); })
+            c->SetCaption(text);
+    } else if (key == "Tag") {
+        if constexpr (requires { c->SetTag(1); })
+            c->SetTag(Number(value));
+    } else if (key == "Visible") {
+        if constexpr (requires { c->SetVisible(on); })
+            c->SetVisible(on);
+    } else if (key == "Enabled") {
+        if constexpr (requires { c->SetEnabled(on); })
+            c->SetEnabled(on);
+    } else if (key == "Hint") {
+        if constexpr (requires { c->SetHint(text); })
+            c->SetHint(text);
+    } else if (key == "Align") {
+        if constexpr (requires { c->SetAlign(alNone); })
+            c->SetAlign(AlignNamed(value));
+    } else if (key == "Color") {
+        if constexpr (requires { c->SetColor(clDefault); })
+            c->SetColor(ColorNamed(value));
+    } else if (key == "FontColor") {
+        if constexpr (requires { c->SetFontColor(clDefault); })
+            c->SetFontColor(ColorNamed(value));
+    } else if (key == "Style") {
+        if constexpr (requires { c->SetStyle(csDropDown); })
+            c->SetStyle(ComboStyleNamed(value));
+    } else if (key == "BevelOuter") {
+        if constexpr (requires { c->SetBevelOuter(bvPanelNone); })
+            c->SetBevelOuter(BevelNamed(value));
+    } else if (key == "Items") {
+        if constexpr (requires { c->SetItems(std::vector<std::string>()); })
+            c->SetItems(SplitItems(value));
+    } else if (key == "MaxLength") {
+        if constexpr (requires { c->SetMaxLength(1); })
+            c->SetMaxLength(Number(value));
+    } else if (key == "Text") {
+        if constexpr (requires { c->SetText(text); })
+            c->SetText(text);
+    } else if (key == "CharCase") {
+        if constexpr (requires { c->SetUpperCase(on); })
+            c->SetUpperCase(value == "ecUpperCase");
+    } else if (key == "AutoComplete") {
+        if constexpr (requires { c->SetAutoComplete(on); })
+            c->SetAutoComplete(on);
+    } else if (key == "DropDownCount") {
+        if constexpr (requires { c->SetDropDownCount(1); })
+            c->SetDropDownCount(Number(value));
+    } else if (key == "Position") {
+        if constexpr (requires { c->SetPosition(1); })
+            c->SetPosition(Number(value));
+    } else if (key == "Min") {
+        if constexpr (requires { c->SetMin(1); })
+            c->SetMin(Number(value));
+    } else if (key == "Max") {
+        if constexpr (requires { c->SetMax(1); })
+            c->SetMax(Number(value));
+    } else if (key == "Associate") {
+        if constexpr (requires { c->SetAssociate(nullptr); }) {
+            using TTarget = decltype(FirstParameter(&T::SetAssociate));
+            c->SetAssociate(dynamic_cast<TTarget>(::FindComponent(form, text)));
+        }
+    } else if (key == "Flat") {
+        if constexpr (requires { c->SetFlat(on); })
+            c->SetFlat(on);
+    } else if (key == "Checked") {
+        if constexpr (requires { c->SetChecked(on); })
+            c->SetChecked(on);
+    } else if (key == "BackColor") {
+        if constexpr (requires { c->SetBackColor(clDefault); })
+            c->SetBackColor(ColorNamed(value));
+    } else if (key == "ForeColor") {
+        if constexpr (requires { c->SetForeColor(clDefault); })
+            c->SetForeColor(ColorNamed(value));
+    } else if (key == "HoverColor") {
+        if constexpr (requires { c->SetHoverColor(clDefault); })
+            c->SetHoverColor(ColorNamed(value));
+    } else if (key == "TabVisible") {
+        if constexpr (requires { c->SetTabVisible(on); })
+            c->SetTabVisible(on);
+    } else if (key == "OwnerDraw") {
+        if constexpr (requires { c->SetOwnerDraw(on); })
+            c->SetOwnerDraw(on);
+    }
+}
+
+// The function type behind an event member: a std::function, or an event slot exposing its
+// Function type.
+template <class E>
+struct EventFunction {
+    using type = E;
+};
+template <class E>
+requires requires
+{
+    typename E::Function;
+}
+struct EventFunction<E> {
+    using type = typename E::Function;
+};
+
+template <class Fn>
+struct Invoker {
+    template <class Form, class M>
+    static constexpr bool Fits = false;
+};
+
+template <class R, class... A>
+struct Invoker<std::function<R(A...)>> {
+    template <class Form, class M>
+    static constexpr bool WithArgs = std::is_invocable_r_v<R, M, Form*, A...>;
+    template <class Form, class M>
+    static constexpr bool Fits = WithArgs<Form, M> || (std::is_void_v<R> && std::is_invocable_v<M, Form*>);
+
+    template <class Form, class M>
+    static std::function<R(A...)> Make(Form* form, M m)
+    {
+        if constexpr (WithArgs<Form, M>)
+            return [form, m](A... a) -> R { return std::invoke(m, form, std::forward<A>(a)...); };
+        else
+            return [form, m](A...) { std::invoke(m, form); };
+    }
+};
+
+// Sets control's event to the handler; false when the kind has no such event or the handler
+// does not fit it.
+template <class Form, class T, class M>
+bool BindEvent(Form* form, T* control, std::string_view event, M m)
+{
+#define VN_FORMBUILDER_EVENT(E)                                                                                        \
+    if (event == #E) {                                                                                                 \
+        if constexpr (requires { control->E; }) {                                                                      \
+            using TFn = typename EventFunction<std::remove_cvref_t<decltype(control->E)>>::type;                       \
+            if constexpr (Invoker<TFn>::template Fits<Form, M>) {                                                      \
+                control->E = Invoker<TFn>::Make(form, m);                                                              \
+                return true;                                                                                           \
+            }                                                                                                          \
+        }                                                                                                              \
+        return false;                                                                                                  \
+    }
+    VN_FORMBUILDER_EVENT(OnClick)
+    VN_FORMBUILDER_EVENT(OnDblClick)
+    VN_FORMBUILDER_EVENT(OnChange)
+    VN_FORMBUILDER_EVENT(OnChanging)
+    VN_FORMBUILDER_EVENT(OnSelect)
+    VN_FORMBUILDER_EVENT(OnEnter)
+    VN_FORMBUILDER_EVENT(OnExit)
+    VN_FORMBUILDER_EVENT(OnResize)
+    VN_FORMBUILDER_EVENT(OnKeyDown)
+    VN_FORMBUILDER_EVENT(OnKeyUp)
+    VN_FORMBUILDER_EVENT(OnKeyPress)
+    VN_FORMBUILDER_EVENT(OnMouseDown)
+    VN_FORMBUILDER_EVENT(OnMouseUp)
+    VN_FORMBUILDER_EVENT(OnDrawItem)
+    VN_FORMBUILDER_EVENT(OnGetImageIndex)
+#undef VN_FORMBUILDER_EVENT
+    return false;
+}
+
+// The control type a row's slot holds.
+template <class Form, class Slot>
+using ControlOf = std::remove_pointer_t<std::remove_reference_t<decltype(std::declval<Form&>().*std::declval<Slot>())>>;
+
+struct TNoExtraProperties {
+    template <class T>
+    bool operator()(T*, std::string_view, std::string_view) const
+    {
+        return false;
+    }
+};
+
+} // namespace detail
+
+// Creates every control of rows, owned by the form, then places each under its parent (a row's
+// parent may come later in the table) and applies its properties. extra(control, key, value) is
+// asked first for every property and returns true when it applied one the builder does not know
+// (a kind's own enumerations).
+template <class Form, class Rows, class Extra = detail::TNoExtraProperties>
+void CreateControls(Form* form, std::string_view formName, const Rows& rows, Extra extra = {})
+{
+    for (const auto& row : rows)
+        std::visit(
+            [&](auto slot) {
+                using T = detail::ControlOf<Form, decltype(slot)>;
+                T* control = detail::NewControl<T>(form);
+                if constexpr (std::is_base_of_v<TComponent, T>)
+                    control->SetName(row.Name);
+                if constexpr (std::is_base_of_v<QObject, T>)
+                    control->setObjectName(QString::fromUtf8(row.Name));
+                form->*slot = control;
+            },
+            row.Slot);
+    for (const auto& row : rows)
+        std::visit(
+            [&](auto slot) {
+                using T = detail::ControlOf<Form, decltype(slot)>;
+                T* control = form->*slot;
+                if constexpr (requires { control->SetPageControl(nullptr); }) {
+                    using TPages = decltype(detail::FirstParameter(&T::SetPageControl));
+                    control->SetPageControl(dynamic_cast<TPages>(detail::WidgetNamed(form, formName, row.Parent)));
+                } else if constexpr (std::is_base_of_v<QWidget, T>) {
+                    QWidget* parent = detail::WidgetNamed(form, formName, row.Parent);
+                    if (parent && parent != form)
+                        control->setParent(parent);
+                    control->setGeometry(row.Left, row.Top, row.Width, row.Height);
+                }
+                detail::ForEachLine(row.Properties, [&](std::string_view key, std::string_view value) {
+                    if (!extra(control, key, value))
+                        detail::ApplyProperty(form, control, key, value);
+                });
+            },
+            row.Slot);
+}
+
+// Binds every event of rows to the handler of its name and records the rest on the form (see
+// UnboundHandlers). Returns the unbound names, sorted.
+template <class Form, class Rows, class... Methods>
+std::vector<std::string> BindEvents(Form* form, std::string_view formName, const Rows& rows,
+                                    const std::tuple<THandler<Methods>...>& handlers)
+{
+    std::vector<std::string> unbound;
+    for (const auto& row : rows)
+        std::visit(
+            [&](auto slot) {
+                auto* control = form->*slot;
+                detail::ForEachLine(row.Events, [&](std::string_view event, std::string_view name) {
+                    bool bound = false;
+                    std::apply(
+                        [&](const auto&... h) {
+                            ((bound = bound || (h.Name == name && detail::BindEvent(form, control, event, h.Fn))), ...);
+                        },
+                        handlers);
+                    if (!bound)
+                        unbound.emplace_back(name);
+                });
+            },
+            row.Slot);
+    detail::RecordUnbound(form, formName, unbound);
+    return UnboundHandlers(form);
+}
+
+// CreateControls, then BindEvents.
+template <class Form, class Rows, class... Methods, class Extra = detail::TNoExtraProperties>
+std::vector<std::string> Build(Form* form, std::string_view formName, const Rows& rows,
+                               const std::tuple<THandler<Methods>...>& handlers, Extra extra = {})
+{
+    CreateControls(form, formName, rows, extra);
+    return BindEvents(form, formName, rows, handlers);
+}
+
+} // namespace formbuilder
