@@ -29,6 +29,9 @@ SPLIT_FOLDERS = ("order", "modules", "outside")
 SHARED_LIBRARIES = [
     # The host's menu definitions, menu kit and menu tool bar, which the menu bar band shows.
     "host/menus/",
+    # What both log-in modules carry (connect driver, reconnect count-down, log-in rules, saved
+    # log-in fields), owned by PriceGate and linked by TradeGate.
+    "modules/pricegate/shared/",
 ]
 
 # What each unit may include, as folder prefixes; "@self" is the unit's own folder and
