@@ -29,6 +29,7 @@ SPLIT_FOLDERS = ("order", "modules", "outside")
 SHARED_LIBRARIES = [
     # The host's menu definitions, menu kit and menu tool bar, which the menu bar band shows.
     "host/menus/",
+    "order/bookkeep/shared/",
 ]
 
 # What each unit may include, as folder prefixes; "@self" is the unit's own folder and
