@@ -174,10 +174,12 @@ TAdvOrderOption* TOrderSetup::GetDefaultItem(int position) const
 void TOrderSetup::Load()
 {
     const std::string folder = FolderPath();
+    loaded_ = false;
     if (!EnsureUserFile(folder + DefaultListFile, folder + ListFile, RefreshIniKeysExceptEnabled, nullptr))
         return;
     if (!EnsureUserFile(folder + DefaultItemFile, folder + ItemFile, MergeIniDefaults, nullptr))
         return;
+    loaded_ = true;
     const TMemIniFile list(folder + ListFile);
     TStringList sections;
     list.ReadSections(&sections);
@@ -221,7 +223,7 @@ void TOrderSetup::LoadDefaults()
 
 void TOrderSetup::Save()
 {
-    if (root_.empty())
+    if (root_.empty() || !loaded_)
         return;
     const std::string folder = FolderPath();
     {

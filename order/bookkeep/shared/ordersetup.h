@@ -122,6 +122,8 @@ public:
 
 private:
     std::string root_;
+    // The user's files were there (or made) at the last load: a save writes only then.
+    bool loaded_ = false;
     std::vector<std::unique_ptr<TAdvOrderOption>> items_;
     std::vector<std::unique_ptr<TAdvOrderOption>> defaultItems_;
 };
