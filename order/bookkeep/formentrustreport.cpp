@@ -167,7 +167,8 @@ void TFormEntrustReport::BuildControls()
     AdvColumnGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AdvColumnGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AdvColumnGrid1->setShowGrid(true);
-    AdvColumnGrid1->setStyleSheet("QTableView { gridline-color: rgb(77, 77, 77); }");
+    AdvColumnGrid1->setStyleSheet("QTableView { gridline-color: rgb(77, 77, 77); }"
+                                  "QHeaderView::section { color: rgb(0, 255, 255); background-color: black; }");
     QFont font(QStringLiteral("細明體"));
     font.setPointSize(13);
     AdvColumnGrid1->setFont(font);
@@ -346,6 +347,8 @@ void TFormEntrustReport::RebuildGrid()
             width += AdvColumnGrid1->ColWidths(c);
     const int left = kind_ == 1 ? workArea_.Right - width : workArea_.Left;
     SetBounds(left, workArea_.Bottom - height, width, height);
+    // A hidden window gets its resize event only when it shows: place the grid and the panel now.
+    plat::AlignChildren(this);
     AdvColumnGrid1->setUpdatesEnabled(true);
 }
 
@@ -423,7 +426,8 @@ void TFormEntrustReport::FillReportRow(records::EntrustRecord* record, int row)
     }
     grid->SetCells(2, row, GridLines(status));
     grid->SetCells(3, row, SymbolText(record));
-    grid->SetCells(4, row, receiver_->FormatOrdPriceExA(record, buffer, fills ? 1 : 0));
+    // Price texts come in the order server's code page.
+    grid->SetCells(4, row, plat::Cp950ToUtf8(receiver_->FormatOrdPriceExA(record, buffer, fills ? 1 : 0)));
 
     std::int32_t quantity = 0;
     if (fills) {

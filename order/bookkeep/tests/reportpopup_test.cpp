@@ -16,6 +16,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/screen.h"
 #include "testsupport/orderlinkfixture.h"
 #include "testsupport/orderserver.h"
