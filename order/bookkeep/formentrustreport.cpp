@@ -102,7 +102,9 @@ records::SymbolRecord* FindOrder(const records::TSymbolKey& key)
 } // namespace
 
 TFormEntrustReport::TFormEntrustReport(TComponent* owner, TOrderMsgReceiver* receiver)
-    : TForm(owner), receiver_(receiver), cover_(std::make_unique<COrderLayoutCover>(0)),
+    : TForm(owner),
+      receiver_(receiver),
+      cover_(std::make_unique<COrderLayoutCover>(0)),
       config_(std::make_unique<TOrderConfigInterface>())
 {
     SetName("FormEntrustReport");
@@ -439,8 +441,9 @@ void TFormEntrustReport::FillReportRow(records::EntrustRecord* record, int row)
     }
     grid->SetCells(5, row, receiver_->FormatQty(quantity, buffer, nullptr));
     grid->SetCells(6, row, receiver_->TransDateTime(report.GetTag20Time(), ':', buffer));
-    grid->SetCells(7, row, fills ? receiver_->TransMatchTime(report.GetTag39Time(), buffer)
-                                 : receiver_->TransDateTime(report.GetTag23Time(), ':', buffer));
+    grid->SetCells(7, row,
+                   fills ? receiver_->TransMatchTime(report.GetTag39Time(), buffer)
+                         : receiver_->TransDateTime(report.GetTag23Time(), ':', buffer));
     grid->SetCells(8, row, GridLines(receiver_->TransOrderSource(record, buffer)));
     grid->SetCells(9, row, Shown(fills ? report.GetSheetNo() : report.GetOrderNo()));
 }

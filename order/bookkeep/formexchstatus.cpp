@@ -110,7 +110,8 @@ void TTFormExchStatus::ShowExchangeStatus(records::ExchangeInfoRecord* record)
         LabelDate->SetCaption("--");
     } else {
         char text[32];
-        std::snprintf(text, sizeof text, "%2d月%2d日", static_cast<int>(date / 100 % 100), static_cast<int>(date % 100));
+        std::snprintf(text, sizeof text, "%2d月%2d日", static_cast<int>(date / 100 % 100),
+                      static_cast<int>(date % 100));
         LabelDate->SetCaption(text);
     }
     LabelExch->SetCaption(plat::Cp950ToUtf8(exchange.GetExchangeName().bytes));

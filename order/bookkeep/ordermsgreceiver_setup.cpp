@@ -219,7 +219,8 @@ void TOrderMsgReceiver::Destroy()
     dialogs_->DestroyAll();
     // A setting changed without a pop-up closing since (the confirmation ticket's place) is
     // kept too; nothing is written when nothing changed.
-    TOrderConfigInterface().SaveOrderConfig();
+    if (ticketprefs::vSaveOrderConfig)
+        ticketprefs::vSaveOrderConfig();
     orderSetup_.reset();
     riskCtrlSetup_.reset();
 }

@@ -129,10 +129,26 @@ void TOrderOption::Assign(const TOrderOption* source)
 // ---- TOrderSetup ----
 
 const char* const TOrderSetup::ItemKeys[KeyCount] = {
-    "DefLot",        "MaxLot",         "DefPrc",    "BestBA",        "NoEntrustPrompt",        "NoDelOrdPrompt",
-    "BSConvert",     "BatchChip",      "ClearAfterOrder",            "DeleteAllWithoutConfirm", "MaxAmount",
-    "ExchWarn",      "HighlightSpecificPrice",      "AddSubOrder",   "ClearButton",
-    "PointExpert_UseMarketToLimit", "EasyAcctSearch", "OrderCondMode2", "UnselectBuySell", "ShowMilliSecond",
+    "DefLot",
+    "MaxLot",
+    "DefPrc",
+    "BestBA",
+    "NoEntrustPrompt",
+    "NoDelOrdPrompt",
+    "BSConvert",
+    "BatchChip",
+    "ClearAfterOrder",
+    "DeleteAllWithoutConfirm",
+    "MaxAmount",
+    "ExchWarn",
+    "HighlightSpecificPrice",
+    "AddSubOrder",
+    "ClearButton",
+    "PointExpert_UseMarketToLimit",
+    "EasyAcctSearch",
+    "OrderCondMode2",
+    "UnselectBuySell",
+    "ShowMilliSecond",
     "OpenBitsOrder",
 };
 

@@ -84,15 +84,15 @@ TEST_F(LayoutCover, KindsOutOfRangeAnswerByOperation)
         bool message;
     };
     const Case gets[] = {
-        {"wait", 2, -1, false}, {"wait", -1, 0, false}, {"count", 2, -1, true},
+        {"wait", 2, -1, false},  {"wait", -1, 0, false}, {"count", 2, -1, true},
         {"count", -1, 0, false}, {"close", 2, 0, true},  {"close", -1, 0, false},
     };
     for (const Case& c : gets) {
         boxes.Clear();
         const std::string what = c.what;
-        const int got = what == "wait"    ? cover.GetWaitTime(c.kind)
-                        : what == "count" ? cover.GetShowCount(c.kind)
-                                          : int(cover.GetAutoClose(c.kind));
+        const int got = what == "wait" ? cover.GetWaitTime(c.kind)
+            : what == "count"          ? cover.GetShowCount(c.kind)
+                                       : int(cover.GetAutoClose(c.kind));
         EXPECT_EQ(c.result, got) << c.what << " " << c.kind;
         EXPECT_EQ(c.message ? 1 : 0, boxes.Count()) << c.what << " " << c.kind;
         if (c.message) {
@@ -163,8 +163,8 @@ TEST_F(LayoutCover, SoundFileChecksInTheirOrder)
 
 TEST_F(LayoutCover, DefaultsComeBackFromTheShippedFile)
 {
-    ASSERT_NO_FATAL_FAILURE(Open("[PopupWindow]\nPopupOrder=1\nWaitTimeORptRT=9\n",
-                                 "[PopupWindow]\nPopupOrder=0\nWaitTimeORptRT=15\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        Open("[PopupWindow]\nPopupOrder=1\nWaitTimeORptRT=9\n", "[PopupWindow]\nPopupOrder=0\nWaitTimeORptRT=15\n"));
     COrderLayoutCover cover(0);
     EXPECT_TRUE(cover.GetPopupOrder());
     cover.RestoreDefaults();

@@ -106,15 +106,14 @@ TEST_F(OrderSetupFiles, ValuesByKeyNumber)
         const char* name;
         const char* value;
     } cases[] = {
-        {0, "T", "2"},        // SectType 1: the named value
-        {0, "X", ""},         // ... absent
-        {1, "C", ""},         // disabled, whatever the name
-        {2, "any", "Last"},   // SectType 3: the first line's name
-        {3, "own", "own"},    // another SectType: the name itself
+        {0, "T", "2"}, // SectType 1: the named value
+        {0, "X", ""}, // ... absent
+        {1, "C", ""}, // disabled, whatever the name
+        {2, "any", "Last"}, // SectType 3: the first line's name
+        {3, "own", "own"}, // another SectType: the name itself
         {4, "any", "Enabled"}, // SectType 0
-        {21, "C", ""},        // beyond the table
-        {-1, "C", ""},
-        {12, "C", ""},        // a key no item has
+        {21, "C", ""}, // beyond the table
+        {-1, "C", ""},         {12, "C", ""}, // a key no item has
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value, setup->GetItemValue(c.number, c.name)) << c.number << " " << c.name;

@@ -86,12 +86,11 @@ protected:
         Root.Write("CommonLib/OrderInitialSetup/OrdConfig.ini", UserConfig());
         if (!UserSetupList().empty())
             Root.Write("CommonLib/OrderInitialSetup/OrderSetupList.ini", UserSetupList());
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
-                                              "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-                                              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "Language",
-                                              "CommonLib/OrderInitialSetup/OrdConfig_d.ini",
-                                              "CommonLib/OrderInitialSetup/OrderSetupList_d.ini",
-                                              "CommonLib/OrderInitialSetup/OrderSetupItem_d.ini"}));
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
+            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "Language",
+             "CommonLib/OrderInitialSetup/OrdConfig_d.ini", "CommonLib/OrderInitialSetup/OrderSetupList_d.ini",
+             "CommonLib/OrderInitialSetup/OrderSetupItem_d.ini"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
         platform_ = std::make_unique<TVantoroPlatform>();
         ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
@@ -134,7 +133,7 @@ protected:
     void Send(int function, const Pairs& pairs)
     {
         const std::string bytes = OrderServer::Envelope(OrderServer::ReportBody(1, function, account_, pairs)) +
-                                  OrderServer::Envelope("1=12;2=4;");
+            OrderServer::Envelope("1=12;2=4;");
         const int before = Count(NoticeKind(12, 4), 0) + CountKind(NoticeKind(12, 4));
         ASSERT_TRUE(server_.SendRaw(bytes));
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(12, 4), 0) + CountKind(NoticeKind(12, 4)) > before; }));
@@ -142,9 +141,12 @@ protected:
     }
     static Pairs Order(const char* orderNo, char status, const Pairs& extra = {})
     {
-        Pairs p{{13, "TXFA4"}, {12, "F"},        {9, orderNo},   {17, "B"},     {11, "0"},  {19, "20240102"},
-                {21, "20240102"}, {6, "I"},      {24, std::string(1, status)}, {10, "S1"}, {14, "2"},
-                {16, "18000"},    {181, "LMT"},  {101, "ROD"},   {20, "90000.123"}, {23, "90001.5"}};
+        Pairs p{{13, "TXFA4"},    {12, "F"},    {9, orderNo},
+                {17, "B"},        {11, "0"},    {19, "20240102"},
+                {21, "20240102"}, {6, "I"},     {24, std::string(1, status)},
+                {10, "S1"},       {14, "2"},    {16, "18000"},
+                {181, "LMT"},     {101, "ROD"}, {20, "90000.123"},
+                {23, "90001.5"}};
         p.insert(p.end(), extra.begin(), extra.end());
         return p;
     }
@@ -191,8 +193,18 @@ TEST_F(ReportPopups, OrdersBottomLeftFillsBottomRight)
     EXPECT_TRUE(orders->testAttribute(Qt::WA_ShowWithoutActivating));
     Shot(orders, "reportpopup_orders.png");
 
-    Send(2, {{13, "TXFA4"}, {12, "F"}, {9, "A0001"}, {17, "B"}, {11, "0"}, {19, "20240102"}, {21, "20240102"},
-             {10, "S1"}, {36, "F1"}, {38, "1"}, {70, "18000"}});
+    Send(2,
+         {{13, "TXFA4"},
+          {12, "F"},
+          {9, "A0001"},
+          {17, "B"},
+          {11, "0"},
+          {19, "20240102"},
+          {21, "20240102"},
+          {10, "S1"},
+          {36, "F1"},
+          {38, "1"},
+          {70, "18000"}});
     TFormEntrustReport* fills = WaitShown(fills_);
     ASSERT_NE(nullptr, fills);
     EXPECT_EQ("成交回報", fills->BaseCaption());
@@ -315,6 +327,20 @@ TEST_F(SettingsInPlace, TheSetUpItemsAnswerThroughTheExports)
     ASSERT_TRUE(bookkeep::GetOrdSetupPtr && bookkeep::GetRiskCtrlPtr);
     EXPECT_NE(nullptr, bookkeep::GetOrdSetupPtr());
     EXPECT_NE(nullptr, bookkeep::GetRiskCtrlPtr());
+}
+
+TEST_F(SettingsInPlace, AChangeWithoutAPopUpIsSavedWhenBookKeepGoes)
+{
+    // The confirmation ticket's place, as the ticket stores it and marks the settings changed.
+    Store("WindowPosition", "EntrustmentX", "321", 0);
+    auto changed = reinterpret_cast<void (*)(bool)>(GetProcAddress(Prefs, "SetValueChanged"));
+    ASSERT_NE(nullptr, changed);
+    changed(true);
+    EXPECT_EQ(std::string::npos, UserFileText().find("EntrustmentX=321"));
+    bookKeep_.reset();
+    FreeLibrary(library_);
+    library_ = 0;
+    EXPECT_NE(std::string::npos, UserFileText().find("EntrustmentX=321")) << UserFileText();
 }
 
 // ---- exchange status ----
