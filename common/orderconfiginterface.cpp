@@ -66,3 +66,41 @@ KMWCOLOR* TOrderConfigInterface::GetKMWCOLORPtr()
 {
     return ticketprefs::GetKMWCOLORPtr ? ticketprefs::GetKMWCOLORPtr() : nullptr;
 }
+
+bool TOrderConfigInterface::SetTextValue(const char* section, const char* key, const char* value, TSectionTable* set)
+{
+    if (!ticketprefs::SetKeyValueA)
+        return false;
+    ticketprefs::SetKeyValueA(section, key, value, set);
+    return true;
+}
+
+bool TOrderConfigInterface::SetBoolValue(const char* section, const char* key, bool value, TSectionTable* set)
+{
+    if (!ticketprefs::SetKeyValueB)
+        return false;
+    ticketprefs::SetKeyValueB(section, key, value, set);
+    return true;
+}
+
+bool TOrderConfigInterface::SetIntValue(const char* section, const char* key, std::int32_t value, TSectionTable* set)
+{
+    if (!ticketprefs::SetKeyValueC)
+        return false;
+    ticketprefs::SetKeyValueC(section, key, value, set);
+    return true;
+}
+
+bool TOrderConfigInterface::AssignDefRepos2UsingRepos(TSectionTable* source, TSectionTable* destination)
+{
+    if (!ticketprefs::AssignDefRepos2UsingRepos)
+        return false;
+    ticketprefs::AssignDefRepos2UsingRepos(source, destination);
+    return true;
+}
+
+void TOrderConfigInterface::SaveOrderConfig()
+{
+    if (ticketprefs::vSaveOrderConfig)
+        ticketprefs::vSaveOrderConfig();
+}

@@ -37,6 +37,15 @@ public:
     bool GetSectionValues(const char* section, TStrings* lines, TSectionTable* set);
     void SetValueChanged(bool changed);
     KMWCOLOR* GetKMWCOLORPtr();
+    // Writers of one key into a table; false without the entry point.
+    bool SetTextValue(const char* section, const char* key, const char* value, TSectionTable* set);
+    bool SetBoolValue(const char* section, const char* key, bool value, TSectionTable* set);
+    bool SetIntValue(const char* section, const char* key, std::int32_t value, TSectionTable* set);
+    // Every section of source replaces the same section of destination (the default table into
+    // the user's); false without the entry point.
+    bool AssignDefRepos2UsingRepos(TSectionTable* source, TSectionTable* destination);
+    // Writes the order configuration when it is marked changed (vSaveOrderConfig).
+    void SaveOrderConfig();
 
 private:
     HMODULE FHandle = 0;

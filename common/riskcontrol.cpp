@@ -6,6 +6,7 @@
 
 #include "platform/core/atomicfile.h"
 #include "platform/core/debugoutput.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
@@ -61,6 +62,31 @@ void TRiskCtrlSetup::GetOption(TRCOption* option) const
 {
     if (option)
         option->Assign(&current_);
+}
+
+void TRiskCtrlSetup::SetRoot(const std::string& rootFolder)
+{
+    if (rootFolder == rootFolder_)
+        return;
+    rootFolder_ = rootFolder;
+    Load();
+}
+
+bool TRiskCtrlSetup::Save(const TRCOption* option)
+{
+    if (!option)
+        return false;
+    TMemIniFile ini(UserPath());
+    ini.WriteInteger(current_.Key, "Enabled", option->Enabled);
+    ini.WriteString(current_.Key, "MarginPiece", option->MarginPieces);
+    ini.WriteString(current_.Key, "ShortPiece", option->ShortPieces);
+    try {
+        ini.UpdateFile();
+    } catch (const Exception& e) {
+        OutputDebugString(("[TRiskCtrlSetup] " + UserPath() + ": " + e.Message()).c_str());
+        return false;
+    }
+    return true;
 }
 
 // ---- hints ----

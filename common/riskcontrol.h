@@ -42,6 +42,8 @@ public:
     const std::string& RootFolder() const { return rootFolder_; }
     void SetRootFolder(const std::string& rootFolder) { rootFolder_ = rootFolder; }
     const TRCOption& Current() const { return current_; }
+    // A new root loads its settings; the same root again reads nothing.
+    void SetRoot(const std::string& rootFolder);
 
     // Re-reads "<root>/OrderInitialSetup/RiskCtrlList.ini", first completed from its "_D"
     // default, into the current record: every section in file order writes the one record, so
@@ -51,6 +53,10 @@ public:
     bool Load();
     // Copies the current record into option (null: ignored).
     void GetOption(TRCOption* option) const;
+    // Writes the mask and both limits of option into the section the current record came from
+    // ("None" before any was read); the current record itself changes at the next Load. False
+    // (and a debug line) when the file cannot be written; null writes nothing.
+    bool Save(const TRCOption* option);
 
     std::string UserPath() const;
     std::string DefaultPath() const;

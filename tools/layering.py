@@ -32,6 +32,8 @@ SHARED_LIBRARIES = [
     # What both log-in modules carry (connect driver, reconnect count-down, log-in rules, saved
     # log-in fields), owned by PriceGate and linked by TradeGate.
     "modules/pricegate/shared/",
+    # BookKeep's order set-up items, which TicketSetup links as well.
+    "order/bookkeep/shared/",
 ]
 
 # What each unit may include, as folder prefixes; "@self" is the unit's own folder and

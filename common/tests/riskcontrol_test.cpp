@@ -125,6 +125,45 @@ TEST_F(RiskCtrlFiles, UnreadableSettingsReportFailureAndKeepTheRecord)
     EXPECT_EQ("A", setup.Current().Key);
 }
 
+TEST_F(RiskCtrlFiles, SaveWritesIntoTheSectionReadAndTheRootReloadsOnlyOnChange)
+{
+    TRiskCtrlSetup setup(std::string("/nonexistent"));
+    TRCOption option;
+    option.Enabled = 5;
+    option.MarginPieces = "30";
+    option.ShortPieces = "40";
+    // Nothing read yet: the key is "None" and a save goes to that section.
+    setup.SetRoot(root.Path());
+    EXPECT_EQ("None", setup.Current().Key);
+    EXPECT_TRUE(setup.Save(&option));
+    EXPECT_NE(std::string::npos, root.Read("OrderInitialSetup/RiskCtrlList.ini").find("[None]"));
+
+    Lay("RiskCtrlList.ini", "[A]\nEnabled=1\n[B]\nEnabled=2\nMarginPiece=7\n");
+    ASSERT_TRUE(setup.Load());
+    ASSERT_EQ("B", setup.Current().Key);
+    EXPECT_TRUE(setup.Save(&option));
+    EXPECT_FALSE(setup.Save(nullptr));
+    // The held record changes at the next load only.
+    EXPECT_EQ(2, setup.Current().Enabled);
+    ASSERT_TRUE(setup.Load());
+    EXPECT_EQ(5, setup.Current().Enabled);
+    EXPECT_EQ("30", setup.Current().MarginPieces);
+    EXPECT_EQ("40", setup.Current().ShortPieces);
+    const std::string text = root.Read("OrderInitialSetup/RiskCtrlList.ini");
+    EXPECT_NE(std::string::npos, text.find("[A]"));
+    EXPECT_NE(std::string::npos, text.find("Enabled=1")); // A left as it was
+
+    // The same root reads nothing again; another one does.
+    Lay("RiskCtrlList.ini", "[C]\nEnabled=9\n");
+    setup.SetRoot(root.Path());
+    EXPECT_EQ("B", setup.Current().Key);
+    plat::test::TempAppRoot other;
+    other.Write("OrderInitialSetup/RiskCtrlList_D.ini", "[D]\nEnabled=3\n");
+    setup.SetRoot(other.Path());
+    EXPECT_EQ("D", setup.Current().Key);
+    EXPECT_EQ(3, setup.Current().Enabled);
+}
+
 TEST_F(RiskCtrlFiles, WithoutARootTheCommonLibFolderIsUsed)
 {
     TRiskCtrlSetup setup;

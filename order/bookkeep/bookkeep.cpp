@@ -11,6 +11,7 @@
 // std::string) is copied out into the caller's buffer, cut at BookKeepTextCapacity.
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/ordermsgreceiver.h"
+#include "order/bookkeep/reportdialogs.h"
 
 #include "common/bindings/bindingmacros.h"
 #include "common/bindings/bindingtypes.h"
@@ -61,12 +62,17 @@ struct TBookKeepLibrary {
         receiver->SetFormVariables({&FormEntrustReport, &FormEntrustMReport, &FloatBrowserForm, &FormBrowser,
                                     &FormAppointAcct, &FormBatchAccount, &FormExchInfo, &TFormExchStatus,
                                     &FormInputPasswd, &FormSetAccount});
+        dialogs = std::make_unique<TReportDialogs>(receiver.get());
+        receiver->SetDialogs(dialogs.get());
         receiver->Initialization();
     }
     ~TBookKeepLibrary()
     {
-        if (receiver)
+        if (receiver) {
             receiver->Destroy();
+            receiver->SetDialogs(nullptr);
+        }
+        dialogs.reset();
         receiver.reset();
         order.reset();
         quote.reset();
@@ -79,6 +85,7 @@ struct TBookKeepLibrary {
     std::unique_ptr<TQuoteInterface> quote;
     std::unique_ptr<TOrderInterface> order;
     std::unique_ptr<TOrderMsgReceiver> receiver;
+    std::unique_ptr<TReportDialogs> dialogs;
 };
 
 TLibraryKernel<TBookKeepLibrary> g_library{[] { return std::make_unique<TBookKeepLibrary>(); }};

@@ -2,6 +2,7 @@
 #include "order/bookkeep/ordermsgreceiver.h"
 
 #include "order/bookkeep/gridconfig.h"
+#include "order/bookkeep/shared/ordersetup.h"
 #include "order/bookkeep/soundeffectplayer.h"
 #include "order/bookkeep/systemcolors.h"
 #include "order/bookkeep/tablayouts.h"
@@ -13,6 +14,7 @@
 #include "common/orderlayoutcover.h"
 #include "common/ordersetupcfgcover.h"
 #include "common/quoteinterface.h"
+#include "common/riskcontrol.h"
 #include "common/tongueboxinterface.h"
 #include "common/vantoroplatform.h"
 

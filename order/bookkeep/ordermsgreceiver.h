@@ -163,8 +163,8 @@ public:
     void vSetSimplyOrder(BYTE flag) { simplyOrder_ = flag; }
     std::int32_t GetBatchByAllAccount() const;
     void* GetExeParamPtr() { return exeParam_.data(); }
-    TOrderSetup* GetOrdSetupPtr() const { return orderSetup_; }
-    TRiskCtrlSetup* GetRiskCtrlPtr() const { return riskCtrlSetup_; }
+    TOrderSetup* GetOrdSetupPtr() const { return orderSetup_.get(); }
+    TRiskCtrlSetup* GetRiskCtrlPtr() const { return riskCtrlSetup_.get(); }
     void GetOrderSetupValues(std::string* result, BYTE item, const char* key) const;
     void GetOrderSetupData(TSetupValue* result, BYTE item, BYTE field) const;
     void GetOrderSetupParamData(TSetupValue* result, BYTE item, const char* name) const;
@@ -518,8 +518,8 @@ private:
     BYTE simplyOrder_ = 1;
     std::vector<std::uint16_t> intFutExchanges_;
     TRegistrations quoteRegistrations_, bidAskRegistrations_;
-    TOrderSetup* orderSetup_ = nullptr;
-    TRiskCtrlSetup* riskCtrlSetup_ = nullptr;
+    std::unique_ptr<TOrderSetup> orderSetup_;
+    std::unique_ptr<TRiskCtrlSetup> riskCtrlSetup_;
     std::string scrambleKey_;
 
     TOrderDialogs noDialogs_;

@@ -2,10 +2,13 @@
 // the international-futures exchanges, the start-up and shutdown steps and the set-up access.
 #include "order/bookkeep/ordermsgreceiver.h"
 
+#include "order/bookkeep/shared/ordersetup.h"
 #include "order/bookkeep/soundeffectplayer.h"
 
 #include "common/orderconfigcover.h"
+#include "common/orderconfiginterface.h"
 #include "common/quoteinterface.h"
+#include "common/riskcontrol.h"
 
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
@@ -194,8 +197,10 @@ void TOrderMsgReceiver::SetMExch2Vec(std::int32_t exchange)
 
 void TOrderMsgReceiver::Initialization()
 {
-    // The order and risk-control set-up objects come with the set-up units; until then every
-    // set-up item is off.
+    orderSetup_ = std::make_unique<TOrderSetup>(commonLibFolder_);
+    riskCtrlSetup_ = std::make_unique<TRiskCtrlSetup>(commonLibFolder_);
+    if (!commonLibFolder_.empty())
+        riskCtrlSetup_->Load();
     PresentationStartup();
 }
 
@@ -212,6 +217,12 @@ void TOrderMsgReceiver::Destroy()
     bidAskRegistrations_.clear();
     soundPlayer_.reset();
     dialogs_->DestroyAll();
+    // A setting changed without a pop-up closing since (the confirmation ticket's place) is
+    // kept too; nothing is written when nothing changed.
+    if (ticketprefs::vSaveOrderConfig)
+        ticketprefs::vSaveOrderConfig();
+    orderSetup_.reset();
+    riskCtrlSetup_.reset();
 }
 
 std::int32_t TOrderMsgReceiver::GetBatchByAllAccount() const
@@ -219,20 +230,23 @@ std::int32_t TOrderMsgReceiver::GetBatchByAllAccount() const
     return cfgTypeCover_->GetBatchMultiAccount() ? 1 : 0;
 }
 
-void TOrderMsgReceiver::GetOrderSetupValues(std::string* result, BYTE, const char*) const
+void TOrderMsgReceiver::GetOrderSetupValues(std::string* result, BYTE item, const char* key) const
 {
-    if (result)
-        result->clear();
+    if (!result)
+        return;
+    *result = orderSetup_ ? orderSetup_->GetItemValue(item, key ? key : "") : std::string();
 }
 
-void TOrderMsgReceiver::GetOrderSetupData(TSetupValue* result, BYTE, BYTE) const
+void TOrderMsgReceiver::GetOrderSetupData(TSetupValue* result, BYTE item, BYTE field) const
 {
-    if (result)
-        *result = TSetupValue();
+    if (!result)
+        return;
+    *result = orderSetup_ ? orderSetup_->GetItemField(item, field) : TSetupValue();
 }
 
-void TOrderMsgReceiver::GetOrderSetupParamData(TSetupValue* result, BYTE, const char*) const
+void TOrderMsgReceiver::GetOrderSetupParamData(TSetupValue* result, BYTE item, const char* name) const
 {
-    if (result)
-        *result = TSetupValue();
+    if (!result)
+        return;
+    *result = orderSetup_ ? orderSetup_->GetItemParam(item, name ? name : "") : TSetupValue();
 }

@@ -38,5 +38,6 @@ void TTicketLayoutCover::SetEntrustmentPosition(std::int32_t x, std::int32_t y)
         return;
     ticketprefs::SetKeyValueC(kSection, "EntrustmentX", x, FConfigSet);
     ticketprefs::SetKeyValueC(kSection, "EntrustmentY", y, FConfigSet);
+    // Written to OrdConfig.ini when a report pop-up closes or BookKeep is unloaded.
     FConfig->SetValueChanged(true);
 }

@@ -74,6 +74,22 @@ TEST_F(TradePadDefaults, MissingDefaultQuantitiesLeaveTheStockQuantityAndGiveFor
     EXPECT_EQ(form->Edit301->Text(), "1");
 }
 
+// The default quantities of the order set-up (item DefLot) that BookKeep answers from its files.
+TEST_F(TradePadDefaults, TheSetUpsDefaultQuantitiesFillThePanels)
+{
+    for (const char* part : {"CommonLib/BookKeep.so", "CommonLib/TongueBox.so"})
+        ASSERT_TRUE(Root.CopyFromBuildRoot(part)) << part;
+    Root.Write("CommonLib/OrderInitialSetup/OrderSetupList.ini", "[DefLot]\nSectType=1\nEnabled=1\n");
+    Root.Write("CommonLib/OrderInitialSetup/OrderSetupItem.ini", "[DefLot]\nC=2\nT=3\nO=4\nS=5\n");
+    TTAccountForm* form = Open(false);
+    form->EnsureBookKeep();
+    form->ApplyPanelDefaults(form, false);
+    EXPECT_EQ(form->Edit001->Text(), "2");
+    EXPECT_EQ(form->FutQtyEdit->Text(), "3");
+    EXPECT_EQ(form->Edit201->Text(), "4");
+    EXPECT_EQ(form->Edit301->Text(), "5");
+}
+
 TEST_F(TradePadDefaults, TheMiddleStrikeIsChosenWhateverTheCount)
 {
     for (const auto& [count, middle] : {std::pair{7, 3}, std::pair{8, 4}}) {

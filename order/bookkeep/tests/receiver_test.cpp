@@ -220,6 +220,8 @@ TEST_F(StoreReceiver, PopupAndSoundFollowTheSettings)
     const std::string deleted = store.root.Write("Sounds/deleted.wav", "RIFF");
     const std::string filled = store.root.Write("Sounds/filled.wav", "RIFF");
     store.Set(0, "PopupWindow", "PopupOrder", "1");
+    // Every pop-up switch is on unless set: deletions and changes are switched off here.
+    store.Set(0, "PopupWindow", "PopupDelChg", "0");
     store.Set(0, "System", "EnableAudio5", "1");
     store.Set(0, "System", "AudioFileName5", deleted);
     store.Set(0, "System", "EnableAudio3", "1");

@@ -4,13 +4,18 @@
 // order form; the quote log-in module asks for the user and password and the demonstration user
 // logs in; the frame opens with the board, whose rows move with the market; the order log-in
 // from the tray menu logs the same user in to the order side, and the order form lists its
-// account; a buy typed into the order form is confirmed on its ticket with F12, the market fills
-// it and the fill's report reaches the terminal; DeskHost then closes in order (exit code 0).
+// account, and the market's state shows in "股市狀態"; a buy typed into the order form is
+// confirmed on its ticket with F12, its report pops up at the bottom left ("委託回報"), the market
+// fills it and the fill pops up at the bottom right ("成交回報"), both closing after their
+// countdown; DeskHost then closes in order (exit code 0).
 // A picture of the screen is saved at each step
 // (build/tests/e2e-<n>-<step>.png). Skipped only where the X tools are not installed.
 #include "endtoendfixture.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
 
 namespace endtoend_test {
 
@@ -114,6 +119,13 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
     const QImage noAccount = Screen();
     ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("order log-in") != std::string::npos; })) << Diagnostics();
+    // The market's state, from the exchange information the log-in brings, for a few seconds at
+    // the top left.
+    XWindow status;
+    EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
+    EXPECT_LT(status.x, 40);
+    EXPECT_LT(status.y, 60);
+    EXPECT_TRUE(Shot(4, "market-state"));
 
     // The order form lists the account the log-in brought.
     EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), accounts); })) << Diagnostics();
@@ -136,10 +148,32 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
     EXPECT_TRUE(Shot(6, "ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
+    // The order's report pops up at the bottom left of the screen.
+    const auto sent = std::chrono::steady_clock::now();
+    XWindow orderReport;
+    ASSERT_TRUE(WaitForWindow("委託回報", orderReport)) << Diagnostics();
+    const auto popupMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+    std::cout << "order report pop-up " << popupMs << " ms after the confirmation" << std::endl;
+    EXPECT_LT(orderReport.x, 10);
+    EXPECT_GT(orderReport.y + orderReport.height, 1024 - 80);
+    EXPECT_TRUE(Shot(7, "order-report"));
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: ") != std::string::npos; })) << Diagnostics();
     // The fill's report reaches the terminal: the order link logs what it receives.
     EXPECT_TRUE(WaitFor([&] { return OrderLinkReceived().find("1=1;2=2;") != std::string::npos; })) << Diagnostics();
+    // ... and pops up at the bottom right: the first place the user sees the fill.
+    XWindow fillReport;
+    ASSERT_TRUE(WaitForWindow("成交回報", fillReport)) << Diagnostics();
+    EXPECT_GT(fillReport.x + fillReport.width, 1280 - 10);
+    EXPECT_GT(fillReport.y + fillReport.height, 1024 - 80);
     EXPECT_TRUE(Shot(7, "filled"));
+    // Both close themselves when their countdown (20 seconds as shipped) has run out.
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("委託回報", 0) == 0 || w.title.rfind("成交回報", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
 
     // 8. The terminal closes in order: DeskHost ends with 0, and the start script with it.
     ASSERT_TRUE(StopTerminal()) << Diagnostics();

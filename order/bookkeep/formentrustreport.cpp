@@ -1,0 +1,597 @@
+#include "order/bookkeep/formentrustreport.h"
+
+#include "order/bookkeep/ordermsgreceiver.h"
+
+#include "common/bindings/bookkeeptext.h"
+#include "common/entrust.h"
+#include "common/orderconfiginterface.h"
+#include "common/orderexch.h"
+#include "common/orderinterface.h"
+#include "common/orderlayoutcover.h"
+#include "common/quoteinterface.h"
+#include "common/records/orderrecords.h"
+#include "common/symbol.h"
+#include "components/timercomponent.h"
+
+#include "platform/core/list.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/updown.h"
+#include "platform/ui/vkeys.h"
+
+#include <QtGui/QFont>
+#include <QtGui/QRegularExpressionValidator>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kOrderCaption = "委託回報";
+constexpr const char* kFillCaption = "成交回報";
+constexpr const char* kNumberText = "數字錯誤！";
+constexpr const char* kNumberCaption = "下單訊息 - 數字錯誤";
+constexpr const char* kLimitText = "上限秒數為180秒，請重新確認!";
+constexpr const char* kLimitCaption = "下單訊息 - 下單設定失敗！";
+constexpr int kDefaultWaitTime = 20;
+constexpr int kHiddenFillColumn = 6;
+
+// Header texts: the two halves of each on their own line (the grid breaks lines at line feeds).
+constexpr const char* kOrderHeaders[TFormEntrustReport::ColumnCount] = {
+    "帳號",       "委託\n種類", "委託\n狀態", "商品\n名稱", "委託\n價格",
+    "委託\n數量", "輸入\n時間", "委託\n時間", "委託\n來源", "電子\n單號"};
+constexpr const char* kFillHeaders[TFormEntrustReport::ColumnCount] = {
+    "帳號",       "委託\n種類", "委託\n狀態", "商品\n名稱", "成交\n價格",
+    "成交\n數量", "輸入\n時間", "成交\n時間", "委託\n來源", "委託\n單號"};
+
+constexpr TColor kPurple = RGB(128, 0, 128);
+constexpr TColor kMessageColor = RGB(255, 0, 128);
+
+std::string Shown(const records::CodePageText& text)
+{
+    return plat::Cp950ToUtf8(text.bytes);
+}
+
+// Record texts break lines at carriage returns; the grid at line feeds.
+std::string GridLines(std::string text)
+{
+    for (char& c : text)
+        if (c == '\r')
+            c = '\n';
+    return text;
+}
+
+std::string WithoutLineBreaks(std::string text)
+{
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
+records::TSymbolKey KeyOf(std::int16_t exchange, const std::string& code)
+{
+    records::TSymbolKey key{};
+    key.exc = static_cast<std::uint16_t>(exchange);
+    key.sexc = 0xFFFF;
+    std::strncpy(key.sno, code.c_str(), sizeof key.sno - 1);
+    return key;
+}
+
+// The quote store keeps the exchange-16 stocks under "2" and their code.
+records::TQuoteSymbolRecord* FindQuote(records::TSymbolKey key)
+{
+    if (!pricelink::FindSymbol)
+        return nullptr;
+    if (key.exc == 16) {
+        const std::string code = std::string("2") + key.sno;
+        std::strncpy(key.sno, code.c_str(), sizeof key.sno - 1);
+    }
+    return pricelink::FindSymbol(&key);
+}
+
+records::SymbolRecord* FindOrder(const records::TSymbolKey& key)
+{
+    return brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+}
+
+} // namespace
+
+TFormEntrustReport::TFormEntrustReport(TComponent* owner, TOrderMsgReceiver* receiver)
+    : TForm(owner),
+      receiver_(receiver),
+      cover_(std::make_unique<COrderLayoutCover>(0)),
+      config_(std::make_unique<TOrderConfigInterface>())
+{
+    SetName("FormEntrustReport");
+    SetCaption(kOrderCaption);
+    baseCaption_ = kOrderCaption;
+    // Topmost and shown without taking the focus from the order windows; the settings below the
+    // grid still take it when the user clicks them.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    BuildControls();
+    SetKeyPreview(true);
+    OnCreate = [this] { workArea_ = Screen->WorkAreaRect(); };
+    OnKeyDown = [this](WORD& key, TShiftState) {
+        if (key == VK_ESCAPE) {
+            key = 0;
+            Close();
+        }
+    };
+    OnClose = [this](TCloseAction& action) {
+        action = caFree;
+        Timer1->SetEnabled(false);
+        config_->SaveOrderConfig();
+    };
+    OnDestroy = [this] {
+        SetTopMost(0);
+        config_->SaveOrderConfig();
+        if (OnGone && !gone_) {
+            gone_ = true;
+            OnGone(this);
+        }
+    };
+}
+
+TFormEntrustReport::~TFormEntrustReport() = default;
+
+void TFormEntrustReport::BuildControls()
+{
+    setMinimumSize(0, 0);
+    Panel1 = new TPanel(this, this);
+    Panel1->SetName("Panel1");
+    Panel1->SetAlign(alBottom);
+    Panel1->SetHeight(24);
+
+    AdvColumnGrid1 = new TAdvColumnGrid(this, this);
+    AdvColumnGrid1->SetName("AdvColumnGrid1");
+    plat::SetAlignOf(AdvColumnGrid1, alClient);
+    AdvColumnGrid1->SetColor(clBlack);
+    AdvColumnGrid1->SetColCount(ColumnCount);
+    AdvColumnGrid1->SetFixedRows(1);
+    AdvColumnGrid1->SetFixedCols(0);
+    AdvColumnGrid1->SetRowCount(2);
+    AdvColumnGrid1->SetDefaultRowHeight(35);
+    AdvColumnGrid1->SetFixedColor(clBlack);
+    for (int c = 0; c < ColumnCount; ++c) {
+        TGridColumnItem item = AdvColumnGrid1->Columns(c);
+        item.Width = 65;
+        item.Alignment = taCenter;
+        item.Color = clBlack;
+        item.FontColor = clBtnFace;
+        AdvColumnGrid1->SetColumn(c, item);
+    }
+    AdvColumnGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AdvColumnGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    AdvColumnGrid1->setShowGrid(true);
+    AdvColumnGrid1->setStyleSheet("QTableView { gridline-color: rgb(77, 77, 77); }"
+                                  "QHeaderView::section { color: rgb(0, 255, 255); background-color: black; }");
+    QFont font(QStringLiteral("細明體"));
+    font.setPointSize(13);
+    AdvColumnGrid1->setFont(font);
+    AdvColumnGrid1->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
+                                            TCellFont& cellFont) {
+        if (row == 0) {
+            brush.Color = clBlack;
+            cellFont.Color = clAqua;
+            return;
+        }
+        CellColor(row, col, brush.Color, cellFont.Color);
+    };
+    AdvColumnGrid1->OnGetAlignment = [this](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
+        if (AdvColumnGrid1->CellSpan(col, row).first > 1)
+            h = taLeftJustify;
+    };
+
+    auto label = [this](const char* name, const char* caption, int left) {
+        auto* l = new TLabel(this, Panel1);
+        l->SetName(name);
+        l->SetCaption(caption);
+        l->SetBounds(left, 4, l->sizeHint().width(), 16);
+        return l;
+    };
+    CheckBox1 = new TCheckBox(this, Panel1);
+    CheckBox1->SetName("CheckBox1");
+    CheckBox1->SetCaption("自動關閉");
+    CheckBox1->SetBounds(4, 2, 84, 20);
+    Label3 = label("Label3", "時間：", 92);
+    Edit1 = new TEdit(this, Panel1);
+    Edit1->SetName("Edit1");
+    Edit1->SetBounds(134, 1, 34, 22);
+    Edit1->SetMaxLength(3);
+    UpDown1 = new TUpDown(this, Panel1);
+    UpDown1->SetName("UpDown1");
+    UpDown1->SetBounds(168, 1, 16, 22);
+    UpDown1->SetMin(1);
+    UpDown1->SetMax(MaxWaitTime);
+    UpDown1->SetAssociate(Edit1);
+    UpDown1->SetPosition(5);
+    Label2 = label("Label2", "秒", 188);
+    Label1 = label("Label1", "回報筆數：", 210);
+    Edit2 = new TEdit(this, Panel1);
+    Edit2->SetName("Edit2");
+    Edit2->SetBounds(210 + Label1->Width() + 2, 1, 30, 22);
+    Edit2->SetMaxLength(3);
+    UpDown2 = new TUpDown(this, Panel1);
+    UpDown2->SetName("UpDown2");
+    UpDown2->SetBounds(Edit2->Left() + 30, 1, 16, 22);
+    UpDown2->SetMin(1);
+    UpDown2->SetMax(20);
+    UpDown2->SetAssociate(Edit2);
+    UpDown2->SetPosition(1);
+    LabelCount = label("LabelCount", "共00筆", UpDown2->Left() + 22);
+
+    // Only digits reach the edits (backspace and Enter still act).
+    for (TEdit* edit : {Edit1, Edit2})
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+
+    CheckBox1->OnClick = [this](TComponent*) { CheckBox1Click(); };
+    Edit1->OnChange = [this](TComponent*) { CheckBox1Click(); };
+    Edit1->OnExit = [this](TComponent*) { CheckBox1Click(); };
+    Edit1->OnKeyDown = [this](TComponent*, WORD& key, TShiftState) {
+        if (key == VK_RETURN)
+            CheckBox1Click();
+    };
+    UpDown1->OnClick = [this](TComponent*, TUDBtnType) { CheckBox1Click(); };
+    Edit2->OnChange = [this](TComponent*) { Edit2Change(); };
+    Edit2->OnExit = [this](TComponent*) { Edit2Change(); };
+    Edit2->OnKeyDown = [this](TComponent*, WORD& key, TShiftState) {
+        if (key == VK_RETURN)
+            Edit2Enter();
+    };
+    UpDown2->OnClick = [this](TComponent*, TUDBtnType) { UpDown2Click(); };
+
+    Timer1 = new TTimerComponent(this);
+    Timer1->SetName("Timer1");
+    Timer1->SetInterval(1000);
+    Timer1->SetOnTimer([this](TTimerComponent*) { Timer1Timer(); });
+    // The timer runs from creation with nothing left to count: a window that a report never
+    // shows closes itself at the first tick.
+    Timer1->SetEnabled(true);
+}
+
+LRESULT TFormEntrustReport::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == TOrderMsgReceiver::DialogRefresh) {
+        ShowReports(static_cast<int>(wParam & 0xFFFF));
+        return 0;
+    }
+    return TForm::WndProc(msg, wParam, lParam);
+}
+
+TList* TFormEntrustReport::Reports() const
+{
+    if (!receiver_)
+        return nullptr;
+    return kind_ == 1 ? receiver_->GetMatchListPtr() : receiver_->GetOrderListPtr();
+}
+
+void TFormEntrustReport::ShowReports(int kind)
+{
+    kind_ = kind;
+    baseCaption_ = kind == 1 ? kFillCaption : kOrderCaption;
+    SetCaption(baseCaption_);
+    TList* list = Reports();
+    const int count = list ? list->Count() : 0;
+    UpDown1->SetPosition(cover_->GetWaitTime(kind));
+    UpDown2->SetPosition(cover_->GetShowCount(kind));
+    CheckBox1->SetChecked(cover_->GetAutoClose(kind));
+    char text[32];
+    std::snprintf(text, sizeof text, "共 %02d 筆", count);
+    LabelCount->SetCaption(text);
+    LabelCount->adjustSize();
+    RebuildGrid();
+
+    bool show = false;
+    auto* newest = count > 0 ? static_cast<records::EntrustRecord*>(list->Items()[0]) : nullptr;
+    if (kind == 0) {
+        const char status = TEntrust(newest).GetStatus();
+        const bool error = status == 'E' || status == 'M';
+        if ((cover_->GetPopupOrder() || cover_->GetPopupDelChg() || cover_->GetPopupBook()) && newest)
+            show = !error;
+        if (!show && cover_->GetPopupError() && newest)
+            show = error;
+    } else if (kind == 1) {
+        show = cover_->GetPopupMatch();
+    }
+    if (!show) {
+        Hide();
+        return;
+    }
+    SetTopMost(1);
+    countdown_ = cover_->GetWaitTime(kind);
+    Timer1->SetEnabled(CheckBox1->Checked());
+}
+
+void TFormEntrustReport::WriteHeaders(int kind)
+{
+    const char* const* headers = kind == 1 ? kFillHeaders : kOrderHeaders;
+    for (int c = 0; c < ColumnCount; ++c)
+        AdvColumnGrid1->SetCells(c, 0, headers[c]);
+    AdvColumnGrid1->setColumnHidden(kHiddenFillColumn, kind == 1);
+}
+
+void TFormEntrustReport::RebuildGrid()
+{
+    const int wanted = cover_->GetShowCount(kind_);
+    AdvColumnGrid1->setUpdatesEnabled(false);
+    AdvColumnGrid1->ClearCells();
+    AdvColumnGrid1->SetRowCount(2);
+    WriteHeaders(kind_);
+    messageRows_.clear();
+    TList* list = Reports();
+    for (int i = 0; list && i < wanted && i < list->Count(); ++i) {
+        FillReportRow(static_cast<records::EntrustRecord*>(list->Items()[static_cast<std::size_t>(i)]),
+                      AdvColumnGrid1->RowCount() - 1);
+        AdvColumnGrid1->SetRowCount(AdvColumnGrid1->RowCount() + 1);
+    }
+    AdvColumnGrid1->SetRowCount(AdvColumnGrid1->RowCount() - 1);
+    AdvColumnGrid1->AutoSizeColumns(true, 2);
+    if (AdvColumnGrid1->RowCount() > 1)
+        AdvColumnGrid1->AutoSizeRows(false, 3);
+    for (const auto& [row, text] : messageRows_) {
+        AdvColumnGrid1->MergeCells(0, row, ColumnCount, 1);
+        AdvColumnGrid1->SetCells(0, row, text);
+        AdvColumnGrid1->SetRowHeights(row, AdvColumnGrid1->TextHeight(text) + 6);
+    }
+
+    int height = Panel1->Height() + 5;
+    for (int r = 0; r < AdvColumnGrid1->RowCount(); ++r)
+        height += AdvColumnGrid1->RowHeights(r);
+    int width = 14;
+    for (int c = 0; c < ColumnCount; ++c)
+        if (!AdvColumnGrid1->isColumnHidden(c))
+            width += AdvColumnGrid1->ColWidths(c);
+    const int left = kind_ == 1 ? workArea_.Right - width : workArea_.Left;
+    SetBounds(left, workArea_.Bottom - height, width, height);
+    // A hidden window gets its resize event only when it shows: place the grid and the panel now.
+    plat::AlignChildren(this);
+    AdvColumnGrid1->setUpdatesEnabled(true);
+}
+
+std::string TFormEntrustReport::SymbolText(records::EntrustRecord* record) const
+{
+    const TEntrust order(record);
+    const char productClass = order.GetProductClass();
+    const std::string code = order.GetSymbol().bytes;
+    std::int16_t exchange = 0;
+    std::int16_t second = 0;
+    if (productClass == 'S')
+        exchange = order.GetExchange();
+    else
+        receiver_->GetExchangeByTran(productClass, &exchange, &second, 1);
+    records::TSymbolKey key = KeyOf(exchange, code);
+    records::SymbolRecord* orderSymbol = FindOrder(key);
+    records::TQuoteSymbolRecord* quote = FindQuote(key);
+    for (int variant = 1; !quote && productClass == 'S' && variant <= 2; ++variant) {
+        receiver_->GetExchangeByTran('S', &exchange, &second, variant);
+        key = KeyOf(exchange, code);
+        if (!orderSymbol)
+            orderSymbol = FindOrder(key);
+        quote = FindQuote(key);
+    }
+
+    char buffer[BookKeepTextCapacity] = {};
+    const bool hasSecond = receiver_->GetSecondSymbol(record, buffer) && buffer[0] != '\0';
+    const std::string secondCode = hasSecond ? std::string(buffer) : std::string();
+    if (quote) {
+        records::TQuoteSymbolRecord* secondQuote = hasSecond ? FindQuote(KeyOf(key.exc, secondCode)) : nullptr;
+        if (secondQuote)
+            return Shown(TSymbol(quote).GetText(0)) + "\n" + Shown(TSymbol(secondQuote).GetText(0));
+        return code + "\n" + Shown(TSymbol(quote).GetText(0));
+    }
+    if (orderSymbol) {
+        records::SymbolRecord* secondOrder = hasSecond ? FindOrder(KeyOf(key.exc, secondCode)) : nullptr;
+        if (secondOrder)
+            return Shown(TOrdSym(orderSymbol).GetName()) + "\n" + Shown(TOrdSym(secondOrder).GetName());
+        return code + "\n" + Shown(TOrdSym(orderSymbol).GetName());
+    }
+    return code;
+}
+
+void TFormEntrustReport::FillReportRow(records::EntrustRecord* record, int row)
+{
+    if (!record || !receiver_)
+        return;
+    const TEntrust report(record);
+    auto* entry = static_cast<records::ReportEntry*>(record->Owner);
+    records::EntrustRecord* orderRecord = entry ? entry->Main : nullptr;
+    const TEntrust order(orderRecord);
+    const bool fills = kind_ == 1;
+    char buffer[BookKeepTextCapacity] = {};
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+
+    grid->SetCells(0, row, Shown(report.GetBranchCode()) + "\n" + Shown(report.GetAccountNo()));
+    grid->SetObjects(0, row, record);
+    buffer[0] = '\0';
+    grid->SetCells(1, row, GridLines(receiver_->TransTradeTypeA(record, '\n', buffer)));
+
+    std::string status;
+    const std::int32_t filled = static_cast<std::int32_t>(report.GetFilledQty());
+    if (!fills) {
+        status = receiver_->TransEntrustStatus(record, buffer, "\n");
+        if (report.GetStatus() == 'E') {
+            grid->SetRowCount(grid->RowCount() + 1);
+            messageRows_.emplace_back(row + 1, WithoutLineBreaks(Shown(report.GetMessage())));
+        }
+    } else if ((report.GetProductClass() == 'S' || report.GetProductClass() == '\0') && filled > 0) {
+        status = "成交";
+    } else if (receiver_->dwGetResidualVolumn(entry) == 0 && filled > 0) {
+        status = "成交";
+    } else {
+        status = receiver_->TransEntrustStatus(orderRecord, buffer, "\n");
+    }
+    grid->SetCells(2, row, GridLines(status));
+    grid->SetCells(3, row, SymbolText(record));
+    // Price texts come in the order server's code page.
+    grid->SetCells(4, row, plat::Cp950ToUtf8(receiver_->FormatOrdPriceExA(record, buffer, fills ? 1 : 0)));
+
+    std::int32_t quantity = 0;
+    if (fills) {
+        quantity = filled;
+        if (report.GetOrderQty() > 0 && report.GetOrderQty() < quantity)
+            quantity = report.GetOrderQty();
+    } else {
+        quantity = order.GetProductClass() == 'S' ? receiver_->dwGetResidualVolumn(entry) : report.GetOrderQty();
+    }
+    grid->SetCells(5, row, receiver_->FormatQty(quantity, buffer, nullptr));
+    grid->SetCells(6, row, receiver_->TransDateTime(report.GetTag20Time(), ':', buffer));
+    grid->SetCells(7, row,
+                   fills ? receiver_->TransMatchTime(report.GetTag39Time(), buffer)
+                         : receiver_->TransDateTime(report.GetTag23Time(), ':', buffer));
+    grid->SetCells(8, row, GridLines(receiver_->TransOrderSource(record, buffer)));
+    grid->SetCells(9, row, Shown(fills ? report.GetSheetNo() : report.GetOrderNo()));
+}
+
+bool TFormEntrustReport::IsMessageRow(int row) const
+{
+    for (const auto& [r, text] : messageRows_)
+        if (r == row)
+            return true;
+    return false;
+}
+
+void TFormEntrustReport::CellColor(int row, int col, TColor& ground, TColor& text) const
+{
+    if (IsMessageRow(row)) {
+        text = kMessageColor;
+        return;
+    }
+    auto* record = static_cast<records::EntrustRecord*>(AdvColumnGrid1->Objects(0, row));
+    if (col != 2 || !record)
+        return;
+    const TEntrust report(record);
+    const char function = report.GetFunctionCode();
+    if (report.GetStatus() == 'E') {
+        text = clBlack;
+        ground = clWhite;
+    } else if (!report.GetSecondLeg().empty()) {
+        text = function == 'D' ? kPurple : clRed;
+        ground = clGray;
+    } else {
+        if (function == 'D' || function == 'C')
+            text = clRed;
+        else
+            text = report.GetSide() == 'B' ? clRed : clBlue;
+        ground = clSilver;
+    }
+}
+
+void TFormEntrustReport::SetTopMost(int mode)
+{
+    if (mode == 0) {
+        raise();
+        Hide();
+        return;
+    }
+    if (!windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    show();
+    raise();
+}
+
+void TFormEntrustReport::Timer1Timer()
+{
+    if (!Timer1->Enabled()) {
+        SetCaption(baseCaption_);
+        return;
+    }
+    SetCaption(baseCaption_ + "    " + std::to_string(countdown_) + " 秒後自動關閉");
+    --countdown_;
+    if (countdown_ < 0) {
+        Timer1->SetEnabled(false);
+        Close();
+    }
+}
+
+bool TFormEntrustReport::ReadNumber(TEdit* edit, int& value)
+{
+    const std::string text = edit->Text();
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (!text.empty() && end && *end == '\0') {
+        value = static_cast<int>(number);
+        return true;
+    }
+    MessageBox(Handle(), kNumberText, kNumberCaption, MB_OK);
+    return false;
+}
+
+void TFormEntrustReport::StoreWaitTime()
+{
+    cover_->SetWaitTime(kind_, UpDown1->Position());
+    cover_->SetAutoClose(kind_, CheckBox1->Checked());
+    config_->SetValueChanged(true);
+}
+
+void TFormEntrustReport::CheckBox1Click()
+{
+    int seconds = 0;
+    if (!ReadNumber(Edit1, seconds)) {
+        UpDown1->SetPosition(cover_->GetWaitTime(kind_));
+        Edit1->SetFocus();
+        return;
+    }
+    if (CheckBox1->Checked() && seconds > MaxWaitTime) {
+        Timer1->SetEnabled(false);
+        MessageBox(0, kLimitText, kLimitCaption, MB_OK | MB_TOPMOST);
+        UpDown1->SetPosition(kDefaultWaitTime);
+        Edit1->SetFocus();
+        if (countdown_ > UpDown1->Position())
+            countdown_ = UpDown1->Position();
+        StoreWaitTime();
+        Timer1->SetEnabled(true);
+        return;
+    }
+    // The up-down follows what was typed, as the edit's buddy.
+    if (seconds <= MaxWaitTime)
+        UpDown1->SetPosition(seconds);
+    if (CheckBox1->Checked()) {
+        countdown_ = UpDown1->Position();
+        Timer1->SetEnabled(true);
+    } else {
+        Timer1->SetEnabled(false);
+    }
+    Timer1Timer();
+    StoreWaitTime();
+}
+
+void TFormEntrustReport::StoreShowCount(int count)
+{
+    cover_->SetShowCount(kind_, count);
+    config_->SetValueChanged(true);
+}
+
+void TFormEntrustReport::Edit2Change()
+{
+    int count = 0;
+    if (!ReadNumber(Edit2, count)) {
+        UpDown2->SetPosition(cover_->GetShowCount(kind_));
+        Edit2->SetFocus();
+        return;
+    }
+    StoreShowCount(count);
+}
+
+void TFormEntrustReport::Edit2Enter()
+{
+    int count = 0;
+    if (!ReadNumber(Edit2, count)) {
+        UpDown2->SetPosition(cover_->GetShowCount(kind_));
+        Edit2->SetFocus();
+        return;
+    }
+    StoreShowCount(count);
+    RebuildGrid();
+}
+
+void TFormEntrustReport::UpDown2Click()
+{
+    StoreShowCount(UpDown2->Position());
+    RebuildGrid();
+}

@@ -1,0 +1,103 @@
+// TFormEntrustReport: the pop-up of the newest order reports ("委託回報", kind 0) or fill reports
+// ("成交回報", kind 1), at the bottom-left (orders) or bottom-right (fills) corner of the work
+// area. It lists the receiver's newest reports of its kind in a ten-column grid, counts down to
+// its own close, and edits its three settings of [PopupWindow] in place (automatic close, wait
+// time, number of listed reports). The receiver's dialogs make one per kind on the first report
+// and post DialogRefresh (word parameter = kind) for every further one; closing frees it.
+#pragma once
+
+#include "platform/ui/colors.h"
+#include "platform/ui/form.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class COrderLayoutCover;
+class TAdvColumnGrid;
+class TCheckBox;
+class TEdit;
+class TLabel;
+class TList;
+class TOrderConfigInterface;
+class TOrderMsgReceiver;
+class TPanel;
+class TTimerComponent;
+class TUpDown;
+namespace records {
+struct EntrustRecord;
+} // namespace records
+
+class TFormEntrustReport : public TForm {
+public:
+    static constexpr int ColumnCount = 10;
+    static constexpr int MaxWaitTime = 180;
+
+    TFormEntrustReport(TComponent* owner, TOrderMsgReceiver* receiver);
+    ~TFormEntrustReport() override;
+
+    // Lists the newest reports of the kind, then shows the window (topmost, not activated) or
+    // hides it, as the pop-up switches decide for the newest report.
+    void ShowReports(int kind);
+    void RebuildGrid();
+    void WriteHeaders(int kind);
+    void FillReportRow(records::EntrustRecord* record, int row);
+    // 0 hides the window; 1 shows it topmost without taking the focus.
+    void SetTopMost(int mode);
+
+    // One countdown step (Timer1's tick).
+    void Timer1Timer();
+    // The automatic-close and wait-time check of every path that changes them.
+    void CheckBox1Click();
+    void Edit2Change();
+    void Edit2Enter();
+    void UpDown2Click();
+
+    int Kind() const { return kind_; }
+    int Countdown() const { return countdown_; }
+    const std::string& BaseCaption() const { return baseCaption_; }
+
+    // Told once as the form goes, so that the next report makes a new one.
+    std::function<void(TFormEntrustReport*)> OnGone;
+
+    TAdvColumnGrid* AdvColumnGrid1 = nullptr;
+    TPanel* Panel1 = nullptr;
+    TCheckBox* CheckBox1 = nullptr;
+    TLabel* Label3 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TUpDown* UpDown1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label1 = nullptr;
+    TEdit* Edit2 = nullptr;
+    TUpDown* UpDown2 = nullptr;
+    TLabel* LabelCount = nullptr;
+    TTimerComponent* Timer1 = nullptr;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void BuildControls();
+    TList* Reports() const;
+    // Reads an edit as a whole number; a text that is none brings the "數字錯誤！" box.
+    bool ReadNumber(TEdit* edit, int& value);
+    void StoreWaitTime();
+    void StoreShowCount(int count);
+    void CellColor(int row, int col, TColor& ground, TColor& text) const;
+    bool IsMessageRow(int row) const;
+    std::string SymbolText(records::EntrustRecord* record) const;
+
+    TOrderMsgReceiver* receiver_ = nullptr;
+    std::unique_ptr<COrderLayoutCover> cover_;
+    std::unique_ptr<TOrderConfigInterface> config_;
+    int kind_ = 0;
+    int countdown_ = 0;
+    std::string baseCaption_;
+    TRect workArea_{};
+    // The merged message rows below error reports, with their texts (written after the columns
+    // are sized, so that a long message does not widen the first column).
+    std::vector<std::pair<int, std::string>> messageRows_;
+    bool gone_ = false;
+};
