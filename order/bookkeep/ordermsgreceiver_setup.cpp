@@ -4,8 +4,8 @@
 
 #include "order/bookkeep/soundeffectplayer.h"
 
-#include "common/orderconfigcover.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/orders/orderconfigcover.h"
 
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"

@@ -5,7 +5,7 @@
 #include "modules/login/orderloginrules.h"
 #include "modules/login/orderuserinfo.h"
 
-#include "common/drovakstream.h"
+#include "common/codecs/drovakstream.h"
 #include "common/records/codepagetext.h"
 #include "modules/login/storedfields.h"
 #include "platform/core/datetime.h"

@@ -1,7 +1,7 @@
 // The sample module as the host uses it: its library loaded by name from the application root's
 // ChildForms folder, its window created in a frame offscreen and its button clicked. The picture
 // goes beside the test programs (build/tests/sample-form.png).
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 #include "platform/core/library.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"

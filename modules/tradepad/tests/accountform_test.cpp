@@ -3,9 +3,9 @@
 // panels' item lists; the shared colours; and the small routines of the form object.
 #include "modules/tradepad/tests/padhost.h"
 
-#include "common/bitbtncolorhook.h"
-#include "common/optstrategy.h"
-#include "common/orderconfigcover.h"
+#include "common/forms/bitbtncolorhook.h"
+#include "common/options/optstrategy.h"
+#include "common/orders/orderconfigcover.h"
 #include "common/records/orderrecords.h"
 #include "components/colorbutton.h"
 #include "components/controls/pages.h"
