@@ -4,6 +4,7 @@
 #include "platform/core/debugoutput.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
+#include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
