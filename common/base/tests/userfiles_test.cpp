@@ -30,7 +30,7 @@ fs::path DataFolder()
         const char* appRoot = std::getenv("VANTORO_APP_ROOT");
         source = fs::path(appRoot ? appRoot : ".").parent_path() / source;
     }
-    return source.parent_path() / "data" / "moduleframe";
+    return source.parent_path() / "data" / "userfiles";
 }
 const fs::path FixtureFolder = DataFolder();
 
@@ -46,7 +46,6 @@ std::string ReadBytes(const fs::path& path)
     text << file.rdbuf();
     return text.str();
 }
-
 
 class UserFile : public ::testing::Test {
 protected:
