@@ -330,7 +330,7 @@ def main():
                     else:
                         cycle_host.add((sa, sb))
 
-    print("Rules of the common libraries (each may include itself and what follows it):")
+    print("Rules of the common libraries (each may include its own folder and the folders listed):")
     for folder, prefixes, what in COMMON_LIBRARIES:
         kind = "widgets" if folder == WIDGET_LIBRARY else "no widgets"
         print(f"  common/{folder + '/':<11} {', '.join(prefixes) or '(nothing else)'}  [{kind}; {what}]")
