@@ -13,7 +13,7 @@
 // mutex of their own, the files by the named lock "KVNM_REGNEWS".
 #pragma once
 
-#include "common/manager.h"
+#include "common/base/manager.h"
 #include "common/records/newsrecords.h"
 #include "platform/core/namedlock.h"
 #include "platform/core/wintypes.h"

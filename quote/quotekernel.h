@@ -1,7 +1,7 @@
 // TQuoteKernel: PriceLink's one kernel. It owns the connection object, the quote store, the
 // three worker threads and the queues between them, the registration lists of windows, the
 // named locks, the routine logs and a hidden window whose five-second timer runs the link watch
-// (the heartbeat and the silence limit, common/linkwatch.h).
+// (the heartbeat and the silence limit, common/base/linkwatch.h).
 //
 //   receive thread: reads the socket and queues what each read gave, unparsed (it waits while
 //                   the link is closed)
@@ -22,11 +22,11 @@
 //                              handles itself
 #pragma once
 
-#include "common/connectmanager.h"
-#include "common/linkwatch.h"
-#include "common/postgate.h"
-#include "common/manager.h"
-#include "common/routinelog.h"
+#include "common/net/connectmanager.h"
+#include "common/base/linkwatch.h"
+#include "common/base/postgate.h"
+#include "common/base/manager.h"
+#include "common/base/routinelog.h"
 #include "components/workthread.h"
 #include "platform/core/lockedqueue.h"
 #include "platform/core/namedlock.h"

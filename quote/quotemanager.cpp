@@ -1,6 +1,6 @@
 #include "quote/quotemanager.h"
 
-#include "common/format009.h"
+#include "common/quotes/format009.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"

@@ -6,8 +6,8 @@
 // token shifts the later ones), and keyed lists loaded into a string list at ",".
 #include "quote/quotemanager.h"
 
-#include "common/format009.h"
-#include "common/utilityroutines.h"
+#include "common/base/utilityroutines.h"
+#include "common/quotes/format009.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"

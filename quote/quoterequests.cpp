@@ -1,6 +1,6 @@
 #include "quote/quoterequests.h"
 
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
 #include "quote/histrequest.h"
 #include "quote/quotetypes.h"
 

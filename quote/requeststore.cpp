@@ -1,7 +1,7 @@
 #include "quote/requeststore.h"
 
 #include "common/records/quoterecords.h"
-#include "common/format009.h"
+#include "common/quotes/format009.h"
 #include "quote/quotemanager.h"
 
 #include <algorithm>

@@ -61,10 +61,10 @@ hot=(
   "bench_quote_realtime|BM_"
   "bench_platform_namedlock|BM_"
   "bench_platform_messages|."
-  "bench_common_md5|BM_"
+  "bench_common_codecs_md5|BM_"
   "bench_order_orderwire|."
   "bench_order_reports|BM_ReplayColdThenWarm"
-  "bench_common_optionchain|BM_ChainPricesAndGreeks"
+  "bench_common_options_optionchain|BM_ChainPricesAndGreeks"
 )
 
 for run in $(seq 1 "$runs"); do
@@ -76,8 +76,8 @@ for run in $(seq 1 "$runs"); do
     "$bench/$program" --benchmark_filter="$filter" --benchmark_format=console \
       --benchmark_out="$results/$program.run$run.json" --benchmark_out_format=json >"$results/$program.run$run.txt" 2>&1 ||
       echo "$program failed in run $run (see $results/$program.run$run.txt)" >&2
-    if [ "$program" = bench_common_optionchain ] && [ -n "$reference_python" ]; then
-      "$reference_python" "$root/common/bench/optionchain_reference.py" --json "$results/optionchain_reference.run$run.json" \
+    if [ "$program" = bench_common_options_optionchain ] && [ -n "$reference_python" ]; then
+      "$reference_python" "$root/common/options/bench/optionchain_reference.py" --json "$results/optionchain_reference.run$run.json" \
         >"$results/optionchain_reference.run$run.txt" 2>&1 || echo "optionchain_reference.py failed" >&2
     fi
   done
@@ -203,7 +203,7 @@ row("posts worker->GUI thread vs plain locked hand-off (M/s)", ">= 5 M/s", m,
 row("GUI wake-ups per 1000 posts (reference: plain hand-off)", "batched", m,
     counter("PostFromWorkerToGui", "wakes_per_1k"), counter("PlainHandOff", "wakes_per_1k"))
 
-d = "bench_common_md5"
+d = "bench_common_codecs_md5"
 row("MD5 of 1 MB vs OpenSSL MD5 (MB/s)", ">= 0.9x OpenSSL", d, counter("BM_MD5Buffer", "bytes_per_second", 1e-6),
     counter("BM_OpenSslMD5Buffer", "bytes_per_second", 1e-6),
     quotient(counter("BM_MD5Buffer", "bytes_per_second"), counter("BM_OpenSslMD5Buffer", "bytes_per_second")),
@@ -243,7 +243,7 @@ row("order report replay, first vs warm, replaying thread's CPU (us/report, 100k
 row("order report replay, first in the process: page faults per report", "-", rp,
     counter("BM_ReplayColdThenWarm", "cold_faults_per_report"))
 
-oc = "bench_common_optionchain"
+oc = "bench_common_options_optionchain"
 row("option chain, premium + 5 Greeks, vs numpy/scipy (M options/s)", ">= 1.2x numpy", oc,
     counter("BM_ChainPricesAndGreeks", "options/s", 1e-6),
     lambda a, b: None if field(b, "NumpyChainPricesAndGreeks", "options/s") is None else field(b, "NumpyChainPricesAndGreeks", "options/s") * 1e-6,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the two server links (PriceLink, BrokerLink), the common library and the links' test and
-# fuzz programs a second time with AddressSanitizer and UndefinedBehaviorSanitizer, in a folder of
-# their own (build-asan/, or $VANTORO_ASAN_BUILD_DIR; ccache is shared with the normal build), and
-# runs the links' tests there, the hostile servers' cases included. Only those targets are built.
+# Builds the two server links (PriceLink, BrokerLink), the common libraries they link (none of the
+# widget part) and the links' test and fuzz programs a second time with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a folder of their own (build-asan/, or $VANTORO_ASAN_BUILD_DIR;
+# ccache is shared with the normal build), and runs the links' tests there, the hostile servers'
+# cases included. Only those targets are built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTORO_ASAN_BUILD_DIR:-$root/build-asan}
@@ -21,7 +22,8 @@ fi
 tests='^((quote|order|bookkeep)[._]|tickerwall_fuzz_font_file$|tradepad_fuzz_)'
 targets=$(ninja -C "$build" -t targets all |
   sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order|bookkeep|tradepad)_[A-Za-z0-9_]+|fuzz_tickerwall_font_file): phony$/\1/p' | sort -u)
-cmake --build "$build" -- -k 0 PriceLink BrokerLink common $targets
+cmake --build "$build" -- -k 0 PriceLink BrokerLink common_base common_codecs common_net common_bindings \
+  common_quotes $targets
 built=$(date +%s)
 echo "sanitized build took $((built - start)) s"
 

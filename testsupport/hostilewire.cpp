@@ -1,6 +1,6 @@
 #include "testsupport/hostilewire.h"
 
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
 
 #include <zlib.h>
 

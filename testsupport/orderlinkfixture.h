@@ -8,10 +8,10 @@
 //   for. A second base of a test fixture, beside its host.
 #pragma once
 
-#include "common/connectmanager.h"
+#include "common/bindings/orderinterface.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/ordernotices.h"
-#include "common/orderinterface.h"
+#include "common/net/connectmanager.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/folders.h"

@@ -1,6 +1,6 @@
 #include "testsupport/orderserver.h"
 
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
 #include "testsupport/loopbackpeer.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include "testsupport/loopbackfloor.h"
 
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
 #include "platform/net/socket.h"
 #include "testsupport/loopbackpeer.h"
 

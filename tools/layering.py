@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks which folders' headers each source includes, prints the include graph between the
-top-level folders and between host/'s sub-folders, and fails on an include the rules below do not
-allow or on a cycle in either graph.
+"""Checks which folders' headers each source includes, prints the rules of the common libraries
+and the include graphs between the top-level folders, between host/'s sub-folders and between
+common/'s libraries, and fails on an include the rules below do not allow or on a cycle in any of
+the graphs.
 
     tools/layering.py [--root DIR] [--allowlist FILE] [--prune]
 
@@ -21,7 +22,7 @@ SOURCE_EXTENSIONS = (".h", ".hpp", ".c", ".cc", ".cpp", ".inc")
 # Folders of a unit holding its tests and tools rather than its code.
 TEST_FOLDERS = ("tests", "bench", "fuzz")
 # Top-level folders whose sub-folders are units of their own (one library or module each).
-SPLIT_FOLDERS = ("order", "modules", "outside")
+SPLIT_FOLDERS = ("order", "modules", "outside", "common")
 
 # A deliverable's shared static library (units that several deliverables "also carry") that
 # other modules and services may include, as folder paths ending in "/", e.g.
@@ -36,18 +37,63 @@ SHARED_LIBRARIES = [
     "order/bookkeep/shared/",
 ]
 
+# The common libraries (common/<folder>/, one static library common_<folder> each) and the
+# header-only folders beside them, lowest first: what each may include besides itself. Only the
+# widget library, forms, includes the platform's UI part; the others include no Qt Widgets or Qt
+# GUI header either ("no_widgets").
+COMMON_LIBRARIES = [
+    ("tables", [], "generated tables, headers only"),
+    ("records", ["platform/core/"], "record layouts and code-page texts, headers only"),
+    # The bindings' tests read the host's service records of contracts/.
+    ("bindings", ["common/contracts/", "common/records/", "platform/core/"],
+     "run-time bindings of the libraries' entry points"),
+    ("contracts", ["common/bindings/", "common/records/", "platform/core/"],
+     "message numbers and records between libraries, headers only"),
+    ("base", ["common/records/", "common/tables/", "platform/core/"], "plain helpers, code pages, logs"),
+    ("codecs", ["platform/core/"], "md5, blowfish, LHA, container stream, text scrambler"),
+    ("net", ["common/base/", "platform/core/", "platform/net/", "platform/crypto/"],
+     "server connection, margin query"),
+    ("quotes", ["common/base/", "common/bindings/", "common/records/", "common/contracts/", "platform/core/"],
+     "quote data"),
+    ("orders", ["common/base/", "common/bindings/", "common/records/", "common/contracts/", "platform/core/"],
+     "order data and rules"),
+    ("options", ["common/base/", "common/bindings/", "common/quotes/", "common/orders/", "common/records/",
+                 "common/contracts/", "platform/core/"], "options"),
+    ("forms", ["common/base/", "common/bindings/", "common/orders/", "common/records/", "common/contracts/",
+               "platform/core/", "platform/ui/"], "module frame, window links, dialogs: the widget part"),
+]
+WIDGET_LIBRARY = "forms"
+# Qt's widget and GUI headers, which only the widget library of common/ includes.
+WIDGET_HEADERS = re.compile(r'^\s*#\s*include\s*<(QtWidgets|QtGui)/')
+
+
+def common_rules():
+    rules = []
+    for folder, allow, _ in COMMON_LIBRARIES:
+        rule = {"allow": ["@self"] + allow}
+        if folder != WIDGET_LIBRARY:
+            rule["no_widgets"] = True
+        rules.append(("common/" + folder, rule))
+    return rules
+
+
 # What each unit may include, as folder prefixes; "@self" is the unit's own folder and
 # "@shared" the shared libraries above. The first pattern that matches the unit applies.
 # "deny" names folders refused even when an allowed prefix covers them.
 RULES = [
     ("platform", {"allow": ["platform/"]}),
+    *common_rules(),
     # The component package builds on the common library; its controls build on both.
     ("components/controls", {"allow": ["components/", "common/", "platform/"]}),
     ("components", {"allow": ["components/", "common/", "platform/"], "deny": ["components/controls/"]}),
+    # The common fuzz targets and their driver.
     ("common", {"allow": ["common/", "platform/"]}),
     ("mdichild", {"allow": ["mdichild/", "common/", "components/", "platform/"]}),
-    # Service libraries: PriceLink and the order side's libraries.
-    ("quote", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
+    # Service libraries: PriceLink and the order side's libraries. The links' kernels and the test
+    # kit (which every test program links) never use the widget part of common/.
+    ("quote", {"allow": ["@self", "common/", "components/", "platform/", "@shared"], "deny": ["common/forms/"]}),
+    ("order/brokerlink", {"allow": ["@self", "common/", "components/", "platform/", "@shared"],
+                          "deny": ["common/forms/"]}),
     ("order/*", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
     # The order side's benches and fuzz targets that are not yet inside a library's folder.
     ("order", {"allow": ["order/", "common/", "components/", "platform/"]}),
@@ -58,7 +104,7 @@ RULES = [
     ("host", {"allow": ["host/", "common/", "mdichild/", "components/", "platform/"]}),
     ("uploader", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
     ("transfer", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
-    ("testsupport", {"allow": ["testsupport/", "common/", "components/", "platform/"]}),
+    ("testsupport", {"allow": ["testsupport/", "common/", "components/", "platform/"], "deny": ["common/forms/"]}),
 ]
 
 
@@ -145,6 +191,15 @@ def includes(root, path):
                 if not c.startswith("../") and os.path.isfile(os.path.join(root, c)):
                     yield number, c
                     break
+
+
+def widget_headers(root, path):
+    """Qt's widget and GUI headers a source includes, as (line number, header)."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = WIDGET_HEADERS.match(line)
+            if m:
+                yield number, line.split("<", 1)[1].split(">", 1)[0]
 
 
 def read_allowlist(path):
@@ -234,11 +289,16 @@ def main():
     violations = []
     top_edges, top_tolerated = defaultdict(int), defaultdict(int)
     host_edges, host_tolerated = defaultdict(int), defaultdict(int)
-    cycle_top, cycle_host = set(), set()
+    common_edges, common_tolerated = defaultdict(int), defaultdict(int)
+    cycle_top, cycle_host, cycle_common = set(), set(), set()
     count = 0
 
     for source in source_files(root):
-        _, testing = unit_of(source)
+        unit, testing = unit_of(source)
+        rule = rule_of(unit)
+        if rule and rule.get("no_widgets"):
+            for number, header in widget_headers(root, source):
+                violations.append(f"{source}:{number}: includes <{header}>: {unit}/ uses no widgets")
         for number, target in includes(root, source):
             count += 1
             known = (source, target) in allow_set
@@ -256,6 +316,14 @@ def main():
                     top_tolerated[(a, b)] += 1
                 else:
                     cycle_top.add((a, b))
+            if a == "common" and b == "common" and source.count("/") > 1 and target.count("/") > 1:
+                sa, sb = unit, unit_of(target)[0]
+                if sa != sb:
+                    common_edges[(sa, sb)] += 1
+                    if known:
+                        common_tolerated[(sa, sb)] += 1
+                    else:
+                        cycle_common.add((sa, sb))
             if a == "host" and b == "host":
                 # Files directly in host/ form the node "host"; each sub-folder is a node.
                 sa = "/".join(source.split("/")[:2]) if source.count("/") > 1 else "host"
@@ -267,11 +335,17 @@ def main():
                     else:
                         cycle_host.add((sa, sb))
 
+    print("Rules of the common libraries (each may include its own folder and the folders listed):")
+    for folder, prefixes, what in COMMON_LIBRARIES:
+        kind = "widgets" if folder == WIDGET_LIBRARY else "no widgets"
+        print(f"  common/{folder + '/':<11} {', '.join(prefixes) or '(nothing else)'}  [{kind}; {what}]")
     print_graph("Include graph between top-level folders (code, not tests):", top_edges, top_tolerated)
     print_graph("Include graph between host/'s sub-folders (\"host\" is host/ itself):", host_edges, host_tolerated)
+    print_graph("Include graph between common/'s libraries (code, not tests):", common_edges, common_tolerated)
 
     failed = False
-    for title, edges in (("top-level folders", cycle_top), ("host/'s sub-folders", cycle_host)):
+    for title, edges in (("top-level folders", cycle_top), ("host/'s sub-folders", cycle_host),
+                         ("common/'s libraries", cycle_common)):
         for group in cycles(edges):
             print(f"CYCLE between {title}: " + " <-> ".join(group))
             failed = True

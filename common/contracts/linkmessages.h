@@ -1,6 +1,6 @@
-// Window links: a form publishes typed data items through its TSyncCtrl (common/synclist.h); the
-// host relays them to the linked windows, which pull the items back one by one. The two messages
-// and the records they carry.
+// Window links: a form publishes typed data items through its TSyncCtrl
+// (common/forms/synclist.h); the host relays them to the linked windows, which pull the items back
+// one by one. The two messages and the records they carry.
 #pragma once
 
 #include "platform/core/winmessages.h"

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a container file: loading must either succeed or raise the corrupt-file
 // error with the container left exactly as it was. A loaded container saves and loads back
 // to the same contents.
-#include "common/drovakstream.h"
+#include "common/codecs/drovakstream.h"
 #include "platform/core/streams.h"
 
 #include <cstdint>

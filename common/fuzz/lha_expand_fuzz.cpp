@@ -1,6 +1,6 @@
 // Arbitrary bytes as a compressed stream: the expander must raise its corrupt-file error or
 // produce exactly the announced length, never crash or read outside its input.
-#include "common/lha.h"
+#include "common/codecs/lha.h"
 #include "platform/core/streams.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a margin gateway's reply to each kind of request: the parser must stay
 // inside its input and take results only under a header that repeats the request.
-#include "common/marginquery.h"
+#include "common/net/marginquery.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "components/controls/swapinfo.h"
 
-#include "common/utilityroutines.h"
+#include "common/base/utilityroutines.h"
 
 TSwapInfo::TSwapInfo() : table_(std::make_unique<TSectionTable>()) { }
 

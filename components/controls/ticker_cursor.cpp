@@ -1,7 +1,7 @@
 // TTicker: the cross-hair cursor and its look-up, the mouse, and the scroll buttons' animation.
 #include "components/controls/ticker.h"
 
-#include "common/utilityroutines.h"
+#include "common/base/utilityroutines.h"
 #include "platform/core/timers.h"
 
 #include <QtGui/QPainter>

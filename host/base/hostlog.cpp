@@ -1,6 +1,6 @@
 #include "host/base/hostlog.h"
 
-#include "common/routinelog.h"
+#include "common/base/routinelog.h"
 #include "platform/core/datetime.h"
 #include "platform/core/fileutils.h"
 

@@ -1,6 +1,6 @@
 #include "host/base/hostparams.h"
 
-#include "common/launchparams.h"
+#include "common/base/launchparams.h"
 #include "platform/core/sysutils.h"
 
 bool IsLaunchKey(const std::string& name)

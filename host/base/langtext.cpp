@@ -1,6 +1,6 @@
 #include "host/base/langtext.h"
 
-#include "common/tongueboxinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 #include "platform/ui/messagebox.h"
 
 #include <cctype>

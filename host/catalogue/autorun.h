@@ -4,7 +4,7 @@
 // stop phase.
 #pragma once
 
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 #include "host/catalogue/libraryloader.h"
 #include "platform/core/wintypes.h"
 

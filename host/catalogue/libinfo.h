@@ -1,9 +1,9 @@
 // The catalogue entries the host hands to modules by pointer. The base classes TLibInfo and
 // TCateInfo, with the entry-point table, are the plug-in contract shared with the modules
-// (common/plugincontract.h); what is the host's alone is here.
+// (common/contracts/plugincontract.h); what is the host's alone is here.
 #pragma once
 
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 #include "platform/core/exceptions.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "host/catalogue/libraryloader.h"
 
-#include "common/libraryinterface.h"
+#include "common/bindings/libraryinterface.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"
 #include "platform/ui/application.h"

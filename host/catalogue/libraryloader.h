@@ -3,11 +3,11 @@
 // auto-run libraries. A name is joined to the loader's folder and must stay inside it (no
 // absolute name, no "..", no link that leads out, and the file the name maps to is checked
 // again); a ".dll" name loads the ".so" beside it, a newer "3" build is preferred and letter case
-// is taken as found (ChooseLibraryFile, common/libraryinterface.h); a name longer than a
+// is taken as found (ChooseLibraryFile, common/bindings/libraryinterface.h); a name longer than a
 // catalogue field names nothing. Every user keeps its own loader: no folder is shared.
 #pragma once
 
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 #include "platform/core/wintypes.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // TFormController: the program update step and the registry set-up.
 #include "host/controller/formcontroller.h"
 
-#include "common/quoteinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "host/base/langtext.h"
 #include "host/base/systemparam.h"
 #include "host/services/filemover.h"

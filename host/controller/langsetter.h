@@ -2,7 +2,7 @@
 // only the host uses, in program-wide pointers (null when not exported).
 #pragma once
 
-#include "common/tongueboxinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 
 namespace langsetter {
 using CreateTongueBox_fn = BOOL (*)(HINSTANCE instance, std::int32_t reserved, WORD localeId);

@@ -1,6 +1,6 @@
 #include "host/frames/childforms.h"
 
-#include "common/md5.h"
+#include "common/codecs/md5.h"
 #include "host/frames/framehost.h"
 #include "platform/core/clock.h"
 #include "platform/core/fileutils.h"

@@ -1,8 +1,8 @@
 #include "host/frames/loadsetup.h"
 
+#include "common/bindings/tongueboxinterface.h"
 #include "common/contracts/framemessages.h"
 #include "common/contracts/hostservices.h"
-#include "common/tongueboxinterface.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
 #include "host/catalogue/childformlib.h"

@@ -4,7 +4,7 @@
 // its texts.
 #pragma once
 
-#include "common/attendant.h"
+#include "common/base/attendant.h"
 
 #include <cstdint>
 #include <memory>

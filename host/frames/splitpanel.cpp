@@ -1,9 +1,9 @@
 #include "host/frames/splitpanel.h"
 
+#include "common/bindings/tongueboxinterface.h"
 #include "common/contracts/framemessages.h"
 #include "common/contracts/hostservices.h"
-#include "common/plugincontract.h"
-#include "common/tongueboxinterface.h"
+#include "common/contracts/plugincontract.h"
 #include "components/resourcecontrol.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"

@@ -1,9 +1,9 @@
 // TVantoro, part one: set-up, naming, the frame file, bands, short cuts and closing.
 #include "host/frames/vantoro.h"
 
+#include "common/bindings/tongueboxinterface.h"
 #include "common/contracts/hostservices.h"
-#include "common/synclist.h"
-#include "common/tongueboxinterface.h"
+#include "common/forms/synclist.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
 #include "host/base/systemparam.h"

@@ -4,7 +4,7 @@
 #include "host/frames/vantoro.h"
 
 #include "common/contracts/linkmessages.h"
-#include "common/synclist.h"
+#include "common/forms/synclist.h"
 #include "host/base/langtext.h"
 #include "host/frames/framehost.h"
 #include "host/frames/loadsetup.h"

@@ -8,7 +8,7 @@
 // the old one by an atomic copy-and-rename, so a failed step leaves the old file as it was.
 #pragma once
 
-#include "common/manager.h"
+#include "common/base/manager.h"
 #include "platform/core/winmessages.h"
 #include "platform/core/wintypes.h"
 

@@ -5,7 +5,7 @@
 // window and keeps their number under the configured limit.
 #pragma once
 
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 #include "host/catalogue/libraryloader.h"
 #include "platform/ui/component.h"
 

@@ -3,7 +3,7 @@
 #include "common/contracts/framemessages.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/linkmessages.h"
-#include "common/libraryinterface.h"
+#include "common/bindings/libraryinterface.h"
 #include "host/base/hostmessages.h"
 #include "host/catalogue/childformlib.h"
 #include "host/catalogue/dialoglibs.h"

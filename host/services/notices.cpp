@@ -1,7 +1,7 @@
 #include "host/services/notices.h"
 
 #include "common/contracts/hostservices.h"
-#include "common/synclist.h"
+#include "common/forms/synclist.h"
 #include "host/base/componentname.h"
 #include "host/base/debugstring.h"
 #include "host/base/hostglobals.h"

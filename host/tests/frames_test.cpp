@@ -3,9 +3,9 @@
 // language registration, the host's input and exception hooks, and the two small windows.
 #include "framefixture.h"
 
+#include "common/bindings/tongueboxinterface.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/quotenotices.h"
-#include "common/tongueboxinterface.h"
 #include "host/controller/speedmode.h"
 #include "host/frames/hotkeys.h"
 #include "host/frames/inputhooks.h"

@@ -3,7 +3,7 @@
 // groups between the windows of a view, through the host's relay; group display.
 #include "framefixture.h"
 
-#include "common/synclist.h"
+#include "common/forms/synclist.h"
 #include "host/frames/hotkeys.h"
 #include "host/frames/splitpanel.h"
 #include "host/services/messageinterface.h"

@@ -3,7 +3,7 @@
 #include "host/services/launchrunner.h"
 
 #include "common/contracts/hostservices.h"
-#include "common/tongueboxinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 #include "host/base/langtext.h"
 #include "host/services/controllerservices.h"
 #include "host/menus/menustore.h"

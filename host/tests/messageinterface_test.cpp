@@ -3,9 +3,9 @@
 // windows exchanging a symbol through the host and their frame.
 #include "host/services/messageinterface.h"
 
+#include "common/bindings/vantoroplatform.h"
 #include "common/contracts/hostservices.h"
-#include "common/synclist.h"
-#include "common/vantoroplatform.h"
+#include "common/forms/synclist.h"
 #include "components/trayicon.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"

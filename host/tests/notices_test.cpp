@@ -3,7 +3,7 @@
 #include "host/services/notices.h"
 
 #include "common/contracts/hostservices.h"
-#include "common/synclist.h"
+#include "common/forms/synclist.h"
 #include "platform/core/messages.h"
 #include "platform/core/timers.h"
 #include "platform/ui/application.h"

@@ -2,7 +2,7 @@
 // and the view set-up window.
 #include "framefixture.h"
 
-#include "common/tongueboxinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 #include "components/resourcecontrol.h"
 #include "host/frames/loadsetup.h"
 #include "host/frames/multiview.h"

@@ -1,7 +1,7 @@
 // View files: writing and reading back, the seed and attic fall-backs, defaults of missing
 // keys, param streams as hexadecimal text, the param digest, placing windows, and the crash
 // record of a child whose state cannot be collected.
-#include "common/md5.h"
+#include "common/codecs/md5.h"
 #include "host/frames/childforms.h"
 #include "platform/core/datetime.h"
 #include "platform/core/fileutils.h"

@@ -3,7 +3,7 @@
 // events that report its window.
 #include "mdichild/mdichild.h"
 
-#include "common/moduleframe.h"
+#include "common/forms/moduleframe.h"
 #include "platform/core/library.h"
 #include "platform/ui/application.h"
 #include "testsupport/testkit.h"

@@ -1,6 +1,6 @@
 // A sample module whose main window is an MDI child form, exporting the module frame's entry
 // points: the tests create its windows through ChildCreate with frames and other owners.
-#include "common/moduleframeexports.h"
+#include "common/forms/moduleframeexports.h"
 #include "mdichild/mdichild.h"
 
 class TSampleMDIForm : public TMDIChild {

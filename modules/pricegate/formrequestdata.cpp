@@ -1,6 +1,6 @@
 #include "modules/pricegate/formrequestdata.h"
 
-#include "common/quoteinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/timers.h"
 #include "platform/ui/advstringgrid.h"

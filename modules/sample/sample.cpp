@@ -1,5 +1,5 @@
 // The sample module's exports: the module frame over its window, and nothing else.
-#include "common/moduleframeexports.h"
+#include "common/forms/moduleframeexports.h"
 #include "modules/sample/sampleform.h"
 
 VN_MODULE_FRAME(TSampleForm, SampleForm);

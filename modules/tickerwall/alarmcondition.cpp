@@ -1,8 +1,8 @@
 #include "modules/tickerwall/alarmcondition.h"
 
+#include "common/quotes/symbol.h"
 #include "common/records/alarmcondition.h"
 #include "common/records/quoterecords.h"
-#include "common/symbol.h"
 #include "modules/tickerwall/basicboardobj.h"
 
 #include <array>

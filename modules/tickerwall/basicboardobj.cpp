@@ -1,9 +1,9 @@
 #include "modules/tickerwall/basicboardobj.h"
 
-#include "common/quoteinterface.h"
-#include "common/relinfo.h"
-#include "common/symbol.h"
-#include "common/utilityroutines.h"
+#include "common/base/utilityroutines.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/quotes/relinfo.h"
+#include "common/quotes/symbol.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 

@@ -1,7 +1,7 @@
 #include "modules/tickerwall/bdcontentform.h"
 
+#include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
-#include "common/symbol.h"
 #include "modules/tickerwall/basicboardobj.h"
 #include "platform/core/messages.h"
 #include "platform/ui/advstringgrid.h"

@@ -2,7 +2,7 @@
 // Its symbol keys lie in a data file that PriceLink writes; the board loads it on first use.
 #pragma once
 
-#include "common/attendant.h"
+#include "common/base/attendant.h"
 #include "common/records/recordtypes.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "modules/tickerwall/contentobj.h"
 
-#include "common/boardgroup.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
-#include "common/quoteinterface.h"
+#include "common/quotes/boardgroup.h"
 #include "common/records/boardrecords.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // warrant symbol reads them as an integer, a number and a number in thousandths).
 #pragma once
 
-#include "common/msgsplitter.h"
+#include "common/quotes/msgsplitter.h"
 
 #include <string>
 

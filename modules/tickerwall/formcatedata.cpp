@@ -11,12 +11,12 @@
 #include "modules/tickerwall/tickerwallmodule.h"
 
 #include "common/bindings/bindingtypes.h"
-#include "common/msgsplitter.h"
-#include "common/option.h"
-#include "common/symbol.h"
-#include "common/tongueboxinterface.h"
-#include "common/quoteinterface.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/options/option.h"
+#include "common/quotes/msgsplitter.h"
+#include "common/quotes/symbol.h"
 #include "components/forms/formbuilder.h"
 
 #include "platform/core/fileutils.h"

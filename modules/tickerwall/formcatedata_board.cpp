@@ -7,9 +7,9 @@
 #include "modules/tickerwall/registerobj.h"
 
 #include "common/bindings/bindingtypes.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
-#include "common/symbol.h"
 
 #include "platform/core/list.h"
 #include "platform/core/textcodec.h"

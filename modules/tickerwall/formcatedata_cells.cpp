@@ -4,12 +4,12 @@
 
 #include "modules/tickerwall/boardcolumn.h"
 
-#include "common/msgsplitter.h"
-#include "common/option.h"
-#include "common/quoteinterface.h"
-#include "common/symbolfields.h"
-#include "common/symbol.h"
-#include "common/symbolfields.h"
+#include "common/quotes/msgsplitter.h"
+#include "common/options/option.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/quotes/symbolfields.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
 
 #include "platform/core/list.h"
 #include "platform/core/textcodec.h"

@@ -5,9 +5,9 @@
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/syncfield.h"
 
-#include "common/symbolfields.h"
-#include "common/tongueboxinterface.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/quotes/symbolfields.h"
 
 #include "platform/core/atomicfile.h"
 #include "platform/core/fileutils.h"

@@ -7,10 +7,10 @@
 #include "modules/tickerwall/registerobj.h"
 
 #include "common/bindings/bindingtypes.h"
-#include "common/quoteinterface.h"
-#include "common/symbolfields.h"
-#include "common/option.h"
-#include "common/symbol.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/quotes/symbolfields.h"
+#include "common/options/option.h"
+#include "common/quotes/symbol.h"
 
 #include "platform/core/list.h"
 #include "platform/ui/advstringgrid.h"

@@ -5,13 +5,13 @@
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/tickerwallmodule.h"
 
+#include "common/base/launchparams.h"
+#include "common/bindings/vantoroplatform.h"
 #include "common/contracts/framemessages.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/linkmessages.h"
 #include "common/contracts/quotenotices.h"
-#include "common/launchparams.h"
-#include "common/synclist.h"
-#include "common/vantoroplatform.h"
+#include "common/forms/synclist.h"
 
 #include "components/forms/formbuilder.h"
 #include "components/imagelist.h"

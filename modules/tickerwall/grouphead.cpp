@@ -1,7 +1,7 @@
 #include "modules/tickerwall/grouphead.h"
 
+#include "common/quotes/relinfo.h"
 #include "common/records/boardrecords.h"
-#include "common/relinfo.h"
 #include "modules/tickerwall/hintconfig.h"
 
 #include <string>

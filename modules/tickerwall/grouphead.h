@@ -2,7 +2,7 @@
 // its hint settings: the server's default and the user's own).
 #pragma once
 
-#include "common/attendant.h"
+#include "common/base/attendant.h"
 #include "common/records/codepagetext.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // changed only when a value really changes.
 #pragma once
 
-#include "common/attendant.h"
+#include "common/base/attendant.h"
 
 #include <cstdint>
 #include <string>

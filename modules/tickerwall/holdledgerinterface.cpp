@@ -1,7 +1,7 @@
 #include "modules/tickerwall/holdledgerinterface.h"
 
-#include "common/libraryinterface.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/libraryinterface.h"
+#include "common/bindings/vantoroplatform.h"
 
 #include "platform/core/library.h"
 

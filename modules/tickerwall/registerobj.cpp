@@ -1,8 +1,8 @@
 #include "modules/tickerwall/registerobj.h"
 
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
-#include "common/quoteinterface.h"
-#include "common/symbol.h"
+#include "common/quotes/symbol.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
 

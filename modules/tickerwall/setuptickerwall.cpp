@@ -2,7 +2,7 @@
 
 #include "modules/tickerwall/tickerwalltitle.h"
 
-#include "common/vantoroplatform.h"
+#include "common/bindings/vantoroplatform.h"
 #include "components/forms/formbuilder.h"
 
 #include "platform/core/folders.h"

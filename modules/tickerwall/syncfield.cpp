@@ -1,6 +1,6 @@
 #include "modules/tickerwall/syncfield.h"
 
-#include "common/symbolfields.h"
+#include "common/quotes/symbolfields.h"
 
 #include <cstring>
 

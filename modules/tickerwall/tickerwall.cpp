@@ -7,10 +7,10 @@
 #include "modules/tickerwall/setuptickerwall.h"
 #include "modules/tickerwall/tickerwallmodule.h"
 
+#include "common/base/launchparams.h"
 #include "common/bindings/bindingmacros.h"
-#include "common/launchparams.h"
-#include "common/moduleframe.h"
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
+#include "common/forms/moduleframe.h"
 
 #include "platform/core/clock.h"
 #include "platform/core/debugoutput.h"

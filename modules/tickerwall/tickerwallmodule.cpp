@@ -4,9 +4,9 @@
 #include "modules/tickerwall/holdledgerinterface.h"
 #include "modules/tickerwall/setuptickerwall.h"
 
-#include "common/moduleframe.h"
-#include "common/tongueboxinterface.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/forms/moduleframe.h"
 
 #include "platform/core/debugoutput.h"
 #include "platform/core/exceptions.h"

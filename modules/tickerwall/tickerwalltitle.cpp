@@ -2,9 +2,9 @@
 
 #include "modules/tickerwall/basicboardobj.h"
 
-#include "common/quoteinterface.h"
-#include "common/vantoroplatform.h"
-#include "common/tongueboxinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/bindings/tongueboxinterface.h"
 
 #include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"

@@ -2,7 +2,7 @@
 // warrant code on the text's own exchange.
 #pragma once
 
-#include "common/msgsplitter.h"
+#include "common/quotes/msgsplitter.h"
 #include "common/records/recordtypes.h"
 
 class TWarrants : public TCustomMsgSplitter {

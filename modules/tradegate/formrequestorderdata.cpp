@@ -1,8 +1,8 @@
 #include "modules/tradegate/formrequestorderdata.h"
 
-#include "common/orderinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 #include "common/records/codepagetext.h"
-#include "common/tongueboxinterface.h"
 #include "platform/core/datetime.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"

@@ -1,6 +1,6 @@
 #include "modules/tradegate/formservermessage.h"
 
-#include "common/moduleframe.h"
+#include "common/forms/moduleframe.h"
 #include "platform/core/datetime.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"

@@ -2,7 +2,7 @@
 
 #include "modules/pricegate/shared/storedfields.h"
 
-#include "common/drovakstream.h"
+#include "common/codecs/drovakstream.h"
 #include "common/records/codepagetext.h"
 
 #include <cstring>

@@ -28,7 +28,7 @@
 // Every control is created by the form, owned by it and found by its name (FindComponent).
 #pragma once
 
-#include "common/moduleroutines.h"
+#include "common/forms/moduleroutines.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 

@@ -1,13 +1,13 @@
 // The price words of the batch-add function ("漲停", "平盤", "跌停") on the stock tabs.
 #include "modules/tradepad/accountform.h"
 
-#include "common/bookkeepinterface.h"
-#include "common/orderconfigcover.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
-#include "common/symbol.h"
 #include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"

@@ -2,10 +2,10 @@
 // colours, and the side buttons' colour hooks.
 #include "modules/tradepad/accountform.h"
 
-#include "common/bitbtncolorhook.h"
-#include "common/bookkeepinterface.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderconfiginterface.h"
 #include "common/contracts/orderconfig.h"
-#include "common/orderconfiginterface.h"
+#include "common/forms/bitbtncolorhook.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"

@@ -1,7 +1,7 @@
 // Complex option strategies and their product lists.
 #include "modules/tradepad/accountform.h"
 
-#include "common/orderexch.h"
+#include "common/orders/orderexch.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"

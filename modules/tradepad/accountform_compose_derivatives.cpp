@@ -2,7 +2,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/composeslots.h"
 
-#include "common/bookkeepinterface.h"
+#include "common/bindings/bookkeepinterface.h"
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 

@@ -2,8 +2,8 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/composeslots.h"
 
-#include "common/bookkeepinterface.h"
-#include "common/orderexch.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/orders/orderexch.h"
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 

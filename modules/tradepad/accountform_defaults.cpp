@@ -1,8 +1,8 @@
 // Default quantities of every market and the panels' default choices.
 #include "modules/tradepad/accountform.h"
 
-#include "common/bookkeepinterface.h"
-#include "common/orderconfigcover.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/orders/orderconfigcover.h"
 #include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/buttons.h"

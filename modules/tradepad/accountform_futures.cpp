@@ -1,7 +1,7 @@
 // The futures panels and their product groups.
 #include "modules/tradepad/accountform.h"
 
-#include "common/orderexch.h"
+#include "common/orders/orderexch.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"

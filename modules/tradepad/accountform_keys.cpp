@@ -3,7 +3,7 @@
 // (accountform_shortcuts.cpp).
 #include "modules/tradepad/accountform.h"
 
-#include "common/orderconfigcover.h"
+#include "common/orders/orderconfigcover.h"
 #include "components/controls/pages.h"
 #include "components/message.h"
 #include "platform/core/messages.h"

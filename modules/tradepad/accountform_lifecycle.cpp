@@ -1,14 +1,14 @@
 // Creation and destruction of the order form's remaining objects.
 #include "modules/tradepad/accountform.h"
 
-#include "common/favoraccount.h"
-#include "common/orderconfigcover.h"
-#include "common/orderconfiginterface.h"
-#include "common/orderlayoutcover.h"
-#include "common/ordersetupcfgcover.h"
-#include "common/scaletradeinterface.h"
-#include "common/synclist.h"
-#include "common/bookkeepinterface.h"
+#include "common/orders/favoraccount.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/bindings/orderconfiginterface.h"
+#include "common/orders/orderlayoutcover.h"
+#include "common/forms/ordersetupcfgcover.h"
+#include "common/bindings/scaletradeinterface.h"
+#include "common/forms/synclist.h"
+#include "common/bindings/bookkeepinterface.h"
 
 void TTAccountForm::MDIChildCreate()
 {

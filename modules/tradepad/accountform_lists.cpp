@@ -1,9 +1,9 @@
 // The code tables of the panels' item lists and the rules that fill, filter and choose them.
 #include "modules/tradepad/accountform.h"
 
-#include "common/orderacct.h"
-#include "common/orderconfigcover.h"
-#include "common/optstrategy.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/options/optstrategy.h"
 #include "platform/ui/combobox.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 // Each does the least its callers rely on; the panels' own groups fill them in.
 #include "modules/tradepad/accountform.h"
 
-#include "common/orderform.h"
-#include "common/orderinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/panel.h"

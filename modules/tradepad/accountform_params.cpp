@@ -3,10 +3,10 @@
 // in code page 950, and is read as that.
 #include "modules/tradepad/accountform.h"
 
+#include "common/bindings/vantoroplatform.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "common/records/recordtypes.h"
-#include "common/vantoroplatform.h"
 #include "components/controls/pages.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"

@@ -2,12 +2,12 @@
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/accountform.h"
 
-#include "common/bookkeepinterface.h"
-#include "common/orderconfigcover.h"
-#include "common/orderexch.h"
-#include "common/orderinterface.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/forms/synclist.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
 #include "common/records/orderrecords.h"
-#include "common/synclist.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"

@@ -3,15 +3,15 @@
 // registration on.
 #include "modules/tradepad/accountform.h"
 
-#include "common/bookkeepinterface.h"
-#include "common/orderexch.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
-#include "common/tongueboxinterface.h"
-#include "common/vantoroplatform.h"
 
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"

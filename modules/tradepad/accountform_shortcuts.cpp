@@ -3,7 +3,7 @@
 // which the form swallows so that a turn never changes a list or a price by accident.
 #include "modules/tradepad/accountform.h"
 
-#include "common/orderconfigcover.h"
+#include "common/orders/orderconfigcover.h"
 #include "components/controls/pages.h"
 #include "components/message.h"
 #include "platform/core/messages.h"

@@ -1,5 +1,5 @@
 // TradePad's exports: the module frame over its order window, and nothing else.
-#include "common/moduleframeexports.h"
+#include "common/forms/moduleframeexports.h"
 #include "modules/tradepad/accountform.h"
 
 VN_MODULE_FRAME(TTAccountForm, TAccountForm);

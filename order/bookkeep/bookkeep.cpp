@@ -13,12 +13,12 @@
 #include "order/bookkeep/ordermsgreceiver.h"
 #include "order/bookkeep/reportdialogs.h"
 
+#include "common/base/librarykernel.h"
 #include "common/bindings/bindingmacros.h"
 #include "common/bindings/bindingtypes.h"
-#include "common/librarykernel.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/vantoroplatform.h"
 
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"

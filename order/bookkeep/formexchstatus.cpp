@@ -2,7 +2,7 @@
 
 #include "order/bookkeep/ordermsgreceiver.h"
 
-#include "common/orderexch.h"
+#include "common/orders/orderexch.h"
 #include "common/records/orderrecords.h"
 #include "components/timercomponent.h"
 

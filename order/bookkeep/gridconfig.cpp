@@ -2,7 +2,7 @@
 
 #include "order/bookkeep/reportcolumns.h"
 
-#include "common/moduleroutines.h"
+#include "common/base/userfiles.h"
 #include "common/records/codepagetext.h"
 #include "components/controls/canvastools.h"
 

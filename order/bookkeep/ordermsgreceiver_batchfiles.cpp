@@ -3,9 +3,9 @@
 #include "order/bookkeep/batchfile.h"
 #include "order/bookkeep/ordermsgreceiver.h"
 
-#include "common/orderform.h"
-#include "common/orderinterface.h"
-#include "common/orderreport.h"
+#include "common/bindings/orderinterface.h"
+#include "common/orders/orderform.h"
+#include "common/orders/orderreport.h"
 #include "common/records/batchclip.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"

@@ -9,10 +9,10 @@
 #include "order/bookkeep/urlscrambler.h"
 
 #include "common/bindings/bookkeeptext.h"
-#include "common/orderexch.h"
+#include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
-#include "common/symbol.h"
 
 #include "platform/core/list.h"
 #include "platform/ui/application.h"

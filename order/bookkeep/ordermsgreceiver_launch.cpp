@@ -2,7 +2,7 @@
 // next to the control that opened them.
 #include "order/bookkeep/ordermsgreceiver.h"
 
-#include "common/vantoroplatform.h"
+#include "common/bindings/vantoroplatform.h"
 
 #include "platform/core/stringlist.h"
 #include "platform/ui/form.h"

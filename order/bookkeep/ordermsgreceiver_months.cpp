@@ -4,16 +4,16 @@
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/ordermsgreceiver.h"
 
-#include "common/orderexch.h"
-#include "common/orderform.h"
-#include "common/orderinterface.h"
-#include "common/orderreport.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/orders/orderexch.h"
+#include "common/orders/orderform.h"
+#include "common/orders/orderreport.h"
+#include "common/quotes/relinfo.h"
+#include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
-#include "common/relinfo.h"
-#include "common/symbol.h"
 
 #include "platform/core/debugoutput.h"
 

@@ -5,13 +5,13 @@
 
 #include "order/bookkeep/frameexports.h"
 
-#include "common/entrust.h"
-#include "common/orderexch.h"
-#include "common/orderinterface.h"
-#include "common/orderreport.h"
-#include "common/orderform.h"
+#include "common/orders/entrust.h"
+#include "common/orders/orderexch.h"
+#include "common/bindings/orderinterface.h"
+#include "common/orders/orderreport.h"
+#include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
-#include "common/symbol.h"
+#include "common/quotes/symbol.h"
 
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"

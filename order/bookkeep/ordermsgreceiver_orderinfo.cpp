@@ -2,12 +2,12 @@
 // order of the user's account set-up file.
 #include "order/bookkeep/ordermsgreceiver.h"
 
-#include "common/orderacct.h"
-#include "common/orderexch.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderexch.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/records/codepagetext.h"
-#include "common/orderform.h"
+#include "common/orders/orderform.h"
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"

@@ -6,12 +6,12 @@
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/reportcolumns.h"
 
-#include "common/entrust.h"
-#include "common/orderexch.h"
-#include "common/orderform.h"
-#include "common/orderinterface.h"
-#include "common/orderreport.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/orders/entrust.h"
+#include "common/orders/orderexch.h"
+#include "common/orders/orderform.h"
+#include "common/orders/orderreport.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 

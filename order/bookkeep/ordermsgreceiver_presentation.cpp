@@ -7,8 +7,8 @@
 #include "order/bookkeep/systemcolors.h"
 #include "order/bookkeep/tablayouts.h"
 
-#include "common/entrust.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/orders/entrust.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/textcodec.h"

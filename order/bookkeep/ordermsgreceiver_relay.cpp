@@ -5,12 +5,12 @@
 
 #include "order/bookkeep/soundeffectplayer.h"
 
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/vantoroplatform.h"
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/quotenotices.h"
-#include "common/orderinterface.h"
-#include "common/orderlayoutcover.h"
+#include "common/orders/orderlayoutcover.h"
 #include "common/records/orderrecords.h"
-#include "common/vantoroplatform.h"
 
 #include "platform/core/list.h"
 #include "platform/core/messages.h"

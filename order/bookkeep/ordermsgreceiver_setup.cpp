@@ -5,10 +5,10 @@
 #include "order/bookkeep/shared/ordersetup.h"
 #include "order/bookkeep/soundeffectplayer.h"
 
-#include "common/orderconfigcover.h"
-#include "common/orderconfiginterface.h"
-#include "common/quoteinterface.h"
-#include "common/riskcontrol.h"
+#include "common/bindings/orderconfiginterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/riskcontrol.h"
 
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"

@@ -8,12 +8,12 @@
 #include "order/bookkeep/reportcolumns.h"
 
 #include "common/bindings/bookkeeptext.h"
-#include "common/entrust.h"
-#include "common/orderform.h"
-#include "common/orderinterface.h"
-#include "common/orderreport.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/orders/entrust.h"
+#include "common/orders/orderform.h"
+#include "common/orders/orderreport.h"
 #include "common/records/orderrecords.h"
-#include "common/tongueboxinterface.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "order/bookkeep/systemcolors.h"
 
-#include "common/moduleroutines.h"
+#include "common/base/userfiles.h"
 #include "common/records/codepagetext.h"
 
 #include "platform/core/exceptions.h"

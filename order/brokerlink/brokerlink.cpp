@@ -11,11 +11,11 @@
 #include "order/brokerlink/requestbody.h"
 #include "order/brokerlink/riskmanager.h"
 
+#include "common/base/librarykernel.h"
 #include "common/bindings/bindingmacros.h"
 #include "common/bindings/bindingtypes.h"
-#include "common/connectmanager.h"
-#include "common/format009.h"
-#include "common/librarykernel.h"
+#include "common/net/connectmanager.h"
+#include "common/quotes/format009.h"
 #include "common/records/changerequest.h"
 #include "common/records/orderrecords.h"
 

@@ -1,6 +1,6 @@
 #include "order/brokerlink/envelope.h"
 
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
 #include "order/brokerlink/requestbody.h"
 
 #include <cstdio>

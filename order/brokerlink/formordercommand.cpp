@@ -2,7 +2,7 @@
 
 #include "order/brokerlink/orderkernel.h"
 
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
 
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"

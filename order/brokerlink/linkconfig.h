@@ -133,5 +133,5 @@ private:
 };
 
 // yyyymmdd of a date. (The routine logs' weekday file names and packed file dates are
-// common/routinelog.h's.)
+// common/base/routinelog.h's.)
 std::uint32_t DecimalDate(TDateTime date);

@@ -1,6 +1,6 @@
 #include "order/brokerlink/orderfiles.h"
 
-#include "common/drovakstream.h"
+#include "common/codecs/drovakstream.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/atomicfile.h"

@@ -1,7 +1,7 @@
 // TOrderKernel: the one object behind BrokerLink's exports. It owns the order-server connection,
 // the five worker threads with their queues (receive, unpack, process, transfer, send), the
 // lists that modules read, the settings of the order folders, the routine logs and a hidden
-// window of its own whose timers watch the link (the silence limit, common/linkwatch.h).
+// window of its own whose timers watch the link (the silence limit, common/base/linkwatch.h).
 //
 // Its members live in three sources:
 //   orderkernel.cpp           construction, start and stop, the connection's events and the link
@@ -42,11 +42,11 @@
 //                             and received bodies, bodies typed into its input pane
 #pragma once
 
+#include "common/base/linkwatch.h"
+#include "common/base/postgate.h"
+#include "common/base/routinelog.h"
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
-#include "common/linkwatch.h"
-#include "common/postgate.h"
-#include "common/routinelog.h"
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/linkconfig.h"
 #include "order/brokerlink/orderlists.h"

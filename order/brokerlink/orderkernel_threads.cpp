@@ -8,7 +8,7 @@
 #include "order/brokerlink/requestbody.h"
 #include "order/brokerlink/sysstring.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "common/records/orderrecords.h"
 #include "components/workthread.h"
 

@@ -1,7 +1,7 @@
 #include "order/brokerlink/riskdata.h"
 
-#include "common/charsetconverter.h"
-#include "common/delimitedtext.h"
+#include "common/base/charsetconverter.h"
+#include "common/base/delimitedtext.h"
 
 #include "platform/core/textcodec.h"
 

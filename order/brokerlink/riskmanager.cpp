@@ -2,7 +2,7 @@
 
 #include "order/brokerlink/riskdata.h"
 
-#include "common/charsetconverter.h"
+#include "common/base/charsetconverter.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/atomicfile.h"

@@ -10,7 +10,7 @@
 // until the kernel stops, even when the server replaces it.
 #pragma once
 
-#include "common/manager.h"
+#include "common/base/manager.h"
 
 #include "order/brokerlink/advstringlist.h"
 

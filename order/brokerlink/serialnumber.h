@@ -5,7 +5,7 @@
 // adapters whose hardware address ties the prefix to the machine.
 #pragma once
 
-#include "common/manager.h"
+#include "common/base/manager.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "order/brokerlink/sysstring.h"
 
-#include "common/tongueboxinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 
 #include <mutex>
 #include <vector>

@@ -6,14 +6,14 @@
 #include "order/holdledger/reserveddata.h"
 #include "order/holdledger/reservesummary.h"
 
+#include "common/base/librarykernel.h"
 #include "common/bindings/bindingmacros.h"
 #include "common/bindings/bindingtypes.h"
-#include "common/librarykernel.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/vantoroplatform.h"
 #include "common/records/orderrecords.h"
 #include "common/records/reservesummary.h"
-#include "common/vantoroplatform.h"
 
 #include <memory>
 

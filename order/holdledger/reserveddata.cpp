@@ -3,16 +3,16 @@
 
 #include "order/holdledger/reservesummary.h"
 
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/ordernotices.h"
-#include "common/entrust.h"
-#include "common/orderacct.h"
-#include "common/orderconfigcover.h"
-#include "common/orderinterface.h"
-#include "common/orderreport.h"
-#include "common/quoteinterface.h"
+#include "common/orders/entrust.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderreport.h"
+#include "common/orders/reservedata.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
-#include "common/reservedata.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"

@@ -1,13 +1,13 @@
 // CReservedData: the reserve file name, the board file, its copy and the reserve log.
 #include "order/holdledger/reserveddata.h"
 
-#include "common/orderconfigcover.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/reservedata.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
-#include "common/reservedata.h"
-#include "common/vantoroplatform.h"
 
 #include "platform/core/atomicfile.h"
 #include "platform/core/fileutils.h"

@@ -1,16 +1,16 @@
 // CReservedData: the board-exchange library, board notices and their sort orders.
 #include "order/holdledger/reserveddata.h"
 
-#include "common/libraryinterface.h"
-#include "common/orderacct.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/libraryinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/reservedata.h"
+#include "common/quotes/symbol.h"
 #include "common/records/boardnotice.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
-#include "common/reservedata.h"
-#include "common/symbol.h"
-#include "common/vantoroplatform.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"

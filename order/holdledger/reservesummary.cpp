@@ -1,7 +1,7 @@
 #include "order/holdledger/reservesummary.h"
 
+#include "common/orders/reservedata.h"
 #include "common/records/orderrecords.h"
-#include "common/reservedata.h"
 
 #include <cmath>
 #include <vector>

@@ -2,8 +2,8 @@
 // and the ticket's date texts.
 #pragma once
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
-#include "common/bookkeepinterface.h"
 #include "common/records/codepagetext.h"
 #include "common/records/recordtypes.h"
 

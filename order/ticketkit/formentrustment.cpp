@@ -2,14 +2,16 @@
 
 #include "order/ticketkit/ticketlayoutcover.h"
 
-#include "common/bookkeepinterface.h"
-#include "common/orderacct.h"
-#include "common/orderconfigcover.h"
-#include "common/orderform.h"
-#include "common/orderinterface.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
-#include "common/tongueboxinterface.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/bindings/vantoroplatform.h"
 #include "components/forms/formbuilder.h"
 
 #include "platform/core/sysutils.h"

@@ -1,9 +1,9 @@
 // TFormEntrustment: the day-trade and short-sale notes of the hint pane and the risk warning.
 #include "order/ticketkit/formentrustment.h"
 
-#include "common/orderexch.h"
-#include "common/orderform.h"
-#include "common/orderinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/orders/orderexch.h"
+#include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/sysutils.h"

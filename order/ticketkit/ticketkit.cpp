@@ -4,14 +4,14 @@
 // the forms still registered; the form variables; and the entry points.
 #include "order/ticketkit/formentrustment.h"
 
+#include "common/base/librarykernel.h"
 #include "common/bindings/bindingmacros.h"
 #include "common/bindings/bindingtypes.h"
-#include "common/librarykernel.h"
-#include "common/orderconfigcover.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
-#include "common/tongueboxinterface.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/orders/orderconfigcover.h"
 
 #include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"

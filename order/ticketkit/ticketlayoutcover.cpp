@@ -1,6 +1,6 @@
 #include "order/ticketkit/ticketlayoutcover.h"
 
-#include "common/orderconfiginterface.h"
+#include "common/bindings/orderconfiginterface.h"
 
 namespace {
 constexpr const char* kSection = "WindowPosition";

@@ -4,8 +4,8 @@
 #include "order/ticketprefs/ordcfgrepository.h"
 #include "order/ticketprefs/prefsapi.h"
 
+#include "common/base/librarykernel.h"
 #include "common/bindings/bindingmacros.h"
-#include "common/librarykernel.h"
 
 #include "platform/core/debugoutput.h"
 

@@ -2,14 +2,14 @@
 // each copy with its own module-wide pointers. At attach it binds DeskApi, then PriceLink and
 // BrokerLink from the folder DeskApi reports, as every module does; on request it binds the
 // other libraries, and it answers what its own entry-point pointers hold.
-#include "common/bookkeepinterface.h"
-#include "common/orderconfiginterface.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
-#include "common/scaletradeinterface.h"
-#include "common/ticketkitinterface.h"
-#include "common/tongueboxinterface.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderconfiginterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/scaletradeinterface.h"
+#include "common/bindings/ticketkitinterface.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/bindings/vantoroplatform.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,7 +3,7 @@
 // of the GUI thread into the library waits on the link, and the memory a minute's worth of
 // hostile traffic took comes back once it stops.
 #include "common/bindings/bindingtypes.h"
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"

@@ -6,8 +6,8 @@
 #include "testsupport/localmarket/localmarket.h"
 
 #include "common/contracts/quotenotices.h"
+#include "common/quotes/symbol.h"
 #include "common/records/tradeinforecords.h"
-#include "common/symbol.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 #include "quote/quotekernel.h"

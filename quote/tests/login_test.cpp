@@ -4,7 +4,7 @@
 // transfer over the wire, and a reconnect that restores every subscription.
 #include "quote/quotekernel.h"
 
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
 #include "platform/core/datetime.h"
 #include "platform/core/messages.h"
 #include "testsupport/quoteserver.h"

@@ -1,7 +1,7 @@
 // PriceLink as the modules see it: the library loaded by name, its kernel made on the first call
 // and gone at unload, the exports' neutral answers, and only the listed entry points visible.
+#include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
-#include "common/symbolfields.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
 #include "quote/quotetypes.h"

@@ -3,12 +3,12 @@
 // (load, parent and state, registrations, Execute, log-in through Connecter, requests and
 // look-ups, unregistration, Terminate, unload); and every entry point's neutral answer when no
 // kernel exists (the entry points compiled into this program, which makes none of its own).
-#include "common/quoteinterface.h"
+#include "common/bindings/quoteinterface.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
+#include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
 #include "common/records/recordtypes.h"
-#include "common/symbolfields.h"
 #include "platform/core/messages.h"
 #include "quote/histrequest.h"
 #include "quote/quoteapi.h"

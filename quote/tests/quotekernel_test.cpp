@@ -4,7 +4,7 @@
 // tunnel through Debian's tinyproxy.
 #include "quote/quotekernel.h"
 
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
 #include "quote/formquotecommand.h"
 #include "platform/core/messages.h"
 #include "testsupport/quoteserver.h"

@@ -2,7 +2,7 @@
 // trade-time message of the trade-information tables, formats 10, 11, 16, 18 and 19/13.
 #include "quote/quotemanager.h"
 
-#include "common/format009.h"
+#include "common/quotes/format009.h"
 #include "common/records/tradeinforecords.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"

@@ -4,7 +4,7 @@
 #include "quote/quotekernel.h"
 
 #include "common/contracts/quotenotices.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/fileutils.h"

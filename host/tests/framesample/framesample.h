@@ -11,7 +11,7 @@
 // (FRAMESAMPLE_SHOT) and asks the host to close without a question, so that the host saves
 // what it saves at its close. With FRAMESAMPLE_STAY set it only notes "running" in the report
 // once the host runs and leaves the close to the test.
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/streams.h"
 #include "platform/ui/form.h"

@@ -2,7 +2,7 @@
 // empty and Caps Lock is on, through the host's control hints, and down otherwise.
 #pragma once
 
-#include "common/vantoroplatform.h"
+#include "common/bindings/vantoroplatform.h"
 #include "modules/pricegate/shared/loginedit.h"
 #include "platform/ui/desktopstate.h"
 

@@ -1,6 +1,6 @@
 #include "modules/pricegate/shared/connectdriver.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "components/workthread.h"
 #include "platform/core/messages.h"
 

@@ -3,8 +3,8 @@
 // unloaded (or the process ends), since the dialog's code goes with the library.
 #pragma once
 
-#include "common/moduleframe.h"
-#include "common/tongueboxinterface.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/forms/moduleframe.h"
 #include "platform/core/folders.h"
 #include "platform/ui/application.h"
 

@@ -1,6 +1,6 @@
 #include "modules/pricegate/shared/storedfields.h"
 
-#include "common/drovakstream.h"
+#include "common/codecs/drovakstream.h"
 #include "platform/core/streams.h"
 #include "platform/crypto/storedsecret.h"
 

@@ -8,7 +8,7 @@
 #include "platform/net/networkstate.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/desktopstate.h"
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"

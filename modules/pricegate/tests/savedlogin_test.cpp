@@ -3,7 +3,7 @@
 // the password kept out of every written byte.
 #include "modules/pricegate/savedlogin.h"
 
-#include "common/drovakstream.h"
+#include "common/codecs/drovakstream.h"
 #include "common/records/codepagetext.h"
 #include "platform/core/streams.h"
 

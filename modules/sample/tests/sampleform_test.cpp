@@ -2,7 +2,7 @@
 // ChildForms folder, its window created in a frame offscreen and its buttons clicked; and the
 // handlers its control table names that are not written yet (none). The picture goes beside the
 // test programs (build/tests/sample-form.png).
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 #include "components/forms/formbuilder.h"
 #include "platform/core/library.h"
 #include "platform/ui/application.h"

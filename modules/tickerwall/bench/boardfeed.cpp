@@ -13,9 +13,9 @@
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/tickerwalltitle.h"
 
-#include "common/connectmanager.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
-#include "common/quoteinterface.h"
+#include "common/net/connectmanager.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/list.h"
 #include "platform/core/messages.h"

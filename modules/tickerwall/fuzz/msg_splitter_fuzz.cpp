@@ -1,6 +1,6 @@
 // Arbitrary text as a keyed quote text ("exchange.sub.code=items"): the splitter must keep its
 // key's code terminated and within the key, and hand out only non-empty items.
-#include "common/msgsplitter.h"
+#include "common/quotes/msgsplitter.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -11,11 +11,11 @@
 #include "modules/tickerwall/tests/fakepricelink.h"
 #include "modules/tickerwall/warrants.h"
 
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
 #include "common/records/alarmcondition.h"
 #include "common/records/boardrecords.h"
 #include "common/records/tradeinforecords.h"
-#include "common/symbol.h"
-#include "common/symbolfields.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>

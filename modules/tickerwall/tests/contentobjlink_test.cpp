@@ -7,9 +7,9 @@
 #include "modules/tickerwall/contentobj.h"
 #include "modules/tickerwall/tests/quotelink.h"
 
-#include "common/connectmanager.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
-#include "common/quoteinterface.h"
+#include "common/net/connectmanager.h"
 #include "common/records/boardrecords.h"
 #include "common/records/quoterecords.h"
 #include "modules/tickerwall/boardtableitem.h"

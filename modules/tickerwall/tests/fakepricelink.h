@@ -2,7 +2,7 @@
 // into the common quote interface's pointers for the fixture's lifetime, over fixture records.
 #pragma once
 
-#include "common/quoteinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/records/boardrecords.h"
 #include "common/records/quoterecords.h"
 

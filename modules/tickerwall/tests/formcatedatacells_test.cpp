@@ -5,9 +5,9 @@
 #include "modules/tickerwall/tests/boardgridfixture.h"
 #include "modules/tickerwall/tests/fakepricelink.h"
 
-#include "common/quoteinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
-#include "common/symbolfields.h"
 #include "platform/core/textcodec.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // the test fixtures; the server's log-in script is set before OpenQuoteLink.
 #pragma once
 
-#include "common/connectmanager.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
-#include "common/quoteinterface.h"
+#include "common/net/connectmanager.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/messages.h"
 #include "testsupport/quoteserver.h"

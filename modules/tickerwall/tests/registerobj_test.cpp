@@ -5,9 +5,9 @@
 #include "modules/tickerwall/registerobj.h"
 #include "modules/tickerwall/tests/quotelink.h"
 
-#include "common/connectmanager.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
-#include "common/quoteinterface.h"
+#include "common/net/connectmanager.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"

@@ -4,7 +4,7 @@
 
 #include "modules/tickerwall/holdledgerinterface.h"
 
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 #include "testsupport/elfsymbols.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "modules/tickerwall/setuptickerwall.h"
 
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/buttons.h"

@@ -4,7 +4,7 @@
 
 #include "modules/tickerwall/tickerwalltitle.h"
 
-#include "common/tongueboxinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 #include "platform/core/list.h"
 
 #include <cstring>

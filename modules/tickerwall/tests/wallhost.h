@@ -11,7 +11,7 @@
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/linkmessages.h"
-#include "common/synclist.h"
+#include "common/forms/synclist.h"
 #include "components/message.h"
 #include "platform/core/list.h"
 #include "platform/core/folders.h"

@@ -4,11 +4,11 @@
 // certificate roads go through BrokerLink's review with its signer that fails every signature;
 // what the signer cannot give is posted to the dialog as BrokerLink posts it. Pictures go to
 // build/tests/tradegate-*.png.
+#include "common/net/connectmanager.h"
 #include "testsupport/modulewindows.h"
-#include "common/connectmanager.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/ordernotices.h"
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/folders.h"
 #include "platform/core/library.h"

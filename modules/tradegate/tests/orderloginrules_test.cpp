@@ -5,7 +5,7 @@
 #include "modules/tradegate/orderloginrules.h"
 #include "modules/tradegate/orderuserinfo.h"
 
-#include "common/drovakstream.h"
+#include "common/codecs/drovakstream.h"
 #include "common/records/codepagetext.h"
 #include "modules/pricegate/shared/storedfields.h"
 #include "platform/core/datetime.h"

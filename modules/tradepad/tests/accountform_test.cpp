@@ -4,9 +4,9 @@
 // the form object.
 #include "modules/tradepad/tests/padhost.h"
 
-#include "common/bitbtncolorhook.h"
-#include "common/optstrategy.h"
-#include "common/orderconfigcover.h"
+#include "common/forms/bitbtncolorhook.h"
+#include "common/options/optstrategy.h"
+#include "common/orders/orderconfigcover.h"
 #include "common/records/orderrecords.h"
 #include "components/colorbutton.h"
 #include "components/forms/formbuilder.h"

@@ -3,8 +3,8 @@
 // late contracts, weekly months, strike order and the choices kept across rebuilds.
 #include "modules/tradepad/tests/padhost.h"
 
-#include "common/bookkeepinterface.h"
-#include "common/orderinterface.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"

@@ -4,7 +4,7 @@
 #include "testsupport/orderlinkfixture.h"
 #include "modules/tradepad/tests/padhost.h"
 
-#include "common/bookkeepinterface.h"
+#include "common/bindings/bookkeepinterface.h"
 #include "platform/ui/combobox.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // questions and refusals of each market's checks.
 #include "modules/tradepad/tests/orderpadhost.h"
 
-#include "common/orderform.h"
+#include "common/orders/orderform.h"
 #include "platform/core/sysutils.h"
 #include "common/records/orderinforecord.h"
 #include "components/controls/pages.h"

@@ -6,10 +6,10 @@
 #include "testsupport/orderlinkfixture.h"
 #include "modules/tradepad/tests/padhost.h"
 
-#include "common/connectmanager.h"
+#include "common/bindings/orderinterface.h"
 #include "common/contracts/ordernotices.h"
-#include "common/orderinterface.h"
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
+#include "common/net/connectmanager.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
 #include "testsupport/orderserver.h"

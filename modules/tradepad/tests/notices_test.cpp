@@ -3,12 +3,12 @@
 // before use), and the account lists with their notices.
 #include "modules/tradepad/tests/padhost.h"
 
+#include "common/bindings/tongueboxinterface.h"
 #include "common/contracts/linkmessages.h"
 #include "common/contracts/orderconfig.h"
 #include "common/contracts/ordernotices.h"
+#include "common/forms/synclist.h"
 #include "common/records/orderrecords.h"
-#include "common/synclist.h"
-#include "common/tongueboxinterface.h"
 #include "components/controls/pages.h"
 #include "platform/ui/combobox.h"
 

@@ -8,7 +8,7 @@
 #include "testsupport/orderlinkfixture.h"
 #include "modules/tradepad/tests/padhost.h"
 
-#include "common/bookkeepinterface.h"
+#include "common/bindings/bookkeepinterface.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "common/contracts/hostservices.h"
-#include "common/moduleframe.h"
+#include "common/forms/moduleframe.h"
 #include "modules/tradepad/accountform.h"
 #include "platform/ui/application.h"
 #include "platform/ui/panel.h"

@@ -3,7 +3,7 @@
 // messages to the owner), the form's own keys, and the wheel it swallows.
 #include "modules/tradepad/tests/padhost.h"
 
-#include "common/moduleframeexports.h"
+#include "common/forms/moduleframeexports.h"
 #include "components/controls/pages.h"
 #include "components/message.h"
 #include "platform/ui/buttons.h"

@@ -3,7 +3,7 @@
 // test programs (build/tests/tradepad-form.png and tradepad-form-style1.png).
 #include "modules/tradepad/tests/padhost.h"
 
-#include "common/plugincontract.h"
+#include "common/contracts/plugincontract.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QComboBox>

@@ -5,8 +5,8 @@
 #include "order/bookkeep/ordermsgreceiver.h"
 
 #include "common/bindings/bookkeeptext.h"
+#include "common/bindings/tongueboxinterface.h"
 #include "common/records/orderrecords.h"
-#include "common/tongueboxinterface.h"
 #include "testsupport/testkit.h"
 
 #include <benchmark/benchmark.h>

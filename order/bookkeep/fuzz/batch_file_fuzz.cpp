@@ -4,7 +4,7 @@
 // nothing may crash or leak.
 #include "order/bookkeep/batchfile.h"
 
-#include "common/orderform.h"
+#include "common/orders/orderform.h"
 #include "common/records/batchclip.h"
 #include "platform/core/list.h"
 

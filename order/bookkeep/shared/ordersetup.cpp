@@ -1,7 +1,7 @@
 #include "order/bookkeep/shared/ordersetup.h"
 
-#include "common/moduleroutines.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/base/userfiles.h"
 
 #include "platform/core/debugoutput.h"
 #include "platform/core/exceptions.h"

@@ -1,8 +1,8 @@
 // The report pop-up settings cover over the real TicketPrefs of a fixture root: the defaults of
 // a configuration without [PopupWindow], the out-of-range kinds of the kind-indexed keys, the
 // checks of the sound-file setter in their order, and the restore from the shipped defaults.
-#include "common/orderlayoutcover.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/orders/orderlayoutcover.h"
 
 #include "platform/ui/messagebox.h"
 #include "testsupport/orderlinkfixture.h"

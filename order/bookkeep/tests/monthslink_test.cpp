@@ -5,10 +5,10 @@
 #include "order/bookkeep/ordermsgreceiver.h"
 #include "order/bookkeep/tests/receiverfixture.h"
 
-#include "common/connectmanager.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/ordernotices.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
+#include "common/net/connectmanager.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"

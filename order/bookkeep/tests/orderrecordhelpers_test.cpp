@@ -3,7 +3,7 @@
 #include "order/bookkeep/ordermsgreceiver.h"
 
 #include "common/records/codepagetext.h"
-#include "common/orderform.h"
+#include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
 
 #include <gtest/gtest.h>

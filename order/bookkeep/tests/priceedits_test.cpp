@@ -4,7 +4,7 @@
 // (build/tests/price-edits.png).
 #include "order/bookkeep/tests/pricefixture.h"
 
-#include "common/orderconfiginterface.h"
+#include "common/bindings/orderconfiginterface.h"
 #include "common/records/codepagetext.h"
 #include "testsupport/testkit.h"
 

@@ -5,11 +5,11 @@
 
 #include "order/bookkeep/ordermsgreceiver.h"
 
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/ticktable.h"
-#include "common/tongueboxinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
 

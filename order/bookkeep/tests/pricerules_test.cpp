@@ -4,8 +4,8 @@
 #include "order/bookkeep/pricetexts.h"
 #include "order/bookkeep/tests/pricefixture.h"
 
-#include "common/orderexch.h"
-#include "common/orderform.h"
+#include "common/orders/orderexch.h"
+#include "common/orders/orderform.h"
 #include "platform/ui/messagebox.h"
 #include "testsupport/testkit.h"
 

@@ -7,7 +7,7 @@
 
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/quotenotices.h"
-#include "common/orderform.h"
+#include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/list.h"
 #include "platform/ui/application.h"

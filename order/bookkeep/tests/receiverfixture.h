@@ -5,8 +5,8 @@
 #include "order/bookkeep/orderdialogs.h"
 
 #include "common/bindings/bindingtypes.h"
+#include "common/bindings/vantoroplatform.h"
 #include "common/contracts/hostservices.h"
-#include "common/vantoroplatform.h"
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"

@@ -6,10 +6,10 @@
 
 #include "order/bookkeep/gridconfig.h"
 
-#include "common/connectmanager.h"
+#include "common/bindings/orderinterface.h"
 #include "common/contracts/ordernotices.h"
-#include "common/orderform.h"
-#include "common/orderinterface.h"
+#include "common/net/connectmanager.h"
+#include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/messages.h"
 #include "testsupport/orderserver.h"

@@ -7,7 +7,7 @@
 #include "order/bookkeep/tests/receiverfixture.h"
 
 #include "common/bindings/bookkeeptext.h"
-#include "common/tongueboxinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 #include "platform/core/sysutils.h"
 #include "testsupport/testkit.h"
 

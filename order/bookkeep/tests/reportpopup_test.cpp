@@ -6,9 +6,9 @@
 #include "order/bookkeep/formentrustreport.h"
 #include "order/bookkeep/formexchstatus.h"
 
-#include "common/bookkeepinterface.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/vantoroplatform.h"
 #include "common/contracts/ordernotices.h"
-#include "common/vantoroplatform.h"
 #include "components/timercomponent.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"

@@ -2,9 +2,9 @@
 // the small texts and checks around an order, with the shipped language texts.
 #include "order/bookkeep/tests/reportfixture.h"
 
-#include "common/orderform.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/datetime.h"

@@ -4,7 +4,7 @@
 #include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/referencedata.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/loopbackfloor.h"
 #include "testsupport/orderserver.h"

@@ -6,8 +6,8 @@
 #include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/parsedbody.h"
 
-#include "common/connectmanager.h"
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
+#include "common/net/connectmanager.h"
 #include "testsupport/loopbackfloor.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"

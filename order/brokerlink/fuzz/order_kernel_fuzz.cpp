@@ -10,7 +10,7 @@
 
 #include "testsupport/hostilewire.h"
 
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
 #include "platform/core/folders.h"
 
 #include <cstdint>

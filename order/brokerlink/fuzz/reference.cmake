@@ -3,21 +3,21 @@
 # program over the common driver in ordinary builds, a libFuzzer target with -DVANTORO_FUZZ=ON.
 set(_reference_common
   ${CMAKE_CURRENT_SOURCE_DIR}/../advstringlist.cpp
-  ${PROJECT_SOURCE_DIR}/common/delimitedtext.cpp
-  ${PROJECT_SOURCE_DIR}/common/manager.cpp)
+  ${PROJECT_SOURCE_DIR}/common/base/delimitedtext.cpp
+  ${PROJECT_SOURCE_DIR}/common/base/manager.cpp)
 set(_reference_fuzz_reference_files
   ${CMAKE_CURRENT_SOURCE_DIR}/../referencedata.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/../referencedata_files.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/../orderfiles.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/../utilitykit.cpp
-  ${PROJECT_SOURCE_DIR}/common/format009.cpp
-  ${PROJECT_SOURCE_DIR}/common/drovakstream.cpp
-  ${PROJECT_SOURCE_DIR}/common/lha.cpp
-  ${PROJECT_SOURCE_DIR}/common/blowfish.cpp)
+  ${PROJECT_SOURCE_DIR}/common/quotes/format009.cpp
+  ${PROJECT_SOURCE_DIR}/common/codecs/drovakstream.cpp
+  ${PROJECT_SOURCE_DIR}/common/codecs/lha.cpp
+  ${PROJECT_SOURCE_DIR}/common/codecs/blowfish.cpp)
 set(_reference_fuzz_risk_template
   ${CMAKE_CURRENT_SOURCE_DIR}/../riskmanager.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/../riskdata.cpp
-  ${PROJECT_SOURCE_DIR}/common/charsetconverter.cpp)
+  ${PROJECT_SOURCE_DIR}/common/base/charsetconverter.cpp)
 
 foreach(_t reference_files risk_template)
   if(VANTORO_FUZZ)

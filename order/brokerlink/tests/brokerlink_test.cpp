@@ -1,6 +1,6 @@
 // BrokerLink.so loaded by name, run against the loopback test order server.
 #include "common/bindings/bindingtypes.h"
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "common/records/orderrecords.h"
 #include "order/brokerlink/orderkernel.h"
 #include "testsupport/orderserver.h"

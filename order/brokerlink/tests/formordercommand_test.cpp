@@ -6,9 +6,9 @@
 #include "order/brokerlink/formordercommand.h"
 #include "order/brokerlink/orderkernel.h"
 
-#include "common/connectmanager.h"
+#include "common/codecs/encodetext.h"
 #include "common/contracts/ordernotices.h"
-#include "common/encodetext.h"
+#include "common/net/connectmanager.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 

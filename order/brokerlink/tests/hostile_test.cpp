@@ -3,7 +3,7 @@
 // no call of the GUI thread into the library waits on the link, and the memory a minute's worth
 // of hostile traffic took comes back once it stops.
 #include "common/bindings/bindingtypes.h"
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "testsupport/hostilecases.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"

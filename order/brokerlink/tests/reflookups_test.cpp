@@ -2,7 +2,7 @@
 // rules and what they answer without a record. The kernel's lists are filled here as the process
 // thread would fill them.
 #include "common/bindings/bindingtypes.h"
-#include "common/format009.h"
+#include "common/quotes/format009.h"
 #include "common/records/orderrecords.h"
 #include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/referencedata.h"

@@ -2,11 +2,11 @@
 // the position board must never crash and never list a symbol the look-ups did not give.
 #include "order/holdledger/reserveddata.h"
 
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/vantoroplatform.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
-#include "common/vantoroplatform.h"
 
 #include "platform/core/atomicfile.h"
 #include "platform/ui/messagebox.h"

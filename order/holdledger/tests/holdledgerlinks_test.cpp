@@ -5,7 +5,7 @@
 #include "common/contracts/hostservices.h"
 #include "common/contracts/ordernotices.h"
 #include "common/bindings/bindingtypes.h"
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/folders.h"

@@ -7,7 +7,7 @@
 
 #include "order/ticketkit/formentrustment.h"
 
-#include "common/orderform.h"
+#include "common/orders/orderform.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/library.h"

@@ -4,7 +4,7 @@
 #include "testsupport/localmarket/approot.h"
 #include "testsupport/localmarket/localmarket.h"
 
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
 #include "platform/core/textcodec.h"
 #include "platform/net/socket.h"
 #include "testsupport/tcplistener.h"

@@ -3,7 +3,7 @@
 // cancels and waits for a connect still running.
 #include "modules/pricegate/shared/connectdriver.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "components/workthread.h"
 #include "platform/core/messages.h"
 #include "testsupport/tcplistener.h"

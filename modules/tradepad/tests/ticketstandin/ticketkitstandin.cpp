@@ -2,7 +2,7 @@
 // confirmation ticket shows nothing and answers what the test set, optionally writing a price
 // text into the ticket first as a user's edit on the ticket would. The test copies it into the
 // application root's CommonLib folder under the library's own name.
-#include "common/orderform.h"
+#include "common/orders/orderform.h"
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,192 @@
+#include "common/forms/moduleframe.h"
+
+#include "common/base/launchparams.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/forms/moduleframeexports.h"
+
+#include "platform/core/stringlist.h"
+#include "platform/ui/application.h"
+
+#include <QtCore/QObject>
+
+#include <memory>
+
+namespace moduleframe {
+namespace {
+
+struct TModuleState {
+    bool Attached = false;
+    TApplication* SavedApplication = nullptr;
+    TApplication* Application = nullptr;
+    std::unique_ptr<TVantoroPlatform> Platform;
+    std::unique_ptr<TQuoteInterface> Quote;
+    std::unique_ptr<TOrderInterface> Order;
+
+    // Reached when the library is unloaded (or the process ends) without a Detach: the state
+    // was made at attach, so the platform it uses is still whole.
+    ~TModuleState() { Teardown(); }
+
+    void Teardown()
+    {
+        if (!Attached)
+            return;
+        Quote.reset();
+        Order.reset();
+        Platform.reset();
+        Application = SavedApplication;
+        Attached = false;
+    }
+};
+
+TModuleState& State()
+{
+    static TModuleState state;
+    return state;
+}
+
+// Remembers the shared form, and forgets it whatever way it goes (ChildDestroy, its owner,
+// a close that frees it), so that Execute never hands out a form that no longer exists.
+void RememberShared(const TFormClass& cls, TForm* form)
+{
+    cls.SetShared(form);
+    auto* shared = cls.Shared;
+    auto* setShared = cls.SetShared;
+    QObject::connect(form, &QObject::destroyed, [form, shared, setShared]() {
+        if (shared() == form)
+            setShared(nullptr);
+    });
+}
+
+} // namespace
+
+void Attach()
+{
+    TModuleState& s = State();
+    if (s.Attached)
+        return;
+    s.Attached = true;
+    s.SavedApplication = ::Application;
+    if (!s.Application)
+        s.Application = ::Application;
+    // The server links' folder comes from the platform binding, so it goes first.
+    s.Platform = std::make_unique<TVantoroPlatform>(std::string());
+    s.Quote = std::make_unique<TQuoteInterface>(PlatformFolder(12));
+    s.Order = std::make_unique<TOrderInterface>(PlatformFolder(12));
+}
+
+void Detach()
+{
+    State().Teardown();
+}
+
+bool Attached()
+{
+    return State().Attached;
+}
+
+TApplication* ModuleApplication()
+{
+    TModuleState& s = State();
+    return s.Application ? s.Application : ::Application;
+}
+
+void SetModuleApplication(TApplication* application)
+{
+    State().Application = application;
+}
+
+TVantoroPlatform* PlatformBinding()
+{
+    return State().Platform.get();
+}
+TQuoteInterface* QuoteBinding()
+{
+    return State().Quote.get();
+}
+TOrderInterface* OrderBinding()
+{
+    return State().Order.get();
+}
+
+void Initialize(TApplication* application)
+{
+    Attach();
+    if (application)
+        SetModuleApplication(application);
+}
+
+TForm* Execute(const TFormClass& cls, TComponent*, void*, const char* data, const char* params)
+{
+    Attach();
+    TStringList list;
+    SplitParams(params, &list);
+    TForm* form = nullptr;
+    if (GetNewWindowParam(&list, 0) == 1) {
+        form = cls.Create(ModuleApplication());
+    } else {
+        form = cls.Shared();
+        if (!form) {
+            form = cls.Create(ModuleApplication());
+            RememberShared(cls, form);
+        }
+    }
+    if (cls.ApplyLaunchParams)
+        cls.ApplyLaunchParams(form, &list, data);
+    return form;
+}
+
+TForm* ChildCreate(const TFormClass& cls, TComponent* owner, std::int32_t)
+{
+    Attach();
+    // Whether the window becomes an MDI child is the form's own decision, from its owner.
+    return cls.Create(owner);
+}
+
+void ChildDestroy(const TFormClass& cls, TForm* form)
+{
+    Attach();
+    if (!form)
+        return;
+    if (cls.Shared() == form)
+        cls.SetShared(nullptr);
+    form->Free();
+}
+
+void ImportParam(const TFormClass& cls, TForm* form, TStream* params, TStream*)
+{
+    Attach();
+    if (cls.ImportParam && cls.IsInstance(form))
+        cls.ImportParam(form, params);
+}
+
+void ExportParam(const TFormClass& cls, TForm* form, TStream* params)
+{
+    Attach();
+    if (cls.ExportParam && cls.IsInstance(form))
+        cls.ExportParam(form, params);
+}
+
+void GoSleep(const TFormClass& cls, TForm* form)
+{
+    Attach();
+    if (cls.GoSleep && cls.IsInstance(form))
+        cls.GoSleep(form);
+}
+
+void WakeUp(const TFormClass& cls, TForm* form)
+{
+    Attach();
+    if (cls.WakeUp && cls.IsInstance(form))
+        cls.WakeUp(form);
+}
+
+void ShortCutEvent(const TFormClass& cls, TForm* form, TWMKey* key, bool* handled)
+{
+    Attach();
+    if (cls.ShortCutEvent && cls.IsInstance(form))
+        cls.ShortCutEvent(form, key, handled);
+}
+
+} // namespace moduleframe

@@ -1,0 +1,95 @@
+// TOption: an option symbol that also finds its underlying, reads its product's option
+// parameters and answers the option model quote fields (BLACKSCHOLES 481 to TURNOVERSELL 497)
+// through the ordinary GetValue and GetText of the symbol wrappers.
+#pragma once
+
+#include "common/quotes/symbol.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TRelInfo;
+
+// Quote field ids of the option model (the option group of the field dictionary).
+enum OptionFieldId : int {
+    kFieldBlackScholes = 481,
+    kFieldDelta = 482,
+    kFieldGamma = 483,
+    kFieldTheta = 484,
+    kFieldVega = 485,
+    kFieldRho = 486,
+    kFieldIV = 487,
+    kFieldIntrinsicValue = 488,
+    kFieldTimeValue = 489,
+    kFieldTurnover = 490,
+    kFieldProbability = 491,
+    kFieldRemainDays = 492,
+    kFieldIIRate = 493,
+    kFieldSIRate = 494,
+    kFieldSV = 495,
+    kFieldDueDate = 496,
+    kFieldTurnoverSell = 497,
+};
+
+// The option configuration file in the Config folder, one section per product named
+// "<relation id>.<relation code>".
+inline constexpr const char* kStrikePrefsFile = "StrikePrefs.Ini";
+
+class TOption : public TOptSym {
+public:
+    explicit TOption(records::TQuoteSymbolRecord* record = nullptr);
+    ~TOption() override;
+
+    // Re-reads the option fields and finds the underlying; the configuration is read again only
+    // when the underlying changed.
+    void Attach(void* record) override;
+    // Codes 481-497 are the option model; every other code is the option symbol's own field.
+    double GetValue(int id) override;
+    records::CodePageText GetText(int id) override;
+
+    // The underlying's LAST (PREV when LAST is 0 or unset); 0 without option record, underlying
+    // or remaining days.
+    double GetUnderlyingPrice();
+    // The option's BID (ASK), else LAST, else PREV.
+    double GetBidPremium();
+    double GetAskPremium();
+    // Exchange 2 or 12, sub-exchange 3.
+    bool IsOptionSymbol() const;
+    // The product's contract multiplier (1 without relation) and its option risk margins A and
+    // B and futures clearing margin (0 without relation).
+    std::int32_t GetContractMultiplier() const;
+    std::int32_t GetRiskMarginA() const;
+    std::int32_t GetRiskMarginB() const;
+    std::int32_t GetFuturesClearingMargin() const;
+
+    void ResetParameters();
+    void LoadUnderlying();
+    void LoadConfig();
+
+    records::TQuoteSymbolRecord* GetUnderlyingRecord() const { return FUnderlying; }
+    TSymbol* GetUnderlyingSymbol() const { return FUnderlyingSymbol.get(); }
+    TRelInfo* GetRelation() const { return FRelation.get(); }
+    double GetRisklessRate() const { return FRisklessRate; }
+    double GetDividendYield() const { return FDividendYield; }
+    double GetVolatility() const { return FVolatility; }
+    const std::string& GetConfigSection() const { return FConfigSection; }
+    std::int32_t GetTradeDays() const { return FTradeDays; }
+    std::int32_t GetSamplingDays() const { return FSamplingDays; }
+    std::int32_t GetRelationKind() const { return FRelationKind; }
+
+private:
+    double ModelValue(int id, double underlyingPrice);
+
+    records::TQuoteSymbolRecord* FUnderlying = nullptr;
+    records::TQuoteSymbolRecord* FConfiguredUnderlying = nullptr;
+    std::unique_ptr<TSymbol> FUnderlyingSymbol;
+    std::unique_ptr<TRelInfo> FRelation;
+    double FRisklessRate = 0.03;
+    double FDividendYield = 0;
+    double FVolatility = 0.3;
+    std::string FConfigSection;
+    std::int32_t FTradeDays = 250;
+    std::int32_t FSamplingDays = 0;
+    std::int32_t FRelationKind = 0;
+};

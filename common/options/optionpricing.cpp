@@ -1,0 +1,241 @@
+#include "common/options/optionpricing.h"
+
+#include <cmath>
+
+namespace {
+
+// The theta's day divisor is kept in extended precision, as the boards always computed it.
+constexpr long double kOneDay = 1.0L / 365.0L;
+
+// N(x), N(-x) and the density n(x), from the one density the polynomial needs, so that a
+// figure is the same bit for bit whichever way it was asked for.
+struct NormalTerms {
+    double up;
+    double down;
+    double density;
+};
+
+NormalTerms NormalTermsOf(double x)
+{
+    const double density = NormalPdf(x);
+    if (IsNoNumber(x))
+        return {0.0, 0.0, density};
+    const double ax = std::fabs(x);
+    const double k = 1.0 / (1.0 + 0.2316419 * ax);
+    const double k2 = k * k;
+    const double k3 = k2 * k;
+    const double k4 = k3 * k;
+    const double k5 = k4 * k;
+    const double p = 0.31938153 * k - 0.356563782 * k2 + 1.781477937 * k3 - 1.821255978 * k4 + 1.330274429 * k5;
+    // n(|x|) is n(x): the square drops the sign.
+    const double v = 1.0 - density * p;
+    return {x >= 0.0 ? v : 1.0 - v, -x >= 0.0 ? v : 1.0 - v, density};
+}
+
+// What every figure needs: d1 and the carry side.
+struct CarryTerms {
+    double rootT;
+    double d1;
+    double d2;
+    double dividend; // e^(-qT)
+    double carry; // S e^(-qT)
+    NormalTerms n1;
+};
+
+// What the premium, theta and rho add: the strike's side.
+struct RateTerms {
+    double discount; // e^(-rT)
+    double discounted; // K e^(-rT)
+    NormalTerms n2;
+};
+
+CarryTerms CarryTermsOf(double S, double K, double T, double r, double q, double sigma)
+{
+    CarryTerms t;
+    t.rootT = std::sqrt(T);
+    const double volRootT = sigma * t.rootT;
+    t.d1 = (std::log(S / K) + (r - q + sigma * sigma / 2.0) * T) / volRootT;
+    t.d2 = t.d1 - volRootT;
+    t.dividend = std::exp(-q * T);
+    t.carry = S * t.dividend;
+    t.n1 = NormalTermsOf(t.d1);
+    return t;
+}
+
+RateTerms RateTermsOf(const CarryTerms& c, double K, double T, double r)
+{
+    RateTerms t;
+    t.discount = std::exp(-r * T);
+    t.discounted = K * t.discount;
+    t.n2 = NormalTermsOf(c.d2);
+    return t;
+}
+
+bool Priceable(double S, double T)
+{
+    return S > 0.0 && T > 0.0;
+}
+
+double PriceOf(unsigned char callFlag, const CarryTerms& c, const RateTerms& k)
+{
+    if (callFlag == 1)
+        return c.carry * c.n1.up - k.discounted * k.n2.up;
+    return k.discounted * k.n2.down - c.carry * c.n1.down;
+}
+
+double DeltaOf(unsigned char callFlag, const CarryTerms& c)
+{
+    if (callFlag == 1)
+        return c.dividend * c.n1.up;
+    return c.dividend * (c.n1.up - 1.0);
+}
+
+double GammaOf(const CarryTerms& c, double S, double sigma)
+{
+    return c.dividend * c.n1.density / (S * sigma * c.rootT);
+}
+
+double ThetaOf(unsigned char callFlag, const CarryTerms& c, const RateTerms& k, double r, double q, double sigma)
+{
+    const double decay = -c.carry * c.n1.density * sigma / (2.0 * c.rootT);
+    double annual;
+    if (callFlag == 1)
+        annual = decay + q * c.carry * c.n1.up - r * k.discounted * k.n2.up;
+    else
+        annual = decay - q * c.carry * c.n1.down + r * k.discounted * k.n2.down;
+    return static_cast<double>(annual * kOneDay);
+}
+
+double VegaOf(const CarryTerms& c)
+{
+    return c.carry * c.n1.density * c.rootT * 0.01;
+}
+
+// price: the premium as BlackScholesPrice gives it (0 when unpriceable).
+double RhoOf(unsigned char callFlag, const RateTerms& k, double K, double T, double r, double q, double price)
+{
+    if (r - q == 0.0)
+        return -T * price * 0.01;
+    const double discounted = K * T * k.discount;
+    if (callFlag == 1)
+        return discounted * k.n2.up * 0.01;
+    return -discounted * k.n2.down * 0.01;
+}
+
+TBlackScholesFigures FiguresOf(unsigned char callFlag, const CarryTerms& c, const RateTerms& k, double S, double K,
+                               double T, double r, double q, double sigma)
+{
+    TBlackScholesFigures f;
+    f.price = Priceable(S, T) ? PriceOf(callFlag, c, k) : 0.0;
+    f.delta = DeltaOf(callFlag, c);
+    f.gamma = GammaOf(c, S, sigma);
+    f.theta = ThetaOf(callFlag, c, k, r, q, sigma);
+    f.vega = VegaOf(c);
+    f.rho = RhoOf(callFlag, k, K, T, r, q, f.price);
+    return f;
+}
+
+} // namespace
+
+bool IsNoNumber(double x)
+{
+    return std::isnan(x);
+}
+
+double NormalPdf(double x)
+{
+    return std::exp(-x * x * 0.5) * optionpricing_detail::kInvSqrt2Pi;
+}
+
+double NormalCdf(double x)
+{
+    return NormalTermsOf(x).up;
+}
+
+double BlackScholesPrice(unsigned char callFlag, double S, double K, double T, double r, double q, double sigma)
+{
+    if (!Priceable(S, T))
+        return 0.0;
+    const CarryTerms c = CarryTermsOf(S, K, T, r, q, sigma);
+    return PriceOf(callFlag, c, RateTermsOf(c, K, T, r));
+}
+
+double BlackScholesDelta(unsigned char callFlag, double S, double K, double T, double r, double q, double sigma)
+{
+    return DeltaOf(callFlag, CarryTermsOf(S, K, T, r, q, sigma));
+}
+
+double BlackScholesGamma(double S, double K, double T, double r, double q, double sigma)
+{
+    return GammaOf(CarryTermsOf(S, K, T, r, q, sigma), S, sigma);
+}
+
+double BlackScholesTheta(unsigned char callFlag, double S, double K, double T, double r, double q, double sigma)
+{
+    const CarryTerms c = CarryTermsOf(S, K, T, r, q, sigma);
+    return ThetaOf(callFlag, c, RateTermsOf(c, K, T, r), r, q, sigma);
+}
+
+double BlackScholesVega(double S, double K, double T, double r, double q, double sigma)
+{
+    return VegaOf(CarryTermsOf(S, K, T, r, q, sigma));
+}
+
+double BlackScholesRho(unsigned char callFlag, double S, double K, double T, double r, double q, double sigma)
+{
+    if (r - q == 0.0)
+        return RhoOf(callFlag, RateTerms{}, K, T, r, q, BlackScholesPrice(callFlag, S, K, T, r, q, sigma));
+    const CarryTerms c = CarryTermsOf(S, K, T, r, q, sigma);
+    return RhoOf(callFlag, RateTermsOf(c, K, T, r), K, T, r, q, 0.0);
+}
+
+TBlackScholesFigures BlackScholesFigures(unsigned char callFlag, double S, double K, double T, double r, double q,
+                                         double sigma)
+{
+    const CarryTerms c = CarryTermsOf(S, K, T, r, q, sigma);
+    return FiguresOf(callFlag, c, RateTermsOf(c, K, T, r), S, K, T, r, q, sigma);
+}
+
+TBlackScholesCallPut BlackScholesCallPut(double S, double K, double T, double r, double q, double sigma)
+{
+    const CarryTerms c = CarryTermsOf(S, K, T, r, q, sigma);
+    const RateTerms k = RateTermsOf(c, K, T, r);
+    return {FiguresOf(1, c, k, S, K, T, r, q, sigma), FiguresOf(2, c, k, S, K, T, r, q, sigma)};
+}
+
+double ImpliedVolatility(unsigned char callFlag, double S, double K, double T, double r, double q, double marketPrice)
+{
+    constexpr double kFloor = 0.0001;
+    constexpr double kCeiling = 10.0;
+    constexpr double kTolerance = 0.1;
+    constexpr double kSmallest = 0.001;
+
+    const double priceLo = BlackScholesPrice(callFlag, S, K, T, r, q, kFloor);
+    const double priceHi = BlackScholesPrice(callFlag, S, K, T, r, q, kCeiling);
+    double lo = 0.0;
+    double hi = kCeiling;
+
+    double sigma = 0.0;
+    if (priceHi != priceLo)
+        sigma = (marketPrice - priceLo) * (hi - lo) / (priceHi - priceLo) + lo;
+    if (!(sigma > 0.0) || !(sigma < kCeiling))
+        return 0.0;
+
+    for (;;) {
+        const double price = BlackScholesPrice(callFlag, S, K, T, r, q, sigma);
+        if (std::fabs(marketPrice - price) <= kTolerance)
+            return sigma;
+        if (price >= marketPrice)
+            hi = sigma;
+        else
+            lo = sigma;
+        const double next = (lo + hi) / 2.0;
+        if (next < kSmallest || !(next < kCeiling))
+            return 0.0;
+        // Once the bounds are neighbouring doubles the midpoint repeats; with prices so large
+        // that their rounding exceeds the tolerance the search would otherwise never end.
+        if (next == sigma)
+            return 0.0;
+        sigma = next;
+    }
+}

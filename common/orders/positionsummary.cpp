@@ -1,0 +1,160 @@
+#include "common/orders/positionsummary.h"
+
+#include "common/records/orderrecords.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsCash(char method)
+{
+    return method == '0';
+}
+bool IsMargin(char method)
+{
+    return method == '1' || method == '3';
+}
+bool IsShort(char method)
+{
+    return method == '2' || method == '4';
+}
+
+// The summing of one group (cash of markets 3 and 13, cash of other markets, margin, short):
+// item 0 into yesterday, item 1 and item 2 per side.
+void SumGroup(const records::PositionDetail& d, bool sell, std::int32_t quantity, std::int32_t& yesterday,
+              std::int32_t& item1Buy, std::int32_t& item1Sell, std::int32_t& boughtToday, std::int32_t& soldToday)
+{
+    switch (d.ItemCode) {
+    case 0:
+        yesterday += quantity;
+        break;
+    case 1:
+        (sell ? item1Sell : item1Buy) += quantity;
+        break;
+    case 2:
+        (sell ? soldToday : boughtToday) += quantity;
+        break;
+    default:
+        break;
+    }
+}
+
+void AddDetail(const records::PositionDetail& d, TStockPositionSummary& s)
+{
+    const bool sell = d.Side == 'S';
+    const bool market3Or13 = d.Market == 3 || d.Market == 13;
+    const char method = d.TradeType;
+    const auto quantity = static_cast<std::int32_t>(d.Value);
+
+    switch (d.ItemCode) {
+    case 4:
+        if (market3Or13)
+            s.CurrentQty3And13 = quantity;
+        if (IsCash(method)) {
+            if (market3Or13)
+                (sell ? s.Cash3And13CurrentSell : s.Cash3And13CurrentBuy) = quantity;
+            else
+                (sell ? s.CashCurrentSell : s.CashCurrentBuy) = quantity;
+        } else if (IsMargin(method)) {
+            s.MarginCurrent = quantity;
+        } else if (IsShort(method)) {
+            s.ShortCurrent = quantity;
+        }
+        return;
+    case 5:
+        if (market3Or13) {
+            s.Item5Of3And13 = d.Value;
+            (sell ? s.Item5SellOf3And13 : s.Item5BuyOf3And13) = d.Value;
+        } else {
+            (sell ? s.Item5SellOther : s.Item5BuyOther) = d.Value;
+        }
+        return;
+    case 7:
+        if (IsCash(method) || IsMargin(method))
+            s.Item7CashMargin = d.Value;
+        else if (IsShort(method))
+            s.Item7Short = d.Value;
+        return;
+    case 8:
+        if (IsCash(method) || IsMargin(method))
+            s.Item8CashMargin = d.Value;
+        else if (IsShort(method))
+            s.Item8Short = d.Value;
+        return;
+    case 9:
+        if (IsMargin(method)) {
+            s.Item9Margin = quantity;
+            (sell ? s.Item9AmountMarginSell : s.Item9AmountMarginBuy) = d.Amount;
+        } else if (IsShort(method)) {
+            s.Item9Short = quantity;
+            (sell ? s.Item9AmountShortSell : s.Item9AmountShortBuy) = d.Amount;
+        }
+        return;
+    case 10:
+        if (IsMargin(method))
+            s.Item10Margin = quantity;
+        else if (IsShort(method))
+            s.Item10Short = quantity;
+        (sell ? s.Item10AmountSell : s.Item10AmountBuy) = d.Amount;
+        return;
+    case 12:
+        s.Item12 = quantity;
+        return;
+    case 13:
+        s.Item13 = quantity;
+        return;
+    case 14:
+        if (sell)
+            s.Item14 = quantity;
+        return;
+    case 15:
+        if (sell)
+            s.Item15 = quantity;
+        return;
+    default:
+        break;
+    }
+
+    if (IsCash(method)) {
+        if (market3Or13)
+            SumGroup(d, sell, quantity, s.Cash3And13Yesterday, s.Cash3And13Item1Buy, s.Cash3And13Item1Sell,
+                     s.Cash3And13BoughtToday, s.Cash3And13SoldToday);
+        else
+            SumGroup(d, sell, quantity, s.CashYesterday, s.CashItem1Buy, s.CashItem1Sell, s.CashBoughtToday,
+                     s.CashSoldToday);
+    } else if (IsMargin(method)) {
+        SumGroup(d, sell, quantity, s.MarginYesterday, s.MarginItem1Buy, s.MarginItem1Sell, s.MarginBoughtToday,
+                 s.MarginSoldToday);
+    } else if (IsShort(method)) {
+        SumGroup(d, sell, quantity, s.ShortYesterday, s.ShortItem1Buy, s.ShortItem1Sell, s.ShortBoughtToday,
+                 s.ShortSoldToday);
+    }
+}
+
+} // namespace
+
+bool SummarizeStockPosition(const records::ReserveRecord* reserve, TStockPositionSummary* summary)
+{
+    if (!summary)
+        return false;
+    std::memset(summary, 0, sizeof *summary);
+    if (!reserve)
+        return false;
+    summary->MarginCurrent = -1;
+    summary->ShortCurrent = -1;
+    for (std::int32_t i = 0; i < records::RecordListCount(reserve->Details); ++i) {
+        const auto* detail = static_cast<const records::PositionDetail*>(records::RecordListItem(reserve->Details, i));
+        if (detail && detail->InUse)
+            AddDetail(*detail, *summary);
+    }
+    if (summary->MarginCurrent == -1)
+        summary->MarginCurrent = summary->MarginYesterday + summary->MarginBoughtToday - summary->MarginSoldToday;
+    if (summary->ShortCurrent == -1)
+        summary->ShortCurrent = summary->ShortYesterday + summary->ShortSoldToday - summary->ShortBoughtToday;
+    return true;
+}
+
+std::int32_t ReserveCashFreeQty(const TStockPositionSummary& summary)
+{
+    return summary.CashYesterday - summary.CashItem1Sell;
+}
