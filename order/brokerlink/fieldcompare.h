@@ -25,8 +25,8 @@ bool SameText(const char (&a)[N], const char (&b)[M])
     return na == nb && std::memcmp(a, b, na) == 0;
 }
 
-// Two fields agree over the narrower one's width: a longer text in the wider field still matches
-// when it begins with the narrower field's whole text.
+// Two fields agree over the narrower one's width: when the narrower field is filled to its width
+// (no NUL), a longer text in the wider field that begins with it still matches.
 template <std::size_t N, std::size_t M>
 bool SameWithinNarrower(const char (&a)[N], const char (&b)[M])
 {
