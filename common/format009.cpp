@@ -1,6 +1,6 @@
-#include "common/format009.h"
+#include "common/quotes/format009.h"
 
-#include "common/delimitedtext.h"
+#include "common/base/delimitedtext.h"
 #include "common/records/codepagetext.h"
 #include "common/records/tradeinforecords.h"
 

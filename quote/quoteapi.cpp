@@ -4,13 +4,13 @@
 // names cannot step in between.
 #include "quote/quoteapi.h"
 
-#include "common/charsetconverter.h"
-#include "common/librarykernel.h"
+#include "common/base/charsetconverter.h"
+#include "common/base/librarykernel.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
-#include "common/symbolfields.h"
+#include "common/quotes/symbolfields.h"
 #include "quote/histrequest.h"
-#include "common/format009.h"
+#include "common/quotes/format009.h"
 #include "quote/quotekernel.h"
 #include "quote/newsmanager.h"
 #include "quote/storerecords.h"

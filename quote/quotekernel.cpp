@@ -7,8 +7,8 @@
 #include "quote/formquotecommand.h"
 #include "quote/newsmanager.h"
 
-#include "common/charsetconverter.h"
-#include "common/encodetext.h"
+#include "common/base/charsetconverter.h"
+#include "common/codecs/encodetext.h"
 #include "common/records/codepagetext.h"
 #include "platform/core/datetime.h"
 #include "platform/core/debugoutput.h"

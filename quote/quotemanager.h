@@ -26,7 +26,7 @@
 //                               ticks (19/9), price tables (19/10) and the start-up mark
 #pragma once
 
-#include "common/manager.h"
+#include "common/base/manager.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/namedlock.h"
 #include "quote/boardrecords.h"

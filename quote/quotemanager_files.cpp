@@ -2,7 +2,7 @@
 // relation files, the reference lists with their finders and the linking passes over them.
 #include "quote/quotemanager.h"
 
-#include "common/format009.h"
+#include "common/quotes/format009.h"
 #include "common/records/codepagetext.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/debugoutput.h"

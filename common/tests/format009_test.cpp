@@ -1,7 +1,7 @@
 // The exchanges' trade-time and tick-size tables: defaults without files, look-ups by period,
 // session and band texts, the server's tick-size lines and stamps, and the files (read back with
 // Python's configparser).
-#include "common/format009.h"
+#include "common/quotes/format009.h"
 
 #include "common/records/tradeinforecords.h"
 #include "testsupport/pythonini.h"

@@ -1,6 +1,6 @@
 #include "order/bookkeep/batchfile.h"
 
-#include "common/orderform.h"
+#include "common/orders/orderform.h"
 #include "common/records/codepagetext.h"
 #include "platform/core/list.h"
 #include "platform/core/textcodec.h"

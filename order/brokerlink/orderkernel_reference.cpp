@@ -10,7 +10,7 @@
 #include "order/brokerlink/riskmanager.h"
 #include "order/brokerlink/utilitykit.h"
 
-#include "common/format009.h"
+#include "common/quotes/format009.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 

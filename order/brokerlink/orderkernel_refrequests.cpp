@@ -8,7 +8,7 @@
 #include "order/brokerlink/requestbody.h"
 #include "order/brokerlink/riskmanager.h"
 
-#include "common/format009.h"
+#include "common/quotes/format009.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 

@@ -5,8 +5,8 @@
 
 #include "order/brokerlink/utilitykit.h"
 
-#include "common/delimitedtext.h"
-#include "common/format009.h"
+#include "common/base/delimitedtext.h"
+#include "common/quotes/format009.h"
 #include "common/records/codepagetext.h"
 
 #include "platform/core/debugoutput.h"

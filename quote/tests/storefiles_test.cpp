@@ -5,7 +5,7 @@
 #include "quote/quotemanager.h"
 #include "quote/storefiles.h"
 
-#include "common/format009.h"
+#include "common/quotes/format009.h"
 #include "platform/core/stringlist.h"
 #include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"

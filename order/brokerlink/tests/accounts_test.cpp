@@ -5,7 +5,7 @@
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/orderkernel.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/orderkernelfixture.h"

@@ -4,7 +4,7 @@
 // overflowed the stack before; a sanitizer build shows it.
 #include "order/brokerlink/orderkernel.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "testsupport/hostilewire.h"
 #include "testsupport/orderkernelfixture.h"
 #include "testsupport/orderserver.h"

@@ -3,7 +3,7 @@
 #include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/sysstring.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "components/workthread.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/orderkernelfixture.h"

@@ -3,7 +3,7 @@
 // withdrawals that end the link, inserted accounts and the local address.
 #include "order/brokerlink/orderkernel.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/orderkernelfixture.h"

@@ -9,8 +9,8 @@
 #include "order/brokerlink/referencedata.h"
 #include "order/brokerlink/riskmanager.h"
 
-#include "common/connectmanager.h"
-#include "common/format009.h"
+#include "common/net/connectmanager.h"
+#include "common/quotes/format009.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"

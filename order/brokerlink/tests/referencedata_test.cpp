@@ -7,7 +7,7 @@
 #include "order/brokerlink/advstringlist.h"
 #include "order/brokerlink/orderfiles.h"
 
-#include "common/drovakstream.h"
+#include "common/codecs/drovakstream.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/pythonini.h"

@@ -3,7 +3,7 @@
 // report, reserve, merge and offset requests as the server reads them, and a back-server answer.
 #include "order/brokerlink/orderkernel.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "common/records/backserver.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/orderkernelfixture.h"

@@ -1,9 +1,9 @@
 #include "order/holdledger/tests/holdledgerfixture.h"
 
-#include "common/orderconfiginterface.h"
-#include "common/orderinterface.h"
-#include "common/quoteinterface.h"
-#include "common/vantoroplatform.h"
+#include "common/bindings/orderconfiginterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/vantoroplatform.h"
 #include "testsupport/pythonini.h"
 
 #include "platform/core/fileutils.h"
