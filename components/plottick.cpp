@@ -2,6 +2,7 @@
 
 #include "components/paintboxex.h"
 #include "components/ticktext.h"
+#include "common/records/codepagetext.h"
 #include "platform/core/debugoutput.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
@@ -166,11 +167,11 @@ void Tplot_tick::Refresh(SymbolPointer symbol)
 {
     if (!symbol)
         return;
-    const std::string_view code = FieldText(symbol->code);
+    const std::string_view code = records::FieldView(symbol->code);
     if (fprcSymbol1) {
-        if (code == FieldText(fprcSymbol1->code))
+        if (code == records::FieldView(fprcSymbol1->code))
             DrawAll();
-    } else if (fprcSymbol2 && code == FieldText(fprcSymbol2->code)) {
+    } else if (fprcSymbol2 && code == records::FieldView(fprcSymbol2->code)) {
         DrawAll();
     }
 }
@@ -397,7 +398,7 @@ bool Tplot_tick::showVolumeData(SymbolPointer symbol) const
 {
     if (!symbol)
         return false;
-    const std::string_view code = FieldText(symbol->code);
+    const std::string_view code = records::FieldView(symbol->code);
     return code != "899999" && code != "899998";
 }
 

@@ -5,6 +5,8 @@
 #include "components/plottick.h"
 #include "components/ticktext.h"
 
+#include "common/records/codepagetext.h"
+
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -79,9 +81,9 @@ void Tplot_tick::drawFrameAndAxes(int mapTopAtStart)
         QPainter p(&image);
         if (showTitle_) {
             const std::string unit = stockKind_.getSymbolUnit(fprcSymbol1);
-            std::string title = std::string(FieldText(fprcSymbol1->name));
+            std::string title = std::string(records::FieldView(fprcSymbol1->name));
             if (unit == "張")
-                title = std::string(FieldText(fprcSymbol1->code)) + " " + title;
+                title = std::string(records::FieldView(fprcSymbol1->code)) + " " + title;
             if (showExchName_) {
                 if (fprcSymbol1->market == 16 || fprcSymbol1->market == 11)
                     title += "(新加坡)";

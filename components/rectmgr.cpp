@@ -2,6 +2,8 @@
 
 #include "components/ticktext.h"
 
+#include "common/records/codepagetext.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,7 +45,7 @@ double PriceStep(double price, bool newUnits)
 // Codes "05".."09": instruments quoted in their own steps.
 bool FundLikeCode(SymbolPointer symbol)
 {
-    const std::string_view code = FieldText(symbol->code);
+    const std::string_view code = records::FieldView(symbol->code);
     return code.size() >= 2 && code[0] == '0' && code[1] >= '5' && code[1] <= '9';
 }
 

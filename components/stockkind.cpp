@@ -1,5 +1,7 @@
 #include "components/stockkind.h"
 
+#include "common/records/codepagetext.h"
+
 #include <cstdio>
 
 namespace {
@@ -13,7 +15,7 @@ std::string TStockKind::getSymbolUnit(SymbolPointer symbol) const
 {
     if (!symbol)
         return {};
-    const std::string_view own = FieldText(symbol->unitText);
+    const std::string_view own = records::FieldView(symbol->unitText);
     if (!own.empty())
         return std::string(own);
     std::string unit = kLots;
@@ -23,7 +25,7 @@ std::string TStockKind::getSymbolUnit(SymbolPointer symbol) const
             unit = kLots;
         if (symbol->category >= 801 && symbol->category <= 999)
             unit = kHundredMillions;
-        const std::string_view code = FieldText(symbol->code);
+        const std::string_view code = records::FieldView(symbol->code);
         if (code.size() >= 2 && code.substr(code.size() - 2) == "00")
             unit = kLots;
         if (symbol->subMarket == 4)

@@ -89,16 +89,6 @@ struct rec_symbol0 {
 // The records reach the chart by pointer and stay the producer's.
 using SymbolPointer = const rec_symbol0*;
 
-// A text field of a record up to its NUL.
-template <std::size_t N>
-std::string_view FieldText(const char (&field)[N])
-{
-    std::size_t n = 0;
-    while (n < N && field[n] != '\0')
-        ++n;
-    return std::string_view(field, n);
-}
-
 // Stores text in a field, cut to fit (never inside a UTF-8 character) and NUL-terminated.
 void SetFieldText(char* field, std::size_t size, std::string_view text);
 template <std::size_t N>

@@ -6,6 +6,7 @@
 
 #include "common/base/charsetconverter.h"
 #include "common/base/librarykernel.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "common/quotes/symbolfields.h"
 #include "quote/histrequest.h"
@@ -496,8 +497,8 @@ VN_MODULE_API records::TDividendRecord* DividendInfo(const records::TSymbolKey* 
             return nullptr;                                                                                            \
         return Guarded<const char*>(nullptr, [&](TQuoteKernel& k) -> const char* {                                     \
             static thread_local char holder[1024];                                                                     \
-            const std::string line = k.Store().KeyedText(                                                              \
-                key->exc, key->sexc, std::string(key->sno, ::strnlen(key->sno, sizeof key->sno)).c_str(), list);       \
+            const std::string line =                                                                                   \
+                k.Store().KeyedText(key->exc, key->sexc, records::FieldString(key->sno).c_str(), list);                \
             return line.empty() ? nullptr : HandOut(k, holder, line);                                                  \
         });                                                                                                            \
     }

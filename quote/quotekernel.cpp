@@ -9,6 +9,7 @@
 
 #include "common/base/charsetconverter.h"
 #include "common/codecs/encodetext.h"
+#include "common/records/codepagetext.h"
 #include "platform/core/datetime.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
@@ -728,8 +729,7 @@ std::int32_t TQuoteKernel::LoginServer(records::TQuoteLoginRecord* login)
     // Set before the frame is queued: the server's acceptance may come back (and resubscribe
     // every symbol) before this call returns. The software entry of the record's software
     // decides (1 when the list has none of that key).
-    doRegister_ =
-        store_->SoftwareDoRegister(std::string(login->Software, ::strnlen(login->Software, sizeof login->Software)));
+    doRegister_ = store_->SoftwareDoRegister(records::FieldString(login->Software));
     SendFrame(frame.data(), static_cast<int>(frame.size()));
     std::fill(frame.begin(), frame.end(), '\0');
     return 0;
@@ -824,8 +824,7 @@ void TQuoteKernel::RequestHistoryAgain(int exchange, bool ticks)
         r->Flags = 0;
         bool send = !reg->Windows.empty();
         if (!send && ticks) {
-            const TQuoteSymbolRecord* symbol =
-                store_->LookupSymbol(r->Exchange, std::string(r->Code, ::strnlen(r->Code, sizeof r->Code)).c_str());
+            const TQuoteSymbolRecord* symbol = store_->LookupSymbol(r->Exchange, records::FieldString(r->Code).c_str());
             send = symbol && symbol->Relation && symbol->Relation->QuoteSubscribed;
         }
         if (send)

@@ -9,7 +9,7 @@
 // look-up from another thread takes the symbol lock ("KVRTQ_RegisterRTQuote", which also guards
 // the registration lists in the relation blocks).
 //
-// Its members live in three sources:
+// Its members live in six sources:
 //   quotemanager.cpp            construction, the symbol tables and look-ups, the real-time quote
 //   quotemanager_files.cpp      the load and save sequences, Version.ini, the software, exchange,
 //                               symbol and relation files, the reference lists and their finders

@@ -8,6 +8,7 @@
 #include "quote/quotemanager.h"
 
 #include "common/contracts/quotenotices.h"
+#include "common/records/codepagetext.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
@@ -165,11 +166,7 @@ void PutText(char (&field)[N], const std::string& text)
     std::memcpy(field, cut.data(), cut.size());
 }
 
-template <std::size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, ::strnlen(field, N));
-}
+using records::FieldString;
 
 std::string HeadSection(const TGrpHead& h)
 {
@@ -786,11 +783,11 @@ void TQuoteManager::SaveBoardIndex()
         if (!InUse(*r))
             continue;
         const std::string section = BoardSection(*r);
-        ini.WriteString(section, "SpecSet", FieldText(r->SpecSet));
-        ini.WriteString(section, "Name", FieldText(r->Name));
-        ini.WriteString(section, "Comment", FieldText(r->Comment));
-        ini.WriteString(section, "RelCate", FieldText(r->RelCate));
-        ini.WriteString(section, "Target", FieldText(r->Target));
+        ini.WriteString(section, "SpecSet", FieldString(r->SpecSet));
+        ini.WriteString(section, "Name", FieldString(r->Name));
+        ini.WriteString(section, "Comment", FieldString(r->Comment));
+        ini.WriteString(section, "RelCate", FieldString(r->RelCate));
+        ini.WriteString(section, "Target", FieldString(r->Target));
         ini.WriteInteger(section, "Enabled", r->Enabled);
         ini.WriteInteger(section, "Seq", r->Seq);
     }
@@ -862,7 +859,7 @@ void TQuoteManager::SaveBoardContents()
             DeleteFile(file);
         } else {
             // The marker, the time's length and the whole time, then the keys.
-            const std::string time = FieldText(c->UpdateTime);
+            const std::string time = FieldString(c->UpdateTime);
             std::string data;
             data.push_back(static_cast<char>(kContentsMarker));
             data.push_back(static_cast<char>(time.size()));

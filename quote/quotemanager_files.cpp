@@ -3,6 +3,7 @@
 #include "quote/quotemanager.h"
 
 #include "common/quotes/format009.h"
+#include "common/records/codepagetext.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/exceptions.h"
@@ -65,7 +66,7 @@ void PutFileText(char (&field)[N], const std::string& utf8, std::size_t width = 
 template <std::size_t N>
 std::string FileText(const char (&field)[N])
 {
-    return plat::Cp950ToUtf8(std::string_view(field, ::strnlen(field, N)));
+    return plat::Cp950ToUtf8(records::FieldView(field));
 }
 
 std::string FieldText(const char* field, std::size_t size)

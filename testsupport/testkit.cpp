@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -213,25 +214,42 @@ void DrivenClock::Advance(std::int64_t ms, std::int64_t stepMs)
     }
 }
 
-std::vector<std::string> RunPythonScript(const std::string& folder, std::string_view script,
-                                         const std::vector<std::string>& args)
+std::string RunPythonText(const std::string& folder, std::string_view script, const std::vector<std::string>& args)
 {
-    const std::string file = folder + "script.py";
+    std::string file = folder + "script.py";
+    if (folder.empty()) {
+        char name[] = "/tmp/vantoro_py_XXXXXX";
+        const int fd = ::mkstemp(name);
+        if (fd < 0) {
+            ADD_FAILURE() << "no temporary file for a Python script";
+            return {};
+        }
+        ::close(fd);
+        file = name;
+    }
     std::ofstream(file) << script;
     std::string command = "python3 '" + file + "'";
     for (const std::string& a : args)
         command += " '" + a + "'";
-    std::vector<std::string> lines;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
     std::string output;
-    char chunk[4096];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        output.append(chunk, got);
-    EXPECT_EQ(::pclose(pipe), 0) << command;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe) {
+        char chunk[4096];
+        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+            output.append(chunk, got);
+        EXPECT_EQ(::pclose(pipe), 0) << command;
+    } else {
+        ADD_FAILURE() << "cannot start " << command;
+    }
     std::filesystem::remove(file);
-    std::istringstream in(output);
+    return output;
+}
+
+std::vector<std::string> RunPythonScript(const std::string& folder, std::string_view script,
+                                         const std::vector<std::string>& args)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(RunPythonText(folder, script, args));
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();

@@ -110,8 +110,11 @@ private:
     plat::ScopedClock scope_;
 };
 
-// Writes a Python script (its text) into folder, runs it with the arguments and answers its
-// standard output, a line each; a script that fails fails the test. The script file goes again.
+// Writes a Python script (its text) into folder (a private temporary file when folder is
+// empty), runs it with the arguments and answers its standard output; a script that fails fails
+// the test. The script file goes again. RunPythonScript answers the output a line each.
+std::string RunPythonText(const std::string& folder, std::string_view script,
+                          const std::vector<std::string>& args = {});
 std::vector<std::string> RunPythonScript(const std::string& folder, std::string_view script,
                                          const std::vector<std::string>& args);
 

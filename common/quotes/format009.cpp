@@ -1,6 +1,7 @@
 #include "common/quotes/format009.h"
 
 #include "common/base/delimitedtext.h"
+#include "common/records/codepagetext.h"
 #include "common/records/tradeinforecords.h"
 
 #include "platform/core/fileutils.h"
@@ -69,7 +70,7 @@ void PutServerText(char (&field)[N], std::string_view cp950)
 template <std::size_t N>
 std::string FileText(const char (&field)[N])
 {
-    return plat::Cp950ToUtf8(std::string_view(field, strnlen(field, N)));
+    return plat::Cp950ToUtf8(records::FieldView(field));
 }
 
 // Section names "%03d.%03d.%d": exchange, tick-table id and start date; a missing part is 0.

@@ -28,21 +28,25 @@ struct CodePageText {
     friend bool operator==(const CodePageText& a, std::string_view b) { return a.bytes == b; }
 };
 
-// A record's fixed text field, up to its first NUL or its whole width.
-template <std::size_t N>
-inline CodePageText FieldText(const char (&field)[N])
-{
-    std::size_t n = 0;
-    while (n < N && field[n])
-        ++n;
-    return CodePageText(std::string(field, n));
-}
-
-// The same field as a view, without a copy.
+// A record's fixed text field, up to its first NUL or its whole width, as a view without a copy.
 template <std::size_t N>
 inline std::string_view FieldView(const char (&field)[N])
 {
     return std::string_view(field, strnlen(field, N));
+}
+
+// The same field as its bytes, for code that builds or keeps plain strings.
+template <std::size_t N>
+inline std::string FieldString(const char (&field)[N])
+{
+    return std::string(FieldView(field));
+}
+
+// The same field as code-page text.
+template <std::size_t N>
+inline CodePageText FieldText(const char (&field)[N])
+{
+    return CodePageText(FieldString(field));
 }
 
 // A text into a fixed field, cut to the field without splitting a double-byte character; the

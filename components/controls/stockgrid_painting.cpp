@@ -251,11 +251,11 @@ void TStockGrid::PlotCellOn(QPainter& painter, TGridCanvas& image, int col, int 
                   QPoint(static_cast<int>(x0 + static_cast<float>(w)) - 1,
                          static_cast<int>(static_cast<float>(row + 1) * rh) - 1));
 
-    // 1. The font follows the row height, the height being at most two thirds of the width.
+    // The font follows the row height, the height being at most two thirds of the width.
     const int He = H < (2 * W) / 3 ? H : (2 * W) / 3;
     const int size = static_cast<int>(static_cast<float>(He) / static_cast<float>(gridRow_) * 0.55f + 0.5f);
 
-    // 2, 3. The cell's own look.
+    // The cell's own look.
     workFont_ = *baseFont_;
     workBrush_ = *baseBrush_;
     TAlignment alignment = alignment_;
@@ -269,7 +269,7 @@ void TStockGrid::PlotCellOn(QPainter& painter, TGridCanvas& image, int col, int 
     if (OnGetStockFormat)
         OnGetStockFormat(this, col, row, stockFormat, trend);
 
-    // 4, 5.
+    // The text's font and brush, and its top by the layout.
     image.font = workFont_;
     image.brush = workBrush_;
     if (fontAutoResize_)
@@ -292,7 +292,7 @@ void TStockGrid::PlotCellOn(QPainter& painter, TGridCanvas& image, int col, int 
     float dx = 2;
     float tm = 0;
     if (!stockFormat) {
-        // 6.
+        // Plain text, placed by the alignment.
         mainText = mark + text;
         const float tw = static_cast<float>(fm.horizontalAdvance(mainText));
         if (alignment == taRightJustify)
@@ -300,7 +300,7 @@ void TStockGrid::PlotCellOn(QPainter& painter, TGridCanvas& image, int col, int 
         else if (alignment == taCenter)
             dx = (static_cast<float>(w) - tw) * 0.5f + 0.5f;
     } else {
-        // 7.
+        // Stock format: the whole part with its mark, the decimals behind it a size smaller.
         const QString t = text.left(64);
         const int point = t.indexOf(QLatin1Char('.'));
         mainText = mark + (point < 0 ? t : t.left(point));
@@ -317,12 +317,12 @@ void TStockGrid::PlotCellOn(QPainter& painter, TGridCanvas& image, int col, int 
             dx = d;
     }
 
-    // 8. The cell's rectangle in the brush's colour, filled when the brush is solid.
+    // The cell's rectangle in the brush's colour, filled when the brush is solid.
     image.penColor = image.brush.Color();
     WinRectangle(painter, R.left(), R.top(), R.right() + 1, R.bottom() + 1, image.penColor, image.brush);
     image.brush.SetStyle(bsClear);
 
-    // 9, 10. The text, and in stock format the decimals two points smaller and underlined.
+    // The text, and in stock format the decimals two points smaller and underlined.
     painter.save();
     painter.setClipRect(R);
     painter.setFont(mainFont);

@@ -3,9 +3,10 @@
 // with its view group and band items, answers the frame messages that the host, the split
 // panel, the set-up window and the modules send it, and asks the host before it closes.
 //
-// The MDI client is a QMdiArea named "MDIClient"; module windows live in its subwindows. What
-// the original frame did by replacing the window procedures of its MDI client and of the active
-// child is done here by the client subclass and by an event filter on the active child.
+// The MDI client is a QMdiArea named "MDIClient"; module windows live in its subwindows. The
+// client subclass sees subwindows created, the client resized and painted and the active window
+// change; an event filter on the active child follows its closing, moves and resizes, holding it
+// inside the client and snapping it when a drag ends.
 //
 // TVantoro's members live in five sources: vantoro.cpp (set-up, naming, the frame file, bands,
 // short cuts and closing), vantoro_viewswitch.cpp (views and view switching),

@@ -16,7 +16,7 @@ TExtRgnEditDlg::TExtRgnEditDlg(TComponent* owner) : TForm(owner)
     SetName("ExtRgnEditDlg");
     SetCaption("External Region Attachment");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    // Wider than the original's 371 so that the alignment texts fit the desktop's font.
+    // 440 wide so that the alignment texts fit the desktop's font.
     resize(440, 139);
     setFixedSize(size());
     auto* labelX = new QLabel("X", this);

@@ -1,11 +1,9 @@
-// Reads an INI file the host wrote with Python's configparser, so that the tests see the files
-// as another program reads them. One Python run a file: its start-up is slow on a busy machine.
+// Reads an INI file the host wrote with Python's configparser (repeated sections and keys
+// allowed), so that the tests see the files as another program reads them.
 #pragma once
 
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonObject>
-#include <QtCore/QProcess>
+#include "testsupport/pythonini.h"
+
 #include <QtCore/QStringList>
 
 #include <map>
@@ -19,24 +17,13 @@ public:
     // Sections in file order with their values; empty when Python cannot read the file.
     explicit PyIni(const std::string& file)
     {
-        static const char* script =
-            "import configparser, json, sys\n"
-            "c = configparser.ConfigParser(interpolation=None, strict=False)\n"
-            "c.optionxform = str\n"
-            "c.read(sys.argv[1], encoding='utf-8')\n"
-            "print(json.dumps({'order': c.sections(), 'values': {s: dict(c.items(s)) for s in c.sections()}}))\n";
-        QProcess python;
-        python.start("python3", {"-c", script, QString::fromStdString(file)});
-        if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        const plat::test::PythonIni ini(file, false);
+        if (!ini.Error().empty())
             return;
-        const QJsonObject all = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-        for (const auto& s : all.value("order").toArray())
-            FSections << s.toString();
-        const QJsonObject values = all.value("values").toObject();
-        for (auto s = values.begin(); s != values.end(); ++s) {
-            const QJsonObject keys = s.value().toObject();
-            for (auto k = keys.begin(); k != keys.end(); ++k)
-                FValues[s.key().toStdString()][k.key().toStdString()] = k.value().toString().toStdString();
+        for (const std::string& section : ini.Sections()) {
+            FSections << QString::fromStdString(section);
+            for (const auto& [key, value] : ini.ItemsOf(section))
+                FValues[section][key] = value;
         }
     }
 

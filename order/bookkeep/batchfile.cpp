@@ -147,7 +147,7 @@ void EncodeBatchRecord(const TAG_BULKTICKETDATA& entry, TBatchFileRecord& r)
     std::memset(&r, 0, sizeof r);
     r.Kind = entry.Kind;
     r.Flag = entry.Flag;
-    PutText(r.Text, 19, std::string_view(entry.Text, strnlen(entry.Text, sizeof entry.Text)));
+    PutText(r.Text, 19, records::FieldView(entry.Text));
     PutText(r.BranchCode, 7, t.BranchCode);
     PutText(r.AccountNo, 9, t.AccountNo);
     r.AccountType = t.AccountType;

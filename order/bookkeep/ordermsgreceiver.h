@@ -13,9 +13,17 @@
 // order windows' edits), ordermsgreceiver_accounts.cpp (time texts, account texts, authority and
 // account checks, the small account and time exports), ordermsgreceiver_months.cpp (contract
 // months, commodity look-ups, expiry, deletion and residual quantities),
-// ordermsgreceiver_launch.cpp (the order log-in launch and pop-up placement) and
+// ordermsgreceiver_launch.cpp (the order log-in launch and pop-up placement),
 // ordermsgreceiver_orderinfo.cpp (international futures symbols, the order information transfer
-// and the account order of the set-up file).
+// and the account order of the set-up file), ordermsgreceiver_batchfiles.cpp (the batch order
+// files, the look-ups that keep a loaded entry and new batch codes),
+// ordermsgreceiver_category.cpp (whether a symbol may be ordered, exchange status, composite
+// kinds, sides and touch conditions, the web-page query text), ordermsgreceiver_columns.cpp (the
+// order grids' columns and cell texts, saved and default grid layouts, the ticket rebuilt from
+// an order), ordermsgreceiver_ordertexts.cpp (orders in words: trigger conditions, symbols with
+// names, quantities and amounts, option strikes), ordermsgreceiver_reserves.cpp (reserves and
+// the closing tickets made from them) and ordermsgreceiver_status.cpp (status and trade-type
+// texts of orders, reports and tickets).
 #pragma once
 
 #include "order/bookkeep/orderdialogs.h"

@@ -17,6 +17,7 @@
 #include "common/orders/orderform.h"
 #include "common/orders/orderlayoutcover.h"
 #include "common/orders/orderreport.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/stringlist.h"
@@ -88,11 +89,7 @@ std::string WithNote(const records::CodePageText& number, const records::CodePag
     return note.empty() ? U(number) : U(number) + "\r(" + U(note) + ")";
 }
 
-template <std::size_t N>
-std::string RecordText(const char (&field)[N])
-{
-    return std::string(records::FieldView(field));
-}
+using records::FieldString;
 
 } // namespace
 
@@ -552,7 +549,7 @@ void TOrderMsgReceiver::TransOrderFormToObj(TOrderForm* ticket, records::Account
     cleared.ProductClass = r.ProductClass;
     cleared.TimeInForce = records::FieldText(r.TimeInForce);
     cleared.CompoundCode = records::FieldText(r.CompoundCode);
-    const std::string group = RecordText(r.SecondLegSymbol);
+    const std::string group = FieldString(r.SecondLegSymbol);
     if (!group.empty())
         cleared.SecondLeg = records::CodePageText("O_" + group + "_" +
                                                   (r.SecondLegSide ? std::string(1, r.SecondLegSide) : std::string()) +

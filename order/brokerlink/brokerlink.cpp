@@ -2,11 +2,12 @@
 // the library is unloaded (loading the library does no work), and the table of VN_MODULE_API entry
 // points over it. Every entry point that needs the kernel answers its fixed value while there is
 // none.
+
+#include "order/brokerlink/fieldcompare.h"
+#include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/orderfields.h"
 #include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/orderstate.h"
-
-#include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/referencedata.h"
 #include "order/brokerlink/requestbody.h"
 #include "order/brokerlink/riskmanager.h"
@@ -17,6 +18,7 @@
 #include "common/net/connectmanager.h"
 #include "common/quotes/format009.h"
 #include "common/records/changerequest.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/debugoutput.h"
@@ -30,6 +32,8 @@
 #include "common/bindings/exported.inc"
 #undef VN_EACH
 #undef VN_LIST
+
+using fieldcompare::SameWithinNarrower;
 
 namespace {
 
@@ -75,24 +79,17 @@ const char* ShareText(const std::string& text)
     return g_textBuffer;
 }
 
-template <std::size_t N, std::size_t M>
-bool SameField(const char (&a)[N], const char (&b)[M])
-{
-    return std::strncmp(a, b, N < M ? N : M) == 0;
-}
-
 // The branch and account number of a 33-byte account header as texts.
 std::pair<std::string, std::string> HeaderTexts(const records::AccountHeader& key)
 {
-    return {std::string(key.BranchCode, strnlen(key.BranchCode, sizeof key.BranchCode)),
-            std::string(key.AccountNo, strnlen(key.AccountNo, sizeof key.AccountNo))};
+    return {records::FieldString(key.BranchCode), records::FieldString(key.AccountNo)};
 }
 
 template <typename Record>
 bool OfAccount(const Record& r, const records::AccountRecord* account)
 {
     return !account ||
-        (SameField(r.BranchCode, account->BranchCode) && SameField(r.AccountNo, account->AccountNo) &&
+        (SameWithinNarrower(r.BranchCode, account->BranchCode) && SameWithinNarrower(r.AccountNo, account->AccountNo) &&
          r.AccountType == account->AccountType);
 }
 
@@ -432,8 +429,8 @@ VN_MODULE_API records::AccountRecord* OrderFirstRecvAccount()
     const records::AccountRecord* first = Kernel()->FirstRecvAccount();
     return static_cast<records::AccountRecord*>(Kernel()->Lists().Find(TOrderListKind::OrderAccounts, [first](void* r) {
         auto* a = static_cast<records::AccountRecord*>(r);
-        return SameField(a->BranchCode, first->BranchCode) && SameField(a->AccountNo, first->AccountNo) &&
-            a->AccountType == first->AccountType;
+        return SameWithinNarrower(a->BranchCode, first->BranchCode) &&
+            SameWithinNarrower(a->AccountNo, first->AccountNo) && a->AccountType == first->AccountType;
     }));
 }
 

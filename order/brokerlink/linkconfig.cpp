@@ -1,5 +1,6 @@
 #include "order/brokerlink/linkconfig.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
@@ -84,8 +85,7 @@ void SaveVersionsIni(const std::string& path, const TVersionsIni& v)
     for (int i = 0; i < ExchangeSlots; ++i) {
         const TExchangeSerial& e = v.Exchanges[i];
         if (e.Changed)
-            ini.WriteString("ExchInfoSerialNo", std::to_string(i),
-                            std::string(e.Stamp, strnlen(e.Stamp, sizeof e.Stamp)));
+            ini.WriteString("ExchInfoSerialNo", std::to_string(i), records::FieldString(e.Stamp));
     }
     ini.WriteString("FeedSerialNo", "ExchCateSN", v.ExchCateSN);
     ini.WriteString("FeedSerialNo", "FieldRefSN", v.FieldRefSN);

@@ -1,3 +1,4 @@
+#include "order/brokerlink/fieldcompare.h"
 #include "order/brokerlink/listlookups.h"
 
 #include "common/records/orderrecords.h"
@@ -5,26 +6,12 @@
 #include <atomic>
 #include <cstring>
 
+using fieldcompare::FieldIs;
+using fieldcompare::SameText;
+
 namespace {
 
 using namespace records;
-
-// A fixed field against a key text: up to the field's first NUL or its whole width.
-template <std::size_t N>
-bool FieldIs(const char (&field)[N], const char* text)
-{
-    const char* t = text ? text : "";
-    const std::size_t n = strnlen(field, N);
-    return std::strlen(t) == n && std::memcmp(field, t, n) == 0;
-}
-
-template <std::size_t N, std::size_t M>
-bool SameField(const char (&a)[N], const char (&b)[M])
-{
-    const std::size_t na = strnlen(a, N);
-    const std::size_t nb = strnlen(b, M);
-    return na == nb && std::memcmp(a, b, na) == 0;
-}
 
 bool Empty(const char* text)
 {
@@ -98,9 +85,9 @@ AccountPairRecord* FindPair(TOrderLists& lists, const AccountPairRecord& key)
 {
     return static_cast<AccountPairRecord*>(lists.Find(TOrderListKind::AccountPairs, [&](void* r) {
         const auto* p = static_cast<const AccountPairRecord*>(r);
-        return SameField(p->GroupId, key.GroupId) && SameField(p->BranchCode, key.BranchCode) &&
-            SameField(p->AccountNo, key.AccountNo) && p->AccountType == key.AccountType &&
-            SameField(p->PairKey, key.PairKey);
+        return SameText(p->GroupId, key.GroupId) && SameText(p->BranchCode, key.BranchCode) &&
+            SameText(p->AccountNo, key.AccountNo) && p->AccountType == key.AccountType &&
+            SameText(p->PairKey, key.PairKey);
     }));
 }
 

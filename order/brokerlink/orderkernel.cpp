@@ -77,29 +77,28 @@ std::string SysText(std::int32_t number)
 
 TOrderKernel::TOrderKernel(HWND parent)
 {
-    // 1. The root folder and the creation stamp.
+    // The root folder and the creation stamp.
     root_ = plat::AppRoot();
     createdAt_ = Now();
-    // 2. The six named locks are members, made before this body runs.
-    // 3. Identity, language, flags, parent.
+    // Identity, language, parent (the named locks are members, made before this body runs).
     currentLanguage_ = SystemLocaleId();
     parent_ = parent;
-    // 4. Message texts, handler table, account records.
+    // Message texts, handler table, account records.
     sysString_ = std::make_unique<TSysString>();
     g_sysString.store(sysString_.get());
     SetupMessageHandlers();
-    // 5. The fixed part of every outbound envelope.
+    // The fixed part of every outbound envelope.
     envelopeOverhead_ = orderwire::EnvelopeOverhead(encodingId_.c_str());
-    // 6. Records of the log-in.
+    // Records of the log-in.
     firstRecvAccount_ = std::make_unique<records::AccountRecord>();
     errorAccount_ = std::make_unique<records::AccountRecord>();
     std::memset(firstRecvAccount_.get(), 0, sizeof(records::AccountRecord));
     std::memset(errorAccount_.get(), 0, sizeof(records::AccountRecord));
     signer_ = std::make_unique<TNullCertSigner>();
-    // 7, 8. Folders.
+    // Folders.
     LoadDirectoryIni(root_, folders_);
     CreateFolders();
-    // 9. The connection object with the kernel's events.
+    // The connection object with the kernel's events.
     connection_ = std::make_unique<TConnectManager>(OrderPath(root_, orderfolders::Config),
                                                     OrderPath(root_, orderfolders::Order));
     connection_->SetProxyPath(OrderPath(root_, orderfolders::System));
@@ -107,13 +106,13 @@ TOrderKernel::TOrderKernel(HWND parent)
     connection_->OnDisconnected = [this](TConnectManager*) { OnDisconnected(); };
     connection_->OnConnectError = [this](TConnectManager*, THostInfo* host, int error, int port,
                                          const std::string& address) { OnConnectError(host, error, port, address); };
-    // 10. The language library.
+    // The language library.
     tongueBox_ = std::make_unique<TTongueBoxInterface>(OrderPath(root_, "CommonLib"));
     if (tonguebox::OpenTongueBox) {
         tonguebox::OpenTongueBox(&OnLanguageSwitch, this);
         ReadLanguageInfo();
     }
-    // 11. The trade-info tables, the risk manager and the reference lists (which read the trade
+    // The trade-info tables, the risk manager and the reference lists (which read the trade
     // groups at once).
     format009_ = std::make_unique<TFormat009>(OrderPath(root_, orderfolders::Order), "Config");
     riskManager_ = std::make_unique<TRiskManager>(OrderPath(root_, orderfolders::Symbols));
@@ -129,7 +128,7 @@ TOrderKernel::TOrderKernel(HWND parent)
     // The envelope scanners.
     socketScanner_.SetBodyCallback(&TOrderKernel::AcceptOrderBody, this);
     unzipScanner_.SetBodyCallback(&TOrderKernel::AcceptUnzippedBody, this);
-    // 12. The kernel window.
+    // The kernel window.
     window_ = plat::CreateMessageTarget(
         [this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return WindowProc(hwnd, msg, wParam, lParam); });
     OutputDebugString("<BrokerLink><TOrderKernel><Create>");
@@ -422,9 +421,9 @@ void TOrderKernel::OpenRoutineLogs(bool newDay)
         TLogFile* log;
         const char* folder;
     } logs[] = {{&recvLog_, orderfolders::RecvLog},
-                 {&sendLog_, orderfolders::SendLog},
-                 {&sentLog_, orderfolders::SentLog},
-                 {&exceptionLog_, orderfolders::ExceptionLog}};
+                {&sendLog_, orderfolders::SendLog},
+                {&sentLog_, orderfolders::SentLog},
+                {&exceptionLog_, orderfolders::ExceptionLog}};
     char head[96];
     std::snprintf(head, sizeof head, "[DT=%u,V=%s]", date, VersionText);
     for (const Slot& s : logs) {

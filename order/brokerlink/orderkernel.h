@@ -3,7 +3,7 @@
 // lists that modules read, the settings of the order folders, the routine logs and a hidden
 // window of its own whose timers watch the link (the silence limit, common/base/linkwatch.h).
 //
-// Its members live in three sources:
+// Its members live in these sources:
 //   orderkernel.cpp           construction, start and stop, the connection's events and the link
 //                             watch's actions, the routine logs, the kernel window and the small
 //                             operations the exports reach directly

@@ -7,6 +7,7 @@
 #include "order/brokerlink/listlookups.h"
 
 #include "common/records/backserver.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include <cstdio>
@@ -18,11 +19,7 @@ using records::TBackServer;
 
 namespace {
 
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 // Channels whose current item passed its bound: its further pieces and the item are dropped
 // (process thread only).
@@ -102,9 +99,10 @@ std::int32_t TOrderKernel::RequestBackServerData(TBackServer* channel)
     std::string body = "1=2;2=29;48=";
     if (a && a->AccountType)
         body.push_back(a->AccountType);
-    body += ";4=" + (a ? Text(a->BranchCode) : std::string()) + ";5=" + (a ? Text(a->AccountNo) : std::string()) +
-        ";28=" + (a ? Text(a->UserId) : std::string()) + ";405=" + channel->Name + ";406=" + channel->ContentType +
-        ";261=" + std::to_string(n) + ";26=" + text + ";";
+    body += ";4=" + (a ? FieldString(a->BranchCode) : std::string()) +
+        ";5=" + (a ? FieldString(a->AccountNo) : std::string()) +
+        ";28=" + (a ? FieldString(a->UserId) : std::string()) + ";405=" + channel->Name +
+        ";406=" + channel->ContentType + ";261=" + std::to_string(n) + ";26=" + text + ";";
     SendCommand(body.c_str(), nullptr, true);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "order/brokerlink/orderstate.h"
 
 #include "common/records/changerequest.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include <cstdio>
@@ -23,11 +24,7 @@ namespace of = orderfields;
 
 namespace {
 
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 constexpr std::size_t BatchHeadRoom = 16; // "1=1;2=7;60=nn;"
 
@@ -347,10 +344,10 @@ std::int32_t TOrderKernel::BatchDeleteOrder(AccountRecord* account, records::Sym
     const bool sign = AccountMustSign(signer);
     std::int32_t result = 0;
     for (char group : groups) {
-        std::string m = "1=1;2=1;4=" + Text(account->BranchCode) + ";5=" + Text(account->AccountNo) +
+        std::string m = "1=1;2=1;4=" + FieldString(account->BranchCode) + ";5=" + FieldString(account->AccountNo) +
             ";48=" + std::string(1, account->AccountType) + ";229=Y;6=D;12=" + std::string(1, group) + ";";
         if (symbol) {
-            m += "13=" + Text(symbol->Key.sno) + ";51=" + std::to_string(symbol->Key.exc) +
+            m += "13=" + FieldString(symbol->Key.sno) + ";51=" + std::to_string(symbol->Key.exc) +
                 ";52=" + std::to_string(static_cast<std::int16_t>(symbol->Key.sexc)) + ";";
         }
         if (side == 'B' || side == 'S')

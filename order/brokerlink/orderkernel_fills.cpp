@@ -3,9 +3,10 @@
 // records (2-19, 2-21), account echoes (1-9), collected reports (1-24, 2-23, 2-24), send failures
 // (8-7), route code updates (8-10) and condition states (12-1, 12-2). Process thread; entries
 // change under the entries lock.
-#include "order/brokerlink/orderkernel.h"
 
+#include "order/brokerlink/fieldcompare.h"
 #include "order/brokerlink/listlookups.h"
+#include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/orderstate.h"
 #include "order/brokerlink/reportlookups.h"
 #include "order/brokerlink/utilitykit.h"
@@ -26,22 +27,10 @@ using records::ConditionStatusRecord;
 using records::EntrustRecord;
 using records::ReportEntry;
 
+using fieldcompare::FieldIs;
+using fieldcompare::SameText;
+
 namespace {
-
-template <std::size_t N>
-bool FieldIs(const char (&field)[N], const char* text)
-{
-    const std::size_t n = strnlen(field, N);
-    return std::strlen(text) == n && std::memcmp(field, text, n) == 0;
-}
-
-template <std::size_t N, std::size_t M>
-bool SameField(const char (&a)[N], const char (&b)[M])
-{
-    const std::size_t na = strnlen(a, N);
-    const std::size_t nb = strnlen(b, M);
-    return na == nb && std::memcmp(a, b, na) == 0;
-}
 
 template <std::size_t N>
 void PutValue(char (&field)[N], const char* value)
@@ -129,7 +118,7 @@ std::int16_t TOrderKernel::HandleMatchReport()
         m->FunctionCode = 'I';
     }
     if (existed && !overwritten) {
-        if (SameField(r.Symbol, m->Symbol)) {
+        if (SameText(r.Symbol, m->Symbol)) {
             if (r.MatchedQty != 0)
                 m->MatchedQty = FillSum(entry, false);
         } else if (IsTwoLegRecord(m) && m->ProductClass == 'T') {
@@ -373,13 +362,13 @@ std::int16_t TOrderKernel::HandleSendFailure()
     std::int32_t requestAt = -1;
     lists_.ForEach(TOrderListKind::OrderEntries, [&](void* p) {
         auto* e = static_cast<ReportEntry*>(p);
-        if (e->Main && SameField(e->Main->ClientKey, wanted)) {
+        if (e->Main && SameText(e->Main->ClientKey, wanted)) {
             found = e;
             return false;
         }
         for (std::int32_t i = 0; i < records::RecordListCount(e->Requests); ++i) {
             auto* q = static_cast<EntrustRecord*>(records::RecordListItem(e->Requests, i));
-            if (q && SameField(q->ClientKey, wanted)) {
+            if (q && SameText(q->ClientKey, wanted)) {
                 found = e;
                 requestAt = i;
                 return false;
@@ -442,13 +431,13 @@ std::int16_t TOrderKernel::HandleRouteUpdate()
     ReportEntry* last = nullptr;
     lists_.ForEach(TOrderListKind::OrderEntries, [&](void* p) {
         auto* e = static_cast<ReportEntry*>(p);
-        if (e->Main && SameField(e->Main->ClientKey, wanted)) {
+        if (e->Main && SameText(e->Main->ClientKey, wanted)) {
             last = e;
             return false;
         }
         for (std::int32_t i = 0; i < records::RecordListCount(e->Requests); ++i) {
             auto* q = static_cast<EntrustRecord*>(records::RecordListItem(e->Requests, i));
-            if (q && SameField(q->ClientKey, wanted)) {
+            if (q && SameText(q->ClientKey, wanted)) {
                 q->RouteValue = route;
                 last = e;
                 break;

@@ -34,11 +34,7 @@ using records::TOrderLoginRecord;
 
 constexpr const char* kInsertedGroup = "-1";
 
-template <std::size_t N>
-std::string FieldString(const char (&field)[N])
-{
-    return std::string(FieldView(field));
-}
+using records::FieldString;
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "order/brokerlink/utilitykit.h"
 
 #include "common/quotes/format009.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/textcodec.h"
@@ -40,11 +41,7 @@ void PutText(char (&field)[N], std::string_view text, std::size_t limit = N - 1)
     std::memcpy(field, cut.data(), cut.size());
 }
 
-template <std::size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 // The first single-byte c of a code page 950 text; npos when none.
 std::size_t FindSingle(const std::string& text, char c)
@@ -232,7 +229,7 @@ ExchangeInfoRecord* TOrderKernel::OrderExchangeInfo(const void* key)
             static_cast<int>(list.size()),
             [&](int index) {
                 const auto* r = static_cast<const ExchangeInfoRecord*>(list[static_cast<std::size_t>(index)]);
-                const std::string own = wanted.empty() ? std::string() : FieldText(r->TradeSection);
+                const std::string own = wanted.empty() ? std::string() : FieldString(r->TradeSection);
                 return CompareText(ExchangeSortKey(r->Exchange, r->MarketKind, own.c_str()), keyText);
             },
             insertAt);
@@ -311,7 +308,7 @@ std::int16_t TOrderKernel::HandleSymbolUpdate()
         std::string name, line;
         if (IntValue(body_.Value(500), 0) == 4 && AtLine(body_.Value(488), name, line))
             riskManager_->StoreItem(TRiskManager::lsSymbols, name, line);
-        if (RiskHintRecord* h = reference_->ClearOrCreateRiskHint(exchange, FieldText(s->Key.sno).c_str())) {
+        if (RiskHintRecord* h = reference_->ClearOrCreateRiskHint(exchange, FieldString(s->Key.sno).c_str())) {
             PutHint(*h, 0, TextValue(body_.Value(430)));
             PutHint(*h, 1, TextValue(body_.Value(431)));
             PutHint(*h, 2, TextValue(body_.Value(432)));
@@ -388,7 +385,7 @@ std::int16_t TOrderKernel::HandleSymbolDownload()
             s->Disposition = s->Abnormal = s->AbnormalRecommended = 0;
             s->StatusChar = '0';
             if (d.exchange == 1)
-                hint = reference_->ClearOrCreateRiskHint(1, FieldText(s->Key.sno).c_str());
+                hint = reference_->ClearOrCreateRiskHint(1, FieldString(s->Key.sno).c_str());
             continue;
         }
         default:
@@ -415,7 +412,7 @@ std::int16_t TOrderKernel::HandleSymbolDownload()
             PutText(s->ContractMonth, value, 31);
             break;
         case 260: {
-            std::string month = FieldText(s->ContractMonth);
+            std::string month = FieldString(s->ContractMonth);
             if (month.empty())
                 month = "999901";
             month = plat::Cp950CutToWidth(month, 22) + "-" + plat::Cp950CutToWidth(value, 8);
@@ -772,7 +769,7 @@ std::int16_t TOrderKernel::HandleExchangeInfo()
     r->Value251 = IntValue(body_.Value(251), 0);
     r->Value254 = IntValue(body_.Value(254), 0);
     if (r->Value250 == 0 || r->Value251 == 0) {
-        const std::string text = FieldText(r->Text167);
+        const std::string text = FieldString(r->Text167);
         const std::size_t percent = text.find('%');
         const int share = percent == std::string::npos ? 0 : std::atoi(text.substr(0, percent).c_str());
         if (share > 0)
@@ -807,7 +804,7 @@ std::int16_t TOrderKernel::HandleExchangeInfo()
             break;
         }
     }
-    const std::string section = FieldText(r->TradeSection);
+    const std::string section = FieldString(r->TradeSection);
     if (section.empty() || section == "-")
         PutText(r->TradeSection, "ALL");
     lastMarketKind_ = r->MarketKind;
@@ -816,17 +813,17 @@ std::int16_t TOrderKernel::HandleExchangeInfo()
     if (r->ProductClass == 0)
         r->ProductClass = MarketKindLetter(r->MarketKind);
 
-    const bool all = FieldText(r->TradeSection) == "ALL";
+    const bool all = FieldString(r->TradeSection) == "ALL";
     const bool asksSymbols = (r->Exchange == 1 && r->ProductClass == 'C') ||
         (r->Exchange == 2 && r->ProductClass == 'T' && all) || (r->Exchange != 1 && r->Exchange != 2);
-    const std::string key = ExchangeSortKey(r->Exchange, r->MarketKind, FieldText(r->TradeSection).c_str());
+    const std::string key = ExchangeSortKey(r->Exchange, r->MarketKind, FieldString(r->TradeSection).c_str());
     const std::vector<void*> list = lists_.Snapshot(TOrderListKind::ExchangeInfo);
     int insertAt = -1;
     const int found = TReferenceData::SortedSearch(
         static_cast<int>(list.size()),
         [&](int index) {
             const auto* e = static_cast<const ExchangeInfoRecord*>(list[static_cast<std::size_t>(index)]);
-            return CompareText(ExchangeSortKey(e->Exchange, e->MarketKind, FieldText(e->TradeSection).c_str()), key);
+            return CompareText(ExchangeSortKey(e->Exchange, e->MarketKind, FieldString(e->TradeSection).c_str()), key);
         },
         insertAt);
 
@@ -837,8 +834,8 @@ std::int16_t TOrderKernel::HandleExchangeInfo()
         lists_.Sort(TOrderListKind::ExchangeInfo, [](const void* a, const void* b) {
             const auto* x = static_cast<const ExchangeInfoRecord*>(a);
             const auto* y = static_cast<const ExchangeInfoRecord*>(b);
-            return CompareText(ExchangeSortKey(x->Exchange, x->MarketKind, FieldText(x->TradeSection).c_str()),
-                               ExchangeSortKey(y->Exchange, y->MarketKind, FieldText(y->TradeSection).c_str())) < 0;
+            return CompareText(ExchangeSortKey(x->Exchange, x->MarketKind, FieldString(x->TradeSection).c_str()),
+                               ExchangeSortKey(y->Exchange, y->MarketKind, FieldString(y->TradeSection).c_str())) < 0;
         });
         if (asksSymbols)
             RequestExchangeSymbols(r->Exchange, false);

@@ -9,6 +9,7 @@
 #include "order/brokerlink/riskmanager.h"
 
 #include "common/quotes/format009.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/datetime.h"
@@ -207,10 +208,10 @@ std::int32_t TOrderKernel::QueryOrderSymbol(const void* key)
     std::string body = "1=2;2=2;51=" + std::to_string(s->Key.exc) + ";";
     if (s->Key.sexc != 0xFFFF)
         body += "52=" + std::to_string(s->Key.sexc) + ";";
-    body += "13=" + std::string(s->Key.sno, strnlen(s->Key.sno, sizeof s->Key.sno)) + ";";
+    body += "13=" + records::FieldString(s->Key.sno) + ";";
     if (account) {
-        body += "4=" + std::string(account->BranchCode, strnlen(account->BranchCode, sizeof account->BranchCode)) + ";";
-        body += "5=" + std::string(account->AccountNo, strnlen(account->AccountNo, sizeof account->AccountNo)) + ";";
+        body += "4=" + records::FieldString(account->BranchCode) + ";";
+        body += "5=" + records::FieldString(account->AccountNo) + ";";
         body += "48=" + (account->AccountType ? std::string(1, account->AccountType) : std::string()) + ";";
     }
     if (!SendCommand(body.c_str()))

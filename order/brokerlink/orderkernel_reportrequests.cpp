@@ -8,6 +8,7 @@
 #include "order/brokerlink/orderstate.h"
 #include "order/brokerlink/requestbody.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include <cstdio>
@@ -32,7 +33,7 @@ bool SafeBodyText(const char* text)
 
 std::string SymbolText(const records::TSymbolKey& key)
 {
-    return std::string(key.sno, strnlen(key.sno, sizeof key.sno));
+    return records::FieldString(key.sno);
 }
 
 } // namespace
@@ -135,8 +136,7 @@ bool TOrderKernel::MergeAllReserve(const records::AccountHeader* key, bool takeA
     const std::string number(key->AccountNo, strnlen(key->AccountNo, sizeof key->AccountNo));
     lists_.ForEach(TOrderListKind::ReserveDetails, [&](void* p) {
         auto* d = static_cast<records::ReserveDetailRecord*>(p);
-        if (std::string(d->BranchCode, strnlen(d->BranchCode, sizeof d->BranchCode)) == branch &&
-            std::string(d->AccountNo, strnlen(d->AccountNo, sizeof d->AccountNo)) == number)
+        if (records::FieldString(d->BranchCode) == branch && records::FieldString(d->AccountNo) == number)
             d->Flag417 = takeApart ? 'P' : 'M';
         return true;
     });

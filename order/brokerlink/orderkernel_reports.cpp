@@ -4,10 +4,11 @@
 // account echoes, collected reports, send failures, route code updates and condition states
 // into the order entries, and their notices. All handlers run on the process thread and change
 // entries under the entries lock (orderstate.h).
-#include "order/brokerlink/orderkernel.h"
 
 #include "order/brokerlink/entrustpool.h"
+#include "order/brokerlink/fieldcompare.h"
 #include "order/brokerlink/listlookups.h"
+#include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/orderstate.h"
 #include "order/brokerlink/referencedata.h"
 #include "order/brokerlink/reportlookups.h"
@@ -30,27 +31,15 @@ using records::ConditionStatusRecord;
 using records::EntrustRecord;
 using records::ReportEntry;
 
+using fieldcompare::FieldIs;
+using fieldcompare::SameText;
+
 namespace {
 
 template <std::size_t N>
 void PutValue(char (&field)[N], const char* value)
 {
     records::PutField(field, value ? std::string_view(value) : std::string_view());
-}
-
-template <std::size_t N>
-bool FieldIs(const char (&field)[N], const char* text)
-{
-    const std::size_t n = strnlen(field, N);
-    return std::strlen(text) == n && std::memcmp(field, text, n) == 0;
-}
-
-template <std::size_t N, std::size_t M>
-bool SameField(const char (&a)[N], const char (&b)[M])
-{
-    const std::size_t na = strnlen(a, N);
-    const std::size_t nb = strnlen(b, M);
-    return na == nb && std::memcmp(a, b, na) == 0;
 }
 
 template <std::size_t N, std::size_t M>
@@ -512,7 +501,7 @@ bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched)
     if (touched)
         *touched = account;
     if (r.StatusName[0] && body_.Value(240))
-        SetReportStatus(std::string(r.StatusName, strnlen(r.StatusName, sizeof r.StatusName)), body_.Value(240));
+        SetReportStatus(records::FieldString(r.StatusName), body_.Value(240));
     return r.Symbol[0] != '\0';
 }
 

@@ -43,11 +43,7 @@ void PutValue(char (&field)[N], const char* value)
     records::PutField(field, value ? std::string_view(value) : std::string_view());
 }
 
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 bool SameMarket(std::int32_t a, std::int32_t b)
 {
@@ -152,7 +148,7 @@ ReserveRecord* TOrderKernel::BuildReserve(TOrderListKind list, bool keyed)
                 if (const char status = CharValue(body_.Value(262)))
                     symbol->StatusChar = status;
                 records::PutField(symbol->Currency,
-                                  std::string_view(header.Currency, strnlen(header.Currency, sizeof header.Currency)));
+                                  records::FieldView(header.Currency));
                 const char* price = body_.Value(16);
                 if (price && *price && header.Market == 1) {
                     char* end = nullptr;
@@ -189,8 +185,8 @@ ReserveRecord* TOrderKernel::BuildReserve(TOrderListKind list, bool keyed)
                 d->InUse = 0;
         }
     }
-    const AccountRecord* account =
-        FindAccount(lists_, Text(header.BranchCode).c_str(), Text(header.AccountNo).c_str(), header.AccountType);
+    const AccountRecord* account = FindAccount(lists_, FieldString(header.BranchCode).c_str(),
+                                               FieldString(header.AccountNo).c_str(), header.AccountType);
     stored->Generation = account ? account->ReserveGeneration : -1;
 
     bool ok = true;
@@ -259,8 +255,8 @@ std::int16_t TOrderKernel::HandleReserveData()
             PutValue(reserveKey_.AccountNo, body_.Value(5));
             reserveKey_.AccountType = CharValue(body_.Value(48));
         }
-        AccountRecord* account = FindAccount(lists_, Text(reserveKey_.BranchCode).c_str(),
-                                             Text(reserveKey_.AccountNo).c_str(), reserveKey_.AccountType);
+        AccountRecord* account = FindAccount(lists_, FieldString(reserveKey_.BranchCode).c_str(),
+                                             FieldString(reserveKey_.AccountNo).c_str(), reserveKey_.AccountType);
         if (account) {
             ++account->ReserveGeneration;
             PostNotice("OrderTran_25", NoticeKind(category_, 106), reinterpret_cast<LPARAM>(account));
@@ -284,16 +280,18 @@ void TOrderKernel::RetireUnkeyedLegs(const char* branch, const char* accountNo, 
     // set: pointers to them stay valid until the lists are retired at the next disconnection.
     for (void* p : lists_.Snapshot(TOrderListKind::CompositePositions)) {
         auto* c = static_cast<CompositeRecord*>(p);
-        if (c->ComboId == 0 && ofAccount(Text(c->BranchCode).c_str(), Text(c->AccountNo).c_str(), c->AccountType))
+        if (c->ComboId == 0 &&
+            ofAccount(FieldString(c->BranchCode).c_str(), FieldString(c->AccountNo).c_str(), c->AccountType))
             lists_.RetireRecord(TOrderListKind::CompositePositions, c);
     }
     for (void* p : lists_.Snapshot(TOrderListKind::CompositeData)) {
         auto* r = static_cast<ReserveRecord*>(p);
-        if (r->ComboId == 0 && ofAccount(Text(r->BranchCode).c_str(), Text(r->AccountNo).c_str(), r->AccountType))
+        if (r->ComboId == 0 &&
+            ofAccount(FieldString(r->BranchCode).c_str(), FieldString(r->AccountNo).c_str(), r->AccountType))
             lists_.RetireRecord(TOrderListKind::CompositeData, r);
     }
     if (currentComposite_ && currentComposite_->ComboId == 0 &&
-        ofAccount(Text(currentComposite_->BranchCode).c_str(), Text(currentComposite_->AccountNo).c_str(),
+        ofAccount(FieldString(currentComposite_->BranchCode).c_str(), FieldString(currentComposite_->AccountNo).c_str(),
                   currentComposite_->AccountType))
         currentComposite_ = nullptr;
 }
@@ -327,7 +325,7 @@ std::int16_t TOrderKernel::HandleComposite()
         c->Exchange = leg->Exchange;
         c->Market = leg->Market;
         std::memcpy(c->Symbol, leg->Symbol, sizeof c->Symbol);
-        records::PutField(c->Currency, std::string_view(leg->Currency, strnlen(leg->Currency, sizeof leg->Currency)));
+        records::PutField(c->Currency, records::FieldView(leg->Currency));
         c->ComboId = leg->ComboId;
         c->ComboType = IntValue(body_.Value(408), 0);
     };
@@ -350,8 +348,8 @@ std::int16_t TOrderKernel::HandleComposite()
     };
     if (leg->ComboId != 0) {
         auto* c = static_cast<CompositeRecord*>(lists_.Find(TOrderListKind::CompositePositions, [&](void* p) {
-            return CompositePasses(*static_cast<CompositeRecord*>(p), Text(leg->BranchCode).c_str(),
-                                   Text(leg->AccountNo).c_str(), leg->AccountType, leg->ComboId);
+            return CompositePasses(*static_cast<CompositeRecord*>(p), FieldString(leg->BranchCode).c_str(),
+                                   FieldString(leg->AccountNo).c_str(), leg->AccountType, leg->ComboId);
         }));
         if (!c)
             c = newComposite();
@@ -379,7 +377,7 @@ std::int16_t TOrderKernel::HandleReserveDetail()
     header.AccountType = CharValue(body_.Value(48));
     header.Flag417 = CharValue(body_.Value(417));
     header.DetailKey = static_cast<std::int32_t>(static_cast<std::int64_t>(IntValue(body_.Value(166), 0)) +
-                                                 std::strtol(Text(header.AccountNo).c_str(), nullptr, 10));
+                                                 std::strtol(FieldString(header.AccountNo).c_str(), nullptr, 10));
     header.Exchange = IntValue(body_.Value(51), 0);
     header.Market = IntValue(body_.Value(32), 0);
     header.ComboType = body_.Value(408) ? IntValue(body_.Value(408), 0) : 999;
@@ -407,8 +405,8 @@ std::int16_t TOrderKernel::HandleReserveDetail()
         }
         lists_.Append(TOrderListKind::ReserveDetails, stored);
     }
-    const AccountRecord* account =
-        FindAccount(lists_, Text(header.BranchCode).c_str(), Text(header.AccountNo).c_str(), header.AccountType);
+    const AccountRecord* account = FindAccount(lists_, FieldString(header.BranchCode).c_str(),
+                                               FieldString(header.AccountNo).c_str(), header.AccountType);
     stored->Generation = account ? account->ReserveGeneration : -1;
 
     bool ok = true;
@@ -520,7 +518,7 @@ std::int16_t TOrderKernel::HandleReserveSymbols()
             continue;
         ReserveSymbolEntry key{};
         records::PutField(key.Code, code);
-        if (FindReserveSymbolEntry(*symbols, exchange, Text(key.Code).c_str()))
+        if (FindReserveSymbolEntry(*symbols, exchange, FieldString(key.Code).c_str()))
             continue;
         auto* entry = static_cast<ReserveSymbolEntry*>(SafeAlloc(sizeof(ReserveSymbolEntry), "2-17 RSVSYMB"));
         *entry = key;
@@ -535,11 +533,11 @@ ReserveSymbols* TOrderKernel::FindReserveSymbol(const AccountRecord* account)
 {
     if (!account)
         return nullptr;
-    const std::string branch = Text(account->BranchCode);
-    const std::string accountNo = Text(account->AccountNo);
+    const std::string branch = FieldString(account->BranchCode);
+    const std::string accountNo = FieldString(account->AccountNo);
     return static_cast<ReserveSymbols*>(lists_.Find(TOrderListKind::SymbolsInReserve, [&](void* p) {
         const auto* s = static_cast<const ReserveSymbols*>(p);
-        return Text(s->BranchCode) == branch && Text(s->AccountNo) == accountNo &&
+        return FieldString(s->BranchCode) == branch && FieldString(s->AccountNo) == accountNo &&
             (s->AccountType == 0 || s->AccountType == account->AccountType);
     }));
 }

@@ -14,6 +14,7 @@
 #include "order/brokerlink/signingtexts.h"
 
 #include "common/records/changerequest.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/debugoutput.h"
@@ -33,11 +34,7 @@ namespace of = orderfields;
 
 namespace {
 
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 template <std::size_t N>
 void Put(char (&field)[N], const std::string& value)
@@ -80,8 +77,8 @@ constexpr const char* UnsentText = "委託未送出(連線中斷或傳送失敗)
 
 AccountRecord* TOrderKernel::OrderAccount(const records::AccountHeader* h)
 {
-    const std::string branch = Text(h->BranchCode);
-    const std::string number = Text(h->AccountNo);
+    const std::string branch = FieldString(h->BranchCode);
+    const std::string number = FieldString(h->AccountNo);
     return FindAccountIn(lists_, TOrderListKind::OrderAccounts, branch.c_str(), number.c_str(), h->AccountType);
 }
 
@@ -99,7 +96,7 @@ void TOrderKernel::LogMissingAccount(const records::AccountHeader* h)
     std::snprintf(line, sizeof line, "<ConnectStatus=%d>", OnLine() ? 1 : 0);
     exceptionLog_.WriteLine(line);
     std::snprintf(line, sizeof line, "<OrderAccountKey=(%c)%s-%s>", h->AccountType ? h->AccountType : ' ',
-                  Text(h->BranchCode).c_str(), Text(h->AccountNo).c_str());
+                  FieldString(h->BranchCode).c_str(), FieldString(h->AccountNo).c_str());
     exceptionLog_.WriteLine(line);
     const std::vector<void*> accounts = lists_.Snapshot(TOrderListKind::OrderAccounts);
     std::snprintf(line, sizeof line, "<AccountList><Count=%d>", static_cast<int>(accounts.size()));
@@ -108,7 +105,7 @@ void TOrderKernel::LogMissingAccount(const records::AccountHeader* h)
     for (void* p : accounts) {
         const auto* a = static_cast<const AccountRecord*>(p);
         std::snprintf(line, sizeof line, "<AccountItem=%d><Account=(%c)%s-%s>", ++n, a->AccountType,
-                      Text(a->BranchCode).c_str(), Text(a->AccountNo).c_str());
+                      FieldString(a->BranchCode).c_str(), FieldString(a->AccountNo).c_str());
         exceptionLog_.WriteLine(line);
     }
     exceptionLog_.WriteLine("<OpenNewOrder><End>");
@@ -138,7 +135,7 @@ bool TOrderKernel::FillNewOrder(TOrderFieldTable& t, AccountRecord* account, rec
     std::int32_t exchange = -1;
     std::int32_t sub = -1;
     const char cls = order->ProductClass;
-    const std::string symbol = Text(order->Symbol);
+    const std::string symbol = FieldString(order->Symbol);
     switch (cls) {
     case 'C':
     case 'D':
@@ -174,7 +171,7 @@ bool TOrderKernel::FillNewOrder(TOrderFieldTable& t, AccountRecord* account, rec
     records::SymbolRecord* sym = reference_->FindOrderSymbol(key);
     if (!sym)
         return false;
-    const std::string secondCode = Text(order->SecondLegSymbol);
+    const std::string secondCode = FieldString(order->SecondLegSymbol);
     records::SymbolRecord* second = nullptr;
     if (!secondCode.empty()) {
         records::TSymbolKey k2 = key;
@@ -193,8 +190,8 @@ bool TOrderKernel::FillNewOrder(TOrderFieldTable& t, AccountRecord* account, rec
         t.Set(of::sFunction, "20");
     else
         t.Set(of::sFunction, AccountMustSign(account) ? "2" : "1");
-    t.Set(of::sBranch, Text(account->BranchCode));
-    t.Set(of::sAccount, Text(account->AccountNo));
+    t.Set(of::sBranch, FieldString(account->BranchCode));
+    t.Set(of::sAccount, FieldString(account->AccountNo));
     char sentType = type;
     if (type == 'M')
         sentType = std::strchr("CDEFL", cls) ? 'T' : (cls == 'O' || cls == 'T') ? 'F' : cls == 'S' ? 'M' : type;
@@ -204,48 +201,48 @@ bool TOrderKernel::FillNewOrder(TOrderFieldTable& t, AccountRecord* account, rec
     t.SetChar(of::sProductClass, cls);
     t.Set(of::sSymbol, symbol);
     t.SetNumber(of::sQuantity, order->OrderQty);
-    t.Set(of::sPrice, Text(order->Price));
+    t.Set(of::sPrice, FieldString(order->Price));
     t.SetChar(of::sSide, order->Side);
     if (cls == 'O')
         t.Set(of::sProductKind, "O");
     else if (cls == 'S')
         t.Set(of::sProductKind,
-              !Text(sym->SecondShortText).empty()        ? "O"
-                  : Text(sym->ContractMonth).size() >= 6 ? "F"
-                                                         : "");
-    t.Set(of::sTimeInForce, Text(order->TimeInForce));
-    t.Set(of::sCompound, Text(order->CompoundCode));
+              !FieldString(sym->SecondShortText).empty()        ? "O"
+                  : FieldString(sym->ContractMonth).size() >= 6 ? "F"
+                                                                : "");
+    t.Set(of::sTimeInForce, FieldString(order->TimeInForce));
+    t.Set(of::sCompound, FieldString(order->CompoundCode));
     if (!secondCode.empty() || order->SecondLegSide) {
         t.Set(of::sSecondLeg,
               std::string(cls == 'T' ? "F" : "O") + "_" + secondCode + "_" + std::string(1, order->SecondLegSide) +
                   "_" + std::to_string(order->OrderQty));
     }
-    t.Set(of::sBatchCode, Text(order->BatchCode));
+    t.Set(of::sBatchCode, FieldString(order->BatchCode));
     t.Set(of::sOrderKind, std::string(order->OrderKind, strnlen(order->OrderKind, 2)));
     if (conditional)
         t.Set(of::sConditional, "C");
     t.SetNumber(of::sSecondQty, order->SecondQty);
     t.SetNumber(of::sStopType, order->StopType);
-    t.Set(of::sStopPrice, Text(order->StopPrice));
+    t.Set(of::sStopPrice, FieldString(order->StopPrice));
     t.SetNumber(of::sExchange, static_cast<std::int16_t>(sym->Key.exc));
     t.SetNumber(of::sSubExchange, static_cast<std::int16_t>(sym->Key.sexc));
     t.SetChar(of::sTag111, order->TradeTypeMark);
-    t.Set(of::sPriceType, Text(order->PriceType));
+    t.Set(of::sPriceType, FieldString(order->PriceType));
     t.SetNumber(of::sTag54, static_cast<unsigned char>(order->Tag54Flag));
-    t.Set(of::sText193, Text(account->Text193));
-    t.Set(of::sTag134, Text(order->SpareText));
-    t.Set(of::sChasePrice, Text(order->ChasePrice));
+    t.Set(of::sText193, FieldString(account->Text193));
+    t.Set(of::sTag134, FieldString(order->SpareText));
+    t.Set(of::sChasePrice, FieldString(order->ChasePrice));
     if (order->FurtherFlag)
         t.SetNumber(of::sTag255, static_cast<unsigned char>(order->FurtherFlag));
     if (order->SpareNumber)
         t.SetNumber(of::sTag7, order->SpareNumber);
-    t.Set(of::sUserId, Text(account->UserId));
-    t.Set(of::sTradingCode, Text(sym->ServerCode));
-    t.Set(of::sText41, Text(account->Text41));
-    std::string months = Text(sym->ContractMonth);
+    t.Set(of::sUserId, FieldString(account->UserId));
+    t.Set(of::sTradingCode, FieldString(sym->ServerCode));
+    t.Set(of::sText41, FieldString(account->Text41));
+    std::string months = FieldString(sym->ContractMonth);
     char dates[40];
     if (second) {
-        months += "-" + Text(second->ContractMonth);
+        months += "-" + FieldString(second->ContractMonth);
         std::snprintf(dates, sizeof dates, "%08d-%08d", sym->LastTradeDate, second->LastTradeDate);
     } else {
         std::snprintf(dates, sizeof dates, "%08d", sym->LastTradeDate);
@@ -256,10 +253,10 @@ bool TOrderKernel::FillNewOrder(TOrderFieldTable& t, AccountRecord* account, rec
     t.SetNumber(of::sDecimals, product ? product->PriceDecimals : 0);
     t.Set(of::sTotalQty, "0");
     if (product) {
-        const std::string code = Text(product->Key.sno);
+        const std::string code = FieldString(product->Key.sno);
         t.Set(of::sProductCode, code);
         const auto* member = static_cast<const records::ProductMember*>(records::RecordListItem(product->Members, 0));
-        t.Set(of::sMemberCode, member ? Text(member->Code) : code);
+        t.Set(of::sMemberCode, member ? FieldString(member->Code) : code);
     }
     t.SetNumber(of::sProductNo, product ? product->Number56 : 0);
     t.SetNumber(of::sTradeUnit, sym->TradeUnit);
@@ -279,9 +276,9 @@ int TOrderKernel::OrderLegs(TOrderFieldTable& t, records::TOrderRecord* order, s
         return subExchange == 5 || subExchange == 7 ? 1 : 0;
     if (cls != 'O')
         return 0;
-    const std::string first = Text(order->Symbol);
-    const std::string second = Text(order->SecondLegSymbol);
-    const std::string compound = Text(order->CompoundCode);
+    const std::string first = FieldString(order->Symbol);
+    const std::string second = FieldString(order->SecondLegSymbol);
+    const std::string compound = FieldString(order->CompoundCode);
     if (second.empty() || compound.size() <= 6)
         return 0;
     auto at = [](const std::string& s, std::size_t i) { return i < s.size() ? s[i] : '\0'; };
@@ -315,9 +312,9 @@ int TOrderKernel::OrderLegs(TOrderFieldTable& t, records::TOrderRecord* order, s
     std::memcpy(bytes, bytes + 80, 28);
     std::memcpy(bytes + 80, block, 28);
     t.SetChar(of::sSide, order->Side);
-    t.Set(of::sSymbol, Text(order->Symbol));
+    t.Set(of::sSymbol, FieldString(order->Symbol));
     t.Set(of::sSecondLeg,
-          "O_" + Text(order->SecondLegSymbol) + "_" + std::string(1, order->SecondLegSide) + "_" +
+          "O_" + FieldString(order->SecondLegSymbol) + "_" + std::string(1, order->SecondLegSide) + "_" +
               std::to_string(order->OrderQty));
     return 0;
 }
@@ -333,25 +330,25 @@ bool TOrderKernel::FillRecover(TOrderFieldTable& t, ReportEntry* entry, const re
         t.Set(of::sFunction, "20");
     else
         t.Set(of::sFunction, AccountMustSign(account) ? "2" : "1");
-    t.Set(of::sBranch, Text(account->BranchCode));
-    t.Set(of::sAccount, Text(account->AccountNo));
+    t.Set(of::sBranch, FieldString(account->BranchCode));
+    t.Set(of::sAccount, FieldString(account->AccountNo));
     t.SetChar(of::sAccountType, account->AccountType);
     t.SetChar(of::sRequestFunction, q->FunctionCode);
-    t.Set(of::sOrderNo, Text(m.OrderNo));
-    t.Set(of::sSheetNo, Text(m.SheetNo));
+    t.Set(of::sOrderNo, FieldString(m.OrderNo));
+    t.Set(of::sSheetNo, FieldString(m.SheetNo));
     t.SetChar(of::sTradeType, m.TradeType);
     t.SetChar(of::sProductClass, m.ProductClass);
-    t.Set(of::sSymbol, Text(m.Symbol));
+    t.Set(of::sSymbol, FieldString(m.Symbol));
     t.SetNumber(of::sQuantity, q->OrderQty);
     t.SetNumber(of::sCancelQty, q->CancelQty);
-    t.Set(of::sPrice, Text(q->Price));
+    t.Set(of::sPrice, FieldString(q->Price));
     t.SetChar(of::sSide, m.Side);
     t.SetChar(of::sProductKind, m.Flag100);
-    t.Set(of::sTimeInForce, q->TimeInForce[0] ? Text(q->TimeInForce) : Text(m.TimeInForce));
-    std::string compound = Text(m.CompoundCode);
-    const std::string priceType = Text(q->PriceType);
+    t.Set(of::sTimeInForce, q->TimeInForce[0] ? FieldString(q->TimeInForce) : FieldString(m.TimeInForce));
+    std::string compound = FieldString(m.CompoundCode);
+    const std::string priceType = FieldString(q->PriceType);
     if (compound.size() >= 10 && (priceType.empty() || priceType == "LMT")) {
-        const std::string price = Text(q->Price);
+        const std::string price = FieldString(q->Price);
         char* end = nullptr;
         const double value = std::strtod(price.c_str(), &end);
         if (end && end != price.c_str()) {
@@ -362,50 +359,50 @@ bool TOrderKernel::FillRecover(TOrderFieldTable& t, ReportEntry* entry, const re
         }
     }
     t.Set(of::sCompound, compound);
-    t.Set(of::sSecondLeg, Text(m.SecondLeg));
-    t.Set(of::sBatchCode, Text(m.BatchCode));
-    t.Set(of::sOrderKind, Text(q->OrderKind));
-    t.Set(of::sText165, Text(m.Text165));
+    t.Set(of::sSecondLeg, FieldString(m.SecondLeg));
+    t.Set(of::sBatchCode, FieldString(m.BatchCode));
+    t.Set(of::sOrderKind, FieldString(q->OrderKind));
+    t.Set(of::sText165, FieldString(m.Text165));
     t.SetNumber(of::sRoute166, m.RouteValue);
     if (t.Ref(of::sFunction) == "20")
-        t.Set(of::sSourceCode, Text(m.SourceCode));
+        t.Set(of::sSourceCode, FieldString(m.SourceCode));
     t.SetNumber(of::sOrderDate, m.OrderDate);
-    t.Set(of::sTransaction, Text(m.TransactionNo));
+    t.Set(of::sTransaction, FieldString(m.TransactionNo));
     t.SetNumber(of::sSecondQty, q->SecondQty);
     t.SetNumber(of::sStopType, m.StopType);
-    t.Set(of::sStopPrice, q->StopPrice[0] ? Text(q->StopPrice) : Text(m.StopPrice));
+    t.Set(of::sStopPrice, q->StopPrice[0] ? FieldString(q->StopPrice) : FieldString(m.StopPrice));
     if (m.Exchange != -1)
         t.SetNumber(of::sExchange, m.Exchange);
     if (m.SubExchange != -1)
         t.SetNumber(of::sSubExchange, m.SubExchange);
     t.SetChar(of::sTag111, m.TradeTypeMark);
-    t.Set(of::sPriceType, priceType.empty() ? Text(m.PriceType) : priceType);
+    t.Set(of::sPriceType, priceType.empty() ? FieldString(m.PriceType) : priceType);
     t.SetNumber(of::sTag54, m.Decp);
     if (q->ChangeFlag != 'S')
         t.SetChar(of::sPriceChange, q->ChangeFlag);
-    t.Set(of::sText193, Text(account->Text193));
-    t.Set(of::sChasePrice, Text(q->ChasePrice));
+    t.Set(of::sText193, FieldString(account->Text193));
+    t.Set(of::sChasePrice, FieldString(q->ChasePrice));
     if (q->Tag255)
         t.SetChar(of::sTag255, q->Tag255);
     if (q->ChangeFlag == 'S')
         t.Set(of::sChangeKind, "Y");
     if (q->Tag7)
         t.SetNumber(of::sTag7, q->Tag7);
-    t.Set(of::sUserId, Text(account->UserId));
+    t.Set(of::sUserId, FieldString(account->UserId));
     if (entry->SymbolRecord)
-        t.Set(of::sTradingCode, Text(entry->SymbolRecord->ServerCode));
-    t.Set(of::sText281, Text(m.Text281));
+        t.Set(of::sTradingCode, FieldString(entry->SymbolRecord->ServerCode));
+    t.Set(of::sText281, FieldString(m.Text281));
     t.SetNumber(of::sOrderedQty, m.OrderQty);
     t.SetNumber(of::sTag21, m.TradeDate);
-    t.Set(of::sText41, Text(account->Text41));
+    t.Set(of::sText41, FieldString(account->Text41));
     t.SetNumber(of::sTotalQty, static_cast<long long>(q->OrderQty) + m.MatchedQty);
     const records::ProductRecord* product = entry->ProductInfo;
     t.SetNumber(of::sDecimals, product ? product->PriceDecimals : 0);
     if (product) {
-        const std::string code = Text(product->Key.sno);
+        const std::string code = FieldString(product->Key.sno);
         t.Set(of::sProductCode, code);
         const auto* member = static_cast<const records::ProductMember*>(records::RecordListItem(product->Members, 0));
-        t.Set(of::sMemberCode, member ? Text(member->Code) : code);
+        t.Set(of::sMemberCode, member ? FieldString(member->Code) : code);
     }
     t.SetNumber(of::sProductNo, product ? product->Number56 : 0);
     t.SetNumber(of::sTradeUnit, entry->SymbolRecord ? entry->SymbolRecord->TradeUnit : 1);
@@ -583,8 +580,8 @@ ReportEntry* TOrderKernel::MakePendingEntry(TOrderFieldTable& t, AccountRecord* 
                                             const records::TOrderRecord* order)
 {
     EntrustRecord r{};
-    Put(r.BranchCode, Text(account->BranchCode));
-    Put(r.AccountNo, Text(account->AccountNo));
+    Put(r.BranchCode, FieldString(account->BranchCode));
+    Put(r.AccountNo, FieldString(account->AccountNo));
     r.AccountType = t.First(of::sAccountType);
     r.Status = '#';
     Put(r.ClientKey, t.Ref(of::sSerial));
@@ -675,7 +672,7 @@ void TOrderKernel::MarkUnsent(const std::string& key)
             auto* entry = static_cast<ReportEntry*>(p);
             EntrustRecord* marked = nullptr;
             auto mark = [&](EntrustRecord* r) {
-                if (!r || r->Status != '#' || Text(r->ClientKey) != key)
+                if (!r || r->Status != '#' || FieldString(r->ClientKey) != key)
                     return;
                 r->Status = 'E';
                 char* old = r->Message;

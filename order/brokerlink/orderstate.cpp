@@ -1,3 +1,4 @@
+#include "order/brokerlink/fieldcompare.h"
 #include "order/brokerlink/orderstate.h"
 
 #include "common/records/orderrecords.h"
@@ -9,22 +10,10 @@
 using records::EntrustRecord;
 using records::ReportEntry;
 
+using fieldcompare::FieldIs;
+using fieldcompare::SameText;
+
 namespace {
-
-template <std::size_t N>
-bool FieldEquals(const char (&field)[N], const char* text)
-{
-    const std::size_t n = strnlen(field, N);
-    return std::strlen(text) == n && std::memcmp(field, text, n) == 0;
-}
-
-template <std::size_t N, std::size_t M>
-bool SameField(const char (&a)[N], const char (&b)[M])
-{
-    const std::size_t na = strnlen(a, N);
-    const std::size_t nb = strnlen(b, M);
-    return na == nb && std::memcmp(a, b, na) == 0;
-}
 
 bool Refused(char status)
 {
@@ -33,7 +22,7 @@ bool Refused(char status)
 
 bool ImmediateOrder(const EntrustRecord& r)
 {
-    return FieldEquals(r.TimeInForce, "IOC") || FieldEquals(r.TimeInForce, "FOK");
+    return FieldIs(r.TimeInForce, "IOC") || FieldIs(r.TimeInForce, "FOK");
 }
 
 EntrustRecord* At(const records::TRecordList* list, std::int32_t i)
@@ -51,7 +40,7 @@ bool Answered(const ReportEntry& entry, const EntrustRecord& request)
         const bool keyA = e->ClientKey[0] != '\0';
         const bool keyB = request.ClientKey[0] != '\0';
         if (keyA && keyB) {
-            if (SameField(e->ClientKey, request.ClientKey))
+            if (SameText(e->ClientKey, request.ClientKey))
                 return true;
         } else if (e->ProductClass == request.ProductClass && e->RouteValue != 0 &&
                    e->RouteValue == request.RouteValue) {
@@ -204,8 +193,7 @@ bool AllMatched(const ReportEntry* entry)
         return false;
     for (std::int32_t i = 0; i < records::RecordListCount(entry->Requests); ++i) {
         const EntrustRecord* r = At(entry->Requests, i);
-        if (r && (r->FunctionCode == 'C' || r->FunctionCode == 'D') && r->Status == 'Y' &&
-            FieldEquals(r->SourceCode, "ZO"))
+        if (r && (r->FunctionCode == 'C' || r->FunctionCode == 'D') && r->Status == 'Y' && FieldIs(r->SourceCode, "ZO"))
             return false;
     }
     return true;
@@ -320,7 +308,7 @@ bool TypeOfAccount(char recordType, char accountType)
 template <typename Record>
 bool OfAccount(const Record& r, const records::AccountRecord& a)
 {
-    return SameField(r.BranchCode, a.BranchCode) && SameField(r.AccountNo, a.AccountNo) &&
+    return SameText(r.BranchCode, a.BranchCode) && SameText(r.AccountNo, a.AccountNo) &&
         TypeOfAccount(r.AccountType, a.AccountType) &&
         static_cast<std::int64_t>(r.Generation) + 1 >= a.ReserveGeneration;
 }

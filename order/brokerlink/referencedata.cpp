@@ -7,6 +7,7 @@
 
 #include "common/base/delimitedtext.h"
 #include "common/quotes/format009.h"
+#include "common/records/codepagetext.h"
 
 #include "platform/core/debugoutput.h"
 #include "platform/core/exceptions.h"
@@ -29,11 +30,7 @@ std::string Text(const char* text)
     return text ? std::string(text) : std::string();
 }
 
-template <std::size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 template <std::size_t N>
 void PutText(char (&field)[N], std::string_view text)
@@ -350,7 +347,7 @@ SymbolRecord* TReferenceData::FindSymbolByServerCode(std::int32_t exchange, cons
     std::shared_lock lock(symbolsMutex_);
     const std::string wanted(code, strnlen(code, sizeof(SymbolRecord::ServerCode)));
     for (SymbolRecord* s : symbols_[exchange])
-        if (FieldText(s->ServerCode) == wanted)
+        if (FieldString(s->ServerCode) == wanted)
             return s;
     return nullptr;
 }
@@ -490,7 +487,7 @@ ProductRecord* TReferenceData::FindProductLocked(std::uint16_t exchange, std::ui
             continue;
         if (subExchange != kAnySub && p->Key.sexc != subExchange)
             continue;
-        if (wanted != "-" && FieldText(p->Key.sno) != wanted)
+        if (wanted != "-" && FieldString(p->Key.sno) != wanted)
             continue;
         return p;
     }
@@ -508,7 +505,7 @@ ProductRecord* TReferenceData::FindProduct(std::uint16_t exchange, std::uint16_t
 ProductRecord* TReferenceData::StoreProduct(const ProductRecord& values, bool create)
 {
     std::lock_guard lock(mutex_);
-    const std::string code = FieldText(values.Key.sno);
+    const std::string code = FieldString(values.Key.sno);
     ProductRecord* p = FindProductLocked(values.Key.exc, values.Key.sexc, code.c_str());
     if (p) {
         TRecordList* members = NewList("2-4 ADVSYM");
@@ -574,13 +571,13 @@ void TReferenceData::LinkProductsLocked(std::int32_t exchange)
     for (ProductRecord* p : products_) {
         if (!ValidExchange(p->Key.exc) || (exchange >= 0 && p->Key.exc != exchange))
             continue;
-        const std::string code = FieldText(p->Key.sno);
+        const std::string code = FieldString(p->Key.sno);
         for (SymbolRecord* s : symbols_[p->Key.exc]) {
             if (s->Key.exc != p->Key.exc)
                 continue;
             if (!(s->Key.sexc == kAnySub || s->Key.sexc == p->Key.sexc || p->Key.sexc == kAnySub))
                 continue;
-            if (FieldText(s->CommodityCode) == code)
+            if (FieldString(s->CommodityCode) == code)
                 s->ProductInfo = p;
         }
     }
@@ -620,7 +617,7 @@ RiskHintRecord* TReferenceData::FindRiskHintLocked(std::int32_t exchange, const 
         static_cast<int>(riskHints_.size()),
         [&](int index) {
             const RiskHintRecord* h = riskHints_[static_cast<std::size_t>(index)];
-            return CompareBytes(HintKey(h->Exchange, FieldText(h->Code).c_str()), key);
+            return CompareBytes(HintKey(h->Exchange, FieldString(h->Code).c_str()), key);
         },
         place);
     if (insertAt)
@@ -1080,10 +1077,10 @@ std::vector<std::pair<std::string, std::vector<std::string>>> TReferenceData::Br
 BranchRecord* TReferenceData::StoreBranch(const BranchRecord& values)
 {
     std::lock_guard lock(mutex_);
-    const std::string broker = FieldText(values.BrokerName);
-    const std::string code = FieldText(values.BranchCode);
+    const std::string broker = FieldString(values.BrokerName);
+    const std::string code = FieldString(values.BranchCode);
     for (BranchRecord* b : branches_)
-        if (FieldText(b->BrokerName) == broker && FieldText(b->BranchCode) == code) {
+        if (FieldString(b->BrokerName) == broker && FieldString(b->BranchCode) == code) {
             *b = values;
             return b;
         }

@@ -8,6 +8,8 @@
 
 #include "order/brokerlink/utilitykit.h"
 
+#include "common/records/codepagetext.h"
+
 #include "platform/core/atomicfile.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
@@ -50,11 +52,7 @@ std::string ToFile(const char* cp950)
     return plat::Cp950ToUtf8(cp950 ? cp950 : "");
 }
 
-template <std::size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 template <std::size_t N>
 bool Terminated(const char (&field)[N])
@@ -655,8 +653,8 @@ void TReferenceData::SaveBranchTable(const std::string& path, const std::string&
             continue;
         char value[96];
         std::snprintf(value, sizeof value, "%c,%s,%d,", b->AccountType ? b->AccountType : ' ',
-                      ToFile(FieldText(b->BranchCode).c_str()).c_str(), b->Number);
-        ini.WriteString(broker, ToFile(FieldText(b->BranchName).c_str()), value);
+                      ToFile(FieldString(b->BranchCode).c_str()).c_str(), b->Number);
+        ini.WriteString(broker, ToFile(FieldString(b->BranchName).c_str()), value);
     }
     ini.UpdateFile();
 }

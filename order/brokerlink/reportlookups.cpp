@@ -1,9 +1,11 @@
-#include "order/brokerlink/reportlookups.h"
 
 #include "order/brokerlink/entrustpool.h"
+#include "order/brokerlink/fieldcompare.h"
 #include "order/brokerlink/listlookups.h"
+#include "order/brokerlink/reportlookups.h"
 #include "order/brokerlink/utilitykit.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/exceptions.h"
@@ -15,29 +17,12 @@
 using records::EntrustRecord;
 using records::ReportEntry;
 
+using fieldcompare::FieldIs;
+using fieldcompare::SameText;
+
 namespace {
 
-template <std::size_t N, std::size_t M>
-bool SameField(const char (&a)[N], const char (&b)[M])
-{
-    const std::size_t na = strnlen(a, N);
-    const std::size_t nb = strnlen(b, M);
-    return na == nb && std::memcmp(a, b, na) == 0;
-}
-
-template <std::size_t N>
-bool FieldIs(const char (&field)[N], const char* text)
-{
-    const char* t = text ? text : "";
-    const std::size_t n = strnlen(field, N);
-    return std::strlen(t) == n && std::memcmp(field, t, n) == 0;
-}
-
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 template <std::size_t N>
 bool ValidNumber(const char (&field)[N])
@@ -98,7 +83,7 @@ bool ReportAccountRule(const EntrustRecord& r, const EntrustRecord& m)
 {
     if ((r.AccountType == 'T' || r.AccountType == 'F') && r.AccountType != m.AccountType)
         return false;
-    return SameField(r.BranchCode, m.BranchCode) && SameField(r.AccountNo, m.AccountNo);
+    return SameText(r.BranchCode, m.BranchCode) && SameText(r.AccountNo, m.AccountNo);
 }
 
 bool RefusedBeforeExchange(const EntrustRecord& r)
@@ -111,16 +96,16 @@ bool EntryByReportPasses(const EntrustRecord& r, const EntrustRecord& m)
     if (!ReportAccountRule(r, m))
         return false;
     if (PresentText(r.SheetNo) && PresentText(m.SheetNo)) {
-        if (!SameField(r.SheetNo, m.SheetNo))
+        if (!SameText(r.SheetNo, m.SheetNo))
             return false;
     } else if (LongTransactionNo(r) && LongTransactionNo(m)) {
-        if (!SameField(r.TransactionNo, m.TransactionNo))
+        if (!SameText(r.TransactionNo, m.TransactionNo))
             return false;
     } else if (ValidNumber(r.OrderNo) && ValidNumber(m.OrderNo)) {
-        if (!SameField(r.OrderNo, m.OrderNo))
+        if (!SameText(r.OrderNo, m.OrderNo))
             return false;
     } else if (r.ClientKey[0] && m.ClientKey[0]) {
-        if (!SameField(r.ClientKey, m.ClientKey))
+        if (!SameText(r.ClientKey, m.ClientKey))
             return false;
     } else if (r.RouteValue != 0 && m.RouteValue != 0 && m.Status == '#') {
         if (r.SourceCode[0] == 'H' && m.SourceCode[0] == 'H' && r.RouteValue != m.RouteValue)
@@ -140,7 +125,7 @@ bool EntryByConditionPasses(const EntrustRecord& r, const EntrustRecord& m)
 {
     if (FieldIs(m.OrderNo, "!!"))
         return r.OrderDate == m.OrderDate && r.ConditionNo == m.ConditionNo;
-    return ReportAccountRule(r, m) && SameField(r.BatchCode, m.BatchCode) && r.OrderDate == m.OrderDate &&
+    return ReportAccountRule(r, m) && SameText(r.BatchCode, m.BatchCode) && r.OrderDate == m.OrderDate &&
         r.Value207 == m.Value207;
 }
 
@@ -149,22 +134,22 @@ bool EntryByIdentifierPasses(const EntrustRecord& r, const EntrustRecord& m)
     if (!ReportAccountRule(r, m))
         return false;
     if (PresentText(r.SheetNo) && PresentText(m.SheetNo))
-        return SameField(r.SheetNo, m.SheetNo);
+        return SameText(r.SheetNo, m.SheetNo);
     if (LongTransactionNo(r) && LongTransactionNo(m))
-        return SameField(r.TransactionNo, m.TransactionNo);
-    return SameField(r.OrderNo, m.OrderNo);
+        return SameText(r.TransactionNo, m.TransactionNo);
+    return SameText(r.OrderNo, m.OrderNo);
 }
 
 bool FillPasses(const EntrustRecord& r, const EntrustRecord& f)
 {
-    return ReportAccountRule(r, f) && SameField(r.SheetNo, f.SheetNo) && SameField(r.Text36, f.Text36) &&
-        SameField(r.Symbol, f.Symbol);
+    return ReportAccountRule(r, f) && SameText(r.SheetNo, f.SheetNo) && SameText(r.Text36, f.Text36) &&
+        SameText(r.Symbol, f.Symbol);
 }
 
 bool RequestPasses(const EntrustRecord& r, const EntrustRecord& q)
 {
     if (r.ClientKey[0] && q.ClientKey[0])
-        return SameField(r.ClientKey, q.ClientKey);
+        return SameText(r.ClientKey, q.ClientKey);
     if (r.RouteValue != 0 && q.RouteValue != 0)
         return r.RouteValue == q.RouteValue;
     if (RequestDateRuleHolds(r) && (r.OrderDate != q.OrderDate || r.OrderTime != q.OrderTime))
@@ -173,17 +158,17 @@ bool RequestPasses(const EntrustRecord& r, const EntrustRecord& q)
         return false;
     if (!ValidNumber(q.OrderNo))
         return true;
-    return SameField(r.OrderNo, q.OrderNo);
+    return SameText(r.OrderNo, q.OrderNo);
 }
 
 bool RequestByTransactionPasses(const EntrustRecord& r, const EntrustRecord& q)
 {
-    return r.OrderDate == q.OrderDate && r.RouteValue == q.RouteValue && SameField(r.TransactionNo, q.TransactionNo);
+    return r.OrderDate == q.OrderDate && r.RouteValue == q.RouteValue && SameText(r.TransactionNo, q.TransactionNo);
 }
 
 bool ErrorPasses(const EntrustRecord& r, const EntrustRecord& e)
 {
-    return ReportAccountRule(r, e) && SameField(r.OrderNo, e.OrderNo) && r.OrderDate == e.OrderDate &&
+    return ReportAccountRule(r, e) && SameText(r.OrderNo, e.OrderNo) && r.OrderDate == e.OrderDate &&
         r.OrderTime == e.OrderTime;
 }
 
@@ -238,8 +223,8 @@ EntrustRecord* CopyEntrust(const EntrustRecord* from, ReportEntry* owner)
 
 bool ReservePasses(const records::ReserveRecord& stored, const records::ReserveRecord& key)
 {
-    return SameField(stored.BranchCode, key.BranchCode) && SameField(stored.AccountNo, key.AccountNo) &&
-        (key.AccountType == 0 || stored.AccountType == key.AccountType) && SameField(stored.Symbol, key.Symbol) &&
+    return SameText(stored.BranchCode, key.BranchCode) && SameText(stored.AccountNo, key.AccountNo) &&
+        (key.AccountType == 0 || stored.AccountType == key.AccountType) && SameText(stored.Symbol, key.Symbol) &&
         (key.Market < 4 || key.Market == 13 || stored.Market == key.Market) && stored.ComboId == key.ComboId;
 }
 
@@ -252,8 +237,8 @@ bool CompositePasses(const records::CompositeRecord& stored, const char* branch,
 
 bool ReserveDetailPasses(const records::ReserveDetailRecord& stored, const records::ReserveDetailRecord& key)
 {
-    return stored.DetailKey == key.DetailKey && SameField(stored.BranchCode, key.BranchCode) &&
-        SameField(stored.AccountNo, key.AccountNo) && (key.AccountType == 0 || stored.AccountType == key.AccountType);
+    return stored.DetailKey == key.DetailKey && SameText(stored.BranchCode, key.BranchCode) &&
+        SameText(stored.AccountNo, key.AccountNo) && (key.AccountType == 0 || stored.AccountType == key.AccountType);
 }
 
 bool ReserveSymbolsPasses(const records::ReserveSymbols& stored, const char* branch, const char* accountNo, char type)
@@ -279,17 +264,17 @@ records::ReserveSymbolEntry* FindReserveSymbolEntry(const records::ReserveSymbol
 TEntryIndex::TKeys TEntryIndex::KeysOf(const EntrustRecord& m)
 {
     TKeys k;
-    k.account = Text(m.BranchCode);
+    k.account = FieldString(m.BranchCode);
     k.account.push_back('\0');
-    k.account += Text(m.AccountNo);
+    k.account += FieldString(m.AccountNo);
     if (PresentText(m.SheetNo))
-        k.ids[0] = Text(m.SheetNo);
+        k.ids[0] = FieldString(m.SheetNo);
     if (LongTransactionNo(m))
-        k.ids[1] = Text(m.TransactionNo);
+        k.ids[1] = FieldString(m.TransactionNo);
     if (ValidNumber(m.OrderNo))
-        k.ids[2] = Text(m.OrderNo);
+        k.ids[2] = FieldString(m.OrderNo);
     if (m.ClientKey[0])
-        k.ids[3] = Text(m.ClientKey);
+        k.ids[3] = FieldString(m.ClientKey);
     // The two ways to pass without a common identifier.
     k.loose = (m.Status == '#' && m.RouteValue != 0) || (k.ids[2].empty() && m.Value207 != 0);
     return k;
@@ -369,21 +354,21 @@ void TEntryIndex::Clear()
 
 ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
 {
-    std::string account = Text(r.BranchCode);
+    std::string account = FieldString(r.BranchCode);
     account.push_back('\0');
-    account += Text(r.AccountNo);
+    account += FieldString(r.AccountNo);
     const auto a = accounts_.find(account);
     if (a == accounts_.end())
         return nullptr;
     std::string ids[4];
     if (PresentText(r.SheetNo))
-        ids[0] = Text(r.SheetNo);
+        ids[0] = FieldString(r.SheetNo);
     if (LongTransactionNo(r))
-        ids[1] = Text(r.TransactionNo);
+        ids[1] = FieldString(r.TransactionNo);
     if (ValidNumber(r.OrderNo))
-        ids[2] = Text(r.OrderNo);
+        ids[2] = FieldString(r.OrderNo);
     if (r.ClientKey[0])
-        ids[3] = Text(r.ClientKey);
+        ids[3] = FieldString(r.ClientKey);
     ReportEntry* best = nullptr;
     std::uint64_t bestPosition = 0;
     auto consider = [&](ReportEntry* e) {

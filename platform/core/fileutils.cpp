@@ -1,5 +1,6 @@
 #include "platform/core/fileutils.h"
 
+#include "platform/core/asciifold_internal.h"
 #include "platform/core/folders.h"
 #include "platform/core/lasterror.h"
 
@@ -97,16 +98,8 @@ bool StatOf(const std::string& path, struct stat& st)
     return stat(path.c_str(), &st) == 0;
 }
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Folded(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), FoldAscii);
-    return s;
-}
+using plat::detail::FoldAscii;
+using plat::detail::Folded;
 
 bool GlobMatch(const char* name, const char* mask)
 {

@@ -1,5 +1,7 @@
 #include "platform/core/folders.h"
 
+#include "platform/core/asciifold_internal.h"
+
 #include <QtCore/QStandardPaths>
 #include <QtCore/QString>
 
@@ -55,10 +57,7 @@ bool Exists(const std::string& path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using plat::detail::FoldAscii;
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {

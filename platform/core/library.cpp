@@ -1,5 +1,6 @@
 #include "platform/core/library.h"
 
+#include "platform/core/asciifold_internal.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/folders.h"
 #include "platform/core/lasterror.h"
@@ -82,16 +83,7 @@ bool IsFile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Folded(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), FoldAscii);
-    return s;
-}
+using plat::detail::Folded;
 
 std::string MapDllName(std::string name)
 {

@@ -1,5 +1,6 @@
 #include "platform/core/registry.h"
 
+#include "platform/core/asciifold_internal.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
@@ -21,16 +22,7 @@ std::mutex& FileMutex()
     return m;
 }
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Folded(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), FoldAscii);
-    return s;
-}
+using plat::detail::Folded;
 
 bool StartsWithNoCase(const std::string& text, const std::string& foldedPrefix)
 {

@@ -4,6 +4,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
+#include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ using records::TRecommendSymbol;
 namespace {
 
 const char* const kBoardScript = R"PY(
-import configparser, os, struct, sys
+import os, struct, sys
 root, what = sys.argv[1], sys.argv[2]
 def put(rel, data):
     path = os.path.join(root, rel)
@@ -58,14 +59,6 @@ elif what == 'savedquotes':
     print(len(data))
     o, k, sid, bt, bp, bv, at, ap, av = struct.unpack('<I24s8si16s16si16s16s', data[:108])
     print(o, sid.rstrip(b'\0').decode(), bt, bp.rstrip(b'\0').decode())
-elif what == 'ini':
-    c = configparser.ConfigParser(interpolation=None)
-    c.optionxform = str
-    c.read(sys.argv[3], encoding='cp950')
-    print('|'.join(c.sections()))
-    for item in sys.argv[4:]:
-        section, k = item.split('/')
-        print(c.get(section, k, fallback='<none>'))
 )PY";
 
 std::vector<std::string> RunPython(const std::string& folder, const std::vector<std::string>& args)
@@ -116,8 +109,14 @@ struct BoardsFixture : ::testing::Test {
     }
     std::vector<std::string> Ini(const std::string& relative, std::vector<std::string> items)
     {
-        items.insert(items.begin(), {"ini", root.Path() + relative});
-        return Py(items);
+        // The store writes its texts in code page 950.
+        const plat::test::PythonIni ini(root.Path() + relative, true, "cp950");
+        std::string sections;
+        for (const std::string& section : ini.Sections())
+            sections += (sections.empty() ? "" : "|") + section;
+        std::vector<std::string> lines = ini.Values(items, "<none>");
+        lines.insert(lines.begin(), sections);
+        return lines;
     }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(root.Path() + relative); }
     void Restart()

@@ -7,6 +7,7 @@
 
 #include "common/quotes/format009.h"
 #include "platform/core/stringlist.h"
+#include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
@@ -70,16 +71,6 @@ elif what == 'kchart':
     put('Quote/HistData/Month/01_01_evil.dat', struct.pack('<I20sBxHIB3xIII', 1, b'../../x', 8, 1, 0, 0, 0, 0, 1) + bars[:56])
 )PY";
 
-const char* const kIniScript = R"PY(
-import configparser, sys
-c = configparser.ConfigParser(interpolation=None)
-c.optionxform = str
-c.read(sys.argv[1], encoding='utf-8')
-for item in sys.argv[2:]:
-    section, key = item.split('/')
-    print(c.get(section, key, fallback='<none>'))
-)PY";
-
 // Runs a Python script with arguments; its standard output lines.
 std::vector<std::string> Python(const std::string& folder, const char* script, const std::vector<std::string>& args)
 {
@@ -93,9 +84,7 @@ struct StoreFilesFixture : ::testing::Test {
     void Golden(const char* what) { Python(root.Path(), kGoldenScript, {root.Path(), what}); }
     std::vector<std::string> Ini(const std::string& relative, const std::vector<std::string>& items)
     {
-        std::vector<std::string> args{root.Path() + relative};
-        args.insert(args.end(), items.begin(), items.end());
-        return Python(root.Path(), kIniScript, args);
+        return plat::test::PythonIni(root.Path() + relative).Values(items, "<none>");
     }
     // A second store on the same root, as the next start of the program.
     void Restart()

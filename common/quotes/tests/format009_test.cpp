@@ -4,6 +4,7 @@
 #include "common/quotes/format009.h"
 
 #include "common/records/tradeinforecords.h"
+#include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"
 
 #include "platform/core/textcodec.h"
@@ -33,26 +34,6 @@ const TTickBand& Band(const TTickBeatEntry* e, int i)
 const TTradeSession& Session(const TTradeTimeEntry* e, int i)
 {
     return *static_cast<const TTradeSession*>(records::RecordListItem(e->Sessions, i));
-}
-
-std::string RunPython(const std::string& script)
-{
-    char name[] = "/tmp/format009_py_XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0)
-        return "mkstemp failed";
-    FILE* f = fdopen(fd, "w");
-    std::fputs(script.c_str(), f);
-    std::fclose(f);
-    FILE* p = popen(("python3 " + std::string(name) + " 2>&1").c_str(), "r");
-    std::string out;
-    char buffer[512];
-    while (p && std::fgets(buffer, sizeof buffer, p))
-        out += buffer;
-    if (p)
-        pclose(p);
-    std::remove(name);
-    return out;
 }
 
 class Format009Tables : public ::testing::Test {
@@ -212,15 +193,9 @@ TEST_F(Format009Tables, ServerLinesUpdateTheTableAndAStampWritesTheFileAtOnce)
     const std::string file = root_.Read("Order/Config/TickBeat.ini");
     EXPECT_NE(file.find("[002.005.20230101]"), std::string::npos);
 
-    const std::string check = RunPython("import configparser\n"
-                                        "c = configparser.ConfigParser()\n"
-                                        "c.read('" +
-                                        root_.Path() +
-                                        "Order/Config/TickBeat.ini', encoding='utf-8')\n"
-                                        "print(c['RKMQ']['2'])\n"
-                                        "print(c['002.005.20230101']['dtFinal'])\n"
-                                        "print(c['002.005.20230101']['Sections'])\n"
-                                        "print(c['0.0.0']['Comment'])\n");
+    const plat::test::PythonIni ini(root_.Path() + "Order/Config/TickBeat.ini");
+    const std::string check = ini.Value("RKMQ", "2") + "\n" + ini.Value("002.005.20230101", "dtFinal") + "\n" +
+        ini.Value("002.005.20230101", "Sections") + "\n" + ini.Value("0.0.0", "Comment") + "\n";
     EXPECT_EQ(check, "20230102083000\n20231231\n1.00:2.00:0.01|\n價格跳動檔位預設值\n");
 }
 

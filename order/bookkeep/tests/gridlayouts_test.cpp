@@ -8,6 +8,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/list.h"
 #include "components/controls/canvastools.h"
+#include "testsupport/pythonini.h"
 #include "order/bookkeep/urlscrambler.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,10 @@ protected:
     // The section's keys as Python's configparser reads them (names kept as written).
     std::vector<std::string> ReadBack(const std::string& section) const
     {
-        return plat::test::RunPythonScript(store.root.Path(),
-                                           "import configparser, sys\n"
-                                           "c = configparser.ConfigParser(interpolation=None)\n"
-                                           "c.optionxform = str\n"
-                                           "c.read(sys.argv[1], encoding='utf-8')\n"
-                                           "for k, v in c[sys.argv[2]].items(): print(k + '=' + v)\n",
-                                           {Ini(), section});
+        std::vector<std::string> lines;
+        for (const auto& [key, value] : plat::test::PythonIni(Ini()).ItemsOf(section))
+            lines.push_back(key + "=" + value);
+        return lines;
     }
     std::vector<std::pair<int, int>> Columns(TList* list) const
     {

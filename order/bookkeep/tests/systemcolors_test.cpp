@@ -3,6 +3,7 @@
 #include "order/bookkeep/tests/presentationfixture.h"
 
 #include "platform/core/textcodec.h"
+#include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
@@ -111,16 +112,8 @@ TEST(SystemColorsFiles, StartupCopiesDefaultsAndLaterSectionWinsOnSave)
     EXPECT_EQ(again.GetSystemColor("Buy", 'B'), 4);
     EXPECT_NE(folder.Read("SysColor.ini").find("Buy=買入,3,4,"), std::string::npos);
     // Python's INI reader agrees.
-    const std::vector<std::string> read =
-        plat::test::RunPythonScript(folder.Path(),
-                                    "import configparser, sys\n"
-                                    "c = configparser.ConfigParser(interpolation=None)\n"
-                                    "c.optionxform = str\n"
-                                    "c.read(sys.argv[1], encoding='utf-8')\n"
-                                    "print(c['B']['Buy'])\n"
-                                    "print(c['A']['Sell'])\n"
-                                    "print(c['A']['Buy'])\n",
-                                    {folder.File("SysColor.ini")});
+    const plat::test::PythonIni ini(folder.File("SysColor.ini"));
+    const std::vector<std::string> read = {ini.Value("B", "Buy"), ini.Value("A", "Sell"), ini.Value("A", "Buy")};
     // The line of the section that lost stays as the file had it.
     EXPECT_EQ(read, (std::vector<std::string>{"買入,3,4,", "賣出,5,6,", "買進,,,"}));
     EXPECT_FALSE(again.bLoadSystemColor(nullptr));

@@ -3,6 +3,7 @@
 #include "order/bookkeep/utilitykit.h"
 
 #include "platform/core/exceptions.h"
+#include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,13 @@ namespace {
 // Python's own reading of 2024-03-15 in the styles that print a year, a month and a day.
 std::string PythonDateTexts()
 {
-    const char* command = "python3 -c \""
-                          "import datetime; d = datetime.date(2024, 3, 15); "
-                          "print(f'{d.year - 1911}/{d.month:02d}/{d.day:02d}'); "
-                          "print(d.strftime('%m/%d')); "
-                          "print(f'{d.month:2d}月{d.day:2d}日'); "
-                          "print(d.strftime('%Y/%m/%d'))\" 2>&1";
-    FILE* p = popen(command, "r");
-    std::string out;
-    char buffer[256];
-    while (p && std::fgets(buffer, sizeof buffer, p))
-        out += buffer;
-    if (p)
-        pclose(p);
-    return out;
+    return plat::test::RunPythonText("",
+                                     "import datetime\n"
+                                     "d = datetime.date(2024, 3, 15)\n"
+                                     "print(f'{d.year - 1911}/{d.month:02d}/{d.day:02d}')\n"
+                                     "print(d.strftime('%m/%d'))\n"
+                                     "print(f'{d.month:2d}月{d.day:2d}日')\n"
+                                     "print(d.strftime('%Y/%m/%d'))\n");
 }
 
 std::string DateText(std::int32_t date, int style)

@@ -6,7 +6,9 @@
 #include "order/brokerlink/orderkernel.h"
 
 #include "common/net/connectmanager.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
+#include "testsupport/orderkernelfixture.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -28,17 +30,7 @@ namespace {
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
-struct AccountNotice {
-    UINT message;
-    WPARAM kind;
-    LPARAM lParam;
-};
+using records::FieldString;
 
 OrderServer::Account ServerAccount(const char* branch, const char* number, char type, int authority = 0)
 {
@@ -64,62 +56,22 @@ private:
 };
 
 // Logged in with two accounts: A (both markets, group leader) and B (securities).
-class AccountMessagesTest : public ::testing::Test {
+class AccountMessagesTest : public plat::test::OrderKernelFixture<TOrderKernel> {
 protected:
     void SetUp() override
     {
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE || msg == WM_ORDERMESSAGE)
-                notices_.push_back({msg, w, l});
-            return 0;
-        });
-        kernel_ = std::make_unique<TOrderKernel>();
-        kernel_->StartKernel();
-        ASSERT_EQ(kernel_->RegisterReportWindow(window_, true), 1);
-        kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(kernel_->OnLine());
-        ASSERT_TRUE(PumpUntil([&] { return server_.Connections() == 1; }));
-        server_.AcceptLogin({'M', "9A95", "1111111", "", "pw", {a_, b_}, 0, ""});
-        records::TOrderLoginRecord login{};
-        std::strcpy(login.CompanyCode, "9A95");
-        std::strcpy(login.AccountNo, "1111111");
-        std::strcpy(login.Password, "pw");
-        login.LoginKind = 'M';
-        ASSERT_EQ(kernel_->LoginOrderServer(&login), 1);
-        ASSERT_TRUE(WaitFor(NoticeKind(9, 1), -1));
+        OrderKernelFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartConnected());
+        ASSERT_NO_FATAL_FAILURE(LogInKernel('M', "1111111", "pw", {a_, b_}));
         a_record_ = Find("9A95", "1111111", 'M');
         b_record_ = Find("9A95", "2222222", 'S');
         ASSERT_NE(a_record_, nullptr);
         ASSERT_NE(b_record_, nullptr);
     }
-    void TearDown() override
-    {
-        kernel_.reset();
-        DestroyWindow(window_);
-    }
 
     bool WaitFor(WPARAM kind, LPARAM lParam, UINT message = WM_ORDERNOTICE)
     {
-        return PumpUntil([&] {
-            for (const AccountNotice& n : notices_)
-                if (n.message == message && n.kind == kind && n.lParam == lParam)
-                    return true;
-            return false;
-        });
-    }
-    int CountKind(WPARAM kind) const
-    {
-        int c = 0;
-        for (const AccountNotice& n : notices_)
-            c += n.kind == kind;
-        return c;
-    }
-    int CountNotice(WPARAM kind, LPARAM lParam) const
-    {
-        int c = 0;
-        for (const AccountNotice& n : notices_)
-            c += n.kind == kind && n.lParam == lParam;
-        return c;
+        return PumpUntil([&] { return Has({message, kind, lParam}); });
     }
     records::AccountRecord* Find(const char* branch, const char* number, char type)
     {
@@ -130,11 +82,6 @@ protected:
         return FindAmounts(kernel_->Lists(), a->BranchCode, a->AccountNo, a->AccountType);
     }
 
-    plat::test::TempAppRoot root_;
-    OrderServer server_;
-    std::unique_ptr<TOrderKernel> kernel_;
-    HWND window_ = 0;
-    std::vector<AccountNotice> notices_;
     OrderServer::Account a_ = ServerAccount("9A95", "1111111", 'M', 1 << 3);
     OrderServer::Account b_ = ServerAccount("9A95", "2222222", 'S');
     records::AccountRecord* a_record_ = nullptr;
@@ -162,7 +109,7 @@ TEST_F(AccountMessagesTest, AmountsAndTheTimeOfTheirList)
     for (const Case& c : cases) {
         ASSERT_TRUE(server_.PushAmounts(a_, c.figures, c.time));
         ++ends;
-        ASSERT_TRUE(PumpUntil([&] { return CountNotice(NoticeKind(2, 3), -1) == ends; }));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 3), -1) == ends; }));
         records::AmountRecord* amounts = Amounts(a_record_);
         ASSERT_NE(amounts, nullptr);
         EXPECT_DOUBLE_EQ(amounts->Amounts[14], c.fifteenth) << c.time;
@@ -170,7 +117,7 @@ TEST_F(AccountMessagesTest, AmountsAndTheTimeOfTheirList)
         EXPECT_EQ(amounts->AsOfTime, c.clock) << c.time;
     }
     records::AmountRecord* amounts = Amounts(a_record_);
-    EXPECT_EQ(Text(amounts->Currency), "USD");
+    EXPECT_EQ(FieldString(amounts->Currency), "USD");
     EXPECT_DOUBLE_EQ(amounts->Amounts[0], 0); // absent now
     EXPECT_EQ(kernel_->Lists().Count(TOrderListKind::AmountEntries), 1u);
 }
@@ -189,11 +136,11 @@ TEST_F(AccountMessagesTest, AccountUpdates)
     records::AccountRecord* created = Find("9A95", "8888888", 'T');
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(kernel_->Lists().Snapshot(TOrderListKind::OrderAccounts).front(), created);
-    EXPECT_EQ(Text(created->UserId), "U1");
-    EXPECT_EQ(Text(created->Text29), "T name");
+    EXPECT_EQ(FieldString(created->UserId), "U1");
+    EXPECT_EQ(FieldString(created->Text29), "T name");
     EXPECT_EQ(created->MessageIndex, -1);
-    EXPECT_EQ(Text(a_record_->Text29), "kept");
-    EXPECT_EQ(Text(a_record_->Text40), "forty");
+    EXPECT_EQ(FieldString(a_record_->Text29), "kept");
+    EXPECT_EQ(FieldString(a_record_->Text40), "forty");
     EXPECT_EQ(a_record_->Authority, 64);
 
     // Values longer than their field are cut without splitting a double-byte character.
@@ -203,7 +150,7 @@ TEST_F(AccountMessagesTest, AccountUpdates)
     ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(2, 1)) == 4; }));
     records::AccountRecord* cut = Find("ABCDEFGH", "9999999", 'T');
     ASSERT_NE(cut, nullptr);
-    EXPECT_EQ(Text(cut->UserId), std::string(13, 'U'));
+    EXPECT_EQ(FieldString(cut->UserId), std::string(13, 'U'));
 }
 
 TEST_F(AccountMessagesTest, AccountItemsAreSortedAndLinked)
@@ -221,7 +168,7 @@ TEST_F(AccountMessagesTest, AccountItemsAreSortedAndLinked)
     std::vector<records::AccountRecord*> linked;
     for (void* r : kernel_->Lists().Snapshot(TOrderListKind::AccountItems)) {
         auto* i = static_cast<records::AccountItemRecord*>(r);
-        order.push_back(Text(i->Item.BranchCode) + "/" + Text(i->Item.AccountNo) + i->Item.AccountType);
+        order.push_back(FieldString(i->Item.BranchCode) + "/" + FieldString(i->Item.AccountNo) + i->Item.AccountType);
         linked.push_back(i->Account);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"12/5F", "9A95/10S", "9A95/1111111F", "9A95/2222222S"}));
@@ -232,12 +179,12 @@ TEST_F(AccountMessagesTest, AccountItemsAreSortedAndLinked)
     ASSERT_TRUE(kernel_->RequestAppointAccount());
     ASSERT_TRUE(PumpUntil([&] { return server_.CountContaining("1=9;2=14;") == 1; }));
     ASSERT_TRUE(server_.PushAccountItems({item("12", "5", 'F')}));
-    ASSERT_TRUE(PumpUntil([&] { return CountNotice(NoticeKind(9, 14), -1) == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 14), -1) == 2; }));
     std::vector<std::string> seen;
     for (void* r : kernel_->Lists().Snapshot(TOrderListKind::AccountItems)) {
         auto* i = static_cast<records::AccountItemRecord*>(r);
         if (i->Seen == 0)
-            seen.push_back(Text(i->Item.AccountNo));
+            seen.push_back(FieldString(i->Item.AccountNo));
     }
     EXPECT_EQ(seen, std::vector<std::string>{"5"});
 }
@@ -257,7 +204,7 @@ TEST_F(AccountMessagesTest, SignerTypeCertificateResultAndStatus)
     ASSERT_TRUE(server_.SendBody("1=2;2=9;")); // a marker behind them
     ASSERT_TRUE(WaitFor(NoticeKind(2, 9), 0));
     EXPECT_EQ(CountKind(NoticeKind(2, 41)), 2);
-    for (const AccountNotice& n : notices_) {
+    for (const plat::test::KernelNotice& n : notices_) {
         if (n.kind == NoticeKind(2, 41)) {
             EXPECT_EQ(n.lParam, 0);
         }
@@ -277,8 +224,8 @@ TEST_F(AccountMessagesTest, SignerTypeCertificateResultAndStatus)
     ASSERT_TRUE(server_.PushCertResult(a_, false, "cert refused"));
     ASSERT_TRUE(PumpUntil([&] { return !kernel_->OnLine(); }));
     EXPECT_EQ(kernel_->LastCloseCode(), CloseCodeRejected);
-    EXPECT_EQ(Text(a_record_->CertFile), "");
-    EXPECT_EQ(Text(a_record_->CertPassword), "");
+    EXPECT_EQ(FieldString(a_record_->CertFile), "");
+    EXPECT_EQ(FieldString(a_record_->CertPassword), "");
     EXPECT_EQ(kernel_->GetEchoMessage(a_record_->MessageIndex), "cert refused");
     EXPECT_TRUE(WaitFor(NoticeKind(9, 13), a_record_->MessageIndex, WM_ORDERMESSAGE));
 }
@@ -288,7 +235,7 @@ TEST_F(AccountMessagesTest, AcceptedCertificateResultKeepsTheLink)
     std::strcpy(b_record_->CertFile, "b.pfx");
     ASSERT_TRUE(server_.PushCertResult(b_, true, ""));
     ASSERT_TRUE(WaitFor(NoticeKind(9, 13), reinterpret_cast<LPARAM>(b_record_)));
-    EXPECT_EQ(Text(b_record_->CertFile), "b.pfx");
+    EXPECT_EQ(FieldString(b_record_->CertFile), "b.pfx");
     EXPECT_EQ(b_record_->MessageIndex, -1);
     EXPECT_TRUE(kernel_->OnLine());
 }

@@ -5,6 +5,7 @@
 #include "order/brokerlink/orderkernel.h"
 
 #include "common/net/connectmanager.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
@@ -29,11 +30,7 @@ namespace {
 using plat::test::MessageBoxRecorder;
 using plat::test::PumpUntil;
 
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 int Occurrences(const std::string& text, const std::string& part)
 {
@@ -69,8 +66,8 @@ public:
     void SetSignLibType(int) override { }
     bool SignOrder(records::AccountRecord* account, const char* text, std::string& signature) override
     {
-        last_ = account ? Text(account->AccountNo) : "";
-        subjects.push_back(account ? Text(account->CertSubject) : "");
+        last_ = account ? FieldString(account->AccountNo) : "";
+        subjects.push_back(account ? FieldString(account->CertSubject) : "");
         texts.push_back(text);
         bool ok = !failing.count(last_) && (okSubject.empty() || okSubject == subjects.back());
         if (failOtherTexts && std::string(text) != "TestString")
@@ -82,7 +79,7 @@ public:
     void ShowErrors(bool show) override { errorSwitches.push_back(show); }
     std::string GetErrorText(const records::AccountRecord* account) const override
     {
-        return "E-" + (account ? Text(account->AccountNo) : std::string());
+        return "E-" + (account ? FieldString(account->AccountNo) : std::string());
     }
     std::string GetLibraryName() const override { return "TestLib"; }
     bool GetExpiryNotice(bool& isUrgent, std::string& text) override
@@ -187,7 +184,7 @@ TEST_F(CertReviewTest, FailedAccountsShowOneBoxOfAtMostTenEntries)
         Settings().UseCertificate = 1; // a kind without certificate files: every account is tested
         Settings().CheckSignature = true;
         for (records::AccountRecord* a : AddMany(c.failures))
-            signer_->failing.insert(Text(a->AccountNo));
+            signer_->failing.insert(FieldString(a->AccountNo));
         MessageBoxRecorder boxes;
         Review();
         ASSERT_EQ(boxes.Count(), 1) << c.failures;
@@ -245,7 +242,7 @@ TEST_F(CertReviewTest, ExpiryNoticesComeInBoxesOfFour)
     Settings().CheckSignature = true;
     Settings().CheckCertExp = true;
     for (records::AccountRecord* a : AddMany(5))
-        signer_->expiring.insert(Text(a->AccountNo));
+        signer_->expiring.insert(FieldString(a->AccountNo));
     signer_->line = "請更新憑證";
     signer_->second = "請洽營業員";
     MessageBoxRecorder boxes;
@@ -395,7 +392,7 @@ TEST_F(CertReviewTest, SubjectTrials)
         for (const std::string& t : signer_->texts)
             EXPECT_EQ(t, "TestString");
         if (!c.subjects.empty()) {
-            EXPECT_EQ(Text(account.CertSubject), c.subjects.back()) << c.what; // the last trial's subject
+            EXPECT_EQ(FieldString(account.CertSubject), c.subjects.back()) << c.what; // the last trial's subject
         }
         // Error reporting is off during the trials and on again afterwards.
         const std::vector<bool> switches = c.mark == -1 ? std::vector<bool>{false, true} : std::vector<bool>{};
@@ -472,9 +469,9 @@ TEST_F(CertReviewTest, CertificateFilesAreCopiedToTheirAccounts)
     std::strcpy(entry.CertPassword, "b-pass");
     kernel_->CertFileInfo().push_back(entry);
     kernel_->CopyCertificateInfo();
-    EXPECT_EQ(Text(b->CertFile), "/certs/b.pfx");
-    EXPECT_EQ(Text(b->CertPassword), "b-pass");
-    EXPECT_EQ(Text(a->CertFile), "");
+    EXPECT_EQ(FieldString(b->CertFile), "/certs/b.pfx");
+    EXPECT_EQ(FieldString(b->CertPassword), "b-pass");
+    EXPECT_EQ(FieldString(a->CertFile), "");
     // The import is offered for the first account with the whole list.
     EXPECT_EQ(signer_->dialogs, 1);
     EXPECT_EQ(signer_->dialogAccount, a);

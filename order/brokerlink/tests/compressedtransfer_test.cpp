@@ -6,6 +6,7 @@
 
 #include "common/net/connectmanager.h"
 #include "testsupport/hostilewire.h"
+#include "testsupport/orderkernelfixture.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -27,41 +28,17 @@ namespace hostile = plat::test::hostile;
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
-class CompressedTransfers : public ::testing::Test {
+class CompressedTransfers : public plat::test::OrderKernelFixture<TOrderKernel> {
 protected:
     void SetUp() override
     {
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM) -> LRESULT {
-            if (msg == WM_ORDERNOTICE || msg == WM_ORDERMESSAGE)
-                kinds_.push_back(w);
-            return 0;
-        });
-        kernel_ = std::make_unique<TOrderKernel>();
-        kernel_->StartKernel();
-        ASSERT_EQ(kernel_->RegisterReportWindow(window_, true), 1);
-        Connect();
-    }
-    void TearDown() override
-    {
-        kernel_.reset();
-        DestroyWindow(window_);
+        OrderKernelFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartConnected());
     }
 
-    void Connect()
-    {
-        const int before = server_.Connections();
-        kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(kernel_->OnLine());
-        ASSERT_TRUE(PumpUntil([&] { return server_.Connections() > before && server_.ClientConnected(); }));
-    }
+    void Connect() { ConnectKernel(); }
 
-    int Count(int category, int function) const
-    {
-        int n = 0;
-        for (WPARAM k : kinds_)
-            n += k == NoticeKind(category, function);
-        return n;
-    }
+    int Count(int category, int function) const { return CountKind(NoticeKind(category, function)); }
 
     // Sends the bytes and then a marker body; the kernel handles bodies in order, so once the
     // marker's notice is in, everything before it has been dealt with.
@@ -83,12 +60,6 @@ protected:
         }
         return all;
     }
-
-    plat::test::TempAppRoot root_;
-    OrderServer server_;
-    std::unique_ptr<TOrderKernel> kernel_;
-    HWND window_ = 0;
-    std::vector<WPARAM> kinds_;
 };
 
 // A transfer of one progress body (2-9), its chunks broken as the case says.

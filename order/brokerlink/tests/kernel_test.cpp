@@ -6,6 +6,7 @@
 #include "common/net/connectmanager.h"
 #include "components/workthread.h"
 #include "common/records/orderrecords.h"
+#include "testsupport/orderkernelfixture.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -28,12 +29,7 @@ namespace {
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
-struct Notice {
-    UINT message;
-    WPARAM kind;
-    LPARAM lParam;
-    bool operator==(const Notice& o) const { return message == o.message && kind == o.kind && lParam == o.lParam; }
-};
+using Notice = plat::test::KernelNotice;
 
 std::string ReadFile(const std::string& path)
 {
@@ -43,44 +39,18 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
-class OrderKernelTest : public ::testing::Test {
+class OrderKernelTest : public plat::test::OrderKernelFixture<TOrderKernel> {
 protected:
-    void SetUp() override
-    {
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE || msg == WM_ORDERMESSAGE)
-                notices_.push_back({msg, w, l});
-            return 0;
-        });
-    }
-    void TearDown() override
-    {
-        kernel_.reset();
-        DestroyWindow(window_);
-    }
-
     void Start(bool connect)
     {
-        kernel_ = std::make_unique<TOrderKernel>();
-        kernel_->StartKernel();
-        ASSERT_EQ(kernel_->RegisterReportWindow(window_, true), 1);
+        ASSERT_NO_FATAL_FAILURE(StartKernel());
         if (connect) {
-            kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-            ASSERT_TRUE(kernel_->OnLine());
-            ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(1001, 1), 0}) && server_.ClientConnected(); }));
+            ASSERT_NO_FATAL_FAILURE(ConnectKernel());
             notices_.clear();
         }
     }
 
     void Parse(std::string body) { kernel_->ParseData(body.data(), static_cast<int>(body.size())); }
-
-    bool Has(const Notice& n) const
-    {
-        for (const Notice& m : notices_)
-            if (m == n)
-                return true;
-        return false;
-    }
 
     std::string LogText(int kind)
     {
@@ -89,12 +59,6 @@ protected:
             all += ReadFile(kernel_->OrderFolder(kind) + "/" + std::string(day) + ".log");
         return all;
     }
-
-    plat::test::TempAppRoot root_;
-    OrderServer server_;
-    std::unique_ptr<TOrderKernel> kernel_;
-    HWND window_ = 0;
-    std::vector<Notice> notices_;
 };
 
 TEST_F(OrderKernelTest, RoutingTable)

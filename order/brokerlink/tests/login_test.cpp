@@ -4,7 +4,9 @@
 #include "order/brokerlink/orderkernel.h"
 
 #include "common/net/connectmanager.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
+#include "testsupport/orderkernelfixture.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -31,12 +33,7 @@ namespace {
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
-struct LoginNotice {
-    UINT message;
-    WPARAM kind;
-    LPARAM lParam;
-    bool operator==(const LoginNotice& o) const { return message == o.message && kind == o.kind && lParam == o.lParam; }
-};
+using LoginNotice = plat::test::KernelNotice;
 
 records::TOrderLoginRecord ByAccount(char kind, const char* company, const char* account, const char* password)
 {
@@ -107,53 +104,22 @@ std::vector<std::string> LoggedBodies(const std::string& log)
     return bodies;
 }
 
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
-class OrderLoginTest : public ::testing::Test {
+class OrderLoginTest : public plat::test::OrderKernelFixture<TOrderKernel> {
 protected:
-    void SetUp() override
-    {
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE || msg == WM_ORDERMESSAGE)
-                notices_.push_back({msg, w, l});
-            return 0;
-        });
-    }
-    void TearDown() override
-    {
-        kernel_.reset();
-        DestroyWindow(window_);
-    }
-
     void Start(bool connect)
     {
-        kernel_ = std::make_unique<TOrderKernel>();
-        kernel_->StartKernel();
-        ASSERT_EQ(kernel_->RegisterReportWindow(window_, true), 1);
+        StartKernel();
         if (connect)
             Connect();
     }
 
+    // Connected, the notices so far forgotten.
     void Connect()
     {
-        const int before = server_.Connections();
-        kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(kernel_->OnLine());
-        ASSERT_TRUE(PumpUntil([&] { return server_.Connections() == before + 1; }));
-        ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(1001, 1), 0}); }));
+        ConnectKernel();
         notices_.clear();
-    }
-
-    bool Has(const LoginNotice& n) const
-    {
-        for (const LoginNotice& m : notices_)
-            if (m == n)
-                return true;
-        return false;
     }
 
     int Count(const LoginNotice& n) const
@@ -182,12 +148,6 @@ protected:
     }
 
     std::vector<void*> List(TOrderListKind kind) { return kernel_->Lists().Snapshot(kind); }
-
-    plat::test::TempAppRoot root_;
-    OrderServer server_;
-    std::unique_ptr<TOrderKernel> kernel_;
-    HWND window_ = 0;
-    std::vector<LoginNotice> notices_;
 };
 
 TEST_F(OrderLoginTest, BodiesAreByteExactAndThePasswordStaysOutOfEveryLog)
@@ -257,7 +217,7 @@ TEST_F(OrderLoginTest, BodiesAreByteExactAndThePasswordStaysOutOfEveryLog)
     records::TOrderLoginRecord zero{};
     EXPECT_EQ(std::memcmp(&last, &zero, sizeof zero), 0);
     EXPECT_EQ(std::memcmp(&first, &zero, sizeof zero), 0);
-    EXPECT_EQ(Text(kernel_->FirstRecvAccount()->LoginSecret), "");
+    EXPECT_EQ(FieldString(kernel_->FirstRecvAccount()->LoginSecret), "");
 }
 
 TEST_F(OrderLoginTest, LogInsThatCannotGoOutSendNothing)
@@ -301,8 +261,8 @@ TEST_F(OrderLoginTest, TwoAccountListAndTheRequestsThatFollowIt)
     ASSERT_EQ(accounts.size(), 2u);
     auto* second = static_cast<records::AccountRecord*>(accounts[0]); // inserted before the first
     auto* first = static_cast<records::AccountRecord*>(accounts[1]);
-    EXPECT_EQ(Text(first->AccountNo), "1111111");
-    EXPECT_EQ(Text(second->AccountNo), "2222222");
+    EXPECT_EQ(FieldString(first->AccountNo), "1111111");
+    EXPECT_EQ(FieldString(second->AccountNo), "2222222");
     // Windows are told of each account, then of the complete list.
     std::vector<LoginNotice> listNotices;
     for (const LoginNotice& n : notices_)
@@ -313,9 +273,9 @@ TEST_F(OrderLoginTest, TwoAccountListAndTheRequestsThatFollowIt)
                                            {WM_ORDERNOTICE, NoticeKind(9, 1), -1}};
     EXPECT_EQ(listNotices, want);
     EXPECT_EQ(kernel_->AccountTypes(), 3 | 4); // 'M' gives 1 and 2, 'S' gives 4
-    EXPECT_EQ(Text(kernel_->FirstRecvAccount()->AccountNo), "1111111");
-    EXPECT_EQ(Text(first->LoginSecret), "pw1"); // the account that logged in
-    EXPECT_EQ(Text(second->LoginSecret), "");
+    EXPECT_EQ(FieldString(kernel_->FirstRecvAccount()->AccountNo), "1111111");
+    EXPECT_EQ(FieldString(first->LoginSecret), "pw1"); // the account that logged in
+    EXPECT_EQ(FieldString(second->LoginSecret), "");
     EXPECT_EQ(records::AccountLoginResult(*first), 1);
     EXPECT_EQ(records::AccountLoginMark(*first), -1);
     EXPECT_EQ(first->MessageIndex, -1);
@@ -327,7 +287,7 @@ TEST_F(OrderLoginTest, TwoAccountListAndTheRequestsThatFollowIt)
     EXPECT_EQ(pair->OwnAccount, second);
     EXPECT_EQ(pair->SecondAccount, first);
     const records::TOrderLoginRecord firstLogin = kernel_->FirstLoginRecord();
-    EXPECT_EQ(Text(firstLogin.AccountNo), "1111111");
+    EXPECT_EQ(FieldString(firstLogin.AccountNo), "1111111");
 
     // The reference requests of the first complete list, in order, incremental.
     const std::vector<std::string> run = {
@@ -373,7 +333,7 @@ TEST_F(OrderLoginTest, AppointedAccountsAfterALogInByIdentity)
     EXPECT_EQ(BodiesStartingWith("1=9;2=14;")[0], "1=9;2=14;28=A123456789;94=AKVT;");
     // Nobody logged in with an account number: no account keeps the password.
     auto* account = static_cast<records::AccountRecord*>(List(TOrderListKind::OrderAccounts)[0]);
-    EXPECT_EQ(Text(account->LoginSecret), "");
+    EXPECT_EQ(FieldString(account->LoginSecret), "");
 }
 
 TEST_F(OrderLoginTest, RefusalOfTheOnlyAccountEndsTheLink)
@@ -395,11 +355,11 @@ TEST_F(OrderLoginTest, RefusalOfTheOnlyAccountEndsTheLink)
         return refused != nullptr;
     }));
     ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERMESSAGE, NoticeKind(9, 2), refused->MessageIndex}); }));
-    EXPECT_EQ(Text(refused->AccountNo), "0123456");
+    EXPECT_EQ(FieldString(refused->AccountNo), "0123456");
     EXPECT_EQ(kernel_->GetEchoMessage(refused->MessageIndex), text);
     EXPECT_EQ(records::AccountLoginResult(*refused), 2);
     EXPECT_EQ(records::AccountLoginResult(*kernel_->ErrorAccount()), 2);
-    EXPECT_EQ(Text(kernel_->ErrorAccount()->AccountNo), "0123456");
+    EXPECT_EQ(FieldString(kernel_->ErrorAccount()->AccountNo), "0123456");
 }
 
 TEST_F(OrderLoginTest, WithdrawalOfTheLastAccountEndsTheLink)
@@ -423,14 +383,14 @@ TEST_F(OrderLoginTest, AKnownAccountRefusedLaterMovesToTheErrorList)
     server_.AcceptLogin(script);
     LogIn(ByAccount('S', "9A95", "2222222", "pw2"));
     auto* refused = static_cast<records::AccountRecord*>(List(TOrderListKind::OrderAccounts)[0]);
-    ASSERT_EQ(Text(refused->LoginSecret), "pw2");
+    ASSERT_EQ(FieldString(refused->LoginSecret), "pw2");
     const std::string text = plat::Utf8ToCp950("帳號已鎖定");
     ASSERT_TRUE(server_.SendBody("1=9;2=2;4=9A95;5=2222222;48=S;28=B1;26=" + text + ";"));
     ASSERT_TRUE(PumpUntil([&] { return Has({WM_ORDERNOTICE, NoticeKind(9, 2), reinterpret_cast<LPARAM>(refused)}); }));
     EXPECT_EQ(List(TOrderListKind::ErrorAccounts), std::vector<void*>{refused});
     EXPECT_EQ(List(TOrderListKind::OrderAccounts).size(), 1u);
-    EXPECT_EQ(Text(refused->UserId), "B1");
-    EXPECT_EQ(Text(refused->LoginSecret), ""); // everything else is cleared
+    EXPECT_EQ(FieldString(refused->UserId), "B1");
+    EXPECT_EQ(FieldString(refused->LoginSecret), ""); // everything else is cleared
     EXPECT_EQ(refused->Authority, 0);
     EXPECT_EQ(refused->HasReports, 0);
     EXPECT_EQ(records::AccountLoginResult(*refused), 2);
@@ -471,18 +431,18 @@ TEST_F(OrderLoginTest, InsertedAccounts)
     LogIn(ByAccount('M', "9A95", "1111111", "pw"));
     ASSERT_EQ(kernel_->InsertAccount(&x), 0);
     auto* inserted = static_cast<records::AccountRecord*>(List(TOrderListKind::OrderAccounts).back());
-    EXPECT_EQ(Text(inserted->AccountNo), "3333333");
+    EXPECT_EQ(FieldString(inserted->AccountNo), "3333333");
     EXPECT_EQ(inserted->Authority, 0x50); // the leader's, masked with 0x70
     EXPECT_EQ(inserted->QueryLetter, 'N');
     EXPECT_EQ(inserted->HasReports, 1);
     EXPECT_EQ(inserted->MessageIndex, -1);
     auto* pair = static_cast<records::AccountPairRecord*>(List(TOrderListKind::AccountPairs).front());
-    EXPECT_EQ(Text(pair->GroupId), "-1");
+    EXPECT_EQ(FieldString(pair->GroupId), "-1");
     EXPECT_EQ(pair->OwnAccount, inserted);
     auto* group = static_cast<records::AccountGroupRecord*>(List(TOrderListKind::AccountGroups).back());
-    EXPECT_EQ(Text(group->GroupId), "-1");
-    EXPECT_EQ(Text(group->LeaderAccount), "1111111");
-    EXPECT_EQ(Text(group->GroupName), plat::Utf8ToCp950(SysText(3574)).substr(0, 19));
+    EXPECT_EQ(FieldString(group->GroupId), "-1");
+    EXPECT_EQ(FieldString(group->LeaderAccount), "1111111");
+    EXPECT_EQ(FieldString(group->GroupName), plat::Utf8ToCp950(SysText(3574)).substr(0, 19));
     // The account-list notice of the insertion reaches the windows as a complete list.
     ASSERT_TRUE(PumpUntil([&] { return Count({WM_ORDERNOTICE, NoticeKind(9, 1), -1}) == 2; }));
     // Its reports are asked for at once.
@@ -493,13 +453,13 @@ TEST_F(OrderLoginTest, InsertedAccounts)
     ASSERT_EQ(kernel_->InsertAccount(&y), 0);
     auto listed = [&](const char* number) {
         for (void* r : List(TOrderListKind::OrderAccounts))
-            if (Text(static_cast<records::AccountRecord*>(r)->AccountNo) == number)
+            if (FieldString(static_cast<records::AccountRecord*>(r)->AccountNo) == number)
                 return true;
         return false;
     };
     EXPECT_FALSE(listed("3333333"));
     EXPECT_TRUE(listed("4444444"));
-    EXPECT_EQ(Text(pair->OwnAccount->AccountNo), "4444444");
+    EXPECT_EQ(FieldString(pair->OwnAccount->AccountNo), "4444444");
     EXPECT_EQ(List(TOrderListKind::AccountPairs).size(), 2u);
     // Inserting it again changes nothing but the marks.
     ASSERT_EQ(kernel_->InsertAccount(&y), 0);
@@ -516,18 +476,13 @@ TEST_F(OrderLoginTest, InsertedAccounts)
 
 TEST_F(OrderLoginTest, LocalAddressTextIsTheHostNamesAddress)
 {
-    FILE* p = popen("python3 -c 'import socket; print(socket.gethostbyname(socket.gethostname()))' 2>/dev/null", "r");
-    if (!p)
-        GTEST_SKIP() << "no shell";
-    std::string expected;
-    char line[128] = {};
-    if (std::fgets(line, sizeof line, p))
-        expected = line;
-    const int status = pclose(p);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-        GTEST_SKIP() << "python3 is not available";
-    if (status != 0)
-        expected = "0.0.0.0"; // Python could not resolve the name either
+    // 0.0.0.0 when Python cannot resolve the name either.
+    std::string expected = plat::test::RunPythonText("",
+                                                     "import socket\n"
+                                                     "try:\n"
+                                                     "    print(socket.gethostbyname(socket.gethostname()))\n"
+                                                     "except OSError:\n"
+                                                     "    print('0.0.0.0')\n");
     while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r'))
         expected.pop_back();
     EXPECT_EQ(TOrderKernel::LocalAddressText(), expected);

@@ -11,8 +11,10 @@
 
 #include "common/net/connectmanager.h"
 #include "common/quotes/format009.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
+#include "testsupport/orderkernelfixture.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -36,17 +38,7 @@ using plat::test::OrderServer;
 using plat::test::PumpUntil;
 using Pairs = OrderServer::Pairs;
 
-struct RefNotice {
-    UINT message;
-    WPARAM kind;
-    LPARAM lParam;
-};
-
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 std::vector<std::string> g_states;
 void RecordState(std::int32_t state, const char* text)
@@ -71,54 +63,28 @@ Pairs SymbolPairs(int i)
             {282, std::string("SRV") + code}};
 }
 
-class OrderReferenceLink : public ::testing::Test {
+class OrderReferenceLink : public plat::test::OrderKernelFixture<TOrderKernel> {
 protected:
     void SetUp() override
     {
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE || msg == WM_ORDERMESSAGE)
-                notices_.push_back({msg, w, l});
-            return 0;
-        });
+        OrderKernelFixture::SetUp();
         root_.Write("Order/Config/System.ini",
                     "[System]\nBrokerName=KVT\n"
                     "[Property]\nUseOrderSymbols=1\nRiskManageEnabled=1\n");
     }
     void TearDown() override
     {
-        kernel_.reset();
-        DestroyWindow(window_);
+        OrderKernelFixture::TearDown();
         plat::ClearFixedNow();
     }
 
     void Start(bool connect = true)
     {
-        if (!kernel_)
-            kernel_ = std::make_unique<TOrderKernel>();
-        kernel_->StartKernel();
-        ASSERT_EQ(kernel_->RegisterReportWindow(window_, true), 1);
-        if (!connect)
-            return;
-        const int before = server_.Connections();
-        kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(PumpUntil([&] { return server_.Connections() == before + 1; }));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) == 1; }));
+        ASSERT_NO_FATAL_FAILURE(StartKernel());
+        if (connect)
+            ASSERT_NO_FATAL_FAILURE(ConnectKernel());
     }
 
-    int Count(WPARAM kind, LPARAM lParam) const
-    {
-        int n = 0;
-        for (const RefNotice& r : notices_)
-            n += r.kind == kind && r.lParam == lParam;
-        return n;
-    }
-    int CountKind(WPARAM kind) const
-    {
-        int n = 0;
-        for (const RefNotice& r : notices_)
-            n += r.kind == kind;
-        return n;
-    }
     // Sends a list and waits for the windows to hear of its end (the kernel saved it first).
     void PushList(int category, int function, const std::vector<Pairs>& records, const Pairs& end)
     {
@@ -143,12 +109,6 @@ protected:
     }
 
     void DownloadAndReload(bool compressed);
-
-    plat::test::TempAppRoot root_;
-    OrderServer server_;
-    std::unique_ptr<TOrderKernel> kernel_;
-    HWND window_ = 0;
-    std::vector<RefNotice> notices_;
 };
 
 void OrderReferenceLink::DownloadAndReload(bool compressed)
@@ -171,18 +131,18 @@ void OrderReferenceLink::DownloadAndReload(bool compressed)
 
     const std::vector<records::SymbolRecord*> held = kernel_->Reference().Symbols(5);
     ASSERT_EQ(held.size(), 150u);
-    EXPECT_EQ(Text(held.front()->Key.sno), "S0000");
+    EXPECT_EQ(FieldString(held.front()->Key.sno), "S0000");
     EXPECT_EQ(held[7]->ReferencePrice, 123.45); // parsed as a double, not through a float
     EXPECT_EQ(held[7]->PriceDate, 20231201);
     EXPECT_EQ(held[7]->StatusChar, '0');
-    EXPECT_EQ(plat::Cp950ToUtf8(Text(held[7]->Name)), "台指7");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(held[7]->Name)), "台指7");
     EXPECT_EQ(root_.Read("Order/Symbols/Exchange05.dat").size(), 150u * 264u);
     const std::string versions = root_.Read("Order/Config/Versions.ini");
     EXPECT_NE(versions.find("5=20231201083000"), std::string::npos);
     EXPECT_NE(versions.find("Symbol=20160608"), std::string::npos);
     std::vector<std::string> before;
     for (const records::SymbolRecord* s : held)
-        before.push_back(Text(s->Key.sno) + "|" + Text(s->Name) + "|" + Text(s->ServerCode) + "|" +
+        before.push_back(FieldString(s->Key.sno) + "|" + FieldString(s->Name) + "|" + FieldString(s->ServerCode) + "|" +
                          std::to_string(s->LimitUp) + "|" + std::to_string(s->LastTradeDate));
 
     // The next start reads the same symbols back, linked to their tick-size entries.
@@ -191,7 +151,7 @@ void OrderReferenceLink::DownloadAndReload(bool compressed)
     kernel_->StartKernel();
     std::vector<std::string> after;
     for (const records::SymbolRecord* s : kernel_->Reference().Symbols(5)) {
-        after.push_back(Text(s->Key.sno) + "|" + Text(s->Name) + "|" + Text(s->ServerCode) + "|" +
+        after.push_back(FieldString(s->Key.sno) + "|" + FieldString(s->Name) + "|" + FieldString(s->ServerCode) + "|" +
                         std::to_string(s->LimitUp) + "|" + std::to_string(s->LastTradeDate));
         EXPECT_NE(s->TickBeat, nullptr);
     }
@@ -235,7 +195,7 @@ TEST_F(OrderReferenceLink, TradingThatStartsAsksForWhatChangedOnce)
     EXPECT_EQ(record->PreviousState, 1);
     EXPECT_EQ(record->Value250, 15); // from "15%" while tags 250 and 251 are absent
     EXPECT_EQ(record->Value251, 15);
-    EXPECT_EQ(Text(record->TradeSection), "ALL");
+    EXPECT_EQ(FieldString(record->TradeSection), "ALL");
     EXPECT_EQ(kernel_->TradeDate(), 20231201u);
     const auto* notice = reinterpret_cast<const records::ExchangeInfoRecord*>(notices_.back().lParam);
     EXPECT_EQ(notice, record);
@@ -319,8 +279,8 @@ TEST_F(OrderReferenceLink, WithoutOrderSymbolsProductRequestsSendNothing)
     records::TSymbolKey key{16, 0, "21234"};
     records::SymbolRecord* s = kernel_->Reference().FindOrderSymbol(key);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(Text(s->Key.sno), "1234");
-    EXPECT_EQ(Text(s->Name), "name");
+    EXPECT_EQ(FieldString(s->Key.sno), "1234");
+    EXPECT_EQ(FieldString(s->Name), "name");
     EXPECT_EQ(s->ReferencePrice, 17.5);
     kernel_->ImportSymbol(16, nullptr, 0);
     ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 5), -1) == 1; }));
@@ -371,12 +331,12 @@ TEST_F(OrderReferenceLink, SymbolUpdatesAndTheQueryOncePerMinute)
     EXPECT_EQ(reinterpret_cast<records::SymbolRecord*>(notices_.back().lParam), s);
     EXPECT_EQ(s->ReferencePrice, 123.45);
     EXPECT_EQ(s->StatusChar, '\0'); // a symbol update without tag 262
-    EXPECT_EQ(plat::Cp950ToUtf8(Text(s->LotUnitText)), "張");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(s->LotUnitText)), "張");
     const records::RiskHintRecord* hint = kernel_->Reference().FindRiskHint(1, "2330");
     ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(plat::Cp950ToUtf8(Text(hint->Title)), "注意");
-    EXPECT_EQ(Text(hint->MarginHint1), "m-new");
-    EXPECT_EQ(Text(hint->ShortHint1), "s1");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(hint->Title)), "注意");
+    EXPECT_EQ(FieldString(hint->MarginHint1), "m-new");
+    EXPECT_EQ(FieldString(hint->ShortHint1), "s1");
     const unsigned char riskKey[24] = {1, 0, 0, 0, '2', '3', '3', '0'};
     ASSERT_NE(kernel_->RiskManager().FindRiskSymbol(riskKey), nullptr);
     EXPECT_STREQ(kernel_->RiskManager().FindRiskSymbol(riskKey)->Line, "1:0:2330=506:60%|507:20%");
@@ -460,7 +420,7 @@ TEST_F(OrderReferenceLink, CategoriesFieldReferencesBrokersAndTradeGroupsWithThe
              {{62, "20230105000000"}});
     EXPECT_EQ(kernel_->BranchTableSerial(), "20230105000000");
     ASSERT_EQ(kernel_->Reference().Branches().size(), 1u);
-    EXPECT_EQ(Text(kernel_->Reference().Branches()[0]->BrokerName), "KVT");
+    EXPECT_EQ(FieldString(kernel_->Reference().Branches()[0]->BrokerName), "KVT");
     const std::string branches = root_.Read("Order/Config/BranchTable.ini");
     EXPECT_NE(branches.find("[KVT]"), std::string::npos);
     EXPECT_NE(branches.find("DateTime=20230105000000"), std::string::npos);
@@ -486,7 +446,7 @@ TEST_F(OrderReferenceLink, ProductsTickSizesAndRiskTexts)
     ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 4), -1) == 1; }));
     const std::vector<records::ProductRecord*> products = kernel_->Reference().Products();
     ASSERT_EQ(products.size(), 2u); // variant 0 and exchange 40 are left out
-    EXPECT_EQ(Text(products[0]->Key.sno), "MXF"); // no sequence: the counter's 2 (after OLD's 1) sorts first
+    EXPECT_EQ(FieldString(products[0]->Key.sno), "MXF"); // no sequence: the counter's 2 (after OLD's 1) sorts first
     EXPECT_EQ(products[1]->DecimalNumber, 0); // 10 is stored as 0
     EXPECT_EQ(records::RecordListCount(products[1]->Members), 2);
     EXPECT_EQ(root_.Read("Order/Symbols/Relation.dat").size(), 2u * 112u + 2u * 32u);

@@ -8,7 +8,9 @@
 #include "order/brokerlink/orderfiles.h"
 
 #include "common/codecs/drovakstream.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
+#include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"
 
 #include "platform/core/streams.h"
@@ -33,33 +35,9 @@ namespace {
 
 using namespace records;
 
-std::string RunPython(const std::string& script)
-{
-    char name[] = "/tmp/referencedata_py_XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0)
-        return "mkstemp failed";
-    if (write(fd, script.data(), script.size()) != static_cast<ssize_t>(script.size())) {
-        close(fd);
-        return "write failed";
-    }
-    close(fd);
-    FILE* p = popen(("python3 " + std::string(name) + " 2>&1").c_str(), "r");
-    std::string out;
-    char buffer[512];
-    while (p && std::fgets(buffer, sizeof buffer, p))
-        out += buffer;
-    if (p)
-        pclose(p);
-    std::remove(name);
-    return out;
-}
+using plat::test::RunPythonText;
 
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 TSymbolKey Key(std::uint16_t exchange, std::uint16_t sub, const char* code)
 {
@@ -203,13 +181,13 @@ TEST_F(ReferenceLists, SymbolKeysAnySubExchangeAndTheExchange16Rule)
     EXPECT_EQ(data_->FindSymbol(Key(2, 0xFFFF, "TXFB4"))->Key.sexc, 0xFFFF);
 
     // A new symbol: the code as its name, the trade date, the units of its market.
-    EXPECT_EQ(Text(b->Name), "2330");
+    EXPECT_EQ(FieldString(b->Name), "2330");
     EXPECT_EQ(b->PriceDate, 20230101);
     EXPECT_EQ(b->TradeUnit, 1000);
-    EXPECT_EQ(plat::Cp950ToUtf8(Text(b->LotUnitText)), "張");
-    EXPECT_EQ(plat::Cp950ToUtf8(Text(b->ShareUnitText)), "股");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(b->LotUnitText)), "張");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(b->ShareUnitText)), "股");
     EXPECT_EQ(d->TradeUnit, 1);
-    EXPECT_EQ(plat::Cp950ToUtf8(Text(d->ShareUnitText)), "口");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(d->ShareUnitText)), "口");
 
     // Exchanges outside 0 to 30 and empty codes make nothing.
     EXPECT_EQ(Symbol(31, 0, "X"), nullptr);
@@ -299,19 +277,13 @@ TEST_F(ReferenceLists, FieldReferenceFileSectionsAndCategoryFile)
     EXPECT_EQ(data_->LoadCategories(cate, "20230101000000"), 1);
     data_->SaveCategories(cate, "20230101000000");
     data_->SaveFieldRefs(path);
-    const std::string out = RunPython("import configparser\n"
-                                      "c = configparser.ConfigParser(interpolation=None)\n"
-                                      "c.optionxform = str\n"
-                                      "c.read('" +
-                                      cate +
-                                      "', encoding='utf-8')\n"
-                                      "print(c.sections(), c['001:-01']['sexc'], c['001:-01']['name'])\n"
-                                      "f = configparser.ConfigParser(interpolation=None)\n"
-                                      "f.read('" +
-                                      path +
-                                      "', encoding='utf-8')\n"
-                                      "print(f.sections(), f['101:OPT:ROD']['name'])\n");
-    EXPECT_EQ(out, "['001:-01'] 65535 期貨\n['101:OPT:ROD', '011::ROD'] 當日有效\n");
+    const plat::test::PythonIni categories(cate);
+    EXPECT_EQ(categories.Sections(), (std::vector<std::string>{"001:-01"}));
+    EXPECT_EQ(categories.Value("001:-01", "sexc"), "65535");
+    EXPECT_EQ(categories.Value("001:-01", "name"), "期貨");
+    const plat::test::PythonIni fieldRefs(path);
+    EXPECT_EQ(fieldRefs.Sections(), (std::vector<std::string>{"101:OPT:ROD", "011::ROD"}));
+    EXPECT_EQ(fieldRefs.Value("101:OPT:ROD", "name"), "當日有效");
 }
 
 // The layouts of the record files, as Python's struct reads them.
@@ -331,31 +303,32 @@ TEST_F(ReferenceLists, SymbolFilesAgainstPythonStruct)
     const std::string file = root_.Path() + "Order/Symbols/Exchange05.dat";
     // Written by Python: a current symbol, one dated before the serial's date, one past its last
     // trading date; a trailing partial record is ignored.
-    const std::string made = RunPython(
+    const std::string made = RunPythonText(
+        "",
         std::string(kPythonLayouts) +
-        "def sym(code, date, last, name):\n"
-        "    return struct.pack(SYM, 5, 0xFFFF, code, date, last, 7, 1, name.encode('cp950'), b'TXF', 3,\n"
-        "        0.0, 110.5, 90.5, 100.25, 0.0, 0.0, 0.0, b'202312', b'F', b'NTD', b'', '口'.encode('cp950'),\n"
-        "        '口'.encode('cp950'), b'SRV' + code, 1, 0, 1, b'0')\n"
-        "data = sym(b'TXFL3', 20231201, 20231220, '臺指期') + sym(b'TXFK3', 20231101, 0, 'old')\n"
-        "data += sym(b'TXFJ3', 20231215, 20231210, 'expired') + b'\\x01\\x02'\n"
-        "open('" +
-        file +
-        "', 'wb').write(data)\n"
-        "print('ok')\n");
+            "def sym(code, date, last, name):\n"
+            "    return struct.pack(SYM, 5, 0xFFFF, code, date, last, 7, 1, name.encode('cp950'), b'TXF', 3,\n"
+            "        0.0, 110.5, 90.5, 100.25, 0.0, 0.0, 0.0, b'202312', b'F', b'NTD', b'', '口'.encode('cp950'),\n"
+            "        '口'.encode('cp950'), b'SRV' + code, 1, 0, 1, b'0')\n"
+            "data = sym(b'TXFL3', 20231201, 20231220, '臺指期') + sym(b'TXFK3', 20231101, 0, 'old')\n"
+            "data += sym(b'TXFJ3', 20231215, 20231210, 'expired') + b'\\x01\\x02'\n"
+            "open('" +
+            file +
+            "', 'wb').write(data)\n"
+            "print('ok')\n");
     ASSERT_EQ(made, "ok\n");
     ASSERT_EQ(data_->LoadSymbolFile(5, file, 20231115), TReferenceData::TFileResult::Loaded);
     const std::vector<SymbolRecord*> symbols = data_->Symbols(5);
     ASSERT_EQ(symbols.size(), 1u);
     const SymbolRecord* s = symbols[0];
-    EXPECT_EQ(Text(s->Key.sno), "TXFL3");
+    EXPECT_EQ(FieldString(s->Key.sno), "TXFL3");
     EXPECT_EQ(s->Key.sexc, 0xFFFF);
-    EXPECT_EQ(plat::Cp950ToUtf8(Text(s->Name)), "臺指期");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(s->Name)), "臺指期");
     EXPECT_EQ(s->TickTableId, 7);
     EXPECT_DOUBLE_EQ(s->LimitUp, 110.5);
     EXPECT_DOUBLE_EQ(s->ReferencePrice, 100.25);
-    EXPECT_EQ(Text(s->ContractMonth), "202312");
-    EXPECT_EQ(Text(s->ServerCode), "SRVTXFL3");
+    EXPECT_EQ(FieldString(s->ContractMonth), "202312");
+    EXPECT_EQ(FieldString(s->ServerCode), "SRVTXFL3");
     EXPECT_EQ(s->Disposition, 1);
     EXPECT_EQ(s->AbnormalRecommended, 1);
     EXPECT_EQ(s->StatusChar, '0');
@@ -368,12 +341,13 @@ TEST_F(ReferenceLists, SymbolFilesAgainstPythonStruct)
     added->Number94 = -3;
     ASSERT_TRUE(data_->SaveSymbolFile(5, file));
     const std::string read =
-        RunPython(std::string(kPythonLayouts) + "data = open('" + file +
-                  "', 'rb').read()\n"
-                  "print(len(data))\n"
-                  "for i in range(0, len(data), 264):\n"
-                  "    f = struct.unpack(SYM, data[i:i + 264])\n"
-                  "    print(f[0], f[1], z(f[2]), f[3], z(f[7]), f[9], f[10], z(f[21]), z(f[22]), f[27])\n");
+        RunPythonText("",
+                      std::string(kPythonLayouts) + "data = open('" + file +
+                          "', 'rb').read()\n"
+                          "print(len(data))\n"
+                          "for i in range(0, len(data), 264):\n"
+                          "    f = struct.unpack(SYM, data[i:i + 264])\n"
+                          "    print(f[0], f[1], z(f[2]), f[3], z(f[7]), f[9], f[10], z(f[21]), z(f[22]), f[27])\n");
     EXPECT_EQ(read,
               "528\n5 2 MXFL3 20230101 MXFL3 -3 17000.5 口 口 b'\\x00'\n"
               "5 65535 TXFL3 20231201 臺指期 3 0.0 口 口 b'0'\n");
@@ -422,31 +396,33 @@ TEST_F(ReferenceLists, DamagedRecordFilesLoadNothing)
 TEST_F(ReferenceLists, ProductAndRiskFilesAgainstPythonStruct)
 {
     const std::string dir = root_.Path() + "Order/Symbols/";
-    const std::string made = RunPython(
+    const std::string made = RunPythonText(
+        "",
         std::string(kPythonLayouts) +
-        "def prd(code, variant, date, seq, members):\n"
-        "    head = struct.pack(PRD, 2, 0xFFFF, code, '臺指'.encode('cp950'), 0, 2, 1, 0, variant, 9, date,\n"
-        "        b'', b'NTD', seq, len(members))\n"
-        "    return head + b''.join(struct.pack(MEM, 2, -1, m, 1.5) for m in members)\n"
-        "data = prd(b'TXF', 1, 20231101, 2, [b'TXFL3', b'TXFA4']) + prd(b'BAD', 0, 20231101, 1, [b'X1'])\n"
-        "data += prd(b'MXF', 1, 20231101, 1, [])\n"
-        "open('" +
-        dir +
-        "Relation.dat', 'wb').write(data)\n"
-        "hint = struct.pack(RSK, 1, b'2330', '注意'.encode('cp950'), b'c1', b'', b'', b'm1', b's1', b'', b'', b's3')\n"
-        "open('" +
-        dir +
-        "RskCtrl.dat', 'wb').write(hint)\n"
-        "print('ok')\n");
+            "def prd(code, variant, date, seq, members):\n"
+            "    head = struct.pack(PRD, 2, 0xFFFF, code, '臺指'.encode('cp950'), 0, 2, 1, 0, variant, 9, date,\n"
+            "        b'', b'NTD', seq, len(members))\n"
+            "    return head + b''.join(struct.pack(MEM, 2, -1, m, 1.5) for m in members)\n"
+            "data = prd(b'TXF', 1, 20231101, 2, [b'TXFL3', b'TXFA4']) + prd(b'BAD', 0, 20231101, 1, [b'X1'])\n"
+            "data += prd(b'MXF', 1, 20231101, 1, [])\n"
+            "open('" +
+            dir +
+            "Relation.dat', 'wb').write(data)\n"
+            "hint = struct.pack(RSK, 1, b'2330', '注意'.encode('cp950'), b'c1', b'', b'', b'm1', b's1', b'', b'', "
+            "b's3')\n"
+            "open('" +
+            dir +
+            "RskCtrl.dat', 'wb').write(hint)\n"
+            "print('ok')\n");
     ASSERT_EQ(made, "ok\n");
     ASSERT_EQ(data_->LoadRelation(dir + "Relation.dat"), TReferenceData::TFileResult::Loaded);
     std::vector<ProductRecord*> products = data_->Products();
     ASSERT_EQ(products.size(), 2u); // the product of variant 0 is dropped with its members
-    EXPECT_EQ(Text(products[0]->Key.sno), "TXF");
+    EXPECT_EQ(FieldString(products[0]->Key.sno), "TXF");
     EXPECT_EQ(RecordListCount(products[0]->Members), 2);
     EXPECT_EQ(products[0]->Number56, 9);
     data_->SortProducts();
-    EXPECT_EQ(Text(data_->Products()[0]->Key.sno), "MXF");
+    EXPECT_EQ(FieldString(data_->Products()[0]->Key.sno), "MXF");
     EXPECT_EQ(data_->FindProduct(2, 0xFFFF, "-"), data_->Products()[0]);
     EXPECT_EQ(data_->FindProduct(2, 5, "TXF"), nullptr);
 
@@ -459,19 +435,20 @@ TEST_F(ReferenceLists, ProductAndRiskFilesAgainstPythonStruct)
     ASSERT_EQ(data_->LoadRiskHints(dir + "RskCtrl.dat"), TReferenceData::TFileResult::Loaded);
     const RiskHintRecord* hint = data_->FindRiskHint(1, "2330");
     ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(plat::Cp950ToUtf8(Text(hint->Title)), "注意");
-    EXPECT_EQ(Text(hint->MarginHint1), "m1");
-    EXPECT_EQ(Text(hint->ShortHint3), "s3");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(hint->Title)), "注意");
+    EXPECT_EQ(FieldString(hint->MarginHint1), "m1");
+    EXPECT_EQ(FieldString(hint->ShortHint3), "s3");
 
     ASSERT_TRUE(data_->SaveRelation(dir + "Relation.dat"));
-    const std::string read = RunPython(
+    const std::string read = RunPythonText(
+        "",
         std::string(kPythonLayouts) + "data = open('" + dir +
-        "Relation.dat', 'rb').read()\n"
-        "i = 0\n"
-        "while i < len(data):\n"
-        "    f = struct.unpack(PRD, data[i:i + 112]); i += 112\n"
-        "    ms = [struct.unpack(MEM, data[i + 32 * k:i + 32 * k + 32]) for k in range(f[-1])]; i += 32 * f[-1]\n"
-        "    print(z(f[2]), z(f[3]), f[8], f[10], f[-2], [z(m[2]) for m in ms])\n");
+            "Relation.dat', 'rb').read()\n"
+            "i = 0\n"
+            "while i < len(data):\n"
+            "    f = struct.unpack(PRD, data[i:i + 112]); i += 112\n"
+            "    ms = [struct.unpack(MEM, data[i + 32 * k:i + 32 * k + 32]) for k in range(f[-1])]; i += 32 * f[-1]\n"
+            "    print(z(f[2]), z(f[3]), f[8], f[10], f[-2], [z(m[2]) for m in ms])\n");
     EXPECT_EQ(read, "MXF 臺指 1 20231101 1 []\nTXF 臺指 1 20231101 2 ['TXFL3', 'TXFA4']\n");
 }
 
@@ -489,16 +466,14 @@ TEST_F(ReferenceLists, TradeGroupsAndTheirMemberFiles)
     data_->SaveTradeGroup();
     EXPECT_FALSE(root_.Read("Order/Symbols/TradeGroup_012_003.dat").empty());
     EXPECT_TRUE(root_.Read("Order/Symbols/TradeGroup_012_004.dat").empty());
-    const std::string read = RunPython(std::string(kPythonLayouts) + "data = open('" + root_.Path() +
-                                       "Order/Symbols/TradeGroup_012_003.dat', 'rb').read()\n"
-                                       "print([(m[0], m[1], z(m[2])) for m in struct.iter_unpack(TGM, data)])\n"
-                                       "import configparser\n"
-                                       "c = configparser.ConfigParser(interpolation=None)\n"
-                                       "c.read('" +
-                                       root_.Path() +
-                                       "Order/Symbols/TradeGroup.ini', encoding='utf-8')\n"
-                                       "print(c['Common']['UpdateTime'], c['012']['003'])\n");
-    EXPECT_EQ(read, "[(1, -1, '2330'), (1, -1, '2317')]\n20230101000000 S,電子\n");
+    const std::string read =
+        RunPythonText("",
+                      std::string(kPythonLayouts) + "data = open('" + root_.Path() +
+                          "Order/Symbols/TradeGroup_012_003.dat', 'rb').read()\n"
+                          "print([(m[0], m[1], z(m[2])) for m in struct.iter_unpack(TGM, data)])\n");
+    EXPECT_EQ(read, "[(1, -1, '2330'), (1, -1, '2317')]\n");
+    const plat::test::PythonIni groups(root_.Path() + "Order/Symbols/TradeGroup.ini");
+    EXPECT_EQ(groups.Value("Common", "UpdateTime") + " " + groups.Value("012", "003"), "20230101000000 S,電子");
 
     // Read back at construction: the item without members is not listed.
     TReferenceData again(root_.Path() + "Order/Symbols");
@@ -553,14 +528,14 @@ TEST_F(ReferenceLists, BrokersAndBranches)
     data_->LoadBranchTable(table, "KVT", serial);
     EXPECT_EQ(serial, "20230101000000");
     ASSERT_EQ(data_->Branches().size(), 2u);
-    EXPECT_EQ(Text(data_->Branches()[0]->BranchCode), "9A00");
+    EXPECT_EQ(FieldString(data_->Branches()[0]->BranchCode), "9A00");
 
     // The first layout names a branch by its code.
     root_.Write("Order/Config/Old.ini", "[KVT]\n9A95=S,North,7\n");
     data_->LoadBranchTable(root_.Path() + "Order/Config/Old.ini", "KVT", serial);
     EXPECT_EQ(serial, "0");
     ASSERT_EQ(data_->Branches().size(), 1u);
-    EXPECT_EQ(Text(data_->Branches()[0]->BranchName), "North");
+    EXPECT_EQ(FieldString(data_->Branches()[0]->BranchName), "North");
 }
 
 TEST(OrderFiles, CertificatePasswordsAreStoredProtected)

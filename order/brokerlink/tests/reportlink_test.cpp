@@ -6,6 +6,7 @@
 #include "common/net/connectmanager.h"
 #include "common/records/backserver.h"
 #include "common/records/orderrecords.h"
+#include "testsupport/orderkernelfixture.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -24,12 +25,6 @@ namespace {
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
-struct Notice {
-    UINT message;
-    WPARAM kind;
-    LPARAM lParam;
-};
-
 OrderServer::Account ServerAccount(const char* number, char type)
 {
     OrderServer::Account a;
@@ -42,38 +37,17 @@ OrderServer::Account ServerAccount(const char* number, char type)
     return a;
 }
 
-class OrderReportsOnLink : public ::testing::Test {
+class OrderReportsOnLink : public plat::test::OrderKernelFixture<TOrderKernel> {
 protected:
     void SetUp() override
     {
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE || msg == WM_ORDERMESSAGE)
-                notices_.push_back({msg, w, l});
-            return 0;
-        });
-        kernel_ = std::make_unique<TOrderKernel>();
-        kernel_->StartKernel();
-        ASSERT_EQ(kernel_->RegisterReportWindow(window_, true), 1);
-        kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(kernel_->OnLine());
-        ASSERT_TRUE(PumpUntil([&] { return server_.Connections() == 1; }));
-        server_.AcceptLogin({'M', "9A95", "1111111", "", "pw", {f_, s_}, 0, ""});
-        records::TOrderLoginRecord login{};
-        std::strcpy(login.CompanyCode, "9A95");
-        std::strcpy(login.AccountNo, "1111111");
-        std::strcpy(login.Password, "pw");
-        login.LoginKind = 'M';
-        ASSERT_EQ(kernel_->LoginOrderServer(&login), 1);
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        OrderKernelFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartConnected());
+        ASSERT_NO_FATAL_FAILURE(LogInKernel('M', "1111111", "pw", {f_, s_}));
         futures_ = Find("1111111", 'F');
         stocks_ = Find("2222222", 'S');
         ASSERT_NE(futures_, nullptr);
         ASSERT_NE(stocks_, nullptr);
-    }
-    void TearDown() override
-    {
-        kernel_.reset();
-        DestroyWindow(window_);
     }
 
     records::AccountRecord* Find(const char* number, char type)
@@ -85,20 +59,8 @@ protected:
         }
         return nullptr;
     }
-    int Count(WPARAM kind, LPARAM lParam) const
-    {
-        int n = 0;
-        for (const Notice& x : notices_)
-            n += x.kind == kind && x.lParam == lParam;
-        return n;
-    }
-    int Count(WPARAM kind) const
-    {
-        int n = 0;
-        for (const Notice& x : notices_)
-            n += x.kind == kind;
-        return n;
-    }
+    using OrderKernelFixture::Count;
+    int Count(WPARAM kind) const { return CountKind(kind); }
     // The bodies the server read that contain every one of the texts.
     std::vector<std::string> Bodies(const std::vector<std::string>& texts) const
     {
@@ -120,11 +82,6 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return server_.ReceivedCount() > before && server_.CountContaining("2=9;") > 0; }));
     }
 
-    plat::test::TempAppRoot root_;
-    OrderServer server_;
-    std::unique_ptr<TOrderKernel> kernel_;
-    HWND window_ = 0;
-    std::vector<Notice> notices_;
     OrderServer::Account f_ = ServerAccount("1111111", 'F');
     OrderServer::Account s_ = ServerAccount("2222222", 'S');
     records::AccountRecord* futures_ = nullptr;

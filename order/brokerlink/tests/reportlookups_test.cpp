@@ -1,5 +1,6 @@
 // The look-ups that tie a report to its order entry and to the records inside it, and the entry
 // index, which must answer exactly as the literal scan of the order-entry list does.
+#include "order/brokerlink/fieldcompare.h"
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/reportlookups.h"
 
@@ -28,6 +29,36 @@ EntrustRecord Report(const char* branch, const char* account, char type)
     std::strcpy(r.AccountNo, account);
     r.AccountType = type;
     return r;
+}
+
+// The two field compares part where a field is filled to its width: the whole texts must be
+// equal, or only what the narrower field can hold.
+TEST(FieldCompare, WholeTextsOrTheNarrowerWidth)
+{
+    struct Case {
+        char narrow[4];
+        char wide[8];
+        bool sameText;
+        bool withinNarrower;
+    } cases[] = {
+        {{'9', 'A', '9'}, "9A9", true, true},
+        {{'9', 'A', '9'}, "9A95", false, false},
+        {{'9', 'A', '9', '5'}, "9A95", true, true}, // a full field ends at its width
+        {{'9', 'A', '9', '5'}, "9A95XYZ", false, true},
+        {{'9', 'A', '9', '5'}, "9A96", false, false},
+        {{}, "", true, true},
+    };
+    for (const Case& c : cases) {
+        const std::string shown(c.narrow, strnlen(c.narrow, sizeof c.narrow));
+        EXPECT_EQ(fieldcompare::SameText(c.narrow, c.wide), c.sameText) << shown << " / " << c.wide;
+        EXPECT_EQ(fieldcompare::SameText(c.wide, c.narrow), c.sameText) << shown << " / " << c.wide;
+        EXPECT_EQ(fieldcompare::SameWithinNarrower(c.narrow, c.wide), c.withinNarrower) << shown << " / " << c.wide;
+    }
+    const char full[4] = {'9', 'A', '9', '5'};
+    EXPECT_TRUE(fieldcompare::FieldIs(full, "9A95"));
+    EXPECT_FALSE(fieldcompare::FieldIs(full, "9A9"));
+    const char empty[4] = {};
+    EXPECT_TRUE(fieldcompare::FieldIs(empty, nullptr)); // a null key reads as empty
 }
 
 TEST(ReportLookups, SharedTests)

@@ -6,7 +6,9 @@
 #include "order/brokerlink/referencedata.h"
 
 #include "common/records/backserver.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
+#include "testsupport/orderkernelfixture.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -30,42 +32,22 @@ using plat::test::PumpUntil;
 using records::EntrustRecord;
 using records::ReportEntry;
 
-struct Notice {
-    UINT message;
-    WPARAM kind;
-    LPARAM lParam;
-};
-
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 EntrustRecord* Item(const records::TRecordList* list, int i)
 {
     return static_cast<EntrustRecord*>(records::RecordListItem(list, i));
 }
 
-class ReportFixture : public ::testing::Test {
+// The kernel without a connection, its reports parsed as the link would hand them over.
+class ReportFixture : public plat::test::OrderKernelFixture<TOrderKernel> {
 protected:
     void SetUp() override
     {
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE || msg == WM_ORDERMESSAGE)
-                notices_.push_back({msg, w, l});
-            return 0;
-        });
-        kernel_ = std::make_unique<TOrderKernel>();
-        kernel_->StartKernel();
-        ASSERT_EQ(kernel_->RegisterReportWindow(window_, true), 1);
+        OrderKernelFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartKernel());
         futures_ = Account("9A95", "1111111", 'F');
         stocks_ = Account("9A95", "2222222", 'S');
-    }
-    void TearDown() override
-    {
-        kernel_.reset();
-        DestroyWindow(window_);
     }
 
     records::AccountRecord* Account(const char* branch, const char* number, char type)
@@ -95,18 +77,12 @@ protected:
     int CountMessages(WPARAM kind, UINT message) const
     {
         int n = 0;
-        for (const Notice& x : notices_)
+        for (const plat::test::KernelNotice& x : notices_)
             n += x.kind == kind && x.message == message;
         return n;
     }
+    using OrderKernelFixture::Count;
     int Count(WPARAM kind) const { return CountMessages(kind, WM_ORDERNOTICE); }
-    int Count(WPARAM kind, LPARAM lParam) const
-    {
-        int n = 0;
-        for (const Notice& x : notices_)
-            n += x.kind == kind && x.lParam == lParam;
-        return n;
-    }
     std::vector<ReportEntry*> Entries()
     {
         std::vector<ReportEntry*> out;
@@ -115,10 +91,6 @@ protected:
         return out;
     }
 
-    plat::test::TempAppRoot root_;
-    std::unique_ptr<TOrderKernel> kernel_;
-    HWND window_ = 0;
-    std::vector<Notice> notices_;
     records::AccountRecord* futures_ = nullptr;
     records::AccountRecord* stocks_ = nullptr;
     int settled_ = 0;
@@ -141,14 +113,14 @@ TEST_F(OrderReportMerge, NewOrderAnswersAndChanges)
     ASSERT_NE(e->AcceptedNew, nullptr);
     EXPECT_EQ(e->AcceptedNew->OrderQty, 5);
     EXPECT_EQ(e->AcceptedNew->CancelQty, 0);
-    EXPECT_EQ(Text(e->Main->Price), " 100"); // the sign letter fixed
+    EXPECT_EQ(FieldString(e->Main->Price), " 100"); // the sign letter fixed
     EXPECT_EQ(e->Account, futures_);
     EXPECT_EQ(futures_->HasReports, 1);
 
     // A price change to the market price.
     Send(1, 1, "13=TXFA4;12=F;6=C;24=Y;9=A0001;10=S1;192=Y;181=MKT;16=105;195=C1;");
-    EXPECT_EQ(Text(e->Main->Price), " 0");
-    EXPECT_EQ(Text(e->Main->PriceType), "MKT");
+    EXPECT_EQ(FieldString(e->Main->Price), " 0");
+    EXPECT_EQ(FieldString(e->Main->PriceType), "MKT");
     EXPECT_EQ(Entries().size(), 1u);
 
     // A change answer that comes back twice adds its quantity to the waiting request once.
@@ -174,12 +146,12 @@ TEST_F(OrderReportMerge, FillsAndTheirEntries)
     Send(1, 1, "13=TXFC4;12=F;6=I;24=Y;9=A0003;10=S3;14=1;");
     ASSERT_EQ(Entries().size(), 2u);
     ReportEntry* made = Entries()[0];
-    EXPECT_EQ(Text(made->Main->OrderNo), "--");
+    EXPECT_EQ(FieldString(made->Main->OrderNo), "--");
     EXPECT_EQ(made->Main->Flags7, 1);
     Send(1, 1, "13=TXFA4;12=F;6=I;24=Y;9=A0009;10=S9;14=10;");
     ASSERT_EQ(Entries().size(), 2u);
     EXPECT_EQ(Entries()[1], made);
-    EXPECT_EQ(Text(made->Main->OrderNo), "A0009");
+    EXPECT_EQ(FieldString(made->Main->OrderNo), "A0009");
     EXPECT_EQ(made->Main->MatchedQty, 2);
 
     // Two fills sum their amounts; a repeat of the first posts nothing.
@@ -249,11 +221,11 @@ TEST_F(OrderReportMerge, FurtherReportMessages)
     Parse("1=12;2=2;19=20240102;205=7;206=3;202=abc;");
     ASSERT_EQ(Entries().size(), 2u);
     ReportEntry* c = Entries()[1];
-    EXPECT_EQ(Text(c->Main->OrderNo), "!!");
+    EXPECT_EQ(FieldString(c->Main->OrderNo), "!!");
     ASSERT_NE(c->ConditionStatus, nullptr);
     EXPECT_EQ(c->ConditionStatus->Value209, 2);
     EXPECT_EQ(c->ConditionStatus->Value206, 3);
-    EXPECT_EQ(Text(c->ConditionStatus->StatusText), "sent");
+    EXPECT_EQ(FieldString(c->ConditionStatus->StatusText), "sent");
     EXPECT_EQ(kernel_->Lists().Count(TOrderListKind::ConditionStates), 1u);
 
     // 8-7 for a change request's client key: the request becomes an error with the text marked.
@@ -283,7 +255,7 @@ TEST_F(OrderReportMerge, FurtherReportMessages)
     Parse("1=8;2=10;196=1;8=HX;166=42;195=R1;");
     EXPECT_EQ(request->RouteValue, 42);
     EXPECT_EQ(last->Main->RouteValue, 42);
-    EXPECT_EQ(Text(last->Main->SourceCode), "HX");
+    EXPECT_EQ(FieldString(last->Main->SourceCode), "HX");
 
     Settle();
     EXPECT_EQ(Count(NoticeKind(1, 102)), 1);
@@ -342,7 +314,7 @@ TEST_F(ReservePositions, ReserveTransfers)
     std::vector<void*> reserves = kernel_->Lists().Snapshot(TOrderListKind::Reserves);
     ASSERT_EQ(reserves.size(), 1u);
     auto* r = static_cast<records::ReserveRecord*>(reserves[0]);
-    EXPECT_EQ(Text(r->Currency), "NTD");
+    EXPECT_EQ(FieldString(r->Currency), "NTD");
     EXPECT_EQ(r->Exchange, 2); // from the market kind
     EXPECT_EQ(r->SubExchange, 2);
     EXPECT_EQ(r->Generation, 3);
@@ -380,10 +352,10 @@ TEST_F(ReservePositions, OrderSymbolsTakeTheReservesFigures)
     EXPECT_DOUBLE_EQ(stock->LastPrice, 580.5);
     EXPECT_EQ(stock->TradeUnit, 1000);
     EXPECT_EQ(stock->StatusChar, '3');
-    EXPECT_EQ(Text(stock->Currency), "NTD");
+    EXPECT_EQ(FieldString(stock->Currency), "NTD");
     // Market kinds 3 and 13 leave the symbol's texts as they were.
     Send(2, 34, "13=2330;32=3;11=0;16=99;", "2222222", 'S');
-    EXPECT_EQ(Text(stock->SecondShortText), "K");
+    EXPECT_EQ(FieldString(stock->SecondShortText), "K");
     EXPECT_DOUBLE_EQ(stock->LastPrice, 580.5);
 }
 
@@ -419,7 +391,7 @@ TEST_F(ReservePositions, CompositesDetailsAndSymbols)
     EXPECT_EQ(d->ComboType, 4);
     auto* l1 = static_cast<records::PositionLine*>(records::RecordListItem(d->Lines, 0));
     auto* l2 = static_cast<records::PositionLine*>(records::RecordListItem(d->Lines, 1));
-    EXPECT_EQ(Text(l1->Symbol), "TXFC4");
+    EXPECT_EQ(FieldString(l1->Symbol), "TXFC4");
     EXPECT_EQ(l1->InUse, 1);
     EXPECT_EQ(l2->InUse, 0);
 

@@ -12,6 +12,7 @@
 #include "common/net/connectmanager.h"
 #include "common/records/changerequest.h"
 #include "common/records/orderrecords.h"
+#include "testsupport/orderkernelfixture.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -345,46 +346,21 @@ std::string Head(const std::string& body)
     return body.substr(0, body.find("124="));
 }
 
-class OrderSendingOnLink : public ::testing::Test {
+class OrderSendingOnLink : public plat::test::OrderKernelFixture<TOrderKernel> {
 protected:
     void SetUp() override
     {
-        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            if (msg == WM_ORDERNOTICE)
-                notices_.push_back({w, l});
-            return 0;
-        });
-        kernel_ = std::make_unique<TOrderKernel>();
-        kernel_->StartKernel();
+        OrderKernelFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartKernel());
         kernel_->MutableSettings().BreakAfterSend = false;
-        ASSERT_EQ(kernel_->RegisterReportWindow(window_, true), 1);
-        kernel_->Connection()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
-        ASSERT_TRUE(kernel_->OnLine());
-        ASSERT_TRUE(PumpUntil([&] { return server_.Connections() == 1; }));
-        server_.AcceptLogin({'S',
-                             "9A95",
-                             "2222222",
-                             "",
-                             "pw",
-                             {Listed("1111111", 'F'), Listed("2222222", 'S'), Listed("3333333", 'M')},
-                             0,
-                             ""});
-        records::TOrderLoginRecord login{};
-        std::strcpy(login.CompanyCode, "9A95");
-        std::strcpy(login.AccountNo, "2222222");
-        std::strcpy(login.Password, "pw");
-        login.LoginKind = 'S';
-        ASSERT_EQ(kernel_->LoginOrderServer(&login), 1);
+        ASSERT_NO_FATAL_FAILURE(ConnectKernel());
+        ASSERT_NO_FATAL_FAILURE(LogInKernel('S', "2222222", "pw",
+                                            {Listed("1111111", 'F'), Listed("2222222", 'S'), Listed("3333333", 'M')}));
         ASSERT_TRUE(PumpUntil([&] { return kernel_->Lists().Count(TOrderListKind::OrderAccounts) == 3; }));
         TReferenceData& ref = kernel_->Reference();
         ASSERT_NE(ref.FindOrCreateSymbol(2, 2, "TXFA4", 0), nullptr);
         ASSERT_NE(ref.FindOrCreateSymbol(1, 0, "2330", 0), nullptr);
         ASSERT_NE(ref.FindOrCreateSymbol(2, 5, "MXFA4-MXFB4", 0), nullptr);
-    }
-    void TearDown() override
-    {
-        kernel_.reset();
-        DestroyWindow(window_);
     }
 
     records::AccountRecord* Account(const char* number)
@@ -411,19 +387,15 @@ protected:
         }
         return out;
     }
+    // The order notices (not the messages) of that kind.
     int Count(WPARAM kind) const
     {
         int n = 0;
-        for (const auto& [k, l] : notices_)
-            n += k == kind;
+        for (const plat::test::KernelNotice& x : notices_)
+            n += x.message == WM_ORDERNOTICE && x.kind == kind;
         return n;
     }
 
-    plat::test::TempAppRoot root_;
-    OrderServer server_;
-    std::unique_ptr<TOrderKernel> kernel_;
-    HWND window_ = 0;
-    std::vector<std::pair<WPARAM, LPARAM>> notices_;
     int marks_ = 0;
 };
 

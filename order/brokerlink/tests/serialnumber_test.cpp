@@ -2,6 +2,7 @@
 // wait of the 1001st number, and the installation prefix with its settings file.
 #include "order/brokerlink/serialnumber.h"
 
+#include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"
 
 #include "platform/core/datetime.h"
@@ -95,17 +96,10 @@ TEST(SerialNumbers, PrefixKeptUntilTheFolderOrTheAdapterChanges)
     EXPECT_EQ(ini.ReadString("02:00:00:00:00:22", "Type", ""), "MIB_IF_TYPE_ETHERNET");
     EXPECT_EQ(ini.ReadString("02:00:00:00:00:22", "AdapterName", ""), "eth1");
     // The file as another reader of INI files sees it.
-    const std::vector<std::string> read = plat::test::RunPythonScript(folder, R"PY(
-import configparser, sys
-c = configparser.ConfigParser(interpolation=None)
-c.optionxform = str
-c.read(sys.argv[1], encoding='utf-8')
-print(c.get('SerialNumber', 'PrefixNumber'))
-print(c.get('SerialNumber', 'InstallPath'))
-print(c.get('SerialNumber', 'MacAddress'))
-print(c.get('02:00:00:00:00:22', 'Type'))
-)PY",
-                                                                      {folder + "/SerialNumber.ini"});
+    const plat::test::PythonIni python(folder + "/SerialNumber.ini");
+    const std::vector<std::string> read = {
+        python.Value("SerialNumber", "PrefixNumber"), python.Value("SerialNumber", "InstallPath"),
+        python.Value("SerialNumber", "MacAddress"), python.Value("02:00:00:00:00:22", "Type")};
     EXPECT_EQ(read, (std::vector<std::string>{prefix, folder, "02:00:00:00:00:22", "MIB_IF_TYPE_ETHERNET"}));
 
     SetFixedNow(EncodeDateTime(2024, 3, 5, 10, 0, 0, 0));

@@ -4,6 +4,7 @@
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "testsupport/pythonini.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"
@@ -300,20 +301,16 @@ std::vector<std::string> HoldLedgerWorld::TakeNotices()
 
 std::vector<std::string> HoldLedgerWorld::ConfigParse(const std::string& path)
 {
-    return plat::test::RunPythonScript(World().root, R"(import configparser, sys
-c = configparser.ConfigParser(interpolation=None)
-c.optionxform = str
-try:
-    c.read_file(open(sys.argv[1], encoding="utf-8"))
-except Exception as e:
-    print("ERROR", type(e).__name__)
-    sys.exit(0)
-for s in c.sections():
-    print(s + "/")
-    for k, v in c.items(s):
-        print(s + "/" + k + "=" + v)
-)",
-                                       {path});
+    const plat::test::PythonIni ini(path);
+    if (!ini.Error().empty())
+        return {"ERROR " + ini.Error()};
+    std::vector<std::string> lines;
+    for (const std::string& section : ini.Sections()) {
+        lines.push_back(section + "/");
+        for (const auto& [key, value] : ini.ItemsOf(section))
+            lines.push_back(section + "/" + key + "=" + value);
+    }
+    return lines;
 }
 
 } // namespace holdledgertest

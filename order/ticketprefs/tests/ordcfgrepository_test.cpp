@@ -7,6 +7,7 @@
 
 #include "platform/core/stringlist.h"
 #include "platform/core/textcodec.h"
+#include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
@@ -31,31 +32,16 @@ constexpr const char* TempPath = "CommonLib/OrderInitialSetup/TempOrdConfig.ini"
 constexpr const char* SetupPath = "CommonLib/OrderInitialSetup/SetupCfg.ini";
 
 // The file as Python's configparser reads it (keys as written, no interpolation): one
-// "section|key=value" line per key, or the parser's error.
+// "section|key=value" line per key, or the name of the parser's error.
 std::string ReadWithConfigParser(const std::string& path)
 {
-    char name[] = "/tmp/prefs_cp_XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0)
-        return "no script";
-    const std::string script = "import configparser, sys\n"
-                               "cp = configparser.ConfigParser(interpolation=None)\n"
-                               "cp.optionxform = str\n"
-                               "cp.read(sys.argv[1], encoding='utf-8')\n"
-                               "for s in cp.sections():\n"
-                               "    for k, v in cp.items(s):\n"
-                               "        print(s + '|' + k + '=' + v)\n";
-    FILE* f = fdopen(fd, "w");
-    std::fputs(script.c_str(), f);
-    std::fclose(f);
-    FILE* p = popen(("python3 " + std::string(name) + " '" + path + "' 2>&1").c_str(), "r");
+    const plat::test::PythonIni ini(path);
+    if (!ini.Error().empty())
+        return ini.Error();
     std::string out;
-    char buffer[512];
-    while (p && std::fgets(buffer, sizeof buffer, p))
-        out += buffer;
-    if (p)
-        pclose(p);
-    std::remove(name);
+    for (const std::string& section : ini.Sections())
+        for (const auto& [key, value] : ini.ItemsOf(section))
+            out += section + "|" + key + "=" + value + "\n";
     return out;
 }
 

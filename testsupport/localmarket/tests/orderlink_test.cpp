@@ -8,6 +8,7 @@
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
 #include "common/net/connectmanager.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
 #include "testsupport/testkit.h"
@@ -33,11 +34,7 @@ using plat::test::PumpUntil;
 
 constexpr std::uint32_t kOrderDate = 20261217; // December's contracts expired the day before
 
-template <std::size_t N>
-std::string Text(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
+using records::FieldString;
 
 records::TSymbolKey Key(int exchange, int sub, const char* code)
 {
@@ -161,7 +158,7 @@ protected:
     records::ReserveRecord* Reserve(char accountType, const char* symbol)
     {
         for (void* p : ListOf("ListHoldLedger", Account(accountType)))
-            if (Text(static_cast<records::ReserveRecord*>(p)->Symbol) == symbol)
+            if (FieldString(static_cast<records::ReserveRecord*>(p)->Symbol) == symbol)
                 return static_cast<records::ReserveRecord*>(p);
         return nullptr;
     }
@@ -235,7 +232,7 @@ TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
     records::SymbolRecord* tsmc = WaitForSymbol(Key(1, 0xFFFF, "2330"));
     ASSERT_NE(tsmc, nullptr);
     const Instrument in = market_->TheMarket().Get(*market_->TheMarket().Find("2330"));
-    EXPECT_EQ(plat::Cp950ToUtf8(Text(tsmc->Name)), "台積電");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(tsmc->Name)), "台積電");
     EXPECT_EQ(tsmc->ReferencePrice, 1060);
     EXPECT_EQ(tsmc->LimitUp, static_cast<double>(in.ceiling) / 100);
     EXPECT_EQ(tsmc->LimitDown, static_cast<double>(in.floor) / 100);
@@ -259,7 +256,7 @@ TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
     records::ProductRecord* txf = nullptr;
     ASSERT_TRUE(PumpUntil([&] {
         for (void* p : List("ListAdvSym"))
-            if (Text(static_cast<records::ProductRecord*>(p)->Key.sno) == "TXF")
+            if (FieldString(static_cast<records::ProductRecord*>(p)->Key.sno) == "TXF")
                 txf = static_cast<records::ProductRecord*>(p);
         return txf != nullptr;
     }));
@@ -271,13 +268,13 @@ TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
     EXPECT_EQ(txf->Members->Count, 2);
     records::SymbolRecord* near = WaitForSymbol(Key(txf->Key.exc, txf->Key.sexc, "TXFA7"));
     ASSERT_NE(near, nullptr);
-    EXPECT_EQ(plat::Cp950ToUtf8(Text(near->Name)), "臺股期貨01");
-    EXPECT_EQ(Text(near->ContractMonth), "202701");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(near->Name)), "臺股期貨01");
+    EXPECT_EQ(FieldString(near->ContractMonth), "202701");
     EXPECT_EQ(near->LastTradeDate, 20270120);
     EXPECT_EQ(near->ReferencePrice, 22800);
     EXPECT_EQ(near->LimitUp, 25080);
     EXPECT_EQ(near->LimitDown, 20520);
-    EXPECT_EQ(Text(near->CommodityCode), "TXF");
+    EXPECT_EQ(FieldString(near->CommodityCode), "TXF");
     EXPECT_NE(FindSymbol(Key(2, 3, "TXO22800A7")), nullptr); // the option chain too
     EXPECT_EQ(FindSymbol(Key(2, 0xFFFF, "TXFL6")), nullptr); // expired
 
