@@ -47,6 +47,7 @@
 #include "common/linkwatch.h"
 #include "common/postgate.h"
 #include "common/routinelog.h"
+#include "order/brokerlink/entryindex.h"
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/linkconfig.h"
 #include "order/brokerlink/orderlists.h"
