@@ -10,6 +10,7 @@
 #include "platform/core/lasterror.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
+#include "platform/core/postwake.h"
 #include "platform/core/timers.h"
 #include "platform/net/socket.h"
 #include "quote/loginresult.h"
@@ -24,6 +25,11 @@
 namespace {
 
 constexpr std::uint8_t kHeartbeat[3] = {0xFF, 0x03, 0xFE};
+
+// How long the notice thread's posts may wait to wake the GUI thread: the windows repaint a
+// quote at most once a frame (about 33 ms), so a feed of thousands of notices a second wakes the
+// GUI thread about a hundred times a second instead of once a notice.
+constexpr int kNoticeWakeDelayMs = 10;
 
 // Set on the frame thread and the notice thread: only they wait for the thread after them (a
 // test or an export that routes a frame on its own thread never does).
@@ -210,6 +216,7 @@ void TQuoteKernel::DrainRawList()
 void TQuoteKernel::NoticeBody()
 {
     t_noticeThread = true;
+    plat::SetPostWakeDelay(kNoticeWakeDelayMs);
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0) > 0) {
         if (msg.hwnd == 0) {

@@ -1,9 +1,10 @@
 // How many posted messages per second one worker thread gets through to the GUI thread, with
 // a QCoreApplication event loop draining them (msgs_per_sec), and how many times the GUI thread
-// was woken for them (wakes_per_1k). Beside it, the same hand-off with nothing of ours: a vector
+// was woken for them (wakes_per_1k); the same for a paced feed. Beside it, the same hand-off with nothing of ours: a vector
 // under a std::mutex that the consumer swaps out whole, woken through a condition variable only
 // when it sleeps.
 #include "platform/core/messages.h"
+#include "platform/core/postwake.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,12 +12,21 @@
 #include <QtCore/QEvent>
 #include <QtCore/QEventLoop>
 
+#include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // Counts the posted events of the user range that Qt hands to any object: the message layer's
 // wake-ups are the only ones in this program.
@@ -61,6 +71,47 @@ void PostFromWorkerToGui(benchmark::State& state)
     state.counters["wakes_per_1k"] = static_cast<double>(wakes.count) * 1000.0 / total;
 }
 BENCHMARK(PostFromWorkerToGui)->Arg(1 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A feed at a steady rate (20,000 messages a second) from a worker to the GUI thread, which is
+// idle between them: wakes per thousand messages and the GUI thread's CPU time per message, with
+// the posts waking it at once (0) and allowed to wait 10 ms for their wake (as quote notices are).
+void PacedPostsToGui(benchmark::State& state)
+{
+    constexpr std::int64_t kMessages = 20000;
+    constexpr auto kInterval = std::chrono::microseconds(50);
+    const int delayMs = static_cast<int>(state.range(0));
+    std::int64_t received = 0;
+    QEventLoop* loop = nullptr;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT, WPARAM, LPARAM) -> LRESULT {
+        if (++received == kMessages)
+            loop->quit();
+        return 0;
+    });
+    WakeCounter wakes;
+    double guiSeconds = 0;
+    for (auto _ : state) {
+        received = 0;
+        QEventLoop eventLoop;
+        loop = &eventLoop;
+        std::thread feed([&] {
+            plat::SetPostWakeDelay(delayMs);
+            const auto start = std::chrono::steady_clock::now();
+            for (std::int64_t i = 0; i < kMessages; ++i) {
+                std::this_thread::sleep_until(start + i * kInterval);
+                PostMessage(hwnd, WM_USER, static_cast<WPARAM>(i), 0);
+            }
+        });
+        const double before = ThreadCpuSeconds();
+        eventLoop.exec();
+        guiSeconds += ThreadCpuSeconds() - before;
+        feed.join();
+    }
+    DestroyWindow(hwnd);
+    const auto total = static_cast<double>(state.iterations() * kMessages);
+    state.counters["wakes_per_1k"] = static_cast<double>(wakes.count) * 1000.0 / total;
+    state.counters["gui_us_per_msg"] = guiSeconds * 1e6 / total;
+}
+BENCHMARK(PacedPostsToGui)->Arg(0)->Arg(10)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 struct Item {
     std::uintptr_t hwnd;

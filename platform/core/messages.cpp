@@ -3,6 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/msg_internal.h"
+#include "platform/core/postwake.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QtCore/QTimerEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <ctime>
 
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 namespace plat::detail {
@@ -374,6 +377,77 @@ DWORD PostTime()
     return static_cast<DWORD>(static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
 }
 
+// How long the calling thread's posts to the GUI thread may wait for their wake (0: none).
+thread_local std::chrono::milliseconds t_wakeDelay{0};
+
+// Wakes the GUI thread's queue at a due time for posts that may wait: one thread for the
+// process, started by the first such post and kept for the process's life.
+class DeferredWaker {
+public:
+    static DeferredWaker& Instance()
+    {
+        static DeferredWaker* waker = new DeferredWaker; // never destroyed: its thread outlives statics
+        return *waker;
+    }
+
+    // With q.mutex held (the lock order is queue, then waker).
+    void AddLocked(ThreadQueue& q, std::chrono::steady_clock::time_point due)
+    {
+        std::lock_guard lock(mutex_);
+        if (!started_) {
+            started_ = true;
+            std::thread([this] { Run(); }).detach();
+        }
+        const bool earliest = due_.empty() || due < due_.front().due;
+        due_.push_back(Due{due, q.weak_from_this()});
+        std::push_heap(due_.begin(), due_.end(), Later);
+        if (earliest)
+            cv_.notify_one();
+    }
+
+private:
+    struct Due {
+        std::chrono::steady_clock::time_point due;
+        std::weak_ptr<ThreadQueue> queue;
+    };
+    static bool Later(const Due& a, const Due& b) { return a.due > b.due; }
+
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        std::vector<std::weak_ptr<ThreadQueue>> now;
+        for (;;) {
+            if (due_.empty()) {
+                cv_.wait(lock);
+                continue;
+            }
+            // Woken early by an earlier due time, or at the due time.
+            cv_.wait_until(lock, due_.front().due);
+            while (!due_.empty() && due_.front().due <= std::chrono::steady_clock::now()) {
+                std::pop_heap(due_.begin(), due_.end(), Later);
+                now.push_back(std::move(due_.back().queue));
+                due_.pop_back();
+            }
+            lock.unlock();
+            for (const std::weak_ptr<ThreadQueue>& weak : now) {
+                if (const std::shared_ptr<ThreadQueue> q = weak.lock()) {
+                    std::lock_guard queueLock(q->mutex);
+                    q->wakeDeferred = false;
+                    if (!q->dead && !q->incoming.empty())
+                        WakeLocked(*q);
+                }
+            }
+            now.clear();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::vector<Due> due_; // a heap, the earliest first
+    bool started_ = false;
+};
+
 bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const DWORD time = PostTime();
@@ -382,8 +456,17 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return false;
     const bool wasEmpty = q.incoming.empty();
     q.incoming.push_back(Posted{hwnd, message, wParam, lParam, time, true});
-    // One wake per empty-to-non-empty change: the owner takes everything queued at once.
-    if (wasEmpty)
+    if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
+        // The GUI thread sleeps: the waker wakes it by the delay for everything posted until then.
+        if (!q.wakeDeferred) {
+            q.wakeDeferred = true;
+            DeferredWaker::Instance().AddLocked(q, std::chrono::steady_clock::now() + t_wakeDelay);
+        }
+        return true;
+    }
+    // One wake per empty-to-non-empty change (the owner takes everything queued at once), and
+    // at once for posts queued behind ones that wait for their wake.
+    if (wasEmpty || q.wakeDeferred)
         WakeLocked(q);
     return true;
 }
@@ -576,6 +659,11 @@ void SetGuiMessageHooks(PreDispatchHook preDispatch, ProcExceptionHook onExcepti
 {
     g_preDispatch = preDispatch;
     g_procException = onException;
+}
+
+void SetPostWakeDelay(int delayMs)
+{
+    t_wakeDelay = std::chrono::milliseconds(std::max(delayMs, 0));
 }
 
 bool IsGuiThread()

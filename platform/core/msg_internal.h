@@ -63,7 +63,7 @@ struct Target {
 };
 
 // One per thread that uses the message layer.
-struct ThreadQueue {
+struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     explicit ThreadQueue(DWORD id) : threadId(id) { }
 
     const DWORD threadId;
@@ -80,6 +80,9 @@ struct ThreadQueue {
     // The GUI thread: a wake is on its way or the dispatcher is still running and looks at the
     // queue again before it stops, so a post needs to wake nothing.
     bool wakePosted = false;
+    // The GUI thread: the process's waker holds a wake due for this queue soon (posts that may
+    // wait a little for their wake, see plat::SetPostWakeDelay).
+    bool wakeDeferred = false;
 
     // Lets a batch notice sent messages without taking the lock for every posted message.
     std::atomic<int> sentCount{0};

@@ -300,6 +300,39 @@ TEST_F(AdvGridWidget, AlignmentAndColourEventsShowInThePaintedCells)
     EXPECT_EQ(taLeftJustify, grid_->CellAlignment(1, 0).first) << "the header row keeps its own alignment";
 }
 
+TEST_F(AdvGridWidget, CellFontsFollowTheEventsAndTheGridsFont)
+{
+    // The painter keeps one font a style: a cell's own size, a change of the event's answer and
+    // a change of the grid's font all show in the painted width of the same text.
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    int bigRow = 1;
+    grid_->OnGetCellColor = [&](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush&, TCellFont& font) {
+        if (col == 2 && row == bigRow)
+            font.PixelSize = 24;
+    };
+    auto width = [](const QImage& image, const TRect& r) {
+        const auto [first, last] = DarkSpan(image, r);
+        return first < 0 ? 0 : last - first;
+    };
+    const TRect one = grid_->CellRect(2, 1);
+    const TRect two = grid_->CellRect(2, 2);
+    QImage image = Shot();
+    EXPECT_GT(width(image, one), width(image, two) * 3 / 2);
+
+    bigRow = 2;
+    grid_->viewport()->update();
+    image = Shot();
+    EXPECT_GT(width(image, two), width(image, one) * 3 / 2);
+
+    // Cells without a size of their own follow the grid's font.
+    const int before = width(image, one);
+    QFont font = grid_->font();
+    font.setPixelSize(24);
+    grid_->setFont(font);
+    image = Shot();
+    EXPECT_GT(width(image, one), before * 3 / 2);
+}
+
 TEST_F(AdvGridWidget, LooksLikeAList)
 {
     grid_->OnGetAlignment = [](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {

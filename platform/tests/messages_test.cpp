@@ -1,5 +1,6 @@
 #include "platform/core/lasterror.h"
 #include "platform/core/messages.h"
+#include "platform/core/postwake.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,58 @@ TEST(Messages, PostsWhileTheGuiThreadRunsWakeNothing)
     std::thread([&] { PostMessage(hwnd, WM_USER, 0, 0); }).join();
     ASSERT_TRUE(RunGuiUntil(Delivery::QtEventLoop, [&] { return received == 1001; }));
     EXPECT_EQ(wakes.count, 1);
+    DestroyWindow(hwnd);
+}
+
+TEST(Messages, PostsThatMayWaitWakeTheGuiThreadOncePerDelay)
+{
+    // A feed thread posts one message at a time, with pauses in which the GUI thread empties its
+    // queue, then a flood: woken at once, the GUI thread would wake for each paced message.
+    constexpr int kPaced = 200;
+    constexpr int kFlood = 50000;
+    std::vector<LPARAM> seen;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT, WPARAM, LPARAM l) -> LRESULT {
+        seen.push_back(l);
+        return 0;
+    });
+    QCoreApplication::processEvents(); // nothing of ours pending before counting
+    UserEventCounter wakes;
+    std::atomic<bool> failed{false};
+    std::thread feed([&] {
+        plat::SetPostWakeDelay(50);
+        for (int i = 0; i < kPaced + kFlood; ++i) {
+            if (!PostMessage(hwnd, WM_USER, 0, i))
+                failed = true;
+            if (i < kPaced)
+                std::this_thread::sleep_for(100us); // the feed's pace, not a wait for the GUI thread
+        }
+    });
+    const bool done = RunGuiUntil(Delivery::QtEventLoop, [&] { return seen.size() == kPaced + kFlood; });
+    feed.join();
+    ASSERT_TRUE(done) << seen.size();
+    EXPECT_FALSE(failed);
+    for (int i = 0; i < kPaced + kFlood; ++i)
+        ASSERT_EQ(seen[static_cast<std::size_t>(i)], i);
+    EXPECT_LT(wakes.count, kPaced / 2);
+    DestroyWindow(hwnd);
+}
+
+TEST(Messages, APostThatWakesAtOnceTakesTheWaitingOnesAlong)
+{
+    // The waiting post's delay is longer than the test may take: only the second post's own wake
+    // delivers both, in the order they were posted.
+    std::vector<LPARAM> seen;
+    const HWND hwnd = plat::CreateMessageTarget([&](HWND, UINT, WPARAM, LPARAM l) -> LRESULT {
+        seen.push_back(l);
+        return 0;
+    });
+    std::thread([hwnd] {
+        plat::SetPostWakeDelay(3600 * 1000);
+        PostMessage(hwnd, WM_USER, 0, 1);
+    }).join();
+    std::thread([hwnd] { PostMessage(hwnd, WM_USER, 0, 2); }).join();
+    ASSERT_TRUE(RunGuiUntil(Delivery::QtEventLoop, [&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen, (std::vector<LPARAM>{1, 2}));
     DestroyWindow(hwnd);
 }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,42 @@ QFont ToQFont(const QFont& base, const TCellFont& font)
     f.setUnderline(font.Underline);
     return f;
 }
+
+// The fonts of the cell styles a grid paints, each made once from the grid's font: a QFont made
+// for every painted cell costs a font look-up each time. Made again when the grid's font changes.
+class TCellFontCache {
+public:
+    // The reference holds until the next call.
+    const QFont& Get(const QFont& base, const TCellFont& font)
+    {
+        if (!(base == base_)) {
+            entries_.clear();
+            base_ = base;
+        }
+        for (const Entry& e : entries_)
+            if (SameStyle(e.style, font))
+                return e.font;
+        if (entries_.size() >= kMaxStyles) // a grid that paints every cell in a style of its own
+            entries_.clear();
+        entries_.push_back(Entry{font, ToQFont(base, font)});
+        return entries_.back().font;
+    }
+
+private:
+    static constexpr std::size_t kMaxStyles = 32;
+    struct Entry {
+        TCellFont style;
+        QFont font;
+    };
+    static bool SameStyle(const TCellFont& a, const TCellFont& b)
+    {
+        return a.Size == b.Size && a.PixelSize == b.PixelSize && a.Bold == b.Bold && a.Italic == b.Italic &&
+            a.Underline == b.Underline && a.Name == b.Name;
+    }
+
+    QFont base_;
+    std::vector<Entry> entries_;
+};
 
 QRect ToQRect(const TRect& r)
 {
@@ -110,7 +147,7 @@ public:
                 return QBrush(plat::ToQColor(brush.Color));
             if (role == Qt::ForegroundRole)
                 return QBrush(plat::ToQColor(font.Color));
-            return ToQFont(grid_->font(), font);
+            return fonts_.Get(grid_->font(), font);
         }
         default:
             return {};
@@ -134,6 +171,7 @@ public:
 
 private:
     TAdvStringGrid* grid_;
+    mutable TCellFontCache fonts_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -187,7 +225,7 @@ public:
             grid_->style()->drawControl(QStyle::CE_PushButton, &opt, painter, grid_);
         } else {
             const auto [h, v] = grid_->CellAlignment(col, row);
-            painter->setFont(ToQFont(grid_->font(), font));
+            painter->setFont(fonts_.Get(grid_->font(), font));
             painter->setPen(plat::ToQColor(font.Color));
             QRect text = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
             const signed char check = grid_->CellAt(col, row).Check;
@@ -238,6 +276,7 @@ public:
 
 private:
     TAdvStringGrid* grid_;
+    mutable TCellFontCache fonts_;
 };
 
 // ---------------------------------------------------------------------------------------------
