@@ -67,7 +67,8 @@ public:
     bool dialogOptions = false;
 
     void SetSignLibType(int) override { }
-    bool SignOrder(records::AccountRecord* account, const char* text, std::string& signature) override
+    bool SignOrder(records::AccountRecord* account, const char* text, std::string& signature,
+                   std::size_t = DefaultSignatureCapacity) override
     {
         last_ = account ? Text(account->AccountNo) : "";
         subjects.push_back(account ? Text(account->CertSubject) : "");
