@@ -209,6 +209,10 @@ void TCertificateSignature::LoadComponent()
     if (libType_ == 0)
         return;
     std::string text;
+    if (libType_ != 11 && routines_.count(libType_)) {
+        componentLoaded_ = true;
+        return;
+    }
     if (libType_ == 11 || libType_ == 12) {
         capiCom_ = std::make_unique<TCapiCom>(services_.texts, services_.storeFolder, digest_);
         componentLoaded_ = true;

@@ -76,7 +76,8 @@ public:
     void ReportSignError();
     void ShowSignError(const records::AccountRecord* account);
     static void SetAccountSignResult(records::AccountRecord* account, std::int32_t code);
-    // Replaces the signing routine of a library type (the other authorities' adapters).
+    // Replaces the signing routine of a library type (the other authorities' adapters); a type with
+    // a routine of its own counts as loaded.
     void SetSignRoutine(int type, SignRoutine routine);
     // The certificate file dialog of the process (not owned); nullptr: none, every call answers
     // false.
@@ -89,6 +90,8 @@ public:
     const std::string& Message() const { return message_; }
     void SetMessage(const std::string& text);
     const std::string& CertNotAfter() const { return certNotAfter_; }
+    // Routines keep the expiry text of the certificate that signed, as their component gives it.
+    void SetCertNotAfter(const std::string& text) { certNotAfter_ = text; }
     bool Running() const { return running_; }
     bool NeedCert() const { return needCert_; }
     int CheckExpDays() const { return checkExpDays_; }
