@@ -1,4 +1,5 @@
 #include "testsupport/orderserver.h"
+#include "testsupport/signaturecheck.h"
 
 #include "common/encodetext.h"
 #include "testsupport/loopbackpeer.h"
@@ -15,6 +16,9 @@
 namespace plat::test {
 
 namespace {
+
+// What BrokerLink appends to the bodies it sends (not part of the signed text).
+constexpr char kSenderMark[] = "94=AKVT;";
 
 std::string Checksum(const std::string& bytes)
 {
@@ -359,6 +363,15 @@ void OrderServer::Take(const std::string& env)
     in.lengthOk = HeaderValue(env, "9", value) && std::strtoul(value.c_str(), nullptr, 10) == env.size() &&
         bodyAt != std::string::npos && env.compare(bodyAt + 5 + bodyLength, 4, ",10=") == 0;
     in.checksumOk = sumAt != std::string::npos && env.substr(sumAt + 4, 3) == Checksum(env.substr(0, sumAt + 1));
+    {
+        std::string signedBody = in.body;
+        if (signedBody.ends_with(kSenderMark))
+            signedBody.resize(signedBody.size() - (sizeof kSenderMark - 1));
+        SignatureCheck check = CheckEnvelopeSignature(env, signedBody);
+        in.isSigned = check.isSigned;
+        in.signatureOk = check.ok;
+        in.signatureTags = std::move(check.tags);
+    }
 
     std::vector<std::string> answers = LoginAnswers(in.body);
     Responder responder;
