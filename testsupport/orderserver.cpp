@@ -17,9 +17,6 @@ namespace plat::test {
 
 namespace {
 
-// What BrokerLink appends to the bodies it sends (not part of the signed text).
-constexpr char kSenderMark[] = "94=AKVT;";
-
 std::string Checksum(const std::string& bytes)
 {
     unsigned sum = 0;
@@ -364,10 +361,7 @@ void OrderServer::Take(const std::string& env)
         bodyAt != std::string::npos && env.compare(bodyAt + 5 + bodyLength, 4, ",10=") == 0;
     in.checksumOk = sumAt != std::string::npos && env.substr(sumAt + 4, 3) == Checksum(env.substr(0, sumAt + 1));
     {
-        std::string signedBody = in.body;
-        if (signedBody.ends_with(kSenderMark))
-            signedBody.resize(signedBody.size() - (sizeof kSenderMark - 1));
-        SignatureCheck check = CheckEnvelopeSignature(env, signedBody);
+        SignatureCheck check = CheckEnvelopeSignature(env, in.body);
         in.isSigned = check.isSigned;
         in.signatureOk = check.ok;
         in.signatureTags = std::move(check.tags);

@@ -14,6 +14,9 @@ namespace plat::test {
 
 namespace {
 
+// What BrokerLink appends to the bodies it sends; whether it was signed depends on the sender.
+constexpr char kSenderMark[] = "94=AKVT;";
+
 std::string Utf16Le(const std::string& cp950)
 {
     std::string bytes;
@@ -93,6 +96,8 @@ SignatureCheck CheckEnvelopeSignature(const std::string& envelope, const std::st
         return r;
     }
     std::vector<std::string> texts{body};
+    if (body.ends_with(kSenderMark))
+        texts.push_back(body.substr(0, body.size() - (sizeof kSenderMark - 1)));
     if (r.tags.count(6002)) {
         const std::string& copy = r.tags[6002];
         texts.push_back(copy); // the fixed-width line as sent

@@ -16,7 +16,7 @@ struct SignatureCheck {
     std::string why; // what failed
 };
 
-// envelope: as it came; body: the restored body (without the sender's mark).
+// envelope: as it came; body: the restored body.
 SignatureCheck CheckEnvelopeSignature(const std::string& envelope, const std::string& body);
 
 } // namespace plat::test

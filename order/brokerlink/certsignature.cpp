@@ -104,8 +104,9 @@ void TCertificateSignature::LoadOptions()
     weekCycle_ = static_cast<std::uint16_t>(cycle > 0 ? cycle : 1);
     signFlag_ = static_cast<std::uint32_t>(def.ReadInteger("SignOption", "SignFlag", 0));
     digest_ = def.ReadString("SignOption", "Digest", "SHA256") == "SHA1" ? plat::CmsDigest::Sha1 : plat::CmsDigest::Sha256;
-    subjects_.defaultUnit = def.ReadString("SignOption", "DefaultUnit", "");
-    subjects_.caOrganization = def.ReadString("SignOption", "CAOrganization", "TaiCA");
+    // Subjects are built in the account record's code page.
+    subjects_.defaultUnit = plat::Utf8ToCp950(def.ReadString("SignOption", "DefaultUnit", ""));
+    subjects_.caOrganization = plat::Utf8ToCp950(def.ReadString("SignOption", "CAOrganization", "TaiCA"));
     checkExpDays_ = def.ReadInteger("UpdateCert", "CheckExpDays", 30);
     updateUrl_ = def.ReadString("UpdateURL", "URL", "");
     hintString_ = def.ReadString("ExpandCertHint", "HintString", "");
