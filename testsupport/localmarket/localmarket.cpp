@@ -150,8 +150,8 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
                 return answer;
         const bool signatureOk = !options_.signing || (in.isSigned && in.signatureOk);
         std::vector<std::string> answer = desk_->Handle(in.body, loggedIn, signatureOk);
-        if (!signatureOk && !answer.empty() && options_.log)
-            options_.log("order refused: its signature does not verify");
+        if (options_.signing && !answer.empty() && options_.log)
+            options_.log(signatureOk ? "order signature verified" : "order refused: its signature does not verify");
         LogFills(options_, answer);
         return answer;
     });
