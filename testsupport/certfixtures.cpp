@@ -66,7 +66,8 @@ bool CertFixture::Add(const std::string& storeIn, const CertSpec& spec)
     std::string put;
     const bool p12 = spec.file.size() > 4 && spec.file.substr(spec.file.size() - 4) == ".p12";
     if (p12)
-        put = "openssl pkcs12 -export -passout pass: -in " + n + ".crt -inkey leaf.key -out " + Quote(target);
+        put = "openssl pkcs12 -export -passout " + Quote("pass:" + spec.password) + " -in " + n +
+            ".crt -inkey leaf.key -out " + Quote(target);
     else if (spec.withKey)
         put = "cat " + n + ".crt leaf.key > " + Quote(target);
     else

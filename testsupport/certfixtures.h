@@ -15,6 +15,7 @@ struct CertSpec {
     std::string startDate = "20240101000000Z";
     std::string endDate = "20991231235959Z";
     bool withKey = true;
+    std::string password; // of a PKCS#12 file
 };
 
 class CertFixture {

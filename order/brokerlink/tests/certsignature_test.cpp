@@ -14,6 +14,7 @@
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/crypto/certstore.h"
+#include "platform/crypto/storedsecret.h"
 #include "testsupport/certfixtures.h"
 #include "testsupport/testkit.h"
 
@@ -179,6 +180,28 @@ TEST_F(CertStoreTest, SkipsFilesOthersMayWriteAndRefusesAnOpenFolder)
     EXPECT_EQ(1, com.StoreReads());
     chmod(work.c_str(), 0700);
     EXPECT_TRUE(traces.Contains("<BrokerLink.dll><CapiCom><6><Error=-2147024891>"));
+}
+
+TEST_F(CertStoreTest, PkcsTwelvePasswordsComeFromTheStoredSecretBesideTheFile)
+{
+    const std::string work = Store::Get().work + "/secret/";
+    setenv("XDG_CONFIG_HOME", (Store::Get().work + "/config").c_str(), 1);
+    CertSpec spec{"locked.p12", std::string(kOrg) + "/CN=G777777777"};
+    spec.password = "p12-secret";
+    ASSERT_TRUE(Store::Get().fixture->Add(work, spec));
+    // Without its password the file is skipped, and the trace names the file only.
+    plat::StoreReadResult r = plat::ReadCertificateStore(work);
+    EXPECT_TRUE(r.certificates.empty());
+    ASSERT_EQ(1u, r.skipped.size());
+    EXPECT_EQ(std::string::npos, r.skipped[0].find("p12-secret"));
+    const std::string stored = plat::ProtectStoredSecret("p12-secret");
+    ASSERT_EQ(0u, stored.find("ENC1:"));
+    WriteFile(work + "locked.p12.pass", stored + "\n");
+    chmod((work + "locked.p12.pass").c_str(), 0600);
+    r = plat::ReadCertificateStore(work);
+    ASSERT_EQ(1u, r.certificates.size());
+    EXPECT_TRUE(r.certificates[0].HasKey());
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(CapiComWords, SplitsOnCommasAndBlanksOutsideQuotes)
