@@ -7,8 +7,12 @@
 // account; a buy typed into the order form is confirmed on its ticket with F12, the market fills
 // it and the fill's report reaches the terminal; DeskHost then closes in order (exit code 0).
 // A picture of the screen is saved at each step
-// (build/tests/e2e-<n>-<step>.png). Skipped only where the X tools are not installed.
+// (build/tests/e2e-<n>-<step>.png). The same day with signing accounts: the buy is signed with
+// the user's store certificate and the market verifies it. Skipped only where the X tools are
+// not installed.
 #include "endtoendfixture.h"
+
+#include "testsupport/certfixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +41,21 @@ protected:
                "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
                "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
     }
+
+    // The whole day from the start script's start to DeskHost's end, with the script's options;
+    // the pictures' names begin with shotTag.
+    void TheDay(const QStringList& options = {}, const std::string& shotTag = "");
 };
 
-TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
+void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& shotTag)
 {
     ASSERT_TRUE(desktop.Start(home, true));
-    ASSERT_TRUE(StartTerminal());
+    ASSERT_TRUE(StartTerminal(options));
 
     // 1. The quote log-in asks for the user.
     XWindow login;
     ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
-    EXPECT_TRUE(Shot(1, "quote-login"));
+    EXPECT_TRUE(Shot(1, shotTag + "quote-login"));
     ASSERT_EQ(Activate(login), 0);
     ASSERT_EQ(Type("demo"), 0);
     ASSERT_EQ(Key("Tab"), 0);
@@ -76,7 +84,7 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
             before = now;
             return moved;
         })) << Diagnostics();
-    EXPECT_TRUE(Shot(2, "board"));
+    EXPECT_TRUE(Shot(2, shotTag + "board"));
 
     // 3. The order log-in, from the tray menu's third item.
     XWindow icon;
@@ -105,7 +113,7 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
                 orderLogin = w;
         return orderLogin.id != 0;
     })) << Diagnostics();
-    EXPECT_TRUE(Shot(3, "order-login"));
+    EXPECT_TRUE(Shot(3, shotTag + "order-login"));
     ASSERT_EQ(Activate(orderLogin), 0);
     ASSERT_EQ(Type("demo"), 0); // the identity, which has the focus
     ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
@@ -117,7 +125,7 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
 
     // The order form lists the account the log-in brought.
     EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), accounts); })) << Diagnostics();
-    EXPECT_TRUE(Shot(4, "order-form"));
+    EXPECT_TRUE(Shot(4, shotTag + "order-form"));
 
     // 5. A buy of one lot of 2330 at 1100, above the market, placed from the order form.
     ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
@@ -127,24 +135,41 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
     ASSERT_EQ(Type("1"), 0);
     ASSERT_EQ(Click(frame.x + 875, frame.y + 622), 0); // the price
     ASSERT_EQ(Type("1100"), 0);
-    EXPECT_TRUE(Shot(5, "order"));
+    EXPECT_TRUE(Shot(5, shotTag + "order"));
     ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
 
     // 6. The confirmation ticket shows the order; F12 confirms it, and the market fills it.
     XWindow ticket;
     ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
-    EXPECT_TRUE(Shot(6, "ticket"));
+    EXPECT_TRUE(Shot(6, shotTag + "ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: ") != std::string::npos; })) << Diagnostics();
     // The fill's report reaches the terminal: the order link logs what it receives.
     EXPECT_TRUE(WaitFor([&] { return OrderLinkReceived().find("1=1;2=2;") != std::string::npos; })) << Diagnostics();
-    EXPECT_TRUE(Shot(7, "filled"));
+    EXPECT_TRUE(Shot(7, shotTag + "filled"));
 
     // 8. The terminal closes in order: DeskHost ends with 0, and the start script with it.
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
+{
+    TheDay();
+}
+
+// The market's accounts sign (the run command's --signing); the demonstration identity's
+// certificate is in the user's store: the buy goes out signed, the market verifies it and fills
+// it as the unsigned one.
+TEST_F(RunCommandEndToEnd, ASigningAccountsBuyIsSignedVerifiedAndFilled)
+{
+    plat::test::CertFixture certs(home + "ca");
+    ASSERT_TRUE(certs.Add(home + "data/vantoro/certstore/My/", {"demo.pem", "/C=TW/O=Vantoro/OU=Demo/CN=demo"}));
+    ASSERT_NO_FATAL_FAILURE(TheDay({"--signing"}, "signing-"));
+    EXPECT_NE(MarketLog().find("order signature verified"), std::string::npos) << MarketLog();
+    EXPECT_EQ(MarketLog().find("order refused"), std::string::npos) << MarketLog();
 }
 
 } // namespace
