@@ -1,4 +1,4 @@
-#include "common/routinelog.h"
+#include "common/base/routinelog.h"
 
 #include "platform/core/lasterror.h"
 

@@ -1,7 +1,7 @@
 #include "testsupport/orderserver.h"
 #include "testsupport/signaturecheck.h"
 
-#include "common/encodetext.h"
+#include "common/codecs/encodetext.h"
 #include "testsupport/loopbackpeer.h"
 
 #include <chrono>

@@ -4,7 +4,7 @@
 // shows signing errors and writes the CertSign routine log.
 #pragma once
 
-#include "common/routinelog.h"
+#include "common/base/routinelog.h"
 #include "order/brokerlink/certsigner.h"
 #include "order/brokerlink/certsubjects.h"
 #include "order/brokerlink/signerrortexts.h"

@@ -14,10 +14,10 @@
 #include "order/brokerlink/riskmanager.h"
 #include "order/brokerlink/sysstring.h"
 
-#include "common/connectmanager.h"
-#include "common/format009.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/net/connectmanager.h"
+#include "common/quotes/format009.h"
 #include "common/records/orderrecords.h"
-#include "common/tongueboxinterface.h"
 #include "components/workthread.h"
 
 #include "platform/core/clock.h"

@@ -42,11 +42,11 @@
 //                             and received bodies, bodies typed into its input pane
 #pragma once
 
+#include "common/base/linkwatch.h"
+#include "common/base/postgate.h"
+#include "common/base/routinelog.h"
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
-#include "common/linkwatch.h"
-#include "common/postgate.h"
-#include "common/routinelog.h"
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/linkconfig.h"
 #include "order/brokerlink/orderlists.h"

@@ -7,9 +7,9 @@
 #include "order/brokerlink/certsigner.h"
 #include "order/brokerlink/listlookups.h"
 
+#include "common/bindings/tongueboxinterface.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
-#include "common/tongueboxinterface.h"
 
 #include "platform/core/datetime.h"
 #include "platform/core/textcodec.h"

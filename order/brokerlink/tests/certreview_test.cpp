@@ -4,7 +4,7 @@
 #include "order/brokerlink/certsigner.h"
 #include "order/brokerlink/orderkernel.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"

@@ -7,8 +7,8 @@
 #include "order/brokerlink/certsubjects.h"
 #include "order/brokerlink/signerrortexts.h"
 
+#include "common/base/routinelog.h"
 #include "common/records/orderrecords.h"
-#include "common/routinelog.h"
 #include "platform/core/datetime.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/sysutils.h"

@@ -5,7 +5,7 @@
 #include "order/brokerlink/orderkernel.h"
 #include "order/brokerlink/referencedata.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"

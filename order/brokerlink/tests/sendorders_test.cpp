@@ -9,7 +9,7 @@
 #include "order/brokerlink/referencedata.h"
 #include "order/brokerlink/signingtexts.h"
 
-#include "common/connectmanager.h"
+#include "common/net/connectmanager.h"
 #include "common/records/changerequest.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/orderserver.h"

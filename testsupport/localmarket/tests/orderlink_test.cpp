@@ -6,8 +6,8 @@
 #include "testsupport/localmarket/localmarket.h"
 
 #include "common/bindings/bindingtypes.h"
-#include "common/connectmanager.h"
 #include "common/contracts/ordernotices.h"
+#include "common/net/connectmanager.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
 #include "testsupport/certfixtures.h"
