@@ -4,6 +4,7 @@
 # lists already name other servers; stops the market when the terminal ends (a market an earlier
 # run left running is used again). run-terminal.sh builds first and then comes here.
 #   --no-local-market (or VANTORO_LOCAL_MARKET=0)   do not start the local market
+#   --signing   the local market's accounts sign their orders with the user's certificate store
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTORO_BUILD_DIR:-$root/build}
@@ -13,6 +14,8 @@ args=()
 for arg in "$@"; do
   if [ "$arg" = "--no-local-market" ]; then
     use_market=0
+  elif [ "$arg" = "--signing" ]; then
+    VANTORO_LOCAL_MARKET_ARGS="${VANTORO_LOCAL_MARKET_ARGS:-} --signing"
   else
     args+=("$arg")
   fi

@@ -1,4 +1,5 @@
 #include "testsupport/orderserver.h"
+#include "testsupport/signaturecheck.h"
 
 #include "common/codecs/encodetext.h"
 #include "testsupport/loopbackpeer.h"
@@ -359,6 +360,12 @@ void OrderServer::Take(const std::string& env)
     in.lengthOk = HeaderValue(env, "9", value) && std::strtoul(value.c_str(), nullptr, 10) == env.size() &&
         bodyAt != std::string::npos && env.compare(bodyAt + 5 + bodyLength, 4, ",10=") == 0;
     in.checksumOk = sumAt != std::string::npos && env.substr(sumAt + 4, 3) == Checksum(env.substr(0, sumAt + 1));
+    {
+        SignatureCheck check = CheckEnvelopeSignature(env, in.body);
+        in.isSigned = check.isSigned;
+        in.signatureOk = check.ok;
+        in.signatureTags = std::move(check.tags);
+    }
 
     std::vector<std::string> answers = LoginAnswers(in.body);
     Responder responder;

@@ -34,6 +34,9 @@ public:
         std::string encodingId; // tag 347
         bool lengthOk = false; // tag 9 and tag 354 agree with the bytes
         bool checksumOk = false;
+        bool isSigned = false; // carries 93 and 89
+        bool signatureOk = false; // 93 is the length of 89 and 89 verifies over the signed text
+        std::map<int, std::string> signatureTags; // 93, 89, 88, 6001, 6004, 6002 as sent
     };
 
     // One account as the server lists it (texts in the server's code page).

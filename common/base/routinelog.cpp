@@ -10,13 +10,15 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-std::string RoutineLogFileName(TDateTime date, const char* suffix)
+std::string RoutineLogFileName(TDateTime date, const char* suffix, int weekCycle)
 {
     static const char* const kDays[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
     const long long days = static_cast<long long>(std::floor(date));
-    const int slot = static_cast<int>(((days % 7) + 7) % 7); // day 0 (1899-12-30) was a Saturday
+    const long long cycle = 7LL * (weekCycle > 0 ? weekCycle : 1);
+    const int slot = static_cast<int>(((days % cycle) + cycle) % cycle);
+    const int weekday = static_cast<int>(((days % 7) + 7) % 7); // day 0 (1899-12-30) was a Saturday
     char name[64];
-    std::snprintf(name, sizeof name, "%03d_%s%s.log", slot + 1, kDays[(slot + 6) % 7], suffix ? suffix : "");
+    std::snprintf(name, sizeof name, "%03d_%s%s.log", slot + 1, kDays[(weekday + 6) % 7], suffix ? suffix : "");
     return name;
 }
 

@@ -15,8 +15,9 @@
 #include <string>
 
 // "%03d_%s%s.log": the day count since 1899-12-30 modulo 7 plus 1, the weekday abbreviation
-// ("SUN" .. "SAT") and the suffix ("001_SAT.log", "001_SAT_Debug.log").
-std::string RoutineLogFileName(TDateTime date, const char* suffix = "");
+// ("SUN" .. "SAT") and the suffix ("001_SAT.log", "001_SAT_Debug.log"). Over a cycle of several
+// weeks the day count is taken modulo 7 times the weeks.
+std::string RoutineLogFileName(TDateTime date, const char* suffix = "", int weekCycle = 1);
 // The platform's packed file date of the date's midnight (year, month and day in the high 16 bits
 // of one value), as the logs remember their day.
 std::int32_t PackedFileDate(TDateTime date);

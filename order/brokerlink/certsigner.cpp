@@ -1,6 +1,6 @@
 #include "order/brokerlink/certsigner.h"
 
-bool TNullCertSigner::SignOrder(records::AccountRecord*, const char*, std::string& signature)
+bool TNullCertSigner::SignOrder(records::AccountRecord*, const char*, std::string& signature, std::size_t)
 {
     signature.clear();
     return false;

@@ -7,6 +7,7 @@
 
 #include "platform/core/wintypes.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,16 @@ public:
 
     // Selects the signing library type (0 to 26).
     virtual void SetSignLibType(int type) = 0;
+    // The caller's room for a signature and its terminating zero: orders and the kernel's own
+    // messages, and the certificate test of the CheckCertificate export.
+    static constexpr std::size_t DefaultSignatureCapacity = 5400;
+    static constexpr std::size_t TestSignatureCapacity = 4099;
+
     // Signs text with the account's certificate; the signature text in signature (empty on
-    // failure). False when no signature was made.
-    virtual bool SignOrder(records::AccountRecord* account, const char* text, std::string& signature) = 0;
+    // failure). False when no signature was made; a signature that does not fit capacity is
+    // refused, never cut.
+    virtual bool SignOrder(records::AccountRecord* account, const char* text, std::string& signature,
+                           std::size_t capacity = DefaultSignatureCapacity) = 0;
     // The certificate text of the certificate that made the last signature (at most 64 bytes).
     virtual std::string CertificateText() const = 0;
     // While off, a failed signing shows nothing to the user.
@@ -54,7 +62,8 @@ public:
     static constexpr const char* NoLibraryName = "No Specifying Library.";
 
     void SetSignLibType(int type) override { type_ = type; }
-    bool SignOrder(records::AccountRecord*, const char*, std::string& signature) override;
+    bool SignOrder(records::AccountRecord*, const char*, std::string& signature,
+                   std::size_t capacity = DefaultSignatureCapacity) override;
     std::string CertificateText() const override { return {}; }
     void ShowErrors(bool) override { }
     std::string GetErrorText(const records::AccountRecord*) const override { return {}; }

@@ -6,6 +6,7 @@
 
 #include "order/brokerlink/orderstate.h"
 
+#include "order/brokerlink/certsignature.h"
 #include "order/brokerlink/certsigner.h"
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/referencedata.h"
@@ -98,6 +99,7 @@ TOrderKernel::TOrderKernel(HWND parent)
     // Folders.
     LoadDirectoryIni(root_, folders_);
     CreateFolders();
+    signer_ = MakeCertificateSigner();
     // The connection object with the kernel's events.
     connection_ = std::make_unique<TConnectManager>(OrderPath(root_, orderfolders::Config),
                                                     OrderPath(root_, orderfolders::Order));
@@ -160,6 +162,24 @@ TOrderKernel::~TOrderKernel()
         g_sysString.store(nullptr);
     sysString_.reset();
     OutputDebugString("<BrokerLink><TOrderKernel><Destroy>");
+}
+
+std::unique_ptr<TCertSigner> TOrderKernel::MakeCertificateSigner()
+{
+    TCertificateSignature::Services services;
+    services.texts = [](std::int32_t number) { return SysText(number); };
+    // The server's date with the time of day it last gave.
+    services.serverTime = [this](TDateTime& when) {
+        const std::uint32_t date = tradeDate_.load();
+        TDateTime day = 0;
+        if (!TryEncodeDate(static_cast<int>(date / 10000), static_cast<int>(date / 100 % 100),
+                           static_cast<int>(date % 100), day))
+            return false;
+        when = day + serverTimeOfDay_.load();
+        return true;
+    };
+    services.certFileStore = [this](bool withPassword) { TakeCertificateFiles(withPassword); };
+    return std::make_unique<TCertificateSignature>(OrderPath(root_, orderfolders::Order), 0, std::move(services));
 }
 
 void TOrderKernel::CreateFolders()

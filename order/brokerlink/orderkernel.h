@@ -310,6 +310,9 @@ public:
     TCertSigner& Signer() { return *signer_; }
     // Replaces the signer (the null signer until the signing component is installed).
     void SetSigner(std::unique_ptr<TCertSigner> signer);
+    // The signer of the certificate authorities, over the kernel's texts, server clock and
+    // certificate file settings.
+    std::unique_ptr<TCertSigner> MakeCertificateSigner();
     // Opens an address in the desktop's browser; only http and https addresses are opened.
     using TBrowserOpener = std::function<bool(const std::string&)>;
     bool OpenRenewalAddress(const std::string& address);

@@ -293,7 +293,7 @@ std::int32_t TOrderKernel::CheckCertificate(AccountRecord* account)
     const std::int32_t type = signerType_.load() > 0 ? signerType_.load() : system_.UseCertificate;
     if (type % 2 != 0) {
         std::string signature;
-        return signer_->SignOrder(account, kTrialText, signature) ? 1 : 0;
+        return signer_->SignOrder(account, kTrialText, signature, TCertSigner::TestSignatureCapacity) ? 1 : 0;
     }
     return signer_->ShowCertFileDialog(account, nullptr, false, false);
 }

@@ -62,6 +62,8 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     stock.account = s.stockAccount;
     stock.type = 'T'; // a securities account ('S' is a foreign one)
     stock.userId = s.user;
+    if (options_.signing)
+        stock.authority |= 0x40;
     OrderDesk::Account futures = stock;
     futures.account = s.futuresAccount;
     futures.type = 'F';
@@ -136,6 +138,9 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
             std::vector<std::string> bodies = desk_->DayReports();
             for (std::string& body : orderReference_->AfterLogin())
                 bodies.push_back(std::move(body));
+            // Signing accounts sign with the user's certificate store (library type 11).
+            if (options_.signing)
+                bodies.push_back("1=9;2=17;279=11;59=1;");
             return bodies;
         }
         // Orders and requests count only on the connection that logged in last.
@@ -143,7 +148,10 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         if (loggedIn)
             if (std::vector<std::string> answer = orderReference_->Answer(in.body); !answer.empty())
                 return answer;
-        std::vector<std::string> answer = desk_->Handle(in.body, loggedIn);
+        const bool signatureOk = !options_.signing || (in.isSigned && in.signatureOk);
+        std::vector<std::string> answer = desk_->Handle(in.body, loggedIn, signatureOk);
+        if (options_.signing && !answer.empty() && options_.log)
+            options_.log(signatureOk ? "order signature verified" : "order refused: its signature does not verify");
         LogFills(options_, answer);
         return answer;
     });

@@ -38,6 +38,9 @@ struct Options {
     bool watchedOnly = false;
     // Each update's trade size carries the time the update was due to leave instead (Stamp).
     bool stamp = false;
+    // The accounts must sign their orders (authority bit 0x40): an order whose signature is
+    // missing or does not verify is refused.
+    bool signing = false;
     // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
     // servers' threads.
     std::function<void(const std::string&)> log;

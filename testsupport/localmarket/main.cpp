@@ -22,7 +22,7 @@ void Usage(std::FILE* to)
 {
     std::fprintf(to,
                  "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--rate R] [--seed S] [--data FILE]\n"
-                 "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp]\n"
+                 "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--signing]\n"
                  "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
                  "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
                  "  --rate R         quote updates a second (default 20)\n"
@@ -31,7 +31,9 @@ void Usage(std::FILE* to)
                  "  --start-time T   the market clock's start (default: now)\n"
                  "  --stocks N       N generated stocks more (up to %d), in categories of up to %d from 90 on\n"
                  "  --watched-only   move only the instruments the terminal subscribed to\n"
-                 "  --stamp          each trade's size carries the time it was sent (0.1 ms, for benchmarks)\n",
+                 "  --stamp          each trade's size carries the time it was sent (0.1 ms, for benchmarks)\n"
+                 "  --signing        the accounts sign their orders; an order whose signature does not verify\n"
+                 "                   is refused\n",
                  kDefaultQuotePort, kDefaultOrderPort, localmarket::kMaxExtraStocks,
                  localmarket::kStocksPerExtraCategory);
 }
@@ -69,6 +71,10 @@ int main(int argc, char** argv)
         if (arg == "--help" || arg == "-h") {
             Usage(stdout);
             return 0;
+        }
+        if (arg == "--signing") {
+            options.signing = true;
+            continue;
         }
         if (arg == "--watched-only" || arg == "--stamp") {
             (arg == "--stamp" ? options.stamp : options.watchedOnly) = true;

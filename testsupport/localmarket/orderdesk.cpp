@@ -44,6 +44,7 @@ const char* const kOutsideLimits = "委託價格超出漲跌停範圍";
 const char* const kUnknownOrder = "查無此委託";
 const char* const kNothingLeft = "委託已無剩餘數量";
 const char* const kNotLoggedIn = "尚未登入";
+const char* const kBadSignature = "憑證簽章驗證失敗";
 
 } // namespace
 
@@ -52,7 +53,7 @@ OrderDesk::OrderDesk(Market& market, std::vector<Account> accounts, std::uint32_
 {
 }
 
-std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedIn)
+std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedIn, bool signatureOk)
 {
     const Pairs p = OrderServer::Split(body);
     const std::string function = Value(p, 2);
@@ -80,6 +81,8 @@ std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedI
     std::lock_guard lock(mutex_);
     if (!loggedIn && (kind == 'I' || kind == 'C' || kind == 'D'))
         return {Refusal(p, kind, kNotLoggedIn)};
+    if (!signatureOk && (kind == 'I' || kind == 'C' || kind == 'D'))
+        return {Refusal(p, kind, kBadSignature)};
     if (kind == 'I')
         return NewOrder(p);
     if (kind == 'C' || kind == 'D')

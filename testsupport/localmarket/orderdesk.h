@@ -29,8 +29,8 @@ public:
     const std::vector<Account>& Accounts() const { return accounts_; }
 
     // The bodies that answer one received body (none for a body that is not an order). An
-    // order on a link that has not logged in is refused.
-    std::vector<std::string> Handle(const std::string& body, bool loggedIn = true);
+    // order on a link that has not logged in, or whose signature failed, is refused.
+    std::vector<std::string> Handle(const std::string& body, bool loggedIn = true, bool signatureOk = true);
     // The day's reports after a log-in: for each account 1-1 with 59=-1, the current report of
     // each of its orders, then 1-1 with 59=1.
     std::vector<std::string> DayReports();

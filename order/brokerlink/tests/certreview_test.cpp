@@ -64,7 +64,8 @@ public:
     bool dialogOptions = false;
 
     void SetSignLibType(int) override { }
-    bool SignOrder(records::AccountRecord* account, const char* text, std::string& signature) override
+    bool SignOrder(records::AccountRecord* account, const char* text, std::string& signature,
+                   std::size_t = DefaultSignatureCapacity) override
     {
         last_ = account ? FieldString(account->AccountNo) : "";
         subjects.push_back(account ? FieldString(account->CertSubject) : "");

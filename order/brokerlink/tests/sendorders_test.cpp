@@ -279,7 +279,8 @@ public:
     int failures = 0; // signatures that fail before the others succeed
     int calls = 0;
     void SetSignLibType(int) override { }
-    bool SignOrder(records::AccountRecord*, const char*, std::string& signature) override
+    bool SignOrder(records::AccountRecord*, const char*, std::string& signature,
+                   std::size_t = DefaultSignatureCapacity) override
     {
         ++calls;
         if (failures > 0) {

@@ -9,8 +9,12 @@
 // fills it and the fill pops up at the bottom right ("成交回報"), both closing after their
 // countdown; DeskHost then closes in order (exit code 0).
 // A picture of the screen is saved at each step
-// (build/tests/e2e-<n>-<step>.png). Skipped only where the X tools are not installed.
+// (build/tests/e2e-<n>-<step>.png). The same day with signing accounts: the buy is signed with
+// the user's store certificate and the market verifies it. Skipped only where the X tools are
+// not installed.
 #include "endtoendfixture.h"
+
+#include "testsupport/certfixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +46,21 @@ protected:
                "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
                "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
     }
+
+    // The whole day from the start script's start to DeskHost's end, with the script's options;
+    // the pictures' names begin with shotTag.
+    void TheDay(const QStringList& options = {}, const std::string& shotTag = "");
 };
 
-TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
+void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& shotTag)
 {
     ASSERT_TRUE(desktop.Start(home, true));
-    ASSERT_TRUE(StartTerminal());
+    ASSERT_TRUE(StartTerminal(options));
 
     // 1. The quote log-in asks for the user.
     XWindow login;
     ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
-    EXPECT_TRUE(Shot(1, "quote-login"));
+    EXPECT_TRUE(Shot(1, shotTag + "quote-login"));
     ASSERT_EQ(Activate(login), 0);
     ASSERT_EQ(Type("demo"), 0);
     ASSERT_EQ(Key("Tab"), 0);
@@ -81,7 +89,7 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
             before = now;
             return moved;
         })) << Diagnostics();
-    EXPECT_TRUE(Shot(2, "board"));
+    EXPECT_TRUE(Shot(2, shotTag + "board"));
 
     // 3. The order log-in, from the tray menu's third item.
     XWindow icon;
@@ -110,7 +118,7 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
                 orderLogin = w;
         return orderLogin.id != 0;
     })) << Diagnostics();
-    EXPECT_TRUE(Shot(3, "order-login"));
+    EXPECT_TRUE(Shot(3, shotTag + "order-login"));
     ASSERT_EQ(Activate(orderLogin), 0);
     ASSERT_EQ(Type("demo"), 0); // the identity, which has the focus
     ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
@@ -125,11 +133,11 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
     EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
     EXPECT_LT(status.x, 40);
     EXPECT_LT(status.y, 60);
-    EXPECT_TRUE(Shot(4, "market-state"));
+    EXPECT_TRUE(Shot(4, shotTag + "market-state"));
 
     // The order form lists the account the log-in brought.
     EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), accounts); })) << Diagnostics();
-    EXPECT_TRUE(Shot(4, "order-form"));
+    EXPECT_TRUE(Shot(4, shotTag + "order-form"));
 
     // 5. A buy of one lot of 2330 at 1100, above the market, placed from the order form.
     ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
@@ -139,13 +147,13 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
     ASSERT_EQ(Type("1"), 0);
     ASSERT_EQ(Click(frame.x + 875, frame.y + 622), 0); // the price
     ASSERT_EQ(Type("1100"), 0);
-    EXPECT_TRUE(Shot(5, "order"));
+    EXPECT_TRUE(Shot(5, shotTag + "order"));
     ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
 
     // 6. The confirmation ticket shows the order; F12 confirms it, and the market fills it.
     XWindow ticket;
     ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
-    EXPECT_TRUE(Shot(6, "ticket"));
+    EXPECT_TRUE(Shot(6, shotTag + "ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
     // The order's report pops up at the bottom left of the screen.
@@ -157,7 +165,7 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
     std::cout << "order report pop-up " << popupMs << " ms after the confirmation" << std::endl;
     EXPECT_LT(orderReport.x, 10);
     EXPECT_GT(orderReport.y + orderReport.height, 1024 - 80);
-    EXPECT_TRUE(Shot(7, "order-report"));
+    EXPECT_TRUE(Shot(7, shotTag + "order-report"));
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: ") != std::string::npos; })) << Diagnostics();
     // The fill's report reaches the terminal: the order link logs what it receives.
     EXPECT_TRUE(WaitFor([&] { return OrderLinkReceived().find("1=1;2=2;") != std::string::npos; })) << Diagnostics();
@@ -166,7 +174,7 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
     ASSERT_TRUE(WaitForWindow("成交回報", fillReport)) << Diagnostics();
     EXPECT_GT(fillReport.x + fillReport.width, 1280 - 10);
     EXPECT_GT(fillReport.y + fillReport.height, 1024 - 80);
-    EXPECT_TRUE(Shot(7, "filled"));
+    EXPECT_TRUE(Shot(7, shotTag + "filled"));
     // Both close themselves when their countdown (20 seconds as shipped) has run out.
     EXPECT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
@@ -179,6 +187,23 @@ TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+TEST_F(RunCommandEndToEnd, LogInWatchTheBoardAndHaveAnOrderFilled)
+{
+    TheDay();
+}
+
+// The market's accounts sign (the run command's --signing); the demonstration identity's
+// certificate is in the user's store: the buy goes out signed, the market verifies it and fills
+// it as the unsigned one.
+TEST_F(RunCommandEndToEnd, ASigningAccountsBuyIsSignedVerifiedAndFilled)
+{
+    plat::test::CertFixture certs(home + "ca");
+    ASSERT_TRUE(certs.Add(home + "data/vantoro/certstore/My/", {"demo.pem", "/C=TW/O=Vantoro/OU=Demo/CN=demo"}));
+    ASSERT_NO_FATAL_FAILURE(TheDay({"--signing"}, "signing-"));
+    EXPECT_NE(MarketLog().find("order signature verified"), std::string::npos) << MarketLog();
+    EXPECT_EQ(MarketLog().find("order refused"), std::string::npos) << MarketLog();
 }
 
 } // namespace

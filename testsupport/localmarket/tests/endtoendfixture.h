@@ -92,10 +92,11 @@ protected:
             fs::remove_all(home);
     }
 
-    // Starts the run command's start script on the desktop.
-    bool StartTerminal()
+    // Starts the run command's start script on the desktop, with its options.
+    bool StartTerminal(const QStringList& options = {})
     {
         QProcessEnvironment environment = desktop.Environment();
+        environment.insert("XDG_DATA_HOME", QString::fromStdString(home + "data"));
         environment.insert("VANTORO_APP_ROOT", QString::fromStdString(root));
         environment.insert("VANTORO_BUILD_DIR",
                            QString::fromStdString(fs::path(LOCALMARKET_PROGRAM).parent_path().parent_path()));
@@ -107,7 +108,7 @@ protected:
         terminal.setProcessEnvironment(environment);
         terminal.setProcessChannelMode(QProcess::MergedChannels);
         const QString script = QStringLiteral(LOCALMARKET_SOURCE_ROOT "/scripts/start-terminal.sh");
-        terminal.start("bash", {script});
+        terminal.start("bash", QStringList{script} + options);
         return terminal.waitForStarted(kDeadlineMs);
     }
 

@@ -11,6 +11,7 @@
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
+#include "testsupport/certfixtures.h"
 #include "testsupport/testkit.h"
 
 #include "platform/core/library.h"
@@ -64,10 +65,20 @@ protected:
     {
         return Fn<F>(name)(args...);
     }
+    // The market's accounts sign their orders, with the demonstration identity's certificate in
+    // the user's store.
+    virtual bool Signing() const { return false; }
     void SetUp() override
     {
         root_.Write("Order/Config/System.ini", "[System]\nBrokerName=LOCAL\n[Property]\nUseOrderSymbols=1\n");
         Options o;
+        o.signing = Signing();
+        if (o.signing) {
+            const std::string data = root_.Path() + "userdata";
+            setenv("XDG_DATA_HOME", data.c_str(), 1);
+            plat::test::CertFixture certs(root_.Path() + "ca");
+            ASSERT_TRUE(certs.Add(data + "/vantoro/certstore/My/", {"demo.pem", "/C=TW/O=Vantoro/OU=Demo/CN=demo"}));
+        }
         o.data = LOCALMARKET_DATA;
         o.tradeDate = kOrderDate;
         o.startTime = 93000;
@@ -108,6 +119,8 @@ protected:
         }
         market_.reset();
         DestroyWindow(window_);
+        if (Signing())
+            unsetenv("XDG_DATA_HOME");
     }
 
     std::vector<void*> List(const char* name)
@@ -357,6 +370,33 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     EXPECT_EQ(amounts->Amounts[0], 1060.0 * 2000);
     EXPECT_EQ(amounts->Amounts[1], 0);
     EXPECT_EQ(amounts->Amounts[2], -1060.0 * 2000);
+}
+
+class LocalMarketSignedOrderLink : public LocalMarketOrderLink {
+protected:
+    bool Signing() const override { return true; }
+};
+
+TEST_F(LocalMarketSignedOrderLink, SignedOrdersVerifyAndFillAndABadSignatureIsRefused)
+{
+    ASSERT_NE(WaitForSymbol(Key(1, 0xFFFF, "2330")), nullptr);
+    EXPECT_NE(0, Account('T')->Authority & 0x40);
+    SendAndFill('T', Ticket('C', "2330", 'B', " 1165", 2000, "LMT"));
+    int signedOrders = 0;
+    for (const auto& in : market_->Orders().Received())
+        if (in.body.find("1=1;2=20;") == 0 || in.body.find("13=2330;") != std::string::npos) {
+            EXPECT_TRUE(in.isSigned && in.signatureOk) << in.body;
+            signedOrders += in.isSigned;
+        }
+    EXPECT_EQ(1, signedOrders);
+    EXPECT_NE(Log().find("filled: 2330 B 2000 at 1060"), std::string::npos) << Log();
+
+    // An order whose signature failed the check gets its report 'E' and never trades.
+    const std::vector<std::string> answer = market_->Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=T;6=I;12=C;13=2330;14=2000;16=S1165;17=B;101=ROD;181=LMT;", true, false);
+    ASSERT_EQ(1u, answer.size());
+    EXPECT_NE(answer[0].find("24=E;"), std::string::npos) << answer[0];
+    EXPECT_NE(answer[0].find(plat::Utf8ToCp950("憑證簽章驗證失敗")), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,308 @@
+#include "platform/crypto/certstore.h"
+
+#include "platform/core/folders.h"
+#include "platform/crypto/storedsecret.h"
+
+#include <openssl/asn1.h>
+#include <openssl/bio.h>
+#include <openssl/cms.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+struct StoreCertificate::Data {
+    X509* cert = nullptr;
+    EVP_PKEY* key = nullptr;
+    std::string subject;
+    std::int64_t notBefore = 0;
+    std::int64_t notAfter = 0;
+    std::string fileName;
+    ~Data()
+    {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    }
+};
+
+namespace {
+
+std::int64_t Seconds(const ASN1_TIME* t)
+{
+    struct tm tm {};
+    if (!t || ASN1_TIME_to_tm(t, &tm) != 1)
+        return 0;
+    return static_cast<std::int64_t>(timegm(&tm));
+}
+
+std::string RenderSubject(X509_NAME* name)
+{
+    std::string out;
+    for (int i = X509_NAME_entry_count(name) - 1; i >= 0; --i) {
+        X509_NAME_ENTRY* e = X509_NAME_get_entry(name, i);
+        const int nid = OBJ_obj2nid(X509_NAME_ENTRY_get_object(e));
+        const char* sn = nid != NID_undef ? OBJ_nid2sn(nid) : nullptr;
+        char oid[80] = {};
+        if (!sn) {
+            OBJ_obj2txt(oid, sizeof oid, X509_NAME_ENTRY_get_object(e), 1);
+            sn = oid;
+        }
+        unsigned char* utf8 = nullptr;
+        const int n = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(e));
+        if (!out.empty())
+            out += ", ";
+        out += sn;
+        out += '=';
+        if (n > 0)
+            out.append(reinterpret_cast<const char*>(utf8), static_cast<std::size_t>(n));
+        OPENSSL_free(utf8);
+    }
+    return out;
+}
+
+bool SafeOwner(const struct stat& st)
+{
+    return st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool EndsWith(const std::string& s, const char* tail)
+{
+    const std::size_t n = std::char_traits<char>::length(tail);
+    if (s.size() < n)
+        return false;
+    return std::equal(s.end() - static_cast<std::ptrdiff_t>(n), s.end(), tail,
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// The certificate and key of one file; false (nothing taken) when it holds no certificate.
+bool LoadFile(const std::string& folder, const std::string& name, X509*& cert, EVP_PKEY*& key, std::string& why)
+{
+    const std::string path = folder + name;
+    const std::string bytes = ReadWhole(path);
+    BIO* bio = BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size()));
+    if (!bio) {
+        why = "out of memory";
+        return false;
+    }
+    if (EndsWith(name, ".p12") || EndsWith(name, ".pfx")) {
+        PKCS12* p12 = d2i_PKCS12_bio(bio, nullptr);
+        BIO_free(bio);
+        if (!p12) {
+            why = "not a PKCS#12 file";
+            ERR_clear_error();
+            return false;
+        }
+        std::string password;
+        struct stat st {};
+        const std::string passPath = path + ".pass";
+        if (stat(passPath.c_str(), &st) == 0 && SafeOwner(st)) {
+            std::string stored = ReadWhole(passPath);
+            while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r'))
+                stored.pop_back();
+            password = UnprotectStoredSecret(stored);
+            std::fill(stored.begin(), stored.end(), '\0');
+        }
+        const bool ok = PKCS12_parse(p12, password.c_str(), &key, &cert, nullptr) == 1;
+        std::fill(password.begin(), password.end(), '\0');
+        PKCS12_free(p12);
+        if (!ok || !cert) {
+            why = "the PKCS#12 file does not open with its password";
+            ERR_clear_error();
+            return false;
+        }
+    } else {
+        cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+        if (!cert) {
+            BIO_free(bio);
+            why = "no certificate";
+            ERR_clear_error();
+            return false;
+        }
+        // The key may stand before or after the certificate.
+        BIO_reset(bio);
+        key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, const_cast<char*>(""));
+        BIO_free(bio);
+        ERR_clear_error();
+    }
+    if (key && X509_check_private_key(cert, key) != 1) {
+        EVP_PKEY_free(key);
+        key = nullptr;
+        ERR_clear_error();
+    }
+    return true;
+}
+
+} // namespace
+
+StoreCertificate::StoreCertificate(std::shared_ptr<Data> data) : data_(std::move(data)) { }
+
+const std::string& StoreCertificate::Subject() const
+{
+    return data_->subject;
+}
+std::int64_t StoreCertificate::NotBefore() const
+{
+    return data_->notBefore;
+}
+std::int64_t StoreCertificate::NotAfter() const
+{
+    return data_->notAfter;
+}
+bool StoreCertificate::HasKey() const
+{
+    return data_->key != nullptr;
+}
+const std::string& StoreCertificate::FileName() const
+{
+    return data_->fileName;
+}
+
+bool StoreCertificate::SignDetached(const std::string& content, CmsDigest digest, std::int64_t signingTime,
+                                    std::string& der, std::string& error) const
+{
+    der.clear();
+    ERR_clear_error();
+    if (!data_->key) {
+        error = "the certificate has no private key";
+        return false;
+    }
+    const unsigned flags = CMS_PARTIAL | CMS_DETACHED | CMS_BINARY | CMS_NOSMIMECAP;
+    CMS_ContentInfo* cms = CMS_sign(nullptr, nullptr, nullptr, nullptr, flags);
+    bool ok = cms != nullptr;
+    CMS_SignerInfo* si = nullptr;
+    if (ok) {
+        const EVP_MD* md = digest == CmsDigest::Sha1 ? EVP_sha1() : EVP_sha256();
+        si = CMS_add1_signer(cms, data_->cert, data_->key, md, flags);
+        ok = si != nullptr;
+    }
+    if (ok) {
+        // The time of this signature, not the time the library was set up.
+        ASN1_TIME* when = ASN1_TIME_set(nullptr, static_cast<time_t>(signingTime));
+        ok = when && CMS_signed_add1_attr_by_NID(si, NID_pkcs9_signingTime, when->type, when, -1) == 1;
+        ASN1_TIME_free(when);
+    }
+    if (ok) {
+        BIO* in = BIO_new_mem_buf(content.data(), static_cast<int>(content.size()));
+        ok = in && CMS_final(cms, in, nullptr, flags) == 1;
+        BIO_free(in);
+    }
+    if (ok) {
+        unsigned char* out = nullptr;
+        const int n = i2d_CMS_ContentInfo(cms, &out);
+        ok = n > 0;
+        if (ok)
+            der.assign(reinterpret_cast<const char*>(out), static_cast<std::size_t>(n));
+        OPENSSL_free(out);
+    }
+    CMS_ContentInfo_free(cms);
+    if (!ok) {
+        error = TakeOpenSslErrorText();
+        if (error.empty())
+            error = "signing failed";
+    }
+    return ok;
+}
+
+std::string PersonalStoreFolder()
+{
+    return UserDataFolder() + "certstore/My/";
+}
+
+StoreReadResult ReadCertificateStore(const std::string& folderIn)
+{
+    StoreReadResult r;
+    std::string folder = folderIn;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0)
+        return r; // no store yet: nothing to choose from
+    if (!S_ISDIR(st.st_mode)) {
+        r.error = ENOTDIR;
+        return r;
+    }
+    if (!SafeOwner(st)) {
+        r.error = EACCES;
+        r.skipped.push_back(folder + ": the folder is not the user's own or others may write to it");
+        return r;
+    }
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        r.error = errno;
+        return r;
+    }
+    std::vector<std::string> names;
+    while (dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (EndsWith(name, ".p12") || EndsWith(name, ".pfx") || EndsWith(name, ".pem") || EndsWith(name, ".crt"))
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        struct stat fs {};
+        if (lstat((folder + name).c_str(), &fs) != 0 || !S_ISREG(fs.st_mode) || !SafeOwner(fs)) {
+            r.skipped.push_back(name + ": not a regular file of the user's own, or others may write to it");
+            continue;
+        }
+        X509* cert = nullptr;
+        EVP_PKEY* key = nullptr;
+        std::string why;
+        if (!LoadFile(folder, name, cert, key, why)) {
+            r.skipped.push_back(name + ": " + why);
+            continue;
+        }
+        auto data = std::make_shared<StoreCertificate::Data>();
+        data->cert = cert;
+        data->key = key;
+        data->subject = RenderSubject(X509_get_subject_name(cert));
+        data->notBefore = Seconds(X509_get0_notBefore(cert));
+        data->notAfter = Seconds(X509_get0_notAfter(cert));
+        data->fileName = name;
+        r.certificates.emplace_back(std::move(data));
+    }
+    return r;
+}
+
+std::string TakeOpenSslErrorText()
+{
+    std::string text;
+    while (unsigned long e = ERR_get_error()) {
+        char buf[256];
+        ERR_error_string_n(e, buf, sizeof buf);
+        if (!text.empty())
+            text += "; ";
+        text += buf;
+    }
+    return text;
+}
+
+std::string Base64OneLine(const std::string& bytes)
+{
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return out;
+}
+
+} // namespace plat
