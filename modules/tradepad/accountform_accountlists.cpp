@@ -12,7 +12,7 @@
 #include "common/bindings/orderconfiginterface.h"
 #include "common/orders/orderexch.h"
 #include "common/bindings/orderinterface.h"
-#include "common/orders/orderlayoutcover.h"
+#include "common/forms/orderlayoutcover.h"
 #include "common/forms/ordersetupcfgcover.h"
 #include "common/orders/riskcontrol.h"
 #include "common/bindings/scaletradeinterface.h"

@@ -4,7 +4,7 @@
 #include "common/orders/favoraccount.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/bindings/orderconfiginterface.h"
-#include "common/orders/orderlayoutcover.h"
+#include "common/forms/orderlayoutcover.h"
 #include "common/forms/ordersetupcfgcover.h"
 #include "common/bindings/scaletradeinterface.h"
 #include "common/forms/synclist.h"

@@ -12,10 +12,10 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/tongueboxinterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "common/forms/orderlayoutcover.h"
 #include "common/forms/ordersetupcfgcover.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderform.h"
-#include "common/orders/orderlayoutcover.h"
 #include "common/orders/riskcontrol.h"
 
 #include "platform/core/list.h"

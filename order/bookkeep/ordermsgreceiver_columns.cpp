@@ -10,12 +10,12 @@
 
 #include "common/bindings/bookkeeptext.h"
 #include "common/bindings/orderinterface.h"
+#include "common/forms/orderlayoutcover.h"
 #include "common/orders/entrust.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/orders/orderform.h"
-#include "common/orders/orderlayoutcover.h"
 #include "common/orders/orderreport.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"

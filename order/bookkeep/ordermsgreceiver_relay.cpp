@@ -9,7 +9,7 @@
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/quotenotices.h"
-#include "common/orders/orderlayoutcover.h"
+#include "common/forms/orderlayoutcover.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/list.h"

@@ -2,7 +2,7 @@
 // (through DeskApi and a test host, over an empty OrderInitialSetup folder): each getter's
 // section, key, default and result rule.
 #include "common/orders/orderconfigcover.h"
-#include "common/orders/orderlayoutcover.h"
+#include "common/forms/orderlayoutcover.h"
 #include "common/forms/ordersetupcfgcover.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/hostservices.h"

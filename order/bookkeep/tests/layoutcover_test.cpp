@@ -2,7 +2,7 @@
 // a configuration without [PopupWindow], the out-of-range kinds of the kind-indexed keys, the
 // checks of the sound-file setter in their order, and the restore from the shipped defaults.
 #include "common/bindings/vantoroplatform.h"
-#include "common/orders/orderlayoutcover.h"
+#include "common/forms/orderlayoutcover.h"
 
 #include "platform/ui/messagebox.h"
 #include "testsupport/orderlinkfixture.h"

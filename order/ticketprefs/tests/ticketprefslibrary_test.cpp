@@ -8,7 +8,7 @@
 #include "common/contracts/orderconfig.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/bindings/orderconfiginterface.h"
-#include "common/orders/orderlayoutcover.h"
+#include "common/forms/orderlayoutcover.h"
 #include "common/forms/ordersetupcfgcover.h"
 #include "common/bindings/vantoroplatform.h"
 

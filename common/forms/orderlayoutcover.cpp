@@ -1,4 +1,4 @@
-#include "common/orders/orderlayoutcover.h"
+#include "common/forms/orderlayoutcover.h"
 
 #include "common/bindings/orderconfiginterface.h"
 
