@@ -14,17 +14,6 @@ namespace {
 constexpr const char* VersionSection = "Version";
 constexpr const char* VersionKey = "FileVersion";
 
-// Writes an INI image back; a file that cannot be written keeps its old content, and the
-// module carries on with what it has.
-void WriteBack(TMemIniFile& ini)
-{
-    try {
-        ini.UpdateFile();
-    } catch (const Exception& e) {
-        OutputDebugString(("[EnsureUserFile] " + ini.FileName() + ": " + e.Message()).c_str());
-    }
-}
-
 } // namespace
 
 bool EnsureUserFile(const std::string& defaultPath, const std::string& userPath, TMergeCallback merge, void* data)
@@ -60,7 +49,7 @@ void MergeIniDefaults(const std::string& defaultPath, const std::string& userPat
                 user.WriteString(section, key, defaults.ReadString(section, key, std::string()));
             }
         }
-        WriteBack(user);
+        WriteIniBack(user, "EnsureUserFile");
     }
     ApplyNewerIniVersion(defaultPath, userPath, data);
 }
@@ -100,5 +89,14 @@ void ApplyNewerIniVersion(const std::string& defaultPath, const std::string& use
                 user.WriteString(section, key, defaults.ReadString(section, key, std::string()));
         }
     }
-    WriteBack(user);
+    WriteIniBack(user, "EnsureUserFile");
+}
+
+void WriteIniBack(TMemIniFile& ini, const char* owner)
+{
+    try {
+        ini.UpdateFile();
+    } catch (const Exception& e) {
+        OutputDebugString(("[" + std::string(owner) + "] " + ini.FileName() + ": " + e.Message()).c_str());
+    }
 }

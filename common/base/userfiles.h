@@ -4,6 +4,8 @@
 
 #include <string>
 
+class TMemIniFile;
+
 // Called with (default path, user path, data) as EnsureUserFile received them.
 using TMergeCallback = void (*)(const std::string& defaultPath, const std::string& userPath, void* data);
 
@@ -22,3 +24,7 @@ void ApplyNewerIniVersion(const std::string& defaultPath, const std::string& use
 
 // The version file of a user settings file.
 std::string VersionFileOf(const std::string& userPath);
+
+// Writes an INI image back to its file; a file that cannot be written keeps its old content and
+// the caller carries on with what it has (the failure goes to the debug output under owner).
+void WriteIniBack(TMemIniFile& ini, const char* owner);

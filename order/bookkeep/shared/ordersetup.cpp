@@ -18,15 +18,6 @@ constexpr const char* kFolder = "OrderInitialSetup";
 constexpr const char* kVersionSection = "FileVersion";
 constexpr const char* kEnabledKey = "Enabled";
 
-void WriteBack(TMemIniFile& ini)
-{
-    try {
-        ini.UpdateFile();
-    } catch (const Exception& e) {
-        OutputDebugString(("[TOrderSetup] " + ini.FileName() + ": " + e.Message()).c_str());
-    }
-}
-
 // The six list keys of a section, with their defaults, into the item.
 void ReadItem(const TMemIniFile& list, const std::string& section, TAdvOrderOption& item)
 {
@@ -247,7 +238,7 @@ void TOrderSetup::Save()
         for (const auto& item : items_)
             if (!item->NoSavingEnabledStatus())
                 list.WriteString(item->Key(), kEnabledKey, item->Enabled() ? "1" : "0");
-        WriteBack(list);
+        WriteIniBack(list, "TOrderSetup");
     }
     TMemIniFile values(folder + ItemFile);
     values.Clear();
@@ -258,7 +249,7 @@ void TOrderSetup::Save()
         for (int i = 0; i < lines->Count(); ++i)
             values.WriteString(item->Key(), lines->Names(i), lines->ValueFromIndex(i));
     }
-    WriteBack(values);
+    WriteIniBack(values, "TOrderSetup");
 }
 
 std::string TOrderSetup::GetItemValue(int keyNumber, const std::string& name) const
@@ -366,5 +357,5 @@ void RefreshIniKeysExceptEnabled(const std::string& defaultPath, const std::stri
             user.WriteString(section, key, defaults.ReadString(section, key, std::string()));
         }
     }
-    WriteBack(user);
+    WriteIniBack(user, "TOrderSetup");
 }
