@@ -15,6 +15,7 @@
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/desktopstate.h"
@@ -23,6 +24,7 @@
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "modules/tradegate/orderloginrules.h"
+#include "testsupport/certfixtures.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/tcplistener.h"
@@ -647,6 +649,41 @@ TEST_F(TradeGateDialog, NoValidCertificateCountsDownAndClosesTheApplication)
     ASSERT_EQ(functions_.size(), 1u);
     EXPECT_EQ(functions_[0].substr(0, 2), "2:");
     EXPECT_NE(functions_[0].find("NoConfirm=1"), std::string::npos);
+}
+
+// The same review with the account's certificate in the user's store: the trial signs, the signed
+// confirmation of the first account reaches the server and verifies there, and the log-in shows
+// no notice, starts nothing and stays on line.
+TEST_F(TradeGateDialog, AValidCertificateSignsTheReviewAndShowsNoNotice)
+{
+    MessageBoxRecorder boxes;
+    const std::string data = root_.Path() + "userdata";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    plat::test::CertFixture certs(root_.Path() + "ca");
+    ASSERT_TRUE(certs.Ok());
+    ASSERT_TRUE(certs.Add(data + "/vantoro/certstore/My/", {"mine.pem", "/C=TW/O=Vantoro/OU=證券部/CN=A123456789"}));
+    root_.Write("Order/Config/CertOptDef.ini", "[SignOption]\nDefaultUnit=" + plat::Utf8ToCp950("證券部") + "\n");
+    ASSERT_NO_FATAL_FAILURE(Start("[Property]\nShowHost=1\nShowFirstAcctCertError=1\n",
+                                  "[System]\nBrokerName=KVT\n[Property]\nUseCertificate=11\nCheckSignature=1\n"));
+    TForm* form = Execute("Flag=0");
+    LogInAccepted(form);
+    const auto confirmation = [&]() -> const OrderServer::Inbound* {
+        for (const OrderServer::Inbound& in : server_.Received())
+            if (in.body.rfind("1=9;2=13;", 0) == 0)
+                return &in;
+        return nullptr;
+    };
+    const bool sent = PumpUntil([&] { return confirmation() != nullptr; }, 20000);
+    unsetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(sent) << (boxes.Count() ? boxes.Last().text : std::string("no box"));
+    const OrderServer::Inbound* in = confirmation();
+    EXPECT_TRUE(in->isSigned) << in->body;
+    EXPECT_TRUE(in->signatureOk) << in->body;
+    plat::test::PumpEvents();
+    EXPECT_EQ(FindForm("FormCertErrorNotify"), nullptr);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    EXPECT_TRUE(launches_.empty());
+    EXPECT_TRUE(OnLine());
 }
 
 TEST_F(TradeGateDialog, ServerMessageWindowCollectsTextsNewestLastAndStartsAnewAfterEscape)
