@@ -1,4 +1,5 @@
 #include "modules/pricegate/formloginquote.h"
+#include "components/forms/formbuilder.h"
 
 #include "common/net/connectmanager.h"
 #include "common/contracts/quotenotices.h"
@@ -79,12 +80,92 @@ std::string UnderRoot(const std::string& name)
     return plat::AppRoot() + relative;
 }
 
-QWidget* Panel(QWidget* parent, const char* name)
-{
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    return panel;
-}
+// The dialog's controls. The panels stand in a column sized from the texts and font
+// (LayOutPanels), so the table gives no places.
+using TRow = formbuilder::TControlRow<TFormLoginQuote, TPanel, QLabel, QComboBox, QLineEdit, TEdit, TLoginEdit,
+                                      TCheckBox, TBitBtn>;
+const TRow Rows[] = {
+    {"PanelHost", &TFormLoginQuote::PanelHost, "FormLoginQuote", 0, 0, 0, 0, "BevelOuter=bvNone", ""},
+    {"LabelHost", &TFormLoginQuote::LabelHost, "PanelHost", 0, 0, 0, 0, "", ""},
+    {"ComboBoxHost", &TFormLoginQuote::ComboBoxHost, "PanelHost", 0, 0, 0, 0, "Editable=True", ""},
+    {"PanelPort", &TFormLoginQuote::PanelPort, "FormLoginQuote", 0, 0, 0, 0, "BevelOuter=bvNone", ""},
+    {"LabelPort", &TFormLoginQuote::LabelPort, "PanelPort", 0, 0, 0, 0, "", ""},
+    {"ComboBoxPort", &TFormLoginQuote::ComboBoxPort, "PanelPort", 0, 0, 0, 0, "Editable=True", ""},
+    {"PanelCompany", &TFormLoginQuote::PanelCompany, "FormLoginQuote", 0, 0, 0, 0, "BevelOuter=bvNone", ""},
+    {"LabelSoftware", &TFormLoginQuote::LabelSoftware, "PanelCompany", 0, 0, 0, 0, "", ""},
+    {"ComboBoxAPID", &TFormLoginQuote::ComboBoxAPID, "PanelCompany", 0, 0, 0, 0, "", ""},
+    {"LabelCompany", &TFormLoginQuote::LabelCompany, "PanelCompany", 0, 0, 0, 0, "", ""},
+    {"ComboBoxCompany", &TFormLoginQuote::ComboBoxCompany, "PanelCompany", 0, 0, 0, 0, "Editable=True", ""},
+    {"PanelBranch", &TFormLoginQuote::PanelBranch, "FormLoginQuote", 0, 0, 0, 0, "BevelOuter=bvNone", ""},
+    {"LabelBranch", &TFormLoginQuote::LabelBranch, "PanelBranch", 0, 0, 0, 0, "", ""},
+    {"ComboBoxBranch", &TFormLoginQuote::ComboBoxBranch, "PanelBranch", 0, 0, 0, 0, "Editable=True", ""},
+    {"PanelAccount", &TFormLoginQuote::PanelAccount, "FormLoginQuote", 0, 0, 0, 0, "BevelOuter=bvNone", ""},
+    {"LabelUsername", &TFormLoginQuote::LabelUsername, "PanelAccount", 0, 0, 0, 0, "", ""},
+    {"EditUsername", &TFormLoginQuote::EditUsername, "PanelAccount", 0, 0, 0, 0, "MaxLength=95",
+     "OnChange=UserNameEdited\nOnExit=UserNameLeft"},
+    {"LabelPassword", &TFormLoginQuote::LabelPassword, "PanelAccount", 0, 0, 0, 0, "", ""},
+    {"EditPassword", &TFormLoginQuote::EditPassword, "PanelAccount", 0, 0, 0, 0, "EchoMode=Password\nMaxLength=23", ""},
+    {"PanelSaveConfig", &TFormLoginQuote::PanelSaveConfig, "FormLoginQuote", 0, 0, 0, 0, "BevelOuter=bvNone", ""},
+    {"CheckBoxSavePassword", &TFormLoginQuote::CheckBoxSavePassword, "PanelSaveConfig", 0, 0, 0, 0, "",
+     "OnClick=CheckBoxSavePasswordClick"},
+    {"CheckBoxSaveUsername", &TFormLoginQuote::CheckBoxSaveUsername, "PanelSaveConfig", 0, 0, 0, 0, "",
+     "OnClick=CheckBoxSaveUsernameClick"},
+    {"PanelTransfer", &TFormLoginQuote::PanelTransfer, "FormLoginQuote", 0, 0, 0, 0, "BevelOuter=bvNone", ""},
+    {"CheckBoxProxy", &TFormLoginQuote::CheckBoxProxy, "PanelTransfer", 0, 0, 0, 0, "", ""},
+    {"SBtnTransfer", &TFormLoginQuote::SBtnTransfer, "PanelTransfer", 0, 0, 0, 0, "", "OnClick=SBtnTransferClick"},
+    {"PanelProxy", &TFormLoginQuote::PanelProxy, "FormLoginQuote", 0, 0, 0, 0, "BevelOuter=bvNone", ""},
+    {"LabelProxyHost", &TFormLoginQuote::LabelProxyHost, "PanelProxy", 0, 0, 0, 0, "", ""},
+    {"EditProxyHost", &TFormLoginQuote::EditProxyHost, "PanelProxy", 0, 0, 0, 0, "", ""},
+    {"LabelProxyPort", &TFormLoginQuote::LabelProxyPort, "PanelProxy", 0, 0, 0, 0, "", ""},
+    {"EditProxyPort", &TFormLoginQuote::EditProxyPort, "PanelProxy", 0, 0, 0, 0, "Text=80", ""},
+    {"LabelProxyHint", &TFormLoginQuote::LabelProxyHint, "PanelProxy", 0, 0, 0, 0, "", ""},
+    {"LabelProxyUsername", &TFormLoginQuote::LabelProxyUsername, "PanelProxy", 0, 0, 0, 0, "", ""},
+    // The tunnel sends no credentials: the user name and password stay disabled, and the
+    // password is never shown in the clear.
+    {"EditProxyUsername", &TFormLoginQuote::EditProxyUsername, "PanelProxy", 0, 0, 0, 0, "Enabled=False", ""},
+    {"LabelProxyPassword", &TFormLoginQuote::LabelProxyPassword, "PanelProxy", 0, 0, 0, 0, "", ""},
+    {"EditProxyPassword", &TFormLoginQuote::EditProxyPassword, "PanelProxy", 0, 0, 0, 0,
+     "Enabled=False\nEchoMode=Password", ""},
+    {"PanelLogin", &TFormLoginQuote::PanelLogin, "FormLoginQuote", 0, 0, 0, 0, "BevelOuter=bvNone", ""},
+    {"LabelForgetPassword", &TFormLoginQuote::LabelForgetPassword, "PanelLogin", 0, 0, 0, 0, "", ""},
+    {"BitBtnDisconnect", &TFormLoginQuote::BitBtnDisconnect, "PanelLogin", 0, 0, 0, 0, "Enabled=False",
+     "OnClick=BitBtnDisconnectClick"},
+    {"BitBtnLogin", &TFormLoginQuote::BitBtnLogin, "PanelLogin", 0, 0, 0, 0, "", "OnClick=BitBtnLoginClick"},
+    {"StatusBarConnect", &TFormLoginQuote::StatusBarConnect, "FormLoginQuote", 0, 0, 0, 0, "", ""},
+};
+
+// The plain Qt kinds' design properties the builder has no setters for.
+struct TQtProperties {
+    template <class T>
+    bool operator()(T* control, std::string_view key, std::string_view value) const
+    {
+        if constexpr (std::is_base_of_v<QComboBox, T>) {
+            if (key == "Editable") {
+                control->setEditable(value == "True");
+                return true;
+            }
+        }
+        if constexpr (std::is_base_of_v<QLineEdit, T>) {
+            if (key == "EchoMode") {
+                control->setEchoMode(value == "Password" ? QLineEdit::Password : QLineEdit::Normal);
+                return true;
+            }
+            if (key == "Text" && !std::is_base_of_v<TEdit, T>) {
+                control->setText(Q(std::string(value)));
+                return true;
+            }
+            if (key == "MaxLength" && !std::is_base_of_v<TEdit, T>) {
+                control->setMaxLength(formbuilder::Number(value));
+                return true;
+            }
+            if (key == "Enabled" && !std::is_base_of_v<TComponent, T>) {
+                control->setEnabled(value == "True");
+                return true;
+            }
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -92,158 +173,19 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
 {
     SetName("FormLoginQuote");
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    // The panels stand edge to edge: the client height is the sum of the shown panels' heights.
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 0, 8, 0);
-    column->setSpacing(0);
 
-    auto labelled = [this](QWidget* panel, const char* labelName, QWidget* field) {
-        auto* row = new QHBoxLayout(panel);
-        row->setContentsMargins(0, 4, 0, 4);
-        auto* label = new QLabel(panel);
-        label->setObjectName(labelName);
-        label->setMinimumWidth(70);
-        row->addWidget(label);
-        row->addWidget(field, 1);
-        return label;
-    };
-
-    PanelHost = Panel(this, "PanelHost");
-    ComboBoxHost = new QComboBox(PanelHost);
-    ComboBoxHost->setObjectName("ComboBoxHost");
-    ComboBoxHost->setEditable(true);
-    labelled(PanelHost, "LabelHost", ComboBoxHost);
-    PanelPort = Panel(this, "PanelPort");
-    ComboBoxPort = new QComboBox(PanelPort);
-    ComboBoxPort->setObjectName("ComboBoxPort");
-    ComboBoxPort->setEditable(true);
-    labelled(PanelPort, "LabelPort", ComboBoxPort);
-    PanelCompany = Panel(this, "PanelCompany");
-    {
-        auto* grid = new QGridLayout(PanelCompany);
-        grid->setContentsMargins(0, 4, 0, 4);
-        ComboBoxAPID = new QComboBox(PanelCompany);
-        ComboBoxAPID->setObjectName("ComboBoxAPID");
-        ComboBoxCompany = new QComboBox(PanelCompany);
-        ComboBoxCompany->setObjectName("ComboBoxCompany");
-        ComboBoxCompany->setEditable(true);
-        auto* software = new QLabel(PanelCompany);
-        software->setObjectName("LabelSoftware");
-        auto* company = new QLabel(PanelCompany);
-        company->setObjectName("LabelCompany");
-        grid->addWidget(software, 0, 0);
-        grid->addWidget(ComboBoxAPID, 0, 1);
-        grid->addWidget(company, 1, 0);
-        grid->addWidget(ComboBoxCompany, 1, 1);
-    }
-    PanelBranch = Panel(this, "PanelBranch");
-    ComboBoxBranch = new QComboBox(PanelBranch);
-    ComboBoxBranch->setObjectName("ComboBoxBranch");
-    ComboBoxBranch->setEditable(true);
-    labelled(PanelBranch, "LabelBranch", ComboBoxBranch);
-    PanelAccount = Panel(this, "PanelAccount");
-    {
-        auto* grid = new QGridLayout(PanelAccount);
-        grid->setContentsMargins(0, 6, 0, 3);
-        EditUsername = new QLineEdit(PanelAccount);
-        EditUsername->setObjectName("EditUsername");
-        EditUsername->setMaxLength(95);
-        EditPassword = new TLoginEdit(PanelAccount);
-        EditPassword->setObjectName("EditPassword");
-        EditPassword->setEchoMode(QLineEdit::Password);
-        EditPassword->setMaxLength(23);
-        auto* user = new QLabel(PanelAccount);
-        user->setObjectName("LabelUsername");
-        auto* password = new QLabel(PanelAccount);
-        password->setObjectName("LabelPassword");
-        grid->addWidget(user, 0, 0);
-        grid->addWidget(EditUsername, 0, 1);
-        grid->addWidget(password, 1, 0);
-        grid->addWidget(EditPassword, 1, 1);
-    }
-    PanelSaveConfig = Panel(this, "PanelSaveConfig");
-    {
-        auto* row = new QHBoxLayout(PanelSaveConfig);
-        row->setContentsMargins(0, 4, 0, 4);
-        CheckBoxSavePassword = new QCheckBox(PanelSaveConfig);
-        CheckBoxSavePassword->setObjectName("CheckBoxSavePassword");
-        CheckBoxSaveUsername = new QCheckBox(PanelSaveConfig);
-        CheckBoxSaveUsername->setObjectName("CheckBoxSaveUsername");
-        row->addWidget(CheckBoxSavePassword);
-        row->addWidget(CheckBoxSaveUsername);
-    }
-    PanelTransfer = Panel(this, "PanelTransfer");
-    {
-        auto* row = new QHBoxLayout(PanelTransfer);
-        row->setContentsMargins(0, 4, 0, 4);
-        CheckBoxProxy = new QCheckBox(PanelTransfer);
-        CheckBoxProxy->setObjectName("CheckBoxProxy");
-        row->addWidget(CheckBoxProxy, 1);
-        SBtnTransfer = new QPushButton(PanelTransfer);
-        SBtnTransfer->setObjectName("SBtnTransfer");
-        SBtnTransfer->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(SBtnTransfer);
-    }
-    PanelProxy = Panel(this, "PanelProxy");
-    {
-        auto* grid = new QGridLayout(PanelProxy);
-        grid->setContentsMargins(0, 4, 0, 4);
-        EditProxyHost = new QLineEdit(PanelProxy);
-        EditProxyHost->setObjectName("EditProxyHost");
-        EditProxyPort = new QLineEdit(QStringLiteral("80"), PanelProxy);
-        EditProxyPort->setObjectName("EditProxyPort");
-        EditProxyUsername = new QLineEdit(PanelProxy);
-        EditProxyUsername->setObjectName("EditProxyUsername");
-        EditProxyPassword = new QLineEdit(PanelProxy);
-        EditProxyPassword->setObjectName("EditProxyPassword");
-        EditProxyPassword->setEchoMode(QLineEdit::Password); // never shown in the clear
-        // The tunnel sends no credentials: the user name and password stay disabled.
-        EditProxyUsername->setEnabled(false);
-        EditProxyPassword->setEnabled(false);
-        auto* hint = new QLabel(PanelProxy);
-        hint->setObjectName("LabelProxyHint");
-        auto place = [grid](QLabel* label, QLineEdit* edit, int row, int column) {
-            label->setObjectName(QStringLiteral("Label") + edit->objectName().mid(4));
-            grid->addWidget(label, row, column);
-            grid->addWidget(edit, row, column + 1);
-        };
-        place(new QLabel(PanelProxy), EditProxyHost, 0, 0);
-        place(new QLabel(PanelProxy), EditProxyPort, 0, 2);
-        grid->addWidget(hint, 1, 0, 1, 4);
-        place(new QLabel(PanelProxy), EditProxyUsername, 2, 0);
-        place(new QLabel(PanelProxy), EditProxyPassword, 2, 2);
-        grid->setColumnStretch(1, 3);
-        grid->setColumnStretch(3, 2);
-    }
-    PanelLogin = Panel(this, "PanelLogin");
-    {
-        auto* row = new QHBoxLayout(PanelLogin);
-        row->setContentsMargins(0, 6, 0, 6);
-        LabelForgetPassword = new QLabel(PanelLogin);
-        LabelForgetPassword->setObjectName("LabelForgetPassword");
-        LabelForgetPassword->setCursor(Qt::PointingHandCursor);
-        LabelForgetPassword->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-        row->addWidget(LabelForgetPassword);
-        BitBtnDisconnect = new QPushButton(PanelLogin);
-        BitBtnDisconnect->setObjectName("BitBtnDisconnect");
-        BitBtnDisconnect->setEnabled(false);
-        BitBtnLogin = new QPushButton(PanelLogin);
-        BitBtnLogin->setObjectName("BitBtnLogin");
-        BitBtnLogin->setDefault(true);
-        row->addStretch(1);
-        row->addWidget(BitBtnDisconnect);
-        row->addWidget(BitBtnLogin);
-    }
-    StatusBarConnect = new QLabel(this);
-    StatusBarConnect->setObjectName("StatusBarConnect");
-    StatusBarConnect->setFrameShape(QFrame::StyledPanel);
-
-    for (QWidget* w : {PanelHost, PanelPort, PanelCompany, PanelBranch, PanelAccount, PanelSaveConfig, PanelTransfer,
-                       PanelProxy, PanelLogin, static_cast<QWidget*>(StatusBarConnect)})
-        column->addWidget(w);
-    PanelPort->hide();
-    PanelCompany->hide();
-    PanelProxy->hide();
+    formbuilder::Build(
+        this, "FormLoginQuote", Rows,
+        formbuilder::Handlers(
+            formbuilder::Handler("BitBtnLoginClick", &TFormLoginQuote::BitBtnLoginClick),
+            formbuilder::Handler("BitBtnDisconnectClick", &TFormLoginQuote::BitBtnDisconnectClick),
+            formbuilder::Handler("SBtnTransferClick", &TFormLoginQuote::SBtnTransferClick),
+            formbuilder::Handler("CheckBoxSavePasswordClick", &TFormLoginQuote::CheckBoxSavePasswordClick),
+            formbuilder::Handler("CheckBoxSaveUsernameClick", &TFormLoginQuote::CheckBoxSaveUsernameClick),
+            formbuilder::Handler("UserNameEdited", &TFormLoginQuote::UserNameEdited),
+            formbuilder::Handler("UserNameLeft", &TFormLoginQuote::UserNameLeft)),
+        TQtProperties());
+    LayOutPanels();
 
     SetKeyPreview(true);
     OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { ShortCut(key, shift, handled); };
@@ -267,65 +209,10 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
     EditPassword->installEventFilter(this);
     LabelForgetPassword->installEventFilter(this);
 
-    QObject::connect(BitBtnLogin, &QPushButton::clicked, this, [this] {
-        if (BitBtnLogin->property("connecting").toBool())
-            CancelConnect();
-        else
-            StartLogin();
-    });
-    QObject::connect(BitBtnDisconnect, &QPushButton::clicked, this, [this] { CancelConnect(); });
-    QObject::connect(EditUsername, &QLineEdit::textEdited, this, [this] { UserNameEdited(); });
-    QObject::connect(EditPassword, &QLineEdit::textChanged, this, [this] {
-        if (EditPassword->hasFocus())
-            CapsLockHint();
-    });
-    QObject::connect(EditUsername, &QLineEdit::editingFinished, this, [this] { UserNameLeft(); });
-    QObject::connect(CheckBoxSavePassword, &QCheckBox::clicked, this, [this](bool on) {
-        saved_.SavePassword = on;
-        if (on) {
-            CheckBoxSaveUsername->setChecked(true);
-            saved_.SaveUserName = 1;
-        }
-    });
-    QObject::connect(CheckBoxSaveUsername, &QCheckBox::clicked, this, [this](bool on) { saved_.SaveUserName = on; });
-    // The proxy button shows or hides the proxy settings; the box only chooses the proxy.
-    QObject::connect(SBtnTransfer, &QPushButton::clicked, this, [this] {
-        PanelProxy->setVisible(PanelProxy->isHidden());
-        Relayout();
-    });
-    QObject::connect(ComboBoxHost, &QComboBox::currentIndexChanged, this, [this](int index) {
-        ComboBoxPort->clear();
-        auto* entry = index >= 0 ? static_cast<THostInfo*>(ComboBoxHost->itemData(index).value<void*>()) : nullptr;
-        if (!entry)
-            return;
-        std::string ports = entry->Ports;
-        std::size_t start = 0;
-        while (start <= ports.size()) {
-            const std::size_t end = ports.find(';', start);
-            const std::string port = ports.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!port.empty())
-                ComboBoxPort->addItem(Q(port));
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        if (ComboBoxPort->count() == 0)
-            ComboBoxPort->addItem(QString::number(entry->Port));
-        ComboBoxPort->setCurrentIndex(0);
-    });
-    QObject::connect(ComboBoxHost, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (ComboBoxHost->currentIndex() < 0 ||
-            ComboBoxHost->currentText() != ComboBoxHost->itemText(ComboBoxHost->currentIndex())) {
-            if (PanelPort->isHidden() && logingate::IsHostTextComplete(S(text))) {
-                PanelPort->show();
-                Relayout();
-            }
-        }
-    });
-    QObject::connect(ComboBoxAPID, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            records::PutField(saved_.Software, S(ComboBoxAPID->itemData(index).toString()));
-    });
+    QObject::connect(EditPassword, &QLineEdit::textChanged, this, &TFormLoginQuote::PasswordChanged);
+    QObject::connect(ComboBoxHost, &QComboBox::currentIndexChanged, this, &TFormLoginQuote::HostChosen);
+    QObject::connect(ComboBoxHost, &QComboBox::editTextChanged, this, &TFormLoginQuote::HostTyped);
+    QObject::connect(ComboBoxAPID, &QComboBox::currentIndexChanged, this, &TFormLoginQuote::SoftwareChosen);
 
     chosenHost_ = std::make_unique<THostInfo>();
     std::filesystem::create_directories(plat::AppRoot() + "Quote/Config");
@@ -582,8 +469,9 @@ void TFormLoginQuote::FillLists()
 
 void TFormLoginQuote::FixPanelHeights()
 {
-    for (QWidget* panel : {PanelHost, PanelPort, PanelCompany, PanelBranch, PanelAccount, PanelSaveConfig,
-                           PanelTransfer, PanelLogin, static_cast<QWidget*>(StatusBarConnect)}) {
+    for (QWidget* panel :
+         std::initializer_list<QWidget*>{PanelHost, PanelPort, PanelCompany, PanelBranch, PanelAccount, PanelSaveConfig,
+                                         PanelTransfer, PanelLogin, static_cast<QWidget*>(StatusBarConnect)}) {
         panel->setMinimumHeight(0);
         panel->setMaximumHeight(QWIDGETSIZE_MAX);
         panel->setFixedHeight(panel->sizeHint().height());
@@ -614,6 +502,161 @@ void TFormLoginQuote::Relayout()
     const QRect frame = frameGeometry();
     if (area.Height() > 0 && frame.bottom() + 1 > area.Bottom)
         move(x(), std::max(area.Top, area.Bottom - frame.height()));
+}
+
+void TFormLoginQuote::LayOutPanels()
+{
+    // The panels stand edge to edge: the client height is the sum of the shown panels' heights.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 0, 8, 0);
+    column->setSpacing(0);
+    auto labelled = [](QWidget* panel, QLabel* label, QWidget* field) {
+        auto* row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 4, 0, 4);
+        label->setMinimumWidth(70);
+        row->addWidget(label);
+        row->addWidget(field, 1);
+    };
+    auto grid = [](QWidget* panel, QMargins margins, QLabel* label1, QWidget* field1, QLabel* label2, QWidget* field2) {
+        auto* layout = new QGridLayout(panel);
+        layout->setContentsMargins(margins);
+        layout->addWidget(label1, 0, 0);
+        layout->addWidget(field1, 0, 1);
+        layout->addWidget(label2, 1, 0);
+        layout->addWidget(field2, 1, 1);
+    };
+    labelled(PanelHost, LabelHost, ComboBoxHost);
+    labelled(PanelPort, LabelPort, ComboBoxPort);
+    grid(PanelCompany, QMargins(0, 4, 0, 4), LabelSoftware, ComboBoxAPID, LabelCompany, ComboBoxCompany);
+    labelled(PanelBranch, LabelBranch, ComboBoxBranch);
+    grid(PanelAccount, QMargins(0, 6, 0, 3), LabelUsername, EditUsername, LabelPassword, EditPassword);
+    {
+        auto* row = new QHBoxLayout(PanelSaveConfig);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->addWidget(CheckBoxSavePassword);
+        row->addWidget(CheckBoxSaveUsername);
+    }
+    {
+        auto* row = new QHBoxLayout(PanelTransfer);
+        row->setContentsMargins(0, 4, 0, 4);
+        row->addWidget(CheckBoxProxy, 1);
+        SBtnTransfer->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(SBtnTransfer);
+    }
+    {
+        auto* layout = new QGridLayout(PanelProxy);
+        layout->setContentsMargins(0, 4, 0, 4);
+        auto place = [layout](QLabel* label, QLineEdit* edit, int row, int column) {
+            layout->addWidget(label, row, column);
+            layout->addWidget(edit, row, column + 1);
+        };
+        place(LabelProxyHost, EditProxyHost, 0, 0);
+        place(LabelProxyPort, EditProxyPort, 0, 2);
+        layout->addWidget(LabelProxyHint, 1, 0, 1, 4);
+        place(LabelProxyUsername, EditProxyUsername, 2, 0);
+        place(LabelProxyPassword, EditProxyPassword, 2, 2);
+        layout->setColumnStretch(1, 3);
+        layout->setColumnStretch(3, 2);
+    }
+    {
+        auto* row = new QHBoxLayout(PanelLogin);
+        row->setContentsMargins(0, 6, 0, 6);
+        LabelForgetPassword->setCursor(Qt::PointingHandCursor);
+        LabelForgetPassword->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+        row->addWidget(LabelForgetPassword);
+        BitBtnLogin->setDefault(true);
+        row->addStretch(1);
+        row->addWidget(BitBtnDisconnect);
+        row->addWidget(BitBtnLogin);
+    }
+    StatusBarConnect->setFrameShape(QFrame::StyledPanel);
+
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{PanelHost, PanelPort, PanelCompany, PanelBranch, PanelAccount, PanelSaveConfig,
+                                         PanelTransfer, PanelProxy, PanelLogin, StatusBarConnect})
+        column->addWidget(w);
+    PanelPort->hide();
+    PanelCompany->hide();
+    PanelProxy->hide();
+}
+
+void TFormLoginQuote::BitBtnLoginClick()
+{
+    if (BitBtnLogin->property("connecting").toBool())
+        CancelConnect();
+    else
+        StartLogin();
+}
+
+void TFormLoginQuote::BitBtnDisconnectClick()
+{
+    CancelConnect();
+}
+
+// The proxy button shows or hides the proxy settings; the box only chooses the proxy.
+void TFormLoginQuote::SBtnTransferClick()
+{
+    PanelProxy->setVisible(PanelProxy->isHidden());
+    Relayout();
+}
+
+void TFormLoginQuote::CheckBoxSavePasswordClick()
+{
+    saved_.SavePassword = CheckBoxSavePassword->isChecked();
+    if (saved_.SavePassword) {
+        CheckBoxSaveUsername->setChecked(true);
+        saved_.SaveUserName = 1;
+    }
+}
+
+void TFormLoginQuote::CheckBoxSaveUsernameClick()
+{
+    saved_.SaveUserName = CheckBoxSaveUsername->isChecked();
+}
+
+void TFormLoginQuote::PasswordChanged()
+{
+    if (EditPassword->hasFocus())
+        CapsLockHint();
+}
+
+void TFormLoginQuote::HostChosen(int index)
+{
+    ComboBoxPort->clear();
+    auto* entry = index >= 0 ? static_cast<THostInfo*>(ComboBoxHost->itemData(index).value<void*>()) : nullptr;
+    if (!entry)
+        return;
+    std::string ports = entry->Ports;
+    std::size_t start = 0;
+    while (start <= ports.size()) {
+        const std::size_t end = ports.find(';', start);
+        const std::string port = ports.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!port.empty())
+            ComboBoxPort->addItem(Q(port));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    if (ComboBoxPort->count() == 0)
+        ComboBoxPort->addItem(QString::number(entry->Port));
+    ComboBoxPort->setCurrentIndex(0);
+}
+
+void TFormLoginQuote::HostTyped(const QString& text)
+{
+    if (ComboBoxHost->currentIndex() < 0 ||
+        ComboBoxHost->currentText() != ComboBoxHost->itemText(ComboBoxHost->currentIndex())) {
+        if (PanelPort->isHidden() && logingate::IsHostTextComplete(S(text))) {
+            PanelPort->show();
+            Relayout();
+        }
+    }
+}
+
+void TFormLoginQuote::SoftwareChosen(int index)
+{
+    if (index >= 0)
+        records::PutField(saved_.Software, S(ComboBoxAPID->itemData(index).toString()));
 }
 
 void TFormLoginQuote::FillBranchesFromOrderLink()

@@ -12,19 +12,21 @@
 #include "modules/pricegate/shared/loginflow.h"
 #include "modules/pricegate/savedlogin.h"
 #include "platform/core/timers.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/form.h"
+#include "platform/ui/panel.h"
 
 #include <QtCore/QPointer>
 
 #include <memory>
 #include <string>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QWidget;
+class QString;
 class TConnectManager;
 class TFormEx;
 class THostInfo;
@@ -38,33 +40,45 @@ public:
     explicit TFormLoginQuote(TComponent* owner);
     ~TFormLoginQuote() override;
 
-    QWidget* PanelHost = nullptr;
+    TPanel* PanelHost = nullptr;
+    QLabel* LabelHost = nullptr;
     QComboBox* ComboBoxHost = nullptr;
-    QWidget* PanelPort = nullptr;
+    TPanel* PanelPort = nullptr;
+    QLabel* LabelPort = nullptr;
     QComboBox* ComboBoxPort = nullptr;
-    QWidget* PanelCompany = nullptr;
+    TPanel* PanelCompany = nullptr;
+    QLabel* LabelSoftware = nullptr;
     QComboBox* ComboBoxAPID = nullptr;
+    QLabel* LabelCompany = nullptr;
     QComboBox* ComboBoxCompany = nullptr;
-    QWidget* PanelBranch = nullptr;
+    TPanel* PanelBranch = nullptr;
+    QLabel* LabelBranch = nullptr;
     QComboBox* ComboBoxBranch = nullptr;
-    QWidget* PanelAccount = nullptr;
-    QLineEdit* EditUsername = nullptr;
+    TPanel* PanelAccount = nullptr;
+    QLabel* LabelUsername = nullptr;
+    TEdit* EditUsername = nullptr;
+    QLabel* LabelPassword = nullptr;
     TLoginEdit* EditPassword = nullptr;
-    QWidget* PanelSaveConfig = nullptr;
-    QCheckBox* CheckBoxSavePassword = nullptr;
-    QCheckBox* CheckBoxSaveUsername = nullptr;
-    QWidget* PanelTransfer = nullptr;
-    QCheckBox* CheckBoxProxy = nullptr;
-    QPushButton* SBtnTransfer = nullptr;
-    QWidget* PanelProxy = nullptr;
+    TPanel* PanelSaveConfig = nullptr;
+    TCheckBox* CheckBoxSavePassword = nullptr;
+    TCheckBox* CheckBoxSaveUsername = nullptr;
+    TPanel* PanelTransfer = nullptr;
+    TCheckBox* CheckBoxProxy = nullptr;
+    TBitBtn* SBtnTransfer = nullptr;
+    TPanel* PanelProxy = nullptr;
+    QLabel* LabelProxyHost = nullptr;
     QLineEdit* EditProxyHost = nullptr;
+    QLabel* LabelProxyPort = nullptr;
     QLineEdit* EditProxyPort = nullptr;
+    QLabel* LabelProxyHint = nullptr;
+    QLabel* LabelProxyUsername = nullptr;
     QLineEdit* EditProxyUsername = nullptr;
+    QLabel* LabelProxyPassword = nullptr;
     QLineEdit* EditProxyPassword = nullptr;
-    QWidget* PanelLogin = nullptr;
+    TPanel* PanelLogin = nullptr;
     QLabel* LabelForgetPassword = nullptr;
-    QPushButton* BitBtnDisconnect = nullptr;
-    QPushButton* BitBtnLogin = nullptr;
+    TBitBtn* BitBtnDisconnect = nullptr;
+    TBitBtn* BitBtnLogin = nullptr;
     QLabel* StatusBarConnect = nullptr;
 
     // The launch action of the module's Execute (Flag 0 to 4 and 101; others as 0).
@@ -134,8 +148,21 @@ private:
     void SetIdle(bool idle);
     void EnablePanels(bool on);
     void ShowBox(const std::string& text, const std::string& caption);
+    // The table's event handlers and the Qt signals the table has no event for (a code-set
+    // host fills the ports as the user's choice does).
+    void BitBtnLoginClick();
+    void BitBtnDisconnectClick();
+    void SBtnTransferClick();
+    void CheckBoxSavePasswordClick();
+    void CheckBoxSaveUsernameClick();
     void UserNameEdited();
     void UserNameLeft();
+    void PasswordChanged();
+    void HostChosen(int index);
+    void HostTyped(const QString& text);
+    void SoftwareChosen(int index);
+    // The hand-built part: the panels' rows and the column they stand in, sized from the texts.
+    void LayOutPanels();
     void SendLogin();
     void ConnectFailed();
     void OnQuoteNotice(WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 // the dialog and saves the user info without the password in the clear; a refusal shows the
 // server's words under "title - text(subtype)". The picture goes to build/tests/pricegate-login.png.
 #include "testsupport/modulewindows.h"
+#include "components/forms/formbuilder.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/quotenotices.h"
 #include "platform/net/networkstate.h"
@@ -721,6 +722,14 @@ void ExpectStack(TForm* form, std::vector<const char*> shown)
 }
 
 } // namespace
+
+// The names the dialog's table gives that no handler answers yet; this list only shrinks.
+TEST_F(PriceGateDialog, EveryEventOfTheControlTableHasItsHandler)
+{
+    TForm* form = Execute("Flag=4");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
+}
 
 TEST_F(PriceGateDialog, ProxyButtonShowsTheProxySettingsAndTheBoxOnlyChoosesTheProxy)
 {
