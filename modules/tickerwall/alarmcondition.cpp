@@ -2,6 +2,7 @@
 
 #include "common/quotes/symbol.h"
 #include "common/records/alarmcondition.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "modules/tickerwall/basicboardobj.h"
 
@@ -45,7 +46,7 @@ std::string GetAlarmCodeText(const records::AlarmConditionItem* item)
     if (!symbol)
         return "";
     const records::TSymbolKey& key = symbol->GetKey();
-    return std::string(key.sno, strnlen(key.sno, sizeof key.sno));
+    return records::FieldString(key.sno);
 }
 
 std::string GetAlarmNameText(const records::AlarmConditionItem* item)

@@ -1,5 +1,7 @@
 #include "modules/tickerwall/boardtableitem.h"
 
+#include "common/records/codepagetext.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -57,8 +59,7 @@ void TBoardTableItem::SortChildrenByCode()
     if (!FChildren)
         return;
     std::stable_sort(FChildren->begin(), FChildren->end(), [](const auto& a, const auto& b) {
-        return std::string_view(a->Key.sno, strnlen(a->Key.sno, sizeof a->Key.sno)) <
-            std::string_view(b->Key.sno, strnlen(b->Key.sno, sizeof b->Key.sno));
+        return records::FieldView(a->Key.sno) < records::FieldView(b->Key.sno);
     });
 }
 

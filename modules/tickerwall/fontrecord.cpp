@@ -1,5 +1,7 @@
 #include "modules/tickerwall/fontrecord.h"
 
+#include "common/records/codepagetext.h"
+
 #include "platform/core/textcodec.h"
 
 #include <cstring>
@@ -28,7 +30,7 @@ std::string FontFileBytes(const std::vector<FontRecord>& fonts)
 
 std::string FontRecordName(const FontRecord& record)
 {
-    return plat::Cp950ToUtf8(std::string_view(record.Name, strnlen(record.Name, sizeof record.Name)));
+    return plat::Cp950ToUtf8(records::FieldView(record.Name));
 }
 
 void SetFontRecordName(FontRecord& record, const std::string& utf8Name)

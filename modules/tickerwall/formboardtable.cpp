@@ -1,5 +1,7 @@
 #include "modules/tickerwall/formboardtable.h"
 
+#include "common/records/codepagetext.h"
+
 #include "modules/tickerwall/boardtableitem.h"
 #include "platform/ui/advstringgrid.h"
 
@@ -21,7 +23,7 @@ constexpr TColor kGradientDark = 0x808080;
 
 std::string CodeOf(const TBoardTableItem& item)
 {
-    return std::string(item.Key.sno, strnlen(item.Key.sno, sizeof item.Key.sno));
+    return records::FieldString(item.Key.sno);
 }
 
 } // namespace

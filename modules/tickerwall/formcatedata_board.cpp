@@ -9,6 +9,7 @@
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 
 #include "platform/core/list.h"
@@ -62,7 +63,7 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
     const int previousKind = BoardKind;
     const int newKind = static_cast<int>(AdvColumnGrid1->Tag());
     CurrentTitle = title;
-    BoardKey = std::string(title->BoardName, strnlen(title->BoardName, sizeof title->BoardName));
+    BoardKey = records::FieldString(title->BoardName);
     PageIndex = std::clamp(title->iIndex, 0, MaxBoardPages - 1);
     BoardKind = newKind;
     const bool kindChanged = newKind != previousKind;

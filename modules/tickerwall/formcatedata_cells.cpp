@@ -10,6 +10,7 @@
 #include "common/quotes/symbolfields.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
+#include "common/records/codepagetext.h"
 
 #include "platform/core/list.h"
 #include "platform/core/textcodec.h"
@@ -70,7 +71,7 @@ bool Contains(const std::string& text, std::string_view part)
 std::string CodeOf(const TSymbol& symbol)
 {
     const records::TSymbolKey& key = symbol.GetKey();
-    return std::string(key.sno, strnlen(key.sno, sizeof key.sno));
+    return records::FieldString(key.sno);
 }
 
 void AppendCreditMarksOf(const char* item, void* buffer)

@@ -8,6 +8,7 @@
 #include "common/bindings/tongueboxinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/quotes/symbolfields.h"
+#include "common/records/codepagetext.h"
 
 #include "platform/core/atomicfile.h"
 #include "platform/core/fileutils.h"
@@ -74,7 +75,7 @@ void TFormCateData::LoadUserColumns(int pageIndex)
     const auto* title = static_cast<const TBoardTitle*>(Titles->Items(pageIndex));
     if (!title)
         return;
-    const std::string section(title->BoardName, strnlen(title->BoardName, sizeof title->BoardName));
+    const std::string section = records::FieldString(title->BoardName);
     const TMemIniFile ini(path);
     const int count = std::min(ini.ReadInteger(section, "YItemCount", 0), kMaxColumns);
     if (count <= 0)
@@ -115,9 +116,7 @@ void TFormCateData::ApplyColumnSet(TList* list, bool notify, bool replace)
         list = Columns[PageIndex];
     // Defaults of the kind for an empty list.
     if (list->Count() == 0 && CurrentTitle)
-        LoadFieldDefine(
-            std::string(CurrentTitle->cWhichKind, strnlen(CurrentTitle->cWhichKind, sizeof CurrentTitle->cWhichKind)),
-            list);
+        LoadFieldDefine(records::FieldString(CurrentTitle->cWhichKind), list);
     TList* shown = Columns[PageIndex];
     ColumnCount = shown->Count();
     plat::SetAlignOf(AdvColumnGrid1, alClient);
@@ -184,7 +183,7 @@ std::string FieldCaption(const records::TSymbolFieldDef* field)
         if (text && *text)
             return text;
     }
-    return plat::Cp950ToUtf8(std::string_view(field->Caption, strnlen(field->Caption, sizeof field->Caption)));
+    return plat::Cp950ToUtf8(records::FieldView(field->Caption));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/framemessages.h"
+#include "common/contracts/hostservices.h"
 #include "common/contracts/quotenotices.h"
 #include "common/options/option.h"
 #include "common/records/quoterecords.h"
@@ -39,7 +40,6 @@ constexpr UINT kRelayMessage = WM_USER + 1; // 1025
 constexpr UINT kStockFutures = WM_USER + 15; // 1039
 constexpr UINT kShowBoard = WM_USER + 16; // 1040
 constexpr UINT kBoardMode = WM_USER + 17; // 1041
-constexpr UINT kLinkNotice = 0x87D2;
 
 bool IsOptionKind(int kind)
 {
@@ -94,7 +94,7 @@ LRESULT TFormCateData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_QUOTEUPDATE:
         OnQuoteNotice(wParam, lParam);
         return 0;
-    case kLinkNotice:
+    case deskapi::VNTR_CUSTOMNOTICE:
         if (wParam == 1 && BoardKind == bk::PROFILE && ProfileLinkPending) {
             ProfileLinkPending = false;
             InsertProfileSymbol(lParam);

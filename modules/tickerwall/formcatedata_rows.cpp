@@ -11,6 +11,7 @@
 #include "common/quotes/symbolfields.h"
 #include "common/options/option.h"
 #include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
 
 #include "platform/core/list.h"
 #include "platform/ui/advstringgrid.h"
@@ -541,7 +542,7 @@ void TFormCateData::AdvColumnGrid1StockFormat(int row, int column, bool& first, 
     second = def->Field->Format & 1;
     WorkSymbol->Attach(record);
     const records::TSymbolKey& key = WorkSymbol->GetKey();
-    const std::string code(key.sno, strnlen(key.sno, sizeof key.sno));
+    const std::string code = records::FieldString(key.sno);
     if ((id == 8 || id == 10 || id == 48) && (code == "999999" || code == "999998"))
         second = true;
     if (key.exc == 1 && key.sexc == 4 &&

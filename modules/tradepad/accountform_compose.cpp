@@ -30,6 +30,7 @@
 #include <string>
 
 using namespace compose;
+using records::FieldString;
 
 namespace {
 
@@ -348,7 +349,7 @@ bool TTAccountForm::ComposeStockOrder(records::TOrderInfoRecord& r)
     Put(*this, r.TimeInForce, "ROD", kFieldTimeInForce);
     Put(*this, r.PriceType, "LMT", kFieldPriceType);
 
-    const std::string priceText = Text(r.Price);
+    const std::string priceText = FieldString(r.Price);
     if (letter == 'C') {
         static const char* const conditions[] = {"ROD", "IOC", "FOK"};
         const int condition = ComboBox005 ? ComboBox005->ItemIndex() : -1;

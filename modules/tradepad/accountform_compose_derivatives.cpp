@@ -3,6 +3,7 @@
 #include "modules/tradepad/composeslots.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 
@@ -16,6 +17,7 @@
 #include <string>
 
 using namespace compose;
+using records::FieldString;
 
 namespace {
 
@@ -68,7 +70,7 @@ bool TTAccountForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
     if (!Put(*this, r.TimeInForce, ItemCode(FutConditionBox), kFieldTimeInForce))
         return false;
     std::string openClose = ItemCode(FutOpenCloseBox);
-    if (const std::int32_t refusal = RodPriceRefusal(Text(r.TimeInForce), Text(r.PriceType), 155, 156)) {
+    if (const std::int32_t refusal = RodPriceRefusal(FieldString(r.TimeInForce), FieldString(r.PriceType), 155, 156)) {
         ShowOrderBox(LanguageText(refusal), LanguageText(157), MB_OK | MB_ICONWARNING, false);
         return false;
     }
@@ -94,7 +96,8 @@ bool TTAccountForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
         std::memcpy(r.CombinationCode, "00", 2);
     }
     return Put(*this, r.Attribute,
-               std::string("I") + flag + "0  " + openClose + kind + Text(r.CombinationCode) + Text(r.SpreadMark),
+               std::string("I") + flag + "0  " + openClose + kind + FieldString(r.CombinationCode) +
+                   FieldString(r.SpreadMark),
                kFieldAttribute);
 }
 
@@ -126,14 +129,14 @@ bool TTAccountForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
         !Put(*this, r.TimeInForce, ItemCode(ComboBox203), kFieldTimeInForce))
         return false;
     Put(*this, r.OptionMark, "O", kFieldMarket);
-    if (const std::int32_t refusal = RodPriceRefusal(Text(r.TimeInForce), Text(r.PriceType), 158, 159)) {
+    if (const std::int32_t refusal = RodPriceRefusal(FieldString(r.TimeInForce), FieldString(r.PriceType), 158, 159)) {
         ShowOrderBox(LanguageText(refusal), LanguageText(157), MB_OK | MB_ICONWARNING, false);
         return false;
     }
     r.SecondLeg[0] = '\0';
     r.OrderSymbol = reinterpret_cast<records::SymbolRecord*>(ComboBox212->Tag());
-    return Put(*this, r.Attribute, "IN0  " + openClose + " " + Text(r.CombinationCode) + Text(r.SpreadMark),
-               kFieldAttribute);
+    return Put(*this, r.Attribute,
+               "IN0  " + openClose + " " + FieldString(r.CombinationCode) + FieldString(r.SpreadMark), kFieldAttribute);
 }
 
 bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)
@@ -206,6 +209,7 @@ bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)
         ComboBox512->SetTag(reinterpret_cast<std::intptr_t>(firstLeg));
     }
     r.OrderSymbol = firstLeg;
-    return Put(*this, r.Attribute, "IN0  " + openClose + strategy + Text(r.CombinationCode) + Text(r.SpreadMark),
+    return Put(*this, r.Attribute,
+               "IN0  " + openClose + strategy + FieldString(r.CombinationCode) + FieldString(r.SpreadMark),
                kFieldAttribute);
 }

@@ -3,6 +3,7 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/records/codepagetext.h"
 #include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/buttons.h"
@@ -26,7 +27,7 @@ std::string FirstItemCode(const TComboBox* combo)
     if (combo->ItemCount() == 0)
         return std::string();
     const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(0));
-    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
+    return row ? records::FieldString(row->Code) : std::string();
 }
 
 const char* RowName(const TOpenCloseRow* row)

@@ -4,6 +4,7 @@
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/vantoroplatform.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "common/records/recordtypes.h"
@@ -80,12 +81,12 @@ std::string FirstCharText(const std::string& code)
 std::string SelectedCode(const TComboBox* combo)
 {
     const auto* row = combo ? static_cast<const TCodeRow*>(combo->SelectedObject()) : nullptr;
-    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
+    return row ? records::FieldString(row->Code) : std::string();
 }
 
 std::string SymbolCode(const records::TSymbolKey& key)
 {
-    return std::string(key.sno, strnlen(key.sno, sizeof key.sno));
+    return records::FieldString(key.sno);
 }
 
 } // namespace

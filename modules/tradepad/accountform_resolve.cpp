@@ -128,7 +128,7 @@ records::ProductRecord* SelectedProduct(TComboBox* combo)
 std::string TTAccountForm::SelectedRowCode(TComboBox* combo)
 {
     const auto* row = combo ? static_cast<const TCodeRow*>(combo->SelectedObject()) : nullptr;
-    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
+    return row ? records::FieldString(row->Code) : std::string();
 }
 
 std::string TTAccountForm::LanguageText(std::int32_t number)

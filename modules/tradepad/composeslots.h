@@ -18,16 +18,6 @@ bool Put(TTAccountForm& form, char (&slot)[N], const std::string& text, const ch
     return form.PutOrderText(slot, N, text, field);
 }
 
-// A slot's text, up to its terminator.
-template <std::size_t N>
-std::string Text(const char (&slot)[N])
-{
-    std::size_t n = 0;
-    while (n < N && slot[n])
-        ++n;
-    return std::string(slot, n);
-}
-
 // The code of the selected item: its code-table row's code, or for a list of plain texts
 // ("ROD", "FAK 成交後取消原委託單") the text up to its first blank; empty without a selection.
 inline std::string ItemCode(TComboBox* combo)

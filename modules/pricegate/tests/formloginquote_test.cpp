@@ -18,6 +18,7 @@
 #include "platform/ui/messagebox.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
+#include "testsupport/pythonini.h"
 #include "testsupport/tinyproxy.h"
 
 #include <QtCore/QTimer>
@@ -575,16 +576,13 @@ TEST_F(PriceGateDialog, FilesForOtherProgramsAndNoPasswordInFilesOrTraces)
     ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == 1 && !form->isVisible(); }, 20000));
 
     // What the host, the uploader and the settings transfer read, as Python's configparser reads it.
-    const std::vector<std::string> lines = plat::test::RunPythonScript(
-        root_.Path() + "Temp/",
-        "import configparser, sys\n"
-        "info = configparser.ConfigParser()\n"
-        "info.read(sys.argv[1], encoding='utf-8')\n"
-        "print(info['Common']['Software'], info['Common']['Company'], info['Common']['Username'])\n"
-        "sync = configparser.ConfigParser()\n"
-        "sync.read(sys.argv[2], encoding='utf-8')\n"
-        "print(sync['ConnectedHost']['UsedIP'], sync['ConnectedHost']['UsedPort'])\n",
-        {root_.Path() + "Temp/PriceGateInfo.ini", root_.Path() + "Temp/QuoteSync.ini"});
+    const plat::test::PythonIni info(root_.Path() + "Temp/PriceGateInfo.ini");
+    const plat::test::PythonIni sync(root_.Path() + "Temp/QuoteSync.ini");
+    ASSERT_EQ(info.Error() + sync.Error(), "");
+    const std::string common = info.Value("Common", "Software") + " " + info.Value("Common", "Company") + " " +
+        info.Value("Common", "Username");
+    const std::vector<std::string> lines = {
+        common, sync.Value("ConnectedHost", "UsedIP") + " " + sync.Value("ConnectedHost", "UsedPort")};
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(0, 5), "SW01 ");
     EXPECT_NE(lines[0].find(" user01"), std::string::npos) << lines[0];

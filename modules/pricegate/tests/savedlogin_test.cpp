@@ -2,6 +2,7 @@
 // module at the record tables' offsets (savedlogin_fixtures.py makes them), the written file, and
 // the password kept out of every written byte.
 #include "modules/pricegate/savedlogin.h"
+#include "modules/pricegate/shared/storedfields.h"
 
 #include "common/codecs/drovakstream.h"
 #include "common/records/codepagetext.h"
@@ -41,11 +42,6 @@ std::string FromHex(const char* hex)
     for (std::size_t i = 0; hex[i] && hex[i + 1]; i += 2)
         out.push_back(char(std::stoi(std::string(hex + i, 2), nullptr, 16)));
     return out;
-}
-
-std::string Text(const char* field, std::size_t n)
-{
-    return std::string(field, strnlen(field, n));
 }
 
 class SavedLoginFiles : public ::testing::Test {
@@ -101,17 +97,17 @@ TEST(SavedLoginRecord, ReadsTheThreeVersions)
     };
     for (const Case& c : cases) {
         const TSavedLogin r = savedlogin::FromStreamBytes(FromHex(c.hex));
-        SCOPED_TRACE(Text(r.Host, 64));
+        SCOPED_TRACE(records::FieldString(r.Host));
         EXPECT_EQ(bool(r.SaveUserName), c.saveUser);
         EXPECT_EQ(bool(r.SavePassword), c.savePassword);
         EXPECT_EQ(bool(r.UseProxy), c.proxy);
-        EXPECT_EQ(Text(r.Host, 64), c.host);
+        EXPECT_EQ(records::FieldString(r.Host), c.host);
         EXPECT_EQ(r.Port, c.port);
-        EXPECT_EQ(Text(r.Software, 16), "murzo");
-        EXPECT_EQ(Text(r.Company, 16), "Q9R4");
-        EXPECT_EQ(Text(r.Branch, 16), "8450");
-        EXPECT_EQ(Text(r.UserName, 96), c.user);
-        EXPECT_EQ(Text(r.Password, 24), "pw1234");
+        EXPECT_EQ(records::FieldString(r.Software), "murzo");
+        EXPECT_EQ(records::FieldString(r.Company), "Q9R4");
+        EXPECT_EQ(records::FieldString(r.Branch), "8450");
+        EXPECT_EQ(records::FieldString(r.UserName), c.user);
+        EXPECT_EQ(records::FieldString(r.Password), "pw1234");
     }
 }
 
@@ -152,8 +148,8 @@ TEST_F(SavedLoginFiles, SavedPasswordIsProtectedAndReadBack)
     const auto loaded = savedlogin::Load(path_);
     ASSERT_TRUE(loaded.Found);
     EXPECT_FALSE(loaded.ClearPassword);
-    EXPECT_EQ(Text(loaded.Record.Password, 24), "Secret-PW-77");
-    EXPECT_EQ(Text(loaded.Record.UserName, 96), "abcdefgh");
+    EXPECT_EQ(records::FieldString(loaded.Record.Password), "Secret-PW-77");
+    EXPECT_EQ(records::FieldString(loaded.Record.UserName), "abcdefgh");
     EXPECT_EQ(loaded.Record.Port, 443);
 
     // The record stays 238 bytes after its version; the password field holds only the mark.
@@ -163,7 +159,7 @@ TEST_F(SavedLoginFiles, SavedPasswordIsProtectedAndReadBack)
     container.GetStream("KVDR", &kvdr);
     ASSERT_EQ(kvdr.Size(), 4 + 238);
     const char* rec = static_cast<const char*>(kvdr.Memory()) + 4;
-    EXPECT_EQ(Text(rec + 214, 24), savedlogin::PasswordMark);
+    EXPECT_EQ(loginstore::TextAt(reinterpret_cast<const unsigned char*>(rec), 214, 24), savedlogin::PasswordMark);
     EXPECT_EQ(static_cast<unsigned char>(rec[68]) | static_cast<unsigned char>(rec[69]) << 8, 443);
 }
 
@@ -173,7 +169,7 @@ TEST_F(SavedLoginFiles, SavePasswordOffWritesAnEmptyField)
     r.SaveUserName = 1;
     records::PutField(r.Password, "KeptInMemory");
     ASSERT_TRUE(savedlogin::Save(path_, r));
-    EXPECT_EQ(Text(r.Password, 24), "KeptInMemory"); // the caller's record keeps it
+    EXPECT_EQ(records::FieldString(r.Password), "KeptInMemory"); // the caller's record keeps it
     EXPECT_EQ(Body().find("KeptInMemory"), std::string::npos);
     EXPECT_EQ(savedlogin::Load(path_).Record.Password[0], 0);
 }
@@ -186,9 +182,9 @@ TEST_F(SavedLoginFiles, ClearLegacyPasswordIsReadAndSavedProtected)
         ASSERT_NE(Body().find("pw1234"), std::string::npos);
 
         const TSavedLogin r = savedlogin::LoadAndProtect(path_);
-        EXPECT_EQ(Text(r.Password, 24), "pw1234"); // kept for this run
+        EXPECT_EQ(records::FieldString(r.Password), "pw1234"); // kept for this run
         EXPECT_EQ(Body().find("pw1234"), std::string::npos);
-        EXPECT_EQ(Text(savedlogin::Load(path_).Record.Password, 24), r.SavePassword ? "pw1234" : "");
+        EXPECT_EQ(records::FieldString(savedlogin::Load(path_).Record.Password), r.SavePassword ? "pw1234" : "");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/screen.h"
+#include "testsupport/pythonini.h"
 
 #include <QtCore/QPointer>
 
@@ -237,15 +238,9 @@ TEST_F(EasyBoards, AChangeIsWrittenAndReachesEveryFrameOnlyWithASource)
     EXPECT_TRUE(tickerwall::SetEasyBoard(nullptr, "NEW", "Highlight", 2, 6));
     plat::test::PumpEvents();
     EXPECT_TRUE(posted.empty()) << "no source form: nothing posted";
-    const auto lines = plat::test::RunPythonScript(Root.Path() + "Temp", R"(
-import configparser, sys
-c = configparser.ConfigParser()
-c.optionxform = str
-c.read(sys.argv[1], encoding="utf-8")
-for k, v in c["EasyBoards"].items():
-    print(k + "=" + v)
-)",
-                                                   {ConfigPath()});
+    std::vector<std::string> lines;
+    for (const auto& [key, value] : plat::test::PythonIni(ConfigPath()).ItemsOf("EasyBoards"))
+        lines.push_back(key + "=" + value);
     EXPECT_EQ((std::vector<std::string>{"FUT=Focus,3,4", "OPT=Highlight,5", "BAD=Focus,x,y", "NEW=Highlight,2,6"}),
               lines);
 

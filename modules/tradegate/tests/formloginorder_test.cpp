@@ -28,6 +28,7 @@
 #include "testsupport/orderserver.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/tcplistener.h"
+#include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"
 
 #include <QtTest/QTest>
@@ -294,17 +295,10 @@ TEST_F(TradeGateDialog, AccountLogInSendsTheRecordHidesAndWritesTheSyncFileWitho
     EXPECT_TRUE(Child<QPushButton>(form, "BitBtnDisconnect")->isEnabled());
 
     // Other modules read the connected host with configparser.
-    const std::vector<std::string> sync = plat::test::RunPythonScript(root_.Path(),
-                                                                      R"(import configparser, sys
-c = configparser.ConfigParser()
-c.read(sys.argv[1])
-s = c['ConnectedHost']
-print(s['Host'])
-print(s['UsedIP'])
-print(s['UsedPort'])
-print(s['Name'])
-)",
-                                                                      {root_.Path() + "Temp/OrderSyncInfo.ini"});
+    const plat::test::PythonIni ini(root_.Path() + "Temp/OrderSyncInfo.ini");
+    ASSERT_EQ(ini.Error(), "");
+    const std::vector<std::string> sync =
+        ini.Values({"ConnectedHost/Host", "ConnectedHost/UsedIP", "ConnectedHost/UsedPort", "ConnectedHost/Name"}, "");
     ASSERT_EQ(sync.size(), 4u);
     EXPECT_EQ(sync[0], "127.0.0.1");
     EXPECT_EQ(sync[1], "127.0.0.1");

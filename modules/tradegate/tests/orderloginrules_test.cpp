@@ -106,12 +106,6 @@ std::string ReadAll(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-template <std::size_t N>
-std::string Field(const char (&field)[N])
-{
-    return std::string(records::FieldView(field));
-}
-
 } // namespace
 
 TEST(OrderUserInfoFile, BothVersionsReadFromStructLayoutsAndTheSaveIsTheCurrentOneProtected)
@@ -129,26 +123,26 @@ TEST(OrderUserInfoFile, BothVersionsReadFromStructLayoutsAndTheSaveIsTheCurrentO
     ASSERT_TRUE(legacy.Found);
     EXPECT_TRUE(legacy.ClearPassword);
     EXPECT_EQ(legacy.Record.UseProxy, 1);
-    EXPECT_EQ(Field(legacy.Record.Host), "order.example.net");
+    EXPECT_EQ(records::FieldString(legacy.Record.Host), "order.example.net");
     EXPECT_EQ(legacy.Record.Port, 2991);
     EXPECT_EQ(legacy.Record.AcctType, 'T');
-    EXPECT_EQ(Field(legacy.Record.Branch), "5812");
-    EXPECT_EQ(Field(legacy.Record.UserName), "a123");
-    EXPECT_EQ(Field(legacy.Record.Password), "pw1234");
-    EXPECT_EQ(Field(legacy.Record.DispName), "a123");
+    EXPECT_EQ(records::FieldString(legacy.Record.Branch), "5812");
+    EXPECT_EQ(records::FieldString(legacy.Record.UserName), "a123");
+    EXPECT_EQ(records::FieldString(legacy.Record.Password), "pw1234");
+    EXPECT_EQ(records::FieldString(legacy.Record.DispName), "a123");
 
     // The current record, with a double-byte display name.
     WriteContainer(path, Unhex(fixtures.at("current")));
     orderuserinfo::TLoadResult current = orderuserinfo::Load(path);
     ASSERT_TRUE(current.Found);
     EXPECT_EQ(current.Record.UseProxy, 0);
-    EXPECT_EQ(Field(current.Record.Host), "10.0.0.7");
+    EXPECT_EQ(records::FieldString(current.Record.Host), "10.0.0.7");
     EXPECT_EQ(current.Record.Port, 443);
     EXPECT_EQ(current.Record.AcctType, 'F');
-    EXPECT_EQ(Field(current.Record.Branch), "8001");
-    EXPECT_EQ(Field(current.Record.UserName), "F000123");
-    EXPECT_EQ(Field(current.Record.Password), "pw9");
-    EXPECT_EQ(plat::Cp950ToUtf8(Field(current.Record.DispName)), "陳大文");
+    EXPECT_EQ(records::FieldString(current.Record.Branch), "8001");
+    EXPECT_EQ(records::FieldString(current.Record.UserName), "F000123");
+    EXPECT_EQ(records::FieldString(current.Record.Password), "pw9");
+    EXPECT_EQ(plat::Cp950ToUtf8(records::FieldString(current.Record.DispName)), "陳大文");
 
     // The save of the old record writes 20180528 at the struct's offsets, the password field
     // holding only the mark; nothing in the file is the password, and it reads back whole.
@@ -169,7 +163,7 @@ TEST(OrderUserInfoFile, BothVersionsReadFromStructLayoutsAndTheSaveIsTheCurrentO
     EXPECT_EQ(ReadAll(path).find("pw1234"), std::string::npos);
     const orderuserinfo::TLoadResult again = orderuserinfo::Load(path);
     EXPECT_FALSE(again.ClearPassword);
-    EXPECT_EQ(Field(again.Record.Password), "pw1234");
+    EXPECT_EQ(records::FieldString(again.Record.Password), "pw1234");
 }
 
 TEST(OrderUserInfoFile, MissingDamagedOrForeignFilesGiveAnEmptyRecordWithABlankType)

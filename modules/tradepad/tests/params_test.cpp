@@ -13,6 +13,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "testsupport/pythonini.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -54,18 +55,6 @@ void ShowTab(TTAccountForm* form, int tab)
     form->PageControl1->SetActivePageIndex(tab);
     form->PageControl1Change(form->PageControl1);
 }
-
-// Reads each file given as configparser does for the host's tools (keys as written, no
-// interpolation) and prints "file|key=value" per key of the section.
-constexpr const char* ReadSections = R"(import configparser, sys
-for path in sys.argv[1:]:
-    parser = configparser.ConfigParser(interpolation=None)
-    parser.optionxform = str
-    with open(path, encoding='utf-8', newline='') as f:
-        parser.read_string(f.read())
-    for key, value in parser['TRADECONTENTS'].items():
-        print(path.rsplit('/', 1)[-1] + '|' + key + '=' + value)
-)";
 
 class TradePadParams : public padtest::PadHost { };
 
@@ -136,7 +125,7 @@ TEST_F(TradePadParams, EveryTabWritesItsOwnLinesThatConfigparserReadsBack)
         {"foreignoptions", 5, "0", ""},
         {"oddlot", 6, "0", "BSTYPE=0\r\nStkTradeType=C\r\nStkOpenCloseV1=0\r\nCount=2\r\nPrice=18.45\r\n"},
     };
-    std::vector<std::string> files;
+    std::vector<std::string> read; // "file|key=value" as configparser reads each file
     std::vector<std::string> expected;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -157,7 +146,8 @@ TEST_F(TradePadParams, EveryTabWritesItsOwnLinesThatConfigparserReadsBack)
 
         const std::string file = std::string("tradecontents-") + c.Name + ".ini";
         std::ofstream(Root.Path() + file, std::ios::binary) << text;
-        files.push_back(Root.Path() + file);
+        for (const auto& [key, value] : plat::test::PythonIni(Root.Path() + file).ItemsOf("TRADECONTENTS"))
+            read.push_back(file + "|" + key + "=" + value);
         // What configparser gives: every line of the text as key and value, blanks trimmed.
         TStringList lines;
         lines.SetText(want);
@@ -172,7 +162,7 @@ TEST_F(TradePadParams, EveryTabWritesItsOwnLinesThatConfigparserReadsBack)
             expected.push_back(file + "|" + line.substr(0, eq) + "=" + value);
         }
     }
-    EXPECT_EQ(plat::test::RunPythonScript(Root.Path(), ReadSections, files), expected);
+    EXPECT_EQ(read, expected);
 }
 
 TEST_F(TradePadParams, ImportReadsKeysWithoutRegardToCaseAndFillsTheirDefaults)

@@ -116,7 +116,7 @@ TEST_F(TicketKitEntrustment, StockBuyOfSymbolThatMayNotBeDayTraded)
         EXPECT_TRUE(t->Label8->isVisible());
         EXPECT_EQ("證券交易時段中", t->Label8->Caption());
         EXPECT_TRUE(t->ForegroundTimerOn());
-        tickettest::TicketHost::Shot(t, "ticketkit-stock.png");
+        modulewindows::Shot(t, "ticketkit-stock.png");
         QTest::keyClick(t, Qt::Key_F12);
     });
     EXPECT_TRUE(Acted);
@@ -209,7 +209,7 @@ TEST_F(TicketKitEntrustment, FuturesTicketShowsTheContractMonth)
         EXPECT_EQ("IOC", t->LabeloCondition->Caption());
         EXPECT_EQ("08:45~13:45", t->LabelOpenCloseTime->Caption());
         EXPECT_EQ("期貨交易時段中", t->Label8->Caption());
-        tickettest::TicketHost::Shot(t, "ticketkit-futures.png");
+        modulewindows::Shot(t, "ticketkit-futures.png");
         QTest::mouseClick(t->BitBtn1, Qt::LeftButton);
     });
     EXPECT_EQ(1, result);
@@ -323,7 +323,7 @@ TEST_F(TicketKitEntrustment, OptionTicketsShowTheirLegs)
         EXPECT_EQ("--", grid->Cells(2, 2));
         EXPECT_EQ(std::make_pair(clRed, clWhite), colours(grid, 0, 1));
         EXPECT_EQ(TColor(8438015), colours(grid, 0, 2).first);
-        tickettest::TicketHost::Shot(t, "ticketkit-option.png");
+        modulewindows::Shot(t, "ticketkit-option.png");
         QTest::keyClick(t, Qt::Key_Escape);
     });
     EXPECT_TRUE(Acted);

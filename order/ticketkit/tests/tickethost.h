@@ -13,6 +13,7 @@
 #include "platform/core/library.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/form.h"
+#include "testsupport/modulewindows.h"
 #include "testsupport/orderlinkfixture.h"
 #include "testsupport/testkit.h"
 
@@ -22,19 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace tickettest {
-
-inline std::filesystem::path TestsFolder()
-{
-    const char* libs = std::getenv("VANTORO_TEST_LIBS");
-    return std::filesystem::path(libs ? libs : "libs").parent_path();
-}
 
 // Every open confirmation ticket (the registered one and any second one).
 inline std::vector<TFormEntrustment*> OpenTickets()
@@ -109,12 +102,6 @@ protected:
         t.TimeInForce = records::CodePageText("ROD");
         t.PriceType = records::CodePageText("LMT");
         return t;
-    }
-
-    static void Shot(QWidget* w, const char* file)
-    {
-        plat::test::PumpEvents();
-        w->grab().save(QString::fromStdString((TestsFolder() / file).string()));
     }
 
     HMODULE Kit = 0;
