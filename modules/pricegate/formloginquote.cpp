@@ -1,5 +1,6 @@
 #include "modules/pricegate/formloginquote.h"
 #include "components/forms/formbuilder.h"
+#include "modules/pricegate/shared/loginformproperties.h"
 
 #include "common/net/connectmanager.h"
 #include "common/contracts/quotenotices.h"
@@ -134,39 +135,6 @@ const TRow Rows[] = {
     {"StatusBarConnect", &TFormLoginQuote::StatusBarConnect, "FormLoginQuote", 0, 0, 0, 0, "", ""},
 };
 
-// The plain Qt kinds' design properties the builder has no setters for.
-struct TQtProperties {
-    template <class T>
-    bool operator()(T* control, std::string_view key, std::string_view value) const
-    {
-        if constexpr (std::is_base_of_v<QComboBox, T>) {
-            if (key == "Editable") {
-                control->setEditable(value == "True");
-                return true;
-            }
-        }
-        if constexpr (std::is_base_of_v<QLineEdit, T>) {
-            if (key == "EchoMode") {
-                control->setEchoMode(value == "Password" ? QLineEdit::Password : QLineEdit::Normal);
-                return true;
-            }
-            if (key == "Text" && !std::is_base_of_v<TEdit, T>) {
-                control->setText(Q(std::string(value)));
-                return true;
-            }
-            if (key == "MaxLength" && !std::is_base_of_v<TEdit, T>) {
-                control->setMaxLength(formbuilder::Number(value));
-                return true;
-            }
-            if (key == "Enabled" && !std::is_base_of_v<TComponent, T>) {
-                control->setEnabled(value == "True");
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
@@ -184,7 +152,7 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
             formbuilder::Handler("CheckBoxSaveUsernameClick", &TFormLoginQuote::CheckBoxSaveUsernameClick),
             formbuilder::Handler("UserNameEdited", &TFormLoginQuote::UserNameEdited),
             formbuilder::Handler("UserNameLeft", &TFormLoginQuote::UserNameLeft)),
-        TQtProperties());
+        logingate::TQtProperties());
     LayOutPanels();
 
     SetKeyPreview(true);

@@ -1,4 +1,6 @@
 #include "modules/tradegate/formloginorder.h"
+#include "components/forms/formbuilder.h"
+#include "modules/pricegate/shared/loginformproperties.h"
 
 #include "modules/tradegate/formcerterrornotify.h"
 #include "modules/tradegate/formrequestorderdata.h"
@@ -90,21 +92,6 @@ std::string S(const QString& text)
     explicit_bzero(data, size);
 }
 
-QWidget* Panel(QWidget* parent, const char* name, int height)
-{
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    panel->setFixedHeight(height);
-    return panel;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* text)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(name);
-    return label;
-}
-
 // A typed text that would not fit its 15-byte field goes back to what it was: nothing is cut.
 void LimitToField(QLineEdit* edit)
 {
@@ -122,6 +109,55 @@ void LimitToField(QLineEdit* edit)
                      [edit](const QString& text) { edit->setProperty("fieldText", text); });
 }
 
+// The dialog's controls. The panels stand in a column whose height is summed from the shown
+// panels (ArrangePanels), so the table gives each panel its height and no places.
+using TRow = formbuilder::TControlRow<TFormLoginOrder, TPanel, QLabel, QComboBox, QLineEdit, TLoginEdit, TCheckBox,
+                                      TBitBtn, QGroupBox>;
+const TRow Rows[] = {
+    {"BevelTopSpacer", &TFormLoginOrder::BevelTopSpacer, "FormLoginOrder", 0, 0, 0, 15, "BevelOuter=bvNone", ""},
+    {"PanelHost", &TFormLoginOrder::PanelHost, "FormLoginOrder", 0, 0, 0, 30, "BevelOuter=bvNone", ""},
+    {"Label1", &TFormLoginOrder::Label1, "PanelHost", 0, 0, 0, 0, "Caption=主機", ""},
+    {"ComboBoxHost", &TFormLoginOrder::ComboBoxHost, "PanelHost", 0, 0, 0, 0, "Editable=True", ""},
+    {"PanelPort", &TFormLoginOrder::PanelPort, "FormLoginOrder", 0, 0, 0, 30, "BevelOuter=bvNone", ""},
+    {"Label2", &TFormLoginOrder::Label2, "PanelPort", 0, 0, 0, 0, "Caption=連接埠", ""},
+    {"ComboBoxPort", &TFormLoginOrder::ComboBoxPort, "PanelPort", 0, 0, 0, 0, "Editable=True", ""},
+    {"PanelCompany", &TFormLoginOrder::PanelCompany, "FormLoginOrder", 0, 0, 0, 55, "BevelOuter=bvNone", ""},
+    {"Label10", &TFormLoginOrder::Label10, "PanelCompany", 0, 0, 0, 0, "Caption=帳號類別", ""},
+    {"ComboBoxAcctType", &TFormLoginOrder::ComboBoxAcctType, "PanelCompany", 0, 0, 0, 0, "", ""},
+    {"Label11", &TFormLoginOrder::Label11, "PanelCompany", 0, 0, 0, 0, "Caption=分公司別", ""},
+    {"ComboBoxCompany", &TFormLoginOrder::ComboBoxCompany, "PanelCompany", 0, 0, 0, 0, "Editable=True", ""},
+    {"PanelAccount", &TFormLoginOrder::PanelAccount, "FormLoginOrder", 0, 0, 0, 55, "BevelOuter=bvNone", ""},
+    {"Label3", &TFormLoginOrder::Label3, "PanelAccount", 0, 0, 0, 0, "Caption=下單帳號", ""},
+    {"LabelDispName", &TFormLoginOrder::LabelDispName, "PanelAccount", 0, 0, 0, 0, "", ""},
+    {"EditUsername", &TFormLoginOrder::EditUsername, "PanelAccount", 0, 0, 0, 0, "", ""},
+    {"Label4", &TFormLoginOrder::Label4, "PanelAccount", 0, 0, 0, 0, "Caption=下單密碼", ""},
+    {"EditPassword", &TFormLoginOrder::EditPassword, "PanelAccount", 0, 0, 0, 0, "EchoMode=Password\nMaxLength=23",
+     ""},
+    {"PanelTransfer", &TFormLoginOrder::PanelTransfer, "FormLoginOrder", 0, 0, 0, 40, "BevelOuter=bvNone", ""},
+    {"CheckBoxProxy", &TFormLoginOrder::CheckBoxProxy, "PanelTransfer", 0, 0, 0, 0, "Caption=使用 Proxy 連接網路", ""},
+    {"SBtnTransfer", &TFormLoginOrder::SBtnTransfer, "PanelTransfer", 0, 0, 0, 0, "Caption=設定",
+     "OnClick=SBtnTransferClick"},
+    {"PanelProxy", &TFormLoginOrder::PanelProxy, "FormLoginOrder", 0, 0, 0, 92, "BevelOuter=bvNone", ""},
+    {"GroupBoxProxy", &TFormLoginOrder::GroupBoxProxy, "PanelProxy", 0, 0, 0, 0, "Caption=使用 Proxy 連接網路", ""},
+    {"LabelProxyHost", &TFormLoginOrder::LabelProxyHost, "GroupBoxProxy", 0, 0, 0, 0, "Caption=Proxy Host", ""},
+    {"EditProxyHost", &TFormLoginOrder::EditProxyHost, "GroupBoxProxy", 0, 0, 0, 0, "", ""},
+    {"LabelProxyPort", &TFormLoginOrder::LabelProxyPort, "GroupBoxProxy", 0, 0, 0, 0, "Caption=Proxy Port", ""},
+    {"EditProxyPort", &TFormLoginOrder::EditProxyPort, "GroupBoxProxy", 0, 0, 0, 0, "Text=80", ""},
+    {"Label9", &TFormLoginOrder::Label9, "GroupBoxProxy", 0, 0, 0, 0, "Caption=請視需要輸入使用者名稱及密碼", ""},
+    {"LabelProxyUsername", &TFormLoginOrder::LabelProxyUsername, "GroupBoxProxy", 0, 0, 0, 0, "Caption=Username", ""},
+    // The tunnel sends no credentials: the user name and password stay disabled, and the
+    // password is never shown in the clear.
+    {"EditProxyUsername", &TFormLoginOrder::EditProxyUsername, "GroupBoxProxy", 0, 0, 0, 0, "Enabled=False", ""},
+    {"LabelProxyPassword", &TFormLoginOrder::LabelProxyPassword, "GroupBoxProxy", 0, 0, 0, 0, "Caption=Password", ""},
+    {"EditProxyPassword", &TFormLoginOrder::EditProxyPassword, "GroupBoxProxy", 0, 0, 0, 0,
+     "Enabled=False\nEchoMode=Password", ""},
+    {"PanelLogin", &TFormLoginOrder::PanelLogin, "FormLoginOrder", 0, 0, 0, 49, "BevelOuter=bvNone", ""},
+    {"LabelForgetPassword", &TFormLoginOrder::LabelForgetPassword, "PanelLogin", 0, 0, 0, 0, "Caption=密碼專區", ""},
+    {"BitBtnDisconnect", &TFormLoginOrder::BitBtnDisconnect, "PanelLogin", 0, 0, 0, 0,
+     "Caption=中斷連線\nEnabled=False", "OnClick=BitBtnDisconnectClick"},
+    {"BitBtnLogin", &TFormLoginOrder::BitBtnLogin, "PanelLogin", 0, 0, 0, 0, "Caption=登入", "OnClick=BitBtnLoginClick"},
+    {"StatusBarConnect", &TFormLoginOrder::StatusBarConnect, "FormLoginOrder", 0, 0, 0, 22, "Caption=連線狀態", ""},
+};
 } // namespace
 
 TFormLoginOrder::TFormLoginOrder(TComponent* owner) : TForm(owner)
@@ -129,146 +165,13 @@ TFormLoginOrder::TFormLoginOrder(TComponent* owner) : TForm(owner)
     SetName("FormLoginOrder");
     setWindowFlag(Qt::WindowStaysOnTopHint);
     SetCaption("下單登入");
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 0, 8, 0);
-    column->setSpacing(0);
-
-    BevelTopSpacer = Panel(this, "BevelTopSpacer", 15);
-    PanelHost = Panel(this, "PanelHost", 30);
-    {
-        auto* row = new QHBoxLayout(PanelHost);
-        row->setContentsMargins(0, 2, 0, 2);
-        ComboBoxHost = new QComboBox(PanelHost);
-        ComboBoxHost->setObjectName("ComboBoxHost");
-        ComboBoxHost->setEditable(true);
-        auto* label = Label(PanelHost, "Label1", "主機");
-        label->setFixedWidth(70);
-        row->addWidget(label);
-        row->addWidget(ComboBoxHost, 1);
-    }
-    PanelPort = Panel(this, "PanelPort", 30);
-    {
-        auto* row = new QHBoxLayout(PanelPort);
-        row->setContentsMargins(0, 2, 0, 2);
-        ComboBoxPort = new QComboBox(PanelPort);
-        ComboBoxPort->setObjectName("ComboBoxPort");
-        ComboBoxPort->setEditable(true);
-        auto* label = Label(PanelPort, "Label2", "連接埠");
-        label->setFixedWidth(70);
-        row->addWidget(label);
-        row->addWidget(ComboBoxPort, 1);
-    }
-    PanelCompany = Panel(this, "PanelCompany", 55);
-    {
-        auto* grid = new QGridLayout(PanelCompany);
-        grid->setContentsMargins(0, 2, 0, 2);
-        ComboBoxAcctType = new QComboBox(PanelCompany);
-        ComboBoxAcctType->setObjectName("ComboBoxAcctType");
-        ComboBoxCompany = new QComboBox(PanelCompany);
-        ComboBoxCompany->setObjectName("ComboBoxCompany");
-        ComboBoxCompany->setEditable(true);
-        LimitToField(ComboBoxCompany->lineEdit());
-        auto* type = Label(PanelCompany, "Label10", "帳號類別");
-        type->setFixedWidth(70);
-        grid->addWidget(type, 0, 0);
-        grid->addWidget(ComboBoxAcctType, 0, 1);
-        grid->addWidget(Label(PanelCompany, "Label11", "分公司別"), 1, 0);
-        grid->addWidget(ComboBoxCompany, 1, 1);
-    }
-    PanelAccount = Panel(this, "PanelAccount", 55);
-    {
-        auto* grid = new QGridLayout(PanelAccount);
-        grid->setContentsMargins(0, 2, 0, 2);
-        Label3 = Label(PanelAccount, "Label3", "下單帳號");
-        Label3->setFixedWidth(70);
-        LabelDispName = Label(PanelAccount, "LabelDispName", "");
-        EditUsername = new QLineEdit(PanelAccount);
-        EditUsername->setObjectName("EditUsername");
-        LimitToField(EditUsername);
-        EditPassword = new TLoginEdit(PanelAccount);
-        EditPassword->setObjectName("EditPassword");
-        EditPassword->setEchoMode(QLineEdit::Password);
-        EditPassword->setMaxLength(23);
-        grid->addWidget(Label3, 0, 0);
-        grid->addWidget(LabelDispName, 0, 1);
-        grid->addWidget(EditUsername, 0, 1);
-        grid->addWidget(Label(PanelAccount, "Label4", "下單密碼"), 1, 0);
-        grid->addWidget(EditPassword, 1, 1);
-    }
-    PanelTransfer = Panel(this, "PanelTransfer", 40);
-    {
-        auto* row = new QHBoxLayout(PanelTransfer);
-        row->setContentsMargins(0, 4, 0, 4);
-        CheckBoxProxy = new QCheckBox(QStringLiteral("使用 Proxy 連接網路"), PanelTransfer);
-        CheckBoxProxy->setObjectName("CheckBoxProxy");
-        SBtnTransfer = new QPushButton(QStringLiteral("設定"), PanelTransfer);
-        SBtnTransfer->setObjectName("SBtnTransfer");
-        SBtnTransfer->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(CheckBoxProxy, 1);
-        row->addWidget(SBtnTransfer);
-    }
-    PanelProxy = Panel(this, "PanelProxy", 92);
-    {
-        auto* outer = new QVBoxLayout(PanelProxy);
-        outer->setContentsMargins(0, 0, 0, 0);
-        auto* group = new QGroupBox(QStringLiteral("使用 Proxy 連接網路"), PanelProxy);
-        group->setObjectName("GroupBoxProxy");
-        outer->addWidget(group);
-        auto* grid = new QGridLayout(group);
-        grid->setContentsMargins(4, 2, 4, 2);
-        grid->setVerticalSpacing(1);
-        EditProxyHost = new QLineEdit(group);
-        EditProxyHost->setObjectName("EditProxyHost");
-        EditProxyPort = new QLineEdit(QStringLiteral("80"), group);
-        EditProxyPort->setObjectName("EditProxyPort");
-        EditProxyUsername = new QLineEdit(group);
-        EditProxyUsername->setObjectName("EditProxyUsername");
-        EditProxyPassword = new QLineEdit(group);
-        EditProxyPassword->setObjectName("EditProxyPassword");
-        EditProxyPassword->setEchoMode(QLineEdit::Password);
-        EditProxyUsername->setEnabled(false);
-        EditProxyPassword->setEnabled(false);
-        grid->addWidget(Label(group, "LabelProxyHost", "Proxy Host"), 0, 0);
-        grid->addWidget(EditProxyHost, 0, 1);
-        grid->addWidget(Label(group, "LabelProxyPort", "Proxy Port"), 0, 2);
-        grid->addWidget(EditProxyPort, 0, 3);
-        grid->addWidget(Label(group, "Label9", "請視需要輸入使用者名稱及密碼"), 1, 0, 1, 4);
-        grid->addWidget(Label(group, "LabelProxyUsername", "Username"), 2, 0);
-        grid->addWidget(EditProxyUsername, 2, 1);
-        grid->addWidget(Label(group, "LabelProxyPassword", "Password"), 2, 2);
-        grid->addWidget(EditProxyPassword, 2, 3);
-        grid->setColumnStretch(1, 3);
-        grid->setColumnStretch(3, 2);
-    }
-    PanelLogin = Panel(this, "PanelLogin", 49);
-    {
-        auto* row = new QHBoxLayout(PanelLogin);
-        row->setContentsMargins(0, 6, 0, 6);
-        LabelForgetPassword = Label(PanelLogin, "LabelForgetPassword", "密碼專區");
-        LabelForgetPassword->setCursor(Qt::PointingHandCursor);
-        LabelForgetPassword->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-        BitBtnDisconnect = new QPushButton(QStringLiteral("中斷連線"), PanelLogin);
-        BitBtnDisconnect->setObjectName("BitBtnDisconnect");
-        BitBtnDisconnect->setEnabled(false);
-        BitBtnLogin = new QPushButton(QStringLiteral("登入"), PanelLogin);
-        BitBtnLogin->setObjectName("BitBtnLogin");
-        BitBtnLogin->setDefault(true);
-        row->addWidget(LabelForgetPassword);
-        row->addStretch(1);
-        row->addWidget(BitBtnDisconnect);
-        row->addWidget(BitBtnLogin);
-    }
-    StatusBarConnect = new QLabel(QStringLiteral("連線狀態"), this);
-    StatusBarConnect->setObjectName("StatusBarConnect");
-    StatusBarConnect->setFrameShape(QFrame::StyledPanel);
-    StatusBarConnect->setFixedHeight(22);
-    for (QWidget* w : {BevelTopSpacer, PanelHost, PanelPort, PanelCompany, PanelAccount, PanelTransfer, PanelProxy,
-                       PanelLogin, static_cast<QWidget*>(StatusBarConnect)})
-        column->addWidget(w);
-    PanelPort->hide();
-    PanelProxy->hide();
-    LabelDispName->hide();
-    setFixedWidth(304);
+    formbuilder::Build(this, "FormLoginOrder", Rows,
+                       formbuilder::Handlers(
+                           formbuilder::Handler("BitBtnLoginClick", &TFormLoginOrder::BitBtnLoginClick),
+                           formbuilder::Handler("BitBtnDisconnectClick", &TFormLoginOrder::BitBtnDisconnectClick),
+                           formbuilder::Handler("SBtnTransferClick", &TFormLoginOrder::SBtnTransferClick)),
+                       logingate::TQtProperties());
+    LayOutPanels();
 
     SetKeyPreview(true);
     OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { ShortCut(key, shift, handled); };
@@ -291,35 +194,11 @@ TFormLoginOrder::TFormLoginOrder(TComponent* owner) : TForm(owner)
     EditPassword->installEventFilter(this);
     LabelForgetPassword->installEventFilter(this);
 
-    QObject::connect(BitBtnLogin, &QPushButton::clicked, this, [this] {
-        if (BitBtnLogin->property("tag").toInt() != 0)
-            DisconnectOrder();
-        else
-            StartLogin();
-        if (!rememberedPassword_.empty()) {
-            rememberedPassword_ = S(EditPassword->text());
-            SaveRememberedPassword();
-        }
-    });
-    QObject::connect(BitBtnDisconnect, &QPushButton::clicked, this, [this] {
-        DisconnectOrder();
-        FocusFirstEmpty();
-    });
-    QObject::connect(SBtnTransfer, &QPushButton::clicked, this, [this] {
-        PanelProxy->setVisible(PanelProxy->isHidden());
-        ArrangePanels();
-    });
-    QObject::connect(ComboBoxHost, &QComboBox::currentIndexChanged, this, [this] { ComboBoxHostChange(); });
-    QObject::connect(ComboBoxHost, &QComboBox::editTextChanged, this, [this] {
-        if (!ChosenHost())
-            ComboBoxHostChange();
-    });
-    QObject::connect(ComboBoxAcctType, &QComboBox::currentIndexChanged, this, [this] { ComboBoxAcctTypeChange(); });
-    QObject::connect(EditPassword, &QLineEdit::textChanged, this, [this] {
-        if (EditPassword->hasFocus())
-            CapsLockHint();
-    });
-
+    QObject::connect(ComboBoxHost, &QComboBox::currentIndexChanged, this, &TFormLoginOrder::ComboBoxHostChange);
+    QObject::connect(ComboBoxHost, &QComboBox::editTextChanged, this, &TFormLoginOrder::HostTyped);
+    QObject::connect(ComboBoxAcctType, &QComboBox::currentIndexChanged, this,
+                     &TFormLoginOrder::ComboBoxAcctTypeChange);
+    QObject::connect(EditPassword, &QLineEdit::textChanged, this, &TFormLoginOrder::PasswordChanged);
     // The start of the dialog.
     ownHost_ = std::make_unique<THostInfo>();
     openedPages_ = std::make_unique<TStringList>();
@@ -705,6 +584,128 @@ void TFormLoginOrder::ArrangePanels()
     const QRect frame = frameGeometry();
     if (area.Height() > 0 && frame.top() + frame.height() > area.Bottom)
         move(x(), std::max(area.Top, area.Bottom - frame.height()));
+}
+
+void TFormLoginOrder::LayOutPanels()
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 0, 8, 0);
+    column->setSpacing(0);
+    auto labelled = [](QWidget* panel, QLabel* label, QWidget* field) {
+        auto* row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 2, 0, 2);
+        label->setFixedWidth(70);
+        row->addWidget(label);
+        row->addWidget(field, 1);
+    };
+    labelled(PanelHost, Label1, ComboBoxHost);
+    labelled(PanelPort, Label2, ComboBoxPort);
+    {
+        LimitToField(ComboBoxCompany->lineEdit());
+        auto* grid = new QGridLayout(PanelCompany);
+        grid->setContentsMargins(0, 2, 0, 2);
+        Label10->setFixedWidth(70);
+        grid->addWidget(Label10, 0, 0);
+        grid->addWidget(ComboBoxAcctType, 0, 1);
+        grid->addWidget(Label11, 1, 0);
+        grid->addWidget(ComboBoxCompany, 1, 1);
+    }
+    {
+        LimitToField(EditUsername);
+        auto* grid = new QGridLayout(PanelAccount);
+        grid->setContentsMargins(0, 2, 0, 2);
+        Label3->setFixedWidth(70);
+        // The display name stands where the user name is typed; one of both is shown.
+        grid->addWidget(Label3, 0, 0);
+        grid->addWidget(LabelDispName, 0, 1);
+        grid->addWidget(EditUsername, 0, 1);
+        grid->addWidget(Label4, 1, 0);
+        grid->addWidget(EditPassword, 1, 1);
+    }
+    {
+        auto* row = new QHBoxLayout(PanelTransfer);
+        row->setContentsMargins(0, 4, 0, 4);
+        SBtnTransfer->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(CheckBoxProxy, 1);
+        row->addWidget(SBtnTransfer);
+    }
+    {
+        auto* outer = new QVBoxLayout(PanelProxy);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(GroupBoxProxy);
+        auto* grid = new QGridLayout(GroupBoxProxy);
+        grid->setContentsMargins(4, 2, 4, 2);
+        grid->setVerticalSpacing(1);
+        grid->addWidget(LabelProxyHost, 0, 0);
+        grid->addWidget(EditProxyHost, 0, 1);
+        grid->addWidget(LabelProxyPort, 0, 2);
+        grid->addWidget(EditProxyPort, 0, 3);
+        grid->addWidget(Label9, 1, 0, 1, 4);
+        grid->addWidget(LabelProxyUsername, 2, 0);
+        grid->addWidget(EditProxyUsername, 2, 1);
+        grid->addWidget(LabelProxyPassword, 2, 2);
+        grid->addWidget(EditProxyPassword, 2, 3);
+        grid->setColumnStretch(1, 3);
+        grid->setColumnStretch(3, 2);
+    }
+    {
+        auto* row = new QHBoxLayout(PanelLogin);
+        row->setContentsMargins(0, 6, 0, 6);
+        LabelForgetPassword->setCursor(Qt::PointingHandCursor);
+        LabelForgetPassword->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+        BitBtnLogin->setDefault(true);
+        row->addWidget(LabelForgetPassword);
+        row->addStretch(1);
+        row->addWidget(BitBtnDisconnect);
+        row->addWidget(BitBtnLogin);
+    }
+    StatusBarConnect->setFrameShape(QFrame::StyledPanel);
+    // Each panel keeps the table's height: ArrangePanels sums the shown ones.
+    for (QWidget* w : std::initializer_list<QWidget*>{BevelTopSpacer, PanelHost, PanelPort, PanelCompany, PanelAccount,
+                                                      PanelTransfer, PanelProxy, PanelLogin, StatusBarConnect}) {
+        w->setFixedHeight(w->height());
+        column->addWidget(w);
+    }
+    PanelPort->hide();
+    PanelProxy->hide();
+    LabelDispName->hide();
+    setFixedWidth(304);
+}
+
+void TFormLoginOrder::BitBtnLoginClick()
+{
+    if (BitBtnLogin->property("tag").toInt() != 0)
+        DisconnectOrder();
+    else
+        StartLogin();
+    if (!rememberedPassword_.empty()) {
+        rememberedPassword_ = S(EditPassword->text());
+        SaveRememberedPassword();
+    }
+}
+
+void TFormLoginOrder::BitBtnDisconnectClick()
+{
+    DisconnectOrder();
+    FocusFirstEmpty();
+}
+
+void TFormLoginOrder::SBtnTransferClick()
+{
+    PanelProxy->setVisible(PanelProxy->isHidden());
+    ArrangePanels();
+}
+
+void TFormLoginOrder::HostTyped()
+{
+    if (!ChosenHost())
+        ComboBoxHostChange();
+}
+
+void TFormLoginOrder::PasswordChanged()
+{
+    if (EditPassword->hasFocus())
+        CapsLockHint();
 }
 
 // ---- keyboard, focus and hints ----

@@ -13,19 +13,20 @@
 #include "modules/tradegate/orderuserinfo.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/timers.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/form.h"
+#include "platform/ui/panel.h"
 
 #include <QtCore/QPointer>
 
 #include <memory>
 #include <string>
 
-class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QWidget;
 class TConnectManager;
 class THostInfo;
 class TLoginEdit;
@@ -36,31 +37,42 @@ public:
     explicit TFormLoginOrder(TComponent* owner);
     ~TFormLoginOrder() override;
 
-    QWidget* BevelTopSpacer = nullptr;
-    QWidget* PanelHost = nullptr;
+    TPanel* BevelTopSpacer = nullptr;
+    TPanel* PanelHost = nullptr;
+    QLabel* Label1 = nullptr;
     QComboBox* ComboBoxHost = nullptr;
-    QWidget* PanelPort = nullptr;
+    TPanel* PanelPort = nullptr;
+    QLabel* Label2 = nullptr;
     QComboBox* ComboBoxPort = nullptr;
-    QWidget* PanelCompany = nullptr;
+    TPanel* PanelCompany = nullptr;
+    QLabel* Label10 = nullptr;
     QComboBox* ComboBoxAcctType = nullptr;
+    QLabel* Label11 = nullptr;
     QComboBox* ComboBoxCompany = nullptr;
-    QWidget* PanelAccount = nullptr;
+    TPanel* PanelAccount = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* LabelDispName = nullptr;
     QLineEdit* EditUsername = nullptr;
+    QLabel* Label4 = nullptr;
     TLoginEdit* EditPassword = nullptr;
-    QWidget* PanelTransfer = nullptr;
-    QCheckBox* CheckBoxProxy = nullptr;
-    QPushButton* SBtnTransfer = nullptr;
-    QWidget* PanelProxy = nullptr;
+    TPanel* PanelTransfer = nullptr;
+    TCheckBox* CheckBoxProxy = nullptr;
+    TBitBtn* SBtnTransfer = nullptr;
+    TPanel* PanelProxy = nullptr;
+    QGroupBox* GroupBoxProxy = nullptr;
+    QLabel* LabelProxyHost = nullptr;
     QLineEdit* EditProxyHost = nullptr;
+    QLabel* LabelProxyPort = nullptr;
     QLineEdit* EditProxyPort = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* LabelProxyUsername = nullptr;
     QLineEdit* EditProxyUsername = nullptr;
+    QLabel* LabelProxyPassword = nullptr;
     QLineEdit* EditProxyPassword = nullptr;
-    QWidget* PanelLogin = nullptr;
+    TPanel* PanelLogin = nullptr;
     QLabel* LabelForgetPassword = nullptr;
-    QPushButton* BitBtnDisconnect = nullptr;
-    QPushButton* BitBtnLogin = nullptr;
+    TBitBtn* BitBtnDisconnect = nullptr;
+    TBitBtn* BitBtnLogin = nullptr;
     QLabel* StatusBarConnect = nullptr;
 
     // The launch action of the module's Execute.
@@ -113,6 +125,15 @@ private:
     void ApplyDisplayName();
     void ComboBoxHostChange();
     void ComboBoxAcctTypeChange();
+    // The table's event handlers and the Qt signals the table has no event for (a host or
+    // account type set from code updates the dialog as the user's choice does).
+    void BitBtnLoginClick();
+    void BitBtnDisconnectClick();
+    void SBtnTransferClick();
+    void HostTyped();
+    void PasswordChanged();
+    // The hand-built part: the panels' rows and the column they stand in.
+    void LayOutPanels();
     void ShortCut(WORD key, TShiftState shift, bool& handled);
     void FocusFirstEmpty();
     void CapsLockHint();

@@ -6,6 +6,7 @@
 // build/tests/tradegate-*.png.
 #include "common/net/connectmanager.h"
 #include "testsupport/modulewindows.h"
+#include "components/forms/formbuilder.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/plugincontract.h"
@@ -263,6 +264,24 @@ protected:
 };
 
 } // namespace
+
+// The names the dialog's table gives that no handler answers yet; this list only shrinks. The
+// column's height is the sum of the shown panels, the proxy settings' included once opened.
+TEST_F(TradeGateDialog, EveryEventOfTheControlTableHasItsHandlerAndThePanelsSumToTheHeight)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("[Property]\n"));
+    TForm* form = Execute("Flag=0");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
+
+    // Top spacer, account type and branch, account, proxy choice, buttons, status line.
+    EXPECT_EQ(form->height(), 15 + 55 + 55 + 40 + 49 + 22);
+    QTest::mouseClick(Child<QPushButton>(form, "SBtnTransfer"), Qt::LeftButton);
+    EXPECT_TRUE(Child<QWidget>(form, "PanelProxy")->isVisibleTo(form));
+    EXPECT_EQ(form->height(), 15 + 55 + 55 + 40 + 92 + 49 + 22);
+    QTest::mouseClick(Child<QPushButton>(form, "SBtnTransfer"), Qt::LeftButton);
+    EXPECT_EQ(form->height(), 15 + 55 + 55 + 40 + 49 + 22);
+}
 
 TEST_F(TradeGateDialog, AccountLogInSendsTheRecordHidesAndWritesTheSyncFileWithoutAClearPassword)
 {
