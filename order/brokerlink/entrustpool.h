@@ -8,14 +8,9 @@
 //
 // One pool a process; records go back to it when they are freed and its slabs are kept for the
 // process's life, as the heap keeps its pages. Any thread may allocate and release.
-//
-// The same slabs back the memory of the records' index (IndexMemory): blocks of a power of two
-// bytes from slabs of their own, kept for reuse by size when released.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <memory_resource>
 #include <mutex>
 #include <vector>
 
@@ -36,12 +31,6 @@ public:
     std::size_t Capacity() const;
     std::size_t InUse() const;
 
-    // Memory for containers, from populated slabs; blocks larger than a slab's share come from
-    // the heap. Any thread.
-    std::pmr::memory_resource* IndexMemory();
-    // Bytes of slabs holding such blocks.
-    std::size_t BlockSlabBytes() const;
-
     // One record's slot: the record rounded up to 16 bytes, as the heap aligns its blocks.
     static const std::size_t SlotBytes;
 
@@ -51,20 +40,7 @@ private:
         char* begin;
         char* end;
     };
-    class BlockMemory : public std::pmr::memory_resource {
-    public:
-        explicit BlockMemory(TEntrustPool& pool) : pool_(pool) { }
-
-    private:
-        void* do_allocate(std::size_t bytes, std::size_t alignment) override;
-        void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override;
-        bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
-        TEntrustPool& pool_;
-    };
-    // A slab of at least bytes, mapped, populated and listed; null when the system refuses.
-    char* MapSlabLocked(std::size_t& bytes);
     bool AddSlabLocked();
-    void* TakeBlockLocked(std::size_t size);
     bool OwnsLocked(const void* p) const;
 
     mutable std::mutex mutex_;
@@ -75,12 +51,4 @@ private:
     std::size_t capacity_ = 0;
     std::size_t inUse_ = 0;
     bool noSlabs_ = false; // the system refused a slab: the heap from then on
-
-    // Blocks: released ones by size class (64 bytes << class), each holding the next, and the
-    // newest block slab's untouched part.
-    std::array<void*, 20> freeBlocks_{};
-    char* blockNext_ = nullptr;
-    char* blockLimit_ = nullptr;
-    std::size_t blockSlabBytes_ = 0;
-    BlockMemory blockMemory_{*this};
 };

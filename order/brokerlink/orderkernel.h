@@ -47,7 +47,6 @@
 #include "common/base/routinelog.h"
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
-#include "order/brokerlink/entryindex.h"
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/linkconfig.h"
 #include "order/brokerlink/orderlists.h"

@@ -257,3 +257,138 @@ records::ReserveSymbolEntry* FindReserveSymbolEntry(const records::ReserveSymbol
     }
     return nullptr;
 }
+
+// ---------------------------------------------------------------------------------------------
+// TEntryIndex
+
+TEntryIndex::TKeys TEntryIndex::KeysOf(const EntrustRecord& m)
+{
+    TKeys k;
+    k.account = FieldString(m.BranchCode);
+    k.account.push_back('\0');
+    k.account += FieldString(m.AccountNo);
+    if (PresentText(m.SheetNo))
+        k.ids[0] = FieldString(m.SheetNo);
+    if (LongTransactionNo(m))
+        k.ids[1] = FieldString(m.TransactionNo);
+    if (ValidNumber(m.OrderNo))
+        k.ids[2] = FieldString(m.OrderNo);
+    if (m.ClientKey[0])
+        k.ids[3] = FieldString(m.ClientKey);
+    // The two ways to pass without a common identifier.
+    k.loose = (m.Status == '#' && m.RouteValue != 0) || (k.ids[2].empty() && m.Value207 != 0);
+    return k;
+}
+
+bool TEntryIndex::SameKeys(const TKeys& a, const TKeys& b)
+{
+    return a.loose == b.loose && a.account == b.account && a.ids[0] == b.ids[0] && a.ids[1] == b.ids[1] &&
+        a.ids[2] == b.ids[2] && a.ids[3] == b.ids[3];
+}
+
+void TEntryIndex::Erase(TBucket& bucket, ReportEntry* entry)
+{
+    const auto it = std::find(bucket.begin(), bucket.end(), entry);
+    if (it != bucket.end())
+        bucket.erase(it);
+}
+
+void TEntryIndex::Unlink(ReportEntry* entry, const TKeys& keys)
+{
+    const auto a = accounts_.find(keys.account);
+    if (a == accounts_.end())
+        return;
+    for (int i = 0; i < 4; ++i) {
+        if (keys.ids[i].empty())
+            continue;
+        const auto b = a->second.ids[i].find(keys.ids[i]);
+        if (b == a->second.ids[i].end())
+            continue;
+        Erase(b->second, entry);
+        if (b->second.empty())
+            a->second.ids[i].erase(b);
+    }
+    if (keys.loose)
+        Erase(a->second.loose, entry);
+}
+
+void TEntryIndex::Index(ReportEntry* entry, bool moveToEnd)
+{
+    if (!entry || !entry->Main)
+        return;
+    TKeys keys = KeysOf(*entry->Main);
+    const auto it = entries_.find(entry);
+    if (it != entries_.end()) {
+        // Most reports leave an entry's keys as they were: nothing to move then.
+        if (!moveToEnd && SameKeys(it->second, keys))
+            return;
+        Unlink(entry, it->second);
+        keys.position = moveToEnd ? nextPosition_++ : it->second.position;
+        it->second = keys;
+    } else {
+        keys.position = nextPosition_++;
+        entries_.emplace(entry, keys);
+    }
+    TAccount& account = accounts_[keys.account];
+    for (int i = 0; i < 4; ++i)
+        if (!keys.ids[i].empty())
+            account.ids[i][keys.ids[i]].push_back(entry);
+    if (keys.loose)
+        account.loose.push_back(entry);
+}
+
+void TEntryIndex::Remove(ReportEntry* entry)
+{
+    const auto it = entries_.find(entry);
+    if (it == entries_.end())
+        return;
+    Unlink(entry, it->second);
+    entries_.erase(it);
+}
+
+void TEntryIndex::Clear()
+{
+    entries_.clear();
+    accounts_.clear();
+}
+
+ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
+{
+    std::string account = FieldString(r.BranchCode);
+    account.push_back('\0');
+    account += FieldString(r.AccountNo);
+    const auto a = accounts_.find(account);
+    if (a == accounts_.end())
+        return nullptr;
+    std::string ids[4];
+    if (PresentText(r.SheetNo))
+        ids[0] = FieldString(r.SheetNo);
+    if (LongTransactionNo(r))
+        ids[1] = FieldString(r.TransactionNo);
+    if (ValidNumber(r.OrderNo))
+        ids[2] = FieldString(r.OrderNo);
+    if (r.ClientKey[0])
+        ids[3] = FieldString(r.ClientKey);
+    ReportEntry* best = nullptr;
+    std::uint64_t bestPosition = 0;
+    auto consider = [&](ReportEntry* e) {
+        const auto k = entries_.find(e);
+        if (k == entries_.end() || (best && k->second.position >= bestPosition))
+            return;
+        if (EntryByReportPasses(r, *e->Main)) {
+            best = e;
+            bestPosition = k->second.position;
+        }
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (ids[i].empty())
+            continue;
+        const auto b = a->second.ids[i].find(ids[i]);
+        if (b != a->second.ids[i].end())
+            for (ReportEntry* e : b->second)
+                consider(e);
+    }
+    for (ReportEntry* e : a->second.loose)
+        consider(e);
+    return best;
+}

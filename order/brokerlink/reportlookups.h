@@ -1,13 +1,15 @@
 // The look-ups of order reports and positions: the rules that tie an incoming report to its
 // order entry and to the fill, request or error records inside it, the reserve look-ups, the
-// copy of a report record. TEntryIndex (entryindex.h) finds the entry a report belongs to
-// without scanning every entry.
+// copy of a report record, and TEntryIndex, which finds the entry a report belongs to without
+// scanning every entry.
 //
 // All rules compare NUL-terminated fields byte for byte; all searches return the first record in
 // list order that passes, or null.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace records {
@@ -68,3 +70,42 @@ bool ReserveDetailPasses(const records::ReserveDetailRecord& stored, const recor
 bool ReserveSymbolsPasses(const records::ReserveSymbols& stored, const char* branch, const char* accountNo, char type);
 records::ReserveSymbolEntry* FindReserveSymbolEntry(const records::ReserveSymbols& symbols, std::int16_t exchange,
                                                     const char* code);
+
+// The order entries by account and identifier. Every entry of the order-entry list is in the
+// index with the keys its main record had when it was last indexed; an entry whose main record
+// changes is indexed again. A report's candidates are the entries that share one of its
+// identifiers, and the entries that might pass without a common identifier (status '#' or no
+// valid order number); the literal rule then picks the earliest that passes, so the answer is
+// the scan's.
+class TEntryIndex {
+public:
+    // Adds or re-indexes an entry; a new entry goes after every indexed one, and moveToEnd puts
+    // an indexed one there.
+    void Index(records::ReportEntry* entry, bool moveToEnd = false);
+    void Remove(records::ReportEntry* entry);
+    void Clear();
+    std::size_t Size() const { return entries_.size(); }
+
+    records::ReportEntry* FindByReport(const records::EntrustRecord& r) const;
+
+private:
+    struct TKeys {
+        std::uint64_t position = 0;
+        std::string account;
+        std::string ids[4]; // sheet, transaction, order number, client key ("" absent)
+        bool loose = false; // may pass without a common identifier
+    };
+    using TBucket = std::vector<records::ReportEntry*>;
+    struct TAccount {
+        std::unordered_map<std::string, TBucket> ids[4];
+        TBucket loose;
+    };
+    static TKeys KeysOf(const records::EntrustRecord& m);
+    static bool SameKeys(const TKeys& a, const TKeys& b);
+    static void Erase(TBucket& bucket, records::ReportEntry* entry);
+    void Unlink(records::ReportEntry* entry, const TKeys& keys);
+
+    std::unordered_map<records::ReportEntry*, TKeys> entries_;
+    std::unordered_map<std::string, TAccount> accounts_;
+    std::uint64_t nextPosition_ = 0;
+};

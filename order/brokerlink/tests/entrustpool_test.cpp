@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory_resource>
 #include <set>
 #include <vector>
 
@@ -66,43 +65,6 @@ TEST(EntrustPool, HandsOutZeroFilledRecordsAndTakesThemBack)
     pool.Release(heap); // freed to the heap: a leak or a bad free shows under the sanitizers
     pool.Release(nullptr);
     EXPECT_EQ(pool.InUse(), inUse);
-}
-
-// The index's memory: blocks of every size a container asks for, aligned, apart from each other,
-// given again once released; a block larger than a slab's share still comes (from the heap).
-TEST(EntrustPool, IndexMemoryHandsOutAlignedBlocksAndTakesThemBack)
-{
-    std::pmr::memory_resource& memory = *TEntrustPool::Instance().IndexMemory();
-    struct Ask {
-        std::size_t bytes;
-        std::size_t alignment;
-    };
-    const std::vector<Ask> asks = {{1, 1}, {24, 8}, {64, 16}, {100, 8}, {4096, 64}, {70000, 16}, {3 << 20, 8},
-                                   {40 << 20, 16}};
-    std::vector<void*> blocks;
-    for (const Ask& a : asks) {
-        void* p = memory.allocate(a.bytes, a.alignment);
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % a.alignment, 0u) << a.bytes;
-        std::memset(p, 0x5A, a.bytes);
-        blocks.push_back(p);
-    }
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-        for (std::size_t j = 0; j < blocks.size(); ++j) {
-            const auto* a = static_cast<const char*>(blocks[i]);
-            const auto* b = static_cast<const char*>(blocks[j]);
-            if (i != j) {
-                EXPECT_TRUE(a + asks[i].bytes <= b || b + asks[j].bytes <= a) << i << " overlaps " << j;
-            }
-        }
-    const bool slabs = TEntrustPool::Instance().BlockSlabBytes() > 0; // not in sanitizer builds
-    for (std::size_t i = 0; i < blocks.size(); ++i)
-        memory.deallocate(blocks[i], asks[i].bytes, asks[i].alignment);
-    if (slabs) {
-        void* again = memory.allocate(100, 8);
-        EXPECT_EQ(again, blocks[3]);
-        memory.deallocate(again, 100, 8);
-    }
 }
 
 } // namespace

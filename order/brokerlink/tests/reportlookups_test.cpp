@@ -1,6 +1,5 @@
 // The look-ups that tie a report to its order entry and to the records inside it, and the entry
 // index, which must answer exactly as the literal scan of the order-entry list does.
-#include "order/brokerlink/entryindex.h"
 #include "order/brokerlink/fieldcompare.h"
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/reportlookups.h"
