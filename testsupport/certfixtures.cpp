@@ -54,7 +54,7 @@ CertFixture::CertFixture(std::string work) : work_(std::move(work))
                    " -subj '/CN=Vantoro Test Authority'");
 }
 
-bool CertFixture::Add(const std::string& storeIn, const CertSpec& spec)
+bool CertFixture::Add(const std::string& storeIn, const CertRequest& cert)
 {
     if (!ok_)
         return false;
@@ -62,21 +62,21 @@ bool CertFixture::Add(const std::string& storeIn, const CertSpec& spec)
     if (!store.empty() && store.back() != '/')
         store += '/';
     const std::string n = "leaf" + std::to_string(++serial_);
-    const std::string target = store + spec.file;
+    const std::string target = store + cert.file;
     std::string put;
-    const bool p12 = spec.file.size() > 4 && spec.file.substr(spec.file.size() - 4) == ".p12";
+    const bool p12 = cert.file.size() > 4 && cert.file.substr(cert.file.size() - 4) == ".p12";
     if (p12)
-        put = "openssl pkcs12 -export -passout " + Quote("pass:" + spec.password) + " -in " + n +
+        put = "openssl pkcs12 -export -passout " + Quote("pass:" + cert.password) + " -in " + n +
             ".crt -inkey leaf.key -out " + Quote(target);
-    else if (spec.withKey)
+    else if (cert.withKey)
         put = "cat " + n + ".crt leaf.key > " + Quote(target);
     else
         put = "cp " + n + ".crt " + Quote(target);
     return RunShell("cd " + Quote(work_) + " && mkdir -p " + Quote(store) + " && chmod 700 " + Quote(store) +
-                    " && openssl req -new -utf8 -key leaf.key -out " + n + ".csr -subj " + Quote(spec.subject) +
+                    " && openssl req -new -utf8 -key leaf.key -out " + n + ".csr -subj " + Quote(cert.subject) +
                     " && openssl ca -batch -utf8 -preserveDN -notext -config ca.cnf -cert ca.crt -keyfile ca.key"
-                    " -in " + n + ".csr -out " + n + ".crt -startdate " + spec.startDate + " -enddate " +
-                    spec.endDate + " && " + put + " && chmod 600 " + Quote(target));
+                    " -in " + n + ".csr -out " + n + ".crt -startdate " + cert.startDate + " -enddate " +
+                    cert.endDate + " && " + put + " && chmod 600 " + Quote(target));
 }
 
 } // namespace plat::test

@@ -9,7 +9,7 @@
 
 namespace plat::test {
 
-struct CertSpec {
+struct CertRequest {
     std::string file; // name in the store ("a.pem", "b.p12")
     std::string subject; // openssl form, UTF-8: "/C=TW/O=Org/OU=Unit/CN=A123456789"
     std::string startDate = "20240101000000Z";
@@ -23,7 +23,7 @@ public:
     // work: a folder of the test (made when missing). The authority is made once per fixture.
     explicit CertFixture(std::string work);
     // Issues the certificate and puts it into store (made, mode 0700). False when openssl fails.
-    bool Add(const std::string& store, const CertSpec& spec);
+    bool Add(const std::string& store, const CertRequest& cert);
     const std::string& CaFile() const { return caFile_; }
     const std::string& Work() const { return work_; }
     bool Ok() const { return ok_; }

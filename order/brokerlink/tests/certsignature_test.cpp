@@ -32,7 +32,7 @@ namespace certsignature_test {
 namespace {
 
 using plat::test::CertFixture;
-using plat::test::CertSpec;
+using plat::test::CertRequest;
 using plat::test::MessageBoxRecorder;
 using plat::test::RunShell;
 
@@ -186,9 +186,9 @@ TEST_F(CertStoreTest, PkcsTwelvePasswordsComeFromTheStoredSecretBesideTheFile)
 {
     const std::string work = Store::Get().work + "/secret/";
     setenv("XDG_CONFIG_HOME", (Store::Get().work + "/config").c_str(), 1);
-    CertSpec spec{"locked.p12", std::string(kOrg) + "/CN=G777777777"};
-    spec.password = "p12-secret";
-    ASSERT_TRUE(Store::Get().fixture->Add(work, spec));
+    CertRequest cert{"locked.p12", std::string(kOrg) + "/CN=G777777777"};
+    cert.password = "p12-secret";
+    ASSERT_TRUE(Store::Get().fixture->Add(work, cert));
     // Without its password the file is skipped, and the trace names the file only.
     plat::StoreReadResult r = plat::ReadCertificateStore(work);
     EXPECT_TRUE(r.certificates.empty());
