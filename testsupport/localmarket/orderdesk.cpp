@@ -34,6 +34,12 @@ std::string Hhmmss(std::uint32_t time)
     return text;
 }
 
+// A fill's exchange time goes out in hundredths of a second (hhmmsscc).
+std::string Hhmmsscc(std::uint32_t time)
+{
+    return Hhmmss(time) + "00";
+}
+
 // The server's texts, in its code page.
 const char* const kUnknownSymbol = "查無此商品";
 const char* const kWrongAccount = "帳號錯誤";
@@ -160,7 +166,7 @@ std::string OrderDesk::Fill(Order& o, std::int64_t price, std::uint32_t time)
                   {19, std::to_string(tradeDate_)},
                   {21, std::to_string(tradeDate_)},
                   {20, Hhmmss(time)},
-                  {39, Hhmmss(time)}});
+                  {39, Hhmmsscc(time)}});
     return OrderServer::ReportBody(1, 2, accounts_[o.account], pairs);
 }
 

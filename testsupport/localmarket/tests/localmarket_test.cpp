@@ -483,6 +483,8 @@ TEST_F(LocalMarketWire, RestingOrdersFillWhenTheWalkReachesThem)
     EXPECT_EQ(Tag(fills[0], 9), Tag(got[0], 9));
     EXPECT_EQ(Tag(fills[0], 38), "4");
     EXPECT_EQ(Tag(fills[0], 20), "093002");
+    // The exchange time is in hundredths, so the terminal shows 09:30:02, not 00:09:30.
+    EXPECT_EQ(Tag(fills[0], 39), "09300200");
     EXPECT_TRUE(market_->Desk().OnTrade(Trade{index, 106500, 93003}).empty());
 }
 
