@@ -135,9 +135,6 @@ void TFormInputPasswd::FormKeyDown(WORD& key, TShiftState)
 void TFormInputPasswd::ConfirmTyped()
 {
     if (checkMode_ != 1) {
-        // Mode 2 hands the typed text to the caller (a new password to keep), in code page 950.
-        if (checkMode_ == 2)
-            typed_ = plat::Utf8ToCp950(Edit1->text().toStdString());
         Edit1->clear();
         SetConfirmed(true);
         SetModalResult(mrOk);
@@ -187,13 +184,4 @@ bool InputOrderPassword(const std::string& caption, std::uint8_t checkMode)
     QPointer<TFormInputPasswd> alive(form);
     form->ShowModal();
     return alive && alive->Confirmed();
-}
-
-bool InputNewPassword(const std::string& caption, std::string& typed)
-{
-    typed.clear();
-    if (!InputOrderPassword(caption, 2) || !FormInputPasswd)
-        return false;
-    typed.swap(FormInputPasswd->TypedText());
-    return true;
 }

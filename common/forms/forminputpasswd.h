@@ -27,8 +27,6 @@ public:
     void SetConfirmed(bool on) { confirmed_ = on ? 1 : 0; }
     std::uint8_t CheckMode() const { return checkMode_; }
     void SetCheckMode(std::uint8_t mode) { checkMode_ = mode; }
-    // In check mode 2, the confirmed text (code page 950); the caller takes it.
-    std::string& TypedText() { return typed_; }
 
     void FormShow();
     void FormKeyDown(WORD& key, TShiftState shift);
@@ -42,7 +40,6 @@ private:
 
     std::uint8_t confirmed_ = 0;
     std::uint8_t checkMode_ = 1;
-    std::string typed_;
 };
 
 // The module's dialog, null until the first InputOrderPassword and after it is freed.
@@ -51,5 +48,3 @@ extern TFormInputPasswd* FormInputPasswd;
 // Shows the module's order-password dialog modally (caption "下單訊息 - 密碼確認" when empty)
 // and returns whether the user confirmed.
 bool InputOrderPassword(const std::string& caption, std::uint8_t checkMode);
-// Shows the dialog in check mode 2: a new password is typed, confirmed and handed out in typed.
-bool InputNewPassword(const std::string& caption, std::string& typed);

@@ -5,7 +5,7 @@
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
-#include "common/forms/forminputpasswd.h"
+#include "order/bookkeep/passwordprompt.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
 
@@ -189,7 +189,7 @@ TFormBatchAccount::TFormBatchAccount(TComponent* owner, TOrderMsgReceiver* recei
         if (OnGone)
             OnGone(this);
     };
-    AskPassword = [](std::string& typed) { return InputNewPassword("輸入密碼", typed); };
+    AskPassword = [this](std::string& typed) { return PromptForPassword(this, "輸入密碼", typed); };
 
     LoadBranches();
     LoadLoginTypes();
