@@ -169,7 +169,7 @@ std::vector<TStoredBatchAccount> ParseBatchPayload(const std::string& payload, c
         PutString(entry.Login.IdentityNo, FieldString(record.IdentityNo));
         PutString(entry.Login.Password, PasswordOf(record.Password, sizeof record.Password, secrets, i));
         entry.Login.LoginKind = record.LoginKind;
-        entry.Label = FieldString(record.Label);
+        entry.Label = FieldString(record.Label).substr(0, sizeof record.Label - 1);
         entry.Status = record.Status;
         list.push_back(std::move(entry));
     }

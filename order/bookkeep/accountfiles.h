@@ -12,18 +12,12 @@
 #pragma once
 
 #include "common/records/orderrecords.h"
-#include "platform/core/exceptions.h"
+#include "order/bookkeep/inouterror.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-// A file that cannot be read as what it should be; the message is the file's path.
-class EInOutError : public Exception {
-public:
-    using Exception::Exception;
-};
 
 namespace accountfiles {
 
