@@ -66,7 +66,8 @@ std::optional<std::string> FileInFolder(const std::string& folder, const std::st
 // EInOutError(path) for a damaged container.
 std::vector<TStoredBatchAccount> LoadBatchAccounts(const std::string& path, const std::string& id);
 // Writes the file atomically; false when it cannot be written.
-bool SaveBatchAccounts(const std::string& path, const std::string& id, const std::vector<TStoredBatchAccount>& accounts);
+bool SaveBatchAccounts(const std::string& path, const std::string& id,
+                       const std::vector<TStoredBatchAccount>& accounts);
 // The payload of the sub-stream alone (for the loader's tests and the fuzz target).
 std::vector<TStoredBatchAccount> ParseBatchPayload(const std::string& payload, const std::vector<std::string>& secrets);
 
@@ -82,7 +83,8 @@ std::vector<records::TOrderLoginRecord> ParsePasswordPayload(const std::string& 
 void CollectItem(void* item, void* data);
 
 // A fixed field's text up to its first NUL, never past the field.
-template <std::size_t N> std::string FieldString(const char (&field)[N])
+template <std::size_t N>
+std::string FieldString(const char (&field)[N])
 {
     std::size_t n = 0;
     while (n < N && field[n])
@@ -92,7 +94,8 @@ template <std::size_t N> std::string FieldString(const char (&field)[N])
 // Copies code-page-950 text into a field of width bytes, cut before the last byte without
 // splitting a double-byte character, the rest zero-filled.
 void PutText(char* field, std::size_t width, const std::string& text);
-template <std::size_t N> void PutString(char (&field)[N], const std::string& text)
+template <std::size_t N>
+void PutString(char (&field)[N], const std::string& text)
 {
     PutText(field, N, text);
 }

@@ -107,8 +107,8 @@ TFormAppointAcct::TFormAppointAcct(TComponent* owner, TOrderMsgReceiver* receive
     };
     OnClose = [this](TCloseAction& action) {
         if (passwordEdited_) {
-            if (MessageBox(Handle(), "密碼已經變更過，是否儲存？", "下單訊息 - 密碼變更",
-                           MB_YESNO | MB_TOPMOST) == IDYES)
+            if (MessageBox(Handle(), "密碼已經變更過，是否儲存？", "下單訊息 - 密碼變更", MB_YESNO | MB_TOPMOST) ==
+                IDYES)
                 SavePasswords();
             else
                 passwordEdited_ = false;
@@ -140,8 +140,8 @@ std::optional<std::string> TFormAppointAcct::PasswordFilePath(TOrderMsgReceiver*
     const std::string fileId = accountfiles::AppointFileId(*first, plat::Utf8ToCp950(cover.GetBrokerName()));
     if (id)
         *id = fileId;
-    const std::string base = receiver && !receiver->CommonLibFolder().empty() ? receiver->CommonLibFolder()
-                                                                               : plat::AppFolder(12);
+    const std::string base =
+        receiver && !receiver->CommonLibFolder().empty() ? receiver->CommonLibFolder() : plat::AppFolder(12);
     return accountfiles::FileInFolder(IncludeTrailingPathDelimiter(base) + "OrderInitialSetup/Batch", fileId + ".dat");
 }
 

@@ -44,8 +44,7 @@ namespace {
 constexpr char AccountCaption[] = "下單訊息 - 帳號管理";
 constexpr char NotLoggedInText[] = "下單未登入,請登入下單帳號！";
 constexpr char NotLoggedInCaption[] = "下單訊息 - 新增/登入失敗";
-constexpr char LeadingMoveText[] =
-    "該帳號為\"主帳號\"或\"營業員之群組帳號\"，登入後必定排在前端，因此不能調整順序！";
+constexpr char LeadingMoveText[] = "該帳號為\"主帳號\"或\"營業員之群組帳號\"，登入後必定排在前端，因此不能調整順序！";
 constexpr char AboveLeadingText[] = "\"主帳號\"或\"營業員之群組帳號\"，登入後必定排在前端，因此不能調整順序！";
 constexpr int LabelBytes = 260;
 
@@ -228,7 +227,8 @@ std::optional<std::string> TFormBatchAccount::BatchFilePath(TOrderMsgReceiver* r
     if (id)
         *id = fileId;
     const char* root = ticketprefs::GetOrderRootPath ? ticketprefs::GetOrderRootPath() : nullptr;
-    const std::string folder = IncludeTrailingPathDelimiter(root && *root ? root : plat::AppRoot()) + "Order/Config/Batch";
+    const std::string folder =
+        IncludeTrailingPathDelimiter(root && *root ? root : plat::AppRoot()) + "Order/Config/Batch";
     return accountfiles::FileInFolder(folder, fileId + ".dat");
 }
 
@@ -477,8 +477,8 @@ void TFormBatchAccount::LoadAccounts()
         if (!entry->Account && brokerlink::OrderErrorAccount)
             entry->Account = brokerlink::OrderErrorAccount(&entry->Header);
         entry->Label = record.Label.substr(0, LabelBytes - 1);
-        entry->Status = entry->Account ? TOrderAcct(entry->Account).GetLoginStatus()
-                                       : (record.Status == 1 ? 0 : record.Status);
+        entry->Status =
+            entry->Account ? TOrderAcct(entry->Account).GetLoginStatus() : (record.Status == 1 ? 0 : record.Status);
         acctList_.Add(entry);
         std::memset(record.Login.Password, 0, sizeof record.Login.Password);
     }
@@ -722,8 +722,9 @@ void TFormBatchAccount::ButtonAddAccountClick()
     PutString(login.CompanyCode, branch.GetBranchCode().bytes);
     PutString(login.AccountNo, digits);
     if (cover_->GetPasswdTrimLeftZero())
-        password.erase(0, password.find_first_not_of('0') == std::string::npos ? password.size()
-                                                                                : password.find_first_not_of('0'));
+        password.erase(0,
+                       password.find_first_not_of('0') == std::string::npos ? password.size()
+                                                                            : password.find_first_not_of('0'));
     PutString(login.Password, password);
     std::fill(password.begin(), password.end(), '\0');
     login.LoginKind = type->Code[0];

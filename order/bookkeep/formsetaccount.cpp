@@ -175,18 +175,17 @@ std::optional<std::string> TFormSetAccount::SetActPath() const
     const records::TOrderLoginRecord* first = brokerlink::OrderFirstAccount ? brokerlink::OrderFirstAccount() : nullptr;
     if (!first)
         return std::nullopt;
-    const std::string base = receiver_ && !receiver_->CommonLibFolder().empty() ? receiver_->CommonLibFolder()
-                                                                                 : plat::AppFolder(12);
+    const std::string base =
+        receiver_ && !receiver_->CommonLibFolder().empty() ? receiver_->CommonLibFolder() : plat::AppFolder(12);
     return accountfiles::FileInFolder(IncludeTrailingPathDelimiter(base) + "OrderInitialSetup",
                                       accountfiles::SetActFileName(*first));
 }
 
 std::string TFormSetAccount::SectionOf(const records::AccountGroupRecord* group)
 {
-    const std::string id = group ? plat::Cp950ToUtf8(TAcctGroup(const_cast<records::AccountGroupRecord*>(group))
-                                                         .GetGroupId()
-                                                         .bytes)
-                                 : std::string();
+    const std::string id = group
+        ? plat::Cp950ToUtf8(TAcctGroup(const_cast<records::AccountGroupRecord*>(group)).GetGroupId().bytes)
+        : std::string();
     return id.empty() ? NoGroupSection : id;
 }
 
@@ -308,8 +307,9 @@ void TFormSetAccount::FillFromFile(const std::vector<std::pair<std::string, std:
         const std::size_t a = key.find('_');
         const std::size_t b = a == std::string::npos ? std::string::npos : key.find('_', a + 1);
         const std::string branch = key.substr(0, a);
-        const std::string number =
-            a == std::string::npos ? std::string() : key.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+        const std::string number = a == std::string::npos
+            ? std::string()
+            : key.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
         const char type = b == std::string::npos ? '\0' : static_cast<char>(std::atoi(key.c_str() + b + 1));
         records::AccountHeader header{};
         PutString(header.BranchCode, branch);
@@ -337,8 +337,8 @@ void TFormSetAccount::FillFromDefaults(const records::AccountGroupRecord* group)
             brokerlink::OrderAccount ? brokerlink::OrderAccount(&wrapped.GetAccountKey()) : nullptr;
         const char* text = receiver_ ? receiver_->AccountPairFormatString(pair, nullptr) : nullptr;
         AddRow(account, TOrderAcct(account).IsVisible(), ToUtf8(text ? text : ""),
-               plat::Cp950ToUtf8(KeyOf(wrapped.GetBranchCode().bytes, wrapped.GetAccountNo().bytes,
-                                       wrapped.GetAccountType())));
+               plat::Cp950ToUtf8(
+                   KeyOf(wrapped.GetBranchCode().bytes, wrapped.GetAccountNo().bytes, wrapped.GetAccountType())));
     }
     // Every group without a section gets its defaults: all its accounts shown, in sorted order.
     const std::optional<std::string> path = SetActPath();

@@ -12,7 +12,8 @@
 
 namespace {
 
-template <std::size_t N> void EndsInside(const char (&field)[N])
+template <std::size_t N>
+void EndsInside(const char (&field)[N])
 {
     if (std::memchr(field, 0, N) == nullptr)
         std::abort();

@@ -95,7 +95,8 @@ protected:
 TEST_F(AccountFiles, BatchRecordsAreReadByPythonStructWithoutAnyClearPassword)
 {
     // High bytes count as negative: this id's sum is below zero and its name keeps the sign.
-    const std::string id = "\xa5\xcc\xa5\xcc\xa5\xcc\xa5\xcc" "9A95";
+    const std::string id = "\xa5\xcc\xa5\xcc\xa5\xcc\xa5\xcc"
+                           "9A95";
     const std::string path = Path("batch.dat");
     const std::string label = "(\xc3\xd2\xa8\xe9)9A95-0000012"; // (證券) in code page 950
     ASSERT_TRUE(accountfiles::SaveBatchAccounts(
@@ -118,7 +119,7 @@ for i in range((len(data) - 32) // 348):
     print(b.rstrip(b'\0').decode(), a.rstrip(b'\0').decode(), pw == b'\0' * 32, kind.decode(),
           label.rstrip(b'\0').decode('cp950'), status)
 )",
-                                             {Path("payload.bin"), Path("id.bin")});
+                                       {Path("payload.bin"), Path("id.bin")});
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], accountfiles::SubStreamName(id));
     EXPECT_EQ(lines[1], "BatchAcctStructVersion:20131216");
@@ -203,7 +204,7 @@ for i in range(len(data) // 81):
     b, a, pw, ident, kind = struct.unpack('<16s16s32s16sc', data[81 * i:81 * (i + 1)])
     print(len(data), b.rstrip(b'\0').decode(), a.rstrip(b'\0').decode(), pw == b'\0' * 32, kind.decode())
 )",
-                                             {Path("srv.bin")});
+                                       {Path("srv.bin")});
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "81 9A95 0000012 True T");
     EXPECT_EQ(ReadAll(srv).find("SrvClear7"), std::string::npos);
@@ -230,9 +231,9 @@ TEST_F(AccountFiles, NamesFollowTheLogInAndNeverLeaveTheirFolder)
     const std::string folder = root.Path() + "Batch";
     std::filesystem::create_directories(folder);
     EXPECT_EQ(accountfiles::FileInFolder(folder, "9A951111111.dat"), folder + "/9A951111111.dat");
-    for (const std::string& bad : {std::string("../x.dat"), std::string("a/b.dat"), std::string("a\\b.dat"),
-                                   std::string(".."), std::string("/etc/passwd"), std::string("a\0b", 3),
-                                   std::string()})
+    for (const std::string& bad :
+         {std::string("../x.dat"), std::string("a/b.dat"), std::string("a\\b.dat"), std::string(".."),
+          std::string("/etc/passwd"), std::string("a\0b", 3), std::string()})
         EXPECT_FALSE(accountfiles::FileInFolder(folder, bad).has_value()) << bad;
 }
 
