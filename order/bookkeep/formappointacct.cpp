@@ -41,6 +41,8 @@ TFormAppointAcct::TFormAppointAcct(TComponent* owner, TOrderMsgReceiver* receive
 {
     SetName("FormAppointAcct");
     SetCaption("委任帳號管理");
+    // No close box: closing goes through "關閉" and its save question.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     PanelTop = new TPanel(this, this);
     PanelTop->SetName("PanelTop");
     auto label = [this](const char* name, const char* caption, int left, int top, int width) {

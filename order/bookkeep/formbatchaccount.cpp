@@ -128,6 +128,7 @@ TFormBatchAccount::TFormBatchAccount(TComponent* owner, TOrderMsgReceiver* recei
     SetName("FormBatchAccount");
     SetCaption("下單帳號管理");
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowFlag(Qt::FramelessWindowHint, true);
     SetBounds(0, 0, 583, 307);
 
     PanelTop = new TPanel(this, this);
