@@ -95,6 +95,22 @@ bool TOrderAcct::HasPassword() const
 {
     return Rec() && Rec()->LoginSecret[0] != '\0';
 }
+bool TOrderAcct::PasswordEquals(const std::string& text) const
+{
+    if (!HasPassword())
+        return false;
+    records::AccountRecord other{};
+    if (text.size() >= sizeof other.LoginSecret)
+        return false;
+    text.copy(other.LoginSecret, text.size());
+    const bool same = IsSamePassword(&other);
+    std::memset(other.LoginSecret, 0, sizeof other.LoginSecret);
+    return same;
+}
+std::int32_t TOrderAcct::GetLoginStatus() const
+{
+    return Rec() ? records::AccountLoginResult(*Rec()) : 0;
+}
 bool TOrderAcct::IsSamePassword(const records::AccountRecord* other) const
 {
     if (!other || !HasPassword())

@@ -9,6 +9,7 @@
 #include "common/records/orderrecords.h"
 
 #include <cstdint>
+#include <string>
 
 class TOrderAcct : public TAttendant {
 public:
@@ -35,6 +36,10 @@ public:
     bool HasPassword() const;
     // The other record is given, this account has a password and both are the same.
     bool IsSamePassword(const records::AccountRecord* other) const;
+    // The account has a password and it equals text (compared in place).
+    bool PasswordEquals(const std::string& text) const;
+    // The result of the account's last log-in (0 none, 1 logged in, else the server's code).
+    std::int32_t GetLoginStatus() const;
 
 private:
     const records::AccountRecord* Rec() const;

@@ -465,6 +465,16 @@ std::int32_t COrderCfgTypeCover::GetShowDeleteAll() const
     return FConfig->GetIntValue(Property, "ShowDeleteAll", 0, FConfigSet);
 }
 
+std::int32_t COrderCfgTypeCover::GetAccountTypeBA() const
+{
+    return FConfig->GetIntValue(Property, "AccountTypeBA", 6, FConfigSet);
+}
+
+bool COrderCfgTypeCover::GetPasswdTrimLeftZero() const
+{
+    return FConfig->GetIntValue(Property, "PasswdTrimLeftZero", 0, FConfigSet) != 0;
+}
+
 void COrderCfgTypeCover::GetOrderInterfaceLines(TStrings* lines) const
 {
     if (!lines)

@@ -134,6 +134,11 @@ public:
     std::string GetBrokerName() const;
     // [Property] ShowDeleteAll (int, default 0).
     std::int32_t GetShowDeleteAll() const;
+    // [Property] AccountTypeBA (int, default 6): bit i offers row i of the batch log-in types.
+    std::int32_t GetAccountTypeBA() const;
+    // [Property] PasswdTrimLeftZero (int, default 0): leading zeros of a typed order password
+    // are dropped when it is not 0.
+    bool GetPasswdTrimLeftZero() const;
     // The whole [OrderInterface] section as name=value lines (lines emptied first).
     void GetOrderInterfaceLines(TStrings* lines) const;
 

@@ -11,7 +11,7 @@
 // std::string) is copied out into the caller's buffer, cut at BookKeepTextCapacity.
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/ordermsgreceiver.h"
-#include "order/bookkeep/reportdialogs.h"
+#include "order/bookkeep/accountdialogs.h"
 
 #include "common/base/librarykernel.h"
 #include "common/bindings/bindingmacros.h"
@@ -62,7 +62,7 @@ struct TBookKeepLibrary {
         receiver->SetFormVariables({&FormEntrustReport, &FormEntrustMReport, &FloatBrowserForm, &FormBrowser,
                                     &FormAppointAcct, &FormBatchAccount, &FormExchInfo, &TFormExchStatus,
                                     &FormInputPasswd, &FormSetAccount});
-        dialogs = std::make_unique<TReportDialogs>(receiver.get());
+        dialogs = std::make_unique<TAccountDialogs>(receiver.get());
         receiver->SetDialogs(dialogs.get());
         receiver->Initialization();
     }
@@ -85,7 +85,7 @@ struct TBookKeepLibrary {
     std::unique_ptr<TQuoteInterface> quote;
     std::unique_ptr<TOrderInterface> order;
     std::unique_ptr<TOrderMsgReceiver> receiver;
-    std::unique_ptr<TReportDialogs> dialogs;
+    std::unique_ptr<TAccountDialogs> dialogs;
 };
 
 TLibraryKernel<TBookKeepLibrary> g_library{[] { return std::make_unique<TBookKeepLibrary>(); }};

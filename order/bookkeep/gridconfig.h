@@ -4,6 +4,8 @@
 // font between a font object and a grid's 44-byte font block.
 #pragma once
 
+#include "order/bookkeep/inouterror.h"
+
 #include "platform/core/exceptions.h"
 
 #include <cstddef>
@@ -53,12 +55,6 @@ static_assert(offsetof(TAG_CGRIDCFG, Font) + offsetof(TGridFontBlock, Bold) == 7
 struct tagORDERNode {
     char GridTName[30];
     char GridCName[30];
-};
-
-// The failure of a file that cannot be read (its message is the path).
-class EInOutError : public Exception {
-public:
-    using Exception::Exception;
 };
 
 // Sets the default grid font: "細明體", charset 1, blue, 10 points, no style.

@@ -53,6 +53,10 @@ public:
     virtual void BatchReloadAccounts() { }
     virtual void BatchReloadBranches() { }
     virtual void BatchUpdateAccount(records::AccountRecord* account) { (void)account; }
+    // Updates the account's row and saves the batch file, also while the window is hidden.
+    virtual void BatchAcctUpdateAndSave(records::AccountRecord* account) { (void)account; }
+    // Empties the list, then adds the kernel's records of the stored batch accounts.
+    virtual void ListStoredBatchAccounts(TList* list) { (void)list; }
     // Shows the row of the account (none for null).
     virtual void BatchShowAccount(records::AccountRecord* account) { (void)account; }
     virtual void BatchClearAccounts() { }

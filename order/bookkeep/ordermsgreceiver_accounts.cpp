@@ -556,8 +556,9 @@ std::int32_t TOrderMsgReceiver::IsValidSheet(const char* text) const
 
 void TOrderMsgReceiver::GetBatchLoginAcctList(TList* list)
 {
-    // The batch account file of the order data dialogs is read by them; until they are present
-    // the list is emptied and nothing is added, as when the user has no file.
+    // The batch account file belongs to the order data dialogs; without them the list is only
+    // emptied, as when the user has no file.
     if (list)
         list->Clear();
+    dialogs_->ListStoredBatchAccounts(list);
 }

@@ -217,7 +217,7 @@ void TOrderMsgReceiver::OnAccountNotice(TMessageRecord& m)
     case 16: {
         const int function = NoticeFunction(m.WParam);
         dialogs_->AppointAccount(1, account);
-        dialogs_->BatchUpdateAccount(account);
+        dialogs_->BatchAcctUpdateAndSave(account);
         if (function == 4 && account)
             dialogs_->OpenBrowser(nullptr, nullptr, account, nullptr, 0, 0);
         if (function == 16 && account)

@@ -243,7 +243,9 @@ TEST_F(BookKeepLinks, OrderNoticesReachBothForms)
     auto* connection = Fn<TConnectManager*()>(broker, "Connecter")();
     ASSERT_NE(connection, nullptr);
     connection->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-    ASSERT_TRUE(PumpUntil([&] { return BothHeard({WM_BOOKKEEPNOTICE, NoticeKind(1001, 1), 0}) && server.ClientConnected(); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return BothHeard({WM_BOOKKEEPNOTICE, NoticeKind(1001, 1), 0}) && server.ClientConnected();
+    }));
     OrderServer::Login script{'M', "9A95", "1111111", "", "pw1", {}, 0, ""};
     script.accounts = {Account("1111111", 'M'), Account("2222222", 'S')};
     server.AcceptLogin(script);
@@ -369,13 +371,19 @@ TEST_F(BookKeepLinks, EntryPointsWithCodeOfTheirOwn)
     EXPECT_EQ(bookkeep::GetApplication(), Application);
     EXPECT_EQ(receiver->Forms().size(), 2u);
 
-    // The dialogs are reached through the one interface; without them nothing is created.
+    // The dialogs are reached through the one interface: the batch account window is made once and
+    // hands out its list; the browsers are not built.
     records::AccountPairRecord pair{};
     records::AccountRecord account{};
     EXPECT_FALSE(bookkeep::CreateOrderBrowser(nullptr, nullptr, nullptr, nullptr, 0, 0));
     EXPECT_FALSE(bookkeep::CreateOrderBrowser(nullptr, &pair, nullptr, nullptr, 0, 0));
-    EXPECT_EQ(bookkeep::BatchAccountCreate(nullptr), nullptr);
     EXPECT_EQ(firstBinding->GetBatchAccountList(), nullptr);
+    TForm* batch = bookkeep::BatchAccountCreate(nullptr);
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(bookkeep::BatchAccountCreate(nullptr), batch);
+    EXPECT_EQ(batch->Name(), "FormBatchAccount");
+    ASSERT_NE(firstBinding->GetBatchAccountList(), nullptr);
+    EXPECT_EQ(firstBinding->GetBatchAccountList()->Count(), 0);
     bookkeeptest::DialogRecorder dialogs;
     receiver->SetDialogs(&dialogs);
     EXPECT_FALSE(bookkeep::CreateOrderBrowser(nullptr, nullptr, nullptr, nullptr, 0, 0));

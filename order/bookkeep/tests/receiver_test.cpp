@@ -197,7 +197,8 @@ TEST_F(StoreReceiver, SessionAndAccountNotices)
     EXPECT_EQ(receiver->OrderAccounts()->Count(), 0);
     EXPECT_TRUE(dialogs.Saw("batch clear"));
 
-    // Account results: the first-log-in page and the password page of the browser.
+    // Account results: the batch file saved with the failed status, the first-log-in page and the
+    // password page of the browser.
     records::AccountRecord account{};
     dialogs.calls.clear();
     Notice(9, 4, reinterpret_cast<LPARAM>(&account));
@@ -205,9 +206,9 @@ TEST_F(StoreReceiver, SessionAndAccountNotices)
     Notice(9, 14, -1);
     Notice(9, 22, 0);
     EXPECT_EQ(dialogs.calls,
-              (std::vector<std::string>{"appoint 1 account", "batch update", "browser 0 0", "batch clear",
-                                        "appoint 1 account", "batch update", "browser 1 4", "batch clear", "appoint 2",
-                                        "batch show none", "appoint 1"}));
+              (std::vector<std::string>{"appoint 1 account", "batch update and save", "browser 0 0", "batch clear",
+                                        "appoint 1 account", "batch update and save", "browser 1 4", "batch clear",
+                                        "appoint 2", "batch show none", "appoint 1"}));
     // Without BrokerLink the end of the log-in list leaves the lists empty and starts the batch
     // log-in of the first log-in.
     dialogs.calls.clear();

@@ -100,6 +100,7 @@ struct DialogRecorder : TOrderDialogs {
     void BatchReloadAccounts() override { calls.push_back("batch reload"); }
     void BatchReloadBranches() override { calls.push_back("batch branches"); }
     void BatchUpdateAccount(records::AccountRecord*) override { calls.push_back("batch update"); }
+    void BatchAcctUpdateAndSave(records::AccountRecord*) override { calls.push_back("batch update and save"); }
     void BatchShowAccount(records::AccountRecord* account) override
     {
         calls.push_back(account ? "batch show account" : "batch show none");

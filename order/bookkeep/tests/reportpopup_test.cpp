@@ -5,6 +5,7 @@
 // saved at close. Each window's picture is saved beside the tests.
 #include "order/bookkeep/formentrustreport.h"
 #include "order/bookkeep/formexchstatus.h"
+#include "order/bookkeep/ordermsgreceiver.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"

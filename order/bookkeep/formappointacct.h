@@ -1,0 +1,68 @@
+// TFormAppointAcct "委任帳號管理": the principals an agent acts for, as the order kernel lists
+// them (appointed-account items), with a password per principal that the user enters, uses to
+// log the principal's account in or out, and may keep in the "_SRV" password file for the next
+// start. One instance, made by the receiver's dialogs; closing only hides it.
+#pragma once
+
+#include "common/records/orderrecords.h"
+#include "platform/ui/form.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TAdvColumnGrid;
+class TBitBtn;
+class TLabel;
+class TOrderMsgReceiver;
+class TPanel;
+
+class TFormAppointAcct : public TForm {
+public:
+    static constexpr int GridColumns = 7;
+
+    TFormAppointAcct(TComponent* owner, TOrderMsgReceiver* receiver);
+    ~TFormAppointAcct() override;
+
+    // The password file of the present log-in; none without a first log-in record or when its
+    // name would leave the folder. id is set to the file's id.
+    static std::optional<std::string> PasswordFilePath(TOrderMsgReceiver* receiver, std::string* id);
+    // "(證券)B-0000012 N" and the like.
+    static std::string PrincipalLabel(records::AccountItemRecord* item);
+
+    // With an account record, refills that account's row; with none, lists the items afresh
+    // and rebuilds the grid. Shows the dialog either way.
+    void Reload(records::AccountRecord* account);
+    void SavePasswords();
+    void ButtonLoginAllClick();
+    void ButtonCloseClick();
+    void GridButtonClick(int col, int row);
+
+    bool PasswordEdited() const { return passwordEdited_; }
+
+    std::function<bool(std::string& typed)> AskPassword;
+    std::function<void(TFormAppointAcct*)> OnGone;
+
+    TPanel* PanelTop = nullptr;
+    TLabel* LabelAcctName = nullptr;
+    TLabel* LabelAccount = nullptr;
+    TPanel* PanelBottom = nullptr;
+    TBitBtn* ButtonSavePassword = nullptr;
+    TBitBtn* ButtonLoginAll = nullptr;
+    TBitBtn* ButtonClose = nullptr;
+    TAdvColumnGrid* AdvColumnGrid1 = nullptr;
+
+private:
+    void ListItems();
+    void ReadPasswords();
+    void FillRow(int row, records::AccountItemRecord* item);
+    records::AccountItemRecord* RowItem(int row) const;
+    records::TOrderLoginRecord* RowPassword(int row) const;
+
+    TOrderMsgReceiver* receiver_ = nullptr;
+    std::vector<records::AccountItemRecord*> items_;
+    std::vector<std::unique_ptr<records::TOrderLoginRecord>> passwords_;
+    bool passwordEdited_ = false;
+};
