@@ -30,7 +30,6 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
 
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 #include <cstring>
@@ -95,9 +94,9 @@ const TSetupControlRow ControlRows[] = {
      "Style=csDropDownList", ""},
 };
 
-bool PasswordFieldFocused()
+bool IsPasswordField(const QWidget* focused)
 {
-    const auto* edit = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+    const auto* edit = qobject_cast<const QLineEdit*>(focused);
     return edit && edit->echoMode() != QLineEdit::Normal;
 }
 
@@ -307,7 +306,7 @@ void TOrderCfgSetup::ShortCutEvent(TWMKey* key, bool*)
 void TOrderCfgSetup::KeyEchoStore(WORD key)
 {
     // A password is never echoed, nor kept.
-    if (PasswordFieldFocused())
+    if (IsPasswordField(focusWidget()))
         return;
     const bool start = keyEchoPos_ == 0 && key == VK_F1;
     keyEcho_[keyEchoPos_] = static_cast<char>(key);

@@ -108,7 +108,7 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     // the menu shows.
     ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
         << Diagnostics();
-    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * 5 / 8), 0);
+    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * 5 / 10), 0); // the third of five items
     // Its caption is empty while the order link takes its symbols from the server: the one new
     // window beside the frame.
     XWindow orderLogin;
