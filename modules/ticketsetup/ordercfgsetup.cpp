@@ -17,6 +17,7 @@
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"
 #include "components/message.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
@@ -129,6 +130,8 @@ TOrderCfgSetup::TOrderCfgSetup(TComponent* owner) : TMDIChild(owner)
         ShortCutEvent(&message, &handled);
     };
     OnCreate = [this] { FormCreate(); };
+    // Closing ends the dialog, so that the stores are read again now and at its next opening.
+    OnClose = [](TCloseAction& action) { action = caFree; };
     OnDestroy = [this] { MDIChildDestroy(); };
     // Order notices reach the dialog while its window exists.
     OnHandleChanged = [](TComponent*, HWND oldHandle, HWND newHandle) {
@@ -378,6 +381,11 @@ void TOrderCfgSetup::SendSetupNotice(std::int32_t kind, WPARAM wParam, bool with
         notice_.Number = currentGrid_;
     }
     const HWND target = bookKeep_ ? bookKeep_->GetHandle() : HWND(0);
-    if (target)
-        SendMessage(target, WM_BOOKKEEPSETUP, wParam, reinterpret_cast<LPARAM>(&notice_));
+    if (!target)
+        return;
+    SendMessage(target, WM_BOOKKEEPSETUP, wParam, reinterpret_cast<LPARAM>(&notice_));
+    // What the order forms answered, for whoever follows the notices.
+    OutputDebugString(("[TOrderCfgSetup] notice " + std::to_string(kind) + "/" + std::to_string(wParam) + " answered " +
+                       std::to_string(notice_.ValueType) + ":" + std::to_string(notice_.Number))
+                          .c_str());
 }
