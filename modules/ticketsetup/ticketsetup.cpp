@@ -6,6 +6,7 @@
 #include "common/base/launchparams.h"
 #include "common/forms/moduleframeexports.h"
 #include "platform/core/stringlist.h"
+#include "platform/core/sysutils.h"
 
 VN_MODULE_API void Initialize(TApplication* application)
 {
@@ -50,17 +51,28 @@ VN_MODULE_API void ShortCutEvent(TForm* form, TWMKey* key, bool* handled)
 }
 
 // CL_NEWWINDOW=1 makes a dialog of its own; otherwise the shared one, made when missing. The
-// dialog is returned, not shown.
-VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char*, const char* params)
+// dialog is returned, not shown, unless the menu item's data names a tab code (TabCode=n): the
+// host shows nothing a library returns, so a menu item opens the dialog as OrderSetupExec does.
+VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
 {
     moduleframe::Attach();
     TStringList list;
     SplitParams(params, &list);
-    if (GetNewWindowParam(&list, 0) == 1)
-        return CreateForm<TOrderCfgSetup>(owner);
-    if (!ticketsetup::CurrentDialog())
-        ticketsetup::SetCurrentDialog(CreateForm<TOrderCfgSetup>(owner));
-    return ticketsetup::CurrentDialog();
+    TOrderCfgSetup* dialog = nullptr;
+    if (GetNewWindowParam(&list, 0) == 1) {
+        dialog = CreateForm<TOrderCfgSetup>(owner);
+    } else {
+        if (!ticketsetup::CurrentDialog())
+            ticketsetup::SetCurrentDialog(CreateForm<TOrderCfgSetup>(owner));
+        dialog = ticketsetup::CurrentDialog();
+    }
+    TStringList items;
+    SplitParams(data, &items);
+    if (items.IndexOfName("TabCode") >= 0) {
+        dialog->ShowAtTab(StrToIntDef(items.Values("TabCode"), -1), 0);
+        dialog->Show();
+    }
+    return dialog;
 }
 
 // Shows the shared dialog at the page the tab code selects; the caller's Tag picks the report

@@ -120,6 +120,7 @@ TEST_F(OrderSetupExecCalls, NewWindowsAreTheirOwnAndReleaseForgetsOnlyTheShared)
     Made = {a, b};
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
+    EXPECT_FALSE(a->isVisible()) << "returned, not shown";
     EXPECT_EQ(nullptr, Current());
     Exec(5);
     TForm* shared = Current();
@@ -129,6 +130,11 @@ TEST_F(OrderSetupExecCalls, NewWindowsAreTheirOwnAndReleaseForgetsOnlyTheShared)
 
     Release(a);
     EXPECT_EQ(shared, Current());
+    // A menu item's tab code shows the shared dialog at that tab.
+    shared->Hide();
+    EXPECT_EQ(shared, Execute(nullptr, nullptr, "TabCode=5&", ""));
+    EXPECT_TRUE(shared->isVisible());
+
     Release(shared);
     EXPECT_EQ(nullptr, Current());
     EXPECT_TRUE(shared->isVisible()) << "released, not freed";
