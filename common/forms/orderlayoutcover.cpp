@@ -1,4 +1,5 @@
 #include "common/forms/orderlayoutcover.h"
+#include "common/forms/textcut.h"
 
 #include "common/bindings/orderconfiginterface.h"
 
@@ -27,16 +28,6 @@ void ShowRangeMessage()
 void ShowSoundMessage(const std::string& text)
 {
     MessageBox(0, text.c_str(), kSoundCaption, MB_OK | MB_TOPMOST);
-}
-
-// The first n bytes of text, stepped back so that no UTF-8 character is split.
-std::string CutText(const char* text, std::size_t n)
-{
-    std::size_t length = strnlen(text, n);
-    if (length == n && text[length] != '\0')
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    return std::string(text, length);
 }
 
 } // namespace

@@ -450,6 +450,93 @@ bool COrderCfgTypeCover::GetBatchMultiAccount() const
     return FConfig->GetBoolValue("BATCHOPTION", "MultiAccount", false, FConfigSet);
 }
 
+void COrderCfgTypeCover::SetBatchMultiAccount(bool value)
+{
+    FConfig->SetBoolValue("BATCHOPTION", "MultiAccount", value, FConfigSet);
+}
+
+bool COrderCfgTypeCover::GetShowAlertEntrustForm() const
+{
+    return FConfig->GetBoolValue(VenderProperty, "ShowAlertEntrustForm", true, FConfigSet);
+}
+
+void COrderCfgTypeCover::SetShowAlertEntrustForm(bool value)
+{
+    FConfig->SetBoolValue(VenderProperty, "ShowAlertEntrustForm", value, FConfigSet);
+}
+
+std::int32_t COrderCfgTypeCover::GetExchType() const
+{
+    return FConfig->GetIntValue("Property", "ExchType", 63, FConfigSet);
+}
+
+std::int32_t COrderCfgTypeCover::GetExchType2() const
+{
+    return FConfig->GetIntValue("Property", "ExchType2", 255, FConfigSet);
+}
+
+std::int32_t COrderCfgTypeCover::GetClearTradeType() const
+{
+    return FConfig->GetIntValue("Property", "ClearTradeType", 15, FConfigSet);
+}
+
+namespace {
+constexpr const char* UntouchableFuture = "UntouchableSymbolOfFuture";
+constexpr const char* UntouchableOption = "UntouchableSymbolOfOption";
+} // namespace
+
+std::string COrderCfgTypeCover::GetUntouchableFutureIndex() const
+{
+    return FConfig->GetTextValue(UntouchableFuture, "Index", "", FConfigSet);
+}
+
+void COrderCfgTypeCover::SetUntouchableFutureIndex(const char* text)
+{
+    FConfig->SetTextValue(UntouchableFuture, "Index", text ? text : "", FConfigSet);
+}
+
+std::string COrderCfgTypeCover::GetUntouchableFutureStock() const
+{
+    return FConfig->GetTextValue(UntouchableFuture, "Stock", "", FConfigSet);
+}
+
+void COrderCfgTypeCover::SetUntouchableFutureStock(const char* text)
+{
+    FConfig->SetTextValue(UntouchableFuture, "Stock", text ? text : "", FConfigSet);
+}
+
+std::string COrderCfgTypeCover::GetUntouchableOptionIndex() const
+{
+    return FConfig->GetTextValue(UntouchableOption, "Index", "", FConfigSet);
+}
+
+void COrderCfgTypeCover::SetUntouchableOptionIndex(const char* text)
+{
+    FConfig->SetTextValue(UntouchableOption, "Index", text ? text : "", FConfigSet);
+}
+
+std::string COrderCfgTypeCover::GetUntouchableOptionStock() const
+{
+    return FConfig->GetTextValue(UntouchableOption, "Stock", "", FConfigSet);
+}
+
+void COrderCfgTypeCover::SetUntouchableOptionStock(const char* text)
+{
+    FConfig->SetTextValue(UntouchableOption, "Stock", text ? text : "", FConfigSet);
+}
+
+void COrderCfgTypeCover::RestoreUntouchableFuture()
+{
+    if (ticketprefs::RestoreOrderConfigSectionValues)
+        ticketprefs::RestoreOrderConfigSectionValues(UntouchableFuture, FConfigSet);
+}
+
+void COrderCfgTypeCover::RestoreUntouchableOption()
+{
+    if (ticketprefs::RestoreOrderConfigSectionValues)
+        ticketprefs::RestoreOrderConfigSectionValues(UntouchableOption, FConfigSet);
+}
+
 std::string COrderCfgTypeCover::GetURLParamKey(const char* builtIn) const
 {
     return FConfig->GetTextValue(VenderProperty, "URLParamKey", builtIn, FConfigSet);

@@ -142,6 +142,31 @@ public:
     // The whole [OrderInterface] section as name=value lines (lines emptied first).
     void GetOrderInterfaceLines(TStrings* lines) const;
 
+    // What the order settings dialog edits. SetBatchMultiAccount writes what
+    // GetBatchMultiAccount reads.
+    void SetBatchMultiAccount(bool value);
+    // [VenderProperty] ShowAlertEntrustForm, default true: alert orders wait for the ticket's
+    // confirmation.
+    bool GetShowAlertEntrustForm() const;
+    void SetShowAlertEntrustForm(bool value);
+    // [Property] bit sets of the markets offered: ExchType (default 63), ExchType2 (255),
+    // ClearTradeType (15).
+    std::int32_t GetExchType() const;
+    std::int32_t GetExchType2() const;
+    std::int32_t GetClearTradeType() const;
+    // The untradable products: [UntouchableSymbolOfFuture] and [UntouchableSymbolOfOption], keys
+    // Index and Stock, text, default empty; the restores put a section's shipped values back.
+    std::string GetUntouchableFutureIndex() const;
+    void SetUntouchableFutureIndex(const char* text);
+    std::string GetUntouchableFutureStock() const;
+    void SetUntouchableFutureStock(const char* text);
+    std::string GetUntouchableOptionIndex() const;
+    void SetUntouchableOptionIndex(const char* text);
+    std::string GetUntouchableOptionStock() const;
+    void SetUntouchableOptionStock(const char* text);
+    void RestoreUntouchableFuture();
+    void RestoreUntouchableOption();
+
 private:
     bool ReadBool(int key) const;
     std::int32_t ReadInt(int key) const;

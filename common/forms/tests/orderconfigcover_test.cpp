@@ -10,12 +10,14 @@
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
+#include "platform/core/stringlist.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -334,6 +336,110 @@ TEST_F(OrderConfigReaders, TabSheetIndexesBeyondTheLastTabAreRefusedWithAMessage
         EXPECT_EQ("下單訊息(M) - 數值範圍錯誤", boxes.Last().caption);
         EXPECT_EQ(0u, boxes.Last().owner);
     }
+}
+
+TEST_F(OrderConfigReaders, TabNamesComeFromTheirSectionsAndAreCutWhole)
+{
+    COrderSetupCfgCover setup(2);
+    using Getter = int (COrderSetupCfgCover::*)(char*, std::size_t) const;
+    const struct {
+        Getter get;
+        const char* name;
+    } defaults[] = {
+        {&COrderSetupCfgCover::GetReportPageFieldTabName, "回報欄位"},
+        {&COrderSetupCfgCover::GetOrderParamsTabName, "下單參數"},
+        {&COrderSetupCfgCover::GetEntrustRptSetupTabName, "回報提示"},
+        {&COrderSetupCfgCover::GetBatchSetupTabName, "批次設定"},
+        {&COrderSetupCfgCover::GetGroupSetupTabName, "群組設定"},
+        {&COrderSetupCfgCover::GetAccountSetupTabName, "帳號管理"},
+        {&COrderSetupCfgCover::GetHotKeyTabName, "快速鍵設定"},
+        {&COrderSetupCfgCover::GetColorSetupTabName, "顏色設定"},
+        {&COrderSetupCfgCover::GetPasswordSetupTabName, "密碼變更"},
+        {&COrderSetupCfgCover::GetHKOrderSetupTabName, ""},
+        {&COrderSetupCfgCover::GetAlertSetupTabName, "警示下單設定"},
+        {&COrderSetupCfgCover::GetNewBatchAccountSetupTabName, "帳號設定"},
+        {&COrderSetupCfgCover::GetRiskControlTabName, "下單警示"},
+    };
+    char buffer[64];
+    for (const auto& d : defaults) {
+        EXPECT_EQ(1, (setup.*d.get)(buffer, sizeof buffer)) << d.name;
+        EXPECT_STREQ(d.name, buffer);
+    }
+
+    // The password and the alert-order tabs share one key.
+    Store(2, "PASSWORDSETUP", "TabName", "帳戶");
+    EXPECT_EQ(1, setup.GetPasswordSetupTabName(buffer, sizeof buffer));
+    EXPECT_STREQ("帳戶", buffer);
+    EXPECT_EQ(1, setup.GetAlertSetupTabName(buffer, sizeof buffer));
+    EXPECT_STREQ("帳戶", buffer);
+
+    // Too long: size - 1 bytes at most, never half a character, and 0.
+    const struct {
+        std::size_t size;
+        const char* text;
+        int result;
+    } cuts[] = {{7, "帳戶", 1}, {6, "帳", 0}, {5, "帳", 0}, {3, "", 0}, {1, "", 0}};
+    for (const auto& c : cuts) {
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(c.result, setup.GetPasswordSetupTabName(buffer, c.size)) << c.size;
+        EXPECT_STREQ(c.text, buffer) << c.size;
+    }
+    EXPECT_EQ(0, setup.GetBatchSetupTabName(nullptr, 64));
+}
+
+TEST_F(OrderConfigReaders, FieldConfigNeedsAListAndKeepsTheSectionOrder)
+{
+    COrderSetupCfgCover setup(2);
+    plat::test::MessageBoxRecorder boxes;
+    EXPECT_EQ(0, setup.GetFieldConfig(nullptr));
+    ASSERT_EQ(1, boxes.Count());
+    EXPECT_EQ("List不可為空值!", boxes.Last().text);
+    EXPECT_EQ("下單訊息(M) - 參數數值錯誤", boxes.Last().caption);
+
+    Store(2, "FIELDCONFIG", "Order", "5");
+    Store(2, "FIELDCONFIG", "Fill", "2");
+    TStringList lines;
+    EXPECT_EQ(1, setup.GetFieldConfig(&lines));
+    ASSERT_EQ(2, lines.Count());
+    EXPECT_EQ("Order=5", lines[0]);
+    EXPECT_EQ("Fill=2", lines[1]);
+}
+
+TEST_F(OrderConfigReaders, TypeReaderKeepsTheDialogsKeysAndRestoresUntradableSections)
+{
+    Root.Write("CommonLib/OrderInitialSetup/OrdConfig_d.ini",
+               "[UntouchableSymbolOfFuture]\nIndex=TX\n[UntouchableSymbolOfOption]\nStock=2330\n");
+    COrderCfgTypeCover type(1);
+    EXPECT_FALSE(type.GetBatchMultiAccount());
+    EXPECT_TRUE(type.GetShowAlertEntrustForm());
+    EXPECT_EQ(63, type.GetExchType());
+    EXPECT_EQ(255, type.GetExchType2());
+    EXPECT_EQ(15, type.GetClearTradeType());
+    EXPECT_EQ("", type.GetUntouchableOptionIndex());
+
+    type.SetBatchMultiAccount(true);
+    type.SetShowAlertEntrustForm(false);
+    EXPECT_TRUE(type.GetBatchMultiAccount());
+    EXPECT_FALSE(type.GetShowAlertEntrustForm());
+    Store(1, "Property", "ExchType", "5");
+    EXPECT_EQ(5, type.GetExchType());
+
+    type.SetUntouchableFutureIndex("MTX");
+    type.SetUntouchableFutureStock("CDF");
+    type.SetUntouchableOptionIndex("TXO");
+    type.SetUntouchableOptionStock("CAO");
+    EXPECT_EQ("MTX", type.GetUntouchableFutureIndex());
+    EXPECT_EQ("CDF", type.GetUntouchableFutureStock());
+    EXPECT_EQ("TXO", type.GetUntouchableOptionIndex());
+    EXPECT_EQ("CAO", type.GetUntouchableOptionStock());
+    // Each restore puts back its own section only, whole.
+    type.RestoreUntouchableFuture();
+    EXPECT_EQ("TX", type.GetUntouchableFutureIndex());
+    EXPECT_EQ("", type.GetUntouchableFutureStock());
+    EXPECT_EQ("TXO", type.GetUntouchableOptionIndex());
+    type.RestoreUntouchableOption();
+    EXPECT_EQ("", type.GetUntouchableOptionIndex());
+    EXPECT_EQ("2330", type.GetUntouchableOptionStock());
 }
 
 } // namespace

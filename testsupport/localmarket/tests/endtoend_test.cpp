@@ -4,7 +4,8 @@
 // order form; the quote log-in module asks for the user and password and the demonstration user
 // logs in; the frame opens with the board, whose rows move with the market; the order log-in
 // from the tray menu logs the same user in to the order side, and the order form lists its
-// account, and the market's state shows in "股市狀態"; a buy typed into the order form is
+// account, and the market's state shows in "股市狀態"; the order settings from the tray menu
+// apply to the order form and close leaving the settings files as they were; a buy typed into the order form is
 // confirmed on its ticket with F12, its report pops up at the bottom left ("委託回報"), the market
 // fills it and the fill pops up at the bottom right ("成交回報"), both closing after their
 // countdown; DeskHost then closes in order (exit code 0).
@@ -108,7 +109,7 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     // the menu shows.
     ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
         << Diagnostics();
-    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * 5 / 8), 0);
+    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * 5 / 10), 0); // the third of five items
     // Its caption is empty while the order link takes its symbols from the server: the one new
     // window beside the frame.
     XWindow orderLogin;
@@ -138,6 +139,38 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     // The order form lists the account the log-in brought.
     EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), accounts); })) << Diagnostics();
     EXPECT_TRUE(Shot(4, shotTag + "order-form"));
+
+    // The order settings, from the tray menu's fourth item, with the pages the shipped set-up
+    // file enables. Apply on the report columns reaches the order form through BookKeep's window:
+    // the form answers the dialog's query (traced). Closing leaves the order settings as they were.
+    const std::string settings = root + "CommonLib/OrderInitialSetup/";
+    auto orderSettings = [&] {
+        std::string all;
+        for (const char* file : {"OrdConfig.ini", "OrderSetupList.ini", "OrderSetupItem.ini"})
+            all += std::string(file) + ":" + e2e::ReadText(settings + file) + "\n";
+        return all;
+    };
+    const std::string settingsBefore = orderSettings();
+    menu = XWindow();
+    ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
+        << Diagnostics();
+    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * 7 / 10), 0); // the fourth of five items
+    XWindow setup;
+    ASSERT_TRUE(WaitForWindow("下單程式 - 相關設定", setup)) << Diagnostics();
+    EXPECT_TRUE(Shot(4, shotTag + "order-settings"));
+    ASSERT_EQ(Activate(setup), 0);
+    ASSERT_EQ(Click(setup.x + setup.width - 52, setup.y + setup.height - 20), 0); // Apply
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TOrderCfgSetup] notice 1000/0 answered 3:") != std::string::npos; }))
+        << Diagnostics();
+    // The title bar's close button.
+    ASSERT_EQ(Click(setup.x + setup.width - 10, setup.y - 10), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "下單程式 - 相關設定")
+                return false;
+        return true;
+    })) << Diagnostics();
+    EXPECT_EQ(settingsBefore, orderSettings());
 
     // 5. A buy of one lot of 2330 at 1100, above the market, placed from the order form.
     ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box

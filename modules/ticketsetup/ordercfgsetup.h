@@ -1,0 +1,198 @@
+// TOrderCfgSetup: the order settings dialog, fifteen pages of order-side settings written to
+// TicketPrefs and BookKeep when the user presses Apply, after which every order window
+// registered with BookKeep is told which group of settings changed.
+//
+// Members are spread over three sources:
+//   ordercfgsetup.cpp        construction, the create handler, messages, keys and Apply
+//   ordercfgsetup_pages.cpp  showing a tab, page changes, the password accounts, resizes, closing
+//   ordercfgsetup_editors.cpp the calls into the page editors
+#pragma once
+
+#include "common/contracts/orderconfig.h"
+#include "mdichild/mdichild.h"
+
+#include <bitset>
+#include <functional>
+#include <string>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class COrderCfgTypeCover;
+class COrderLayoutCover;
+class COrderSetupCfgCover;
+class TBitBtn;
+class TBookKeepInterface;
+class TCheckBox;
+class TComboBox;
+class TCustomTabSheetes;
+class TCustomPageControles;
+class TLabel;
+class TOrderConfigInterface;
+class TPageControles;
+class TPanel;
+struct TRCOption;
+class TStringList;
+class TTabSheetes;
+struct TWMKey;
+
+class TOrderCfgSetup : public TMDIChild {
+public:
+    static constexpr int PageCount = 15;
+    static constexpr int KeyEchoSize = 30;
+
+    explicit TOrderCfgSetup(TComponent* owner);
+    ~TOrderCfgSetup() override;
+
+    // Controls, as the design names them.
+    TPageControles* PageControl1 = nullptr;
+    TTabSheetes* TabSheet1 = nullptr;
+    TTabSheetes* TabSheet2 = nullptr;
+    TTabSheetes* TabSheet3 = nullptr;
+    TTabSheetes* TabSheet4 = nullptr;
+    TTabSheetes* TabSheet5 = nullptr;
+    TTabSheetes* TabSheet6 = nullptr;
+    TTabSheetes* TabSheet7 = nullptr;
+    TTabSheetes* TabSheet8 = nullptr;
+    TTabSheetes* TabSheet9 = nullptr;
+    TTabSheetes* TabSheet10 = nullptr;
+    TTabSheetes* TabSheet11 = nullptr;
+    TTabSheetes* TabSheet12 = nullptr;
+    TTabSheetes* TabSheet13 = nullptr;
+    TTabSheetes* TabSheet14 = nullptr;
+    TTabSheetes* TabSheet15 = nullptr;
+    TPanel* Panel9 = nullptr;
+    TLabel* LabelHiddenKey = nullptr;
+    TBitBtn* Button3 = nullptr;
+    // Page 0: the column sub-page's grid choice, the font sub-page's grid choice and the panel
+    // TypeFace's font form lives in.
+    TPanel* PanelColumns = nullptr;
+    TComboBox* ComboBox1 = nullptr;
+    TPanel* PanelFonts = nullptr;
+    TPanel* PanelFontContainer = nullptr;
+    TComboBox* ComboBox3 = nullptr;
+    // Page 2: the report class the pop-up values are shown for.
+    TComboBox* RptSecondSetupList = nullptr;
+    // Page 3, page 10.
+    TCheckBox* CheckBoxByAllAccount = nullptr;
+    TCheckBox* CheckBoxByAlertEntrustForm = nullptr;
+    // Page 4: the account choice and the group browser's panel.
+    TComboBox* ComboBox6 = nullptr;
+    TPanel* PanelGroupSet = nullptr;
+    // Page 8: the password pane and its account choice.
+    TPanel* PanelPassword = nullptr;
+    TComboBox* ComboBox2 = nullptr;
+    // Page 9: the hot-key configuration library builds its controls here.
+    TPanel* HKOrderSetupPanel = nullptr;
+    // Page 11: BookKeep's account set-up panel.
+    TPanel* PanelActSet = nullptr;
+    // Page 14: the leader accounts of the favourites.
+    TComboBox* ComboBoxFavorLeader = nullptr;
+
+    TCustomTabSheetes* Page(int index) const;
+
+    // Enables or disables Apply and tells TicketPrefs whether something waits to be applied.
+    void SetModified(bool enabled);
+    // The keys the host hands over (ShortCutEvent); the handled flag is never set.
+    void ShortCutEvent(TWMKey* key, bool* handled);
+    // Shows the dialog at a tab: kinds 0-5 (see the tab-code table); sub is the caller's Tag.
+    void ShowAtTab(int kind, std::intptr_t sub);
+    bool IsTabShown(int index) const;
+    void LoadTabVisibility();
+    bool EnsureCovers();
+    void LoadPasswordAccounts();
+
+    // Handlers.
+    void Button3Click(TComponent* sender);
+    void PageControl1Change(TCustomPageControles* sender);
+    void PageControl1Changing();
+    void ComboBox6Change(TComponent* sender);
+    void ComboBox2Change(TComponent* sender);
+    void ComboBox3Change(TComponent* sender);
+    void CheckBoxByAllAccountClick(TComponent* sender);
+    void CheckBoxByAlertEntrustFormClick(TComponent* sender);
+    void FormResize();
+    void Panel9Resize();
+
+    // What tests and the frame read.
+    int FirstPageView() const { return firstPageView_; }
+    int LastTabCode() const { return lastTabCode_; }
+    const std::string& KeyEcho() const { return keyEchoText_; }
+    const TStringList* FieldConfig() const { return fieldConfig_.get(); }
+    bool PrefsMissing() const { return prefsMissing_; }
+
+    // Apply steps, one a page (see Button3Click): false ends Apply without notices. Those whose
+    // editors are not written yet only save what the stores hold.
+    bool ApplyReportColumns();
+    bool ApplyReportFont();
+    bool ApplyOrderParams();
+    bool ApplyReportPrompts();
+    bool ApplyBatch();
+    bool ApplyAccounts();
+    bool ApplyColors();
+    bool ApplyHotKeyLibraries();
+    bool ApplyAlertOrders();
+    bool ApplyRiskControl();
+    bool ApplyUntradable();
+    bool ApplyFavorites();
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void DoShow() override;
+
+
+private:
+    void FormCreate();
+    void MDIChildDestroy();
+    void BuildPages();
+    void LoadFieldConfigGrids();
+    void LoadHotKeyLibraries();
+    void SelectTab(int tab);
+    void KeyEchoStore(WORD key);
+    void SendSetupNotice(std::int32_t kind, WPARAM wParam, bool withGrid);
+    void RereadOrderConfigKeepingPositions();
+    HMODULE LoadCustomLibrary(const char* file) const;
+
+    // Page loading, one member a page; those whose editors are not written yet do nothing.
+    void FillReportColumnPage();
+    void OpenColumnView();
+    void OpenFontView();
+    void FillOrderParamList(bool withHidden);
+    void FillReportPromptPage();
+    void ReloadAutoCloseValues();
+    void FillBatchPage();
+    void FillGroupPage();
+    void FillAccountPage();
+    void FillColorList();
+    void FillRiskList();
+    void RefreshFavorites();
+    void PrepareUntradablePage();
+
+    int firstPageView_ = 0; // 0 the column sub-page, 1 the font sub-page
+    int lastTabCode_ = 5;
+    int keyEchoPos_ = -1; // -1: idle
+    int currentGrid_ = 0;
+    std::uint8_t columnsStale_ = 1;
+    char keyEcho_[KeyEchoSize] = {};
+    std::string keyEchoText_;
+    TForm* fontForm_ = nullptr;
+    std::function<void()> savedDeactivate_;
+    HMODULE typeFace_ = 0;
+    HMODULE chordBook_ = 0;
+    HMODULE chordDeal_ = 0;
+    std::unique_ptr<TOrderConfigInterface> prefs_;
+    std::unique_ptr<TBookKeepInterface> bookKeep_;
+    std::unique_ptr<COrderCfgTypeCover> typeCover_;
+    std::unique_ptr<COrderLayoutCover> layoutCover_;
+    std::unique_ptr<COrderSetupCfgCover> setupCover_;
+    std::bitset<PageCount> tabVisible_;
+    std::unique_ptr<TStringList> fieldConfig_;
+    std::map<int, int> tabPages_;
+    std::vector<void*> accountLeaders_;
+    std::vector<void*> accountPairs_;
+    std::unique_ptr<TRCOption> riskOption_;
+    TAG_MYCOPYDATA notice_{};
+    bool prefsMissing_ = false;
+    bool closed_ = false;
+};

@@ -1,0 +1,152 @@
+// TOrderCfgSetup: the calls into the pages' editors, for loading a page and for its Apply step.
+// The report column, order parameter, report prompt, colour, group, account, risk, untradable
+// and favourite editors are not written yet: their members here do nothing but what the frame
+// itself needs (the stores are still saved, so that an Apply keeps what they hold).
+#include "modules/ticketsetup/ordercfgsetup.h"
+
+#include "modules/ticketsetup/setuppages.h"
+
+#include "order/bookkeep/shared/ordersetup.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderconfiginterface.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/riskcontrol.h"
+#include "platform/core/library.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+
+#include <cstdint>
+
+void TOrderCfgSetup::FillReportColumnPage()
+{
+    columnsStale_ = 1;
+    if (ComboBox1->ItemIndex() < 0 && ComboBox1->ItemCount() > 0)
+        ComboBox1->SetItemIndex(0);
+}
+
+void TOrderCfgSetup::FillOrderParamList(bool) { }
+
+void TOrderCfgSetup::FillReportPromptPage() { }
+
+void TOrderCfgSetup::ReloadAutoCloseValues() { }
+
+void TOrderCfgSetup::FillBatchPage()
+{
+    if (typeCover_)
+        CheckBoxByAllAccount->SetChecked(typeCover_->GetBatchMultiAccount());
+}
+
+void TOrderCfgSetup::FillGroupPage() { }
+
+void TOrderCfgSetup::FillAccountPage() { }
+
+void TOrderCfgSetup::FillColorList() { }
+
+void TOrderCfgSetup::FillRiskList() { }
+
+void TOrderCfgSetup::RefreshFavorites() { }
+
+void TOrderCfgSetup::PrepareUntradablePage() { }
+
+void TOrderCfgSetup::ComboBox2Change(TComponent*) { }
+
+void TOrderCfgSetup::ComboBox3Change(TComponent*)
+{
+    if (ComboBox3->ItemIndex() >= 0)
+        currentGrid_ = static_cast<int>(reinterpret_cast<std::intptr_t>(ComboBox3->SelectedObject()));
+}
+
+// ---- Apply steps ----
+
+bool TOrderCfgSetup::ApplyReportColumns()
+{
+    // Without a chosen grid there is nothing to apply.
+    if (ComboBox1->ItemIndex() < 0)
+        return false;
+    currentGrid_ = static_cast<int>(reinterpret_cast<std::intptr_t>(ComboBox1->SelectedObject()));
+    return true;
+}
+
+bool TOrderCfgSetup::ApplyReportFont()
+{
+    // The font comes from TypeFace's form: without it nothing is applied.
+    return fontForm_ && ComboBox3->ItemIndex() >= 0;
+}
+
+bool TOrderCfgSetup::ApplyOrderParams()
+{
+    if (bookkeep::GetOrdSetupPtr)
+        if (TOrderSetup* setup = bookkeep::GetOrdSetupPtr())
+            setup->Save();
+    return true;
+}
+
+bool TOrderCfgSetup::ApplyReportPrompts()
+{
+    prefs_->SaveOrderConfig();
+    return true;
+}
+
+bool TOrderCfgSetup::ApplyBatch()
+{
+    if (typeCover_)
+        typeCover_->SetBatchMultiAccount(CheckBoxByAllAccount->Checked());
+    prefs_->SaveOrderConfig();
+    return true;
+}
+
+bool TOrderCfgSetup::ApplyAccounts()
+{
+    // The account panel saves itself; Apply stays available.
+    Button3->SetEnabled(true);
+    return true;
+}
+
+bool TOrderCfgSetup::ApplyColors()
+{
+    if (bookkeep::vSaveSystemColor)
+        bookkeep::vSaveSystemColor();
+    return true;
+}
+
+bool TOrderCfgSetup::ApplyHotKeyLibraries()
+{
+    using TFormCall = void (*)(TForm* form);
+    if (chordBook_)
+        if (auto exportParam = reinterpret_cast<TFormCall>(::GetProcAddress(chordBook_, "ExportParam")))
+            exportParam(this);
+    if (chordDeal_)
+        if (auto setupParam = reinterpret_cast<TFormCall>(::GetProcAddress(chordDeal_, "SetupParam")))
+            setupParam(this);
+    return true;
+}
+
+bool TOrderCfgSetup::ApplyAlertOrders()
+{
+    if (typeCover_)
+        typeCover_->SetShowAlertEntrustForm(CheckBoxByAlertEntrustForm->Checked());
+    prefs_->SaveOrderConfig();
+    return true;
+}
+
+bool TOrderCfgSetup::ApplyRiskControl()
+{
+    if (bookKeep_)
+        if (TRiskCtrlSetup* risk = bookKeep_->GetRiskCtrlPtr())
+            risk->Save(riskOption_.get());
+    return true;
+}
+
+bool TOrderCfgSetup::ApplyUntradable()
+{
+    prefs_->SaveOrderConfig();
+    return true;
+}
+
+bool TOrderCfgSetup::ApplyFavorites()
+{
+    // Only a page that lists leader accounts has favourites to write.
+    return ComboBoxFavorLeader->ItemCount() > 0;
+}

@@ -1,0 +1,100 @@
+// TicketSetup's exports: the plug-in entry points over the order settings dialog, and the two
+// that the order windows call to open it at a tab and to let it go.
+#include "modules/ticketsetup/currentdialog.h"
+#include "modules/ticketsetup/ordercfgsetup.h"
+
+#include "common/base/launchparams.h"
+#include "common/forms/moduleframeexports.h"
+#include "platform/core/stringlist.h"
+#include "platform/core/sysutils.h"
+
+VN_MODULE_API void Initialize(TApplication* application)
+{
+    moduleframe::Initialize(application);
+}
+
+// Always a new dialog, never the shared one; the mode is not read.
+VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t)
+{
+    moduleframe::Attach();
+    return CreateForm<TOrderCfgSetup>(owner);
+}
+
+VN_MODULE_API void ChildDestroy(TForm* form)
+{
+    moduleframe::Attach();
+    if (form)
+        form->Free();
+}
+
+// The dialog keeps nothing in the host's view files.
+VN_MODULE_API void ImportParam(TForm*, TStream*, TStream*)
+{
+    moduleframe::Attach();
+}
+
+VN_MODULE_API void ExportParam(TForm*, TStream*)
+{
+    moduleframe::Attach();
+}
+
+VN_MODULE_API void SetupParam(TForm*)
+{
+    moduleframe::Attach();
+}
+
+VN_MODULE_API void ShortCutEvent(TForm* form, TWMKey* key, bool* handled)
+{
+    moduleframe::Attach();
+    if (auto* dialog = dynamic_cast<TOrderCfgSetup*>(form))
+        dialog->ShortCutEvent(key, handled);
+}
+
+// CL_NEWWINDOW=1 makes a dialog of its own; otherwise the shared one, made when missing. The
+// dialog is returned, not shown, unless the menu item's data names a tab code (TabCode=n): the
+// host shows nothing a library returns, so a menu item opens the dialog as OrderSetupExec does.
+VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
+{
+    moduleframe::Attach();
+    TStringList list;
+    SplitParams(params, &list);
+    TOrderCfgSetup* dialog = nullptr;
+    if (GetNewWindowParam(&list, 0) == 1) {
+        dialog = CreateForm<TOrderCfgSetup>(owner);
+    } else {
+        if (!ticketsetup::CurrentDialog())
+            ticketsetup::SetCurrentDialog(CreateForm<TOrderCfgSetup>(owner));
+        dialog = ticketsetup::CurrentDialog();
+    }
+    TStringList items;
+    SplitParams(data, &items);
+    if (items.IndexOfName("TabCode") >= 0) {
+        dialog->ShowAtTab(StrToIntDef(items.Values("TabCode"), -1), 0);
+        dialog->Show();
+    }
+    return dialog;
+}
+
+// Shows the shared dialog at the page the tab code selects; the caller's Tag picks the report
+// grid of the font page.
+VN_MODULE_API void OrderSetupExec(BYTE mode, TComponent* owner, TComponent* caller)
+{
+    moduleframe::Attach();
+    if (!ticketsetup::CurrentDialog())
+        ticketsetup::SetCurrentDialog(CreateForm<TOrderCfgSetup>(owner));
+    TOrderCfgSetup* dialog = ticketsetup::CurrentDialog();
+    dialog->ShowAtTab(static_cast<signed char>(mode), caller ? caller->Tag() : 0);
+    dialog->Show();
+}
+
+VN_MODULE_API void ReleaseOrderSetup(TForm* form)
+{
+    moduleframe::Attach();
+    ticketsetup::ReleaseDialog(form);
+}
+
+// The dialog OrderSetupExec reuses, for the tests to compare; null when there is none.
+VN_MODULE_API TForm* CurrentOrderSetup()
+{
+    return ticketsetup::CurrentDialog();
+}
