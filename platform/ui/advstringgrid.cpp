@@ -1167,11 +1167,13 @@ bool TAdvStringGrid::EditCell(int ACol, int ARow)
     return true;
 }
 
-void TAdvStringGrid::resizeEvent(QResizeEvent* event)
+bool TAdvStringGrid::event(QEvent* event)
 {
-    QTableView::resizeEvent(event);
-    if (OnResize)
+    // The grid's own resize: resizeEvent sees only the viewport's (a scroll bar coming or going).
+    const bool done = QTableView::event(event);
+    if (event->type() == QEvent::Resize && OnResize)
         OnResize(this);
+    return done;
 }
 
 void TAdvStringGrid::wheelEvent(QWheelEvent* event)

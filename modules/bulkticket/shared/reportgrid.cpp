@@ -116,7 +116,16 @@ CReportGrid::CReportGrid(TAdvColumnGrid* grid, TBookKeepInterface* bookKeep, boo
     CreateCovers();
 }
 
-CReportGrid::~CReportGrid() = default;
+CReportGrid::~CReportGrid()
+{
+    // The grid outlives its engine: give it back the handlers it had, or it would call a
+    // destroyed engine on its next resize, click or paint.
+    if (hooked_ && grid_) {
+        grid_->OnResize = savedResize_;
+        grid_->OnClickCell = savedClick_;
+        grid_->OnGetCellColor = savedColor_;
+    }
+}
 
 void CReportGrid::CreateCovers()
 {
@@ -130,6 +139,7 @@ void CReportGrid::HookGridEvents()
     savedResize_ = grid_->OnResize;
     savedClick_ = grid_->OnClickCell;
     savedColor_ = grid_->OnGetCellColor;
+    hooked_ = true;
     // A board outside the pool is the owner's mistake; it ends the event, not the program.
     grid_->OnResize = [this](TAdvStringGrid* sender) {
         try {

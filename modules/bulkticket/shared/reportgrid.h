@@ -217,6 +217,7 @@ protected:
     decltype(TAdvStringGrid::OnResize) savedResize_;
     decltype(TAdvStringGrid::OnClickCell) savedClick_;
     decltype(TAdvStringGrid::OnGetCellColor) savedColor_;
+    bool hooked_ = false;
 
 private:
     void CreateCovers();
