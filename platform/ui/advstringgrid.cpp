@@ -447,6 +447,10 @@ void TAdvStringGrid::AutoSizeColumns(bool fixedToo, int padding)
             const QFontMetrics metrics(ToQFont(this->font(), font));
             for (const QString& line : QString::fromStdString(Cells(c, r)).split('\n'))
                 widest = std::max(widest, metrics.horizontalAdvance(line));
+            // A button is part of what the cell shows.
+            const auto button = buttons_.find({c, r});
+            if (button != buttons_.end())
+                widest = std::max(widest, button->second.Width);
         }
         SetColWidths(c, widest + 2 * kTextMargin + padding);
     }

@@ -415,7 +415,50 @@ TEST_F(ReportGrid, RowColoursByClassSideAndStatus)
     EXPECT_EQ(EntryColor(6), Colors(0, 4).second);
     std::strcpy(reports[3]->order.SecondLeg, "TXO_TXO12000");
     EXPECT_EQ(EntryColor(28), Colors(0, 4).second);
+}
 
+TEST_F(ReportGrid, ColouredTwoLinePagePicture)
+{
+    // A palette as the report window fills it from the system colours.
+    auto set = [&](int n, TColor c) { store_.colors.Slots[n] = c; };
+    for (int n = 39; n <= 60; ++n)
+        set(n, RGB(0, 0, 160));
+    set(6, RGB(200, 0, 0));
+    set(8, RGB(0, 128, 0));
+    set(9, RGB(255, 255, 200));
+    set(11, RGB(220, 235, 255));
+    set(19, RGB(255, 0, 0));
+    set(20, RGB(255, 255, 255));
+    set(21, RGB(0, 150, 0));
+    set(22, RGB(255, 255, 255));
+    set(23, RGB(255, 255, 0));
+    set(24, RGB(0, 0, 0));
+    set(29, RGB(90, 90, 90));
+    set(30, RGB(255, 255, 255));
+    set(32, RGB(255, 255, 255));
+    set(33, RGB(238, 238, 238));
+    set(34, RGB(0, 0, 0));
+    set(39, RGB(128, 0, 128));
+    auto engine = Engine({45, 8, 10, 4, 12, 16, 9}, false, 6);
+    auto reports = Reports(6, 'S');
+    reports[2]->order.ProductClass = 'F';
+    reports[3]->order.ProductClass = 'D';
+    reports[4]->order.TradeType = '7';
+    reports[1]->order.Status = 'W';
+    const char* prices[] = {"漲停", "582.00", "跌停", "市價", "101.5", "18.35"};
+    for (int i = 0; i < 6; ++i) {
+        TFixtureReport* r = reports[std::size_t(i)];
+        Value(&r->entry, 8, "9A95\r111111" + std::to_string(i));
+        Value(&r->entry, 10, "2330\r台積電");
+        Value(&r->entry, 4, i == 1 ? "等待\r送出" : "委託\r成功");
+        Value(&r->entry, 12, prices[i]);
+        Value(&r->entry, 16, std::to_string(i + 1) + "\r0");
+        Value(&r->entry, 9, "A00" + std::to_string(i));
+    }
+    store_.priceMarks = true;
+    TList rows = RowList(reports);
+    engine->SetData(&rows, 4, 0, true);
+    grid_->OnClickCell(grid_.get(), 0, 4); // sorted by price: its header shows swapped
     const std::filesystem::path shot = TestsFolder() / "reportgrid.png";
     plat::test::PumpEvents();
     EXPECT_TRUE(grid_->grab().save(QString::fromStdString(shot.string()))) << shot;
