@@ -158,6 +158,7 @@ void TBatchRptGrid::DrawHeader()
         const int width = singleLine_ ? static_cast<int>(f * 2 * std::max(1, ByteLength(title) / 2)) : 4 * f;
         const int height = singleLine_ ? static_cast<int>(f * 1.66 * 1.3) : 3 * f;
         grid_->AddButton(c, 0, width, height, title, taCenter, vtaCenter);
+        HeaderButtonOrText(grid_, c, title);
     }
 }
 

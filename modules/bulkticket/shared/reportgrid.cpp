@@ -97,6 +97,12 @@ int ByteLength(const std::string& utf8)
     return static_cast<int>(plat::Utf8ToCp950(utf8).size());
 }
 
+void HeaderButtonOrText(TAdvColumnGrid* grid, int col, const std::string& caption)
+{
+    if (!grid->HasButton(col, 0))
+        grid->SetCells(col, 0, caption);
+}
+
 std::string RecordColumnText(records::ReportEntry*)
 {
     return {};
@@ -413,6 +419,7 @@ void CReportGrid::DrawHeader()
             grid_->SetCells(c, 0, "");
             grid_->AddButton(c, 0, static_cast<int>(0.9 * width), static_cast<int>(0.9 * fixedHeight),
                              ForDisplay(title));
+            HeaderButtonOrText(grid_, c, ForDisplay(title));
         } else if (kind == column_kind::Delete && board_ != 28) {
             if (cfgCover_ && cfgCover_->GetShowDeleteAll()) {
                 int width = static_cast<int>((std::ceil(length / 2.0) + 0.1) * grid_->DefaultRowHeight());
@@ -420,6 +427,7 @@ void CReportGrid::DrawHeader()
                     width /= 2;
                 grid_->SetCells(c, 0, "");
                 grid_->AddButton(c, 0, width, static_cast<int>(0.9 * fixedHeight), ForDisplay(title));
+                HeaderButtonOrText(grid_, c, ForDisplay(title));
             } else {
                 grid_->SetCells(c, 0, ForDisplay(title));
             }

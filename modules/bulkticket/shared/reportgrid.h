@@ -255,5 +255,8 @@ int SecondStockOf(records::ReportEntry* entry);
 // The letter of the second leg's side: the first letter of the third "_"-separated field of a
 // second-leg text; 0 when the field is missing.
 char SecondLegSide(const std::string& secondLeg);
+// The platform grid draws no buttons in its header row: a header button the grid refuses shows
+// its caption as the header text (clicks on these headers are ignored either way).
+void HeaderButtonOrText(TAdvColumnGrid* grid, int col, const std::string& caption);
 // The length of a UTF-8 text in code-page bytes (how the store measures titles and values).
 int ByteLength(const std::string& utf8);
