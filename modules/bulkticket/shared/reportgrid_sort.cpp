@@ -84,6 +84,14 @@ int CompareBytes(const std::string& a, const std::string& b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// Code-page bytes of a UTF-8 text; ASCII (most keys: prices, numbers, codes) is the same in both.
+std::string SortBytes(const std::string& utf8)
+{
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return utf8;
+    return plat::Utf8ToCp950(utf8);
+}
+
 std::string Cut31(const std::string& text)
 {
     return text.substr(0, 31);
@@ -120,11 +128,11 @@ std::vector<TReportSortKey> ReportSortKeys(const TList& rows, int sortColumn)
             key.Text = RecordColumnText(entry);
         else
             key.Text = ColumnValueA(sortColumn, 3, entry);
-        key.Text = plat::Utf8ToCp950(key.Text);
+        key.Text = SortBytes(key.Text);
         char tie[128];
         std::snprintf(tie, sizeof tie, "%7s%5s",
-                      plat::Utf8ToCp950(Cut31(ColumnValueA(column_kind::FirstKey, 3, entry))).c_str(),
-                      plat::Utf8ToCp950(Cut31(ColumnValueA(column_kind::SecondKey, 3, entry))).c_str());
+                      SortBytes(Cut31(ColumnValueA(column_kind::FirstKey, 3, entry))).c_str(),
+                      SortBytes(Cut31(ColumnValueA(column_kind::SecondKey, 3, entry))).c_str());
         key.Tie = tie;
         keys.push_back(std::move(key));
     }
