@@ -75,16 +75,8 @@ std::string CBatchGridBase::OneLineB(int kind, std::string value) const
 void CBatchGridBase::BatchCellColor(TAdvStringGrid* sender, int row, int col, TGridDrawState state,
                                     TCellBrush& brush, TCellFont& font, bool noItemKeeps)
 {
-    if (!active_) {
-        RunSavedColor(sender, row, col, state, brush, font);
+    if (CommonCellColor(sender, row, col, state, brush, font, false))
         return;
-    }
-    if (!colors_ || row < 0)
-        return;
-    if (row == 0) {
-        HeaderColors(col, false, brush, font);
-        return;
-    }
     const TColor rowGround = Entry(row % 2 ? 32 : 33);
     auto* item = BatchRow(grid_->Objects(0, row));
     TOrderForm* ticket = item ? item->Ticket : nullptr;

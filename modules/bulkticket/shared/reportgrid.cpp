@@ -463,13 +463,12 @@ void CReportGrid::FillRow(void* item, int board, int gridRow)
     grid_->SetObjects(0, gridRow, item);
     if (!singleLine_ && grid_->RowCount() > 1 && grid_->Row() < 1)
         grid_->SetRow(1);
-    FillReportRow(static_cast<TReportRow*>(item), gridRow);
-    (void)board;
+    FillReportRow(static_cast<TReportRow*>(item), board, gridRow);
 }
 
-void CReportGrid::FillReportRow(TReportRow* row, int gridRow)
+void CReportGrid::FillReportRow(TReportRow* row, int board, int gridRow)
 {
-    TList* columns = ReportBoardAt(board_).Columns;
+    TList* columns = ReportBoardAt(board).Columns;
     if (!columns || !row)
         return;
     auto* entry = static_cast<records::ReportEntry*>(row->Record());
@@ -482,7 +481,7 @@ void CReportGrid::FillReportRow(TReportRow* row, int gridRow)
         switch (kind) {
         case column_kind::Check: {
             bool state = false;
-            if (modifiable && board_ != 2) {
+            if (modifiable && board != 2) {
                 if (grid_->GetCheckBoxState(c, gridRow, state))
                     grid_->SetCheckBoxState(c, gridRow, row->Check != 0);
                 else

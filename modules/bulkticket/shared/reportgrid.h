@@ -185,6 +185,10 @@ protected:
     std::string OneLine(int kind, const std::string& value, bool secondLeg) const;
     // Cell colours shared by both kinds of grid: the header row.
     void HeaderColors(int col, bool swapOnSort, TCellBrush& brush, TCellFont& font) const;
+    // What every grid's colour handler does first: the saved handler while inactive, nothing
+    // without a table, the header row. True when the cell is done.
+    bool CommonCellColor(TAdvStringGrid* sender, int row, int col, TGridDrawState state, TCellBrush& brush,
+                         TCellFont& font, bool swapOnSort);
     void RunSavedClick(TAdvStringGrid* sender, int row, int col);
     void RunSavedColor(TAdvStringGrid* sender, int row, int col, TGridDrawState state, TCellBrush& brush,
                        TCellFont& font);
@@ -221,7 +225,7 @@ protected:
 
 private:
     void CreateCovers();
-    void FillReportRow(TReportRow* row, int gridRow);
+    void FillReportRow(TReportRow* row, int board, int gridRow);
 };
 
 // The sort's keys, its comparator, its alignment helpers and the report status colour.

@@ -228,6 +228,22 @@ void CReportGrid::RunSavedColor(TAdvStringGrid* sender, int row, int col, TGridD
         savedColor_(sender, row, col, state, brush, font);
 }
 
+bool CReportGrid::CommonCellColor(TAdvStringGrid* sender, int row, int col, TGridDrawState state, TCellBrush& brush,
+                                  TCellFont& font, bool swapOnSort)
+{
+    if (!active_) {
+        RunSavedColor(sender, row, col, state, brush, font);
+        return true;
+    }
+    if (!colors_ || row < 0)
+        return true;
+    if (row == 0) {
+        HeaderColors(col, swapOnSort, brush, font);
+        return true;
+    }
+    return false;
+}
+
 void CReportGrid::HeaderColors(int col, bool swapOnSort, TCellBrush& brush, TCellFont& font) const
 {
     void* d = grid_->Objects(col, 0);
@@ -241,16 +257,8 @@ void CReportGrid::HeaderColors(int col, bool swapOnSort, TCellBrush& brush, TCel
 void CReportGrid::GridGetCellColor(TAdvStringGrid* sender, int row, int col, TGridDrawState state, TCellBrush& brush,
                                    TCellFont& font)
 {
-    if (!active_) {
-        RunSavedColor(sender, row, col, state, brush, font);
+    if (CommonCellColor(sender, row, col, state, brush, font, true))
         return;
-    }
-    if (!colors_ || row < 0)
-        return;
-    if (row == 0) {
-        HeaderColors(col, true, brush, font);
-        return;
-    }
     const TColor rowGround = Entry(row % 2 ? 32 : 33);
     void* item = grid_->Objects(0, row);
     if (!item) {
