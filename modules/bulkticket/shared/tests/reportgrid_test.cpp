@@ -269,6 +269,11 @@ protected:
         rows_ = RowList(reports_);
         engine_->SetData(&rows_, 0, 0, true);
     }
+    void TearDown() override
+    {
+        engine_.reset(); // before the grid it hooks
+        ReportGrid::TearDown();
+    }
     void Click(int col) { grid_->OnClickCell(grid_.get(), 0, col); }
     std::vector<std::string> Shown() { return Column(0, 4); }
 
