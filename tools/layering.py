@@ -35,6 +35,7 @@ SHARED_LIBRARIES = [
     "modules/pricegate/shared/",
     # BookKeep's order set-up items, which TicketSetup links as well.
     "order/bookkeep/shared/",
+    "modules/bulkticket/shared/",  # BulkTicket's report grid engine, adapters and batch grids, linked by FillWatch
 ]
 
 # The common libraries (common/<folder>/, one static library common_<folder> each) and the

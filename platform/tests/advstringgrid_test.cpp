@@ -9,6 +9,9 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,15 @@ std::pair<int, int> DarkSpan(const QImage& image, const TRect& r)
                 break;
             }
     return {first, last};
+}
+
+// The in-place editor the grid shows, or null.
+QWidget* OpenEditor(TAdvStringGrid& grid)
+{
+    for (QLineEdit* edit : grid.findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return edit;
+    return nullptr;
 }
 
 class AdvGridWidget : public ::testing::Test {
@@ -347,6 +359,105 @@ TEST_F(AdvGridWidget, LooksLikeAList)
     grid_->SetCells(2, 1, "完成 (下午 03:12:40)");
     const fs::path shot = TestsFolder() / "advstringgrid.png";
     EXPECT_TRUE(Shot().save(QString::fromStdString(shot.string()))) << shot;
+}
+
+TEST_F(AdvGridWidget, ResizeAndWheelReachTheirEvents)
+{
+    int resizes = 0;
+    grid_->OnResize = [&](TAdvStringGrid*) { ++resizes; };
+    grid_->resize(400, 200);
+    plat::test::PumpEvents();
+    EXPECT_EQ(1, resizes);
+    EXPECT_EQ(200 - 2 * grid_->frameWidth(), grid_->ClientHeight());
+
+    // A handled turn keeps the view where it is; an unhandled one still reaches the view.
+    std::vector<int> deltas;
+    bool handle = true;
+    grid_->OnMouseWheel = [&](TAdvStringGrid*, int delta, bool& handled) {
+        deltas.push_back(delta);
+        handled = handle;
+    };
+    grid_->SetRowCount(40);
+    grid_->resize(400, 140);
+    plat::test::PumpEvents();
+    const QPoint at = grid_->viewport()->rect().center();
+    auto turn = [&](int delta) {
+        QWheelEvent wheel(at, grid_->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid_->viewport(), &wheel);
+    };
+    turn(-120);
+    EXPECT_EQ(0, grid_->verticalScrollBar()->value());
+    handle = false;
+    turn(-120);
+    EXPECT_GT(grid_->verticalScrollBar()->value(), 0);
+    EXPECT_EQ((std::vector<int>{-120, -120}), deltas);
+}
+
+TEST_F(AdvGridWidget, MarginFixedRowHeightAndSelection)
+{
+    grid_->SetDefaultRowHeight(30);
+    grid_->SetFixedRowHeight(18);
+    EXPECT_EQ(18, grid_->FixedRowHeight());
+    EXPECT_EQ(30, grid_->RowHeights(1));
+    EXPECT_EQ(18, grid_->horizontalHeader()->height());
+    grid_->SetDefaultRowHeight(25); // both again
+    EXPECT_EQ(25, grid_->FixedRowHeight());
+
+    grid_->SetCellMargin(12);
+    EXPECT_EQ(12, grid_->CellMargin());
+    grid_->SetCellMargin(-3);
+    EXPECT_EQ(0, grid_->CellMargin());
+
+    grid_->SetRow(3);
+    EXPECT_EQ(3, grid_->Row());
+    grid_->SetRow(0); // the header row is never selected
+    grid_->SetRow(9);
+    EXPECT_EQ(3, grid_->Row());
+}
+
+TEST_F(AdvGridWidget, OnlyEditableColumnsEditInPlace)
+{
+    std::vector<std::string> edits;
+    grid_->OnCellEdited = [&](TAdvStringGrid*, int col, int row, const std::string& value) {
+        edits.push_back(std::to_string(col) + "," + std::to_string(row) + "=" + value);
+    };
+    EXPECT_TRUE(grid_->ColumnReadOnly(2));
+    EXPECT_FALSE(grid_->EditCell(2, 1));
+    grid_->SetColumnReadOnly(2, false);
+    EXPECT_FALSE(grid_->EditCell(2, 0)); // the header stays fixed
+    auto at = [&](int col, int row) { return InViewport(*grid_, Centre(grid_->CellRect(col, row))); };
+
+    // F2 on the selected cell opens the editor; Escape keeps the text.
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 3));
+    QTest::keyClick(grid_->viewport(), Qt::Key_F2);
+    plat::test::PumpEvents();
+    ASSERT_NE(nullptr, OpenEditor(*grid_));
+    QTest::keyClick(OpenEditor(*grid_), Qt::Key_Escape);
+    plat::test::PumpEvents();
+    EXPECT_EQ(nullptr, OpenEditor(*grid_));
+    EXPECT_EQ("WWW", grid_->Cells(2, 3));
+
+    // Typing on a selected editable cell replaces its text; Return stores it.
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 2));
+    QTest::keyClicks(grid_->viewport(), "I");
+    plat::test::PumpEvents();
+    QWidget* editor = OpenEditor(*grid_);
+    ASSERT_NE(nullptr, editor);
+    QTest::keyClicks(editor, "OC");
+    QTest::keyClick(editor, Qt::Key_Return);
+    plat::test::PumpEvents();
+    EXPECT_EQ("IOC", grid_->Cells(2, 2));
+    EXPECT_EQ((std::vector<std::string>{"2,2=IOC"}), edits);
+
+    // Keys on a read-only column open nothing.
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, at(1, 2));
+    QTest::keyClicks(grid_->viewport(), "X");
+    plat::test::PumpEvents();
+    EXPECT_EQ(nullptr, OpenEditor(*grid_));
+    EXPECT_EQ("Row 2", grid_->Cells(1, 2));
+    grid_->SetColumnReadOnly(2, true);
+    EXPECT_FALSE(grid_->EditCell(2, 1));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QStyle>
@@ -112,7 +114,7 @@ public:
         if (!index.isValid())
             return {};
         const int row = index.row() + grid_->HeaderRows();
-        if (role == Qt::DisplayRole)
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
             return QString::fromStdString(grid_->Cells(index.column(), row));
         if (role == Qt::TextAlignmentRole) {
             const auto [h, v] = grid_->CellAlignment(index.column(), row);
@@ -123,7 +125,24 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (!grid_->ColumnReadOnly(index.column()) && index.row() + grid_->HeaderRows() >= grid_->fixedRows_)
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+            return false;
+        const int row = index.row() + grid_->HeaderRows();
+        const std::string text = value.toString().toStdString();
+        grid_->SetCells(index.column(), row, text);
+        if (grid_->OnCellEdited)
+            grid_->OnCellEdited(grid_, index.column(), row, text);
+        return true;
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -227,7 +246,7 @@ public:
             const auto [h, v] = grid_->CellAlignment(col, row);
             painter->setFont(fonts_.Get(grid_->font(), font));
             painter->setPen(plat::ToQColor(font.Color));
-            QRect text = option.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+            QRect text = option.rect.adjusted(grid_->cellMargin_, 0, -grid_->cellMargin_, 0);
             const signed char check = grid_->CellAt(col, row).Check;
             if (check >= 0) {
                 QStyleOptionButton box;
@@ -235,7 +254,7 @@ public:
                 box.state = QStyle::State_Enabled | (check ? QStyle::State_On : QStyle::State_Off);
                 box.palette = grid_->palette();
                 grid_->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, grid_);
-                text.setLeft(box.rect.right() + 1 + kTextMargin);
+                text.setLeft(box.rect.right() + 1 + grid_->cellMargin_);
             }
             const std::string cell = grid_->Cells(col, row);
             // A text with line breaks keeps them; any other stays on one line.
@@ -428,6 +447,10 @@ void TAdvStringGrid::AutoSizeColumns(bool fixedToo, int padding)
             const QFontMetrics metrics(ToQFont(this->font(), font));
             for (const QString& line : QString::fromStdString(Cells(c, r)).split('\n'))
                 widest = std::max(widest, metrics.horizontalAdvance(line));
+            // A button is part of what the cell shows.
+            const auto button = buttons_.find({c, r});
+            if (button != buttons_.end())
+                widest = std::max(widest, button->second.Width);
         }
         SetColWidths(c, widest + 2 * kTextMargin + padding);
     }
@@ -1087,4 +1110,83 @@ void TAdvColumnGrid::DefaultCellColors(int ACol, int ARow, TGridDrawState state,
         brush.Color = columns_[std::size_t(ACol)].Color;
         font.Color = columns_[std::size_t(ACol)].FontColor;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resize and wheel events, cell margin, fixed-row height, selection and in-place editing
+
+int TAdvStringGrid::ClientHeight() const
+{
+    return contentsRect().height();
+}
+
+void TAdvStringGrid::SetCellMargin(int margin)
+{
+    cellMargin_ = std::max(0, margin);
+    viewport()->update();
+}
+
+void TAdvStringGrid::SetFixedRowHeight(int height)
+{
+    height = std::max(1, height);
+    for (int r = 0; r < fixedRows_ && r < rowCount_; ++r)
+        rowHeights_[std::size_t(r)] = height;
+    ApplySizes();
+}
+
+int TAdvStringGrid::Row() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + HeaderRows() : -1;
+}
+
+void TAdvStringGrid::SetRow(int ARow)
+{
+    if (ARow < HeaderRows() || ARow >= rowCount_ || colCount_ == 0)
+        return;
+    const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    setCurrentIndex(model_->index(ARow - HeaderRows(), col));
+}
+
+void TAdvStringGrid::SetColumnReadOnly(int ACol, bool readOnly)
+{
+    if (ACol < 0 || ACol >= colCount_)
+        return;
+    if (readOnly) {
+        editableColumns_.erase(ACol);
+        return;
+    }
+    editableColumns_[ACol] = true;
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+}
+
+bool TAdvStringGrid::EditCell(int ACol, int ARow)
+{
+    if (!InRange(ACol, ARow) || ARow < fixedRows_ || ColumnReadOnly(ACol))
+        return false;
+    const QModelIndex index = model_->index(ARow - HeaderRows(), ACol);
+    setCurrentIndex(index);
+    edit(index);
+    return true;
+}
+
+bool TAdvStringGrid::event(QEvent* event)
+{
+    // The grid's own resize: resizeEvent sees only the viewport's (a scroll bar coming or going).
+    const bool done = QTableView::event(event);
+    if (event->type() == QEvent::Resize && OnResize)
+        OnResize(this);
+    return done;
+}
+
+void TAdvStringGrid::wheelEvent(QWheelEvent* event)
+{
+    bool handled = false;
+    if (OnMouseWheel)
+        OnMouseWheel(this, event->angleDelta().y(), handled);
+    if (handled)
+        event->accept();
+    else
+        QTableView::wheelEvent(event);
 }

@@ -193,6 +193,30 @@ public:
     std::function<void(TAdvStringGrid* Sender, int X, int Y)> OnMouseMove;
     std::function<void(TAdvStringGrid* Sender, int X, int Y)> OnMouseUp;
 
+    // The height inside the frame, the header row included (what the rows are laid out in).
+    int ClientHeight() const;
+    // Pixels between a cell's edge and its text, left and right (2 by default).
+    int CellMargin() const { return cellMargin_; }
+    void SetCellMargin(int margin);
+    // The height of the fixed rows apart from the data rows; SetDefaultRowHeight sets both.
+    int FixedRowHeight() const { return fixedRows_ > 0 ? RowHeights(0) : 0; }
+    void SetFixedRowHeight(int height);
+    // The selected row (-1 when none is selected); SetRow keeps the selected column.
+    int Row() const;
+    void SetRow(int ARow);
+    // Every column is read-only until made editable: its cells below the fixed rows then open
+    // an editor on a double click or a typed key, and OnCellEdited tells the stored text.
+    bool ColumnReadOnly(int ACol) const { return editableColumns_.count(ACol) == 0; }
+    void SetColumnReadOnly(int ACol, bool readOnly);
+    // Opens the editor of an editable cell; false for a read-only or fixed cell.
+    bool EditCell(int ACol, int ARow);
+    std::function<void(TAdvStringGrid* Sender, int ACol, int ARow, const std::string& Value)> OnCellEdited;
+    // The grid's size changed.
+    std::function<void(TAdvStringGrid* Sender)> OnResize;
+    // The wheel turned (delta in eighths of a degree, up positive); a handler that sets Handled
+    // keeps the grid from scrolling itself.
+    std::function<void(TAdvStringGrid* Sender, int Delta, bool& Handled)> OnMouseWheel;
+
 protected:
     // The defaults before the events run: left and centred, the grid's colours (fixed rows in the
     // fixed colour). The column grid takes them from its columns.
@@ -209,6 +233,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     friend class TAdvGridModel;
@@ -287,6 +313,8 @@ private:
     std::uint64_t objectsGeneration_ = 0;
     mutable std::unique_ptr<QFontMetrics> metrics_; // of font(), dropped when the font changes
     bool flashTimerArmed_ = false;
+    int cellMargin_ = 2;
+    std::map<int, bool> editableColumns_; // the columns made editable
 };
 
 // One column of the column grid (its cells are read-only, as the whole grid's are).
