@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -26,8 +28,17 @@ public:
     std::int64_t NotAfter() const;
     bool HasKey() const;
     const std::string& FileName() const;
+    // The subject's entries from the first to the last, as (short name, UTF-8 value).
+    const std::vector<std::pair<std::string, std::string>>& SubjectEntries() const;
+    // The serial number in upper-case hexadecimal, as `openssl x509 -serial` writes it.
+    std::string SerialHex() const;
+    // The certificate itself, DER encoded.
+    std::string Der() const;
 
-    // A detached CMS SignedData over content, DER encoded: the signed attributes contentType,
+    // A certificate (without key) from its DER; nothing when it is not one.
+PLAT_API std::optional<StoreCertificate> CertificateFromDer(const std::string& der);
+
+// A detached CMS SignedData over content, DER encoded: the signed attributes contentType,
     // messageDigest and signingTime (seconds since 1970 UTC), and the signer's certificate
     // alone. False with the OpenSSL error text in error.
     bool SignDetached(const std::string& content, CmsDigest digest, std::int64_t signingTime, std::string& der,
@@ -52,6 +63,25 @@ PLAT_API std::string PersonalStoreFolder();
 // files that are not are skipped. A PKCS#12 file opens with an empty password, or with the one
 // kept beside it in "<file>.pass" in the stored-secret form.
 PLAT_API StoreReadResult ReadCertificateStore(const std::string& folder);
+
+// How opening a certificate file ended.
+enum class KeyFileOutcome { Ok, Missing, Unreadable, Malformed, WrongPassword, NoKey };
+
+// Files larger than this are refused unread (a PKCS#12 of a certificate and its key is a few KB).
+constexpr std::size_t MaxKeyFileBytes = 256 * 1024;
+
+// Opens a PKCS#12 (.p12, .pfx) file with its password; files written with the old algorithms
+// (RC2, 3DES) open through OpenSSL's legacy provider. Ok only with a certificate and its matching
+// private key (NoKey: the file holds a certificate without one). The password is not kept.
+PLAT_API KeyFileOutcome OpenKeyFile(const std::string& path, const std::string& password,
+                                    std::optional<StoreCertificate>& out);
+
+// A certificate (without key) from its DER; nothing when it is not one.
+PLAT_API std::optional<StoreCertificate> CertificateFromDer(const std::string& der);
+
+// A detached CMS SignedData (DER) verifies over content; the signer's certificate is not checked.
+// The signer's certificate in signerDer when it does.
+PLAT_API bool VerifyDetached(const std::string& der, const std::string& content, std::string* signerDer = nullptr);
 
 // The OpenSSL error queue as one text (emptied); "" when it holds nothing.
 PLAT_API std::string TakeOpenSslErrorText();
