@@ -234,6 +234,12 @@ TEST_F(Families, EveryTypeWithASequenceSignsVerifiablyWithItsExpiryLayout)
         EXPECT_EQ(0, SignCode(a));
         EXPECT_EQ("T3841", s.Message());
         EXPECT_TRUE(Verifies(signature, c.utf16 ? Utf16(text) : text));
+        if (c.type == 3 || c.type == 13 || c.type == 14) {
+            // The signing-pen controls sign at the server's time less 8 hours.
+            std::string printed;
+            RunShell("openssl cms -cmsout -print -inform DER -in '" + root_ + "/sig.der'", &printed);
+            EXPECT_NE(std::string::npos, printed.find("UTCTIME:Mar  2 01:00:00 2026 GMT")) << printed;
+        }
         EXPECT_EQ(c.notAfter, s.CertNotAfter());
         EXPECT_EQ(!c.serial ? "" : c.type == 1 ? Files::Get().storeSerial : Files::Get().serial, s.CertSerial());
     }
