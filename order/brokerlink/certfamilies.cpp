@@ -47,7 +47,7 @@ std::string Entry(const plat::StoreCertificate& cert, const char* name)
 std::string LocalStamp(std::int64_t seconds)
 {
     const std::time_t t = static_cast<std::time_t>(seconds);
-    struct tm local {};
+    struct tm local { };
     localtime_r(&t, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
@@ -78,7 +78,7 @@ std::string ContentBytes(const std::string& cp950, TContent kind)
 std::string UtcStamp(std::int64_t seconds, int digits)
 {
     const std::time_t t = static_cast<std::time_t>(seconds);
-    struct tm utc {};
+    struct tm utc { };
     gmtime_r(&t, &utc);
     char text[32];
     std::strftime(text, sizeof text, digits == 12 ? "%y%m%d%H%M%SZ" : "%Y%m%d%H%M%SZ", &utc);
@@ -92,7 +92,7 @@ std::int64_t ParseUtcStamp(const std::string& s)
     for (std::size_t i = 0; i < 14; ++i)
         if (s[i] < '0' || s[i] > '9')
             return -1;
-    struct tm tm {};
+    struct tm tm { };
     tm.tm_year = std::stoi(s.substr(0, 4)) - 1900;
     tm.tm_mon = std::stoi(s.substr(4, 2)) - 1;
     tm.tm_mday = std::stoi(s.substr(6, 2));
@@ -120,7 +120,10 @@ bool FromHex(const std::string& hex, std::string& bytes)
     if (hex.size() % 2 != 0)
         return false;
     auto value = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        return c >= '0' && c <= '9' ? c - '0'
+            : c >= 'A' && c <= 'F'  ? c - 'A' + 10
+            : c >= 'a' && c <= 'f'  ? c - 'a' + 10
+                                    : -1;
     };
     for (std::size_t i = 0; i < hex.size(); i += 2) {
         const int hi = value(hex[i]), lo = value(hex[i + 1]);
@@ -253,8 +256,8 @@ StorePick PickFromStore(const std::vector<plat::StoreCertificate>& store, const 
         if (!SubjectMatches(c, form))
             continue;
         const TCertState state = StateOf(c, now);
-        if (state == TCertState::Usable && (!pick.cert || pick.state != TCertState::Usable ||
-                                            c.NotBefore() > pick.cert->NotBefore())) {
+        if (state == TCertState::Usable &&
+            (!pick.cert || pick.state != TCertState::Usable || c.NotBefore() > pick.cert->NotBefore())) {
             pick.cert = c;
             pick.state = state;
         } else if (!pick.found) {
@@ -713,8 +716,8 @@ bool MeetsClause(const plat::StoreCertificate& cert, const std::vector<std::pair
 } // namespace
 
 std::int32_t TSelectSigner::SelectSignerEx(const std::string& filter, const std::string& folder,
-                                           const std::string& name, const std::string& password,
-                                           const std::string&, int, int)
+                                           const std::string& name, const std::string& password, const std::string&,
+                                           int, int)
 {
     notAfter_.clear();
     if (const std::int32_t fault = Enter("SelectSignerEx"))
@@ -786,8 +789,8 @@ std::string TSelectSigner::SignPkcs7(const std::string& text, std::uint32_t)
 
 // ---- TOLVARYCAPIATL ----
 
-std::int32_t TTolvary::CAPI_PFXPureSign(const std::string& path, const std::string& password,
-                                        const std::string& text, int, std::uint32_t, int)
+std::int32_t TTolvary::CAPI_PFXPureSign(const std::string& path, const std::string& password, const std::string& text,
+                                        int, std::uint32_t, int)
 {
     signature_.clear();
     cert_.clear();

@@ -68,7 +68,7 @@ public:
 protected:
     // Raises when the call was made to raise; else the code it was made to fail with, or 0.
     std::int32_t Enter(const char* call) const;
-    // The store certificates the predicate takes, in store order (the store read once per call).
+    // The certificates of the store, in store order, read afresh at each call.
     std::vector<plat::StoreCertificate> ReadStore() const;
     // A detached CMS signature (DER); false with nothing when OpenSSL fails.
     bool SignBytes(const plat::StoreCertificate& cert, const std::string& content, std::int64_t signingTime,
@@ -215,8 +215,8 @@ public:
     // when folder and name are given, else the store.
     std::int32_t SelectSignerEx(const std::string& filter, const std::string& folder, const std::string& name,
                                 const std::string& password, const std::string& compareDate, int flags, int);
-    std::int32_t SelectSignerEx2(const std::string& subject, const std::string& folder, const std::string& name,
-                                 int, const std::string& compareDate, int flags, int);
+    std::int32_t SelectSignerEx2(const std::string& subject, const std::string& folder, const std::string& name, int,
+                                 const std::string& compareDate, int flags, int);
     std::int32_t SelectSigner(const std::string& subject, int flags, int);
     std::string SignPkcs7(const std::string& text, std::uint32_t flag);
     std::int32_t GetErrorCode() const { return error_; }
@@ -237,8 +237,8 @@ private:
 class TTolvary : public TComponent {
 public:
     using TComponent::TComponent;
-    std::int32_t CAPI_PFXPureSign(const std::string& path, const std::string& password, const std::string& text,
-                                  int, std::uint32_t flags, int);
+    std::int32_t CAPI_PFXPureSign(const std::string& path, const std::string& password, const std::string& text, int,
+                                  std::uint32_t flags, int);
     std::string CAPIGetRtnSignature() const { return signature_; }
     std::string CAPIGetRtnCert() const { return cert_; }
     std::string CAPICertGetNotAfter(const std::string& cert, int);

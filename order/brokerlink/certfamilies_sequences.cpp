@@ -363,8 +363,7 @@ bool TCertificateSignature::SignPenStore(records::AccountRecord* account, const 
     return true;
 }
 
-bool TCertificateSignature::SignPen(int type, records::AccountRecord* account, const char* text,
-                                    std::string& signature)
+bool TCertificateSignature::SignPen(int type, records::AccountRecord* account, const char* text, std::string& signature)
 {
     auto& pen = static_cast<TSigningPen&>(*component_);
     const std::string subject = certsubjects::BuildSubjectPath(*account, {}, subjects_);
@@ -471,7 +470,7 @@ bool TCertificateSignature::SignPta(records::AccountRecord* account, const char*
     };
     try {
         const std::time_t now = std::time(nullptr);
-        struct tm utc {};
+        struct tm utc { };
         gmtime_r(&now, &utc);
         utc.tm_hour = utc.tm_min = utc.tm_sec = 0;
         const std::int64_t today = static_cast<std::int64_t>(timegm(&utc));
@@ -548,7 +547,7 @@ bool TCertificateSignature::SignBrennick(records::AccountRecord* account, const 
 {
     auto& c = static_cast<TSelectSigner&>(*component_);
     const std::string path = CertPath(account);
-    struct stat st {};
+    struct stat st { };
     std::int32_t code = 0;
     std::string signed64;
     if (path.empty() || stat(path.c_str(), &st) != 0) {

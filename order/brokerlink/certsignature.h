@@ -94,8 +94,8 @@ public:
     // The code the last sequence gave the account.
     std::int32_t LastCode() const { return lastCode_; }
     const std::string& CertSerial() const { return certSerial_; }
-    // Replaces the signing routine of a library type (the other authorities' adapters); a type with
-    // a routine of its own counts as loaded.
+    // Replaces the built-in signing routine of a library type; a type with a routine of its own
+    // needs no component and counts as loaded.
     void SetSignRoutine(int type, SignRoutine routine);
     // The certificate file dialog of the process (not owned); nullptr: none, every call answers
     // false.

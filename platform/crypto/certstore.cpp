@@ -465,6 +465,10 @@ StoreReadResult ReadCertificateStore(const std::string& folderIn)
             r.skipped.push_back(name + ": not a regular file of the user's own, or others may write to it");
             continue;
         }
+        if (static_cast<std::size_t>(fs.st_size) > MaxKeyFileBytes) {
+            r.skipped.push_back(name + ": larger than a certificate file can be");
+            continue;
+        }
         X509* cert = nullptr;
         EVP_PKEY* key = nullptr;
         std::string why;

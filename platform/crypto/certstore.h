@@ -56,19 +56,20 @@ struct StoreReadResult {
     std::vector<std::string> skipped;
 };
 
+// Files larger than this are refused unread (a certificate and its key take a few KB).
+constexpr std::size_t MaxKeyFileBytes = 256 * 1024;
+
 // $XDG_DATA_HOME/vantoro/certstore/My/
 PLAT_API std::string PersonalStoreFolder();
 // Every certificate of the folder in file-name order. A missing folder is an empty store. The
 // folder and its files must belong to the user and must not be writable by group or others;
 // files that are not are skipped. A PKCS#12 file opens with an empty password, or with the one
-// kept beside it in "<file>.pass" in the stored-secret form.
+// kept beside it in "<file>.pass" in the stored-secret form. Files larger than MaxKeyFileBytes
+// are skipped unread.
 PLAT_API StoreReadResult ReadCertificateStore(const std::string& folder);
 
 // How opening a certificate file ended.
 enum class KeyFileOutcome { Ok, Missing, Unreadable, Malformed, WrongPassword, NoKey };
-
-// Files larger than this are refused unread (a PKCS#12 of a certificate and its key is a few KB).
-constexpr std::size_t MaxKeyFileBytes = 256 * 1024;
 
 // Opens a PKCS#12 (.p12, .pfx) file with its password; files written with the old algorithms
 // (RC2, 3DES) open through OpenSSL's legacy provider. Ok only with a certificate and its matching

@@ -84,26 +84,26 @@ private:
         ca = std::make_unique<CertFixture>(work + "/ca");
         const std::string id = std::string(kOrg) + "/CN=A123456789";
         auto add = [&](const std::string& store, plat::test::CertRequest r) { return ca->Add(store, r); };
-        ok = ca->Ok() && add(my, {"form1.pem", id}) &&
-            add(my, {"form2.pem", std::string(kOrg) + "/CN=TWA1234567891"});
+        ok = ca->Ok() && add(my, {"form1.pem", id}) && add(my, {"form2.pem", std::string(kOrg) + "/CN=TWA1234567891"});
         std::string out;
         ok = ok && RunShell("openssl x509 -noout -serial -in '" + ca->LastCertificate() + "'", &out);
         storeSerial = Trim(out).substr(out.find('=') + 1);
-        ok = ok &&
-            add(my, {"form3.pem", std::string(kOrg) + "/CN=A1234567899A950012345"}) &&
+        ok = ok && add(my, {"form3.pem", std::string(kOrg) + "/CN=A1234567899A950012345"}) &&
             add(my, {"old.pem", std::string(kOrg) + "/CN=Z999999999", "20200101000000Z", "20210101000000Z"}) &&
             add(files, {"legacy.p12", id, "20240101000000Z", "20991231235959Z", true, kPassword, true}) &&
             add(files, {"expired.p12", id, "20200101000000Z", "20210101000000Z", true, kPassword}) &&
             add(files, {"nokey.p12", id, "20240101000000Z", "20991231235959Z", false, kPassword}) &&
-            add(files, {"eval.p12", "/C=TW/O=Certificate Service Provider - Evaluation Only/OU=UNIT/CN=A123456789",
-                        "20240101000000Z", "20991231235959Z", true, kPassword}) &&
+            add(files,
+                {"eval.p12", "/C=TW/O=Certificate Service Provider - Evaluation Only/OU=UNIT/CN=A123456789",
+                 "20240101000000Z", "20991231235959Z", true, kPassword}) &&
             add(files, {"good.p12", id, "20240101000000Z", "20991231235959Z", true, kPassword});
         ok = ok && RunShell("openssl x509 -noout -serial -in '" + ca->LastCertificate() + "'", &out);
         serial = Trim(out).substr(out.find('=') + 1);
         ok = ok && RunShell("openssl x509 -noout -enddate -dateopt iso_8601 -in '" + ca->LastCertificate() + "'", &out);
         endDate = Trim(out).substr(out.find('=') + 1);
         WriteFile(files + "junk.p12", "not a certificate file");
-        RunShell("chmod 600 '" + files + "junk.p12'");
+        WriteFile(files + "huge.p12", std::string(300 * 1024, '\x30'));
+        RunShell("chmod 600 '" + files + "junk.p12' '" + files + "huge.p12'");
     }
     ~Files() { RunShell("rm -rf '" + work + "'"); }
 };
@@ -153,7 +153,8 @@ protected:
     {
         WriteFile(root_ + "/Config/CertOptDef.ini",
                   "[SignOption]\nDefaultUnit=UNIT\nBrokerUnit1=OTHER\nBrokerUnit2=UNIT\n"
-                  "DefaultCertPassword=" + plat::ProtectStoredSecret(kPassword) + "\n" + extra);
+                  "DefaultCertPassword=" +
+                      plat::ProtectStoredSecret(kPassword) + "\n" + extra);
     }
     TCertificateSignature& Make(int type)
     {
@@ -185,8 +186,10 @@ protected:
     {
         WriteFile(root_ + "/sig.b64", signature);
         WriteFile(root_ + "/content.bin", content);
-        return RunShell("cd '" + root_ + "' && base64 -d sig.b64 > sig.der && openssl cms -verify -inform DER -in sig.der"
-                        " -binary -content content.bin -CAfile '" + Files::Get().ca->CaFile() + "' -out /dev/null");
+        return RunShell("cd '" + root_ +
+                        "' && base64 -d sig.b64 > sig.der && openssl cms -verify -inform DER -in sig.der"
+                        " -binary -content content.bin -CAfile '" +
+                        Files::Get().ca->CaFile() + "' -out /dev/null");
     }
     std::string root_;
     std::unique_ptr<TCertificateSignature> signer_;
@@ -212,14 +215,20 @@ TEST_F(Families, EveryTypeWithASequenceSignsVerifiablyWithItsExpiryLayout)
         bool serial;
         bool utf16;
     } cases[] = {
-        {1, "", utc14, true, false},        {3, "", utc14, false, false},
+        {1, "", utc14, true, false},
+        {3, "", utc14, false, false},
         {5, "", "2100/01/01 07:59:59", false, false},
         {6, "good.p12", "2100/01/01 07:59:59", false, false},
-        {7, "", "", false, false},          {10, "good.p12", utc14, true, false},
-        {13, "", "", false, false},         {14, "legacy.p12", "", false, false},
-        {15, "", utc14, false, false},      {18, "good.p12", utc14, false, false},
-        {20, "good.p12", utc14, true, false}, {21, "", utc14, false, false},
-        {23, "", utc14, false, false},      {25, "", utc14.substr(2), false, true},
+        {7, "", "", false, false},
+        {10, "good.p12", utc14, true, false},
+        {13, "", "", false, false},
+        {14, "legacy.p12", "", false, false},
+        {15, "", utc14, false, false},
+        {18, "good.p12", utc14, false, false},
+        {20, "good.p12", utc14, true, false},
+        {21, "", utc14, false, false},
+        {23, "", utc14, false, false},
+        {25, "", utc14.substr(2), false, true},
     };
     const char* tz = std::getenv("TZ");
     const std::string savedTz = tz ? tz : "";
@@ -259,15 +268,13 @@ TEST_F(Families, CertificateFileFaultsGiveEachTablesCode)
         std::string password;
         std::int32_t code;
     } cases[] = {
-        {6, "good.p12", "wrong", 8207},  {10, "good.p12", "wrong", 17},    {14, "good.p12", "wrong", 85},
-        {18, "good.p12", "wrong", 5208}, {20, "good.p12", "wrong", 5071},
-        {10, "absent.p12", kPassword, 1001}, {14, "absent.p12", kPassword, 81},
-        {18, "absent.p12", kPassword, 5902}, {20, "absent.p12", kPassword, 5902},
-        {6, "", kPassword, 1003},        {6, "expired.p12", kPassword, 8011},
-        {10, "nokey.p12", kPassword, 48}, {14, "nokey.p12", kPassword, 1002},
-        {20, "nokey.p12", kPassword, 5204}, {20, "expired.p12", kPassword, 5011},
-        {20, "junk.p12", kPassword, 5040}, {10, "junk.p12", kPassword, 41},
-        {14, "junk.p12", kPassword, 83}, {20, "good.p12", "", 5005},
+        {6, "good.p12", "wrong", 8207},     {10, "good.p12", "wrong", 17},       {14, "good.p12", "wrong", 85},
+        {18, "good.p12", "wrong", 5208},    {20, "good.p12", "wrong", 5071},     {10, "absent.p12", kPassword, 1001},
+        {14, "absent.p12", kPassword, 81},  {18, "absent.p12", kPassword, 5902}, {20, "absent.p12", kPassword, 5902},
+        {6, "", kPassword, 1003},           {6, "expired.p12", kPassword, 8011}, {10, "nokey.p12", kPassword, 48},
+        {14, "nokey.p12", kPassword, 1002}, {20, "nokey.p12", kPassword, 5204},  {20, "expired.p12", kPassword, 5011},
+        {20, "junk.p12", kPassword, 5040},  {10, "junk.p12", kPassword, 41},     {14, "junk.p12", kPassword, 83},
+        {20, "good.p12", "", 5005},         {20, "huge.p12", kPassword, 5906},   {14, "huge.p12", kPassword, 82},
         {6, "legacy.p12", kPassword, 0},
     };
     for (const Case& c : cases) {
@@ -333,7 +340,8 @@ TEST_F(Families, StoreMissesAndTypesWithoutASequence)
         EXPECT_EQ(103, SignCode(a));
         std::string table;
         signtexts::TableText(3, 103, table);
-        EXPECT_TRUE(boxes_.Last().text.starts_with(table + "\nTW/TaiCA/UNIT/A1234567899A957777777")) << boxes_.Last().text;
+        EXPECT_TRUE(boxes_.Last().text.starts_with(table + "\nTW/TaiCA/UNIT/A1234567899A957777777"))
+            << boxes_.Last().text;
     }
     {
         TCertificateSignature& s = Make(9);
