@@ -66,8 +66,9 @@ bool CertFixture::Add(const std::string& storeIn, const CertRequest& cert)
     std::string put;
     const bool p12 = cert.file.size() > 4 && cert.file.substr(cert.file.size() - 4) == ".p12";
     if (p12)
-        put = "openssl pkcs12 -export -passout " + Quote("pass:" + cert.password) + " -in " + n +
-            ".crt -inkey leaf.key -out " + Quote(target);
+        put = "openssl pkcs12 -export " + std::string(cert.legacy ? "-legacy " : "") +
+            (cert.withKey ? "-inkey leaf.key " : "-nokeys ") + "-passout " + Quote("pass:" + cert.password) +
+            " -in " + n + ".crt -out " + Quote(target);
     else if (cert.withKey)
         put = "cat " + n + ".crt leaf.key > " + Quote(target);
     else

@@ -16,6 +16,7 @@ struct CertRequest {
     std::string endDate = "20991231235959Z";
     bool withKey = true;
     std::string password; // of a PKCS#12 file
+    bool legacy = false; // a PKCS#12 file with the old algorithms (openssl -legacy)
 };
 
 class CertFixture {
@@ -27,6 +28,8 @@ public:
     const std::string& CaFile() const { return caFile_; }
     const std::string& Work() const { return work_; }
     bool Ok() const { return ok_; }
+    // The certificate issued by the last Add (PEM), for `openssl x509` checks.
+    std::string LastCertificate() const { return work_ + "leaf" + std::to_string(serial_) + ".crt"; }
 
 private:
     std::string work_;

@@ -106,8 +106,9 @@ SignatureCheck CheckEnvelopeSignature(const std::string& envelope, const std::st
             c = c == '|' ? ',' : c == '^' ? '|' : c;
         texts.push_back(values);
     }
+    // Signed as UTF-16LE, or as the code page 950 bytes themselves.
     for (const std::string& t : texts)
-        if (Verifies(cms, Utf16Le(t))) {
+        if (Verifies(cms, Utf16Le(t)) || Verifies(cms, t)) {
             r.ok = true;
             break;
         }

@@ -1,6 +1,6 @@
 // The servers' check of a signed order envelope: after the body come 93 (the signature's length),
 // 89 (the signature: one line of Base64 of a detached CMS SignedData) and 88, 6001, 6004 and 6002
-// where the sender has them. The signature must verify over the UTF-16LE of the signed text: the
+// where the sender has them. The signature must verify over the UTF-16LE or the code page 950 bytes of the signed text: the
 // body itself, or the text rebuilt from 6002 (the field values or the fixed-width line).
 #pragma once
 

@@ -139,7 +139,8 @@ struct AccountRecord {
         //      written as one word in places; 0x00FFFF00 on creation
     char CertFile[128]; // 256
     char CertPassword[20]; // 384
-    char CertSubject[132]; // 404
+    char CertSubject[128]; // 404
+    char CertKind[4]; // 532: the certificate's kind tag ("KM", "EC"), written by the signing component
     std::int32_t MessageIndex; // 536: tag 26: index in the echo-message list, -1 none
     std::uint8_t Hidden; // 540: 1 while the user has hidden the account
     char QueryLetter; // 541: 'Y'/'N', sent as tag 67 by report and reserve requests

@@ -60,11 +60,9 @@ std::string Utf16Le(const std::string& cp950)
 TCertificateSignature::TCertificateSignature(const std::string& rootFolder, int libType, Services services)
     : services_(std::move(services))
 {
-    routines_[11] = [](TCertificateSignature& s, records::AccountRecord* a, const char* t, std::string& sig) {
-        return s.SignCapiCom(a, t, sig);
-    };
     SetRootFolder(rootFolder);
     SetSignLibType(libType);
+    InitComponent();
 }
 
 TCertificateSignature::~TCertificateSignature()
@@ -75,6 +73,9 @@ TCertificateSignature::~TCertificateSignature()
         log_.reset();
     }
     capiCom_.reset();
+    component_.reset();
+    zovuvUtility_.reset();
+    zovuvReader_.reset();
 }
 
 std::string TCertificateSignature::Text(std::int32_t number) const
@@ -119,6 +120,7 @@ void TCertificateSignature::LoadOptions()
     lastDate_ = opt.ReadInteger("LogOption", "LastDate", 0);
     savePassword_ = opt.ReadBool("FileOption", "SavePassword", false);
     needCert_ = opt.ReadBool("TestOption", "NeedCert", true);
+    LoadFamilySettings(def);
 }
 
 void TCertificateSignature::SaveLastLogDate()
@@ -206,27 +208,21 @@ void TCertificateSignature::SetSignLibType(int type)
 void TCertificateSignature::LoadComponent()
 {
     capiCom_.reset();
+    component_.reset();
     componentLoaded_ = false;
     if (libType_ == 0)
         return;
+    if (routines_.count(libType_)) {
+        componentLoaded_ = true; // a routine of its own needs no component
+        return;
+    }
     std::string text;
-    if (libType_ != 11 && routines_.count(libType_)) {
-        componentLoaded_ = true;
-        return;
+    component_ = CreateSignComponent(libType_, GetLibraryFileName(), text);
+    componentLoaded_ = component_ != nullptr || capiCom_ != nullptr;
+    if (!componentLoaded_) {
+        SetMessage(text);
+        ReportSignError();
     }
-    if (libType_ == 11 || libType_ == 12) {
-        capiCom_ = std::make_unique<TCapiCom>(services_.texts, services_.storeFolder, digest_);
-        componentLoaded_ = true;
-        return;
-    }
-    if (libType_ >= 1 && libType_ <= 26) {
-        // Only the store types have a component on this platform.
-        signtexts::FormatComError(kClassNotRegistered, "Class not registered", Text(30157), text);
-    } else {
-        text = Text(3110);
-    }
-    SetMessage(text);
-    ReportSignError();
 }
 
 std::string TCertificateSignature::GetLibraryFileName() const
@@ -281,7 +277,9 @@ bool TCertificateSignature::SignOrder(records::AccountRecord* account, const cha
         }
         if (!componentLoaded_) {
             LoadComponent();
-            if (!componentLoaded_)
+            if (componentLoaded_)
+                InitComponent();
+            else
                 ReportSignError(); // the load has shown it once already
             result = false;
             if (!componentLoaded_)
@@ -297,7 +295,8 @@ bool TCertificateSignature::SignOrder(records::AccountRecord* account, const cha
         const DWORD start = GetTickCount();
         running_ = true;
         auto routine = routines_.find(libType_);
-        result = routine != routines_.end() && routine->second(*this, account, text ? text : "", signature);
+        result = routine != routines_.end() ? routine->second(*this, account, text ? text : "", signature)
+                                            : SignBuiltIn(account, text ? text : "", signature);
         running_ = false;
         if (!result)
             return;

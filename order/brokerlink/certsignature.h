@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/base/routinelog.h"
+#include "order/brokerlink/certfamilies.h"
 #include "order/brokerlink/certsigner.h"
 #include "order/brokerlink/certsubjects.h"
 #include "order/brokerlink/signerrortexts.h"
@@ -17,6 +18,7 @@
 #include <string>
 
 class TCapiCom;
+class TMemIniFile;
 class TCertificateSignature;
 
 // The certificate file dialog, installed by the module that provides it.
@@ -76,8 +78,24 @@ public:
     void ReportSignError();
     void ShowSignError(const records::AccountRecord* account);
     static void SetAccountSignResult(records::AccountRecord* account, std::int32_t code);
-    // Replaces the signing routine of a library type (the other authorities' adapters); a type with
-    // a routine of its own counts as loaded.
+    // The component of the current type (nullptr: none, or type 11 and 12, whose is CapiCom()).
+    certfamily::TComponent* Component() const { return component_.get(); }
+    // Creates the component of type; nothing with the failure text in message. The components
+    // are compiled in: path only names the family, nothing is loaded from it.
+    std::unique_ptr<certfamily::TComponent> CreateSignComponent(int type, const std::string& path, std::string& message);
+    // Nothing to register: no component is loaded from a folder.
+    static void RegisterComponent(const std::string&) { }
+    // Prepares the PTA component (types 7 and 8); true for the other types.
+    bool InitComponent();
+    // The signing sequence of a library type without the retry loop of the file types: true
+    // when it signed; show: the sequence itself shows its errors (only where the type does).
+    bool SignSequence(int type, records::AccountRecord* account, const char* text, std::string& signature,
+                      bool show);
+    // The code the last sequence gave the account.
+    std::int32_t LastCode() const { return lastCode_; }
+    const std::string& CertSerial() const { return certSerial_; }
+    // Replaces the built-in signing routine of a library type; a type with a routine of its own
+    // needs no component and counts as loaded.
     void SetSignRoutine(int type, SignRoutine routine);
     // The certificate file dialog of the process (not owned); nullptr: none, every call answers
     // false.
@@ -109,6 +127,22 @@ private:
     void WriteSignLog();
     void WriteStateLine();
     void LoadComponent();
+    bool SignBuiltIn(records::AccountRecord* account, const char* text, std::string& signature);
+    bool SignWithRetry(records::AccountRecord* account, const char* text, std::string& signature);
+    void SetResult(records::AccountRecord* account, std::int32_t code);
+    bool TableFailure(int type, std::int32_t code, const std::string& tail, bool show);
+    bool SignQarv(records::AccountRecord* account, const char* text, std::string& signature);
+    bool SignPenStore(records::AccountRecord* account, const char* text, std::string& signature);
+    bool SignPen(int type, records::AccountRecord* account, const char* text, std::string& signature);
+    bool SignTwca(int type, records::AccountRecord* account, const char* text, std::string& signature, bool show);
+    bool SignPta(records::AccountRecord* account, const char* text, std::string& signature);
+    bool SignObelux(records::AccountRecord* account, const char* text, std::string& signature, bool show);
+    bool SignVintrell(records::AccountRecord* account, const char* text, std::string& signature);
+    bool SignBrennick(records::AccountRecord* account, const char* text, std::string& signature, bool show);
+    bool SignTolvary(records::AccountRecord* account, const char* text, std::string& signature, bool show);
+    bool SignSelected(int type, records::AccountRecord* account, const char* text, std::string& signature);
+    bool SignZovuv(records::AccountRecord* account, const char* text, std::string& signature);
+    void LoadFamilySettings(TMemIniFile& def);
     std::string Text(std::int32_t number) const;
     bool SignCapiCom(records::AccountRecord* account, const char* text, std::string& signature);
     std::string ServerTimeStamp() const;
@@ -137,4 +171,13 @@ private:
     certsubjects::TSubjectSettings subjects_;
     plat::CmsDigest digest_ = plat::CmsDigest::Sha256;
     std::map<int, SignRoutine> routines_;
+    std::unique_ptr<certfamily::TComponent> component_;
+    std::unique_ptr<certfamily::TZovuvUtility> zovuvUtility_;
+    std::unique_ptr<certfamily::TZovuvCertReader> zovuvReader_;
+    certfamily::TFamilySettings familySettings_;
+    std::map<std::string, bool> absent_; // component files switched off
+    std::string defaultCertPassword_;
+    std::string brokerUnits_[2];
+    std::string brokerOrganisation_;
+    std::int32_t lastCode_ = 0;
 };

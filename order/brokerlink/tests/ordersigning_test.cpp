@@ -57,15 +57,20 @@ class SignedOrdersOnLink : public ::testing::Test {
 protected:
     // Logs in with the certificate store holding identity's certificate; the listed accounts
     // belong to user.
-    void Start(const char* user)
+    void Start(const char* user, int libType = 11)
     {
         const std::string data = root_.Path() + "userdata";
         setenv("XDG_DATA_HOME", data.c_str(), 1);
         plat::test::CertFixture certs(root_.Path() + "ca");
         ASSERT_TRUE(certs.Ok());
         ASSERT_TRUE(certs.Add(data + "/vantoro/certstore/My/", {"mine.pem", "/C=TW/O=Vantoro/OU=證券部/CN=A123456789"}));
-        root_.Write("Order/Config/System.ini",
-                    "[System]\nBrokerName=KVT\n[Property]\nUseCertificate=11\nCheckSignature=1\n");
+        // The numbered subject of library type 1, and a certificate file for the file types.
+        ASSERT_TRUE(certs.Add(data + "/vantoro/certstore/My/", {"numbered.pem", "/C=TW/O=Vantoro/OU=證券部/CN=TWA1234567891"}));
+        storeSerial_ = SerialOf(certs.LastCertificate());
+        ASSERT_TRUE(certs.Add(root_.Path() + "files", {"mine.p12", "/C=TW/O=Vantoro/OU=證券部/CN=A123456789",
+                                                       "20240101000000Z", "20991231235959Z", true, "pfxpw"}));
+        root_.Write("Order/Config/System.ini", "[System]\nBrokerName=KVT\n[Property]\nUseCertificate=" +
+                                                   std::to_string(libType) + "\nCheckSignature=1\n");
         root_.Write("Order/Config/CertOptDef.ini", "[SignOption]\nDefaultUnit=" + plat::Utf8ToCp950("證券部") + "\n");
         window_ = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
         kernel_ = std::make_unique<TOrderKernel>();
@@ -137,6 +142,38 @@ protected:
         EXPECT_EQ("(none)", tag(88));
     }
 
+    static std::string SerialOf(const std::string& certificate)
+    {
+        std::string out;
+        plat::test::RunShell("openssl x509 -noout -serial -in '" + certificate + "'", &out);
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+            out.pop_back();
+        return out.substr(out.find('=') + 1);
+    }
+    // One order of the account with library type's certificate: signed, sent and passing the
+    // server's check, with the type's short code and, where the type reads it, the serial.
+    void ExpectOrderSignedWith(int libType, const char* kindCode, const std::string& serial)
+    {
+        records::AccountRecord* account = Account("1111111");
+        ASSERT_NE(nullptr, account);
+        const std::string file = root_.Path() + "files/mine.p12";
+        std::strcpy(account->CertFile, file.c_str());
+        std::strcpy(account->CertPassword, "pfxpw");
+        records::AccountHeader f = Header("1111111", 'F');
+        records::TOrderRecord o = Ticket(" 12");
+        ASSERT_EQ(0, kernel_->OpenNewOrder(&f, &o, nullptr)) << libType;
+        auto sent = Sent({"16=S12;"});
+        ASSERT_EQ(1u, sent.size());
+        EXPECT_TRUE(sent[0].isSigned) << sent[0].body;
+        EXPECT_TRUE(sent[0].signatureOk) << sent[0].body;
+        EXPECT_EQ(kindCode, sent[0].signatureTags[6001]);
+        auto serialTag = sent[0].signatureTags.find(88);
+        EXPECT_EQ(serial, serialTag == sent[0].signatureTags.end() ? "" : serialTag->second);
+        EXPECT_EQ(0u, account->LoginWord >> 8 & 0xFFFF);
+        EXPECT_EQ(0, boxes_.Count()) << boxes_.Last().text;
+    }
+
+    std::string storeSerial_;
     plat::test::TempAppRoot root_;
     plat::test::MessageBoxRecorder boxes_;
     OrderServer server_;
@@ -222,5 +259,23 @@ TEST_F(SignedOrdersOnLink, AnAccountWithoutACertificateFailsWithEight)
 }
 
 } // namespace
+
+TEST_F(SignedOrdersOnLink, StoreAndFileComponentsSignOrdersTheServerAccepts)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("A123456789", 1));
+    ExpectOrderSignedWith(1, "FSN", storeSerial_);
+}
+
+TEST_F(SignedOrdersOnLink, TwcaCertificateFileSignsOrdersTheServerAccepts)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("A123456789", 6));
+    ExpectOrderSignedWith(6, "EC", "");
+}
+
+TEST_F(SignedOrdersOnLink, SigningPenCertificateFileSignsOrdersTheServerAccepts)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("A123456789", 14));
+    ExpectOrderSignedWith(14, "SIP", "");
+}
 
 } // namespace ordersigning_test
