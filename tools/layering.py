@@ -35,6 +35,8 @@ SHARED_LIBRARIES = [
     "modules/pricegate/shared/",
     # BookKeep's order set-up items, which TicketSetup links as well.
     "order/bookkeep/shared/",
+    # The ladder windows' shared units (position figures), linked by LadderPro and its kin.
+    "modules/ladderpro/shared/",
 ]
 
 # The common libraries (common/<folder>/, one static library common_<folder> each) and the
