@@ -364,7 +364,12 @@ std::string TTickBeat::FormatPrice(double price, TFractionString* formatter, boo
 
 bool TTickBeat::IsOnTick(double price) const
 {
+    // The decimal grid of the price's band, fraction prices included: the order checks compare
+    // the typed price with the band's tick as it is written.
+    double low = 0, high = 0, tick = 0;
+    if (!FindBand(low, high, 0, tick, price))
+        return true;
     const int decimals = GetDecimalPoint() + std::max<int>(GetDisplayShift(), 0);
     const double f = std::pow(10.0, decimals);
-    return std::llround(price * f) == std::llround(OffsetTicks(price, AlignNearest, 0) * f);
+    return std::llround(price * f) == std::llround(RoundToTickGrid(price, tick, AlignNearest, 0) * f);
 }

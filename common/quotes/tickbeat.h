@@ -60,7 +60,8 @@ public:
     // The price text: "--" for NaN; through the fraction formatter when it has a denominator;
     // else with the tick's decimals (trim) or the entry's.
     std::string FormatPrice(double price, TFractionString* formatter, bool trim) const;
-    // The price lies on the tick grid of its band (compared at the entry's decimals).
+    // The price lies on the decimal tick grid of its band (compared at the entry's decimals);
+    // true without a band.
     bool IsOnTick(double price) const;
 
 private:
