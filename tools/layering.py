@@ -62,7 +62,7 @@ COMMON_LIBRARIES = [
     ("options", ["common/base/", "common/bindings/", "common/quotes/", "common/orders/", "common/records/",
                  "common/contracts/", "platform/core/"], "options"),
     ("forms", ["common/base/", "common/bindings/", "common/orders/", "common/records/", "common/contracts/",
-               "platform/core/", "platform/ui/"], "module frame, window links, dialogs: the widget part"),
+               "platform/core/", "platform/ui/", "platform/web/"], "module frame, window links, dialogs: the widget part"),
 ]
 WIDGET_LIBRARY = "forms"
 # Qt's widget and GUI headers, which only the widget library of common/ includes.
