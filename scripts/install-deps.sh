@@ -14,6 +14,7 @@ packages=(
   lhasa jlha-utils openssl tinyproxy
   python3-pil
   python3-numpy python3-scipy # the option chain benchmark's reference (scripts/run-benchmarks.sh)
+  qt6-webengine-dev # the web view of platform/web
 )
 
 missing=()

@@ -36,6 +36,8 @@ SHARED_LIBRARIES = [
     # BookKeep's order set-up items, which TicketSetup links as well.
     "order/bookkeep/shared/",
     "modules/bulkticket/shared/",  # BulkTicket's report grid engine, adapters and batch grids, linked by FillWatch
+    # The ladder windows' shared units (position figures), linked by LadderPro and its kin.
+    "modules/ladderpro/shared/",
 ]
 
 # The common libraries (common/<folder>/, one static library common_<folder> each) and the
@@ -61,7 +63,7 @@ COMMON_LIBRARIES = [
     ("options", ["common/base/", "common/bindings/", "common/quotes/", "common/orders/", "common/records/",
                  "common/contracts/", "platform/core/"], "options"),
     ("forms", ["common/base/", "common/bindings/", "common/orders/", "common/records/", "common/contracts/",
-               "platform/core/", "platform/ui/"], "module frame, window links, dialogs: the widget part"),
+               "platform/core/", "platform/ui/", "platform/web/"], "module frame, window links, dialogs: the widget part"),
 ]
 WIDGET_LIBRARY = "forms"
 # Qt's widget and GUI headers, which only the widget library of common/ includes.

@@ -15,13 +15,16 @@ template <typename T>
 using Value = T;
 } // namespace
 
-TBookKeepInterface::TBookKeepInterface(TComponent* form, TApplication* application)
-    : FHandle(LoadPlatformLibrary(LibraryFile, false))
+TBookKeepInterface::TBookKeepInterface() : FHandle(LoadPlatformLibrary(LibraryFile, false))
 {
     if (FHandle) {
         bookkeep::Table.Loaded();
         bookkeep::ResolveAll(FHandle);
     }
+}
+
+TBookKeepInterface::TBookKeepInterface(TComponent* form, TApplication* application) : TBookKeepInterface()
+{
     // Registers the form with the receiver; without BookKeep there is nobody to register with.
     if (bookkeep::CreateOrdMsgRecvPtr)
         bookkeep::CreateOrdMsgRecvPtr(form, application);

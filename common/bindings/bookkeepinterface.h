@@ -1,5 +1,6 @@
 // Binding of BookKeep, the order data store, loaded through the host from the CommonLib folder.
-// Constructing it also registers the form with BookKeep's message receiver.
+// Constructing it with a form also registers the form with BookKeep's message receiver; a
+// library without a window of its own binds through the form-less constructor.
 #pragma once
 
 #include "common/bindings/bindingmacros.h"
@@ -18,6 +19,7 @@ class TBookKeepInterface {
 public:
     static constexpr const char* LibraryFile = "BookKeep.dll";
 
+    TBookKeepInterface();
     TBookKeepInterface(TComponent* form, TApplication* application);
     ~TBookKeepInterface();
 

@@ -445,6 +445,11 @@ bool COrderCfgTypeCover::GetEnabledTTimeMilliSecond() const
     return FConfig->GetBoolValue(VenderProperty, "EnabledTTimeMilliSecond", false, FConfigSet);
 }
 
+bool COrderCfgTypeCover::GetShowAlertNotice() const
+{
+    return FConfig->GetBoolValue(VenderProperty, "ShowAlertNotice", false, FConfigSet);
+}
+
 bool COrderCfgTypeCover::GetBatchMultiAccount() const
 {
     return FConfig->GetBoolValue("BATCHOPTION", "MultiAccount", false, FConfigSet);

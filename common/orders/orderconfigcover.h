@@ -128,6 +128,8 @@ public:
     // false; [VenderProperty] URLParamKey, the key of the web-page parameter scrambler, default
     // the built-in key it is given.
     bool GetEnabledTTimeMilliSecond() const;
+    // [VenderProperty] ShowAlertNotice: the alert-order form shows its two notice labels.
+    bool GetShowAlertNotice() const;
     bool GetBatchMultiAccount() const;
     std::string GetURLParamKey(const char* builtIn) const;
     // [System] BrokerName, default "REdudav": the broker part of a reserve file name.

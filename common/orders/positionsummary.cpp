@@ -158,3 +158,79 @@ std::int32_t ReserveCashFreeQty(const TStockPositionSummary& summary)
 {
     return summary.CashYesterday - summary.CashItem1Sell;
 }
+
+namespace {
+
+void AddFuturesDetail(const records::PositionDetail& d, TFuturesPositionSummary& s, bool& offsetSeen)
+{
+    const bool sell = d.Side == 'S';
+    const auto quantity = static_cast<std::int32_t>(d.Value);
+    switch (d.ItemCode) {
+    case 0:
+        (sell ? s.YesterdaySell : s.YesterdayBuy) += quantity;
+        break;
+    case 1:
+        (sell ? s.Item1Sell : s.Item1Buy) += quantity;
+        break;
+    case 2:
+        (sell ? s.FilledSell : s.FilledBuy) += quantity;
+        break;
+    case 3:
+        s.OffsetQty = quantity;
+        s.Item3Third = d.Value446;
+        offsetSeen = true;
+        break;
+    case 4:
+        (sell ? s.NetShort : s.NetLong) += quantity;
+        break;
+    case 5:
+        (sell ? s.AvgShortPrice : s.AvgLongPrice) = d.Value;
+        break;
+    default:
+        break;
+    }
+    if (d.Amount != 0)
+        (sell ? s.SellAmount : s.BuyAmount) += d.Amount;
+}
+
+} // namespace
+
+void SummarizeFuturesPosition(const records::ReserveRecord* reserve, TFuturesPositionSummary* summary)
+{
+    if (!summary)
+        return;
+    std::memset(summary, 0, sizeof *summary);
+    if (!reserve)
+        return;
+    const auto market = static_cast<std::int16_t>(reserve->Market & 0xFFFF);
+    if (market != 7 && market != 8 && market != 16)
+        return;
+    TFuturesPositionSummary& s = *summary;
+    s.OffsetQty = -1;
+    bool offsetSeen = false;
+    for (std::int32_t i = 0; i < records::RecordListCount(reserve->Details); ++i) {
+        const auto* detail = static_cast<const records::PositionDetail*>(records::RecordListItem(reserve->Details, i));
+        if (detail && detail->InUse)
+            AddFuturesDetail(*detail, s, offsetSeen);
+    }
+    if (!offsetSeen) {
+        const std::int64_t longQty = std::int64_t{s.YesterdayBuy} + s.FilledBuy;
+        const std::int64_t shortQty = std::int64_t{s.YesterdaySell} + s.FilledSell;
+        const std::int64_t d = longQty - shortQty;
+        s.NetLong = 0;
+        s.NetShort = 0;
+        if (d < 0) {
+            s.OffsetQty = static_cast<std::int32_t>(longQty);
+            s.NetShort = static_cast<std::int32_t>(-d);
+        } else if (d == 0) {
+            s.OffsetQty = static_cast<std::int32_t>(longQty);
+        } else {
+            s.OffsetQty = static_cast<std::int32_t>(shortQty);
+            s.NetLong = static_cast<std::int32_t>(d);
+        }
+    }
+    if (s.AvgLongPrice == 0 && s.NetLong != 0)
+        s.AvgLongPrice = (s.BuyAmount - s.SellAmount) / s.NetLong;
+    if (s.AvgShortPrice == 0 && s.NetShort != 0)
+        s.AvgShortPrice = (s.SellAmount - s.BuyAmount) / s.NetShort;
+}

@@ -78,3 +78,27 @@ bool SummarizeStockPosition(const records::ReserveRecord* reserve, TStockPositio
 // The first closable quantity of a reserve: the other markets' cash of yesterday less their
 // item-1 sells (fields 10 and 14).
 std::int32_t ReserveCashFreeQty(const TStockPositionSummary& summary);
+
+// The futures position summary of one reserve of markets 7, 8 and 16, 80 bytes.
+struct TFuturesPositionSummary {
+    std::int32_t OffsetQty; // 0: item 3, else computed from the day's figures
+    std::int32_t YesterdayBuy; // 4: item 0, summed per side
+    std::int32_t YesterdaySell;
+    std::int32_t Item1Buy; // 12: summed per side
+    std::int32_t Item1Sell;
+    std::int32_t FilledBuy; // 20: item 2, summed per side
+    std::int32_t FilledSell;
+    std::int32_t NetLong; // 28: item 4, summed per side; computed without item 3
+    std::int32_t NetShort;
+    double AvgLongPrice; // 40: item 5 per side, last value
+    double AvgShortPrice;
+    double BuyAmount; // 56: every non-zero amount, summed per side
+    double SellAmount;
+    double Item3Third; // 72: the item-3 detail's third value
+};
+static_assert(sizeof(TFuturesPositionSummary) == 80, "the summary is 80 bytes");
+static_assert(offsetof(TFuturesPositionSummary, AvgLongPrice) == 40);
+static_assert(offsetof(TFuturesPositionSummary, Item3Third) == 72);
+
+// Zeroes the summary; fills it from a reserve of market 7, 8 or 16 only.
+void SummarizeFuturesPosition(const records::ReserveRecord* reserve, TFuturesPositionSummary* summary);

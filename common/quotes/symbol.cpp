@@ -509,6 +509,26 @@ double TSymbol::FractionArith(double a, char op, bool raw, double b) const
     return result;
 }
 
+namespace {
+TFieldValueForm gFieldValueForm = TFieldValueForm::Common;
+} // namespace
+
+void SetFieldValueForm(TFieldValueForm form)
+{
+    gFieldValueForm = form;
+}
+
+TFieldValueForm GetFieldValueForm()
+{
+    return gFieldValueForm;
+}
+
+std::uint32_t TSymbol::GetTradeUnit() const
+{
+    const auto* r = Rec();
+    return r ? r->unit : 0;
+}
+
 double TSymbol::GetValue(int id)
 {
     const auto* r = Rec();
@@ -518,6 +538,9 @@ double TSymbol::GetValue(int id)
     double value = kNaN;
     const Slot slot = SlotOf(id);
     auto u32 = [&](std::uint32_t v) { return IsValueSet(v) && v != 0; };
+    const bool variant = gFieldValueForm == TFieldValueForm::Variant;
+    if (variant && id == fields::VALUE21)
+        return kNaN;
     switch (id) {
     case fields::AVGPRC: {
         value = r->AVGPRC;
@@ -545,7 +568,7 @@ double TSymbol::GetValue(int id)
         break;
     case fields::MARTVOLRATIO:
         if (u32(r->ATRADE) && IsValueSet(r->BTRADE))
-            value = double(r->BTRADE) / double(r->ATRADE);
+            value = variant ? double(r->BTRADE / r->ATRADE) : double(r->BTRADE) / double(r->ATRADE);
         break;
     case fields::BESTBIDVOLUME:
     case fields::BESTASKVOLUME: {

@@ -20,6 +20,13 @@ struct TQuoteSymbolRecord;
 struct TTimeZoneEntry;
 } // namespace records
 
+// Which form of the field values this module answers (one setting per module, as the library is
+// linked into each): the common library's own, or the variant most modules carry, which answers
+// NaN for id 21 and the whole-number quotient for MARTVOLRATIO.
+enum class TFieldValueForm { Common, Variant };
+void SetFieldValueForm(TFieldValueForm form);
+TFieldValueForm GetFieldValueForm();
+
 class TSymbol : public TAttendant {
 public:
     explicit TSymbol(records::TQuoteSymbolRecord* record = nullptr);
@@ -35,6 +42,8 @@ public:
     // 2 not tradable (no record, past its last trading day, withdrawn), 3 state 999, 1 state 0, else 0.
     std::uint8_t GetListingState() const;
     std::uint32_t GetTypeCode() const;
+    // Shares or contracts per trade unit; 0 without record.
+    std::uint32_t GetTradeUnit() const;
     // "-" without record.
     records::CodePageText GetCommodityCode() const;
     void* GetTickBeatEntry() const;

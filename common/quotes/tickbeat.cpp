@@ -4,9 +4,11 @@
 #include "platform/core/namedlock.h"
 #include "platform/core/namedobjects.h"
 
+#include "common/base/fractionstring.h"
+
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstdio>
 
 namespace {
 constexpr const char* kTickBeatLock = "KVRTQ_TickBeatSyncObject";
@@ -38,65 +40,73 @@ private:
     bool held_;
 };
 
-std::vector<Band> CopyBands(const records::TTickBeatEntry* entry)
+// Powers of ten for display shifts -10..10 and numerator shifts 0..10; an entry outside them
+// is treated as no entry.
+constexpr double kPow10[21] = {1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,
+                               1e1,   1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10};
+
+double Pow10(int exponent)
 {
-    std::vector<Band> bands;
-    if (!entry)
-        return bands;
-    for (std::int32_t i = 0; i < records::RecordListCount(entry->Bands); ++i)
-        if (const auto* b = static_cast<const Band*>(records::RecordListItem(entry->Bands, i)); b && b->Tick > 0)
-            bands.push_back(*b);
-    return bands;
+    return kPow10[exponent + 10];
 }
 
-const Band* BandOf(const std::vector<Band>& bands, double price, bool downward)
+std::int32_t NumeratorShift(const records::TTickBeatEntry& entry)
 {
-    for (const Band& b : bands)
-        if (downward ? (b.Low < price && price <= b.High) : (b.Low <= price && price < b.High))
-            return &b;
-    return nullptr;
-}
-
-// The band that holds the price, else the nearest one (first below, last above).
-const Band* NearestBand(const std::vector<Band>& bands, double price, bool downward)
-{
-    if (const Band* b = BandOf(bands, price, downward))
-        return b;
-    if (bands.empty())
-        return nullptr;
-    const Band* lowest = &bands.front();
-    const Band* highest = &bands.front();
-    for (const Band& b : bands) {
-        if (b.Low < lowest->Low)
-            lowest = &b;
-        if (b.High > highest->High)
-            highest = &b;
-    }
-    return price <= lowest->Low ? lowest : highest;
+    return std::max<std::int32_t>(entry.DecimalPoint - entry.NumeratorDP, 0);
 }
 
 double RoundTo(double value, int decimals)
 {
-    const double f = std::pow(10.0, decimals);
+    const double f = Pow10(std::clamp(decimals, 0, 10));
     return std::round(value * f) / f;
 }
 
-// The price on the band's grid: ticks counted from the band's low (from 0 for a band reaching
-// below zero), by magnitude, so that "away from zero" holds for negative prices too.
-double Align(const Band& band, double price, std::int32_t mode)
+// A fraction price split into its whole part and its numerator.
+struct FractionSplit {
+    double whole = 0;
+    double numerator = 0;
+};
+
+FractionSplit SplitFraction(double price, std::int32_t shift)
 {
-    const double anchor = band.Low >= 0 ? band.Low : 0.0;
-    const double offset = price - anchor;
-    const double count = std::fabs(offset) / band.Tick;
-    double whole = std::floor(count + kTickNoise);
-    const double rest = count - whole;
-    if ((mode == TTickBeat::AlignAway && rest > kTickNoise) ||
-        (mode == TTickBeat::AlignNearest && rest > kNearestShare + kTickNoise))
-        whole += 1;
-    return anchor + std::copysign(whole * band.Tick, offset);
+    FractionSplit f;
+    f.whole = std::trunc(price);
+    f.numerator = (price - f.whole) * Pow10(shift);
+    return f;
 }
 
 } // namespace
+
+double RoundToTickGrid(double value, double tick, std::int32_t mode, std::int32_t n)
+{
+    const double q = value / tick;
+    double c = std::trunc(q);
+    const double outward = value > 0 ? 1.0 : value < 0 ? -1.0 : 0.0;
+    // A count a hair below a whole number is that number (1.15 / 0.01 is 114.99999999999999).
+    if (std::fabs(q - c) > 1 - kTickNoise)
+        c += outward;
+    const double rest = std::fabs(q - c);
+    if (mode == TTickBeat::AlignAway) {
+        if (rest > kTickNoise)
+            c += outward;
+    } else if (mode != TTickBeat::AlignTruncate) {
+        if (rest > kNearestShare)
+            c += c > 0 ? 1.0 : c < 0 ? -1.0 : outward;
+    }
+    return (c + n) * tick;
+}
+
+std::int32_t CountTicksFrom(double price, double base, double tick, std::int32_t add)
+{
+    const double q = (price - base) / tick;
+    if (!(std::fabs(q) < 2e9))
+        return add; // NaN or beyond any count
+    double c = std::trunc(q);
+    if (q - c > kNearestShare)
+        c += 1;
+    return static_cast<std::int32_t>(c) + add;
+}
+
 
 std::string TickBeatLockName()
 {
@@ -121,56 +131,103 @@ void TTickBeat::Attach(void* entry)
     Load();
 }
 
-void TTickBeat::Load()
+const records::TTickBeatEntry* TTickBeat::Entry() const
 {
     const auto* entry = static_cast<const records::TTickBeatEntry*>(FRecord);
+    if (!entry)
+        return nullptr;
+    const std::int32_t shift = static_cast<std::int8_t>(entry->DisplayDP);
+    const std::int32_t numerator = entry->DecimalPoint - entry->NumeratorDP;
+    if (shift < -10 || shift > 10 || numerator < 0 || numerator > 10)
+        return nullptr;
+    return entry;
+}
+
+void TTickBeat::Load()
+{
+    const auto* entry = Entry();
     FDisplayScalingActive = FDisplayScalingEnabled && entry && entry->DisplayDP != 0;
 }
 
 std::uint8_t TTickBeat::GetDecimalPoint() const
 {
-    const auto* entry = static_cast<const records::TTickBeatEntry*>(FRecord);
+    const auto* entry = Entry();
     return entry ? static_cast<std::uint8_t>(entry->DecimalPoint & 0xFF) : 0;
 }
 
 std::uint8_t TTickBeat::GetNumeratorDP() const
 {
-    const auto* entry = static_cast<const records::TTickBeatEntry*>(FRecord);
+    const auto* entry = Entry();
     return entry ? entry->NumeratorDP : 0;
 }
 
 std::uint8_t TTickBeat::GetDenominator() const
 {
-    const auto* entry = static_cast<const records::TTickBeatEntry*>(FRecord);
+    const auto* entry = Entry();
     return entry ? entry->Denominator : 0;
 }
 
 std::int8_t TTickBeat::GetDisplayShift() const
 {
-    const auto* entry = static_cast<const records::TTickBeatEntry*>(FRecord);
+    const auto* entry = Entry();
     return entry ? static_cast<std::int8_t>(entry->DisplayDP) : 0;
 }
 
 double TTickBeat::Scale() const
 {
-    return FDisplayScalingActive ? std::pow(10.0, GetDisplayShift()) : 1.0;
+    return FDisplayScalingActive ? Pow10(GetDisplayShift()) : 1.0;
+}
+
+// Results are put back onto their decimals so that tick arithmetic leaves no binary residue.
+int TTickBeat::ResultDecimals() const
+{
+    const auto* entry = Entry();
+    const int shift = FDisplayScalingActive ? GetDisplayShift() : 0;
+    return entry ? std::max(entry->DecimalPoint - shift, 0) + 2 : 10;
 }
 
 bool TTickBeat::FindBand(double& low, double& high, std::int32_t direction, double& tick, double price) const
 {
-    const auto* entry = static_cast<const records::TTickBeatEntry*>(FRecord);
-    if (!entry)
+    const auto* entry = Entry();
+    if (!entry || !entry->Bands)
         return false;
-    std::vector<Band> bands;
-    {
-        BandWalk walk(FSyncObject);
-        if (!walk.Held())
-            return false;
-        bands = CopyBands(entry);
-    }
+    BandWalk walk(FSyncObject);
+    if (!walk.Held())
+        return false;
+    const std::int32_t count = records::RecordListCount(entry->Bands);
+    if (count <= 0)
+        return false;
     const double scale = Scale();
-    const Band* band = BandOf(bands, price / scale, direction < 0);
-    if (!band)
+    const double p = price / scale;
+    const bool down = direction < 0;
+    std::int32_t i = count / 2;
+    std::int32_t walking = 0;
+    const Band* band = nullptr;
+    for (;;) {
+        band = static_cast<const Band*>(records::RecordListItem(entry->Bands, i));
+        if (!band)
+            return false;
+        const bool below = down ? p <= band->Low : p < band->Low;
+        const bool above = down ? p > band->High : p >= band->High;
+        if (below) {
+            if (walking > 0)
+                return false; // a gap between two bands
+            walking = -1;
+            if (i - 1 < 0)
+                break;
+            --i;
+        } else if (above) {
+            if (walking < 0)
+                return false;
+            walking = 1;
+            if (i + 1 >= count)
+                break;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (!(band->Tick > 0))
         return false;
     low = band->Low * scale;
     high = band->High * scale;
@@ -178,36 +235,141 @@ bool TTickBeat::FindBand(double& low, double& high, std::int32_t direction, doub
     return true;
 }
 
+std::uint8_t TTickBeat::GetTickDecimals(double price) const
+{
+    const auto* entry = Entry();
+    if (!entry)
+        return 0;
+    int d = entry->DecimalPoint;
+    if (FDisplayScalingActive)
+        d = std::max(d - GetDisplayShift(), 0);
+    double low = 0, high = 0, tick = 0;
+    if (d > 0 && FindBand(low, high, 1, tick, price)) {
+        char text[352];
+        const int length = std::snprintf(text, sizeof text, "%.*f", std::min(d, 30), tick);
+        for (int pos = std::min<int>(length, sizeof text - 1) - 1; pos > 0 && d > 0; --pos) {
+            if (text[pos] == '0') {
+                --d;
+            } else {
+                if (text[pos] == '.')
+                    d = 0;
+                break;
+            }
+        }
+    }
+    return static_cast<std::uint8_t>(std::clamp(d, 0, 255));
+}
+
 double TTickBeat::OffsetTicks(double price, std::int32_t mode, std::int32_t ticks) const
 {
-    const auto* entry = static_cast<const records::TTickBeatEntry*>(FRecord);
+    const auto* entry = Entry();
     if (!entry)
         return price;
-    std::vector<Band> bands;
-    {
-        BandWalk walk(FSyncObject);
-        if (!walk.Held())
-            return price;
-        bands = CopyBands(entry);
-    }
-    if (bands.empty())
+    double low = 0, high = 0, tick = 0;
+    if (!FindBand(low, high, ticks, tick, std::fabs(price)))
         return price;
-    const double scale = Scale();
-    // Decimals of the band prices: the entry's, and enough for its ticks when an entry says less.
-    const int decimals = std::max<int>(GetDecimalPoint(), 0) + 2;
-    double p = price / scale;
-    p = RoundTo(Align(*NearestBand(bands, p, false), p, mode), decimals);
-    for (std::int32_t i = 0; i < std::abs(ticks); ++i) {
-        const bool down = ticks < 0;
-        const Band* band = NearestBand(bands, p, down);
-        p = RoundTo(down ? p - band->Tick : p + band->Tick, decimals);
+    if (entry->Denominator == 0)
+        return RoundTo(RoundToTickGrid(price, tick, mode, ticks), ResultDecimals());
+    const std::int32_t shift = NumeratorShift(*entry);
+    FractionSplit f = SplitFraction(price, shift);
+    double numerator = RoundToTickGrid(f.numerator, tick, mode, ticks);
+    if (numerator >= entry->Denominator) {
+        f.whole += 1;
+        numerator -= entry->Denominator;
+    } else if (numerator < 0) {
+        f.whole -= 1;
+        numerator += entry->Denominator;
     }
-    return RoundTo(p * scale, decimals + std::max<int>(GetDisplayShift(), 0));
+    return RoundTo(f.whole + numerator / Pow10(shift), ResultDecimals());
+}
+
+double TTickBeat::OffsetTicksAcrossBands(double price, std::int32_t ticks) const
+{
+    const auto* entry = Entry();
+    if (!entry || std::isnan(price))
+        return price;
+    const bool fraction = entry->Denominator > 0;
+    const std::int32_t shift = NumeratorShift(*entry);
+    FractionSplit f;
+    double cur = price;
+    if (fraction) {
+        f = SplitFraction(price, shift);
+        cur = f.numerator;
+    }
+    double result = cur;
+    double low = 0, high = 0, tick = 0;
+    // Each pass enters another band; a table of n bands needs at most n + 1 passes.
+    const std::int32_t passes = (entry->Bands ? records::RecordListCount(entry->Bands) : 0) + 2;
+    if (ticks < 0) {
+        std::int32_t rest = ticks;
+        for (std::int32_t pass = 0; pass < passes && FindBand(low, high, rest, tick, cur); ++pass) {
+            const std::int32_t before = rest;
+            rest = CountTicksFrom(cur, low, tick, before);
+            if (rest >= 0) {
+                result = rest * tick + low;
+                break;
+            }
+            cur = low;
+            result = low;
+            if (rest == before)
+                break; // already at the lowest band's low
+        }
+    } else {
+        std::int32_t rest = ticks;
+        for (std::int32_t pass = 0; pass < passes && FindBand(low, high, rest, tick, cur); ++pass) {
+            const std::int32_t inBand = CountTicksFrom(high, low, tick, 0);
+            const std::int32_t t = CountTicksFrom(cur, low, tick, rest);
+            if (t <= inBand) {
+                result = t * tick + low;
+                break;
+            }
+            if (cur == high)
+                break; // the top of the table
+            rest = t - inBand;
+            cur = high;
+            result = high;
+        }
+    }
+    if (fraction) {
+        const double d = entry->Denominator;
+        if (result > 0) {
+            while (result >= d) {
+                result -= d;
+                f.whole += 1;
+            }
+        } else {
+            while (result < 0) {
+                result += d;
+                f.whole -= 1;
+            }
+        }
+        result = f.whole + result / Pow10(shift);
+    }
+    return RoundTo(result, ResultDecimals());
+}
+
+std::string TTickBeat::FormatPrice(double price, TFractionString* formatter, bool trim) const
+{
+    if (std::isnan(price))
+        return EmptyText;
+    char text[352];
+    if (formatter && formatter->Denominator() > 0) {
+        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(formatter->DecimalPoint()), price);
+        return formatter->FormatText(text);
+    }
+    const int decimals = trim ? GetTickDecimals(price) : GetDecimalPoint();
+    std::snprintf(text, sizeof text, "%.*f", std::min(decimals, 30), price);
+    return text;
 }
 
 bool TTickBeat::IsOnTick(double price) const
 {
+    // The decimal grid of the price's band, fraction prices included: the order checks compare
+    // the typed price with the band's tick as it is written.
+    double low = 0, high = 0, tick = 0;
+    if (!FindBand(low, high, 0, tick, price))
+        return true;
     const int decimals = GetDecimalPoint() + std::max<int>(GetDisplayShift(), 0);
     const double f = std::pow(10.0, decimals);
-    return std::llround(price * f) == std::llround(OffsetTicks(price, AlignTruncate, 0) * f);
+    return std::llround(price * f) == std::llround(RoundToTickGrid(price, tick, AlignNearest, 0) * f);
 }

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+class TFractionString;
+
 namespace records {
 struct TTickBeatEntry;
 } // namespace records
@@ -42,23 +44,40 @@ public:
     bool IsDisplayScalingActive() const { return FDisplayScalingActive; }
     std::string EmptyText = "--";
 
-    // The band that holds the price: low <= price < high for a direction of 0 or more, low <
-    // price <= high for a negative one. False without entry or bands, or when no band holds it.
+    // The band of the price: low <= price < high for a direction of 0 or more, low < price <=
+    // high for a negative one; below the first band the first, above the last the last. False
+    // without entry or bands, for a price in a gap, or when the band's tick is not above 0.
     bool FindBand(double& low, double& high, std::int32_t direction, double& tick, double price) const;
-    // The price put onto the tick grid of its band by the mode, then moved by ticks (negative:
-    // downward), each step with the tick of the band it leaves from, so moves cross bands. A
-    // price beyond the bands uses the nearest band. Results are rounded to the entry's decimals,
-    // so a step never drifts by floating error. The price unchanged without entry or bands.
+    // Decimals the tick of the price's band needs, at most the entry's (in display units).
+    std::uint8_t GetTickDecimals(double price) const;
+    // The price put onto its band's grid (anchored at zero) by the mode, then moved by ticks of
+    // that same band. Fraction prices move their numerator and carry once into the whole part.
+    // The price unchanged without entry or band.
     double OffsetTicks(double price, std::int32_t mode, std::int32_t ticks) const;
-    // The price lies on the tick grid of its band (compared at the entry's decimals).
+    // The price moved by ticks, each band's ticks in its own size (grids anchored at the band's
+    // low), the rest of the count carried into the next band; stops at the ends of the table.
+    double OffsetTicksAcrossBands(double price, std::int32_t ticks) const;
+    // The price text: "--" for NaN; through the fraction formatter when it has a denominator;
+    // else with the tick's decimals (trim) or the entry's.
+    std::string FormatPrice(double price, TFractionString* formatter, bool trim) const;
+    // The price lies on the decimal tick grid of its band (compared at the entry's decimals);
+    // true without a band.
     bool IsOnTick(double price) const;
 
 private:
     void Load();
+    const records::TTickBeatEntry* Entry() const;
     double Scale() const;
+    int ResultDecimals() const;
     bool FDisplayScalingEnabled = true;
     bool FDisplayScalingActive = false;
 };
 
 // "%08X_KVRTQ_TickBeatSyncObject" with the host program's instance handle.
 std::string TickBeatLockName();
+
+// The tick count of value by the mode (see TTickBeat::TAlignMode), plus n, times tick.
+double RoundToTickGrid(double value, double tick, std::int32_t mode, std::int32_t n);
+// Ticks from base up to price, a rest above 0.444444444444444 of a tick counting one more,
+// plus add.
+std::int32_t CountTicksFrom(double price, double base, double tick, std::int32_t add);

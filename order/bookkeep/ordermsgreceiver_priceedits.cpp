@@ -73,7 +73,9 @@ std::string TickMessages(const TTickBeat& tick, double price, int& counter, bool
 {
     const int d = tick.GetDecimalPoint();
     double low = 0, high = 0, size = 0;
-    const bool band = tick.FindBand(low, high, 0, size, price);
+    // A price beyond the table is answered with the end band; these messages name only the band
+    // that holds the price.
+    const bool band = tick.FindBand(low, high, 0, size, price) && low <= price && price < high;
     if (tick.IsOnTick(price)) {
         if (!onlyOffTick && band && (price < low || price > high))
             return Format("%d. 價格範圍錯誤：價格範圍(%.*f ~ %.*f)，跳動檔數(%.*f)\n\n", ++counter, d, low, d, high, d,

@@ -368,18 +368,26 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
             boards.push_back(std::move(b));
         }
     } else if (exchange == 2) {
+        // The futures boards carry the futures set the symbol selector filters on beside the one
+        // the quote board reads; the option chains come after them under a heading of their own.
         const std::vector<Instrument> listed = Instruments(2);
-        int id = 0;
-        for (const Product& p : products_) {
-            if (p.kind != 'F')
-                continue;
-            if (boards.empty())
-                boards.push_back(Board{2, 2, 1, -1, "期貨", "TAIFEX_FUT|", {}});
-            Board b{2, 2, 1, ++id, p.name, "TAIFEX_FUT|", {}};
-            for (const Instrument& i : listed)
-                if (i.kind == 'F' && i.code.rfind(p.code, 0) == 0)
-                    b.codes.push_back(i.code);
-            boards.push_back(std::move(b));
+        for (const char kind : {'F', 'O'}) {
+            const int sgrp = kind == 'F' ? 1 : 2;
+            const char* set = kind == 'F' ? "TAIFEX_FUT|TWFX_FUT|" : "TWFX_OPT|";
+            bool heading = false;
+            int id = 0;
+            for (const Product& p : products_) {
+                if (p.kind != kind)
+                    continue;
+                if (!heading)
+                    boards.push_back(Board{2, 2, sgrp, -1, kind == 'F' ? "期貨" : "選擇權", set, {}});
+                heading = true;
+                Board b{2, 2, sgrp, ++id, p.name, set, {}};
+                for (const Instrument& i : listed)
+                    if (i.kind == kind && i.code.rfind(p.code, 0) == 0)
+                        b.codes.push_back(i.code);
+                boards.push_back(std::move(b));
+            }
         }
     }
     return boards;

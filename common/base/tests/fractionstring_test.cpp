@@ -1,6 +1,10 @@
 #include "common/base/fractionstring.h"
 
+#include "testsupport/testkit.h"
+
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace fractionstring_test {
 
@@ -79,6 +83,32 @@ TEST(FractionString, EncodeAndDecodeAreInverse)
         EXPECT_NEAR(EncodeFractionPrice(c.value, c.digits, c.denominator), c.coded, 1e-9) << c.value;
     // 112.4999999 (a price read back from a double) still codes to 112.16.
     EXPECT_NEAR(EncodeFractionPrice(112.49999999, 2, 32), 112.16, 1e-6);
+}
+
+// Coded prices against Python's exact fractions: the numerator of a 32nd, 64th or 1024th written
+// as its digits after the point; a denominator of 1024 takes the rounding guard at 10^10.
+TEST(FractionString, EncodeMatchesExactFractions)
+{
+    const char* const script = R"py(
+from fractions import Fraction as F
+import math
+for text, digits, den in (('-98.5', 2, 32), ('98.5', 2, 32), ('112.25', 2, 64), ('7.125', 4, 1024), ('3', 2, 32)):
+    v = F(text)
+    whole = math.trunc(abs(v))
+    coded = (whole + (abs(v) - whole) * den / F(10) ** digits) * (1 if v >= 0 else -1)
+    print(text, digits, den, repr(float(coded)))
+)py";
+    for (const std::string& line : plat::test::RunPythonScript("", script, {})) {
+        std::istringstream in(line);
+        double value = 0, coded = 0;
+        int digits = 0, denominator = 0;
+        in >> value >> digits >> denominator >> coded;
+        EXPECT_NEAR(EncodeFractionPrice(value, digits, denominator), coded, 1e-9) << line;
+    }
+    EXPECT_DOUBLE_EQ(EncodeFractionPrice(-98.5, 2, 32), -98.16);
+    EXPECT_EQ(EncodeFractionPrice(-98.5, 2, 0), -98.5);
+    // 5 / 10^10 lifts 7.9999999996 to 8; a guard of 5 / 10^11 would leave it at 7 and 1023/1024.
+    EXPECT_NEAR(EncodeFractionPrice(7.9999999996, 4, 1024), 8.0, 1e-9);
 }
 
 TEST(FractionString, TrimRoutines)

@@ -188,6 +188,7 @@ TEST_F(OrderConfigReaders, EveryOrderPropertyAsksForItsKeyAndDefault)
         {GET(GetEnabledMarginQuery()), "1|VenderProperty|EnabledMarginQuery|0", "false"},
         {GET(GetOrderFormQMRX()), "1|VenderProperty|OrderFormQMRX|0", "false"},
         {GET(GetB2BNoSwitchAcct()), "1|VenderProperty|B2BNoSwitchAcct|0", "false"},
+        {GET(GetShowAlertNotice()), "1|VenderProperty|ShowAlertNotice|0", "false"},
     };
     COrderCfgTypeCover cover(1);
     // Values that move every key's answer away from its default through one rule or another.

@@ -163,6 +163,40 @@ TEST(Symbol, ComputedFields)
     EXPECT_TRUE(std::isnan(CalcTradeAmount(&f.record)));
 }
 
+// The variant most modules carry: id 21 is NaN and MARTVOLRATIO a whole-number quotient; every
+// other id answers as the common form does.
+TEST(Symbol, VariantFormOfFieldValues)
+{
+    struct ScopedForm {
+        ~ScopedForm() { SetFieldValueForm(TFieldValueForm::Common); }
+    } restore;
+    Fixture f(2, "TXFL6", 2);
+    f.tick.DisplayDP = 2;
+    f.record.BTRADE = 7;
+    f.record.ATRADE = 2;
+    f.record.PREV = 100;
+    f.record.HIGH = 105;
+    f.record.LOW = 95;
+    f.record.LAST = 1.5;
+    f.record.Value21 = 250;
+    f.record.unit = 1000;
+    TSymbol s(&f.record);
+    EXPECT_EQ(s.GetTradeUnit(), 1000u);
+    EXPECT_DOUBLE_EQ(s.GetValue(fields::MARTVOLRATIO), 3.5);
+    EXPECT_DOUBLE_EQ(s.GetValue(fields::VALUE21), 250);
+    SetFieldValueForm(TFieldValueForm::Variant);
+    EXPECT_DOUBLE_EQ(s.GetValue(fields::MARTVOLRATIO), 3);
+    EXPECT_TRUE(std::isnan(s.GetValue(fields::VALUE21)));
+    EXPECT_DOUBLE_EQ(s.GetValue(fields::AMPLITUDE), 10);
+    EXPECT_DOUBLE_EQ(s.GetValue(fields::LAST), 150); // scaled: a price
+    EXPECT_DOUBLE_EQ(s.GetValue(fields::VOLUME), 4294967295.0); // absent, unsigned, not scaled
+    f.record.PREV = 0;
+    EXPECT_TRUE(std::isnan(s.GetValue(fields::AMPLITUDE)));
+    TSymbol none;
+    EXPECT_TRUE(std::isnan(none.GetValue(fields::LAST)));
+    EXPECT_EQ(none.GetTradeUnit(), 0u);
+}
+
 TEST(Symbol, UnitNames)
 {
     Fixture stock(1, "2330", 2);

@@ -230,6 +230,22 @@ protected:
 
 } // namespace
 
+// A library without a window of its own (an alert-order library at load time) binds BookKeep
+// without registering anything, and reaches its price texts through the forwarder.
+TEST_F(BookKeepLinks, AFormlessBindingRegistersNoForm)
+{
+    {
+        TBookKeepInterface formless;
+        EXPECT_EQ(receiver->Forms().size(), 2u);
+        char buffer[BookKeepTextCapacity];
+        const char* text = formless.FormatOrdPrice("0", buffer, nullptr, 0);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text), plat::Utf8ToCp950("平盤"));
+    }
+    EXPECT_EQ(receiver->Forms().size(), 2u);
+    EXPECT_NE(bookkeep::GetOrdMsgRecvPtr, nullptr); // the other bindings keep the library bound
+}
+
 TEST_F(BookKeepLinks, OrderNoticesReachBothForms)
 {
     EXPECT_EQ(receiver->Forms().size(), 2u);

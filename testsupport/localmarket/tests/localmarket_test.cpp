@@ -221,6 +221,35 @@ TEST(LocalMarketData, ExtraStocksFillCategoryBoardsOfAtMostTwoThousand)
     EXPECT_EQ(WithExtraStocks("x", 0), "x");
 }
 
+// The futures boards carry the set the symbol selector filters on beside the quote board's; the
+// option chain has a board of its own, listed after them, with the chain's codes.
+TEST(LocalMarketBoards, FuturesAndOptionBoardsForTheSymbolSelector)
+{
+    const MarketData data = TestData();
+    Market market(data, 3, 1000, 90000);
+    const std::string text = ReadWholeFile(LOCALMARKET_DATA);
+    const QuoteReference reference(market, ParseCategories(text), kTradeDate, text);
+    const std::string index = reference.BoardIndex(2);
+    const std::size_t futures = index.find("grptp=2,sgrp=1,grpid=1,qtetp=1,seq=2,sset=TAIFEX_FUT|TWFX_FUT|,");
+    const std::size_t options = index.find("grptp=2,sgrp=2,grpid=1,");
+    ASSERT_NE(futures, std::string::npos) << index;
+    ASSERT_NE(options, std::string::npos) << index;
+    EXPECT_LT(futures, options);
+    EXPECT_NE(index.find("sgrp=2,grpid=-1,qtetp=1,", futures), std::string::npos);
+    EXPECT_NE(index.find("sset=TWFX_OPT|,", options), std::string::npos);
+    EXPECT_NE(index.find("sgrp=1,grpid=-1,qtetp=1,seq=1,sset=TAIFEX_FUT|TWFX_FUT|,"), std::string::npos);
+
+    const std::string chain = reference.BoardContents(2, "grptp=2,sgrp=2,grpid=1,");
+    const std::string futs = reference.BoardContents(2, "grptp=2,sgrp=1,grpid=1,");
+    std::size_t calls = 0;
+    for (std::size_t at = chain.find("2:65535:TXO"); at != std::string::npos; at = chain.find("2:65535:TXO", at + 1))
+        ++calls;
+    EXPECT_EQ(calls, 22u); // five strikes each side and the middle one, calls and puts
+    EXPECT_EQ(chain.find("2:65535:TXF"), std::string::npos);
+    EXPECT_NE(futs.find("2:65535:TXF"), std::string::npos);
+    EXPECT_EQ(futs.find("2:65535:TXO"), std::string::npos);
+}
+
 TEST(LocalMarketWalk, AStepMovesOnlyTheWatchedAndCarriesTheStampInTheSize)
 {
     const MarketData data = TestData();

@@ -1,0 +1,110 @@
+#include "modules/ladderpro/shared/positionview.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace ladder {
+
+namespace {
+
+std::int64_t Lots(std::int64_t shares, std::int32_t unit)
+{
+    return shares / (unit > 0 ? unit : 1);
+}
+
+std::string Format(const char* format, double value, int decimals)
+{
+    const int size = std::snprintf(nullptr, 0, format, decimals, value);
+    std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, decimals, value);
+    return text;
+}
+
+} // namespace
+
+bool ReserveMatchesSymbol(std::int32_t category, const std::string& reserveSymbol, std::int32_t exchange,
+                          const std::string& symbol)
+{
+    const bool sameExchange =
+        category == exchange || (category == 12 && exchange == 2) || (category == 2 && exchange == 12);
+    return sameExchange && !symbol.empty() && reserveSymbol == symbol;
+}
+
+TClosableQuantities ClosableQuantities(const TStockPositionSummary& s)
+{
+    TClosableQuantities q;
+    q.CashNet = std::int64_t{s.CashYesterday} + s.CashBoughtToday - s.CashSoldToday;
+    q.MarginYesterday = std::int64_t{s.MarginYesterday} - s.MarginSoldToday;
+    q.MarginBought = std::int64_t{s.MarginBoughtToday} - s.ShortSoldToday;
+    q.ShortYesterday = std::int64_t{s.ShortYesterday} - s.ShortBoughtToday;
+    q.ShortSold = std::int64_t{s.ShortSoldToday} - s.MarginBoughtToday;
+    return q;
+}
+
+std::string CashNetText(std::int64_t shares, std::int32_t unit)
+{
+    const std::int64_t lots = Lots(shares, unit);
+    return lots == 0 ? "--" : std::to_string(lots);
+}
+
+std::string ClosableText(std::int64_t shares, std::int32_t unit)
+{
+    const std::int64_t lots = Lots(shares, unit);
+    return lots >= 1 ? std::to_string(lots) : "--";
+}
+
+std::string ClosableHint(const TStockPositionSummary& s, std::int32_t unit)
+{
+    const auto n = [unit](std::int32_t shares) { return std::to_string(Lots(shares, unit)); };
+    return "  可出清數量計算方式：\n\r\n\r  普買數量：(負數帶現股買進、正數帶現股賣出)\n\r      昨餘現股數量 + 今買成的數量 - "
+           "今賣成的數量 = " +
+           n(s.CashYesterday) + " + " + n(s.CashBoughtToday) + " - " + n(s.CashSoldToday) +
+           "  \n\r  資昨數量：\n\r      昨餘融資數量 - 資賣成的數量 = " + n(s.MarginYesterday) + " - " +
+           n(s.MarginSoldToday) + "  \n\r  資買數量：\n\r      資買成的數量 - 券賣成的數量 = " + n(s.MarginBoughtToday) +
+           " - " + n(s.ShortSoldToday) + "  \n\r  券昨數量：\n\r      昨餘融券數量 - 券買成的數量 = " +
+           n(s.ShortYesterday) + " - " + n(s.ShortBoughtToday) +
+           "  \n\r  券賣數量：\n\r      券賣成的數量 - 資買成的數量 = " + n(s.ShortSoldToday) + " - " +
+           n(s.MarginBoughtToday) +
+           "  \n\r\n\r  加註說明：  \n\r  出清按鈕未加減在途委託數量,請自行確認委託數量";
+}
+
+double FloatingProfit(std::uint32_t pointValue, double reference, const TFuturesPositionSummary& s)
+{
+    double total = 0;
+    if (s.NetLong != 0)
+        total += double(pointValue) * (reference - s.AvgLongPrice) * s.NetLong;
+    if (s.NetShort != 0)
+        total += double(pointValue) * (s.AvgShortPrice - reference) * s.NetShort;
+    return total;
+}
+
+std::string GroupedWhole(double value)
+{
+    const std::string plain = Format("%.*f", value, 0);
+    const std::size_t first = !plain.empty() && (plain[0] == '-' || plain[0] == '+') ? 1 : 0;
+    std::string out = plain.substr(0, first);
+    const std::size_t digits = plain.size() - first;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0)
+            out += ',';
+        out += plain[first + i];
+    }
+    return out;
+}
+
+std::uint32_t ProfitColour(double value)
+{
+    return value > 0 ? 0x0000FFu : value < 0 ? 0x008000u : 0u;
+}
+
+std::string NetText(std::int32_t quantity)
+{
+    return quantity == 0 ? "--" : std::to_string(quantity);
+}
+
+std::string AverageText(double price, std::int32_t symbolDecimals)
+{
+    return price == 0 ? "--" : Format("%.*f", price, symbolDecimals + 1);
+}
+
+} // namespace ladder

@@ -1,0 +1,47 @@
+// The figures the ladder's commodity page shows for the account's position in its symbol: which
+// reserve belongs to the symbol, the closable stock quantities with their texts and help hint,
+// and the floating profit of a futures position. Sums are 64-bit: a day's quantities summed or
+// multiplied by a point value can pass what 32 bits hold.
+#pragma once
+
+#include "common/orders/positionsummary.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ladder {
+
+// A reserve belongs to the symbol when its category is the symbol's exchange (12 and 2 counting
+// as one) and its symbol text is the symbol's.
+bool ReserveMatchesSymbol(std::int32_t category, const std::string& reserveSymbol, std::int32_t exchange,
+                          const std::string& symbol);
+
+// Quantities that can be closed, per trade method (shares, before dividing by the trade unit).
+struct TClosableQuantities {
+    std::int64_t CashNet = 0; // "普買": negative closes by buying
+    std::int64_t MarginYesterday = 0; // "資昨"
+    std::int64_t MarginBought = 0; // "資買"
+    std::int64_t ShortYesterday = 0; // "券昨"
+    std::int64_t ShortSold = 0; // "券賣"
+};
+TClosableQuantities ClosableQuantities(const TStockPositionSummary& s);
+
+// The label texts in lots: "普買" shows any value but 0, the others only 1 and more; "--" else.
+// A trade unit below 1 counts as 1.
+std::string CashNetText(std::int64_t shares, std::int32_t unit);
+std::string ClosableText(std::int64_t shares, std::int32_t unit);
+// The "?" button's hint: how each closable quantity is worked out, in lots.
+std::string ClosableHint(const TStockPositionSummary& s, std::int32_t unit);
+
+// Point value × (reference − average long) × net long + point value × (average short −
+// reference) × net short, each side only when it holds contracts.
+double FloatingProfit(std::uint32_t pointValue, double reference, const TFuturesPositionSummary& s);
+// "%.0f" of the value with a "," before every group of three digits, never after a leading sign.
+std::string GroupedWhole(double value);
+// The profit's colour: red above 0, green below, the window text colour (0 here) at 0.
+std::uint32_t ProfitColour(double value);
+// A net quantity as "%d", "--" for 0; an average price with one decimal more than the symbol's.
+std::string NetText(std::int32_t quantity);
+std::string AverageText(double price, std::int32_t symbolDecimals);
+
+} // namespace ladder

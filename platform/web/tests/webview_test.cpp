@@ -1,0 +1,200 @@
+#include "platform/web/webview.h"
+
+#include "platform/ui/desktopstate.h"
+#include "testsupport/testkit.h"
+#include "testsupport/virtualdesktop.h"
+
+#include <QCoreApplication>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace webview_test {
+
+namespace {
+
+TEST(WebView, LoadsOnlyWebAddressesAndReportsThem)
+{
+    plat::TWebView view(nullptr, plat::TWebView::Engine::Recording);
+    std::vector<std::string> reached, completed;
+    view.OnLocationChange = [&](const std::string& url) { reached.push_back(url); };
+    view.OnDocumentComplete = [&](const std::string& url, bool ok) {
+        if (ok)
+            completed.push_back(url);
+    };
+    const struct {
+        const char* url;
+        bool loaded;
+    } cases[] = {
+        {"about:blank", true},
+        {"https://help.example/ap/help/document.phtml?str=compid=A,page=risk", true},
+        {"http://127.0.0.1:8080/x", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://files.example/a", false},
+        {"https://", false},
+        {"", false},
+    };
+    std::vector<std::string> loaded;
+    for (const auto& c : cases) {
+        EXPECT_EQ(view.Navigate(c.url), c.loaded) << c.url;
+        if (c.loaded)
+            loaded.push_back(c.url);
+    }
+    EXPECT_EQ(view.Recorded(), loaded);
+    EXPECT_EQ(reached, loaded);
+    EXPECT_EQ(completed, loaded);
+    EXPECT_EQ(view.LocationURL(), "http://127.0.0.1:8080/x"); // a refused address changes nothing
+}
+
+TEST(WebView, FallbackOffersTheAddressToTheDesktopBrowser)
+{
+    std::vector<std::string> opened;
+    plat::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    {
+        plat::TWebView view(nullptr, plat::TWebView::Engine::Fallback);
+        auto* address = view.findChild<QLabel*>("WebAddress");
+        auto* open = view.findChild<QPushButton*>("WebOpenInBrowser");
+        ASSERT_TRUE(address && open);
+        EXPECT_FALSE(open->isEnabled()); // nothing to open yet
+        view.Navigate("https://help.example/ann");
+        EXPECT_EQ(address->text().toStdString(), "https://help.example/ann");
+        ASSERT_TRUE(open->isEnabled());
+        QTest::mouseClick(open, Qt::LeftButton);
+        view.Navigate("about:blank");
+        EXPECT_FALSE(open->isEnabled());
+    }
+    plat::SetUrlOpener({});
+    EXPECT_EQ(opened, std::vector<std::string>{"https://help.example/ann"});
+    // The offscreen platform has no display for the engine: an automatic view falls back.
+    EXPECT_FALSE(plat::TWebView::EngineAvailable());
+    EXPECT_EQ(plat::TWebView(nullptr).ActiveEngine(), plat::TWebView::Engine::Fallback);
+}
+
+// A page server on loopback that logs every request line to a file and prints its port.
+const char* const kPageServer = R"py(
+import http.server, sys
+log = open(sys.argv[1], 'a', buffering=1)
+class Page(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        log.write(self.requestline + '\n')
+        body = ('<html><body style="background:#ffffe0"><h1>Help page</h1><p>%s</p></body></html>'
+                % self.path).encode()
+        self.send_response(200)
+        self.send_header('Content-Type', 'text/html; charset=utf-8')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(('127.0.0.1', 0), Page)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)py";
+
+// The engine itself, once, on a virtual display: this program runs again there with the child
+// test below, which loads the page and saves a picture of it.
+TEST(WebViewEngine, LoadsALoopbackPageOnARealDisplay)
+{
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string log = folder.filePath("requests.log").toStdString();
+    QProcess server;
+    server.start("python3", {"-c", kPageServer, QString::fromStdString(log)});
+    ASSERT_TRUE(server.waitForStarted(30000));
+    QElapsedTimer clock;
+    clock.start();
+    while (!server.canReadLine() && clock.elapsed() < 30000)
+        server.waitForReadyRead(1000);
+    const int port = QString(server.readLine()).trimmed().toInt();
+    ASSERT_GT(port, 0);
+
+    plat::test::VirtualDesktop desktop;
+    ASSERT_TRUE(desktop.Start(folder.path().toStdString() + "/", false));
+    QProcessEnvironment env = desktop.Environment();
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) +
+        "/ap/help/document.phtml?str=compid=A%26B,softn=vexal,page=risk";
+    const std::string shot = (std::filesystem::path(std::getenv("VANTORO_TEST_LIBS") ? std::getenv("VANTORO_TEST_LIBS")
+                                                                                       : "libs")
+                                  .parent_path() /
+                              "webview-engine.png")
+                                 .string();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("VANTORO_WEB_CHILD_URL", QString::fromStdString(url));
+    env.insert("VANTORO_WEB_CHILD_SHOT", QString::fromStdString(shot));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WebViewEngineChild.*"});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    const bool ended = child.waitForFinished(180000);
+    const std::string output = child.readAll().toStdString();
+    server.kill();
+    server.waitForFinished(10000);
+    ASSERT_TRUE(ended) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("GET /ap/help/document.phtml?str=compid=A%26B,softn=vexal,page=risk HTTP/1.1"),
+              std::string::npos)
+        << text.str();
+}
+
+TEST(WebViewEngineChild, LoadsAndShoots)
+{
+    const char* url = std::getenv("VANTORO_WEB_CHILD_URL");
+    const char* shot = std::getenv("VANTORO_WEB_CHILD_SHOT");
+    if (!url || !shot)
+        GTEST_SKIP() << "run by WebViewEngine on a virtual display";
+    ASSERT_TRUE(plat::TWebView::EngineAvailable());
+    plat::TWebView view(nullptr);
+    ASSERT_EQ(view.ActiveEngine(), plat::TWebView::Engine::Chromium);
+    bool done = false, ok = false;
+    view.OnDocumentComplete = [&](const std::string&, bool loaded) {
+        done = true;
+        ok = loaded;
+    };
+    view.resize(640, 400);
+    view.show();
+    ASSERT_TRUE(view.Navigate(url));
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(ok);
+    // The page is drawn once its light yellow background shows in a picture of the view.
+    QImage picture;
+    clock.restart();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        picture = view.grab().toImage();
+    } while (picture.pixelColor(20, 300) != QColor(0xff, 0xff, 0xe0) && clock.elapsed() < 60000);
+    EXPECT_EQ(picture.pixelColor(20, 300), QColor(0xff, 0xff, 0xe0));
+    EXPECT_TRUE(picture.save(QString::fromUtf8(shot)));
+    EXPECT_EQ(view.LocationURL(), url);
+}
+
+} // namespace
+
+} // namespace webview_test
