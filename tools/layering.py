@@ -42,8 +42,8 @@ SHARED_LIBRARIES = [
 
 # The common libraries (common/<folder>/, one static library common_<folder> each) and the
 # header-only folders beside them, lowest first: what each may include besides itself. Only the
-# widget library, forms, includes the platform's UI part; the others include no Qt Widgets or Qt
-# GUI header either ("no_widgets").
+# widget libraries, forms and web, include the platform's UI part; the others include no Qt
+# Widgets or Qt GUI header either ("no_widgets").
 COMMON_LIBRARIES = [
     ("tables", [], "generated tables, headers only"),
     ("records", ["platform/core/"], "record layouts and code-page texts, headers only"),
@@ -63,10 +63,12 @@ COMMON_LIBRARIES = [
     ("options", ["common/base/", "common/bindings/", "common/quotes/", "common/orders/", "common/records/",
                  "common/contracts/", "platform/core/"], "options"),
     ("forms", ["common/base/", "common/bindings/", "common/orders/", "common/records/", "common/contracts/",
-               "platform/core/", "platform/ui/", "platform/web/"], "module frame, window links, dialogs: the widget part"),
+               "platform/core/", "platform/ui/"], "module frame, window links, dialogs: the widget part"),
+    ("web", ["common/base/", "common/forms/", "platform/core/", "platform/ui/", "platform/web/"],
+     "windows that show web pages"),
 ]
-WIDGET_LIBRARY = "forms"
-# Qt's widget and GUI headers, which only the widget library of common/ includes.
+WIDGET_LIBRARIES = ("forms", "web")
+# Qt's widget and GUI headers, which only the widget libraries of common/ include.
 WIDGET_HEADERS = re.compile(r'^\s*#\s*include\s*<(QtWidgets|QtGui)/')
 
 
@@ -74,7 +76,7 @@ def common_rules():
     rules = []
     for folder, allow, _ in COMMON_LIBRARIES:
         rule = {"allow": ["@self"] + allow}
-        if folder != WIDGET_LIBRARY:
+        if folder not in WIDGET_LIBRARIES:
             rule["no_widgets"] = True
         rules.append(("common/" + folder, rule))
     return rules
@@ -94,9 +96,9 @@ RULES = [
     ("mdichild", {"allow": ["mdichild/", "common/", "components/", "platform/"]}),
     # Service libraries: PriceLink and the order side's libraries. The links' kernels and the test
     # kit (which every test program links) never use the widget part of common/.
-    ("quote", {"allow": ["@self", "common/", "components/", "platform/", "@shared"], "deny": ["common/forms/"]}),
+    ("quote", {"allow": ["@self", "common/", "components/", "platform/", "@shared"], "deny": ["common/forms/", "common/web/"]}),
     ("order/brokerlink", {"allow": ["@self", "common/", "components/", "platform/", "@shared"],
-                          "deny": ["common/forms/"]}),
+                          "deny": ["common/forms/", "common/web/"]}),
     ("order/*", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
     # The order side's benches and fuzz targets that are not yet inside a library's folder.
     ("order", {"allow": ["order/", "common/", "components/", "platform/"]}),
@@ -107,7 +109,7 @@ RULES = [
     ("host", {"allow": ["host/", "common/", "mdichild/", "components/", "platform/"]}),
     ("uploader", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
     ("transfer", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
-    ("testsupport", {"allow": ["testsupport/", "common/", "components/", "platform/"], "deny": ["common/forms/"]}),
+    ("testsupport", {"allow": ["testsupport/", "common/", "components/", "platform/"], "deny": ["common/forms/", "common/web/"]}),
 ]
 
 
@@ -340,7 +342,7 @@ def main():
 
     print("Rules of the common libraries (each may include its own folder and the folders listed):")
     for folder, prefixes, what in COMMON_LIBRARIES:
-        kind = "widgets" if folder == WIDGET_LIBRARY else "no widgets"
+        kind = "widgets" if folder in WIDGET_LIBRARIES else "no widgets"
         print(f"  common/{folder + '/':<11} {', '.join(prefixes) or '(nothing else)'}  [{kind}; {what}]")
     print_graph("Include graph between top-level folders (code, not tests):", top_edges, top_tolerated)
     print_graph("Include graph between host/'s sub-folders (\"host\" is host/ itself):", host_edges, host_tolerated)

@@ -1,4 +1,4 @@
-#include "common/forms/formbrowser.h"
+#include "common/web/formbrowser.h"
 
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
