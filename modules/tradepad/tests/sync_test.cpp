@@ -43,6 +43,16 @@ struct TCaptured {
     std::vector<char> Bytes;
 };
 
+// A copy of an item, taken while its data lives.
+TCaptured Capture(const TSyncItem* item)
+{
+    TCaptured captured;
+    captured.Id = item->Id;
+    const auto* data = static_cast<const char*>(item->Data);
+    captured.Bytes.assign(data, data + item->Size);
+    return captured;
+}
+
 // A container window that embeds the form and keeps the link items it is sent.
 class TLinkContainer : public TForm {
 public:
@@ -50,12 +60,7 @@ public:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         if (msg == VNTR_SYNCLINK) {
-            const auto* item = reinterpret_cast<const TSyncItem*>(lParam);
-            TCaptured captured;
-            captured.Id = item->Id;
-            const auto* data = static_cast<const char*>(item->Data);
-            captured.Bytes.assign(data, data + item->Size);
-            Items.push_back(std::move(captured));
+            Items.push_back(Capture(reinterpret_cast<const TSyncItem*>(lParam)));
             return 1;
         }
         return TForm::WndProc(msg, wParam, lParam);
@@ -73,14 +78,8 @@ public:
         if (msg != VNTR_SYNCLINK)
             return TForm::WndProc(msg, wParam, lParam);
         const auto* record = reinterpret_cast<const TSyncLinkRecord*>(lParam);
-        for (int i = 0; record && record->List && i < record->List->Count(); ++i) {
-            const TSyncItem* item = record->List->GetItem(i);
-            TCaptured captured;
-            captured.Id = item->Id;
-            const auto* data = static_cast<const char*>(item->Data);
-            captured.Bytes.assign(data, data + item->Size);
-            Items.push_back(std::move(captured));
-        }
+        for (int i = 0; record && record->List && i < record->List->Count(); ++i)
+            Items.push_back(Capture(record->List->GetItem(i)));
         return 1;
     }
     std::vector<TCaptured> Items;
