@@ -41,6 +41,7 @@ class TRiskCtrlSetup;
 struct TSectionTable; // one section table of TicketPrefs' repository
 struct TAG_BUTTON_DATA; // one button record of TicketPrefs
 struct KMWCOLOR; // TicketPrefs' colour record
+struct TSyncItem; // one window-link data item {id, size, data}
 
 // Other records owned by the service libraries, read in place by their callers.
 namespace records {

@@ -58,40 +58,63 @@ constexpr int SyncItemSubKind(std::int32_t id)
 
 namespace records {
 struct AccountPairRecord;
+struct ExchangeInfoRecord;
 struct SymbolRecord;
 } // namespace records
 
-// A prepared order a linked window hands to an order form (item kind 2, sub-kind 3). The records
-// it points at belong to the order link of the process. The order kind picks the panel (0 stock,
-// 1 futures or options, 2 complex option, 8 emerging stock); the form passes the other fields on
-// to that panel without reading them. On a 32-bit build the record is 248 bytes with the
-// pointers at 8 and 16; here the two pointer slots are pointer-sized and the fields after them
-// move by four bytes.
+// The order form's window-sync record, in both directions: the account and symbol records an
+// order form sends (item ids 0x10002 and 0x20002) and the prepared order a linked window hands to
+// an order form (item kind 2, sub-kind 3). The records it points at belong to the order link of
+// the process. The order kind picks the panel of a prepared order (0 stock, 1 futures or options,
+// 2 complex option, 8 emerging stock); the form passes the prepared order's other fields on to
+// that panel without reading them. On a 32-bit build the record is 248 bytes at the offsets
+// asserted below; here every slot that holds a pointer or a Tag is pointer-sized, so the fields
+// move and the record grows.
 struct tagSyncOrderData {
-    std::int32_t OrderKind;
-    std::int32_t Reserved4;
+    std::int32_t OrderKind; // 0
+    std::intptr_t Group; // 4: the log-in group entry (Tag of the group box)
     union {
-        records::AccountPairRecord* AccountPair;
-        std::uint64_t AccountPairSlot;
+        records::AccountPairRecord* AccountPair; // 8
+        std::intptr_t AccountSlot;
     };
-    records::SymbolRecord* OrderSymbol;
-    char Text20[128];
-    std::uint8_t Data148[48];
-    char Text196[16];
-    std::uint8_t Byte212;
-    std::uint8_t Reserved213[11];
-    std::int32_t Value224;
-    std::uint8_t Reserved228[20];
+    std::int32_t Reserved12; // 12
+    records::SymbolRecord* OrderSymbol; // 16
+    char Text20[128]; // 20
+    std::uint8_t Data148[48]; // 148
+    char Text196[16]; // 196
+    std::uint8_t Byte212; // 212
+    std::uint8_t Reserved213[3];
+    records::ExchangeInfoRecord* Exchange; // 216
+    std::int32_t TabIndex; // 220
+    union {
+        std::int32_t Value224; // 224: a prepared order's value
+        std::uint8_t SingleAccount; // 224: the sender applies a single account
+    };
+    char MarketLetter; // 228
+    std::uint8_t Reserved229[19];
 };
-static_assert(offsetof(tagSyncOrderData, AccountPair) == 8);
-static_assert(offsetof(tagSyncOrderData, OrderSymbol) == 16);
-static_assert(offsetof(tagSyncOrderData, Text20) == 16 + sizeof(void*));
-static_assert(offsetof(tagSyncOrderData, Data148) == 148 + sizeof(void*) - 4);
-static_assert(offsetof(tagSyncOrderData, Text196) == 196 + sizeof(void*) - 4);
-static_assert(offsetof(tagSyncOrderData, Byte212) == 212 + sizeof(void*) - 4);
-static_assert(offsetof(tagSyncOrderData, Value224) == 224 + sizeof(void*) - 4);
+// Each field at its 32-bit offset and at its offset on this 64-bit layout.
+#define VNTR_SYNCORDER_AT(field, offset32, offset64)                                                                   \
+    static_assert(offsetof(tagSyncOrderData, field) == (sizeof(void*) == 4 ? (offset32) : (offset64)))
+VNTR_SYNCORDER_AT(Group, 4, 8);
+VNTR_SYNCORDER_AT(AccountPair, 8, 16);
+VNTR_SYNCORDER_AT(Reserved12, 12, 24);
+VNTR_SYNCORDER_AT(OrderSymbol, 16, 32);
+VNTR_SYNCORDER_AT(Text20, 20, 40);
+VNTR_SYNCORDER_AT(Data148, 148, 168);
+VNTR_SYNCORDER_AT(Text196, 196, 216);
+VNTR_SYNCORDER_AT(Byte212, 212, 232);
+VNTR_SYNCORDER_AT(Exchange, 216, 240);
+VNTR_SYNCORDER_AT(TabIndex, 220, 248);
+VNTR_SYNCORDER_AT(Value224, 224, 252);
+VNTR_SYNCORDER_AT(MarketLetter, 228, 256);
+#undef VNTR_SYNCORDER_AT
 static_assert(sizeof(void*) != 4 || sizeof(tagSyncOrderData) == 248, "248 bytes on a 32-bit build");
-static_assert(sizeof(void*) != 8 || sizeof(tagSyncOrderData) == 256, "256 bytes on a 64-bit build");
+static_assert(sizeof(void*) != 8 || sizeof(tagSyncOrderData) == 280, "280 bytes on a 64-bit build");
+
+// Item ids of the order form's window-sync records.
+inline constexpr std::int32_t VNTR_SYNCSYMBOLRECORD = 0x10002;
+inline constexpr std::int32_t VNTR_SYNCACCOUNTRECORD = 0x20002;
 
 // An option strategy a linked window hands over (item kind 3, sub-kind 5, or through the symbol
 // message below): its first field is 5 for a strategy the form applies.

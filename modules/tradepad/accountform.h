@@ -31,8 +31,10 @@
 #include "common/forms/moduleroutines.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "platform/ui/colors.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -75,6 +77,7 @@ class TTongueBoxInterface;
 class TUpDown;
 struct TRCOption;
 struct TSyncItem;
+struct tagSyncOrderData;
 struct TWMKey;
 
 namespace records {
@@ -140,6 +143,26 @@ struct TPendingTradeContents {
     char StopPrice[20] = {};
     char PriceDenominator[20] = {};
     char StopPriceDenominator[20] = {};
+};
+
+// A quote value holds a value unless it is the no-value mark (NaN).
+inline bool IsValidNumber(double value)
+{
+    return !std::isnan(value);
+}
+
+// Raises the form's SyncDepth for its life and puts the previous depth back on every exit, also
+// when a handler throws.
+class TSyncDepthGuard {
+public:
+    explicit TSyncDepthGuard(std::int32_t& depth) : depth_(depth), previous_(depth) { ++depth_; }
+    ~TSyncDepthGuard() { depth_ = previous_; }
+    TSyncDepthGuard(const TSyncDepthGuard&) = delete;
+    TSyncDepthGuard& operator=(const TSyncDepthGuard&) = delete;
+
+private:
+    std::int32_t& depth_;
+    std::int32_t previous_;
 };
 
 class TTAccountForm : public TMDIChild {
@@ -725,6 +748,69 @@ public:
     static bool OddLotNoticeShown;
     // ==== end of order execution, window messages, notices and account lists ====
 
+    // ---- product tabs, window-sync records, side buttons and side colours ----
+    // accountform_tabs.cpp: the tab change and the panel of the active tab.
+    void PageControl1ChangeEx(TComponent* sender);
+    void ShowPagePanel(TTAccountForm* form);
+    // The exchange-information record of a market letter and an order symbol on the active tab,
+    // or null.
+    records::ExchangeInfoRecord* ExchangeForLetter(char letter, records::SymbolRecord* symbol);
+    // Handlers of the tab groups that the tab change runs; their groups fill them in.
+    void PageControl1Changing(TComponent* sender, bool& allowChange);
+    void ActivateAccountTab();
+    // True when the selected account has no trading right for the tab of that index.
+    bool SyncAccountWithTab(int tab);
+    void PaintPanelsBySide(TPanel* panel, std::int32_t side);
+    bool ScaleOrderApplicable();
+    void PanelStockResize(TComponent* sender);
+    void ComboBox500ChangeEx(TComponent* sender);
+    void ComboBox511Change(TComponent* sender);
+    void ComboBox512Change(TComponent* sender);
+    void ComboBox300Change(TComponent* sender);
+    void ComboBox304Change(TComponent* sender);
+    void SpeedButton8Click(TComponent* sender);
+    // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
+    // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
+    TItemList ForeignProducts;
+    std::int32_t ForeignProductIndex = -1;
+    std::unique_ptr<TItemList> ForeignOrderTypes;
+    // The input panel of the active tab, null until the first panel switch.
+    TPanel* ActivePanel = nullptr;
+    // Refreshing the stock hint line on a tab change names the flag it runs with.
+    bool StockHintFlag = false;
+    // The hosted form applies a single account (sent with the account record).
+    bool SingleAcctApplying = false;
+    // accountform_sync.cpp: the window-sync records (the account record with kind 7 when flag).
+    void BroadcastSymbolSync();
+    void SendSyncRecord(std::int32_t id, tagSyncOrderData& data);
+    // Tells BookKeep's message window the current account.
+    void PostAccountNotice();
+    // accountform_sidebuttons.cpp: the side buttons and the one-click order buttons.
+    void KVSpeedButton3Click(TComponent* sender);
+    void KVSpeedButton7Click(TComponent* sender);
+    void KVSpeedButton8Click(TComponent* sender);
+    void RadioButton9Click(TComponent* sender);
+    void RadioButton10Click(TComponent* sender);
+    void BtnOrderFastClick(TComponent* sender);
+    void BtnMktToLmtClick(TComponent* sender);
+    void SetMarketPriceText(TEdit* edit);
+    bool PutMarketWord(int tab, const char* word);
+    void FocusPriceBox(int tab);
+    // Stores the Tag of a side button as the side.
+    void SetSideFromButton(TComponent* button, std::int32_t& side);
+    // The panel and the panels around it take the side colour of the panel's side.
+    void PaintSideColors(TPanel* panel, TColor color);
+    // accountform_sidecolors.cpp: side colours, side checks and the default order price.
+    TColor GetSideColor(std::int32_t side, bool fourWay);
+    TColor GetComboSideColor(TComboBox* combo);
+    void BuySellCorrect(TComponent* sender);
+    // The default price text of an order symbol for side letter 'B' or 'S'; empty for none.
+    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
+    void SpeedButton2Click(TComponent* sender);
+    // Opens the reference-price table of a panel (filled by the reference-price group).
+    void ShowPriceTable(std::intptr_t panel, bool show, bool pickUp);
+    // ---- end of product tabs, window-sync records, side buttons and side colours ----
+
     // ---- saved state, keyboard, panel defaults and batch price words ----
     // accountform_params.cpp: the [TRADECONTENTS] section of the view file.
     void ExportParam(TStream* params);
@@ -787,10 +873,10 @@ private:
     void CreateControls();
     void ApplyDesignFonts();
     void BindHandlers();
-    // The product panel of the active tab shows; the others hide.
-    void ShowActivePanel();
 
     bool batchChipOn_ = false;
+    // Set while a refused tab change puts the previous tab back.
+    bool restoringTab_ = false;
     bool controlsBuilt_ = false;
     // The foreign option panel's four side buttons, by their Tag.
     std::array<TBitBtn*, 4> foreignOptionSides_{};

@@ -562,6 +562,16 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("cbx613Change", &F::cbx613Change),
                                                   formbuilder::Handler("cbx620Change", &F::cbx620Change),
                                                   formbuilder::Handler("spbtnBCClick", &F::spbtnBCClick),
-                                                  formbuilder::Handler("PageControl1Change", &F::PageControl1Change)));
+                                                  formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
+                                                  formbuilder::Handler("PageControl1Changing", &F::PageControl1Changing),
+                                                  formbuilder::Handler("KVSpeedButton3Click", &F::KVSpeedButton3Click),
+                                                  formbuilder::Handler("KVSpeedButton7Click", &F::KVSpeedButton7Click),
+                                                  formbuilder::Handler("KVSpeedButton8Click", &F::KVSpeedButton8Click),
+                                                  formbuilder::Handler("RadioButton9Click", &F::RadioButton9Click),
+                                                  formbuilder::Handler("RadioButton10Click", &F::RadioButton10Click),
+                                                  formbuilder::Handler("BtnOrderFastClick", &F::BtnOrderFastClick),
+                                                  formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
+                                                  formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
+                                                  formbuilder::Handler("BuySellCorrect", &F::BuySellCorrect)));
     InstallKeyHandlers();
 }

@@ -27,7 +27,8 @@ void TTAccountForm::MDIChildCreate()
     EnsureBookKeep();
     InitLayout();
     FocusMovesOn = true;
-    PageControl1Change(nullptr);
+    // The panel of the first tab, whether or not the order link is up yet.
+    ShowPagePanel(this);
 }
 
 void TTAccountForm::MDIChildDestroy()

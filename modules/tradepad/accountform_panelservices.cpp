@@ -59,8 +59,6 @@ void TTAccountForm::SwitchToOptionTab()
 {
     SwitchToOptionPending = false;
 }
-void TTAccountForm::BroadcastOrderData(bool) { }
-void TTAccountForm::BroadcastOrderState() { }
 void TTAccountForm::NotifyOwnerCaption(std::int32_t tab)
 {
     OwnerCaptionTab = tab;
@@ -78,31 +76,6 @@ void TTAccountForm::ShowRiskControlHint() { }
 void TTAccountForm::ShowRiskControlDetail() { }
 void TTAccountForm::ShowReferencePriceLine(std::intptr_t) { }
 void TTAccountForm::ShowEmergingQuoteLine(std::intptr_t) { }
-void TTAccountForm::UpdateCurrentExchange()
-{
-    // The market letter of the active tab: securities, futures, options or the foreign markets.
-    char letter = 0;
-    switch (ActivePageNumber()) {
-    case 0:
-    case 1:
-    case 6:
-        letter = 'C';
-        break;
-    case 2:
-        letter = 'T';
-        break;
-    case 3:
-        letter = 'O';
-        break;
-    case 4:
-    case 5:
-        letter = 'S';
-        break;
-    default:
-        break;
-    }
-    CurrentExchange = letter ? GetExchangeInfo(letter) : nullptr;
-}
 void TTAccountForm::ApplyLinkedStockOrder(std::int32_t, records::AccountPairRecord*, const char*, const char*,
                                           records::SymbolRecord*)
 {

@@ -1,63 +1,449 @@
-// The product tabs and their input panels.
+// The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
 
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/forms/ordersetupcfgcover.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
+#include "platform/core/sysutils.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The account kinds that may trade on a tab.
+const char* TabAccountKinds(int tab)
+{
+    switch (tab) {
+    case 0:
+    case 1:
+    case 6:
+        return "TM";
+    case 2:
+    case 3:
+        return "FM";
+    case 4:
+    case 5:
+        return "S";
+    default:
+        return "";
+    }
+}
+
+// The first character of the session code of the stock panel's selected row, C without one.
+char StockSessionLetter(const TComboBox* sessions)
+{
+    const auto* row = static_cast<const TCodeRow*>(sessions->SelectedObject());
+    return row && row->Code[0] ? row->Code[0] : 'C';
+}
+
+records::SymbolRecord* TagSymbol(const TComboBox* combo)
+{
+    return reinterpret_cast<records::SymbolRecord*>(combo->Tag());
+}
+
+// The exchange record of a foreign category for a product code, with the category's own code or
+// the one given.
+records::ExchangeInfoRecord* CategoryExchange(records::TExchCateData* category, std::uint8_t product,
+                                              const std::string& code)
+{
+    if (!category)
+        return nullptr;
+    return brokerlink::FindExchangeInfo(static_cast<std::uint16_t>(category->Exchange),
+                                        static_cast<std::uint16_t>(category->SubExchange), product, code);
+}
+
+std::string CategoryCode(records::TExchCateData* category)
+{
+    return category ? TExchCate(category).GetCode().bytes : std::string();
+}
+
+} // namespace
 
 void TTAccountForm::PageControl1Change(TComponent*)
 {
-    ShowActivePanel();
+    if (restoringTab_)
+        return;
+    PlaceSideButtons();
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    const int tab = ActivePageNumber();
+    if (CfgCover->GetB2BNoSwitchAcct() && SyncAccountWithTab(tab)) {
+        TCustomTabSheetes* page = PageControl1->ActivePage();
+        const std::string caption = page ? page->Caption() : std::string();
+        ShowOrderBox("此帳號無\"" + caption + "\"交易權限!", LanguageText(3078), MB_OK, false);
+        if (PreviousSheet) {
+            restoringTab_ = true;
+            PageControl1->SetActivePage(PreviousSheet);
+            restoringTab_ = false;
+        }
+        return;
+    }
+    if (tab == 5)
+        Panel3->SetVisible(false);
+    const std::string legMonth = ComboBox512->Text();
+    const std::string legStrike = ComboBox513->Text();
+    PageControl1ChangeEx(PageControl1);
+    if (tab == 3) {
+        const int month = ComboBox512->IndexOf(legMonth);
+        ComboBox512->SetItemIndex(month >= 0 ? month : 0);
+        const int strike = ComboBox513->IndexOf(legStrike);
+        ComboBox513->SetItemIndex(strike >= 0 ? strike : ComboBox513->ItemCount() / 2);
+    }
+    BroadcastOrderData(false);
+    BroadcastOrderState();
+    if (tab == 0 || tab == 6)
+        RefreshStockHint(StockHintFlag);
+    else if (tab == 1)
+        RefreshEmergingHint(StockHintFlag);
+    PanelStockResize(PanelStock);
 }
 
-void TTAccountForm::ShowActivePanel()
+void TTAccountForm::PageControl1ChangeEx(TComponent*)
 {
-    TCustomTabSheetes* page = PageControl1->ActivePage();
-    const std::intptr_t tag = page ? page->Tag() : 0;
-    TPanel* active = nullptr;
-    switch (tag) {
-    case 0:
-    case 6:
-        active = PanelStock;
-        break;
-    case 1:
-        active = PanelNtcStk;
-        break;
-    case 2:
-        active = FutPanel;
-        break;
-    case 3:
-        active = PanelOption;
-        break;
-    case 4:
-        active = PanelIntFut;
-        break;
-    case 5:
-        active = pnlINTOPT;
-        break;
-    default:
-        break;
+    const TSyncDepthGuard depth(SyncDepth);
+    ActivateAccountTab();
+    ShowPagePanel(this);
+    ApplyPanelDefaults(this, false);
+}
+
+void TTAccountForm::ShowPagePanel(TTAccountForm*)
+{
+    TPanel* const previous = ActivePanel;
+    PanelButton->SetVisible(true);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             Panel3, PanelOption, pnlINTOPT, PanelOptComplex, pnlINTOPTComplex, FutPanel, PanelStock, PanelIntFut,
+             PanelNtcStk, RiskLabel, PanelScaleOrder, LabelTradeUnit, PanelMargin})
+        if (hidden)
+            hidden->setVisible(false);
+    BtnBatchAdvOption->SetVisible(BatchChipOn() && BatchOptionAllowed() && SetupCover &&
+                                  SetupCover->GetTabSheetShow(3));
+
+    const bool marketPrice = CfgCover->GetMarketPrice();
+    const bool marketToLimit = CfgCover->GetEnabledMarketToLimit();
+    const bool marginQuery = CfgCover->GetEnabledMarginQuery();
+    const bool condition = ChildStatus == 4 && CfgCover->GetConditionEnabled();
+    const auto hideCondition = [this] {
+        CheckBoxCond->SetVisible(false);
+        PanelCndOrder->SetVisible(false);
+        CheckBoxCond->SetChecked(false);
+    };
+    const auto conditionBox = [this, condition] {
+        CheckBoxCond->SetVisible(condition);
+        if (!CheckBoxCond->Checked() && PanelCndOrder->Visible())
+            PanelCndOrder->SetVisible(false);
+    };
+
+    // The step of each tab: it shows its panel and its buttons and names the panel.
+    struct TPageStep {
+        int Tab;
+        TPanel* (*Step)(TTAccountForm& form, bool marketPrice, bool marketToLimit, bool marginQuery,
+                        const std::function<void()>& conditionBox, const std::function<void()>& hideCondition);
+    };
+    static const TPageStep steps[] = {
+        {1,
+         [](TTAccountForm& f, bool, bool, bool, const std::function<void()>&, const std::function<void()>&) {
+             f.PanelNtcStk->SetVisible(true);
+             f.BtnOrderFast->SetVisible(false);
+             f.BtnMktToLmt->SetVisible(false);
+             f.LabelTradeUnit->SetVisible(true);
+             f.PaintPanelsBySide(f.PanelNtcStk, f.EmergingSide);
+             return f.PanelNtcStk;
+         }},
+        {2,
+         [](TTAccountForm& f, bool market, bool toLimit, bool margin, const std::function<void()>& cond,
+            const std::function<void()>&) {
+             f.FutPanel->SetVisible(true);
+             f.PanelMargin->SetVisible(margin);
+             f.BtnOrderFast->SetVisible(market);
+             f.BtnMktToLmt->SetVisible(toLimit);
+             f.PaintSideColors(f.FutPanel, f.GetSideColor(f.FuturesSide, false));
+             cond();
+             if (f.CheckBoxCond->Visible())
+                 f.CheckBoxCond->SetLeft(2 * f.BtnOrderFast->Left() + f.BtnOrderFast->Width() - f.BtnRefresh->Left() -
+                                         f.BtnRefresh->Width());
+             f.KVSpeedButton7Click(f.FuturesSide == 0 ? f.FutBuyButton : f.FutSellButton);
+             f.NotifyOwnerCaption(2);
+             return f.FutPanel;
+         }},
+        {3,
+         [](TTAccountForm& f, bool market, bool toLimit, bool margin, const std::function<void()>& cond,
+            const std::function<void()>&) {
+             f.Panel3->SetVisible(true);
+             TPanel* panel = nullptr;
+             if (f.RadioButtonSimple->Checked()) {
+                 panel = f.PanelOption;
+                 panel->SetVisible(true);
+                 panel->raise();
+                 f.PaintSideColors(panel, f.GetSideColor(f.OptionSideIndex, true));
+                 TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
+                 if (f.OptionSideIndex >= 0 && f.OptionSideIndex < 4)
+                     sides[f.OptionSideIndex]->Click();
+                 f.ComboBox200Change(f.ComboBox200);
+             } else {
+                 panel = f.PanelOptComplex;
+                 panel->SetVisible(true);
+                 panel->raise();
+                 f.PanelButton->SetColor(panel->Color());
+                 f.ComboBox500ChangeEx(f.ComboBox500);
+                 f.ComboBox501Change(f.ComboBox501);
+                 f.ComboBox511Change(f.ComboBox511);
+                 f.ComboBox512Change(f.ComboBox512);
+                 const std::string lots = f.BookKeepLink ? f.BookKeepLink->GetOrderSetupValues(0, "O") : "";
+                 f.Edit501->SetText(std::to_string(StrToIntDef(Trim(lots), 1)));
+             }
+             f.Panel3->raise();
+             f.BtnOrderFast->SetVisible(market);
+             f.BtnMktToLmt->SetVisible(toLimit);
+             f.PanelMargin->SetVisible(margin);
+             cond();
+             return panel;
+         }},
+        {4,
+         [](TTAccountForm& f, bool, bool, bool, const std::function<void()>&, const std::function<void()>& hide) {
+             f.PanelIntFut->SetVisible(true);
+             f.BtnOrderFast->SetVisible(false);
+             f.BtnMktToLmt->SetVisible(false);
+             f.TabSheet4->raise();
+             f.RadioButton9Click(f.RadioButton9->Checked() ? f.RadioButton9 : f.RadioButton10);
+             f.ComboBox304Change(f.ComboBox304);
+             f.CheckBoxCond->SetVisible(false);
+             if (!f.ComboBox302->Text().empty())
+                 f.LastForeignProductText = f.ComboBox302->Text();
+             f.ComboBox300Change(f.ComboBox300);
+             f.PanelButton->SetColor(f.PanelIntFut->Color());
+             hide();
+             return f.PanelIntFut;
+         }},
+        {5,
+         [](TTAccountForm& f, bool market, bool, bool, const std::function<void()>& cond,
+            const std::function<void()>&) {
+             f.pnlINTOPT->SetVisible(true);
+             f.pnlINTOPT->raise();
+             f.PaintSideColors(f.pnlINTOPT, f.GetSideColor(f.ForeignOptionSideIndex, true));
+             TBitBtn* const sides[] = {f.spbtnBC, f.spbtnBP, f.spbtnSC, f.spbtnSP};
+             if (f.ForeignOptionSideIndex >= 0 && f.ForeignOptionSideIndex < 4)
+                 sides[f.ForeignOptionSideIndex]->Click();
+             for (TComboBox* combo : {f.cbx620, f.cbx600})
+                 if (combo->ItemCount() > 0)
+                     combo->SetItemIndex(0);
+             f.cbx620Change(f.cbx620);
+             f.BtnOrderFast->SetVisible(market);
+             f.BtnMktToLmt->SetVisible(false);
+             cond();
+             return f.pnlINTOPT;
+         }},
+    };
+    const auto stockStep = [&]() {
+        PanelStock->SetVisible(true);
+        BtnOrderFast->SetVisible(ComboBox002->ItemIndex() == 0 && CfgCover->GetEnableStockFunction20200323() &&
+                                 !CfgCover->GetCeilFloorButton());
+        BtnMktToLmt->SetVisible(false);
+        KVSpeedButton3Click(StockSide != 0 ? KVSpeedButton4 : KVSpeedButton3);
+        PanelButton->SetColor(PanelStock->Color());
+        hideCondition();
+        LabelTradeUnit->SetVisible(true);
+        if (RiskLabel && RiskLabel->Tag() == 1)
+            RiskLabel->SetVisible(true);
+        return PanelStock;
+    };
+
+    const int tab = ActivePageNumber();
+    TPanel* panel = nullptr;
+    if (tab == 0 || tab == 6) {
+        panel = stockStep();
+    } else {
+        for (const TPageStep& step : steps)
+            if (step.Tab == tab)
+                panel = step.Step(*this, marketPrice, marketToLimit, marginQuery, conditionBox, hideCondition);
     }
-    for (TPanel* panel : {PanelStock, PanelNtcStk, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex,
-                          PanelIntFut, pnlINTOPT, pnlINTOPTComplex})
-        panel->SetVisible(panel == active);
-    Panel3->SetVisible(tag == 3);
-    PanelButton->SetVisible(active != nullptr);
-    if (!active)
+    if (!panel)
         return;
-    // One row: the product panel after Panel3 (where it shows), the margin box after the panel,
-    // the order buttons after both, so that no panel lies over the buttons.
-    const int left = Panel3->Visible() ? Panel3->Left() + Panel3->Width() : Panel3->Left();
-    active->SetLeft(left);
-    int buttonsLeft = left + active->Width();
+
+    if (previous && previous != panel)
+        previous->SetEnabled(false);
+    panel->SetEnabled(true);
+    panel->raise();
+    PanelScaleOrder->SetVisible(ScaleOrderApplicable());
+    ActivePanel = panel;
+
+    // One row: the panel after Panel3 (where it shows), the margin box after the panel and the
+    // order buttons after both, so that no panel lies over the buttons.
+    panel->SetLeft(Panel3->Visible() ? Panel3->Left() + Panel3->Width() : Panel3->Left());
+    int buttonsLeft = panel->Left() + panel->Width();
     if (PanelMargin->Visible()) {
-        PanelMargin->SetTop(active->Top());
+        PanelMargin->SetTop(panel->Top());
         PanelMargin->SetLeft(buttonsLeft);
         LabelMargin->SetCaption("--");
         buttonsLeft += PanelMargin->Width();
     }
     PanelButton->SetLeft(buttonsLeft);
-    PanelButton->SetWidth(std::max(0, width() - active->Width()));
+    PanelButton->SetWidth(std::max(0, width() - panel->Width()));
+    panel->Repaint();
+    Panel4->SetEnabled(true);
+
+    UpdateCurrentExchange();
+}
+
+void TTAccountForm::UpdateCurrentExchange()
+{
+    const int tab = ActivePageNumber();
+    char letter = 0;
+    records::SymbolRecord* symbol = nullptr;
+    switch (tab) {
+    case 0:
+    case 6:
+        letter = StockSessionLetter(ComboBox002);
+        break;
+    case 2:
+        letter = 'T';
+        if (PanelFutureA->Visible())
+            symbol = TagSymbol(ComboBox102);
+        else if (PanelFutureB->Visible())
+            symbol = TagSymbol(ComboBox103);
+        break;
+    case 3:
+        letter = 'O';
+        if (PanelOption->Visible())
+            symbol = TagSymbol(ComboBox212);
+        else if (PanelOptComplex->Visible())
+            symbol = TagSymbol(ComboBox512);
+        break;
+    case 4:
+        letter = ForeignProductIndex < 0 ? 0 : 'S';
+        break;
+    case 5:
+        letter = 'S';
+        break;
+    default:
+        break;
+    }
+    if (CurrentOrdSym)
+        CurrentOrdSym->Attach(symbol);
+    CurrentExchange = ExchangeForLetter(letter, symbol);
+    // After the after-hours odd-lot session the intraday odd-lot record answers.
+    if (tab == 6 && CfgCover->GetStkTradeMode() != 1 && (!CurrentExchange || CurrentExchange->SessionState != 1))
+        if (records::ExchangeInfoRecord* intraday = ExchangeForLetter('L', symbol))
+            CurrentExchange = intraday;
+}
+
+records::ExchangeInfoRecord* TTAccountForm::ExchangeForLetter(char letter, records::SymbolRecord* symbol)
+{
+    EnsureBookKeep();
+    const auto orderExchange = [](char market, records::SymbolRecord* orderSymbol) {
+        return bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx(market, orderSymbol) : nullptr;
+    };
+    switch (ActivePageNumber()) {
+    case 1:
+        return orderExchange('E', symbol);
+    case 0:
+    case 2:
+    case 3:
+    case 6:
+        return orderExchange(letter, symbol);
+    case 4: {
+        if (ForeignProducts.empty() || ComboBox302->ItemCount() == 0)
+            return nullptr;
+        if (ComboBox302->ItemIndex() < 0)
+            ComboBox302->SetItemIndex(0);
+        // A rebuilt box can list more rows than the product list holds: no record past it.
+        const int index = ComboBox302->ItemIndex();
+        if (index < 0 || static_cast<std::size_t>(index) >= ForeignProducts.size())
+            return nullptr;
+        const std::uint8_t product = bookkeep::TranTypeCToL ? bookkeep::TranTypeCToL(letter) : 0;
+        auto* category = static_cast<records::TExchCateData*>(ForeignProducts[static_cast<std::size_t>(index)]);
+        std::string code = CategoryCode(category);
+        records::ExchangeInfoRecord* record = CategoryExchange(category, product, code);
+        if (!record && ComboBox300->ItemIndex() >= 0) {
+            auto* exchange = static_cast<records::TExchCateData*>(ComboBox300->SelectedObject());
+            code = CategoryCode(exchange);
+            record = CategoryExchange(exchange, product, code);
+            if (!record && code != "ALL")
+                record = CategoryExchange(exchange, product, "ALL");
+        }
+        return record;
+    }
+    case 5:
+        if (cbx600->ItemIndex() < 0)
+            return nullptr;
+        {
+            auto* category = static_cast<records::TExchCateData*>(cbx600->SelectedObject());
+            return CategoryExchange(category, 16, CategoryCode(category));
+        }
+    default:
+        return nullptr;
+    }
+}
+
+bool TTAccountForm::SyncAccountWithTab(int tab)
+{
+    const auto* pair = reinterpret_cast<const records::AccountPairRecord*>(ComboBox1->Tag());
+    if (!pair)
+        return false;
+    const char* kinds = TabAccountKinds(tab);
+    for (int i = 0; i < ComboBox1->ItemCount(); ++i) {
+        const auto* entry = static_cast<const records::AccountPairRecord*>(ComboBox1->ItemObject(i));
+        if (entry && entry->AccountType && std::strchr(kinds, entry->AccountType) &&
+            std::strncmp(entry->BranchCode, pair->BranchCode, sizeof pair->BranchCode) == 0 &&
+            std::strncmp(entry->AccountNo, pair->AccountNo, sizeof pair->AccountNo) == 0)
+            return false;
+    }
+    return true;
+}
+
+void TTAccountForm::PageControl1Changing(TComponent*, bool&)
+{
+    PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+}
+
+void TTAccountForm::ActivateAccountTab()
+{
+    // The tab that was left goes back to the plain face.
+    if (PreviousSheet && PreviousSheet != PageControl1->ActivePage())
+        PreviousSheet->SetTabColor(clBtnFace);
+}
+
+void TTAccountForm::PaintPanelsBySide(TPanel* panel, std::int32_t side)
+{
+    PaintSideColors(panel, GetSideColor(side, false));
+}
+
+bool TTAccountForm::ScaleOrderApplicable()
+{
+    return false;
+}
+
+void TTAccountForm::PanelStockResize(TComponent*) { }
+void TTAccountForm::ComboBox500ChangeEx(TComponent* sender)
+{
+    ComboBox500Change(sender);
+}
+void TTAccountForm::ComboBox511Change(TComponent*) { }
+void TTAccountForm::ComboBox512Change(TComponent*) { }
+void TTAccountForm::ComboBox300Change(TComponent*) { }
+void TTAccountForm::ComboBox304Change(TComponent*) { }
+void TTAccountForm::SpeedButton8Click(TComponent*)
+{
+    // The cash trade kind.
+    for (int i = 0; i < ComboBox003->ItemCount(); ++i) {
+        const auto* row = static_cast<const TCodeRow*>(ComboBox003->ItemObject(i));
+        if (row && std::strcmp(row->Code, "0") == 0) {
+            ComboBox003->SetItemIndex(i);
+            ComboBox003Change(ComboBox003);
+            return;
+        }
+    }
 }

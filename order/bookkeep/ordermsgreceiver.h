@@ -237,7 +237,8 @@ public:
     records::TExchCateData* GetIntFutExch(records::SymbolRecord* orderSymbol) const;
     // An enabled trust type of the category has this mode text.
     bool HasTrustMode(records::TExchCateData* category, const char* mode) const;
-    bool AddSyncData(void* out, std::int32_t id, std::int32_t size, std::int32_t data) const;
+    // Fills a sync item {id, size, data}; the data pointer is kept whole.
+    bool AddSyncData(TSyncItem* out, std::int32_t id, std::int32_t size, void* data) const;
 
     // The message ids of the text table, by index.
     static const std::array<std::int32_t, TextCount>& TextIds();

@@ -5,6 +5,7 @@
 
 #include "order/bookkeep/frameexports.h"
 
+#include "common/contracts/linkmessages.h"
 #include "common/orders/entrust.h"
 #include "common/orders/orderexch.h"
 #include "common/bindings/orderinterface.h"
@@ -258,11 +259,12 @@ bool TOrderMsgReceiver::HasTrustMode(records::TExchCateData* category, const cha
     return false;
 }
 
-bool TOrderMsgReceiver::AddSyncData(void* out, std::int32_t id, std::int32_t size, std::int32_t data) const
+bool TOrderMsgReceiver::AddSyncData(TSyncItem* out, std::int32_t id, std::int32_t size, void* data) const
 {
-    if (!out || size == 0 || data == 0)
+    if (!out || size == 0 || !data)
         return false;
-    const std::int32_t words[3] = {id, size, data};
-    std::memcpy(out, words, sizeof words);
+    out->Id = id;
+    out->Size = size;
+    out->Data = data;
     return true;
 }

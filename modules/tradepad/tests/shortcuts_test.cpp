@@ -88,7 +88,7 @@ protected:
         padtest::EnablePanels(Form);
         Form->PageControl1->Pages(tab)->SetTabVisible(true);
         Form->PageControl1->SetActivePageIndex(tab);
-        Form->PageControl1Change(Form->PageControl1);
+        Form->PageControl1ChangeEx(Form->PageControl1);
         Form->Show();
         Form->activateWindow();
         EXPECT_TRUE(plat::test::PumpUntil([this] { return QApplication::activeWindow() == Form; }));

@@ -10,6 +10,7 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
+#include "common/contracts/linkmessages.h"
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/quotenotices.h"
 #include "common/net/connectmanager.h"
@@ -527,10 +528,15 @@ TEST_F(BookKeepAlone, PresentationSettingsThroughTheExports)
     bookkeep::GetExchangeByTran('O', &first, &second, 0);
     EXPECT_EQ(first, 2);
     EXPECT_EQ(second, 3);
-    std::int32_t sync[3] = {};
-    EXPECT_FALSE(bookkeep::AddSyncData(sync, 1, 0, 5));
-    EXPECT_TRUE(bookkeep::AddSyncData(sync, 1, 4, 5));
-    EXPECT_EQ(sync[2], 5);
+    // The item keeps the whole data address, its high half too.
+    TSyncItem sync{};
+    void* const far = reinterpret_cast<void*>(~std::uintptr_t{0} - 0xFF);
+    EXPECT_FALSE(bookkeep::AddSyncData(&sync, 1, 0, far));
+    EXPECT_FALSE(bookkeep::AddSyncData(&sync, 1, 4, nullptr));
+    EXPECT_TRUE(bookkeep::AddSyncData(&sync, 0x20002, 4, far));
+    EXPECT_EQ(sync.Id, 0x20002);
+    EXPECT_EQ(sync.Size, 4);
+    EXPECT_EQ(sync.Data, far);
     EXPECT_EQ(bookkeep::bReloadTabList(0), 1);
     EXPECT_EQ(static_cast<std::vector<_TabSheet_>*>(bookkeep::GetStkTabPoolPtr())->size(), 2u);
 

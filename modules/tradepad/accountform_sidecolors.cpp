@@ -1,0 +1,118 @@
+// Side colours, the leg side check and the default order price of a side.
+#include "modules/tradepad/accountform.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderconfiginterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/contracts/orderconfig.h"
+#include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
+#include "common/quotes/tickbeat.h"
+#include "common/records/orderrecords.h"
+#include "platform/core/sysutils.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/messagebox.h"
+
+#include <QtWidgets/QLineEdit>
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int kBuySlot = 5; // the "Buy" background
+constexpr int kSellSlot = 7; // the "Sell" background
+
+// Default-price kinds of the order set-up.
+constexpr int kLastPrice = 14;
+constexpr int kBidPrice = 18;
+constexpr int kAskPrice = 19;
+
+std::string FormatPrice(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+} // namespace
+
+TColor TTAccountForm::GetSideColor(std::int32_t side, bool fourWay)
+{
+    const KMWCOLOR* colors = OrderConfig ? OrderConfig->GetKMWCOLORPtr() : nullptr;
+    const bool buy = fourWay ? (side == 0 || side == 1) : side == 0;
+    const bool sell = fourWay ? (side == 2 || side == 3) : side == 1;
+    if (!buy && !sell) {
+        ShowOrderBox(LanguageText(30205), LanguageText(3078), MB_OK, false);
+        return clBlack;
+    }
+    if (!colors)
+        return clBlack;
+    return static_cast<TColor>(colors->Slots[buy ? kBuySlot : kSellSlot]);
+}
+
+TColor TTAccountForm::GetComboSideColor(TComboBox* combo)
+{
+    if (combo && combo->ItemIndex() >= 0 && combo->ItemCount() > 0) {
+        const std::string text = combo->Text();
+        if (text == LanguageText(3638))
+            return GetSideColor(0, false);
+        if (text == LanguageText(30179))
+            return GetSideColor(1, false);
+    }
+    ShowOrderBox(LanguageText(30205), LanguageText(3078), MB_OK, false);
+    return clBlack;
+}
+
+void TTAccountForm::BuySellCorrect(TComponent* sender)
+{
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || combo->ItemIndex() >= 0)
+        return;
+    ShowOrderBox(LanguageText(30206), LanguageText(3078), MB_OK, false);
+    if (QLineEdit* edit = combo->lineEdit())
+        edit->selectAll();
+    combo->SetFocus();
+}
+
+std::string TTAccountForm::GetDefaultOrderPrice(records::SymbolRecord* symbol, char side)
+{
+    if (!symbol)
+        return std::string();
+    EnsureBookKeep();
+    const std::string setting = BookKeepLink ? BookKeepLink->GetOrderSetupValues(2, std::string(1, side).c_str()) : "";
+    const int kind = StrToIntDef(Trim(setting), 0);
+    const TOrdSym orderSymbol(symbol);
+    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&symbol->Key) : nullptr;
+    TSymbol quoteSymbol(quote);
+    // A bid or ask without a quote has no value: a pressed side never carries a price of 0.
+    double value = std::numeric_limits<double>::quiet_NaN();
+    if (kind == kLastPrice)
+        value = quote ? quoteSymbol.GetValue(fields::LAST) : orderSymbol.GetLastPrice();
+    else if (kind == kBidPrice && quote)
+        value = quoteSymbol.GetValue(fields::BID);
+    else if (kind == kAskPrice && quote)
+        value = quoteSymbol.GetValue(fields::ASK);
+    if (!IsValidNumber(value))
+        return std::string();
+    if (quote)
+        return FormatPrice(value, quoteSymbol.GetDecimalPoint());
+    records::TTickBeatEntry* entry = brokerlink::FindTickBeat
+        ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc), orderSymbol.GetTickTableId(),
+                                   static_cast<std::int32_t>(orderSymbol.GetPriceDate()))
+        : nullptr;
+    if (!entry)
+        return std::string();
+    return FormatPrice(value, TTickBeat(entry).GetDecimalPoint());
+}
+
+void TTAccountForm::SpeedButton2Click(TComponent* sender)
+{
+    if (sender)
+        ShowPriceTable(sender->Tag(), true, false);
+}
+
+void TTAccountForm::ShowPriceTable(std::intptr_t, bool, bool) { }
