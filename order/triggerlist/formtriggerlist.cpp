@@ -38,6 +38,8 @@
 #include <cstdlib>
 #include <cstring>
 
+TFormTriggerList* FormTriggerList = nullptr;
+
 namespace {
 
 using TTriggerControlRow = formbuilder::TControlRow<TFormTriggerList, TLabel, TComboBox, TRadioButton, TPanel, TBitBtn,

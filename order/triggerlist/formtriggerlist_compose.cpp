@@ -134,6 +134,9 @@ bool TFormTriggerList::ComposeStock(records::TOrderInfoRecord& info)
         return false;
     if (!FBookKeep->FormatPriceStringTEx(orderSymbol, static_cast<BYTE>(market), Edit002, info.Price, 0))
         return false;
+    // A stock alert order is kept as a limit order; a market price goes as its keyword code.
+    if (!VN_PUT_FIELD(info, PriceType, "LMT"))
+        return false;
     // 8.
     const auto* tradeKind = static_cast<const TTriggerCodeRow*>(ComboBox003->SelectedObject());
     return tradeKind && VN_PUT_FIELD(info, TradeType, tradeKind->Code);

@@ -23,12 +23,12 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-TFormTriggerList* FormTriggerList = nullptr;
 
 namespace {
 
@@ -127,8 +127,17 @@ VN_MODULE_API bool PreOrderExecute(TComponent* owner, records::TQuoteSymbolRecor
     if (FormTriggerList)
         return false;
     try {
-        FormTriggerList = CreateForm<TFormTriggerList>(owner);
-        return FormTriggerList->PrepareAndShow(owner, symbol, ownerValue, request) == records::TriggerOrderDefined;
+        auto* form = CreateForm<TFormTriggerList>(owner);
+        FormTriggerList = form;
+        QPointer<TFormTriggerList> alive(form);
+        const std::int32_t result = form->PrepareAndShow(owner, symbol, ownerValue, request);
+        // The closed dialog goes before the call answers: nothing of it may outlive the library.
+        if (alive) {
+            if (FormTriggerList == form)
+                FormTriggerList = nullptr;
+            form->Free();
+        }
+        return result == records::TriggerOrderDefined;
     } catch (const std::exception& error) {
         OutputDebugString((std::string("<TriggerList.dll><PreOrderExecute><") + error.what() + ">").c_str());
         return false;
