@@ -28,15 +28,6 @@ namespace {
 constexpr const char* RefusedCaption = "下單訊息(M) - 無法下單";
 constexpr const char* SideCaption = "下單訊息(M) - 買賣別索引值錯誤";
 
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 // A whole number, nothing else.
 bool ReadInteger(const std::string& text, long& value)
 {
@@ -61,7 +52,7 @@ bool ReadNumber(const std::string& text, double& value)
 
 // A text into a field of the record; one that does not fit refuses the order with the field's
 // name, as a shortened text would send another order.
-#define VN_PUT_FIELD(info, field, text) PutInfoField(info.field, sizeof info.field, text, #field)
+#define VN_PUT_FIELD(info, field, text, label) PutInfoField(info.field, sizeof info.field, text, label)
 
 bool TFormTriggerList::PutInfoField(char* slot, std::size_t size, const std::string& text, const char* field)
 {
@@ -70,7 +61,7 @@ bool TFormTriggerList::PutInfoField(char* slot, std::size_t size, const std::str
         std::memset(slot + text.size(), 0, size - text.size());
         return true;
     }
-    ShowBox(std::string("欄位 ") + field + " 的內容過長（" + plat::Cp950ToUtf8(text) + "），無法下單。", RefusedCaption,
+    ShowBox(std::string("「") + field + "」的內容過長（" + plat::Cp950ToUtf8(text) + "），無法下單。", RefusedCaption,
             MB_ICONERROR);
     return false;
 }
@@ -116,18 +107,18 @@ bool TFormTriggerList::ComposeStock(records::TOrderInfoRecord& info)
     if (!session)
         return false;
     const char market = session->Code[0];
-    if (!VN_PUT_FIELD(info, ProductClass, session->Code))
+    if (!VN_PUT_FIELD(info, ProductClass, session->Code, "交易別"))
         return false;
     // 3.
     if (!ReadSideCombo(ComboBox001, info.Side))
         return false;
     std::string code;
-    if (!ResolveStockSymbol(ComboBox004, market, code) || !VN_PUT_FIELD(info, SymbolCode, code))
+    if (!ResolveStockSymbol(ComboBox004, market, code) || !VN_PUT_FIELD(info, SymbolCode, code, "商品代碼"))
         return false;
     // 4, 5.
     Edit001->SetTag(TOrdSym(orderSymbol).GetTradeUnit());
     std::string quantity;
-    if (!CheckStockQuantity(Edit001, quantity) || !VN_PUT_FIELD(info, Quantity, quantity))
+    if (!CheckStockQuantity(Edit001, quantity) || !VN_PUT_FIELD(info, Quantity, quantity, "數量"))
         return false;
     // 6, 7.
     if (!CheckStockPrice(Edit002))
@@ -135,11 +126,11 @@ bool TFormTriggerList::ComposeStock(records::TOrderInfoRecord& info)
     if (!FBookKeep->FormatPriceStringTEx(orderSymbol, static_cast<BYTE>(market), Edit002, info.Price, 0))
         return false;
     // A stock alert order is kept as a limit order; a market price goes as its keyword code.
-    if (!VN_PUT_FIELD(info, PriceType, "LMT"))
+    if (!VN_PUT_FIELD(info, PriceType, "LMT", "價格類別"))
         return false;
     // 8.
     const auto* tradeKind = static_cast<const TTriggerCodeRow*>(ComboBox003->SelectedObject());
-    return tradeKind && VN_PUT_FIELD(info, TradeType, tradeKind->Code);
+    return tradeKind && VN_PUT_FIELD(info, TradeType, tradeKind->Code, "委託種類");
 }
 
 bool TFormTriggerList::ReadSideCombo(TComboBox* combo, char* side)
@@ -167,7 +158,7 @@ bool TFormTriggerList::ReadSideCombo(TComboBox* combo, char* side)
 
 bool TFormTriggerList::ResolveStockSymbol(TComboBox* combo, char market, std::string& code)
 {
-    const std::string text = Trim(combo->Text());
+    const std::string text = TrimBlanks(combo->Text());
     if (text.empty()) {
         ShowBox("請輸入股票代碼！", "下單訊息(M) - 查詢");
         combo->SetFocus();
@@ -207,7 +198,7 @@ bool TFormTriggerList::ResolveStockSymbol(TComboBox* combo, char market, std::st
 bool TFormTriggerList::CheckStockQuantity(TEdit* edit, std::string& quantity)
 {
     long lots = 0;
-    if (!ReadInteger(Trim(edit->Text()), lots) || lots < 1 || lots > MaxStockLots) {
+    if (!ReadInteger(TrimBlanks(edit->Text()), lots) || lots < 1 || lots > MaxStockLots) {
         char message[80];
         std::snprintf(message, sizeof message, "輸入數量需介於 1 ~ %d ！", MaxStockLots);
         ShowBox(message, "下單訊息(M) - 數量錯誤，不可下單！");
@@ -222,7 +213,7 @@ bool TFormTriggerList::CheckStockQuantity(TEdit* edit, std::string& quantity)
 
 bool TFormTriggerList::CheckStockPrice(TEdit* edit)
 {
-    const std::string text = Trim(edit->Text());
+    const std::string text = TrimBlanks(edit->Text());
     const std::string caption = "下單訊息(M) - 價位錯誤 (輸入價位：" + text + ")";
     double value = 0;
     const char* message = nullptr;

@@ -32,15 +32,6 @@ namespace {
 constexpr int SlotComboBoxEdit = 3;
 constexpr int SlotFixed = 9;
 
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 const TTriggerCodeRow* RowOf(TComboBox* combo)
 {
     return combo ? static_cast<const TTriggerCodeRow*>(combo->SelectedObject()) : nullptr;
@@ -202,7 +193,7 @@ void TFormTriggerList::ComboBox004Change()
 
 void TFormTriggerList::ComboBox004Exit()
 {
-    if (Trim(ComboBox004->Text()).empty())
+    if (TrimBlanks(ComboBox004->Text()).empty())
         return;
     std::string code;
     if (!ResolveStockSymbol(ComboBox004, 'C', code)) {
@@ -244,7 +235,7 @@ void TFormTriggerList::ShowRiskControlHint()
     const TRiskControl hints(record);
     std::string line;
     const auto add = [&line](const records::CodePageText& text, const char* gap) {
-        const std::string t = Trim(plat::Cp950ToUtf8(text.bytes));
+        const std::string t = TrimBlanks(plat::Cp950ToUtf8(text.bytes));
         if (!t.empty())
             line += t + gap;
     };
@@ -311,5 +302,5 @@ std::string TFormTriggerList::PriceKeywordToText(const std::string& text)
         if (at < first)
             first = at;
     }
-    return Trim(first == std::string::npos ? text : text.substr(first));
+    return TrimBlanks(first == std::string::npos ? text : text.substr(first));
 }

@@ -2,6 +2,7 @@
 // the price keywords. Items of a combo carry a pointer to their row.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 struct TTriggerCodeRow {
@@ -26,4 +27,14 @@ inline bool IsPriceKeywordName(std::string_view text)
         if (text == row.Name)
             return true;
     return false;
+}
+
+// The text without leading and trailing blanks and tabs.
+inline std::string TrimBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
 }

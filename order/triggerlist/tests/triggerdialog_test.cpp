@@ -186,6 +186,16 @@ TEST_F(TriggerListDialog, EntryChecks)
             EXPECT_TRUE(boxes.Saw(c.box)) << c.lots << " " << c.price << ": " << boxes.Last().text;
             EXPECT_TRUE(dialog->isVisible()) << c.lots << " " << c.price;
         }
+        // A code longer than the order's field is refused, not cut.
+        boxes.Clear();
+        boxes.AnswerNext({IDOK});
+        dialog->Edit002->SetText("600");
+        dialog->ComboBox004->SetText("2330123456789012345678 台積電");
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+        EXPECT_TRUE(boxes.Saw("「商品代碼」的內容過長")) << boxes.Last().text;
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->ComboBox004->SetItemIndex(0);
+
         EXPECT_EQ(0, Log.calls);
         boxes.Clear();
         dialog->Edit001->SetText("1");
