@@ -85,6 +85,7 @@ struct TOrderInfoRecord; // an order window's entry, which TransOrderInfo turns 
 struct TBatchData;
 struct TPriceTableRequest;
 struct TModDelRequest;
+struct TriggerOrderRequest; // the alert-order contract's request (common/contracts/triggerorder.h)
 } // namespace records
 
 // Callbacks handed to the service libraries (called on the caller's thread unless said).
