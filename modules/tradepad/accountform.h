@@ -788,6 +788,7 @@ public:
     // accountform_sidebuttons.cpp: the side buttons and the one-click order buttons.
     void KVSpeedButton3Click(TComponent* sender);
     void KVSpeedButton7Click(TComponent* sender);
+    void KVSpeedButton4Click(TComponent* sender);
     void KVSpeedButton8Click(TComponent* sender);
     void RadioButton9Click(TComponent* sender);
     void RadioButton10Click(TComponent* sender);

@@ -565,6 +565,7 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
                                                   formbuilder::Handler("PageControl1Changing", &F::PageControl1Changing),
                                                   formbuilder::Handler("KVSpeedButton3Click", &F::KVSpeedButton3Click),
+                                                  formbuilder::Handler("KVSpeedButton4Click", &F::KVSpeedButton4Click),
                                                   formbuilder::Handler("KVSpeedButton7Click", &F::KVSpeedButton7Click),
                                                   formbuilder::Handler("KVSpeedButton8Click", &F::KVSpeedButton8Click),
                                                   formbuilder::Handler("RadioButton9Click", &F::RadioButton9Click),

@@ -121,6 +121,12 @@ void TTAccountForm::KVSpeedButton7Click(TComponent* sender)
         FutPriceEdit->SetText(GetDefaultOrderPrice(TagSymbol(contract), SideLetter(FuturesSide)));
 }
 
+// The stock sell button: the stock side handler tells buy from sell by the pressed button.
+void TTAccountForm::KVSpeedButton4Click(TComponent* sender)
+{
+    KVSpeedButton3Click(sender);
+}
+
 void TTAccountForm::KVSpeedButton8Click(TComponent* sender)
 {
     KVSpeedButton7Click(sender);

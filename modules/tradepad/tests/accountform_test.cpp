@@ -173,7 +173,7 @@ TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
                                            "Edit501DblClick", "Edit501Exit",
                                            "Edit501MouseUp", "KVSpeedButton10Click",
                                            "KVSpeedButton15Click", "KVSpeedButton20Click",
-                                           "KVSpeedButton4Click", "KVSpeedButton9Click",
+                                           "KVSpeedButton9Click",
                                            "PageControl1Enter", "PageControl1Exit",
                                            "PageControl1GetImageIndex", "PanelStockResize",
                                            "RadioButton10Exit", "RadioButton9Exit",

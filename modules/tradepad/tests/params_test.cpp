@@ -66,12 +66,10 @@ TEST_F(TradePadParams, StockEntriesSetByKeyboardComeBackInANewForm)
     form->Show();
     form->activateWindow();
     ASSERT_TRUE(plat::test::PumpUntil([form] { return QApplication::activeWindow() == form; }));
-    // The sell button as a user presses it. Its handler is not written yet, so the side stays
-    // buy: the saved state says so, and the handler is among the unbound ones.
+    // The sell button as a user presses it: without the order link the side stays buy, and the
+    // saved state says so.
     QTest::mouseClick(form->KVSpeedButton4, Qt::LeftButton);
     EXPECT_EQ(form->StockSide, 0);
-    const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form);
-    EXPECT_TRUE(std::binary_search(unbound.begin(), unbound.end(), "KVSpeedButton4Click"));
     ASSERT_GE(form->ComboBox002->ItemCount(), 1);
     form->ComboBox002->SetItemIndex(0);
     ASSERT_EQ(form->ComboBox003->ItemText(0), "現股");

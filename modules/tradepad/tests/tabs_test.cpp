@@ -472,7 +472,6 @@ TEST_F(TradePadTabs, SidesPaintFacesAndPanelsAndFillOnlyAnEmptyPriceBox)
     // a bid without a quote has no value.
     form->Edit002->Clear();
     form->KVSpeedButton4->Click();
-    form->KVSpeedButton3Click(form->KVSpeedButton4);
     EXPECT_EQ(form->StockSide, 1);
     EXPECT_EQ(form->Edit002->Text(), "");
     plat::test::PumpEvents();
