@@ -419,7 +419,8 @@ void TFormEntrustAndMatchDetails::FillDetails()
         row += AddPendingRow(pending, row);
         ++shown;
     }
-    if (row > 1)
+    // The rows were added as they came; a change of the count would undo the merged cells.
+    if (row > 1 && AdvColumnGrid1->RowCount() != row)
         AdvColumnGrid1->SetRowCount(row);
     LabelKQty->SetCaption(QuantityText(15));
     LabelEntrustCount->SetCaption(CountText(shown));
