@@ -7,6 +7,7 @@
 
 #include "order/ticketkit/formentrustment.h"
 
+#include "common/contracts/hostservices.h"
 #include "common/orders/orderform.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
@@ -102,6 +103,14 @@ protected:
         t.TimeInForce = records::CodePageText("ROD");
         t.PriceType = records::CodePageText("LMT");
         return t;
+    }
+
+    // The host answers the application root too, where the ticket library finds SymbolBoard.
+    LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
+    {
+        if (msg == deskapi::VNTR_ROOTFOLDER)
+            return reinterpret_cast<LRESULT>(Root.Path().c_str());
+        return OrderRootFixture::Answer(msg, w, l);
     }
 
     HMODULE Kit = 0;
