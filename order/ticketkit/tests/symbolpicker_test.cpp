@@ -84,10 +84,15 @@ protected:
         ASSERT_TRUE(Pick && ReadList && AddItem);
     }
 
+    // Opens the picker for the caller's edit. Its activation check is stopped: whether the
+    // test platform makes a window active is not what these tests look at.
     bool Open(TCallingForm& caller, std::int32_t placement, std::int32_t layout, BYTE borderless = 0)
     {
-        return CreateSymbolBoard(nullptr, reinterpret_cast<TWinControl*>(caller.Edit), placement, layout, 0,
-                                 caller.Form, borderless, nullptr);
+        const bool opened = CreateSymbolBoard(nullptr, reinterpret_cast<TWinControl*>(caller.Edit), placement, layout,
+                                              0, caller.Form, borderless, nullptr);
+        if (*Picker)
+            (*Picker)->Timer1->stop();
+        return opened;
     }
 
     // PriceLink logged in to the loopback quote server with 2330 in its store.
