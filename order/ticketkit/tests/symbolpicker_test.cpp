@@ -186,8 +186,9 @@ TEST_F(TicketKitPicker, LayoutsBordersAndTheReturnRecord)
             first = picker;
         EXPECT_EQ(first, picker) << "the open picker is reused";
         EXPECT_TRUE(picker->isVisible());
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(c.caption, picker->Caption());
+        }
         EXPECT_EQ(c.width, picker->width());
         EXPECT_EQ(355, picker->height());
         EXPECT_EQ(c.closeButton, picker->Panel1->isVisible());
