@@ -29,6 +29,15 @@ using records::AccountPairRecord;
 using records::AccountRecord;
 using records::AmountRecord;
 
+// Links an account the user acts for to its log-in account. The log-in list sends no holder's
+// name; the account items do, so an account without one takes the item's.
+void LinkAccountItem(AccountItemRecord& item, AccountRecord* account)
+{
+    item.Account = account;
+    if (account && account->Text29[0] == '\0')
+        std::memcpy(account->Text29, item.Item.Text29, sizeof account->Text29);
+}
+
 // The word of LoginResult and LoginMark for an account the log-in list creates (mark -1).
 constexpr std::uint32_t kFreshLoginWord = 0x00FFFF00u;
 // Authority bit of an account allowed to lead a group.
@@ -179,7 +188,7 @@ std::int16_t TOrderKernel::HandleLoginAccount()
     records::SetAccountLoginResult(*account, 1);
 
     if (AccountItemRecord* item = FindAccountItem(lists_, key.BranchCode, key.AccountNo, key.AccountType))
-        item->Account = account;
+        LinkAccountItem(*item, account);
     accountTypes_.fetch_or(TypeBits(account->AccountType));
 
     AccountPairRecord pair{};
@@ -287,7 +296,9 @@ std::int16_t TOrderKernel::HandleAccountItem()
             if (!item->Account) {
                 const std::string branch(FieldView(item->Item.BranchCode));
                 const std::string accountNo(FieldView(item->Item.AccountNo));
-                item->Account = FindAccount(lists_, branch.c_str(), accountNo.c_str(), item->Item.AccountType);
+                LinkAccountItem(*item, FindAccount(lists_, branch.c_str(), accountNo.c_str(), item->Item.AccountType));
+            } else {
+                LinkAccountItem(*item, item->Account);
             }
             return true;
         });

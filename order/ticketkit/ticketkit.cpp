@@ -2,7 +2,9 @@
 // order configuration and the language library), made at the first entry-point call on the GUI
 // thread (loading the library does no work) and released when the library is unloaded, after
 // the forms still registered; the form variables; and the entry points.
+#include "order/ticketkit/formentrustandmatchdetails.h"
 #include "order/ticketkit/formentrustment.h"
+#include "order/ticketkit/ordsymbolboard.h"
 
 #include "common/base/librarykernel.h"
 #include "common/bindings/bindingmacros.h"
@@ -12,6 +14,7 @@
 #include "common/bindings/tongueboxinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/records/orderrecords.h"
 
 #include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
@@ -29,11 +32,11 @@ __attribute__((visibility("default"))) TFormEntrustment* _FormEntrustment = null
 __attribute__((visibility("default"))) TFormEntrustment* _ReflactorFormEntrustment = nullptr;
 __attribute__((visibility("default"))) TForm* _FormPriceTable = nullptr;
 __attribute__((visibility("default"))) TForm* _TFormPriceRef = nullptr;
-__attribute__((visibility("default"))) TForm* _OrdSymbolBoard = nullptr;
+__attribute__((visibility("default"))) TOrdSymbolBoard* _OrdSymbolBoard = nullptr;
 __attribute__((visibility("default"))) TForm* _FormChangeOrderOfStock = nullptr;
 __attribute__((visibility("default"))) TForm* _FormModDelEntrust = nullptr;
 __attribute__((visibility("default"))) TForm* _FormModDelOrder = nullptr;
-__attribute__((visibility("default"))) TForm* _FormEntrustAndMatchDetails = nullptr;
+__attribute__((visibility("default"))) TFormEntrustAndMatchDetails* _FormEntrustAndMatchDetails = nullptr;
 }
 
 namespace {
@@ -56,7 +59,7 @@ struct TTicketKitLibrary {
         if (QCoreApplication::instance()) {
             for (TForm** form :
                  {reinterpret_cast<TForm**>(&_FormEntrustment), reinterpret_cast<TForm**>(&_ReflactorFormEntrustment),
-                  &_FormPriceTable, &_FormModDelOrder, &_TFormPriceRef, &_OrdSymbolBoard}) {
+                  &_FormPriceTable, &_FormModDelOrder, &_TFormPriceRef, reinterpret_cast<TForm**>(&_OrdSymbolBoard)}) {
                 if (TForm* live = *form) {
                     *form = nullptr;
                     live->Free();
@@ -156,4 +159,42 @@ VN_MODULE_API bool IsPriceTableVisible()
 VN_MODULE_API bool IsPriceRefVisible()
 {
     return _TFormPriceRef && _TFormPriceRef->Visible();
+}
+
+VN_MODULE_API bool CreateSymbolBoard(TComponent* owner, TWinControl* anchor, std::int32_t placement, std::int32_t layout,
+                                     std::int32_t initialItem, TForm* callingForm, BYTE borderless,
+                                     records::AccountPairRecord* pair)
+{
+    if (!anchor)
+        return false;
+    try {
+        if (!LibraryReady())
+            return true;
+        if (!_OrdSymbolBoard)
+            _OrdSymbolBoard = CreateForm<TOrdSymbolBoard>(owner);
+        QPointer<TOrdSymbolBoard> picker(_OrdSymbolBoard);
+        picker->OpenList(callingForm, layout, initialItem, borderless != 0, pair);
+        // A picker that could not load its list has closed.
+        if (picker && picker->Visible())
+            picker->PlaceAt(callingForm, reinterpret_cast<QWidget*>(anchor), placement);
+    } catch (const std::exception& error) {
+        OutputDebugString((std::string("<TicketKit><CreateSymbolBoard><") + error.what() + ">").c_str());
+    } catch (...) {
+    }
+    return true;
+}
+
+VN_MODULE_API std::int32_t CreateEntrustAndMatchDetails(TComponent* owner, void* reportNode)
+{
+    try {
+        if (!LibraryReady())
+            return 1;
+        if (!_FormEntrustAndMatchDetails)
+            _FormEntrustAndMatchDetails = CreateForm<TFormEntrustAndMatchDetails>(owner);
+        _FormEntrustAndMatchDetails->ShowReport(static_cast<records::ReportEntry*>(reportNode));
+    } catch (const std::exception& error) {
+        OutputDebugString((std::string("<TicketKit><CreateEntrustAndMatchDetails><") + error.what() + ">").c_str());
+    } catch (...) {
+    }
+    return 1;
 }

@@ -62,6 +62,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     stock.account = s.stockAccount;
     stock.type = 'T'; // a securities account ('S' is a foreign one)
     stock.userId = s.user;
+    stock.name = plat::Utf8ToCp950(s.holder);
     if (options_.signing)
         stock.authority |= 0x40;
     OrderDesk::Account futures = stock;
@@ -135,7 +136,16 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
             loggedInConnection_ = order_->Connections();
             if (options_.log)
                 options_.log("order log-in of " + market_->Settings().user);
-            std::vector<std::string> bodies = desk_->DayReports();
+            // The accounts the user acts for, with their holder's name (9-14), as a server
+            // lists them after the log-in.
+            std::vector<std::string> bodies;
+            for (const OrderDesk::Account& a : desk_->Accounts())
+                bodies.push_back(plat::test::OrderServer::Body({{1, "9"}, {2, "14"}, {4, a.branch}, {5, a.account},
+                                                                {48, std::string(1, a.type)}, {28, a.userId},
+                                                                {29, a.name}}));
+            bodies.push_back("1=9;2=14;59=1;");
+            for (std::string& body : desk_->DayReports())
+                bodies.push_back(std::move(body));
             for (std::string& body : orderReference_->AfterLogin())
                 bodies.push_back(std::move(body));
             // Signing accounts sign with the user's certificate store (library type 11).

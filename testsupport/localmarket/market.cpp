@@ -233,6 +233,8 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
                 s.stockAccount = value;
             else if (key == "FuturesAccount")
                 s.futuresAccount = value;
+            else if (key == "Holder")
+                s.holder = value;
             else if (key == "LimitPercent")
                 s.limitPercent = std::atoi(value.c_str());
         } else if (section == "Stocks") {

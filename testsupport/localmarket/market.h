@@ -61,6 +61,7 @@ struct MarketSettings {
     std::string branch;
     std::string stockAccount;
     std::string futuresAccount;
+    std::string holder; // the accounts' holder (UTF-8), sent with them; empty for none
     int limitPercent = 10;
 };
 

@@ -502,6 +502,26 @@ TEST_F(TicketKitEntrustment, TicketFreedWhileOpenAnswersNotConfirmed)
     EXPECT_EQ(1, Show(&next, [](TFormEntrustment* t) { QTest::keyClick(t, Qt::Key_F12); }));
 }
 
+// The customer line: the holder's name the order server sent with the served account's items;
+// an account without a name of its own shows its number.
+TEST_F(TicketKitEntrustment, CustomerIsTheHolderNameElseTheAccountNumber)
+{
+    struct TCase {
+        const char* account;
+        const char* shown;
+    } const cases[] = {{"2222222", "王小明"}, {"3333333", "3333333"}};
+    for (const TCase& c : cases) {
+        TOrderForm ticket = StockTicket("2330");
+        ticket.AccountNo = records::CodePageText(c.account);
+        Show(&ticket, [&](TFormEntrustment* t) {
+            EXPECT_EQ(c.shown, t->LabelName->Caption()) << c.account;
+            if (std::string(c.account) == "2222222")
+                modulewindows::Shot(t, "ticketkit_holdername.png");
+            QTest::keyClick(t, Qt::Key_Escape);
+        });
+    }
+}
+
 } // namespace
 
 } // namespace entrustment_test

@@ -7,6 +7,7 @@
 
 #include "order/ticketkit/formentrustment.h"
 
+#include "common/contracts/hostservices.h"
 #include "common/orders/orderform.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
@@ -104,6 +105,14 @@ protected:
         return t;
     }
 
+    // The host answers the application root too, where the ticket library finds SymbolBoard.
+    LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
+    {
+        if (msg == deskapi::VNTR_ROOTFOLDER)
+            return reinterpret_cast<LRESULT>(Root.Path().c_str());
+        return OrderRootFixture::Answer(msg, w, l);
+    }
+
     HMODULE Kit = 0;
     std::int32_t (*CreateGenEntrustForm)(TComponent*, TOrderForm*) = nullptr;
     std::int32_t (*CreateRefEntrustForm)(TComponent*, TOrderForm*) = nullptr;
@@ -117,8 +126,10 @@ private:
     {
         ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "2222222"));
         ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
-        // The holder's name comes with the account's update.
-        ASSERT_TRUE(server_.PushAccountUpdate(AccountOf('T', "2222222"), {{29, plat::Utf8ToCp950("王小明")}}));
+        // The holder's name comes with the accounts the user acts for.
+        plat::test::OrderServer::Account served = AccountOf('T', "2222222");
+        served.name = plat::Utf8ToCp950("王小明");
+        ASSERT_TRUE(server_.PushAccountItems({served}));
         records::AccountHeader key{};
         records::PutField(key.BranchCode, "9A95");
         records::PutField(key.AccountNo, "2222222");
@@ -186,6 +197,35 @@ private:
     }
 
 public:
+    // Sends reports (function, pairs) of the served account and waits until BrokerLink has
+    // taken all of them.
+    void SendReports(const std::vector<std::pair<int, Pairs>>& reports)
+    {
+        using plat::test::OrderServer;
+        std::string bytes;
+        for (const auto& [function, pairs] : reports)
+            bytes += OrderServer::Envelope(OrderServer::ReportBody(1, function, AccountOf('T', "2222222"), pairs));
+        bytes += OrderServer::Envelope("1=12;2=4;");
+        const int before = CountKind(NoticeKind(12, 4));
+        ASSERT_TRUE(server_.SendRaw(bytes));
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return CountKind(NoticeKind(12, 4)) > before; }));
+    }
+    // BrokerLink's report node of an order number, or null.
+    static records::ReportEntry* ReportOf(const char* orderNo)
+    {
+        std::vector<records::ReportEntry*> entries;
+        brokerlink::ListOrderReport(
+            [](void* item, void* data) {
+                static_cast<std::vector<records::ReportEntry*>*>(data)->push_back(
+                    static_cast<records::ReportEntry*>(item));
+            },
+            &entries);
+        for (records::ReportEntry* e : entries)
+            if (e->Main && std::string(e->Main->OrderNo) == orderNo)
+                return e;
+        return nullptr;
+    }
+
     // The risk-alarm term 487 (no short sale below the reference price) and the symbols it holds
     // for: field 600 equal to 1.
     void PushNoShortSaleTerm(const std::vector<std::string>& codes)

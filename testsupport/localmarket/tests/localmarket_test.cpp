@@ -390,7 +390,7 @@ protected:
     static void LogIn(OrderWireClient& client)
     {
         client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
-        ASSERT_EQ(client.Read(10).size(), 10u);
+        ASSERT_EQ(client.Read(13).size(), 13u);
     }
     std::unique_ptr<LocalMarket> market_;
 };
@@ -416,6 +416,14 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
     EXPECT_EQ(Tag(list[1], 5), "0098765");
     EXPECT_EQ(Tag(list[1], 48), "F");
     EXPECT_EQ(Tag(list[2], 59), "1");
+    // The accounts the user acts for, with the holder's name of the data file.
+    const std::vector<std::string> items = client.Read(3);
+    ASSERT_EQ(items.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Tag(items[i], 2), "14");
+        EXPECT_EQ(Tag(items[i], 29), plat::Utf8ToCp950("王大明"));
+    }
+    EXPECT_EQ(Tag(items[2], 59), "1");
     // Then the day's reports of each account: none yet, so each transfer's start and end.
     const std::vector<std::string> day = client.Read(4);
     ASSERT_EQ(day.size(), 4u);

@@ -240,6 +240,11 @@ records::TOrderRecord Ticket(char productClass, const char* symbol, char side, c
 
 TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
 {
+    // Both accounts carry the holder's name of the data file.
+    for (char type : {'T', 'F'}) {
+        ASSERT_TRUE(PumpUntil([&] { return Account(type) && Account(type)->Text29[0] != 0; })) << type;
+        EXPECT_EQ("王大明", plat::Cp950ToUtf8(FieldString(Account(type)->Text29))) << type;
+    }
     // A stock, looked up as the order form does (any sub-exchange): its name, reference price
     // and the day's limits as the walk keeps them, its board lot and its exchange's ticks.
     records::SymbolRecord* tsmc = WaitForSymbol(Key(1, 0xFFFF, "2330"));
