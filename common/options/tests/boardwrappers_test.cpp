@@ -327,6 +327,7 @@ TEST(RelationAccessors, MultiplierAndMarginsWithAndWithoutRelation)
     EXPECT_EQ(0, tick.GetDenominator() + tick.GetNumeratorDP() + tick.GetDisplayShift());
     records::TTickBeatEntry entry{};
     entry.Denominator = 32;
+    entry.DecimalPoint = 4; // an entry whose numerator has more places than its price is no entry
     entry.NumeratorDP = 2;
     entry.DisplayDP = 3;
     tick.Attach(&entry);
