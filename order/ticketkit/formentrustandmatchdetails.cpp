@@ -262,6 +262,11 @@ void TFormEntrustAndMatchDetails::FormCreate()
     FBookKeep = std::make_unique<TBookKeepInterface>(this, nullptr);
     PrepareGrid(AdvColumnGrid1);
     PrepareGrid(AdvColumnGrid2);
+    // In the order grid an empty cell of a row without an order (a message row's rest) has no
+    // frame; every other cell of both grids has one.
+    AdvColumnGrid1->OnCellBorder = [](TAdvStringGrid* grid, int col, int row) {
+        return row < grid->FixedRows() || grid->Objects(col, row) || !grid->Cells(col, row).empty();
+    };
     FLanguage = std::make_unique<TTongueBoxInterface>(PlatformFolder(12));
     auto& forms = OpenDetails();
     forms.push_back(this);

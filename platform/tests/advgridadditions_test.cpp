@@ -69,6 +69,13 @@ TEST(AdvGridAdditions, MergedFixedGradientBordersAndSizes)
     EXPECT_GT(top.red(), middle.red()) << "light at the edge, dark in the middle";
     const TRect bordered = grid.CellRect(2, 0);
     EXPECT_EQ(QColor(Qt::red), picture.pixelColor(bordered.Left, bordered.Top + bordered.Height() / 2));
+    // A cell the border event leaves out has no border; the others of the column keep theirs.
+    grid.OnCellBorder = [](TAdvStringGrid*, int col, int row) { return !(col == 2 && row == 0); };
+    const QImage without = grid.grab().toImage();
+    EXPECT_NE(QColor(Qt::red), without.pixelColor(bordered.Left, bordered.Top + bordered.Height() / 2));
+    const TRect below = grid.CellRect(2, 2);
+    EXPECT_EQ(QColor(Qt::red), without.pixelColor(below.Left, below.Top + below.Height() / 2));
+    grid.OnCellBorder = nullptr;
     EXPECT_TRUE(grid.grab().save(QString::fromStdString((AdditionsTestsFolder() / "advgrid-additions.png").string())));
 
     const QFontMetrics metrics(grid.font());

@@ -285,7 +285,7 @@ public:
             }
         }
         const auto border = grid_->columnBorders_.find(col);
-        if (border != grid_->columnBorders_.end()) {
+        if (border != grid_->columnBorders_.end() && (!grid_->OnCellBorder || grid_->OnCellBorder(grid_, col, row))) {
             painter->setPen(QPen(plat::ToQColor(border->second), 1));
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));

@@ -154,7 +154,7 @@ public:
     void SetFixedGradient(TColor from, TColor to, TColor mirrorFrom, TColor mirrorTo);
     void NoGradient();
     bool HasFixedGradient() const { return gradient_.On; }
-    // A border drawn in colour round every cell of the column.
+    // A border drawn in colour round every cell of the column (OnCellBorder may leave cells out).
     void SetColumnBorder(int ACol, bool on, TColor color = clBlack);
     bool HasColumnBorder(int ACol) const;
 
@@ -185,6 +185,8 @@ public:
     std::function<void(TAdvStringGrid* Sender, int ARow, int ACol, TGridDrawState State, TCellBrush& ABrush,
                        TCellFont& AFont)>
         OnGetCellColor;
+    // Whether a cell of a bordered column gets its border (every cell when unset).
+    std::function<bool(TAdvStringGrid* Sender, int ACol, int ARow)> OnCellBorder;
     std::function<void(TAdvStringGrid* Sender, int ACol, int ARow)> OnButtonClick;
     std::function<void(TAdvStringGrid* Sender, int ARow, int ACol)> OnClickCell;
     std::function<void(TAdvStringGrid* Sender, int ARow, int ACol)> OnDblClickCell;

@@ -150,6 +150,14 @@ TEST_F(TicketKitDetails, RefusedOrderShowsItsMessageOnAMergedRow)
         EXPECT_EQ(std::make_pair(g->ColCount() - 1, 1), g->CellSpan(1, 2));
         EXPECT_EQ(nullptr, g->Objects(1, 2));
         EXPECT_NE(nullptr, g->Objects(0, 1));
+        // The message row's text keeps its frame, its empty cell has none; order rows and the
+        // header are framed, and so is every cell of the fill grid.
+        ASSERT_TRUE(g->OnCellBorder);
+        EXPECT_TRUE(g->OnCellBorder(g, 1, 2));
+        EXPECT_FALSE(g->OnCellBorder(g, 0, 2));
+        EXPECT_TRUE(g->OnCellBorder(g, 0, 1));
+        EXPECT_TRUE(g->OnCellBorder(g, 0, 0));
+        EXPECT_FALSE(d->AdvColumnGrid2->OnCellBorder);
         QTest::keyClick(d, Qt::Key_Escape);
     });
 }
