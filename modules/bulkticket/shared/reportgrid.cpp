@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -580,7 +581,16 @@ char CReportGrid::PriceMark(records::ReportEntry* entry, const std::string& valu
     char floor[64];
     std::snprintf(ceiling, sizeof ceiling, "%.*f", decimals, symbol.GetCeiling());
     std::snprintf(floor, sizeof floor, "%.*f", decimals, symbol.GetFloor());
-    const std::string price = Trim(value);
+    // The store trims a limit price's trailing zeros ("660" for 660.00): compare at the
+    // symbol's decimals.
+    std::string price = Trim(value);
+    char* end = nullptr;
+    const double number = price.empty() ? 0 : std::strtod(price.c_str(), &end);
+    if (end && *end == 0) {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.*f", decimals, number);
+        price = printed;
+    }
     if (price == Trim(ceiling))
         return 'C';
     if (price == Trim(floor))
