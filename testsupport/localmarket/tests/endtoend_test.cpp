@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 
 namespace endtoend_test {
@@ -51,9 +52,24 @@ protected:
     // The whole day from the start script's start to DeskHost's end, with the script's options;
     // the pictures' names begin with shotTag.
     void TheDay(const QStringList& options = {}, const std::string& shotTag = "");
+
+    // The start script started with its options and the demonstration user logged in on the
+    // quote side, up to the frame with the saved desk (frame).
+    void QuoteLogIn(const QStringList& options, const std::string& shotTag);
+    // The same user logged in on the order side from the tray menu, up to the order form
+    // listing the accounts (icon: the tray icon).
+    void OrderLogIn(const std::string& shotTag);
+    // The tray menu opened and its item at this many tenths of its height clicked.
+    void ClickTrayItem(int tenths);
+
+    // The order form's account box.
+    QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }
+
+    XWindow frame;
+    XWindow icon;
 };
 
-void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& shotTag)
+void RunCommandEndToEnd::QuoteLogIn(const QStringList& options, const std::string& shotTag)
 {
     ASSERT_TRUE(desktop.Start(home, true));
     ASSERT_TRUE(StartTerminal(options));
@@ -69,8 +85,7 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     // The log-in button: the dialog's bottom right.
     ASSERT_EQ(Click(login.x + login.width - 48, login.y + login.height - 40), 0);
 
-    // 2. The frame opens with the saved board and order form; the board's rows move.
-    XWindow frame;
+    // 2. The frame opens with the saved board and order form.
     ASSERT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
             if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000) {
@@ -79,24 +94,14 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
             }
         return false;
     })) << Diagnostics();
-    // The board's industry tab: the stocks of a category, whose rows change as the market trades.
-    ASSERT_EQ(Click(frame.x + 148, frame.y + 40), 0);
-    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
-    QImage before = Screen();
-    for (int change = 0; change < 3; ++change)
-        ASSERT_TRUE(WaitFor([&] {
-            const QImage now = Screen();
-            const bool moved = Differs(before, now, rows);
-            before = now;
-            return moved;
-        })) << Diagnostics();
-    EXPECT_TRUE(Shot(2, shotTag + "board"));
+}
 
-    // 3. The order log-in, from the tray menu's third item.
-    XWindow icon;
-    for (const XWindow& w : desktop.Windows())
-        if (w.Small())
-            icon = w;
+void RunCommandEndToEnd::ClickTrayItem(int tenths)
+{
+    if (icon.id == 0)
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
     ASSERT_NE(icon.id, 0u);
     XWindow menu;
     auto menuShown = [&] {
@@ -109,7 +114,13 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     // the menu shows.
     ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
         << Diagnostics();
-    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * 5 / 10), 0); // the third of five items
+    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * tenths / 10), 0);
+}
+
+void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag)
+{
+    // 3. The order log-in, from the tray menu's third item.
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(5)); // the third of five items
     // Its caption is empty while the order link takes its symbols from the server: the one new
     // window beside the frame.
     XWindow orderLogin;
@@ -124,7 +135,6 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     ASSERT_EQ(Type("demo"), 0); // the identity, which has the focus
     ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
     ASSERT_EQ(Type("demo1234"), 0);
-    const QRect accounts(frame.x + 6, frame.y + 636, 232, 22); // the order form's account box
     const QImage noAccount = Screen();
     ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("order log-in") != std::string::npos; })) << Diagnostics();
@@ -137,8 +147,27 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     EXPECT_TRUE(Shot(4, shotTag + "market-state"));
 
     // The order form lists the account the log-in brought.
-    EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), accounts); })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
     EXPECT_TRUE(Shot(4, shotTag + "order-form"));
+}
+
+void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& shotTag)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn(options, shotTag));
+    // The board's industry tab: the stocks of a category, whose rows change as the market trades.
+    ASSERT_EQ(Click(frame.x + 148, frame.y + 40), 0);
+    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
+    QImage before = Screen();
+    for (int change = 0; change < 3; ++change)
+        ASSERT_TRUE(WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, rows);
+            before = now;
+            return moved;
+        })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, shotTag + "board"));
+
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn(shotTag));
 
     // The order settings, from the tray menu's fourth item, with the pages the shipped set-up
     // file enables. Apply on the report columns reaches the order form through BookKeep's window:
@@ -151,10 +180,7 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
         return all;
     };
     const std::string settingsBefore = orderSettings();
-    menu = XWindow();
-    ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
-        << Diagnostics();
-    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * 7 / 10), 0); // the fourth of five items
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(7)); // the fourth of five items
     XWindow setup;
     ASSERT_TRUE(WaitForWindow("下單程式 - 相關設定", setup)) << Diagnostics();
     EXPECT_TRUE(Shot(4, shotTag + "order-settings"));
@@ -237,6 +263,59 @@ TEST_F(RunCommandEndToEnd, ASigningAccountsBuyIsSignedVerifiedAndFilled)
     ASSERT_NO_FATAL_FAILURE(TheDay({"--signing"}, "signing-"));
     EXPECT_NE(MarketLog().find("order signature verified"), std::string::npos) << MarketLog();
     EXPECT_EQ(MarketLog().find("order refused"), std::string::npos) << MarketLog();
+}
+
+// The demonstration user's futures account in the order form: 期貨 shows the futures panel in
+// place of the stock panel, 賣出 turns it to the sell colour, and 證券 then shows the stock panel
+// again on its own side.
+TEST_F(RunCommandEndToEnd, TheFuturesTabShowsItsPanelInTheSideColour)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "futures-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("futures-"));
+
+    // Points of the order form (the saved desk puts it at the frame's bottom): the tabs, the
+    // side panel's background beside its side buttons.
+    const QPoint stockTab(frame.x + 29, frame.y + 626);
+    const QPoint futuresTab(frame.x + 60, frame.y + 626);
+    const QPoint sidePanel(frame.x + 294, frame.y + 634);
+    const QPoint futuresSell(frame.x + 272, frame.y + 646);
+    const QRect panelArea(frame.x + 250, frame.y + 610, 520, 50);
+    // The shipped buy and sell backgrounds, within the display's rounding.
+    const QColor buyColour(0xFF, 0x71, 0x71);
+    const QColor sellColour(0x4D, 0xA5, 0xFF);
+    auto shows = [&](const QColor& colour) {
+        const QColor c = Screen().pixelColor(sidePanel);
+        return std::abs(c.red() - colour.red()) <= 2 && std::abs(c.green() - colour.green()) <= 2 &&
+            std::abs(c.blue() - colour.blue()) <= 2;
+    };
+
+    const QImage stockShown = Screen();
+
+    // 5. The futures account, the second in the account box's list.
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(Shot(5, "futures-account"));
+
+    // 6. The futures tab shows the futures panel in place of the stock panel.
+    ASSERT_EQ(Click(futuresTab.x(), futuresTab.y()), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "futures-tab"));
+
+    // 7. 賣出 turns the panel to the sell colour.
+    ASSERT_EQ(Click(futuresSell.x(), futuresSell.y()), 0);
+    EXPECT_TRUE(WaitFor([&] { return shows(sellColour); }))
+        << Screen().pixelColor(sidePanel).name().toStdString() << Diagnostics();
+    EXPECT_TRUE(Shot(7, "futures-sell"));
+
+    // 8. Back on 證券: the stock panel again, in the colour of its own side (buy), not the
+    // futures sell.
+    ASSERT_EQ(Click(stockTab.x(), stockTab.y()), 0);
+    EXPECT_TRUE(WaitFor([&] { return shows(buyColour); }))
+        << Screen().pixelColor(sidePanel).name().toStdString() << Diagnostics();
+    EXPECT_TRUE(Shot(8, "futures-stock-again"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
 } // namespace
