@@ -6,6 +6,8 @@
 
 #include "order/bookkeep/inouterror.h"
 
+#include "common/records/gridrecords.h"
+
 #include "platform/core/exceptions.h"
 
 #include <cstddef>
@@ -25,31 +27,9 @@ struct COLUMNCFG {
 };
 static_assert(sizeof(COLUMNCFG) == 2);
 
-// The font of a grid as its record and its files hold it; the name is code page 950.
-struct TGridFontBlock {
-    char FontName[30];
-    std::uint8_t Charset;
-    std::uint8_t Padding;
-    std::int32_t Color;
-    std::int32_t Size;
-    std::uint8_t Bold;
-    std::uint8_t Italic;
-    std::uint8_t StrikeOut;
-    std::uint8_t Underline;
-};
-static_assert(sizeof(TGridFontBlock) == 44);
-
-// One report grid. The first 76 bytes are the head of the per-grid file as they stand; the file
-// continues with 4 unused bytes and the column count (see GridFileImage).
-struct TAG_CGRIDCFG {
-    std::uint8_t GridNo;
-    char GridCName[31];
-    TGridFontBlock Font;
-    TFont* FontObj;
-    TList* Columns; // of COLUMNCFG*
-};
-static_assert(offsetof(TAG_CGRIDCFG, Font) == 32);
-static_assert(offsetof(TAG_CGRIDCFG, Font) + offsetof(TGridFontBlock, Bold) == 72);
+// The grid record and its font block (see GridFileImage for the rest of the per-grid file).
+using records::TAG_CGRIDCFG;
+using records::TGridFontBlock;
 
 // One entry of the grid-name store.
 struct tagORDERNode {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/orders/orderreport.h"
+#include "common/records/gridrecords.h"
 #include "components/controls/canvastools.h"
 #include "platform/ui/advstringgrid.h"
 
@@ -25,30 +26,10 @@ namespace records {
 struct ReportEntry;
 }
 
-// The grid font as a report board keeps it (the order data store's 44-byte block).
-struct TReportBoardFont {
-    char FontName[30];
-    std::uint8_t Charset;
-    std::uint8_t Padding;
-    std::int32_t Color;
-    std::int32_t Size;
-    std::uint8_t Bold;
-    std::uint8_t Italic;
-    std::uint8_t StrikeOut;
-    std::uint8_t Underline;
-};
-static_assert(sizeof(TReportBoardFont) == 44);
-
-// One entry of the order data store's report board pool (GetReportBoardPoolPtr), laid out as
-// the store lays it out; the pool is a std::vector of these indexed by board number.
-struct TReportBoard {
-    std::uint8_t GridNo;
-    char GridCName[31];
-    TReportBoardFont Font;
-    TFont* FontObj;
-    TList* Columns; // column descriptors; the first byte of each is the column kind
-};
-static_assert(offsetof(TReportBoard, Font) == 32);
+// One entry of the order data store's report board pool (GetReportBoardPoolPtr); the pool is a
+// std::vector of these indexed by board number.
+using TReportBoardFont = records::TGridFontBlock;
+using TReportBoard = records::TAG_CGRIDCFG;
 using TReportBoardPool = std::vector<TReportBoard>;
 
 // A report row: the order report it wraps and the row's own check flag.
