@@ -16,9 +16,10 @@
 
 namespace {
 
+// Kept for the whole run (never destroyed), so the exit handler that clears it can still read it.
 const std::string& Folder()
 {
-    static const std::string folder = [] {
+    static const std::string* const folder = new std::string([] {
         char pattern[] = "/tmp/certfuzzXXXXXX";
         const char* made = mkdtemp(pattern);
         std::string f = made ? std::string(made) + "/" : std::string("/tmp/");
@@ -28,8 +29,8 @@ const std::string& Folder()
             rmdir(Folder().c_str());
         });
         return f;
-    }();
-    return folder;
+    }());
+    return *folder;
 }
 
 void Put(const std::string& path, const std::uint8_t* data, std::size_t size)
