@@ -50,7 +50,10 @@ for i in $(seq 1 "$runs"); do
   status=0
   (cd "$build" && "${pin[@]}" ctest -j "$jobs" --output-on-failure "$@") >"$out/run$i.log" 2>&1 || status=$?
   stop_hogs
-  list=$(sed -n -E 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(.*$/\1/p' "$out/run$i.log" | sort -u)
+  # Only CTest's list of failed tests counts; a test skipped for want of a display is listed
+  # among those that "did not run" and is no failure.
+  list=$(sed -n '/^The following tests FAILED:/,/^[^[:space:]]/p' "$out/run$i.log" |
+    sed -n -E 's/^[[:space:]]*[0-9]+ - ([^ ]+) \(.*$/\1/p' | sort -u)
   summary=$(grep -E '^[0-9]+% tests passed' "$out/run$i.log" || echo "no summary (ctest exited $status)")
   echo "run $i: $(( $(date +%s) - start )) s, $summary"
   for t in $list; do

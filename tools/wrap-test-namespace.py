@@ -6,6 +6,7 @@ program can be compiled together in batches (a unity build) without their helper
     tools/wrap-test-namespace.py --check FILE...   lists the files that are not wrapped (exit 1)
     tools/wrap-test-namespace.py --check --root DIR  the same for every tests/*_test.cpp under DIR
 """
+import os
 import pathlib
 import re
 import sys
@@ -53,13 +54,24 @@ def wrap(text, ns):
     return "\n".join(out)
 
 
+def test_sources(root):
+    """Every tests/**/*_test.cpp under root, build folders and hidden folders left out unread: the
+    tests running beside this check make and remove folders in the build tree as it walks."""
+    for folder, dirs, names in os.walk(root):
+        dirs[:] = sorted(d for d in dirs if not d.startswith(("build", ".")))
+        rel = pathlib.Path(folder).relative_to(root).parts
+        if "tests" not in rel:
+            continue
+        for name in names:
+            if name.endswith("_test.cpp"):
+                yield os.path.join(folder, name)
+
+
 def main(argv):
     check = argv[:1] == ["--check"]
     files = argv[1:] if check else argv
     if files[:1] == ["--root"] and len(files) == 2:
-        root = pathlib.Path(files[1])
-        files = sorted(str(p) for p in root.glob("**/tests/**/*_test.cpp")
-                       if not any(part.startswith(("build", ".")) for part in p.relative_to(root).parts))
+        files = sorted(test_sources(files[1]))
     missing = []
     for f in files:
         text = pathlib.Path(f).read_text(encoding="utf-8")
