@@ -178,15 +178,17 @@ endfunction()
 # test file keeps its own code in a namespace named after the file (tools/wrap-test-namespace.py;
 # the layering test checks it). The batch files name their sources relative to the tree, so they
 # read the same in every clone and the compiler cache serves one clone's compiles to another.
-# Test sources also take less optimisation than the product: they drive the product's libraries,
-# which keep the full optimisation.
+# Test sources are not optimised: they drive the product's libraries, which keep the full
+# optimisation, and compile in about three quarters of the time they take at -O1.
 set(VANTORO_UNITY_TESTS ON CACHE BOOL "Compile each test program's sources in batches")
 set(VANTORO_UNITY_BATCH 8 CACHE STRING "Test sources in one batch")
-set(VANTORO_TEST_OPTIMIZE "-O1" CACHE STRING "The optimisation flag of test sources")
+set(VANTORO_TEST_OPTIMIZE "-O0" CACHE STRING "The optimisation flag of test sources")
 function(_vantoro_test_compile target)
   if(VANTORO_TEST_OPTIMIZE)
     target_compile_options(${target} PRIVATE ${VANTORO_TEST_OPTIMIZE})
   endif()
+  # Test code is not instrumented by the sanitizers (cmake/Toolchain.cmake).
+  set_target_properties(${target} PROPERTIES VANTORO_UNINSTRUMENTED ON)
 endfunction()
 
 # The sources a test program compiles: the batch files that include its test sources (which stay
@@ -384,7 +386,7 @@ function(vantoro_test_library name)
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;EXPORTS" ${ARGN})
   add_library(${name} MODULE ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES PREFIX ""
+  set_target_properties(${name} PROPERTIES PREFIX "" VANTORO_UNINSTRUMENTED ON
     LIBRARY_OUTPUT_DIRECTORY ${VANTORO_TEST_OUTPUT_DIRECTORY}/libs)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(A_LIBS)
@@ -399,7 +401,8 @@ function(vantoro_benchmark name)
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+    VANTORO_UNINSTRUMENTED ON)
   _vantoro_common(${name} LIBS ${A_LIBS} benchmark::benchmark)
 endfunction()
 

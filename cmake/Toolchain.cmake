@@ -56,11 +56,24 @@ endif()
 # Source files are UTF-8; the wire's code page is handled by the text layer, never by the compiler.
 add_compile_options(-finput-charset=UTF-8 -fexec-charset=UTF-8)
 
+# The sanitizers instrument the product, the test peers and the fuzz targets. Test programs, the
+# test kit, test libraries and benchmarks (targets with VANTORO_UNINSTRUMENTED set) are compiled
+# as in a plain build and only linked with the sanitizer's run-time: every allocation, free and
+# access of the code under test is still checked, while the test sources, the largest part of the
+# build, compile at their usual cost (instrumenting them more than doubles it, and the
+# undefined-behaviour checker's vptr check would ask them for type information that the
+# libraries keep hidden).
+set(_instrumented "$<NOT:$<BOOL:$<TARGET_PROPERTY:VANTORO_UNINSTRUMENTED>>>")
+# Of the undefined-behaviour checks, null and alignment are left out: instrumenting every access
+# for them makes an instrumented compile about three times as long, a null access still ends in
+# AddressSanitizer's report, and a misaligned access is harmless on the processors this runs on
+# (the wire records are packed by design).
 if(VANTORO_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_compile_options("$<${_instrumented}:-fsanitize=address$<COMMA>undefined;-fno-sanitize=null$<COMMA>alignment>"
+    -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 elseif(VANTORO_SANITIZE STREQUAL "thread")
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options("$<${_instrumented}:-fsanitize=thread>" -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 elseif(NOT VANTORO_SANITIZE STREQUAL "")
   message(FATAL_ERROR "VANTORO_SANITIZE must be empty, 'address' or 'thread'")
