@@ -169,8 +169,7 @@ void TToolBar::AddButton(TToolButton* button)
     button->setParent(this);
     buttons_.push_back(button);
     button->UpdateLook();
-    if (!button->isHidden() || isHidden())
-        button->show();
+    button->show();
     Arrange();
 }
 

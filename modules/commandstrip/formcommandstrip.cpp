@@ -15,6 +15,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/ui/messagebox.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
@@ -123,6 +124,7 @@ TFormCommandStrip::TFormCommandStrip(TComponent* owner) : TForm(owner)
     QObject::connect(SaveConfigToFile, &QAction::triggered, this, [this] { SaveConfigToFileClick(); });
     QObject::connect(PopupMenuOption, &QMenu::aboutToShow, this, [this] { PopupMenuOptionPopup(); });
     TBControl->OnButtonEnter = [this](TToolButton* button) { ControlBarButtonEnter(button); };
+    TBMenu->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -277,8 +279,20 @@ void TFormCommandStrip::RebuildBars()
     SelectActiveView();
 }
 
+bool TFormCommandStrip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TBMenu && event->type() == QEvent::LayoutRequest && !arranging_ &&
+        TBMenu->sizeHint().width() != menuWidth_)
+        ArrangeToolBars();
+    return TForm::eventFilter(watched, event);
+}
+
 void TFormCommandStrip::ArrangeToolBars()
 {
+    if (arranging_)
+        return;
+    arranging_ = true;
+    menuWidth_ = TBMenu->sizeHint().width();
     TBMenu->resize(std::max(TBMenu->sizeHint().width(), 1), TBMenu->height());
     for (TToolBar* bar : {TBViews, TBForks, TBControl})
         bar->Arrange();
@@ -318,6 +332,7 @@ void TFormCommandStrip::ArrangeToolBars()
         }
     }
     ControlBar1->AdjustHeight();
+    arranging_ = false;
 }
 
 void TFormCommandStrip::ApplyLanguageTexts()

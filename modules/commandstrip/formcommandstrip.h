@@ -88,6 +88,10 @@ public:
     // Asked for the file name of "Saving Configuration To File" (the save dialog by default).
     std::function<std::string(const std::string& folder, const std::string& name)> PickSaveFile;
 
+protected:
+    // The menu bar sizes itself once its buttons are polished: the bars after it move along.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FormCreate();
     void FormDestroy();
@@ -101,4 +105,6 @@ private:
     tagApplicationProperty appProperty_;
     std::unique_ptr<TMenuImageList> viewIcons_;
     std::unique_ptr<TMenuImageList> forkIcons_;
+    bool arranging_ = false;
+    int menuWidth_ = 0;
 };
