@@ -157,6 +157,7 @@ TStringGrid::TStringGrid(TComponent* owner) : TWinControlOf<QTableWidget>(owner,
     setTabKeyNavigation(false);
     verticalHeader()->hide();
     setAttribute(Qt::WA_InputMethodEnabled);
+    verticalHeader()->setDefaultSectionSize(20);
 }
 
 void TStringGrid::SetRowCount(int rows)
