@@ -9,6 +9,7 @@
 #include "host/menus/menutoolbar.h"
 #include "modules/commandstrip/bandbars.h"
 #include "modules/commandstrip/formcommondata.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
@@ -240,9 +242,37 @@ void TFormCommandStrip::LoadBandParam(TMemoryStream* stream)
     }
     MenuConfig.Read(*ini);
     ini.reset();
+    forkBarHad_ = TBForks->ButtonCount() > 0;
     PrepareIcons();
-    TBForks->SetVisible(multiView_->GetEnableFork() && TBForks->ButtonCount() > 0);
+    TBForks->SetVisible(multiView_->GetEnableFork() && forkBarHad_);
     RebuildBars();
+    // A frame makes its bands as it is made, before the host lists it: the band asks again once
+    // the host knows the frame.
+    plat::OutputDebugText("[CommandStrip] <LoadBandParam><" + multiView_->GetName() + "><Views=" +
+                    std::to_string(multiView_->Count()) + ">");
+    if (!multiView_->Group())
+        QTimer::singleShot(0, this, [this] { FollowFrame(20); });
+}
+
+void TFormCommandStrip::FollowFrame(int triesLeft)
+{
+    if (multiView_->Group())
+        return;
+    if (deskapi::GetMDIParent)
+        if (TForm* frame = deskapi::GetMDIParent(this))
+            frame_ = frame;
+    void* group = deskapi::GetMultiView && frame_ ? deskapi::GetMultiView(frame_) : nullptr;
+    if (!group) {
+        if (triesLeft > 0)
+            QTimer::singleShot(100, this, [this, triesLeft] { FollowFrame(triesLeft - 1); });
+        return;
+    }
+    multiView_->Attach(group);
+    PrepareIcons();
+    TBForks->SetVisible(multiView_->GetEnableFork() && forkBarHad_);
+    RebuildBars();
+    plat::OutputDebugText("[CommandStrip] <FollowFrame><" + multiView_->GetName() + "><Views=" +
+                    std::to_string(multiView_->Count()) + ">");
 }
 
 void TFormCommandStrip::SaveBandParam(TMemoryStream* stream)

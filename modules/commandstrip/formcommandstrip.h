@@ -96,6 +96,9 @@ private:
     void FormCreate();
     void FormDestroy();
     void PrepareIcons();
+    // Asks the host for the frame and its view group again and rebuilds the bars; tried again
+    // shortly while the host does not know the frame yet.
+    void FollowFrame(int triesLeft);
     void SelectActiveView();
     TToolButton* NewButton(TToolBar* bar, void (TFormCommandStrip::*click)(TComponent*));
     void FillPopupButton(TToolButton* button, TForm* window);
@@ -106,5 +109,6 @@ private:
     std::unique_ptr<TMenuImageList> viewIcons_;
     std::unique_ptr<TMenuImageList> forkIcons_;
     bool arranging_ = false;
+    bool forkBarHad_ = false;
     int menuWidth_ = 0;
 };
