@@ -250,6 +250,9 @@ void TChordMapForm::FormCreate()
     QFont dialogFont(QStringLiteral("新細明體"));
     dialogFont.setPixelSize(screenWidth > 1024 ? 12 : screenWidth / 100);
     setFont(dialogFont);
+    // The dialog opens in the middle of the screen, clear of the frames' bands.
+    if (screen)
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     LoadHotkeyFiles();
     FormResize();
 }
