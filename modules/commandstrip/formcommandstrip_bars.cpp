@@ -149,7 +149,7 @@ void TFormCommandStrip::FillPopupButton(TToolButton* button, TForm* window)
     button->SetImageIndex(shared->PopupWindowImageIndex(category));
     button->SetCaption(caption);
     button->SetHint(window->Caption());
-    button->SetTag(reinterpret_cast<std::intptr_t>(window));
+    button->SetTag(TFormCommonData::PopupKey(window));
 }
 
 void TFormCommandStrip::BuildPopupButtons()
@@ -239,10 +239,9 @@ void TFormCommandStrip::PopupFormNotice(TComponent* window, int code)
         }
         break;
     case 1:
+        // The window may be gone: its pointer is only compared.
         for (int i = TBControl->ButtonCount() - 1; i >= 2; --i)
-            if (TToolButton* button = TBControl->Buttons(i);
-                reinterpret_cast<TComponent*>(button->Tag()) == window ||
-                reinterpret_cast<TForm*>(button->Tag()) == dynamic_cast<TForm*>(window))
+            if (TToolButton* button = TBControl->Buttons(i); button->Tag() == TFormCommonData::PopupKey(window))
                 TBControl->DeleteButton(button);
         FitPopupBar();
         break;
@@ -287,10 +286,9 @@ void TFormCommandStrip::ForkButtonClick(TComponent* sender)
 void TFormCommandStrip::PopupButtonClick(TComponent* sender)
 {
     auto* button = dynamic_cast<TToolButton*>(sender);
-    auto* window = button ? reinterpret_cast<TForm*>(button->Tag()) : nullptr;
     // Only a window the shared list still holds is touched: a closed one is gone.
-    const auto& windows = TFormCommonData::Instance()->PopupWindows();
-    if (!window || std::find(windows.begin(), windows.end(), window) == windows.end())
+    TForm* window = button ? TFormCommonData::Instance()->PopupWindow(button->Tag()) : nullptr;
+    if (!window)
         return;
     if (window->isMinimized())
         window->showNormal();
@@ -299,8 +297,6 @@ void TFormCommandStrip::PopupButtonClick(TComponent* sender)
 
 void TFormCommandStrip::ControlBarButtonEnter(TToolButton* button)
 {
-    auto* window = button ? reinterpret_cast<TForm*>(button->Tag()) : nullptr;
-    const auto& windows = TFormCommonData::Instance()->PopupWindows();
-    if (window && std::find(windows.begin(), windows.end(), window) != windows.end())
+    if (TForm* window = button ? TFormCommonData::Instance()->PopupWindow(button->Tag()) : nullptr)
         button->SetHint(window->Caption());
 }

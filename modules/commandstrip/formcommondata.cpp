@@ -192,7 +192,7 @@ void TFormCommonData::LoadCommonImages()
     const std::string icons = PlatformFolder(7);
     QPixmap strip;
     if (!icons.empty())
-        strip.load(QString::fromStdString(IncludeTrailingPathDelimiter(icons) + "CommandStrip.png"));
+        strip.load(QString::fromStdString(IncludeTrailingPathDelimiter(icons) + "CommandStrip.bmp"));
     if (!strip.isNull() && strip.width() >= 64) {
         ImageListCommon->AddMasked(strip, QColor(255, 0, 255));
         return;
@@ -295,7 +295,7 @@ int TFormCommonData::EnumPopupWindows()
             &found))
         return 0;
     for (TForm* form : found) {
-        popupWindows_.push_back(form);
+        AddPopupWindow(form);
         AddPopupWindowItem(form);
     }
     return static_cast<int>(found.size());
@@ -315,7 +315,7 @@ void TFormCommonData::AddPopupWindowItem(TForm* form)
         return;
     auto* item = new QAction(QString::fromStdString(form->Caption()), MenuPopupWindow);
     item->setIcon(ImageListControl->Icon(PopupWindowImageIndex(CategoryOf(form))));
-    item->setProperty("popupWindow", QVariant::fromValue(static_cast<QObject*>(form)));
+    item->setProperty("popupKey", QVariant::fromValue(static_cast<qint64>(PopupKey(form))));
     QObject::connect(item, &QAction::triggered, this, [this, item] { PopupWindowItemClick(item); });
     const auto actions = MenuPopupWindow->actions();
     if (actions.size() < 4) {
@@ -331,50 +331,100 @@ void TFormCommonData::AddPopupWindowItem(TForm* form)
     }
 }
 
+std::vector<TForm*> TFormCommonData::PopupWindows() const
+{
+    std::vector<TForm*> windows;
+    for (const TPopupEntry& entry : popupWindows_)
+        if (entry.Form)
+            windows.push_back(entry.Form.data());
+    return windows;
+}
+
+TForm* TFormCommonData::PopupWindow(std::intptr_t key) const
+{
+    for (const TPopupEntry& entry : popupWindows_)
+        if (entry.Key == key)
+            return entry.Form.data();
+    return nullptr;
+}
+
+void TFormCommonData::AddPopupWindow(TForm* form)
+{
+    const std::intptr_t key = PopupKey(form);
+    if (PopupWindow(key))
+        return;
+    popupWindows_.push_back({form, key});
+    // A window that goes leaves the lists at once; the host's notice may come later.
+    QObject::connect(form, &QObject::destroyed, this, [this, key] { RemovePopupWindow(key); });
+}
+
+QAction* TFormCommonData::ItemOf(std::intptr_t key) const
+{
+    for (QAction* action : MenuPopupWindow->actions())
+        if (action->property("popupKey").isValid() && action->property("popupKey").toLongLong() == key)
+            return action;
+    return nullptr;
+}
+
+TForm* TFormCommonData::WindowOf(const QAction* item) const
+{
+    return item && item->property("popupKey").isValid()
+        ? PopupWindow(static_cast<std::intptr_t>(item->property("popupKey").toLongLong()))
+        : nullptr;
+}
+
+void TFormCommonData::RemovePopupWindow(std::intptr_t key)
+{
+    const bool listed = std::any_of(popupWindows_.begin(), popupWindows_.end(),
+                                    [key](const TPopupEntry& e) { return e.Key == key; });
+    if (QAction* item = ItemOf(key)) {
+        MenuPopupWindow->removeAction(item);
+        delete item;
+    }
+    if (MenuPopupWindow->actions().size() <= 3)
+        ResetPopupMenu();
+    std::erase_if(popupWindows_, [key](const TPopupEntry& e) { return e.Key == key; });
+    if (listed)
+        for (TFormCommandStrip* band : std::vector<TFormCommandStrip*>(bands_))
+            band->PopupFormNotice(reinterpret_cast<TComponent*>(key), 1);
+}
+
 void TFormCommonData::PopupWindowNotice(TComponent* component, int code)
 {
     switch (code) {
     case 0:
-        if (auto* form = dynamic_cast<TForm*>(component)) {
-            popupWindows_.push_back(form);
+        if (auto* form = dynamic_cast<TForm*>(component); form && !PopupWindow(PopupKey(form))) {
+            AddPopupWindow(form);
             AddPopupWindowItem(form);
+            for (TFormCommandStrip* band : std::vector<TFormCommandStrip*>(bands_))
+                band->PopupFormNotice(component, 0);
         }
         break;
-    case 1: {
-        for (QAction* action : MenuPopupWindow->actions())
-            if (action->property("popupWindow").value<QObject*>() == dynamic_cast<QObject*>(component)) {
-                MenuPopupWindow->removeAction(action);
-                delete action;
-                break;
-            }
-        if (MenuPopupWindow->actions().size() <= 3)
-            ResetPopupMenu();
-        popupWindows_.erase(std::remove(popupWindows_.begin(), popupWindows_.end(), dynamic_cast<TForm*>(component)),
-                            popupWindows_.end());
+    case 1:
+        RemovePopupWindow(PopupKey(component));
         break;
-    }
     case 2:
         ResetPopupMenu();
         popupWindows_.clear();
         EnumPopupWindows();
+        for (TFormCommandStrip* band : std::vector<TFormCommandStrip*>(bands_))
+            band->PopupFormNotice(component, 2);
         break;
     default:
         break;
     }
-    for (TFormCommandStrip* band : std::vector<TFormCommandStrip*>(bands_))
-        band->PopupFormNotice(component, code);
 }
 
 void TFormCommonData::MenuPopupWindowPopup()
 {
     for (QAction* action : MenuPopupWindow->actions())
-        if (auto* form = dynamic_cast<TForm*>(action->property("popupWindow").value<QObject*>()))
+        if (TForm* form = WindowOf(action))
             action->setText(QString::fromStdString(form->Caption()));
 }
 
 void TFormCommonData::PopupWindowItemClick(QAction* item)
 {
-    auto* form = item ? dynamic_cast<TForm*>(item->property("popupWindow").value<QObject*>()) : nullptr;
+    TForm* form = WindowOf(item);
     if (!form)
         return;
     form->Show();
@@ -385,18 +435,19 @@ void TFormCommonData::PopupWindowItemClick(QAction* item)
 void TFormCommonData::ShowAllSingleWindowClick()
 {
     for (QAction* action : MenuPopupWindow->actions())
-        if (auto* form = dynamic_cast<TForm*>(action->property("popupWindow").value<QObject*>()))
+        if (TForm* form = WindowOf(action))
             form->Show();
 }
 
 void TFormCommonData::CloseAllSingleWindowClick()
 {
-    std::vector<TForm*> forms;
+    std::vector<QPointer<TForm>> forms;
     for (QAction* action : MenuPopupWindow->actions())
-        if (auto* form = dynamic_cast<TForm*>(action->property("popupWindow").value<QObject*>()))
-            forms.push_back(form);
-    for (TForm* form : forms)
-        form->Release();
+        if (TForm* form = WindowOf(action))
+            forms.emplace_back(form);
+    for (const QPointer<TForm>& form : forms)
+        if (form)
+            form->Release();
 }
 
 void TFormCommonData::BuildLanguageTexts()

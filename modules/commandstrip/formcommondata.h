@@ -7,6 +7,10 @@
 
 #include "platform/ui/form.h"
 
+#include <QtCore/QPointer>
+
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,8 +64,14 @@ public:
 
     int EnumPopupWindows();
     void AddPopupWindowItem(TForm* form);
+    // A closing window's notice comes after the window is gone: its pointer is only compared,
+    // never followed.
     void PopupWindowNotice(TComponent* component, int code);
-    const std::vector<TForm*>& PopupWindows() const { return popupWindows_; }
+    // The open pop-up windows, in notice order.
+    std::vector<TForm*> PopupWindows() const;
+    // The open pop-up window a component pointer names, or null once it is gone.
+    TForm* PopupWindow(std::intptr_t key) const;
+    static std::intptr_t PopupKey(const TComponent* component) { return reinterpret_cast<std::intptr_t>(component); }
 
     void BuildLanguageTexts();
     std::string LanguageText(int number, const std::string& defaultText) const;
@@ -83,7 +93,7 @@ public:
     void PopupWindowItemClick(QAction* item);
 
     // Pictures: 0 a view number's background, 1 the first view icon, 2 and 3 the FullScreen and
-    // SingleWindow icons (Icons/CommandStrip.png, else drawn here).
+    // SingleWindow icons (Icons/CommandStrip.bmp, else drawn here).
     static QPixmap ViewIcon(const QPixmap& background, const QString& text, const QColor& colour,
                             const QFont& font);
 
@@ -100,7 +110,15 @@ private:
     std::vector<std::pair<int, std::string>> texts_;
     std::vector<TMultiViewData*> multiViews_;
     std::vector<TFormCommandStrip*> bands_;
-    std::vector<TForm*> popupWindows_;
+    struct TPopupEntry {
+        QPointer<TForm> Form;
+        std::intptr_t Key;
+    };
+    void AddPopupWindow(TForm* form);
+    void RemovePopupWindow(std::intptr_t key);
+    QAction* ItemOf(std::intptr_t key) const;
+    TForm* WindowOf(const QAction* item) const;
+    std::vector<TPopupEntry> popupWindows_;
     int viewNumbers_ = 0;
     int designFontHeight_ = 12;
 };

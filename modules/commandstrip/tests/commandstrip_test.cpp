@@ -73,6 +73,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root_.CopyFromBuildRoot("CommonLib/DeskApi.so"));
+        // The pictures the build draws (tools/draw-icons.py).
+        ASSERT_TRUE(root_.CopyFromBuildRoot("Icons/CommandStrip.bmp"));
         root_.Write("MDIBand/CommandStrip_System.ini", "[System]\nCanSetToolBar=1\nMenuFile=Menu.ini\n");
         root_.Write("MDIBand/Menu.ini", "[System]\nFileHead=KVTR_MENUKIT\n[MainMenu]\n@01=系統\n@02=下單\n"
                                         "[@01]\n@0101=結束程式\n[@0101]\napfn=2\n"
@@ -437,6 +439,17 @@ TEST_F(BandHost, PopupWindowsFillTheBarAndTheMenuAndOverflowShortensTheBarsCapti
     for (TForm* window : more)
         PopupNotice(window, 1);
     EXPECT_EQ("小視窗", band->SingleWindow->Caption());
+    // A window freed before the host's notice leaves the bar and the menu at once; the late
+    // notice finds nothing (the window is only compared, never touched).
+    TForm* gone = PopupWindow("Gone_1", "gone");
+    PopupNotice(gone, 0);
+    ASSERT_EQ(4, band->TBControl->ButtonCount());
+    windows_.pop_back();
+    gone->Free();
+    EXPECT_EQ(3, band->TBControl->ButtonCount());
+    EXPECT_EQ(4, menu->actions().size());
+    PopupNotice(gone, 1);
+    EXPECT_EQ(3, band->TBControl->ButtonCount());
     PopupNotice(board, 1);
     ASSERT_EQ(1, menu->actions().size());
     EXPECT_EQ("--", menu->actions()[0]->text().toStdString());
