@@ -168,6 +168,7 @@ void TFormCommonData::FormCreate()
         LabelSample->setFont(menuFont);
         // The design font is 12 high; the menu font's size in the same unit gives the scale.
         MenuScale = static_cast<double>(MenuFontSize) / designFontHeight_;
+        ApplyMenuFont(MenuPopupWindow);
     } else {
         MenuScale = 1.0;
     }
