@@ -401,6 +401,23 @@ TEST_F(BandHost, ViewButtonsFollowTheViewCountSwitchTheFrameAndCaptionIt)
     EXPECT_EQ("Vantoro / Caption2 / v1.0.0.0", frame_->Caption());
 }
 
+TEST_F(BandHost, TheForkBarHasOneButtonPerForkAndRunsItsLaunchList)
+{
+    Group("Desk", 4, 1, true);
+    root_.Write("MultiFrame/Desk/ForkConfig.ini",
+                "[Fork.Board]\nShortName=B\nDescription=看盤\nCL_FILE=ChildForms\\TickerWall.dll\n"
+                "[Fork.Order]\nParams=OrderLaunch\n[OrderLaunch]\nCL_FILE=ChildForms\\TradePad.dll\n"
+                "[Fork.Third]\nCL_FILE=CustomLib\\ChordMap.dll\n[NotAFork]\nCL_FILE=x.dll\n");
+    TFormCommandStrip* band = NewBand(Layout(Bar(0, "TBForks", 0, 2, 22), 1));
+    ASSERT_EQ(3, band->TBForks->ButtonCount());
+    EXPECT_EQ(2, band->TBViews->ButtonCount()); // LoadView and the one view
+    EXPECT_FALSE(band->TBForks->isHidden());
+    EXPECT_EQ("看盤", band->TBForks->Buttons(0)->Hint());
+    band->TBForks->Buttons(1)->click();
+    ASSERT_EQ(1u, launches_.size());
+    EXPECT_EQ("ChildForms\\TradePad.dll", launches_[0]);
+}
+
 TEST_F(BandHost, TheFrameCaptionNamesTheGroupWhenThereAreTwo)
 {
     Group("Desk", 4, 2);
