@@ -215,14 +215,15 @@ TChordMapForm::TChordMapForm(TComponent* owner) : TForm(owner)
     SetName("ChordMapForm");
     SetCaption("快速鍵設定");
     resize(868, 526);
-    formbuilder::Build(this, "ChordMapForm", ControlRows,
-                       formbuilder::Handlers(formbuilder::Handler("PageControl1Change", &TChordMapForm::PageControl1Change),
-                                             formbuilder::Handler("ListBoxFuncClick", &TChordMapForm::ListBoxFuncClick),
-                                             formbuilder::Handler("ListBoxCompClick", &TChordMapForm::ListBoxCompClick),
-                                             formbuilder::Handler("StringGrid1KeyDown", &TChordMapForm::StringGrid1KeyDown),
-                                             formbuilder::Handler("ButtonDefaultClick", &TChordMapForm::ButtonDefaultClick),
-                                             formbuilder::Handler("ButtonOkClick", &TChordMapForm::ButtonOkClick),
-                                             formbuilder::Handler("CBDuplicateSelect", &TChordMapForm::CBDuplicateSelect)));
+    formbuilder::Build(
+        this, "ChordMapForm", ControlRows,
+        formbuilder::Handlers(formbuilder::Handler("PageControl1Change", &TChordMapForm::PageControl1Change),
+                              formbuilder::Handler("ListBoxFuncClick", &TChordMapForm::ListBoxFuncClick),
+                              formbuilder::Handler("ListBoxCompClick", &TChordMapForm::ListBoxCompClick),
+                              formbuilder::Handler("StringGrid1KeyDown", &TChordMapForm::StringGrid1KeyDown),
+                              formbuilder::Handler("ButtonDefaultClick", &TChordMapForm::ButtonDefaultClick),
+                              formbuilder::Handler("ButtonOkClick", &TChordMapForm::ButtonOkClick),
+                              formbuilder::Handler("CBDuplicateSelect", &TChordMapForm::CBDuplicateSelect)));
     OnCreate = [this] { FormCreate(); };
     OnDestroy = [this] { FormDestroy(); };
     OnResize = [this] { FormResize(); };
@@ -326,8 +327,8 @@ void TChordMapForm::PageControl1Change(TComponent*)
 {
     QWidget* page = PageControl1->currentWidget();
     if (page) {
-        for (QWidget* control : std::initializer_list<QWidget*>{ListBoxComp, StringGrid1, Label1, Label2, Label3, Label4,
-                                                                 Label5, Label6, Label7, Label8}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{ListBoxComp, StringGrid1, Label1, Label2, Label3,
+                                                                Label4, Label5, Label6, Label7, Label8}) {
             const QRect place = control->geometry();
             control->setParent(page);
             control->setGeometry(place);
@@ -448,7 +449,8 @@ void TChordMapForm::StringGrid1KeyDown(TComponent*, WORD& key, TShiftState shift
     }
     if (key == 16 || key == 17 || key == 18 || key == 144 || key == 145)
         return;
-    const int flags = (shift.Contains(ssCtrl) ? 4 : 0) + (shift.Contains(ssAlt) ? 2 : 0) + (shift.Contains(ssShift) ? 1 : 0);
+    const int flags =
+        (shift.Contains(ssCtrl) ? 4 : 0) + (shift.Contains(ssAlt) ? 2 : 0) + (shift.Contains(ssShift) ? 1 : 0);
     const std::int32_t value = flags * 65536 + key;
     const WORD pressed = key;
     key = 0;
@@ -542,7 +544,7 @@ void TChordMapForm::FreeFilePages()
 {
     // The controls shown on a tab go back to the dialog before the tabs go.
     for (QWidget* control : std::initializer_list<QWidget*>{ListBoxComp, StringGrid1, Label1, Label2, Label3, Label4,
-                                                             Label5, Label6, Label7, Label8})
+                                                            Label5, Label6, Label7, Label8})
         if (control)
             control->setParent(this);
     const QSignalBlocker quiet(PageControl1);

@@ -93,7 +93,8 @@ public:
 
     void LoadHotkeyFiles();
     void OpenHotkeyFile();
-    void FillKeyGrid(const TMemIniFile& file, const std::string& setName, bool remember, const std::string& functionFile);
+    void FillKeyGrid(const TMemIniFile& file, const std::string& setName, bool remember,
+                     const std::string& functionFile);
     void FillCopyList(const std::string& selected);
     // True when the user refused to move the key from the other row that has it.
     bool ConfirmDuplicateKey(std::int32_t value);

@@ -167,8 +167,7 @@ void TFormCommandStrip::FormCreate()
     MenuKit->SetMainMenu(MainMenu1);
     const std::string folder = shared->BandFolder();
     if (!shared->MenuFileName.empty() && !folder.empty())
-        MenuKit->SetMenuItem(
-            shared->FindMenuDefinition(IncludeTrailingPathDelimiter(folder) + shared->MenuFileName));
+        MenuKit->SetMenuItem(shared->FindMenuDefinition(IncludeTrailingPathDelimiter(folder) + shared->MenuFileName));
     TBMenu->SetMenu(MainMenu1);
     TBMenu->MenuChanged();
     TBMenu->resize(TBMenu->sizeHint().width(), 22);
@@ -248,8 +247,8 @@ void TFormCommandStrip::LoadBandParam(TMemoryStream* stream)
     RebuildBars();
     // A frame makes its bands as it is made, before the host lists it: the band asks again once
     // the host knows the frame.
-    plat::OutputDebugText("[CommandStrip] <LoadBandParam><" + multiView_->GetName() + "><Views=" +
-                    std::to_string(multiView_->Count()) + ">");
+    plat::OutputDebugText("[CommandStrip] <LoadBandParam><" + multiView_->GetName() +
+                          "><Views=" + std::to_string(multiView_->Count()) + ">");
     if (!multiView_->Group())
         QTimer::singleShot(0, this, [this] { FollowFrame(20); });
 }
@@ -271,8 +270,8 @@ void TFormCommandStrip::FollowFrame(int triesLeft)
     PrepareIcons();
     TBForks->SetVisible(multiView_->GetEnableFork() && forkBarHad_);
     RebuildBars();
-    plat::OutputDebugText("[CommandStrip] <FollowFrame><" + multiView_->GetName() + "><Views=" +
-                    std::to_string(multiView_->Count()) + ">");
+    plat::OutputDebugText("[CommandStrip] <FollowFrame><" + multiView_->GetName() +
+                          "><Views=" + std::to_string(multiView_->Count()) + ">");
 }
 
 void TFormCommandStrip::SaveBandParam(TMemoryStream* stream)
@@ -419,10 +418,11 @@ void TFormCommandStrip::SaveConfigToFileClick()
     if (PickSaveFile) {
         file = PickSaveFile(folder, DefaultConfigFileName());
     } else {
-        file = QFileDialog::getSaveFileName(
-                   this, QString(), QString::fromStdString(IncludeTrailingPathDelimiter(folder) + DefaultConfigFileName()),
-                   QStringLiteral("CommandStrip Setting (CommandStrip_*.ini)"))
-                   .toStdString();
+        file =
+            QFileDialog::getSaveFileName(
+                this, QString(), QString::fromStdString(IncludeTrailingPathDelimiter(folder) + DefaultConfigFileName()),
+                QStringLiteral("CommandStrip Setting (CommandStrip_*.ini)"))
+                .toStdString();
     }
     if (file.empty())
         return;

@@ -58,10 +58,10 @@ void TFormCommandStrip::PrepareIcons()
         AddIcon(*viewIcons_, background);
         for (int i = 0; i < multiView_->GetViewCount() && i < multiView_->Count(); ++i) {
             const std::string shortName = multiView_->GetItem(i)->ShortName;
-            AddIcon(*viewIcons_, TFormCommonData::ViewIcon(
-                                     background,
-                                     shortName.empty() ? QString::number(i + 1) : QString::fromStdString(shortName),
-                                     Qt::red, font));
+            AddIcon(*viewIcons_,
+                    TFormCommonData::ViewIcon(
+                        background, shortName.empty() ? QString::number(i + 1) : QString::fromStdString(shortName),
+                        Qt::red, font));
         }
         TBViews->SetImages(viewIcons_.get());
     } else {
@@ -73,10 +73,11 @@ void TFormCommandStrip::PrepareIcons()
         forkIcons_->Clear();
         for (int j = 0; j < multiView_->ForkCount(); ++j) {
             const std::string shortName = multiView_->GetFork(j)->ShortName;
-            AddIcon(*forkIcons_, TFormCommonData::ViewIcon(
-                                     WhiteSquare(QColor(0, 0, 255)),
-                                     shortName.empty() ? QString::number(j + 1) : QString::fromStdString(shortName),
-                                     QColor(0, 0, 128), font));
+            AddIcon(*forkIcons_,
+                    TFormCommonData::ViewIcon(WhiteSquare(QColor(0, 0, 255)),
+                                              shortName.empty() ? QString::number(j + 1)
+                                                                : QString::fromStdString(shortName),
+                                              QColor(0, 0, 128), font));
         }
         TBForks->SetImages(forkIcons_.get());
     }
@@ -261,9 +262,8 @@ void TFormCommandStrip::FitPopupBar()
     for (int i = 0; i < TBControl->ButtonCount(); ++i)
         if (!TBControl->Buttons(i)->isHidden())
             needed += TBControl->Buttons(i)->width();
-    const std::string text = available < needed
-        ? std::string("‥‥‥")
-        : TFormCommonData::Instance()->LanguageText(TextSingleWindow, "小視窗");
+    const std::string text =
+        available < needed ? std::string("‥‥‥") : TFormCommonData::Instance()->LanguageText(TextSingleWindow, "小視窗");
     if (SingleWindow->Caption() != text)
         SingleWindow->SetCaption(text);
 }

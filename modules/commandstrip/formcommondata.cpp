@@ -142,9 +142,11 @@ void TFormCommonData::FormCreate()
         deskapi::OpenPopupFormNotice(this, &notice);
     }
     if (deskapi::EnumMultiView &&
-        deskapi::EnumMultiView([](void* item, void* data) {
-            static_cast<TFormCommonData*>(data)->multiViews_.push_back(static_cast<TMultiViewData*>(item));
-        }, this)) {
+        deskapi::EnumMultiView(
+            [](void* item, void* data) {
+                static_cast<TFormCommonData*>(data)->multiViews_.push_back(static_cast<TMultiViewData*>(item));
+            },
+            this)) {
         // Numbered icons for the groups that show no short names.
         for (const TMultiViewData* group : multiViews_)
             if (group && !group->EnableViewShortName)
@@ -376,8 +378,8 @@ TForm* TFormCommonData::WindowOf(const QAction* item) const
 
 void TFormCommonData::RemovePopupWindow(std::intptr_t key)
 {
-    const bool listed = std::any_of(popupWindows_.begin(), popupWindows_.end(),
-                                    [key](const TPopupEntry& e) { return e.Key == key; });
+    const bool listed =
+        std::any_of(popupWindows_.begin(), popupWindows_.end(), [key](const TPopupEntry& e) { return e.Key == key; });
     if (QAction* item = ItemOf(key)) {
         MenuPopupWindow->removeAction(item);
         delete item;

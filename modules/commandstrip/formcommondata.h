@@ -94,8 +94,7 @@ public:
 
     // Pictures: 0 a view number's background, 1 the first view icon, 2 and 3 the FullScreen and
     // SingleWindow icons (Icons/CommandStrip.bmp, else drawn here).
-    static QPixmap ViewIcon(const QPixmap& background, const QString& text, const QColor& colour,
-                            const QFont& font);
+    static QPixmap ViewIcon(const QPixmap& background, const QString& text, const QColor& colour, const QFont& font);
 
 private:
     void FormCreate();

@@ -40,9 +40,9 @@ fs::path TestsFolder()
 TEST(KeyName, NamesLettersDigitsFunctionKeysAndTheTableAndABlankForTheRest)
 {
     const std::pair<std::uint16_t, const char*> cases[] = {
-        {0, "未設定"}, {16, " "}, {65, "A"}, {90, "Z"}, {48, "0"}, {57, "9"}, {112, "F1"}, {123, "F12"},
-        {124, " "}, {96, "數字鍵盤 0"}, {108, "數字鍵盤 |"}, {111, "數字鍵盤 /"}, {32, "空間棒"},
-        {220, "\\(|)"}, {222, "'(\")"}, {186, ";(:)"}, {255, " "},
+        {0, "未設定"},  {16, " "},      {65, "A"},      {90, "Z"},          {48, "0"},           {57, "9"},
+        {112, "F1"},    {123, "F12"},   {124, " "},     {96, "數字鍵盤 0"}, {108, "數字鍵盤 |"}, {111, "數字鍵盤 /"},
+        {32, "空間棒"}, {220, "\\(|)"}, {222, "'(\")"}, {186, ";(:)"},      {255, " "},
     };
     for (const auto& [key, name] : cases)
         EXPECT_EQ(name, KeyName(key)) << key;
@@ -62,14 +62,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root_.CopyFromBuildRoot("CommonLib/DeskApi.so"));
-        root_.Write("System/ChordMap.Ini", "[Inis]\n1=Quote\n2=Nameless\n3=Missing\n4=Outside\n"
-                                           "[Quote]\nCaption=看盤快速鍵\nIni=System\\QuoteKeys.ini\n"
-                                           "UserIni=Config\\QuoteKeys.ini\n"
-                                           "[Nameless]\nIni=System\\Other.ini\nUserIni=Config\\Other.ini\n"
-                                           "[Missing]\nCaption=沒有\nIni=System\\None.ini\n"
-                                           "[Outside]\nCaption=外面\nIni=..\\..\\etc\\hostname\n");
+        root_.Write("System/ChordMap.Ini",
+                    "[Inis]\n1=Quote\n2=Nameless\n3=Missing\n4=Outside\n"
+                    "[Quote]\nCaption=看盤快速鍵\nIni=System\\QuoteKeys.ini\n"
+                    "UserIni=Config\\QuoteKeys.ini\n"
+                    "[Nameless]\nIni=System\\Other.ini\nUserIni=Config\\Other.ini\n"
+                    "[Missing]\nCaption=沒有\nIni=System\\None.ini\n"
+                    "[Outside]\nCaption=外面\nIni=..\\..\\etc\\hostname\n");
         root_.Write("System/QuoteKeys.ini", QuoteKeys);
-        root_.Write("System/Other.ini", "[Sets]\nA=SETA\n[Config]\nCurrentSets=A\nFunctionFile=System\\Functions.ini\n[SETA]\nF=65\n");
+        root_.Write("System/Other.ini",
+                    "[Sets]\nA=SETA\n[Config]\nCurrentSets=A\nFunctionFile=System\\Functions.ini\n[SETA]\nF=65\n");
         root_.Write("System/Functions.ini", "[Function]\nF=1\nG=2\n");
         host_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
             if (msg == deskapi::VNTR_ROOTFOLDER)

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Names that break an INI line cannot come back; everything else must.
     for (const TToolBarState& bar : bars)
-        if (bar.Name.find_first_of("\r\n") != std::string::npos || bar.Name.front() == '[' ||
-            bar.Name.front() == ';' || bar.Name != std::string(bar.Name.c_str()))
+        if (bar.Name.find_first_of("\r\n") != std::string::npos || bar.Name.front() == '[' || bar.Name.front() == ';' ||
+            bar.Name != std::string(bar.Name.c_str()))
             return 0;
     TMemIniFile out{std::string()};
     config.Write(out, bars);

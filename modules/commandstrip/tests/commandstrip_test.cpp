@@ -76,9 +76,10 @@ protected:
         // The pictures the build draws (tools/draw-icons.py).
         ASSERT_TRUE(root_.CopyFromBuildRoot("Icons/CommandStrip.bmp"));
         root_.Write("MDIBand/CommandStrip_System.ini", "[System]\nCanSetToolBar=1\nMenuFile=Menu.ini\n");
-        root_.Write("MDIBand/Menu.ini", "[System]\nFileHead=KVTR_MENUKIT\n[MainMenu]\n@01=系統\n@02=下單\n"
-                                        "[@01]\n@0101=結束程式\n[@0101]\napfn=2\n"
-                                        "[@02]\n@0201=下單登入\n[@0201]\napfn=99999\nCL_FILE=CustomLib\\TradeGate.dll\n");
+        root_.Write("MDIBand/Menu.ini",
+                    "[System]\nFileHead=KVTR_MENUKIT\n[MainMenu]\n@01=系統\n@02=下單\n"
+                    "[@01]\n@0101=結束程式\n[@0101]\napfn=2\n"
+                    "[@02]\n@0201=下單登入\n[@0201]\napfn=99999\nCL_FILE=CustomLib\\TradeGate.dll\n");
         host_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) { return Answer(msg, w, l); });
         desk_ = LoadLibrary((root_.Path() + "CommonLib/DeskApi.so").c_str());
         ASSERT_NE(0u, desk_);
@@ -254,9 +255,9 @@ std::string Layout(const std::string& bars, int count, int version = 20080115)
 
 std::string Bar(int index, const std::string& name, int left, int top, int width, bool visible = true)
 {
-    return "[" + ToolBarSection(index) + "]\n" + "Name=" + name + "\nLeft=" + std::to_string(left) + "\nTop=" +
-        std::to_string(top) + "\nWidth=" + std::to_string(width) + "\nHeight=22\nVisible=" + (visible ? "1" : "0") +
-        "\n";
+    return "[" + ToolBarSection(index) + "]\n" + "Name=" + name + "\nLeft=" + std::to_string(left) +
+        "\nTop=" + std::to_string(top) + "\nWidth=" + std::to_string(width) +
+        "\nHeight=22\nVisible=" + (visible ? "1" : "0") + "\n";
 }
 
 TEST(TMenuConfig, ReadsBoundedCountsDropsEmptyPositionsAndIgnoresAForeignClass)
@@ -266,8 +267,9 @@ TEST(TMenuConfig, ReadsBoundedCountsDropsEmptyPositionsAndIgnoresAForeignClass)
         std::size_t positions;
         int count;
     };
-    const std::string three = "[ToolBarItem00]\nName=TBMenu\nWidth=5\nHeight=5\n[ToolBarItem01]\nName=TBViews\nWidth=5\n"
-                              "Height=5\n[ToolBarItem02]\nName=TBControl\nWidth=5\nHeight=5\n";
+    const std::string three =
+        "[ToolBarItem00]\nName=TBMenu\nWidth=5\nHeight=5\n[ToolBarItem01]\nName=TBViews\nWidth=5\n"
+        "Height=5\n[ToolBarItem02]\nName=TBControl\nWidth=5\nHeight=5\n";
     const Case cases[] = {
         {"[Property]\nClassName=TFormCommandStrip\nVersion=1\nToolBarCount=5\n" + three, 3, 5},
         {"[Property]\nClassName=TOther\nToolBarCount=5\n" + three, 0, 2},
@@ -478,8 +480,9 @@ TEST_F(BandHost, SharedDataGivesCategoryIconsMenuScaleAndOneDefinitionAFile)
     QPixmap strip(32, 16);
     strip.fill(Qt::green);
     strip.save(QString::fromStdString(root_.Path() + "MDIBand/Icons.bmp"));
-    root_.Write("MDIBand/CommandStrip_System.ini", "[PopupWindowIcon]\nFileName=Icons.bmp\nCategoryID=Quote,Order\n"
-                                                   "[MenuFont]\nApply=1\nSize=14\n");
+    root_.Write("MDIBand/CommandStrip_System.ini",
+                "[PopupWindowIcon]\nFileName=Icons.bmp\nCategoryID=Quote,Order\n"
+                "[MenuFont]\nApply=1\nSize=14\n");
     TFormCommonData* shared = TFormCommonData::Instance();
     EXPECT_EQ(2, shared->PopupWindowImageIndex("Quote"));
     EXPECT_EQ(3, shared->PopupWindowImageIndex("Order"));
