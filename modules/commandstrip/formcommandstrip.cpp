@@ -158,7 +158,6 @@ void TFormCommandStrip::FormCreate()
         TBMenu->setFont(shared->LabelSample->font());
         for (TToolBar* bar : {TBViews, TBForks, TBControl})
             bar->setFont(TBMenu->font());
-        shared->ApplyMenuFont(MainMenu1);
     }
     TBViews->SetImages(shared->ImageListViews.get());
     TBControl->SetImages(shared->ImageListControl.get());
@@ -168,6 +167,8 @@ void TFormCommandStrip::FormCreate()
     const std::string folder = shared->BandFolder();
     if (!shared->MenuFileName.empty() && !folder.empty())
         MenuKit->SetMenuItem(shared->FindMenuDefinition(IncludeTrailingPathDelimiter(folder) + shared->MenuFileName));
+    // The kit builds the drop-downs: they take the menu font once they exist.
+    shared->ApplyMenuFont(MainMenu1);
     TBMenu->SetMenu(MainMenu1);
     TBMenu->MenuChanged();
     TBMenu->resize(TBMenu->sizeHint().width(), 22);

@@ -11,6 +11,7 @@
 #include "platform/core/meminifile.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
@@ -497,8 +498,43 @@ void TFormCommonData::MeasureMenuItem(int& width, int& height) const
     height = static_cast<int>(height * MenuScale + 0.5);
 }
 
+namespace {
+
+// Measures menu items as the shared data form's MeasureMenuItem does.
+class TMenuItemStyle : public QProxyStyle {
+public:
+    explicit TMenuItemStyle(const TFormCommonData* shared) : shared_(shared) { }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuItem) {
+            int width = result.width();
+            int height = result.height();
+            shared_->MeasureMenuItem(width, height);
+            result = QSize(width, height);
+        }
+        return result;
+    }
+
+private:
+    const TFormCommonData* shared_;
+};
+
+} // namespace
+
 void TFormCommonData::ApplyMenuFont(QMenu* menu) const
 {
-    if (menu && MenuFontApplies)
-        menu->setFont(LabelSample->font());
+    if (!menu || !MenuFontApplies)
+        return;
+    if (!menuStyle_)
+        const_cast<TFormCommonData*>(this)->menuStyle_ = std::make_unique<TMenuItemStyle>(this);
+    std::vector<QMenu*> menus{menu};
+    for (QMenu* sub : menu->findChildren<QMenu*>())
+        menus.push_back(sub);
+    for (QMenu* each : menus) {
+        each->setFont(LabelSample->font());
+        each->setStyle(menuStyle_.get());
+    }
 }

@@ -22,6 +22,7 @@ class QColor;
 class QFont;
 class QPixmap;
 class QString;
+class QStyle;
 class TFormCommandStrip;
 class TMenuCollectionItem;
 class TMenuImageList;
@@ -79,7 +80,8 @@ public:
 
     // Owner-draw of menu items: sizes scaled by the menu font, the menu font on every item.
     void MeasureMenuItem(int& width, int& height) const;
-    // Gives a menu the menu font (owner-draw in Qt's terms: the menu's own font and item size).
+    // Gives a menu and its sub-menus the menu font, their items sized by MeasureMenuItem
+    // (owner-draw in Qt's terms: the menus' own font and a style that measures their items).
     void ApplyMenuFont(QMenu* menu) const;
 
     const std::vector<TMultiViewData*>& MultiViews() const { return multiViews_; }
@@ -103,6 +105,7 @@ private:
     void ResetPopupMenu();
     QAction* NewCommand(const std::string& text, void (TFormCommonData::*handler)());
 
+    std::unique_ptr<QStyle> menuStyle_;
     std::unique_ptr<TVantoroPlatform> platform_;
     std::unique_ptr<TTongueBoxInterface> tongue_;
     std::vector<std::string> categories_;

@@ -482,7 +482,7 @@ TEST_F(BandHost, SharedDataGivesCategoryIconsMenuScaleAndOneDefinitionAFile)
     strip.save(QString::fromStdString(root_.Path() + "MDIBand/Icons.bmp"));
     root_.Write("MDIBand/CommandStrip_System.ini",
                 "[PopupWindowIcon]\nFileName=Icons.bmp\nCategoryID=Quote,Order\n"
-                "[MenuFont]\nApply=1\nSize=14\n");
+                "[MenuFont]\nApply=1\nSize=14\n[System]\nMenuFile=Menu.ini\n");
     TFormCommonData* shared = TFormCommonData::Instance();
     EXPECT_EQ(2, shared->PopupWindowImageIndex("Quote"));
     EXPECT_EQ(3, shared->PopupWindowImageIndex("Order"));
@@ -494,6 +494,14 @@ TEST_F(BandHost, SharedDataGivesCategoryIconsMenuScaleAndOneDefinitionAFile)
     shared->MeasureMenuItem(width, height);
     EXPECT_EQ(117, width); // 100 × 14 / 12, rounded half up
     EXPECT_EQ(21, height);
+    // The band's drop-downs and the pop-up window menu are in the menu font.
+    Group("Desk", 4, 1);
+    TFormCommandStrip* band = NewBand();
+    const auto menus = band->MainMenu1->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (const QMenu* menu : menus)
+        EXPECT_EQ(14, menu->font().pixelSize());
+    EXPECT_EQ(14, shared->MenuPopupWindow->font().pixelSize());
     TMenuCollectionItem* first = shared->FindMenuDefinition("a.ini");
     EXPECT_EQ(first, shared->FindMenuDefinition("a.ini"));
     EXPECT_EQ(nullptr, shared->FindMenuDefinition(""));
