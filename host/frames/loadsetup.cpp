@@ -8,7 +8,7 @@
 #include "host/catalogue/childformlib.h"
 #include "host/catalogue/libinfo.h"
 #include "host/frames/framehost.h"
-#include "host/frames/multiview.h"
+#include "common/base/multiview.h"
 #include "host/frames/viewgroups.h"
 #include "platform/core/messages.h"
 #include "platform/core/timers.h"

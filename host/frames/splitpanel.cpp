@@ -12,7 +12,7 @@
 #include "host/catalogue/libraryloader.h"
 #include "host/frames/childforms.h"
 #include "host/frames/framehost.h"
-#include "host/frames/multiview.h"
+#include "common/base/multiview.h"
 #include "host/frames/ownerpanel.h"
 #include "host/frames/splitcursors.h"
 #include "host/frames/viewgroups.h"

@@ -16,6 +16,7 @@
 #include "host/frames/viewgroups.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
+#include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
@@ -25,7 +26,9 @@
 #include "platform/ui/screen.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QBitmap>
 #include <QtGui/QMoveEvent>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolBar>
@@ -75,14 +78,28 @@ std::string UniqueFrameName(const TVantoro* self)
     }
 }
 
-QToolButton* AddToolButton(QToolBar* bar, const char* name, const char* hint, bool check)
+// Picture `index` of the split tool bar's strip in the Icons folder (16 x 16 each, magenta
+// transparent); none when the strip is missing.
+QIcon SplitToolPicture(int index)
+{
+    QPixmap strip(QString::fromStdString(plat::AppFolder(plat::kFolderIcons) + "SplitToolBar.bmp"));
+    if (strip.isNull() || strip.width() < 16 * (index + 1))
+        return QIcon();
+    QPixmap picture = strip.copy(16 * index, 0, 16, 16);
+    picture.setMask(picture.createMaskFromColor(QColor(255, 0, 255)));
+    return QIcon(picture);
+}
+
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const char* hint, bool check, int picture)
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(name);
     button->setToolTip(QString::fromUtf8(hint));
-    // Without pictures of their own the buttons say what they do.
+    // The buttons say what they do beside their pictures (only the words without them).
     button->setText(QString::fromUtf8(hint));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const QIcon icon = SplitToolPicture(picture);
+    button->setIcon(icon);
+    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
     button->setCheckable(check);
     button->setAutoRaise(true);
     bar->addWidget(button);
@@ -183,17 +200,17 @@ void TVantoro::BuildComponents()
     MenuHistLoad->setObjectName("MenuHistLoad");
     ViewSaveAs = AddMenuItem(MenuHistLoad, "ViewSaveAs", "Save as ...");
 
-    SaveViewToFile = AddToolButton(TBSplit, "SaveViewToFile", "分割模式儲存", false);
+    SaveViewToFile = AddToolButton(TBSplit, "SaveViewToFile", "分割模式儲存", false, 0);
     SaveViewToFile->setPopupMode(QToolButton::MenuButtonPopup);
     SaveViewToFile->setMenu(MenuHistLoad);
-    ClearPanel = AddToolButton(TBSplit, "ClearPanel", "清除分割畫面", false);
+    ClearPanel = AddToolButton(TBSplit, "ClearPanel", "清除分割畫面", false, 1);
     TBSplit->addSeparator()->setObjectName("SPSep2");
-    BtnUnSelect = AddToolButton(TBSplit, "BtnUnSelect", "取消功能選取", true);
-    BtnDeletePanel = AddToolButton(TBSplit, "BtnDeletePanel", "刪除分割", true);
-    BtnSplitHorizontal = AddToolButton(TBSplit, "BtnSplitHorizontal", "水平分割", true);
-    BtnSplitVertical = AddToolButton(TBSplit, "BtnSplitVertical", "垂直分割", true);
-    BtnNewWindow = AddToolButton(TBSplit, "BtnNewWindow", "模組功能選取", true);
-    BtnWindowSetup = AddToolButton(TBSplit, "BtnWindowSetup", "模組功能設定", true);
+    BtnUnSelect = AddToolButton(TBSplit, "BtnUnSelect", "取消功能選取", true, 2);
+    BtnDeletePanel = AddToolButton(TBSplit, "BtnDeletePanel", "刪除分割", true, 3);
+    BtnSplitHorizontal = AddToolButton(TBSplit, "BtnSplitHorizontal", "水平分割", true, 4);
+    BtnSplitVertical = AddToolButton(TBSplit, "BtnSplitVertical", "垂直分割", true, 5);
+    BtnNewWindow = AddToolButton(TBSplit, "BtnNewWindow", "模組功能選取", true, 6);
+    BtnWindowSetup = AddToolButton(TBSplit, "BtnWindowSetup", "模組功能設定", true, 7);
 
     MenuViewSetup = new QMenu(this);
     MenuViewSetup->setObjectName("MenuViewSetup");

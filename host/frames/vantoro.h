@@ -17,7 +17,7 @@
 
 #include "host/frames/bandconfig.h"
 #include "host/frames/childforms.h"
-#include "host/frames/multiview.h"
+#include "common/base/multiview.h"
 #include "platform/core/streams.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/form.h"

@@ -24,8 +24,6 @@ std::string Join(const std::string& folder, const std::string& name)
 
 } // namespace
 
-TMultiViewData::TMultiViewData(const std::string& folder) : ViewPath(folder) { }
-
 TViewsGroup::TViewsGroup(const std::string& root)
 {
     RootOfViews().clear();

@@ -3,25 +3,12 @@
 // groups, kept in "ViewsGroup.ini" in the MultiFrame root.
 #pragma once
 
+#include "common/records/viewrecords.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-class TMultiViewData {
-public:
-    explicit TMultiViewData(const std::string& folder);
-
-    std::string Name = "Default";
-    std::string Caption = "Default";
-    std::string Description = "Default MultiView";
-    std::string ViewPath;
-    std::int32_t ViewCol = 2;
-    std::int32_t ViewRow = 2;
-    std::int32_t ViewCount = 4;
-    bool EnableViewShortName = false;
-    bool EnableFork = false;
-};
 
 class TViewsGroup {
 public:

@@ -428,8 +428,16 @@ bool TMessageInterface::IsFrame(const TComponent* component) const
 
 TForm* TMessageInterface::AsFrame(WPARAM wParam) const
 {
-    auto* component = Ptr<TComponent>(wParam);
-    return IsFrame(component) ? dynamic_cast<TForm*>(component) : nullptr;
+    // The DeskApi requests about a frame pass it as a TForm* (GetMultiView, ShowPreview,
+    // ZoomActiveMDIChild ...), others as a component: a form's component part lies at another
+    // address, so either names the frame.
+    for (int i = 0; i < FFrames.FrameCount(); ++i) {
+        TForm* frame = FFrames.Frame(i);
+        if (wParam == reinterpret_cast<WPARAM>(frame) ||
+            wParam == reinterpret_cast<WPARAM>(static_cast<TComponent*>(frame)))
+            return frame;
+    }
+    return nullptr;
 }
 
 LRESULT TMessageInterface::OnFrameCount(UINT, WPARAM, LPARAM)

@@ -4,6 +4,7 @@
 #include "host/services/messageinterface.h"
 
 #include "common/bindings/vantoroplatform.h"
+#include "common/contracts/framemessages.h"
 #include "common/contracts/hostservices.h"
 #include "common/forms/synclist.h"
 #include "components/trayicon.h"
@@ -264,6 +265,24 @@ TEST_F(HostMessages, FrameServicesReachTheFrameOfAComponent)
     Send(0x8409, 0, 0);
     plat::test::PumpUntil([&] { return received.size() >= 3; });
     EXPECT_EQ((std::vector<UINT>{VNTR_BROADCASTSEND, VNTR_ZOOMCHILD, 0x8409}), received);
+}
+
+// DeskApi hands a frame over as a TForm* (GetMultiView, ShowPreview ...), whose component part
+// lies at another address: either address names the frame.
+TEST_F(HostMessages, AFrameIsNamedByItsFormAddressAsByItsComponentAddress)
+{
+    TForm* frame = MakeFrame("F");
+    frame->HookWindowProc([](UINT msg, WPARAM, LPARAM, LRESULT& result) {
+        if (msg != FM_VIEWGROUP)
+            return false;
+        result = 77;
+        return true;
+    });
+    ASSERT_NE(reinterpret_cast<WPARAM>(frame), W(frame));
+    EXPECT_EQ(77, Send(VNTR_FRAMEVIEWGROUP, reinterpret_cast<WPARAM>(frame)));
+    EXPECT_EQ(77, Send(VNTR_FRAMEVIEWGROUP, W(frame)));
+    TForm stray;
+    EXPECT_EQ(0, Send(VNTR_FRAMEVIEWGROUP, reinterpret_cast<WPARAM>(&stray)));
 }
 
 TEST_F(HostMessages, RegistrationsThroughTheirMessages)

@@ -5,7 +5,7 @@
 #include "common/bindings/tongueboxinterface.h"
 #include "components/resourcecontrol.h"
 #include "host/frames/loadsetup.h"
-#include "host/frames/multiview.h"
+#include "common/base/multiview.h"
 #include "host/frames/ownerpanel.h"
 #include "host/frames/splitpanel.h"
 #include "platform/core/clock.h"

@@ -1,5 +1,5 @@
 // View groups, their view items and forks, read from fixture files.
-#include "host/frames/multiview.h"
+#include "common/base/multiview.h"
 #include "host/frames/viewgroups.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"

@@ -39,8 +39,9 @@ void LayOutAppRoot(const fs::path& build, const fs::path& shipped, const fs::pat
                 continue;
             }
             fs::create_directories(target);
-        } else if (IsProgram(e->path())) {
-            // The host loads libraries only from inside its root: a link, not a symbolic one.
+        } else if (IsProgram(e->path()) || relative.parent_path() == "Icons") {
+            // Programs and the pictures the build draws. The host loads libraries only from
+            // inside its root: a link, not a symbolic one.
             std::error_code linked;
             fs::create_hard_link(e->path(), target, linked);
             if (linked)

@@ -9,9 +9,9 @@
 
 namespace localmarket {
 
-// Lays out `to` from the build's application root (its programs and libraries hard-linked where
-// the file system allows, else copied; logs and temporary files left behind) and the settings
-// files as the source tree ships them (`shipped`).
+// Lays out `to` from the build's application root (its programs, libraries and drawn pictures
+// hard-linked where the file system allows, else copied; logs and temporary files left behind)
+// and the settings files as the source tree ships them (`shipped`).
 void LayOutAppRoot(const std::filesystem::path& build, const std::filesystem::path& shipped,
                    const std::filesystem::path& to);
 

@@ -15,6 +15,7 @@
 // not installed.
 #include "endtoendfixture.h"
 
+#include "platform/core/stringlist.h"
 #include "testsupport/certfixtures.h"
 
 #include <gtest/gtest.h>
@@ -67,11 +68,16 @@ protected:
 
     XWindow frame;
     XWindow icon;
+    bool desktopUp = false;
 };
 
 void RunCommandEndToEnd::QuoteLogIn(const QStringList& options, const std::string& shotTag)
 {
-    ASSERT_TRUE(desktop.Start(home, true));
+    // A second start of the day runs on the same desktop.
+    if (!desktopUp) {
+        ASSERT_TRUE(desktop.Start(home, true));
+        desktopUp = true;
+    }
     ASSERT_TRUE(StartTerminal(options));
 
     // 1. The quote log-in asks for the user.
@@ -88,7 +94,7 @@ void RunCommandEndToEnd::QuoteLogIn(const QStringList& options, const std::strin
     // 2. The frame opens with the saved board and order form.
     ASSERT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
-            if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000) {
+            if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000 && w.height > 200) {
                 frame = w;
                 return true;
             }
@@ -316,6 +322,186 @@ TEST_F(RunCommandEndToEnd, TheFuturesTabShowsItsPanelInTheSideColour)
     EXPECT_TRUE(Shot(8, "futures-stock-again"));
 
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+
+// The frames' menu bar band as a user meets it: the saved desk's frame opens with the band along
+// its top; its main menu's "下單登入" logs the demonstration user in to orders; its view bar
+// switches between the desk's two saved views (the frame's caption names the view); the hot-key
+// set-up opened from the menu is listed on the band's pop-up window bar, and a key pressed on
+// its user set and saved is in the user's file after a restart, where the dialog shows it again.
+class BandEndToEnd : public RunCommandEndToEnd {
+protected:
+    void SetUp() override
+    {
+        RunCommandEndToEnd::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ShowBands(true);
+        // The desk's two views: the board and the order form, then the order form alone.
+        std::ofstream(root + "MultiFrame/Palvenor/MultiView.ini") << "[0]\nCaption=看盤\n[1]\nCaption=下單\n";
+        std::ofstream(root + "MultiFrame/Palvenor/1.ini")
+            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+               "[Children.Property]\nBorderStyle=2\n"
+               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=0\nWidth=1260\nHeight=300\n";
+    }
+
+    // The band: along the frame's top, one row of 27 pixels, with its view buttons.
+    bool FindBand()
+    {
+        band = frame;
+        band.height = 27;
+        return WaitFor([&] { return ViewIcons().size() == 2; });
+    }
+    // The left edges of the view icons (white squares framed in pure blue) on the band.
+    std::vector<int> ViewIcons()
+    {
+        const QImage screen = Screen();
+        std::vector<int> lefts;
+        for (int y = band.y; y < band.y + band.height && lefts.empty(); ++y)
+            for (int x = band.x; x < band.x + band.width - 16; ++x) {
+                int run = 0;
+                while (run < 16 && screen.pixelColor(x + run, y) == QColor(0, 0, 255))
+                    ++run;
+                if (run >= 14) {
+                    lefts.push_back(x);
+                    x += run;
+                }
+            }
+        return lefts;
+    }
+    // The main menu's top item `top` (of four of one width, left of the view bar), then its
+    // item `item` of `items`.
+    void MenuCommand(int top, int item, int items)
+    {
+        const std::vector<int> icons = ViewIcons();
+        ASSERT_FALSE(icons.empty()) << Diagnostics();
+        const int menuWidth = icons.front() - band.x - 13 - 3;
+        XWindow menu;
+        auto menuShown = [&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.Menu())
+                    menu = w;
+            return menu.id != 0;
+        };
+        ASSERT_TRUE(WaitFor([&] {
+            return Click(band.x + menuWidth * (2 * top + 1) / 8, band.CentreY()) == 0 && PumpUntil(menuShown, 3000);
+        })) << Diagnostics();
+        EXPECT_TRUE(Shot(3, "band-menu-" + std::to_string(top)));
+        ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item + 1) / (2 * items)), 0);
+    }
+    // The frame's caption, as the window manager has it.
+    std::string FrameTitle()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == frame.id)
+                return w.title;
+        return std::string();
+    }
+    // The hot-key set-up from the menu (系統, its third of four items).
+    void OpenChordMap(XWindow& dialog)
+    {
+        ASSERT_NO_FATAL_FAILURE(MenuCommand(0, 2, 4));
+        ASSERT_TRUE(WaitForWindow("快速鍵設定", dialog)) << Diagnostics();
+    }
+    std::vector<std::string> UserKeys() const
+    {
+        TMemIniFile ini(root + "Config/ChordMapQuote.ini");
+        TStringList lines;
+        ini.ReadSectionValues("USER", &lines);
+        std::vector<std::string> values;
+        for (int i = 0; i < lines.Count(); ++i)
+            values.push_back(lines.ValueFromIndex(i));
+        return values;
+    }
+
+    XWindow band;
+};
+
+TEST_F(BandEndToEnd, TheMenuBarBandLogsInSwitchesViewsListsPopupsAndKeepsAUserKey)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "band-"));
+    ASSERT_TRUE(FindBand()) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "band-frame"));
+    ASSERT_EQ(ViewIcons().size(), 2u) << Diagnostics();
+
+    // 下單 ▸ 下單登入: the order log-in, as from the tray.
+    ASSERT_NO_FATAL_FAILURE(MenuCommand(1, 0, 4));
+    XWindow orderLogin;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (!w.popup && !w.Small() && w.id != frame.id && w.height > 100)
+                orderLogin = w;
+        return orderLogin.id != 0;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "band-order-login"));
+    ASSERT_EQ(Activate(orderLogin), 0);
+    ASSERT_EQ(Type("demo"), 0);
+    ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0);
+    ASSERT_EQ(Type("demo1234"), 0);
+    ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("order log-in") != std::string::npos; })) << Diagnostics();
+
+    // The view bar, once the market's state has left the frame's corner: the second view, then
+    // the first again; the frame's caption follows.
+    // The appointed accounts the log-in brings open at the same corner: closed (its 關閉).
+    std::vector<int> icons;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "委任帳號管理") {
+                EXPECT_TRUE(Shot(4, "band-appointed-accounts"));
+                Click(w.x + w.width * 69 / 100, w.y + w.height - 18);
+                return false;
+            }
+        return (icons = ViewIcons()).size() == 2;
+    })) << Diagnostics();
+    ASSERT_EQ(Click(icons[1] + 8, band.CentreY()), 0);
+    EXPECT_TRUE(WaitFor([&] { return FrameTitle().find("/ 下單 /") != std::string::npos; }))
+        << FrameTitle() << Diagnostics();
+    EXPECT_TRUE(Shot(4, "band-second-view"));
+    ASSERT_EQ(Click(icons[0] + 8, band.CentreY()), 0);
+    EXPECT_TRUE(WaitFor([&] { return FrameTitle().find("/ 看盤 /") != std::string::npos; }))
+        << FrameTitle() << Diagnostics();
+
+    // The hot-key set-up: a window of its own, listed on the band's pop-up window bar.
+    const QRect popupBar(icons[1] + 30, band.y, band.x + band.width - icons[1] - 30, band.height);
+    const QImage beforeDialog = Screen();
+    XWindow dialog;
+    ASSERT_NO_FATAL_FAILURE(OpenChordMap(dialog));
+    EXPECT_TRUE(WaitFor([&] { return Differs(beforeDialog, Screen(), popupBar); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "band-chordmap"));
+    // Its user set (the fourth of the sets), its first function, Ctrl+Shift+F5, then 存檔.
+    ASSERT_EQ(Activate(dialog), 0);
+    ASSERT_EQ(Click(dialog.x + 40, dialog.y + 86), 0);
+    ASSERT_EQ(Click(dialog.x + 100, dialog.y + 216), 0);
+    ASSERT_EQ(Key("ctrl+shift+F5"), 0);
+    EXPECT_TRUE(Shot(5, "band-chordmap-key"));
+    ASSERT_EQ(Click(dialog.x + dialog.width - 49, dialog.y + dialog.height - 20), 0);
+    XWindow saved;
+    ASSERT_TRUE(WaitForWindow("快速鍵設定", saved) && WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "快速鍵設定" && w.id != dialog.id)
+                return true;
+        return false;
+    })) << Diagnostics();
+    ASSERT_EQ(Key("Return"), 0);
+    auto hasKey = [&] {
+        for (const std::string& value : UserKeys())
+            if (value == "327796")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitFor(hasKey)) << e2e::ReadText(root + "Config/ChordMapQuote.ini") << Diagnostics();
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+
+    // The next start: the key is still the user's, and the dialog shows it.
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "band-again-"));
+    ASSERT_TRUE(FindBand()) << Diagnostics();
+    EXPECT_TRUE(hasKey()) << e2e::ReadText(root + "Config/ChordMapQuote.ini");
+    ASSERT_NO_FATAL_FAILURE(OpenChordMap(dialog));
+    EXPECT_TRUE(Shot(6, "band-chordmap-again"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 } // namespace

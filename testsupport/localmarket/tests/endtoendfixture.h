@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -78,8 +79,21 @@ protected:
         TMemIniFile ini(root + "System/System.ini");
         ini.WriteString("Application", "Mutex", "VantoroEndToEnd_" + std::to_string(::getpid()));
         ini.UpdateFile();
+        ShowBands(false);
         quotePort = FreePort();
         orderPort = FreePort();
+    }
+
+    // The runs' clicks are placed for a frame without its menu bar band: the first frame's file
+    // keeps the band hidden, as a user may keep it; a run of the band shows it.
+    void ShowBands(bool on)
+    {
+        const std::string file = root + "MultiFrame/Vantoro.ini";
+        if (on)
+            fs::remove(file);
+        else
+            std::ofstream(file) << "[System]\nMultiView=Palvenor\nBandCount=1\n"
+                                   "[BandItem00]\nName=CommandStrip\nBandItemName=BandItem00\nVisible=0\n";
     }
 
     void TearDown() override

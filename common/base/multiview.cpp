@@ -1,6 +1,5 @@
-#include "host/frames/multiview.h"
+#include "common/base/multiview.h"
 
-#include "host/frames/viewgroups.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
@@ -13,10 +12,6 @@ std::string Join(const std::string& folder, const std::string& name)
 }
 
 } // namespace
-
-TForkItemData::TForkItemData() : Params(std::make_unique<TStringList>()) { }
-
-TForkItemData::~TForkItemData() = default;
 
 TMultiView::TMultiView(TMultiViewData* record) : TAttendant(record)
 {

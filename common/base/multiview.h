@@ -5,32 +5,12 @@
 #pragma once
 
 #include "common/base/attendant.h"
+#include "common/records/viewrecords.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-class TMultiViewData;
-class TStringList;
-
-struct TViewItemData {
-    TMultiViewData* Group = nullptr; // not owned
-    std::string Name; // the view file is "<Name>.ini"
-    std::string ShortName;
-    std::string Caption;
-    std::string Description;
-    std::int32_t Position = 0;
-};
-
-struct TForkItemData {
-    TForkItemData();
-    ~TForkItemData();
-    std::string Name;
-    std::string ShortName;
-    std::string Description;
-    std::unique_ptr<TStringList> Params;
-};
 
 class TMultiView : public TAttendant {
 public:
