@@ -4,10 +4,12 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/hostservices.h"
+#include "common/forms/moduleframe.h"
 #include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
@@ -224,6 +226,10 @@ TUserKeyInForm::~TUserKeyInForm() = default;
 
 void TUserKeyInForm::FormCreate()
 {
+    // The host loads its dialog libraries early, maybe before it answers for its folders: the
+    // quote binding then has none yet and takes it now.
+    if (TQuoteInterface* quote = moduleframe::QuoteBinding(); quote && !pricelink::SymbolBoard)
+        quote->SetPath(PlatformFolder(12));
     symbol_ = std::make_unique<TSymbol>();
     sync_ = std::make_unique<TSyncCtrl>(this);
     enableOtc_ = pricelink::EnableOTC && pricelink::EnableOTC() != 0;
@@ -413,6 +419,7 @@ void TUserKeyInForm::Search()
     for (int i = 0; i < csScopeCount; ++i)
         ticked[i] = ScopeBox(i)->Checked();
     int number = 0;
+    std::string listed;
     for (records::TQuoteSymbolRecord* r : found) {
         symbol_->Attach(r);
         if (symbol_->GetListingState() != 0 || !CodeFinderScopeShows(symbol_->GetKey(), ticked, enableOtc_) ||
@@ -423,7 +430,11 @@ void TUserKeyInForm::Search()
         const std::string code(records::FieldView(symbol_->GetKey().sno));
         const std::string name = plat::Cp950ToUtf8(symbol_->GetText(0).bytes);
         ListBox1->AddItem(head + code + " " + name, r);
+        listed += " " + code;
     }
+    ::OutputDebugString(("[TUserKeyInForm] search " + plat::Cp950ToUtf8(text) + " (" + std::to_string(found.size()) +
+                         " found):" + listed)
+                            .c_str());
 }
 
 records::TQuoteSymbolRecord* TUserKeyInForm::RowRecord(int row) const
@@ -454,6 +465,10 @@ void TUserKeyInForm::SelectRow(int row)
     if (target_ && r) {
         if (deskapi::CustomNotice)
             deskapi::CustomNotice(target_, 1, r);
+        TForm* targetForm = plat::FindForm(target_);
+        ::OutputDebugString(("[TUserKeyInForm] " + std::string(records::FieldView(r->Key.sno)) + " handed to " +
+                             (targetForm ? ClassNameOf(targetForm) : std::string("?")))
+                                .c_str());
         if (!addMode_ && sync_) {
             sync_->ClearData();
             sync_->SetSource(plat::FindForm(target_));

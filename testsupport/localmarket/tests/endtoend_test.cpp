@@ -318,6 +318,36 @@ TEST_F(RunCommandEndToEnd, TheFuturesTabShowsItsPanelInTheSideColour)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// "23" typed into the frame over the saved board opens the symbol search, which lists the 23xx
+// stocks the market serves; Enter on 2330 closes it and hands the record to the board window.
+TEST_F(RunCommandEndToEnd, TypingIntoTheFrameFindsASymbolAndHandsItToTheBoard)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "codefinder-"));
+    // The board's rows take the focus; the first character opens the search.
+    ASSERT_EQ(Click(frame.x + 600, frame.y + 300), 0);
+    ASSERT_EQ(Type("2"), 0);
+    XWindow finder;
+    ASSERT_TRUE(WaitForWindow("輸入代號/名稱", finder)) << Diagnostics();
+    ASSERT_EQ(Type("3"), 0);
+    const std::string listed = " found): 2303 2308 2317 2330 2344 2357 2379 2382";
+    ASSERT_TRUE(WaitFor([&] { return Output().find(listed) != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "codefinder-list"));
+    // Down moves to the second row and into the list; two more to 2330.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TUserKeyInForm] 2330 handed to TFormCateView") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("輸入代號/名稱", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "codefinder-chosen"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace endtoend_test
