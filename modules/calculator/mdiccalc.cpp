@@ -316,7 +316,9 @@ void TMDICCalc::LookUpSymbol(const std::string& code)
 {
     UnregisterQuotes();
     records::TQuoteSymbolRecord* found = nullptr;
-    const std::uint16_t pairs[][2] = {{1, 0}, {2, 2}, {2, 3}};
+    // The listed stocks, futures and options; last any market of the stock exchange, so that an
+    // OTC stock, or a store whose symbols came without their market, is found as well.
+    const std::uint16_t pairs[][2] = {{1, 0}, {2, 2}, {2, 3}, {1, 0xFFFF}};
     for (const auto& pair : pairs) {
         if (!pricelink::FindSymbol || code.empty())
             break;

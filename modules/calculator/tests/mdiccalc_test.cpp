@@ -132,11 +132,13 @@ protected:
         std::string frames =
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=" + plat::Utf8ToCp950("台積電") + ",") +
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2317,flag=1,name=" + plat::Utf8ToCp950("鴻海") + ",") +
+            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=1,sno=6488,flag=1,name=OTC,") +
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080000,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=3,sno=TXO20000C6,flag=1,name=TXO,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260310080000,");
         ASSERT_TRUE(server.Send(frames));
-        ASSERT_TRUE(PumpUntil([&] { return Find(2, 3, "TXO20000C6") && Find(1, 0, "2330") && Find(1, 0, "2317"); }));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return Find(2, 3, "TXO20000C6") && Find(1, 0, "2330") && Find(1, 0, "2317") && Find(1, 1, "6488"); }));
 
         // A frame as the host makes one; the module attaches in process and binds the same
         // PriceLink from the root's CommonLib.
@@ -325,6 +327,10 @@ TEST_F(CalculatorWindow, SymbolsByCodeByRecordAndThroughThePicker)
     QTest::keyClicks(window->Edit3, "TXO20000C6");
     EXPECT_EQ(Find(2, 3, "TXO20000C6"), window->SymbolRecord());
     ASSERT_TRUE(server.WaitUntil([&] { return Subscriptions("2330", -1) == 1 && Subscriptions("TXO20000C6", 0) == 1; }));
+    // An OTC stock: on the last look-up, any market of the stock exchange.
+    window->Edit3->selectAll();
+    QTest::keyClicks(window->Edit3, "6488");
+    EXPECT_EQ(Find(1, 1, "6488"), window->SymbolRecord());
     // An unknown code leaves the window without a symbol.
     window->Edit3->selectAll();
     QTest::keyClicks(window->Edit3, "9999");

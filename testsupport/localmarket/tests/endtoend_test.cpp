@@ -348,6 +348,34 @@ TEST_F(RunCommandEndToEnd, TypingIntoTheFrameFindsASymbolAndHandsItToTheBoard)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// A saved desk with the calculator on 2330 and "({HIGH}+{LOW})/2" beside the set-up host: the
+// frame opens both as its new-window menu does (the catalogue's ChildCreate); the calculator's
+// result changes as the market trades, and the set-up host shows its "Order" entry with
+// TicketSetup's dialog embedded.
+TEST_F(RunCommandEndToEnd, TheCalculatorFollowsTheMarketBesideTheSetUpHost)
+{
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[MDICCalc_1]\nClassName=TMDICCalc\nLeft=0\nTop=0\nWidth=380\nHeight=380\n"
+           "[QSetupForm_1]\nClassName=TQSetupForm\nLeft=390\nTop=0\nWidth=860\nHeight=560\n";
+    std::ofstream(root + "Config/Calculator.ini")
+        << "[Config]\nDecimal=2\nWidth=380\nHeight=380\n[Calc]\nExpression=({HIGH}+{LOW})/2\nCommodityID=2330\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "calculator-"));
+    // The calculator's row of symbol, buttons and result.
+    const QRect result(frame.x + 8, frame.y + 60, 360, 60);
+    QImage before = Screen();
+    for (int change = 0; change < 3; ++change)
+        ASSERT_TRUE(WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, result);
+            before = now;
+            return moved;
+        })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "calculator-and-setup"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace endtoend_test
