@@ -22,6 +22,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
 
+#include <QtCore/QCollator>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 
@@ -406,12 +407,15 @@ void TUserKeyInForm::Search()
         pricelink::SymbolBoard(&CollectRecord, text.c_str(), &found);
     if (!typed.empty() && static_cast<unsigned char>(typed[0]) >= 0x81) {
         // A Chinese name: by name rather than by code.
-        std::vector<std::pair<QString, records::TQuoteSymbolRecord*>> named;
+        // The locale's case-sensitive order, by sort keys made once a name.
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+        std::vector<std::pair<QCollatorSortKey, records::TQuoteSymbolRecord*>> named;
         named.reserve(found.size());
         for (records::TQuoteSymbolRecord* r : found)
-            named.emplace_back(QString::fromStdString(plat::Cp950ToUtf8(records::FieldView(r->name))), r);
-        std::stable_sort(named.begin(), named.end(),
-                         [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
+            named.emplace_back(
+                collator.sortKey(QString::fromStdString(plat::Cp950ToUtf8(records::FieldView(r->name)))), r);
+        std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 0; i < named.size(); ++i)
             found[i] = named[i].second;
     }
