@@ -14,10 +14,27 @@ VN_MODULE_API void Initialize(TApplication* application)
     moduleframe::Initialize(application);
 }
 
+namespace {
+
+// A hidden dialog outlives no unloading of the library: the application that owns it would
+// free it later through code that is gone.
+struct TDialogReaper {
+    ~TDialogReaper()
+    {
+        if (TUserKeyInForm* dialog = _UserKeyInForm) {
+            _UserKeyInForm = nullptr;
+            dialog->Free();
+        }
+    }
+};
+
+} // namespace
+
 // The dialog is made on first use, owned by the application; with a target it opens for it.
 VN_MODULE_API void CodeFinder(HWND target, void* messageRecord)
 {
     moduleframe::Attach();
+    static TDialogReaper reaper;
     if (!_UserKeyInForm)
         _UserKeyInForm = CreateForm<TUserKeyInForm>(moduleframe::ModuleApplication());
     if (target)

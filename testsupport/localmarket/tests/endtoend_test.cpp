@@ -346,6 +346,7 @@ TEST_F(RunCommandEndToEnd, TypingIntoTheFrameFindsASymbolAndHandsItToTheBoard)
     })) << Diagnostics();
     EXPECT_TRUE(Shot(3, "codefinder-chosen"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 // A saved desk with the calculator on 2330 and "({HIGH}+{LOW})/2" beside the set-up host: the
@@ -374,6 +375,7 @@ TEST_F(RunCommandEndToEnd, TheCalculatorFollowsTheMarketBesideTheSetUpHost)
         })) << Diagnostics();
     EXPECT_TRUE(Shot(2, "calculator-and-setup"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 } // namespace
