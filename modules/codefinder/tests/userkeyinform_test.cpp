@@ -387,6 +387,11 @@ TEST_F(CodeFinderDialog, AliasesOfTheMappingFileWithMonthLetters)
     EXPECT_EQ((std::vector<std::string>{"01) FITXH 臺股期貨03"}), Rows());
     EXPECT_EQ(0, dialog->ListBox1->currentRow());
 
+    // At most ten characters typed.
+    dialog->Edit1->Clear();
+    Type(dialog, "ABCDEFGHIJKL");
+    EXPECT_EQ("ABCDEFGHIJ", dialog->Edit1->Text());
+
     const auto& m = dialog->Mappings();
     const struct {
         const char* typed;

@@ -232,6 +232,26 @@ TEST_F(SetupHost, AnEntryReopensItsLastTabAndPagesComeAndGoCleanly)
     EXPECT_EQ(30, geometry.ReadInteger("Config", "Left", -1));
 }
 
+TEST_F(SetupHost, LaunchKeysNameFilesInsideTheApplicationRootOnly)
+{
+    const fs::path outside = fs::path(root.Path()).parent_path().parent_path() / "PriceTuneOutside.Ini";
+    WriteList("1=One\n", "[One]\nCaption=一\nDll=CustomLib/SetupA.dll\n");
+    root.Write("System/Mine.Ini", "[Buttons]\n1=Two\n[Two]\nCaption=二\nDll=CustomLib/SetupB.dll\n");
+    TQSetupForm* form = Launch("DllFile=System/Mine.Ini&ConfigFile=Config/Mine.Ini&Caption=報價設定");
+    ASSERT_NE(nullptr, form);
+    EXPECT_EQ("報價設定", form->Caption());
+    EXPECT_EQ("SetupB", Embedded(form));
+    form->Free();
+    EXPECT_TRUE(fs::exists(root.Path() + "Config/Mine.Ini"));
+
+    form = Launch(("DllFile=../../PriceTuneOutside.Ini&ConfigFile=" + outside.string()).c_str());
+    ASSERT_NE(nullptr, form);
+    EXPECT_EQ(0, form->EntryCount());
+    EXPECT_EQ(nullptr, form->EmbeddedForm());
+    form->Free();
+    EXPECT_FALSE(fs::exists(outside)) << "nothing written outside the root";
+}
+
 TEST_F(SetupHost, TheShippedOrderEntryEmbedsTicketSetup)
 {
     ASSERT_TRUE(root.CopyFromBuildRoot("System/PriceTune.Ini"));
