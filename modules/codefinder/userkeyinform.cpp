@@ -232,7 +232,8 @@ void TUserKeyInForm::FormCreate()
     if (TQuoteInterface* quote = moduleframe::QuoteBinding(); quote && !pricelink::SymbolBoard)
         quote->SetPath(PlatformFolder(12));
     symbol_ = std::make_unique<TSymbol>();
-    sync_ = std::make_unique<TSyncCtrl>(this);
+    // The dialog is never a link's source itself: each broadcast names its target as the source.
+    sync_ = std::make_unique<TSyncCtrl>(nullptr);
     enableOtc_ = pricelink::EnableOTC && pricelink::EnableOTC() != 0;
     selecting_ = false;
     addMode_ = false;
