@@ -396,7 +396,8 @@ void TMDICCalc::Edit1Change(TComponent*)
     if (!engine_)
         return;
     engine_->SetFormula(Edit1->Text());
-    Edit4->SetText(engine_->ReadingText());
+    // An empty text leaves the engine on its formula; the reading shows what the box holds.
+    Edit4->SetText(Edit1->Text().empty() ? std::string() : engine_->ReadingText());
     Edit2->Clear();
 }
 

@@ -224,6 +224,7 @@ TEST_F(CalculatorWindow, FirstStartRegistersTheSymbolAndTheResultFollowsItsUpdat
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ("即時計算機", window->Caption());
     EXPECT_EQ("", window->Edit1->Text());
+    EXPECT_EQ("", window->Edit4->Text()) << "no reading of a formula the box does not hold";
     EXPECT_EQ("2330", window->Edit3->Text());
     EXPECT_EQ(2, window->TrackBarDecimal->Position());
     EXPECT_EQ(360, window->width());
