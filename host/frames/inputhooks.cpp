@@ -51,8 +51,8 @@ bool TypedIntoFrame(QObject* receiver)
     auto* widget = qobject_cast<QWidget*>(receiver);
     if (!widget || !AsFrame(dynamic_cast<TForm*>(widget->window())))
         return false;
-    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
-        qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget))
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+        qobject_cast<QAbstractSpinBox*>(widget))
         return false;
     const auto* combo = qobject_cast<QComboBox*>(widget);
     return !combo || !combo->isEditable();

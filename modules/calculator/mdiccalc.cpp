@@ -47,14 +47,16 @@ struct TKey {
 };
 
 const TKey Keys[TMDICCalc::KeypadCount] = {
-    {"7", "數字 7", "7"},       {"8", "數字 8", "8"},        {"9", "數字 9", "9"},     {"＋", "加法", "+"},
-    {"＞", "大於", ">"},        {"4", "數字 4", "4"},        {"5", "數字 5", "5"},     {"6", "數字 6", "6"},
-    {"－", "減法", "-"},        {"＝", "等於", "="},         {"1", "數字 1", "1"},     {"2", "數字 2", "2"},
-    {"3", "數字 3", "3"},       {"×", "乘法", "*"},          {"＜", "小於", "<"},      {"(", "左括弧", "("},
-    {"0", "數字 0", "0"},       {")", "右括弧", ")"},        {"÷", "除法", "/"},       {"且", "且", "&"},
-    {"C", "刪除一個字", nullptr}, {".", "小數點", "."},       {"AC", "全部刪除", nullptr}, {"非", "非為(不)", "!"},
-    {"或", "或", "|"},          {"空", "空一格", " "},       {",", "逗號", ","},       {":", "冒號", ":"},
-    {"?", "問號", "?"},
+    {"7", "數字 7", "7"}, {"8", "數字 8", "8"},        {"9", "數字 9", "9"},
+    {"＋", "加法", "+"},  {"＞", "大於", ">"},         {"4", "數字 4", "4"},
+    {"5", "數字 5", "5"}, {"6", "數字 6", "6"},        {"－", "減法", "-"},
+    {"＝", "等於", "="},  {"1", "數字 1", "1"},        {"2", "數字 2", "2"},
+    {"3", "數字 3", "3"}, {"×", "乘法", "*"},          {"＜", "小於", "<"},
+    {"(", "左括弧", "("}, {"0", "數字 0", "0"},        {")", "右括弧", ")"},
+    {"÷", "除法", "/"},   {"且", "且", "&"},           {"C", "刪除一個字", nullptr},
+    {".", "小數點", "."}, {"AC", "全部刪除", nullptr}, {"非", "非為(不)", "!"},
+    {"或", "或", "|"},    {"空", "空一格", " "},       {",", "逗號", ","},
+    {":", "冒號", ":"},   {"?", "問號", "?"},
 };
 constexpr int kDeleteKey = 20;
 constexpr int kClearKey = 22;
@@ -69,7 +71,8 @@ const TRow ControlRows[] = {
     {"Edit4", &TMDICCalc::Edit4, "MDICCalc", 4, 4, 352, 21, "Enabled=False", ""},
     {"Edit1", &TMDICCalc::Edit1, "MDICCalc", 4, 25, 352, 21, "Text=({HIGH}+{LOW}) / 2",
      "OnChange=Edit1Change\nOnKeyDown=Edit1KeyPress\nOnMouseUp=Edit1Click"},
-    {"Edit3", &TMDICCalc::Edit3, "MDICCalc", 4, 54, 88, 22, "Text=2330", "OnChange=Edit3Change\nOnKeyDown=Edit1KeyPress"},
+    {"Edit3", &TMDICCalc::Edit3, "MDICCalc", 4, 54, 88, 22, "Text=2330",
+     "OnChange=Edit3Change\nOnKeyDown=Edit1KeyPress"},
     {"SSBtn", &TMDICCalc::SSBtn, "MDICCalc", 92, 54, 40, 22, "Caption=商品\nHint=選擇商品", "OnClick=SSBtnClick"},
     {"SBExec", &TMDICCalc::SBExec, "MDICCalc", 133, 54, 40, 22, "Caption=計算", "OnClick=SBExecClick"},
     {"TrackBarDecimal", &TMDICCalc::TrackBarDecimal, "MDICCalc", 174, 54, 60, 22, "Min=0\nMax=10\nPosition=2",
@@ -262,7 +265,8 @@ void TMDICCalc::FillFieldList()
     const records::TSymbolFieldDef* def = TSymbolFields::Definitions();
     for (++def; def->Id < kSymbolFieldSlots; ++def)
         if (def->Group != 0)
-            ListBox1->AddItem(plat::Cp950ToUtf8(records::FieldView(def->Caption)), const_cast<records::TSymbolFieldDef*>(def));
+            ListBox1->AddItem(plat::Cp950ToUtf8(records::FieldView(def->Caption)),
+                              const_cast<records::TSymbolFieldDef*>(def));
 }
 
 void TMDICCalc::MDIChildResize()

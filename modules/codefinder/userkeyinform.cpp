@@ -62,7 +62,8 @@ using TRow = formbuilder::TControlRow<TUserKeyInForm, TPanel, TEdit, TListBox, T
 const TRow ControlRows[] = {
     {"Panel1", &TUserKeyInForm::Panel1, "UserKeyInForm", 0, 0, 186, 26, "BevelOuter=bvNone", ""},
     {"Edit1", &TUserKeyInForm::Edit1, "Panel1", 0, 2, 186, 22, "MaxLength=10", "OnChange=Edit1Change"},
-    {"ListBox1", &TUserKeyInForm::ListBox1, "UserKeyInForm", 0, 26, 186, 155, "", "OnClick=ListBox1Click\nOnDblClick=ListBox1DblClick"},
+    {"ListBox1", &TUserKeyInForm::ListBox1, "UserKeyInForm", 0, 26, 186, 155, "",
+     "OnClick=ListBox1Click\nOnDblClick=ListBox1DblClick"},
     {"Label1", &TUserKeyInForm::Label1, "UserKeyInForm", 4, 181, 150, 26, "Caption=符合商品數 : ", ""},
     {"GroupBox1", &TUserKeyInForm::GroupBox1, "UserKeyInForm", 0, 207, 186, 136, "Caption= 搜尋範圍 ", ""},
     {"TSECheckBox", &TUserKeyInForm::TSECheckBox, "GroupBox1", 12, 21, 160, 17, "Caption=上市股票\nChecked=True",
@@ -88,8 +89,9 @@ std::string FolderFile(int folder, const char* name)
 
 bool SameText(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() &&
-        std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y)); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
 }
 
 const TStringMapping* FindMapping(const std::vector<TStringMapping>& mappings, const std::string& name)
@@ -195,12 +197,13 @@ TUserKeyInForm::TUserKeyInForm(TComponent* owner) : TForm(owner)
     font.setPointSize(10);
     setFont(font);
     resize(186, 373);
-    formbuilder::Build(this, "UserKeyInForm", ControlRows,
-                       formbuilder::Handlers(formbuilder::Handler("Edit1Change", &TUserKeyInForm::Edit1Change),
-                                             formbuilder::Handler("CheckBoxClick", &TUserKeyInForm::CheckBoxClick),
-                                             formbuilder::Handler("Button1Click", &TUserKeyInForm::Button1Click),
-                                             formbuilder::Handler("ListBox1Click", &TUserKeyInForm::ListBox1Click),
-                                             formbuilder::Handler("ListBox1DblClick", &TUserKeyInForm::ListBox1DblClick)));
+    formbuilder::Build(
+        this, "UserKeyInForm", ControlRows,
+        formbuilder::Handlers(formbuilder::Handler("Edit1Change", &TUserKeyInForm::Edit1Change),
+                              formbuilder::Handler("CheckBoxClick", &TUserKeyInForm::CheckBoxClick),
+                              formbuilder::Handler("Button1Click", &TUserKeyInForm::Button1Click),
+                              formbuilder::Handler("ListBox1Click", &TUserKeyInForm::ListBox1Click),
+                              formbuilder::Handler("ListBox1DblClick", &TUserKeyInForm::ListBox1DblClick)));
     GroupBox1->hide();
     ListBox1->hide();
     OnCreate = [this] { FormCreate(); };
@@ -265,8 +268,8 @@ void TUserKeyInForm::FormDestroy()
 
 TCheckBox* TUserKeyInForm::ScopeBox(int scope) const
 {
-    TCheckBox* const boxes[csScopeCount] = {TSECheckBox, OTCCheckBox, FTCCheckBox, OPTCheckBox, SPCCheckBox,
-                                            OtherCheckBox};
+    TCheckBox* const boxes[csScopeCount] = {TSECheckBox, OTCCheckBox, FTCCheckBox,
+                                            OPTCheckBox, SPCCheckBox, OtherCheckBox};
     return boxes[scope];
 }
 
@@ -414,8 +417,8 @@ void TUserKeyInForm::Search()
         std::vector<std::pair<QCollatorSortKey, records::TQuoteSymbolRecord*>> named;
         named.reserve(found.size());
         for (records::TQuoteSymbolRecord* r : found)
-            named.emplace_back(
-                collator.sortKey(QString::fromStdString(plat::Cp950ToUtf8(records::FieldView(r->name)))), r);
+            named.emplace_back(collator.sortKey(QString::fromStdString(plat::Cp950ToUtf8(records::FieldView(r->name)))),
+                               r);
         std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 0; i < named.size(); ++i)
             found[i] = named[i].second;

@@ -92,11 +92,12 @@ TQSetupForm::TQSetupForm(TComponent* owner, TFormStyle style, const char* data) 
     SetName("QSetupForm");
     SetCaption("設定");
     resize(731, 510);
-    formbuilder::Build(this, "QSetupForm", ControlRows,
-                       formbuilder::Handlers(formbuilder::Handler("ListBox1Click", &TQSetupForm::ListBox1Click),
-                                             formbuilder::Handler("PageControl1Change", &TQSetupForm::PageControl1Change),
-                                             formbuilder::Handler("PageControl1Resize", &TQSetupForm::PageControl1Resize),
-                                             formbuilder::Handler("SBCloseClick", &TQSetupForm::SBCloseClick)));
+    formbuilder::Build(
+        this, "QSetupForm", ControlRows,
+        formbuilder::Handlers(formbuilder::Handler("ListBox1Click", &TQSetupForm::ListBox1Click),
+                              formbuilder::Handler("PageControl1Change", &TQSetupForm::PageControl1Change),
+                              formbuilder::Handler("PageControl1Resize", &TQSetupForm::PageControl1Resize),
+                              formbuilder::Handler("SBCloseClick", &TQSetupForm::SBCloseClick)));
     for (int i = 0; i < MaxEntries; ++i) {
         auto* button = new TSpeedButton(this, this);
         button->SetName("SpeedButton" + std::to_string(i + 1));
@@ -156,10 +157,9 @@ void TQSetupForm::FormCreate()
     SetCaption(caption_.empty() ? LanguageText(3555, "設定") : caption_);
     SBClose->SetCaption(LanguageText(31083, "關閉"));
 
-    const TQSetupPlacement p = QSetupPlacement(Screen->Width(), Screen->DesktopRect(),
-                                               Screen->MonitorFromWindow(this).BoundsRect.Width(),
-                                               Screen->MonitorFromWindow(this).BoundsRect.Height(),
-                                               TMemIniFile(RootFile(geometryFile_)));
+    const TQSetupPlacement p =
+        QSetupPlacement(Screen->Width(), Screen->DesktopRect(), Screen->MonitorFromWindow(this).BoundsRect.Width(),
+                        Screen->MonitorFromWindow(this).BoundsRect.Height(), TMemIniFile(RootFile(geometryFile_)));
     QFont font(QStringLiteral("新細明體"));
     font.setPointSize(std::max(1, p.FontSize));
     setFont(font);
@@ -286,7 +286,8 @@ void TQSetupForm::OpenEntry(int index)
         }
         if (PageControl1->PageCount() > 0) {
             const int remembered = remembered_[static_cast<std::size_t>(index)];
-            PageControl1->SetActivePageIndex(remembered >= 0 && remembered < PageControl1->PageCount() ? remembered : 0);
+            PageControl1->SetActivePageIndex(remembered >= 0 && remembered < PageControl1->PageCount() ? remembered
+                                                                                                       : 0);
             PageControl1Change(PageControl1);
         }
     } else if (const std::string library = RootFile(entry.Dll); !library.empty() && LibraryFileExists(library)) {
@@ -349,7 +350,8 @@ void TQSetupForm::PageControl1Resize(TComponent*)
     if (!embedded_)
         return;
     const int tab = PageControl1->TabHeight();
-    embedded_->SetBounds(2, tab + 4, std::max(0, PageControl1->width() - 4), std::max(0, PageControl1->height() - tab - 6));
+    embedded_->SetBounds(2, tab + 4, std::max(0, PageControl1->width() - 4),
+                         std::max(0, PageControl1->height() - tab - 6));
 }
 
 void TQSetupForm::LayOut()
@@ -382,7 +384,7 @@ void TQSetupForm::FormDblClick()
     const long long integer = TimeLoop<int>();
     const long long single = TimeLoop<float>();
     const long long dbl = TimeLoop<double>();
-    const std::string text = "Int = " + std::to_string(integer) + "ms " + "Float = " + std::to_string(single) +
-        "ms " + "Double = " + std::to_string(dbl) + "ms";
+    const std::string text = "Int = " + std::to_string(integer) + "ms " + "Float = " + std::to_string(single) + "ms " +
+        "Double = " + std::to_string(dbl) + "ms";
     ::MessageBox(Handle(), text.c_str(), Caption().c_str(), MB_OK | MB_TOPMOST);
 }

@@ -13,7 +13,8 @@
 
 class TListBox : public TWinControlOf<QListWidget> {
 public:
-    explicit TListBox(TComponent* owner = nullptr, QWidget* parent = nullptr) : TWinControlOf<QListWidget>(owner, parent)
+    explicit TListBox(TComponent* owner = nullptr, QWidget* parent = nullptr)
+        : TWinControlOf<QListWidget>(owner, parent)
     {
         QObject::connect(this, &QListWidget::itemClicked, this, [this] {
             if (OnClick)
@@ -42,10 +43,7 @@ public:
     // -1 when no row is highlighted.
     int ItemIndex() const { return currentRow(); }
     void SetItemIndex(int index) { setCurrentRow(index); }
-    void SetItemHeight(int height)
-    {
-        setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(height));
-    }
+    void SetItemHeight(int height) { setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(height)); }
 };
 
 class TGroupBox : public TWinControlOf<QGroupBox> {

@@ -67,10 +67,22 @@ TEST(CalculatorResult, NudgedCutAndSeparated)
         int decimals;
         const char* text;
     } cases[] = {
-        {1.236, 1, 2, "1.23"},    {1.2391, 1, 2, "1.24"},      {-1.236, 1, 2, "-1.23"},   {0.001, 1, 2, "0"},
-        {5.7, 1, 0, "5"},         {0.7, 1, 0, "0"},            {-0.7, 1, 0, "0"},         {1050, 1, 2, "1,050.00"},
-        {-1234567.891, 1, 3, "-1,234,567.891"}, {0, 1, 2, "0"}, {nan, 1, 2, "0"},         {2.5, 1, 10, "2.5000000000"},
-        {1, 2, 2, "是"},          {0, 2, 2, "否"},             {0, 0, 2, "算式有問題"},   {123, 0, 0, "算式有問題"},
+        {1.236, 1, 2, "1.23"},
+        {1.2391, 1, 2, "1.24"},
+        {-1.236, 1, 2, "-1.23"},
+        {0.001, 1, 2, "0"},
+        {5.7, 1, 0, "5"},
+        {0.7, 1, 0, "0"},
+        {-0.7, 1, 0, "0"},
+        {1050, 1, 2, "1,050.00"},
+        {-1234567.891, 1, 3, "-1,234,567.891"},
+        {0, 1, 2, "0"},
+        {nan, 1, 2, "0"},
+        {2.5, 1, 10, "2.5000000000"},
+        {1, 2, 2, "是"},
+        {0, 2, 2, "否"},
+        {0, 0, 2, "算式有問題"},
+        {123, 0, 0, "算式有問題"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, CalculatorResultText(c.value, static_cast<std::uint8_t>(c.kind), c.decimals))
@@ -130,15 +142,18 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
         ASSERT_TRUE(PumpUntil([&] { return loggedIn > 0; }));
         std::string frames =
-            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=" + plat::Utf8ToCp950("台積電") + ",") +
-            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2317,flag=1,name=" + plat::Utf8ToCp950("鴻海") + ",") +
+            QuoteServer::TextFrame(1, "0", 9, 16,
+                                   "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=" + plat::Utf8ToCp950("台積電") + ",") +
+            QuoteServer::TextFrame(1, "0", 9, 16,
+                                   "cnt=1,exc=1,sexc=0,sno=2317,flag=1,name=" + plat::Utf8ToCp950("鴻海") + ",") +
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=1,sno=6488,flag=1,name=OTC,") +
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080000,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=3,sno=TXO20000C6,flag=1,name=TXO,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260310080000,");
         ASSERT_TRUE(server.Send(frames));
-        ASSERT_TRUE(PumpUntil(
-            [&] { return Find(2, 3, "TXO20000C6") && Find(1, 0, "2330") && Find(1, 0, "2317") && Find(1, 1, "6488"); }));
+        ASSERT_TRUE(PumpUntil([&] {
+            return Find(2, 3, "TXO20000C6") && Find(1, 0, "2330") && Find(1, 0, "2317") && Find(1, 1, "6488");
+        }));
 
         // A frame as the host makes one; the module attaches in process and binds the same
         // PriceLink from the root's CommonLib.
@@ -250,7 +265,8 @@ TEST_F(CalculatorWindow, FirstStartRegistersTheSymbolAndTheResultFollowsItsUpdat
     EXPECT_EQ("( 最高  加 最低  ) 除 2 ", window->Edit4->Text());
 
     // Each update of 2330 recomputes.
-    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2330", 2, QuoteServer::Field(2, 106000) + QuoteServer::Field(3, 104000))));
+    ASSERT_TRUE(server.Send(
+        QuoteServer::RealTimeFrame(1, "2330", 2, QuoteServer::Field(2, 106000) + QuoteServer::Field(3, 104000))));
     ASSERT_TRUE(ResultBecomes("1,050.00"));
     ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2330", 2, QuoteServer::Field(2, 107000))));
     ASSERT_TRUE(ResultBecomes("1,055.00"));
@@ -327,7 +343,8 @@ TEST_F(CalculatorWindow, SymbolsByCodeByRecordAndThroughThePicker)
     window->Edit3->selectAll();
     QTest::keyClicks(window->Edit3, "TXO20000C6");
     EXPECT_EQ(Find(2, 3, "TXO20000C6"), window->SymbolRecord());
-    ASSERT_TRUE(server.WaitUntil([&] { return Subscriptions("2330", -1) == 1 && Subscriptions("TXO20000C6", 0) == 1; }));
+    ASSERT_TRUE(
+        server.WaitUntil([&] { return Subscriptions("2330", -1) == 1 && Subscriptions("TXO20000C6", 0) == 1; }));
     // An OTC stock: on the last look-up, any market of the stock exchange.
     window->Edit3->selectAll();
     QTest::keyClicks(window->Edit3, "6488");

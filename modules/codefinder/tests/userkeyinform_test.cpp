@@ -62,10 +62,10 @@ struct FixtureRecord {
 // The store: stocks of the listed and OTC markets, a special share, an odd lot, an emerging
 // stock, futures, an option and a foreign product.
 const FixtureRecord kStore[] = {
-    {"2330", "台積電", 1, 0},     {"2317", "鴻海", 1, 0},         {"2303", "聯電", 1, 0},
-    {"_2330", "台積電(零股)", 1, 0}, {"23456", "特別股甲", 1, 0}, {"2399", "映泰", 1, 1},
-    {"2321", "東訊", 1, 4},       {"1101", "台灣水泥", 1, 0},     {"1301", "台灣塑膠", 1, 0},
-    {"3045", "台灣大", 1, 0},     {"FITXH", "臺股期貨03", 2, 2}, {"TXO23000C6", "臺指選擇權", 2, 3},
+    {"2330", "台積電", 1, 0},        {"2317", "鴻海", 1, 0},        {"2303", "聯電", 1, 0},
+    {"_2330", "台積電(零股)", 1, 0}, {"23456", "特別股甲", 1, 0},   {"2399", "映泰", 1, 1},
+    {"2321", "東訊", 1, 4},          {"1101", "台灣水泥", 1, 0},    {"1301", "台灣塑膠", 1, 0},
+    {"3045", "台灣大", 1, 0},        {"FITXH", "臺股期貨03", 2, 2}, {"TXO23000C6", "臺指選擇權", 2, 3},
     {"23AAPL", "蘋果", 11, 0},
 };
 
@@ -107,8 +107,7 @@ BYTE FixtureSymbolBoard(TItemCallback callback, const char* text, void* data)
         for (auto& r : Store())
             if (std::string(r.name).compare(0, prefix.size(), prefix) == 0)
                 found.push_back(&r);
-    std::sort(found.begin(), found.end(),
-              [](auto* a, auto* b) { return std::strcmp(a->Key.sno, b->Key.sno) < 0; });
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return std::strcmp(a->Key.sno, b->Key.sno) < 0; });
     for (auto* r : found)
         callback(r, data);
     return 1;
@@ -184,7 +183,8 @@ protected:
             for (int i = 0; i < link->List->Count(); ++i) {
                 const TSyncItem* item = link->List->GetItem(i);
                 linked.back().second.push_back(
-                    {item->Id, std::string(static_cast<const char*>(item->Data), static_cast<std::size_t>(item->Size))});
+                    {item->Id,
+                     std::string(static_cast<const char*>(item->Data), static_cast<std::size_t>(item->Size))});
             }
             result = 0;
             return true;
@@ -373,7 +373,7 @@ c.read(sys.argv[1], encoding="utf-8")
 o = c["Options"]
 print(",".join(k + "=" + o[k] for k in ["TSE", "OTC", "FTC", "OPT", "SPC", "Other", "OtherVisible", "SPCVisible"]))
 )",
-                                                        {root.Path() + "Config/CodeFinder.Ini"});
+                                                       {root.Path() + "Config/CodeFinder.Ini"});
     EXPECT_EQ("TSE=1,OTC=0,FTC=0,OPT=0,SPC=1,Other=0,OtherVisible=0,SPCVisible=1\n", read);
 }
 
@@ -397,9 +397,9 @@ TEST_F(CodeFinderDialog, AliasesOfTheMappingFileWithMonthLetters)
         const char* typed;
         const char* searched;
     } cases[] = {
-        {"TXF", "FITX"},     {"TXF1", "FITX"},     {"TXF01", "FITXF"},  {"TXF12", "FITXZ"},
-        {"TXF13", "TXF13"},  {"TXF0A", "TXF0A"},   {"MXF", "MXF"},      {"MXF07", "FIMTXN"},
-        {"ABCDE", "ABCDE"},  {"2330", "2330"},     {"TX", "TX"},
+        {"TXF", "FITX"},    {"TXF1", "FITX"},   {"TXF01", "FITXF"}, {"TXF12", "FITXZ"},
+        {"TXF13", "TXF13"}, {"TXF0A", "TXF0A"}, {"MXF", "MXF"},     {"MXF07", "FIMTXN"},
+        {"ABCDE", "ABCDE"}, {"2330", "2330"},   {"TX", "TX"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.searched, CodeFinderSearchText(c.typed, m)) << c.typed;
@@ -418,13 +418,16 @@ TEST(CodeFinderScope, RulesByExchangeSubExchangeAndCode)
         bool otc;
         bool shows;
     } cases[] = {
-        {1, 0, "2330", -1, false, true},  {1, 0, "2330", csTSE, false, false}, {1, 1, "6488", csOTC, false, false},
-        {1, 1, "6488", csTSE, false, true}, {2, 2, "TXFC6", csFTC, false, false}, {2, 5, "X", csFTC, false, false},
-        {2, 6, "X", csFTC, false, false}, {2, 3, "TXO", csFTC, false, true},    {2, 3, "TXO", csOPT, false, false},
-        {1, 0, "28801", csSPC, false, false}, {1, 1, "28801", csSPC, false, false}, {1, 0, "28801", -1, false, true},
-        {1, 0, "288150", csSPC, false, false}, {1, 0, "288151", csSPC, false, true}, {1, 0, "288100", csSPC, false, true},
-        {1, 0, "2330", csSPC, false, true}, {11, 0, "AAPL", csOther, false, false}, {2, 2, "TXF", csOther, false, true},
-        {1, 4, "2321", -1, false, false}, {1, 4, "2321", -1, true, true},
+        {1, 0, "2330", -1, false, true},        {1, 0, "2330", csTSE, false, false},
+        {1, 1, "6488", csOTC, false, false},    {1, 1, "6488", csTSE, false, true},
+        {2, 2, "TXFC6", csFTC, false, false},   {2, 5, "X", csFTC, false, false},
+        {2, 6, "X", csFTC, false, false},       {2, 3, "TXO", csFTC, false, true},
+        {2, 3, "TXO", csOPT, false, false},     {1, 0, "28801", csSPC, false, false},
+        {1, 1, "28801", csSPC, false, false},   {1, 0, "28801", -1, false, true},
+        {1, 0, "288150", csSPC, false, false},  {1, 0, "288151", csSPC, false, true},
+        {1, 0, "288100", csSPC, false, true},   {1, 0, "2330", csSPC, false, true},
+        {11, 0, "AAPL", csOther, false, false}, {2, 2, "TXF", csOther, false, true},
+        {1, 4, "2321", -1, false, false},       {1, 4, "2321", -1, true, true},
     };
     for (const auto& c : cases) {
         bool ticked[csScopeCount] = {true, true, true, true, true, true};

@@ -59,7 +59,8 @@ TEST(QSetupPlacementRules, FontSizeDefaultsAndPlaces)
     EXPECT_EQ(10, p.FontSize);
 
     plat::test::TempAppRoot root;
-    const std::string file = root.Write("Config/PriceTuneCfg.Ini", "[Config]\nLeft=5000\nTop=3000\nWidth=800\nHeight=400\n");
+    const std::string file =
+        root.Write("Config/PriceTuneCfg.Ini", "[Config]\nLeft=5000\nTop=3000\nWidth=800\nHeight=400\n");
     TMemIniFile beyond(file);
     p = QSetupPlacement(1920, desktop, 1920, 1080, beyond);
     EXPECT_EQ((1920 - 800) / 2, p.Left);
@@ -183,9 +184,10 @@ TEST_F(SetupHost, ButtonSelectOpensItsEntryAndOnlyFiveEntriesShow)
 
 TEST_F(SetupHost, AnEntryReopensItsLastTabAndPagesComeAndGoCleanly)
 {
-    root.Write("System/Pages.Ini", "[Dlls]\n1=PageA\n2=PageGone\n3=PageB\n4=PageNone\n"
-                                   "[PageA]\nDll=CustomLib/SetupA.dll\nCaption=甲\n[PageGone]\nDll=CustomLib/Gone.dll\nCaption=缺\n"
-                                   "[PageB]\nDll=CustomLib/SetupB.dll\nCaption=乙\n[PageNone]\nDll=CustomLib/NoForm.dll\nCaption=空\n");
+    root.Write("System/Pages.Ini",
+               "[Dlls]\n1=PageA\n2=PageGone\n3=PageB\n4=PageNone\n"
+               "[PageA]\nDll=CustomLib/SetupA.dll\nCaption=甲\n[PageGone]\nDll=CustomLib/Gone.dll\nCaption=缺\n"
+               "[PageB]\nDll=CustomLib/SetupB.dll\nCaption=乙\n[PageNone]\nDll=CustomLib/NoForm.dll\nCaption=空\n");
     WriteList("1=Pages\n2=Other\n3=Outside\n",
               "[Pages]\nCaption=頁\nIniFile=System/Pages.Ini\n[Other]\nCaption=別\nDll=CustomLib/SelfFree.dll\n"
               "[Outside]\nCaption=外\nDll=../CustomLib/SetupA.dll\n");

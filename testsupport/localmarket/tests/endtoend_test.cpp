@@ -336,8 +336,9 @@ TEST_F(RunCommandEndToEnd, TypingIntoTheFrameFindsASymbolAndHandsItToTheBoard)
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(Key("Down"), 0);
     ASSERT_EQ(Key("Return"), 0);
-    EXPECT_TRUE(WaitFor([&] { return Output().find("[TUserKeyInForm] 2330 handed to TFormCateView") != std::string::npos; }))
-        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TUserKeyInForm] 2330 handed to TFormCateView") != std::string::npos;
+    })) << Diagnostics();
     EXPECT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
             if (w.title.rfind("輸入代號/名稱", 0) == 0)
@@ -405,7 +406,8 @@ TEST_F(RunCommandEndToEnd, TheToolsMenuPlacesTheCalculatorAndTheSetUpHost)
     };
     // A panel's pop-up menu at (x, y), walked with the keys; then a click there places the choice.
     auto choose = [&](int x, int y, const std::vector<std::string>& keys) {
-        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 || !WaitFor(menuShown))
+        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
+            !WaitFor(menuShown))
             return false;
         for (const std::string& key : keys)
             if (Key(key) != 0)
@@ -413,12 +415,15 @@ TEST_F(RunCommandEndToEnd, TheToolsMenuPlacesTheCalculatorAndTheSetUpHost)
         if (!WaitFor([&] { return !menuShown(); }))
             return false;
         const QImage before = Screen();
-        return Click(x, y) == 0 && WaitFor([&] { return Differs(before, Screen(), QRect(frame.x, frame.y + 40, frame.width, frame.height - 80)); });
+        return Click(x, y) == 0 && WaitFor([&] {
+                   return Differs(before, Screen(), QRect(frame.x, frame.y + 40, frame.width, frame.height - 80));
+               });
     };
     ASSERT_TRUE(viewSetup()) << Diagnostics();
     const int middleY = frame.y + frame.height / 2;
     // 垂直分割, the fourth item.
-    ASSERT_TRUE(choose(frame.x + frame.width / 2, middleY, {"Down", "Down", "Down", "Down", "Return"})) << Diagnostics();
+    ASSERT_TRUE(choose(frame.x + frame.width / 2, middleY, {"Down", "Down", "Down", "Down", "Return"}))
+        << Diagnostics();
     // The module groups follow the five panel items: 下單, 報價, then 工具.
     const std::vector<std::string> tools(8, "Down");
     std::vector<std::string> calculator = tools, setup = tools;
@@ -448,7 +453,8 @@ TEST_F(RunCommandEndToEnd, TheToolsMenuPlacesTheCalculatorAndTheSetUpHost)
         const std::string text = e2e::ReadText(view);
         return text.find("ClassName=TMDICCalc") != std::string::npos &&
             text.find("ClassName=TQSetupForm") != std::string::npos;
-    })) << e2e::ReadText(view) << Diagnostics();
+    })) << e2e::ReadText(view)
+        << Diagnostics();
     // The set-up tool bar (a short, wide window of its own) goes with the set-up.
     EXPECT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
