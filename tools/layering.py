@@ -38,6 +38,8 @@ SHARED_LIBRARIES = [
     "modules/bulkticket/shared/",  # BulkTicket's report grid engine, adapters and batch grids, linked by FillWatch
     # The ladder windows' shared units (position figures), linked by LadderPro and its kin.
     "modules/ladderpro/shared/",
+    # The formula engine, owned by Calculator and linked by TickerWall's grid form.
+    "modules/calculator/shared/",
 ]
 
 # The common libraries (common/<folder>/, one static library common_<folder> each) and the

@@ -12,7 +12,12 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
 
 #include <cxxabi.h>
 
@@ -38,10 +43,25 @@ TVantoro* AsFrame(TForm* form)
     return dynamic_cast<TVantoro*>(form);
 }
 
+// Whether a character typed into this widget is typed into a frame: the widget lies in a frame
+// window and takes no text itself. A character typed into an edit, or into a window of its own
+// (the symbol search among them), stays there.
+bool TypedIntoFrame(QObject* receiver)
+{
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || !AsFrame(dynamic_cast<TForm*>(widget->window())))
+        return false;
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+        qobject_cast<QAbstractSpinBox*>(widget))
+        return false;
+    const auto* combo = qobject_cast<QComboBox*>(widget);
+    return !combo || !combo->isEditable();
+}
+
 // Sees the key and mouse events of the whole application before they are delivered.
 class TInputFilter : public QObject {
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* receiver, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -52,7 +72,7 @@ protected:
             InputMessageHook(WM_MOUSEMOVE, 0, 0);
             return false;
         case QEvent::KeyPress:
-            return KeyPress(static_cast<QKeyEvent*>(event));
+            return KeyPress(receiver, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
             if (!Seen(event))
                 InputMessageHook(WM_KEYUP, 0, 0);
@@ -74,7 +94,7 @@ private:
         return seen;
     }
 
-    bool KeyPress(QKeyEvent* event)
+    bool KeyPress(QObject* receiver, QKeyEvent* event)
     {
         if (Seen(event))
             return FLastHandled;
@@ -82,7 +102,7 @@ private:
         TWMKey key{};
         if (KeyMessageFromEvent(*event, key))
             handled = InputMessageHook(key.Msg, key.CharCode, key.KeyData);
-        if (!handled && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        if (!handled && !event->text().isEmpty() && event->text().at(0).isPrint() && TypedIntoFrame(receiver)) {
             const UINT charMsg = event->modifiers() & Qt::AltModifier ? WM_SYSCHAR : WM_CHAR;
             const std::string bytes = plat::Utf8ToCp950(event->text().toStdString());
             for (unsigned char c : bytes)

@@ -10,6 +10,8 @@
 #include "modules/tickerwall/registerobj.h"
 #include "modules/tickerwall/tickerwallmodule.h"
 
+#include "modules/calculator/shared/quotecalculator.h"
+
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/tongueboxinterface.h"
@@ -299,6 +301,7 @@ void TFormCateData::MDIChildCreate()
     GroupHead = std::make_unique<TGroupHead>();
     Billboard = std::make_unique<TBillboard>();
     WorkOption = std::make_unique<TOption>();
+    Calculator = std::make_unique<TQuoteCalculator>("0", nullptr);
 
     for (auto& entry : ColumnMap)
         entry = std::make_unique<ColumnMapEntry>();

@@ -41,6 +41,7 @@ class TList;
 class TOptSym;
 class TOption;
 class TPanel;
+class TQuoteCalculator;
 class TRegisterObj;
 class TSpeedButton;
 class TBitBtn;
@@ -209,6 +210,8 @@ public:
     std::unique_ptr<TFutSpread> WorkSpread;
     std::unique_ptr<TOptSym> WorkOptSym;
     std::unique_ptr<TOption> WorkOption;
+    // The formula engine the boards' formula columns read through (made on "0", no record).
+    std::unique_ptr<TQuoteCalculator> Calculator;
     std::unique_ptr<TStockInfos> StockInfos;
     std::unique_ptr<TGroupHead> GroupHead;
     std::unique_ptr<TBillboard> Billboard;

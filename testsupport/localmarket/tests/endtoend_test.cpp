@@ -504,6 +504,155 @@ TEST_F(BandEndToEnd, TheMenuBarBandLogsInSwitchesViewsListsPopupsAndKeepsAUserKe
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// "23" typed into the frame over the saved board opens the symbol search, which lists the 23xx
+// stocks the market serves; Enter on 2330 closes it and hands the record to the board window.
+TEST_F(RunCommandEndToEnd, TypingIntoTheFrameFindsASymbolAndHandsItToTheBoard)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "codefinder-"));
+    // The board's rows take the focus; the first character opens the search.
+    ASSERT_EQ(Click(frame.x + 600, frame.y + 300), 0);
+    ASSERT_EQ(Type("2"), 0);
+    XWindow finder;
+    ASSERT_TRUE(WaitForWindow("輸入代號/名稱", finder)) << Diagnostics();
+    ASSERT_EQ(Type("3"), 0);
+    const std::string listed = " found): 2303 2308 2317 2330 2344 2357 2379 2382";
+    ASSERT_TRUE(WaitFor([&] { return Output().find(listed) != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "codefinder-list"));
+    // Down moves to the second row and into the list; two more to 2330.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TUserKeyInForm] 2330 handed to TFormCateView") != std::string::npos;
+    })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("輸入代號/名稱", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "codefinder-chosen"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// A saved desk with the calculator on 2330 and "({HIGH}+{LOW})/2" beside the set-up host: the
+// frame opens both as its new-window menu does (the catalogue's ChildCreate); the calculator's
+// result changes as the market trades, and the set-up host shows its "Order" entry with
+// TicketSetup's dialog embedded.
+TEST_F(RunCommandEndToEnd, TheCalculatorFollowsTheMarketBesideTheSetUpHost)
+{
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[MDICCalc_1]\nClassName=TMDICCalc\nLeft=0\nTop=0\nWidth=380\nHeight=380\n"
+           "[QSetupForm_1]\nClassName=TQSetupForm\nLeft=390\nTop=0\nWidth=860\nHeight=560\n";
+    std::ofstream(root + "Config/Calculator.ini")
+        << "[Config]\nDecimal=2\nWidth=380\nHeight=380\n[Calc]\nExpression=({HIGH}+{LOW})/2\nCommodityID=2330\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "calculator-"));
+    // The calculator's row of symbol, buttons and result.
+    const QRect result(frame.x + 8, frame.y + 60, 360, 60);
+    QImage before = Screen();
+    for (int change = 0; change < 3; ++change)
+        ASSERT_TRUE(WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, result);
+            before = now;
+            return moved;
+        })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "calculator-and-setup"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// The calculator and the set-up host placed from the module menu of the view set-up (工具 ▸
+// 即時計算機 in the left half, 工具 ▸ 設定 in the right) and kept with 確定: the view holds both,
+// and the frame shows them.
+TEST_F(RunCommandEndToEnd, TheToolsMenuPlacesTheCalculatorAndTheSetUpHost)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "tools-"));
+    auto menuShown = [&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                return true;
+        return false;
+    };
+    // The tray's right-button menu, then 分割設定 ▸ this frame; and again to leave.
+    auto viewSetup = [&] {
+        XWindow tray;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                tray = w;
+        return tray.id != 0 && WaitFor([&] {
+                   return desktop.Run({"mousemove", QString::number(tray.CentreX()), QString::number(tray.CentreY()),
+                                       "click", "3"}) == 0 &&
+                       PumpUntil(menuShown, 3000);
+               }) &&
+            Key("Down") == 0 && Key("Right") == 0 && Key("Return") == 0;
+    };
+    // A panel's pop-up menu at (x, y), walked with the keys; then a click there places the choice.
+    auto choose = [&](int x, int y, const std::vector<std::string>& keys) {
+        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
+            !WaitFor(menuShown))
+            return false;
+        for (const std::string& key : keys)
+            if (Key(key) != 0)
+                return false;
+        if (!WaitFor([&] { return !menuShown(); }))
+            return false;
+        const QImage before = Screen();
+        return Click(x, y) == 0 && WaitFor([&] {
+                   return Differs(before, Screen(), QRect(frame.x, frame.y + 40, frame.width, frame.height - 80));
+               });
+    };
+    ASSERT_TRUE(viewSetup()) << Diagnostics();
+    const int middleY = frame.y + frame.height / 2;
+    // 垂直分割, the fourth item.
+    ASSERT_TRUE(choose(frame.x + frame.width / 2, middleY, {"Down", "Down", "Down", "Down", "Return"}))
+        << Diagnostics();
+    // The module groups follow the five panel items: 下單, 報價, then 工具.
+    const std::vector<std::string> tools(8, "Down");
+    std::vector<std::string> calculator = tools, setup = tools;
+    calculator.insert(calculator.end(), {"Right", "Return"});
+    setup.insert(setup.end(), {"Right", "Down", "Return"});
+    ASSERT_TRUE(choose(frame.x + frame.width / 4, middleY, calculator)) << Diagnostics();
+    ASSERT_TRUE(choose(frame.x + frame.width * 3 / 4, middleY, setup)) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "tools-placed"));
+    ASSERT_TRUE(viewSetup()) << Diagnostics();
+    XWindow question;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Dialog())
+                question = w;
+        return question.id != 0;
+    })) << Diagnostics();
+    ASSERT_EQ(Activate(question), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Dialog())
+                return false;
+        return true;
+    })) << Diagnostics();
+    const std::string view = root + "MultiFrame/Palvenor/0.ini";
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string text = e2e::ReadText(view);
+        return text.find("ClassName=TMDICCalc") != std::string::npos &&
+            text.find("ClassName=TQSetupForm") != std::string::npos;
+    })) << e2e::ReadText(view)
+        << Diagnostics();
+    // The set-up tool bar (a short, wide window of its own) goes with the set-up.
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (!w.popup && !w.Small() && !w.Dialog() && w.height < 120 && w.width > 200)
+                return false;
+        return true;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "tools-view"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace
 
 } // namespace endtoend_test
