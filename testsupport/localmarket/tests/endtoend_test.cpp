@@ -445,19 +445,32 @@ TEST_F(BandEndToEnd, TheMenuBarBandLogsInSwitchesViewsListsPopupsAndKeepsAUserKe
     // The view bar, once the market's state has left the frame's corner: the second view, then
     // the first again; the frame's caption follows.
     // The appointed accounts the log-in brings open at the same corner: closed (its 關閉).
+    // That window comes when the log-in's downloads end, which may be after the first look, so
+    // every look closes it if it is there, and the click is made again until the view changed.
     std::vector<int> icons;
-    ASSERT_TRUE(WaitFor([&] {
+    const auto closeAppointedAccounts = [&] {
         for (const XWindow& w : desktop.Windows())
             if (w.title == "委任帳號管理") {
                 EXPECT_TRUE(Shot(4, "band-appointed-accounts"));
                 Click(w.x + w.width * 69 / 100, w.y + w.height - 18);
-                return false;
+                return true;
             }
-        return (icons = ViewIcons()).size() == 2;
-    })) << Diagnostics();
-    ASSERT_EQ(Click(icons[1] + 8, band.CentreY()), 0);
-    EXPECT_TRUE(WaitFor([&] { return FrameTitle().find("/ 下單 /") != std::string::npos; }))
-        << FrameTitle() << Diagnostics();
+        return false;
+    };
+    ASSERT_TRUE(WaitFor([&] { return !closeAppointedAccounts() && (icons = ViewIcons()).size() == 2; }))
+        << Diagnostics();
+    auto lastClick = std::chrono::steady_clock::time_point{};
+    EXPECT_TRUE(WaitFor([&] {
+        if (closeAppointedAccounts())
+            return false;
+        if (FrameTitle().find("/ 下單 /") != std::string::npos)
+            return true;
+        if (std::chrono::steady_clock::now() - lastClick > std::chrono::seconds(1)) {
+            Click(icons[1] + 8, band.CentreY());
+            lastClick = std::chrono::steady_clock::now();
+        }
+        return false;
+    })) << FrameTitle() << Diagnostics();
     EXPECT_TRUE(Shot(4, "band-second-view"));
     ASSERT_EQ(Click(icons[0] + 8, band.CentreY()), 0);
     EXPECT_TRUE(WaitFor([&] { return FrameTitle().find("/ 看盤 /") != std::string::npos; }))
