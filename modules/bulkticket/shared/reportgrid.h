@@ -32,12 +32,9 @@ using TReportBoardFont = records::TGridFontBlock;
 using TReportBoard = records::TAG_CGRIDCFG;
 using TReportBoardPool = std::vector<TReportBoard>;
 
-// A report row: the order report it wraps and the row's own check flag.
-class TReportRow : public TOrderReport {
-public:
-    explicit TReportRow(records::ReportEntry* record = nullptr) : TOrderReport(record) { }
-    std::uint8_t Check = 0;
-};
+// A report row: the order report it wraps and the row's own check flag. The windows that own
+// report grids hand their row wrappers over as they are.
+using TReportRow = TOrdRptExt;
 
 // The board pool of the order data store; raises std::out_of_range("vector") for a board
 // outside it (an empty pool without the store).
