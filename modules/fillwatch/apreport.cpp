@@ -1,4 +1,5 @@
 #include "modules/fillwatch/apreport.h"
+#include "modules/fillwatch/titlewidths.h"
 
 #include "common/bindings/vantoroplatform.h"
 #include "common/orders/orderconfigcover.h"
@@ -33,6 +34,19 @@ void LogMissingFolder(const std::string& folder)
     OutputDebugString(("<FillWatch><FloatDP.ini><no folder " + folder + ">").c_str());
 }
 
+constexpr int kTitlePadding = 12;
+
+// The engine of the real-time report: every page it draws keeps the columns' titles whole.
+class TTitledReportGrid final : public CReportGrid {
+public:
+    using CReportGrid::CReportGrid;
+    void ShowPage(bool sortFirst) override
+    {
+        CReportGrid::ShowPage(sortFirst);
+        WidenColumnsToTitles(grid_, kTitlePadding);
+    }
+};
+
 } // namespace
 
 CApReport::CApReport(TAdvColumnGrid* grid, TBookKeepInterface* bookKeep, int kind)
@@ -57,7 +71,7 @@ std::string CApReport::FloatDPPath()
 void CApReport::CreateGrid()
 {
     if (!engine_)
-        engine_ = new CReportGrid(grid_, bookKeep_, singleLine_);
+        engine_ = new TTitledReportGrid(grid_, bookKeep_, singleLine_);
     engine_->HookGridEvents();
     if (cfgCover_->GetNewBenefit()) {
         const std::string path = FloatDPPath();

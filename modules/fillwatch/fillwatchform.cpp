@@ -20,6 +20,7 @@
 #include "common/orders/orderreport.h"
 #include "common/records/orderrecords.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/library.h"
 #include "platform/core/list.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
@@ -244,6 +245,9 @@ void TFillWatchForm::SetUpReport()
     AdvColumnGrid->SetTag(ReportNumber);
     LoadModeSettings();
     setUp_ = true;
+    // A window opened while the link is up shows the day's orders at once, not at the next notice.
+    if (currentPair_)
+        RefreshReport();
 }
 
 void TFillWatchForm::MDIChildDestroy()
@@ -268,6 +272,12 @@ void TFillWatchForm::TearDownReport()
     filter_.reset();
     adapter_.reset();
     shown_.clear();
+    // TicketKit's details window cannot outlive the library that draws it, which may go with
+    // this window's binding.
+    if (openedTicketDetails_ && ticketKit_ && ticketKit_->Handle())
+        if (auto** details = reinterpret_cast<TForm**>(GetProcAddress(ticketKit_->Handle(), "_FormEntrustAndMatchDetails")))
+            if (*details)
+                (*details)->Free();
     ticketKit_.reset();
     cfgCover_.reset();
     orderConfig_.reset();
@@ -364,7 +374,7 @@ void TFillWatchForm::LoadAccounts()
         char text[BookKeepTextCapacity] = "";
         if (bookKeep_)
             bookKeep_->AccountPairFormatString(static_cast<records::AccountPairRecord*>(pair), text);
-        cbbAcct->AddItem(Trim(text), pair);
+        cbbAcct->AddItem(Trim(plat::Cp950ToUtf8(text)), pair);
     }
     if (cbbAcct->ItemCount() > 0) {
         cbbAcct->SetItemIndex(0);
@@ -684,6 +694,7 @@ void TFillWatchForm::ShowOrderDetails(records::ReportEntry* report)
     case 'W':
     case 'X':
     case 'Y':
+        openedTicketDetails_ = true;
         if (ticketkit::CreateEntrustAndMatchDetails)
             ticketkit::CreateEntrustAndMatchDetails(bookkeep::GetApplication ? bookkeep::GetApplication() : nullptr,
                                                     report);

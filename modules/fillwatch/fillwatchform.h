@@ -137,4 +137,5 @@ private:
     std::unique_ptr<CApReport> adapter_;
     std::unique_ptr<CAPRptFilterManager> filter_;
     bool setUp_ = false;
+    bool openedTicketDetails_ = false;
 };

@@ -1,4 +1,5 @@
 #include "modules/fillwatch/formorderlist.h"
+#include "modules/fillwatch/titlewidths.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -107,13 +108,8 @@ std::string Title(int column)
     std::uint8_t descriptor[2] = {static_cast<std::uint8_t>(column), 0};
     bookkeep::vGetColumnValueA(static_cast<BYTE>(column), 1, descriptor, buffer);
     std::string title = buffer;
-    if (bookkeep::Insert13 && title.size() > 4) {
-        // Insert13 breaks after four bytes of the store's code page.
-        std::string cp = plat::Utf8ToCp950(title);
-        char wide[BookKeepTextCapacity * 2] = "";
-        std::strncpy(wide, cp.c_str(), sizeof wide - 1);
-        title = plat::Cp950ToUtf8(bookkeep::Insert13(wide));
-    }
+    if (bookkeep::Insert13)
+        title = bookkeep::Insert13(buffer);
     for (char& c : title)
         if (c == '\r')
             c = '\n';
@@ -429,6 +425,7 @@ void TFormOrderList::FillPage(bool keepSize)
         FillRecords(0, std::min<int>(RowCount() - 1, static_cast<int>(history_.size())));
     }
     AdvColumnGrid1->AutoSizeColumns(false, 8);
+    WidenColumnsToTitles(AdvColumnGrid1, 10);
     if (!keepSize) {
         int visible = std::max(2, RowCount());
         int allowance = 4;
@@ -442,7 +439,16 @@ void TFormOrderList::FillPage(bool keepSize)
         resize(width + allowance, Panel1->height() + (defaultRowHeight_ + 2) * visible + Panel3->height());
         plat::AlignChildren(this);
     }
+    PlaceHeading();
     ShowPageText();
+}
+
+void TFormOrderList::PlaceHeading()
+{
+    // The close button and the page text keep to the right edge, however wide the columns make
+    // the pop-up.
+    Button1->move(std::max(0, width() - Button1->width() - 6), 4);
+    LabelCount->move(std::max(0, width() - LabelCount->width() - 8), 56);
 }
 
 void TFormOrderList::BitBtn1Click(TComponent*)
@@ -507,6 +513,7 @@ void TFormOrderList::FormResize()
     pageIndex_ = 0;
     BuildColumns();
     FillPage(true);
+    PlaceHeading();
 }
 
 void TFormOrderList::DetailNotice()

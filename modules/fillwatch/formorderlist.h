@@ -91,6 +91,7 @@ private:
     void FillRecords(int from, int to);
     void ClearRows();
     void ShowPageText();
+    void PlaceHeading();
     void DetailNotice();
     void AdvColumnGrid1GetCellColor(TAdvStringGrid* sender, int row, int col, TCellBrush& brush, TCellFont& font);
 
