@@ -718,7 +718,8 @@ void TFillWatchForm::ShowReport(void* item)
     setWindowState(Qt::WindowNoState);
     launcher_ = nullptr;
     launcherHandle_ = 0;
-    if (auto* form = dynamic_cast<TForm*>(static_cast<TComponent*>(item))) {
+    // The launching window passes itself.
+    if (auto* form = static_cast<TForm*>(item)) {
         launcher_ = form;
         launcherHandle_ = form->Handle();
     }

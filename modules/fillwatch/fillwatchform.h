@@ -77,7 +77,7 @@ public:
     void AdvColumnGridMouseWheelDown(TAdvStringGrid* sender);
     void AdvColumnGridMouseWheelUp(TAdvStringGrid* sender);
 
-    // From Execute: normal state, the launching window (told when this one goes), shown.
+    // From Execute: normal state, the launching window (a TForm, told when this one goes), shown.
     void ShowReport(void* item);
     void RefreshReport();
     void RebuildReport();
