@@ -3,6 +3,7 @@
 #include "modules/fillwatch/apreport.h"
 #include "modules/fillwatch/filterroot.h"
 #include "modules/fillwatch/formorderlist.h"
+#include "modules/bulkticket/shared/reportgrid.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -20,6 +21,7 @@
 #include "common/orders/orderreport.h"
 #include "common/records/orderrecords.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/library.h"
 #include "platform/core/list.h"
 #include "platform/core/meminifile.h"
@@ -39,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 // The window's one detail pop-up, exported by name beside the shared window.
@@ -243,6 +246,8 @@ void TFillWatchForm::SetUpReport()
         adapter_->CreateGrid();
     }
     AdvColumnGrid->SetTag(ReportNumber);
+    // The board's columns and colours show from the start, before the link brings any order.
+    SelectReportBoard();
     LoadModeSettings();
     setUp_ = true;
     // A window opened while the link is up shows the day's orders at once, not at the next notice.
@@ -453,16 +458,25 @@ void TFillWatchForm::LoadReportRows()
     ShowReportCounts();
 }
 
+void TFillWatchForm::SelectReportBoard()
+{
+    // Without the order data store there is no board pool: the grid stays as it is.
+    try {
+        adapter_->SelectBoard(ReportNumber);
+    } catch (const std::out_of_range&) {
+    }
+}
+
 void TFillWatchForm::RefreshReport()
 {
     if (!LinkUp() || !adapter_)
         return;
     reportNo_ = ReportNumber;
-    const bool updates = AdvColumnGrid->updatesEnabled();
-    AdvColumnGrid->setUpdatesEnabled(false);
-    adapter_->SelectBoard(ReportNumber);
-    LoadReportRows();
-    AdvColumnGrid->setUpdatesEnabled(updates);
+    {
+        TGridUpdatesOff updatesOff(AdvColumnGrid);
+        SelectReportBoard();
+        LoadReportRows();
+    }
     FitClientWidth();
     ShowReportCounts();
 }
@@ -474,13 +488,13 @@ void TFillWatchForm::RebuildReport()
     // Cleared with the rows out of the adapter's hands: no page draw reads a wrapper that goes.
     adapter_->SetData(nullptr, 0, false);
     AdvColumnGrid->ClearCells();
-    const bool updates = AdvColumnGrid->updatesEnabled();
-    AdvColumnGrid->setUpdatesEnabled(false);
-    adapter_->Deactivate();
-    adapter_->Activate();
-    adapter_->SelectBoard(ReportNumber);
-    LoadReportRows();
-    AdvColumnGrid->setUpdatesEnabled(updates);
+    {
+        TGridUpdatesOff updatesOff(AdvColumnGrid);
+        adapter_->Deactivate();
+        adapter_->Activate();
+        SelectReportBoard();
+        LoadReportRows();
+    }
     AdvColumnGrid->raise();
     ShowReportCounts();
 }
@@ -519,6 +533,18 @@ void TFillWatchForm::ShowReportCounts()
     std::snprintf(page, sizeof page, "%d/%d頁", adapter_ ? adapter_->CurrentPage() : 1,
                   adapter_ ? adapter_->PageCount() : 1);
     LabelReportPage->SetCaption(page);
+    // What the list shows, traced when it changes: the count and the top order with its status.
+    std::string top = "-";
+    if (!shown_.empty() && shown_.front() && shown_.front()->Main) {
+        TEntrust order(shown_.front()->Main);
+        top = order.GetOrderNo().bytes + " " + std::string(1, order.GetStatus() ? order.GetStatus() : '-') + " " +
+            std::to_string(order.GetFilledQty()) + "/" + std::to_string(order.GetOrderQty());
+    }
+    const std::string trace = "[TFillWatchForm] rows " + std::to_string(shown_.size()) + " top " + top;
+    if (trace != lastTrace_) {
+        lastTrace_ = trace;
+        OutputDebugString(trace.c_str());
+    }
 }
 
 // ---- messages ----
@@ -553,8 +579,12 @@ void TFillWatchForm::OrderNotice(WPARAM kind, LPARAM record)
             RefreshReport();
         break;
     case 9:
-        if (function == 1 || function == 11)
+        if (function == 1 || function == 11) {
             LoadAccounts();
+            // A log-in on a day without orders brings no report notice: the (empty) list of
+            // the new accounts shows at once.
+            RefreshReport();
+        }
         else if ((function >= 2 && function <= 5) || function == 9) {
             if (record != 0 && orderAccounts_.empty())
                 ClearReport();

@@ -15,6 +15,7 @@
 #include <QtCore/QPointer>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CApReport;
@@ -105,6 +106,7 @@ private:
     void LoadSystemColors();
     void LoadModeSettings();
     void SaveModeSettings();
+    void SelectReportBoard();
     void LoadReportRows();
     bool RowMatches(records::ReportEntry* report) const;
     bool MatchesCurrentAccount(records::ReportEntry* report) const;
@@ -138,4 +140,5 @@ private:
     std::unique_ptr<CAPRptFilterManager> filter_;
     bool setUp_ = false;
     bool openedTicketDetails_ = false;
+    std::string lastTrace_;
 };

@@ -36,6 +36,28 @@ using TReportBoardPool = std::vector<TReportBoard>;
 // report grids hand their row wrappers over as they are.
 using TReportRow = TOrdRptExt;
 
+// Holds a grid's painting off for a block of grid work, then gives back only the grid's own
+// switch: painting that an ancestor switched off meanwhile (a frame laying out its desk) must
+// not stay off on the grid once the ancestor switches it on again.
+class TGridUpdatesOff {
+public:
+    explicit TGridUpdatesOff(QWidget* grid) : grid_(grid), heldOff_(grid->testAttribute(Qt::WA_ForceUpdatesDisabled))
+    {
+        grid_->setUpdatesEnabled(false);
+    }
+    ~TGridUpdatesOff()
+    {
+        if (!heldOff_)
+            grid_->setUpdatesEnabled(true);
+    }
+    TGridUpdatesOff(const TGridUpdatesOff&) = delete;
+    TGridUpdatesOff& operator=(const TGridUpdatesOff&) = delete;
+
+private:
+    QWidget* grid_;
+    bool heldOff_;
+};
+
 // The board pool of the order data store; raises std::out_of_range("vector") for a board
 // outside it (an empty pool without the store).
 TReportBoard& ReportBoardAt(int board);

@@ -232,6 +232,13 @@ TEST_F(FillWatchWindow, ListsTheDaysOrdersNewestFirstAndFiltersThem)
     EXPECT_EQ(0x123456, colors->Slots[13]);
     EXPECT_EQ(0x654321, colors->Slots[14]);
 
+    // A rebuild while the frame holds its painting off (laying out its desk) leaves the grid
+    // painting again once the frame does.
+    form_->setUpdatesEnabled(false);
+    form_->RebuildReport();
+    form_->setUpdatesEnabled(true);
+    EXPECT_TRUE(form_->AdvColumnGrid->updatesEnabled());
+
     // Every kind box on at start (no settings file); newest first.
     EXPECT_TRUE(form_->CheckBox1->Checked() && form_->CheckBox2->Checked() && form_->CheckBox3->Checked());
     EXPECT_EQ((std::vector<std::string>{"R0005", "R0004", "R0003", "R0002", "R0001"}), OrderNumbers());
