@@ -381,6 +381,17 @@ TEST_F(RunCommandEndToEnd, TheReportWindowListsTheDayAndTheNewBuyUntilFilled)
     EXPECT_EQ(dayRows + 1, rows);
     EXPECT_TRUE(Shot(7, "fillwatch-filled"));
 
+    // The top row's status button (the saved desk puts the window at the frame's top right)
+    // opens the order tickets library's details of the stock order; Esc closes them.
+    ASSERT_EQ(Click(frame.x + 653, frame.y + 94), 0);
+    XWindow details;
+    EXPECT_TRUE(WaitForWindow("委託及成交明細", details)) << Diagnostics();
+    EXPECT_TRUE(Shot(8, "fillwatch-details"));
+    if (details.id != 0) {
+        ASSERT_EQ(Activate(details), 0);
+        ASSERT_EQ(Key("Escape"), 0);
+    }
+
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
