@@ -304,6 +304,10 @@ TEST_F(FillWatchWindow, ListsTheDaysOrdersNewestFirstAndFiltersThem)
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(form_->AdvColumnGrid->viewport(), &wheel);
     EXPECT_EQ("  0筆", form_->LabelReportCount->Caption());
+    // The adapter holds an empty list, not the freed wrappers.
+    ASSERT_NE(nullptr, form_->Adapter()->Engine()->Data());
+    EXPECT_EQ(0, form_->Adapter()->Engine()->Data()->Count());
+    EXPECT_EQ(nullptr, FirstRowObject());
 
     // Closing writes the switches; the next window reads them back.
     form_->Close();

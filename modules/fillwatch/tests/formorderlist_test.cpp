@@ -5,6 +5,7 @@
 #include "modules/fillwatch/formorderlist.h"
 
 #include "common/records/orderrecords.h"
+#include "components/forms/formbuilder.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
@@ -97,6 +98,7 @@ TEST_F(FormOrderListTest, AnOrderWithoutHistoryShowsItselfOnPageOneOfNone)
     TReport report(0);
     TFormOrderList* form = Open(report);
     EXPECT_EQ("委託明細", form->Caption());
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
     EXPECT_EQ(2, form->RowCount());
     EXPECT_EQ(std::vector<void*>{&report.main}, Rows(form));
     EXPECT_EQ("1/0 頁 ", form->LabelCount->Caption());
