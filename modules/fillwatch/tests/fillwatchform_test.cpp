@@ -19,6 +19,7 @@
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/list.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
