@@ -485,8 +485,6 @@ void TFillWatchForm::RebuildReport()
 {
     if (!adapter_)
         return;
-    // Cleared with the rows out of the adapter's hands: no page draw reads a wrapper that goes.
-    adapter_->SetData(nullptr, 0, false);
     AdvColumnGrid->ClearCells();
     {
         TGridUpdatesOff updatesOff(AdvColumnGrid);
