@@ -49,8 +49,7 @@ public:
 
 } // namespace
 
-CApReport::CApReport(TAdvColumnGrid* grid, TBookKeepInterface* bookKeep, int kind)
-    : CApReportRoot(grid, bookKeep, kind)
+CApReport::CApReport(TAdvColumnGrid* grid, TBookKeepInterface* bookKeep, int kind) : CApReportRoot(grid, bookKeep, kind)
 {
 }
 

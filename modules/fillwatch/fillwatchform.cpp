@@ -65,8 +65,8 @@ const TFillWatchControlRow ControlRows[] = {
     {"CheckBox1", &TFillWatchForm::CheckBox1, "PanelTop", 438, 8, 56, 20, "Caption=一般", "OnClick=CheckBox1Click"},
     {"CheckBox2", &TFillWatchForm::CheckBox2, "PanelTop", 496, 8, 56, 20, "Caption=搶價", "OnClick=CheckBox1Click"},
     {"CheckBox3", &TFillWatchForm::CheckBox3, "PanelTop", 554, 8, 56, 20, "Caption=警示", "OnClick=CheckBox1Click"},
-    {"PanelBottom", &TFillWatchForm::PanelBottom, "FillWatchForm", 0, 465, 617, 34,
-     "Align=alBottom\nBevelOuter=bvNone", ""},
+    {"PanelBottom", &TFillWatchForm::PanelBottom, "FillWatchForm", 0, 465, 617, 34, "Align=alBottom\nBevelOuter=bvNone",
+     ""},
     {"ButtonUp", &TFillWatchForm::ButtonUp, "PanelBottom", 6, 5, 70, 24, "Caption=上一頁", "OnClick=ButtonUpClick"},
     {"ButtonDown", &TFillWatchForm::ButtonDown, "PanelBottom", 80, 5, 70, 24, "Caption=下一頁",
      "OnClick=ButtonDownClick"},
@@ -280,7 +280,8 @@ void TFillWatchForm::TearDownReport()
     // TicketKit's details window cannot outlive the library that draws it, which may go with
     // this window's binding.
     if (openedTicketDetails_ && ticketKit_ && ticketKit_->Handle())
-        if (auto** details = reinterpret_cast<TForm**>(GetProcAddress(ticketKit_->Handle(), "_FormEntrustAndMatchDetails")))
+        if (auto** details =
+                reinterpret_cast<TForm**>(GetProcAddress(ticketKit_->Handle(), "_FormEntrustAndMatchDetails")))
             if (*details)
                 (*details)->Free();
     ticketKit_.reset();
@@ -410,10 +411,9 @@ bool TFillWatchForm::RowMatches(records::ReportEntry* report) const
     TEntrust order(TOrderReport(report).GetEntrustRecord());
     if (!order.Record())
         return false;
-    const bool accepted =
-        rbNow->Checked() ? MatchesCurrentAccount(report)
-                         : MatchesListedPair(order.GetAccountType(), order.GetBranchCode().c_str(),
-                                             order.GetAccountNo().c_str(), accountPairs_.get());
+    const bool accepted = rbNow->Checked() ? MatchesCurrentAccount(report)
+                                           : MatchesListedPair(order.GetAccountType(), order.GetBranchCode().c_str(),
+                                                               order.GetAccountNo().c_str(), accountPairs_.get());
     if (!accepted)
         return false;
     const std::string kind = order.GetOrderKindCode().bytes;
@@ -582,8 +582,7 @@ void TFillWatchForm::OrderNotice(WPARAM kind, LPARAM record)
             // A log-in on a day without orders brings no report notice: the (empty) list of
             // the new accounts shows at once.
             RefreshReport();
-        }
-        else if ((function >= 2 && function <= 5) || function == 9) {
+        } else if ((function >= 2 && function <= 5) || function == 9) {
             if (record != 0 && orderAccounts_.empty())
                 ClearReport();
         }

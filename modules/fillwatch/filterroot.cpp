@@ -60,7 +60,8 @@ bool MatchesListedPair(char orderType, const char* branch, const char* account, 
 // ---- the root ----
 
 CFilterRoot::CFilterRoot(int dimensionCount, int size1, int size3, int size2, int size0, int size4)
-    : dimensionCount_(dimensionCount), sizes_{size0, size1, size2, size3, size4},
+    : dimensionCount_(dimensionCount),
+      sizes_{size0, size1, size2, size3, size4},
       bookKeep_(std::make_unique<TBookKeepInterface>())
 {
     for (int d = 0; d < dimensionCount_; ++d)

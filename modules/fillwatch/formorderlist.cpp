@@ -28,8 +28,7 @@
 
 namespace {
 
-using TOrderListControlRow =
-    formbuilder::TControlRow<TFormOrderList, TPanel, TLabel, TBitBtn, TAdvColumnGrid>;
+using TOrderListControlRow = formbuilder::TControlRow<TFormOrderList, TPanel, TLabel, TBitBtn, TAdvColumnGrid>;
 
 // The pop-up's controls: name, member, parent, place and size, design properties, events.
 const TOrderListControlRow ControlRows[] = {
@@ -133,8 +132,8 @@ TFormOrderList::TFormOrderList(TComponent* owner) : TForm(owner)
     AdvColumnGrid1->SetFixedColor(clAqua);
     AdvColumnGrid1->SetFixedRows(1);
     AdvColumnGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AdvColumnGrid1->OnGetCellColor = [this](TAdvStringGrid* sender, int row, int col, TGridDrawState,
-                                            TCellBrush& brush, TCellFont& font) {
+    AdvColumnGrid1->OnGetCellColor = [this](TAdvStringGrid* sender, int row, int col, TGridDrawState, TCellBrush& brush,
+                                            TCellFont& font) {
         AdvColumnGrid1GetCellColor(sender, row, col, brush, font);
     };
     // Server texts are shown as they are, never as markup.

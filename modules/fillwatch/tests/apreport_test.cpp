@@ -27,12 +27,11 @@ namespace fs = std::filesystem;
 // What Python's configparser reads from the file: "SECTION=value;" per section, in file order.
 std::string ReadBack(const std::string& path)
 {
-    const std::string script =
-        "import configparser,sys\n"
-        "c=configparser.ConfigParser()\n"
-        "c.optionxform=str\n"
-        "c.read(sys.argv[1])\n"
-        "print(''.join(s+'='+c[s].get('DecimalPoint','?')+';' for s in c.sections()),end='')\n";
+    const std::string script = "import configparser,sys\n"
+                               "c=configparser.ConfigParser()\n"
+                               "c.optionxform=str\n"
+                               "c.read(sys.argv[1])\n"
+                               "print(''.join(s+'='+c[s].get('DecimalPoint','?')+';' for s in c.sections()),end='')\n";
     const std::string command = "python3 -c \"$(cat <<'PY'\n" + script + "PY\n)\" '" + path + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -105,9 +104,8 @@ TEST_F(CApReportTest, WithNewBenefitTheElevenCurrenciesAreWrittenOnceAndReadBack
     auto adapter = Create(0);
     ASSERT_TRUE(fs::exists(path_));
     EXPECT_EQ("NTD=0;HKD=1;CNY=2;JPY=0;CAD=3;USD=3;EUR=2;CHF=0;GBP=3;NZD=2;AUD=3;", ReadBack(path_));
-    const std::map<std::string, int> expected = {{"NTD", 0}, {"HKD", 1}, {"CNY", 2}, {"JPY", 0},
-                                                 {"CAD", 3}, {"USD", 3}, {"EUR", 2}, {"CHF", 0},
-                                                 {"GBP", 3}, {"NZD", 2}, {"AUD", 3}};
+    const std::map<std::string, int> expected = {{"NTD", 0}, {"HKD", 1}, {"CNY", 2}, {"JPY", 0}, {"CAD", 3}, {"USD", 3},
+                                                 {"EUR", 2}, {"CHF", 0}, {"GBP", 3}, {"NZD", 2}, {"AUD", 3}};
     EXPECT_EQ(expected, adapter->Currencies());
 
     // A file the user edited is read as it stands and never rewritten; a section without a

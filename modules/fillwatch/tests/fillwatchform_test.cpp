@@ -84,10 +84,9 @@ protected:
     {
         WriteOrderSettings(Root);
         ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/OrderInitialSetup"));
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
-                                              "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-                                              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
-                                              "CommonLib/TicketKit.so", "Language"}));
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
+            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
         ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
         server_.AcceptLogin({'T', "9A95", "1111111", "", "pw1", {Stock(), Foreign()}, 0, ""});
@@ -153,8 +152,7 @@ protected:
     {
         form_ = CreateForm<TFillWatchForm>(nullptr);
         form_->Show();
-        ASSERT_TRUE(PumpUntil([&] { return form_->ShownReports().size() == rows; }))
-            << form_->ShownReports().size();
+        ASSERT_TRUE(PumpUntil([&] { return form_->ShownReports().size() == rows; })) << form_->ShownReports().size();
     }
     std::vector<std::string> OrderNumbers() const
     {
@@ -223,11 +221,22 @@ TEST_F(FillWatchWindow, ListsTheDaysOrdersNewestFirstAndFiltersThem)
         int slot;
         const char* name;
         char letter;
-    } colourSlots[] = {{0, "Window", 'B'},   {2, "FuncButton", 'F'},      {6, "Buy", 'F'},           {8, "Sell", 'F'},
-                 {9, "Fixed", 'B'},    {12, "Bits", 'F'},           {15, "Call", 'B'},         {28, "Other", 'F'},
-                 {29, "GridFixedRow", 'B'}, {31, "GridFreeRowEven", 'B'}, {32, "GridFreeRowOdd", 'B'},
-                 {34, "GridButtonDelMod", 'B'}, {38, "DeactiveTabSheet", 'F'}, {39, "OrdWaitToSend", 'F'},
-                 {47, "MatchAll", 'F'}, {60, "UnknownStatus", 'F'}};
+    } colourSlots[] = {{0, "Window", 'B'},
+                       {2, "FuncButton", 'F'},
+                       {6, "Buy", 'F'},
+                       {8, "Sell", 'F'},
+                       {9, "Fixed", 'B'},
+                       {12, "Bits", 'F'},
+                       {15, "Call", 'B'},
+                       {28, "Other", 'F'},
+                       {29, "GridFixedRow", 'B'},
+                       {31, "GridFreeRowEven", 'B'},
+                       {32, "GridFreeRowOdd", 'B'},
+                       {34, "GridButtonDelMod", 'B'},
+                       {38, "DeactiveTabSheet", 'F'},
+                       {39, "OrdWaitToSend", 'F'},
+                       {47, "MatchAll", 'F'},
+                       {60, "UnknownStatus", 'F'}};
     for (const auto& s : colourSlots)
         EXPECT_EQ(bookkeep::GetSystemColor(s.name, s.letter), colors->Slots[s.slot]) << s.slot;
     EXPECT_EQ(0x123456, colors->Slots[13]);
@@ -316,9 +325,10 @@ TEST_F(FillWatchWindow, ListsTheDaysOrdersNewestFirstAndFiltersThem)
     form_ = nullptr;
     const std::string path = TFillWatchForm::ModeSettingsPath();
     ASSERT_TRUE(fs::exists(path));
-    EXPECT_EQ("1,0,1", Shell("python3 -c \"import configparser,sys; c=configparser.ConfigParser(); c.read(sys.argv[1]); "
-                           "p=c['Property']; print(p['Generator']+','+p['FastOrder']+','+p['TriggerList'],end='')\" '" +
-                           path + "'"));
+    EXPECT_EQ("1,0,1",
+              Shell("python3 -c \"import configparser,sys; c=configparser.ConfigParser(); c.read(sys.argv[1]); "
+                    "p=c['Property']; print(p['Generator']+','+p['FastOrder']+','+p['TriggerList'],end='')\" '" +
+                    path + "'"));
     ASSERT_NO_FATAL_FAILURE(Open(4));
     EXPECT_TRUE(form_->CheckBox1->Checked());
     EXPECT_FALSE(form_->CheckBox2->Checked());
@@ -333,7 +343,8 @@ TEST_F(FillWatchWindow, DetailsOfAForeignOrderComeFromTheServerAndAStockOrdersFr
 
     // The foreign order asks for its details and, being filled, its fills.
     ClickStatus(RowOf("R0005"));
-    EXPECT_TRUE(PumpUntil([&] { return server_.CountContaining("2=19;") > 0 && server_.CountContaining("2=21;") > 0; }));
+    EXPECT_TRUE(
+        PumpUntil([&] { return server_.CountContaining("2=19;") > 0 && server_.CountContaining("2=21;") > 0; }));
     ASSERT_NE(nullptr, FormOrderList);
     EXPECT_EQ(form_, FormOrderList->Owner());
     EXPECT_TRUE(FormOrderList->isVisible());

@@ -183,10 +183,10 @@ TEST(CAPRptFilterManager, AReportPassesItsAccountProductStateConditionAndSide)
     };
     std::vector<Case> cases;
     cases.push_back({"filled, listed current pair", TOrder('S', 'S').Filled(2), &stock, false, false, true});
-    cases.push_back({"conditional with a listed status", TOrder('S', 'S').Filled(2).Conditional(61), &stock, false,
-                     false, true});
-    cases.push_back({"conditional with another status", TOrder('S', 'S').Filled(2).Conditional(62), &stock, false,
-                     false, false});
+    cases.push_back(
+        {"conditional with a listed status", TOrder('S', 'S').Filled(2).Conditional(61), &stock, false, false, true});
+    cases.push_back(
+        {"conditional with another status", TOrder('S', 'S').Filled(2).Conditional(62), &stock, false, false, false});
     cases.push_back({"not conditional, conditional only", TOrder('S', 'S').Filled(2), &stock, false, true, false});
     cases.push_back({"no current pair", TOrder('S', 'S').Filled(2), nullptr, false, false, false});
     cases.push_back({"S under a current M pair", TOrder('S', 'S').Filled(2), &combined, false, false, false});
