@@ -392,18 +392,10 @@ void TFillWatchForm::LoadAccounts()
 
 bool TFillWatchForm::MatchesCurrentAccount(records::ReportEntry* report) const
 {
-    if (!currentPair_)
-        return false;
-    TAcctPair pair(currentPair_);
     TEntrust order(TOrderReport(report).GetEntrustRecord());
-    if (!order.Record() || pair.GetBranchCode() != order.GetBranchCode() || pair.GetAccountNo() != order.GetAccountNo())
-        return false;
-    const char type = order.GetAccountType();
-    // A combined account shows its own futures, stock-futures and combined orders only; other
-    // accounts' orders never show under "current".
-    if (pair.GetAccountType() == 'M')
-        return type == 'T' || type == 'F' || type == 'M';
-    return type == pair.GetAccountType();
+    return order.Record() &&
+        MatchesCurrentPair(order.GetAccountType(), order.GetBranchCode().c_str(), order.GetAccountNo().c_str(),
+                           currentPair_);
 }
 
 bool TFillWatchForm::RowMatches(records::ReportEntry* report) const

@@ -57,6 +57,17 @@ bool MatchesListedPair(char orderType, const char* branch, const char* account, 
     return false;
 }
 
+bool MatchesCurrentPair(char orderType, const char* branch, const char* account,
+                        const records::AccountPairRecord* record)
+{
+    TAcctPair pair(const_cast<records::AccountPairRecord*>(record));
+    if (!pair.Record() || pair.GetBranchCode().bytes != branch || pair.GetAccountNo().bytes != account)
+        return false;
+    if (pair.GetAccountType() == 'M')
+        return orderType == 'T' || orderType == 'F' || orderType == 'M';
+    return orderType == pair.GetAccountType();
+}
+
 // ---- the root ----
 
 CFilterRoot::CFilterRoot(int dimensionCount, int size1, int size3, int size2, int size0, int size4)

@@ -82,3 +82,9 @@ private:
 // branch and account decides by the two account types, passing 'S' orders of an 'F' or 'M'
 // pair and 'F' orders of an 'S' pair on to the next pair; no pair rejects.
 bool MatchesListedPair(char orderType, const char* branch, const char* account, TList* pairs);
+
+// The report window's "current account" test: the order's branch and account are the pair's
+// and its type is the pair's; a combined ('M') pair shows its own futures, stock-futures and
+// combined orders, and never another account's.
+bool MatchesCurrentPair(char orderType, const char* branch, const char* account,
+                        const records::AccountPairRecord* pair);

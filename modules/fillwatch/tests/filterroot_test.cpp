@@ -168,6 +168,27 @@ TEST(CAPRptFilterManager, TheFirstPairOfTheAccountDecides)
     }
 }
 
+// "目前" in the report window: the chosen pair's own orders; a combined pair's futures,
+// stock-futures and combined orders, but never its stock orders or another account's.
+TEST(CAPRptFilterManager, TheCurrentPairShowsItsOwnOrdersOnly)
+{
+    records::AccountPairRecord combined = Pair('M'), stock = Pair('S'), futures = Pair('F');
+    struct Case {
+        records::AccountPairRecord* pair;
+        char orderType;
+        const char* account;
+        bool shown;
+    } const cases[] = {
+        {&combined, 'T', "1111111", true},  {&combined, 'F', "1111111", true},  {&combined, 'M', "1111111", true},
+        {&combined, 'S', "1111111", false}, {&combined, 'T', "2222222", false}, {&combined, 'F', "2222222", false},
+        {&stock, 'S', "1111111", true},     {&stock, 'F', "1111111", false},    {&futures, 'M', "1111111", false},
+        {nullptr, 'S', "1111111", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.shown, MatchesCurrentPair(c.orderType, "9A95", c.account, c.pair))
+            << (c.pair ? c.pair->AccountType : '-') << " " << c.orderType << " " << c.account;
+}
+
 TEST(CAPRptFilterManager, AReportPassesItsAccountProductStateConditionAndSide)
 {
     records::AccountPairRecord stock = Pair('S'), combined = Pair('M');
