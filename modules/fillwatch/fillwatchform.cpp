@@ -16,7 +16,6 @@
 #include "common/forms/moduleframe.h"
 #include "common/forms/moduleroutines.h"
 #include "common/orders/entrust.h"
-#include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderreport.h"
 #include "common/records/orderrecords.h"
