@@ -552,6 +552,16 @@ std::string COrderCfgTypeCover::GetBrokerName() const
     return FConfig->GetTextValue("System", "BrokerName", "REdudav", FConfigSet);
 }
 
+bool COrderCfgTypeCover::GetRevealedSize() const
+{
+    return FConfig->GetBoolValue("IntFuture", "RevealedSize", false, FConfigSet);
+}
+
+bool COrderCfgTypeCover::GetNewBenefit() const
+{
+    return FConfig->GetBoolValue(VenderProperty, "NewBenefit", false, FConfigSet);
+}
+
 std::int32_t COrderCfgTypeCover::GetShowDeleteAll() const
 {
     return FConfig->GetIntValue(Property, "ShowDeleteAll", 0, FConfigSet);

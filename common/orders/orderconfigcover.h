@@ -134,6 +134,11 @@ public:
     std::string GetURLParamKey(const char* builtIn) const;
     // [System] BrokerName, default "REdudav": the broker part of a reserve file name.
     std::string GetBrokerName() const;
+    // [IntFuture] RevealedSize (default false): the order lists show the second quantity.
+    bool GetRevealedSize() const;
+    // [VenderProperty] NewBenefit (default false): the report windows keep the currencies'
+    // decimal places in the order folder's FloatDP.ini.
+    bool GetNewBenefit() const;
     // [Property] ShowDeleteAll (int, default 0).
     std::int32_t GetShowDeleteAll() const;
     // [Property] AccountTypeBA (int, default 6): bit i offers row i of the batch log-in types.

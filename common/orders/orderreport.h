@@ -1,5 +1,6 @@
 // Wrappers over an order of the order-server client, read in place: the order-report list item
-// with its records and lists (TOrderReport) and the status of a condition order (TCndStatus).
+// with its records and lists (TOrderReport), the wrapper a report grid keeps per row
+// (TOrdRptExt) and the status of a condition order (TCndStatus).
 #pragma once
 
 #include "common/base/attendant.h"
@@ -40,6 +41,16 @@ public:
 
 private:
     const records::ReportEntry* Rec() const;
+};
+
+// One grid row's wrapper of an order report: the report, the row's check flag and one number of
+// the row's owner (0 after construction). The owner deletes it; the report stays BrokerLink's.
+class TOrdRptExt : public TOrderReport {
+public:
+    explicit TOrdRptExt(records::ReportEntry* record = nullptr) : TOrderReport(record) { }
+
+    std::uint8_t Check = 0;
+    std::int32_t Extra = 0;
 };
 
 class TCndStatus : public TAttendant {

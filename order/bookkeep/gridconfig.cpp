@@ -199,8 +199,13 @@ const std::vector<int>& DefaultColumnsOf(int type, bool& has)
     static const std::vector<int> orders = {0, 1, 2, 8, 4, 9, 10, 11, 12, 13, 17, 15, 21, 29, 28};
     static const std::vector<int> fills = {8, 4, 30, 9, 10, 11, 17, 16, 21};
     static const std::vector<int> conditions = {0, 3, 5, 6, 8, 10, 11, 12, 13, 15};
+    // The real-time order report: status (its details button), account, trade type, symbol,
+    // price, quantity, filled quantity and order time.
+    static const std::vector<int> realtime = {4, 8, 10, 11, 12, 13, 17, 26};
     static const std::vector<int> none;
     has = true;
+    if (type == 23)
+        return realtime;
     if (type == 0 || type == 20)
         return orders;
     if (type == 1)

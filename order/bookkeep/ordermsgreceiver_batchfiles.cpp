@@ -238,7 +238,14 @@ void TOrderMsgReceiver::AssignBatchCode(const char* prefix, char* out) const
         head.assign(prefix, 4);
         sequence = Base36Value(prefix + 4);
     }
-    // The live orders' batch codes do not take part: the code follows from the prefix alone.
+    // Every live order is visited through a row wrapper, but the orders' batch codes do not take
+    // part: the code follows from the prefix alone.
+    TList reports;
+    if (brokerlink::ListOrderReport)
+        brokerlink::ListOrderReport(&AppendToList, &reports);
+    TOrdRptExt row;
+    for (void* item : reports.Items())
+        row.Attach(item);
     sequence = (sequence + 1) % SequenceLimit;
     const std::string code =
         n <= 4 ? std::string(1, head[0]) + Base36Text(sequence, 3) + "01" : head + Base36Text(sequence, 2);

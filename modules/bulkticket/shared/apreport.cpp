@@ -29,18 +29,7 @@ bool OrderLinkUp()
     return brokerlink::OnLine && brokerlink::OnLine();
 }
 
-// Sets updates off for a block of grid work and back to what they were.
-class TGridUpdate {
-public:
-    explicit TGridUpdate(QWidget* grid) : grid_(grid), was_(grid->updatesEnabled()) { grid_->setUpdatesEnabled(false); }
-    ~TGridUpdate() { grid_->setUpdatesEnabled(was_); }
-    TGridUpdate(const TGridUpdate&) = delete;
-    TGridUpdate& operator=(const TGridUpdate&) = delete;
-
-private:
-    QWidget* grid_;
-    bool was_;
-};
+using TGridUpdate = TGridUpdatesOff;
 
 } // namespace
 

@@ -290,8 +290,7 @@ void CReportGrid::Refresh(bool sortFirst)
 
 void CReportGrid::ShowPage(bool sortFirst)
 {
-    const bool updates = grid_->updatesEnabled();
-    grid_->setUpdatesEnabled(false);
+    TGridUpdatesOff updatesOff(grid_);
     LayOutRows();
     if (sortFirst && sortOrder_ != 0 && data_)
         SortRows(data_);
@@ -308,7 +307,6 @@ void CReportGrid::ShowPage(bool sortFirst)
             grid_->RemoveCheckBox(c, gridRow);
         }
     grid_->AutoSizeColumns(false, kColumnPadding);
-    grid_->setUpdatesEnabled(updates);
 }
 
 void CReportGrid::ScrollBy(int n)

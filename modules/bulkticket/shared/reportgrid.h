@@ -32,11 +32,30 @@ using TReportBoardFont = records::TGridFontBlock;
 using TReportBoard = records::TAG_CGRIDCFG;
 using TReportBoardPool = std::vector<TReportBoard>;
 
-// A report row: the order report it wraps and the row's own check flag.
-class TReportRow : public TOrderReport {
+// A report row: the order report it wraps and the row's own check flag. The windows that own
+// report grids hand their row wrappers over as they are.
+using TReportRow = TOrdRptExt;
+
+// Holds a grid's painting off for a block of grid work, then gives back only the grid's own
+// switch: painting that an ancestor switched off meanwhile (a frame laying out its desk) must
+// not stay off on the grid once the ancestor switches it on again.
+class TGridUpdatesOff {
 public:
-    explicit TReportRow(records::ReportEntry* record = nullptr) : TOrderReport(record) { }
-    std::uint8_t Check = 0;
+    explicit TGridUpdatesOff(QWidget* grid) : grid_(grid), heldOff_(grid->testAttribute(Qt::WA_ForceUpdatesDisabled))
+    {
+        grid_->setUpdatesEnabled(false);
+    }
+    ~TGridUpdatesOff()
+    {
+        if (!heldOff_)
+            grid_->setUpdatesEnabled(true);
+    }
+    TGridUpdatesOff(const TGridUpdatesOff&) = delete;
+    TGridUpdatesOff& operator=(const TGridUpdatesOff&) = delete;
+
+private:
+    QWidget* grid_;
+    bool heldOff_;
 };
 
 // The board pool of the order data store; raises std::out_of_range("vector") for a board

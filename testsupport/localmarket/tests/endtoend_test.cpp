@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 namespace endtoend_test {
 
@@ -664,6 +665,82 @@ TEST_F(RunCommandEndToEnd, TheToolsMenuPlacesTheCalculatorAndTheSetUpHost)
     EXPECT_TRUE(Shot(3, "tools-view"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// The real-time order report window on the desk beside the board: after the order log-in it
+// lists the day's orders of the market's accounts; a buy placed from the order form comes on top
+// within a second with its status, which turns to filled when the market fills it, and the count
+// grows by one (the window traces what it lists); the stock order's status button opens the
+// order tickets library's details.
+TEST_F(RunCommandEndToEnd, TheReportWindowListsTheDayAndTheNewBuyUntilFilled)
+{
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
+           "[FillWatchForm_1]\nClassName=TFillWatchForm\nLeft=600\nTop=0\nWidth=660\nHeight=560\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "fillwatch-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("fillwatch-"));
+
+    // The day's orders of the market's accounts, newest first.
+    auto listed = [&](int& rows, std::string& top) {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TFillWatchForm] rows ");
+        if (at == std::string::npos)
+            return false;
+        std::istringstream line(out.substr(at + 22, out.find('\n', at) - at - 22));
+        std::string word, number, status, filled;
+        line >> rows >> word >> number >> status >> filled;
+        top = number + " " + filled;
+        return true;
+    };
+    int dayRows = 0;
+    std::string top;
+    // (A market that has just started has none yet.)
+    ASSERT_TRUE(WaitFor([&] { return listed(dayRows, top); })) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "fillwatch-day"));
+
+    // A buy of one lot of 2330 at 1100, placed from the order form and confirmed on its ticket.
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0);
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(frame.x + 875, frame.y + 622), 0);
+    ASSERT_EQ(Type("1100"), 0);
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    const auto sent = std::chrono::steady_clock::now();
+    int rows = 0;
+    ASSERT_TRUE(WaitFor([&] { return listed(rows, top) && rows == dayRows + 1; })) << Diagnostics();
+    const auto listedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+    std::cout << "the buy listed " << listedMs << " ms after the confirmation: " << top << std::endl;
+    EXPECT_LT(listedMs, 1000);
+    const std::string buy = top.substr(0, top.find(' '));
+    EXPECT_TRUE(Shot(6, "fillwatch-buy"));
+    // Filled: the same order on top, its whole lot filled (in shares).
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: ") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return listed(rows, top) && top == buy + " 1000/1000"; })) << top << Diagnostics();
+    EXPECT_EQ(dayRows + 1, rows);
+    EXPECT_TRUE(Shot(7, "fillwatch-filled"));
+
+    // The top row's status button (the saved desk puts the window at the frame's top right)
+    // opens the order tickets library's details of the stock order; Esc closes them.
+    ASSERT_EQ(Click(frame.x + 653, frame.y + 94), 0);
+    XWindow details;
+    EXPECT_TRUE(WaitForWindow("委託及成交明細", details)) << Diagnostics();
+    EXPECT_TRUE(Shot(8, "fillwatch-details"));
+    if (details.id != 0) {
+        ASSERT_EQ(Activate(details), 0);
+        ASSERT_EQ(Key("Escape"), 0);
+    }
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
 } // namespace
