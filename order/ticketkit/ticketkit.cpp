@@ -4,6 +4,8 @@
 // the forms still registered; the form variables; and the entry points.
 #include "order/ticketkit/formentrustandmatchdetails.h"
 #include "order/ticketkit/formentrustment.h"
+#include "order/ticketkit/formpriceref.h"
+#include "order/ticketkit/formpricetable.h"
 #include "order/ticketkit/ordsymbolboard.h"
 
 #include "common/base/librarykernel.h"
@@ -15,6 +17,7 @@
 #include "common/bindings/vantoroplatform.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/records/orderrecords.h"
+#include "common/records/ticketrequests.h"
 
 #include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
@@ -24,6 +27,7 @@
 
 #include <memory>
 
+class TEdit;
 class TOrderForm;
 
 // The form variables: each holds the live instance of its form, or null.
@@ -158,7 +162,37 @@ VN_MODULE_API bool IsPriceTableVisible()
 
 VN_MODULE_API bool IsPriceRefVisible()
 {
-    return _TFormPriceRef && _TFormPriceRef->Visible();
+    return IsPriceRefShown();
+}
+
+VN_MODULE_API bool CreatePriceTable(TComponent* owner, records::TPriceTableRequest* request)
+{
+    try {
+        if (LibraryReady())
+            OpenPriceTable(owner, request);
+    } catch (const std::exception& error) {
+        OutputDebugString((std::string("<TicketKit><CreatePriceTable><") + error.what() + ">").c_str());
+    } catch (...) {
+    }
+    return true;
+}
+
+VN_MODULE_API bool CreatePriceRef(TComponent* owner, TCustomEdit* priceEdit, TCustomEdit* fractionEdit,
+                                  records::SymbolRecord* orderSymbol, double centre)
+{
+    if (!priceEdit || !orderSymbol)
+        return false;
+    try {
+        if (!LibraryReady())
+            return true;
+        // The order forms' price edits are the platform's edits.
+        return OpenPriceRef(owner, reinterpret_cast<TEdit*>(priceEdit), reinterpret_cast<TEdit*>(fractionEdit),
+                            orderSymbol, centre);
+    } catch (const std::exception& error) {
+        OutputDebugString((std::string("<TicketKit><CreatePriceRef><") + error.what() + ">").c_str());
+    } catch (...) {
+    }
+    return true;
 }
 
 VN_MODULE_API bool CreateSymbolBoard(TComponent* owner, TWinControl* anchor, std::int32_t placement, std::int32_t layout,
