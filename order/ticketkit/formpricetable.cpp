@@ -42,7 +42,9 @@ namespace qf = fields;
 
 constexpr int kTimerInterval = 500;
 constexpr int kButtonHeight = 20;
-constexpr int kTimeWidth = 145;
+constexpr int kTimeWidth = 160;
+constexpr int kPriceLeft = 76;
+constexpr int kPriceWidth = 80;
 constexpr int kBidAskWidth = 260;
 
 constexpr TColor kRed = RGB(219, 0, 0);
@@ -275,15 +277,15 @@ void TFormPriceTable::BuildControls()
     LabelTime->SetTag(1);
 
     TPanel* p1 = panel(P1Market, "Panel1", 2 * kButtonHeight + 2);
-    RectButton1 = button(p1, "RectButton1", 75, 1, 66);
+    RectButton1 = button(p1, "RectButton1", kPriceLeft, 1, kPriceWidth);
     Label1 = label(p1, "Label1", "市價", 4, 1, 70, kCaption);
-    rbScopeMKT = button(p1, "rbScopeMKT", 75, 1 + kButtonHeight, 66);
+    rbScopeMKT = button(p1, "rbScopeMKT", kPriceLeft, 1 + kButtonHeight, kPriceWidth);
     Label34 = label(p1, "Label34", "範圍市價", 4, 1 + kButtonHeight, 70, kCaption);
     RectButton1->OnClick = [this](TColorBitBtn*) { PickText(Label1->Caption()); };
     rbScopeMKT->OnClick = [this](TColorBitBtn*) { PickText(Label34->Caption()); };
 
     TPanel* p5 = panel(P5Mtl, "Panel5", kButtonHeight + 2);
-    RectButton12 = button(p5, "RectButton12", 75, 1, 66);
+    RectButton12 = button(p5, "RectButton12", kPriceLeft, 1, kPriceWidth);
     Label12 = label(p5, "Label12", "MTL", 4, 1, 70, kCaption);
     RectButton12->OnClick = [this](TColorBitBtn*) { PickText(Label12->Caption()); };
 
@@ -292,7 +294,7 @@ void TFormPriceTable::BuildControls()
     TColorBitBtn** limits[] = {&RectButton2, &RectButton3, &RectButton4};
     for (int i = 0; i < 3; ++i) {
         label(p2, ("LabelLimit" + std::to_string(i)).c_str(), limitNames[i], 4, 1 + i * kButtonHeight, 70, kCaption);
-        *limits[i] = button(p2, "RectButton" + std::to_string(2 + i), 75, 1 + i * kButtonHeight, 66);
+        *limits[i] = button(p2, "RectButton" + std::to_string(2 + i), kPriceLeft, 1 + i * kButtonHeight, kPriceWidth);
         (*limits[i])->OnClick = [this](TColorBitBtn* sender) { PickText(Hint(sender)); };
     }
 
@@ -301,7 +303,7 @@ void TFormPriceTable::BuildControls()
     TColorBitBtn** lasts[] = {&RectButton5, &RectButton6, &RectButton7};
     for (int i = 0; i < 3; ++i) {
         label(p3, ("LabelLast" + std::to_string(i)).c_str(), lastNames[i], 4, 1 + i * kButtonHeight, 70, kCaption);
-        *lasts[i] = button(p3, "RectButton" + std::to_string(5 + i), 75, 1 + i * kButtonHeight, 66);
+        *lasts[i] = button(p3, "RectButton" + std::to_string(5 + i), kPriceLeft, 1 + i * kButtonHeight, kPriceWidth);
         (*lasts[i])->OnClick = [this](TColorBitBtn* sender) { PickSplit(Hint(sender), sender); };
     }
 
@@ -310,13 +312,13 @@ void TFormPriceTable::BuildControls()
     TColorBitBtn** pivots[] = {&RectButton8, &RectButton9, &RectButton10, &RectButton11};
     for (int i = 0; i < 4; ++i) {
         label(p4, ("LabelPivot" + std::to_string(i)).c_str(), pivotNames[i], 4, 1 + i * kButtonHeight, 70, kCaption);
-        *pivots[i] = button(p4, "RectButton" + std::to_string(8 + i), 75, 1 + i * kButtonHeight, 66);
+        *pivots[i] = button(p4, "RectButton" + std::to_string(8 + i), kPriceLeft, 1 + i * kButtonHeight, kPriceWidth);
         (*pivots[i])->OnClick = [this](TColorBitBtn* sender) { PickSplit(sender->Caption(), sender); };
     }
 
     TPanel* po = panel(POption, "PanelOption", kButtonHeight + 2);
     Label33 = label(po, "Label33", "價差/和", 4, 1, 70, kCaption);
-    OptionSpread = button(po, "OptionSpread", 75, 1, 66);
+    OptionSpread = button(po, "OptionSpread", kPriceLeft, 1, kPriceWidth);
     OptionSpread->SetFontColor(kStrategy);
     OptionSpread->OnClick = [this](TColorBitBtn* sender) { PickText(sender->Caption()); };
 
@@ -501,7 +503,7 @@ void TFormPriceTable::RefreshTable()
             SetCaption(name + " " + code);
         if ((market == 3 || market == 13) && quote.GetBaseSymbolRecord())
             quote.Attach(quote.GetBaseSymbolRecord());
-        LabelTime->SetCaption(FieldText(quote, qf::TTIME));
+        LabelTime->SetCaption(quote.GetTimeText(qf::TTIME, 0).bytes);
     } else {
         SetCaption(plat::Cp950ToUtf8(orderSymbol.GetName().bytes) + " " + code);
         LabelTime->SetCaption("--");
