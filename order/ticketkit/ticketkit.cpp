@@ -4,6 +4,8 @@
 // the forms still registered; the form variables; and the entry points.
 #include "order/ticketkit/formentrustandmatchdetails.h"
 #include "order/ticketkit/formentrustment.h"
+#include "order/ticketkit/formmoddelorder.h"
+#include "order/ticketkit/ticketconfig.h"
 #include "order/ticketkit/formpriceref.h"
 #include "order/ticketkit/formpricetable.h"
 #include "order/ticketkit/ordsymbolboard.h"
@@ -16,6 +18,7 @@
 #include "common/bindings/tongueboxinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
 #include "common/records/ticketrequests.h"
 
@@ -193,6 +196,46 @@ VN_MODULE_API bool CreatePriceRef(TComponent* owner, TCustomEdit* priceEdit, TCu
     } catch (...) {
     }
     return true;
+}
+
+// Which change form a request goes to: the stock change form for a report-mode stock change when
+// RecoverOrderOfStock asks for it, the one-order dialog for an order with a stop or touch part,
+// else the general dialog.
+enum class TModDelForm { ChangeOrderOfStock, ModDelEntrust, ModDelOrder };
+
+TModDelForm ChooseModDelForm(const records::TModDelRequest& request, BYTE mode)
+{
+    const char cls = request.Ticket ? request.Ticket->ProductClass : 0;
+    if (mode == 0 && request.FunctionCode == 'C' && ticketkit::ConfigInt("Property", "RecoverOrderOfStock", 0) != 0 &&
+        (cls == 'C' || cls == 'D' || cls == 'F' || cls == 'L'))
+        return TModDelForm::ChangeOrderOfStock;
+    if (mode == 0 && request.HasStopPart &&
+        ((request.ReenterAllowed && cls != 'S') || ((cls == 'T' || cls == 'O') && request.FunctionCode == 'C')))
+        return TModDelForm::ModDelEntrust;
+    return TModDelForm::ModDelOrder;
+}
+
+VN_MODULE_API std::int32_t CreateModDelOrderForm(TComponent* owner, records::TModDelRequest* request, BYTE mode)
+{
+    if (!request || !request->Ticket)
+        return 2;
+    try {
+        if (!LibraryReady())
+            return 2;
+        switch (ChooseModDelForm(*request, mode)) {
+        case TModDelForm::ChangeOrderOfStock:
+        case TModDelForm::ModDelEntrust:
+            // Those forms are not in this library yet: the general dialog changes the order.
+            OutputDebugString("<TicketKit><CreateModDelOrderForm><general dialog in place of the routed form>");
+            [[fallthrough]];
+        case TModDelForm::ModDelOrder:
+            return RunModDelOrder(owner, request, mode);
+        }
+    } catch (const std::exception& error) {
+        OutputDebugString((std::string("<TicketKit><CreateModDelOrderForm><") + error.what() + ">").c_str());
+    } catch (...) {
+    }
+    return 2;
 }
 
 VN_MODULE_API bool CreateSymbolBoard(TComponent* owner, TWinControl* anchor, std::int32_t placement, std::int32_t layout,
