@@ -84,7 +84,7 @@ TEST_F(TicketKitDetails, TheLibraryOffersExactlyTheEntryPointsOfItsForms)
         "CreateSymbolBoard",          "CreateEntrustAndMatchDetails", "_FormEntrustment",  "_ReflactorFormEntrustment",
         "_FormPriceTable",            "_TFormPriceRef",           "_OrdSymbolBoard",     "_FormChangeOrderOfStock",
         "_FormModDelEntrust",         "_FormModDelOrder",         "_FormEntrustAndMatchDetails",
-        "CreatePriceRef",             "CreatePriceTable"};
+        "CreatePriceRef",             "CreatePriceTable",         "CreateModDelOrderForm"};
     EXPECT_EQ(expected, plat::test::DefinedDynamicSymbols(Root.Path() + "CommonLib/TicketKit.so"));
 
     // A caller binds the library by name and finds the offered forms, not the others.
@@ -94,7 +94,7 @@ TEST_F(TicketKitDetails, TheLibraryOffersExactlyTheEntryPointsOfItsForms)
     EXPECT_NE(nullptr, ticketkit::CreateSymbolBoard);
     EXPECT_NE(nullptr, ticketkit::CreateEntrustAndMatchDetails);
     EXPECT_NE(nullptr, ticketkit::CreateGenEntrustForm);
-    EXPECT_EQ(nullptr, ticketkit::CreateModDelOrderForm);
+    EXPECT_NE(nullptr, ticketkit::CreateModDelOrderForm);
     EXPECT_NE(nullptr, ticketkit::CreatePriceTable);
     EXPECT_NE(nullptr, ticketkit::CreatePriceRef);
 }
