@@ -384,9 +384,10 @@ void TFormModDelOrder::SetupReport()
     Label1->SetFontColor(FTicket->Side == 'B' ? clRed : clNavy);
     SetCaption(title);
     LabelCSEQ->SetCaption(Utf8(FTicket->BranchCode) + "-" + Utf8(FTicket->AccountNo));
-    LabelSno->SetCaption(plat::Cp950ToUtf8(ticketkit::BookText([&](char* buffer) {
+    // BookKeep writes the symbol name in the desktop's text.
+    LabelSno->SetCaption(ticketkit::BookText([&](char* buffer) {
         return bookkeep::TransSymbolNameA ? bookkeep::TransSymbolNameA(FNode, buffer) : nullptr;
-    })));
+    }));
     const std::string price = ticketkit::BookText([&](char* buffer) {
         return bookkeep::FormatOrdPriceExB ? bookkeep::FormatOrdPriceExB(FTicket, buffer) : nullptr;
     });

@@ -124,6 +124,7 @@ TEST_F(TicketKitModDel, ReportModeCutsLotsInShares)
         EXPECT_EQ("委託單位：", d->Label6->Caption());
         EXPECT_EQ(std::string("改  單"), d->Caption());
         EXPECT_EQ("9A95-2222222", d->LabelCSEQ->Caption());
+        EXPECT_NE(std::string::npos, d->LabelSno->Caption().find("台積電")) << d->LabelSno->Caption();
         EXPECT_TRUE(d->EditPrice->isVisible());
         EXPECT_EQ("0", d->EditQty->Text()) << "a price change is allowed: the cancel quantity starts at 0";
         modulewindows::Shot(d, "ticketkit_moddelorder.png");
