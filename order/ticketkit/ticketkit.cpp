@@ -4,6 +4,7 @@
 // the forms still registered; the form variables; and the entry points.
 #include "order/ticketkit/formentrustandmatchdetails.h"
 #include "order/ticketkit/formentrustment.h"
+#include "order/ticketkit/formmoddelentrust.h"
 #include "order/ticketkit/formmoddelorder.h"
 #include "order/ticketkit/ticketconfig.h"
 #include "order/ticketkit/formpriceref.h"
@@ -66,7 +67,7 @@ struct TTicketKitLibrary {
         if (QCoreApplication::instance()) {
             for (TForm** form :
                  {reinterpret_cast<TForm**>(&_FormEntrustment), reinterpret_cast<TForm**>(&_ReflactorFormEntrustment),
-                  &_FormPriceTable, &_FormModDelOrder, &_TFormPriceRef, reinterpret_cast<TForm**>(&_OrdSymbolBoard)}) {
+                  &_FormPriceTable, &_FormModDelOrder, &_FormModDelEntrust, &_TFormPriceRef, reinterpret_cast<TForm**>(&_OrdSymbolBoard)}) {
                 if (TForm* live = *form) {
                     *form = nullptr;
                     live->Free();
@@ -223,10 +224,11 @@ VN_MODULE_API std::int32_t CreateModDelOrderForm(TComponent* owner, records::TMo
         if (!LibraryReady())
             return 2;
         switch (ChooseModDelForm(*request, mode)) {
-        case TModDelForm::ChangeOrderOfStock:
         case TModDelForm::ModDelEntrust:
-            // Those forms are not in this library yet: the general dialog changes the order.
-            OutputDebugString("<TicketKit><CreateModDelOrderForm><general dialog in place of the routed form>");
+            return RunModDelEntrust(owner, request, mode);
+        case TModDelForm::ChangeOrderOfStock:
+            // The stock change form is not in this library yet: the general dialog changes the order.
+            OutputDebugString("<TicketKit><CreateModDelOrderForm><general dialog in place of the stock change form>");
             [[fallthrough]];
         case TModDelForm::ModDelOrder:
             return RunModDelOrder(owner, request, mode);

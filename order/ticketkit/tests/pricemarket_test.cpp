@@ -48,11 +48,6 @@ namespace {
 
 using plat::test::PumpUntil;
 
-void CollectItem(void* item, void* data)
-{
-    static_cast<std::vector<void*>*>(data)->push_back(item);
-}
-
 // The exchange's stock ticks in hundredths: 0.01, 0.05, 0.1, 0.5, 1 and 5 from 10, 50, 100, 500
 // and 1000.
 std::int64_t StockTick(std::int64_t cents)
@@ -274,8 +269,9 @@ void ExpectLadderOnGrid(TTFormPriceRef* ladder, const std::string& label)
         ASSERT_FALSE(text.empty()) << label << " row " << row;
         const std::int64_t cents = Cents(text);
         EXPECT_EQ(0, cents % StockTick(cents)) << label << " row " << row << " " << text;
-        if (row > 0)
+        if (row > 0) {
             EXPECT_LT(cents, previous) << label << " row " << row << " " << text;
+        }
         previous = cents;
     }
 }
@@ -378,8 +374,9 @@ TEST_F(TicketKitLocalMarket, TableShowsTheMarketsPricesAndAClickWritesOne)
     // Every shown price of the book lies on the stock grid.
     for (int n = 0; n < 5; ++n)
         for (TColorBitBtn* b : {table->BidPrice[n], table->AskPrice[n]})
-            if (!b->Caption().empty() && b->Caption() != "市價" && b->Caption() != "--")
+            if (!b->Caption().empty() && b->Caption() != "市價" && b->Caption() != "--") {
                 EXPECT_EQ(0, Cents(b->Caption()) % StockTick(Cents(b->Caption()))) << b->Caption();
+            }
     EXPECT_EQ(std::string("台積電 2330"), table->Caption());
     modulewindows::Shot(table, "ticketkit_pricetable.png");
 
@@ -410,8 +407,9 @@ TEST_F(TicketKitLocalMarket, TableLevels)
             EXPECT_EQ(n < c.shown, table->BidPrice[n]->isVisibleTo(table->Panels[TFormPriceTable::PBidAsk]))
                 << c.levels << " " << n;
         // The rows past the five levels of the book read "0.0".
-        if (c.shown > 5)
+        if (c.shown > 5) {
             EXPECT_EQ("0.0", table->BidPrice[5]->Caption());
+        }
         CloseTable();
     }
 }

@@ -1,0 +1,234 @@
+// The modify/delete dialog of one order with a stop or touch part, as CreateModDelOrderForm routes
+// a report-mode request to it, for report nodes of the loopback order server's reports.
+#include "order/ticketkit/tests/tickethost.h"
+
+#include "order/ticketkit/formmoddelentrust.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/records/ticketrequests.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace moddelentrust_test {
+
+namespace {
+
+using Pairs = plat::test::OrderServer::Pairs;
+
+class TicketKitModDelEntrust : public tickettest::TicketHost {
+protected:
+    void SetUp() override
+    {
+        TicketHost::SetUp();
+        if (HasFatalFailure())
+            return;
+        CreateModDel = reinterpret_cast<std::int32_t (*)(TComponent*, records::TModDelRequest*, BYTE)>(
+            GetProcAddress(Kit, "CreateModDelOrderForm"));
+        Registered = reinterpret_cast<TFormModDelEntrust**>(GetProcAddress(Kit, "_FormModDelEntrust"));
+        ASSERT_TRUE(CreateModDel && Registered);
+        platform_ = std::make_unique<TVantoroPlatform>(std::string());
+        bookkeep_ = std::make_unique<TBookKeepInterface>();
+        previous_ = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
+            Boxes.push_back(box.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        plat::SetMessageBoxAnswerer(previous_);
+        bookkeep_.reset();
+        platform_.reset();
+        TicketHost::TearDown();
+    }
+
+    std::int32_t Show(records::TModDelRequest& request, const std::function<void(TFormModDelEntrust*)>& act)
+    {
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(plat::test::PumpUntil([&] { return *Registered && (*Registered)->isVisible(); }));
+            acted = true;
+            act(*Registered);
+        });
+        const std::int32_t result = CreateModDel(nullptr, &request, 0);
+        EXPECT_TRUE(acted);
+        EXPECT_TRUE(plat::test::PumpUntil([&] { return *Registered == nullptr; }));
+        return result;
+    }
+    records::ReportEntry* Working(const char* orderNo, const char* symbol, const char* cls, const char* qty,
+                                  const char* price, const char* filled = nullptr, const char* subExchange = "0")
+    {
+        const Pairs order = {{13, symbol},      {12, cls},         {9, orderNo},         {17, "B"},
+                             {11, subExchange}, {19, "20240102"}, {21, "20240102"}};
+        auto with = [](Pairs base, const Pairs& extra) {
+            base.insert(base.end(), extra.begin(), extra.end());
+            return base;
+        };
+        std::vector<std::pair<int, Pairs>> reports{{1, with(order, {{6, "I"}, {24, "Y"}, {10, orderNo}, {14, qty},
+                                                                    {16, price}, {101, "ROD"}, {20, "90000.000"}})}};
+        if (filled)
+            reports.push_back({2, with(order, {{10, orderNo}, {36, "F1"}, {38, filled}, {113, price}, {39, "93000.000"}})});
+        SendReports(reports);
+        return ReportOf(orderNo);
+    }
+    // A request with a stop part whose price may be re-entered: the one-order dialog's.
+    records::TModDelRequest Request(records::ReportEntry* node, TOrderForm& ticket, char function)
+    {
+        ticket.AssignFromEntrust(node->Main);
+        records::TModDelRequest r{};
+        r.FunctionCode = function;
+        r.Report = node;
+        r.HasStopPart = 1;
+        r.ReenterAllowed = 1;
+        r.Ticket = &ticket;
+        return r;
+    }
+    void Setting(const char* section, const char* key, const char* value)
+    {
+        TSectionTable* table = nullptr;
+        TableOf(1, &table);
+        ASSERT_NE(nullptr, table);
+        SetText(section, key, value, table);
+    }
+
+    std::int32_t (*CreateModDel)(TComponent*, records::TModDelRequest*, BYTE) = nullptr;
+    TFormModDelEntrust** Registered = nullptr;
+    std::vector<std::string> Boxes;
+
+private:
+    std::unique_ptr<TVantoroPlatform> platform_;
+    std::unique_ptr<TBookKeepInterface> bookkeep_;
+    plat::MessageBoxAnswerer previous_;
+};
+
+// A delete of 3 lots cancels 3000 shares.
+TEST_F(TicketKitModDelEntrust, DeleteCancelsTheRemainderInShares)
+{
+    records::ReportEntry* node = Working("S0001", "2330", "C", "3000", "600");
+    ASSERT_NE(nullptr, node);
+    TOrderForm ticket;
+    records::TModDelRequest r = Request(node, ticket, 'D');
+    EXPECT_EQ(1, Show(r, [](TFormModDelEntrust* d) {
+        EXPECT_EQ(3, d->Remaining());
+        EXPECT_EQ(std::string("刪單"), d->Caption());
+        EXPECT_FALSE(d->ModQtyRBtn->isEnabled());
+        d->BitBtn1->Click();
+    }));
+    EXPECT_EQ(3000, ticket.CancelQty);
+    EXPECT_EQ(0, ticket.OrderQty);
+}
+
+// Cuts out of range are refused with the edit restored; an untouched price change is refused;
+// a cut of 1 lot is taken in shares.
+TEST_F(TicketKitModDelEntrust, QuantityAndUnchangedPriceRefusals)
+{
+    records::ReportEntry* node = Working("S0002", "2330", "C", "3000", "600");
+    ASSERT_NE(nullptr, node);
+    TOrderForm ticket;
+    records::TModDelRequest r = Request(node, ticket, 'C');
+    EXPECT_EQ(1, Show(r, [&](TFormModDelEntrust* d) {
+        EXPECT_TRUE(d->PriceMode()) << "a stock order may change its price";
+        modulewindows::Shot(d, "ticketkit_moddelentrust.png");
+        Boxes.clear();
+        d->BitBtn1->Click();
+        EXPECT_EQ(std::vector<std::string>{"價格與委託條件均未變更，無須改單。"}, Boxes);
+        d->ModQtyRBtn->click();
+        EXPECT_FALSE(d->PriceMode());
+        for (const char* cut : {"0", "4", "ab"}) {
+            Boxes.clear();
+            d->EditQty->SetText(cut);
+            d->BitBtn1->Click();
+            EXPECT_EQ(std::vector<std::string>{"數量超出可改範圍。"}, Boxes) << cut;
+            EXPECT_EQ("3", d->EditQty->Text()) << cut;
+        }
+        d->EditQty->SetText("1");
+        d->BitBtn1->Click();
+    }));
+    EXPECT_EQ(1000, ticket.CancelQty);
+    EXPECT_EQ(2000, ticket.OrderQty);
+    EXPECT_EQ('N', ticket.PriceChangeFlag);
+}
+
+// An odd-lot price change with re-entry becomes a delete; BookKeep queues a copy of the ticket.
+TEST_F(TicketKitModDelEntrust, OddLotPriceChangeIsDeletedAndReentered)
+{
+    Setting("Property", "EnableChangeBitsOrderPrice", "1");
+    records::ReportEntry* node = Working("S0003", "2330", "D", "300", "600");
+    ASSERT_NE(nullptr, node);
+    auto* ticket = new TOrderForm();
+    records::TModDelRequest r = Request(node, *ticket, 'C');
+    EXPECT_EQ(1, Show(r, [](TFormModDelEntrust* d) {
+        EXPECT_TRUE(d->PriceMode());
+        d->EditPrice->SetText("610");
+        d->BitBtn1->Click();
+    }));
+    EXPECT_EQ('D', r.FunctionCode);
+    EXPECT_EQ(1, r.Reentered);
+    EXPECT_EQ(300, ticket->CancelQty);
+    TOrderForm* queued = bookkeep::GetOrdFormObj(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(node)));
+    ASSERT_NE(nullptr, queued);
+    EXPECT_NE(ticket, queued);
+    delete ticket;
+    EXPECT_EQ(300, queued->OrderQty);
+}
+
+// The time-in-force choices: an option whose compound code has a strategy digit is offered no
+// ROD, a partly filled order no FOK.
+TEST_F(TicketKitModDelEntrust, TimeInForceChoices)
+{
+    records::ReportEntry* option = Working("S0004", "TXO10000C4", "O", "2", "100");
+    records::ReportEntry* filled = Working("S0005", "TXFC4", "T", "3", "17000", "1");
+    ASSERT_TRUE(option && filled);
+    struct TCase {
+        records::ReportEntry* node;
+        const char* compound;
+        std::vector<std::string> offered;
+    } const cases[] = {{option, "I0   01001", {"IOC立刻成交否則取消", "FOK全部成交否則取消"}},
+                       {filled, "", {"ROD當盤有效", "IOC立刻成交否則取消"}}};
+    for (const TCase& c : cases) {
+        TOrderForm ticket;
+        records::TModDelRequest r = Request(c.node, ticket, 'C');
+        ticket.CompoundCode = records::CodePageText(c.compound);
+        EXPECT_EQ(2, Show(r, [&](TFormModDelEntrust* d) {
+            std::vector<std::string> offered;
+            for (int i = 0; i < d->ComboBoxTrustType->ItemCount(); ++i)
+                offered.push_back(d->ComboBoxTrustType->itemText(i).toStdString());
+            EXPECT_EQ(c.offered, offered) << c.compound;
+            QTest::keyClick(d, Qt::Key_Escape);
+        }));
+    }
+}
+
+// A spread's new price marks the sign in its compound code's tenth character ('1' at or above
+// zero). The loopback server's spread lies on a sub-exchange whose prices the check keeps above
+// zero, so the negative side is not reached here.
+TEST_F(TicketKitModDelEntrust, SpreadPriceMarksItsSign)
+{
+    records::ReportEntry* node = Working("S0006", "TXFB4/C4", "T", "1", "30", nullptr, "5");
+    ASSERT_NE(nullptr, node);
+    TOrderForm ticket;
+    records::TModDelRequest r = Request(node, ticket, 'C');
+    ticket.CompoundCode = records::CodePageText("I0   00012");
+    EXPECT_EQ(1, Show(r, [&](TFormModDelEntrust* d) {
+        d->EditPrice->SetText("35");
+        d->BitBtn1->Click();
+        QTimer::singleShot(0, d, [d] { d->BitBtn2->Click(); });
+    })) << (Boxes.empty() ? std::string() : Boxes.front());
+    ASSERT_EQ(10u, ticket.CompoundCode.bytes.size());
+    EXPECT_EQ('1', ticket.CompoundCode.bytes[9]);
+    EXPECT_EQ('Y', ticket.PriceChangeFlag);
+    EXPECT_EQ(0, ticket.CancelQty);
+    EXPECT_EQ("35", std::string(r.NewPrice).substr(std::string(r.NewPrice).find_first_not_of(' ')));
+}
+
+} // namespace
+
+} // namespace moddelentrust_test
