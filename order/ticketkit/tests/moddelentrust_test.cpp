@@ -229,6 +229,61 @@ TEST_F(TicketKitModDelEntrust, SpreadPriceMarksItsSign)
     EXPECT_EQ("35", std::string(r.NewPrice).substr(std::string(r.NewPrice).find_first_not_of(' ')));
 }
 
+// The export's routing by mode, function, product class and the request's bytes, seen by the
+// form that opens. The stock change form is not in the library: its requests open the general
+// dialog.
+TEST_F(TicketKitModDelEntrust, RoutingOfCreateModDelOrderForm)
+{
+    records::ReportEntry* stock = Working("R0001", "2330", "C", "3000", "600");
+    records::ReportEntry* option = Working("R0002", "TXO10000C4", "O", "2", "100");
+    ASSERT_TRUE(stock && option);
+    struct TCase {
+        records::ReportEntry* node;
+        char function;
+        BYTE mode;
+        std::uint8_t stop;
+        std::uint8_t reenter;
+        const char* recoverOrderOfStock;
+        const char* form;
+    } const cases[] = {
+        {stock, 'C', 1, 1, 1, "0", "FormModDelOrder"}, // mode 1 always
+        {stock, 'C', 0, 1, 1, "0", "FormModDelEntrust"},
+        {stock, 'C', 0, 1, 1, "2", "FormModDelOrder"}, // the stock change form's request
+        {stock, 'C', 0, 0, 1, "0", "FormModDelOrder"},
+        {option, 'D', 0, 1, 0, "0", "FormModDelOrder"},
+        {option, 'C', 0, 1, 0, "0", "FormModDelEntrust"},
+    };
+    for (const TCase& c : cases) {
+        Setting("Property", "RecoverOrderOfStock", c.recoverOrderOfStock);
+        TOrderForm ticket;
+        ticket.AssignFromEntrust(c.node->Main);
+        records::TModDelRequest r{};
+        r.FunctionCode = c.function;
+        r.Report = c.node;
+        r.TradeUnit = 1000;
+        r.HasStopPart = c.stop;
+        r.ReenterAllowed = c.reenter;
+        r.Ticket = &ticket;
+        std::string opened;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(plat::test::PumpUntil([&] {
+                return modulewindows::FindForm("FormModDelOrder") || modulewindows::FindForm("FormModDelEntrust");
+            }));
+            TForm* form = modulewindows::FindForm("FormModDelOrder");
+            if (!form)
+                form = modulewindows::FindForm("FormModDelEntrust");
+            ASSERT_TRUE(plat::test::PumpUntil([&] { return form->isVisible(); }));
+            opened = form->objectName().toStdString();
+            QTest::keyClick(form, Qt::Key_Escape);
+        });
+        EXPECT_EQ(2, CreateModDel(nullptr, &r, c.mode)) << c.form;
+        EXPECT_EQ(c.form, opened) << c.function << " mode " << int(c.mode) << " stop " << int(c.stop);
+        EXPECT_TRUE(plat::test::PumpUntil([&] {
+            return !modulewindows::FindForm("FormModDelOrder") && !modulewindows::FindForm("FormModDelEntrust");
+        }));
+    }
+}
+
 } // namespace
 
 } // namespace moddelentrust_test
