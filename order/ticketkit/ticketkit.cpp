@@ -3,6 +3,7 @@
 // thread (loading the library does no work) and released when the library is unloaded, after
 // the forms still registered; the form variables; and the entry points.
 #include "order/ticketkit/formentrustandmatchdetails.h"
+#include "order/ticketkit/formchangeorderofstock.h"
 #include "order/ticketkit/formentrustment.h"
 #include "order/ticketkit/formmoddelentrust.h"
 #include "order/ticketkit/formmoddelorder.h"
@@ -67,7 +68,7 @@ struct TTicketKitLibrary {
         if (QCoreApplication::instance()) {
             for (TForm** form :
                  {reinterpret_cast<TForm**>(&_FormEntrustment), reinterpret_cast<TForm**>(&_ReflactorFormEntrustment),
-                  &_FormPriceTable, &_FormModDelOrder, &_FormModDelEntrust, &_TFormPriceRef, reinterpret_cast<TForm**>(&_OrdSymbolBoard)}) {
+                  &_FormPriceTable, &_FormModDelOrder, &_FormModDelEntrust, &_FormChangeOrderOfStock, &_TFormPriceRef, reinterpret_cast<TForm**>(&_OrdSymbolBoard)}) {
                 if (TForm* live = *form) {
                     *form = nullptr;
                     live->Free();
@@ -227,9 +228,7 @@ VN_MODULE_API std::int32_t CreateModDelOrderForm(TComponent* owner, records::TMo
         case TModDelForm::ModDelEntrust:
             return RunModDelEntrust(owner, request, mode);
         case TModDelForm::ChangeOrderOfStock:
-            // The stock change form is not in this library yet: the general dialog changes the order.
-            OutputDebugString("<TicketKit><CreateModDelOrderForm><general dialog in place of the stock change form>");
-            [[fallthrough]];
+            return RunChangeOrderOfStock(owner, request, ticketkit::ConfigInt("Property", "RecoverOrderOfStock", 0));
         case TModDelForm::ModDelOrder:
             return RunModDelOrder(owner, request, mode);
         }

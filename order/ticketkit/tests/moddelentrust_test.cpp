@@ -2,6 +2,7 @@
 // a report-mode request to it, for report nodes of the loopback order server's reports.
 #include "order/ticketkit/tests/tickethost.h"
 
+#include "order/ticketkit/formchangeorderofstock.h"
 #include "order/ticketkit/formmoddelentrust.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -230,8 +231,7 @@ TEST_F(TicketKitModDelEntrust, SpreadPriceMarksItsSign)
 }
 
 // The export's routing by mode, function, product class and the request's bytes, seen by the
-// form that opens. The stock change form is not in the library: its requests open the general
-// dialog.
+// form that opens.
 TEST_F(TicketKitModDelEntrust, RoutingOfCreateModDelOrderForm)
 {
     records::ReportEntry* stock = Working("R0001", "2330", "C", "3000", "600");
@@ -248,7 +248,8 @@ TEST_F(TicketKitModDelEntrust, RoutingOfCreateModDelOrderForm)
     } const cases[] = {
         {stock, 'C', 1, 1, 1, "0", "FormModDelOrder"}, // mode 1 always
         {stock, 'C', 0, 1, 1, "0", "FormModDelEntrust"},
-        {stock, 'C', 0, 1, 1, "2", "FormModDelOrder"}, // the stock change form's request
+        {stock, 'C', 0, 1, 1, "2", "FormChangeOrderOfStock"},
+        {stock, 'C', 1, 1, 1, "2", "FormModDelOrder"},
         {stock, 'C', 0, 0, 1, "0", "FormModDelOrder"},
         {option, 'D', 0, 1, 0, "0", "FormModDelOrder"},
         {option, 'C', 0, 1, 0, "0", "FormModDelEntrust"},
@@ -266,12 +267,13 @@ TEST_F(TicketKitModDelEntrust, RoutingOfCreateModDelOrderForm)
         r.Ticket = &ticket;
         std::string opened;
         QTimer::singleShot(0, [&] {
+            TForm* form = nullptr;
             ASSERT_TRUE(plat::test::PumpUntil([&] {
-                return modulewindows::FindForm("FormModDelOrder") || modulewindows::FindForm("FormModDelEntrust");
+                for (const char* name : {"FormModDelOrder", "FormModDelEntrust", "FormChangeOrderOfStock"})
+                    if (TForm* f = modulewindows::FindForm(name))
+                        form = f;
+                return form != nullptr;
             }));
-            TForm* form = modulewindows::FindForm("FormModDelOrder");
-            if (!form)
-                form = modulewindows::FindForm("FormModDelEntrust");
             ASSERT_TRUE(plat::test::PumpUntil([&] { return form->isVisible(); }));
             opened = form->objectName().toStdString();
             QTest::keyClick(form, Qt::Key_Escape);
@@ -279,9 +281,111 @@ TEST_F(TicketKitModDelEntrust, RoutingOfCreateModDelOrderForm)
         EXPECT_EQ(2, CreateModDel(nullptr, &r, c.mode)) << c.form;
         EXPECT_EQ(c.form, opened) << c.function << " mode " << int(c.mode) << " stop " << int(c.stop);
         EXPECT_TRUE(plat::test::PumpUntil([&] {
-            return !modulewindows::FindForm("FormModDelOrder") && !modulewindows::FindForm("FormModDelEntrust");
+            return !modulewindows::FindForm("FormModDelOrder") && !modulewindows::FindForm("FormModDelEntrust") &&
+                   !modulewindows::FindForm("FormChangeOrderOfStock");
         }));
     }
+}
+
+// The stock change form, opened for a report-mode stock change when RecoverOrderOfStock asks for
+// it: 1 opens on the quantity cut, 2 on the price change.
+class TicketKitChangeOrderOfStock : public TicketKitModDelEntrust {
+protected:
+    std::int32_t Change(records::ReportEntry* node, TOrderForm& ticket, const char* choice,
+                        const std::function<void(TFormChangeOrderOfStock*)>& act)
+    {
+        Setting("Property", "RecoverOrderOfStock", choice);
+        records::TModDelRequest r = Request(node, ticket, 'C');
+        auto** registered = reinterpret_cast<TFormChangeOrderOfStock**>(GetProcAddress(Kit, "_FormChangeOrderOfStock"));
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(plat::test::PumpUntil([&] { return *registered && (*registered)->isVisible(); }));
+            acted = true;
+            act(*registered);
+        });
+        const std::int32_t result = CreateModDel(nullptr, &r, 0);
+        EXPECT_TRUE(acted);
+        EXPECT_TRUE(plat::test::PumpUntil([&] { return *registered == nullptr; }));
+        return result;
+    }
+};
+
+// The cut page: with nothing left every cut is refused; a cut of 1 lot is taken in shares.
+TEST_F(TicketKitChangeOrderOfStock, QuantityCut)
+{
+    records::ReportEntry* done = Working("G0001", "2330", "C", "2000", "600", "2000");
+    records::ReportEntry* node = Working("G0002", "2330", "C", "3000", "600");
+    ASSERT_TRUE(done && node);
+    TOrderForm doneTicket;
+    EXPECT_EQ(2, Change(done, doneTicket, "1", [&](TFormChangeOrderOfStock* f) {
+        EXPECT_FALSE(f->PricePage());
+        for (auto [cut, message] : {std::pair{"1", "刪改單錯誤，已無剩餘量！"}, std::pair{"0", "取消數量錯誤！"}}) {
+            Boxes.clear();
+            f->EditCancelQty->SetText(cut);
+            f->BitBtnOk->Click();
+            EXPECT_EQ(std::vector<std::string>{message}, Boxes) << cut;
+            EXPECT_EQ("0", f->EditCancelQty->Text());
+        }
+        f->BitBtnCancel->Click();
+    }));
+    TOrderForm ticket;
+    EXPECT_EQ(1, Change(node, ticket, "1", [&](TFormChangeOrderOfStock* f) {
+        EXPECT_EQ("3", f->EditCancelQty->Text());
+        EXPECT_EQ("（剩餘量 3）", f->LabelLeftQty->Caption());
+        EXPECT_EQ("單位", f->LabelUnitQty->Caption());
+        EXPECT_NE(std::string::npos, f->HintHtml().find("取消數量不得為0"));
+        f->EditCancelQty->SetText("1");
+        f->BitBtnOk->Click();
+    }));
+    EXPECT_EQ(1000, ticket.CancelQty);
+    EXPECT_EQ(2000, ticket.OrderQty);
+    EXPECT_EQ('N', ticket.PriceChangeFlag);
+}
+
+// The price page: an empty quantity changes the whole remainder; the order's own price written
+// with trailing zeros is refused; keypad plus on an empty price writes the limit-up word.
+TEST_F(TicketKitChangeOrderOfStock, PriceChange)
+{
+    records::ReportEntry* node = Working("G0003", "2330", "C", "3000", "600");
+    ASSERT_NE(nullptr, node);
+    TOrderForm ticket;
+    EXPECT_EQ(1, Change(node, ticket, "2", [&](TFormChangeOrderOfStock* f) {
+        EXPECT_TRUE(f->PricePage());
+        modulewindows::Shot(f, "ticketkit_changeorderofstock.png");
+        QTest::keyClick(f, Qt::Key_Plus, Qt::KeypadModifier);
+        EXPECT_EQ("漲停", f->EditChangePrice->Text());
+        Boxes.clear();
+        f->EditChangePrice->SetText("600.00");
+        f->BitBtnOk->Click();
+        EXPECT_EQ(std::vector<std::string>{"修改價格不可等於委託價！"}, Boxes);
+        EXPECT_EQ("", f->EditChangePrice->Text());
+        f->EditChangePrice->SetText("610");
+        f->BitBtnOk->Click();
+    }));
+    EXPECT_EQ(3000, ticket.CancelQty);
+    EXPECT_EQ(0, ticket.OrderQty);
+    EXPECT_EQ('S', ticket.PriceChangeFlag);
+    EXPECT_EQ("LMT", ticket.PriceType.bytes);
+}
+
+// A fixed-price order opens on the cut, its price change disabled; an odd-lot order counts shares.
+TEST_F(TicketKitChangeOrderOfStock, FixedPriceAndOddLots)
+{
+    records::ReportEntry* fixed = Working("G0004", "2330", "F", "2000", "600");
+    records::ReportEntry* odd = Working("G0005", "2330", "D", "300", "600");
+    ASSERT_TRUE(fixed && odd);
+    TOrderForm fixedTicket;
+    EXPECT_EQ(2, Change(fixed, fixedTicket, "2", [](TFormChangeOrderOfStock* f) {
+        EXPECT_FALSE(f->PricePage());
+        EXPECT_FALSE(f->RadioButtonChangePnQ->isEnabled());
+        QTest::keyClick(f, Qt::Key_Escape);
+    }));
+    TOrderForm oddTicket;
+    EXPECT_EQ(2, Change(odd, oddTicket, "1", [](TFormChangeOrderOfStock* f) {
+        EXPECT_EQ("300", f->EditCancelQty->Text());
+        EXPECT_EQ("股", f->LabelUnitQty->Caption());
+        QTest::keyClick(f, Qt::Key_Escape);
+    }));
 }
 
 } // namespace
