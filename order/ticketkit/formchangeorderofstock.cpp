@@ -334,6 +334,7 @@ void TFormChangeOrderOfStock::BuildControls()
     QuoteGrid->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
                                        TCellFont& font) {
         brush.Color = clBlack;
+        font.Color = clWhite;
         if (row == 0) {
             font.Color = col < 2 ? clRed : clLime;
             return;
