@@ -461,6 +461,37 @@ TEST_F(TicketKitLocalMarket, TableRefusalsClosingAndQuoteRefresh)
     EXPECT_TRUE(PumpUntil([&] { return *Table == nullptr; }, 3000));
 }
 
+// Outside continuous trading the limit buttons carry the order words, and a click writes the
+// word; a symbol without a ceiling cannot be sent at its limits.
+TEST_F(TicketKitLocalMarket, TableOutsideTradingAndWithoutLimits)
+{
+    records::TPriceTableRequest r = Request(5);
+    records::ExchangeInfoRecord closed = *r.Exchange;
+    closed.SessionState = 2;
+    r.Exchange = &closed;
+    TFormPriceTable* table = OpenTable(r);
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ("漲停", table->RectButton2->Caption());
+    EXPECT_EQ("平盤", table->RectButton3->Caption());
+    EXPECT_EQ("跌停", table->RectButton4->Caption());
+    EXPECT_FALSE(table->Panels[TFormPriceTable::PBidAsk]->Visible()) << "no book outside the session";
+    QTest::mouseClick(table->RectButton2, Qt::LeftButton);
+    EXPECT_TRUE(PumpUntil([&] { return *Table == nullptr; }));
+    EXPECT_EQ("漲停", PriceEdit->Text());
+
+    ASSERT_TRUE(brokerlink::LoadSymbolFromOrderServer && brokerlink::LoadSymbolFromOrderServer() != 0)
+        << "the limits come from the order symbols here";
+    records::SymbolRecord unlimited = *Symbol;
+    unlimited.LimitUp = 0;
+    r = Request(5);
+    r.OrderSymbol = &unlimited;
+    table = OpenTable(r);
+    ASSERT_NE(nullptr, table);
+    EXPECT_FALSE(table->RectButton2->isEnabled());
+    EXPECT_FALSE(table->RectButton4->isEnabled());
+    CloseTable();
+}
+
 } // namespace
 
 } // namespace pricemarket_test
