@@ -3,7 +3,13 @@
 // thread (loading the library does no work) and released when the library is unloaded, after
 // the forms still registered; the form variables; and the entry points.
 #include "order/ticketkit/formentrustandmatchdetails.h"
+#include "order/ticketkit/formchangeorderofstock.h"
 #include "order/ticketkit/formentrustment.h"
+#include "order/ticketkit/formmoddelentrust.h"
+#include "order/ticketkit/formmoddelorder.h"
+#include "order/ticketkit/ticketconfig.h"
+#include "order/ticketkit/formpriceref.h"
+#include "order/ticketkit/formpricetable.h"
 #include "order/ticketkit/ordsymbolboard.h"
 
 #include "common/base/librarykernel.h"
@@ -14,7 +20,9 @@
 #include "common/bindings/tongueboxinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
+#include "common/records/ticketrequests.h"
 
 #include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
@@ -24,6 +32,7 @@
 
 #include <memory>
 
+class TEdit;
 class TOrderForm;
 
 // The form variables: each holds the live instance of its form, or null.
@@ -59,7 +68,7 @@ struct TTicketKitLibrary {
         if (QCoreApplication::instance()) {
             for (TForm** form :
                  {reinterpret_cast<TForm**>(&_FormEntrustment), reinterpret_cast<TForm**>(&_ReflactorFormEntrustment),
-                  &_FormPriceTable, &_FormModDelOrder, &_TFormPriceRef, reinterpret_cast<TForm**>(&_OrdSymbolBoard)}) {
+                  &_FormPriceTable, &_FormModDelOrder, &_FormModDelEntrust, &_FormChangeOrderOfStock, &_TFormPriceRef, reinterpret_cast<TForm**>(&_OrdSymbolBoard)}) {
                 if (TForm* live = *form) {
                     *form = nullptr;
                     live->Free();
@@ -158,7 +167,76 @@ VN_MODULE_API bool IsPriceTableVisible()
 
 VN_MODULE_API bool IsPriceRefVisible()
 {
-    return _TFormPriceRef && _TFormPriceRef->Visible();
+    return IsPriceRefShown();
+}
+
+VN_MODULE_API bool CreatePriceTable(TComponent* owner, records::TPriceTableRequest* request)
+{
+    try {
+        if (LibraryReady())
+            OpenPriceTable(owner, request);
+    } catch (const std::exception& error) {
+        OutputDebugString((std::string("<TicketKit><CreatePriceTable><") + error.what() + ">").c_str());
+    } catch (...) {
+    }
+    return true;
+}
+
+VN_MODULE_API bool CreatePriceRef(TComponent* owner, TCustomEdit* priceEdit, TCustomEdit* fractionEdit,
+                                  records::SymbolRecord* orderSymbol, double centre)
+{
+    if (!priceEdit || !orderSymbol)
+        return false;
+    try {
+        if (!LibraryReady())
+            return true;
+        // The order forms' price edits are the platform's edits.
+        return OpenPriceRef(owner, reinterpret_cast<TEdit*>(priceEdit), reinterpret_cast<TEdit*>(fractionEdit),
+                            orderSymbol, centre);
+    } catch (const std::exception& error) {
+        OutputDebugString((std::string("<TicketKit><CreatePriceRef><") + error.what() + ">").c_str());
+    } catch (...) {
+    }
+    return true;
+}
+
+// Which change form a request goes to: the stock change form for a report-mode stock change when
+// RecoverOrderOfStock asks for it, the one-order dialog for an order with a stop or touch part,
+// else the general dialog.
+enum class TModDelForm { ChangeOrderOfStock, ModDelEntrust, ModDelOrder };
+
+TModDelForm ChooseModDelForm(const records::TModDelRequest& request, BYTE mode)
+{
+    const char cls = request.Ticket ? request.Ticket->ProductClass : 0;
+    if (mode == 0 && request.FunctionCode == 'C' && ticketkit::ConfigInt("Property", "RecoverOrderOfStock", 0) != 0 &&
+        (cls == 'C' || cls == 'D' || cls == 'F' || cls == 'L'))
+        return TModDelForm::ChangeOrderOfStock;
+    if (mode == 0 && request.HasStopPart &&
+        ((request.ReenterAllowed && cls != 'S') || ((cls == 'T' || cls == 'O') && request.FunctionCode == 'C')))
+        return TModDelForm::ModDelEntrust;
+    return TModDelForm::ModDelOrder;
+}
+
+VN_MODULE_API std::int32_t CreateModDelOrderForm(TComponent* owner, records::TModDelRequest* request, BYTE mode)
+{
+    if (!request || !request->Ticket)
+        return 2;
+    try {
+        if (!LibraryReady())
+            return 2;
+        switch (ChooseModDelForm(*request, mode)) {
+        case TModDelForm::ModDelEntrust:
+            return RunModDelEntrust(owner, request, mode);
+        case TModDelForm::ChangeOrderOfStock:
+            return RunChangeOrderOfStock(owner, request, ticketkit::ConfigInt("Property", "RecoverOrderOfStock", 0));
+        case TModDelForm::ModDelOrder:
+            return RunModDelOrder(owner, request, mode);
+        }
+    } catch (const std::exception& error) {
+        OutputDebugString((std::string("<TicketKit><CreateModDelOrderForm><") + error.what() + ">").c_str());
+    } catch (...) {
+    }
+    return 2;
 }
 
 VN_MODULE_API bool CreateSymbolBoard(TComponent* owner, TWinControl* anchor, std::int32_t placement, std::int32_t layout,

@@ -83,7 +83,8 @@ TEST_F(TicketKitDetails, TheLibraryOffersExactlyTheEntryPointsOfItsForms)
         "CreateGenEntrustForm",       "CreateRefEntrustForm",     "IsPriceTableVisible", "IsPriceRefVisible",
         "CreateSymbolBoard",          "CreateEntrustAndMatchDetails", "_FormEntrustment",  "_ReflactorFormEntrustment",
         "_FormPriceTable",            "_TFormPriceRef",           "_OrdSymbolBoard",     "_FormChangeOrderOfStock",
-        "_FormModDelEntrust",         "_FormModDelOrder",         "_FormEntrustAndMatchDetails"};
+        "_FormModDelEntrust",         "_FormModDelOrder",         "_FormEntrustAndMatchDetails",
+        "CreatePriceRef",             "CreatePriceTable",         "CreateModDelOrderForm"};
     EXPECT_EQ(expected, plat::test::DefinedDynamicSymbols(Root.Path() + "CommonLib/TicketKit.so"));
 
     // A caller binds the library by name and finds the offered forms, not the others.
@@ -93,9 +94,9 @@ TEST_F(TicketKitDetails, TheLibraryOffersExactlyTheEntryPointsOfItsForms)
     EXPECT_NE(nullptr, ticketkit::CreateSymbolBoard);
     EXPECT_NE(nullptr, ticketkit::CreateEntrustAndMatchDetails);
     EXPECT_NE(nullptr, ticketkit::CreateGenEntrustForm);
-    EXPECT_EQ(nullptr, ticketkit::CreateModDelOrderForm);
-    EXPECT_EQ(nullptr, ticketkit::CreatePriceTable);
-    EXPECT_EQ(nullptr, ticketkit::CreatePriceRef);
+    EXPECT_NE(nullptr, ticketkit::CreateModDelOrderForm);
+    EXPECT_NE(nullptr, ticketkit::CreatePriceTable);
+    EXPECT_NE(nullptr, ticketkit::CreatePriceRef);
 }
 
 // The order grid's columns: an odd-lot stock order has no time-in-force column, a futures order

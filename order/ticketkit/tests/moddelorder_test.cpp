@@ -1,0 +1,308 @@
+// The general modify/delete dialog as the batch and report modules open it: through the export
+// CreateModDelOrderForm, for report nodes that BrokerLink built from the loopback order server's
+// reports and for tickets not yet sent.
+#include "order/ticketkit/tests/tickethost.h"
+
+#include "order/ticketkit/formmoddelorder.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/records/ticketrequests.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace moddelorder_test {
+
+namespace {
+
+using Pairs = plat::test::OrderServer::Pairs;
+
+class TicketKitModDel : public tickettest::TicketHost {
+protected:
+    void SetUp() override
+    {
+        TicketHost::SetUp();
+        if (HasFatalFailure())
+            return;
+        CreateModDel = reinterpret_cast<std::int32_t (*)(TComponent*, records::TModDelRequest*, BYTE)>(
+            GetProcAddress(Kit, "CreateModDelOrderForm"));
+        Registered = reinterpret_cast<TFormModDelOrder**>(GetProcAddress(Kit, "_FormModDelOrder"));
+        ASSERT_TRUE(CreateModDel && Registered);
+        platform_ = std::make_unique<TVantoroPlatform>(std::string());
+        bookkeep_ = std::make_unique<TBookKeepInterface>();
+        previous_ = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
+            Boxes.push_back(box.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        plat::SetMessageBoxAnswerer(previous_);
+        bookkeep_.reset();
+        platform_.reset();
+        TicketHost::TearDown();
+    }
+
+    // Opens the dialog through the export; act runs inside its modal loop and must close it.
+    std::int32_t Show(records::TModDelRequest& request, BYTE mode, const std::function<void(TFormModDelOrder*)>& act)
+    {
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(plat::test::PumpUntil([&] { return *Registered && (*Registered)->isVisible(); }));
+            acted = true;
+            act(*Registered);
+        });
+        const std::int32_t result = CreateModDel(nullptr, &request, mode);
+        EXPECT_TRUE(acted);
+        EXPECT_TRUE(plat::test::PumpUntil([&] { return *Registered == nullptr; }));
+        return result;
+    }
+
+    static Pairs With(Pairs base, const Pairs& extra)
+    {
+        base.insert(base.end(), extra.begin(), extra.end());
+        return base;
+    }
+    // A working order (function I) of the served account, and its fills.
+    records::ReportEntry* Working(const char* orderNo, const char* symbol, const char* cls, const char* qty,
+                                  const char* price, const char* filled = nullptr)
+    {
+        const Pairs order = {{13, symbol}, {12, cls},        {9, orderNo},  {17, "B"},          {11, "0"},
+                             {19, "20240102"}, {21, "20240102"}};
+        std::vector<std::pair<int, Pairs>> reports{
+            {1, With(order, {{6, "I"}, {24, "Y"}, {10, orderNo}, {14, qty}, {16, price}, {101, "ROD"},
+                             {20, "90000.000"}})}};
+        if (filled)
+            reports.push_back({2, With(order, {{10, orderNo}, {36, "F1"}, {38, filled}, {113, price}, {39, "93000.000"}})});
+        SendReports(reports);
+        return ReportOf(orderNo);
+    }
+    // The report-mode request of a node, with its ticket.
+    records::TModDelRequest ReportRequest(records::ReportEntry* node, TOrderForm& ticket, char function = 'C')
+    {
+        ticket.AssignFromEntrust(node->Main);
+        records::TModDelRequest r{};
+        r.FunctionCode = function;
+        r.Report = node;
+        r.TradeUnit = 1000;
+        r.ReenterAllowed = 1;
+        r.Ticket = &ticket;
+        return r;
+    }
+    static std::int32_t Key(records::ReportEntry* node)
+    {
+        return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(node));
+    }
+
+    std::int32_t (*CreateModDel)(TComponent*, records::TModDelRequest*, BYTE) = nullptr;
+    TFormModDelOrder** Registered = nullptr;
+    std::vector<std::string> Boxes;
+
+private:
+    std::unique_ptr<TVantoroPlatform> platform_;
+    std::unique_ptr<TBookKeepInterface> bookkeep_;
+    plat::MessageBoxAnswerer previous_;
+};
+
+// A regular-lot order of 5000 shares with 1000 filled: 4 lots left; cutting 1 lot leaves 3000
+// shares and cancels 1000.
+TEST_F(TicketKitModDel, ReportModeCutsLotsInShares)
+{
+    records::ReportEntry* node = Working("A0001", "2330", "C", "5000", "600", "1000");
+    ASSERT_NE(nullptr, node);
+    TOrderForm ticket;
+    records::TModDelRequest r = ReportRequest(node, ticket);
+    EXPECT_EQ(1, Show(r, 0, [](TFormModDelOrder* d) {
+        EXPECT_EQ("4", d->LabelQty->Caption());
+        EXPECT_EQ("委託單位：", d->Label6->Caption());
+        EXPECT_EQ(std::string("改  單"), d->Caption());
+        EXPECT_EQ("9A95-2222222", d->LabelCSEQ->Caption());
+        EXPECT_NE(std::string::npos, d->LabelSno->Caption().find("台積電")) << d->LabelSno->Caption();
+        EXPECT_TRUE(d->EditPrice->isVisible());
+        EXPECT_EQ("0", d->EditQty->Text()) << "a price change is allowed: the cancel quantity starts at 0";
+        modulewindows::Shot(d, "ticketkit_moddelorder.png");
+        d->EditQty->SetText("1");
+        d->BitBtn1->Click();
+    }));
+    EXPECT_EQ(3000, ticket.OrderQty);
+    EXPECT_EQ(1000, ticket.CancelQty);
+    EXPECT_EQ('C', r.FunctionCode);
+}
+
+// A new price with nothing cancelled: on the stock exchange a direct change; on the futures
+// exchange a delete and re-entry whose ticket BookKeep gets as a copy.
+TEST_F(TicketKitModDel, PriceChangeDirectOrByReentry)
+{
+    records::ReportEntry* stock = Working("B0001", "2330", "C", "5000", "600", "1000");
+    ASSERT_NE(nullptr, stock);
+    TOrderForm stockTicket;
+    records::TModDelRequest r = ReportRequest(stock, stockTicket);
+    EXPECT_EQ(1, Show(r, 0, [](TFormModDelOrder* d) {
+        d->EditPrice->SetText("610");
+        d->BitBtn1->Click();
+    }));
+    EXPECT_EQ('C', r.FunctionCode);
+    EXPECT_EQ(0, stockTicket.CancelQty);
+    EXPECT_EQ(4000, stockTicket.OrderQty);
+    EXPECT_EQ(0, r.Reentered);
+    EXPECT_NE(std::string(), std::string(r.NewPrice));
+    EXPECT_EQ(nullptr, bookkeep::GetOrdFormObj(Key(stock)));
+
+    records::ReportEntry* futures = Working("B0002", "TXFC4", "T", "3", "17000");
+    ASSERT_NE(nullptr, futures);
+    auto* futuresTicket = new TOrderForm();
+    r = ReportRequest(futures, *futuresTicket);
+    r.TradeUnit = 1;
+    EXPECT_EQ(1, Show(r, 0, [](TFormModDelOrder* d) {
+        EXPECT_EQ("委託口數：", d->Label6->Caption());
+        d->EditPrice->SetText("17100");
+        d->BitBtn1->Click();
+    }));
+    EXPECT_EQ('D', r.FunctionCode);
+    EXPECT_EQ(1, r.ReenterAllowed);
+    EXPECT_EQ(1, r.Reentered);
+    EXPECT_EQ("17100", std::string(r.NewPrice).substr(std::string(r.NewPrice).find_first_not_of(' ')));
+    TOrderForm* queued = bookkeep::GetOrdFormObj(Key(futures));
+    ASSERT_NE(nullptr, queued);
+    EXPECT_NE(futuresTicket, queued) << "BookKeep owns a copy; the caller keeps its ticket";
+    EXPECT_EQ(3, queued->CancelQty);
+    EXPECT_EQ(3, queued->OrderQty);
+    // The caller frees its own ticket as it always did.
+    delete futuresTicket;
+    EXPECT_EQ(3, bookkeep::GetOrdFormObj(Key(futures))->OrderQty);
+}
+
+// The report check's refusals keep the dialog open with their messages.
+TEST_F(TicketKitModDel, ReportModeRefusals)
+{
+    records::ReportEntry* node = Working("E0001", "2330", "C", "2000", "600");
+    records::ReportEntry* done = Working("E0002", "2330", "C", "2000", "600", "2000");
+    records::ReportEntry* option = Working("E0003", "TXO10000C4", "O", "2", "100");
+    ASSERT_TRUE(node && done && option);
+    struct TCase {
+        records::ReportEntry* node;
+        const char* price; // null: untouched
+        const char* cancel;
+        const char* message;
+        const char* quantityAfter;
+    } const cases[] = {
+        {node, "610", "2", "取消數量錯誤！", "0"}, // the whole remainder with a new price
+        {done, nullptr, "1", "刪改單錯誤，已無剩餘量！", "0"},
+        {node, "600.0", "0", "取消數量錯誤！", "0"}, // the same price written another way
+        {option, nullptr, "0", "取消數量錯誤！", "0"},
+    };
+    for (const TCase& c : cases) {
+        TOrderForm ticket;
+        records::TModDelRequest r = ReportRequest(c.node, ticket);
+        Boxes.clear();
+        EXPECT_EQ(2, Show(r, 0, [&](TFormModDelOrder* d) {
+            if (c.price)
+                d->EditPrice->SetText(c.price);
+            d->EditQty->SetText(c.cancel);
+            d->BitBtn1->Click();
+            EXPECT_TRUE(d->isVisible()) << c.message;
+            EXPECT_EQ(c.quantityAfter, d->EditQty->Text()) << c.message;
+            d->BitBtn2->Click();
+        })) << c.message;
+        EXPECT_EQ(std::vector<std::string>{c.message}, Boxes);
+        EXPECT_EQ('C', r.FunctionCode);
+    }
+}
+
+// A delete cancels the remainder in shares.
+TEST_F(TicketKitModDel, ReportModeDelete)
+{
+    records::ReportEntry* node = Working("D0001", "2330", "C", "3000", "600");
+    ASSERT_NE(nullptr, node);
+    TOrderForm ticket;
+    records::TModDelRequest r = ReportRequest(node, ticket, 'D');
+    EXPECT_EQ(1, Show(r, 0, [](TFormModDelOrder* d) {
+        EXPECT_EQ(std::string("刪  單"), d->Caption());
+        EXPECT_FALSE(d->EditPrice->isVisible());
+        d->BitBtn1->Click();
+    }));
+    EXPECT_EQ(3000, ticket.CancelQty);
+    EXPECT_EQ(0, ticket.OrderQty);
+}
+
+// Ticket mode: the price alone comes back in the request; a foreign-futures delete has nothing
+// to confirm; a missing report node in report mode is refused at once.
+TEST_F(TicketKitModDel, TicketModeAndRefusedRequests)
+{
+    TOrderForm futures = StockTicket("TXFC4", 'T');
+    futures.Exchange = 2;
+    futures.OrderQty = 2;
+    futures.Price = records::CodePageText(" 17000");
+    futures.FunctionCode = 'C';
+    records::TModDelRequest r{};
+    r.FunctionCode = 'C';
+    r.SubMode = 1;
+    r.Ticket = &futures;
+    EXPECT_EQ(1, Show(r, 1, [](TFormModDelOrder* d) {
+        EXPECT_FALSE(d->EditQty->isVisible()) << "price only";
+        d->EditPrice->SetText("17050");
+        d->BitBtn1->Click();
+    }));
+    EXPECT_EQ('D', futures.FunctionCode);
+    EXPECT_EQ("17050", std::string(r.NewPrice).substr(std::string(r.NewPrice).find_first_not_of(' ')));
+
+    TOrderForm foreign = StockTicket("ESZ4", 'S');
+    foreign.Exchange = 2;
+    records::TModDelRequest del{};
+    del.FunctionCode = 'D';
+    del.Ticket = &foreign;
+    EXPECT_EQ(2, Show(del, 1, [](TFormModDelOrder* d) {
+        d->BitBtn1->Click();
+        EXPECT_TRUE(d->isVisible());
+        d->BitBtn2->Click();
+    }));
+
+    records::TModDelRequest empty{};
+    empty.FunctionCode = 'C';
+    empty.Ticket = &foreign;
+    EXPECT_EQ(2, CreateModDel(nullptr, &empty, 0));
+    EXPECT_EQ(nullptr, *Registered);
+}
+
+// Keys by their codes: 45 and 109 (keypad minus) cancel, 43, 107 (keypad plus) and F12 confirm,
+// space does nothing.
+TEST_F(TicketKitModDel, Keys)
+{
+    records::ReportEntry* node = Working("K0001", "2330", "C", "3000", "600");
+    ASSERT_NE(nullptr, node);
+    struct TCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::int32_t result;
+    } const cases[] = {{Qt::Key_Insert, Qt::NoModifier, 2},   {Qt::Key_Minus, Qt::KeypadModifier, 2},
+                       {Qt::Key_Execute, Qt::NoModifier, 1},  {Qt::Key_Plus, Qt::KeypadModifier, 1},
+                       {Qt::Key_F12, Qt::NoModifier, 1}};
+    for (const TCase& c : cases) {
+        TOrderForm ticket;
+        records::TModDelRequest r = ReportRequest(node, ticket);
+        EXPECT_EQ(c.result, Show(r, 0, [&](TFormModDelOrder* d) {
+            d->EditQty->SetText("1");
+            QTest::keyClick(d, Qt::Key_Space);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ("1", d->EditQty->Text());
+            // A key that did nothing must not leave the dialog up for good.
+            QTimer::singleShot(3000, d, [d, key = c.key] {
+                ADD_FAILURE() << "the dialog stayed open on key " << key;
+                d->BitBtn2->Click();
+            });
+            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+            QApplication::sendEvent(d, &press);
+        })) << c.key;
+    }
+}
+
+} // namespace
+
+} // namespace moddelorder_test

@@ -1,0 +1,31 @@
+// The order configuration keys the ticket library's change forms read by name, through
+// TicketPrefs' first configuration set; without TicketPrefs each answers its default.
+#pragma once
+
+#include "common/bindings/orderconfiginterface.h"
+
+#include <cstdint>
+
+namespace ticketkit {
+
+inline std::int32_t ConfigInt(const char* section, const char* key, std::int32_t defaultValue)
+{
+    TOrderConfigInterface config;
+    TSectionTable* set = nullptr;
+    config.GetIniFileListPtr(1, &set);
+    if (!set)
+        return defaultValue;
+    return config.GetIntValue(section, key, defaultValue, set);
+}
+
+inline bool ConfigBool(const char* section, const char* key, bool defaultValue)
+{
+    TOrderConfigInterface config;
+    TSectionTable* set = nullptr;
+    config.GetIniFileListPtr(1, &set);
+    if (!set)
+        return defaultValue;
+    return config.GetBoolValue(section, key, defaultValue, set);
+}
+
+} // namespace ticketkit
