@@ -318,6 +318,46 @@ TEST_F(RunCommandEndToEnd, TheFuturesTabShowsItsPanelInTheSideColour)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// The order form's side hot keys are on in the saved desk: with 2330, two lots and a price
+// below the market typed in, F7 turns the stock panel to sell and presses 下單; the ticket shows
+// the sell, F12 confirms it and the market fills a sell of 2330. The form's captions are the
+// language file's.
+TEST_F(RunCommandEndToEnd, F7SellsTheTypedStockThroughTheTicket)
+{
+    // The form's saved state asks for the host's hot-key notices.
+    const std::string state = "[TRADECONTENTS]\r\nHotKeyUse=use\r\n";
+    std::string hex;
+    for (unsigned char c : state) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini", std::ios::app) << "Param=" << hex << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "f7-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("f7-"));
+
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0); // on to the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("2"), 0);
+    ASSERT_EQ(Click(frame.x + 875, frame.y + 622), 0); // the price
+    ASSERT_EQ(Type("1000"), 0);
+    EXPECT_TRUE(Shot(5, "f7-typed"));
+    ASSERT_EQ(Key("F7"), 0);
+
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "f7-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 S ") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "f7-sold"));
+    EXPECT_EQ(MarketLog().find("filled: 2330 B"), std::string::npos) << MarketLog();
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace endtoend_test
