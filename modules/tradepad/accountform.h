@@ -583,6 +583,8 @@ public:
     void EnsureTicketKit();
     // accountform_language.cpp: the product tabs' long or one-word captions.
     void ApplyTabCaptions();
+    // The stock condition box's font, small enough for its codes to show whole.
+    void FitConditionBoxFont();
 
     // ---- handlers and refreshers of the panels (their groups fill them in) ----
     void ApplyLanguage();

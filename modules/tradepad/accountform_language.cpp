@@ -14,6 +14,9 @@
 #include "platform/ui/label.h"
 
 #include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionComboBox>
 
 #include <cstring>
 #include <initializer_list>
@@ -249,6 +252,31 @@ void TTAccountForm::ApplyLanguage()
         }
         control->setProperty("FontCharset", charset);
     }
+    FitConditionBoxFont();
+}
+
+void TTAccountForm::FitConditionBoxFont()
+{
+    // The stock condition box is narrow: its font shrinks until every condition shows whole
+    // beside the drop-down arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(ComboBox005);
+    option.editable = ComboBox005->isEditable();
+    const QRect field =
+        ComboBox005->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, ComboBox005);
+    QFont font = ComboBox005->font();
+    const auto fits = [&font, &field] {
+        const QFontMetrics metrics(font);
+        for (const char* code : {"ROD", "IOC", "FOK"})
+            if (metrics.horizontalAdvance(QString::fromLatin1(code)) + 2 > field.width())
+                return false;
+        return true;
+    };
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+    font.setPixelSize(pixels);
+    for (int size = pixels; size > 8 && !fits(); --size)
+        font.setPixelSize(size - 1);
+    ComboBox005->setFont(font);
 }
 
 void TTAccountForm::ApplyTabCaptions()
