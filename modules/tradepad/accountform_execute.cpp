@@ -93,9 +93,10 @@ bool TTAccountForm::ConfirmCoveredSide(int page)
         ShowOrderBox("請先選擇買賣別。", caption, MB_OK, false);
         return false;
     }
-    const char* const text = side == 0
-        ? "因有設定「不預設證券下單買賣別」，\n按 \"確定\" 將執行「買進」並繼續下單，\n按 \"取消\" 則執行「賣出」並重新輸入下單欄位。"
-        : "因有設定「不預設證券下單買賣別」，\n按 \"確定\" 將執行「賣出」並繼續下單，\n按 \"取消\" 則執行「買進」並重新輸入下單欄位。";
+    const char* const text = side == 0 ? "因有設定「不預設證券下單買賣別」，\n按 \"確定\" "
+                                         "將執行「買進」並繼續下單，\n按 \"取消\" 則執行「賣出」並重新輸入下單欄位。"
+                                       : "因有設定「不預設證券下單買賣別」，\n按 \"確定\" "
+                                         "將執行「賣出」並繼續下單，\n按 \"取消\" 則執行「買進」並重新輸入下單欄位。";
     const bool ok = ShowOrderBox(text, caption, MB_OKCANCEL, false) == IDOK;
     // OK keeps the side and goes on; Cancel turns to the other side for the user to fill in again.
     if ((side == 0) == ok)

@@ -18,15 +18,14 @@ TCodeRow EmergingLotKindTable[] = {{"C", "整股"}, {"D", "零股"}, {"", ""}};
 TCodeRow EmergingSideTable[] = {{"B", "買"}, {"S", "賣"}, {"", ""}};
 const TCodeRow RecommendedBrokerTable[] = {{"X", "000T 全市場"}, {"", ""}};
 TCodeRow OptionStrategyTable[] = {{" ", "一般單式"}, {"1", "價格價差"}, {"2", "時間價差"}, {"3", "跨式組合"},
-                                        {"4", "勒式組合"}, {"5", "逆轉轉換"}, {"", ""}};
+                                  {"4", "勒式組合"}, {"5", "逆轉轉換"}, {"", ""}};
 TCodeRow FuturesOrderKindTable[] = {{" ", "一般單式"}, {"2", "時間價差"}, {"", ""}};
 TCodeRow FuturesOpenCloseCodes[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"Y", "當沖"}, {"", ""}};
 TCodeRow FuturesConditionTable[] = {
     {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
 TCodeRow OptionOpenCloseCodes[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"", ""}};
 TCodeRow StockTradeTypePlain[] = {{"0", "現股"}, {"1", "融資"}, {"2", "融券"}, {"", ""}};
-TCodeRow StockTradeTypeAgency[] = {{"0", "現股"}, {"1", "資代"}, {"2", "券代"},
-                                         {"3", "資自"}, {"4", "券自"}, {"", ""}};
+TCodeRow StockTradeTypeAgency[] = {{"0", "現股"}, {"1", "資代"}, {"2", "券代"}, {"3", "資自"}, {"4", "券自"}, {"", ""}};
 TCodeRow DayTradeSellRow = {"7", "現沖賣"};
 const TCodeRow DayTradeRow = {"7", "現沖"};
 
@@ -45,7 +44,7 @@ void TTAccountForm::ApplyTableNames()
 {
     // A name cell holds at most 31 bytes and its zero: a longer text is cut before the character
     // that would not fit whole.
-    const auto write = [this](char (&cell)[32], std::int32_t number) {
+    const auto write = [this](char(&cell)[32], std::int32_t number) {
         const std::string text = LanguageText(number);
         if (text.empty())
             return;

@@ -107,7 +107,9 @@ int TTAccountForm::FindAccountForActiveTab(records::AccountPairRecord* pair)
     const TOrderAcct account(OrderAccountOf(pair));
     const std::string number = account.GetAccountNo().bytes;
     const char kind = TabAccountKind(ActivePageNumber());
-    const auto entry = [this](int i) { return TAcctPair(static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(i))); };
+    const auto entry = [this](int i) {
+        return TAcctPair(static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(i)));
+    };
     const int chosen = ComboBox1->ItemIndex();
     if (chosen >= 0 && chosen < ComboBox1->ItemCount()) {
         const TAcctPair current = entry(chosen);

@@ -12,6 +12,10 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 
+#include <QtGui/QImage>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,10 +30,9 @@ class TradePadAccountPanelFixture : public padtest::AccountHost {
 protected:
     std::vector<Account> Accounts() const override
     {
-        return {AccountIn('T', "2222222", ""),        AccountIn('F', "1111111", ""),
-                AccountIn('T', "7000001", "G1"),      AccountIn('F', "7000002", "G1"),
-                AccountIn('T', "7000003", "G1"),      AccountIn('T', "8000001", "999999"),
-                AccountIn('S', "1567001", "G1"),      AccountIn('F', "2567002", "G1")};
+        return {AccountIn('T', "2222222", ""),   AccountIn('F', "1111111", ""),   AccountIn('T', "7000001", "G1"),
+                AccountIn('F', "7000002", "G1"), AccountIn('T', "7000003", "G1"), AccountIn('T', "8000001", "999999"),
+                AccountIn('S', "1567001", "G1"), AccountIn('F', "2567002", "G1")};
     }
 
     void TearDown() override
@@ -202,6 +205,33 @@ TEST_F(TradePadLoneGroup, TheOnlyGroupIsListedAndNoEmptyFavourites)
     TTAccountForm* form = OpenWithAccounts(true);
     EXPECT_EQ((std::vector<std::string>{form->LanguageText(3624)}), Items(form->ComboBox3));
     EXPECT_EQ(2, form->ComboBox1->ItemCount());
+}
+
+// A clerk who leads the log-in: the panel shows the log-in user, the groups and the accounts, as
+// in the picture beside the test programs (build/tests/tradepad-account-panel.png).
+class TradePadLeaderFixture : public TradePadAccountPanelFixture {
+protected:
+    std::vector<Account> Accounts() const override
+    {
+        return {AccountIn('T', "2222222", "", 1), AccountIn('F', "1111111", ""), AccountIn('T', "7000001", "G1")};
+    }
+};
+using TradePadLeader = TradePadLeaderFixture;
+
+TEST_F(TradePadLeader, AccountPanelShowsTheLogInUserGroupsAndAccounts)
+{
+    TTAccountForm* form = OpenWithAccounts(true);
+    ASSERT_GT(form->ComboBox2->ItemCount(), 0);
+    EXPECT_NE(0, form->ComboBox2->Tag());
+    EXPECT_TRUE(form->PanelAccount->Visible());
+    EXPECT_GT(form->ComboBox3->ItemCount(), 0);
+    EXPECT_GT(form->ComboBox1->ItemCount(), 0);
+    form->Show();
+    plat::test::PumpEvents();
+    const char* tests = std::getenv("VANTORO_TEST_LIBS");
+    const std::string picture = (tests ? std::filesystem::path(tests).parent_path() : std::filesystem::path(".")) /
+        "tradepad-account-panel.png";
+    EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(picture))) << picture;
 }
 
 } // namespace

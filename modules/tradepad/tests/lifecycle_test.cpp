@@ -16,6 +16,9 @@
 #include "platform/ui/findcomponent.h"
 #include "platform/ui/panel.h"
 
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QWidget>
 
 #include <string>
@@ -180,7 +183,7 @@ TEST_F(TradePadLifeCycle, StandAloneFormKeepsItsButtonPanelAndHidesTheBatchContr
     EXPECT_EQ(123, form->PanelButton->Left());
     form->MDIChildHandleChanged(form, form->Handle(), form->Handle());
     for (QWidget* control : std::initializer_list<QWidget*>{form->ComboBoxPacket, form->BtnBulkTicket,
-                                                             form->BtnBatchAdvOption, form->CheckBoxCond})
+                                                            form->BtnBatchAdvOption, form->CheckBoxCond})
         EXPECT_TRUE(control->isHidden()) << control->objectName().toStdString();
 }
 
@@ -193,8 +196,9 @@ protected:
         ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TongueBox.so"));
         ASSERT_TRUE(Root.CopyFromBuildRoot("Language"));
         // Longer than a name cell: "ROD" and fourteen characters of three bytes each.
-        Root.Write("Language/0409.txt", "[Language]\nName=Test\nEnglishName=Test\nFontName=Arial\nCodePage=1252\n"
-                                        "Charset=0\nLocaleId=1033\n[Texts]\n1=Arial\n3041=ROD當日有效直到收盤為止不再保留\n");
+        Root.Write("Language/0409.txt",
+                   "[Language]\nName=Test\nEnglishName=Test\nFontName=Arial\nCodePage=1252\n"
+                   "Charset=0\nLocaleId=1033\n[Texts]\n1=Arial\n3041=ROD當日有效直到收盤為止不再保留\n");
     }
     void TearDown() override
     {
@@ -217,8 +221,8 @@ using TradePadLanguage = TradePadLanguageFixture;
 TEST_F(TradePadLanguage, LanguageChangeSetsFontCharsetAndTableNames)
 {
     TTAccountForm* form = Open(false);
-    const char* const sample[] = {"Label19", "LabelReferencePrice2", "SBtnRefPriceO", "BtnMktToLmt",
-                                  "ComboBox002", "cbbBS1", "ComboBox503", "cbx703"};
+    const char* const sample[] = {"Label19", "LabelReferencePrice2", "SBtnRefPriceO", "BtnMktToLmt", "ComboBox002",
+                                  "cbbBS1",  "ComboBox503",          "cbx703"};
     const auto charsets = [&](int expected) {
         for (const char* name : sample) {
             auto* control = dynamic_cast<QWidget*>(::FindComponent(form, name));
@@ -240,6 +244,20 @@ TEST_F(TradePadLanguage, LanguageChangeSetsFontCharsetAndTableNames)
 
     ASSERT_TRUE(ChangeLanguage(0x404));
     charsets(136);
+}
+
+// The 50-pixel stock condition box shows its codes whole beside its arrow.
+TEST_F(TradePadLanguage, ConditionBoxShowsItsCodesWhole)
+{
+    TTAccountForm* form = Open(false);
+    QStyleOptionComboBox option;
+    option.initFrom(form->ComboBox005);
+    const QRect field = form->ComboBox005->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxEditField, form->ComboBox005);
+    const QFontMetrics metrics(form->ComboBox005->font());
+    for (const char* code : {"ROD", "IOC", "FOK"})
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(code)), field.width()) << code;
+    EXPECT_GE(form->ComboBox005->font().pixelSize(), 8);
 }
 
 TEST_F(TradePadLanguage, OneWordTabCaptionsOnlyOutsideTheContainer)

@@ -178,9 +178,10 @@ TEST_F(TradePadOrderButton, SideQuestionOnTheCoveredStockPanel)
         form->BtnOrder->Click();
         ASSERT_GE(boxes.Count(), 1);
         const plat::MessageBoxInfo question = boxes.Shown().front();
-        EXPECT_EQ("因有設定「不預設證券下單買賣別」，\n按 \"確定\" 將執行「賣出」並繼續下單，\n按 \"取消\" 則執行「買進」並重"
-                  "新輸入下單欄位。",
-                  question.text);
+        EXPECT_EQ(
+            "因有設定「不預設證券下單買賣別」，\n按 \"確定\" 將執行「賣出」並繼續下單，\n按 \"取消\" 則執行「買進」並重"
+            "新輸入下單欄位。",
+            question.text);
         EXPECT_EQ(form->LanguageText(31170), question.caption);
         EXPECT_TRUE(question.flags & MB_OKCANCEL);
     }
