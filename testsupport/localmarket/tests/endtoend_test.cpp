@@ -57,8 +57,9 @@ protected:
     // quote side, up to the frame with the saved desk (frame).
     void QuoteLogIn(const QStringList& options, const std::string& shotTag);
     // The same user logged in on the order side from the tray menu, up to the order form
-    // listing the accounts (icon: the tray icon).
-    void OrderLogIn(const std::string& shotTag);
+    // listing the accounts in its account box (icon: the tray icon).
+    void OrderLogIn(const std::string& shotTag, const QRect& accountBox);
+    void OrderLogIn(const std::string& shotTag) { OrderLogIn(shotTag, AccountBox()); }
     // The tray menu opened and its item at this many tenths of its height clicked.
     void ClickTrayItem(int tenths);
 
@@ -117,7 +118,7 @@ void RunCommandEndToEnd::ClickTrayItem(int tenths)
     ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * tenths / 10), 0);
 }
 
-void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag)
+void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& accountBox)
 {
     // 3. The order log-in, from the tray menu's third item.
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(5)); // the third of five items
@@ -147,7 +148,7 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag)
     EXPECT_TRUE(Shot(4, shotTag + "market-state"));
 
     // The order form lists the account the log-in brought.
-    EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), accountBox); })) << Diagnostics();
     EXPECT_TRUE(Shot(4, shotTag + "order-form"));
 }
 
@@ -355,6 +356,19 @@ TEST_F(RunCommandEndToEnd, F7SellsTheTypedStockThroughTheTicket)
     EXPECT_TRUE(Shot(7, "f7-sold"));
     EXPECT_EQ(MarketLog().find("filled: 2330 B"), std::string::npos) << MarketLog();
 
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The order form in UI style 1 (the tab strip a bar of its own across the form, the account box
+// beside the tabs) inside DeskHost, after the order log-in: pictured for a person to look at.
+TEST_F(RunCommandEndToEnd, TheOrderFormInUiStyleOne)
+{
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig.ini", std::ios::app)
+        << "\n[VenderProperty]\nTradePadUIStyle=1\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "uistyle1-"));
+    // The account box sits beside the tabs.
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("uistyle1-", QRect(frame.x + 296, frame.y + 636, 224, 16)));
+    EXPECT_TRUE(Shot(5, "uistyle1-order-form"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
