@@ -5,6 +5,7 @@
 #include "modules/tradepad/tests/accounthost.h"
 
 #include "common/contracts/linkmessages.h"
+#include "common/orders/favoraccount.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
@@ -91,6 +92,29 @@ TEST_F(TradePadAccountPanel, BackToBackStartsOnTheGroup999999)
     TTAccountForm* form = OpenWithAccounts(true);
     EXPECT_EQ("999999", form->ComboBox3->Text());
     EXPECT_EQ("8000001", ChosenNumber(form));
+}
+
+// The user's favourites (FavorGroup.ini, written for this log-in) form a group of their own,
+// which back-to-back starts on; an entry the order link does not know is left out.
+TEST_F(TradePadAccountPanel, FavouritesFormAGroupOfTheirOwn)
+{
+    Store("Property", "EnableFavorGroup", "1");
+    Store("VenderProperty", "B2BNoSwitchAcct", "1");
+    TTAccountForm* form = OpenWithAccounts(true);
+    EXPECT_EQ(-1, form->ComboBox3->IndexOf("常用帳號")) << "no favourites yet";
+    ASSERT_NE(form->FavorAccounts, nullptr);
+    form->FavorAccounts->Load();
+    const std::string owner = form->FavorAccounts->OwnerKey();
+    ASSERT_FALSE(owner.empty());
+    Root.Write("Config/FavorGroup.ini",
+               "[System]\nMutexName=" + owner +
+                   "\n[FavorAccountList]\n1=T:9A95:7000003\n2=T:9A95:0000009\n3=F:9A95:1111111\n");
+    form->ComboBox2Change(form->ComboBox2);
+    EXPECT_EQ("常用帳號", form->ComboBox3->Text());
+    ASSERT_EQ(2, form->ComboBox1->ItemCount());
+    EXPECT_EQ("7000003", ChosenNumber(form));
+    const auto* second = static_cast<const records::AccountPairRecord*>(form->ComboBox1->ItemObject(1));
+    EXPECT_EQ("1111111", records::FieldText(second->AccountNo).bytes);
 }
 
 // A search by account number: blanks around the text do not count; of several matches the one
