@@ -322,9 +322,10 @@ void TTAccountForm::BtnRefreshClick(TComponent*)
 
 void TTAccountForm::Button99Click(TComponent*)
 {
-    if (!FormSingleAcct) {
+    TFormSingleAcct* dialog = FormSingleAcct;
+    if (!dialog) {
         // One dialog a process; it frees itself when it closes.
-        auto* dialog = new TFormSingleAcct(this);
+        dialog = CreateForm<TFormSingleAcct>(this);
         dialog->OnResult = [this](TFormSingleAcct* sender, int result) { SingleAccountDone(sender, result); };
         dialog->InitInput(false, std::string());
         const QWidget* parent = parentWidget() ? parentWidget()->window() : nullptr;
@@ -335,8 +336,8 @@ void TTAccountForm::Button99Click(TComponent*)
             dialog->SetTop(area.top() + (area.height() - dialog->Height()) / 2);
         }
     }
-    FormSingleAcct->SetFormStyle(fsStayOnTop);
-    FormSingleAcct->ShowModal();
+    dialog->SetFormStyle(fsStayOnTop);
+    dialog->ShowModal();
 }
 
 void TTAccountForm::SingleAccountDone(TFormSingleAcct*, int result)

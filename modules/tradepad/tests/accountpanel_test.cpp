@@ -5,6 +5,7 @@
 #include "modules/tradepad/tests/accounthost.h"
 
 #include "common/contracts/linkmessages.h"
+#include "common/forms/formsingleacct.h"
 #include "common/orders/favoraccount.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -13,10 +14,15 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +46,7 @@ protected:
     {
         Store("Property", "ShowLoginGroup", "1");
         Store("Property", "EnableFavorGroup", "0");
+        Store("Property", "AccountType", "0");
         Store("VenderProperty", "B2BNoSwitchAcct", "0");
         AccountHost::TearDown();
     }
@@ -256,6 +263,50 @@ TEST_F(TradePadLeader, AccountPanelShowsTheLogInUserGroupsAndAccounts)
     const std::string picture = (tests ? std::filesystem::path(tests).parent_path() : std::filesystem::path(".")) /
         "tradepad-account-panel.png";
     EXPECT_TRUE(form->grab().toImage().save(QString::fromStdString(picture))) << picture;
+}
+
+// The single-account button: the account typed into the dialog goes to the order link, which
+// lists it in the group "-1"; the form reloads its lists and offers it.
+TEST_F(TradePadLeader, SingleAccountDialogAddsAnAccountOverTheLink)
+{
+    Store("Property", "AccountType", "2"); // the dialog offers securities accounts
+    TTAccountForm* form = OpenWithAccounts(true);
+    bool answered = false;
+    std::function<void()> answer = [&] {
+        if (!FormSingleAcct || !FormSingleAcct->isVisible()) {
+            QTimer::singleShot(0, answer);
+            return;
+        }
+        TFormSingleAcct* dialog = FormSingleAcct;
+        dialog->ComboBoxLoginType->setCurrentIndex(dialog->ComboBoxLoginType->findText("證券帳號"));
+        dialog->ComboBoxLoginTypeChange();
+        dialog->Edit1->setText("9A957000009");
+        answered = true;
+        QPointer<TFormSingleAcct> alive(dialog);
+        dialog->BitBtn1Click();
+        // A refused entry keeps the dialog open: cancel, so that the test goes on to fail.
+        if (alive && alive->isVisible())
+            alive->BitBtn2Click();
+    };
+    QTimer::singleShot(0, answer);
+    MessageBoxRecorder boxes;
+    form->Button99Click(form->Button99);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+    EXPECT_TRUE(plat::test::PumpUntil([] { return FormSingleAcct == nullptr; }))
+        << "the dialog frees itself when it closes";
+    const int inserted = form->ComboBox3->IndexOf(form->LanguageText(3574));
+    ASSERT_GE(inserted, 0);
+    EXPECT_EQ(0, inserted) << "the group -1 leads the list";
+    SelectGroup(form, form->LanguageText(3574));
+    ASSERT_EQ(1, form->ComboBox1->ItemCount());
+    EXPECT_EQ("7000009", ChosenNumber(form));
+
+    // A result the dialog reports as an error is shown.
+    form->SingleAccountDone(nullptr, TFormSingleAcct::ResultNotAdded);
+    ASSERT_EQ(1, boxes.Count());
+    EXPECT_EQ(form->LanguageText(30407), boxes.Last().text);
+    EXPECT_EQ(form->LanguageText(30721), boxes.Last().caption);
 }
 
 } // namespace
