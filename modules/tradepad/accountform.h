@@ -15,6 +15,8 @@
 //   accountform_compose*.cpp         order composition: the order-information record of each tab
 //                                    and the entry checks it runs
 //   accountform_execute.cpp          the order button and the road to an order that leaves
+//   accountform_orderbutton.cpp      the side cover's buttons, the option side buttons, the
+//                                    caption notice to the host and the certificate set-up
 //   accountform_panelservices.cpp    the panel services the order road and the notices call
 //   accountform_notices.cpp          link items received from linked windows
 //   accountform_wndproc.cpp          the window procedure
