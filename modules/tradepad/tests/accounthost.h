@@ -1,9 +1,9 @@
 // A test host for the order form's order button and account panel: PadHost's application root
 // with the real BookKeep, BrokerLink, PriceLink and TongueBox and the shipped language files,
 // BrokerLink logged in to the loopback test order server with the accounts a test names, the
-// stock market trading and 2330 listed. No confirmation ticket is asked for, so an order that
-// passes the form's checks reaches the server. The form can be opened with an owner window that
-// records what the form sends it.
+// stock market trading and 2330 listed. The root has no confirmation ticket: a test that sends
+// turns the form's ticket off, so that an order that passes the form's checks reaches the server.
+// The form can be opened with an owner window that records what the form sends it.
 #pragma once
 
 #include "modules/tradepad/tests/padhost.h"
@@ -62,8 +62,6 @@ protected:
 
     void SetUp() override
     {
-        // No confirmation ticket: an order that passes the form goes out.
-        Root.Write("CommonLib/OrderInitialSetup/OrderSetupList.ini", "[NoEntrustPrompt]\nSectType=1\nEnabled=1\n");
         PrepareRoot();
         PadHost::SetUp();
         for (const char* part : {"CommonLib/BookKeep.so", "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so",
