@@ -3,9 +3,13 @@
 // server; orders that pass reach the server, whose parser reads them.
 #include "modules/tradepad/tests/accounthost.h"
 
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/linkmessages.h"
 #include "common/contracts/ordernotices.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/records/quoterecords.h"
+#include "common/records/tradeinforecords.h"
 #include "components/controls/pages.h"
 #include "components/message.h"
 #include "platform/ui/buttons.h"
@@ -21,6 +25,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -528,6 +533,93 @@ TEST_F(TradePadOrderButton, OptionSideButtons)
     form->ComboBox200->SetItemIndex(-1);
     form->SpeedButton19->Click();
     EXPECT_EQ(0, form->OptionSideIndex);
+}
+
+// With a quote for the chosen contract: the caption moves the form's registered quote to it, and
+// 買進Call writes the buy default price (the last price) into an empty price edit only.
+class TradePadQuotedFixture : public TradePadOrderButtonFixture {
+protected:
+    void PrepareRoot() override
+    {
+        Root.Write("CommonLib/OrderInitialSetup/OrderSetupList.ini", "[DefPrc]\nSectType=1\nEnabled=1\n");
+        Root.Write("CommonLib/OrderInitialSetup/OrderSetupItem.ini", "[DefPrc]\nB=14\nS=18\n");
+    }
+    void SetUp() override
+    {
+        TradePadOrderButtonFixture::SetUp();
+        findSymbol_ = pricelink::FindSymbol;
+        activate_ = bookkeep::ActivateSymbol;
+        findTick_ = brokerlink::FindTickBeat;
+        std::memset(&quote_, 0, sizeof quote_);
+        relation_.TickSize = &tick_;
+        tick_.DecimalPoint = 2;
+        Tick.DecimalPoint = 2;
+        quote_.Relation = &relation_;
+        quote_.LAST = 601.5;
+        quote_.BID = 601;
+        Quote = &quote_;
+        pricelink::FindSymbol = [](const records::TSymbolKey*) { return Quote; };
+        brokerlink::FindTickBeat = [](std::int16_t, std::int32_t, std::int32_t) { return &Tick; };
+        // The registration as BookKeep keeps it: the slot takes the record.
+        bookkeep::ActivateSymbol = [](records::TQuoteSymbolRecord** slot, records::TQuoteSymbolRecord* symbol,
+                                      std::int32_t) {
+            if (symbol)
+                *slot = symbol;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        if (Form)
+            Form->CurrentQuoteSymbol = nullptr;
+        pricelink::FindSymbol = findSymbol_;
+        bookkeep::ActivateSymbol = activate_;
+        brokerlink::FindTickBeat = findTick_;
+        TradePadOrderButtonFixture::TearDown();
+    }
+
+    static inline records::TQuoteSymbolRecord* Quote = nullptr;
+    static inline records::TTickBeatEntry Tick{};
+    records::TQuoteSymbolRecord quote_;
+    records::TSymbolRelation relation_{};
+    records::TTickBeatEntry tick_{};
+    decltype(pricelink::FindSymbol) findSymbol_ = nullptr;
+    decltype(bookkeep::ActivateSymbol) activate_ = nullptr;
+    decltype(brokerlink::FindTickBeat) findTick_ = nullptr;
+};
+using TradePadQuoted = TradePadQuotedFixture;
+
+TEST_F(TradePadQuoted, CaptionMovesTheRegisteredQuote)
+{
+    TTAccountForm* form = OpenWithAccounts(true, WM_ORDERFORMCAPTION);
+    ASSERT_GT(form->ComboBox1->ItemCount(), 0);
+    ShowPage(form, 0);
+    form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
+    form->CurrentQuoteSymbol = nullptr;
+    form->NotifyOwnerCaption(0);
+    EXPECT_EQ(&quote_, form->CurrentQuoteSymbol);
+    ASSERT_FALSE(Owner->Texts.empty());
+    EXPECT_NE(std::string::npos, Owner->Texts.back().find("台積電")) << "the order symbol's name without a quote name";
+    form->ComboBox004->SetTag(0);
+    form->NotifyOwnerCaption(0);
+    EXPECT_EQ(nullptr, form->CurrentQuoteSymbol) << "no symbol, no registered quote";
+}
+
+TEST_F(TradePadQuoted, BuyCallFillsTheDefaultPriceOnlyIntoAnEmptyEdit)
+{
+    TTAccountForm* form = OpenWithAccounts(false);
+    ShowPage(form, 3);
+    form->ComboBox200->Clear();
+    form->ComboBox200->SetItemIndex(form->ComboBox200->AddItem("TXO"));
+    form->ComboBox213->Clear();
+    form->ComboBox213->SetItemIndex(form->ComboBox213->AddItem("18000"));
+    form->ComboBox213->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
+    form->Edit202->SetText("");
+    form->SpeedButton16->Click();
+    EXPECT_EQ("601.50", form->Edit202->Text());
+    form->Edit202->SetText("12");
+    form->SpeedButton16->Click();
+    EXPECT_EQ("12", form->Edit202->Text()) << "a typed price stays";
 }
 
 } // namespace
