@@ -9,7 +9,9 @@
 #include "modules/tradepad/tests/padhost.h"
 #include "testsupport/orderlinkfixture.h"
 
+#include "common/bindings/bindingtypes.h"
 #include "common/bindings/orderinterface.h"
+#include "common/contracts/hostservices.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
@@ -104,8 +106,11 @@ protected:
         if (Form)
             Form->Free();
         Form = nullptr;
-        if (ownerTextMessage && !Owner)
+        if (ownerTextMessage && !Owner) {
             Owner = new TRecordingOwner(ownerTextMessage);
+            // Named as the host's frame is, so that the form's saved state may ask for hot keys.
+            Owner->SetName("Vantoro");
+        }
         Form = CreateForm<TTAccountForm>(ownerTextMessage ? Owner : nullptr);
         Form->ReloadAccountLists();
         return Form;
@@ -142,7 +147,18 @@ protected:
         form->PageControl1Change(form->PageControl1);
     }
 
+    // The hot-key registration the form made with the host, as the host keeps it.
+    LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
+    {
+        if (msg == deskapi::VNTR_HOTKEYNOTICE) {
+            const auto* r = reinterpret_cast<const deskapi::THotkeyRegistration*>(l);
+            HotKey = r ? THotkeyHandler{r->Proc, r->Data} : THotkeyHandler{};
+        }
+        return PadHost::Answer(msg, w, l);
+    }
+
     TRecordingOwner* Owner = nullptr;
+    THotkeyHandler HotKey{};
 };
 
 } // namespace padtest

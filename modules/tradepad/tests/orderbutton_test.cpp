@@ -12,6 +12,7 @@
 #include "common/records/tradeinforecords.h"
 #include "components/controls/pages.h"
 #include "components/message.h"
+#include "platform/core/streams.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
@@ -402,17 +403,25 @@ TEST_F(TradePadOrderButton, SideHotKeysPressTheActivePanelsSideThenTheOrderButto
     EXPECT_EQ(0, presses);
 }
 
-// The hot keys end to end inside the form: F7 on the stock tab sends a sell.
+// F7 through the host's hot-key notice, which the form's saved state asked for: a sell of the
+// typed stock reaches the server.
 TEST_F(TradePadOrderButton, F7SendsASellOfTheTypedStock)
 {
-    TTAccountForm* form = OpenWithAccounts(false);
+    TTAccountForm* form = OpenWithAccounts(false, WM_ORDERFORMCAPTION);
+    const std::string state = "[TRADECONTENTS]\r\nHotKeyUse=use\r\n";
+    TMemoryStream stream;
+    stream.WriteBuffer(state.data(), static_cast<int>(state.size()));
+    stream.SetPosition(0);
+    form->ImportParam(&stream);
+    ASSERT_NE(HotKey.Proc, nullptr) << "the form registered with the host";
     form->PasswordConfirmed = true;
     TypeStockOrder(form);
     TWMKey key;
     key.Msg = WM_KEYDOWN;
     key.CharCode = VK_F7;
     bool handled = false;
-    form->SideHotKey(&key, &handled);
+    HotKey.Proc(&key, &handled, HotKey.Data);
+    EXPECT_TRUE(handled);
     ASSERT_TRUE(OrdersReach(1));
     EXPECT_EQ("S", Orders()[0][17]);
     EXPECT_EQ("2000", Orders()[0][14]);
