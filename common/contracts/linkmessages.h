@@ -137,3 +137,22 @@ struct TOrderFormSymbolMessage {
 static_assert(offsetof(TOrderFormSymbolMessage, Strategy) == (sizeof(void*) == 4 ? 60 : 64));
 static_assert(sizeof(void*) != 4 || sizeof(TOrderFormSymbolMessage) == 64);
 static_assert(sizeof(void*) != 8 || sizeof(TOrderFormSymbolMessage) == 72);
+
+// The order form and the window that hosts it: the form asks its host to show the certificate
+// set-up of the chosen account (wParam non-zero: the flag the set-up takes), tells it to refresh
+// its report page, and announces its caption text (sent, lParam a NUL-terminated UTF-8 text valid
+// during the call); the host makes the form select an account pair and a tab.
+inline constexpr UINT WM_ORDERFORMCERTSETUP = WM_USER + 20; // 1044
+inline constexpr UINT WM_ORDERFORMREFRESHREPORT = WM_USER + 21; // 1045, to the hosting window
+inline constexpr UINT WM_ORDERFORMSELECTACCOUNT = WM_USER + 25; // 1049, lParam a TOrderFormAccountChoice
+inline constexpr UINT WM_ORDERFORMCAPTION = WM_USER + 43; // 1067, to the hosting window
+
+// The record of WM_ORDERFORMSELECTACCOUNT (lParam its address, valid during the call): the tab's
+// page index in its first byte and the account pair in the pointer slot after it. On a 32-bit
+// build the pair is at 4 in 8 bytes; here it is pointer-sized at 8.
+struct TOrderFormAccountChoice {
+    std::uint8_t TabIndex;
+    records::AccountPairRecord* Pair;
+};
+static_assert(offsetof(TOrderFormAccountChoice, Pair) == sizeof(void*));
+static_assert(sizeof(TOrderFormAccountChoice) == 2 * sizeof(void*));

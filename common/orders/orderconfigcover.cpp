@@ -7,14 +7,14 @@
 #include <cassert>
 #include <iterator>
 
-const TOpenCloseRow OptionOpenCloseTable[4] = {
+TOpenCloseRow OptionOpenCloseTable[4] = {
     {"0", "新倉"},
     {"1", "平倉"},
     {"9", "自動"},
     {"", ""},
 };
 
-const TOpenCloseRow FutureOpenCloseTable[5] = {
+TOpenCloseRow FutureOpenCloseTable[5] = {
     {"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"Y", "當沖"}, {"", ""},
 };
 

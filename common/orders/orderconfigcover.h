@@ -22,10 +22,12 @@ struct TOpenCloseRow {
 };
 static_assert(sizeof(TOpenCloseRow) == 62, "a row is a 30-byte code and a 32-byte name");
 
+// Each module keeps its own copy of both tables; a form may write its language's names into them,
+// which the default getters below then return.
 // Rows 0 to 2: "0" 新倉, "1" 平倉, "9" 自動, then the end row.
-extern const TOpenCloseRow OptionOpenCloseTable[4];
+extern TOpenCloseRow OptionOpenCloseTable[4];
 // The option rows and row 3, "Y" 當沖, then the end row.
-extern const TOpenCloseRow FutureOpenCloseTable[5];
+extern TOpenCloseRow FutureOpenCloseTable[5];
 
 // The first row i whose bit value 1 << i equals value exactly; null when none (0, 3, 16, any
 // value with two bits).

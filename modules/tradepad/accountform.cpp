@@ -2,6 +2,7 @@
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
 #include "common/orders/favoraccount.h"
 #include "common/net/marginquery.h"
 #include "common/forms/moduleframe.h"
@@ -41,6 +42,11 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
 
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };
+    OnHandleChanged = [this](TComponent* sender, HWND oldHandle, HWND newHandle) {
+        MDIChildHandleChanged(sender, oldHandle, newHandle);
+    };
+    OnResize = [this] { MDIChildResize(); };
+    OnDeactivate = [this] { MDIChildDeactivate(); };
     // Its close button closes it, as the board's does (an MDI child would only be minimised).
     OnClose = [](TCloseAction& action) { action = caFree; };
     SetFormStyle(fsMDIChild);
@@ -50,6 +56,10 @@ TTAccountForm::~TTAccountForm()
 {
     // The base's destructor raises OnDestroy when this part is gone already: release here.
     OnDestroy = nullptr;
+    // Freed without Free: the window's registration goes here, before this part is gone.
+    OnHandleChanged = nullptr;
+    if (brokerlink::CloseOrderReport)
+        brokerlink::CloseOrderReport(Handle());
     ReleaseResources();
     // The margin query puts the component's handlers back, so it goes before the component.
     MarginQuery.reset();

@@ -15,6 +15,8 @@
 //   accountform_compose*.cpp         order composition: the order-information record of each tab
 //                                    and the entry checks it runs
 //   accountform_execute.cpp          the order button and the road to an order that leaves
+//   accountform_orderbutton.cpp      the side cover's buttons, the option side buttons, the
+//                                    caption notice to the host and the certificate set-up
 //   accountform_panelservices.cpp    the panel services the order road and the notices call
 //   accountform_notices.cpp          link items received from linked windows
 //   accountform_wndproc.cpp          the window procedure
@@ -57,6 +59,7 @@ class TColorButton;
 class TComboBox;
 class TEdit;
 class TFavorAccountList;
+class TFormSingleAcct;
 class TLabel;
 class TMarginQuery;
 class TNMHTTP;
@@ -491,6 +494,8 @@ public:
     std::array<std::string, 64> MessageTextsB;
     std::array<std::string, 34> MessageTextsC;
     std::string MessageTextD;
+    // A kept message text by its number (empty for a number not kept); accountform_language.cpp.
+    std::string KeptText(std::int32_t number) const;
     // Read by the panels' handlers: set false, false, true by the set-up.
     std::array<bool, 3> PanelFlags{};
     // Set by the clear button; a strike change then marks the contract as chosen.
@@ -518,6 +523,8 @@ public:
     static void AppendToListCallback(void* record, void* list);
 
     // ---- item lists ----
+    // The language's names written into the code tables' name cells (accountform_lists.cpp).
+    void ApplyTableNames();
     void FillStockTradingModes();
     void FillEmergingLists();
     void FillOptionStrategies();
@@ -565,11 +572,32 @@ public:
     void MDIChildCreate();
     void MDIChildDestroy();
     void ReleaseResources();
+    // accountform_lifecycle.cpp: the window handle's registrations and the controls placed with
+    // it, the button panel on a resize, deactivation, sleep and wake (the module's exports), and
+    // the set-up objects made once.
+    void MDIChildHandleChanged(TComponent* sender, HWND oldHandle, HWND newHandle);
+    void ShrinkForConditionBar();
+    void MDIChildResize();
+    void MDIChildDeactivate();
+    void GoSleep();
+    void WakeUp();
+    bool EnsureConfigCovers();
+    void EnsureTicketKit();
+    // accountform_language.cpp: the product tabs' long or one-word captions.
+    void ApplyTabCaptions();
+    // The stock condition box's font, small enough for its codes to show whole.
+    void FitConditionBoxFont();
 
     // ---- handlers and refreshers of the panels (their groups fill them in) ----
     void ApplyLanguage();
     void LoadScaleItems();
-    void SideHotKey(void* key);
+    // accountform_sidehotkeys.cpp: F1 and F7 (the host's key notice and its handled flag), the
+    // active tab's side button (1 buy, 2 sell), and the account-combo entry that suits the active
+    // tab or a symbol's category (0 when none does).
+    void SideHotKey(TWMKey* key, bool* handled);
+    void PressSideButton(std::int32_t side);
+    int FindAccountForActiveTab(records::AccountPairRecord* pair);
+    int SelectAccountForCategory(records::AccountPairRecord* pair, std::int16_t category);
     void ReloadAdvancedSymbols();
     void FillOptionProductGroups();
     void FillForeignOptionConditions();
@@ -677,6 +705,22 @@ public:
     //                                 panels' own groups fill them in
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void BtnOrderClick(TComponent* sender);
+    // The order button's gates: the side question while the side cover is up (false stops the
+    // order), the emerging odd-lot refusal of "AU" symbols, and the odd-lot notice, once a process.
+    bool ConfirmCoveredSide(int page);
+    bool EmergingOddLotRefused();
+    void ShowOddLotNotice();
+    // accountform_orderbutton.cpp: the side cover's colour buttons, the option side buttons, the
+    // caption the form announces to its host and the certificate set-up.
+    void ColorButtonBuyClick(TComponent* sender);
+    void ColorButtonSellClick(TComponent* sender);
+    void CoverSideChosen(std::int32_t side);
+    void SpeedButton16Click(TComponent* sender);
+    void SpeedButton17Click(TComponent* sender);
+    void PaintOptionSide();
+    void RadioButton9Exit(TComponent* sender);
+    // The combination's caption: its type, then both legs' names, backslash between.
+    std::string ComplexCaptionText();
     // Composes the order of the active tab and sends it (or only composes it); true when the
     // road got past every check.
     bool OrderExecute(TOrderForm* ticket, bool composeOnly);
@@ -707,6 +751,16 @@ public:
     void ClearAfterOrder();
     void ComboBox005Change(TComponent* sender);
     void ComboBox2Change(TComponent* sender);
+    // accountform_accounts.cpp: the group combo, the account search edit, the refresh and
+    // single-account buttons and the dialog's result.
+    void ComboBox3Change(TComponent* sender);
+    void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    void Edit1Exit(TComponent* sender);
+    void CloseAccountSearch();
+    void SearchAccount(const std::string& text);
+    void BtnRefreshClick(TComponent* sender);
+    void Button99Click(TComponent* sender);
+    void SingleAccountDone(TFormSingleAcct* dialog, int result);
     void ComboBox002ChangeEx(TComponent* sender);
     void RadioButtonSimpleClick(TComponent* sender);
     void ApplySelectedAccount(bool flag);
@@ -720,6 +774,8 @@ public:
     void ApplySymbolFromMessage(void* record);
     void TakeQuoteSymbol(void* record);
     void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
+    void ResetEmergingQuoteLine(bool force);
+    void cbbBS1Change(TComponent* sender);
     void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
     void ShowStockRiskNotes();
     void RefreshStockHint(bool flag);
@@ -757,6 +813,7 @@ public:
     records::ExchangeInfoRecord* ExchangeForLetter(char letter, records::SymbolRecord* symbol);
     // Handlers of the tab groups that the tab change runs; their groups fill them in.
     void PageControl1Changing(TComponent* sender, bool& allowChange);
+    // accountform_accounts.cpp: the active tab's colour and the account entry that suits it.
     void ActivateAccountTab();
     // True when the selected account has no trading right for the tab of that index.
     bool SyncAccountWithTab(int tab);
@@ -876,9 +933,13 @@ private:
     void BindHandlers();
 
     bool batchChipOn_ = false;
+    // The form gave the conditional-order bar's room back (once a form).
+    bool conditionBarShrunk_ = false;
     // Set while a refused tab change puts the previous tab back.
     bool restoringTab_ = false;
     bool controlsBuilt_ = false;
+    // The captions of the design, for the numbers the language has no text for.
+    std::map<std::string, std::string> designCaptions_;
     // The foreign option panel's four side buttons, by their Tag.
     std::array<TBitBtn*, 4> foreignOptionSides_{};
 };

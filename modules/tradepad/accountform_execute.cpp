@@ -13,6 +13,7 @@
 #include "common/orders/orderexch.h"
 #include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
+#include "components/colorbutton.h"
 #include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/application.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -42,20 +44,101 @@ int TTAccountForm::ActivePageNumber() const
 
 void TTAccountForm::BtnOrderClick(TComponent*)
 {
+    // Hidden while the conditional-order bar stands in its place.
     if (!BtnOrder->Visible())
         return;
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
+    if (!brokerlink::OnLine || !brokerlink::OnLine()) {
+        ShowOrderBox(LanguageText(30207), LanguageText(30173), MB_OK, false);
         return;
-    if (ComboBox1->Tag() == 0)
+    }
+    if (ComboBox1->Tag() == 0) {
+        ShowOrderBox("ComboBox1->Tag NULL", kRefusedCaption, MB_OK, false);
         return;
-    // The order password, while it has not been entered since the order link last asked for it.
+    }
+    if (ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0) {
+        ShowOrderBox(LanguageText(30135), LanguageText(30173), MB_OK, false);
+        ComboBox1->SetFocus();
+        return;
+    }
+    if (Edit1->Visible()) {
+        ShowOrderBox(LanguageText(30720), LanguageText(30173), MB_OK, false);
+        return;
+    }
+    const int page = ActivePageNumber();
+    if (!ConfirmCoveredSide(page))
+        return;
+    if (page == 1 && EmergingOddLotRefused())
+        return;
+    if (page == 6)
+        ShowOddLotNotice();
+    // The order password, once per window; this press ends with the dialog either way, and the
+    // next press sends.
     if (!PasswordConfirmed) {
-        if (!InputOrderPassword(std::string(), 1))
-            return;
-        PasswordConfirmed = true;
+        if (InputOrderPassword(std::string(), 1))
+            PasswordConfirmed = true;
+        return;
     }
     auto ticket = std::make_unique<TOrderForm>();
     OrderExecute(ticket.get(), false);
+}
+
+bool TTAccountForm::ConfirmCoveredSide(int page)
+{
+    // Only while the stock panels preset no side and the side cover is still up.
+    if ((page != 0 && page != 1 && page != 6) || !UnselectBuySellOn || !PanelUnselectBuySell->Visible())
+        return true;
+    const std::int32_t side = page == 1 ? EmergingSide : StockSide;
+    const std::string caption = LanguageText(31170);
+    if (side != 0 && side != 1) {
+        ShowOrderBox("請先選擇買賣別。", caption, MB_OK, false);
+        return false;
+    }
+    const char* const text = side == 0 ? "因有設定「不預設證券下單買賣別」，\n按 \"確定\" "
+                                         "將執行「買進」並繼續下單，\n按 \"取消\" 則執行「賣出」並重新輸入下單欄位。"
+                                       : "因有設定「不預設證券下單買賣別」，\n按 \"確定\" "
+                                         "將執行「賣出」並繼續下單，\n按 \"取消\" 則執行「買進」並重新輸入下單欄位。";
+    const bool ok = ShowOrderBox(text, caption, MB_OKCANCEL, false) == IDOK;
+    // OK keeps the side and goes on; Cancel turns to the other side for the user to fill in again.
+    if ((side == 0) == ok)
+        ColorButtonBuyClick(ColorButtonBuy);
+    else
+        ColorButtonSellClick(ColorButtonSell);
+    return ok;
+}
+
+bool TTAccountForm::EmergingOddLotRefused()
+{
+    const auto* symbol = reinterpret_cast<const records::SymbolRecord*>(cbbName1->Tag());
+    const std::string kind = SelectedRowCode(cbbShare1);
+    if (!symbol || kind != "D" || symbol->Key.sexc != 4 || std::strncmp(symbol->Key.sno, "AU", 2) != 0)
+        return false;
+    ShowOrderBox(LanguageText(170), LanguageText(31170), MB_OK, false);
+    cbbName1->SetText(std::string());
+    cbbName1->SetTag(0);
+    edtPrice1->SetText(std::string());
+    ResetEmergingQuoteLine(true);
+    return true;
+}
+
+void TTAccountForm::ShowOddLotNotice()
+{
+    if (!BitsConfirmOn || OddLotNoticeShown)
+        return;
+    const char* text = nullptr;
+    if (CfgCover && CfgCover->GetStkTradeMode() == 1) {
+        if (SelectedRowCode(ComboBox002) != "L")
+            return;
+        text = "親愛的客戶您好:因應主管機關推動零股交易，本公司零股手續費依0.1425％計算，最低計收1元。\r\n"
+               "零股交易成交價金計算方式：依證交所每筆成交回報價金取該筆價金至整數，未滿一元部分無條件捨去，"
+               "本公司依前述計算方式加總後收取或支付總價金。";
+    } else {
+        text = "親愛的客戶您好：\r\r1.盤別說明：\r上午 9 時至下午 1 時 30 分，僅能下盤中零股委託單。\r"
+               "盤中未成交之委託，不保留至盤後零股交易時段。\r"
+               "欲下盤後零股委託單，請於下午 1 時 40 分至下午 2 時 30 分下單。\r\r2.手續費說明：\r"
+               "本公司零股單筆手續費調整為最低 1 元，若總額不足 1 元，則以 1 元計收。";
+    }
+    OddLotNoticeShown = true;
+    MessageBox(Handle(), text, "下單訊息(M) - 零股委託提示", MB_OK | MB_TOPMOST);
 }
 
 bool TTAccountForm::CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord* account)

@@ -246,7 +246,7 @@ void TTAccountForm::InitLayout()
     if (Standalone || !CfgCover->GetConditionEnabled())
         CheckBoxCond->SetVisible(false);
     if (ChildStatus == 4)
-        SetHeight(Height() - PanelCndOrder->Height());
+        ShrinkForConditionBar();
     Panel5->Repaint();
     ComboBox1->Repaint();
     ApplyAccountComboPlacement();

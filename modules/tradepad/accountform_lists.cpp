@@ -7,25 +7,26 @@
 #include "platform/ui/combobox.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
-// Tables end with a row whose code is empty.
+// Tables end with a row whose code is empty. The language set-up writes the names of the rows it
+// knows in place (ApplyTableNames), so those tables are this module's own writable copies.
 const TCodeRow StockTradingModeTable[] = {{"C", "普通"}, {"F", "定盤"}, {"", ""}};
-const TCodeRow EmergingLotKindTable[] = {{"C", "整股"}, {"D", "零股"}, {"", ""}};
-const TCodeRow EmergingSideTable[] = {{"B", "買"}, {"S", "賣"}, {"", ""}};
+TCodeRow EmergingLotKindTable[] = {{"C", "整股"}, {"D", "零股"}, {"", ""}};
+TCodeRow EmergingSideTable[] = {{"B", "買"}, {"S", "賣"}, {"", ""}};
 const TCodeRow RecommendedBrokerTable[] = {{"X", "000T 全市場"}, {"", ""}};
-const TCodeRow OptionStrategyTable[] = {{" ", "一般單式"}, {"1", "價格價差"}, {"2", "時間價差"}, {"3", "跨式組合"},
-                                        {"4", "勒式組合"}, {"5", "逆轉轉換"}, {"", ""}};
-const TCodeRow FuturesOrderKindTable[] = {{" ", "一般單式"}, {"2", "時間價差"}, {"", ""}};
-const TCodeRow FuturesOpenCloseCodes[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"Y", "當沖"}, {"", ""}};
-const TCodeRow FuturesConditionTable[] = {
+TCodeRow OptionStrategyTable[] = {{" ", "一般單式"}, {"1", "價格價差"}, {"2", "時間價差"}, {"3", "跨式組合"},
+                                  {"4", "勒式組合"}, {"5", "逆轉轉換"}, {"", ""}};
+TCodeRow FuturesOrderKindTable[] = {{" ", "一般單式"}, {"2", "時間價差"}, {"", ""}};
+TCodeRow FuturesOpenCloseCodes[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"Y", "當沖"}, {"", ""}};
+TCodeRow FuturesConditionTable[] = {
     {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
-const TCodeRow OptionOpenCloseCodes[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"", ""}};
-const TCodeRow StockTradeTypePlain[] = {{"0", "現股"}, {"1", "融資"}, {"2", "融券"}, {"", ""}};
-const TCodeRow StockTradeTypeAgency[] = {{"0", "現股"}, {"1", "資代"}, {"2", "券代"},
-                                         {"3", "資自"}, {"4", "券自"}, {"", ""}};
-const TCodeRow DayTradeSellRow = {"7", "現沖賣"};
+TCodeRow OptionOpenCloseCodes[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"", ""}};
+TCodeRow StockTradeTypePlain[] = {{"0", "現股"}, {"1", "融資"}, {"2", "融券"}, {"", ""}};
+TCodeRow StockTradeTypeAgency[] = {{"0", "現股"}, {"1", "資代"}, {"2", "券代"}, {"3", "資自"}, {"4", "券自"}, {"", ""}};
+TCodeRow DayTradeSellRow = {"7", "現沖賣"};
 const TCodeRow DayTradeRow = {"7", "現沖"};
 
 // Strategy code → strategy type numbers.
@@ -38,6 +39,49 @@ void* RowObject(const TCodeRow* row)
 }
 
 } // namespace
+
+void TTAccountForm::ApplyTableNames()
+{
+    // A name cell holds at most 31 bytes and its zero: a longer text is cut before the character
+    // that would not fit whole.
+    const auto write = [this](char(&cell)[32], std::int32_t number) {
+        const std::string text = LanguageText(number);
+        if (text.empty())
+            return;
+        std::size_t length = 0;
+        while (length < text.size()) {
+            const auto lead = static_cast<unsigned char>(text[length]);
+            const std::size_t width = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (length + width > sizeof cell - 1)
+                break;
+            length += width;
+        }
+        std::memset(cell, 0, sizeof cell);
+        std::memcpy(cell, text.data(), length);
+    };
+    struct TNameRow {
+        const char* Code;
+        std::int32_t Text;
+    };
+    const auto rename = [&write](auto* table, std::initializer_list<TNameRow> names) {
+        for (int i = 0; table[i].Code[0] != '\0'; ++i)
+            for (const TNameRow& name : names)
+                if (std::strcmp(table[i].Code, name.Code) == 0)
+                    write(table[i].Name, name.Text);
+    };
+    rename(StockTradeTypePlain, {{"0", 3538}, {"1", 3797}, {"2", 3796}});
+    rename(StockTradeTypeAgency, {{"0", 3538}, {"1", 3690}, {"2", 3338}, {"3", 3691}, {"4", 3339}});
+    write(DayTradeSellRow.Name, 171);
+    rename(EmergingLotKindTable, {{"C", 33974}, {"D", 3704}});
+    rename(EmergingSideTable, {{"B", 3638}, {"S", 30179}});
+    rename(FuturesOrderKindTable, {{" ", 3063}, {"2", 3696}});
+    rename(FuturesOpenCloseCodes, {{"0", 3677}, {"1", 30628}, {"9", 3262}, {"Y", 33658}});
+    rename(FutureOpenCloseTable, {{"0", 3677}, {"1", 30628}, {"9", 3262}, {"Y", 33658}});
+    rename(FuturesConditionTable, {{"ROD", 3041}, {"IOC", 32378}, {"FOK", 32364}});
+    rename(OptionOpenCloseCodes, {{"0", 3677}, {"1", 30628}, {"9", 3262}});
+    rename(OptionOpenCloseTable, {{"0", 3677}, {"1", 30628}, {"9", 3262}});
+    rename(OptionStrategyTable, {{" ", 3063}, {"1", 3741}, {"2", 3696}, {"3", 3697}, {"4", 3479}, {"5", 3474}});
+}
 
 void TTAccountForm::FillFromTable(TComboBox* combo, const TCodeRow* table, const std::function<bool(int row)>& filter)
 {

@@ -6,6 +6,7 @@
 #include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
 #include <cstring>
@@ -29,11 +30,6 @@ bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::Symbol
 void TTAccountForm::ClearAfterOrder() { }
 void TTAccountForm::ComboBox005Change(TComponent*) { }
 
-void TTAccountForm::ComboBox2Change(TComponent*)
-{
-    ComboBox2->SetTag(reinterpret_cast<std::intptr_t>(ComboBox2->SelectedObject()));
-}
-
 void TTAccountForm::ComboBox002ChangeEx(TComponent* sender)
 {
     ComboBox002Change(sender);
@@ -55,19 +51,20 @@ void TTAccountForm::ApplySelectedAccount(bool flag)
 }
 
 void TTAccountForm::LoadForeignExchanges() { }
-void TTAccountForm::SwitchToOptionTab()
-{
-    SwitchToOptionPending = false;
-}
-void TTAccountForm::NotifyOwnerCaption(std::int32_t tab)
-{
-    OwnerCaptionTab = tab;
-}
 void TTAccountForm::ApplyOptionStrategy(void*) { }
 void TTAccountForm::ApplySymbolFromMessage(void*) { }
 void TTAccountForm::TakeQuoteSymbol(void*) { }
-void TTAccountForm::ShowCertificateSetup(WPARAM, LPARAM) { }
-void TTAccountForm::SelectAccountFromMessage(WPARAM, LPARAM) { }
+void TTAccountForm::ResetEmergingQuoteLine(bool)
+{
+    // The quote line's empty form, as the language set it.
+    LabelReferencePrice2->SetCaption(MessageTextD);
+}
+void TTAccountForm::cbbBS1Change(TComponent*)
+{
+    // The side box's entries are buy (0) and sell (1).
+    EmergingSide = cbbBS1->ItemIndex() == 1 ? 1 : 0;
+    PaintPanelsBySide(PanelNtcStk, EmergingSide);
+}
 void TTAccountForm::ShowStockRiskNotes() { }
 void TTAccountForm::RefreshStockHint(bool) { }
 void TTAccountForm::RefreshEmergingHint(bool) { }

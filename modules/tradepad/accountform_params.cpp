@@ -371,8 +371,8 @@ void TTAccountForm::ImportParam(TStream* params)
     }
 }
 
-void TTAccountForm::HotkeyHookProc(TWMKey* key, bool*, void* form)
+void TTAccountForm::HotkeyHookProc(TWMKey* key, bool* handled, void* form)
 {
     if (form)
-        static_cast<TTAccountForm*>(form)->SideHotKey(key);
+        static_cast<TTAccountForm*>(form)->SideHotKey(key, handled);
 }

@@ -409,13 +409,6 @@ void TTAccountForm::PageControl1Changing(TComponent*, bool&)
     PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
 }
 
-void TTAccountForm::ActivateAccountTab()
-{
-    // The tab that was left goes back to the plain face.
-    if (PreviousSheet && PreviousSheet != PageControl1->ActivePage())
-        PreviousSheet->SetTabColor(clBtnFace);
-}
-
 void TTAccountForm::PaintPanelsBySide(TPanel* panel, std::int32_t side)
 {
     PaintSideColors(panel, GetSideColor(side, false));

@@ -23,8 +23,6 @@ namespace {
 constexpr UINT kSysCommand = 0x112;
 constexpr UINT kFocusRequest = WM_USER + 24;
 constexpr UINT kQuoteSymbol = WM_USER + 16;
-constexpr UINT kCertificateSetup = WM_USER + 20;
-constexpr UINT kSelectAccount = WM_USER + 25;
 constexpr UINT kRangeMarketOrder = WM_USER + 41;
 constexpr UINT kLogoutAccount = WM_USER + 42;
 constexpr UINT kIgnored = WM_USER + 2;
@@ -58,7 +56,7 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         TakeQuoteSymbol(reinterpret_cast<void*>(lParam));
         SymbolChanged();
         return 0;
-    case kCertificateSetup:
+    case WM_ORDERFORMCERTSETUP:
         ShowCertificateSetup(wParam, lParam);
         return 0;
     case kFocusRequest:
@@ -69,7 +67,7 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
                 ComboBox1->SetFocus();
         }
         return 0;
-    case kSelectAccount:
+    case WM_ORDERFORMSELECTACCOUNT:
         SelectAccountFromMessage(wParam, lParam);
         return 0;
     case kRangeMarketOrder:

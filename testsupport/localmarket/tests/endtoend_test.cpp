@@ -59,8 +59,9 @@ protected:
     // quote side, up to the frame with the saved desk (frame).
     void QuoteLogIn(const QStringList& options, const std::string& shotTag);
     // The same user logged in on the order side from the tray menu, up to the order form
-    // listing the accounts (icon: the tray icon).
-    void OrderLogIn(const std::string& shotTag);
+    // listing the accounts in its account box (icon: the tray icon).
+    void OrderLogIn(const std::string& shotTag, const QRect& accountBox);
+    void OrderLogIn(const std::string& shotTag) { OrderLogIn(shotTag, AccountBox()); }
     // The tray menu opened and its item at this many tenths of its height clicked.
     void ClickTrayItem(int tenths);
 
@@ -124,7 +125,7 @@ void RunCommandEndToEnd::ClickTrayItem(int tenths)
     ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * tenths / 10), 0);
 }
 
-void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag)
+void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& accountBox)
 {
     // 3. The order log-in, from the tray menu's third item.
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(5)); // the third of five items
@@ -154,7 +155,7 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag)
     EXPECT_TRUE(Shot(4, shotTag + "market-state"));
 
     // The order form lists the account the log-in brought.
-    EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), accountBox); })) << Diagnostics();
     EXPECT_TRUE(Shot(4, shotTag + "order-form"));
 }
 
@@ -740,6 +741,59 @@ TEST_F(RunCommandEndToEnd, TheReportWindowListsTheDayAndTheNewBuyUntilFilled)
         ASSERT_EQ(Key("Escape"), 0);
     }
 
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The order form's side hot keys are on in the saved desk: with 2330, two lots and a price
+// below the market typed in, F7 turns the stock panel to sell and presses 下單; the ticket shows
+// the sell, F12 confirms it and the market fills a sell of 2330. The form's captions are the
+// language file's.
+TEST_F(RunCommandEndToEnd, F7SellsTheTypedStockThroughTheTicket)
+{
+    // The form's saved state asks for the host's hot-key notices.
+    const std::string state = "[TRADECONTENTS]\r\nHotKeyUse=use\r\n";
+    std::string hex;
+    for (unsigned char c : state) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini", std::ios::app) << "Param=" << hex << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "f7-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("f7-"));
+
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0); // on to the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("2"), 0);
+    ASSERT_EQ(Click(frame.x + 875, frame.y + 622), 0); // the price
+    ASSERT_EQ(Type("1000"), 0);
+    EXPECT_TRUE(Shot(5, "f7-typed"));
+    ASSERT_EQ(Key("F7"), 0);
+
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "f7-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 S ") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "f7-sold"));
+    EXPECT_EQ(MarketLog().find("filled: 2330 B"), std::string::npos) << MarketLog();
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The order form in UI style 1 (the tab strip a bar of its own across the form, the account box
+// beside the tabs) inside DeskHost, after the order log-in: pictured for a person to look at.
+TEST_F(RunCommandEndToEnd, TheOrderFormInUiStyleOne)
+{
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig.ini", std::ios::app)
+        << "\n[VenderProperty]\nTradePadUIStyle=1\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "uistyle1-"));
+    // The account box sits beside the tabs.
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("uistyle1-", QRect(frame.x + 296, frame.y + 636, 224, 16)));
+    EXPECT_TRUE(Shot(5, "uistyle1-order-form"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
