@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace apreport_test {
 
@@ -60,20 +61,22 @@ protected:
         platform_.reset();
         CloseDeskHost();
     }
-    // A grid with some text, and its adapter after CreateGrid.
+    // A grid with some text, and its adapter after CreateGrid. Each adapter gets a grid of its own,
+    // kept to the end of the test: an adapter gives its grid back its handlers when it goes.
     std::unique_ptr<CApReport> Create(int kind)
     {
-        grid_ = std::make_unique<TAdvColumnGrid>();
+        grid_ = grids_.emplace_back(std::make_unique<TAdvColumnGrid>()).get();
         grid_->SetColCount(2);
         grid_->SetRowCount(2);
         grid_->SetCells(1, 1, "left over");
-        auto adapter = std::make_unique<CApReport>(grid_.get(), nullptr, kind);
+        auto adapter = std::make_unique<CApReport>(grid_, nullptr, kind);
         adapter->CreateGrid();
         return adapter;
     }
 
     std::unique_ptr<TVantoroPlatform> platform_;
-    std::unique_ptr<TAdvColumnGrid> grid_;
+    std::vector<std::unique_ptr<TAdvColumnGrid>> grids_;
+    TAdvColumnGrid* grid_ = nullptr;
     std::string path_;
 };
 
