@@ -9,6 +9,14 @@ if(VANTORO_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
 endif()
 
+# LLVM's linker links the test programs and libraries in about half the time of the GNU one, and
+# keeps exactly the version script's names in a library's dynamic symbol table.
+find_program(VANTORO_LLD ld.lld)
+option(VANTORO_USE_LLD "Link with LLVM's linker (lld) where it is installed" ON)
+if(VANTORO_LLD AND VANTORO_USE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Debug information costs about a third of a compile and most of a link. A developer's build
 # carries it whole; CI's needs only line tables, which give crash and sanitizer reports their file
 # and line.
