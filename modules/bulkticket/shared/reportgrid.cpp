@@ -370,8 +370,10 @@ int CReportGrid::CurrentPage()
 
 int CReportGrid::PageCount()
 {
+    // A list that fits on one page (the last page starting at row 0) is one page, not none: the
+    // windows print "current/count".
     if (singleLine_)
-        return lastPage_ > 0 && rowsPerPage_ > 0 ? lastPage_ / rowsPerPage_ + 1 : 0;
+        return rowsPerPage_ > 0 ? lastPage_ / rowsPerPage_ + 1 : 0;
     LayOutRows();
     if (rowsPerPage_ <= 0)
         return 0;

@@ -116,6 +116,14 @@ TEST_F(ReportGrid, SingleLinePagesByRow)
     engine->ScrollBy(-1);
     EXPECT_EQ(1, engine->CurrentPage());
     EXPECT_EQ(10, grid_->Row());
+
+    // Lists that fit on one page, the empty one among them, are one page.
+    for (int n : {0, 1, 10}) {
+        TList few = RowList(Reports(n));
+        engine->SetData(&few, 0, 0, true);
+        EXPECT_EQ(1, engine->PageCount()) << n;
+        EXPECT_EQ(1, engine->CurrentPage()) << n;
+    }
 }
 
 TEST_F(ReportGrid, OnlyAChangedHeightRedraws)
