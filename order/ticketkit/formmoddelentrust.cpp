@@ -112,14 +112,7 @@ std::string TFormModDelEntrust::Text(std::int32_t id, const std::string& fallbac
 
 void TFormModDelEntrust::BuildControls()
 {
-    auto row = [this](const char* name) {
-        auto* p = new TPanel(this, this);
-        p->SetName(name);
-        p->setObjectName(name);
-        p->SetBevelOuter(bvPanelNone);
-        p->SetBounds(0, 0, kWidth, kRowHeight);
-        return p;
-    };
+    auto row = [this](const char* name) { return ticketkit::MakeRowPanel(this, this, name, kWidth, kRowHeight); };
     auto label = [this](QWidget* parent, const char* name, const std::string& caption, int x, int w) {
         return ticketkit::MakeRowLabel(this, parent, name, caption, x, w);
     };
@@ -137,11 +130,7 @@ void TFormModDelEntrust::BuildControls()
     title->SetHeight(36);
     Label1 = label(title, "Label1", "刪改單", 0, kWidth);
     Label1->SetBounds(0, 4, kWidth, 30);
-    Label1->setAlignment(Qt::AlignCenter);
-    QFont big = Label1->font();
-    big.setPixelSize(20);
-    big.setBold(true);
-    Label1->setFont(big);
+    ticketkit::SetTitleStyle(Label1);
 
     PanelChoice = row("PanelChoice");
     ModQtyRBtn = new TRadioButton(this, PanelChoice);
@@ -518,10 +507,7 @@ bool TFormModDelEntrust::ApplyChange()
     const char cls = FTicket->ProductClass;
     const bool lots = cls == 'C' || cls == 'F';
     if (FFunction == 'D') {
-        FTicket->CancelQty = lots ? FTicket->OrderQty * FUnit : FTicket->OrderQty;
-        FTicket->OrderQty = 0;
-        if (FTicket->PriceChangeFlag)
-            FTicket->PriceChangeFlag = 'N';
+        ticketkit::CancelWholeRemainder(*FTicket, lots, FUnit);
         return true;
     }
     if (FFunction != 'C')

@@ -142,21 +142,10 @@ void TFormModDelOrder::BuildControls()
     PanelMain->SetName("PanelMain");
     PanelMain->SetBevelOuter(bvPanelNone);
     Label1 = label(PanelMain, "Label1", "改  單", 0, kWidth);
-    Label1->setAlignment(Qt::AlignCenter);
-    QFont big = Label1->font();
-    big.setPixelSize(20);
-    big.setBold(true);
-    Label1->setFont(big);
+    ticketkit::SetTitleStyle(Label1);
     Label1->SetBounds(0, 4, kWidth, 30);
 
-    auto row = [this](const char* name) {
-        auto* p = new TPanel(this, PanelMain);
-        p->SetName(name);
-        p->setObjectName(name);
-        p->SetBevelOuter(bvPanelNone);
-        p->SetBounds(0, 0, kWidth, kRowHeight);
-        return p;
-    };
+    auto row = [this](const char* name) { return ticketkit::MakeRowPanel(this, PanelMain, name, kWidth, kRowHeight); };
     TPanel* account = row("PanelAccount");
     label(account, "Label3", "帳    號：", 10, 80);
     LabelCSEQ = label(account, "LabelCSEQ", "", 90, 230);
@@ -735,10 +724,7 @@ bool TFormModDelOrder::ReportCheck()
     }
 
     if (FFunction != 'C') {
-        FTicket->CancelQty = lots ? FTicket->OrderQty * FUnit : FTicket->OrderQty;
-        FTicket->OrderQty = 0;
-        if (FTicket->PriceChangeFlag)
-            FTicket->PriceChangeFlag = 'N';
+        ticketkit::CancelWholeRemainder(*FTicket, lots, FUnit);
         return true;
     }
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
+#include "platform/ui/panel.h"
 
 #include <QtGui/QRegularExpressionValidator>
 
@@ -31,6 +32,25 @@ std::int32_t IntOf(const std::string& raw, std::int32_t fallback)
     return end && *end == 0 ? static_cast<std::int32_t>(value) : fallback;
 }
 
+TPanel* MakeRowPanel(TComponent* owner, QWidget* parent, const char* name, int width, int height)
+{
+    auto* p = new TPanel(owner, parent);
+    p->SetName(name);
+    p->setObjectName(name);
+    p->SetBevelOuter(bvPanelNone);
+    p->SetBounds(0, 0, width, height);
+    return p;
+}
+
+void SetTitleStyle(TLabel* title)
+{
+    title->setAlignment(Qt::AlignCenter);
+    QFont big = title->font();
+    big.setPixelSize(20);
+    big.setBold(true);
+    title->setFont(big);
+}
+
 TLabel* MakeRowLabel(TComponent* owner, QWidget* parent, const char* name, const std::string& caption, int x, int w)
 {
     auto* l = new TLabel(owner, parent);
@@ -51,6 +71,14 @@ TEdit* MakeRowEdit(TComponent* owner, QWidget* parent, const char* name, int x, 
     if (digits)
         e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
     return e;
+}
+
+void CancelWholeRemainder(TOrderForm& ticket, bool lots, std::int32_t unit)
+{
+    ticket.CancelQty = lots ? ticket.OrderQty * unit : ticket.OrderQty;
+    ticket.OrderQty = 0;
+    if (ticket.PriceChangeFlag)
+        ticket.PriceChangeFlag = 'N';
 }
 
 void QueueReentry(const TOrderForm& ticket, records::ReportEntry* node)

@@ -74,12 +74,15 @@ protected:
     records::ReportEntry* Working(const char* orderNo, const char* symbol, const char* cls, const char* qty,
                                   const char* price, const char* filled = nullptr, const char* subExchange = "0")
     {
-        const Pairs order = {{13, symbol},      {12, cls},         {9, orderNo},         {17, "B"},
+        const Pairs order = {{13, symbol},      {12, cls},        {9, orderNo},    {17, "B"},
                              {11, subExchange}, {19, "20240102"}, {21, "20240102"}};
-        std::vector<std::pair<int, Pairs>> reports{{1, With(order, {{6, "I"}, {24, "Y"}, {10, orderNo}, {14, qty},
-                                                                    {16, price}, {101, "ROD"}, {20, "90000.000"}})}};
+        std::vector<std::pair<int, Pairs>> reports{
+            {1,
+             With(order,
+                  {{6, "I"}, {24, "Y"}, {10, orderNo}, {14, qty}, {16, price}, {101, "ROD"}, {20, "90000.000"}})}};
         if (filled)
-            reports.push_back({2, With(order, {{10, orderNo}, {36, "F1"}, {38, filled}, {113, price}, {39, "93000.000"}})});
+            reports.push_back(
+                {2, With(order, {{10, orderNo}, {36, "F1"}, {38, filled}, {113, price}, {39, "93000.000"}})});
         SendReports(reports);
         return ReportOf(orderNo);
     }
