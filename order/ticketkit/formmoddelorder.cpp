@@ -553,14 +553,9 @@ bool TFormModDelOrder::TicketCheck()
             Message(kUnchanged, kCaptionCancelled);
             return false;
         }
-        std::strncpy(typeOut, FTicket->PriceType.bytes.c_str(), sizeof typeOut - 1);
-        if (!FBookKeep->FormatPriceStringFB(FOrderSymbol, ExchangeInfo(cls, FQuote), PriceSource(), priceOut, typeOut,
-                                            EtDenominator->isHidden() ? nullptr : EtDenominator)) {
-            RestorePrice();
+        if (!CheckFractionPrice(cls, FQuote, priceOut, typeOut))
             return false;
-        }
         FTicket->Price = records::CodePageText(priceOut);
-        FTicket->PriceType = records::CodePageText(typeOut);
         if (FSubMode == 0) {
             if (!Unchanged(EditQty)) {
                 const std::int32_t qty = IntOf(EditQty, -1);
@@ -631,6 +626,19 @@ bool TFormModDelOrder::TicketCheck()
     return true;
 }
 
+bool TFormModDelOrder::CheckFractionPrice(char cls, records::TQuoteSymbolRecord* quote, char (&priceOut)[32],
+                                          char (&typeOut)[16])
+{
+    std::strncpy(typeOut, FTicket->PriceType.bytes.c_str(), sizeof typeOut - 1);
+    if (!FBookKeep->FormatPriceStringFB(FOrderSymbol, ExchangeInfo(cls, quote), PriceSource(), priceOut, typeOut,
+                                        EtDenominator->isHidden() ? nullptr : EtDenominator)) {
+        RestorePrice();
+        return false;
+    }
+    FTicket->PriceType = records::CodePageText(typeOut);
+    return true;
+}
+
 bool TFormModDelOrder::CheckListedPrice(char cls, char (&priceOut)[32])
 {
     if (!FBookKeep->FormatPriceStringTEx(FOrderSymbol, static_cast<BYTE>(cls), PriceSource(), priceOut, 1)) {
@@ -682,13 +690,8 @@ bool TFormModDelOrder::ReportCheck()
             return false;
         }
         if (!priceSame || !numeratorSame) {
-            std::strncpy(typeOut, FTicket->PriceType.bytes.c_str(), sizeof typeOut - 1);
-            if (!FBookKeep->FormatPriceStringFB(FOrderSymbol, ExchangeInfo(cls, nullptr), PriceSource(), priceOut,
-                                                typeOut, EtDenominator->isHidden() ? nullptr : EtDenominator)) {
-                RestorePrice();
+            if (!CheckFractionPrice(cls, nullptr, priceOut, typeOut))
                 return false;
-            }
-            FTicket->PriceType = records::CodePageText(typeOut);
             FTicket->PriceChangeFlag = 'Y';
             double value = 0;
             if (TryStrToFloat(priceOut, value))
