@@ -79,9 +79,9 @@ void PutNewPrice(records::TModDelRequest* request, const std::string& text)
 const char* QuantityCaption(char cls)
 {
     return cls == 'C' || cls == 'F' ? "委託單位："
-         : cls == 'D' || cls == 'L' ? "委託股數："
-         : cls == 'O' || cls == 'T' ? "委託口數："
-         : cls == 'S'               ? "委託餘量："
+        : cls == 'D' || cls == 'L'  ? "委託股數："
+        : cls == 'O' || cls == 'T'  ? "委託口數："
+        : cls == 'S'                ? "委託餘量："
                                     : "委託數量：";
 }
 
@@ -649,8 +649,7 @@ bool TFormModDelOrder::CheckListedPrice(char cls, char (&priceOut)[32])
     return true;
 }
 
-bool TFormModDelOrder::CheckFuturesPrice(char cls, std::int32_t nonPositive, char (&priceOut)[32],
-                                         char (&typeOut)[16])
+bool TFormModDelOrder::CheckFuturesPrice(char cls, std::int32_t nonPositive, char (&priceOut)[32], char (&typeOut)[16])
 {
     std::strncpy(typeOut, FTicket->PriceType.bytes.c_str(), sizeof typeOut - 1);
     if (!FBookKeep->FormatPriceStringFA(FOrderSymbol, static_cast<BYTE>(cls), nonPositive, PriceSource(), priceOut,
