@@ -1,6 +1,7 @@
 #include "order/ticketkit/formchangeorderofstock.h"
 
 #include "order/ticketkit/entrustmenttexts.h"
+#include "order/ticketkit/moddelhelpers.h"
 #include "order/ticketkit/ticketconfig.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -60,23 +61,8 @@ constexpr TPriceCode kPriceCodes[] = {{"S0", "市價"},     {"+0", "漲停"},   
                                       {" 0b", "零股價"}, {" 0", "市價"},   {"A0", "競價"}};
 constexpr const char* kTimeInForce[] = {"ROD", "IOC", "FOK"};
 
-std::string TrimBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::int32_t IntOf(const std::string& raw, std::int32_t fallback)
-{
-    const std::string text = TrimBlanks(raw);
-    if (text.empty())
-        return fallback;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return end && *end == 0 ? static_cast<std::int32_t>(value) : fallback;
-}
+using ticketkit::IntOf;
+using ticketkit::TrimBlanks;
 
 // Trailing zeros after a decimal point go, with a final point; any other character stops it.
 void TrimPriceZeros(std::string& text)

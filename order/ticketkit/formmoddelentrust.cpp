@@ -3,6 +3,7 @@
 #include "order/ticketkit/entrustmenttexts.h"
 #include "order/ticketkit/formpriceref.h"
 #include "order/ticketkit/formpricetable.h"
+#include "order/ticketkit/moddelhelpers.h"
 #include "order/ticketkit/ticketconfig.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -51,23 +52,8 @@ struct TTrustRow {
 };
 constexpr TTrustRow kTrustRows[] = {{"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}};
 
-std::string TrimBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::int32_t IntOf(const std::string& raw, std::int32_t fallback)
-{
-    const std::string text = TrimBlanks(raw);
-    if (text.empty())
-        return fallback;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return end && *end == 0 ? static_cast<std::int32_t>(value) : fallback;
-}
+using ticketkit::IntOf;
+using ticketkit::TrimBlanks;
 
 void LanguageChanged(void* data)
 {
@@ -126,31 +112,12 @@ std::string TFormModDelEntrust::Text(std::int32_t id, const std::string& fallbac
 
 void TFormModDelEntrust::BuildControls()
 {
-    auto row = [this](const char* name) {
-        auto* p = new TPanel(this, this);
-        p->SetName(name);
-        p->setObjectName(name);
-        p->SetBevelOuter(bvPanelNone);
-        p->SetBounds(0, 0, kWidth, kRowHeight);
-        return p;
-    };
+    auto row = [this](const char* name) { return ticketkit::MakeRowPanel(this, this, name, kWidth, kRowHeight); };
     auto label = [this](QWidget* parent, const char* name, const std::string& caption, int x, int w) {
-        auto* l = new TLabel(this, parent);
-        l->SetName(name);
-        l->setObjectName(name);
-        l->SetCaption(caption);
-        l->SetBounds(x, 4, w, 20);
-        return l;
+        return ticketkit::MakeRowLabel(this, parent, name, caption, x, w);
     };
     auto edit = [this](QWidget* parent, const char* name, int x, int w, bool digits) {
-        auto* e = new TEdit(this, parent);
-        e->SetName(name);
-        e->setObjectName(name);
-        e->SetBounds(x, 2, w, 24);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (digits)
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
-        return e;
+        return ticketkit::MakeRowEdit(this, parent, name, x, w, digits);
     };
     auto button = [this](QWidget* parent, const char* name, const std::string& caption, int x, int w) {
         auto* b = new TBitBtn(this, parent);
@@ -163,11 +130,7 @@ void TFormModDelEntrust::BuildControls()
     title->SetHeight(36);
     Label1 = label(title, "Label1", "刪改單", 0, kWidth);
     Label1->SetBounds(0, 4, kWidth, 30);
-    Label1->setAlignment(Qt::AlignCenter);
-    QFont big = Label1->font();
-    big.setPixelSize(20);
-    big.setBold(true);
-    Label1->setFont(big);
+    ticketkit::SetTitleStyle(Label1);
 
     PanelChoice = row("PanelChoice");
     ModQtyRBtn = new TRadioButton(this, PanelChoice);
@@ -544,10 +507,7 @@ bool TFormModDelEntrust::ApplyChange()
     const char cls = FTicket->ProductClass;
     const bool lots = cls == 'C' || cls == 'F';
     if (FFunction == 'D') {
-        FTicket->CancelQty = lots ? FTicket->OrderQty * FUnit : FTicket->OrderQty;
-        FTicket->OrderQty = 0;
-        if (FTicket->PriceChangeFlag)
-            FTicket->PriceChangeFlag = 'N';
+        ticketkit::CancelWholeRemainder(*FTicket, lots, FUnit);
         return true;
     }
     if (FFunction != 'C')
@@ -599,15 +559,7 @@ bool TFormModDelEntrust::ApplyChange()
             FRequest->FunctionCode = 'D';
             FRequest->Reentered = 1;
             FTicket->PriceChangeFlag = 0;
-            // BookKeep owns what it queues, while the caller frees its own ticket: it gets a copy.
-            auto* copy = new TOrderForm();
-            FTicket->CopyTo(copy);
-            copy->FirstFlag = FTicket->FirstFlag;
-            copy->SecondFlag = FTicket->SecondFlag;
-            if (bookkeep::AddRecover)
-                bookkeep::AddRecover(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(FNode)), copy);
-            else
-                delete copy;
+            ticketkit::QueueReentry(*FTicket, FNode);
         } else {
             FTicket->CancelQty = 0;
             FTicket->PriceChangeFlag = 'Y';

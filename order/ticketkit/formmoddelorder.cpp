@@ -3,6 +3,7 @@
 #include "order/ticketkit/entrustmenttexts.h"
 #include "order/ticketkit/formpriceref.h"
 #include "order/ticketkit/formpricetable.h"
+#include "order/ticketkit/moddelhelpers.h"
 #include "order/ticketkit/ticketconfig.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -49,13 +50,7 @@ constexpr const char* kCaptionError = "下單訊息 - 改單錯誤";
 constexpr int kRowHeight = 28;
 constexpr int kWidth = 330;
 
-std::string TrimBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using ticketkit::TrimBlanks;
 
 std::string Utf8(const records::CodePageText& text)
 {
@@ -65,12 +60,7 @@ std::string Utf8(const records::CodePageText& text)
 // An integer of an edit; fallback when the text is not one.
 std::int32_t IntOf(const TEdit* edit, std::int32_t fallback)
 {
-    const std::string text = TrimBlanks(edit->Text());
-    if (text.empty())
-        return fallback;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    return end && *end == 0 ? static_cast<std::int32_t>(value) : fallback;
+    return ticketkit::IntOf(edit->Text(), fallback);
 }
 
 bool Unchanged(const TEdit* edit)
@@ -83,6 +73,16 @@ void PutNewPrice(records::TModDelRequest* request, const std::string& text)
 {
     std::memset(request->NewPrice, 0, sizeof request->NewPrice);
     std::strncpy(request->NewPrice, text.c_str(), sizeof request->NewPrice - 1);
+}
+
+// The caption of the quantity row for a product class.
+const char* QuantityCaption(char cls)
+{
+    return cls == 'C' || cls == 'F' ? "委託單位："
+        : cls == 'D' || cls == 'L'  ? "委託股數："
+        : cls == 'O' || cls == 'T'  ? "委託口數："
+        : cls == 'S'                ? "委託餘量："
+                                    : "委託數量：";
 }
 
 // A real-number text without superfluous zeros.
@@ -133,42 +133,19 @@ TFormModDelOrder::~TFormModDelOrder()
 void TFormModDelOrder::BuildControls()
 {
     auto label = [this](QWidget* parent, const char* name, const std::string& caption, int x, int w) {
-        auto* l = new TLabel(this, parent);
-        l->SetName(name);
-        l->setObjectName(name);
-        l->SetCaption(caption);
-        l->SetBounds(x, 4, w, 20);
-        return l;
+        return ticketkit::MakeRowLabel(this, parent, name, caption, x, w);
     };
     auto edit = [this](QWidget* parent, const char* name, int x, int w, bool digits) {
-        auto* e = new TEdit(this, parent);
-        e->SetName(name);
-        e->setObjectName(name);
-        e->SetBounds(x, 2, w, 24);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (digits)
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
-        return e;
+        return ticketkit::MakeRowEdit(this, parent, name, x, w, digits);
     };
     PanelMain = new TPanel(this, this);
     PanelMain->SetName("PanelMain");
     PanelMain->SetBevelOuter(bvPanelNone);
     Label1 = label(PanelMain, "Label1", "改  單", 0, kWidth);
-    Label1->setAlignment(Qt::AlignCenter);
-    QFont big = Label1->font();
-    big.setPixelSize(20);
-    big.setBold(true);
-    Label1->setFont(big);
+    ticketkit::SetTitleStyle(Label1);
     Label1->SetBounds(0, 4, kWidth, 30);
 
-    auto row = [this](const char* name) {
-        auto* p = new TPanel(this, PanelMain);
-        p->SetName(name);
-        p->setObjectName(name);
-        p->SetBevelOuter(bvPanelNone);
-        p->SetBounds(0, 0, kWidth, kRowHeight);
-        return p;
-    };
+    auto row = [this](const char* name) { return ticketkit::MakeRowPanel(this, PanelMain, name, kWidth, kRowHeight); };
     TPanel* account = row("PanelAccount");
     label(account, "Label3", "帳    號：", 10, 80);
     LabelCSEQ = label(account, "LabelCSEQ", "", 90, 230);
@@ -427,22 +404,21 @@ void TFormModDelOrder::SetupReport()
         SpeedButton2->setVisible(FPriceAllowed);
     }
     EditPrice->SetText(TrimBlanks(plat::Cp950ToUtf8(price)));
-    if (IsFractionSymbol() && (cls == 'S' || !EditPrice->isHidden()) && FBookKeep) {
-        std::string whole, numerator;
-        FBookKeep->TransformOrderFraction(FOrderSymbol, StrToFloatDef(TrimBlanks(FTicket->Price.bytes), 0), &whole,
-                                          &numerator);
-        EditPrice->SetText(whole);
-        EtDenominator->SetText(numerator);
-    }
-    const char* caption = cls == 'C' || cls == 'F' ? "委託單位："
-                        : cls == 'D' || cls == 'L' ? "委託股數："
-                        : cls == 'O' || cls == 'T' ? "委託口數："
-                        : cls == 'S'               ? "委託餘量："
-                                                   : "委託數量：";
-    Label6->SetCaption(caption);
+    if (IsFractionSymbol() && (cls == 'S' || !EditPrice->isHidden()) && FBookKeep)
+        SplitFractionPrice();
+    Label6->SetCaption(QuantityCaption(cls));
     // Every edit keeps its starting text in its hint.
     for (TEdit* e : {EditPrice, EtDenominator, EditQty, EditSQty, EditStopPrice, EditRecoverPrice})
         e->SetHint(e->Text());
+}
+
+void TFormModDelOrder::SplitFractionPrice()
+{
+    std::string whole, numerator;
+    FBookKeep->TransformOrderFraction(FOrderSymbol, StrToFloatDef(TrimBlanks(FTicket->Price.bytes), 0), &whole,
+                                      &numerator);
+    EditPrice->SetText(whole);
+    EtDenominator->SetText(numerator);
 }
 
 void TFormModDelOrder::SetupTicket()
@@ -475,13 +451,8 @@ void TFormModDelOrder::SetupTicket()
     else
         LabelSno->SetCaption(Utf8(FTicket->Symbol));
     EditPrice->SetText(TrimBlanks(price));
-    if (IsFractionSymbol() && priceShown && FBookKeep) {
-        std::string whole, numerator;
-        FBookKeep->TransformOrderFraction(FOrderSymbol, StrToFloatDef(TrimBlanks(FTicket->Price.bytes), 0), &whole,
-                                          &numerator);
-        EditPrice->SetText(whole);
-        EtDenominator->SetText(numerator);
-    }
+    if (IsFractionSymbol() && priceShown && FBookKeep)
+        SplitFractionPrice();
     FUnit = FOrderSymbol && TOrdSym(FOrderSymbol).GetTradeUnit() > 0 ? TOrdSym(FOrderSymbol).GetTradeUnit()
           : FQuote && TSymbol(FQuote).GetTradeUnit() > 0            ? static_cast<std::int32_t>(TSymbol(FQuote).GetTradeUnit())
                                                                      : 1000;
@@ -504,12 +475,7 @@ void TFormModDelOrder::SetupTicket()
         EditSQty->SetText(std::to_string(secondQty));
         LabelSQty->SetCaption(std::to_string(secondQty));
     }
-    const char* caption = cls == 'C' || cls == 'F' ? "委託單位："
-                        : cls == 'D' || cls == 'L' ? "委託股數："
-                        : cls == 'O' || cls == 'T' ? "委託口數："
-                        : cls == 'S'               ? "委託餘量："
-                                                   : "委託數量：";
-    Label6->SetCaption(caption);
+    Label6->SetCaption(QuantityCaption(cls));
     // The table kind of the price edit.
     EditPrice->SetTag(cls == 'T' ? 1 : cls == 'O' ? (FTicket->SecondLeg.bytes.empty() ? 2 : 5) : cls == 'S' ? 3 : 0);
     for (TEdit* e : {EditPrice, EtDenominator, EditQty, EditSQty, EditStopPrice, EditRecoverPrice})
@@ -587,14 +553,9 @@ bool TFormModDelOrder::TicketCheck()
             Message(kUnchanged, kCaptionCancelled);
             return false;
         }
-        std::strncpy(typeOut, FTicket->PriceType.bytes.c_str(), sizeof typeOut - 1);
-        if (!FBookKeep->FormatPriceStringFB(FOrderSymbol, ExchangeInfo(cls, FQuote), PriceSource(), priceOut, typeOut,
-                                            EtDenominator->isHidden() ? nullptr : EtDenominator)) {
-            RestorePrice();
+        if (!CheckFractionPrice(cls, FQuote, priceOut, typeOut))
             return false;
-        }
         FTicket->Price = records::CodePageText(priceOut);
-        FTicket->PriceType = records::CodePageText(typeOut);
         if (FSubMode == 0) {
             if (!Unchanged(EditQty)) {
                 const std::int32_t qty = IntOf(EditQty, -1);
@@ -624,21 +585,13 @@ bool TFormModDelOrder::TicketCheck()
     const bool priceChanged = !priceSame;
     if (priceChanged) {
         if (FTicket->Exchange == 1) {
-            if (!FBookKeep->FormatPriceStringTEx(FOrderSymbol, static_cast<BYTE>(cls), PriceSource(), priceOut, 1)) {
-                RestorePrice();
+            if (!CheckListedPrice(cls, priceOut))
                 return false;
-            }
-            FTicket->PriceType = records::CodePageText(std::strcmp(priceOut, "S0") == 0 ? "MKT" : "LMT");
         } else if (FTicket->Exchange == 2 || FTicket->Exchange == 12) {
             const int sub = FTicket->SubExchange;
             const std::int32_t nonPositive = sub == 5 || sub == 7 || (sub == 3 && !FTicket->SecondLeg.bytes.empty());
-            std::strncpy(typeOut, FTicket->PriceType.bytes.c_str(), sizeof typeOut - 1);
-            if (!FBookKeep->FormatPriceStringFA(FOrderSymbol, static_cast<BYTE>(cls), nonPositive, PriceSource(),
-                                                priceOut, typeOut)) {
-                RestorePrice();
+            if (!CheckFuturesPrice(cls, nonPositive, priceOut, typeOut))
                 return false;
-            }
-            FTicket->PriceType = records::CodePageText(typeOut);
             if (std::strcmp(typeOut, "LMT") == 0 && !FTicket->CompoundCode.bytes.empty())
                 FTicket->CompoundCode.bytes.back() = StrToFloatDef(TrimBlanks(PriceSource()->Text()), 0) >= 0 ? '1' : '2';
         } else {
@@ -673,6 +626,41 @@ bool TFormModDelOrder::TicketCheck()
     return true;
 }
 
+bool TFormModDelOrder::CheckFractionPrice(char cls, records::TQuoteSymbolRecord* quote, char (&priceOut)[32],
+                                          char (&typeOut)[16])
+{
+    std::strncpy(typeOut, FTicket->PriceType.bytes.c_str(), sizeof typeOut - 1);
+    if (!FBookKeep->FormatPriceStringFB(FOrderSymbol, ExchangeInfo(cls, quote), PriceSource(), priceOut, typeOut,
+                                        EtDenominator->isHidden() ? nullptr : EtDenominator)) {
+        RestorePrice();
+        return false;
+    }
+    FTicket->PriceType = records::CodePageText(typeOut);
+    return true;
+}
+
+bool TFormModDelOrder::CheckListedPrice(char cls, char (&priceOut)[32])
+{
+    if (!FBookKeep->FormatPriceStringTEx(FOrderSymbol, static_cast<BYTE>(cls), PriceSource(), priceOut, 1)) {
+        RestorePrice();
+        return false;
+    }
+    FTicket->PriceType = records::CodePageText(std::strcmp(priceOut, "S0") == 0 ? "MKT" : "LMT");
+    return true;
+}
+
+bool TFormModDelOrder::CheckFuturesPrice(char cls, std::int32_t nonPositive, char (&priceOut)[32], char (&typeOut)[16])
+{
+    std::strncpy(typeOut, FTicket->PriceType.bytes.c_str(), sizeof typeOut - 1);
+    if (!FBookKeep->FormatPriceStringFA(FOrderSymbol, static_cast<BYTE>(cls), nonPositive, PriceSource(), priceOut,
+                                        typeOut)) {
+        RestorePrice();
+        return false;
+    }
+    FTicket->PriceType = records::CodePageText(typeOut);
+    return true;
+}
+
 bool TFormModDelOrder::ReportCheck()
 {
     TOrderReport report(FNode);
@@ -701,13 +689,8 @@ bool TFormModDelOrder::ReportCheck()
             return false;
         }
         if (!priceSame || !numeratorSame) {
-            std::strncpy(typeOut, FTicket->PriceType.bytes.c_str(), sizeof typeOut - 1);
-            if (!FBookKeep->FormatPriceStringFB(FOrderSymbol, ExchangeInfo(cls, nullptr), PriceSource(), priceOut,
-                                                typeOut, EtDenominator->isHidden() ? nullptr : EtDenominator)) {
-                RestorePrice();
+            if (!CheckFractionPrice(cls, nullptr, priceOut, typeOut))
                 return false;
-            }
-            FTicket->PriceType = records::CodePageText(typeOut);
             FTicket->PriceChangeFlag = 'Y';
             double value = 0;
             if (TryStrToFloat(priceOut, value))
@@ -743,10 +726,7 @@ bool TFormModDelOrder::ReportCheck()
     }
 
     if (FFunction != 'C') {
-        FTicket->CancelQty = lots ? FTicket->OrderQty * FUnit : FTicket->OrderQty;
-        FTicket->OrderQty = 0;
-        if (FTicket->PriceChangeFlag)
-            FTicket->PriceChangeFlag = 'N';
+        ticketkit::CancelWholeRemainder(*FTicket, lots, FUnit);
         return true;
     }
 
@@ -754,21 +734,13 @@ bool TFormModDelOrder::ReportCheck()
     const int exchange = symbol.GetKey().exc;
     if (priceChanged) {
         if (exchange == 1) {
-            if (!FBookKeep->FormatPriceStringTEx(FOrderSymbol, static_cast<BYTE>(cls), PriceSource(), priceOut, 1)) {
-                RestorePrice();
+            if (!CheckListedPrice(cls, priceOut))
                 return false;
-            }
-            FTicket->PriceType = records::CodePageText(std::strcmp(priceOut, "S0") == 0 ? "MKT" : "LMT");
         } else if (exchange == 2 || exchange == 12) {
             const int sub = symbol.GetKey().sexc;
             const std::int32_t nonPositive = sub == 5 || (sub == 3 && !report.GetLegSymbolRecord(1));
-            std::strncpy(typeOut, FTicket->PriceType.bytes.c_str(), sizeof typeOut - 1);
-            if (!FBookKeep->FormatPriceStringFA(FOrderSymbol, static_cast<BYTE>(cls), nonPositive, PriceSource(),
-                                                priceOut, typeOut)) {
-                RestorePrice();
+            if (!CheckFuturesPrice(cls, nonPositive, priceOut, typeOut))
                 return false;
-            }
-            FTicket->PriceType = records::CodePageText(typeOut);
             if (std::strcmp(typeOut, "MKT") == 0 && TrimBlanks(FTicket->TimeInForce.bytes) == "ROD")
                 FTicket->TimeInForce = records::CodePageText("IOC");
         } else {
@@ -804,19 +776,11 @@ bool TFormModDelOrder::ReportCheck()
         FTicket->Price = records::CodePageText(priceOut);
         PutNewPrice(FRequest, priceOut);
         if (!(cancel == 0 && exchange == 1)) {
-            // Carried out as delete and re-entry. BookKeep owns what it queues while the caller
-            // still frees its own ticket: it gets a copy.
+            // Carried out as delete and re-entry.
             FRequest->ReenterAllowed = 1;
             FRequest->FunctionCode = 'D';
             FRequest->Reentered = 1;
-            auto* copy = new TOrderForm();
-            FTicket->CopyTo(copy);
-            copy->FirstFlag = FTicket->FirstFlag;
-            copy->SecondFlag = FTicket->SecondFlag;
-            if (bookkeep::AddRecover)
-                bookkeep::AddRecover(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(FNode)), copy);
-            else
-                delete copy;
+            ticketkit::QueueReentry(*FTicket, FNode);
         }
         if (FTicket->PriceChangeFlag)
             FTicket->PriceChangeFlag = 'Y';

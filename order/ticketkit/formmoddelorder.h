@@ -95,7 +95,15 @@ private:
     void LayoutRows();
     void OpenPriceTable();
     void RestorePrice();
+    // The ticket's fraction price shown as a whole part in the price edit and a numerator beside it.
+    void SplitFractionPrice();
     void QuantityFailure(TEdit* edit, const char* text, const char* caption);
+    // A changed price checked for the stock exchange (into priceOut), for the futures exchange or
+    // with its fraction numerator for class S (into priceOut and typeOut), and written into the
+    // ticket's price type; false, with the price edit restored, when refused.
+    bool CheckFractionPrice(char cls, records::TQuoteSymbolRecord* quote, char (&priceOut)[32], char (&typeOut)[16]);
+    bool CheckListedPrice(char cls, char (&priceOut)[32]);
+    bool CheckFuturesPrice(char cls, std::int32_t nonPositive, char (&priceOut)[32], char (&typeOut)[16]);
     void Message(const char* text, const char* caption);
     // The text the price checks read: the price edit, or a fraction composed into the scratch edit.
     TEdit* PriceSource();

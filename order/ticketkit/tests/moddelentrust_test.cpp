@@ -1,6 +1,6 @@
 // The modify/delete dialog of one order with a stop or touch part, as CreateModDelOrderForm routes
 // a report-mode request to it, for report nodes of the loopback order server's reports.
-#include "order/ticketkit/tests/tickethost.h"
+#include "order/ticketkit/tests/moddelhost.h"
 
 #include "order/ticketkit/formchangeorderofstock.h"
 #include "order/ticketkit/formmoddelentrust.h"
@@ -23,63 +23,22 @@ namespace moddelentrust_test {
 
 namespace {
 
-using Pairs = plat::test::OrderServer::Pairs;
-
-class TicketKitModDelEntrust : public tickettest::TicketHost {
+class TicketKitModDelEntrust : public tickettest::ModDelHost {
 protected:
     void SetUp() override
     {
-        TicketHost::SetUp();
+        ModDelHost::SetUp();
         if (HasFatalFailure())
             return;
-        CreateModDel = reinterpret_cast<std::int32_t (*)(TComponent*, records::TModDelRequest*, BYTE)>(
-            GetProcAddress(Kit, "CreateModDelOrderForm"));
         Registered = reinterpret_cast<TFormModDelEntrust**>(GetProcAddress(Kit, "_FormModDelEntrust"));
-        ASSERT_TRUE(CreateModDel && Registered);
-        platform_ = std::make_unique<TVantoroPlatform>(std::string());
-        bookkeep_ = std::make_unique<TBookKeepInterface>();
-        previous_ = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
-            Boxes.push_back(box.text);
-            return IDOK;
-        });
-    }
-    void TearDown() override
-    {
-        plat::SetMessageBoxAnswerer(previous_);
-        bookkeep_.reset();
-        platform_.reset();
-        TicketHost::TearDown();
+        ASSERT_TRUE(Registered);
     }
 
     std::int32_t Show(records::TModDelRequest& request, const std::function<void(TFormModDelEntrust*)>& act)
     {
-        bool acted = false;
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(plat::test::PumpUntil([&] { return *Registered && (*Registered)->isVisible(); }));
-            acted = true;
-            act(*Registered);
-        });
-        const std::int32_t result = CreateModDel(nullptr, &request, 0);
-        EXPECT_TRUE(acted);
-        EXPECT_TRUE(plat::test::PumpUntil([&] { return *Registered == nullptr; }));
-        return result;
+        return tickettest::RunModDelDialog(CreateModDel, Registered, request, 0, act);
     }
-    records::ReportEntry* Working(const char* orderNo, const char* symbol, const char* cls, const char* qty,
-                                  const char* price, const char* filled = nullptr, const char* subExchange = "0")
-    {
-        const Pairs order = {{13, symbol},      {12, cls},         {9, orderNo},         {17, "B"},
-                             {11, subExchange}, {19, "20240102"}, {21, "20240102"}};
-        auto with = [](Pairs base, const Pairs& extra) {
-            base.insert(base.end(), extra.begin(), extra.end());
-            return base;
-        };
-        std::vector<std::pair<int, Pairs>> reports{{1, with(order, {{6, "I"}, {24, "Y"}, {10, orderNo}, {14, qty},
-                                                                    {16, price}, {101, "ROD"}, {20, "90000.000"}})}};
-        if (filled)
-            reports.push_back({2, with(order, {{10, orderNo}, {36, "F1"}, {38, filled}, {113, price}, {39, "93000.000"}})});
-        SendReports(reports);
-        return ReportOf(orderNo);
-    }
+
     // A request with a stop part whose price may be re-entered: the one-order dialog's.
     records::TModDelRequest Request(records::ReportEntry* node, TOrderForm& ticket, char function)
     {
@@ -100,14 +59,7 @@ protected:
         SetText(section, key, value, table);
     }
 
-    std::int32_t (*CreateModDel)(TComponent*, records::TModDelRequest*, BYTE) = nullptr;
     TFormModDelEntrust** Registered = nullptr;
-    std::vector<std::string> Boxes;
-
-private:
-    std::unique_ptr<TVantoroPlatform> platform_;
-    std::unique_ptr<TBookKeepInterface> bookkeep_;
-    plat::MessageBoxAnswerer previous_;
 };
 
 // A delete of 3 lots cancels 3000 shares.
@@ -297,16 +249,7 @@ protected:
         Setting("Property", "RecoverOrderOfStock", choice);
         records::TModDelRequest r = Request(node, ticket, 'C');
         auto** registered = reinterpret_cast<TFormChangeOrderOfStock**>(GetProcAddress(Kit, "_FormChangeOrderOfStock"));
-        bool acted = false;
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(plat::test::PumpUntil([&] { return *registered && (*registered)->isVisible(); }));
-            acted = true;
-            act(*registered);
-        });
-        const std::int32_t result = CreateModDel(nullptr, &r, 0);
-        EXPECT_TRUE(acted);
-        EXPECT_TRUE(plat::test::PumpUntil([&] { return *registered == nullptr; }));
-        return result;
+        return tickettest::RunModDelDialog(CreateModDel, registered, r, 0, act);
     }
 };
 

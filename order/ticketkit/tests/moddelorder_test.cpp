@@ -1,7 +1,7 @@
 // The general modify/delete dialog as the batch and report modules open it: through the export
 // CreateModDelOrderForm, for report nodes that BrokerLink built from the loopback order server's
 // reports and for tickets not yet sent.
-#include "order/ticketkit/tests/tickethost.h"
+#include "order/ticketkit/tests/moddelhost.h"
 
 #include "order/ticketkit/formmoddelorder.h"
 
@@ -22,68 +22,23 @@ namespace moddelorder_test {
 
 namespace {
 
-using Pairs = plat::test::OrderServer::Pairs;
-
-class TicketKitModDel : public tickettest::TicketHost {
+class TicketKitModDel : public tickettest::ModDelHost {
 protected:
     void SetUp() override
     {
-        TicketHost::SetUp();
+        ModDelHost::SetUp();
         if (HasFatalFailure())
             return;
-        CreateModDel = reinterpret_cast<std::int32_t (*)(TComponent*, records::TModDelRequest*, BYTE)>(
-            GetProcAddress(Kit, "CreateModDelOrderForm"));
         Registered = reinterpret_cast<TFormModDelOrder**>(GetProcAddress(Kit, "_FormModDelOrder"));
-        ASSERT_TRUE(CreateModDel && Registered);
-        platform_ = std::make_unique<TVantoroPlatform>(std::string());
-        bookkeep_ = std::make_unique<TBookKeepInterface>();
-        previous_ = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
-            Boxes.push_back(box.text);
-            return IDOK;
-        });
-    }
-    void TearDown() override
-    {
-        plat::SetMessageBoxAnswerer(previous_);
-        bookkeep_.reset();
-        platform_.reset();
-        TicketHost::TearDown();
+        ASSERT_TRUE(Registered);
     }
 
     // Opens the dialog through the export; act runs inside its modal loop and must close it.
     std::int32_t Show(records::TModDelRequest& request, BYTE mode, const std::function<void(TFormModDelOrder*)>& act)
     {
-        bool acted = false;
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(plat::test::PumpUntil([&] { return *Registered && (*Registered)->isVisible(); }));
-            acted = true;
-            act(*Registered);
-        });
-        const std::int32_t result = CreateModDel(nullptr, &request, mode);
-        EXPECT_TRUE(acted);
-        EXPECT_TRUE(plat::test::PumpUntil([&] { return *Registered == nullptr; }));
-        return result;
+        return tickettest::RunModDelDialog(CreateModDel, Registered, request, mode, act);
     }
 
-    static Pairs With(Pairs base, const Pairs& extra)
-    {
-        base.insert(base.end(), extra.begin(), extra.end());
-        return base;
-    }
-    // A working order (function I) of the served account, and its fills.
-    records::ReportEntry* Working(const char* orderNo, const char* symbol, const char* cls, const char* qty,
-                                  const char* price, const char* filled = nullptr)
-    {
-        const Pairs order = {{13, symbol}, {12, cls},        {9, orderNo},  {17, "B"},          {11, "0"},
-                             {19, "20240102"}, {21, "20240102"}};
-        std::vector<std::pair<int, Pairs>> reports{
-            {1, With(order, {{6, "I"}, {24, "Y"}, {10, orderNo}, {14, qty}, {16, price}, {101, "ROD"},
-                             {20, "90000.000"}})}};
-        if (filled)
-            reports.push_back({2, With(order, {{10, orderNo}, {36, "F1"}, {38, filled}, {113, price}, {39, "93000.000"}})});
-        SendReports(reports);
-        return ReportOf(orderNo);
-    }
     // The report-mode request of a node, with its ticket.
     records::TModDelRequest ReportRequest(records::ReportEntry* node, TOrderForm& ticket, char function = 'C')
     {
@@ -101,14 +56,7 @@ protected:
         return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(node));
     }
 
-    std::int32_t (*CreateModDel)(TComponent*, records::TModDelRequest*, BYTE) = nullptr;
     TFormModDelOrder** Registered = nullptr;
-    std::vector<std::string> Boxes;
-
-private:
-    std::unique_ptr<TVantoroPlatform> platform_;
-    std::unique_ptr<TBookKeepInterface> bookkeep_;
-    plat::MessageBoxAnswerer previous_;
 };
 
 // A regular-lot order of 5000 shares with 1000 filled: 4 lots left; cutting 1 lot leaves 3000

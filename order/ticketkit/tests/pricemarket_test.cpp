@@ -6,6 +6,7 @@
 #include "order/ticketkit/formpricetable.h"
 
 #include "testsupport/localmarket/localmarket.h"
+#include "testsupport/localmarketlogin.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -69,12 +70,8 @@ class TicketKitLocalMarket : public plat::test::OrderRootFixture {
 protected:
     void SetUp() override
     {
-        Root.Write("Order/Config/System.ini", "[System]\nBrokerName=LOCAL\n[Property]\nUseOrderSymbols=1\n");
-        setenv("XDG_CONFIG_HOME", (Root.Path() + "userconfig").c_str(), 1);
-        localmarket::Options o;
-        o.data = LOCALMARKET_DATA;
-        o.tradeDate = 20261217;
-        o.startTime = 93000;
+        plat::test::WriteLocalMarketSettings(Root);
+        localmarket::Options o = plat::test::LocalMarketDay(LOCALMARKET_DATA);
         market_ = std::make_unique<localmarket::LocalMarket>(o);
         ASSERT_TRUE(market_->Ok()) << market_->Error();
 
@@ -94,17 +91,7 @@ protected:
             }
             return 0;
         });
-        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
-        ASSERT_TRUE(brokerlink::OpenOrderReport && brokerlink::Execute && brokerlink::Connecter);
-        brokerlink::OpenOrderReport(window_);
-        brokerlink::Execute();
-        brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(market_->OrderPort()));
-        ASSERT_TRUE(PumpUntil([&] { return market_->Orders().Connections() == 1; }));
-        records::TOrderLoginRecord login{};
-        login.LoginKind = ' ';
-        std::strcpy(login.IdentityNo, "demo");
-        std::strcpy(login.Password, "demo1234");
-        ASSERT_EQ(1, brokerlink::LoginOrderServer(&login));
+        ASSERT_NO_FATAL_FAILURE(plat::test::LogInLocalOrders(Root, *market_, window_, order_));
         // The stock symbols and the tick tables in whole.
         ASSERT_TRUE(PumpUntil([&] { return Notices(NoticeKind(2, 105), 1) > 0 && Notices(NoticeKind(2, 14), -1) >= 2; }));
 
@@ -167,24 +154,14 @@ protected:
             pricelink::Terminate();
             quote_.reset();
         }
-        if (order_) {
-            brokerlink::CloseOrderReport(window_);
-            brokerlink::Terminate();
-        }
-        order_.reset();
+        plat::test::CloseLocalOrders(window_, order_);
         if (window_)
             DestroyWindow(window_);
         market_.reset();
         CloseDeskHost();
     }
 
-    int Notices(WPARAM kind, LPARAM l) const
-    {
-        int n = 0;
-        for (const auto& [w, got] : notices_)
-            n += w == kind && got == l;
-        return n;
-    }
+    int Notices(WPARAM kind, LPARAM l) const { return plat::test::CountNotices(notices_, kind, l); }
     localmarket::Instrument Market2330() { return market_->TheMarket().Get(*market_->TheMarket().Find("2330")); }
 
     // Opens the ladder through the export; act runs inside its modal loop once it shows and must

@@ -5,6 +5,7 @@
 #include "order/triggerlist/tests/triggerhost.h"
 
 #include "testsupport/localmarket/localmarket.h"
+#include "testsupport/localmarketlogin.h"
 
 #include "common/net/connectmanager.h"
 #include "platform/ui/buttons.h"
@@ -35,12 +36,8 @@ class TriggerListLocalMarket : public plat::test::OrderRootFixture {
 protected:
     void SetUp() override
     {
-        Root.Write("Order/Config/System.ini", "[System]\nBrokerName=LOCAL\n[Property]\nUseOrderSymbols=1\n");
-        setenv("XDG_CONFIG_HOME", (Root.Path() + "userconfig").c_str(), 1);
-        localmarket::Options o;
-        o.data = LOCALMARKET_DATA;
-        o.tradeDate = 20261217;
-        o.startTime = 93000;
+        plat::test::WriteLocalMarketSettings(Root);
+        localmarket::Options o = plat::test::LocalMarketDay(LOCALMARKET_DATA);
         o.log = [this](const std::string& line) {
             std::lock_guard lock(logMutex_);
             log_ += line + "\n";
@@ -59,17 +56,7 @@ protected:
                 notices_.emplace_back(w, l);
             return 0;
         });
-        order_ = std::make_unique<TOrderInterface>(Root.Path() + "CommonLib");
-        ASSERT_TRUE(brokerlink::OpenOrderReport && brokerlink::Execute && brokerlink::Connecter);
-        brokerlink::OpenOrderReport(window_);
-        brokerlink::Execute();
-        brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(market_->OrderPort()));
-        ASSERT_TRUE(PumpUntil([&] { return market_->Orders().Connections() == 1; }));
-        records::TOrderLoginRecord login{};
-        login.LoginKind = ' ';
-        std::strcpy(login.IdentityNo, "demo");
-        std::strcpy(login.Password, "demo1234");
-        ASSERT_EQ(1, brokerlink::LoginOrderServer(&login));
+        ASSERT_NO_FATAL_FAILURE(plat::test::LogInLocalOrders(Root, *market_, window_, order_));
         ASSERT_TRUE(PumpUntil([&] { return Accounts().size() == 2; }));
         // The stock symbols and both tick tables in whole.
         ASSERT_TRUE(PumpUntil([&] { return Notices(NoticeKind(2, 105), 1) > 0 && Notices(NoticeKind(2, 14), -1) >= 2; }));
@@ -87,11 +74,7 @@ protected:
         triggertest::CurrentLog = nullptr;
         if (Lib)
             FreeLibrary(Lib);
-        if (order_) {
-            brokerlink::CloseOrderReport(window_);
-            brokerlink::Terminate();
-        }
-        order_.reset();
+        plat::test::CloseLocalOrders(window_, order_);
         if (window_)
             DestroyWindow(window_);
         market_.reset();
@@ -107,13 +90,7 @@ protected:
             accounts.push_back(static_cast<records::AccountRecord*>(item));
         return accounts;
     }
-    int Notices(WPARAM kind, LPARAM l) const
-    {
-        int n = 0;
-        for (const auto& [w, got] : notices_)
-            n += w == kind && got == l;
-        return n;
-    }
+    int Notices(WPARAM kind, LPARAM l) const { return plat::test::CountNotices(notices_, kind, l); }
     std::string MarketLog()
     {
         std::lock_guard lock(logMutex_);
