@@ -118,10 +118,17 @@ bool VirtualDesktop::Start(const std::string& folder, bool windowManager)
             return Probe({"tray"}, 5000).first == 0;
         },
         DeadlineMs);
-    if (!tray)
+    if (!tray) {
         std::fprintf(stderr, "the window manager's tray did not come on %s; it said: %s\n", FDisplay.c_str(),
                      (said + FWindowManager.readAllStandardError().toStdString()).c_str());
-    return tray;
+        return false;
+    }
+    // A program sizes its first window to the work area, which the window manager publishes a
+    // little after its tray: under load a window placed before that covers the panel.
+    const bool workArea = PumpUntil([&] { return Probe({"workarea"}, 5000).first == 0; }, DeadlineMs);
+    if (!workArea)
+        std::fprintf(stderr, "the window manager published no work area on %s\n", FDisplay.c_str());
+    return workArea;
 }
 
 VirtualDesktop::~VirtualDesktop()

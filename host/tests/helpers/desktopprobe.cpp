@@ -17,6 +17,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,21 @@ int main(int argc, char** argv)
             xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
         std::free(reply);
         rc = held ? 0 : 1;
+    } else if (mode == "workarea") {
+        // 0 once the window manager has published a work area that leaves room for its panel.
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+        for (int i = 0; i < screen; ++i)
+            xcb_screen_next(&it);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, it.data->root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        rc = 1;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 16) {
+            const auto* area = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            if (area[3] > 0 && area[3] < it.data->height_in_pixels)
+                rc = 0;
+        }
+        std::free(reply);
     } else if (mode == "windows" && argc >= 3) {
         const xcb_setup_t* setup = xcb_get_setup(c);
         xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
