@@ -178,19 +178,28 @@ TEST_F(TradePadAccountPanel, SearchRefusesHiddenAndUnknownAccounts)
 // server; a free-standing form asks the server itself.
 TEST_F(TradePadAccountPanel, RefreshAsksTheContainerOrTheServer)
 {
+    // Only the report requests (functions 8 and 20) count: the link may still be finishing the
+    // log-in's own requests when the button is pressed.
+    const auto reportRequests = [&] {
+        std::size_t n = 0;
+        for (const auto& in : server_.Received())
+            if (in.body.rfind("1=2;2=8;", 0) == 0 || in.body.rfind("1=2;2=20;", 0) == 0)
+                ++n;
+        return n;
+    };
     TTAccountForm* form = OpenWithAccounts(true, WM_ORDERFORMCAPTION);
     plat::test::PumpEvents();
-    const std::size_t before = server_.Received().size();
+    const std::size_t before = reportRequests();
     form->BtnRefresh->Click();
     ASSERT_FALSE(Owner->Messages.empty());
     EXPECT_EQ(static_cast<UINT>(WM_ORDERFORMREFRESHREPORT), Owner->Messages.back());
     plat::test::PumpEvents();
-    EXPECT_EQ(before, server_.Received().size()) << "nothing to the order server";
+    EXPECT_EQ(before, reportRequests()) << "no report request to the order server";
 
     TTAccountForm* alone = OpenWithAccounts(false);
-    const std::size_t aloneBefore = server_.Received().size();
+    const std::size_t aloneBefore = reportRequests();
     alone->BtnRefresh->Click();
-    EXPECT_TRUE(plat::test::PumpUntil([&] { return server_.Received().size() > aloneBefore; }));
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return reportRequests() >= aloneBefore + 2; }));
 }
 
 // Message 1049 picks the pair and the tab; a pair the form does not list is not taken.
