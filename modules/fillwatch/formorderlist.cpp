@@ -370,7 +370,7 @@ void TFormOrderList::FillRow(records::EntrustRecord* record, int gridRow)
     if (bookKeep_) {
         char buffer[BookKeepTextCapacity] = "";
         if (const char* text = bookKeep_->FormatOrdPrice(entry.GetPrice().c_str(), buffer, symbol, 0))
-            price = text;
+            price = plat::Cp950ToUtf8(text); // a price word comes in the wire's code page
     }
     set(6 + f, matched == 0 ? price : "--");
     set(7 + f, matched != 0 ? price : "--");

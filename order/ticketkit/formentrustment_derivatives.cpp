@@ -150,8 +150,10 @@ void TFormEntrustment::FillOptionPanel()
         if (!legs[1].code.empty())
             lookUp(legs[1]);
     }
+    // BookKeep writes a price word in the wire's code page.
     const std::string price = bookkeep::FormatOrdPriceExB
-        ? Trimmed(ticketkit::BookText([&](char* buffer) { return bookkeep::FormatOrdPriceExB(ticket, buffer); }))
+        ? Trimmed(plat::Cp950ToUtf8(
+              ticketkit::BookText([&](char* buffer) { return bookkeep::FormatOrdPriceExB(ticket, buffer); })))
         : std::string();
     PutCell(AdvColumnGrid2, 1, 1, twoLegs && !price.empty() ? price : "--");
 
@@ -251,6 +253,7 @@ void TFormEntrustment::FillForeignFuturesPanel()
         });
     else if (bookkeep::FormatOrdPrice)
         price = book([&](char* buffer) { return bookkeep::FormatOrdPrice(priceText.c_str(), buffer, nullptr, 0); });
+    price = plat::Cp950ToUtf8(price); // a price word comes in the wire's code page
     const std::string values[9] = {
         bookkeep::TransBuySell ? book([&](char* buffer) { return bookkeep::TransBuySell(ticket->Side, buffer); })
                                : std::string(),

@@ -176,10 +176,12 @@ void TFormEntrustment::FillFuturesPanel()
                 return bookkeep::FormatQty(ticket->OrderQty, buffer, nullptr);
             })
                                 : std::to_string(ticket->OrderQty));
+    // BookKeep writes a price word (市價, 漲停) in the wire's code page.
     PutCell(AdvColumnGrid1, 3, 1,
-            bookkeep::FormatOrdPriceExB
-                ? ticketkit::BookText([&](char* buffer) { return bookkeep::FormatOrdPriceExB(ticket, buffer); })
-                : plat::Cp950ToUtf8(ticket->Price.bytes));
+            plat::Cp950ToUtf8(bookkeep::FormatOrdPriceExB ? ticketkit::BookText([&](char* buffer) {
+                return bookkeep::FormatOrdPriceExB(ticket, buffer);
+            })
+                                                          : ticket->Price.bytes));
     PutCell(AdvColumnGrid1, 4, 1, lastTrade);
     FitColumns();
 
