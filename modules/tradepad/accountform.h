@@ -32,6 +32,7 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/mousebutton.h"
 
 #include <array>
 #include <cmath>
@@ -41,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBITBTNCOLORHOOK;
@@ -48,6 +50,7 @@ class FormatArg;
 class COrderCfgTypeCover;
 class COrderLayoutCover;
 class COrderSetupCfgCover;
+class QColor;
 class QPainter;
 class QResizeEvent;
 class TBitBtn;
@@ -576,6 +579,36 @@ public:
     void ApplySymbolListButtons();
     void SetQuantityLimits();
     void SetDefaultQuantity(TEdit* edit);
+    // accountform_quantities.cpp: the keep-once rule of a clear (a handler that writes the default
+    // quantity after a programmatic change calls KeepQuantityWhileClearing first), the order
+    // set-up reads, and the handlers the quantity edits and their up-downs share.
+    bool FKeepQuantityOnce = false;
+    bool FClearing = false;
+    // The emerging quantity's select-once marker (the stock one is QuantitySelectionLength).
+    std::int32_t FEmgQtySelLen = 0;
+    void KeepQuantityWhileClearing();
+    bool DefaultLotEnabled();
+    std::string OrderSetupValue(BYTE item, const char* key);
+    void Edit001DblClick(TComponent* sender);
+    void edtUnit1DblClick(TComponent* sender);
+    void Edit101DblClick(TComponent* sender);
+    void Edit501DblClick(TComponent* sender);
+    void Edit301DblClick(TComponent* sender);
+    // The arrow pressed (a TUDBtnType) plays no part.
+    void UpDownClickEx(TComponent* sender, int button);
+    std::int32_t* SelectOnceMarker(TEdit* edit);
+    void QuantityMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void QuantityExit(TComponent* sender);
+    void Edit001MouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    // Caps a futures or option quantity by the product's per-order limit.
+    void CapQuantity(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown);
+    void Edit101AChange(TComponent* sender);
+    void Edit101BChange(TComponent* sender);
+    void Edit201Change(TComponent* sender);
+    void Edit501Change(TComponent* sender);
+    void Edit102Change(TComponent* sender);
+    // accountform_quantitypicker.cpp: the quantity picker under an edit; true when it was shown.
+    bool VolumnEditClick(TEdit* edit);
     void FillOptionProducts(const TItemList& products, TComboBox* combo);
     void FillFuturesProducts(const TItemList& products, TComboBox* combo);
     void FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
@@ -591,8 +624,58 @@ public:
     void ComboBox1Change(TComponent* sender);
     void ComboBox002Change(TComponent* sender);
     void ComboBox003Change(TComponent* sender);
+    // accountform_stock.cpp: the trade-method quick buttons (by the method's current name, row
+    // 0 cash, 1 margin purchase, 2 short sale of the trade-method table), the preset of another
+    // window's side, the default session, the trading unit and the price-type buttons.
+    static std::string TradeMethodName(int row);
+    void SelectTradeMethod(int row);
+    void SpeedButton9Click(TComponent* sender);
+    void SpeedButton10Click(TComponent* sender);
+    bool PresetStockMethod(std::int32_t side);
+    void SelectDefaultStockSession();
+    void DrawStockButtons();
+    void DrawStockButtonsEx();
+    void PaintPriceButton(TSpeedButton* button, const std::string& text, const QColor& face);
+    void ShowMarketButton();
+    // The quote symbol of the resolved stock (any sub-exchange), or null.
+    records::TQuoteSymbolRecord* StockQuoteSymbol();
+    void PutPriceWord(int textNumber, const char* fallback);
+    void SpeedButton5Click(TComponent* sender);
+    void SpeedButton6Click(TComponent* sender);
+    void SpeedButton7Click(TComponent* sender);
+    void SpeedButton20Click(TComponent* sender);
+    void ComboBox004Select(TComponent* sender);
     void ComboBox102BChange(TComponent* sender);
     void ComboBox105BChange(TComponent* sender);
+    // accountform_futures.cpp: the rest of both futures layouts and the option product groups.
+    void ComboBox105Change(TComponent* sender);
+    void ComboBox102Change(TComponent* sender);
+    void ComboBox102Exit(TComponent* sender);
+    void ComboBox105BChangeEx();
+    void ComboBox107BChange(TComponent* sender);
+    void ComboBox102BExit(TComponent* sender);
+    void ComboBox103Change(TComponent* sender);
+    void ComboBox299Change(TComponent* sender);
+    void ComboBox599Change(TComponent* sender);
+    void SwitchFuturesProductGroup();
+    void FillFuturesProductsByGroup();
+    // The lookup code of a typed contract (CP950): up to the first blank, ASCII letters in upper
+    // case, the two bytes of a double-byte character as they stand.
+    static std::string FuturesLookupCode(const std::string& cp950);
+    // A contract as its combo lists it: the name alone for a settlement month "0", else code and
+    // name (from the quote record when there is one).
+    static std::string ContractDisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecord* contract);
+    // The day-trade row ("Y") of the position combo, its item's index (-1 absent), shown or not.
+    const TCodeRow* FuturesDayTradeRow();
+    int DayTradeItemIndex();
+    void ShowDayTradeItem(bool shown);
+    // Selects the position item DefaultFutStoreType names, else item 0.
+    void SelectDefaultPosition();
+    void SetPriceLabel(TLabel* label, bool spread);
+    // Panel A's contract items of the kind not shown (single contracts, spreads).
+    std::vector<std::pair<std::string, void*>> FFutSingleItems;
+    std::vector<std::pair<std::string, void*>> FFutSpreadItems;
+    const TCodeRow* FDayTradeRow = nullptr;
     void ComboBox200Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
     void ComboBox500Change(TComponent* sender);

@@ -121,10 +121,10 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
         walk.push_back(focusName());
     }
     // Symbol, quantity, price, trade type, stock type, the sides, time in force, then on to the
-    // next bar.
+    // account bar (the side cover is hidden while a side may be preset).
     EXPECT_EQ(walk,
               (std::vector<std::string>{"Edit001", "Edit002", "ComboBox002", "ComboBox003", "KVSpeedButton3",
-                                        "KVSpeedButton4", "ComboBox005", "ColorButtonBuy"}));
+                                        "KVSpeedButton4", "ComboBox005", "ComboBox1"}));
 }
 
 // Events of the design whose handlers are not written yet: each is a control that looks live and
@@ -141,59 +141,45 @@ TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
                                            "CheckBoxCondClick", "ColorButtonBuyClick",
                                            "ColorButtonSellClick", "ComboBox003DrawItem",
                                            "ComboBox004Change", "ComboBox004Exit",
-                                           "ComboBox004KeyUp", "ComboBox004Select",
+                                           "ComboBox004KeyUp",
                                            "ComboBox005Change", "ComboBox005DrawItem",
                                            "ComboBox101ADrawItem", "ComboBox101BDrawItem",
-                                           "ComboBox102BDrawItem", "ComboBox102BExit",
-                                           "ComboBox102Change", "ComboBox102Exit",
-                                           "ComboBox103Change", "ComboBox105Change",
-                                           "ComboBox107BChange", "ComboBox200DrawItem",
+                                           "ComboBox102BDrawItem",
+                                           "ComboBox200DrawItem",
                                            "ComboBox203DrawItem", "ComboBox213Change",
-                                           "ComboBox299Change", "ComboBox2Change",
+                                           "ComboBox2Change",
                                            "ComboBox300Change", "ComboBox303Change",
                                            "ComboBox304Change", "ComboBox304KeyPress",
                                            "ComboBox3Change", "ComboBox500DrawItem",
                                            "ComboBox500Exit", "ComboBox503DrawItem",
                                            "ComboBox504Change", "ComboBox511Change",
                                            "ComboBox512Change", "ComboBox513Change",
-                                           "ComboBox599Change", "ComboBox602Exit",
-                                           "ComboBoxScaleItemChange", "Edit001DblClick",
-                                           "Edit001Exit", "Edit001MouseDown",
-                                           "Edit001MouseUp", "Edit002Click",
-                                           "Edit101AChange", "Edit101AExit",
-                                           "Edit101AMouseUp", "Edit101BChange",
-                                           "Edit101BExit", "Edit101BMouseUp",
-                                           "Edit101DblClick", "Edit102Change",
+                                           "ComboBox602Exit",
+                                           "ComboBoxScaleItemChange",
+                                           "Edit002Click",
                                            "Edit102Click", "Edit1KeyDown",
-                                           "Edit201Change", "Edit201Exit",
-                                           "Edit201MouseUp", "Edit202Change",
+                                           "Edit202Change",
                                            "Edit202Click", "Edit202Enter",
-                                           "Edit301DblClick", "Edit301Exit",
-                                           "Edit301MouseUp", "Edit501Change",
-                                           "Edit501DblClick", "Edit501Exit",
-                                           "Edit501MouseUp", "KVSpeedButton10Click",
+                                           "KVSpeedButton10Click",
                                            "KVSpeedButton15Click", "KVSpeedButton20Click",
                                            "KVSpeedButton9Click",
                                            "PageControl1Enter", "PageControl1Exit",
-                                           "PageControl1GetImageIndex", "PanelStockResize",
+                                           "PageControl1GetImageIndex",
                                            "RadioButton10Exit", "RadioButton9Exit",
                                            "RadioButtonSimpleClick", "SBtnMarginClick",
-                                           "SBtnRefPriceClick", "SpeedButton10Click",
+                                           "SBtnRefPriceClick",
                                            "SpeedButton16Click", "SpeedButton17Click",
-                                           "SpeedButton20Click", "SpeedButton4Click",
-                                           "SpeedButton5Click", "SpeedButton601Click",
-                                           "SpeedButton602Click", "SpeedButton6Click",
-                                           "SpeedButton7Click", "SpeedButton8Click",
-                                           "SpeedButton9Click", "TopPanelKeyDown",
-                                           "UpDownClickEx", "cbbBS1Change",
+                                           "SpeedButton4Click",
+                                           "SpeedButton601Click",
+                                           "SpeedButton602Click",
+                                           "TopPanelKeyDown",
+                                           "cbbBS1Change",
                                            "cbbName1Change", "cbbName1Exit",
                                            "cbbName1Select", "cbbShare1Change",
                                            "cbx602Change", "cbx603Change",
                                            "cbx701Change", "cbx703Change",
                                            "cbx704Change", "edt602Change",
-                                           "edtPrice1Click", "edtPrice1Exit",
-                                           "edtUnit1DblClick", "edtUnit1Exit",
-                                           "edtUnit1MouseUp"};
+                                           "edtPrice1Click", "edtPrice1Exit"};
     EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
 }
 
@@ -209,7 +195,6 @@ TEST_F(TradePadControls, DesignPropertiesHoldWhereNoSetUpRuleChangesThem)
     EXPECT_EQ(form->ComboBox005->Style(), csOwnerDrawFixed);
     EXPECT_EQ(Items(form->ComboBox005), (std::vector<std::string>{"ROD", "IOC", "FOK"}));
     EXPECT_EQ(form->Edit001->MaxLength(), 4);
-    EXPECT_EQ(form->UpDown001->Max(), 999);
     EXPECT_EQ(form->UpDown001->Associate(), form->Edit001);
     EXPECT_EQ(form->UpDown301->Position(), 1);
     EXPECT_EQ(form->Edit301->Text(), "1");
