@@ -68,6 +68,13 @@ bool Takes(const TAdvSymInfo& info)
     return info.GetVariant() != 0 && info.GetTableDate() != 0;
 }
 
+// A product of the night session that trades futures: the session's options have their own
+// panels and are never offered as a futures product.
+bool NightFutures(const records::ProductRecord* product)
+{
+    return product->Key.exc == NightMarket && product->Key.sexc != 3;
+}
+
 TItemList ListProducts()
 {
     TItemList products;
@@ -322,7 +329,7 @@ void TTAccountForm::ComboBox105BChangeEx()
         const std::uint16_t kind = product->Key.sexc;
         const bool single = market == FuturesMarket && (kind == 2 || kind == 6);
         const bool spreads = market == FuturesMarket && (kind == 5 || kind == 7);
-        if ((wanted == 2 && single) || (wanted == 5 && spreads) || (night && market == NightMarket))
+        if ((wanted == 2 && single) || (wanted == 5 && spreads) || (night && NightFutures(product)))
             kept.push_back(product);
     }
     if (kept.empty())
@@ -374,7 +381,7 @@ void TTAccountForm::FillFuturesProductsByGroup()
             const std::uint16_t kind = product->Key.sexc;
             bool take = false;
             if (group == 2)
-                take = market == NightMarket;
+                take = NightFutures(product);
             else if (market == FuturesMarket && group == 0)
                 take = kind == (spread ? 5 : 2);
             else if (market == FuturesMarket && group == 1)
