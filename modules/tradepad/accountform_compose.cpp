@@ -347,8 +347,8 @@ bool TTAccountForm::CheckPriceEntry(TComboBox* mode, TComboBox* symbol, TEdit* p
             value = ordSym.GetFloor();
     }
     // In 64 bits: a large lot count times a whole-share unit and a price overflows 32.
-    const auto amount = static_cast<long long>(static_cast<double>(ordSym.GetTradeUnit()) *
-                                               static_cast<double>(lots) * value);
+    const auto amount =
+        static_cast<long long>(static_cast<double>(ordSym.GetTradeUnit()) * static_cast<double>(lots) * value);
     if (limit == 0 || amount <= limit)
         return true;
     const std::string text = FillText(LanguageText(172), {FormatIntWithCommas(static_cast<long>(limit)).c_str()});

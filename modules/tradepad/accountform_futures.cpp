@@ -250,13 +250,12 @@ void TTAccountForm::ComboBox102Exit(TComponent*)
     if (!contract) {
         if (auto* current = reinterpret_cast<records::SymbolRecord*>(ComboBox102->Tag())) {
             // The contract in use, shown under its display text.
-            records::TQuoteSymbolRecord* currentQuote = pricelink::FindSymbol ? pricelink::FindSymbol(&current->Key)
-                                                                               : nullptr;
+            records::TQuoteSymbolRecord* currentQuote =
+                pricelink::FindSymbol ? pricelink::FindSymbol(&current->Key) : nullptr;
             if (ComboBox102->Text() == ContractDisplayText(currentQuote, current))
                 return;
         }
-        const int answer =
-            ShowOrderBox(LanguageText(30182), LanguageText(32450), MB_OKCANCEL | MB_ICONQUESTION, false);
+        const int answer = ShowOrderBox(LanguageText(30182), LanguageText(32450), MB_OKCANCEL | MB_ICONQUESTION, false);
         if (answer == IDCANCEL)
             ComboBox102->SetText(std::string());
         if (ComboBox102->isVisible() && ComboBox102->isEnabled())

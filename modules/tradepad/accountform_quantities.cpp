@@ -283,8 +283,7 @@ void TTAccountForm::Edit101AChange(TComponent*)
 
 void TTAccountForm::Edit101BChange(TComponent*)
 {
-    CapQuantity(static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject()), false, FutQtyEdit,
-                UpDown101B);
+    CapQuantity(static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject()), false, FutQtyEdit, UpDown101B);
 }
 
 void TTAccountForm::Edit201Change(TComponent*)

@@ -236,6 +236,8 @@ bool TTAccountForm::PutMarketWord(int tab, const char* word)
         return true;
     case 2:
         FutPriceEdit->SetText(word);
+        // As typing it would: a market price trades at once or not at all.
+        Edit102Change(FutPriceEdit);
         return true;
     case 3:
         if (RadioButtonComplex->Checked()) {

@@ -69,6 +69,8 @@ std::string TextOr(const std::string& text, const char* fallback)
 
 void TTAccountForm::ComboBox002Change(TComponent*)
 {
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return;
     const std::string session = ComboBox002->Text();
     if (Contains(session, TextOr(LanguageText(3372), FixedSessionWord)))
         DrawStockButtons();

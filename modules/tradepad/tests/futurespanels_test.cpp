@@ -6,6 +6,7 @@
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/codepagetext.h"
+#include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/textcodec.h"
@@ -58,11 +59,12 @@ protected:
         stockFutures.emplace_back(57, "1:0:2330:1");
         Pairs stockOptions = Product("2", "3", "CDO", "台積電選");
         stockOptions[4].second = "2";
-        ASSERT_NO_FATAL_FAILURE(PushList(
-            2, 4,
-            {Product("2", "2", "TXF", "台指"), Product("2", "2", "MXF", "小台"), stockFutures,
-             Product("2", "5", "TXS", "台指價差"), Product("12", "2", "TXN", "台指夜"), Product("2", "3", "TXO", "台指選"),
-             stockOptions, Product("12", "3", "TXP", "台指選夜")}));
+        ASSERT_NO_FATAL_FAILURE(
+            PushList(2, 4,
+                     {Product("2", "2", "TXF", "台指"), Product("2", "2", "MXF", "小台"), stockFutures,
+                      Product("2", "5", "TXS", "台指價差"), Product("12", "2", "TXN", "台指夜"),
+                      Product("2", "3", "TXO", "台指選"), Product("2", "3", "TEO", "電子選"), stockOptions,
+                      Product("12", "3", "TXP", "台指選夜")}));
         ASSERT_NO_FATAL_FAILURE(Download(2, 2,
                                          {Named(Contract("TXFH4", "TXF", "202403", "20240320"), "台指03"),
                                           Named(Contract("TXFI4", "TXF", "202404", "20240417"), "台指04"),
@@ -222,6 +224,26 @@ TEST_F(TradePadFuturesPanels, PanelBListsTheProductsOfItsGroupAndKind)
     }
 }
 
+TEST_F(TradePadFuturesPanels, PanelBsChoiceComposesTheOrderOfTheChosenMonth)
+{
+    TTAccountForm* form = OpenFutures("2");
+    SelectRow(form->ComboBox105B, " ");
+    form->ComboBox107B->SetItemIndex(0);
+    form->ComboBox107BChange(form->ComboBox107B);
+    ASSERT_EQ(form->ComboBox103->Text(), "202403");
+    form->FuturesSide = 1;
+    form->FutQtyEdit->SetText("1");
+    // The market-price word, as the 市價 button writes it: the condition turns to IOC.
+    ASSERT_TRUE(form->PutMarketWord(2, "市價"));
+    MessageBoxRecorder boxes(IDOK);
+    records::TOrderInfoRecord record{};
+    ASSERT_TRUE(form->FillOrderInfo(record, nullptr, nullptr)) << boxes.Last().text;
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    EXPECT_STREQ(record.SymbolCode, "TXFH4");
+    EXPECT_STREQ(record.TimeInForce, "IOC");
+    EXPECT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFH4")));
+}
+
 TEST_F(TradePadFuturesPanels, AMixedProductListSeparatesItsKindsAndTheSeparatorFillsNoMonths)
 {
     TTAccountForm* form = OpenFutures("2");
@@ -267,6 +289,20 @@ TEST_F(TradePadFuturesPanels, AnUnderlyingCodeFindsItsStockFuturesOrTheHintComes
     EXPECT_EQ(form->ComboBox102B->lineEdit()->selectedText().toStdString(), "T176");
 }
 
+TEST_F(TradePadFuturesPanels, ARebuildKeepsTheChosenOptionProducts)
+{
+    TTAccountForm* form = OpenFutures("0");
+    form->RebuildProductLists();
+    ASSERT_EQ(Items(form->ComboBox200), (std::vector<std::string>{"台指選", "電子選"}));
+    ASSERT_EQ(Items(form->ComboBox500), (std::vector<std::string>{"台指選", "電子選"}));
+    form->ComboBox200->SetItemIndex(1);
+    form->ComboBox500->SetItemIndex(1);
+    void* second = form->ComboBox200->SelectedObject();
+    form->RebuildProductLists();
+    EXPECT_EQ(form->ComboBox200->SelectedObject(), second);
+    EXPECT_EQ(form->ComboBox500->SelectedObject(), second);
+}
+
 TEST_F(TradePadFuturesPanels, OptionProductsFollowTheirGroups)
 {
     TTAccountForm* form = OpenFutures("0");
@@ -274,7 +310,7 @@ TEST_F(TradePadFuturesPanels, OptionProductsFollowTheirGroups)
         int group;
         std::vector<std::string> products;
     };
-    for (const Case& c : {Case{0, {"台指選"}}, Case{1, {"台積電選"}}, Case{2, {"台指選夜"}}}) {
+    for (const Case& c : {Case{0, {"台指選", "電子選"}}, Case{1, {"台積電選"}}, Case{2, {"台指選夜"}}}) {
         SCOPED_TRACE(c.group);
         form->ComboBox299->SetItemIndex(c.group);
         form->ComboBox599->SetItemIndex(c.group == 0 ? 1 : 0);
@@ -282,7 +318,7 @@ TEST_F(TradePadFuturesPanels, OptionProductsFollowTheirGroups)
         EXPECT_EQ(Items(form->ComboBox200), c.products);
         EXPECT_EQ(form->ComboBox200->ItemIndex(), 0);
         EXPECT_EQ(Items(form->ComboBox500),
-                  (c.group == 0 ? std::vector<std::string>{"台積電選"} : std::vector<std::string>{"台指選"}));
+                  (c.group == 0 ? std::vector<std::string>{"台積電選"} : std::vector<std::string>{"台指選", "電子選"}));
     }
 }
 

@@ -68,8 +68,8 @@ protected:
 
 TEST_F(TradePadQuantities, LimitsFollowTheSetUpWithTheStockCapsAndTheSizeDefaults)
 {
-    TTAccountForm* form = OpenWithSetup("[MaxLot]\nSectType=1\nEnabled=1\n",
-                                        "[MaxLot]\nC=1000\nF=-5\nD=2000\nT=abc\nO=12\nS=33\n");
+    TTAccountForm* form =
+        OpenWithSetup("[MaxLot]\nSectType=1\nEnabled=1\n", "[MaxLot]\nC=1000\nF=-5\nD=2000\nT=abc\nO=12\nS=33\n");
     struct Case {
         const TCodeRow* rows;
         char session;
@@ -77,8 +77,8 @@ TEST_F(TradePadQuantities, LimitsFollowTheSetUpWithTheStockCapsAndTheSizeDefault
     };
     // 1000 is more than a stock order may hold; a negative value reads as none (a 16-bit read
     // would give the up-down a negative maximum); odd shares stop at 999.
-    for (const Case& c : {Case{nullptr, 'C', 499}, Case{nullptr, 'F', 499}, Case{OddLotRows, 'D', 999},
-                          Case{OddLotRows, 'L', 999}}) {
+    for (const Case& c :
+         {Case{nullptr, 'C', 499}, Case{nullptr, 'F', 499}, Case{OddLotRows, 'D', 999}, Case{OddLotRows, 'L', 999}}) {
         SCOPED_TRACE(c.session);
         if (c.rows)
             form->FillFromTable(form->ComboBox002, c.rows, nullptr);

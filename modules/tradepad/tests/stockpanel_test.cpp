@@ -265,8 +265,8 @@ TEST_F(TradePadStockPanel, PriceTypeButtonsByTheSession)
     EXPECT_EQ(form->Edit002->Text(), "");
     ShowTab(form, 0);
     form->Show();
-    ASSERT_TRUE(form->PanelStock->grab().save(
-        QCoreApplication::applicationDirPath() + "/tradepad-stock-price-buttons.png"));
+    ASSERT_TRUE(
+        form->PanelStock->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-stock-price-buttons.png"));
 }
 
 TEST_F(TradePadStockPanel, TheSymbolListButtonsFollowTheirBits)

@@ -16,9 +16,13 @@
 #include "endtoendfixture.h"
 
 #include "testsupport/certfixtures.h"
+#include "testsupport/localmarket/market.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDate>
+
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -314,6 +318,132 @@ TEST_F(RunCommandEndToEnd, TheFuturesTabShowsItsPanelInTheSideColour)
     EXPECT_TRUE(WaitFor([&] { return shows(buyColour); }))
         << Screen().pixelColor(sidePanel).name().toStdString() << Diagnostics();
     EXPECT_TRUE(Shot(8, "futures-stock-again"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// Futures layout B (FutPanelShowMode 2 in the root's order settings) with the demonstration
+// user's futures account: 期貨 lists 指數, 臺股期貨 and its near and next months; a double click
+// on the quantity drops the quantity picker, whose first cell writes one lot; 賣出 turns the
+// panel to the sell colour.
+TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
+{
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
+        << "\n[VenderProperty]\nFutPanelShowMode=2\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "futures-b-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("futures-b-"));
+
+    // Points of the order form: the futures tab; panel B's month and quantity boxes, its sell
+    // button and the side panel's background.
+    const QPoint futuresTab(frame.x + 60, frame.y + 626);
+    const QRect panelArea(frame.x + 250, frame.y + 610, 640, 50);
+    const QPoint months(frame.x + 698, frame.y + 621);
+    const QPoint quantity(frame.x + 831, frame.y + 621);
+    const QPoint futuresSell(frame.x + 272, frame.y + 646);
+    const QPoint sidePanel(frame.x + 294, frame.y + 634);
+    const QImage stockShown = Screen();
+
+    // 5. The futures account, the second in the account box's list, and the futures tab.
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_EQ(Click(futuresTab.x(), futuresTab.y()), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "futures-b-panel"));
+    // The months of 臺股期貨 dropped down: the near and the next month.
+    const QImage closed = Screen();
+    ASSERT_EQ(Click(months.x(), months.y()), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(closed, Screen(), QRect(months.x() - 60, months.y() + 10, 120, 40)); }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(5, "futures-b-months"));
+    ASSERT_EQ(Key("Escape"), 0);
+
+    // 6. A double click on the quantity drops the picker; its first cell writes one lot.
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(quantity.x()), QString::number(quantity.y()), "click",
+                           "--repeat", "2", "1"}),
+              0);
+    XWindow picker;
+    ASSERT_TRUE(WaitForWindow("選擇數量", picker)) << Diagnostics();
+    EXPECT_GT(picker.y, quantity.y()) << "under the quantity";
+    EXPECT_TRUE(Shot(6, "futures-b-picker"));
+    ASSERT_EQ(Click(picker.x + picker.width / 10, picker.y + picker.height / 8), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "選擇數量")
+                return false;
+        return true;
+    })) << Diagnostics();
+
+    // 7. 賣出 turns the panel to the sell colour.
+    ASSERT_EQ(Click(futuresSell.x(), futuresSell.y()), 0);
+    const QColor sellColour(0x4D, 0xA5, 0xFF);
+    EXPECT_TRUE(WaitFor([&] {
+        const QColor c = Screen().pixelColor(sidePanel);
+        return std::abs(c.red() - sellColour.red()) <= 2 && std::abs(c.green() - sellColour.green()) <= 2 &&
+            std::abs(c.blue() - sellColour.blue()) <= 2;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "futures-b-sell"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// Futures layout A with the futures account: the near TXF contract typed into the contract box
+// (the local market names it with the exchange's month letters), 賣出, then 市價 sends one lot at
+// market (IOC); F12 confirms it on the ticket and the local market fills the sell.
+TEST_F(RunCommandEndToEnd, OneFuturesLotAtMarketIsSoldAndFilled)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "futures-lot-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("futures-lot-"));
+
+    // The near month as the local market lists it: past its third Wednesday, the next.
+    const QDate today = QDate::currentDate();
+    int year = today.year();
+    int month = today.month();
+    if (today.day() > localmarket::ThirdWednesday(year, month)) {
+        month = month % 12 + 1;
+        year += month == 1;
+    }
+    const std::string nearCode = std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
+
+    const QPoint futuresTab(frame.x + 60, frame.y + 626);
+    const QRect panelArea(frame.x + 250, frame.y + 610, 520, 50);
+    const QPoint contract(frame.x + 519, frame.y + 621);
+    const QPoint quantity(frame.x + 721, frame.y + 621);
+    const QPoint futuresSell(frame.x + 272, frame.y + 646);
+    const QImage stockShown = Screen();
+
+    // 5. The futures account and the futures tab.
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_EQ(Click(futuresTab.x(), futuresTab.y()), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
+
+    // 6. The contract typed in lower case, one lot, 賣出.
+    ASSERT_EQ(Click(contract.x(), contract.y()), 0);
+    std::string typed = nearCode;
+    for (char& c : typed)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_EQ(Type(typed), 0);
+    ASSERT_EQ(Click(quantity.x(), quantity.y()), 0); // leaving the contract box resolves it
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(futuresSell.x(), futuresSell.y()), 0);
+    EXPECT_TRUE(Shot(6, "futures-lot-sell"));
+
+    // 7. 市價: the ticket shows the sell at market; F12 sends it and the market fills it.
+    ASSERT_EQ(Click(frame.x + 837, frame.y + 649), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "futures-lot-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; }))
+        << Diagnostics();
+    const std::string log = MarketLog();
+    const std::size_t fill = log.find("filled: " + nearCode);
+    EXPECT_NE(log.find(" S 1 at ", fill), std::string::npos) << log.substr(fill, 80);
+    EXPECT_TRUE(Shot(8, "futures-lot-filled"));
 
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
