@@ -277,6 +277,10 @@ bool TTAccountForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, s
     records::SymbolRecord* symbol = code.size() <= kMaxCodeLength ? FindOrderSymbolByKey(key) : nullptr;
     records::TQuoteSymbolRecord* quote = FindQuoteSymbol(key);
     if (!symbol) {
+        // Without messages (the saved state written as the window closes) an unknown contract
+        // is no contract: no question that would hold up the close.
+        if (show != 1)
+            return false;
         if (ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, false) != IDOK) {
             if (product && FutPanel && FutPanel->Enabled() && product->Visible() && product->Enabled())
                 product->SetFocus();

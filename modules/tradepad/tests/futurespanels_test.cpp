@@ -244,6 +244,23 @@ TEST_F(TradePadFuturesPanels, PanelBsChoiceComposesTheOrderOfTheChosenMonth)
     EXPECT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFH4")));
 }
 
+// The saved state, written as the window closes, composes panel B's contract without messages:
+// a month the order link does not know asks nothing that would hold up the close.
+TEST_F(TradePadFuturesPanels, TheSavedStateAsksNothingForAnUnknownContract)
+{
+    TTAccountForm* form = OpenFutures("2");
+    SelectRow(form->ComboBox105B, " ");
+    form->ComboBox107B->SetItemIndex(0);
+    form->ComboBox107BChange(form->ComboBox107B);
+    form->ComboBox103->Clear();
+    form->ComboBox103->SetItemIndex(form->ComboBox103->AddItem("202412"));
+    MessageBoxRecorder boxes(IDOK);
+    std::string text;
+    form->WriteTradeContents(text);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    EXPECT_EQ(text.find("BSTYPE="), std::string::npos) << text;
+}
+
 TEST_F(TradePadFuturesPanels, AMixedProductListSeparatesItsKindsAndTheSeparatorFillsNoMonths)
 {
     TTAccountForm* form = OpenFutures("2");

@@ -116,6 +116,35 @@ TEST_F(TradePadStockPanel, TradeMethodButtonsFindTheirMethodByName)
     EXPECT_EQ(methods->ItemIndex(), 0);
 }
 
+TEST_F(TradePadStockPanel, AnotherWindowsSidePresetsTheTradeMethodByTheSetUpsMode)
+{
+    TTAccountForm* form = OpenStock();
+    TComboBox* methods = form->ComboBox003;
+    methods->Clear();
+    for (const char* name : {"現股", "融資", "融券"})
+        methods->AddItem(name);
+    struct Case {
+        const char* mode;
+        char session;
+        std::int32_t side;
+        int chosen;
+    };
+    // Mode 2 by side (0 keeps the choice, 1 margin purchase, 2 short sale), odd shares cash;
+    // mode 1 always cash; any other mode keeps the choice.
+    for (const Case& c : {Case{"2", 'C', 1, 1}, Case{"2", 'C', 2, 2}, Case{"2", 'C', 0, 2}, Case{"1", 'C', 2, 0},
+                          Case{"0", 'C', 1, 0}, Case{"2", 'D', 2, 0}}) {
+        SCOPED_TRACE(std::string(c.mode) + c.session + std::to_string(c.side));
+        form->BSConvertPrice = c.mode;
+        if (c.session == 'D')
+            form->FillFromTable(form->ComboBox002, OddLotRows, nullptr);
+        SelectRow(form->ComboBox002, c.session);
+        if (c.session == 'D')
+            methods->SetItemIndex(2);
+        EXPECT_TRUE(form->PresetStockMethod(c.side));
+        EXPECT_EQ(methods->ItemIndex(), c.chosen);
+    }
+}
+
 TEST_F(TradePadStockPanel, TheTradingUnitOfTheTabsSymbol)
 {
     Store("Property", "NTCMode", "1");

@@ -434,7 +434,7 @@ TEST_F(RunCommandEndToEnd, OneFuturesLotAtMarketIsSoldAndFilled)
     // 7. 市價: the ticket shows the sell at market; F12 sends it and the market fills it.
     ASSERT_EQ(Click(frame.x + 837, frame.y + 649), 0);
     XWindow ticket;
-    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_TRUE(WaitForWindow("期貨委託確認", ticket)) << Diagnostics();
     EXPECT_TRUE(Shot(7, "futures-lot-ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
