@@ -54,6 +54,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(OrderPadHost::SetUp());
         // Index, stock and spread futures, the night session and the option groups, in this order.
+        // MXF's contract carries a month letter of its own (C for March), as some exchanges and
+        // the local market name theirs: panel B must order it by its served code.
         Pairs stockFutures = Product("2", "6", "CDF", "台積電期");
         stockFutures[4].second = "6";
         stockFutures.emplace_back(57, "1:0:2330:1");
@@ -68,7 +70,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Download(2, 2,
                                          {Named(Contract("TXFH4", "TXF", "202403", "20240320"), "台指03"),
                                           Named(Contract("TXFI4", "TXF", "202404", "20240417"), "台指04"),
-                                          Named(Contract("MXFH4", "MXF", "202403", "20240320"), "小台03"),
+                                          Named(Contract("MXFC4", "MXF", "202403", "20240320"), "小台03"),
                                           Named(Contract("TXF0", "TXQ", "0", "20240320"), "台指近月")}));
         ASSERT_NO_FATAL_FAILURE(
             Download(2, 5, {Named(Contract("TXFH4/I4", "TXS", "202403/04", "20240320"), "台指價差")}));
@@ -224,24 +226,38 @@ TEST_F(TradePadFuturesPanels, PanelBListsTheProductsOfItsGroupAndKind)
     }
 }
 
+// The chosen month's own served contract is ordered, whatever month letter its code carries.
 TEST_F(TradePadFuturesPanels, PanelBsChoiceComposesTheOrderOfTheChosenMonth)
 {
     TTAccountForm* form = OpenFutures("2");
     SelectRow(form->ComboBox105B, " ");
     form->ComboBox107B->SetItemIndex(0);
     form->ComboBox107BChange(form->ComboBox107B);
-    ASSERT_EQ(form->ComboBox103->Text(), "202403");
-    form->FuturesSide = 1;
-    form->FutQtyEdit->SetText("1");
-    // The market-price word, as the 市價 button writes it: the condition turns to IOC.
-    ASSERT_TRUE(form->PutMarketWord(2, "市價"));
-    MessageBoxRecorder boxes(IDOK);
-    records::TOrderInfoRecord record{};
-    ASSERT_TRUE(form->FillOrderInfo(record, nullptr, nullptr)) << boxes.Last().text;
-    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
-    EXPECT_STREQ(record.SymbolCode, "TXFH4");
-    EXPECT_STREQ(record.TimeInForce, "IOC");
-    EXPECT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFH4")));
+    struct Case {
+        const char* product;
+        const char* month;
+        const char* code;
+    };
+    for (const Case& c : {Case{"台指", "202403", "TXFH4"}, Case{"台指", "202404", "TXFI4"}, Case{"小台", "202403", "MXFC4"}}) {
+        SCOPED_TRACE(c.code);
+        form->ComboBox102B->SetItemIndex(form->ComboBox102B->IndexOf(c.product));
+        form->ComboBox102BChange(form->ComboBox102B);
+        form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf(c.month));
+        form->ComboBox103Change(form->ComboBox103);
+        ASSERT_EQ(form->ComboBox103->Text(), c.month);
+        form->FuturesSide = 1;
+        form->FutQtyEdit->SetText("1");
+        // The market-price word, as the 市價 button writes it: the condition turns to IOC.
+        ASSERT_TRUE(form->PutMarketWord(2, "市價"));
+        MessageBoxRecorder boxes(IDOK);
+        records::TOrderInfoRecord record{};
+        ASSERT_TRUE(form->FillOrderInfo(record, nullptr, nullptr)) << boxes.Last().text;
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+        EXPECT_STREQ(record.SymbolCode, c.code);
+        EXPECT_STREQ(record.TimeInForce, "IOC");
+        EXPECT_EQ(record.OrderSymbol, OrderSymbol(2, c.code));
+        EXPECT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, c.code)));
+    }
 }
 
 // The saved state, written as the window closes, composes panel B's contract without messages:
