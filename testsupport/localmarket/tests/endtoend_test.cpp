@@ -36,6 +36,20 @@ using e2e::Differs;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
 
+// The near TXF contract as the local market names it (its own month letters, A for January):
+// past the month's third Wednesday, the next month's.
+std::string NearTxfCode()
+{
+    const QDate today = QDate::currentDate();
+    int year = today.year();
+    int month = today.month();
+    if (today.day() > localmarket::ThirdWednesday(year, month)) {
+        month = month % 12 + 1;
+        year += month == 1;
+    }
+    return std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
+}
+
 class RunCommandEndToEnd : public e2e::TerminalRun {
 protected:
     void SetUp() override
@@ -325,7 +339,7 @@ TEST_F(RunCommandEndToEnd, TheFuturesTabShowsItsPanelInTheSideColour)
 // Futures layout B (FutPanelShowMode 2 in the root's order settings) with the demonstration
 // user's futures account: 期貨 lists 指數, 臺股期貨 and its near and next months; a double click
 // on the quantity drops the quantity picker, whose first cell writes one lot; 賣出 turns the
-// panel to the sell colour.
+// panel to the sell colour; 市價 sells the lot of the chosen month and the local market fills it.
 TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
 {
     std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
@@ -384,6 +398,22 @@ TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
     })) << Diagnostics();
     EXPECT_TRUE(Shot(7, "futures-b-sell"));
 
+    // 8. 市價 sends the lot of the near month the panel chose, ordered by the contract the order
+    // link served for it (the local market's month letters): F12 confirms it and the market
+    // fills the sell.
+    const std::string nearCode = NearTxfCode();
+    ASSERT_EQ(Click(frame.x + 955, frame.y + 649), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("期貨委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(8, "futures-b-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; }))
+        << Diagnostics();
+    const std::string log = MarketLog();
+    EXPECT_NE(log.find(" S 1 at ", log.find("filled: " + nearCode)), std::string::npos) << log;
+    EXPECT_TRUE(Shot(8, "futures-b-filled"));
+
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
@@ -395,15 +425,7 @@ TEST_F(RunCommandEndToEnd, OneFuturesLotAtMarketIsSoldAndFilled)
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "futures-lot-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("futures-lot-"));
 
-    // The near month as the local market lists it: past its third Wednesday, the next.
-    const QDate today = QDate::currentDate();
-    int year = today.year();
-    int month = today.month();
-    if (today.day() > localmarket::ThirdWednesday(year, month)) {
-        month = month % 12 + 1;
-        year += month == 1;
-    }
-    const std::string nearCode = std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
+    const std::string nearCode = NearTxfCode();
 
     const QPoint futuresTab(frame.x + 60, frame.y + 626);
     const QRect panelArea(frame.x + 250, frame.y + 610, 520, 50);
