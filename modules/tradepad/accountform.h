@@ -645,6 +645,25 @@ public:
     void SpeedButton7Click(TComponent* sender);
     void SpeedButton20Click(TComponent* sender);
     void ComboBox004Select(TComponent* sender);
+    // accountform_symbolentry.cpp: the stock symbol typed and left (resolved, index symbols
+    // refused, emerging codes sent to their tab, linked windows told), its recent list (20 items,
+    // newest first), the symbol box's change and the price edit's click.
+    void ComboBox004Exit(TComponent* sender);
+    void ComboBox004Change(TComponent* sender);
+    void AddRecentSymbol(TComboBox* combo, const std::string& text);
+    void Edit002Click(TComponent* sender);
+    // "code name" in code page 950, cut at 63 bytes without splitting a character.
+    static std::string SymbolDisplayText(const std::string& code, const std::string& name);
+    // Set by code that puts a symbol into the box by program: its next exit is not sent to the
+    // linked windows through the Sync path.
+    bool FSkipSymbolExit = false;
+    // Non-zero while a tab change runs: no symbol is sent to the linked windows meanwhile.
+    std::int32_t FTabChangeDepth = 0;
+    // Handlers of later groups the symbol entry runs; their groups fill them in. ClearStockHints
+    // answers true when it emptied the symbol box.
+    bool ClearStockHints(bool force);
+    void cbbName1Exit(TComponent* sender);
+    void LoadRecommendedBrokers();
     void ComboBox102BChange(TComponent* sender);
     void ComboBox105BChange(TComponent* sender);
     // accountform_futures.cpp: the rest of both futures layouts and the option product groups.

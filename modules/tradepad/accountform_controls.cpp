@@ -619,6 +619,10 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("SpeedButton10Click", &F::SpeedButton10Click),
                                                   formbuilder::Handler("SpeedButton20Click", &F::SpeedButton20Click),
                                                   formbuilder::Handler("ComboBox004Select", &F::ComboBox004Select),
+                                                  formbuilder::Handler("ComboBox004Exit", &F::ComboBox004Exit),
+                                                  formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
+                                                  formbuilder::Handler("Edit002Click", &F::Edit002Click),
+                                                  formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
                                                   formbuilder::Handler("PanelStockResize", &F::PanelStockResize)));
     InstallKeyHandlers();
 }

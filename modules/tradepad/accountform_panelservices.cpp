@@ -46,11 +46,6 @@ void TTAccountForm::ComboBox2Change(TComponent*)
     ComboBox2->SetTag(reinterpret_cast<std::intptr_t>(ComboBox2->SelectedObject()));
 }
 
-void TTAccountForm::ComboBox002ChangeEx(TComponent* sender)
-{
-    ComboBox002Change(sender);
-}
-
 void TTAccountForm::RadioButtonSimpleClick(TComponent*) { }
 
 void TTAccountForm::ApplySelectedAccount(bool flag)
@@ -83,6 +78,12 @@ void TTAccountForm::SelectAccountFromMessage(WPARAM, LPARAM) { }
 void TTAccountForm::ShowStockRiskNotes() { }
 void TTAccountForm::RefreshStockHint(bool) { }
 void TTAccountForm::RefreshEmergingHint(bool) { }
+bool TTAccountForm::ClearStockHints(bool)
+{
+    return false;
+}
+void TTAccountForm::cbbName1Exit(TComponent*) { }
+void TTAccountForm::LoadRecommendedBrokers() { }
 void TTAccountForm::ShowRiskControlHint() { }
 void TTAccountForm::ShowRiskControlDetail() { }
 void TTAccountForm::ShowReferencePriceLine(std::intptr_t) { }

@@ -3,8 +3,10 @@
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
+#include "common/contracts/orderconfig.h"
 #include "common/forms/synclist.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/updown.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
@@ -77,9 +80,216 @@ void TTAccountForm::ComboBox002Change(TComponent*)
     else
         DrawStockButtonsEx();
     SetQuantityLimits();
+    ComboBox002ChangeEx(ComboBox002);
 }
 
-void TTAccountForm::ComboBox003Change(TComponent*) { }
+namespace {
+
+// Slots of the order configuration's colour table the stock panel's sessions paint with.
+constexpr int kComboBoxEditSlot = 3;
+constexpr int kFixedSlot = 9;
+constexpr int kBitsSlot = 11;
+constexpr int kRealTimeBitsSlot = 13;
+// The order set-up item of the default quantity.
+constexpr BYTE kDefLotItem = 0;
+
+// Left of a control placed right after another, with a gap.
+template <typename A, typename B>
+void PlaceAfter(A* control, const B* before, int gap)
+{
+    control->SetLeft(before->Left() + before->Width() + gap);
+}
+
+} // namespace
+
+void TTAccountForm::ComboBox002ChangeEx(TComponent*)
+{
+    const int page = ActivePageNumber();
+    if (ComboBox002->ItemIndex() < 0 || (page != 0 && page != 6))
+        return;
+    PanelScaleOrder->SetVisible(ScaleOrderApplicable());
+    const char session = SelectedCode(ComboBox002);
+    if (session != 'C' && session != 'F' && session != 'D' && session != 'L')
+        return;
+    const bool regular = session == 'C';
+    const bool fixed = session == 'F';
+    const bool oddShares = session == 'D' || session == 'L';
+    // A session change while the panel is being cleared leaves what the clear keeps.
+    const bool keepEntries = FKeepQuantityOnce;
+
+    // 1. The per-session settings.
+    if (regular)
+        ComboBox002->SetItemIndex(0);
+    else if (fixed && ComboBox002->ItemCount() > 1)
+        ComboBox002->SetItemIndex(1);
+    const int slot = regular ? kComboBoxEditSlot : fixed ? kFixedSlot : session == 'D' ? kBitsSlot : kRealTimeBitsSlot;
+    if (const KMWCOLOR* colors = OrderConfig ? OrderConfig->GetKMWCOLORPtr() : nullptr) {
+        const TColor back = static_cast<TColor>(colors->Slots[slot]);
+        ComboBox002->SetColor(back);
+        ComboBox003->SetColor(back);
+        ComboBox004->SetColor(back);
+        Edit001->SetColor(back);
+        Edit002->SetColor(back);
+    }
+    if (!keepEntries) {
+        if (fixed)
+            Edit002->SetText(TextOr(LanguageText(3373), "定盤價"));
+        else
+            Edit002->Clear();
+    }
+    Edit002->SetReadOnly(fixed);
+    auto* pair = ComboBox1->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject())
+                                             : nullptr;
+    FillStockTradeTypes(fixed ? nullptr : pair);
+    if (oddShares && ComboBox003->ItemCount() > 0) {
+        ComboBox003->SetItemIndex(0);
+        ComboBox003Change(ComboBox003);
+    }
+    ComboBox003->SetEnabled(!oddShares || (session == 'L' && ComboBox003->ItemCount() > 1));
+    const bool stockFunctions = CfgCover->GetEnableStockFunction20200323();
+    const bool ceilFloor = CfgCover->GetCeilFloorButton();
+    const bool openClose = CfgCover->GetStkOpenCloseButton();
+    ComboBox005->SetVisible(regular);
+    if (regular)
+        ComboBox005->SetEnabled(stockFunctions);
+    BtnOrderFast->SetVisible(regular && stockFunctions && !ceilFloor);
+    if (!regular)
+        PanelScaleOrder->SetVisible(false);
+    Label17->SetCaption(oddShares ? TextOr(LanguageText(3388), "股") : TextOr(LanguageText(30196), "張"));
+
+    // 2. The row, left to right from the symbol picker.
+    QWidget* anchor = nullptr;
+    if (regular && !CondMode2On) {
+        PlaceAfter(ComboBox005, KVSpeedButton10, 0);
+        PlaceAfter(Label17, ComboBox005, 13);
+        PlaceAfter(Edit001, Label17, 1);
+        PlaceAfter(UpDown001, Edit001, 0);
+        anchor = UpDown001;
+    } else if (regular || fixed) {
+        PlaceAfter(Label17, KVSpeedButton10, 13);
+        PlaceAfter(Edit001, Label17, 1);
+        PlaceAfter(UpDown001, Edit001, 0);
+        anchor = UpDown001;
+    } else {
+        PlaceAfter(Edit001, KVSpeedButton10, 13);
+        PlaceAfter(UpDown001, Edit001, 0);
+        PlaceAfter(Label17, UpDown001, 0);
+        anchor = Label17;
+    }
+    const auto anchorLeft = [&] { return anchor->x() + anchor->width(); };
+    TSpeedButton* const flat[] = {SpeedButton5, SpeedButton6, SpeedButton7, SpeedButton20};
+    TSpeedButton* const methods[] = {SpeedButton8, SpeedButton9, SpeedButton10};
+    const auto onQuantityRow = [&](TSpeedButton* button) {
+        button->SetTop(Edit001->Top());
+        button->SetHeight(Edit001->Height());
+    };
+    const auto placeFlat = [&] {
+        int left = anchorLeft();
+        for (TSpeedButton* button : flat) {
+            button->SetLeft(left);
+            onQuantityRow(button);
+            left += button->Width();
+        }
+        if (regular) {
+            for (TSpeedButton* button : flat)
+                button->SetVisible(true);
+            SpeedButton20->SetVisible(stockFunctions);
+        }
+    };
+    bool pricePlaced = true;
+    if (ceilFloor && openClose) {
+        placeFlat();
+        for (int i = 0; i < 3; ++i) {
+            methods[i]->SetLeft(flat[i]->Left());
+            methods[i]->SetTop(Edit001->Top() + Edit001->Height() + 1);
+            methods[i]->SetHeight(Edit001->Height());
+            if (regular)
+                methods[i]->SetVisible(true);
+        }
+        PlaceAfter(Edit002, SpeedButton20, 0);
+    } else if (ceilFloor) {
+        placeFlat();
+        for (TSpeedButton* button : methods)
+            button->SetVisible(false);
+        PlaceAfter(Edit002, SpeedButton20, 0);
+    } else if (openClose) {
+        for (TSpeedButton* button : flat)
+            button->SetVisible(false);
+        int left = anchorLeft();
+        for (TSpeedButton* button : methods) {
+            button->SetLeft(left);
+            onQuantityRow(button);
+            left += button->Width();
+            if (regular)
+                button->SetVisible(true);
+        }
+        PlaceAfter(Edit002, SpeedButton10, 0);
+    } else {
+        for (TSpeedButton* button : flat)
+            button->SetVisible(false);
+        for (TSpeedButton* button : methods)
+            button->SetVisible(false);
+        pricePlaced = regular;
+        if (regular)
+            Edit002->SetLeft(anchorLeft() + 1);
+    }
+    if (pricePlaced) {
+        PlaceAfter(SpeedButton2, Edit002, 0);
+        PlaceAfter(Label6, SpeedButton2, 0);
+    }
+    if (regular) {
+        // The tab order after the symbol box: the condition box behind the price when the
+        // condition is asked for last, before the quantity otherwise.
+        if (CondMode2On) {
+            PlaceAfter(ComboBox005, Label6, 0);
+            QWidget::setTabOrder(ComboBox004, Edit001);
+            QWidget::setTabOrder(Edit001, UpDown001);
+            QWidget::setTabOrder(UpDown001, Edit002);
+            QWidget::setTabOrder(Edit002, ComboBox005);
+        } else {
+            QWidget::setTabOrder(ComboBox004, ComboBox005);
+            QWidget::setTabOrder(ComboBox005, Edit001);
+            QWidget::setTabOrder(Edit001, UpDown001);
+            QWidget::setTabOrder(UpDown001, Edit002);
+        }
+    }
+
+    // 3. The session's default quantity.
+    const std::string letter(1, regular ? 'C' : fixed ? 'F' : 'D');
+    const int lots = StrToIntDef(Trim(OrderSetupValue(kDefLotItem, letter.c_str())), 0);
+    if (!keepEntries) {
+        if (lots >= 1)
+            Edit001->SetText(std::to_string(lots));
+        else if (lots == 0 && regular)
+            Edit001->Clear();
+    }
+    SymbolChanged();
+}
+
+void TTAccountForm::ComboBox003Change(TComponent*)
+{
+    if (ComboBox003->ItemIndex() >= 0 && PageControl1->ActivePage() == TabSheet1 && SelectedCode(ComboBox003) == '7' &&
+        StockDayTradeMode == 1)
+        KVSpeedButton4Click(KVSpeedButton4);
+    switch (CfgCover->GetHintType()) {
+    case 1:
+        ShowRiskControlHint();
+        break;
+    case 2:
+        ShowReferencePriceLine(ComboBox004->Tag());
+        break;
+    case 3:
+        if (ChildStatus == 4)
+            ShowRiskControlDetail();
+        ShowReferencePriceLine(ComboBox004->Tag());
+        break;
+    case 4:
+        ShowStockRiskNotes();
+        break;
+    default:
+        break;
+    }
+}
 
 void TTAccountForm::SelectTradeMethod(int row)
 {

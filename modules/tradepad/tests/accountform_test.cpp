@@ -120,11 +120,12 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walk.push_back(focusName());
     }
-    // Symbol, quantity, price, trade type, stock type, the sides, time in force, then on to the
-    // account bar (the side cover is hidden while a side may be preset).
+    // The regular session asks the time in force right after the symbol (the condition is not
+    // asked last): symbol, time in force, quantity, price, trade type, stock type, the sides,
+    // then on to the account bar (the side cover is hidden while a side may be preset).
     EXPECT_EQ(walk,
-              (std::vector<std::string>{"Edit001", "Edit002", "ComboBox002", "ComboBox003", "KVSpeedButton3",
-                                        "KVSpeedButton4", "ComboBox005", "ComboBox1"}));
+              (std::vector<std::string>{"ComboBox005", "Edit001", "Edit002", "ComboBox002", "ComboBox003",
+                                        "KVSpeedButton3", "KVSpeedButton4", "ComboBox1"}));
 }
 
 // Events of the design whose handlers are not written yet: each is a control that looks live and
@@ -140,9 +141,8 @@ TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
                                            "BtnScaleSetupClick", "Button99Click",
                                            "CheckBoxCondClick", "ColorButtonBuyClick",
                                            "ColorButtonSellClick", "ComboBox003DrawItem",
-                                           "ComboBox004Change", "ComboBox004Exit",
                                            "ComboBox004KeyUp",
-                                           "ComboBox005Change", "ComboBox005DrawItem",
+                                           "ComboBox005DrawItem",
                                            "ComboBox101ADrawItem", "ComboBox101BDrawItem",
                                            "ComboBox102BDrawItem",
                                            "ComboBox200DrawItem",
@@ -156,7 +156,6 @@ TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
                                            "ComboBox512Change", "ComboBox513Change",
                                            "ComboBox602Exit",
                                            "ComboBoxScaleItemChange",
-                                           "Edit002Click",
                                            "Edit102Click", "Edit1KeyDown",
                                            "Edit202Change",
                                            "Edit202Click", "Edit202Enter",
