@@ -191,6 +191,10 @@ void TTAccountForm::ComboBox002ChangeEx(TComponent*)
             left += button->Width();
         }
         if (regular) {
+            // A session applied while the order link was still off line drew no faces: a
+            // button is never shown blank.
+            if (SpeedButton5->icon().isNull())
+                DrawStockButtonsEx();
             for (TSpeedButton* button : flat)
                 button->SetVisible(true);
             SpeedButton20->SetVisible(stockFunctions);
@@ -268,7 +272,7 @@ void TTAccountForm::ComboBox002ChangeEx(TComponent*)
 
 void TTAccountForm::ComboBox003Change(TComponent*)
 {
-    if (ComboBox003->ItemIndex() >= 0 && PageControl1->ActivePage() == TabSheet1 && SelectedCode(ComboBox003) == '7' &&
+    if (ComboBox003->ItemIndex() >= 0 && PageControl1->ActivePage() == TabSheet1 && SelectedRowCode(ComboBox003) == "7" &&
         StockDayTradeMode == 1)
         KVSpeedButton4Click(KVSpeedButton4);
     switch (CfgCover->GetHintType()) {

@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         PadHost::SetUp();
+        BeforeOrderLink();
         for (const char* part :
              {"CommonLib/BookKeep.so", "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so"})
             ASSERT_TRUE(Root.CopyFromBuildRoot(part)) << part;
@@ -42,6 +43,9 @@ protected:
         Download(2, 2, {Contract("TXFH4", "TXF", "202403", "20240320")});
         Download(2, 3, {Option("TXO18000C4", "202403", "18000", "C"), Option("TXO18000O4", "202403", "18000", "P")});
     }
+
+    // Files of the root the libraries read as they load (the order set-up), written here.
+    virtual void BeforeOrderLink() { }
 
     void TearDown() override
     {
