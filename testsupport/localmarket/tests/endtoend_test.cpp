@@ -5,10 +5,11 @@
 // logs in; the frame opens with the board, whose rows move with the market; the order log-in
 // from the tray menu logs the same user in to the order side, and the order form lists its
 // account, and the market's state shows in "股市狀態"; the order settings from the tray menu
-// apply to the order form and close leaving the settings files as they were; a buy typed into the order form is
-// confirmed on its ticket with F12, its report pops up at the bottom left ("委託回報"), the market
-// fills it and the fill pops up at the bottom right ("成交回報"), both closing after their
-// countdown; DeskHost then closes in order (exit code 0).
+// apply to the order form and close leaving the settings files as they were; a buy of 2330 at its
+// limit up (the 漲停 button) typed into the order form is confirmed on its ticket with F12, its
+// report pops up at the bottom left ("委託回報"), the market fills it and the fill pops up at the
+// bottom right ("成交回報"), both closing after their countdown; DeskHost then closes in order
+// (exit code 0).
 // A picture of the screen is saved at each step
 // (build/tests/e2e-<n>-<step>.png). The same day with signing accounts: the buy is signed with
 // the user's store certificate and the market verifies it. Skipped only where the X tools are
@@ -216,14 +217,24 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     })) << Diagnostics();
     EXPECT_EQ(settingsBefore, orderSettings());
 
-    // 5. A buy of one lot of 2330 at 1100, above the market, placed from the order form.
+    // 5. A buy of one lot of 2330 at its limit up, placed from the order form. Left, the symbol
+    // box resolves the typed code ("2330 台積電") and the trading unit shows at the right
+    // ("交易單位：1000股"); the regular session's row puts the time in force before the lots
+    // and the limit-up, last and limit-down buttons between the lots and the price.
+    const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
+    const QRect priceBox(frame.x + 937, frame.y + 613, 76, 18);
+    const QImage noSymbol = Screen();
     ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
     ASSERT_EQ(Type("2330"), 0);
-    ASSERT_EQ(Key("Tab"), 0); // on to the lots
+    ASSERT_EQ(Key("Tab"), 0); // leaves it for the time in force
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), unitLine); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, shotTag + "symbol"));
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("1"), 0);
-    ASSERT_EQ(Click(frame.x + 875, frame.y + 622), 0); // the price
-    ASSERT_EQ(Type("1100"), 0);
+    const QImage noPrice = Screen();
+    ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停 writes the limit-up price
+    EXPECT_TRUE(WaitFor([&] { return Differs(noPrice, Screen(), priceBox); })) << Diagnostics();
     EXPECT_TRUE(Shot(5, shotTag + "order"));
     ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
 
