@@ -929,6 +929,19 @@ public:
     void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
     void MDIChildKeyPress(TComponent* sender, char& key);
     void MDIChildMouseWheel(TComponent* sender, TShiftState shift, int wheelDelta, bool& handled);
+    // accountform_toppanelkeys.cpp: the panels' own keys, a table of actions by control name for
+    // each key, and the form's short cuts of the stock side buttons and the stock price.
+    void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    void MDIChildShortCut(WORD key, TShiftState shift, bool& handled);
+    // The focus moved on (forward) or back in tab order.
+    void NextControl(bool forward);
+    void StockQuantityStep(TComponent* sender);
+    void DerivativeQuantityStep(TEdit* edit, char market);
+    // Enter or Right in the stock price: on to the condition when it is asked last, else the order.
+    void StockPriceEnter(TComponent* sender);
+    bool IsPriceBox(const TComponent* control) const;
+    // M: the market word (or the stock limit by the panel's side colour), then the order.
+    void HotKeyMarketOrder(TComponent* sender, WORD& key);
     // When the product tabs take the focus: the active tab's place among the visible tabs.
     void PageControl1Enter(TComponent* sender);
     // The place PageControl1Enter worked out, and the visible tabs counted on applying an account.

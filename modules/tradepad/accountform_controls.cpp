@@ -623,6 +623,8 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
                                                   formbuilder::Handler("Edit002Click", &F::Edit002Click),
                                                   formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
+                                                  formbuilder::Handler("TopPanelKeyDown", &F::TopPanelKeyDown),
                                                   formbuilder::Handler("PanelStockResize", &F::PanelStockResize)));
     InstallKeyHandlers();
+    OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { MDIChildShortCut(key, shift, handled); };
 }

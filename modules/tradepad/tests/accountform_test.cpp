@@ -171,7 +171,6 @@ TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
                                            "SpeedButton4Click",
                                            "SpeedButton601Click",
                                            "SpeedButton602Click",
-                                           "TopPanelKeyDown",
                                            "cbbBS1Change",
                                            "cbbName1Change", "cbbName1Exit",
                                            "cbbName1Select", "cbbShare1Change",
