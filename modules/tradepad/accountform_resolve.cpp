@@ -250,8 +250,8 @@ bool TTAccountForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, s
     // A month item the order link filled carries its own contract: its code is the exchange's,
     // whatever month letters that exchange uses. Composing from the month's text is only for a
     // month no served contract stands behind.
-    if (auto* served = month && month->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(month->SelectedObject())
-                                                        : nullptr) {
+    if (auto* served =
+            month && month->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(month->SelectedObject()) : nullptr) {
         if (product && product->Tag() != reinterpret_cast<std::intptr_t>(served)) {
             records::TQuoteSymbolRecord* quote = FindQuoteSymbol(served->Key);
             if (quote && bookkeep::ActivateSymbol)

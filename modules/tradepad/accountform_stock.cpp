@@ -138,8 +138,8 @@ void TTAccountForm::ComboBox002ChangeEx(TComponent*)
             Edit002->Clear();
     }
     Edit002->SetReadOnly(fixed);
-    auto* pair = ComboBox1->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject())
-                                             : nullptr;
+    auto* pair =
+        ComboBox1->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()) : nullptr;
     FillStockTradeTypes(fixed ? nullptr : pair);
     if (oddShares && ComboBox003->ItemCount() > 0) {
         ComboBox003->SetItemIndex(0);
@@ -272,8 +272,8 @@ void TTAccountForm::ComboBox002ChangeEx(TComponent*)
 
 void TTAccountForm::ComboBox003Change(TComponent*)
 {
-    if (ComboBox003->ItemIndex() >= 0 && PageControl1->ActivePage() == TabSheet1 && SelectedRowCode(ComboBox003) == "7" &&
-        StockDayTradeMode == 1)
+    if (ComboBox003->ItemIndex() >= 0 && PageControl1->ActivePage() == TabSheet1 &&
+        SelectedRowCode(ComboBox003) == "7" && StockDayTradeMode == 1)
         KVSpeedButton4Click(KVSpeedButton4);
     switch (CfgCover->GetHintType()) {
     case 1:

@@ -28,7 +28,8 @@ namespace {
 constexpr std::size_t kDisplayTextBytes = 63;
 constexpr std::uint16_t kEmergingSubExchange = 4;
 
-const char* const EmergingQuestion = "欲下興櫃股票請選擇《興櫃類別》\n現在切換到興櫃下單請按『是(Y)』\n回到上市/櫃下單請按『否(N)』 ";
+const char* const EmergingQuestion =
+    "欲下興櫃股票請選擇《興櫃類別》\n現在切換到興櫃下單請按『是(Y)』\n回到上市/櫃下單請按『否(N)』 ";
 
 records::TQuoteSymbolRecord* QuoteOf(records::TSymbolKey key)
 {
@@ -45,7 +46,8 @@ std::string DisplayTextOf(records::TQuoteSymbolRecord* quote, records::SymbolRec
 {
     if (quote) {
         TSymbol q(quote);
-        return TTAccountForm::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes, q.GetText(fields::NAME).bytes);
+        return TTAccountForm::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
+                                                q.GetText(fields::NAME).bytes);
     }
     TOrdSym order(symbol);
     return TTAccountForm::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, order.GetName().bytes);

@@ -232,8 +232,8 @@ struct TMarketTarget {
 
 bool TTAccountForm::IsPriceBox(const TComponent* control) const
 {
-    for (const TComponent* box : std::initializer_list<const TComponent*>{Edit002, FutPriceEdit, Edit102B, Edit202,
-                                                                          Edit303, Edit304, Edit502})
+    for (const TComponent* box :
+         std::initializer_list<const TComponent*>{Edit002, FutPriceEdit, Edit102B, Edit202, Edit303, Edit304, Edit502})
         if (box && box == control)
             return true;
     return false;
@@ -253,7 +253,8 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
             otherwise();
     };
     auto* combo = dynamic_cast<TComboBox*>(sender);
-    const bool choiceBox = sender == ComboBox002 || sender == ComboBox003 || (sender == ComboBox005 && !CondMode2MouseOnly);
+    const bool choiceBox =
+        sender == ComboBox002 || sender == ComboBox003 || (sender == ComboBox005 && !CondMode2MouseOnly);
     const auto pickRow = [&](int row) {
         static_cast<QComboBox*>(combo)->hidePopup();
         key = 0;

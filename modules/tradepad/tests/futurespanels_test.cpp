@@ -238,7 +238,8 @@ TEST_F(TradePadFuturesPanels, PanelBsChoiceComposesTheOrderOfTheChosenMonth)
         const char* month;
         const char* code;
     };
-    for (const Case& c : {Case{"台指", "202403", "TXFH4"}, Case{"台指", "202404", "TXFI4"}, Case{"小台", "202403", "MXFC4"}}) {
+    for (const Case& c :
+         {Case{"台指", "202403", "TXFH4"}, Case{"台指", "202404", "TXFI4"}, Case{"小台", "202403", "MXFC4"}}) {
         SCOPED_TRACE(c.code);
         form->ComboBox102B->SetItemIndex(form->ComboBox102B->IndexOf(c.product));
         form->ComboBox102BChange(form->ComboBox102B);

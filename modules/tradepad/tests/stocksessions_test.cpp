@@ -94,8 +94,8 @@ TEST_F(TradePadStockSessions, TheRowIsLaidOutBySessionButtonsAndConditionPlace)
         bool condLast;
     };
     const Case cases[] = {
-        {'C', true, false, false}, {'C', true, true, false}, {'C', false, true, false}, {'C', false, false, false},
-        {'C', true, false, true},  {'F', true, false, false}, {'D', true, true, false}, {'L', false, false, false},
+        {'C', true, false, false}, {'C', true, true, false},  {'C', false, true, false}, {'C', false, false, false},
+        {'C', true, false, true},  {'F', true, false, false}, {'D', true, true, false},  {'L', false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.session) + (c.ceilFloor ? " CF" : "") + (c.openClose ? " OC" : "") +
@@ -218,8 +218,8 @@ protected:
 TEST_P(TradePadStockDefaultLots, TheDefaultQuantityBySessionAndWhileClearing)
 {
     const DefaultLotCase& c = GetParam();
-    for (const auto& [session, after] : {std::pair{'C', c.afterC}, std::pair{'F', c.afterF}, std::pair{'D', c.afterD},
-                                         std::pair{'L', c.afterD}}) {
+    for (const auto& [session, after] :
+         {std::pair{'C', c.afterC}, std::pair{'F', c.afterF}, std::pair{'D', c.afterD}, std::pair{'L', c.afterD}}) {
         SCOPED_TRACE(session);
         TTAccountForm* form = OpenSession(session);
         form->Edit001->SetText("5");

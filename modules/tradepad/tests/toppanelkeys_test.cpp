@@ -40,7 +40,8 @@ protected:
     static void Focus(QWidget* control)
     {
         control->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(plat::test::PumpUntil([control] { return control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()); }));
+        ASSERT_TRUE(plat::test::PumpUntil(
+            [control] { return control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()); }));
     }
 
     // The control a focused inner editor belongs to.

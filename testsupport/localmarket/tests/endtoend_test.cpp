@@ -419,8 +419,7 @@ TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
     EXPECT_TRUE(Shot(8, "futures-b-ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
-    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; }))
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; })) << Diagnostics();
     const std::string log = MarketLog();
     EXPECT_NE(log.find(" S 1 at ", log.find("filled: " + nearCode)), std::string::npos) << log;
     EXPECT_TRUE(Shot(8, "futures-b-filled"));
