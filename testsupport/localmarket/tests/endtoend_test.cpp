@@ -480,6 +480,41 @@ TEST_F(RunCommandEndToEnd, OneFuturesLotAtMarketIsSoldAndFilled)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// The stock order from the keyboard alone: "2330" typed into the symbol box and Enter (the box
+// resolves it and the trading unit shows); Enter walks on through the time in force to the lots
+// and the price, and Enter on the price presses 下單; F12 confirms the ticket and the local market
+// fills the buy.
+TEST_F(RunCommandEndToEnd, AStockBuyTypedAndWalkedWithEnterIsFilled)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "keys-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("keys-"));
+
+    const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
+    const QImage noSymbol = Screen();
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), unitLine); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "keys-symbol"));
+    ASSERT_EQ(Key("Return"), 0); // past the time in force to the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Key("Return"), 0); // the lots checked, on to the price
+    ASSERT_EQ(Type("1100"), 0);
+    EXPECT_TRUE(Shot(5, "keys-order"));
+    ASSERT_EQ(Key("Return"), 0); // 下單
+
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "keys-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 B") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "keys-filled"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace endtoend_test
