@@ -52,6 +52,7 @@ class COrderLayoutCover;
 class COrderSetupCfgCover;
 class QColor;
 class QPainter;
+class QRect;
 class QResizeEvent;
 class TBitBtn;
 class TBookKeepInterface;
@@ -645,6 +646,9 @@ public:
     void SpeedButton7Click(TComponent* sender);
     void SpeedButton20Click(TComponent* sender);
     void ComboBox004Select(TComponent* sender);
+    // The trade-method and condition rows: day trades and IOC/FOK on their own background.
+    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     // accountform_symbolentry.cpp: the stock symbol typed and left (resolved, index symbols
     // refused, emerging codes sent to their tab, linked windows told), its recent list (20 items,
     // newest first), the symbol box's change and the price edit's click.

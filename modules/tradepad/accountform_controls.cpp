@@ -624,6 +624,8 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("Edit002Click", &F::Edit002Click),
                                                   formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
                                                   formbuilder::Handler("TopPanelKeyDown", &F::TopPanelKeyDown),
+                                                  formbuilder::Handler("ComboBox003DrawItem", &F::ComboBox003DrawItem),
+                                                  formbuilder::Handler("ComboBox005DrawItem", &F::ComboBox005DrawItem),
                                                   formbuilder::Handler("PanelStockResize", &F::PanelStockResize)));
     InstallKeyHandlers();
     OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { MDIChildShortCut(key, shift, handled); };

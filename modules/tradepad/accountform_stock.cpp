@@ -500,6 +500,53 @@ void TTAccountForm::SpeedButton20Click(TComponent*)
         Edit002->SetFocus();
 }
 
+// ---- the trade-method and condition rows ----
+
+namespace {
+
+const QColor DayTradeRowBack(128, 255, 128);
+const QColor TimeInForceRowBack(255, 255, 128);
+
+// One row in the box's font at the row's height: white on the selection, black elsewhere, on
+// the given background (none: the box's own).
+void PaintChoiceRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state,
+                    const QColor* back)
+{
+    const bool selected = (state & odSelected) != 0;
+    const QPalette& palette = combo->palette();
+    canvas.fillRect(rect, selected ? palette.color(QPalette::Highlight) : back ? *back : palette.color(QPalette::Base));
+    QFont font = combo->font();
+    font.setPixelSize(rect.height() > 0 ? rect.height() : 1);
+    canvas.setFont(font);
+    canvas.setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
+    canvas.save();
+    canvas.setClipRect(rect);
+    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
+    canvas.restore();
+}
+
+} // namespace
+
+void TTAccountForm::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                        unsigned state)
+{
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || index < 0)
+        return;
+    const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(index));
+    const bool dayTrade = row && row->Code[0] == '7';
+    PaintChoiceRow(combo, canvas, index, rect, state, dayTrade ? &DayTradeRowBack : nullptr);
+}
+
+void TTAccountForm::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                        unsigned state)
+{
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || index < 0)
+        return;
+    PaintChoiceRow(combo, canvas, index, rect, state, index == 1 || index == 2 ? &TimeInForceRowBack : nullptr);
+}
+
 // ---- the stock symbol chosen from its list ----
 
 void TTAccountForm::ComboBox004Select(TComponent*)

@@ -19,6 +19,8 @@
 #include "testsupport/testkit.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
 #include <string>
@@ -348,6 +350,38 @@ TEST_F(TradePadStockSessions, TheDisplayTextIsCutWithoutSplittingACharacter)
     // An odd start puts the cut one byte short.
     EXPECT_EQ(TTAccountForm::SymbolDisplayText("23300", longName).size(), 62u);
     EXPECT_EQ(TTAccountForm::SymbolDisplayText("2330", name), "2330 " + name);
+}
+
+// The two small boxes' rows as they are painted: unselected day-trade rows light green, IOC and
+// FOK light yellow, a selected row on the selection colour.
+TEST_F(TradePadStockSessions, DayTradeAndTimeInForceRowsHaveTheirOwnBackground)
+{
+    Store("Property", "StockDayTrade", "2");
+    TTAccountForm* form = OpenSession('C');
+    const auto paint = [](TComboBox* combo, int index, unsigned state) {
+        QImage row(60, 16, QImage::Format_RGB32);
+        row.fill(Qt::magenta);
+        QPainter canvas(&row);
+        combo->DrawItem(canvas, index, QRect(0, 0, 60, 16), state);
+        canvas.end();
+        // The far corner, away from the text.
+        return row.pixelColor(59, 15);
+    };
+    TComboBox* methods = form->ComboBox003;
+    methods->Clear();
+    static const TCodeRow cash = {"0", "現股"};
+    static const TCodeRow dayTrade = {"7", "現沖"};
+    methods->AddItem("現股", const_cast<TCodeRow*>(&cash));
+    methods->AddItem("現沖", const_cast<TCodeRow*>(&dayTrade));
+    EXPECT_EQ(paint(methods, 1, 0), QColor(128, 255, 128));
+    EXPECT_NE(paint(methods, 0, 0), QColor(128, 255, 128));
+    EXPECT_NE(paint(methods, 0, 0), QColor(Qt::magenta));
+    EXPECT_EQ(paint(methods, 1, odSelected), methods->palette().color(QPalette::Highlight));
+    ASSERT_EQ(form->ComboBox005->ItemCount(), 3);
+    EXPECT_NE(paint(form->ComboBox005, 0, 0), QColor(255, 255, 128));
+    EXPECT_EQ(paint(form->ComboBox005, 1, 0), QColor(255, 255, 128));
+    EXPECT_EQ(paint(form->ComboBox005, 2, 0), QColor(255, 255, 128));
+    EXPECT_EQ(paint(form->ComboBox005, 2, odSelected), form->ComboBox005->palette().color(QPalette::Highlight));
 }
 
 } // namespace
