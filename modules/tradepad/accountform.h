@@ -34,6 +34,7 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/mousebutton.h"
 
 #include <array>
 #include <cmath>
@@ -43,6 +44,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBITBTNCOLORHOOK;
@@ -50,7 +52,9 @@ class FormatArg;
 class COrderCfgTypeCover;
 class COrderLayoutCover;
 class COrderSetupCfgCover;
+class QColor;
 class QPainter;
+class QRect;
 class QResizeEvent;
 class TBitBtn;
 class TBookKeepInterface;
@@ -604,6 +608,36 @@ public:
     void ApplySymbolListButtons();
     void SetQuantityLimits();
     void SetDefaultQuantity(TEdit* edit);
+    // accountform_quantities.cpp: the keep-once rule of a clear (a handler that writes the default
+    // quantity after a programmatic change calls KeepQuantityWhileClearing first), the order
+    // set-up reads, and the handlers the quantity edits and their up-downs share.
+    bool FKeepQuantityOnce = false;
+    bool FClearing = false;
+    // The emerging quantity's select-once marker (the stock one is QuantitySelectionLength).
+    std::int32_t FEmgQtySelLen = 0;
+    void KeepQuantityWhileClearing();
+    bool DefaultLotEnabled();
+    std::string OrderSetupValue(BYTE item, const char* key);
+    void Edit001DblClick(TComponent* sender);
+    void edtUnit1DblClick(TComponent* sender);
+    void Edit101DblClick(TComponent* sender);
+    void Edit501DblClick(TComponent* sender);
+    void Edit301DblClick(TComponent* sender);
+    // The arrow pressed (a TUDBtnType) plays no part.
+    void UpDownClickEx(TComponent* sender, int button);
+    std::int32_t* SelectOnceMarker(TEdit* edit);
+    void QuantityMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void QuantityExit(TComponent* sender);
+    void Edit001MouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    // Caps a futures or option quantity by the product's per-order limit.
+    void CapQuantity(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown);
+    void Edit101AChange(TComponent* sender);
+    void Edit101BChange(TComponent* sender);
+    void Edit201Change(TComponent* sender);
+    void Edit501Change(TComponent* sender);
+    void Edit102Change(TComponent* sender);
+    // accountform_quantitypicker.cpp: the quantity picker under an edit; true when it was shown.
+    bool VolumnEditClick(TEdit* edit);
     void FillOptionProducts(const TItemList& products, TComboBox* combo);
     void FillFuturesProducts(const TItemList& products, TComboBox* combo);
     void FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
@@ -619,8 +653,80 @@ public:
     void ComboBox1Change(TComponent* sender);
     void ComboBox002Change(TComponent* sender);
     void ComboBox003Change(TComponent* sender);
+    // accountform_stock.cpp: the trade-method quick buttons (by the method's current name, row
+    // 0 cash, 1 margin purchase, 2 short sale of the trade-method table), the preset of another
+    // window's side, the default session, the trading unit and the price-type buttons.
+    static std::string TradeMethodName(int row);
+    void SelectTradeMethod(int row);
+    void SpeedButton9Click(TComponent* sender);
+    void SpeedButton10Click(TComponent* sender);
+    bool PresetStockMethod(std::int32_t side);
+    void SelectDefaultStockSession();
+    void DrawStockButtons();
+    void DrawStockButtonsEx();
+    void PaintPriceButton(TSpeedButton* button, const std::string& text, const QColor& face);
+    void ShowMarketButton();
+    // The quote symbol of the resolved stock (any sub-exchange), or null.
+    records::TQuoteSymbolRecord* StockQuoteSymbol();
+    void PutPriceWord(int textNumber, const char* fallback);
+    void SpeedButton5Click(TComponent* sender);
+    void SpeedButton6Click(TComponent* sender);
+    void SpeedButton7Click(TComponent* sender);
+    void SpeedButton20Click(TComponent* sender);
+    void ComboBox004Select(TComponent* sender);
+    // The trade-method and condition rows: day trades and IOC/FOK on their own background.
+    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    // accountform_symbolentry.cpp: the stock symbol typed and left (resolved, index symbols
+    // refused, emerging codes sent to their tab, linked windows told), its recent list (20 items,
+    // newest first), the symbol box's change and the price edit's click.
+    void ComboBox004Exit(TComponent* sender);
+    void ComboBox004Change(TComponent* sender);
+    void AddRecentSymbol(TComboBox* combo, const std::string& text);
+    void Edit002Click(TComponent* sender);
+    // "code name" in code page 950, cut at 63 bytes without splitting a character.
+    static std::string SymbolDisplayText(const std::string& code, const std::string& name);
+    // Set by code that puts a symbol into the box by program: its next exit is not sent to the
+    // linked windows through the Sync path.
+    bool FSkipSymbolExit = false;
+    // Non-zero while a tab change runs: no symbol is sent to the linked windows meanwhile.
+    std::int32_t FTabChangeDepth = 0;
+    // Handlers of later groups the symbol entry runs; their groups fill them in. ClearStockHints
+    // answers true when it emptied the symbol box.
+    bool ClearStockHints(bool force);
+    void cbbName1Exit(TComponent* sender);
+    void LoadRecommendedBrokers();
     void ComboBox102BChange(TComponent* sender);
     void ComboBox105BChange(TComponent* sender);
+    // accountform_futures.cpp: the rest of both futures layouts and the option product groups.
+    void ComboBox105Change(TComponent* sender);
+    void ComboBox102Change(TComponent* sender);
+    void ComboBox102Exit(TComponent* sender);
+    void ComboBox105BChangeEx();
+    void ComboBox107BChange(TComponent* sender);
+    void ComboBox102BExit(TComponent* sender);
+    void ComboBox103Change(TComponent* sender);
+    void ComboBox299Change(TComponent* sender);
+    void ComboBox599Change(TComponent* sender);
+    void SwitchFuturesProductGroup();
+    void FillFuturesProductsByGroup();
+    // The lookup code of a typed contract (CP950): up to the first blank, ASCII letters in upper
+    // case, the two bytes of a double-byte character as they stand.
+    static std::string FuturesLookupCode(const std::string& cp950);
+    // A contract as its combo lists it: the name alone for a settlement month "0", else code and
+    // name (from the quote record when there is one).
+    static std::string ContractDisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecord* contract);
+    // The day-trade row ("Y") of the position combo, its item's index (-1 absent), shown or not.
+    const TCodeRow* FuturesDayTradeRow();
+    int DayTradeItemIndex();
+    void ShowDayTradeItem(bool shown);
+    // Selects the position item DefaultFutStoreType names, else item 0.
+    void SelectDefaultPosition();
+    void SetPriceLabel(TLabel* label, bool spread);
+    // Panel A's contract items of the kind not shown (single contracts, spreads).
+    std::vector<std::pair<std::string, void*>> FFutSingleItems;
+    std::vector<std::pair<std::string, void*>> FFutSpreadItems;
+    const TCodeRow* FDayTradeRow = nullptr;
     void ComboBox200Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
     void ComboBox500Change(TComponent* sender);
@@ -884,6 +990,19 @@ public:
     void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
     void MDIChildKeyPress(TComponent* sender, char& key);
     void MDIChildMouseWheel(TComponent* sender, TShiftState shift, int wheelDelta, bool& handled);
+    // accountform_toppanelkeys.cpp: the panels' own keys, a table of actions by control name for
+    // each key, and the form's short cuts of the stock side buttons and the stock price.
+    void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    void MDIChildShortCut(WORD key, TShiftState shift, bool& handled);
+    // The focus moved on (forward) or back in tab order.
+    void NextControl(bool forward);
+    void StockQuantityStep(TComponent* sender);
+    void DerivativeQuantityStep(TEdit* edit, char market);
+    // Enter or Right in the stock price: on to the condition when it is asked last, else the order.
+    void StockPriceEnter(TComponent* sender);
+    bool IsPriceBox(const TComponent* control) const;
+    // M: the market word (or the stock limit by the panel's side colour), then the order.
+    void HotKeyMarketOrder(TComponent* sender, WORD& key);
     // When the product tabs take the focus: the active tab's place among the visible tabs.
     void PageControl1Enter(TComponent* sender);
     // The place PageControl1Enter worked out, and the visible tabs counted on applying an account.

@@ -6,8 +6,6 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 
-void TTAccountForm::FillOptionProductGroups() { }
-
 void TTAccountForm::FillOptionProducts(const TItemList& products, TComboBox* combo)
 {
     combo->Clear();

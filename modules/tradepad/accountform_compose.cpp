@@ -6,6 +6,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/composeslots.h"
 
+#include "common/base/utilityroutines.h"
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
@@ -311,10 +312,50 @@ bool TTAccountForm::CheckDerivativeQuantity(TEdit* edit, char market, std::strin
     return true;
 }
 
-bool TTAccountForm::CheckPriceEntry(TComboBox*, TComboBox*, TEdit*, TEdit*)
+bool TTAccountForm::CheckPriceEntry(TComboBox* mode, TComboBox* symbol, TEdit* price, TEdit* quantity)
 {
-    // The price entry's own rules belong to the panels' group; nothing more to check here.
-    return true;
+    // The single-order amount limit of the order set-up (MaxAmount), for whole shares of the
+    // regular session only.
+    constexpr BYTE ItemMaxAmount = 10;
+    EnsureBookKeep();
+    if (!BookKeepLink || !mode || !symbol || !price || !quantity)
+        return true;
+    const TSetupValue enabled = BookKeepLink->GetOrderSetupData(ItemMaxAmount, 4);
+    const bool* on = std::get_if<bool>(&enabled);
+    if (!on || !*on)
+        return true;
+    const auto* row = static_cast<const TCodeRow*>(mode->SelectedObject());
+    if (mode->ItemIndex() < 0 || !row || row->Code[0] != 'C')
+        return true;
+    const long long limit = StrToIntDef(Trim(BookKeepLink->GetOrderSetupValues(ItemMaxAmount, "X")), 0);
+    const long long lots = StrToIntDef(Trim(quantity->Text()), -1);
+    auto* orderSymbol = reinterpret_cast<records::SymbolRecord*>(symbol->Tag());
+    const TOrdSym ordSym(orderSymbol);
+    double value = 0;
+    const std::string priceText = Trim(price->Text());
+    char* end = nullptr;
+    errno = 0;
+    const double number = priceText.empty() ? 0 : std::strtod(priceText.c_str(), &end);
+    if (!priceText.empty() && end && *end == '\0' && errno == 0) {
+        value = number;
+    } else if (orderSymbol) {
+        if (priceText == "漲停" || priceText == "市價")
+            value = ordSym.GetCeiling();
+        else if (priceText == "平盤")
+            value = ordSym.GetReferencePrice();
+        else if (priceText == "跌停")
+            value = ordSym.GetFloor();
+    }
+    // In 64 bits: a large lot count times a whole-share unit and a price overflows 32.
+    const auto amount =
+        static_cast<long long>(static_cast<double>(ordSym.GetTradeUnit()) * static_cast<double>(lots) * value);
+    if (limit == 0 || amount <= limit)
+        return true;
+    const std::string text = FillText(LanguageText(172), {FormatIntWithCommas(static_cast<long>(limit)).c_str()});
+    ShowOrderBox(text, LanguageText(173), MB_OK | MB_ICONWARNING, true);
+    if (quantity->isVisible() && quantity->isEnabled())
+        quantity->SetFocus();
+    return false;
 }
 
 // ---- stock and odd lot ----

@@ -254,6 +254,10 @@ void TTAccountForm::InitLayout()
     // means the form took the key, 0 lets it go on to the focused control.
     if (ChildStatus == 4)
         OnShortCut = [this](WORD key, TShiftState shift, bool& handled) {
+            // The form's own short cuts come first, as free-standing.
+            MDIChildShortCut(key, shift, handled);
+            if (handled)
+                return;
             TWMKey message;
             message.Msg = WM_KEYDOWN;
             message.CharCode = key;

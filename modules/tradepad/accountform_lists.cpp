@@ -231,3 +231,12 @@ void TTAccountForm::FillStockTradeTypes(records::AccountPairRecord* pair)
     ComboBox003->SetItemIndex(index >= 0 ? index : 0);
     ComboBox003Change(ComboBox003);
 }
+
+std::string TTAccountForm::TradeMethodName(int row)
+{
+    // The names as the language left them in the table, which the trade-method combo lists.
+    if (row < 0 || row >= 3)
+        return std::string();
+    const char* name = StockTradeTypePlain[row].Name;
+    return std::string(name, strnlen(name, sizeof StockTradeTypePlain[row].Name));
+}

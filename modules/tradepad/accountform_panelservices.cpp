@@ -2,18 +2,21 @@
 // Each does the least its callers rely on; the panels' own groups fill them in.
 #include "modules/tradepad/accountform.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderform.h"
 #include "common/records/orderrecords.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 
 #include <cstring>
 
 bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::SymbolRecord** orderSymbol)
 {
-    // The order symbol of the ticket, kept for a scale order.
+    // The order symbol of the ticket, handed out for a scale order; an initial public offering
+    // refuses a zero offset.
     if (orderSymbol)
         *orderSymbol = nullptr;
     if (!ticket || !brokerlink::FindOrderSymbol || ticket->Symbol.size() >= sizeof(records::TSymbolKey::sno))
@@ -22,18 +25,22 @@ bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::Symbol
     key.exc = static_cast<std::uint16_t>(ticket->Exchange);
     key.sexc = static_cast<std::uint16_t>(ticket->SubExchange);
     std::memcpy(key.sno, ticket->Symbol.c_str(), ticket->Symbol.size());
+    records::SymbolRecord* symbol = brokerlink::FindOrderSymbol(&key);
     if (orderSymbol)
-        *orderSymbol = brokerlink::FindOrderSymbol(&key);
-    return true;
+        *orderSymbol = symbol;
+    EnsureBookKeep();
+    if (!symbol || !BookKeepLink || !BookKeepLink->IsInitialPublicOffering(symbol))
+        return true;
+    // An offering's price is an offset from its reference: none at all is no price.
+    const std::string price = ticket->Price.bytes;
+    if (price != "+0" && price != "-0")
+        return true;
+    ShowOrderBox(LanguageText(175), LanguageText(31170), MB_OK | MB_ICONWARNING, false);
+    return false;
 }
 
 void TTAccountForm::ClearAfterOrder() { }
 void TTAccountForm::ComboBox005Change(TComponent*) { }
-
-void TTAccountForm::ComboBox002ChangeEx(TComponent* sender)
-{
-    ComboBox002Change(sender);
-}
 
 void TTAccountForm::RadioButtonSimpleClick(TComponent*) { }
 
@@ -68,7 +75,12 @@ void TTAccountForm::cbbBS1Change(TComponent*)
 void TTAccountForm::ShowStockRiskNotes() { }
 void TTAccountForm::RefreshStockHint(bool) { }
 void TTAccountForm::RefreshEmergingHint(bool) { }
-void TTAccountForm::ShowTradeUnit() { }
+bool TTAccountForm::ClearStockHints(bool)
+{
+    return false;
+}
+void TTAccountForm::cbbName1Exit(TComponent*) { }
+void TTAccountForm::LoadRecommendedBrokers() { }
 void TTAccountForm::ShowRiskControlHint() { }
 void TTAccountForm::ShowRiskControlDetail() { }
 void TTAccountForm::ShowReferencePriceLine(std::intptr_t) { }

@@ -247,6 +247,20 @@ bool TTAccountForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, s
     EnsureBookKeep();
     if (SelectedRowCode(orderKind) == "2")
         return ComposeSpreadSymbol(product, month, 1, code);
+    // A month item the order link filled carries its own contract: its code is the exchange's,
+    // whatever month letters that exchange uses. Composing from the month's text is only for a
+    // month no served contract stands behind.
+    if (auto* served =
+            month && month->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(month->SelectedObject()) : nullptr) {
+        if (product && product->Tag() != reinterpret_cast<std::intptr_t>(served)) {
+            records::TQuoteSymbolRecord* quote = FindQuoteSymbol(served->Key);
+            if (quote && bookkeep::ActivateSymbol)
+                bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+            product->SetTag(reinterpret_cast<std::intptr_t>(served));
+        }
+        code = SymbolCode(served);
+        return true;
+    }
     const MonthText m = ReadMonth(month ? month->Text() : std::string(), true);
     if (m.value == -1) {
         if (show == 1)
@@ -277,6 +291,10 @@ bool TTAccountForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, s
     records::SymbolRecord* symbol = code.size() <= kMaxCodeLength ? FindOrderSymbolByKey(key) : nullptr;
     records::TQuoteSymbolRecord* quote = FindQuoteSymbol(key);
     if (!symbol) {
+        // Without messages (the saved state written as the window closes) an unknown contract
+        // is no contract: no question that would hold up the close.
+        if (show != 1)
+            return false;
         if (ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, false) != IDOK) {
             if (product && FutPanel && FutPanel->Enabled() && product->Visible() && product->Enabled())
                 product->SetFocus();

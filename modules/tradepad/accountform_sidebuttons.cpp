@@ -7,6 +7,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
+#include "components/colorbutton.h"
 #include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/buttons.h"
@@ -50,7 +51,55 @@ records::SymbolRecord* TagSymbol(const TComboBox* combo)
 
 } // namespace
 
-void TTAccountForm::PlaceSideButtons() { }
+void TTAccountForm::PlaceSideButtons()
+{
+    // While no side may be preset, the cover hides the panel's side controls.
+    const auto layOutColourButtons = [this] {
+        const int width = PanelUnselectBuySell->Width();
+        const int height = PanelUnselectBuySell->Height();
+        const int buyLeft = (width - ColorButtonBuy->width()) / 2;
+        const int buyTop = (height / 2 - ColorButtonBuy->height()) / 2;
+        ColorButtonBuy->move(buyLeft, buyTop);
+        ColorButtonSell->move(buyLeft, height / 2 + buyTop);
+    };
+    const auto uncover = [this] {
+        PanelUnselectBuySell->SetParent(Panel4);
+        PanelUnselectBuySell->SetVisible(false);
+    };
+    switch (ActivePageNumber()) {
+    case 0:
+    case 6:
+        if (UnselectBuySellOn) {
+            PanelUnselectBuySell->SetParent(PanelStock);
+            PanelUnselectBuySell->SetBounds(KVSpeedButton3->Left() - 2, KVSpeedButton3->Top() - 2,
+                                            KVSpeedButton3->Width() + 4,
+                                            KVSpeedButton4->Top() + KVSpeedButton4->Height() + 2);
+            PanelUnselectBuySell->SetVisible(true);
+            PanelUnselectBuySell->raise();
+            layOutColourButtons();
+        } else {
+            uncover();
+        }
+        KVSpeedButton3->SetEnabled(!UnselectBuySellOn);
+        KVSpeedButton4->SetEnabled(!UnselectBuySellOn);
+        break;
+    case 1:
+        if (UnselectBuySellOn) {
+            PanelUnselectBuySell->SetParent(PanelNtcStk);
+            PanelUnselectBuySell->SetBounds(cbbBS1->Left() - 1, cbbBS1->Top() - 1, cbbBS1->Width() + 2,
+                                            PanelNtcStk->Height() - 2 * cbbBS1->Top());
+            PanelUnselectBuySell->SetVisible(true);
+            PanelUnselectBuySell->raise();
+            layOutColourButtons();
+        } else {
+            uncover();
+        }
+        cbbBS1->SetEnabled(!UnselectBuySellOn);
+        break;
+    default:
+        break;
+    }
+}
 
 void TTAccountForm::SetSideFromButton(TComponent* button, std::int32_t& side)
 {
@@ -187,6 +236,8 @@ bool TTAccountForm::PutMarketWord(int tab, const char* word)
         return true;
     case 2:
         FutPriceEdit->SetText(word);
+        // As typing it would: a market price trades at once or not at all.
+        Edit102Change(FutPriceEdit);
         return true;
     case 3:
         if (RadioButtonComplex->Checked()) {

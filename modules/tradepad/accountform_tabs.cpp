@@ -391,8 +391,9 @@ records::ExchangeInfoRecord* TTAccountForm::ExchangeForLetter(char letter, recor
 bool TTAccountForm::SyncAccountWithTab(int tab)
 {
     const auto* pair = reinterpret_cast<const records::AccountPairRecord*>(ComboBox1->Tag());
+    // Without a chosen account no tab may trade.
     if (!pair)
-        return false;
+        return true;
     const char* kinds = TabAccountKinds(tab);
     for (int i = 0; i < ComboBox1->ItemCount(); ++i) {
         const auto* entry = static_cast<const records::AccountPairRecord*>(ComboBox1->ItemObject(i));
@@ -419,7 +420,6 @@ bool TTAccountForm::ScaleOrderApplicable()
     return false;
 }
 
-void TTAccountForm::PanelStockResize(TComponent*) { }
 void TTAccountForm::ComboBox500ChangeEx(TComponent* sender)
 {
     ComboBox500Change(sender);
@@ -428,15 +428,3 @@ void TTAccountForm::ComboBox511Change(TComponent*) { }
 void TTAccountForm::ComboBox512Change(TComponent*) { }
 void TTAccountForm::ComboBox300Change(TComponent*) { }
 void TTAccountForm::ComboBox304Change(TComponent*) { }
-void TTAccountForm::SpeedButton8Click(TComponent*)
-{
-    // The cash trade kind.
-    for (int i = 0; i < ComboBox003->ItemCount(); ++i) {
-        const auto* row = static_cast<const TCodeRow*>(ComboBox003->ItemObject(i));
-        if (row && std::strcmp(row->Code, "0") == 0) {
-            ComboBox003->SetItemIndex(i);
-            ComboBox003Change(ComboBox003);
-            return;
-        }
-    }
-}

@@ -120,11 +120,12 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walk.push_back(focusName());
     }
-    // Symbol, quantity, price, trade type, stock type, the sides, time in force, then on to the
-    // next bar.
+    // The regular session asks the time in force right after the symbol (the condition is not
+    // asked last): symbol, time in force, quantity, price, trade type, stock type, the sides,
+    // then on to the account bar (the side cover is hidden while a side may be preset).
     EXPECT_EQ(walk,
-              (std::vector<std::string>{"Edit001", "Edit002", "ComboBox002", "ComboBox003", "KVSpeedButton3",
-                                        "KVSpeedButton4", "ComboBox005", "ColorButtonBuy"}));
+              (std::vector<std::string>{"ComboBox005", "Edit001", "Edit002", "ComboBox002", "ComboBox003",
+                                        "KVSpeedButton3", "KVSpeedButton4", "ComboBox1"}));
 }
 
 // Events of the design whose handlers are not written yet: each is a control that looks live and
@@ -136,62 +137,32 @@ TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
     TTAccountForm* form = Open(true);
     const std::vector<std::string> unbound{"BitBtnScaleOrderClick", "BtnBatchAdvOptionClick",
                                            "BtnBulkTicketClick", "BtnClearClick",
-                                           "BtnCndOrderClick",
-                                           "BtnScaleSetupClick",
-                                           "CheckBoxCondClick",
-                                           "ComboBox003DrawItem",
-                                           "ComboBox004Change", "ComboBox004Exit",
-                                           "ComboBox004KeyUp", "ComboBox004Select",
-                                           "ComboBox005Change", "ComboBox005DrawItem",
+                                           "BtnCndOrderClick", "BtnScaleSetupClick",
+                                           "CheckBoxCondClick", "ComboBox004KeyUp",
                                            "ComboBox101ADrawItem", "ComboBox101BDrawItem",
-                                           "ComboBox102BDrawItem", "ComboBox102BExit",
-                                           "ComboBox102Change", "ComboBox102Exit",
-                                           "ComboBox103Change", "ComboBox105Change",
-                                           "ComboBox107BChange", "ComboBox200DrawItem",
+                                           "ComboBox102BDrawItem", "ComboBox200DrawItem",
                                            "ComboBox203DrawItem", "ComboBox213Change",
-                                           "ComboBox299Change",
                                            "ComboBox300Change", "ComboBox303Change",
                                            "ComboBox304Change", "ComboBox304KeyPress",
-                                           "ComboBox500DrawItem",
-                                           "ComboBox500Exit", "ComboBox503DrawItem",
-                                           "ComboBox504Change", "ComboBox511Change",
-                                           "ComboBox512Change", "ComboBox513Change",
-                                           "ComboBox599Change", "ComboBox602Exit",
-                                           "ComboBoxScaleItemChange", "Edit001DblClick",
-                                           "Edit001Exit", "Edit001MouseDown",
-                                           "Edit001MouseUp", "Edit002Click",
-                                           "Edit101AChange", "Edit101AExit",
-                                           "Edit101AMouseUp", "Edit101BChange",
-                                           "Edit101BExit", "Edit101BMouseUp",
-                                           "Edit101DblClick", "Edit102Change",
-                                           "Edit102Click",
-                                           "Edit201Change", "Edit201Exit",
-                                           "Edit201MouseUp", "Edit202Change",
-                                           "Edit202Click", "Edit202Enter",
-                                           "Edit301DblClick", "Edit301Exit",
-                                           "Edit301MouseUp", "Edit501Change",
-                                           "Edit501DblClick", "Edit501Exit",
-                                           "Edit501MouseUp", "KVSpeedButton10Click",
+                                           "ComboBox500DrawItem", "ComboBox500Exit",
+                                           "ComboBox503DrawItem", "ComboBox504Change",
+                                           "ComboBox511Change", "ComboBox512Change",
+                                           "ComboBox513Change", "ComboBox602Exit",
+                                           "ComboBoxScaleItemChange", "Edit102Click",
+                                           "Edit202Change", "Edit202Click",
+                                           "Edit202Enter", "KVSpeedButton10Click",
                                            "KVSpeedButton15Click", "KVSpeedButton20Click",
-                                           "KVSpeedButton9Click",
-                                           "PageControl1Enter", "PageControl1Exit",
-                                           "PageControl1GetImageIndex", "PanelStockResize",
+                                           "KVSpeedButton9Click", "PageControl1Enter",
+                                           "PageControl1Exit", "PageControl1GetImageIndex",
                                            "RadioButtonSimpleClick", "SBtnMarginClick",
-                                           "SBtnRefPriceClick", "SpeedButton10Click",
-                                           "SpeedButton20Click", "SpeedButton4Click",
-                                           "SpeedButton5Click", "SpeedButton601Click",
-                                           "SpeedButton602Click", "SpeedButton6Click",
-                                           "SpeedButton7Click", "SpeedButton8Click",
-                                           "SpeedButton9Click", "TopPanelKeyDown",
-                                           "UpDownClickEx",
+                                           "SBtnRefPriceClick", "SpeedButton4Click",
+                                           "SpeedButton601Click", "SpeedButton602Click",
                                            "cbbName1Change", "cbbName1Exit",
                                            "cbbName1Select", "cbbShare1Change",
                                            "cbx602Change", "cbx603Change",
                                            "cbx701Change", "cbx703Change",
                                            "cbx704Change", "edt602Change",
-                                           "edtPrice1Click", "edtPrice1Exit",
-                                           "edtUnit1DblClick", "edtUnit1Exit",
-                                           "edtUnit1MouseUp"};
+                                           "edtPrice1Click", "edtPrice1Exit"};
     EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
 }
 
@@ -207,7 +178,6 @@ TEST_F(TradePadControls, DesignPropertiesHoldWhereNoSetUpRuleChangesThem)
     EXPECT_EQ(form->ComboBox005->Style(), csOwnerDrawFixed);
     EXPECT_EQ(Items(form->ComboBox005), (std::vector<std::string>{"ROD", "IOC", "FOK"}));
     EXPECT_EQ(form->Edit001->MaxLength(), 4);
-    EXPECT_EQ(form->UpDown001->Max(), 999);
     EXPECT_EQ(form->UpDown001->Associate(), form->Edit001);
     EXPECT_EQ(form->UpDown301->Position(), 1);
     EXPECT_EQ(form->Edit301->Text(), "1");

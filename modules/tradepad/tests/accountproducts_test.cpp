@@ -160,11 +160,14 @@ TEST_F(TradePadProducts, FuturesMonthsSkipExpiredAndLateContractsAndAddNightOnes
         // The earliest month is chosen; each item keeps its contract.
         EXPECT_EQ(form->ComboBox103->ItemIndex(), 0);
         EXPECT_STREQ(static_cast<records::SymbolRecord*>(form->ComboBox103->ItemObject(1))->Key.sno, "TXF202403");
-        // A rebuild drops the month record the product list's Tag held.
-        form->ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(form->ComboBox103->SelectedObject()));
+        // A rebuild drops the month record the product list's Tag held: the month chosen afresh
+        // puts its own contract there.
+        auto* dropped = form->ComboBox103->SelectedObject();
+        form->ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(dropped));
         store_.symbols.front().LastTradeDate = 0;
         form->FillContractMonths(&product, form->ComboBox103, true);
-        EXPECT_EQ(form->ComboBox102B->Tag(), 0);
+        EXPECT_NE(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(dropped));
+        EXPECT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(form->ComboBox103->SelectedObject()));
         store_.symbols.front().LastTradeDate = 20240221;
         Unplug();
     }

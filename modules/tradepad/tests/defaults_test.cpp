@@ -313,6 +313,24 @@ TEST_F(TradePadBatchWords, AnEmptyViewStreamStillReloadsEmptyAccountLists)
     EXPECT_EQ(form->SyncDepth, 0);
 }
 
+// The stock panel's price buttons with the stock's quote at hand: the limit words, and the last
+// price as the quote gives it.
+TEST_F(TradePadBatchWords, ThePriceButtonsWriteTheLimitWordsAndTheQuotesLastPrice)
+{
+    TTAccountForm* form = OpenOnStockTab();
+    form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(&symbol_));
+    form->SpeedButton5Click(form->SpeedButton5);
+    EXPECT_EQ(form->Edit002->Text(), "漲停");
+    form->SpeedButton7Click(form->SpeedButton7);
+    EXPECT_EQ(form->Edit002->Text(), "跌停");
+    form->SpeedButton6Click(form->SpeedButton6);
+    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&symbol_.Key);
+    ASSERT_NE(quote, nullptr);
+    EXPECT_EQ(form->Edit002->Text(), plat::Cp950ToUtf8(TSymbol(quote).GetText(4).bytes));
+    form->SpeedButton20Click(form->SpeedButton20);
+    EXPECT_EQ(form->Edit002->Text(), "市價");
+}
+
 } // namespace
 
 } // namespace defaults_test

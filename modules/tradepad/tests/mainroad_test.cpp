@@ -310,8 +310,10 @@ TEST_F(TradePadMainRoad, EnterKeepsTheTypedSymbol)
     QTest::keyClicks(symbolBox->lineEdit(), "2330");
     const int items = symbolBox->count();
     QTest::keyClick(symbolBox->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ("2330", symbolBox->currentText().toStdString());
-    EXPECT_EQ(items, symbolBox->count());
+    // Enter moves on, and the box left shows the resolved symbol once in its recent list.
+    EXPECT_EQ("2330 台積電", symbolBox->currentText().toStdString());
+    EXPECT_EQ(items + 1, symbolBox->count());
+    EXPECT_FALSE(symbolBox->hasFocus());
 }
 
 } // namespace mainroad_test

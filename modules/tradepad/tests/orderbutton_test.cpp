@@ -193,7 +193,9 @@ TEST_F(TradePadOrderButton, SideQuestionOnTheCoveredStockPanel)
     }
     ASSERT_TRUE(OrdersReach(1));
     EXPECT_EQ("S", Orders()[0][17]);
-    EXPECT_FALSE(form->PanelUnselectBuySell->Visible());
+    // The colour button took the cover away; once the order is sent the form lays it over the
+    // side buttons again, so the next order asks its side too.
+    EXPECT_TRUE(form->PanelUnselectBuySell->Visible());
 
     // Side 1, Cancel: the buy button is pressed instead and nothing goes.
     cover(1);

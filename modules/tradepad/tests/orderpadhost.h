@@ -19,12 +19,16 @@ protected:
     void SetUp() override
     {
         PadHost::SetUp();
+        BeforeOrderLink();
         for (const char* part :
              {"CommonLib/BookKeep.so", "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so"})
             ASSERT_TRUE(Root.CopyFromBuildRoot(part)) << part;
-        std::string texts = "[Texts]\n20025=T20025 %d\n20030=T20030 %d\n20032=T20032 %d\n3638=買進\n30179=賣出\n";
-        for (int number : {155,   156,   157,   158,   159,   160,   30176, 30177, 30178, 30180, 30181, 30182, 30183,
-                           30184, 30185, 30186, 30187, 30188, 30189, 30190, 30191, 30192, 30193, 30194, 30195, 32450})
+        std::string texts =
+            "[Texts]\n20025=T20025 %d\n20030=T20030 %d\n20032=T20032 %d\n172=T172 %s\n3638=買進\n30179=賣出\n";
+        for (int number : {155, 156, 157, 158, 159, 160, 30176, 30177, 30178, 30180, 30181, 30182, 30183, 30184, 30185,
+                           30186, 30187, 30188, 30189, 30190, 30191, 30192, 30193, 30194, 30195, 32450,
+                           // the futures panels' labels, separator and prompt, the stock panel's boxes
+                           176, 3733, 30223, 30229, 173, 175, 31170})
             texts += std::to_string(number) + "=T" + std::to_string(number) + "\n";
         Root.Write("Language/0404.txt", texts);
         ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
@@ -39,6 +43,9 @@ protected:
         Download(2, 2, {Contract("TXFH4", "TXF", "202403", "20240320")});
         Download(2, 3, {Option("TXO18000C4", "202403", "18000", "C"), Option("TXO18000O4", "202403", "18000", "P")});
     }
+
+    // Files of the root the libraries read as they load (the order set-up), written here.
+    virtual void BeforeOrderLink() { }
 
     void TearDown() override
     {

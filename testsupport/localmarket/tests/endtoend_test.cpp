@@ -5,10 +5,11 @@
 // logs in; the frame opens with the board, whose rows move with the market; the order log-in
 // from the tray menu logs the same user in to the order side, and the order form lists its
 // account, and the market's state shows in "股市狀態"; the order settings from the tray menu
-// apply to the order form and close leaving the settings files as they were; a buy typed into the order form is
-// confirmed on its ticket with F12, its report pops up at the bottom left ("委託回報"), the market
-// fills it and the fill pops up at the bottom right ("成交回報"), both closing after their
-// countdown; DeskHost then closes in order (exit code 0).
+// apply to the order form and close leaving the settings files as they were; a buy of 2330 at its
+// limit up (the 漲停 button) typed into the order form is confirmed on its ticket with F12, its
+// report pops up at the bottom left ("委託回報"), the market fills it and the fill pops up at the
+// bottom right ("成交回報"), both closing after their countdown; DeskHost then closes in order
+// (exit code 0).
 // A picture of the screen is saved at each step
 // (build/tests/e2e-<n>-<step>.png). The same day with signing accounts: the buy is signed with
 // the user's store certificate and the market verifies it. Skipped only where the X tools are
@@ -17,9 +18,13 @@
 
 #include "platform/core/stringlist.h"
 #include "testsupport/certfixtures.h"
+#include "testsupport/localmarket/market.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDate>
+
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -33,6 +38,20 @@ namespace fs = std::filesystem;
 using e2e::Differs;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
+
+// The near TXF contract as the local market names it (its own month letters, A for January):
+// past the month's third Wednesday, the next month's.
+std::string NearTxfCode()
+{
+    const QDate today = QDate::currentDate();
+    int year = today.year();
+    int month = today.month();
+    if (today.day() > localmarket::ThirdWednesday(year, month)) {
+        month = month % 12 + 1;
+        year += month == 1;
+    }
+    return std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
+}
 
 class RunCommandEndToEnd : public e2e::TerminalRun {
 protected:
@@ -206,14 +225,24 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     })) << Diagnostics();
     EXPECT_EQ(settingsBefore, orderSettings());
 
-    // 5. A buy of one lot of 2330 at 1100, above the market, placed from the order form.
+    // 5. A buy of one lot of 2330 at its limit up, placed from the order form. Left, the symbol
+    // box resolves the typed code ("2330 台積電") and the trading unit shows at the right
+    // ("交易單位：1000股"); the regular session's row puts the time in force before the lots
+    // and the limit-up, last and limit-down buttons between the lots and the price.
+    const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
+    const QRect priceBox(frame.x + 937, frame.y + 613, 76, 18);
+    const QImage noSymbol = Screen();
     ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
     ASSERT_EQ(Type("2330"), 0);
-    ASSERT_EQ(Key("Tab"), 0); // on to the lots
+    ASSERT_EQ(Key("Tab"), 0); // leaves it for the time in force
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), unitLine); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, shotTag + "symbol"));
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("1"), 0);
-    ASSERT_EQ(Click(frame.x + 875, frame.y + 622), 0); // the price
-    ASSERT_EQ(Type("1100"), 0);
+    const QImage noPrice = Screen();
+    ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停 writes the limit-up price
+    EXPECT_TRUE(WaitFor([&] { return Differs(noPrice, Screen(), priceBox); })) << Diagnostics();
     EXPECT_TRUE(Shot(5, shotTag + "order"));
     ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
 
@@ -794,6 +823,174 @@ TEST_F(RunCommandEndToEnd, TheOrderFormInUiStyleOne)
     // The account box sits beside the tabs.
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("uistyle1-", QRect(frame.x + 296, frame.y + 636, 224, 16)));
     EXPECT_TRUE(Shot(5, "uistyle1-order-form"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// Futures layout B (FutPanelShowMode 2 in the root's order settings) with the demonstration
+// user's futures account: 期貨 lists 指數, 臺股期貨 and its near and next months; a double click
+// on the quantity drops the quantity picker, whose first cell writes one lot; 賣出 turns the
+// panel to the sell colour; 市價 sells the lot of the chosen month and the local market fills it.
+TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
+{
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
+        << "\n[VenderProperty]\nFutPanelShowMode=2\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "futures-b-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("futures-b-"));
+
+    // Points of the order form: the futures tab; panel B's month and quantity boxes, its sell
+    // button and the side panel's background.
+    const QPoint futuresTab(frame.x + 60, frame.y + 626);
+    const QRect panelArea(frame.x + 250, frame.y + 610, 640, 50);
+    const QPoint months(frame.x + 698, frame.y + 621);
+    const QPoint quantity(frame.x + 831, frame.y + 621);
+    const QPoint futuresSell(frame.x + 272, frame.y + 646);
+    const QPoint sidePanel(frame.x + 294, frame.y + 634);
+    const QImage stockShown = Screen();
+
+    // 5. The futures account, the second in the account box's list, and the futures tab.
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_EQ(Click(futuresTab.x(), futuresTab.y()), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "futures-b-panel"));
+    // The months of 臺股期貨 dropped down: the near and the next month.
+    const QImage closed = Screen();
+    ASSERT_EQ(Click(months.x(), months.y()), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(closed, Screen(), QRect(months.x() - 60, months.y() + 10, 120, 40)); }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(5, "futures-b-months"));
+    ASSERT_EQ(Key("Escape"), 0);
+
+    // 6. A double click on the quantity drops the picker; its first cell writes one lot.
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(quantity.x()), QString::number(quantity.y()), "click",
+                           "--repeat", "2", "1"}),
+              0);
+    XWindow picker;
+    ASSERT_TRUE(WaitForWindow("選擇數量", picker)) << Diagnostics();
+    EXPECT_GT(picker.y, quantity.y()) << "under the quantity";
+    EXPECT_TRUE(Shot(6, "futures-b-picker"));
+    ASSERT_EQ(Click(picker.x + picker.width / 10, picker.y + picker.height / 8), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "選擇數量")
+                return false;
+        return true;
+    })) << Diagnostics();
+
+    // 7. 賣出 turns the panel to the sell colour.
+    ASSERT_EQ(Click(futuresSell.x(), futuresSell.y()), 0);
+    const QColor sellColour(0x4D, 0xA5, 0xFF);
+    EXPECT_TRUE(WaitFor([&] {
+        const QColor c = Screen().pixelColor(sidePanel);
+        return std::abs(c.red() - sellColour.red()) <= 2 && std::abs(c.green() - sellColour.green()) <= 2 &&
+            std::abs(c.blue() - sellColour.blue()) <= 2;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "futures-b-sell"));
+
+    // 8. 市價 sends the lot of the near month the panel chose, ordered by the contract the order
+    // link served for it (the local market's month letters): F12 confirms it and the market
+    // fills the sell.
+    const std::string nearCode = NearTxfCode();
+    ASSERT_EQ(Click(frame.x + 955, frame.y + 649), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("期貨委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(8, "futures-b-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; })) << Diagnostics();
+    const std::string log = MarketLog();
+    EXPECT_NE(log.find(" S 1 at ", log.find("filled: " + nearCode)), std::string::npos) << log;
+    EXPECT_TRUE(Shot(8, "futures-b-filled"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// Futures layout A with the futures account: the near TXF contract typed into the contract box
+// (the local market names it with the exchange's month letters), 賣出, then 市價 sends one lot at
+// market (IOC); F12 confirms it on the ticket and the local market fills the sell.
+TEST_F(RunCommandEndToEnd, OneFuturesLotAtMarketIsSoldAndFilled)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "futures-lot-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("futures-lot-"));
+
+    const std::string nearCode = NearTxfCode();
+
+    const QPoint futuresTab(frame.x + 60, frame.y + 626);
+    const QRect panelArea(frame.x + 250, frame.y + 610, 520, 50);
+    const QPoint contract(frame.x + 519, frame.y + 621);
+    const QPoint quantity(frame.x + 721, frame.y + 621);
+    const QPoint futuresSell(frame.x + 272, frame.y + 646);
+    const QImage stockShown = Screen();
+
+    // 5. The futures account and the futures tab.
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_EQ(Click(futuresTab.x(), futuresTab.y()), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
+
+    // 6. The contract typed in lower case, one lot, 賣出.
+    ASSERT_EQ(Click(contract.x(), contract.y()), 0);
+    std::string typed = nearCode;
+    for (char& c : typed)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_EQ(Type(typed), 0);
+    ASSERT_EQ(Click(quantity.x(), quantity.y()), 0); // leaving the contract box resolves it
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(futuresSell.x(), futuresSell.y()), 0);
+    EXPECT_TRUE(Shot(6, "futures-lot-sell"));
+
+    // 7. 市價: the ticket shows the sell at market; F12 sends it and the market fills it.
+    ASSERT_EQ(Click(frame.x + 837, frame.y + 649), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("期貨委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "futures-lot-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; }))
+        << Diagnostics();
+    const std::string log = MarketLog();
+    const std::size_t fill = log.find("filled: " + nearCode);
+    EXPECT_NE(log.find(" S 1 at ", fill), std::string::npos) << log.substr(fill, 80);
+    EXPECT_TRUE(Shot(8, "futures-lot-filled"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The stock order from the keyboard alone: "2330" typed into the symbol box and Enter (the box
+// resolves it and the trading unit shows); Enter walks on through the time in force to the lots
+// and the price, and Enter on the price presses 下單; F12 confirms the ticket and the local market
+// fills the buy.
+TEST_F(RunCommandEndToEnd, AStockBuyTypedAndWalkedWithEnterIsFilled)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "keys-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("keys-"));
+
+    const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
+    const QImage noSymbol = Screen();
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), unitLine); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "keys-symbol"));
+    ASSERT_EQ(Key("Return"), 0); // past the time in force to the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Key("Return"), 0); // the lots checked, on to the price
+    ASSERT_EQ(Type("1100"), 0);
+    EXPECT_TRUE(Shot(5, "keys-order"));
+    ASSERT_EQ(Key("Return"), 0); // 下單
+
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "keys-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 B") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "keys-filled"));
+
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 

@@ -1,0 +1,194 @@
+// The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
+// emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
+#include "modules/tradepad/accountform.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/forms/synclist.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "components/controls/pages.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+
+#include <string>
+
+namespace {
+
+// The display text's buffer holds 63 characters and its terminator.
+constexpr std::size_t kDisplayTextBytes = 63;
+constexpr std::uint16_t kEmergingSubExchange = 4;
+
+const char* const EmergingQuestion =
+    "欲下興櫃股票請選擇《興櫃類別》\n現在切換到興櫃下單請按『是(Y)』\n回到上市/櫃下單請按『否(N)』 ";
+
+records::TQuoteSymbolRecord* QuoteOf(records::TSymbolKey key)
+{
+    return pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+}
+
+records::SymbolRecord* OrderSymbolOf(records::TSymbolKey key)
+{
+    return brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+}
+
+// "code name" of the quote symbol when there is one, else of the order symbol.
+std::string DisplayTextOf(records::TQuoteSymbolRecord* quote, records::SymbolRecord* symbol)
+{
+    if (quote) {
+        TSymbol q(quote);
+        return TTAccountForm::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
+                                                q.GetText(fields::NAME).bytes);
+    }
+    TOrdSym order(symbol);
+    return TTAccountForm::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, order.GetName().bytes);
+}
+
+} // namespace
+
+std::string TTAccountForm::SymbolDisplayText(const std::string& code, const std::string& name)
+{
+    const std::string text = code + " " + name;
+    std::size_t end = 0;
+    while (end < text.size()) {
+        // A lead byte of 0x81 or more starts a two-byte character.
+        const std::size_t length = static_cast<unsigned char>(text[end]) >= 0x81 && end + 1 < text.size() ? 2 : 1;
+        if (end + length > kDisplayTextBytes)
+            break;
+        end += length;
+    }
+    return text.substr(0, end);
+}
+
+void TTAccountForm::ComboBox004Exit(TComponent*)
+{
+    // The box also loses the focus while the window is taken down, its settings already gone.
+    if (!CfgCover || ComboBox004->Text().empty())
+        return;
+    std::string code;
+    if (!ResolveStockSymbol(ComboBox004, 'C', code)) {
+        ComboBox004->SetTag(0);
+        ClearStockHints(true);
+        return;
+    }
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+    if (!symbol && bookkeep::GetExchangeByTran) {
+        // Found on the emerging market alone: the box keeps no symbol, but the code is the
+        // emerging stock's, which the question below sends over to its tab.
+        std::int16_t exchange = 1, subExchange = -1;
+        bookkeep::GetExchangeByTran('E', &exchange, &subExchange, 0);
+        records::TSymbolKey key{};
+        key.exc = static_cast<std::uint16_t>(exchange);
+        key.sexc = static_cast<std::uint16_t>(subExchange);
+        records::PutField(key.sno, code);
+        symbol = OrderSymbolOf(key);
+    }
+    if (!symbol)
+        return;
+    const records::TSymbolKey key = symbol->Key;
+    if (brokerlink::QueryOrderSymbol)
+        brokerlink::QueryOrderSymbol(symbol);
+    records::TQuoteSymbolRecord* quote = QuoteOf(key);
+    EnsureBookKeep();
+    if (quote && bookkeep::bIsIndexSymbol && BookKeepLink && BookKeepLink->bIsIndexSymbol(quote, 1))
+        return;
+    const std::string display = plat::Cp950ToUtf8(DisplayTextOf(quote, symbol));
+
+    if (key.sexc == kEmergingSubExchange) {
+        const int answer = ShowOrderBox(EmergingQuestion, LanguageText(3078), MB_YESNO | MB_ICONQUESTION, false);
+        ComboBox004->SetText(std::string());
+        ComboBox004->SetTag(0);
+        ClearStockHints(true);
+        if (answer != IDYES) {
+            ComboBox004->SetFocus();
+            return;
+        }
+        PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+        PageControl1->SetActivePage(TabSheet5);
+        PageControl1Change(PageControl1);
+        cbbName1->SetText(display);
+        records::TQuoteSymbolRecord* emergingQuote = QuoteOf(key);
+        records::SymbolRecord* emerging = OrderSymbolOf(key);
+        int index = -1;
+        for (int i = 0; i < cbbName1->ItemCount(); ++i)
+            if (cbbName1->ItemObject(i) == emerging)
+                index = i;
+        if (index < 0 && emergingQuote) {
+            cbbName1->InsertItem(0, display, emerging);
+            index = 0;
+        }
+        if (index >= 0)
+            cbbName1->SetItemIndex(index);
+        cbbName1->SetTag(reinterpret_cast<std::intptr_t>(emerging));
+        cbbName1Exit(cbbName1);
+        LoadRecommendedBrokers();
+        if (CfgCover->GetNTCMode() == 1)
+            cbbShare1->SetFocus();
+        else
+            cbbBS1->SetFocus();
+        return;
+    }
+
+    // Linked windows take the symbol's key; with both properties on they are told twice.
+    const auto send = [&] {
+        if (!SyncIn)
+            return;
+        SyncIn->ClearData();
+        SyncIn->AddData(0, sizeof key, &key);
+        SyncIn->Broadcast();
+    };
+    if (!FSkipSymbolExit && ChildStatus != 4 && CfgCover->GetSync() && FTabChangeDepth == 0) {
+        send();
+        FSkipSymbolExit = false;
+    }
+    if (CfgCover->GetSyncToQuote() && ChildStatus != 4 && FTabChangeDepth == 0)
+        send();
+    AddRecentSymbol(ComboBox004, display);
+    FSkipSymbolExit = false;
+    NotifyOwnerCaption(0);
+    StockHintFlag = true;
+    RefreshStockHint(StockHintFlag);
+}
+
+void TTAccountForm::AddRecentSymbol(TComboBox* combo, const std::string& text)
+{
+    if (!combo)
+        return;
+    int index = combo->IndexOf(text);
+    if (index < 0) {
+        combo->InsertItem(0, text, reinterpret_cast<void*>(combo->Tag()));
+        index = 0;
+    }
+    if (index != combo->ItemIndex()) {
+        // Selecting by program raises no change event: the box's own handler runs here.
+        combo->SetItemIndex(index);
+        if (combo->OnChange)
+            combo->OnChange(this);
+    }
+    while (combo->ItemCount() > 20)
+        combo->DeleteItem(combo->ItemCount() - 1);
+}
+
+void TTAccountForm::ComboBox004Change(TComponent*)
+{
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    KeepQuantityWhileClearing();
+    SetDefaultQuantity(Edit001);
+    if (RiskLabel)
+        RiskLabel->SetCaption(std::string());
+    ShowTradeUnit();
+    if (ClearStockHints(false))
+        ComboBox004->SetTag(0);
+}
+
+void TTAccountForm::Edit002Click(TComponent*) { }
