@@ -734,10 +734,11 @@ TEST_F(RunCommandEndToEnd, TheReportWindowListsTheDayAndTheNewBuyUntilFilled)
     // A buy of one lot of 2330 at 1100, placed from the order form and confirmed on its ticket.
     ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0);
     ASSERT_EQ(Type("2330"), 0);
-    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Key("Tab"), 0); // leaves the symbol box, which resolves it
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("1"), 0);
-    ASSERT_EQ(Click(frame.x + 875, frame.y + 622), 0);
+    ASSERT_EQ(Click(frame.x + 975, frame.y + 622), 0); // the price
     ASSERT_EQ(Type("1100"), 0);
     ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
     XWindow ticket;
@@ -793,10 +794,11 @@ TEST_F(RunCommandEndToEnd, F7SellsTheTypedStockThroughTheTicket)
 
     ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
     ASSERT_EQ(Type("2330"), 0);
-    ASSERT_EQ(Key("Tab"), 0); // on to the lots
+    ASSERT_EQ(Key("Tab"), 0); // leaves it, which resolves it
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("2"), 0);
-    ASSERT_EQ(Click(frame.x + 875, frame.y + 622), 0); // the price
+    ASSERT_EQ(Click(frame.x + 975, frame.y + 622), 0); // the price
     ASSERT_EQ(Type("1000"), 0);
     EXPECT_TRUE(Shot(5, "f7-typed"));
     ASSERT_EQ(Key("F7"), 0);
