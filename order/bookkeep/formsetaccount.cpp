@@ -40,7 +40,8 @@ constexpr char NoGroupSection[] = "00000000000";
 std::string ToUtf8(const std::string& text)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    // The decoding runs when its result is taken, and only then are errors known.
+    const QString decoded = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     return decoder.hasError() ? plat::Cp950ToUtf8(text) : text;
 }
 

@@ -180,6 +180,11 @@ TEST_F(AccountDialogsLocalMarket, APrincipalAddedInTheBatchDialogLogsInAndTheAcc
     };
     const std::vector<std::string> before = keysOf();
     ASSERT_GE(before.size(), 2u) << ReadAll(*path);
+    // The holders' names arrive in the server's code page and show as they are written.
+    for (int row = 1; row < order->AdvColumnGrid1->RowCount(); ++row) {
+        const std::string text = order->AdvColumnGrid1->Cells(2, row);
+        EXPECT_TRUE(text.find("王大明") != std::string::npos || text.find("張志強") != std::string::npos) << text;
+    }
     const std::string first = order->AdvColumnGrid1->Cells(2, 1);
     const std::string second = order->AdvColumnGrid1->Cells(2, 2);
     order->SelectRow(1);
