@@ -140,7 +140,10 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
     })) << Diagnostics();
     EXPECT_TRUE(Shot(3, shotTag + "order-login"));
     ASSERT_EQ(Activate(orderLogin), 0);
-    ASSERT_EQ(Type("demo"), 0); // the identity, which has the focus
+    // The identity: a later start remembers it and puts the focus on the password.
+    ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("demo"), 0);
     ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
     ASSERT_EQ(Type("demo1234"), 0);
     const QImage noAccount = Screen();
@@ -801,7 +804,7 @@ TEST_F(RunCommandEndToEnd, TheOrderFormInUiStyleOne)
 // principals beside the user's own accounts (rows in account order: own 0012345, principals
 // 0054321 and 0076543, own 0098765). A principal's password typed after its "輸入" logs it in
 // (the market logs it) and its row turns to "我要登出"; "儲存密碼" keeps the password, protected,
-// in the "_SRV" file, and the next day's dialog shows it masked.
+// in the "_SRV" file, and the next day's dialog shows it masked and "全部登入" logs her in.
 TEST_F(RunCommandEndToEnd, AnAppointedAccountLogsInAndItsPasswordIsKept)
 {
     // The dialog's grid: below a 64-pixel top panel, a header row and rows of 24 pixels; the
@@ -877,6 +880,19 @@ TEST_F(RunCommandEndToEnd, AnAppointedAccountLogsInAndItsPasswordIsKept)
         return now.copy(cell(dialog, 2, 2)) != now.copy(cell(dialog, 2, 3));
     })) << Diagnostics();
     EXPECT_TRUE(Shot(6, "appoint-again-masked"));
+    // 全部登入 logs in the principals whose passwords are kept: hers again.
+    const auto principalLogIns = [&] {
+        const std::string log = MarketLog();
+        int n = 0;
+        for (std::size_t at = log.find("order log-in of principal 9A95-0054321"); at != std::string::npos;
+             at = log.find("order log-in of principal 9A95-0054321", at + 1))
+            ++n;
+        return n;
+    };
+    const int before = principalLogIns();
+    ASSERT_EQ(Click(dialog.x + 225, dialog.y + dialog.height - 18), 0);
+    EXPECT_TRUE(WaitFor([&] { return principalLogIns() == before + 1; })) << Diagnostics();
+    EXPECT_EQ(MarketLog().find("order log-in of principal 9A95-0076543"), std::string::npos);
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
