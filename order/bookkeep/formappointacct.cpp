@@ -68,11 +68,11 @@ TFormAppointAcct::TFormAppointAcct(TComponent* owner, TOrderMsgReceiver* receive
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     formbuilder::Build(
         this, "FormAppointAcct", ControlRows,
-        formbuilder::Handlers(formbuilder::Handler("ButtonSavePasswordClick", &TFormAppointAcct::SavePasswords),
-                              formbuilder::Handler("ButtonLoginAllClick", &TFormAppointAcct::ButtonLoginAllClick),
-                              formbuilder::Handler("ButtonCloseClick", &TFormAppointAcct::ButtonCloseClick),
-                              formbuilder::Handler("AdvColumnGrid1ButtonClick",
-                                                   &TFormAppointAcct::AdvColumnGrid1ButtonClick)));
+        formbuilder::Handlers(
+            formbuilder::Handler("ButtonSavePasswordClick", &TFormAppointAcct::SavePasswords),
+            formbuilder::Handler("ButtonLoginAllClick", &TFormAppointAcct::ButtonLoginAllClick),
+            formbuilder::Handler("ButtonCloseClick", &TFormAppointAcct::ButtonCloseClick),
+            formbuilder::Handler("AdvColumnGrid1ButtonClick", &TFormAppointAcct::AdvColumnGrid1ButtonClick)));
     for (TLabel* label : {Label1, LabelAcctName, Label2, LabelAccount, Label3})
         label->setTextFormat(Qt::PlainText);
     // The grid's columns are set here: their headers, widths and the merged password header.

@@ -128,12 +128,12 @@ TFormSetAccount::TFormSetAccount(TComponent* owner, TOrderMsgReceiver* receiver)
     SetBounds(0, 0, 651, 322);
 
     formbuilder::Build(this, "FormSetAccount", ControlRows,
-                       formbuilder::Handlers(formbuilder::Handler("cbbActGroupChange", &TFormSetAccount::cbbActGroupChange),
-                                             formbuilder::Handler("btnUpClick", &TFormSetAccount::btnUpClick),
-                                             formbuilder::Handler("btnDownClick", &TFormSetAccount::btnDownClick),
-                                             formbuilder::Handler("AdvColumnGrid1ClickCell",
-                                                                  &TFormSetAccount::AdvColumnGrid1ClickCell),
-                                             formbuilder::Handler("BtnSaveClick", &TFormSetAccount::BtnSaveClick)),
+                       formbuilder::Handlers(
+                           formbuilder::Handler("cbbActGroupChange", &TFormSetAccount::cbbActGroupChange),
+                           formbuilder::Handler("btnUpClick", &TFormSetAccount::btnUpClick),
+                           formbuilder::Handler("btnDownClick", &TFormSetAccount::btnDownClick),
+                           formbuilder::Handler("AdvColumnGrid1ClickCell", &TFormSetAccount::AdvColumnGrid1ClickCell),
+                           formbuilder::Handler("BtnSaveClick", &TFormSetAccount::BtnSaveClick)),
                        ReadOnlyProperty());
     // The grid's row selection and its cells' alignment are set here.
     AdvColumnGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

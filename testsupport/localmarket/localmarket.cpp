@@ -76,8 +76,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         principal.name = plat::Utf8ToCp950(p.holder);
         principals_.push_back(principal);
     }
-    orderReference_ =
-        std::make_unique<OrderReference>(*market_, desk_->Accounts(), options_.tradeDate, principals_);
+    orderReference_ = std::make_unique<OrderReference>(*market_, desk_->Accounts(), options_.tradeDate, principals_);
 
     quote_ = std::make_unique<plat::test::QuoteServer>(options_.quotePort);
     if (!quote_->Listening()) {

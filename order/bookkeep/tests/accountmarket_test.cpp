@@ -141,8 +141,9 @@ TEST_F(AccountDialogsLocalMarket, APrincipalAddedInTheBatchDialogLogsInAndTheAcc
     batch->EditCSEQ->SetText("76543");
     batch->EditPASSWD->SetText("chang5678");
     batch->ButtonAddAccount->Click();
-    ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("order log-in of principal 9A95-0076543") != std::string::npos; }))
-        << MarketLog();
+    ASSERT_TRUE(PumpUntil([&] {
+        return MarketLog().find("order log-in of principal 9A95-0076543") != std::string::npos;
+    })) << MarketLog();
     ASSERT_TRUE(PumpUntil([&] { return Accounts().size() == 3; }));
     ASSERT_TRUE(PumpUntil([&] { return batch->AdvColumnGrid1->Cells(4, 1) == "登入成功"; }))
         << batch->AdvColumnGrid1->Cells(4, 1);

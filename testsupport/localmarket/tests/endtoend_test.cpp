@@ -852,8 +852,10 @@ TEST_F(RunCommandEndToEnd, AnAppointedAccountLogsInAndItsPasswordIsKept)
     ASSERT_EQ(Type("lin5678"), 0);
     EXPECT_TRUE(Shot(5, "appoint-password"));
     ASSERT_EQ(Key("Return"), 0);
-    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("order log-in of principal 9A95-0054321") != std::string::npos; }))
-        << Diagnostics();
+    const auto herLogIn = [&] {
+        return MarketLog().find("order log-in of principal 9A95-0054321") != std::string::npos;
+    };
+    ASSERT_TRUE(WaitFor(herLogIn)) << Diagnostics();
     // Her row: "我要登出", the "輸入" gone, the password masked; 張志強's row as it was.
     EXPECT_TRUE(WaitFor([&] {
         const QImage now = Screen();
