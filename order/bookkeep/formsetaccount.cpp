@@ -383,7 +383,8 @@ void TFormSetAccount::SelectRow(int row)
         return;
     const QModelIndex index = AdvColumnGrid1->model()->index(row - 1, 2);
     AdvColumnGrid1->setCurrentIndex(index);
-    AdvColumnGrid1->scrollTo(index);
+    // The account text is wider than the grid: scrolled to the row's start, its number shows.
+    AdvColumnGrid1->scrollTo(AdvColumnGrid1->model()->index(row - 1, 0));
 }
 
 void TFormSetAccount::SwapRows(int a, int b)
