@@ -149,6 +149,9 @@ TEST(LocalMarketData, BadFilesAreNamed)
     const std::string market = "[Market]\nUser=a\nPassword=b\nBranch=c\nStockAccount=d\nFuturesAccount=e\n";
     EXPECT_FALSE(ParseMarketData(market + "[Stocks]\n2330=X,abc\n", kTradeDate, error));
     EXPECT_NE(error.find("line 8"), std::string::npos) << error;
+    // A principal needs its type letter, holder and password.
+    EXPECT_FALSE(ParseMarketData(market + "[Principals]\n0054321=T,Lin\n", kTradeDate, error));
+    EXPECT_NE(error.find("line 8: a principal"), std::string::npos) << error;
     EXPECT_FALSE(LoadMarketData("/nonexistent/market.ini", kTradeDate, error));
     EXPECT_NE(error.find("/nonexistent/market.ini"), std::string::npos);
 }
