@@ -870,8 +870,12 @@ TEST_F(RunCommandEndToEnd, AnAppointedAccountLogsInAndItsPasswordIsKept)
     ASSERT_EQ(Click(dialog.x + 125, dialog.y + dialog.height - 18), 0);
     ASSERT_TRUE(WaitFor([&] { return srvFiles().size() == 1; })) << Diagnostics();
     EXPECT_EQ(e2e::ReadText(srvFiles().front()).find("lin5678"), std::string::npos);
-    EXPECT_EQ(MarketLog().find("lin5678"), std::string::npos);
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    // Nothing the day wrote holds her password in clear: no log, no setting (the build's
+    // programs are linked in, not written).
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
+        if (!e.is_symlink() && e.is_regular_file())
+            EXPECT_EQ(e2e::ReadText(e.path()).find("lin5678"), std::string::npos) << e.path();
 
     // The next day: her password shows masked, his cell stays empty.
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "appoint-again-"));
