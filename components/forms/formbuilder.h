@@ -283,6 +283,8 @@ bool BindEvent(Form* form, T* control, std::string_view event, M m)
     VN_FORMBUILDER_EVENT(OnMouseUp)
     VN_FORMBUILDER_EVENT(OnDrawItem)
     VN_FORMBUILDER_EVENT(OnGetImageIndex)
+    VN_FORMBUILDER_EVENT(OnButtonClick)
+    VN_FORMBUILDER_EVENT(OnClickCell)
 #undef VN_FORMBUILDER_EVENT
     return false;
 }

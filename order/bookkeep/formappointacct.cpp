@@ -4,9 +4,10 @@
 #include "order/bookkeep/ordermsgreceiver.h"
 
 #include "common/bindings/orderinterface.h"
-#include "order/bookkeep/passwordprompt.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
+#include "components/forms/formbuilder.h"
+#include "order/bookkeep/passwordprompt.h"
 
 #include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
@@ -30,6 +31,28 @@ namespace {
 constexpr int TopHeight = 64;
 constexpr int BottomHeight = 36;
 
+using TAppointControlRow = formbuilder::TControlRow<TFormAppointAcct, TPanel, TLabel, TBitBtn, TAdvColumnGrid>;
+
+// The panels and the grid are placed again at every resize.
+const TAppointControlRow ControlRows[] = {
+    {"PanelTop", &TFormAppointAcct::PanelTop, "FormAppointAcct", 0, 0, 470, TopHeight, "", ""},
+    {"Label1", &TFormAppointAcct::Label1, "PanelTop", 8, 6, 90, 18, "Caption=受任人名稱 : ", ""},
+    {"LabelAcctName", &TFormAppointAcct::LabelAcctName, "PanelTop", 100, 6, 340, 18, "Caption=--", ""},
+    {"Label2", &TFormAppointAcct::Label2, "PanelTop", 8, 24, 90, 18, "Caption=受任人帳號 : ", ""},
+    {"LabelAccount", &TFormAppointAcct::LabelAccount, "PanelTop", 100, 24, 340, 18, "Caption=--", ""},
+    {"Label3", &TFormAppointAcct::Label3, "PanelTop", 8, 44, 430, 18, "Caption=啟動下列委任人之帳號可選擇登入或登出",
+     ""},
+    {"AdvColumnGrid1", &TFormAppointAcct::AdvColumnGrid1, "FormAppointAcct", 0, TopHeight, 470, 194, "",
+     "OnButtonClick=AdvColumnGrid1ButtonClick"},
+    {"PanelBottom", &TFormAppointAcct::PanelBottom, "FormAppointAcct", 0, 258, 470, BottomHeight, "", ""},
+    {"ButtonSavePassword", &TFormAppointAcct::ButtonSavePassword, "PanelBottom", 80, 6, 90, 24, "Caption=儲存密碼",
+     "OnClick=ButtonSavePasswordClick"},
+    {"ButtonLoginAll", &TFormAppointAcct::ButtonLoginAll, "PanelBottom", 180, 6, 90, 24, "Caption=全部登入",
+     "OnClick=ButtonLoginAllClick"},
+    {"ButtonClose", &TFormAppointAcct::ButtonClose, "PanelBottom", 280, 6, 90, 24, "Caption=關閉",
+     "OnClick=ButtonCloseClick"},
+};
+
 void Wipe(records::TOrderLoginRecord& record)
 {
     std::memset(record.Password, 0, sizeof record.Password);
@@ -43,40 +66,16 @@ TFormAppointAcct::TFormAppointAcct(TComponent* owner, TOrderMsgReceiver* receive
     SetCaption("委任帳號管理");
     // No close box: closing goes through "關閉" and its save question.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    PanelTop = new TPanel(this, this);
-    PanelTop->SetName("PanelTop");
-    auto label = [this](const char* name, const char* caption, int left, int top, int width) {
-        auto* l = new TLabel(this, PanelTop);
-        l->SetName(name);
-        l->setTextFormat(Qt::PlainText);
-        l->SetCaption(caption);
-        l->SetBounds(left, top, width, 18);
-        return l;
-    };
-    label("Label1", "受任人名稱 : ", 8, 6, 90);
-    LabelAcctName = label("LabelAcctName", "--", 100, 6, 340);
-    label("Label2", "受任人帳號 : ", 8, 24, 90);
-    LabelAccount = label("LabelAccount", "--", 100, 24, 340);
-    label("Label3", "啟動下列委任人之帳號可選擇登入或登出", 8, 44, 430);
-
-    PanelBottom = new TPanel(this, this);
-    PanelBottom->SetName("PanelBottom");
-    auto button = [this](const char* name, const char* caption, int left) {
-        auto* b = new TBitBtn(this, PanelBottom);
-        b->SetName(name);
-        b->SetCaption(caption);
-        b->SetBounds(left, 6, 90, 24);
-        return b;
-    };
-    ButtonSavePassword = button("ButtonSavePassword", "儲存密碼", 80);
-    ButtonLoginAll = button("ButtonLoginAll", "全部登入", 180);
-    ButtonClose = button("ButtonClose", "關閉", 280);
-    ButtonSavePassword->OnClick = [this](TComponent*) { SavePasswords(); };
-    ButtonLoginAll->OnClick = [this](TComponent*) { ButtonLoginAllClick(); };
-    ButtonClose->OnClick = [this](TComponent*) { ButtonCloseClick(); };
-
-    AdvColumnGrid1 = new TAdvColumnGrid(this, this);
-    AdvColumnGrid1->SetName("AdvColumnGrid1");
+    formbuilder::Build(
+        this, "FormAppointAcct", ControlRows,
+        formbuilder::Handlers(
+            formbuilder::Handler("ButtonSavePasswordClick", &TFormAppointAcct::SavePasswords),
+            formbuilder::Handler("ButtonLoginAllClick", &TFormAppointAcct::ButtonLoginAllClick),
+            formbuilder::Handler("ButtonCloseClick", &TFormAppointAcct::ButtonCloseClick),
+            formbuilder::Handler("AdvColumnGrid1ButtonClick", &TFormAppointAcct::AdvColumnGrid1ButtonClick)));
+    for (TLabel* label : {Label1, LabelAcctName, Label2, LabelAccount, Label3})
+        label->setTextFormat(Qt::PlainText);
+    // The grid's columns are set here: their headers, widths and the merged password header.
     AdvColumnGrid1->SetColCount(GridColumns);
     AdvColumnGrid1->SetFixedRows(1);
     AdvColumnGrid1->SetRowCount(2);
@@ -92,7 +91,6 @@ TFormAppointAcct::TFormAppointAcct(TComponent* owner, TOrderMsgReceiver* receive
         AdvColumnGrid1->SetCells(col, 0, headers[col]);
     }
     AdvColumnGrid1->MergeCells(2, 0, 2, 1);
-    AdvColumnGrid1->OnButtonClick = [this](TAdvStringGrid*, int col, int row) { GridButtonClick(col, row); };
 
     const int width = 470;
     const int height = 8 * AdvColumnGrid1->DefaultRowHeight() + TopHeight + BottomHeight + 2;
@@ -321,6 +319,11 @@ void TFormAppointAcct::GridButtonClick(int col, int row)
         if (!loggedIn && brokerlink::LoginOrderServer)
             brokerlink::LoginOrderServer(password);
     }
+}
+
+void TFormAppointAcct::AdvColumnGrid1ButtonClick(TAdvStringGrid*, int col, int row)
+{
+    GridButtonClick(col, row);
 }
 
 void TFormAppointAcct::ButtonLoginAllClick()

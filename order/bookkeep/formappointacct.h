@@ -14,6 +14,7 @@
 #include <vector>
 
 class TAdvColumnGrid;
+class TAdvStringGrid;
 class TBitBtn;
 class TLabel;
 class TOrderMsgReceiver;
@@ -39,6 +40,7 @@ public:
     void ButtonLoginAllClick();
     void ButtonCloseClick();
     void GridButtonClick(int col, int row);
+    void AdvColumnGrid1ButtonClick(TAdvStringGrid* sender, int col, int row);
 
     bool PasswordEdited() const { return passwordEdited_; }
 
@@ -46,8 +48,11 @@ public:
     std::function<void(TFormAppointAcct*)> OnGone;
 
     TPanel* PanelTop = nullptr;
+    TLabel* Label1 = nullptr;
     TLabel* LabelAcctName = nullptr;
+    TLabel* Label2 = nullptr;
     TLabel* LabelAccount = nullptr;
+    TLabel* Label3 = nullptr;
     TPanel* PanelBottom = nullptr;
     TBitBtn* ButtonSavePassword = nullptr;
     TBitBtn* ButtonLoginAll = nullptr;

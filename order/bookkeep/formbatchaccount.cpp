@@ -1,5 +1,6 @@
 #include "order/bookkeep/formbatchaccount.h"
 
+#include "components/forms/formbuilder.h"
 #include "order/bookkeep/accountfiles.h"
 #include "order/bookkeep/ordermsgreceiver.h"
 
@@ -8,6 +9,7 @@
 #include "order/bookkeep/passwordprompt.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
+#include "components/forms/formbuilder.h"
 
 #include "platform/core/datetime.h"
 #include "platform/core/debugoutput.h"
@@ -93,6 +95,29 @@ HWND AppWindow()
     return Application ? Application->Handle() : HWND(0);
 }
 
+using TBatchControlRow = formbuilder::TControlRow<TFormBatchAccount, TPanel, TComboBox, TEdit, TBitBtn, TAdvColumnGrid>;
+
+const TBatchControlRow ControlRows[] = {
+    {"PanelTop", &TFormBatchAccount::PanelTop, "FormBatchAccount", 0, 0, 583, 64, "", ""},
+    {"ComboBoxLoginType", &TFormBatchAccount::ComboBoxLoginType, "PanelTop", 8, 8, 100, 22, "",
+     "OnChange=ComboBoxLoginTypeChange"},
+    {"ComboBoxBHNO", &TFormBatchAccount::ComboBoxBHNO, "PanelTop", 112, 8, 170, 22, "", ""},
+    {"EditCSEQ", &TFormBatchAccount::EditCSEQ, "PanelTop", 286, 8, 100, 22, "MaxLength=20", ""},
+    {"EditPASSWD", &TFormBatchAccount::EditPASSWD, "PanelTop", 390, 8, 90, 22, "MaxLength=20", ""},
+    {"ButtonAddAccount", &TFormBatchAccount::ButtonAddAccount, "PanelTop", 486, 7, 90, 24, "Caption=新增/登入",
+     "OnClick=ButtonAddAccountClick"},
+    {"ButtonMoveUp", &TFormBatchAccount::ButtonMoveUp, "PanelTop", 8, 36, 60, 24, "Caption=上移",
+     "OnClick=ButtonMoveUpClick"},
+    {"ButtonMoveDown", &TFormBatchAccount::ButtonMoveDown, "PanelTop", 72, 36, 60, 24, "Caption=下移",
+     "OnClick=ButtonMoveDownClick"},
+    {"ButtonSave", &TFormBatchAccount::ButtonSave, "PanelTop", 430, 36, 70, 24, "Caption=儲存",
+     "OnClick=ButtonSaveClick"},
+    {"ButtonSubmit", &TFormBatchAccount::ButtonSubmit, "PanelTop", 506, 36, 70, 24, "Caption=關閉",
+     "OnClick=ButtonSubmitClick"},
+    {"AdvColumnGrid1", &TFormBatchAccount::AdvColumnGrid1, "FormBatchAccount", 0, 64, 583, 243, "",
+     "OnButtonClick=AdvColumnGrid1ButtonClick"},
+};
+
 } // namespace
 
 std::string BatchStatusText(std::int32_t status)
@@ -131,49 +156,20 @@ TFormBatchAccount::TFormBatchAccount(TComponent* owner, TOrderMsgReceiver* recei
     setWindowFlag(Qt::FramelessWindowHint, true);
     SetBounds(0, 0, 583, 307);
 
-    PanelTop = new TPanel(this, this);
-    PanelTop->SetName("PanelTop");
-    PanelTop->SetBounds(0, 0, 583, 64);
-    ComboBoxLoginType = new TComboBox(this, PanelTop);
-    ComboBoxLoginType->SetName("ComboBoxLoginType");
-    ComboBoxLoginType->SetBounds(8, 8, 100, 22);
-    ComboBoxBHNO = new TComboBox(this, PanelTop);
-    ComboBoxBHNO->SetName("ComboBoxBHNO");
-    ComboBoxBHNO->SetBounds(112, 8, 170, 22);
-    EditCSEQ = new TEdit(this, PanelTop);
-    EditCSEQ->SetName("EditCSEQ");
-    EditCSEQ->SetMaxLength(20);
-    EditCSEQ->SetBounds(286, 8, 100, 22);
-    EditPASSWD = new TEdit(this, PanelTop);
-    EditPASSWD->SetName("EditPASSWD");
-    EditPASSWD->SetMaxLength(20);
+    formbuilder::Build(
+        this, "FormBatchAccount", ControlRows,
+        formbuilder::Handlers(
+            formbuilder::Handler("ButtonAddAccountClick", &TFormBatchAccount::ButtonAddAccountClick),
+            formbuilder::Handler("ButtonMoveUpClick", &TFormBatchAccount::ButtonMoveUpClick),
+            formbuilder::Handler("ButtonMoveDownClick", &TFormBatchAccount::ButtonMoveDownClick),
+            formbuilder::Handler("ButtonSaveClick", &TFormBatchAccount::ButtonSaveClick),
+            formbuilder::Handler("ButtonSubmitClick", &TFormBatchAccount::ButtonSubmitClick),
+            formbuilder::Handler("ComboBoxLoginTypeChange", &TFormBatchAccount::ComboBoxLoginTypeChange),
+            formbuilder::Handler("AdvColumnGrid1ButtonClick", &TFormBatchAccount::AdvColumnGrid1ButtonClick)));
     EditPASSWD->setEchoMode(QLineEdit::Password);
-    EditPASSWD->SetBounds(390, 8, 90, 22);
-    auto button = [this](const char* name, const char* caption, int left, int top, int width) {
-        auto* b = new TBitBtn(this, PanelTop);
-        b->SetName(name);
-        b->SetCaption(caption);
-        b->SetBounds(left, top, width, 24);
-        return b;
-    };
-    ButtonAddAccount = button("ButtonAddAccount", "新增/登入", 486, 7, 90);
-    ButtonMoveUp = button("ButtonMoveUp", "上移", 8, 36, 60);
-    ButtonMoveDown = button("ButtonMoveDown", "下移", 72, 36, 60);
-    ButtonSave = button("ButtonSave", "儲存", 430, 36, 70);
-    ButtonSubmit = button("ButtonSubmit", "關閉", 506, 36, 70);
-    ButtonAddAccount->OnClick = [this](TComponent*) { ButtonAddAccountClick(); };
-    ButtonMoveUp->OnClick = [this](TComponent*) { ButtonMoveUpClick(); };
-    ButtonMoveDown->OnClick = [this](TComponent*) { ButtonMoveDownClick(); };
-    ButtonSave->OnClick = [this](TComponent*) { ButtonSaveClick(); };
-    ButtonSubmit->OnClick = [this](TComponent*) { ButtonSubmitClick(); };
-    ComboBoxLoginType->OnChange = [this](TComponent*) { ComboBoxLoginTypeChange(); };
-
-    AdvColumnGrid1 = new TAdvColumnGrid(this, this);
-    AdvColumnGrid1->SetName("AdvColumnGrid1");
-    AdvColumnGrid1->setGeometry(0, 64, 583, 243);
+    // The grid's row selection and the red of a row not logged in are set here.
     AdvColumnGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     AdvColumnGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    AdvColumnGrid1->OnButtonClick = [this](TAdvStringGrid*, int col, int row) { GridButtonClick(col, row); };
     AdvColumnGrid1->OnGetCellColor = [this](TAdvStringGrid*, int row, int, TGridDrawState, TCellBrush&,
                                             TCellFont& font) {
         const TBatchAcctEntry* entry = row >= 1 ? RowEntry(row) : nullptr;
@@ -195,6 +191,11 @@ TFormBatchAccount::TFormBatchAccount(TComponent* owner, TOrderMsgReceiver* recei
     LoadLoginTypes();
     ResetGrid();
     LoadAccounts();
+}
+
+void TFormBatchAccount::AdvColumnGrid1ButtonClick(TAdvStringGrid*, int col, int row)
+{
+    GridButtonClick(col, row);
 }
 
 TFormBatchAccount::~TFormBatchAccount()

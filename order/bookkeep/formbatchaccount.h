@@ -81,6 +81,7 @@ public:
     void ButtonSubmitClick();
     void ComboBoxLoginTypeChange();
     void GridButtonClick(int col, int row);
+    void AdvColumnGrid1ButtonClick(TAdvStringGrid* sender, int col, int row);
 
     TList* AcctList() { return &acctList_; }
     bool Modified() const { return modified_; }

@@ -7,6 +7,7 @@
 #include "common/forms/moduleroutines.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
+#include "components/forms/formbuilder.h"
 
 #include "platform/core/debugoutput.h"
 #include "platform/core/exceptions.h"
@@ -39,7 +40,8 @@ constexpr char NoGroupSection[] = "00000000000";
 std::string ToUtf8(const std::string& text)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    // The decoding runs when its result is taken, and only then are errors known.
+    const QString decoded = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     return decoder.hasError() ? plat::Cp950ToUtf8(text) : text;
 }
 
@@ -82,6 +84,38 @@ void SortItems(std::vector<void*>& list, int (*compare)(void*, void*))
     std::stable_sort(list.begin(), list.end(), [compare](void* a, void* b) { return compare(a, b) < 0; });
 }
 
+using TSetAccountControlRow =
+    formbuilder::TControlRow<TFormSetAccount, TPanel, TLabel, TEdit, TComboBox, TBitBtn, TAdvColumnGrid>;
+
+const TSetAccountControlRow ControlRows[] = {
+    {"PanelTop", &TFormSetAccount::PanelTop, "FormSetAccount", 0, 0, 651, 64, "", ""},
+    {"Label1", &TFormSetAccount::Label1, "PanelTop", 8, 8, 80, 20, "Caption=登入主帳號", ""},
+    {"edtMainAct", &TFormSetAccount::edtMainAct, "PanelTop", 90, 6, 250, 22, "ReadOnly=True", ""},
+    {"Label2", &TFormSetAccount::Label2, "PanelTop", 8, 38, 80, 20, "Caption=設定子帳號", ""},
+    {"lblGroup", &TFormSetAccount::lblGroup, "PanelTop", 360, 8, 40, 20, "Caption=群組", ""},
+    {"cbbActGroup", &TFormSetAccount::cbbActGroup, "PanelTop", 400, 6, 150, 22, "", "OnChange=cbbActGroupChange"},
+    {"btnUp", &TFormSetAccount::btnUp, "PanelTop", 400, 34, 70, 24, "Caption=上移", "OnClick=btnUpClick"},
+    {"btnDown", &TFormSetAccount::btnDown, "PanelTop", 480, 34, 70, 24, "Caption=下移", "OnClick=btnDownClick"},
+    {"AdvColumnGrid1", &TFormSetAccount::AdvColumnGrid1, "FormSetAccount", 0, 64, 651, 222, "",
+     "OnClickCell=AdvColumnGrid1ClickCell"},
+    {"PanelBottom", &TFormSetAccount::PanelBottom, "FormSetAccount", 0, 286, 651, 36, "", ""},
+    {"BtnSave", &TFormSetAccount::BtnSave, "PanelBottom", 570, 6, 70, 24, "Caption=儲存", "OnClick=BtnSaveClick"},
+};
+
+// The account edit only shows the main account.
+struct ReadOnlyProperty {
+    template <class T>
+    bool operator()(T* control, std::string_view key, std::string_view value) const
+    {
+        if constexpr (requires { control->SetReadOnly(true); })
+            if (key == "ReadOnly") {
+                control->SetReadOnly(value == "True");
+                return true;
+            }
+        return false;
+    }
+};
+
 } // namespace
 
 TFormSetAccount::TFormSetAccount(TComponent* owner, TOrderMsgReceiver* receiver)
@@ -93,61 +127,21 @@ TFormSetAccount::TFormSetAccount(TComponent* owner, TOrderMsgReceiver* receiver)
     setWindowFlag(Qt::FramelessWindowHint, true);
     SetBounds(0, 0, 651, 322);
 
-    PanelTop = new TPanel(this, this);
-    PanelTop->SetName("PanelTop");
-    PanelTop->SetBounds(0, 0, 651, 64);
-    auto label = [this](const char* name, const char* caption, int left, int top, int width) {
-        auto* l = new TLabel(this, PanelTop);
-        l->SetName(name);
-        l->SetCaption(caption);
-        l->SetBounds(left, top, width, 20);
-        return l;
-    };
-    label("Label1", "登入主帳號", 8, 8, 80);
-    edtMainAct = new TEdit(this, PanelTop);
-    edtMainAct->SetName("edtMainAct");
-    edtMainAct->SetReadOnly(true);
-    edtMainAct->SetBounds(90, 6, 250, 22);
-    label("Label2", "設定子帳號", 8, 38, 80);
-    lblGroup = label("lblGroup", "群組", 360, 8, 40);
-    cbbActGroup = new TComboBox(this, PanelTop);
-    cbbActGroup->SetName("cbbActGroup");
-    cbbActGroup->SetBounds(400, 6, 150, 22);
-    cbbActGroup->OnChange = [this](TComponent*) { cbbActGroupChange(); };
-    btnUp = new TBitBtn(this, PanelTop);
-    btnUp->SetName("btnUp");
-    btnUp->SetCaption("上移");
-    btnUp->SetBounds(400, 34, 70, 24);
-    btnUp->OnClick = [this](TComponent*) { btnUpClick(); };
-    btnDown = new TBitBtn(this, PanelTop);
-    btnDown->SetName("btnDown");
-    btnDown->SetCaption("下移");
-    btnDown->SetBounds(480, 34, 70, 24);
-    btnDown->OnClick = [this](TComponent*) { btnDownClick(); };
-
-    AdvColumnGrid1 = new TAdvColumnGrid(this, this);
-    AdvColumnGrid1->SetName("AdvColumnGrid1");
-    AdvColumnGrid1->setGeometry(0, 64, 651, 222);
+    formbuilder::Build(this, "FormSetAccount", ControlRows,
+                       formbuilder::Handlers(
+                           formbuilder::Handler("cbbActGroupChange", &TFormSetAccount::cbbActGroupChange),
+                           formbuilder::Handler("btnUpClick", &TFormSetAccount::btnUpClick),
+                           formbuilder::Handler("btnDownClick", &TFormSetAccount::btnDownClick),
+                           formbuilder::Handler("AdvColumnGrid1ClickCell", &TFormSetAccount::AdvColumnGrid1ClickCell),
+                           formbuilder::Handler("BtnSaveClick", &TFormSetAccount::BtnSaveClick)),
+                       ReadOnlyProperty());
+    // The grid's row selection and its cells' alignment are set here.
     AdvColumnGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     AdvColumnGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     AdvColumnGrid1->OnGetAlignment = [](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment& v) {
         h = row >= 1 && col == 2 ? taLeftJustify : taCenter;
         v = vtaCenter;
     };
-    // A click on a check box toggles it before the click reaches the grid's cell handler.
-    AdvColumnGrid1->OnClickCell = [this](TAdvStringGrid*, int row, int col) {
-        if (row >= 1 && col == 1)
-            AdvColumnGrid1CheckBoxClick();
-    };
-
-    PanelBottom = new TPanel(this, this);
-    PanelBottom->SetName("PanelBottom");
-    PanelBottom->SetBounds(0, 286, 651, 36);
-    BtnSave = new TBitBtn(this, PanelBottom);
-    BtnSave->SetName("BtnSave");
-    BtnSave->SetCaption("儲存");
-    BtnSave->SetBounds(570, 6, 70, 24);
-    BtnSave->OnClick = [this](TComponent*) { BtnSaveClick(); };
 
     OnClose = [](TCloseAction& action) { action = caHide; };
     OnDestroy = [this] {
@@ -158,6 +152,13 @@ TFormSetAccount::TFormSetAccount(TComponent* owner, TOrderMsgReceiver* receiver)
 }
 
 TFormSetAccount::~TFormSetAccount() = default;
+
+// A click on a check box toggles it before the click reaches the grid's cell handler.
+void TFormSetAccount::AdvColumnGrid1ClickCell(TAdvStringGrid*, int row, int col)
+{
+    if (row >= 1 && col == 1)
+        AdvColumnGrid1CheckBoxClick();
+}
 
 void TFormSetAccount::EmbedIn(TWinControl* parent)
 {
@@ -382,7 +383,8 @@ void TFormSetAccount::SelectRow(int row)
         return;
     const QModelIndex index = AdvColumnGrid1->model()->index(row - 1, 2);
     AdvColumnGrid1->setCurrentIndex(index);
-    AdvColumnGrid1->scrollTo(index);
+    // The account text is wider than the grid: scrolled to the row's start, its number shows.
+    AdvColumnGrid1->scrollTo(AdvColumnGrid1->model()->index(row - 1, 0));
 }
 
 void TFormSetAccount::SwapRows(int a, int b)

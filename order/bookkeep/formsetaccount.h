@@ -14,6 +14,7 @@
 
 class COrderCfgTypeCover;
 class TAdvColumnGrid;
+class TAdvStringGrid;
 class TBitBtn;
 class TComboBox;
 class TEdit;
@@ -45,6 +46,7 @@ public:
     void btnDownClick();
     void BtnSaveClick();
     void AdvColumnGrid1CheckBoxClick();
+    void AdvColumnGrid1ClickCell(TAdvStringGrid* sender, int row, int col);
 
     int SelectedRow() const;
     void SelectRow(int row);
@@ -53,7 +55,9 @@ public:
     std::function<void(TFormSetAccount*)> OnGone;
 
     TPanel* PanelTop = nullptr;
+    TLabel* Label1 = nullptr;
     TEdit* edtMainAct = nullptr;
+    TLabel* Label2 = nullptr;
     TLabel* lblGroup = nullptr;
     TComboBox* cbbActGroup = nullptr;
     TBitBtn* btnUp = nullptr;

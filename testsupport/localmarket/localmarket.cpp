@@ -69,7 +69,14 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     futures.account = s.futuresAccount;
     futures.type = 'F';
     desk_ = std::make_unique<OrderDesk>(*market_, std::vector<OrderDesk::Account>{stock, futures}, options_.tradeDate);
-    orderReference_ = std::make_unique<OrderReference>(*market_, desk_->Accounts(), options_.tradeDate);
+    for (const MarketSettings::Principal& p : s.principals) {
+        OrderDesk::Account principal = stock;
+        principal.account = p.account;
+        principal.type = p.type;
+        principal.name = plat::Utf8ToCp950(p.holder);
+        principals_.push_back(principal);
+    }
+    orderReference_ = std::make_unique<OrderReference>(*market_, desk_->Accounts(), options_.tradeDate, principals_);
 
     quote_ = std::make_unique<plat::test::QuoteServer>(options_.quotePort);
     if (!quote_->Listening()) {
@@ -128,22 +135,33 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         byAccount.account = a.account;
         order_->AcceptLogin(byAccount);
     }
+    // A principal logs in by its own number and password; the answer is its account record.
+    for (std::size_t i = 0; i < principals_.size(); ++i) {
+        plat::test::OrderServer::Login byPrincipal;
+        byPrincipal.kind = principals_[i].type;
+        byPrincipal.company = principals_[i].branch;
+        byPrincipal.account = principals_[i].account;
+        byPrincipal.password = s.principals[i].password;
+        byPrincipal.accounts = {principals_[i]};
+        order_->AcceptLogin(byPrincipal);
+    }
     // The log-in's answer is the account list; an accepted log-in is followed by the day's
     // reports and the exchange information (the log-in counter moves before the responder runs).
+    // A principal's log-in on the user's link brings only its account.
     order_->SetResponder([this](const plat::test::OrderServer::Inbound& in) {
         const int accepted = order_->LoginsAccepted();
         if (accepted != loginsSeen_.exchange(accepted)) {
+            if (const std::string principal = PrincipalLoggingIn(in.body); !principal.empty()) {
+                if (options_.log)
+                    options_.log("order log-in of principal " + principal);
+                return std::vector<std::string>();
+            }
             loggedInConnection_ = order_->Connections();
             if (options_.log)
                 options_.log("order log-in of " + market_->Settings().user);
             // The accounts the user acts for, with their holder's name (9-14), as a server
             // lists them after the log-in.
-            std::vector<std::string> bodies;
-            for (const OrderDesk::Account& a : desk_->Accounts())
-                bodies.push_back(plat::test::OrderServer::Body({{1, "9"}, {2, "14"}, {4, a.branch}, {5, a.account},
-                                                                {48, std::string(1, a.type)}, {28, a.userId},
-                                                                {29, a.name}}));
-            bodies.push_back("1=9;2=14;59=1;");
+            std::vector<std::string> bodies = orderReference_->AccountItems();
             for (std::string& body : desk_->DayReports())
                 bodies.push_back(std::move(body));
             for (std::string& body : orderReference_->AfterLogin())
@@ -165,6 +183,23 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         LogFills(options_, answer);
         return answer;
     });
+}
+
+std::string LocalMarket::PrincipalLoggingIn(const std::string& body) const
+{
+    const plat::test::OrderServer::Pairs pairs = plat::test::OrderServer::Split(body);
+    auto value = [&pairs](int tag) {
+        for (const auto& [t, v] : pairs)
+            if (t == tag)
+                return v;
+        return std::string();
+    };
+    if (value(1) != "9" || value(2) != "1")
+        return std::string();
+    for (const OrderDesk::Account& a : principals_)
+        if (value(4) == a.branch && value(5) == a.account && value(48) == std::string(1, a.type))
+            return a.branch + "-" + a.account;
+    return std::string();
 }
 
 LocalMarket::~LocalMarket()

@@ -76,8 +76,13 @@ public:
     plat::test::OrderServer& Orders() { return *order_; }
     OrderDesk& Desk() { return *desk_; }
 
+    // The accounts the user is appointed to act for, as the order side lists them.
+    const std::vector<OrderDesk::Account>& Principals() const { return principals_; }
+
 private:
     std::string Update(std::uint64_t sequence);
+    // "branch-account" of the principal a log-in body names; empty for any other body.
+    std::string PrincipalLoggingIn(const std::string& body) const;
 
     Options options_;
     std::atomic<int> loginsSeen_{0};
@@ -85,6 +90,7 @@ private:
     std::string error_;
     std::unique_ptr<Market> market_;
     std::unique_ptr<OrderDesk> desk_;
+    std::vector<OrderDesk::Account> principals_;
     std::unique_ptr<OrderReference> orderReference_;
     std::unique_ptr<QuoteReference> reference_;
     std::unique_ptr<QuoteFeed> feed_;

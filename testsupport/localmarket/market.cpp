@@ -237,6 +237,14 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
                 s.holder = value;
             else if (key == "LimitPercent")
                 s.limitPercent = std::atoi(value.c_str());
+        } else if (section == "Principals") {
+            // account=type,holder,password
+            const std::vector<std::string> v = SplitCommas(value);
+            if (v.size() != 3 || v[0].size() != 1 || v[2].empty()) {
+                error = "line " + std::to_string(number) + ": a principal needs a type letter, a holder and a password";
+                return std::nullopt;
+            }
+            data.settings.principals.push_back({key, v[0][0], v[1], v[2]});
         } else if (section == "Stocks") {
             stocks.push_back({number, key, SplitCommas(value)});
         } else if (section == "Futures") {

@@ -63,6 +63,15 @@ struct MarketSettings {
     std::string futuresAccount;
     std::string holder; // the accounts' holder (UTF-8), sent with them; empty for none
     int limitPercent = 10;
+    // The accounts the user is appointed to act for, on the user's branch: each logs in by its
+    // own number and password.
+    struct Principal {
+        std::string account;
+        char type = 'T';
+        std::string holder; // UTF-8
+        std::string password;
+    };
+    std::vector<Principal> principals;
 };
 
 struct MarketData {

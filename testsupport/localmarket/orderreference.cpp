@@ -97,8 +97,9 @@ ContractMonth ContractMonthOf(const std::string& code, std::uint32_t tradeDate)
     return out;
 }
 
-OrderReference::OrderReference(const Market& market, std::vector<Account> accounts, std::uint32_t tradeDate)
-    : market_(market), accounts_(std::move(accounts)), tradeDate_(tradeDate)
+OrderReference::OrderReference(const Market& market, std::vector<Account> accounts, std::uint32_t tradeDate,
+                               std::vector<Account> principals)
+    : market_(market), accounts_(std::move(accounts)), principals_(std::move(principals)), tradeDate_(tradeDate)
 {
 }
 
@@ -387,8 +388,10 @@ std::vector<std::string> OrderReference::SymbolQuery(const Pairs& request) const
 
 std::vector<std::string> OrderReference::AccountItems() const
 {
+    std::vector<Account> all = accounts_;
+    all.insert(all.end(), principals_.begin(), principals_.end());
     std::vector<std::string> bodies;
-    for (const Account& a : accounts_)
+    for (const Account& a : all)
         bodies.push_back(OrderServer::Body({{1, "9"},
                                             {2, "14"},
                                             {4, a.branch},

@@ -20,13 +20,18 @@ class OrderReference {
 public:
     using Account = plat::test::OrderServer::Account;
 
-    OrderReference(const Market& market, std::vector<Account> accounts, std::uint32_t tradeDate);
+    // accounts: the user's own; principals: the accounts the user is appointed to act for.
+    OrderReference(const Market& market, std::vector<Account> accounts, std::uint32_t tradeDate,
+                   std::vector<Account> principals = {});
 
     // The exchange information pushed after an accepted log-in (stocks, index futures and
     // index options, all trading).
     std::vector<std::string> AfterLogin() const;
     // The answer to one body the client sent; nothing when it is no reference request.
     std::vector<std::string> Answer(const std::string& body) const;
+    // The accounts the user acts for (9-14, one a message, then the end): the user's own, which
+    // bring their holder's name, then the principals.
+    std::vector<std::string> AccountItems() const;
 
     // The tick-table ids the symbols carry (tag 168) and the tick tables name.
     static constexpr int kStockTicks = 1;
@@ -45,10 +50,10 @@ private:
     std::vector<std::string> TickTables() const;
     std::vector<std::string> Branches() const;
     std::vector<std::string> SymbolQuery(const Pairs& request) const;
-    std::vector<std::string> AccountItems() const;
 
     const Market& market_;
     std::vector<Account> accounts_;
+    std::vector<Account> principals_;
     std::uint32_t tradeDate_;
 };
 

@@ -11,6 +11,7 @@
 #include "order/bookkeep/ordermsgreceiver.h"
 
 #include "common/orders/orderacct.h"
+#include "components/forms/formbuilder.h"
 #include "platform/core/datetime.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
@@ -105,6 +106,8 @@ protected:
     TFormBatchAccount* Batch()
     {
         auto* form = static_cast<TFormBatchAccount*>(dialogs->BatchAccountCreate(nullptr));
+        // Every control's handler is written.
+        EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
         form->LoadBranches();
         return form;
     }
@@ -313,6 +316,7 @@ TEST_F(AccountDialogs, AppointedAccountsKeepTheirPasswordsMasked)
     // The receiver hears the list's end and opens the dialog.
     ASSERT_TRUE(PumpUntil([&] { return dialogs->AppointForm() != nullptr; }));
     TFormAppointAcct* form = dialogs->AppointForm();
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(form->AdvColumnGrid1->RowCount(), 3);
     EXPECT_EQ(form->AdvColumnGrid1->Cells(1, 1), "(證券)9A95-0000012 王小明");
@@ -334,7 +338,7 @@ TEST_F(AccountDialogs, AppointedAccountsKeepTheirPasswordsMasked)
     EXPECT_EQ(form->AdvColumnGrid1->Cells(2, 1), "******");
     EXPECT_TRUE(form->PasswordEdited());
     ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == before + 1; }));
-    form->SavePasswords();
+    form->ButtonSavePassword->click();
     const std::string file = plat::AppFolder(12) + "OrderInitialSetup/Batch/9A951111111_SRV.dat";
     ASSERT_TRUE(FileExists(file));
     EXPECT_EQ(ReadAll(file).find("abcdef"), std::string::npos);
@@ -377,6 +381,7 @@ TEST_F(AccountDialogs, AccountOrderWritesItsSectionsAndSendsTheMarks)
 {
     auto* form = static_cast<TFormSetAccount*>(dialogs->SetupAccountCreate(nullptr));
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
     EXPECT_EQ(form->edtMainAct->Text(), "(期貨)9A95-1111111");
     EXPECT_FALSE(form->cbbActGroup->isVisibleTo(form));
     ASSERT_GE(form->AdvColumnGrid1->RowCount(), 2);

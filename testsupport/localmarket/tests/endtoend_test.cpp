@@ -159,7 +159,10 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
     })) << Diagnostics();
     EXPECT_TRUE(Shot(3, shotTag + "order-login"));
     ASSERT_EQ(Activate(orderLogin), 0);
-    ASSERT_EQ(Type("demo"), 0); // the identity, which has the focus
+    // The identity: a later start remembers it and puts the focus on the password.
+    ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("demo"), 0);
     ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
     ASSERT_EQ(Type("demo1234"), 0);
     const QImage noAccount = Screen();
@@ -994,6 +997,109 @@ TEST_F(RunCommandEndToEnd, AStockBuyTypedAndWalkedWithEnterIsFilled)
     EXPECT_TRUE(Shot(7, "keys-filled"));
 
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The appointed accounts: after the order log-in "委任帳號管理" lists the market's two
+// principals beside the user's own accounts (rows in account order: own 0012345, principals
+// 0054321 and 0076543, own 0098765). A principal's password typed after its "輸入" logs it in
+// (the market logs it) and its row turns to "我要登出"; "儲存密碼" keeps the password, protected,
+// in the "_SRV" file, and the next day's dialog shows it masked and "全部登入" logs her in.
+TEST_F(RunCommandEndToEnd, AnAppointedAccountLogsInAndItsPasswordIsKept)
+{
+    // The dialog's grid: below a 64-pixel top panel, a header row and rows of 24 pixels; the
+    // columns 登入狀態 70, 帳號 200, 密碼 50, the "輸入" column 45.
+    const auto cell = [](const XWindow& w, int col, int row) {
+        static const int lefts[] = {0, 70, 270, 320, 365};
+        return QRect(w.x + lefts[col] + 4, w.y + 64 + 24 * row + 4, lefts[col + 1] - lefts[col] - 8, 16);
+    };
+    const auto appointed = [&](XWindow& w, const std::string& tag) {
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", w)) << Diagnostics();
+        // The market's state opens at the same corner for a few seconds: it goes first.
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& other : desktop.Windows())
+                if (other.title.rfind("股市狀態", 0) == 0)
+                    return false;
+            return true;
+        })) << Diagnostics();
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", w)) << Diagnostics();
+        ASSERT_EQ(Activate(w), 0);
+        EXPECT_TRUE(Shot(5, tag + "appointed-accounts"));
+    };
+    const auto srvFiles = [&] {
+        std::vector<fs::path> files;
+        std::error_code error;
+        for (const fs::directory_entry& e : fs::directory_iterator(root + "CommonLib/OrderInitialSetup/Batch", error))
+            if (e.path().filename().string().find("_SRV") != std::string::npos)
+                files.push_back(e.path());
+        return files;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "appoint-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("appoint-"));
+    XWindow dialog;
+    ASSERT_NO_FATAL_FAILURE(appointed(dialog, "appoint-"));
+    const QImage listed = Screen();
+    // The four rows are filled, and a fifth there is not.
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_NE(listed.copy(cell(dialog, 1, row)), listed.copy(cell(dialog, 1, 5))) << row;
+
+    // 林美玲's "輸入", her password, Enter.
+    ASSERT_EQ(Click(cell(dialog, 3, 2).center().x(), cell(dialog, 3, 2).center().y()), 0);
+    XWindow prompt;
+    ASSERT_TRUE(WaitForWindow("輸入密碼", prompt)) << Diagnostics();
+    ASSERT_EQ(Activate(prompt), 0);
+    ASSERT_EQ(Type("lin5678"), 0);
+    EXPECT_TRUE(Shot(5, "appoint-password"));
+    ASSERT_EQ(Key("Return"), 0);
+    const auto herLogIn = [&] {
+        return MarketLog().find("order log-in of principal 9A95-0054321") != std::string::npos;
+    };
+    ASSERT_TRUE(WaitFor(herLogIn)) << Diagnostics();
+    // Her row: "我要登出", the "輸入" gone, the password masked; 張志強's row as it was.
+    EXPECT_TRUE(WaitFor([&] {
+        const QImage now = Screen();
+        return Differs(listed, now, cell(dialog, 0, 2)) && Differs(listed, now, cell(dialog, 3, 2)) &&
+            Differs(listed, now, cell(dialog, 2, 2));
+    })) << Diagnostics();
+    const QImage loggedIn = Screen();
+    EXPECT_FALSE(Differs(listed, loggedIn, cell(dialog, 0, 3)));
+    EXPECT_TRUE(Shot(5, "appoint-logged-in"));
+
+    // 儲存密碼 (the first of the bottom buttons) writes the password file, never in clear.
+    ASSERT_EQ(Click(dialog.x + 125, dialog.y + dialog.height - 18), 0);
+    ASSERT_TRUE(WaitFor([&] { return srvFiles().size() == 1; })) << Diagnostics();
+    EXPECT_EQ(e2e::ReadText(srvFiles().front()).find("lin5678"), std::string::npos);
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    // Nothing the day wrote holds her password in clear: no log, no setting (the build's
+    // programs are linked in, not written).
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
+        if (!e.is_symlink() && e.is_regular_file())
+            EXPECT_EQ(e2e::ReadText(e.path()).find("lin5678"), std::string::npos) << e.path();
+
+    // The next day: her password shows masked, his cell stays empty.
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "appoint-again-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("appoint-again-"));
+    ASSERT_NO_FATAL_FAILURE(appointed(dialog, "appoint-again-"));
+    EXPECT_TRUE(WaitFor([&] {
+        const QImage now = Screen();
+        return now.copy(cell(dialog, 2, 2)) != now.copy(cell(dialog, 2, 3));
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "appoint-again-masked"));
+    // 全部登入 logs in the principals whose passwords are kept: hers again.
+    const auto principalLogIns = [&] {
+        const std::string log = MarketLog();
+        int n = 0;
+        for (std::size_t at = log.find("order log-in of principal 9A95-0054321"); at != std::string::npos;
+             at = log.find("order log-in of principal 9A95-0054321", at + 1))
+            ++n;
+        return n;
+    };
+    const int before = principalLogIns();
+    ASSERT_EQ(Click(dialog.x + 225, dialog.y + dialog.height - 18), 0);
+    EXPECT_TRUE(WaitFor([&] { return principalLogIns() == before + 1; })) << Diagnostics();
+    EXPECT_EQ(MarketLog().find("order log-in of principal 9A95-0076543"), std::string::npos);
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 } // namespace

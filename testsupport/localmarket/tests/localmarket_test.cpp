@@ -149,6 +149,9 @@ TEST(LocalMarketData, BadFilesAreNamed)
     const std::string market = "[Market]\nUser=a\nPassword=b\nBranch=c\nStockAccount=d\nFuturesAccount=e\n";
     EXPECT_FALSE(ParseMarketData(market + "[Stocks]\n2330=X,abc\n", kTradeDate, error));
     EXPECT_NE(error.find("line 8"), std::string::npos) << error;
+    // A principal needs its type letter, holder and password.
+    EXPECT_FALSE(ParseMarketData(market + "[Principals]\n0054321=T,Lin\n", kTradeDate, error));
+    EXPECT_NE(error.find("line 8: a principal"), std::string::npos) << error;
     EXPECT_FALSE(LoadMarketData("/nonexistent/market.ini", kTradeDate, error));
     EXPECT_NE(error.find("/nonexistent/market.ini"), std::string::npos);
 }
@@ -390,7 +393,7 @@ protected:
     static void LogIn(OrderWireClient& client)
     {
         client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
-        ASSERT_EQ(client.Read(13).size(), 13u);
+        ASSERT_EQ(client.Read(15).size(), 15u);
     }
     std::unique_ptr<LocalMarket> market_;
 };
@@ -416,20 +419,48 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
     EXPECT_EQ(Tag(list[1], 5), "0098765");
     EXPECT_EQ(Tag(list[1], 48), "F");
     EXPECT_EQ(Tag(list[2], 59), "1");
-    // The accounts the user acts for, with the holder's name of the data file.
-    const std::vector<std::string> items = client.Read(3);
-    ASSERT_EQ(items.size(), 3u);
-    for (int i = 0; i < 2; ++i) {
+    // The accounts the user acts for: the own ones with the holder's name of the data file, then
+    // the two principals with theirs.
+    const std::vector<std::string> items = client.Read(5);
+    ASSERT_EQ(items.size(), 5u);
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Tag(items[i], 2), "14");
+    for (int i = 0; i < 2; ++i)
         EXPECT_EQ(Tag(items[i], 29), plat::Utf8ToCp950("王大明"));
-    }
-    EXPECT_EQ(Tag(items[2], 59), "1");
+    EXPECT_EQ(Tag(items[2], 4) + "-" + Tag(items[2], 5) + Tag(items[2], 48), "9A95-0054321T");
+    EXPECT_EQ(Tag(items[2], 29), plat::Utf8ToCp950("林美玲"));
+    EXPECT_EQ(Tag(items[3], 4) + "-" + Tag(items[3], 5) + Tag(items[3], 48), "9A95-0076543F");
+    EXPECT_EQ(Tag(items[3], 29), plat::Utf8ToCp950("張志強"));
+    EXPECT_EQ(Tag(items[4], 59), "1");
     // Then the day's reports of each account: none yet, so each transfer's start and end.
     const std::vector<std::string> day = client.Read(4);
     ASSERT_EQ(day.size(), 4u);
     EXPECT_EQ(Tag(day[0], 5) + Tag(day[0], 59), "0012345-1");
     EXPECT_EQ(Tag(day[1], 5) + Tag(day[1], 59), "00123451");
     EXPECT_EQ(Tag(day[3], 5) + Tag(day[3], 59), "00987651");
+}
+
+TEST_F(LocalMarketWire, APrincipalLogsInByItsNumberAndPassword)
+{
+    OrderWireClient client(market_->OrderPort());
+    LogIn(client);
+    // A wrong password is refused; the right one brings the principal's account record alone.
+    client.Send("1=9;2=1;48=T;4=9A95;5=0054321;47=wrong;");
+    std::vector<std::string> got = client.Read(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Tag(got[0], 2), "2");
+    client.Send("1=9;2=1;48=T;4=9A95;5=0054321;47=lin5678;");
+    got = client.Read(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(Tag(got[0], 2) + ":" + Tag(got[0], 5) + Tag(got[0], 48), "1:0054321T");
+    EXPECT_EQ(Tag(got[1], 59), "1");
+    // Not the whole day again: the next answer is the one to the next request.
+    client.Send("1=9;2=1;48=F;4=9A95;5=0076543;47=chang5678;");
+    got = client.Read(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(Tag(got[0], 5) + Tag(got[0], 48), "0076543F");
+    EXPECT_EQ(Tag(got[1], 2) + Tag(got[1], 59), "11");
+    EXPECT_EQ(market_->Principals().size(), 2u);
 }
 
 TEST_F(LocalMarketWire, OrdersGetTheirReportsFillsAndRefusals)
