@@ -79,7 +79,9 @@ protected:
     void QuoteLogIn(const QStringList& options, const std::string& shotTag);
     // The same user logged in on the order side from the tray menu, up to the order form
     // listing the accounts in its account box (icon: the tray icon).
-    void OrderLogIn(const std::string& shotTag, const QRect& accountBox);
+    // identityKept: a later start of the same root remembers the identity and puts the focus on
+    // the password, so the identity field is clicked and its text replaced.
+    void OrderLogIn(const std::string& shotTag, const QRect& accountBox, bool identityKept = false);
     void OrderLogIn(const std::string& shotTag) { OrderLogIn(shotTag, AccountBox()); }
     // The tray menu opened and its item at this many tenths of its height clicked.
     void ClickTrayItem(int tenths);
@@ -144,7 +146,7 @@ void RunCommandEndToEnd::ClickTrayItem(int tenths)
     ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * tenths / 10), 0);
 }
 
-void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& accountBox)
+void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& accountBox, bool identityKept)
 {
     // 3. The order log-in, from the tray menu's third item.
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(5)); // the third of five items
@@ -159,10 +161,11 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
     })) << Diagnostics();
     EXPECT_TRUE(Shot(3, shotTag + "order-login"));
     ASSERT_EQ(Activate(orderLogin), 0);
-    // The identity: a later start remembers it and puts the focus on the password.
-    ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0);
-    ASSERT_EQ(Key("ctrl+a"), 0);
-    ASSERT_EQ(Type("demo"), 0);
+    if (identityKept) {
+        ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0);
+        ASSERT_EQ(Key("ctrl+a"), 0);
+    }
+    ASSERT_EQ(Type("demo"), 0); // the identity, which has the focus on a first start
     ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
     ASSERT_EQ(Type("demo1234"), 0);
     const QImage noAccount = Screen();
@@ -1078,7 +1081,7 @@ TEST_F(RunCommandEndToEnd, AnAppointedAccountLogsInAndItsPasswordIsKept)
 
     // The next day: her password shows masked, his cell stays empty.
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "appoint-again-"));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn("appoint-again-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("appoint-again-", AccountBox(), true));
     ASSERT_NO_FATAL_FAILURE(appointed(dialog, "appoint-again-"));
     EXPECT_TRUE(WaitFor([&] {
         const QImage now = Screen();
