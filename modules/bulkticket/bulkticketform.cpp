@@ -745,6 +745,7 @@ void TBulkTicketForm::AddInventoryRows(WPARAM, LPARAM lParam)
         row->Ticket = new TOrderForm(*ticket);
         row->Extra = reserve;
         box->Add(row);
+        lastInBox = reserve != nullptr;
         dirty_ = true;
     }
     ShowCurrentBox();

@@ -41,6 +41,8 @@ namespace records {
 struct TAG_BULKTICKETDATA;
 struct TBatchData;
 struct TModDelRequest;
+struct TQuoteSymbolRecord;
+struct TSymbolKey;
 } // namespace records
 
 // Sent to the form with the font chosen in TypeFace's dialog (lParam the font request).
@@ -167,6 +169,8 @@ public:
     std::string SavedFirstPrice(TOrderForm* ticket) const;
     // The change dialog; TicketKit's CreateModDelOrderForm unless replaced.
     std::function<std::int32_t(records::TModDelRequest*)> ChangeDialog;
+    // The quote symbol of a price change; PriceLink's FindSymbol unless replaced.
+    std::function<records::TQuoteSymbolRecord*(const records::TSymbolKey*)> SymbolLookup;
     // Takes a destroyed ticket's saved first price with it.
     void ForgetTicket(TOrderForm* ticket);
     // The font dialog of TypeFace; false when the library or its entry is missing.

@@ -127,7 +127,9 @@ void TBulkTicketForm::ChangePrice(TAG_BULKTICKETDATA* row)
     key.sexc = static_cast<std::uint16_t>(ticket->SubExchange);
     const std::string code = ticket->Exchange == 16 ? "2" + ticket->Symbol.bytes : ticket->Symbol.bytes;
     records::PutField(key.sno, code);
-    records::TQuoteSymbolRecord* symbol = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    records::TQuoteSymbolRecord* symbol = SymbolLookup ? SymbolLookup(&key)
+                                                       : pricelink::FindSymbol ? pricelink::FindSymbol(&key)
+                                                                               : nullptr;
     if (!symbol)
         return;
     records::TModDelRequest request{};
