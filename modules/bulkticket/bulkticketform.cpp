@@ -122,20 +122,6 @@ std::vector<std::string> TifCodes(const TTifEntry (&table)[N])
     return codes;
 }
 
-int ColumnKindAt(int board, int column)
-{
-    if (!bookkeep::GetCOLUMNCFGPtrbyIndex)
-        return -1;
-    const void* descriptor =
-        bookkeep::GetCOLUMNCFGPtrbyIndex(reinterpret_cast<TComponent*>(static_cast<std::intptr_t>(board)), column);
-    return descriptor ? *static_cast<const std::uint8_t*>(descriptor) : -1;
-}
-
-void CopyText(char* out, std::size_t size, const std::string& text)
-{
-    std::snprintf(out, size, "%s", text.c_str());
-}
-
 } // namespace
 
 TMemoryStream& BulkTicketParams()

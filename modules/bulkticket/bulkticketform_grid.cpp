@@ -3,6 +3,7 @@
 #include "modules/bulkticket/bulkticketform.h"
 
 #include "modules/bulkticket/shared/apreport.h"
+#include "modules/bulkticket/shared/reportgrid.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -24,19 +25,20 @@
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <stdexcept>
 #include <cstring>
 
 using records::TAG_BULKTICKETDATA;
 
 namespace {
 
-int ColumnKind(int column)
+// The kind of a column of board 16, from BookKeep's column configuration of the board.
+int ColumnKind(TAdvStringGrid*, int column)
 {
     if (!bookkeep::GetCOLUMNCFGPtrbyIndex)
         return -1;
-    const void* descriptor =
-        bookkeep::GetCOLUMNCFGPtrbyIndex(reinterpret_cast<TComponent*>(static_cast<std::intptr_t>(16)), column);
-    return descriptor ? *static_cast<const std::uint8_t*>(descriptor) : -1;
+    return ::ColumnKind(
+        bookkeep::GetCOLUMNCFGPtrbyIndex(reinterpret_cast<TComponent*>(static_cast<std::intptr_t>(16)), column));
 }
 
 TAG_BULKTICKETDATA* RowRecord(TAdvStringGrid* grid, int row)
@@ -54,7 +56,7 @@ void TBulkTicketForm::advGridBatchButtonClick(TAdvStringGrid* grid, int col, int
     if (tag < 0 || tag > 30)
         return;
     if (tag == 16) {
-        const int kind = ColumnKind(col);
+        const int kind = ColumnKind(grid, col);
         TAG_BULKTICKETDATA* record = RowRecord(grid, row);
         switch (kind) {
         case 0: {
@@ -177,7 +179,7 @@ void TBulkTicketForm::advGridBatchGetAlignment(TAdvStringGrid* grid, int row, in
         return;
     vAlign = vtaCenter;
     if (row > 0) {
-        const int kind = ColumnKind(col);
+        const int kind = ColumnKind(grid, col);
         if (kind == 12 || kind == 51)
             hAlign = taRightJustify;
     }

@@ -7,6 +7,7 @@
 #include "modules/bulkticket/bulkticketform.h"
 
 #include "modules/bulkticket/shared/apreport.h"
+#include "modules/bulkticket/shared/reportgrid.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -88,6 +89,13 @@ std::string ReadBack(const std::string& file)
     const std::string out = Shell("python3 '" + path + "' '" + file + "' 2>&1");
     std::remove(path.c_str());
     return out;
+}
+
+// The kind of a column of board 16 as the engine draws it.
+int BoardKind(TAdvStringGrid*, int column)
+{
+    TList* columns = ReportBoardAt(16).Columns;
+    return columns && column < columns->Count() ? ColumnKind(columns->Items(column)) : -1;
 }
 
 class BulkTicketWindow : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
@@ -357,8 +365,7 @@ TEST_F(BulkTicketWindow, GridEventsSelectDeleteAndChangeThePrice)
     EXPECT_EQ(nullptr, grid->Objects(0, 3));
     auto kindColumn = [&](int kind) {
         for (int c = 0; c < grid->ColCount(); ++c) {
-            const void* d = bookkeep::GetCOLUMNCFGPtrbyIndex(reinterpret_cast<TComponent*>(std::intptr_t(16)), c);
-            if (d && *static_cast<const std::uint8_t*>(d) == kind)
+            if (BoardKind(grid, c) == kind)
                 return c;
         }
         return -1;
@@ -415,8 +422,7 @@ TEST_F(BulkTicketWindow, ASecondPriceChangeKeepsTheFirstSavedPriceAndTheBoxesSav
     TAdvColumnGrid* grid = form_->advGridBatch;
     int change = -1;
     for (int c = 0; c < grid->ColCount(); ++c) {
-        const void* d = bookkeep::GetCOLUMNCFGPtrbyIndex(reinterpret_cast<TComponent*>(std::intptr_t(16)), c);
-        if (d && *static_cast<const std::uint8_t*>(d) == 2)
+        if (BoardKind(grid, c) == 2)
             change = c;
     }
     records::TQuoteSymbolRecord symbol{};
