@@ -17,6 +17,7 @@
 #include "common/quotes/symbol.h"
 #include "common/records/batchclip.h"
 #include "common/records/orderrecords.h"
+#include "common/records/recordtypes.h"
 #include "common/records/ticketrequests.h"
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"
@@ -25,6 +26,7 @@
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
 #include "platform/core/streams.h"
+#include "platform/core/textcodec.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
@@ -94,7 +96,19 @@ const TBulkTicketControlRow ControlRows[] = {
     {"LeftRightGrid", &TBulkTicketForm::LeftRightGrid, "BulkTicketForm", 420, 440, 34, 17, "Visible=False", ""},
 };
 
+// A record of the order data store's tab style pool (a vector of them).
+struct TTabStyleRecord {
+    TTabStyleHead Head;
+    char Url[128];
+    char Encode[20];
+    char Decode[20];
+    std::int32_t Color;
+    TList* Extras;
+};
+VANTORO_RECORD_SIZE(TTabStyleRecord, 236, 240);
+
 constexpr int kBatchBoard = 16;
+const TTabStyleHead OwnTabStyle = {"\xA7\x59\xAE\xC9\xA6\x5E\xB3\xF8", "BulkTicket"};
 constexpr int kTabCount = 8;
 constexpr const char* ChaseCaption = "追價";
 constexpr const char* InventoryCaption = "庫存";
@@ -509,26 +523,22 @@ void TBulkTicketForm::LayoutTabs(int direction)
 
     const bool first = !tabsLaidOut_;
     if (first && bookKeep_ && bookkeep::GetStkTabPoolPtr) {
-        // The pool is a TList of 236-byte tab style records.
-        if (auto* pool = static_cast<TList*>(bookkeep::GetStkTabPoolPtr())) {
-            const TTabStyleHead* last = nullptr;
-            for (void* item : pool->Items()) {
-                auto* head = static_cast<const TTabStyleHead*>(item);
-                if (!head)
-                    continue;
-                last = head;
-                if (std::string(head->Name, strnlen(head->Name, sizeof head->Name)).find("即時回報") != std::string::npos ||
-                    std::string(head->Name, strnlen(head->Name, sizeof head->Name)).find("\xA7\x59\xAE\xC9\xA6\x5E\xB3\xF8") !=
-                        std::string::npos) {
-                    tabStyle_ = head;
+        if (auto* pool = static_cast<std::vector<TTabStyleRecord>*>(bookkeep::GetStkTabPoolPtr())) {
+            const std::string wanted = plat::Utf8ToCp950("即時回報");
+            for (const TTabStyleRecord& record : *pool) {
+                tabStyle_ = &record.Head; // the last one read when none matches
+                if (std::string(record.Head.Name, strnlen(record.Head.Name, sizeof record.Head.Name)).find(wanted) !=
+                    std::string::npos)
                     break;
-                }
             }
-            if (!tabStyle_)
-                tabStyle_ = last;
         }
         tabsLaidOut_ = true;
     }
+    // Without any record in the pool (BookKeep has not read its tab files) the window still shows
+    // its board, under a style of its own.
+    if (!tabStyle_)
+        tabStyle_ = &OwnTabStyle;
+    // The tab colours of the shared colour table, which the order data store's system colours fill.
     KMWCOLOR* colors = orderConfig_ ? orderConfig_->GetKMWCOLORPtr() : nullptr;
     int position = 0;
     if (chaseOn_) {
@@ -559,9 +569,8 @@ void TBulkTicketForm::LayoutTabs(int direction)
     if (colors)
         for (int i = 0; i < kTabCount; ++i) {
             Sheet(i)->SetActiveColor(TColor(colors->Slots[35]));
-            Sheet(i)->SetTabColor(TColor(colors->Slots[35]));
             Sheet(i)->SetActiveFontColor(TColor(colors->Slots[36]));
-            Sheet(i)->SetHotColor(TColor(colors->Slots[37]));
+            Sheet(i)->SetTabColor(TColor(colors->Slots[37]));
             Sheet(i)->SetTabFontColor(TColor(colors->Slots[38]));
         }
     const int active = PageControles1->ActivePageIndex();
@@ -787,6 +796,7 @@ void TBulkTicketForm::ApplyColors()
     KMWCOLOR* colors = orderConfig_ ? orderConfig_->GetKMWCOLORPtr() : nullptr;
     if (!colors)
         return;
+    LoadReportColors(bookKeep_, colors);
     if (adapter_)
         adapter_->Refresh(false);
     PageControles1->update();
