@@ -21,6 +21,7 @@
 #include "common/records/ticketrequests.h"
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/library.h"
 #include "platform/core/list.h"
 #include "platform/core/meminifile.h"
@@ -614,6 +615,26 @@ void TBulkTicketForm::ShowCurrentBox()
     currentBox_ = list.get();
     if (currentBox_ && adapter_)
         adapter_->SetData(currentBox_, 0, true);
+    TraceShownBox();
+}
+
+void TBulkTicketForm::TraceShownBox()
+{
+    // What the grid shows, traced when it changes: the box and the symbols of its rows.
+    std::string trace = "[TBulkTicketForm] box ";
+    const int key = ActiveBoxKey();
+    trace += key == records::BatchRecoveryKey ? std::string("chase")
+        : key == records::BatchReservesKey    ? std::string("inventory")
+                                              : std::string(1, static_cast<char>(key));
+    trace += " rows " + std::to_string(currentBox_ ? currentBox_->Count() : 0) + ":";
+    if (currentBox_)
+        for (void* item : currentBox_->Items())
+            if (auto* row = static_cast<TAG_BULKTICKETDATA*>(item); row && row->Ticket)
+                trace += " " + row->Ticket->Symbol.bytes;
+    if (trace != lastTrace_) {
+        lastTrace_ = trace;
+        OutputDebugString(trace.c_str());
+    }
 }
 
 void TBulkTicketForm::RefreshCurrentBox()

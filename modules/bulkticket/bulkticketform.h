@@ -196,6 +196,7 @@ private:
     void ReleaseTypeFace();
     // Waits for a running send to end before rows are freed.
     void WaitForSendEnd();
+    void TraceShownBox();
 
     std::unique_ptr<TApBatchReport> adapter_;
     TBookKeepInterface* bookKeep_ = nullptr;
@@ -223,6 +224,7 @@ private:
     bool tabsLaidOut_ = false;
     int counts_[11] = {};
     std::function<void(TAdvStringGrid*)> savedResize_;
+    std::string lastTrace_;
 };
 
 // The module's param stream: the settings text the settings dialog last wrote.

@@ -74,6 +74,7 @@ void TBulkTicketForm::advGridBatchButtonClick(TAdvStringGrid* grid, int col, int
                 dirty_ = true;
                 if (adapter_)
                     adapter_->UpdateData(currentBox_);
+                TraceShownBox();
             }
             break;
         }
