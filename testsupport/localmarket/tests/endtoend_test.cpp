@@ -848,7 +848,7 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowShowsABoxFileAndKeepsWhatADeleteLeaves)
 
     // The first row's delete button (the second column), below the tabs, the counts and the
     // header row of the window.
-    ASSERT_EQ(Click(frame.x + 760 + 38, frame.y - 7 + 131), 0);
+    ASSERT_EQ(Click(frame.x + 802, frame.y + 157), 0);
     EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 1: 2317") != std::string::npos; }))
         << Diagnostics();
     EXPECT_TRUE(Shot(6, "bulkticket-deleted"));
