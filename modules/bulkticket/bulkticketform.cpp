@@ -52,7 +52,8 @@ using TBulkTicketControlRow = formbuilder::TControlRow<TBulkTicketForm, TPanel, 
 
 // The window's controls: name, member, parent, place and size, design properties, events.
 const TBulkTicketControlRow ControlRows[] = {
-    {"Panel1", &TBulkTicketForm::Panel1, "BulkTicketForm", 0, 0, 470, 24, "Align=alTop\nBevelOuter=bvNone\nVisible=False", ""},
+    {"Panel1", &TBulkTicketForm::Panel1, "BulkTicketForm", 0, 0, 470, 24,
+     "Align=alTop\nBevelOuter=bvNone\nVisible=False", ""},
     {"PageControl1", &TBulkTicketForm::PageControl1, "Panel1", 0, 0, 470, 24, "Align=alClient", ""},
     {"TabSheet1", &TBulkTicketForm::TabSheet1, "PageControl1", 0, 0, 0, 0, "Caption=批次下單匣", ""},
     {"PanelTabs", &TBulkTicketForm::PanelTabs, "BulkTicketForm", 0, 24, 470, 24, "Align=alTop\nBevelOuter=bvNone", ""},
@@ -80,8 +81,8 @@ const TBulkTicketControlRow ControlRows[] = {
     {"LabelIntFut", &TBulkTicketForm::LabelIntFut, "PanelBtn", 334, 4, 130, 16, "Caption=國  外委託數 :", ""},
     {"AmountPanel", &TBulkTicketForm::AmountPanel, "PanelBtn", 66, 34, 260, 17, "BevelOuter=bvNone\nVisible=False", ""},
     {"LabelTotalSum", &TBulkTicketForm::LabelTotalSum, "AmountPanel", 0, 0, 260, 16, "Caption=金額合計:", ""},
-    {"panelButton", &TBulkTicketForm::panelButton, "BulkTicketForm", 0, 470, 470, 32, "Align=alBottom\nBevelOuter=bvNone",
-     ""},
+    {"panelButton", &TBulkTicketForm::panelButton, "BulkTicketForm", 0, 470, 470, 32,
+     "Align=alBottom\nBevelOuter=bvNone", ""},
     {"btnPageUp", &TBulkTicketForm::btnPageUp, "panelButton", 4, 4, 70, 24, "Caption=上一頁", "OnClick=btnPageUpClick"},
     {"btnPageDown", &TBulkTicketForm::btnPageDown, "panelButton", 78, 4, 70, 24, "Caption=下一頁",
      "OnClick=btnPageDownClick"},
@@ -119,10 +120,14 @@ struct TTifEntry {
     const char* Code;
     const char* Text;
 };
-constexpr TTifEntry StockTif[] = {{"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
-constexpr TTifEntry ForeignTif[] = {{"ROD", "ROD當日有效"},         {"FOK", "FOK成交否則取消"},
-                                    {"FAK", "FAK成交後取消原委託單"}, {"MTL", "MTL最佳委託價"},
-                                    {"MIT", "MIT觸價轉市價"},        {"SLO", "SLO觸價委託"},
+constexpr TTifEntry StockTif[] = {
+    {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
+constexpr TTifEntry ForeignTif[] = {{"ROD", "ROD當日有效"},
+                                    {"FOK", "FOK成交否則取消"},
+                                    {"FAK", "FAK成交後取消原委託單"},
+                                    {"MTL", "MTL最佳委託價"},
+                                    {"MIT", "MIT觸價轉市價"},
+                                    {"SLO", "SLO觸價委託"},
                                     {"", ""}};
 
 template <std::size_t N>
@@ -151,11 +156,11 @@ TBulkTicketForm::TBulkTicketForm(TComponent* owner, std::int16_t sideFilter)
     SetName("BulkTicketForm");
     SetCaption("批次下單匣");
     resize(470, 502);
-    formbuilder::Build(
-        this, "BulkTicketForm", ControlRows,
-        formbuilder::Handlers(formbuilder::Handler("btnPageControlUpClick", &TBulkTicketForm::btnPageControlUpClick),
-                              formbuilder::Handler("btnPageControlDownClick", &TBulkTicketForm::btnPageControlDownClick),
-                              formbuilder::Handler("PageControles1Change", &TBulkTicketForm::PageControles1Change)));
+    formbuilder::Build(this, "BulkTicketForm", ControlRows,
+                       formbuilder::Handlers(
+                           formbuilder::Handler("btnPageControlUpClick", &TBulkTicketForm::btnPageControlUpClick),
+                           formbuilder::Handler("btnPageControlDownClick", &TBulkTicketForm::btnPageControlDownClick),
+                           formbuilder::Handler("PageControles1Change", &TBulkTicketForm::PageControles1Change)));
     // The grid's and the pager's own events are not the builder's kinds: bound here by name.
     plat::SetAlignOf(advGridBatch, alClient);
     advGridBatch->SetColCount(5);
@@ -681,8 +686,10 @@ void TBulkTicketForm::AddOrderToBox(const TBatchClipRequest* request)
                 bookkeep::bCheckAccountValid(account, request->Ticket->Exchange) != 1)
                 continue;
             TOrderForm copy(*request->Ticket);
-            copy.BranchCode = records::CodePageText(std::string(account->BranchCode, strnlen(account->BranchCode, sizeof account->BranchCode)));
-            copy.AccountNo = records::CodePageText(std::string(account->AccountNo, strnlen(account->AccountNo, sizeof account->AccountNo)));
+            copy.BranchCode = records::CodePageText(
+                std::string(account->BranchCode, strnlen(account->BranchCode, sizeof account->BranchCode)));
+            copy.AccountNo = records::CodePageText(
+                std::string(account->AccountNo, strnlen(account->AccountNo, sizeof account->AccountNo)));
             copy.AccountType = account->AccountType;
             makeRow(copy);
         }
@@ -740,8 +747,8 @@ void TBulkTicketForm::AddInventoryRows(WPARAM, LPARAM lParam)
     bool lastInBox = false;
     for (int i = 0; i < transfer->Tickets->Count(); ++i) {
         auto* ticket = static_cast<TOrderForm*>(transfer->Tickets->Items(i));
-        void* reserve = transfer->ReserveItems && i < transfer->ReserveItems->Count() ? transfer->ReserveItems->Items(i)
-                                                                                        : nullptr;
+        void* reserve =
+            transfer->ReserveItems && i < transfer->ReserveItems->Count() ? transfer->ReserveItems->Items(i) : nullptr;
         if (!ticket || !Admits(ticket->Side))
             continue;
         if (reserve != lastItem || i == 0) {
@@ -802,8 +809,10 @@ LRESULT TBulkTicketForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
-    if (msg == WM_BULKTICKETFONT)
-        return 0; // the font's application comes with the appearance settings
+    if (msg == WM_BULKTICKETFONT) {
+        ++fontNotices_; // the font's application comes with the appearance settings
+        return 0;
+    }
     return TMDIChild::WndProc(msg, wParam, lParam);
 }
 

@@ -175,6 +175,10 @@ public:
     void ForgetTicket(TOrderForm* ticket);
     // The font dialog of TypeFace; false when the library or its entry is missing.
     bool OpenFontDialog();
+    // How many font choices came back from TypeFace's dialog (WM_BULKTICKETFONT).
+    int FontNotices() const { return fontNotices_; }
+    // The caption the select-all header button was last given.
+    const std::string& SelectAllCaption() const { return selectAllCaption_; }
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -225,6 +229,8 @@ private:
     int counts_[11] = {};
     std::function<void(TAdvStringGrid*)> savedResize_;
     std::string lastTrace_;
+    std::string selectAllCaption_;
+    int fontNotices_ = 0;
 };
 
 // The module's param stream: the settings text the settings dialog last wrote.

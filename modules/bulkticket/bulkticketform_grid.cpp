@@ -109,14 +109,14 @@ void TBulkTicketForm::RunSelectAll(int col, int row)
     }
     const int s = adapter_ ? std::max(1, adapter_->Font().Size()) : 9;
     if (singleLine_) {
-        const std::string caption = state ? "批次取消" : "批次全選";
+        selectAllCaption_ = state ? "批次取消" : "批次全選";
         // Two bytes a character in the code page the captions are measured in.
         const int bytes = 8;
-        (void)caption;
         advGridBatch->AddButton(col, row, static_cast<int>(s * 2 * std::max(1, bytes / 2)),
-                                static_cast<int>(s * 1.66 * 1.2), caption, taCenter, vtaCenter);
+                                static_cast<int>(s * 1.66 * 1.2), selectAllCaption_, taCenter, vtaCenter);
     } else {
-        advGridBatch->AddButton(col, row, s * 4, s * 3, state ? "批次\r取消" : "批次\r全選", taCenter, vtaCenter);
+        selectAllCaption_ = state ? "批次\r取消" : "批次\r全選";
+        advGridBatch->AddButton(col, row, s * 4, s * 3, selectAllCaption_, taCenter, vtaCenter);
     }
 }
 
@@ -131,8 +131,8 @@ void TBulkTicketForm::ChangePrice(TAG_BULKTICKETDATA* row)
     const std::string code = ticket->Exchange == 16 ? "2" + ticket->Symbol.bytes : ticket->Symbol.bytes;
     records::PutField(key.sno, code);
     records::TQuoteSymbolRecord* symbol = SymbolLookup ? SymbolLookup(&key)
-                                                       : pricelink::FindSymbol ? pricelink::FindSymbol(&key)
-                                                                               : nullptr;
+        : pricelink::FindSymbol                        ? pricelink::FindSymbol(&key)
+                                                       : nullptr;
     if (!symbol)
         return;
     records::TModDelRequest request{};
@@ -194,7 +194,8 @@ void TBulkTicketForm::advGridBatchMouseMove(TAdvStringGrid* grid, int x, int y)
     LeftRightGrid->SetVisible(inside);
     if (!inside)
         return;
-    const int bar = grid->verticalScrollBar() && grid->verticalScrollBar()->isVisible() ? grid->verticalScrollBar()->width() : 0;
+    const int bar =
+        grid->verticalScrollBar() && grid->verticalScrollBar()->isVisible() ? grid->verticalScrollBar()->width() : 0;
     LeftRightGrid->move(grid->x() + grid->width() - LeftRightGrid->width() - bar,
                         grid->y() + grid->height() - LeftRightGrid->height());
     LeftRightGrid->raise();

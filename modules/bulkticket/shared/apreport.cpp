@@ -37,9 +37,13 @@ using TGridUpdate = TGridUpdatesOff;
 // ---- the base ----
 
 CApReportRoot::CApReportRoot(TAdvColumnGrid* grid, TBookKeepInterface* bookKeep, int kind)
-    : kind_(kind), singleLine_(kind != kTwoLineKind), bookKeep_(bookKeep),
-      orderConfig_(std::make_unique<TOrderConfigInterface>()), cfgCover_(std::make_unique<COrderCfgTypeCover>(1)),
-      layoutCover_(std::make_unique<COrderLayoutCover>(0)), grid_(grid)
+    : kind_(kind),
+      singleLine_(kind != kTwoLineKind),
+      bookKeep_(bookKeep),
+      orderConfig_(std::make_unique<TOrderConfigInterface>()),
+      cfgCover_(std::make_unique<COrderCfgTypeCover>(1)),
+      layoutCover_(std::make_unique<COrderLayoutCover>(0)),
+      grid_(grid)
 {
 }
 
@@ -170,8 +174,9 @@ TApBatchReport::TApBatchReport(TAdvColumnGrid* grid, TBookKeepInterface* bookKee
     engine_ = grid_engine_.get();
     engine_->HookGridEvents();
     engine_->Activate();
-    window_ = plat::CreateMessageTarget(
-        [this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return QuoteWindowProc(hwnd, msg, wParam, lParam); });
+    window_ = plat::CreateMessageTarget([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        return QuoteWindowProc(hwnd, msg, wParam, lParam);
+    });
 }
 
 TApBatchReport::~TApBatchReport()

@@ -28,6 +28,7 @@
 #include "testsupport/orderlinkfixture.h"
 #include "testsupport/testkit.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -118,8 +119,8 @@ protected:
         ASSERT_EQ(1, brokerlink::LoginOrderServer(&login));
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
         const int done = Count(NoticeKind(2, 105), 1);
-        ASSERT_TRUE(server_.SendBodies(OrderServer::SymbolDownloadBodies(
-            1, 1, 20240102, {{{13, "2330"}}, {{13, "2317"}}}, 10, "20240102080000")));
+        ASSERT_TRUE(server_.SendBodies(
+            OrderServer::SymbolDownloadBodies(1, 1, 20240102, {{{13, "2330"}}, {{13, "2317"}}}, 10, "20240102080000")));
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 105), 1) > done; }));
         platform_ = std::make_unique<TVantoroPlatform>();
     }
@@ -194,7 +195,8 @@ protected:
         request.Accounts = accounts ? accounts : &one;
         request.Box = box;
         request.MultiAccount = multi ? 1 : 0;
-        SendMessage(form_->Handle(), WM_BOOKKEEPBATCHADD, (WPARAM(filter) << 16) | 0, reinterpret_cast<LPARAM>(&request));
+        SendMessage(form_->Handle(), WM_BOOKKEEPBATCHADD, (WPARAM(filter) << 16) | 0,
+                    reinterpret_cast<LPARAM>(&request));
     }
     static std::vector<std::string> Symbols(TList* box)
     {
@@ -317,9 +319,10 @@ TEST_F(BulkTicketWindow, ADirtyReloadSavesFirstAndTheBoxesSurviveARestart)
     ASSERT_NO_FATAL_FAILURE(Open(false));
     EXPECT_EQ((std::vector<std::string>{"2317B", "2330B"}), Symbols(form_->Box('A')));
     EXPECT_EQ(form_->Box('A'), form_->CurrentBox());
-    EXPECT_EQ("2317", form_->advGridBatch->Objects(0, 1)
-                          ? static_cast<TAG_BULKTICKETDATA*>(form_->advGridBatch->Objects(0, 1))->Ticket->Symbol.bytes
-                          : std::string());
+    EXPECT_EQ("2317",
+              form_->advGridBatch->Objects(0, 1)
+                  ? static_cast<TAG_BULKTICKETDATA*>(form_->advGridBatch->Objects(0, 1))->Ticket->Symbol.bytes
+                  : std::string());
 }
 
 TEST_F(BulkTicketWindow, AnInventoryTransferBesideTheChaseBoxLeavesTheChaseBoxWhole)
@@ -378,8 +381,10 @@ TEST_F(BulkTicketWindow, GridEventsSelectDeleteAndChangeThePrice)
     EXPECT_TRUE(form_->SelectAll('A'));
     for (void* item : form_->Box('A')->Items())
         EXPECT_EQ(1, static_cast<TAG_BULKTICKETDATA*>(item)->Flag);
+    EXPECT_EQ("批次\r取消", form_->SelectAllCaption());
     form_->advGridBatchButtonClick(grid, check, 0);
     EXPECT_FALSE(form_->SelectAll('A'));
+    EXPECT_EQ("批次\r全選", form_->SelectAllCaption());
     for (void* item : form_->Box('A')->Items())
         EXPECT_EQ(0, static_cast<TAG_BULKTICKETDATA*>(item)->Flag);
 
@@ -444,9 +449,51 @@ TEST_F(BulkTicketWindow, ASecondPriceChangeKeepsTheFirstSavedPriceAndTheBoxesSav
     EXPECT_EQ("610", row->Ticket->Price.bytes);
     EXPECT_EQ(std::string("610"), row->Text);
     EXPECT_EQ("600", form_->SavedFirstPrice(row->Ticket));
-    // Saved with the first price put back.
-    form_->SaveAndClear();
-    EXPECT_TRUE(form_->SavedFirstPrice(row->Ticket).empty());
+    // Saved with the first price put back; the emptied box leaves no file, and the price goes
+    // with its ticket.
+    TOrderForm* ticket = row->Ticket;
+    form_->RestoreChasePrices();
+    EXPECT_EQ("600", row->Ticket->Price.bytes);
+    Close();
+    EXPECT_EQ("1 2330 B 1 600\n", ReadBack(BatchFolder() + "BatchFile_RECOVERY.dat"));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_EQ(0, form_->Box(17)->Count()); // a chase row needs its live order to load again
+    EXPECT_TRUE(form_->SavedFirstPrice(ticket).empty());
+}
+
+TEST_F(BulkTicketWindow, TheFontDialogComesFromTypeFaceAndTheChoiceComesBack)
+{
+    fs::create_directories(Root.Path() + "CustomLib");
+    fs::copy_file(TestsFolder() / "libs" / "bt_typeface.so", Root.Path() + "CustomLib/TypeFace.so");
+    HMODULE recorder = LoadLibrary((Root.Path() + "CustomLib/TypeFace.so").c_str());
+    ASSERT_NE(0u, recorder);
+    auto exeModalCalls = reinterpret_cast<int (*)()>(GetProcAddress(recorder, "ExeModalCalls"));
+    auto freeFormCalls = reinterpret_cast<int (*)()>(GetProcAddress(recorder, "FreeFormCalls"));
+    ASSERT_TRUE(exeModalCalls && freeFormCalls);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_NE(0u, form_->TypeFaceHandle());
+    EXPECT_TRUE(form_->OpenFontDialog());
+    EXPECT_EQ(1, exeModalCalls());
+    EXPECT_EQ(1, form_->FontNotices());
+    Close();
+    EXPECT_EQ(1, freeFormCalls());
+    FreeLibrary(recorder);
+}
+
+TEST_F(BulkTicketWindow, AReloadWhileSendingWaitsForTheSendToEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrderForm buy = Ticket("2330", 'B');
+    AddToBox('A', buy);
+    form_->SetSending(true);
+    bool ended = false;
+    QTimer::singleShot(50, [&] {
+        ended = true;
+        form_->SetSending(false);
+    });
+    SendMessage(form_->Handle(), WM_BOOKKEEPNOTICE, NoticeKind(9, 1), -1);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ((std::vector<std::string>{"2330B"}), Symbols(form_->Box('A')));
 }
 
 TEST_F(BulkTicketWindow, OffLineCheckBoxClickRestoresTheBox)

@@ -39,10 +39,10 @@ protected:
     {
         WriteOrderSettings(Root);
         ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/OrderInitialSetup"));
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
-            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language",
-             "ChildForms/BulkTicket.so"}));
+        ASSERT_NO_FATAL_FAILURE(
+            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",
+                          "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
+                          "CommonLib/TicketKit.so", "Language", "ChildForms/BulkTicket.so"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
         ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
         LogInAccount('T', "1111111");
@@ -148,7 +148,8 @@ TEST_F(BulkTicketModule, TheSettingsDialogWritesOnlyAChoiceAndTheWindowReadsItBa
     // The memo: each label with its own list's choice.
     dialog.ComboBox1->SetItemIndex(1); // "賣單"
     dialog.Button1Click(nullptr);
-    EXPECT_EQ("批次種類 : " + dialog.ComboBox2->Text() + "\n買賣種類 : 賣單", dialog.Memo1->toPlainText().toStdString());
+    EXPECT_EQ("批次種類 : " + dialog.ComboBox2->Text() + "\n買賣種類 : 賣單",
+              dialog.Memo1->toPlainText().toStdString());
     const std::string sells = "[BatchSection]\r\nBatchType=16\r\nBuySellType=1\r\n";
     ASSERT_EQ(static_cast<std::int64_t>(sells.size()), params.Size());
     EXPECT_EQ(0, std::memcmp(params.Memory(), sells.data(), sells.size()));
