@@ -8,6 +8,7 @@
 #pragma once
 
 #include "mdichild/mdichild.h"
+#include "common/contracts/ordernotices.h"
 #include "platform/core/winmessages.h"
 #include "platform/ui/advstringgrid.h"
 
@@ -47,24 +48,6 @@ struct TSymbolKey;
 
 // Sent to the form with the font chosen in TypeFace's dialog (lParam the font request).
 inline constexpr UINT WM_BULKTICKETFONT = WM_USER + 34; // 1058
-
-// The request behind a batch-add message of subcode 0: one order for a box.
-struct TBatchClipRequest {
-    TOrderForm* Ticket; // copied, not taken over
-    std::int32_t Reserved1;
-    TList* Accounts; // account records (records::AccountRecord*) of the batch accounts
-    char Box; // box key, a letter from "A"
-    std::uint8_t MultiAccount; // 1: one row per valid account of the list
-    std::uint8_t Reserved2;
-    std::uint8_t Kind; // copied into the row's kind
-};
-
-// The request behind a batch-add message of subcode 2: two parallel lists, order tickets
-// (TOrderForm*) and their order reports (records::ReportEntry*).
-struct TBatchChaseRequest {
-    TList* Tickets;
-    TList* Reports;
-};
 
 class TBulkTicketForm : public TMDIChild {
 public:
