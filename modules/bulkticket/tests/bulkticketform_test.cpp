@@ -12,6 +12,7 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "common/contracts/hostservices.h"
 #include "common/contracts/orderconfig.h"
 #include "common/contracts/ordernotices.h"
 #include "common/orders/orderform.h"
@@ -132,6 +133,13 @@ protected:
         CloseDeskHost();
     }
 
+    // The host's answer to the window status beside the fixture's.
+    LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
+    {
+        if (msg == deskapi::VNTR_CHILDSTATUS)
+            return childStatus_;
+        return OrderRootFixture::Answer(msg, w, l);
+    }
     void Setting(const char* section, const char* key, const char* value)
     {
         TSectionTable* table = nullptr;
@@ -210,6 +218,7 @@ protected:
 
     std::unique_ptr<TVantoroPlatform> platform_;
     TBulkTicketForm* form_ = nullptr;
+    int childStatus_ = 0;
 };
 
 TEST_F(BulkTicketWindow, BothSpecialBoxesGiveSixLettersAPageOverFivePagesThatWrap)
@@ -494,6 +503,22 @@ TEST_F(BulkTicketWindow, AReloadWhileSendingWaitsForTheSendToEnd)
     SendMessage(form_->Handle(), WM_BOOKKEEPNOTICE, NoticeKind(9, 1), -1);
     EXPECT_TRUE(ended);
     EXPECT_EQ((std::vector<std::string>{"2330B"}), Symbols(form_->Box('A')));
+}
+
+TEST_F(BulkTicketWindow, TheEmbeddedHotKeysWorkOnlyWithStatusFourAndCtrl)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrderForm buy = Ticket("2330", 'B');
+    AddToBox('A', buy);
+    form_->SendKey(69, true); // Ctrl+E while the host reports another status
+    EXPECT_FALSE(form_->SelectAll('A'));
+    childStatus_ = 4;
+    form_->SendKey(69, false); // E without Ctrl
+    EXPECT_FALSE(form_->SelectAll('A'));
+    form_->SendKey(69, true);
+    EXPECT_TRUE(form_->SelectAll('A'));
+    form_->SendKey(70, true); // another key
+    EXPECT_TRUE(form_->SelectAll('A'));
 }
 
 TEST_F(BulkTicketWindow, OffLineCheckBoxClickRestoresTheBox)
