@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class TList;
+class TOrderForm;
 
 // wParam the notice kind (NoticeKind), lParam a record owned by BrokerLink, -1 for "complete",
 // or a number named with the kind.
@@ -49,6 +50,27 @@ struct TReserveBatchTransfer {
     std::uint8_t Reserved3[3]; // 0
     std::uint8_t Kind; // 2: made from reserves
     TList* ReserveItems; // parallel to Tickets: the reserve record each ticket was made from
+};
+// lParam of a batch-add message of subcode 0 (the high half of wParam the side filter of the
+// batch windows that take it): one order for a box. The record and what it points to live only
+// for the call: the batch window copies the ticket.
+struct TBatchClipRequest {
+    TOrderForm* Ticket; // the order to add
+    std::int32_t Reserved1;
+    TList* Accounts; // records::AccountRecord* of the batch accounts (multi-account requests)
+    char Box; // the box, a letter from "A"
+    std::uint8_t MultiAccount; // 1: one row per valid account of the list
+    std::uint8_t Reserved2;
+    std::uint8_t Kind; // the row's kind
+};
+static_assert(offsetof(TBatchClipRequest, Accounts) == (sizeof(void*) == 4 ? 8 : 16));
+static_assert(offsetof(TBatchClipRequest, Box) == (sizeof(void*) == 4 ? 12 : 24));
+static_assert(offsetof(TBatchClipRequest, Kind) == (sizeof(void*) == 4 ? 15 : 27));
+// lParam of a batch-add message of subcode 2: the orders to re-price, two parallel lists of
+// order tickets (TOrderForm*) and their order reports (records::ReportEntry*), for the call only.
+struct TBatchChaseRequest {
+    TList* Tickets;
+    TList* Reports;
 };
 inline constexpr UINT WM_BOOKKEEPQUOTE = WM_USER + 11; // 1035: a relation notice of PriceLink, sent
 // A category-12 order notice is sent as this first, then posted as WM_BOOKKEEPNOTICE.

@@ -1,5 +1,6 @@
 #include "modules/bulkticket/shared/apreport.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
@@ -36,9 +37,13 @@ using TGridUpdate = TGridUpdatesOff;
 // ---- the base ----
 
 CApReportRoot::CApReportRoot(TAdvColumnGrid* grid, TBookKeepInterface* bookKeep, int kind)
-    : kind_(kind), singleLine_(kind != kTwoLineKind), bookKeep_(bookKeep),
-      orderConfig_(std::make_unique<TOrderConfigInterface>()), cfgCover_(std::make_unique<COrderCfgTypeCover>(1)),
-      layoutCover_(std::make_unique<COrderLayoutCover>(0)), grid_(grid)
+    : kind_(kind),
+      singleLine_(kind != kTwoLineKind),
+      bookKeep_(bookKeep),
+      orderConfig_(std::make_unique<TOrderConfigInterface>()),
+      cfgCover_(std::make_unique<COrderCfgTypeCover>(1)),
+      layoutCover_(std::make_unique<COrderLayoutCover>(0)),
+      grid_(grid)
 {
 }
 
@@ -169,8 +174,9 @@ TApBatchReport::TApBatchReport(TAdvColumnGrid* grid, TBookKeepInterface* bookKee
     engine_ = grid_engine_.get();
     engine_->HookGridEvents();
     engine_->Activate();
-    window_ = plat::CreateMessageTarget(
-        [this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return QuoteWindowProc(hwnd, msg, wParam, lParam); });
+    window_ = plat::CreateMessageTarget([this](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        return QuoteWindowProc(hwnd, msg, wParam, lParam);
+    });
 }
 
 TApBatchReport::~TApBatchReport()
@@ -347,4 +353,84 @@ void TApBulkTicketReport::ShowBoard(int board)
         }
     }
     grid_->raise();
+}
+
+namespace {
+
+// The shared colour slots and the system colour each takes.
+struct TColorSlot {
+    int Slot;
+    const char* Name;
+    char Letter;
+};
+constexpr TColorSlot ColorSlots[] = {
+    {0, "Window", 'B'},
+    {1, "Window", 'F'},
+    {2, "FuncButton", 'F'},
+    {3, "ComboBoxEdit", 'B'},
+    {4, "ComboBoxEdit", 'F'},
+    {5, "Buy", 'B'},
+    {6, "Buy", 'F'},
+    {7, "Sell", 'B'},
+    {8, "Sell", 'F'},
+    {9, "Fixed", 'B'},
+    {10, "Fixed", 'F'},
+    {11, "Bits", 'B'},
+    {12, "Bits", 'F'},
+    {15, "Call", 'B'},
+    {16, "Call", 'F'},
+    {17, "Put", 'B'},
+    {18, "Put", 'F'},
+    {19, "Ceil", 'B'},
+    {20, "Ceil", 'F'},
+    {21, "Floor", 'B'},
+    {22, "Floor", 'F'},
+    {23, "Market", 'B'},
+    {24, "Market", 'F'},
+    {25, "Positive", 'F'},
+    {26, "Negative", 'F'},
+    {27, "Zero", 'F'},
+    {28, "Other", 'F'},
+    {29, "GridFixedRow", 'B'},
+    {30, "GridFixedRow", 'F'},
+    {32, "GridFreeRowOdd", 'B'},
+    {33, "GridFreeRowEven", 'B'},
+    {34, "GridButtonDelMod", 'B'},
+    {35, "ActiveTabSheet", 'B'},
+    {36, "ActiveTabSheet", 'F'},
+    {37, "DeactiveTabSheet", 'B'},
+    {38, "DeactiveTabSheet", 'F'},
+    {39, "OrdWaitToSend", 'F'},
+    {40, "TruWaitToSend", 'F'},
+    {41, "BehindTimeNoBack", 'F'},
+    {42, "TruError", 'F'},
+    {43, "TruErrorWaitToCheck", 'F'},
+    {44, "TruWaitForBack", 'F'},
+    {45, "TruSuccess", 'F'},
+    {46, "MatchPart", 'F'},
+    {47, "MatchAll", 'F'},
+    {48, "TruDelError", 'F'},
+    {49, "TruDelErrorWaitToCheck", 'F'},
+    {50, "TruDelWaitForBack", 'F'},
+    {51, "TruDelSuccess", 'F'},
+    {52, "DeleteSuccess", 'F'},
+    {53, "FOKCancel", 'F'},
+    {54, "IOCCancel", 'F'},
+    {55, "TruModError", 'F'},
+    {56, "TruModErrorWaitToCheck", 'F'},
+    {57, "TruModWaitForBack", 'F'},
+    {58, "TruModSuccess", 'F'},
+    {59, "ModSuccess", 'F'},
+    {60, "UnknownStatus", 'F'},
+};
+
+} // namespace
+
+void LoadReportColors(TBookKeepInterface* bookKeep, KMWCOLOR* colors)
+{
+    if (!colors || !bookKeep)
+        return;
+    for (const TColorSlot& slot : ColorSlots)
+        colors->Slots[slot.Slot] = bookKeep->GetSystemColor(slot.Name, slot.Letter);
+    colors->Slots[31] = colors->Slots[33];
 }

@@ -21,6 +21,10 @@ struct TTabStyleHead {
     char TabCode[30];
 };
 
+// Fills the shared colour table from the order data store's system colours (slot 31, the even
+// free row, repeats slot 33), as the report windows show them.
+void LoadReportColors(TBookKeepInterface* bookKeep, KMWCOLOR* colors);
+
 class CApReportRoot {
 public:
     CApReportRoot(TAdvColumnGrid* grid, TBookKeepInterface* bookKeep, int kind);

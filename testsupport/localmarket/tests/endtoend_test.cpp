@@ -1105,6 +1105,75 @@ TEST_F(RunCommandEndToEnd, AnAppointedAccountLogsInAndItsPasswordIsKept)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// The batch window beside the board and the order form: a box written beforehand in BookKeep's
+// batch-file format for the market's stock account (a buy of one lot each of 2330 and 2317 at
+// their reference prices) shows its rows once the order side is logged in; the delete button of
+// the first row removes it and leaves the other, which the box file still holds after DeskHost
+// closes in order (read back by Python's struct).
+TEST_F(RunCommandEndToEnd, TheBatchWindowShowsABoxFileAndKeepsWhatADeleteLeaves)
+{
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
+           "[BulkTicketForm_1]\nClassName=TBulkTicketForm\nLeft=760\nTop=0\nWidth=500\nHeight=560\n";
+    const std::string folder = root + "CommonLib/BulkTicket/BatchClip/";
+    fs::create_directories(folder);
+    const std::string file = folder + "BatchFile_A.dat";
+    auto python = [&](const std::string& script, const std::string& arg) {
+        const std::string path = root + "Temp/batchfile.py";
+        fs::create_directories(root + "Temp");
+        std::ofstream(path) << script;
+        std::string out;
+        if (FILE* pipe = popen(("python3 '" + path + "' '" + arg + "' 2>&1").c_str(), "r")) {
+            char buffer[256];
+            while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+                out.append(buffer, n);
+            pclose(pipe);
+        }
+        return out;
+    };
+    // The 240-byte record: kind, flag, text, branch, account, type, function, order and sheet
+    // numbers, trade type, product class, exchanges, symbol, quantities, price, side, ...
+    const std::string layout = "'<BB20s8s10scc9s7sccHh20siH10sc20sB4s11s21s9sc12si4si18shh11s13sh'";
+    EXPECT_EQ("", python("import struct,sys\n"
+                         "f=" + layout + "\n"
+                         "assert struct.calcsize(f)==240\n"
+                         "def rec(sym, price):\n"
+                         "  return struct.pack(f,0,1,b'',b'9A95',b'0012345',b'T',b'I',b'',b'',b'0',b'C',1,-1,sym,1,0,"
+                         "price,b'B',b'',0,b'ROD',b'',b'',b'',b'@',b'',0,b'',0,b'',0,0,b'',b'LMT',0)\n"
+                         "open(sys.argv[1],'wb').write(rec(b'2330',b'1060')+rec(b'2317',b'208.5'))\n",
+                         file));
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "bulkticket-"));
+    EXPECT_TRUE(Shot(2, "bulkticket-offline"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("bulkticket-"));
+
+    // The box's rows, in the file's order.
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 2: 2330 2317") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(5, "bulkticket-box"));
+
+    // The first row's delete button (the second column), below the tabs, the counts and the
+    // header row of the window.
+    ASSERT_EQ(Click(frame.x + 802, frame.y + 157), 0);
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 1: 2317") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(6, "bulkticket-deleted"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+    EXPECT_EQ("0 2317 B 1 208.5 0012345\n",
+              python("import struct,sys\n"
+                     "f=" + layout + "\n"
+                     "d=open(sys.argv[1],'rb').read()\n"
+                     "for o in range(0,len(d),240):\n"
+                     "  v=struct.unpack(f,d[o:o+240])\n"
+                     "  t=lambda b: b.split(b'\\0')[0].decode()\n"
+                     "  print(v[0],t(v[13]),v[17].decode(),v[14],t(v[16]),t(v[4]))\n",
+                     file));
+}
+
 } // namespace
 
 } // namespace endtoend_test

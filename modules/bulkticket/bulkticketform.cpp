@@ -1,0 +1,935 @@
+#include "modules/bulkticket/bulkticketform.h"
+
+#include "modules/bulkticket/shared/apreport.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/bindings/orderconfiginterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/ticketkitinterface.h"
+#include "common/contracts/orderconfig.h"
+#include "common/contracts/ordernotices.h"
+#include "common/forms/moduleframe.h"
+#include "common/forms/moduleroutines.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderform.h"
+#include "common/quotes/symbol.h"
+#include "common/records/batchclip.h"
+#include "common/records/orderrecords.h"
+#include "common/records/recordtypes.h"
+#include "common/records/ticketrequests.h"
+#include "components/controls/pages.h"
+#include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/library.h"
+#include "platform/core/list.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/messages.h"
+#include "platform/core/streams.h"
+#include "platform/core/textcodec.h"
+#include "platform/core/stringlist.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/updown.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+using records::TAG_BULKTICKETDATA;
+
+namespace {
+
+using TBulkTicketControlRow = formbuilder::TControlRow<TBulkTicketForm, TPanel, TPageControles, TTabSheetes, TBitBtn,
+                                                       TAdvColumnGrid, TUpDown, TLabel>;
+
+// The window's controls: name, member, parent, place and size, design properties, events.
+const TBulkTicketControlRow ControlRows[] = {
+    {"Panel1", &TBulkTicketForm::Panel1, "BulkTicketForm", 0, 0, 470, 24,
+     "Align=alTop\nBevelOuter=bvNone\nVisible=False", ""},
+    {"PageControl1", &TBulkTicketForm::PageControl1, "Panel1", 0, 0, 470, 24, "Align=alClient", ""},
+    {"TabSheet1", &TBulkTicketForm::TabSheet1, "PageControl1", 0, 0, 0, 0, "Caption=批次下單匣", ""},
+    {"PanelTabs", &TBulkTicketForm::PanelTabs, "BulkTicketForm", 0, 24, 470, 24, "Align=alTop\nBevelOuter=bvNone", ""},
+    {"PageControles1", &TBulkTicketForm::PageControles1, "PanelTabs", 0, 0, 410, 24, "Tag=6\nTabWidth=35\nTabHeight=20",
+     "OnChange=PageControles1Change"},
+    {"TabSheetes1", &TBulkTicketForm::TabSheetes1, "PageControles1", 0, 0, 0, 0, "Caption=A", ""},
+    {"TabSheetes2", &TBulkTicketForm::TabSheetes2, "PageControles1", 0, 0, 0, 0, "Caption=B", ""},
+    {"TabSheetes3", &TBulkTicketForm::TabSheetes3, "PageControles1", 0, 0, 0, 0, "Caption=C", ""},
+    {"TabSheetes4", &TBulkTicketForm::TabSheetes4, "PageControles1", 0, 0, 0, 0, "Caption=D", ""},
+    {"TabSheetes5", &TBulkTicketForm::TabSheetes5, "PageControles1", 0, 0, 0, 0, "Caption=E", ""},
+    {"TabSheetes6", &TBulkTicketForm::TabSheetes6, "PageControles1", 0, 0, 0, 0, "Caption=F", ""},
+    {"TabSheetes7", &TBulkTicketForm::TabSheetes7, "PageControles1", 0, 0, 0, 0, "Caption=G", ""},
+    {"TabSheetes8", &TBulkTicketForm::TabSheetes8, "PageControles1", 0, 0, 0, 0, "Caption=H", ""},
+    {"btnPageControlUp", &TBulkTicketForm::btnPageControlUp, "PanelTabs", 412, 1, 28, 22, "Caption=▲",
+     "OnClick=btnPageControlUpClick"},
+    {"btnPageControlDown", &TBulkTicketForm::btnPageControlDown, "PanelTabs", 441, 1, 28, 22, "Caption=▼",
+     "OnClick=btnPageControlDownClick"},
+    {"PanelBtn", &TBulkTicketForm::PanelBtn, "BulkTicketForm", 0, 48, 470, 52, "Align=alTop\nBevelOuter=bvNone", ""},
+    {"BitBtn1", &TBulkTicketForm::BitBtn1, "PanelBtn", 4, 4, 56, 22, "Caption=匯入", "OnClick=BitBtn1Click"},
+    {"BitBtn2", &TBulkTicketForm::BitBtn2, "PanelBtn", 4, 27, 56, 22, "Caption=設定", "OnClick=BitBtn2Click"},
+    {"LabelStock", &TBulkTicketForm::LabelStock, "PanelBtn", 66, 4, 130, 16, "Caption=股  票委託數 :", ""},
+    {"LabelBits", &TBulkTicketForm::LabelBits, "PanelBtn", 66, 20, 130, 16, "Caption=零  股委託數 :", ""},
+    {"LabelFuture", &TBulkTicketForm::LabelFuture, "PanelBtn", 200, 4, 130, 16, "Caption=期  貨委託數 :", ""},
+    {"LabelOption", &TBulkTicketForm::LabelOption, "PanelBtn", 200, 20, 130, 16, "Caption=選擇權委託數 :", ""},
+    {"LabelIntFut", &TBulkTicketForm::LabelIntFut, "PanelBtn", 334, 4, 130, 16, "Caption=國  外委託數 :", ""},
+    {"AmountPanel", &TBulkTicketForm::AmountPanel, "PanelBtn", 66, 34, 260, 17, "BevelOuter=bvNone\nVisible=False", ""},
+    {"LabelTotalSum", &TBulkTicketForm::LabelTotalSum, "AmountPanel", 0, 0, 260, 16, "Caption=金額合計:", ""},
+    {"panelButton", &TBulkTicketForm::panelButton, "BulkTicketForm", 0, 470, 470, 32,
+     "Align=alBottom\nBevelOuter=bvNone", ""},
+    {"btnPageUp", &TBulkTicketForm::btnPageUp, "panelButton", 4, 4, 70, 24, "Caption=上一頁", "OnClick=btnPageUpClick"},
+    {"btnPageDown", &TBulkTicketForm::btnPageDown, "panelButton", 78, 4, 70, 24, "Caption=下一頁",
+     "OnClick=btnPageDownClick"},
+    {"btnBatchDelete", &TBulkTicketForm::btnBatchDelete, "panelButton", 240, 4, 80, 24, "Caption=清除資料",
+     "OnClick=btnBatchDeleteClick"},
+    {"btnBulkTicket", &TBulkTicketForm::btnBulkTicket, "panelButton", 326, 4, 140, 24, "Caption=批次下單",
+     "OnClick=btnBulkTicketClick"},
+    {"btnSetMultipleArticle", &TBulkTicketForm::btnSetMultipleArticle, "panelButton", 152, 4, 1, 1,
+     "Caption=設定倍數商品\nVisible=False", ""},
+    {"btnConditionOrder", &TBulkTicketForm::btnConditionOrder, "panelButton", 154, 4, 1, 1,
+     "Caption=條件下單\nVisible=False", ""},
+    {"advGridBatch", &TBulkTicketForm::advGridBatch, "BulkTicketForm", 0, 100, 470, 370, "", ""},
+    {"LeftRightGrid", &TBulkTicketForm::LeftRightGrid, "BulkTicketForm", 420, 440, 34, 17, "Visible=False", ""},
+};
+
+// A record of the order data store's tab style pool (a vector of them).
+struct TTabStyleRecord {
+    TTabStyleHead Head;
+    char Url[128];
+    char Encode[20];
+    char Decode[20];
+    std::int32_t Color;
+    TList* Extras;
+};
+VANTORO_RECORD_SIZE(TTabStyleRecord, 236, 240);
+
+constexpr int kBatchBoard = 16;
+const TTabStyleHead OwnTabStyle = {"\xA7\x59\xAE\xC9\xA6\x5E\xB3\xF8", "BulkTicket"};
+constexpr int kTabCount = 8;
+constexpr const char* ChaseCaption = "追價";
+constexpr const char* InventoryCaption = "庫存";
+
+// The time-in-force tables: code and text, ended by an empty code.
+struct TTifEntry {
+    const char* Code;
+    const char* Text;
+};
+constexpr TTifEntry StockTif[] = {
+    {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
+constexpr TTifEntry ForeignTif[] = {{"ROD", "ROD當日有效"},
+                                    {"FOK", "FOK成交否則取消"},
+                                    {"FAK", "FAK成交後取消原委託單"},
+                                    {"MTL", "MTL最佳委託價"},
+                                    {"MIT", "MIT觸價轉市價"},
+                                    {"SLO", "SLO觸價委託"},
+                                    {"", ""}};
+
+template <std::size_t N>
+std::vector<std::string> TifCodes(const TTifEntry (&table)[N])
+{
+    std::vector<std::string> codes;
+    for (const TTifEntry& e : table) {
+        if (!*e.Code)
+            break;
+        codes.emplace_back(e.Code);
+    }
+    return codes;
+}
+
+} // namespace
+
+TMemoryStream& BulkTicketParams()
+{
+    static TMemoryStream stream;
+    return stream;
+}
+
+TBulkTicketForm::TBulkTicketForm(TComponent* owner, std::int16_t sideFilter)
+    : TMDIChild(owner), boxes_(std::make_unique<records::TBatchData>()), sideFilter_(sideFilter)
+{
+    SetName("BulkTicketForm");
+    SetCaption("批次下單匣");
+    resize(470, 502);
+    formbuilder::Build(this, "BulkTicketForm", ControlRows,
+                       formbuilder::Handlers(
+                           formbuilder::Handler("btnPageControlUpClick", &TBulkTicketForm::btnPageControlUpClick),
+                           formbuilder::Handler("btnPageControlDownClick", &TBulkTicketForm::btnPageControlDownClick),
+                           formbuilder::Handler("PageControles1Change", &TBulkTicketForm::PageControles1Change)));
+    // The grid's and the pager's own events are not the builder's kinds: bound here by name.
+    plat::SetAlignOf(advGridBatch, alClient);
+    advGridBatch->SetColCount(5);
+    advGridBatch->SetDefaultColWidth(92);
+    advGridBatch->SetDefaultRowHeight(45);
+    advGridBatch->SetFixedRowHeight(45);
+    advGridBatch->OnGetAlignment = [this](TAdvStringGrid* g, int row, int col, TAlignment& h, TVAlignment& v) {
+        advGridBatchGetAlignment(g, row, col, h, v);
+    };
+    advGridBatch->OnButtonClick = [this](TAdvStringGrid* g, int col, int row) { advGridBatchButtonClick(g, col, row); };
+    advGridBatch->OnMouseMove = [this](TAdvStringGrid* g, int x, int y) { advGridBatchMouseMove(g, x, y); };
+    advGridBatch->OnMouseWheel = [this](TAdvStringGrid* g, int delta, bool& handled) {
+        if (delta < 0)
+            advGridBatchMouseWheelDown(g, handled);
+        else
+            advGridBatchMouseWheelUp(g, handled);
+    };
+    LeftRightGrid->OnClick = [this](TComponent* sender, TUDBtnType button) {
+        LeftRightGridClick(sender, button == btNext ? 0 : 1);
+    };
+    plat::AlignChildren(this);
+    OnCreate = [this] { FormCreate(); };
+    OnDestroy = [this] { DestroyForm(); };
+    OnClose = [](TCloseAction& action) { action = caFree; };
+    SetFormStyle(MDIClientOf(owner) ? fsMDIChild : fsNormal);
+}
+
+TBulkTicketForm::~TBulkTicketForm()
+{
+    DestroyForm();
+}
+
+void TBulkTicketForm::FormCreate()
+{
+    InitForm(nullptr, false);
+}
+
+bool TBulkTicketForm::LinkUp() const
+{
+    return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+// ---- set-up and teardown ----
+
+void TBulkTicketForm::InitForm(TBookKeepInterface* bookKeep, bool singleLine)
+{
+    if (initialised_)
+        return;
+    if (!bookKeep) {
+        bookKeep_ = new TBookKeepInterface(this, moduleframe::ModuleApplication());
+        ownsBookKeep_ = true;
+    } else {
+        bookKeep_ = bookKeep;
+        ownsBookKeep_ = false;
+    }
+    orderConfig_ = std::make_unique<TOrderConfigInterface>();
+    cfgCover_ = std::make_unique<COrderCfgTypeCover>(1);
+    ticketKit_ = std::make_unique<TTicketKitInterface>();
+
+    std::fill(std::begin(counts_), std::end(counts_), 0);
+    singleLine_ = singleLine;
+    const std::int32_t packet = cfgCover_->GetPacketOrderType();
+    chaseOn_ = (packet & 0x08) != 0;
+    inventoryOn_ = (packet & 0x10) != 0;
+
+    const int status = deskapi::GetMDIChildStatus ? deskapi::GetMDIChildStatus(this) : 0;
+    adapter_ = std::make_unique<TApBatchReport>(advGridBatch, bookKeep_, status);
+    adapter_->CreateGrid();
+    adapter_->SetSingleLine(singleLine_);
+    // The engine took the click event; the form chains its check-box reading behind it.
+    auto engineClick = advGridBatch->OnClickCell;
+    advGridBatch->OnClickCell = [this, engineClick](TAdvStringGrid* g, int row, int col) {
+        if (engineClick)
+            engineClick(g, row, col);
+        bool state = false;
+        auto* record = static_cast<TAG_BULKTICKETDATA*>(g->Objects(0, row));
+        if (row > 0 && g->GetCheckBoxState(col, row, state) && record && (record->Flag != 0) != state)
+            advGridBatchCheckBoxClick(g, col, row, state);
+    };
+    savedResize_ = advGridBatch->OnResize;
+    advGridBatch->OnResize = [this](TAdvStringGrid* g) {
+        if (savedResize_)
+            savedResize_(g);
+        if (currentBox_ && adapter_)
+            adapter_->SetData(currentBox_, 0, false);
+    };
+
+    stockTif_ = TifCodes(StockTif);
+    futureTif_ = TifCodes(StockTif);
+    foreignTif_ = TifCodes(ForeignTif);
+
+    ClearBoxRows();
+    boxes_->Lists.clear();
+    if (chaseOn_)
+        boxes_->Lists[records::BatchRecoveryKey] = std::make_unique<TList>();
+    if (inventoryOn_)
+        boxes_->Lists[records::BatchReservesKey] = std::make_unique<TList>();
+    const int n = LettersPerPage();
+    for (int p = 0; p < PageCount(); ++p)
+        for (int j = 0; j < n; ++j) {
+            const int letter = 'A' + p * n + j;
+            if (letter <= 'Z')
+                boxes_->Lists[letter] = std::make_unique<TList>();
+        }
+
+    LoadTypeFace();
+    initialised_ = true;
+
+    panelButton->SetVisible(!singleLine_);
+    if (cfgCover_->GetShowVKNBatchMode()) {
+        BitBtn2->SetVisible(false); // the vendor mode's import has no settings
+        AmountPanel->SetVisible(true);
+        LabelStock->SetVisible(false);
+        LabelBits->SetVisible(false);
+        LabelFuture->SetVisible(true);
+        LabelOption->SetVisible(true);
+        LabelIntFut->SetVisible(true);
+        AmountPanel->SetColor(TColor(0xB3FFFF));
+        PanelBtn->SetColor(TColor(0xB3FFFF));
+        btnBulkTicket->SetColor(TColor(0x8000FF));
+    } else {
+        AmountPanel->SetVisible(false);
+        for (TLabel* label : {LabelStock, LabelBits, LabelFuture, LabelOption, LabelIntFut})
+            label->SetVisible(true);
+    }
+    const bool qmrx = cfgCover_->GetOrderFormQMRX();
+    if (qmrx)
+        Panel1->SetVisible(true);
+
+    dirty_ = false;
+    ApplyColors();
+    LayoutTabs(0);
+    SelectBatchKind();
+    RefreshSummaries(1);
+    PageControles1->SetStyle(qmrx ? tsButtons : tsTabs);
+    PageControles1->setActiveColorOn(!qmrx);
+}
+
+void TBulkTicketForm::DestroyForm()
+{
+    if (!initialised_)
+        return;
+    initialised_ = false;
+    ReleaseTypeFace();
+    WaitForSendEnd();
+    if (bookKeep_) {
+        (void)GetOwnerKey();
+        RestoreChasePrices();
+        if (bookkeep::SaveBatchDataToFile)
+            bookkeep::SaveBatchDataToFile(0, boxes_.get());
+    }
+    if (adapter_)
+        adapter_->SetData(nullptr, 0, false);
+    currentBox_ = nullptr;
+    firstPrices_.clear();
+    ClearBoxRows();
+    boxes_->Lists.clear();
+    stockTif_.clear();
+    futureTif_.clear();
+    foreignTif_.clear();
+    if (advGridBatch)
+        advGridBatch->OnResize = savedResize_;
+    adapter_.reset();
+    ticketKit_.reset();
+    cfgCover_.reset();
+    orderConfig_.reset();
+    if (bookKeep_ && ownsBookKeep_) {
+        bookKeep_->RemoveFormPtr(this);
+        delete bookKeep_;
+    }
+    bookKeep_ = nullptr;
+}
+
+void TBulkTicketForm::WaitForSendEnd()
+{
+    // The send walks the rows on this thread between events; rows go only once it is over.
+    while (sending_)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// ---- settings ----
+
+void TBulkTicketForm::ImportParam(TStream* params)
+{
+    ReadSettings(params);
+}
+
+void TBulkTicketForm::ExportParam(TStream* params)
+{
+    if (params)
+        BulkTicketParams().SaveToStream(params);
+}
+
+void TBulkTicketForm::ShortCutEvent(TWMKey*, bool* handled)
+{
+    if (handled)
+        *handled = true;
+}
+
+void TBulkTicketForm::ReadSettings(TStream* params)
+{
+    if (params && params->Size() > 0) {
+        std::string text(static_cast<std::size_t>(params->Size()), '\0');
+        params->SetPosition(0);
+        params->Read(text.data(), static_cast<int>(text.size()));
+        TStringList lines;
+        lines.SetText(text);
+        TMemIniFile ini("");
+        ini.SetStrings(&lines);
+        sideFilter_ = static_cast<std::int16_t>(ini.ReadInteger("BatchSection", "BuySellType", 2));
+        batchKind_ = ini.ReadInteger("BatchSection", "BatchType", 16);
+    }
+    ReloadBatchData(true);
+}
+
+// ---- boxes ----
+
+std::string TBulkTicketForm::GetOwnerKey() const
+{
+    records::TOrderLoginRecord* login = brokerlink::OrderFirstAccount ? brokerlink::OrderFirstAccount() : nullptr;
+    if (!login)
+        return {};
+    if (login->LoginKind == ' ') {
+        const std::string broker = cfgCover_ ? cfgCover_->GetBrokerName() : std::string("REdudav");
+        return broker + std::string(login->IdentityNo, strnlen(login->IdentityNo, sizeof login->IdentityNo));
+    }
+    return std::string(login->CompanyCode, strnlen(login->CompanyCode, sizeof login->CompanyCode)) +
+        std::string(login->AccountNo, strnlen(login->AccountNo, sizeof login->AccountNo));
+}
+
+void TBulkTicketForm::ReloadBatchData(bool clearFirst)
+{
+    if (!initialised_)
+        return;
+    WaitForSendEnd();
+    (void)GetOwnerKey();
+    if (dirty_) {
+        RestoreChasePrices();
+        if (bookkeep::SaveBatchDataToFile)
+            bookkeep::SaveBatchDataToFile(0, boxes_.get());
+        dirty_ = false;
+    }
+    if (clearFirst) {
+        if (adapter_)
+            adapter_->SetData(nullptr, 0, false);
+        currentBox_ = nullptr;
+        ClearBoxRows();
+    }
+    if (bookkeep::LoadBatchDataFromFile)
+        bookkeep::LoadBatchDataFromFile(0, boxes_.get());
+    gridChanged_ = false;
+    LayoutTabs(0);
+    SelectBatchKind();
+    RefreshSummaries(1);
+}
+
+void TBulkTicketForm::FreeRow(TAG_BULKTICKETDATA* row)
+{
+    if (!row)
+        return;
+    ForgetTicket(row->Ticket);
+    delete row->Ticket;
+    delete row;
+}
+
+void TBulkTicketForm::ForgetTicket(TOrderForm* ticket)
+{
+    firstPrices_.erase(ticket);
+}
+
+void TBulkTicketForm::ClearBoxRows()
+{
+    WaitForSendEnd();
+    for (auto& [key, list] : boxes_->Lists) {
+        if (!list)
+            continue;
+        for (void* item : list->Items())
+            FreeRow(static_cast<TAG_BULKTICKETDATA*>(item));
+        list->Clear();
+    }
+}
+
+void TBulkTicketForm::RestoreChasePrices()
+{
+    TList* chase = Box(records::BatchRecoveryKey);
+    if (!chase)
+        return;
+    for (void* item : chase->Items()) {
+        auto* row = static_cast<TAG_BULKTICKETDATA*>(item);
+        if (!row || !row->Ticket)
+            continue;
+        auto it = firstPrices_.find(row->Ticket);
+        if (it != firstPrices_.end())
+            row->Ticket->Price = records::CodePageText(it->second);
+    }
+}
+
+void TBulkTicketForm::SaveAndClear()
+{
+    WaitForSendEnd();
+    RestoreChasePrices();
+    if (bookkeep::SaveBatchDataToFile)
+        bookkeep::SaveBatchDataToFile(0, boxes_.get());
+    if (adapter_)
+        adapter_->SetData(nullptr, 0, false);
+    currentBox_ = nullptr;
+    ClearBoxRows();
+    // The emptied boxes are written too, so that no file brings the rows back.
+    if (bookkeep::SaveBatchDataToFile)
+        bookkeep::SaveBatchDataToFile(0, boxes_.get());
+    dirty_ = false;
+    gridChanged_ = false;
+    ShowCurrentBox();
+}
+
+TList* TBulkTicketForm::Box(int key) const
+{
+    auto it = boxes_->Lists.find(key);
+    return it == boxes_->Lists.end() ? nullptr : it->second.get();
+}
+
+TList* TBulkTicketForm::EnsureBox(int key)
+{
+    auto& list = boxes_->Lists[key];
+    if (!list)
+        list = std::make_unique<TList>();
+    return list.get();
+}
+
+bool TBulkTicketForm::SelectAll(int key) const
+{
+    auto it = selectAll_.find(key);
+    return it != selectAll_.end() && it->second;
+}
+
+std::string TBulkTicketForm::SavedFirstPrice(TOrderForm* ticket) const
+{
+    auto it = firstPrices_.find(ticket);
+    return it == firstPrices_.end() ? std::string() : it->second;
+}
+
+int TBulkTicketForm::PageCount() const
+{
+    const int n = LettersPerPage();
+    return (26 + n - 1) / n;
+}
+
+TTabSheetes* TBulkTicketForm::Sheet(int position) const
+{
+    TTabSheetes* const sheets[kTabCount] = {TabSheetes1, TabSheetes2, TabSheetes3, TabSheetes4,
+                                            TabSheetes5, TabSheetes6, TabSheetes7, TabSheetes8};
+    return position >= 0 && position < kTabCount ? sheets[position] : nullptr;
+}
+
+void TBulkTicketForm::LayoutTabs(int direction)
+{
+    if (!LinkUp())
+        return;
+    const int s = SpecialBoxes();
+    const int n = 8 - s;
+    const int pages = PageCount();
+    if (direction == 1)
+        tabPage_ = tabPage_ - 1 < 0 ? pages - 1 : tabPage_ - 1;
+    else if (direction == 2)
+        tabPage_ = tabPage_ + 1 >= pages ? 0 : tabPage_ + 1;
+
+    const bool first = !tabsLaidOut_;
+    if (first && bookKeep_ && bookkeep::GetStkTabPoolPtr) {
+        if (auto* pool = static_cast<std::vector<TTabStyleRecord>*>(bookkeep::GetStkTabPoolPtr())) {
+            const std::string wanted = plat::Utf8ToCp950("即時回報");
+            for (const TTabStyleRecord& record : *pool) {
+                tabStyle_ = &record.Head; // the last one read when none matches
+                if (std::string(record.Head.Name, strnlen(record.Head.Name, sizeof record.Head.Name)).find(wanted) !=
+                    std::string::npos)
+                    break;
+            }
+        }
+        tabsLaidOut_ = true;
+    }
+    // Without any record in the pool (BookKeep has not read its tab files) the window still shows
+    // its board, under a style of its own.
+    if (!tabStyle_)
+        tabStyle_ = &OwnTabStyle;
+    // The tab colours of the shared colour table, which the order data store's system colours fill.
+    KMWCOLOR* colors = orderConfig_ ? orderConfig_->GetKMWCOLORPtr() : nullptr;
+    int position = 0;
+    if (chaseOn_) {
+        Sheet(position)->SetCaption(ChaseCaption);
+        Sheet(position)->SetTag(records::BatchRecoveryKey);
+        Sheet(position)->SetTabVisible(true);
+        ++position;
+    }
+    if (inventoryOn_) {
+        Sheet(position)->SetCaption(InventoryCaption);
+        Sheet(position)->SetTag(records::BatchReservesKey);
+        Sheet(position)->SetTabVisible(true);
+        ++position;
+    }
+    int firstHidden = kTabCount;
+    for (int i = s; i < kTabCount; ++i) {
+        const int letter = n * tabPage_ + (i - s) + 'A';
+        TTabSheetes* sheet = Sheet(i);
+        sheet->SetTag(letter + 16);
+        if (letter <= 'Z') {
+            sheet->SetCaption(std::string(1, static_cast<char>(letter)));
+            sheet->SetTabVisible(true);
+        } else {
+            sheet->SetTabVisible(false);
+            firstHidden = std::min(firstHidden, i);
+        }
+    }
+    if (colors)
+        for (int i = 0; i < kTabCount; ++i) {
+            Sheet(i)->SetActiveColor(TColor(colors->Slots[35]));
+            Sheet(i)->SetActiveFontColor(TColor(colors->Slots[36]));
+            Sheet(i)->SetTabColor(TColor(colors->Slots[37]));
+            Sheet(i)->SetTabFontColor(TColor(colors->Slots[38]));
+        }
+    const int active = PageControles1->ActivePageIndex();
+    if (first || s == 0 || active < 0 || active >= firstHidden)
+        PageControles1->SetActivePageIndex(0);
+    PageControles1->update();
+}
+
+int TBulkTicketForm::ActiveBoxKey() const
+{
+    TCustomTabSheetes* page = PageControles1->ActivePage();
+    if (!page)
+        return 'A';
+    const auto tag = static_cast<int>(page->Tag());
+    if (tag == records::BatchRecoveryKey || tag == records::BatchReservesKey)
+        return tag;
+    return tag - 16;
+}
+
+void TBulkTicketForm::SelectBatchKind()
+{
+    if (!LinkUp())
+        return;
+    batchKind_ = kBatchBoard;
+    if (adapter_) {
+        try {
+            adapter_->ShowBoard(kBatchBoard, tabStyle_);
+        } catch (const std::out_of_range&) {
+            // Without the order data store's board pool the grid stays as it is.
+        }
+    }
+    ShowCurrentBox();
+}
+
+void TBulkTicketForm::ShowCurrentBox()
+{
+    if (batchKind_ != 16 && batchKind_ != 2)
+        return;
+    const int key = ActiveBoxKey();
+    auto& list = boxes_->Lists[key]; // a missing key is entered without a list
+    currentBox_ = list.get();
+    if (currentBox_ && adapter_)
+        adapter_->SetData(currentBox_, 0, true);
+    TraceShownBox();
+}
+
+void TBulkTicketForm::TraceShownBox()
+{
+    // What the grid shows, traced when it changes: the box and the symbols of its rows.
+    std::string trace = "[TBulkTicketForm] box ";
+    const int key = ActiveBoxKey();
+    trace += key == records::BatchRecoveryKey ? std::string("chase")
+        : key == records::BatchReservesKey    ? std::string("inventory")
+                                              : std::string(1, static_cast<char>(key));
+    trace += " rows " + std::to_string(currentBox_ ? currentBox_->Count() : 0) + ":";
+    if (currentBox_)
+        for (void* item : currentBox_->Items())
+            if (auto* row = static_cast<TAG_BULKTICKETDATA*>(item); row && row->Ticket)
+                trace += " " + row->Ticket->Symbol.bytes;
+    if (trace != lastTrace_) {
+        lastTrace_ = trace;
+        OutputDebugString(trace.c_str());
+    }
+}
+
+void TBulkTicketForm::RefreshCurrentBox()
+{
+    if (batchKind_ != 16 && batchKind_ != 2)
+        return;
+    if (gridChanged_) {
+        if (adapter_)
+            adapter_->Refresh(true);
+    } else {
+        gridChanged_ = true;
+        ShowCurrentBox();
+    }
+}
+
+bool TBulkTicketForm::Admits(char side) const
+{
+    if (sideFilter_ == 0)
+        return side == 'B';
+    if (sideFilter_ == 1)
+        return side == 'S';
+    return true;
+}
+
+void TBulkTicketForm::AddOrderToBox(const TBatchClipRequest* request)
+{
+    if (!request || !request->Ticket || !request->Accounts || request->Accounts->Count() == 0)
+        return;
+    const int key = static_cast<unsigned char>(request->Box);
+    TList* box = EnsureBox(key);
+    auto makeRow = [&](const TOrderForm& ticket) {
+        auto* row = new TAG_BULKTICKETDATA{};
+        row->Kind = request->Kind;
+        row->Flag = 1;
+        row->Ticket = new TOrderForm(ticket);
+        box->Insert(0, row);
+        dirty_ = true;
+        return row;
+    };
+    if (request->MultiAccount == 1) {
+        for (void* item : request->Accounts->Items()) {
+            auto* account = static_cast<records::AccountRecord*>(item);
+            if (!account || !bookkeep::bCheckAccountValid ||
+                bookkeep::bCheckAccountValid(account, request->Ticket->Exchange) != 1)
+                continue;
+            TOrderForm copy(*request->Ticket);
+            copy.BranchCode = records::CodePageText(
+                std::string(account->BranchCode, strnlen(account->BranchCode, sizeof account->BranchCode)));
+            copy.AccountNo = records::CodePageText(
+                std::string(account->AccountNo, strnlen(account->AccountNo, sizeof account->AccountNo)));
+            copy.AccountType = account->AccountType;
+            makeRow(copy);
+        }
+    } else {
+        makeRow(*request->Ticket);
+    }
+    if (key >= 'A' && key <= 'Z') {
+        const int n = LettersPerPage();
+        tabPage_ = (key - 'A') / n;
+        LayoutTabs(0);
+        PageControles1->SetActivePageIndex((key - 'A') % n + SpecialBoxes());
+    }
+    PageControles1Change(PageControles1);
+}
+
+void TBulkTicketForm::AddChaseRows(const TBatchChaseRequest* request)
+{
+    if (!request || !request->Tickets)
+        return;
+    TList* box = EnsureBox(records::BatchRecoveryKey);
+    for (int i = 0; i < request->Tickets->Count(); ++i) {
+        auto* ticket = static_cast<TOrderForm*>(request->Tickets->Items(i));
+        if (!ticket || !Admits(ticket->Side))
+            continue;
+        auto* row = new TAG_BULKTICKETDATA{};
+        row->Kind = 1;
+        row->Flag = 0;
+        row->Ticket = new TOrderForm(*ticket);
+        if (request->Reports && i < request->Reports->Count())
+            row->Report = static_cast<records::ReportEntry*>(request->Reports->Items(i));
+        box->Add(row);
+        dirty_ = true;
+    }
+    gridChanged_ = false;
+    RefreshCurrentBox();
+    RefreshSummaries(1);
+}
+
+void TBulkTicketForm::AddInventoryRows(WPARAM, LPARAM lParam)
+{
+    auto* transfer = reinterpret_cast<const TReserveBatchTransfer*>(lParam);
+    if (!transfer || !transfer->Tickets)
+        return;
+    PageControles1->SetActivePageIndex(0);
+    PageControles1Change(PageControles1);
+    // Only the inventory box's rows are replaced: the chase box and the lettered boxes, one of
+    // which may sit at tab 0, keep theirs.
+    TList* box = EnsureBox(records::BatchReservesKey);
+    if (currentBox_ == box && adapter_)
+        adapter_->SetData(nullptr, 0, false);
+    for (void* item : box->Items())
+        FreeRow(static_cast<TAG_BULKTICKETDATA*>(item));
+    box->Clear();
+    void* lastItem = nullptr;
+    bool lastInBox = false;
+    for (int i = 0; i < transfer->Tickets->Count(); ++i) {
+        auto* ticket = static_cast<TOrderForm*>(transfer->Tickets->Items(i));
+        void* reserve =
+            transfer->ReserveItems && i < transfer->ReserveItems->Count() ? transfer->ReserveItems->Items(i) : nullptr;
+        if (!ticket || !Admits(ticket->Side))
+            continue;
+        if (reserve != lastItem || i == 0) {
+            lastItem = reserve;
+            lastInBox = false;
+            for (void* r : box->Items())
+                if (static_cast<TAG_BULKTICKETDATA*>(r)->Extra == reserve && reserve) {
+                    lastInBox = true;
+                    break;
+                }
+        }
+        if (lastInBox)
+            continue;
+        auto* row = new TAG_BULKTICKETDATA{};
+        row->Kind = 2;
+        row->Flag = 0;
+        row->Ticket = new TOrderForm(*ticket);
+        row->Extra = reserve;
+        box->Add(row);
+        lastInBox = reserve != nullptr;
+        dirty_ = true;
+    }
+    ShowCurrentBox();
+    const int key = ActiveBoxKey();
+    if (SelectAll(key))
+        selectAll_[key] = false;
+    advGridBatchButtonClick(advGridBatch, 0, 0);
+}
+
+// ---- messages ----
+
+LRESULT TBulkTicketForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_BOOKKEEPNOTICE && (wParam & 0xFFFF) == 9) {
+        const unsigned high = (wParam >> 16) & 0xFFFF;
+        if (high == 1 && lParam == -1)
+            ReloadBatchData(true);
+        else if (high == 11)
+            RefreshSummaries(1);
+        return 0;
+    }
+    if (msg == WM_BOOKKEEPBATCHADD) {
+        const auto high = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF);
+        if (high != sideFilter_)
+            return 0;
+        switch (wParam & 0xFFFF) {
+        case 0:
+            AddOrderToBox(reinterpret_cast<const TBatchClipRequest*>(lParam));
+            break;
+        case 2:
+            AddChaseRows(reinterpret_cast<const TBatchChaseRequest*>(lParam));
+            break;
+        case 3:
+            AddInventoryRows(wParam, lParam);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    if (msg == WM_BULKTICKETFONT) {
+        ++fontNotices_; // the font's application comes with the appearance settings
+        return 0;
+    }
+    return TMDIChild::WndProc(msg, wParam, lParam);
+}
+
+void TBulkTicketForm::RefreshSummaries(int)
+{
+    // The counts and amounts come with the summaries; the labels keep their captions until then.
+}
+
+void TBulkTicketForm::ApplyColors()
+{
+    KMWCOLOR* colors = orderConfig_ ? orderConfig_->GetKMWCOLORPtr() : nullptr;
+    if (!colors)
+        return;
+    LoadReportColors(bookKeep_, colors);
+    if (adapter_)
+        adapter_->Refresh(false);
+    PageControles1->update();
+}
+
+void TBulkTicketForm::SendKey(std::uint16_t key, bool ctrlHeld)
+{
+    if (!ctrlHeld || !deskapi::GetMDIChildStatus || deskapi::GetMDIChildStatus(this) != 4)
+        return;
+    if (key == 50 || key == 98)
+        btnBulkTicketClick(nullptr);
+    else if (key == 69)
+        advGridBatchButtonClick(advGridBatch, 0, 0);
+    else if (key == 82)
+        btnBatchDeleteClick(nullptr);
+}
+
+// ---- navigation ----
+
+void TBulkTicketForm::btnPageControlUpClick(TComponent*)
+{
+    LayoutTabs(1);
+    PageControles1Change(PageControles1);
+}
+
+void TBulkTicketForm::btnPageControlDownClick(TComponent*)
+{
+    LayoutTabs(2);
+    PageControles1Change(PageControles1);
+}
+
+void TBulkTicketForm::PageControles1Change(TCustomPageControles*)
+{
+    gridChanged_ = false;
+    RefreshCurrentBox();
+    RefreshSummaries(1);
+}
+
+// The sending, import and delete buttons come with their own drafts.
+void TBulkTicketForm::BitBtn1Click(TComponent*) { }
+void TBulkTicketForm::BitBtn2Click(TComponent*) { }
+void TBulkTicketForm::btnPageUpClick(TComponent*) { }
+void TBulkTicketForm::btnPageDownClick(TComponent*) { }
+void TBulkTicketForm::btnBatchDeleteClick(TComponent*) { }
+void TBulkTicketForm::btnBulkTicketClick(TComponent*) { }
+
+// ---- TypeFace ----
+
+void TBulkTicketForm::LoadTypeFace()
+{
+    typeFace_ = 0;
+    const char* folder = deskapi::GetVNTRPath ? deskapi::GetVNTRPath(13) : nullptr;
+    if (!folder)
+        return;
+    std::string path = std::string(folder);
+    if (!path.empty() && path.back() != '/' && path.back() != '\\')
+        path += '/';
+    path += "TypeFace.so";
+    if (path.size() > 259)
+        return;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && deskapi::LoadVNTRLibrary)
+        typeFace_ = deskapi::LoadVNTRLibrary(path.c_str());
+}
+
+void TBulkTicketForm::ReleaseTypeFace()
+{
+    if (!typeFace_)
+        return;
+    if (auto freeForm = reinterpret_cast<void (*)(void*)>(GetProcAddress(typeFace_, "FreeForm")))
+        freeForm(nullptr);
+    FreeLibrary(typeFace_);
+    typeFace_ = 0;
+}
+
+namespace {
+
+// The font request handed to TypeFace's dialog: the form it is for and the callback that
+// brings the chosen font back to the form.
+struct TFontRequest {
+    TBulkTicketForm* Form;
+    void (*Callback)(TFontRequest* request);
+};
+
+void FontChosen(TFontRequest* request)
+{
+    if (!request || !request->Form)
+        return;
+    SendMessage(request->Form->Handle(), WM_BULKTICKETFONT, 0, reinterpret_cast<LPARAM>(request));
+}
+
+} // namespace
+
+bool TBulkTicketForm::OpenFontDialog()
+{
+    if (!typeFace_)
+        return false;
+    auto exeModal = reinterpret_cast<std::int32_t (*)(void*, void*)>(GetProcAddress(typeFace_, "ExeModal"));
+    if (!exeModal) {
+        ReleaseTypeFace();
+        return false;
+    }
+    TFontRequest request{this, &FontChosen};
+    exeModal(&request, reinterpret_cast<void*>(&FontChosen));
+    return true;
+}

@@ -1,0 +1,220 @@
+// TBulkTicketForm: the batch order window. Prepared orders wait in boxes (lettered boxes "A" to
+// "Z", and when the order settings' PacketOrderType asks for them the chase box of orders to
+// re-price and the box of orders made from reserves); the tabs show one page of boxes at a time
+// and the grid, drawn by the batch report adapter, shows the rows of the box whose tab is active.
+// Other windows drop orders into the boxes with WM_BOOKKEEPBATCHADD; BookKeep keeps the boxes in
+// its batch files, which the window loads at every settings application and at BookKeep's batch
+// notice, and saves before a dirty reload and at teardown.
+#pragma once
+
+#include "mdichild/mdichild.h"
+#include "common/contracts/ordernotices.h"
+#include "platform/core/winmessages.h"
+#include "platform/ui/advstringgrid.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class COrderCfgTypeCover;
+class TApBatchReport;
+class TBitBtn;
+class TBookKeepInterface;
+class TLabel;
+class TList;
+class TOrderConfigInterface;
+class TOrderForm;
+class TPageControles;
+class TCustomPageControles;
+class TPanel;
+class TStream;
+class TMemoryStream;
+class TTabSheetes;
+class TTicketKitInterface;
+class TUpDown;
+struct TTabStyleHead;
+struct TWMKey;
+
+namespace records {
+struct TAG_BULKTICKETDATA;
+struct TBatchData;
+struct TModDelRequest;
+struct TQuoteSymbolRecord;
+struct TSymbolKey;
+} // namespace records
+
+// Sent to the form with the font chosen in TypeFace's dialog (lParam the font request).
+inline constexpr UINT WM_BULKTICKETFONT = WM_USER + 34; // 1058
+
+class TBulkTicketForm : public TMDIChild {
+public:
+    explicit TBulkTicketForm(TComponent* owner, std::int16_t sideFilter = 2);
+    ~TBulkTicketForm() override;
+
+    TPanel* Panel1 = nullptr;
+    TPageControles* PageControl1 = nullptr;
+    TTabSheetes* TabSheet1 = nullptr;
+    TPanel* PanelTabs = nullptr;
+    TPageControles* PageControles1 = nullptr;
+    TTabSheetes* TabSheetes1 = nullptr;
+    TTabSheetes* TabSheetes2 = nullptr;
+    TTabSheetes* TabSheetes3 = nullptr;
+    TTabSheetes* TabSheetes4 = nullptr;
+    TTabSheetes* TabSheetes5 = nullptr;
+    TTabSheetes* TabSheetes6 = nullptr;
+    TTabSheetes* TabSheetes7 = nullptr;
+    TTabSheetes* TabSheetes8 = nullptr;
+    TBitBtn* btnPageControlUp = nullptr;
+    TBitBtn* btnPageControlDown = nullptr;
+    TAdvColumnGrid* advGridBatch = nullptr;
+    TUpDown* LeftRightGrid = nullptr;
+    TPanel* PanelBtn = nullptr;
+    TPanel* AmountPanel = nullptr;
+    TLabel* LabelTotalSum = nullptr;
+    TBitBtn* BitBtn1 = nullptr;
+    TBitBtn* BitBtn2 = nullptr;
+    TLabel* LabelStock = nullptr;
+    TLabel* LabelBits = nullptr;
+    TLabel* LabelFuture = nullptr;
+    TLabel* LabelOption = nullptr;
+    TLabel* LabelIntFut = nullptr;
+    TPanel* panelButton = nullptr;
+    TBitBtn* btnPageUp = nullptr;
+    TBitBtn* btnPageDown = nullptr;
+    TBitBtn* btnBatchDelete = nullptr;
+    TBitBtn* btnBulkTicket = nullptr;
+    TBitBtn* btnSetMultipleArticle = nullptr;
+    TBitBtn* btnConditionOrder = nullptr;
+
+    // Bound handlers.
+    void btnPageControlUpClick(TComponent* sender);
+    void btnPageControlDownClick(TComponent* sender);
+    void PageControles1Change(TCustomPageControles* sender);
+    void advGridBatchButtonClick(TAdvStringGrid* grid, int col, int row);
+    void advGridBatchCheckBoxClick(TAdvStringGrid* grid, int col, int row, bool state);
+    void advGridBatchGetAlignment(TAdvStringGrid* grid, int row, int col, TAlignment& hAlign, TVAlignment& vAlign);
+    void advGridBatchMouseMove(TAdvStringGrid* grid, int x, int y);
+    void LeftRightGridClick(TComponent* sender, int button);
+    void advGridBatchMouseWheelDown(TAdvStringGrid* grid, bool& handled);
+    void advGridBatchMouseWheelUp(TAdvStringGrid* grid, bool& handled);
+    // The buttons the sending, import and delete drafts fill.
+    void BitBtn1Click(TComponent* sender);
+    void BitBtn2Click(TComponent* sender);
+    void btnPageUpClick(TComponent* sender);
+    void btnPageDownClick(TComponent* sender);
+    void btnBatchDeleteClick(TComponent* sender);
+    void btnBulkTicketClick(TComponent* sender);
+
+    // The module frame's hooks.
+    void ImportParam(TStream* params);
+    void ExportParam(TStream* params);
+    void ShortCutEvent(TWMKey* key, bool* handled);
+
+    void InitForm(TBookKeepInterface* bookKeep, bool singleLine);
+    void ReadSettings(TStream* params);
+    void ReloadBatchData(bool clearFirst);
+    std::string GetOwnerKey() const;
+    void ClearBoxRows();
+    void RestoreChasePrices();
+    void SaveAndClear();
+    void LayoutTabs(int direction);
+    void SelectBatchKind();
+    void ShowCurrentBox();
+    void RefreshCurrentBox();
+    void AddOrderToBox(const TBatchClipRequest* request);
+    void DestroyForm();
+    void RefreshSummaries(int mode);
+    // The embedded form's hot keys: Ctrl+2, Ctrl+E, Ctrl+R while the host says status 4.
+    void SendKey(std::uint16_t key, bool ctrlHeld);
+    void ApplyColors();
+
+    // Read-outs for the embedding window and the tests.
+    std::int16_t SideFilter() const { return sideFilter_; }
+    int BatchKind() const { return batchKind_; }
+    int TabPage() const { return tabPage_; }
+    int PageCount() const;
+    int LettersPerPage() const { return 8 - SpecialBoxes(); }
+    bool ChaseBoxOn() const { return chaseOn_; }
+    bool InventoryBoxOn() const { return inventoryOn_; }
+    bool Dirty() const { return dirty_; }
+    bool Sending() const { return sending_; }
+    void SetSending(bool on) { sending_ = on; }
+    TList* CurrentBox() const { return currentBox_; }
+    TList* Box(int key) const;
+    records::TBatchData* Boxes() const { return boxes_.get(); }
+    bool SelectAll(int key) const;
+    TApBatchReport* Adapter() const { return adapter_.get(); }
+    HMODULE TypeFaceHandle() const { return typeFace_; }
+    // The first price a chase row's ticket had before its first price change, or "".
+    std::string SavedFirstPrice(TOrderForm* ticket) const;
+    // The change dialog; TicketKit's CreateModDelOrderForm unless replaced.
+    std::function<std::int32_t(records::TModDelRequest*)> ChangeDialog;
+    // The quote symbol of a price change; PriceLink's FindSymbol unless replaced.
+    std::function<records::TQuoteSymbolRecord*(const records::TSymbolKey*)> SymbolLookup;
+    // Takes a destroyed ticket's saved first price with it.
+    void ForgetTicket(TOrderForm* ticket);
+    // The font dialog of TypeFace; false when the library or its entry is missing.
+    bool OpenFontDialog();
+    // How many font choices came back from TypeFace's dialog (WM_BULKTICKETFONT).
+    int FontNotices() const { return fontNotices_; }
+    // The caption the select-all header button was last given.
+    const std::string& SelectAllCaption() const { return selectAllCaption_; }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void FormCreate();
+    int SpecialBoxes() const { return (chaseOn_ ? 1 : 0) + (inventoryOn_ ? 1 : 0); }
+    bool LinkUp() const;
+    TTabSheetes* Sheet(int position) const;
+    int ActiveBoxKey() const;
+    TList* EnsureBox(int key);
+    void FreeRow(records::TAG_BULKTICKETDATA* row);
+    bool Admits(char side) const;
+    void AddChaseRows(const TBatchChaseRequest* request);
+    void AddInventoryRows(WPARAM wParam, LPARAM lParam);
+    void RunSelectAll(int col, int row);
+    void ChangePrice(records::TAG_BULKTICKETDATA* row);
+    void LoadTypeFace();
+    void ReleaseTypeFace();
+    // Waits for a running send to end before rows are freed.
+    void WaitForSendEnd();
+    void TraceShownBox();
+
+    std::unique_ptr<TApBatchReport> adapter_;
+    TBookKeepInterface* bookKeep_ = nullptr;
+    bool ownsBookKeep_ = false;
+    std::unique_ptr<TOrderConfigInterface> orderConfig_;
+    std::unique_ptr<COrderCfgTypeCover> cfgCover_;
+    std::unique_ptr<TTicketKitInterface> ticketKit_;
+    std::unique_ptr<records::TBatchData> boxes_;
+    std::map<int, bool> selectAll_;
+    std::map<TOrderForm*, std::string> firstPrices_;
+    std::vector<std::string> stockTif_, futureTif_, foreignTif_;
+    const TTabStyleHead* tabStyle_ = nullptr;
+    HMODULE typeFace_ = 0;
+    int tabPage_ = 0;
+    int batchKind_ = 16;
+    std::int16_t sideFilter_ = 2;
+    TList* currentBox_ = nullptr;
+    bool singleLine_ = false;
+    bool chaseOn_ = false;
+    bool inventoryOn_ = false;
+    bool initialised_ = false;
+    bool gridChanged_ = false;
+    bool sending_ = false;
+    bool dirty_ = false;
+    bool tabsLaidOut_ = false;
+    int counts_[11] = {};
+    std::function<void(TAdvStringGrid*)> savedResize_;
+    std::string lastTrace_;
+    std::string selectAllCaption_;
+    int fontNotices_ = 0;
+};
+
+// The module's param stream: the settings text the settings dialog last wrote.
+TMemoryStream& BulkTicketParams();
