@@ -79,9 +79,7 @@ protected:
     void QuoteLogIn(const QStringList& options, const std::string& shotTag);
     // The same user logged in on the order side from the tray menu, up to the order form
     // listing the accounts in its account box (icon: the tray icon).
-    // identityKept: a later start of the same root remembers the identity and puts the focus on
-    // the password, so the identity field is clicked and its text replaced.
-    void OrderLogIn(const std::string& shotTag, const QRect& accountBox, bool identityKept = false);
+    void OrderLogIn(const std::string& shotTag, const QRect& accountBox);
     void OrderLogIn(const std::string& shotTag) { OrderLogIn(shotTag, AccountBox()); }
     // The tray menu opened and its item at this many tenths of its height clicked.
     void ClickTrayItem(int tenths);
@@ -146,7 +144,7 @@ void RunCommandEndToEnd::ClickTrayItem(int tenths)
     ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * tenths / 10), 0);
 }
 
-void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& accountBox, bool identityKept)
+void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& accountBox)
 {
     // 3. The order log-in, from the tray menu's third item.
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(5)); // the third of five items
@@ -160,17 +158,27 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
         return orderLogin.id != 0;
     })) << Diagnostics();
     EXPECT_TRUE(Shot(3, shotTag + "order-login"));
-    ASSERT_EQ(Activate(orderLogin), 0);
-    if (identityKept) {
-        ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0);
-        ASSERT_EQ(Key("ctrl+a"), 0);
-    }
-    ASSERT_EQ(Type("demo"), 0); // the identity, which has the focus on a first start
-    ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
-    ASSERT_EQ(Type("demo1234"), 0);
     const QImage noAccount = Screen();
-    ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
-    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("order log-in") != std::string::npos; })) << Diagnostics();
+    // Each field is clicked before it is typed into (a later start remembers the identity and
+    // puts the focus on the password). Under load the window manager may place or focus the
+    // window after the first look, and the keys then reach the frame: while the market has seen
+    // no log-in and the window is still there, the window is looked up again and filled anew.
+    bool loggedIn = false;
+    for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == orderLogin.id)
+                orderLogin = w;
+        ASSERT_EQ(Activate(orderLogin), 0);
+        ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0); // the identity
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type("demo"), 0);
+        ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type("demo1234"), 0);
+        ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
+        loggedIn = PumpUntil([&] { return MarketLog().find("order log-in") != std::string::npos; }, 10000);
+    }
+    ASSERT_TRUE(loggedIn) << Diagnostics();
     // The market's state, from the exchange information the log-in brings, for a few seconds at
     // the top left.
     XWindow status;
@@ -1081,7 +1089,7 @@ TEST_F(RunCommandEndToEnd, AnAppointedAccountLogsInAndItsPasswordIsKept)
 
     // The next day: her password shows masked, his cell stays empty.
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "appoint-again-"));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn("appoint-again-", AccountBox(), true));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("appoint-again-"));
     ASSERT_NO_FATAL_FAILURE(appointed(dialog, "appoint-again-"));
     EXPECT_TRUE(WaitFor([&] {
         const QImage now = Screen();
