@@ -275,8 +275,29 @@ TB_EXPORT std::int32_t SaveBoardToFile(std::int32_t, void*)
     return 0;
 }
 
+// The cloud-profile calls keep nothing: each is copied into the notice log, so that tests see
+// which were made and in what order.
+static void LogCall(const std::string& line)
+{
+    std::lock_guard lock(g_mutex);
+    g_log += line + "\n";
+}
+
 TB_EXPORT std::int32_t SaveProfilToXML()
 {
+    LogCall("SaveProfilToXML()");
+    return 0;
+}
+
+TB_EXPORT std::int32_t UpdateProfilFromXML(std::int32_t mode)
+{
+    LogCall("UpdateProfilFromXML(" + std::to_string(mode) + ")");
+    return 0;
+}
+
+TB_EXPORT std::int32_t UploadXML(void* window)
+{
+    LogCall(std::string("UploadXML(") + (window ? "window" : "0") + ")");
     return 0;
 }
 
