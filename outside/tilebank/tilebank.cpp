@@ -5,6 +5,7 @@
 #include "common/records/boardnotice.h"
 #include "common/records/quoterecords.h"
 
+#include "platform/core/debugoutput.h"
 #include "platform/core/list.h"
 
 #include <cstdint>
@@ -276,11 +277,14 @@ TB_EXPORT std::int32_t SaveBoardToFile(std::int32_t, void*)
 }
 
 // The cloud-profile calls keep nothing: each is copied into the notice log, so that tests see
-// which were made and in what order.
+// which were made and in what order, and traced for the tests that watch the host's output.
 static void LogCall(const std::string& line)
 {
-    std::lock_guard lock(g_mutex);
-    g_log += line + "\n";
+    {
+        std::lock_guard lock(g_mutex);
+        g_log += line + "\n";
+    }
+    ::OutputDebugString(("[TileBank] " + line).c_str());
 }
 
 TB_EXPORT std::int32_t SaveProfilToXML()

@@ -41,7 +41,7 @@ std::string DefaultChooser(TZipFile* form, bool save, const std::string& folder)
     const auto options = QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite;
     const QString chosen = save ? QFileDialog::getSaveFileName(form, QStringLiteral("匯出"),
                                                                QString::fromStdString(folder), filter, nullptr, options)
-                                : QFileDialog::getOpenFileName(form, QString(), QString::fromStdString(folder), filter,
+                                : QFileDialog::getOpenFileName(form, QStringLiteral("匯入"), QString::fromStdString(folder), filter,
                                                                nullptr, options);
     return chosen.toStdString();
 }

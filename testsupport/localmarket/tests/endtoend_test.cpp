@@ -62,8 +62,9 @@ protected:
     // listing the accounts in its account box (icon: the tray icon).
     void OrderLogIn(const std::string& shotTag, const QRect& accountBox);
     void OrderLogIn(const std::string& shotTag) { OrderLogIn(shotTag, AccountBox()); }
-    // The tray menu opened and its item at this many tenths of its height clicked.
-    void ClickTrayItem(int tenths);
+    // The tray menu opened and its item of this number (1 the first, as the root's
+    // System/TrayIconMenu.ini lists them) clicked.
+    void ClickTrayItem(int item);
 
     // The order form's account box.
     QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }
@@ -104,8 +105,11 @@ void RunCommandEndToEnd::QuoteLogIn(const QStringList& options, const std::strin
     })) << Diagnostics();
 }
 
-void RunCommandEndToEnd::ClickTrayItem(int tenths)
+void RunCommandEndToEnd::ClickTrayItem(int item)
 {
+    TStringList entries;
+    TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
+    const int count = std::max(1, entries.Count());
     if (icon.id == 0)
         for (const XWindow& w : desktop.Windows())
             if (w.Small())
@@ -122,13 +126,13 @@ void RunCommandEndToEnd::ClickTrayItem(int tenths)
     // the menu shows.
     ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
         << Diagnostics();
-    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * tenths / 10), 0);
+    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
 }
 
 void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& accountBox)
 {
     // 3. The order log-in, from the tray menu's third item.
-    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(5)); // the third of five items
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
     // Its caption is empty while the order link takes its symbols from the server: the one new
     // window beside the frame.
     XWindow orderLogin;
@@ -188,7 +192,7 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
         return all;
     };
     const std::string settingsBefore = orderSettings();
-    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(7)); // the fourth of five items
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(4));
     XWindow setup;
     ASSERT_TRUE(WaitForWindow("下單程式 - 相關設定", setup)) << Diagnostics();
     EXPECT_TRUE(Shot(4, shotTag + "order-settings"));
@@ -795,6 +799,106 @@ TEST_F(RunCommandEndToEnd, TheOrderFormInUiStyleOne)
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("uistyle1-", QRect(frame.x + 296, frame.y + 636, 224, 16)));
     EXPECT_TRUE(Shot(5, "uistyle1-order-form"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// Settings packages from the tray menu after the demonstration log-in: 匯出設定 saves the board
+// and view settings as a ".vqx"; with the board file deleted, 匯入設定 brings it back, and the
+// board-exchange library is asked to rebuild and upload the cloud profile, in order.
+TEST_F(RunCommandEndToEnd, ASettingsPackageRestoresADeletedBoardFile)
+{
+    const std::string board = root + "ChildForms/TickerWall/AllBoard/PROFIL.ini";
+    ASSERT_TRUE(fs::exists(board));
+    const std::string before = e2e::ReadText(board);
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "packswap-"));
+    // The answer box of a PackSwap step: the window's caption, smaller than the window.
+    auto answer = [&](const std::string& caption) {
+        XWindow box;
+        EXPECT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title == caption && (w.width != 404 || w.height != 332)) {
+                    box = w;
+                    return true;
+                }
+            return false;
+        })) << Diagnostics();
+        if (box.id) {
+            EXPECT_EQ(Activate(box), 0);
+            EXPECT_EQ(Key("Return"), 0);
+        }
+    };
+    auto gone = [&](const std::string& caption) {
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title == caption)
+                    return false;
+            return true;
+        });
+    };
+    // 匯出設定: tick every item whose file exists and save under User.
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(5));
+    XWindow window;
+    ASSERT_TRUE(WaitForWindow("匯出檔案", window)) << Diagnostics();
+    ASSERT_EQ(Activate(window), 0);
+    ASSERT_EQ(Click(window.x + 53, window.y + 310), 0); // 全選
+    EXPECT_TRUE(Shot(2, "packswap-export"));
+    ASSERT_EQ(Click(window.x + 253, window.y + 310), 0); // 確定匯出
+    XWindow dialog;
+    ASSERT_TRUE(WaitForWindow("匯出", dialog)) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "匯出") {
+                dialog = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    ASSERT_EQ(Activate(dialog), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type(root + "User/desk"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    const std::string package = root + "User/desk.vqx";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(package) && fs::file_size(package) > 0; })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "packswap-exported"));
+    answer("匯出檔案");
+    ASSERT_TRUE(gone("匯出檔案")) << Diagnostics();
+
+    // The board file is lost; 匯入設定 restores it from the package.
+    fs::remove(board);
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(6));
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "匯入") {
+                dialog = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    ASSERT_EQ(Activate(dialog), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type(package), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitForWindow("匯入檔案", window)) << Diagnostics();
+    ASSERT_EQ(Activate(window), 0);
+    ASSERT_EQ(Click(window.x + 53, window.y + 310), 0); // 全選
+    EXPECT_TRUE(Shot(4, "packswap-import"));
+    ASSERT_EQ(Click(window.x + 253, window.y + 310), 0); // 確定匯入
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(board); })) << Diagnostics();
+    EXPECT_EQ(before, e2e::ReadText(board));
+    answer("匯入檔案");
+    ASSERT_TRUE(gone("匯入檔案")) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TileBank] UploadXML(window)") != std::string::npos; }))
+        << Diagnostics();
+    const std::string out = Output();
+    const auto save = out.find("[TileBank] SaveProfilToXML()");
+    const auto update = out.find("[TileBank] UpdateProfilFromXML(0)");
+    const auto upload = out.find("[TileBank] UploadXML(window)");
+    ASSERT_NE(save, std::string::npos);
+    ASSERT_NE(update, std::string::npos);
+    EXPECT_LT(save, update);
+    EXPECT_LT(update, upload);
+    EXPECT_TRUE(Shot(5, "packswap-imported"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 } // namespace
