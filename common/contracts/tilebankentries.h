@@ -99,7 +99,7 @@ using TCloudProfileChanged = void (*)();
     X(TCloudProfileEnabled, CloudProfileEnabled)                                                                       \
     X(TCloudProfileChanged, CloudProfileChanged)
 
-// The entry points the settings-transfer modules bind (common/bindings/tilebankbinding.h), in
+// The entry points the settings-transfer modules bind (common/quotes/tilebankbinding.h), in
 // their binding order. The quote boards bind their own list above: they register themselves
 // for the shared-setting callbacks, which the transfer modules never use.
 #define TILEBANK_EXCHANGE_ENTRIES(X)                                                                                   \

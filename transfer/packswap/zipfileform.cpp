@@ -1,6 +1,6 @@
 #include "transfer/packswap/zipfileform.h"
 
-#include "common/bindings/tilebankbinding.h"
+#include "common/quotes/tilebankbinding.h"
 #include "common/bindings/vantoroplatform.h"
 #include "components/forms/formbuilder.h"
 #include "platform/core/folders.h"

@@ -1,7 +1,7 @@
 #include "transfer/skymirror/skymirrorform.h"
 
 #include "common/bindings/quoteinterface.h"
-#include "common/bindings/tilebankbinding.h"
+#include "common/quotes/tilebankbinding.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/quotes/symbol.h"
 #include "common/records/boardnotice.h"
@@ -418,7 +418,7 @@ void TSkyMirrorForm::DownloadReply(Step step, const std::string& body)
     const std::string time = skymirror::TimeText("最後下載時間 ", reply.datatime);
     if (step == Step::Download) {
         downloadTime_ = time;
-        LabelDL->SetCaption(LabelDL->Caption() + ",下載成功");
+        LabelDL->SetCaption(LabelDL->Caption().empty() ? std::string("下載成功") : LabelDL->Caption() + ",下載成功");
     } else {
         backupDownloadTime_ = time;
         LabelBKDL->SetCaption("下載成功");

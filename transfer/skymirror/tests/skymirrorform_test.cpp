@@ -239,7 +239,7 @@ TEST_F(SkyMirrorWindow, UploadsTheSixGroupsAndDownloadsThemBackAfterALocalLoss)
               "SaveBoardToFile(6, FreeBoard_5|自選六|PROFILE|5|1,0,2330)\n"
               "ResetAllSonBoard(6)\n",
               log);
-    EXPECT_EQ(",下載成功", window_->LabelDL->Caption());
+    EXPECT_EQ("下載成功", window_->LabelDL->Caption()) << "nothing was left to back up";
     EXPECT_TRUE(fs::exists(root_.Path() + "Config/SkyMirror-DEMO.XML"));
     const fs::path shot = TestsFolder() / "skymirror-window.png";
     EXPECT_TRUE(window_->grab().save(QString::fromStdString(shot.string()))) << shot;

@@ -1,4 +1,4 @@
-#include "common/bindings/tilebankbinding.h"
+#include "common/quotes/tilebankbinding.h"
 
 #include "common/bindings/vantoroplatform.h"
 #include "platform/core/library.h"
