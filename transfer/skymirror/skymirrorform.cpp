@@ -3,6 +3,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/quotes/tilebankbinding.h"
 #include "common/bindings/vantoroplatform.h"
+#include "common/contracts/quotenotices.h"
 #include "common/quotes/symbol.h"
 #include "common/records/boardnotice.h"
 #include "common/records/quoterecords.h"
@@ -127,6 +128,15 @@ TSkyMirrorForm::TSkyMirrorForm(TComponent* owner, int runMode) : TForm(owner), r
 
 TSkyMirrorForm::~TSkyMirrorForm()
 {
+    if (hook_)
+        UnhookWindowProc(hook_);
+    if (quotes_) {
+        if (pricelink::CloseUtilityStatus)
+            pricelink::CloseUtilityStatus(Handle());
+        if (pricelink::CloseAcctInfo)
+            pricelink::CloseAcctInfo(Handle());
+    }
+    quotes_.reset();
     http_.reset();
     tilebankbinding::Release();
     const std::string file = ResultFile(".ini");
@@ -155,6 +165,15 @@ void TSkyMirrorForm::FormCreate()
     brokerCode_ = settings.ReadString("Service", "BrokerCode", "");
     configured_ = !service1_.empty();
     ReadUserId();
+    // The quote log-in's notices: an accepted log-in brings the user, a lost link stops the actions.
+    quotes_ = std::make_unique<TQuoteInterface>(PlatformFolder(12));
+    hook_ = HookWindowProc([this](UINT msg, WPARAM, LPARAM lParam, LRESULT&) { return QuoteNotice(msg, lParam); });
+    if (pricelink::OpenAcctInfo)
+        pricelink::OpenAcctInfo(Handle());
+    if (pricelink::OpenUtilityStatus)
+        pricelink::OpenUtilityStatus(Handle());
+    if (pricelink::OnLine && !pricelink::OnLine())
+        GBMain->setEnabled(false);
     if (!configured_) {
         LabelMessage->SetCaption("雲端自選服務尚未設定");
         EnableActions(false);
@@ -185,6 +204,21 @@ void TSkyMirrorForm::ReadUserId()
     const bool on = userId_ != "Anonymous" && configured_;
     GBMain->setEnabled(on);
     GBBackup->setEnabled(on);
+}
+
+bool TSkyMirrorForm::QuoteNotice(unsigned msg, LPARAM lParam)
+{
+    if (msg != WM_QUOTEUPDATE)
+        return false;
+    const int format = QuoteNoticeFormat(lParam);
+    const int subtype = QuoteNoticeSubtype(lParam);
+    if (format == quotenotice::LoginResult && subtype == quotenotice::LoginAccepted) {
+        ReadUserId();
+        GBMain->setEnabled(configured_ && userId_ != "Anonymous");
+    } else if (format == quotenotice::Connection && subtype == quotenotice::Disconnected) {
+        GBMain->setEnabled(false);
+    }
+    return false;
 }
 
 void TSkyMirrorForm::EnableActions(bool on)

@@ -17,6 +17,7 @@ class TBitBtn;
 class TGroupBox;
 class TLabel;
 class TNMHTTP;
+class TQuoteInterface;
 
 namespace records {
 struct TQuoteSymbolRecord;
@@ -77,6 +78,10 @@ private:
     std::string ResultFile(const char* extension) const;
     void EnableActions(bool on);
 
+    bool QuoteNotice(unsigned msg, LPARAM lParam);
+
+    std::unique_ptr<TQuoteInterface> quotes_;
+    int hook_ = 0;
     std::unique_ptr<TNMHTTP> http_;
     std::deque<Request> queue_;
     Request current_{};

@@ -5,6 +5,7 @@
 // service refuses blocks the download; an anonymous user and an unset service disable the
 // actions. The picture goes beside the test programs (build/tests/skymirror-window.png).
 #include "common/contracts/hostservices.h"
+#include "common/contracts/quotenotices.h"
 #include "common/forms/moduleframe.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/folders.h"
@@ -273,6 +274,13 @@ TEST_F(SkyMirrorWindow, AnAnonymousUserOrAnUnsetServiceDisablesTheActions)
     Open();
     EXPECT_FALSE(window_->GBMain->isEnabled());
     EXPECT_FALSE(window_->GBBackup->isEnabled());
+    // The quote log-in's acceptance brings the user; a lost link stops the actions again.
+    root_.Write("Temp/PriceGateInfo.ini", "[Common]\nUsername=demo\n");
+    SendMessage(window_->Handle(), WM_QUOTEUPDATE, 0, QuoteNotice(quotenotice::LoginResult, quotenotice::LoginAccepted));
+    EXPECT_EQ("DEMO", window_->UserId());
+    EXPECT_TRUE(window_->GBMain->isEnabled());
+    SendMessage(window_->Handle(), WM_QUOTEUPDATE, 0, QuoteNotice(quotenotice::Connection, quotenotice::Disconnected));
+    EXPECT_FALSE(window_->GBMain->isEnabled());
 }
 
 } // namespace
