@@ -8,6 +8,7 @@
 #include "common/records/boardnotice.h"
 #include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/folders.h"
 #include "platform/core/list.h"
 #include "platform/core/meminifile.h"
@@ -72,6 +73,8 @@ skymirror::ProductSymbol Describe(records::TQuoteSymbolRecord* record)
     s.kind = record->Key.sexc;
     s.symbol = Text(record->Key.sno, sizeof record->Key.sno);
     s.commodity = Text(record->comn, sizeof record->comn);
+    if (s.commodity == "-")
+        s.commodity.clear();
     TOptSym sym(record);
     s.setmon = sym.GetText(333).bytes;
     if (s.setmon == "--")
@@ -92,13 +95,17 @@ TSkyMirrorForm::SymbolSource& TSkyMirrorForm::Symbols()
         },
         []() {
             std::vector<records::TQuoteSymbolRecord*> all;
-            if (pricelink::CodeFinder)
-                pricelink::CodeFinder(
-                    [](void* item, void* data) {
-                        static_cast<std::vector<records::TQuoteSymbolRecord*>*>(data)->push_back(
-                            static_cast<records::TQuoteSymbolRecord*>(item));
-                    },
-                    static_cast<std::int32_t>(2u | (65535u << 16)), &all);
+            if (!pricelink::CodeFinder)
+                return all;
+            const TItemCallback add = [](void* item, void* data) {
+                static_cast<std::vector<records::TQuoteSymbolRecord*>*>(data)->push_back(
+                    static_cast<records::TQuoteSymbolRecord*>(item));
+            };
+            // Exchange 2 under any sub-exchange; a quote store that takes the exchange alone
+            // lists nothing for that key, and is asked for exchange 2.
+            pricelink::CodeFinder(add, static_cast<std::int32_t>(2u | (65535u << 16)), &all);
+            if (all.empty())
+                pricelink::CodeFinder(add, 2, &all);
             return all;
         }};
     return source;
@@ -253,8 +260,11 @@ void TSkyMirrorForm::QueueUpload(Query query, Step step, const std::string& addr
         std::vector<skymirror::ProductSymbol> symbols;
         if (board->List)
             for (int i = 0; i < board->List->Count(); ++i)
-                if (auto* record = static_cast<records::TQuoteSymbolRecord*>(board->List->Items(i)))
-                    symbols.push_back(Describe(record));
+                if (auto* record = static_cast<records::TQuoteSymbolRecord*>(board->List->Items(i))) {
+                    // The quote store's own record of the key, when it has one, carries every field.
+                    records::TQuoteSymbolRecord* stored = Symbols().find ? Symbols().find(record->Key) : nullptr;
+                    symbols.push_back(Describe(stored ? stored : record));
+                }
         const std::string caption = plat::Cp950ToUtf8(Text(board->SourceTag, sizeof board->SourceTag));
         const std::string part = skymirror::GroupPart(n + 1, caption, skymirror::ProductsPart(symbols, table_));
         queue_.push_back({step, skymirror::RequestUrl(query, service1_, service2_, userId_, address, part)});
@@ -371,6 +381,16 @@ void TSkyMirrorForm::UploadReply(Step step, const std::string& body)
 
 void* TSkyMirrorForm::Lookup(const skymirror::Product& p)
 {
+    void* found = FindProduct(p);
+    if (!found && plat::DebugOutputEnabled())
+        ::OutputDebugString(("[TSkyMirrorForm] no symbol for " + p.type + " " + p.id + " " + p.trade + " " + p.mth +
+                             (pricelink::FindSymbol ? "" : " (no quote store)"))
+                                .c_str());
+    return found;
+}
+
+void* TSkyMirrorForm::FindProduct(const skymirror::Product& p)
+{
     const auto& source = Symbols();
     if (p.type == "S") {
         if (p.id.empty() || p.trade.empty())
@@ -387,6 +407,11 @@ void* TSkyMirrorForm::Lookup(const skymirror::Product& p)
         records::TQuoteSymbolRecord* found = source.find ? source.find(key) : nullptr;
         if (!found && source.find) {
             key.sexc = 1;
+            found = source.find(key);
+        }
+        // A quote server that lists its stocks under no sub-exchange: the code under any.
+        if (!found && source.find) {
+            key.sexc = 0xFFFF;
             found = source.find(key);
         }
         return found;

@@ -75,6 +75,7 @@ private:
     void UploadReply(Step step, const std::string& body);
     void DownloadReply(Step step, const std::string& body);
     void* Lookup(const skymirror::Product& product);
+    void* FindProduct(const skymirror::Product& product);
     std::string ResultFile(const char* extension) const;
     void EnableActions(bool on);
 

@@ -16,11 +16,13 @@
 #include "endtoendfixture.h"
 
 #include "platform/core/stringlist.h"
+#include "testsupport/localmarket/market.h"
 #include "testsupport/certfixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -897,6 +899,60 @@ TEST_F(RunCommandEndToEnd, ASettingsPackageRestoresADeletedBoardFile)
     EXPECT_LT(save, update);
     EXPECT_LT(update, upload);
     EXPECT_TRUE(Shot(5, "packswap-imported"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// The cloud watch-list groups from the tray menu after the demonstration log-in: 雲端自選 for
+// user demo uploads the six groups the board-exchange library lists (2330 and the near TXF
+// among them) to the local market's cloud service; with the groups cleared locally, the
+// download backs up what is left and brings the cloud's back, through six SaveBoardToFile(6, ...)
+// and one ResetAllSonBoard(6) carrying the market's own 2330 and TXF.
+TEST_F(RunCommandEndToEnd, TheCloudWatchListsGoUpAndComeBack)
+{
+    // The near TXF contract as the market lists it: month letter and the year's last digit.
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    int year = today.tm_year + 1900, month = today.tm_mon + 1;
+    if (today.tm_mday > localmarket::ThirdWednesday(year, month)) {
+        month = month % 12 + 1;
+        year += month == 1;
+    }
+    const std::string txf = std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
+    const std::string groups = root + "Temp/TileBankSonBoards.txt";
+    fs::create_directories(root + "Temp");
+    std::ofstream(groups) << "科技股\t1,65535,2330;2,65535," << txf << "\n自選二\t1,65535,2317\n自選三\t\n自選四\t\n自選五\t\n自選六\t\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "skymirror-"));
+    ASSERT_NE(std::string::npos, e2e::ReadText(root + "CustomLib/SkyMirror.ini").find("127.0.0.1"));
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(7));
+    XWindow window;
+    ASSERT_TRUE(WaitForWindow("雲端自選", window)) << Diagnostics();
+    ASSERT_EQ(Activate(window), 0);
+    EXPECT_TRUE(Shot(2, "skymirror-window"));
+    ASSERT_EQ(Click(window.x + 124, window.y + 51), 0); // 上傳至雲端資料庫
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("cloud set_group DEMO group 6") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_NE(std::string::npos, MarketLog().find("cloud set_group DEMO group 1: 001S2330++++T^002FTXF+++++F"))
+        << MarketLog();
+    EXPECT_TRUE(Shot(3, "skymirror-uploaded"));
+
+    // The local groups are gone; the download brings the cloud's back.
+    std::ofstream(groups, std::ios::trunc) << "";
+    const std::size_t from = Output().size();
+    ASSERT_EQ(Click(window.x + 124, window.y + 89), 0); // 從雲端資料庫下載
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TileBank] ResetAllSonBoard(6)", from) != std::string::npos; }))
+        << Diagnostics();
+    const std::string out = Output().substr(from);
+    std::size_t at = 0;
+    for (int i = 0; i < 6; ++i) {
+        at = out.find("[TileBank] SaveBoardToFile(6, FreeBoard_" + std::to_string(i), at);
+        ASSERT_NE(at, std::string::npos) << i << out;
+    }
+    EXPECT_LT(at, out.find("[TileBank] ResetAllSonBoard(6)"));
+    EXPECT_NE(std::string::npos, out.find("FreeBoard_0|科技股|PROFILE|0|1,65535,2330;2,65535," + txf + ")")) << out;
+    EXPECT_NE(std::string::npos, out.find("FreeBoard_1|自選二|PROFILE|1|1,65535,2317)")) << out;
+    EXPECT_TRUE(Shot(4, "skymirror-downloaded"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
