@@ -21,6 +21,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtGui/QFont>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 
 #include <cstring>
 #include <filesystem>
@@ -126,6 +128,10 @@ TSkyMirrorForm::TSkyMirrorForm(TComponent* owner, int runMode) : TForm(owner), r
     LabelInfo9->SetCaption("   每個群組可設定50檔商品，共提供6個自選群組設定；超過的群組/商品不會上傳/");
     LabelInfo9->setWordWrap(true);
     OnClose = [this](TCloseAction& action) { action = runMode_ == 2 ? caHide : caFree; };
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect work = screen->availableGeometry();
+        move(work.x() + (work.width() - width()) / 2, work.y() + (work.height() - height()) / 2);
+    }
     http_ = std::make_unique<TNMHTTP>();
     http_->SetTimeOut(15000);
     http_->OnSuccess = [this](TNMHTTP*, TCmdType) { Finished(true); };
