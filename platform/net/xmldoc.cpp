@@ -50,7 +50,7 @@ bool Parse(std::string_view text, Node* root, int maxDepth)
     pugi::xml_document doc;
     // No entity beyond the five predefined ones is ever expanded: pugixml reads no DTD.
     const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), pugi::parse_default);
-    if (!result) 
+    if (!result)
         return false;
     if (!Copy(doc, root, 0, maxDepth)) {
         *root = Node{};

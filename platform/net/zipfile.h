@@ -15,7 +15,7 @@ struct Entry {
     std::string name;
     std::uint64_t size = 0; // uncompressed size as the archive states it
     bool directory = false; // the name ends with "/"
-    bool link = false;      // a symbolic link by its Unix attributes
+    bool link = false; // a symbolic link by its Unix attributes
 };
 
 // Writes a new archive at path holding each file under its entry name (no folders), deflated.

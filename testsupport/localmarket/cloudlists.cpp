@@ -42,11 +42,20 @@ std::string Escaped(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -162,8 +171,8 @@ std::string CloudLists::Answer(const std::string& target)
         store[user][no] = {fields["GROUP_NAME"], fields["PRODUCTS"]};
         if (log_)
             log_("cloud " + type->second + " " + user + " group " + std::to_string(no) + ": " + fields["PRODUCTS"]);
-        return "<result><message></message><dataset group_count=\"1\" datatime=\"" + Now() +
-            "\"><group group_no=\"" + std::to_string(no) + "\"/></dataset></result>";
+        return "<result><message></message><dataset group_count=\"1\" datatime=\"" + Now() + "\"><group group_no=\"" +
+            std::to_string(no) + "\"/></dataset></result>";
     }
     if (type->second == "query_eaccount" || type->second == "query_eaccount_bak") {
         auto& store = type->second == "query_eaccount" ? groups_ : backups_;
@@ -198,8 +207,9 @@ void CloudLists::Serve()
         } else {
             status = "405 Method Not Allowed";
         }
-        const std::string reply = "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        const std::string reply = "HTTP/1.1 " + status +
+            "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\nConnection: close\r\n\r\n" + body;
         peer->Send(reply);
     }
 }

@@ -25,7 +25,8 @@ std::string Slashes(std::string text)
 
 bool HasControl(const std::string& text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 bool ReadFile(const std::string& path, std::uint64_t cap, std::vector<std::uint8_t>* out)

@@ -25,8 +25,7 @@ using TZipFileControlRow = formbuilder::TControlRow<TZipFile, TLabel, TListBox, 
 const TZipFileControlRow ControlRows[] = {
     {"Label1", &TZipFile::Label1, "ZipFile", 8, 8, 60, 16, "Caption=項目:", ""},
     {"Label2", &TZipFile::Label2, "ZipFile", 258, 8, 60, 16, "Caption=說明:", ""},
-    {"Label3", &TZipFile::Label3, "ZipFile", 258, 28, 138, 200, "Caption=--\nWordWrap=True\nFontColor=clHighlight",
-     ""},
+    {"Label3", &TZipFile::Label3, "ZipFile", 258, 28, 138, 200, "Caption=--\nWordWrap=True\nFontColor=clHighlight", ""},
     {"CheckListBox1", &TZipFile::CheckListBox1, "ZipFile", 8, 28, 241, 257, "", "OnClick=CheckListBox1Click"},
     {"BitBtn1", &TZipFile::BitBtn1, "ZipFile", 8, 296, 90, 28, "Caption=全選", "OnClick=BitBtn1Click"},
     {"BitBtn2", &TZipFile::BitBtn2, "ZipFile", 104, 296, 90, 28, "Caption=全部取消", "OnClick=BitBtn2Click"},
@@ -39,10 +38,11 @@ std::string DefaultChooser(TZipFile* form, bool save, const std::string& folder)
     const QString filter = QStringLiteral("*.vqx");
     // Qt's own dialog: the same on every desktop, and it runs inside our event loop.
     const auto options = QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite;
-    const QString chosen = save ? QFileDialog::getSaveFileName(form, QStringLiteral("匯出"),
-                                                               QString::fromStdString(folder), filter, nullptr, options)
-                                : QFileDialog::getOpenFileName(form, QStringLiteral("匯入"), QString::fromStdString(folder), filter,
-                                                               nullptr, options);
+    const QString chosen = save
+        ? QFileDialog::getSaveFileName(form, QStringLiteral("匯出"), QString::fromStdString(folder), filter, nullptr,
+                                       options)
+        : QFileDialog::getOpenFileName(form, QStringLiteral("匯入"), QString::fromStdString(folder), filter, nullptr,
+                                       options);
     return chosen.toStdString();
 }
 
@@ -69,12 +69,13 @@ TZipFile::TZipFile(TComponent* owner) : TForm(owner)
     QFont font(QStringLiteral("細明體"));
     font.setPixelSize(13);
     setFont(font);
-    formbuilder::Build(this, "ZipFile", ControlRows,
-                       formbuilder::Handlers(formbuilder::Handler("BitBtn1Click", &TZipFile::BitBtn1Click),
-                                             formbuilder::Handler("BitBtn2Click", &TZipFile::BitBtn2Click),
-                                             formbuilder::Handler("BitBtn3Click", &TZipFile::BitBtn3Click),
-                                             formbuilder::Handler("BitBtn4Click", &TZipFile::BitBtn4Click),
-                                             formbuilder::Handler("CheckListBox1Click", &TZipFile::CheckListBox1Click)));
+    formbuilder::Build(
+        this, "ZipFile", ControlRows,
+        formbuilder::Handlers(formbuilder::Handler("BitBtn1Click", &TZipFile::BitBtn1Click),
+                              formbuilder::Handler("BitBtn2Click", &TZipFile::BitBtn2Click),
+                              formbuilder::Handler("BitBtn3Click", &TZipFile::BitBtn3Click),
+                              formbuilder::Handler("BitBtn4Click", &TZipFile::BitBtn4Click),
+                              formbuilder::Handler("CheckListBox1Click", &TZipFile::CheckListBox1Click)));
     Label3->setWordWrap(true);
     // Its own task-bar button: a top-level window, not a child of the launching frame.
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);

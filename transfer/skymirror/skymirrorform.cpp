@@ -39,8 +39,7 @@ const TSkyMirrorControlRow ControlRows[] = {
     {"GBMain", &TSkyMirrorForm::GBMain, "SkyMirrorForm", 8, 8, 575, 160, "Caption=自選股設定", ""},
     {"BtnUL", &TSkyMirrorForm::BtnUL, "GBMain", 16, 28, 200, 30, "Caption=上傳至雲端資料庫", "OnClick=BtnULClick"},
     {"BtnDL", &TSkyMirrorForm::BtnDL, "GBMain", 16, 66, 200, 30, "Caption=從雲端資料庫下載", "OnClick=BtnULClick"},
-    {"BtnDLBK", &TSkyMirrorForm::BtnDLBK, "GBMain", 16, 104, 200, 30, "Caption=回覆前次群組商品",
-     "OnClick=BtnDLClick"},
+    {"BtnDLBK", &TSkyMirrorForm::BtnDLBK, "GBMain", 16, 104, 200, 30, "Caption=回覆前次群組商品", "OnClick=BtnDLClick"},
     {"LabelUL", &TSkyMirrorForm::LabelUL, "GBMain", 228, 34, 330, 20, "", ""},
     {"LabelDL", &TSkyMirrorForm::LabelDL, "GBMain", 228, 72, 330, 20, "", ""},
     {"LabelBKDL", &TSkyMirrorForm::LabelBKDL, "GBMain", 228, 110, 330, 20, "", ""},
@@ -91,25 +90,24 @@ skymirror::ProductSymbol Describe(records::TQuoteSymbolRecord* record)
 
 TSkyMirrorForm::SymbolSource& TSkyMirrorForm::Symbols()
 {
-    static SymbolSource source{
-        [](const records::TSymbolKey& key) -> records::TQuoteSymbolRecord* {
-            return pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
-        },
-        []() {
-            std::vector<records::TQuoteSymbolRecord*> all;
-            if (!pricelink::CodeFinder)
-                return all;
-            const TItemCallback add = [](void* item, void* data) {
-                static_cast<std::vector<records::TQuoteSymbolRecord*>*>(data)->push_back(
-                    static_cast<records::TQuoteSymbolRecord*>(item));
-            };
-            // Exchange 2 under any sub-exchange; a quote store that takes the exchange alone
-            // lists nothing for that key, and is asked for exchange 2.
-            pricelink::CodeFinder(add, static_cast<std::int32_t>(2u | (65535u << 16)), &all);
-            if (all.empty())
-                pricelink::CodeFinder(add, 2, &all);
-            return all;
-        }};
+    static SymbolSource source{[](const records::TSymbolKey& key) -> records::TQuoteSymbolRecord* {
+                                   return pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+                               },
+                               []() {
+                                   std::vector<records::TQuoteSymbolRecord*> all;
+                                   if (!pricelink::CodeFinder)
+                                       return all;
+                                   const TItemCallback add = [](void* item, void* data) {
+                                       static_cast<std::vector<records::TQuoteSymbolRecord*>*>(data)->push_back(
+                                           static_cast<records::TQuoteSymbolRecord*>(item));
+                                   };
+                                   // Exchange 2 under any sub-exchange; a quote store that takes the exchange alone
+                                   // lists nothing for that key, and is asked for exchange 2.
+                                   pricelink::CodeFinder(add, static_cast<std::int32_t>(2u | (65535u << 16)), &all);
+                                   if (all.empty())
+                                       pricelink::CodeFinder(add, 2, &all);
+                                   return all;
+                               }};
     return source;
 }
 
@@ -288,7 +286,8 @@ void TSkyMirrorForm::BtnULClick(TComponent* sender)
     runFailed_ = false;
     if (sender == BtnDL) {
         QueueUpload(Query::BackupUpload, Step::Backup, "");
-        queue_.push_back({Step::Download, skymirror::RequestUrl(Query::Download, service1_, service2_, userId_, "", "")});
+        queue_.push_back(
+            {Step::Download, skymirror::RequestUrl(Query::Download, service1_, service2_, userId_, "", "")});
     } else {
         QueueUpload(Query::Upload, Step::Upload, "");
     }

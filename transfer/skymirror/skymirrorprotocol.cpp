@@ -171,12 +171,12 @@ std::string FormEncode(const std::string& utf8)
 
 std::string GroupPart(int n, const std::string& captionUtf8, const std::string& products)
 {
-    return "%26GROUP_NO%3D" + std::to_string(n) + "%26GROUP%5FNAME%3D" + FormEncode(captionUtf8) +
-        "%26PRODUCTS%3D" + products;
+    return "%26GROUP_NO%3D" + std::to_string(n) + "%26GROUP%5FNAME%3D" + FormEncode(captionUtf8) + "%26PRODUCTS%3D" +
+        products;
 }
 
-std::string RequestUrl(Query query, const std::string& service1, const std::string& service2,
-                       const std::string& userId, const std::string& address, const std::string& groupPart)
+std::string RequestUrl(Query query, const std::string& service1, const std::string& service2, const std::string& userId,
+                       const std::string& address, const std::string& groupPart)
 {
     const std::string user = PercentEncode(userId);
     switch (query) {

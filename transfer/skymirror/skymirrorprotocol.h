@@ -24,12 +24,12 @@ CodeTable ParseCodeTable(const std::string& text);
 // What a product text needs of a quote symbol.
 struct ProductSymbol {
     int market = 0; // exchange of the 24-byte key: 1 stocks, 2 futures and options
-    int kind = 0;   // sub-exchange of the key: 4 emerging stocks, 3 options (market 2)
-    std::string symbol;    // SYMBOL text (field 331)
+    int kind = 0; // sub-exchange of the key: 4 emerging stocks, 3 options (market 2)
+    std::string symbol; // SYMBOL text (field 331)
     std::string commodity; // commodity code
-    std::string setmon;    // SETMON text (field 333)
-    int typeCode = 0;      // 243: the near month
-    int callPut = 0;       // 1 call, 2 put
+    std::string setmon; // SETMON text (field 333)
+    int typeCode = 0; // 243: the near month
+    int callPut = 0; // 1 call, 2 put
     double strike = 0;
 };
 
@@ -49,8 +49,8 @@ std::string GroupPart(int n, const std::string& captionUtf8, const std::string& 
 enum class Query { Download, Restore, Upload, BackupUpload, SilentUpload };
 // The request's address; the user id is percent-encoded. SilentUpload goes to service2 and
 // carries the address; groupPart is "" for the downloads.
-std::string RequestUrl(Query query, const std::string& service1, const std::string& service2,
-                       const std::string& userId, const std::string& address, const std::string& groupPart);
+std::string RequestUrl(Query query, const std::string& service1, const std::string& service2, const std::string& userId,
+                       const std::string& address, const std::string& groupPart);
 
 // The user id as a file-name part, or "" when it cannot be one (empty, a separator, "..", a
 // control character).

@@ -39,14 +39,16 @@ TEST(CloudLists, GroupsComeBackAndTheBackupStaysApart)
     while (lint && std::fgets(buf, sizeof buf, lint))
         lintOut += buf;
     EXPECT_EQ(0, ::pclose(lint)) << lintOut;
+    EXPECT_NE(
+        std::string::npos,
+        cloud.Answer("/s.jsp?Source=NET&Type=query_eaccount_bak&Param=EACCOUNT%3DDEMO").find("group_count=\"0\""));
     EXPECT_NE(std::string::npos,
-              cloud.Answer("/s.jsp?Source=NET&Type=query_eaccount_bak&Param=EACCOUNT%3DDEMO").find("group_count=\"0\""));
-    EXPECT_NE(std::string::npos, cloud.Answer("/s.jsp?Source=NET&Type=set_group&Param=EACCOUNT%3DDEMO%26GROUP_NO%3D9")
-                                     .find("bad group"));
+              cloud.Answer("/s.jsp?Source=NET&Type=set_group&Param=EACCOUNT%3DDEMO%26GROUP_NO%3D9").find("bad group"));
 
     plat::TcpSocket socket;
     ASSERT_TRUE(socket.Connect("127.0.0.1", cloud.Port(), 5000));
-    ASSERT_TRUE(socket.Send("GET /s.jsp?Source=NET&Type=query_eaccount&Param=EACCOUNT%3DDEMO HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(
+        socket.Send("GET /s.jsp?Source=NET&Type=query_eaccount&Param=EACCOUNT%3DDEMO HTTP/1.1\r\nHost: x\r\n\r\n"));
     std::string answer;
     char chunk[4096];
     for (int n; (n = socket.Receive(chunk, sizeof chunk, 5000)) > 0;)

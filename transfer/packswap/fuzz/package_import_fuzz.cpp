@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::remove_all(Scratch());
     fs::create_directories(root);
     const std::string package = (Scratch() / "in.vqx").string();
-    std::ofstream(package, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(package, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     std::vector<packswap::TItemRecord> items(3);
     items[0].Patch = "ChildForms\\TickerWall\\AllBoard";

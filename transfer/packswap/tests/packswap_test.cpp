@@ -83,9 +83,9 @@ TEST(PackSwapNames, AnItemsFileStaysInsideTheRoot)
     EXPECT_EQ("/r/ChildForms/TickerWall/AllBoard/PROFIL.ini",
               packswap::ItemPath("/r/", item("ChildForms\\TickerWall\\AllBoard", "PROFIL.ini")));
     EXPECT_EQ("/r/Views.ini", packswap::ItemPath("/r/", item("", "Views.ini")));
-    for (const auto& bad : {item("..\\etc", "x"), item("/etc", "passwd"), item("Config", "..\\x"),
-                            item("Config", "a/b"), item("Config", ".."), item("Config", ""), item("C:\\x", "y"),
-                            item("Config", "a\nb")})
+    for (const auto& bad :
+         {item("..\\etc", "x"), item("/etc", "passwd"), item("Config", "..\\x"), item("Config", "a/b"),
+          item("Config", ".."), item("Config", ""), item("C:\\x", "y"), item("Config", "a\nb")})
         EXPECT_EQ("", packswap::ItemPath("/r/", bad)) << bad.Patch << "|" << bad.FileName;
 }
 
@@ -170,15 +170,19 @@ protected:
     std::string Plain(const std::string& package)
     {
         const std::string plain = package + ".zip";
-        Shell("python3 -c \"import sys; d=open(sys.argv[1],'rb').read(); open(sys.argv[2],'wb').write(bytes(b^0xA7 for b "
-            "in d))\" '" + package + "' '" + plain + "'");
+        Shell(
+            "python3 -c \"import sys; d=open(sys.argv[1],'rb').read(); open(sys.argv[2],'wb').write(bytes(b^0xA7 for b "
+            "in d))\" '" +
+            package + "' '" + plain + "'");
         return plain;
     }
     std::string Scrambled(const std::string& zip)
     {
         const std::string package = zip + ".vqx";
-        Shell("python3 -c \"import sys; d=open(sys.argv[1],'rb').read(); open(sys.argv[2],'wb').write(bytes(b^0xA7 for b "
-            "in d))\" '" + zip + "' '" + package + "'");
+        Shell(
+            "python3 -c \"import sys; d=open(sys.argv[1],'rb').read(); open(sys.argv[2],'wb').write(bytes(b^0xA7 for b "
+            "in d))\" '" +
+            zip + "' '" + package + "'");
         return package;
     }
     std::string Log() const { return noticeLog_(false); }
@@ -261,7 +265,8 @@ TEST_F(ZipFileWindow, AnExportIsAFlatZipXoredThatOutsideToolsRead)
     EXPECT_EQ(std::string::npos, Shell("zipinfo '" + plain + "'").find("FAILED"));
     EXPECT_EQ("None\n['PROFIL.ini', 'ViewsGroup.ini']\n",
               Shell("python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); print(z.testzip()); "
-                  "print(sorted(z.namelist()))\" '" + plain + "'"));
+                    "print(sorted(z.namelist()))\" '" +
+                    plain + "'"));
     const std::string out = root_.Path() + "out";
     Shell("unzip -o -d '" + out + "' '" + plain + "'");
     EXPECT_EQ("", Shell("cmp '" + out + "/PROFIL.ini' '" + board_ + "'"));
@@ -316,8 +321,8 @@ TEST_F(ZipFileWindow, APackageMadeByZipImportsAndAnyCaseOfTheProfileTriggersTheC
 
 TEST_F(ZipFileWindow, AHostilePackageWritesNothingOutsideTheCataloguesPlaces)
 {
-    const std::string outside = fs::path(root_.Path()).parent_path().parent_path().string() + "/packswap-evil-" +
-        std::to_string(::getpid());
+    const std::string outside =
+        fs::path(root_.Path()).parent_path().parent_path().string() + "/packswap-evil-" + std::to_string(::getpid());
     // Entries that climb out, an absolute one, a link named as a catalogue file, and one huge
     // entry of zeros standing for a catalogue file.
     const std::string zip = root_.Path() + "hostile.zip";

@@ -175,8 +175,9 @@ protected:
         port_ = QString(server_.readLine()).trimmed().toInt();
         ASSERT_GT(port_, 0);
         const std::string base = "http://127.0.0.1:" + std::to_string(port_);
-        root_.Write("CustomLib/SkyMirror.ini", "[Service]\nEndpoint1=" + base + "/quote_product_service.jsp\nEndpoint2=" +
-                                                   base + "/quote_product_service2.jsp\nBrokerCode=592\n");
+        root_.Write("CustomLib/SkyMirror.ini",
+                    "[Service]\nEndpoint1=" + base + "/quote_product_service.jsp\nEndpoint2=" + base +
+                        "/quote_product_service2.jsp\nBrokerCode=592\n");
     }
     TSkyMirrorForm* Open()
     {
@@ -185,7 +186,10 @@ protected:
         plat::test::PumpEvents();
         return window_;
     }
-    bool Settle() { return plat::test::PumpUntil([this] { return !window_->Busy(); }); }
+    bool Settle()
+    {
+        return plat::test::PumpUntil([this] { return !window_->Busy(); });
+    }
     std::string Requests() const { return root_.Read("requests.log"); }
     std::string Log() const { return noticeLog_(false); }
 
@@ -214,14 +218,17 @@ TEST_F(SkyMirrorWindow, UploadsTheSixGroupsAndDownloadsThemBackAfterALocalLoss)
     ASSERT_TRUE(Settle());
     EXPECT_EQ("上傳成功", window_->LabelUL->Caption());
     const std::string first =
-        "GET /quote_product_service.jsp?Source=NET&Type=set_group&Param=EACCOUNT%3DDEMO%26GROUP_NO%3D1%26GROUP%5FNAME%3D" +
+        "GET "
+        "/quote_product_service.jsp?Source=NET&Type=set_group&Param=EACCOUNT%3DDEMO%26GROUP_NO%3D1%26GROUP%5FNAME%3D" +
         std::string("%E7%A7%91%E6%8A%80+%E8%82%A1") + "%26PRODUCTS%3D001S2330++++T%5E002S2317++++T HTTP/1.1\n";
     const std::string requests = Requests();
     EXPECT_EQ(0u, requests.find(first)) << requests;
-    EXPECT_NE(std::string::npos,
-              requests.find("GROUP_NO%3D6%26GROUP%5FNAME%3D%E8%87%AA%E9%81%B8%E5%85%AD%26PRODUCTS%3D001S2330++++T HTTP/1.1"))
+    EXPECT_NE(
+        std::string::npos,
+        requests.find("GROUP_NO%3D6%26GROUP%5FNAME%3D%E8%87%AA%E9%81%B8%E5%85%AD%26PRODUCTS%3D001S2330++++T HTTP/1.1"))
         << requests;
-    EXPECT_NE(std::string::npos, requests.find("GROUP_NO%3D3%26GROUP%5FNAME%3D%E8%87%AA%E9%81%B8%E4%B8%89%26PRODUCTS%3D HTTP"))
+    EXPECT_NE(std::string::npos,
+              requests.find("GROUP_NO%3D3%26GROUP%5FNAME%3D%E8%87%AA%E9%81%B8%E4%B8%89%26PRODUCTS%3D HTTP"))
         << requests;
 
     // The local groups are lost; the download backs up what is left, then brings the cloud's.
@@ -246,7 +253,8 @@ TEST_F(SkyMirrorWindow, UploadsTheSixGroupsAndDownloadsThemBackAfterALocalLoss)
     EXPECT_TRUE(window_->grab().save(QString::fromStdString(shot.string()))) << shot;
     delete window_;
     window_ = nullptr;
-    EXPECT_NE(std::string::npos, root_.Read("Config/SkyMirror-DEMO.ini").find("DownloadTime=最後下載時間 2026/12/19  09:30:05"));
+    EXPECT_NE(std::string::npos,
+              root_.Read("Config/SkyMirror-DEMO.ini").find("DownloadTime=最後下載時間 2026/12/19  09:30:05"));
 }
 
 TEST_F(SkyMirrorWindow, AFailedBackupBlocksTheDownload)
@@ -276,7 +284,8 @@ TEST_F(SkyMirrorWindow, AnAnonymousUserOrAnUnsetServiceDisablesTheActions)
     EXPECT_FALSE(window_->GBBackup->isEnabled());
     // The quote log-in's acceptance brings the user; a lost link stops the actions again.
     root_.Write("Temp/PriceGateInfo.ini", "[Common]\nUsername=demo\n");
-    SendMessage(window_->Handle(), WM_QUOTEUPDATE, 0, QuoteNotice(quotenotice::LoginResult, quotenotice::LoginAccepted));
+    SendMessage(window_->Handle(), WM_QUOTEUPDATE, 0,
+                QuoteNotice(quotenotice::LoginResult, quotenotice::LoginAccepted));
     EXPECT_EQ("DEMO", window_->UserId());
     EXPECT_TRUE(window_->GBMain->isEnabled());
     SendMessage(window_->Handle(), WM_QUOTEUPDATE, 0, QuoteNotice(quotenotice::Connection, quotenotice::Disconnected));

@@ -105,9 +105,9 @@ TEST(SkyMirrorProductText, MatchesPythonFormattingWithBlanksAsPlus)
 TEST(SkyMirrorQuery, CaptionsAndIdsAreEncodedAndTheQueriesReadAsTheServiceExpects)
 {
     for (const std::string caption : {"自選 一", "a+b&c=d", "科技股 (電子)/50%"}) {
-        const std::string expected = Shell(
-            "python3 -c \"import sys,urllib.parse; sys.stdout.write(urllib.parse.quote_plus(sys.argv[1]))\" '" +
-            caption + "'");
+        const std::string expected =
+            Shell("python3 -c \"import sys,urllib.parse; sys.stdout.write(urllib.parse.quote_plus(sys.argv[1]))\" '" +
+                  caption + "'");
         EXPECT_EQ(expected, FormEncode(caption)) << caption;
     }
     EXPECT_EQ("http://h:1/s1?Source=NET&Type=query_eaccount&Param=EACCOUNT%3Ddemo%26x%3D1",
@@ -147,8 +147,7 @@ TEST(SkyMirrorReply, WhatIsReadEqualsXmllintAndTheBoardsFollowIt)
     Reply reply;
     ASSERT_TRUE(ParseReply(Sample, &reply));
     ASSERT_TRUE(reply.hasDataset);
-    EXPECT_EQ(XPath(file, "string(//dataset/@group_count)"),
-              std::to_string(reply.groupCount));
+    EXPECT_EQ(XPath(file, "string(//dataset/@group_count)"), std::to_string(reply.groupCount));
     EXPECT_EQ(XPath(file, "string(//dataset/@datatime)"), reply.datatime);
     ASSERT_EQ(2u, reply.groups.size()) << "numbers outside 1 to 6 are passed over";
     const Group& g = reply.groups[0];
