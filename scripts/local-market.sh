@@ -7,11 +7,13 @@
 #   VANTORO_LOCAL_MARKET=0             never start it (run-terminal.sh --no-local-market too)
 #   VANTORO_LOCAL_MARKET_QUOTE_PORT    the quote port (18001)
 #   VANTORO_LOCAL_MARKET_ORDER_PORT    the order port (18002)
+#   VANTORO_LOCAL_MARKET_CLOUD_PORT    the cloud watch-list service's HTTP port (18003)
 #   VANTORO_LOCAL_MARKET_RATE          quote updates a second (20)
 #   VANTORO_LOCAL_MARKET_ARGS          more of the market's options, e.g. "--stocks 2000"
 
 local_market_quote_port=${VANTORO_LOCAL_MARKET_QUOTE_PORT:-18001}
 local_market_order_port=${VANTORO_LOCAL_MARKET_ORDER_PORT:-18002}
+local_market_cloud_port=${VANTORO_LOCAL_MARKET_CLOUD_PORT:-18003}
 local_market_pid=
 local_market_child=0 # 1 when this shell started the market (it can wait for it)
 
@@ -102,6 +104,20 @@ local_market_write_order_settings() {
   printf '[Property]\nUseOrderSymbols=1\n' > "$file.tmp" && mv "$file.tmp" "$file"
 }
 
+# Points the cloud watch-list window at the market's service, unless its settings name another
+# service (an empty endpoint, as shipped, or the loopback's are ours to set).
+local_market_write_cloud_settings() {
+  local file=$1 port=$2 endpoint
+  endpoint=$(sed -n 's/^Endpoint1=//p' "$file" 2>/dev/null | tr -d '\r' | head -n 1)
+  case "$endpoint" in
+    "" | http://127.0.0.1:*) ;;
+    *) return 0 ;;
+  esac
+  mkdir -p "$(dirname "$file")"
+  printf '[Service]\nEndpoint1=http://127.0.0.1:%s/quote_product_service.jsp\nEndpoint2=http://127.0.0.1:%s/quote_product_service2.jsp\nProductTable=\nBrokerCode=\n' \
+    "$port" "$port" > "$file.tmp" && mv "$file.tmp" "$file"
+}
+
 # local_market_start <application root> <program> <log file>: uses the market an earlier run
 # left running, or starts one and waits for it to say it is ready; on failure prints its one
 # line (and, for a port in use, what holds it and how to stop it) and returns 1.
@@ -119,9 +135,11 @@ local_market_start() {
     local_market_write_hosts "$quote_file" "$local_market_quote_port"
     local_market_write_hosts "$order_file" "$local_market_order_port"
     local_market_write_order_settings "$app/Order/Config/System.ini"
+    local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
     return 0
   fi
   "$program" --quote-port "$local_market_quote_port" --order-port "$local_market_order_port" \
+    --cloud-port "$local_market_cloud_port" \
     --rate "${VANTORO_LOCAL_MARKET_RATE:-20}" ${VANTORO_LOCAL_MARKET_ARGS:-} > "$log" 2>&1 &
   local_market_pid=$!
   local_market_child=1
@@ -131,6 +149,7 @@ local_market_start() {
       local_market_write_hosts "$quote_file" "$local_market_quote_port"
       local_market_write_hosts "$order_file" "$local_market_order_port"
       local_market_write_order_settings "$app/Order/Config/System.ini"
+      local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
       mkdir -p "$app/Temp"
       echo "$local_market_pid $local_market_quote_port $local_market_order_port $program" \
         > "$(local_market_pid_file "$app")"

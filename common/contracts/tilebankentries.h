@@ -9,6 +9,8 @@
 namespace records {
 struct TQuoteSymbolRecord;
 } // namespace records
+struct TBoardNotice; // the board record (common/records/boardnotice.h)
+class TList;
 
 namespace tilebank {
 
@@ -47,6 +49,27 @@ using TStopDDE = void (*)();
 using TDDESymbolCount = std::int32_t (*)();
 using TSaveBoardToFile = std::int32_t (*)(std::int32_t kind, void* group);
 using TSaveProfilToXML = std::int32_t (*)();
+using TUpdateProfilFromXML = std::int32_t (*)(std::int32_t mode);
+using TUploadXML = std::int32_t (*)(void* window);
+using TAddToProfilEx = std::int32_t (*)(records::TQuoteSymbolRecord* record, std::int32_t kind);
+using TInquirySV = std::int32_t (*)(void* window);
+using TOpenBoard = std::int32_t (*)(::TBoardNotice* board);
+using TCloseBoard = std::int32_t (*)(::TBoardNotice* board);
+using TSaveBoardItem = std::int32_t (*)(::TBoardNotice* board);
+using TCustomBoardNotify = std::int32_t (*)(::TBoardNotice* board);
+// Kind 6 holds the six watch-list groups.
+using TResetAllSonBoard = void (*)(std::int32_t kind);
+// Fills the list with new board records of the kind (each with a new symbol list); the caller
+// owns and frees the records and their lists.
+using TInquirySonBoard = bool (*)(std::int32_t kind, TList* list);
+using TRegistFBEditClose = void (*)(void* window);
+using TUnRegistFBEditClose = void (*)(void* window);
+using TNotifyFBEditClose = void (*)();
+using TGetKeyUpDownSymbol = void* (*)(void* board, std::int32_t direction);
+using TItemAddrEx = const char* (*)(std::int32_t item);
+using TRegistNotify = void (*)(void* window);
+using TUnRegistNotifyAll = void (*)();
+using TNotify = void (*)(std::int32_t code);
 using TCloudProfileEnabled = bool (*)();
 using TCloudProfileChanged = void (*)();
 
@@ -75,5 +98,39 @@ using TCloudProfileChanged = void (*)();
     X(TSaveProfilToXML, SaveProfilToXML)                                                                               \
     X(TCloudProfileEnabled, CloudProfileEnabled)                                                                       \
     X(TCloudProfileChanged, CloudProfileChanged)
+
+// The entry points the settings-transfer modules bind (common/quotes/tilebankbinding.h), in
+// their binding order. The quote boards bind their own list above: they register themselves
+// for the shared-setting callbacks, which the transfer modules never use.
+#define TILEBANK_EXCHANGE_ENTRIES(X)                                                                                   \
+    X(TAddToProfil, AddToProfil)                                                                                       \
+    X(TAddToProfilEx, AddToProfilEx)                                                                                   \
+    X(TInquirySV, InquirySV)                                                                                           \
+    X(TOpenBoard, OpenBoard)                                                                                           \
+    X(TCloseBoard, CloseBoard)                                                                                         \
+    X(TSaveBoardItem, SaveBoardItem)                                                                                   \
+    X(TCustomBoardNotify, CustomBoardNotify)                                                                           \
+    X(TResetAllSonBoard, ResetAllSonBoard)                                                                             \
+    X(TInquirySonBoard, InquirySonBoard)                                                                               \
+    X(TRegistFBEditClose, RegistFBEditClose)                                                                           \
+    X(TUnRegistFBEditClose, UnRegistFBEditClose)                                                                       \
+    X(TNotifyFBEditClose, NotifyFBEditClose)                                                                           \
+    X(TRegisterTickerWall, RegisterTickerWall)                                                                         \
+    X(TUnRegisterTickerWall, UnRegisterTickerWall)                                                                     \
+    X(TGetTickerWallIndex, GetTickerWallIndex)                                                                         \
+    X(TSetTickerWallSymbolList, SetTickerWallSymbolList)                                                               \
+    X(TGetKeyUpDownSymbol, GetKeyUpDownSymbol)                                                                         \
+    X(TIsDDEStart, IsDDEStart)                                                                                         \
+    X(TSetupDDE, SetupDDE)                                                                                             \
+    X(TStopDDE, StopDDE)                                                                                               \
+    X(TItemAddrEx, ItemAddrEx)                                                                                         \
+    X(TDDESymbolCount, DDESymbolCount)                                                                                 \
+    X(TRegistNotify, RegistNotify)                                                                                     \
+    X(TUnRegistNotifyAll, UnRegistNotifyAll)                                                                           \
+    X(TNotify, Notify)                                                                                                 \
+    X(TSaveProfilToXML, SaveProfilToXML)                                                                               \
+    X(TUpdateProfilFromXML, UpdateProfilFromXML)                                                                       \
+    X(TUploadXML, UploadXML)                                                                                           \
+    X(TSaveBoardToFile, SaveBoardToFile)
 
 } // namespace tilebank

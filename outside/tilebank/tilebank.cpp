@@ -5,6 +5,9 @@
 #include "common/records/boardnotice.h"
 #include "common/records/quoterecords.h"
 
+#include "platform/core/debugoutput.h"
+#include "platform/core/folders.h"
+#include "platform/core/textcodec.h"
 #include "platform/core/list.h"
 
 #include <cstdint>
@@ -60,6 +63,17 @@ extern "C" __attribute__((visibility("default"))) const char* TileBankNoticeLog(
     return g_last.c_str();
 }
 
+// The board-file and cloud-profile calls keep nothing: each is copied into the notice log, so that tests see
+// which were made and in what order, and traced for the tests that watch the host's output.
+static void LogCall(const std::string& line)
+{
+    {
+        std::lock_guard lock(g_mutex);
+        g_log += line + "\n";
+    }
+    ::OutputDebugString(("[TileBank] " + line).c_str());
+}
+
 // ---- the shared board settings and the board registrations ----
 // Every board of the process reads the same three values; a board that sets one has every
 // registered board called back (itself included), as the boards apply a change in one place.
@@ -68,6 +82,8 @@ extern "C" __attribute__((visibility("default"))) const char* TileBankNoticeLog(
 
 #include "common/contracts/tilebankentries.h"
 
+#include <deque>
+#include <fstream>
 #include <set>
 #include <vector>
 
@@ -270,13 +286,105 @@ TB_EXPORT std::int32_t DDESymbolCount()
     return 0;
 }
 
-TB_EXPORT std::int32_t SaveBoardToFile(std::int32_t, void*)
+// The keys of a board's symbol list, as the notice log writes them.
+static std::string ListKeys(const TList* list)
 {
-    return 0;
+    std::string keys;
+    if (!list)
+        return keys;
+    for (int i = 0; i < list->Count(); ++i) {
+        const auto* record = static_cast<const records::TQuoteSymbolRecord*>(list->Items(i));
+        if (!record)
+            continue;
+        char key[64];
+        std::snprintf(key, sizeof key, "%s%u,%u,%s", keys.empty() ? "" : ";", unsigned{record->Key.exc},
+                      unsigned{record->Key.sexc}, Text(record->Key.sno, sizeof record->Key.sno).c_str());
+        keys += key;
+    }
+    return keys;
+}
+
+TB_EXPORT std::int32_t SaveBoardToFile(std::int32_t kind, void* group)
+{
+    const auto* board = static_cast<const TBoardNotice*>(group);
+    if (!board)
+        return 0;
+    LogCall("SaveBoardToFile(" + std::to_string(kind) + ", " + Text(board->SectionName, sizeof board->SectionName) +
+            "|" + plat::Cp950ToUtf8(Text(board->SourceTag, sizeof board->SourceTag)) + "|" +
+            Text(board->KindName, sizeof board->KindName) + "|" + std::to_string(board->BoardNo) + "|" +
+            ListKeys(board->List) + ")");
+    return 1;
+}
+
+TB_EXPORT void ResetAllSonBoard(std::int32_t kind)
+{
+    LogCall("ResetAllSonBoard(" + std::to_string(kind) + ")");
+}
+
+// The watch-list groups (kind 6) from the fixture file Temp/TileBankSonBoards.txt of the
+// application root, one group a line: caption (UTF-8), a tab, then exchange,sub-exchange,code
+// entries joined by ";". Board records and lists are the caller's; the symbol records stay ours
+// for the life of the process, as the quote store's would.
+TB_EXPORT bool InquirySonBoard(std::int32_t kind, TList* list)
+{
+    if (kind != 6 || !list)
+        return false;
+    static std::mutex poolMutex;
+    static std::deque<records::TQuoteSymbolRecord> pool;
+    std::ifstream in(plat::AppRoot() + "Temp/TileBankSonBoards.txt");
+    LogCall("InquirySonBoard(" + std::to_string(kind) + ")");
+    if (!in)
+        return false;
+    std::string line;
+    int index = 0;
+    while (index < 6 && std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        const std::string caption = plat::Utf8ToCp950(line.substr(0, tab));
+        auto* board = new TBoardNotice{};
+        std::snprintf(board->SectionName, sizeof board->SectionName, "FreeBoard_%d", index);
+        std::strncpy(board->SourceTag, caption.c_str(), sizeof board->SourceTag - 1);
+        std::strcpy(board->KindName, "PROFILE");
+        board->BoardNo = index;
+        board->Flag = 1;
+        board->List = new TList;
+        std::string rest = tab == std::string::npos ? std::string() : line.substr(tab + 1);
+        std::size_t start = 0;
+        while (start < rest.size()) {
+            const std::size_t end = std::min(rest.find(';', start), rest.size());
+            unsigned exc = 0, sexc = 0;
+            char code[21] = {};
+            if (std::sscanf(rest.substr(start, end - start).c_str(), "%u,%u,%20s", &exc, &sexc, code) == 3) {
+                std::lock_guard lock(poolMutex);
+                records::TQuoteSymbolRecord& record = pool.emplace_back();
+                std::memset(&record, 0, sizeof record);
+                record.Key.exc = static_cast<std::uint16_t>(exc);
+                record.Key.sexc = static_cast<std::uint16_t>(sexc);
+                std::strncpy(record.Key.sno, code, sizeof record.Key.sno - 1);
+                board->List->Add(&record);
+            }
+            start = end + 1;
+        }
+        list->Add(board);
+        ++index;
+    }
+    return true;
 }
 
 TB_EXPORT std::int32_t SaveProfilToXML()
 {
+    LogCall("SaveProfilToXML()");
+    return 0;
+}
+
+TB_EXPORT std::int32_t UpdateProfilFromXML(std::int32_t mode)
+{
+    LogCall("UpdateProfilFromXML(" + std::to_string(mode) + ")");
+    return 0;
+}
+
+TB_EXPORT std::int32_t UploadXML(void* window)
+{
+    LogCall(std::string("UploadXML(") + (window ? "window" : "0") + ")");
     return 0;
 }
 

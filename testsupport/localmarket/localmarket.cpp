@@ -88,6 +88,11 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         error_ = ListenFailure(options_.orderPort, order_->ListenError(), "order server", "--order-port");
         return;
     }
+    cloud_ = std::make_unique<CloudLists>(options_.cloudPort, options_.log);
+    if (!cloud_->Port()) {
+        error_ = ListenFailure(options_.cloudPort, cloud_->ListenError(), "cloud watch-list service", "--cloud-port");
+        return;
+    }
 
     plat::test::QuoteLoginScript script;
     script.user = s.user;

@@ -7,6 +7,7 @@
 // fills of resting orders follow the walk.
 #pragma once
 
+#include "testsupport/localmarket/cloudlists.h"
 #include "testsupport/localmarket/market.h"
 #include "testsupport/localmarket/orderdesk.h"
 #include "testsupport/localmarket/orderreference.h"
@@ -27,6 +28,7 @@ namespace localmarket {
 struct Options {
     int quotePort = 0; // 0 picks a free port
     int orderPort = 0;
+    int cloudPort = 0; // the cloud watch-list service's
     double rate = 20; // updates a second
     std::uint64_t seed = 1;
     std::string data; // the market's data file
@@ -71,6 +73,7 @@ public:
 
     int QuotePort() const { return quote_ ? quote_->Port() : 0; }
     int OrderPort() const { return order_ ? order_->Port() : 0; }
+    int CloudPort() const { return cloud_ ? cloud_->Port() : 0; }
     Market& TheMarket() { return *market_; }
     plat::test::QuoteServer& Quotes() { return *quote_; }
     plat::test::OrderServer& Orders() { return *order_; }
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<QuoteFeed> feed_;
     std::unique_ptr<plat::test::QuoteServer> quote_;
     std::unique_ptr<plat::test::OrderServer> order_;
+    std::unique_ptr<CloudLists> cloud_;
 };
 
 } // namespace localmarket

@@ -17,14 +17,16 @@ namespace {
 
 constexpr int kDefaultQuotePort = 18001;
 constexpr int kDefaultOrderPort = 18002;
+constexpr int kDefaultCloudPort = 18003;
 
 void Usage(std::FILE* to)
 {
     std::fprintf(to,
-                 "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--rate R] [--seed S] [--data FILE]\n"
+                 "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--cloud-port N] [--rate R] [--seed S] [--data FILE]\n"
                  "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--signing]\n"
                  "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
                  "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
+                 "  --cloud-port N   the cloud watch-list service's HTTP port on 127.0.0.1 (default %d)\n"
                  "  --rate R         quote updates a second (default 20)\n"
                  "  --seed S         the random walk's seed (default 1)\n"
                  "  --data FILE      the market's data file (default localmarket.ini beside the program)\n"
@@ -34,7 +36,7 @@ void Usage(std::FILE* to)
                  "  --stamp          each trade's size carries the time it was sent (0.1 ms, for benchmarks)\n"
                  "  --signing        the accounts sign their orders; an order whose signature does not verify\n"
                  "                   is refused\n",
-                 kDefaultQuotePort, kDefaultOrderPort, localmarket::kMaxExtraStocks,
+                 kDefaultQuotePort, kDefaultOrderPort, kDefaultCloudPort, localmarket::kMaxExtraStocks,
                  localmarket::kStocksPerExtraCategory);
 }
 
@@ -65,6 +67,7 @@ int main(int argc, char** argv)
     localmarket::Options options;
     options.quotePort = kDefaultQuotePort;
     options.orderPort = kDefaultOrderPort;
+    options.cloudPort = kDefaultCloudPort;
     options.data = ProgramFolder(argv[0]) + "/localmarket.ini";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -92,6 +95,8 @@ int main(int argc, char** argv)
             ok = ReadNumber(value, 0, 65535, n), options.quotePort = static_cast<int>(n);
         else if (arg == "--order-port")
             ok = ReadNumber(value, 0, 65535, n), options.orderPort = static_cast<int>(n);
+        else if (arg == "--cloud-port")
+            ok = ReadNumber(value, 0, 65535, n), options.cloudPort = static_cast<int>(n);
         else if (arg == "--seed")
             ok = ReadNumber(value, 0, INT64_MAX, n), options.seed = static_cast<std::uint64_t>(n);
         else if (arg == "--stocks")
@@ -146,9 +151,9 @@ int main(int argc, char** argv)
         return 1;
     }
     market.Start();
-    std::printf("vantoro-localmarket: quotes on 127.0.0.1:%d, orders on 127.0.0.1:%d, %zu symbols, %g updates a "
-                "second; log in as \"%s\"\n",
-                market.QuotePort(), market.OrderPort(), market.TheMarket().Count(), options.rate,
+    std::printf("vantoro-localmarket: quotes on 127.0.0.1:%d, orders on 127.0.0.1:%d, cloud watch lists on "
+                "127.0.0.1:%d, %zu symbols, %g updates a second; log in as \"%s\"\n",
+                market.QuotePort(), market.OrderPort(), market.CloudPort(), market.TheMarket().Count(), options.rate,
                 market.TheMarket().Settings().user.c_str());
     std::fflush(stdout);
     int signal = 0;

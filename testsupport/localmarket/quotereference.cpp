@@ -184,6 +184,11 @@ std::string QuoteReference::SymbolInfo(int exchange) const
             text += "trdunt=" + WireName("張", 15) + ":" + WireName("股", 15) + ":1000,";
         } else {
             text += "unit=1,";
+            // The product's commodity code: the futures code without its month letter and year
+            // digit, the option code without its strike and month as well.
+            const std::size_t tail = in.kind == 'O' ? 7 : 2;
+            if (in.code.size() > tail)
+                text += "comn=" + in.code.substr(0, in.code.size() - tail) + ",";
             int year = 0, month = 0;
             if (ContractMonth(in.code, tradeDate_, year, month)) {
                 const std::string setm = std::to_string(year * 100 + month);

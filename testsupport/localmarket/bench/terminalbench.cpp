@@ -229,6 +229,7 @@ private:
         env.insert("VANTORO_BUILD_DIR", QStringLiteral(BENCH_BUILD_DIR));
         env.insert("VANTORO_LOCAL_MARKET_QUOTE_PORT", QString::number(FreePort()));
         env.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(FreePort()));
+        env.insert("VANTORO_LOCAL_MARKET_CLOUD_PORT", QString::number(FreePort()));
         env.insert("VANTORO_LOCAL_MARKET_RATE", QString::number(s_.rate, 'f', 0));
         env.insert("VANTORO_LOCAL_MARKET_ARGS", QString("--stocks %1 --watched-only --stamp").arg(s_.stocks));
         env.insert("VANTORO_PAINT_PROBE", QString::fromStdString(probe_));

@@ -17,6 +17,7 @@
 #include "endtoendfixture.h"
 
 #include "platform/core/stringlist.h"
+#include "testsupport/localmarket/market.h"
 #include "testsupport/certfixtures.h"
 #include "testsupport/localmarket/market.h"
 
@@ -26,6 +27,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -81,8 +83,9 @@ protected:
     // listing the accounts in its account box (icon: the tray icon).
     void OrderLogIn(const std::string& shotTag, const QRect& accountBox);
     void OrderLogIn(const std::string& shotTag) { OrderLogIn(shotTag, AccountBox()); }
-    // The tray menu opened and its item at this many tenths of its height clicked.
-    void ClickTrayItem(int tenths);
+    // The tray menu opened and its item of this number (1 the first, as the root's
+    // System/TrayIconMenu.ini lists them) clicked.
+    void ClickTrayItem(int item);
 
     // The order form's account box.
     QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }
@@ -123,8 +126,11 @@ void RunCommandEndToEnd::QuoteLogIn(const QStringList& options, const std::strin
     })) << Diagnostics();
 }
 
-void RunCommandEndToEnd::ClickTrayItem(int tenths)
+void RunCommandEndToEnd::ClickTrayItem(int item)
 {
+    TStringList entries;
+    TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
+    const int count = std::max(1, entries.Count());
     if (icon.id == 0)
         for (const XWindow& w : desktop.Windows())
             if (w.Small())
@@ -141,13 +147,13 @@ void RunCommandEndToEnd::ClickTrayItem(int tenths)
     // the menu shows.
     ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
         << Diagnostics();
-    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * tenths / 10), 0);
+    ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
 }
 
 void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& accountBox)
 {
     // 3. The order log-in, from the tray menu's third item.
-    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(5)); // the third of five items
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
     // Its caption is empty while the order link takes its symbols from the server: the one new
     // window beside the frame.
     XWindow orderLogin;
@@ -221,7 +227,7 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
         return all;
     };
     const std::string settingsBefore = orderSettings();
-    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(7)); // the fourth of five items
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(4));
     XWindow setup;
     ASSERT_TRUE(WaitForWindow("下單程式 - 相關設定", setup)) << Diagnostics();
     EXPECT_TRUE(Shot(4, shotTag + "order-settings"));
@@ -1180,6 +1186,160 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowShowsABoxFileAndKeepsWhatADeleteLeaves)
                      "  t=lambda b: b.split(b'\\0')[0].decode()\n"
                      "  print(v[0],t(v[13]),v[17].decode(),v[14],t(v[16]),t(v[4]))\n",
                      file));
+}
+
+// Settings packages from the tray menu after the demonstration log-in: 匯出設定 saves the board
+// and view settings as a ".vqx"; with the board file deleted, 匯入設定 brings it back, and the
+// board-exchange library is asked to rebuild and upload the cloud profile, in order.
+TEST_F(RunCommandEndToEnd, ASettingsPackageRestoresADeletedBoardFile)
+{
+    const std::string board = root + "ChildForms/TickerWall/AllBoard/PROFIL.ini";
+    ASSERT_TRUE(fs::exists(board));
+    const std::string before = e2e::ReadText(board);
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "packswap-"));
+    // The answer box of a PackSwap step: the window's caption, smaller than the window.
+    auto answer = [&](const std::string& caption) {
+        XWindow box;
+        EXPECT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title == caption && (w.width != 404 || w.height != 332)) {
+                    box = w;
+                    return true;
+                }
+            return false;
+        })) << Diagnostics();
+        if (box.id) {
+            EXPECT_EQ(Activate(box), 0);
+            EXPECT_EQ(Key("Return"), 0);
+        }
+    };
+    auto gone = [&](const std::string& caption) {
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title == caption)
+                    return false;
+            return true;
+        });
+    };
+    // 匯出設定: tick every item whose file exists and save under User.
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(5));
+    XWindow window;
+    ASSERT_TRUE(WaitForWindow("匯出檔案", window)) << Diagnostics();
+    ASSERT_EQ(Activate(window), 0);
+    ASSERT_EQ(Click(window.x + 53, window.y + 310), 0); // 全選
+    EXPECT_TRUE(Shot(2, "packswap-export"));
+    ASSERT_EQ(Click(window.x + 253, window.y + 310), 0); // 確定匯出
+    XWindow dialog;
+    ASSERT_TRUE(WaitForWindow("匯出", dialog)) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "匯出") {
+                dialog = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    ASSERT_EQ(Activate(dialog), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type(root + "User/desk"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    const std::string package = root + "User/desk.vqx";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(package) && fs::file_size(package) > 0; })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "packswap-exported"));
+    answer("匯出檔案");
+    ASSERT_TRUE(gone("匯出檔案")) << Diagnostics();
+
+    // The board file is lost; 匯入設定 restores it from the package.
+    fs::remove(board);
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(6));
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "匯入") {
+                dialog = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    ASSERT_EQ(Activate(dialog), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type(package), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitForWindow("匯入檔案", window)) << Diagnostics();
+    ASSERT_EQ(Activate(window), 0);
+    ASSERT_EQ(Click(window.x + 53, window.y + 310), 0); // 全選
+    EXPECT_TRUE(Shot(4, "packswap-import"));
+    ASSERT_EQ(Click(window.x + 253, window.y + 310), 0); // 確定匯入
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(board); })) << Diagnostics();
+    EXPECT_EQ(before, e2e::ReadText(board));
+    answer("匯入檔案");
+    ASSERT_TRUE(gone("匯入檔案")) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TileBank] UploadXML(window)") != std::string::npos; }))
+        << Diagnostics();
+    const std::string out = Output();
+    const auto save = out.find("[TileBank] SaveProfilToXML()");
+    const auto update = out.find("[TileBank] UpdateProfilFromXML(0)");
+    const auto upload = out.find("[TileBank] UploadXML(window)");
+    ASSERT_NE(save, std::string::npos);
+    ASSERT_NE(update, std::string::npos);
+    EXPECT_LT(save, update);
+    EXPECT_LT(update, upload);
+    EXPECT_TRUE(Shot(5, "packswap-imported"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// The cloud watch-list groups from the tray menu after the demonstration log-in: 雲端自選 for
+// user demo uploads the six groups the board-exchange library lists (2330 and the near TXF
+// among them) to the local market's cloud service; with the groups cleared locally, the
+// download backs up what is left and brings the cloud's back, through six SaveBoardToFile(6, ...)
+// and one ResetAllSonBoard(6) carrying the market's own 2330 and TXF.
+TEST_F(RunCommandEndToEnd, TheCloudWatchListsGoUpAndComeBack)
+{
+    // The near TXF contract as the market lists it: month letter and the year's last digit.
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    int year = today.tm_year + 1900, month = today.tm_mon + 1;
+    if (today.tm_mday > localmarket::ThirdWednesday(year, month)) {
+        month = month % 12 + 1;
+        year += month == 1;
+    }
+    const std::string txf = std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
+    const std::string groups = root + "Temp/TileBankSonBoards.txt";
+    fs::create_directories(root + "Temp");
+    std::ofstream(groups) << "科技股\t1,65535,2330;2,65535," << txf << "\n自選二\t1,65535,2317\n自選三\t\n自選四\t\n自選五\t\n自選六\t\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "skymirror-"));
+    ASSERT_NE(std::string::npos, e2e::ReadText(root + "CustomLib/SkyMirror.ini").find("127.0.0.1"));
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(7));
+    XWindow window;
+    ASSERT_TRUE(WaitForWindow("雲端自選", window)) << Diagnostics();
+    ASSERT_EQ(Activate(window), 0);
+    EXPECT_TRUE(Shot(2, "skymirror-window"));
+    ASSERT_EQ(Click(window.x + 124, window.y + 51), 0); // 上傳至雲端資料庫
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("cloud set_group DEMO group 6") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_NE(std::string::npos, MarketLog().find("cloud set_group DEMO group 1: 001S2330++++T^002FTXF+++++F"))
+        << MarketLog();
+    EXPECT_TRUE(Shot(3, "skymirror-uploaded"));
+
+    // The local groups are gone; the download brings the cloud's back.
+    std::ofstream(groups, std::ios::trunc) << "";
+    const std::size_t from = Output().size();
+    ASSERT_EQ(Click(window.x + 124, window.y + 89), 0); // 從雲端資料庫下載
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TileBank] ResetAllSonBoard(6)", from) != std::string::npos; }))
+        << Diagnostics();
+    const std::string out = Output().substr(from);
+    std::size_t at = 0;
+    for (int i = 0; i < 6; ++i) {
+        at = out.find("[TileBank] SaveBoardToFile(6, FreeBoard_" + std::to_string(i), at);
+        ASSERT_NE(at, std::string::npos) << i << out;
+    }
+    EXPECT_LT(at, out.find("[TileBank] ResetAllSonBoard(6)"));
+    EXPECT_NE(std::string::npos, out.find("FreeBoard_0|科技股|PROFILE|0|1,65535,2330;2,65535," + txf + ")")) << out;
+    EXPECT_NE(std::string::npos, out.find("FreeBoard_1|自選二|PROFILE|1|1,65535,2317)")) << out;
+    EXPECT_TRUE(Shot(4, "skymirror-downloaded"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 } // namespace

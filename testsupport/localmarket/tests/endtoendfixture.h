@@ -82,6 +82,7 @@ protected:
         ShowBands(false);
         quotePort = FreePort();
         orderPort = FreePort();
+        cloudPort = FreePort();
     }
 
     // The runs' clicks are placed for a frame without its menu bar band: the first frame's file
@@ -116,6 +117,7 @@ protected:
                            QString::fromStdString(fs::path(LOCALMARKET_PROGRAM).parent_path().parent_path()));
         environment.insert("VANTORO_LOCAL_MARKET_QUOTE_PORT", QString::number(quotePort));
         environment.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(orderPort));
+        environment.insert("VANTORO_LOCAL_MARKET_CLOUD_PORT", QString::number(cloudPort));
         environment.insert("VANTORO_LOCAL_MARKET_RATE", "40");
         environment.remove("VANTORO_LOCAL_MARKET");
         environment.insert("VANTORO_DEBUG", "1"); // what went wrong, should a step fail
@@ -208,6 +210,7 @@ protected:
     std::string root;
     int quotePort = 0;
     int orderPort = 0;
+    int cloudPort = 0;
 };
 
 } // namespace e2e

@@ -1,0 +1,50 @@
+// The local market's cloud watch-list service: the five query forms of the watch-list window
+// (set_group, set_group_bak, set_group2, query_eaccount, query_eaccount_bak) as plain HTTP GET on
+// loopback, each user's groups and backup kept for the run, replies in the service's XML. One
+// request a connection; written from the query and reply formats, not from the window's code.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace plat::test {
+class TcpListener;
+}
+
+namespace localmarket {
+
+class CloudLists {
+public:
+    // Binds 127.0.0.1 on port (0 picks a free one); Port() is 0 when that failed.
+    explicit CloudLists(int port, std::function<void(const std::string&)> log = {});
+    ~CloudLists();
+    CloudLists(const CloudLists&) = delete;
+    CloudLists& operator=(const CloudLists&) = delete;
+
+    int Port() const;
+    int ListenError() const;
+
+    // The answer to one request target (path and query), for the server and for tests.
+    std::string Answer(const std::string& target);
+
+private:
+    void Serve();
+    using Groups = std::map<int, std::pair<std::string, std::string>>; // no → caption, products
+    std::string Dataset(const Groups& groups) const;
+
+    std::unique_ptr<plat::test::TcpListener> listener_;
+    std::function<void(const std::string&)> log_;
+    std::mutex mutex_;
+    std::map<std::string, Groups> groups_, backups_;
+    std::thread thread_;
+};
+
+// Percent-decoding ('+' stays '+').
+std::string PercentDecode(const std::string& text);
+
+} // namespace localmarket
