@@ -7,6 +7,8 @@
 // Screenshot: build/tests/brokerpick-window.png.
 #include "modules/brokerpick/recommendedbrokermdi.h"
 
+#include "modules/brokerpick/tests/otcquotelink.h"
+
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/hostservices.h"
@@ -53,11 +55,6 @@ namespace {
 using plat::test::PumpUntil;
 using plat::test::QuoteServer;
 
-std::string Big5(const char* utf8)
-{
-    return plat::Utf8ToCp950(utf8);
-}
-
 // One broadcast as the host received it: item id -> bytes.
 using Broadcast = std::map<std::int32_t, std::string>;
 
@@ -94,71 +91,11 @@ TEST(BrokerPickLaunchCode, OnlyCodesThatKeepTheList)
     EXPECT_FALSE(LaunchSafeCode("64\n88"));
 }
 
-class BrokerPickWindow : public ::testing::Test {
+class BrokerPickWindow : public ::testing::Test, protected otctest::OtcQuoteLink {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.CopyFromBuildRoot("CommonLib/DeskApi.so"));
-        ASSERT_TRUE(root.CopyFromBuildRoot("CommonLib/PriceLink.so"));
-        setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
-        host = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
-            switch (msg) {
-            case deskapi::VNTR_ROOTFOLDER:
-                return reinterpret_cast<LRESULT>(root.Path().c_str());
-            case deskapi::VNTR_FOLDER:
-                folder = plat::AppFolder(static_cast<int>(l));
-                if (!folder.empty() && folder.back() == '/')
-                    folder.pop_back();
-                return reinterpret_cast<LRESULT>(folder.c_str());
-            default:
-                return 0;
-            }
-        });
-        deskApi = LoadLibrary((root.Path() + "CommonLib/DeskApi.so").c_str());
-        ASSERT_NE(0u, deskApi);
-        registerHost = reinterpret_cast<HWND (*)(HWND)>(GetProcAddress(deskApi, "RegisterDeskHost"));
-        ASSERT_NE(nullptr, registerHost);
-        registerHost(host);
-
-        server.ServeLogins({});
-        quote = std::make_unique<TQuoteInterface>(root.Path() + "CommonLib");
-        ASSERT_NE(pricelink::Execute, nullptr);
-        quoteMain = plat::CreateMessageTarget([this](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
-            if (m == WM_QUOTEUPDATE && l == QuoteNotice(14, 25))
-                ++loggedIn;
-            return 0;
-        });
-        pricelink::SetParentHandle(quoteMain);
-        pricelink::OpenAcctInfo(quoteMain);
-        pricelink::Execute();
-        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-        ASSERT_TRUE(server.WaitForClient(1));
-        records::TQuoteLoginRecord login{};
-        std::strcpy(login.UserId, "user01");
-        std::strcpy(login.Password, "pw123");
-        std::strcpy(login.Software, "SW01");
-        ASSERT_TRUE(PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
-        ASSERT_TRUE(PumpUntil([&] { return loggedIn > 0; }));
-        std::string frames =
-            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=4,sno=6488,flag=1,name=" + Big5("環球晶") + ",") +
-            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=4,sno=7777,flag=1,name=OTC2,") +
-            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=TSMC,") +
-            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080000,");
-        // The brokers of 6488: five, each with its directory line.
-        const char* names[] = {"元大", "富邦", "凱基", "群益", "永豐"};
-        for (int i = 0; i < 5; ++i)
-            frames += QuoteServer::TextFrame(1, "0", 9, 18,
-                                             "cnt=1,exc=1,sexc=4,sno=6488,qsid=B" + std::to_string(i + 1) +
-                                                 ",idna=" + Big5(names[i]) + ",trdppl=P" + std::to_string(i + 1) +
-                                                 ",trdtel=02-000" + std::to_string(i + 1) + ",udate=20260101,");
-        frames += QuoteServer::TextFrame(1, "0", 9, 18, "cnt=1,exc=1,sexc=4,sno=7777,qsid=C1,idna=C1,udate=20260101,");
-        frames += QuoteServer::TextFrame(1, "0", 9, 18, "cnt=-1,xtime=20260310,");
-        ASSERT_TRUE(server.Send(frames));
-        ASSERT_TRUE(PumpUntil([&] {
-            records::TSymbolKey key{1, 4, "6488"};
-            return Find(1, 4, "6488") && Find(1, 4, "7777") && Find(1, 0, "2330") && pricelink::FindOtcSymbol(&key);
-        }));
-
+        ASSERT_NO_FATAL_FAILURE(OpenOtcLink());
         frame = CreateForm<TLinkFrame>();
         frame->received = &broadcasts;
         frame->SetFormStyle(fsMDIForm);
@@ -184,25 +121,12 @@ protected:
         Application->SetMainForm(nullptr);
         if (frame)
             frame->Free();
-        if (quote) {
-            pricelink::CloseAcctInfo(quoteMain);
-            pricelink::Terminate();
-            quote.reset();
-        }
-        DestroyWindow(quoteMain);
-        if (registerHost)
-            registerHost(0);
-        if (deskApi)
-            FreeLibrary(deskApi);
-        DestroyWindow(host);
-        unsetenv("XDG_CONFIG_HOME");
+        CloseOtcLink();
     }
 
     static records::TQuoteSymbolRecord* Find(std::uint16_t exc, std::uint16_t sexc, const char* code)
     {
-        records::TSymbolKey key{exc, sexc, {}};
-        std::strcpy(key.sno, code);
-        return pricelink::FindSymbol(&key);
+        return FindQuote(exc, sexc, code);
     }
 
     // Shows 6488 through the host's symbol message.
@@ -224,15 +148,6 @@ protected:
 
     std::string Cell(int c, int r) const { return window->AdvColumnGrid1->Cells(c, r); }
 
-    plat::test::TempAppRoot root;
-    QuoteServer server;
-    std::unique_ptr<TQuoteInterface> quote;
-    HWND quoteMain = 0;
-    int loggedIn = 0;
-    HWND host = 0;
-    HMODULE deskApi = 0;
-    HWND (*registerHost)(HWND) = nullptr;
-    std::string folder;
     TLinkFrame* frame = nullptr;
     TRecommendedBrokerMDI* window = nullptr;
     std::vector<Broadcast> broadcasts;
@@ -301,13 +216,7 @@ print((key + struct.pack('<hhi8s', 1, 0, 4, b'')).hex())
 
     // A pick coming back from the full list is the same pick; a price too long for the hint
     // takes the last trade price instead of a cut one.
-    records::TSymbolKey key{1, 4, "6488"};
-    records::TRecommendSymbol* otc = pricelink::FindOtcSymbol(&key);
-    ASSERT_NE(otc, nullptr);
-    records::TBrokerQuote* b4 = nullptr;
-    for (auto& line : otc->Brokers)
-        if (line.Line.rfind("B4=", 0) == 0)
-            b4 = line.Quote;
+    records::TBrokerQuote* b4 = FindBrokerQuote("6488", "B4");
     ASSERT_NE(b4, nullptr);
     SendMessage(window->Handle(), WM_OTCBROKERPICKED, reinterpret_cast<WPARAM>(b4), OrderHintBid);
     ASSERT_EQ(broadcasts.size(), 4u);
