@@ -135,6 +135,8 @@ void TRecommendedBrokerMDI::MDIChildCreate()
     AdvColumnGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AdvColumnGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AdvColumnGrid1->SetColor(clBlack);
+    AdvColumnGrid1->setStyleSheet("QTableView { background-color: black; }");
+    Panel1->setStyleSheet("background-color: black;");
     AdvColumnGrid1->SetFixedGradient(clBlack, clBlack, clBlack, clBlack);
     for (int c = 0; c < kCols; ++c)
         AdvColumnGrid1->SetCells(c, 0, headers_[static_cast<std::size_t>(c)]);
@@ -400,8 +402,9 @@ void TRecommendedBrokerMDI::BitBtn1Click(TComponent*)
     if (params.empty())
         return;
     char data[256] = {};
-    // The first argument is not read by CounterDetail; this window owns what it opens.
-    detailExecute_(nullptr, this, data, params.c_str());
+    // The first argument is not read by CounterDetail; this window owns what it opens (passed as
+    // the host passes an owner: a TComponent pointer).
+    detailExecute_(nullptr, static_cast<TComponent*>(this), data, params.c_str());
 }
 
 std::string TRecommendedBrokerMDI::DetailLaunchList() const

@@ -47,7 +47,8 @@ VN_MODULE_API void SetupParam(TForm*)
     moduleframe::Attach();
 }
 
-// The second argument owns the window (its window receives the picks); the first and the data
+// The second argument, a TComponent as the host passes it, owns the window (its window receives
+// the picks); the first and the data
 // are not read. Only emerging stocks of exchange 1 open the window.
 VN_MODULE_API TForm* Execute(TComponent*, void* owner, const char*, const char* params)
 {

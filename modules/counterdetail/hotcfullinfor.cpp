@@ -114,7 +114,9 @@ void THotcFullInfor::MDIChildCreate()
     AdvColumnGrid1->SetColor(clBlack);
     AdvColumnGrid1->SetFixedColor(clBlack);
     AdvColumnGrid1->NoGradient();
-    AdvColumnGrid1->setStyleSheet("QTableView { gridline-color: white; }");
+    AdvColumnGrid1->setStyleSheet("QTableView { gridline-color: white; background-color: black; }");
+    // A light button on the black panel, so that its caption reads.
+    Button1->setStyleSheet("QPushButton { color: black; background-color: rgb(212, 208, 200); }");
     AdvColumnGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     for (int c = 0; c < kCols; ++c)
         AdvColumnGrid1->SetCells(c, 0, kTitles[c]);
