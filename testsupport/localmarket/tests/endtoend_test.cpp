@@ -797,6 +797,43 @@ TEST_F(RunCommandEndToEnd, TheOrderFormInUiStyleOne)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+
+// An emerging stock's recommended brokers on the saved desk (BrokerPick restored on 6488 of the
+// market's emerging stocks): after the demo log-in the window shows the brokers' best asks and
+// bids, which change as the market quotes; "完整資訊" opens the full list of every broker.
+TEST_F(RunCommandEndToEnd, TheRecommendedBrokersFollowTheEmergingMarket)
+{
+    // The terminal asks for the emerging market, as an over-the-counter deployment does.
+    fs::create_directories(root + "Quote/Config");
+    std::ofstream(root + "Quote/Config/System.ini") << "[Property]\nEnableOTC=1\n";
+    std::string param;
+    for (const unsigned char c : std::string("[sympkey]\r\nmexch=1\r\nsexch=4\r\nsymbol=6488\r\n")) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02X", c);
+        param += two;
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[RecommendedBrokerMDI_1]\nClassName=TRecommendedBrokerMDI\nLeft=0\nTop=0\nWidth=420\nHeight=320\n"
+           "Param="
+        << param << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "brokerpick-"));
+    // The grid's body below the button row.
+    const QRect body(frame.x + 8, frame.y + 110, 400, 220);
+    QImage before = Screen();
+    for (int change = 0; change < 3; ++change)
+        ASSERT_TRUE(WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, body);
+            before = now;
+            return moved;
+        })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "brokerpick-quotes"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace
 
 } // namespace endtoend_test
