@@ -83,8 +83,9 @@ TRecommendedBrokerMDI::TRecommendedBrokerMDI(TComponent* owner) : TMDIChild(owne
     SetName("RecommendedBrokerMDI");
     SetCaption("推薦券商");
     resize(300, 250);
-    formbuilder::Build(this, "RecommendedBrokerMDI", ControlRows,
-                       formbuilder::Handlers(formbuilder::Handler("BitBtn1Click", &TRecommendedBrokerMDI::BitBtn1Click)));
+    formbuilder::Build(
+        this, "RecommendedBrokerMDI", ControlRows,
+        formbuilder::Handlers(formbuilder::Handler("BitBtn1Click", &TRecommendedBrokerMDI::BitBtn1Click)));
     // The grid's own events are the grid's, not the builder's.
     AdvColumnGrid1->OnDblClickCell = [this](TAdvStringGrid* g, int r, int c) { AdvColumnGrid1DblClickCell(g, r, c); };
     AdvColumnGrid1->OnResize = [this](TAdvStringGrid* g) { AdvColumnGrid1Resize(g); };
@@ -97,7 +98,9 @@ TRecommendedBrokerMDI::TRecommendedBrokerMDI(TComponent* owner) : TMDIChild(owne
     OnDestroy = [this] { MDIChildDestroy(); };
     OnResize = [this] { MDIChildResize(); };
     OnClose = [](TCloseAction& action) { action = caFree; };
-    OnHandleChanged = [this](TComponent*, HWND oldHandle, HWND newHandle) { MDIChildHandleChanged(oldHandle, newHandle); };
+    OnHandleChanged = [this](TComponent*, HWND oldHandle, HWND newHandle) {
+        MDIChildHandleChanged(oldHandle, newHandle);
+    };
     SetFormStyle(fsMDIChild);
 }
 
@@ -548,7 +551,8 @@ LRESULT TRecommendedBrokerMDI::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         auto* quote = reinterpret_cast<records::TBrokerQuote*>(wParam);
         broker_->Attach(quote);
         const std::string price = lParam == OrderHintAsk ? broker_->GetAskPrice().bytes : broker_->GetBidPrice().bytes;
-        SendPick(quote->Key, static_cast<std::int16_t>(lParam), OrderHintPriceText, price, broker_->GetBrokerId().bytes);
+        SendPick(quote->Key, static_cast<std::int16_t>(lParam), OrderHintPriceText, price,
+                 broker_->GetBrokerId().bytes);
         return 0;
     }
     case WM_QUOTEUPDATE:

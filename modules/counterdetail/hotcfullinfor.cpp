@@ -92,7 +92,9 @@ THotcFullInfor::THotcFullInfor(TComponent* owner) : TMDIChild(owner, fsNormal)
         if (pricelink::CloseExchInfo && registered_)
             pricelink::CloseExchInfo(registered_);
     };
-    OnHandleChanged = [this](TComponent*, HWND oldHandle, HWND newHandle) { MDIChildHandleChanged(oldHandle, newHandle); };
+    OnHandleChanged = [this](TComponent*, HWND oldHandle, HWND newHandle) {
+        MDIChildHandleChanged(oldHandle, newHandle);
+    };
 }
 
 THotcFullInfor::~THotcFullInfor()
@@ -289,8 +291,8 @@ void THotcFullInfor::AdvColumnGrid1GetAlignment(TAdvStringGrid*, int row, int co
     } else if (row == tradeRow_) {
         h = col == 0 ? taCenter : taRightJustify;
     } else {
-        static const TAlignment byColumn[kCols] = {taCenter,      taCenter, taRightJustify, taRightJustify,
-                                                   taCenter,      taCenter, taLeftJustify};
+        static const TAlignment byColumn[kCols] = {taCenter, taCenter, taRightJustify, taRightJustify,
+                                                   taCenter, taCenter, taLeftJustify};
         h = byColumn[col >= 0 && col < kCols ? col : 0];
     }
 }

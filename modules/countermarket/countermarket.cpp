@@ -64,7 +64,8 @@ VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char*, const char* 
     const int height = GetParamInt(CL_HEIGHT_INDEX, &list, 600);
     // A position mode other than 0 leaves the place to the frame.
     if (GetParamInt(CL_WINPOS_INDEX, &list, 0) == 0)
-        window->SetOuterBounds(GetParamInt(CL_LEFT_INDEX, &list, 0), GetParamInt(CL_TOP_INDEX, &list, 0), width, height);
+        window->SetOuterBounds(GetParamInt(CL_LEFT_INDEX, &list, 0), GetParamInt(CL_TOP_INDEX, &list, 0), width,
+                               height);
     else
         window->SetOuterSize(width, height);
     window->SetCaption(GetParamText(CL_NAME_INDEX, &list, "推薦券商"));

@@ -54,7 +54,9 @@ TOTradingMarket::TOTradingMarket(TComponent* owner) : TMDIChild(owner)
         if (pricelink::CloseExchInfo && registered_)
             pricelink::CloseExchInfo(registered_);
     };
-    OnHandleChanged = [this](TComponent*, HWND oldHandle, HWND newHandle) { MDIChildHandleChanged(oldHandle, newHandle); };
+    OnHandleChanged = [this](TComponent*, HWND oldHandle, HWND newHandle) {
+        MDIChildHandleChanged(oldHandle, newHandle);
+    };
     SetFormStyle(fsMDIChild);
 }
 

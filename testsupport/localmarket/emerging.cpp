@@ -42,10 +42,9 @@ std::string Recommendations(const Market& market, const std::string& stamp)
             continue;
         for (const Broker& b : market.Brokers())
             out += QuoteServer::TextFrame(1, "0", 9, 18,
-                                          "cnt=" + std::to_string(++count) + ",exc=1,sexc=4,sno=" + in.code +
-                                              ",qsid=" + b.id + ",idna=" + Big5(b.name, 20) +
-                                              ",trdppl=" + Big5(b.contact, 20) + ",trdtel=" + b.phone +
-                                              ",udate=20260101,");
+                                          "cnt=" + std::to_string(++count) + ",exc=1,sexc=4,sno=" + in.code + ",qsid=" +
+                                              b.id + ",idna=" + Big5(b.name, 20) + ",trdppl=" + Big5(b.contact, 20) +
+                                              ",trdtel=" + b.phone + ",udate=20260101,");
     }
     out += QuoteServer::TextFrame(1, "0", 9, 18, "cnt=-1,xtime=" + stamp + ",");
     return out;

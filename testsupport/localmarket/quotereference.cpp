@@ -205,8 +205,8 @@ std::string QuoteReference::SymbolInfo(int exchange, int subExchange) const
     // The emerging market's summary is a symbol of its own.
     if (exchange == 1 && subExchange == 0 && HasEmerging(market_))
         Add(out, x, "0", 16,
-            "cnt=" + std::to_string(++count) + ",exc=1,sno=" + kEmergingIndex + ",flag=1,name=" +
-                WireName("興櫃指數", 39) + ",prctp=1,");
+            "cnt=" + std::to_string(++count) + ",exc=1,sno=" + kEmergingIndex +
+                ",flag=1,name=" + WireName("興櫃指數", 39) + ",prctp=1,");
     Add(out, x, "0", 16,
         "cnt=-1,exc=" + e + "," + (subExchange != 0 ? "sexc=" + std::to_string(subExchange) + "," : std::string()) +
             "xtime=" + stamp_ + ",");

@@ -98,9 +98,9 @@ protected:
         ASSERT_TRUE(server.Send(frames));
         ASSERT_TRUE(PumpUntil([&] {
             records::TSymbolKey key{1, 4, "6488"};
-            return FindQuote(1, 4, "6488") && FindQuote(1, 4, "7777") && FindQuote(1, 0, "2330") && pricelink::FindOtcSymbol(&key);
+            return FindQuote(1, 4, "6488") && FindQuote(1, 4, "7777") && FindQuote(1, 0, "2330") &&
+                pricelink::FindOtcSymbol(&key);
         }));
-
     }
 
     void CloseOtcLink()

@@ -95,7 +95,8 @@ protected:
 
     THotcFullInfor* Open(const char* params)
     {
-        auto* window = dynamic_cast<THotcFullInfor*>(Execute(nullptr, static_cast<TComponent*>(opener), nullptr, params));
+        auto* window =
+            dynamic_cast<THotcFullInfor*>(Execute(nullptr, static_cast<TComponent*>(opener), nullptr, params));
         if (window)
             window->SetPickTarget(picker);
         return window;
@@ -112,8 +113,8 @@ protected:
 TEST_F(CounterDetailWindow, AsksAboveBidsBelowAndPicks)
 {
     // B4 is hidden by its directory flag: it takes no row though it quotes.
-    ASSERT_TRUE(server.Send(QuoteServer::TextFrame(1, "0", 9, 18,
-                                                   "cnt=1,exc=1,sexc=4,sno=6488,qsid=B4,idna=B4,udate=0,")));
+    ASSERT_TRUE(
+        server.Send(QuoteServer::TextFrame(1, "0", 9, 18, "cnt=1,exc=1,sexc=4,sno=6488,qsid=B4,idna=B4,udate=0,")));
     ASSERT_TRUE(server.Send(QuoteServer::BrokerQuoteFrame(
         1, "6488",
         "bs=ask,tt=93001,prc=20,vol=1000,sid=B1,prc=21,sid=B2,prc=22,sid=B3,prc=19.5,sid=B4,"
