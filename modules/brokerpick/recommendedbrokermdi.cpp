@@ -27,6 +27,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -167,8 +168,13 @@ void TRecommendedBrokerMDI::MDIChildDestroy()
 
 void TRecommendedBrokerMDI::MDIChildResize()
 {
-    if (Panel1 && BitBtn1)
-        Panel1->SetHeight(BitBtn1->height() + 2 * 5 + 6);
+    if (!Panel1 || !BitBtn1 || !AdvColumnGrid1)
+        return;
+    Panel1->SetHeight(BitBtn1->height() + 2 * 5 + 6);
+    // The grid takes the client area below the panel and shares it out again.
+    AdvColumnGrid1->setGeometry(0, Panel1->height(), width(), std::max(0, height() - Panel1->height()));
+    if (AdvColumnGrid1->ColCount() == kCols)
+        AdvColumnGrid1Resize(AdvColumnGrid1);
 }
 
 void TRecommendedBrokerMDI::MDIChildHandleChanged(HWND oldHandle, HWND newHandle)
