@@ -161,8 +161,13 @@ void TRecommendedBrokerMDI::MDIChildDestroy()
     symbol_.reset();
     sync_.reset();
     detailExecute_ = nullptr;
-    if (detail_)
+    if (detail_) {
+        // The full list this window owns runs CounterDetail's code: it goes before the library.
+        auto** shown = reinterpret_cast<TForm**>(GetProcAddress(detail_, "_HotcFullInfor"));
+        if (shown && *shown && (*shown)->Owner() == this)
+            (*shown)->Free();
         FreeLibrary(detail_);
+    }
     detail_ = 0;
 }
 

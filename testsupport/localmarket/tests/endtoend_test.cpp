@@ -800,7 +800,8 @@ TEST_F(RunCommandEndToEnd, TheOrderFormInUiStyleOne)
 
 // An emerging stock's recommended brokers on the saved desk (BrokerPick restored on 6488 of the
 // market's emerging stocks): after the demo log-in the window shows the brokers' best asks and
-// bids, which change as the market quotes; "完整資訊" opens the full list of every broker.
+// bids, which change as the market quotes; "完整資訊" opens the full list of every broker (its
+// caption "興櫃報價 6488 ...").
 TEST_F(RunCommandEndToEnd, TheRecommendedBrokersFollowTheEmergingMarket)
 {
     // The terminal asks for the emerging market, as an over-the-counter deployment does.
@@ -830,6 +831,12 @@ TEST_F(RunCommandEndToEnd, TheRecommendedBrokersFollowTheEmergingMarket)
             return moved;
         })) << Diagnostics();
     EXPECT_TRUE(Shot(2, "brokerpick-quotes"));
+    // "完整資訊" at the window's top left (the saved desk puts it at the client's top left, the
+    // button 5 pixels into its panel) opens the full list of the same stock.
+    ASSERT_EQ(Click(frame.x + 49, frame.y + 66 - (frame.y > 0 ? frame.y : 0)), 0);
+    XWindow detail;
+    ASSERT_TRUE(WaitForWindow("興櫃報價", detail)) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "brokerpick-detail"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
