@@ -7,7 +7,7 @@
 // Screenshot: build/tests/brokerpick-window.png.
 #include "modules/brokerpick/recommendedbrokermdi.h"
 
-#include "modules/brokerpick/tests/otcquotelink.h"
+#include "testsupport/otcquotelink.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"

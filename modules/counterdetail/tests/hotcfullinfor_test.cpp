@@ -5,7 +5,7 @@
 // Screenshot: build/tests/counterdetail-window.png.
 #include "modules/counterdetail/hotcfullinfor.h"
 
-#include "modules/brokerpick/tests/otcquotelink.h"
+#include "testsupport/otcquotelink.h"
 
 #include "common/contracts/linkmessages.h"
 #include "common/forms/moduleframe.h"

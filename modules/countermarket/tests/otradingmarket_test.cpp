@@ -5,7 +5,7 @@
 // Screenshot: build/tests/countermarket-window.png.
 #include "modules/countermarket/otradingmarket.h"
 
-#include "modules/brokerpick/tests/otcquotelink.h"
+#include "testsupport/otcquotelink.h"
 #include "modules/tickerwall/basicboardobj.h"
 
 #include "common/forms/moduleframe.h"
