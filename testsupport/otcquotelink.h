@@ -1,8 +1,9 @@
-// The emerging stocks' quote link of the OTC windows' tests (BrokerPick, CounterDetail, CounterMarket): DeskApi registered with a host
-// window that answers the root and folder questions, PriceLink bound from the root's CommonLib,
-// logged in to the loopback test quote server, which then sends two emerging stocks (6488 with
-// five recommending brokers B1 to B5, 7777 with C1) and a listed stock (2330). A base of the
-// fixtures; call OpenOtcLink through ASSERT_NO_FATAL_FAILURE and CloseOtcLink at the end.
+// The emerging stocks' quote link of the OTC windows' tests (BrokerPick, CounterDetail,
+// CounterMarket): DeskApi registered with a host window that answers the root and folder questions,
+// PriceLink bound from the root's CommonLib, logged in to the loopback test quote server, which
+// then sends two emerging stocks (6488 with five recommending brokers B1 to B5, 7777 with C1) and a
+// listed stock (2330). A base of the fixtures; call OpenOtcLink through ASSERT_NO_FATAL_FAILURE and
+// CloseOtcLink at the end.
 #pragma once
 
 #include "common/bindings/quoteinterface.h"
