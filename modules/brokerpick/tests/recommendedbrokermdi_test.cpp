@@ -19,6 +19,7 @@
 #include "common/net/connectmanager.h"
 #include "common/records/boardrecords.h"
 #include "common/records/quoterecords.h"
+#include "components/forms/formbuilder.h"
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
@@ -157,6 +158,7 @@ protected:
 // rows 5 to 7; the picks by row.
 TEST_F(BrokerPickWindow, RowsAndPicks)
 {
+    EXPECT_TRUE(formbuilder::UnboundHandlers(window).empty());
     EXPECT_EQ(Cell(0, 0), "券商");
     EXPECT_EQ(Cell(4, 0), "時間");
     EXPECT_EQ(Cell(0, 4), "成交");

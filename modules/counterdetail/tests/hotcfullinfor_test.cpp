@@ -10,6 +10,7 @@
 #include "common/contracts/linkmessages.h"
 #include "common/forms/moduleframe.h"
 #include "common/records/codepagetext.h"
+#include "components/forms/formbuilder.h"
 #include "platform/ui/application.h"
 #include "testsupport/modulewindows.h"
 
@@ -122,6 +123,7 @@ TEST_F(CounterDetailWindow, AsksAboveBidsBelowAndPicks)
     ASSERT_TRUE(PumpUntil([&] { return FindBrokerQuote("6488", "B5") && FindBrokerQuote("6488", "B5")->BidTime; }));
     THotcFullInfor* w = Open("CL_NEWWINDOW=0&CL_SNO=1_4_6488&");
     ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(formbuilder::UnboundHandlers(w).empty());
     EXPECT_EQ(w->Width(), 625);
     EXPECT_EQ(w->AdvColumnGrid1->RowCount(), 7);
     EXPECT_EQ(w->TradeRow(), 4);
