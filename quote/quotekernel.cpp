@@ -9,6 +9,7 @@
 
 #include "common/base/charsetconverter.h"
 #include "common/codecs/encodetext.h"
+#include "common/records/boardrecords.h"
 #include "common/records/codepagetext.h"
 #include "platform/core/datetime.h"
 #include "platform/core/debugoutput.h"
@@ -658,6 +659,10 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
             PostToSymbolList(symbol, true, wParam, lParam);
         } else if (s == 13) {
             PostToList(wkExchInfo, wParam, lParam);
+        } else if (s == 11 && wParam) {
+            // The brokers' quotes of an emerging stock go to the windows registered for it.
+            const records::TSymbolKey key = reinterpret_cast<const records::TRecommendSymbol*>(wParam)->Key;
+            PostToSymbolList(store_->FindSymbol(key), false, wParam, lParam);
         }
         break;
     case 89:

@@ -53,7 +53,8 @@ struct THistRecord;
 struct TNewsHeader;
 struct TSymbolFieldDef;
 struct THintGroupHead;
-struct TOtcSymbolRecord;
+struct TRecommendSymbol; // an emerging stock's recommending brokers (boardrecords.h)
+using TOtcSymbolRecord = TRecommendSymbol;
 struct TAboardRecord;
 struct TPriceTableRecord;
 struct TOrderLoginRecord; // 81-byte order log-in record

@@ -36,7 +36,8 @@ namespace deskapi {
 // Numbers of the host's message interface.
 inline constexpr UINT VNTR_RECREATEFRAMES = WM_USER + 3; // RecreateVantoro
 inline constexpr UINT VNTR_GETMDIFORM = WM_USER + 8; // GetMDIParent: the frame owning a component
-inline constexpr UINT VNTR_GETMDICHILD = WM_USER + 9; // GetFocusedChild: the MDI child holding a component
+inline constexpr UINT VNTR_GETMDICHILD =
+    WM_USER + 9; // GetFocusedChild: the MDI child holding a component (1033 is shared, see WM_OTCBROKERPICKED)
 inline constexpr UINT VNTR_APPPROPERTY = 0x83E9; // GetAppProperty
 inline constexpr UINT VNTR_PARENTFRAME = 0x83EA; // GetPrimaryKey: the frame holding a control
 inline constexpr UINT VNTR_ROOTFOLDER = 0x83EB; // GetAppRootDir

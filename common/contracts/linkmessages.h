@@ -116,6 +116,34 @@ static_assert(sizeof(void*) != 8 || sizeof(tagSyncOrderData) == 280, "280 bytes 
 inline constexpr std::int32_t VNTR_SYNCSYMBOLRECORD = 0x10002;
 inline constexpr std::int32_t VNTR_SYNCACCOUNTRECORD = 0x20002;
 
+// What the emerging stocks' broker window sends with the symbol key (item 0) when a broker's
+// quote is picked: the order hint (item 1) and the broker id (item 0x10001, which shares mask bit
+// 1 with item 1).
+inline constexpr std::int32_t VNTR_SYNCORDERHINT = 1;
+inline constexpr std::int32_t VNTR_SYNCBROKERID = 0x10001;
+struct TSyncOrderHint {
+    std::int16_t Side; // 0 none, 1 the broker sells (an ask), 2 the broker buys (a bid)
+    std::int16_t Reserved;
+    std::int32_t PriceKind; // -1: Price holds the price; 4: take the symbol's last trade price
+    char Price[8]; // zero-terminated
+};
+static_assert(sizeof(TSyncOrderHint) == 16);
+inline constexpr std::int16_t OrderHintNone = 0;
+inline constexpr std::int16_t OrderHintAsk = 1;
+inline constexpr std::int16_t OrderHintBid = 2;
+inline constexpr std::int32_t OrderHintPriceText = -1;
+inline constexpr std::int32_t OrderHintLastPrice = 4;
+struct TSyncBrokerId {
+    char Id[16]; // zero-terminated
+};
+static_assert(sizeof(TSyncBrokerId) == 16);
+
+// Posted by the emerging stocks' full-information window to the window that opened it: wParam a
+// broker quote record of the quote store, lParam 1 for its ask, 2 for its bid. WM_USER+9 (1033)
+// is shared: VNTR_GETMDICHILD (hostservices.h) and WM_BOOKKEEPBATCHADD (ordernotices.h) use the
+// same number toward other windows.
+inline constexpr UINT WM_OTCBROKERPICKED = WM_USER + 9;
+
 // An option strategy a linked window hands over (item kind 3, sub-kind 5, or through the symbol
 // message below): its first field is 5 for a strategy the form applies.
 struct TLinkedOptionStrategy {

@@ -37,7 +37,7 @@ inline constexpr UINT WM_BOOKKEEPNOTICE = WM_USER + 1; // 1025: an order notice,
 inline constexpr UINT WM_BOOKKEEPPASSWORD = WM_USER + 3; // 1027: the order password was confirmed, posted
 // Sent to BookKeep's window and passed on to every registered form at once, unchanged.
 inline constexpr UINT WM_BOOKKEEPSETUP = WM_USER + 5; // 1029: lParam a record whose first int32 says what changed
-inline constexpr UINT WM_BOOKKEEPBATCHADD = WM_USER + 9; // 1033: a batch-add request for the batch forms
+inline constexpr UINT WM_BOOKKEEPBATCHADD = WM_USER + 9; // 1033 (shared, see WM_OTCBROKERPICKED): a batch-add request
 // Sent by BookKeep straight to the batch window with closing tickets made from reserves: the high
 // half names the batch window that takes them, the low half marks tickets made from reserves.
 inline constexpr WPARAM BatchAddFromReserves = 0x20003;

@@ -183,7 +183,9 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     }
     EXPECT_TRUE(kernel->Store().HasSymbols());
     EXPECT_EQ(kernel->PendingSymbolExchanges(), 0u);
-    EXPECT_EQ(kernel->Store().CollectSymbols(1).size(), 32u);
+    // The 32 listed stocks and the emerging market's summary symbol (the emerging stocks come only to
+    // a client that asks for the emerging market).
+    EXPECT_EQ(kernel->Store().CollectSymbols(1).size(), 32u + 1u);
     EXPECT_EQ(kernel->Store().CollectSymbols(2).size(), 4u + 22u);
 
     // Names in the wire's code page, as the data file has them.

@@ -1,5 +1,7 @@
 #include "testsupport/localmarket/localmarket.h"
 
+#include "testsupport/localmarket/emerging.h"
+
 #include "platform/core/textcodec.h"
 
 #include <algorithm>
@@ -114,8 +116,16 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         // (every five seconds) gets the market's clock.
         if (frame.kind == plat::test::QuoteClientFrame::Heartbeat)
             return plat::test::QuoteServer::ClockFrame(market_->Clock(), options_.tradeDate);
-        if (const std::optional<plat::test::QuoteSubscription> sub = plat::test::ReadSubscription(frame))
+        if (const std::optional<plat::test::QuoteSubscription> sub = plat::test::ReadSubscription(frame)) {
+            // The emerging market's summary is no instrument of the walk: its state is answered.
+            if (sub->code == kEmergingIndex) {
+                if (sub->kind != 1)
+                    return {};
+                indexConnection_ = sub->action == 0 ? quote_->Connections() : 0;
+                return sub->action == 0 ? EmergingSummary(*market_, emergingTrades_.load()) : std::string();
+            }
             return feed_->Subscribe(*sub, quote_->Connections());
+        }
         return reference_->Answer(frame);
     });
 
@@ -235,7 +245,18 @@ std::string LocalMarket::Update(std::uint64_t sequence)
     const auto every = static_cast<std::uint64_t>(std::max(1.0, options_.rate * 15));
     if (sequence % every == every - 1 && order_->ClientConnected())
         order_->SendServerTime(options_.tradeDate, market_->Clock());
-    return feed_->Filter(frames, quote_->Connections());
+    std::string out = feed_->Filter(frames, quote_->Connections());
+    // An emerging stock's trade moves its brokers' quotes, which go to the client that watches
+    // the stock, and the emerging market's summary, to the client that subscribed it.
+    const Instrument moved = market_->Get(trade.instrument);
+    if (moved.subExchange == 4) {
+        const std::uint64_t trades = ++emergingTrades_;
+        if (feed_->Watches(moved.code, quote_->Connections()))
+            out += BrokerQuotes(*market_, moved, sequence);
+        if (indexConnection_.load() != 0 && indexConnection_.load() == quote_->Connections())
+            out += EmergingSummary(*market_, trades);
+    }
+    return out;
 }
 
 void LocalMarket::Start()

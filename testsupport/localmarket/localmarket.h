@@ -89,6 +89,8 @@ private:
 
     Options options_;
     std::atomic<int> loginsSeen_{0};
+    std::atomic<std::uint64_t> emergingTrades_{0};
+    std::atomic<int> indexConnection_{0}; // the connection that subscribed the emerging summary
     std::atomic<int> loggedInConnection_{0};
     std::string error_;
     std::unique_ptr<Market> market_;

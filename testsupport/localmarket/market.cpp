@@ -204,7 +204,7 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
         std::string key;
         std::vector<std::string> values;
     };
-    std::vector<Row> stocks, futures, options;
+    std::vector<Row> stocks, emerging, futures, options;
     while (std::getline(in, line)) {
         ++number;
         line = Trim(line);
@@ -247,6 +247,15 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
             data.settings.principals.push_back({key, v[0][0], v[1], v[2]});
         } else if (section == "Stocks") {
             stocks.push_back({number, key, SplitCommas(value)});
+        } else if (section == "Emerging") {
+            emerging.push_back({number, key, SplitCommas(value)});
+        } else if (section == "Brokers") {
+            const std::vector<std::string> v = SplitCommas(value);
+            if (key.empty() || key.size() > 7 || v.empty()) {
+                error = "line " + std::to_string(number) + ": a broker needs an id of at most 7 letters and a name";
+                return std::nullopt;
+            }
+            data.brokers.push_back({key, v[0], v.size() > 1 ? v[1] : "", v.size() > 2 ? v[2] : ""});
         } else if (section == "Futures") {
             futures.push_back({number, key, SplitCommas(value)});
         } else if (section == "Options") {
@@ -275,8 +284,12 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
         in.last = in.reference;
     };
 
-    // Stocks: code=name,reference price.
-    for (const Row& r : stocks) {
+    // Stocks: code=name,reference price; the emerging stocks the same, in sub-exchange 4.
+    for (const Row& e : emerging)
+        stocks.push_back({-e.line, e.key, e.values});
+    for (Row r : stocks) {
+        const bool isEmerging = r.line < 0;
+        r.line = std::abs(r.line);
         if (r.values.size() < 2)
             return bad(r, "a stock needs a name and a reference price");
         Instrument in;
@@ -284,6 +297,7 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
         in.name = r.values[0];
         in.kind = 'S';
         in.exchange = 1;
+        in.subExchange = isEmerging ? 4 : 0;
         in.decimals = 2;
         in.ticks = &StockTicks();
         const std::optional<std::int64_t> ref = ParsePrice(r.values[1], 2);
@@ -388,6 +402,7 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
 
 Market::Market(MarketData data, std::uint64_t seed, double perSecond, std::uint32_t startTime)
     : settings_(std::move(data.settings)),
+      brokers_(std::move(data.brokers)),
       instruments_(std::move(data.instruments)),
       state_(seed),
       perSecond_(perSecond > 0 ? perSecond : 1),

@@ -41,6 +41,7 @@ struct Instrument {
     std::string name; // UTF-8
     char kind = 'S'; // 'S' stock, 'F' futures, 'O' option
     int exchange = 1;
+    int subExchange = 0; // 4: an emerging stock (traded through its recommending brokers)
     int decimals = 2;
     const TickBands* ticks = nullptr;
     std::int64_t reference = 0;
@@ -74,9 +75,19 @@ struct MarketSettings {
     std::vector<Principal> principals;
 };
 
+// A broker that recommends and quotes every emerging stock, from the data file's [Brokers]
+// section: id=name,contact,telephone (UTF-8).
+struct Broker {
+    std::string id;
+    std::string name;
+    std::string contact;
+    std::string phone;
+};
+
 struct MarketData {
     MarketSettings settings;
     std::vector<Instrument> instruments;
+    std::vector<Broker> brokers;
     std::string text; // the file as read, for the sections the reference data takes from it
 };
 
@@ -141,6 +152,7 @@ public:
     Market(MarketData data, std::uint64_t seed, double perSecond, std::uint32_t startTime);
 
     const MarketSettings& Settings() const { return settings_; }
+    const std::vector<Broker>& Brokers() const { return brokers_; }
     std::size_t Count() const { return instruments_.size(); }
     std::optional<std::size_t> Find(const std::string& code) const;
     Instrument Get(std::size_t index) const;
@@ -165,6 +177,7 @@ private:
 
     mutable std::mutex mutex_;
     MarketSettings settings_;
+    std::vector<Broker> brokers_;
     std::vector<Instrument> instruments_;
     std::unordered_map<std::string, std::size_t> byCode_; // the first instrument of each code
     std::uint64_t state_;

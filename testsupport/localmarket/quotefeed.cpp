@@ -93,6 +93,14 @@ std::string QuoteFeed::Subscribe(const plat::test::QuoteSubscription& subscripti
     return answer;
 }
 
+bool QuoteFeed::Watches(const std::string& code, int connection)
+{
+    std::lock_guard lock(mutex_);
+    Forget(connection);
+    const auto it = kinds_.find(code);
+    return it != kinds_.end() && (it->second & 1) != 0;
+}
+
 std::string QuoteFeed::Filter(const std::string& frames, int connection)
 {
     std::lock_guard lock(mutex_);

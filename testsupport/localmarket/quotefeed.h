@@ -26,6 +26,8 @@ public:
     std::string Subscribe(const plat::test::QuoteSubscription& subscription, int connection);
     // The frames of an update that the client of the connection subscribed to.
     std::string Filter(const std::string& frames, int connection);
+    // Whether the client of the connection subscribed the code's quotes.
+    bool Watches(const std::string& code, int connection);
     // The instruments (market indexes) whose quotes are subscribed now; shared, never changed
     // after it is handed out (a change makes a new list).
     std::shared_ptr<const std::vector<std::size_t>> Watched() const;

@@ -1,5 +1,7 @@
 #include "testsupport/localmarket/quotereference.h"
 
+#include "testsupport/localmarket/emerging.h"
+
 #include "platform/core/textcodec.h"
 
 #include <algorithm>
@@ -169,14 +171,17 @@ std::vector<Instrument> QuoteReference::Instruments(int exchange) const
 
 // ---- symbol information ----------------------------------------------------------------------------
 
-std::string QuoteReference::SymbolInfo(int exchange) const
+std::string QuoteReference::SymbolInfo(int exchange, int subExchange) const
 {
     const std::string e = std::to_string(exchange);
     const auto x = static_cast<std::uint8_t>(exchange);
     std::string out;
     int count = 0;
     for (const Instrument& in : Instruments(exchange)) {
+        if (in.subExchange != subExchange)
+            continue;
         std::string text = "cnt=" + std::to_string(++count) + ",exc=" + e + ",sno=" + in.code +
+            (subExchange != 0 ? ",sexc=" + std::to_string(subExchange) : std::string()) +
             ",flag=1,name=" + WireName(in.name, 39) + ",prctp=" + std::to_string(PriceType(in)) + ",";
         if (in.kind == 'S') {
             if (const std::optional<int> group = CategoryOf(in.code))
@@ -202,7 +207,14 @@ std::string QuoteReference::SymbolInfo(int exchange) const
         }
         Add(out, x, "0", 16, text);
     }
-    Add(out, x, "0", 16, "cnt=-1,exc=" + e + ",xtime=" + stamp_ + ",");
+    // The emerging market's summary is a symbol of its own.
+    if (exchange == 1 && subExchange == 0 && HasEmerging(market_))
+        Add(out, x, "0", 16,
+            "cnt=" + std::to_string(++count) + ",exc=1,sno=" + kEmergingIndex +
+                ",flag=1,name=" + WireName("興櫃指數", 39) + ",prctp=1,");
+    Add(out, x, "0", 16,
+        "cnt=-1,exc=" + e + "," + (subExchange != 0 ? "sexc=" + std::to_string(subExchange) + "," : std::string()) +
+            "xtime=" + stamp_ + ",");
     return out;
 }
 
@@ -552,11 +564,15 @@ std::string QuoteReference::Answer(const QuoteClientFrame& frame) const
     case 16:
         if (sub.empty())
             return SymbolInfo(exchange);
+        if (exchange == 1 && sub == "sexc=4,")
+            return SymbolInfo(exchange, 4);
         Add(out, x, "0", 16, "cnt=-1,exc=" + e + "," + sub + "xtime=" + stamp_ + ",");
         return out;
     case 17:
         Add(out, x, "0", 17, "cnt=-1,exc=" + e + "," + sub + "xtime=" + stamp_ + ",");
         return out;
+    case 18:
+        return Recommendations(market_, stamp_);
     case 11:
         return TradeTimes(exchange);
     case 12:

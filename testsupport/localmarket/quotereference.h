@@ -39,7 +39,8 @@ public:
     const std::string& Stamp() const { return stamp_; }
 
     // The single answers, by what they carry.
-    std::string SymbolInfo(int exchange) const; // 9/16
+    std::string SymbolInfo(int exchange, int subExchange = 0) const; // 9/16 (4: the emerging stocks)
+    // 9/18: the emerging stocks' recommending brokers (Recommendations, emerging.h).
     std::string TradeTimes(int exchange) const; // 9/11
     std::string TickSizes(int exchange) const; // 9/12
     std::string Relations() const; // 9/8

@@ -1342,6 +1342,49 @@ TEST_F(RunCommandEndToEnd, TheCloudWatchListsGoUpAndComeBack)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// An emerging stock's recommended brokers on the saved desk (BrokerPick restored on 6488 of the
+// market's emerging stocks): after the demo log-in the window shows the brokers' best asks and
+// bids, which change as the market quotes; "完整資訊" opens the full list of every broker (its
+// caption "興櫃報價 6488 ...").
+TEST_F(RunCommandEndToEnd, TheRecommendedBrokersFollowTheEmergingMarket)
+{
+    // The terminal asks for the emerging market, as an over-the-counter deployment does.
+    fs::create_directories(root + "Quote/Config");
+    std::ofstream(root + "Quote/Config/System.ini") << "[Property]\nEnableOTC=1\n";
+    std::string param;
+    for (const unsigned char c : std::string("[sympkey]\r\nmexch=1\r\nsexch=4\r\nsymbol=6488\r\n")) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02X", c);
+        param += two;
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[RecommendedBrokerMDI_1]\nClassName=TRecommendedBrokerMDI\nLeft=0\nTop=0\nWidth=420\nHeight=320\n"
+           "Param="
+        << param << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "brokerpick-"));
+    // The grid's body below the button row.
+    const QRect body(frame.x + 8, frame.y + 110, 400, 220);
+    QImage before = Screen();
+    for (int change = 0; change < 3; ++change)
+        ASSERT_TRUE(WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, body);
+            before = now;
+            return moved;
+        })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "brokerpick-quotes"));
+    // "完整資訊" at the window's top left (the saved desk puts it at the client's top left, the
+    // button 5 pixels into its panel) opens the full list of the same stock.
+    ASSERT_EQ(Click(frame.x + 49, frame.y + 66 - (frame.y > 0 ? frame.y : 0)), 0);
+    XWindow detail;
+    ASSERT_TRUE(WaitForWindow("興櫃報價", detail)) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "brokerpick-detail"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace
 
 } // namespace endtoend_test

@@ -1,0 +1,188 @@
+// The full broker list of an emerging stock, opened by Execute as BrokerPick opens it, over the
+// real PriceLink logged in to the loopback test quote server: the rows of three asks and two
+// bids around the trade row, a hidden broker taking no row, only bids, a pick posted to the
+// opening window, a second Execute reloading the window, and launch lists that open nothing.
+// Screenshot: build/tests/counterdetail-window.png.
+#include "modules/counterdetail/hotcfullinfor.h"
+
+#include "testsupport/otcquotelink.h"
+
+#include "common/contracts/linkmessages.h"
+#include "common/forms/moduleframe.h"
+#include "common/records/codepagetext.h"
+#include "components/forms/formbuilder.h"
+#include "platform/ui/application.h"
+#include "testsupport/modulewindows.h"
+
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hotcfullinfor_test {
+
+extern "C" {
+TForm* Execute(TComponent* first, void* owner, const char* data, const char* params);
+extern THotcFullInfor* _HotcFullInfor;
+}
+
+namespace {
+
+using otctest::PumpUntil;
+using otctest::QuoteServer;
+
+TEST(CounterDetailLaunchKey, ReadsOnlyAWholeKey)
+{
+    const struct {
+        const char* params;
+        int exchange;
+        int subExchange;
+        const char* code;
+    } cases[] = {
+        {"CL_NEWWINDOW=0&CL_SNO=1_4_6488&", 1, 4, "6488"},
+        {"CL_SNO=2_-1_TXF&", 2, 0xFFFF, "TXF"},
+        {"CL_SNO=1_4&", 0xFFFF, 0xFFFF, ""},
+        {"CL_NAME=x&", 0xFFFF, 0xFFFF, ""},
+        {"CL_SNO=1_4_123456789012345678901234&", 1, 4, "1234567890123456789"},
+    };
+    for (const auto& c : cases) {
+        const records::TSymbolKey key = LaunchSymbolKey(c.params);
+        EXPECT_EQ(key.exc, c.exchange) << c.params;
+        EXPECT_EQ(key.sexc, c.subExchange) << c.params;
+        EXPECT_EQ(std::string(records::FieldView(key.sno)), c.code) << c.params;
+    }
+    EXPECT_EQ(THotcFullInfor::FormatQuoteTime(93005), "09:30:05");
+}
+
+class CounterDetailWindow : public ::testing::Test, protected otctest::OtcQuoteLink {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenOtcLink());
+        frame = CreateForm<TForm>();
+        frame->SetFormStyle(fsMDIForm);
+        auto* client = new QMdiArea(frame);
+        client->setObjectName("MDIClient");
+        (new QVBoxLayout(frame))->addWidget(client);
+        frame->resize(700, 500);
+        Application->SetMainForm(frame);
+        frame->Show();
+        moduleframe::Attach();
+        // The opening window: it keeps the picks posted to it.
+        opener = CreateForm<TForm>(frame);
+        picker = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+            if (msg == WM_OTCBROKERPICKED)
+                picks.emplace_back(w, l);
+            return 0;
+        });
+    }
+
+    void TearDown() override
+    {
+        if (_HotcFullInfor)
+            _HotcFullInfor->Free();
+        plat::test::PumpEvents();
+        DestroyWindow(picker);
+        moduleframe::Detach();
+        Application->SetMainForm(nullptr);
+        if (frame)
+            frame->Free();
+        CloseOtcLink();
+    }
+
+    THotcFullInfor* Open(const char* params)
+    {
+        auto* window =
+            dynamic_cast<THotcFullInfor*>(Execute(nullptr, static_cast<TComponent*>(opener), nullptr, params));
+        if (window)
+            window->SetPickTarget(picker);
+        return window;
+    }
+
+    std::string Cell(THotcFullInfor* w, int c, int r) { return w->AdvColumnGrid1->Cells(c, r); }
+
+    TForm* frame = nullptr;
+    TForm* opener = nullptr;
+    HWND picker = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> picks;
+};
+
+TEST_F(CounterDetailWindow, AsksAboveBidsBelowAndPicks)
+{
+    // B4 is hidden by its directory flag: it takes no row though it quotes.
+    ASSERT_TRUE(
+        server.Send(QuoteServer::TextFrame(1, "0", 9, 18, "cnt=1,exc=1,sexc=4,sno=6488,qsid=B4,idna=B4,udate=0,")));
+    ASSERT_TRUE(server.Send(QuoteServer::BrokerQuoteFrame(
+        1, "6488",
+        "bs=ask,tt=93001,prc=20,vol=1000,sid=B1,prc=21,sid=B2,prc=22,sid=B3,prc=19.5,sid=B4,"
+        "bs=bid,tt=93002,prc=18,vol=2000,sid=B5,prc=19,sid=B1,")));
+    ASSERT_TRUE(PumpUntil([&] { return FindBrokerQuote("6488", "B5") && FindBrokerQuote("6488", "B5")->BidTime; }));
+    THotcFullInfor* w = Open("CL_NEWWINDOW=0&CL_SNO=1_4_6488&");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(formbuilder::UnboundHandlers(w).empty());
+    EXPECT_EQ(w->Width(), 625);
+    EXPECT_EQ(w->AdvColumnGrid1->RowCount(), 7);
+    EXPECT_EQ(w->TradeRow(), 4);
+    EXPECT_EQ(Cell(w, 2, 1), "22");
+    EXPECT_EQ(Cell(w, 2, 2), "21");
+    EXPECT_EQ(Cell(w, 2, 3), "20");
+    EXPECT_EQ(Cell(w, 1, 3), "賣");
+    EXPECT_EQ(Cell(w, 0, 3), "元大");
+    EXPECT_EQ(Cell(w, 5, 3), "P1");
+    EXPECT_EQ(Cell(w, 6, 3), "02-0001");
+    EXPECT_EQ(Cell(w, 4, 3), "09:30:01");
+    EXPECT_EQ(Cell(w, 0, 4), "成交價");
+    EXPECT_EQ(Cell(w, 2, 5), "19");
+    EXPECT_EQ(Cell(w, 2, 6), "18");
+    EXPECT_EQ(Cell(w, 1, 6), "買");
+    EXPECT_EQ(Cell(w, 3, 6), "2000");
+    EXPECT_EQ(w->AdvColumnGrid1->CellSpan(3, 4), (std::pair<int, int>{4, 1}));
+    modulewindows::Shot(w, "counterdetail-window.png");
+
+    // Only a price cell of a broker row picks.
+    w->AdvColumnGrid1DblClickCell(w->AdvColumnGrid1, 5, 3);
+    w->AdvColumnGrid1DblClickCell(w->AdvColumnGrid1, 4, 2);
+    w->AdvColumnGrid1DblClickCell(w->AdvColumnGrid1, 0, 2);
+    w->AdvColumnGrid1DblClickCell(w->AdvColumnGrid1, 5, 2);
+    w->AdvColumnGrid1DblClickCell(w->AdvColumnGrid1, 1, 2);
+    ASSERT_TRUE(PumpUntil([&] { return picks.size() >= 2; }));
+    plat::test::PumpEvents();
+    ASSERT_EQ(picks.size(), 2u);
+    EXPECT_EQ(picks[0], (std::pair<WPARAM, LPARAM>{reinterpret_cast<WPARAM>(FindBrokerQuote("6488", "B1")), 2}));
+    EXPECT_EQ(picks[1], (std::pair<WPARAM, LPARAM>{reinterpret_cast<WPARAM>(FindBrokerQuote("6488", "B3")), 1}));
+
+    // A second Execute reloads the one window with the new symbol.
+    ASSERT_TRUE(server.Send(QuoteServer::BrokerQuoteFrame(1, "7777", "bs=bid,tt=100000,prc=8.8,vol=3,sid=C1,")));
+    ASSERT_TRUE(PumpUntil([&] { return FindBrokerQuote("7777", "C1") != nullptr; }));
+    EXPECT_EQ(Open("CL_SNO=1_4_7777&"), w);
+    EXPECT_EQ(w->TradeRow(), 1);
+    EXPECT_EQ(w->AdvColumnGrid1->RowCount(), 3);
+    // Only bids: the trade row comes first, without label or price.
+    EXPECT_EQ(Cell(w, 0, 1), "");
+    EXPECT_EQ(Cell(w, 2, 1), "");
+    EXPECT_EQ(Cell(w, 2, 2), "8.8");
+}
+
+TEST_F(CounterDetailWindow, LaunchListsThatOpenNothing)
+{
+    EXPECT_EQ(Open("CL_SNO=2_4_6488&"), nullptr);
+    EXPECT_EQ(Open("CL_NEWWINDOW=0&"), nullptr);
+    EXPECT_EQ(_HotcFullInfor, nullptr);
+    // A stock the store does not hold: the window opens with only its titles.
+    THotcFullInfor* w = Open("CL_SNO=1_4_9999&");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Cell(w, 0, 0), "單位");
+    EXPECT_EQ(Cell(w, 3, 0), "數量");
+    EXPECT_EQ(Cell(w, 2, 1), "");
+    // Closed, it is gone; the next Execute makes a new one.
+    w->Close();
+    ASSERT_TRUE(PumpUntil([&] { return _HotcFullInfor == nullptr; }));
+}
+
+} // namespace
+
+} // namespace hotcfullinfor_test
