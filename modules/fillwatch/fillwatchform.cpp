@@ -3,6 +3,7 @@
 #include "modules/fillwatch/apreport.h"
 #include "modules/fillwatch/filterroot.h"
 #include "modules/fillwatch/formorderlist.h"
+#include "modules/bulkticket/shared/apreport.h"
 #include "modules/bulkticket/shared/reportgrid.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -74,73 +75,6 @@ const TFillWatchControlRow ControlRows[] = {
     {"SpeedButton1", &TFillWatchForm::SpeedButton1, "PanelBottom", 530, 5, 80, 24, "Caption=關  閉",
      "OnClick=SpeedButton1Click"},
     {"AdvColumnGrid", &TFillWatchForm::AdvColumnGrid, "FillWatchForm", 0, 34, 617, 431, "", ""},
-};
-
-// The shared colour slots and the system colour each takes (0 = not written).
-struct TColorSlot {
-    int Slot;
-    const char* Name;
-    char Letter;
-};
-constexpr TColorSlot ColorSlots[] = {
-    {0, "Window", 'B'},
-    {1, "Window", 'F'},
-    {2, "FuncButton", 'F'},
-    {3, "ComboBoxEdit", 'B'},
-    {4, "ComboBoxEdit", 'F'},
-    {5, "Buy", 'B'},
-    {6, "Buy", 'F'},
-    {7, "Sell", 'B'},
-    {8, "Sell", 'F'},
-    {9, "Fixed", 'B'},
-    {10, "Fixed", 'F'},
-    {11, "Bits", 'B'},
-    {12, "Bits", 'F'},
-    {15, "Call", 'B'},
-    {16, "Call", 'F'},
-    {17, "Put", 'B'},
-    {18, "Put", 'F'},
-    {19, "Ceil", 'B'},
-    {20, "Ceil", 'F'},
-    {21, "Floor", 'B'},
-    {22, "Floor", 'F'},
-    {23, "Market", 'B'},
-    {24, "Market", 'F'},
-    {25, "Positive", 'F'},
-    {26, "Negative", 'F'},
-    {27, "Zero", 'F'},
-    {28, "Other", 'F'},
-    {29, "GridFixedRow", 'B'},
-    {30, "GridFixedRow", 'F'},
-    {32, "GridFreeRowOdd", 'B'},
-    {33, "GridFreeRowEven", 'B'},
-    {34, "GridButtonDelMod", 'B'},
-    {35, "ActiveTabSheet", 'B'},
-    {36, "ActiveTabSheet", 'F'},
-    {37, "DeactiveTabSheet", 'B'},
-    {38, "DeactiveTabSheet", 'F'},
-    {39, "OrdWaitToSend", 'F'},
-    {40, "TruWaitToSend", 'F'},
-    {41, "BehindTimeNoBack", 'F'},
-    {42, "TruError", 'F'},
-    {43, "TruErrorWaitToCheck", 'F'},
-    {44, "TruWaitForBack", 'F'},
-    {45, "TruSuccess", 'F'},
-    {46, "MatchPart", 'F'},
-    {47, "MatchAll", 'F'},
-    {48, "TruDelError", 'F'},
-    {49, "TruDelErrorWaitToCheck", 'F'},
-    {50, "TruDelWaitForBack", 'F'},
-    {51, "TruDelSuccess", 'F'},
-    {52, "DeleteSuccess", 'F'},
-    {53, "FOKCancel", 'F'},
-    {54, "IOCCancel", 'F'},
-    {55, "TruModError", 'F'},
-    {56, "TruModErrorWaitToCheck", 'F'},
-    {57, "TruModWaitForBack", 'F'},
-    {58, "TruModSuccess", 'F'},
-    {59, "ModSuccess", 'F'},
-    {60, "UnknownStatus", 'F'},
 };
 
 constexpr const char* ModeSection = "Property";
@@ -305,12 +239,7 @@ void TFillWatchForm::FreeRows()
 
 void TFillWatchForm::LoadSystemColors()
 {
-    KMWCOLOR* colors = orderConfig_ ? orderConfig_->GetKMWCOLORPtr() : nullptr;
-    if (!colors || !bookKeep_)
-        return;
-    for (const TColorSlot& slot : ColorSlots)
-        colors->Slots[slot.Slot] = bookKeep_->GetSystemColor(slot.Name, slot.Letter);
-    colors->Slots[31] = colors->Slots[33];
+    LoadReportColors(bookKeep_.get(), orderConfig_ ? orderConfig_->GetKMWCOLORPtr() : nullptr);
 }
 
 void TFillWatchForm::LoadModeSettings()
