@@ -27,6 +27,7 @@
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -507,8 +508,9 @@ namespace {
 const QColor DayTradeRowBack(128, 255, 128);
 const QColor TimeInForceRowBack(255, 255, 128);
 
-// One row in the box's font at the row's height: white on the selection, black elsewhere, on
-// the given background (none: the box's own).
+// One row in the box's font, made smaller only where the row is lower than it (never larger: the
+// box's font is the one fitted so that its codes show whole): white on the selection, black
+// elsewhere, on the given background (none: the box's own).
 void PaintChoiceRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state,
                     const QColor* back)
 {
@@ -516,7 +518,9 @@ void PaintChoiceRow(TComboBox* combo, QPainter& canvas, int index, const QRect& 
     const QPalette& palette = combo->palette();
     canvas.fillRect(rect, selected ? palette.color(QPalette::Highlight) : back ? *back : palette.color(QPalette::Base));
     QFont font = combo->font();
-    font.setPixelSize(rect.height() > 0 ? rect.height() : 1);
+    const int rowHeight = rect.height() > 0 ? rect.height() : 1;
+    if (QFontMetrics(font).height() > rowHeight)
+        font.setPixelSize(rowHeight);
     canvas.setFont(font);
     canvas.setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
     canvas.save();
