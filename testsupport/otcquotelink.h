@@ -17,6 +17,7 @@
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
+#include "testsupport/quotelink.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
@@ -37,7 +38,7 @@ inline std::string Big5(const char* utf8)
     return plat::Utf8ToCp950(utf8);
 }
 
-class OtcQuoteLink {
+class OtcQuoteLink : protected plat::test::QuoteLink {
 protected:
     void OpenOtcLink()
     {
@@ -64,24 +65,7 @@ protected:
         registerHost(host);
 
         server.ServeLogins({});
-        quote = std::make_unique<TQuoteInterface>(root.Path() + "CommonLib");
-        ASSERT_NE(pricelink::Execute, nullptr);
-        quoteMain = plat::CreateMessageTarget([this](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
-            if (m == WM_QUOTEUPDATE && l == QuoteNotice(14, 25))
-                ++loggedIn;
-            return 0;
-        });
-        pricelink::SetParentHandle(quoteMain);
-        pricelink::OpenAcctInfo(quoteMain);
-        pricelink::Execute();
-        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-        ASSERT_TRUE(server.WaitForClient(1));
-        records::TQuoteLoginRecord login{};
-        std::strcpy(login.UserId, "user01");
-        std::strcpy(login.Password, "pw123");
-        std::strcpy(login.Software, "SW01");
-        ASSERT_TRUE(PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
-        ASSERT_TRUE(PumpUntil([&] { return loggedIn > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(root.Path(), server));
         std::string frames =
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=4,sno=6488,flag=1,name=" + Big5("環球晶") + ",") +
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=4,sno=7777,flag=1,name=OTC2,") +
@@ -106,12 +90,7 @@ protected:
 
     void CloseOtcLink()
     {
-        if (quote) {
-            pricelink::CloseAcctInfo(quoteMain);
-            pricelink::Terminate();
-            quote.reset();
-        }
-        DestroyWindow(quoteMain);
+        CloseQuoteLink();
         if (registerHost)
             registerHost(0);
         if (deskApi)
@@ -143,9 +122,6 @@ protected:
 
     plat::test::TempAppRoot root;
     QuoteServer server;
-    std::unique_ptr<TQuoteInterface> quote;
-    HWND quoteMain = 0;
-    int loggedIn = 0;
     HWND host = 0;
     HMODULE deskApi = 0;
     HWND (*registerHost)(HWND) = nullptr;

@@ -28,6 +28,7 @@
 #include "platform/ui/listbox.h"
 #include "platform/ui/trackbar.h"
 #include "testsupport/modulewindows.h"
+#include "testsupport/quotelink.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
@@ -89,7 +90,7 @@ TEST(CalculatorResult, NudgedCutAndSeparated)
             << c.value << " " << c.decimals;
 }
 
-class CalculatorWindow : public ::testing::Test {
+class CalculatorWindow : public ::testing::Test, protected plat::test::QuoteLink {
 protected:
     void SetUp() override
     {
@@ -123,24 +124,7 @@ protected:
 
         // PriceLink logged in to the test server, which then sends the symbols.
         server.ServeLogins({});
-        quote = std::make_unique<TQuoteInterface>(root.Path() + "CommonLib");
-        ASSERT_NE(pricelink::Execute, nullptr);
-        quoteMain = plat::CreateMessageTarget([this](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
-            if (m == WM_QUOTEUPDATE && l == QuoteNotice(14, 25))
-                ++loggedIn;
-            return 0;
-        });
-        pricelink::SetParentHandle(quoteMain);
-        pricelink::OpenAcctInfo(quoteMain);
-        pricelink::Execute();
-        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-        ASSERT_TRUE(server.WaitForClient(1));
-        records::TQuoteLoginRecord login{};
-        std::strcpy(login.UserId, "user01");
-        std::strcpy(login.Password, "pw123");
-        std::strcpy(login.Software, "SW01");
-        ASSERT_TRUE(PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
-        ASSERT_TRUE(PumpUntil([&] { return loggedIn > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(root.Path(), server));
         std::string frames =
             QuoteServer::TextFrame(1, "0", 9, 16,
                                    "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=" + plat::Utf8ToCp950("台積電") + ",") +
@@ -177,12 +161,7 @@ protected:
         Application->SetMainForm(nullptr);
         if (frame)
             frame->Free();
-        if (quote) {
-            pricelink::CloseAcctInfo(quoteMain);
-            pricelink::Terminate();
-            quote.reset();
-        }
-        DestroyWindow(quoteMain);
+        CloseQuoteLink();
         if (registerHost)
             registerHost(0);
         if (deskApi)
@@ -222,9 +201,6 @@ protected:
 
     plat::test::TempAppRoot root;
     QuoteServer server;
-    std::unique_ptr<TQuoteInterface> quote;
-    HWND quoteMain = 0;
-    int loggedIn = 0;
     HWND host = 0;
     HMODULE deskApi = 0;
     HWND (*registerHost)(HWND) = nullptr;

@@ -5,7 +5,7 @@
 // arrival through their notice window and list its symbols; the futures category-table object
 // builds its table, pairs the day and night boards and lists the contract months of a board.
 #include "modules/tickerwall/contentobj.h"
-#include "modules/tickerwall/tests/quotelink.h"
+#include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
@@ -65,7 +65,7 @@ bool Noticed(int kind, int type)
 
 // PriceLink logged in to the test quote server, whose trading day for exchanges 2 and 12 is
 // 2026-03-10; the futures symbols of exchange 2 are in the store.
-struct ContentObjLinkFixture : ::testing::Test, boardtest::QuoteLink {
+struct ContentObjLinkFixture : ::testing::Test, plat::test::QuoteLink {
     plat::test::TempAppRoot root;
     QuoteServer server;
 

@@ -5,7 +5,7 @@
 // and flashes only the row of an updated symbol, pages and moves on to the next category.
 // Screenshot: build/tests/board-industry.png (a flashed row).
 #include "modules/tickerwall/tests/boardgridfixture.h"
-#include "modules/tickerwall/tests/quotelink.h"
+#include "testsupport/quotelink.h"
 
 #include "modules/tickerwall/registerobj.h"
 
@@ -46,7 +46,7 @@ std::string Code(int i)
     return std::to_string(1100 + i);
 }
 
-struct CateDataLinkFixture : ::testing::Test, boardtest::QuoteLink {
+struct CateDataLinkFixture : ::testing::Test, plat::test::QuoteLink {
     plat::test::TempAppRoot root;
     plat::test::MessageBoxRecorder boxes;
     QuoteServer server;

@@ -3,7 +3,7 @@
 // per distinct record however often it is registered, page changes that keep a record on
 // screen, odd-lot records and their base, the update calls and the trace lines.
 #include "modules/tickerwall/registerobj.h"
-#include "modules/tickerwall/tests/quotelink.h"
+#include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
@@ -46,7 +46,7 @@ void RecordUpdate(records::TQuoteSymbolRecord* record, std::int32_t extra, std::
 }
 
 // PriceLink logged in to the test quote server, with 2330, its odd lot _2330 and 2317 in the store.
-struct RegisterObjLink : ::testing::Test, boardtest::QuoteLink {
+struct RegisterObjLink : ::testing::Test, plat::test::QuoteLink {
     plat::test::TempAppRoot root;
     QuoteServer server;
     records::TQuoteSymbolRecord* stock = nullptr;

@@ -1,5 +1,5 @@
-// The real quote link of the board's link tests: PriceLink bound from an application root's
-// CommonLib as the board binds it, connected to the loopback test quote server and logged in
+// The real quote link of the windows' link tests: PriceLink bound from an application root's
+// CommonLib as a window binds it, connected to the loopback test quote server and logged in
 // (user01 / pw123 / SW01, which the server's default log-in script accepts). A second base of
 // the test fixtures; the server's log-in script is set before OpenQuoteLink.
 #pragma once
@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-namespace boardtest {
+namespace plat::test {
 
 class QuoteLink {
 protected:
@@ -61,4 +61,4 @@ protected:
     int loggedIn = 0;
 };
 
-} // namespace boardtest
+} // namespace plat::test
