@@ -64,8 +64,9 @@ COMMON_LIBRARIES = [
      "order data and rules"),
     ("options", ["common/base/", "common/bindings/", "common/quotes/", "common/orders/", "common/records/",
                  "common/contracts/", "platform/core/"], "options"),
-    ("forms", ["common/base/", "common/bindings/", "common/orders/", "common/records/", "common/contracts/",
-               "platform/core/", "platform/ui/"], "module frame, window links, dialogs: the widget part"),
+    ("forms", ["common/base/", "common/bindings/", "common/quotes/", "common/orders/", "common/records/",
+               "common/contracts/", "platform/core/", "platform/ui/"],
+     "module frame, window links, dialogs: the widget part"),
     ("web", ["common/base/", "common/forms/", "platform/core/", "platform/ui/", "platform/web/"],
      "windows that show web pages"),
 ]
