@@ -1,5 +1,10 @@
 #include "modules/ladderpro/shared/positionview.h"
 
+#include "common/bindings/orderinterface.h"
+#include "common/orders/reservedata.h"
+#include "common/quotes/msgsplitter.h"
+#include "common/records/orderrecords.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -20,7 +25,57 @@ std::string Format(const char* format, double value, int decimals)
     return text;
 }
 
+void CollectReserve(void* item, void* list)
+{
+    static_cast<std::vector<records::ReserveRecord*>*>(list)->push_back(static_cast<records::ReserveRecord*>(item));
+}
+
+void CollectNote(const char* item, void* list)
+{
+    static_cast<std::vector<std::string>*>(list)->push_back(item ? item : "");
+}
+
 } // namespace
+
+std::vector<records::ReserveRecord*> ListAccountReserves(records::AccountRecord* account)
+{
+    std::vector<records::ReserveRecord*> reserves;
+    if (account && brokerlink::ListHoldLedger)
+        brokerlink::ListHoldLedger(&CollectReserve, account, &reserves);
+    return reserves;
+}
+
+records::ReserveRecord* FindSymbolReserve(const std::vector<records::ReserveRecord*>& reserves, std::int32_t exchange,
+                                          const std::string& symbol)
+{
+    TReserveData reserve;
+    for (records::ReserveRecord* record : reserves) {
+        if (!record)
+            continue;
+        reserve.Attach(record);
+        if (ReserveMatchesSymbol(reserve.GetCategory(), reserve.GetSymbol().bytes, exchange, symbol))
+            return record;
+    }
+    return nullptr;
+}
+
+records::ReserveRecord* SummarizeSymbolPositions(const std::vector<records::ReserveRecord*>& reserves,
+                                                 bool hasOrderSymbol, std::int32_t exchange, const std::string& symbol,
+                                                 TStockPositionSummary& stock, TFuturesPositionSummary& futures)
+{
+    stock = TStockPositionSummary{};
+    futures = TFuturesPositionSummary{};
+    if (!hasOrderSymbol || symbol.empty())
+        return nullptr;
+    records::ReserveRecord* reserve = FindSymbolReserve(reserves, exchange, symbol);
+    if (!reserve)
+        return nullptr;
+    if (exchange == 1)
+        SummarizeStockPosition(reserve, &stock);
+    else
+        SummarizeFuturesPosition(reserve, &futures);
+    return reserve;
+}
 
 bool ReserveMatchesSymbol(std::int32_t category, const std::string& reserveSymbol, std::int32_t exchange,
                           const std::string& symbol)
@@ -56,16 +111,16 @@ std::string ClosableText(std::int64_t shares, std::int32_t unit)
 std::string ClosableHint(const TStockPositionSummary& s, std::int32_t unit)
 {
     const auto n = [unit](std::int32_t shares) { return std::to_string(Lots(shares, unit)); };
-    return "  可出清數量計算方式：\n\r\n\r  普買數量：(負數帶現股買進、正數帶現股賣出)\n\r      昨餘現股數量 + 今買成的數量 - "
+    return "  可出清數量計算方式：\n\r\n\r  普買數量：(負數帶現股買進、正數帶現股賣出)\n\r      昨餘現股數量 + "
+           "今買成的數量 - "
            "今賣成的數量 = " +
-           n(s.CashYesterday) + " + " + n(s.CashBoughtToday) + " - " + n(s.CashSoldToday) +
-           "  \n\r  資昨數量：\n\r      昨餘融資數量 - 資賣成的數量 = " + n(s.MarginYesterday) + " - " +
-           n(s.MarginSoldToday) + "  \n\r  資買數量：\n\r      資買成的數量 - 券賣成的數量 = " + n(s.MarginBoughtToday) +
-           " - " + n(s.ShortSoldToday) + "  \n\r  券昨數量：\n\r      昨餘融券數量 - 券買成的數量 = " +
-           n(s.ShortYesterday) + " - " + n(s.ShortBoughtToday) +
-           "  \n\r  券賣數量：\n\r      券賣成的數量 - 資買成的數量 = " + n(s.ShortSoldToday) + " - " +
-           n(s.MarginBoughtToday) +
-           "  \n\r\n\r  加註說明：  \n\r  出清按鈕未加減在途委託數量,請自行確認委託數量";
+        n(s.CashYesterday) + " + " + n(s.CashBoughtToday) + " - " + n(s.CashSoldToday) +
+        "  \n\r  資昨數量：\n\r      昨餘融資數量 - 資賣成的數量 = " + n(s.MarginYesterday) + " - " +
+        n(s.MarginSoldToday) + "  \n\r  資買數量：\n\r      資買成的數量 - 券賣成的數量 = " + n(s.MarginBoughtToday) +
+        " - " + n(s.ShortSoldToday) +
+        "  \n\r  券昨數量：\n\r      昨餘融券數量 - 券買成的數量 = " + n(s.ShortYesterday) + " - " +
+        n(s.ShortBoughtToday) + "  \n\r  券賣數量：\n\r      券賣成的數量 - 資買成的數量 = " + n(s.ShortSoldToday) +
+        " - " + n(s.MarginBoughtToday) + "  \n\r\n\r  加註說明：  \n\r  出清按鈕未加減在途委託數量,請自行確認委託數量";
 }
 
 double FloatingProfit(std::uint32_t pointValue, double reference, const TFuturesPositionSummary& s)
@@ -105,6 +160,42 @@ std::string NetText(std::int32_t quantity)
 std::string AverageText(double price, std::int32_t symbolDecimals)
 {
     return price == 0 ? "--" : Format("%.*f", price, symbolDecimals + 1);
+}
+
+std::string SymbolNameText(const std::string* name)
+{
+    return name ? *name : "商品名稱";
+}
+
+std::string StockNotesText(const char* stockInfos)
+{
+    std::vector<std::string> items;
+    if (stockInfos)
+        TStockInfos(stockInfos).ForEachInfo(&CollectNote, &items);
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < 3; ++i)
+        text += (i ? " " : "") + items[i];
+    return text.empty() ? "--" : text;
+}
+
+double ProfitReference(double settlement, double last, double previous)
+{
+    for (const double price : {settlement, last, previous})
+        if (!std::isnan(price))
+            return price;
+    return std::nan("");
+}
+
+TProfitLabel FloatingProfitLabel(bool hasBothRecords, const TFuturesPositionSummary& s, std::uint32_t pointValue,
+                                 double reference)
+{
+    TProfitLabel label;
+    if (!hasBothRecords || (s.NetLong == 0 && s.NetShort == 0) || std::isnan(reference))
+        return label;
+    const double total = FloatingProfit(pointValue, reference, s);
+    label.Text = GroupedWhole(total);
+    label.Colour = ProfitColour(total);
+    return label;
 }
 
 } // namespace ladder

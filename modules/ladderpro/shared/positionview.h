@@ -8,8 +8,32 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace records {
+struct AccountRecord;
+struct ReserveRecord;
+} // namespace records
 
 namespace ladder {
+
+// What the ladder's position methods do, apart from its labels: RefreshReserves lists the
+// account's reserves (ListAccountReserves), RefreshPositions sums the symbol's one
+// (SummarizeSymbolPositions), ShowPositions writes the texts below and ShowFloatingProfit the
+// profit's (FloatingProfitLabel).
+
+// Every reserve of the account, in BrokerLink's order; empty without account or binding. The
+// records stay BrokerLink's and are read in place.
+std::vector<records::ReserveRecord*> ListAccountReserves(records::AccountRecord* account);
+// The first reserve of the symbol (ReserveMatchesSymbol over category and symbol text), or none.
+records::ReserveRecord* FindSymbolReserve(const std::vector<records::ReserveRecord*>& reserves, std::int32_t exchange,
+                                          const std::string& symbol);
+// Both summaries zeroed, then the symbol's reserve summed into the stock one for exchange 1 and
+// into the futures one otherwise. Without an order symbol (or with an empty symbol text) they stay
+// zero. The reserve summed, or none.
+records::ReserveRecord* SummarizeSymbolPositions(const std::vector<records::ReserveRecord*>& reserves,
+                                                 bool hasOrderSymbol, std::int32_t exchange, const std::string& symbol,
+                                                 TStockPositionSummary& stock, TFuturesPositionSummary& futures);
 
 // A reserve belongs to the symbol when its category is the symbol's exchange (12 and 2 counting
 // as one) and its symbol text is the symbol's.
@@ -43,5 +67,23 @@ std::uint32_t ProfitColour(double value);
 // A net quantity as "%d", "--" for 0; an average price with one decimal more than the symbol's.
 std::string NetText(std::int32_t quantity);
 std::string AverageText(double price, std::int32_t symbolDecimals);
+
+// The symbol label: the quote record's name, "商品名稱" without one.
+std::string SymbolNameText(const std::string* name);
+// The stock notes: the first three items of the symbol's stock information text joined by " ",
+// "--" without text or items. The text is the quote store's (code page 950), and so is the result.
+std::string StockNotesText(const char* stockInfos);
+
+// The price the floating profit is reckoned at: the settlement price when it has a value, else
+// the last, else the previous close; NaN when none has.
+double ProfitReference(double settlement, double last, double previous);
+// The floating-profit label: "--" in the window text colour unless the symbol has both its records,
+// holds contracts and has a reference price; else the grouped total in its colour.
+struct TProfitLabel {
+    std::string Text = "--";
+    std::uint32_t Colour = 0; // ProfitColour's: 0 is the window text colour
+};
+TProfitLabel FloatingProfitLabel(bool hasBothRecords, const TFuturesPositionSummary& s, std::uint32_t pointValue,
+                                 double reference);
 
 } // namespace ladder

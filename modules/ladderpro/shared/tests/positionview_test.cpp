@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -96,6 +98,77 @@ TEST(ReserveMatch, CategoryTwelveIsExchangeTwo)
     EXPECT_FALSE(ladder::ReserveMatchesSymbol(2, "", 2, ""));
 }
 
+// RefreshPositions' walk: the first reserve of the symbol is summed into the summary of its kind,
+// the other summary stays zero; without an order symbol both stay zero.
+TEST(SymbolPositions, FirstMatchingReserveByKind)
+{
+    Reserve other(7);
+    other.record.Exchange = 2;
+    std::strcpy(other.record.Symbol, "TXFA7");
+    other.Add('0', 'B', 4, 9);
+    Reserve night(7);
+    night.record.Exchange = 12;
+    std::strcpy(night.record.Symbol, "TXFL6");
+    night.Add('0', 'B', 0, 3).Add('0', 'S', 2, 5, 90500);
+    Reserve later(7);
+    later.record.Exchange = 2;
+    std::strcpy(later.record.Symbol, "TXFL6");
+    later.Add('0', 'B', 4, 7);
+    Reserve stock(1);
+    stock.record.Exchange = 1;
+    std::strcpy(stock.record.Symbol, "2330");
+    stock.Add('0', 'B', 0, 2000);
+    const std::vector<records::ReserveRecord*> reserves = {
+        const_cast<records::ReserveRecord*>(other.Done()), const_cast<records::ReserveRecord*>(night.Done()),
+        const_cast<records::ReserveRecord*>(later.Done()), const_cast<records::ReserveRecord*>(stock.Done())};
+
+    TStockPositionSummary s{};
+    TFuturesPositionSummary f{};
+    s.CashYesterday = 1;
+    EXPECT_EQ(ladder::SummarizeSymbolPositions(reserves, true, 2, "TXFL6", s, f), &night.record);
+    EXPECT_EQ(f.OffsetQty, 3);
+    EXPECT_EQ(f.NetShort, 2);
+    EXPECT_EQ(s.CashYesterday, 0);
+    EXPECT_EQ(ladder::SummarizeSymbolPositions(reserves, true, 1, "2330", s, f), &stock.record);
+    EXPECT_EQ(s.CashYesterday, 2000);
+    EXPECT_EQ(f.NetShort, 0);
+    EXPECT_EQ(ladder::SummarizeSymbolPositions(reserves, false, 1, "2330", s, f), nullptr);
+    EXPECT_EQ(s.CashYesterday, 0);
+    EXPECT_EQ(ladder::SummarizeSymbolPositions(reserves, true, 1, "", s, f), nullptr);
+    EXPECT_EQ(ladder::SummarizeSymbolPositions({}, true, 2, "TXFL6", s, f), nullptr);
+    EXPECT_TRUE(ladder::ListAccountReserves(nullptr).empty());
+}
+
+TEST(SymbolPositions, LabelsNotesAndProfitReference)
+{
+    const std::string name = "台積電";
+    EXPECT_EQ(ladder::SymbolNameText(&name), "台積電");
+    EXPECT_EQ(ladder::SymbolNameText(nullptr), "商品名稱");
+    EXPECT_EQ(ladder::StockNotesText("1.0.2330=A:B:C:D"), "A B C");
+    EXPECT_EQ(ladder::StockNotesText("1.0.2330=A"), "A");
+    EXPECT_EQ(ladder::StockNotesText("1.0.2330="), "--");
+    EXPECT_EQ(ladder::StockNotesText(nullptr), "--");
+
+    const double nan = std::nan("");
+    EXPECT_EQ(ladder::ProfitReference(18050, 18000, 17900), 18050);
+    EXPECT_EQ(ladder::ProfitReference(nan, 18000, 17900), 18000);
+    EXPECT_EQ(ladder::ProfitReference(nan, nan, 17900), 17900);
+    EXPECT_TRUE(std::isnan(ladder::ProfitReference(nan, nan, nan)));
+
+    TFuturesPositionSummary f{};
+    f.NetLong = 2;
+    f.AvgLongPrice = 18000;
+    const ladder::TProfitLabel shown = ladder::FloatingProfitLabel(true, f, 200, 18050);
+    EXPECT_EQ(shown.Text, "20,000");
+    EXPECT_EQ(shown.Colour, 0x0000FFu);
+    for (const ladder::TProfitLabel& label :
+         {ladder::FloatingProfitLabel(false, f, 200, 18050), ladder::FloatingProfitLabel(true, f, 200, nan),
+          ladder::FloatingProfitLabel(true, TFuturesPositionSummary{}, 200, 18050)}) {
+        EXPECT_EQ(label.Text, "--");
+        EXPECT_EQ(label.Colour, 0u);
+    }
+}
+
 TEST(FloatingProfit, SidesColoursAndGroupedTexts)
 {
     TFuturesPositionSummary s{};
@@ -124,16 +197,15 @@ TEST(FloatingProfit, SidesColoursAndGroupedTexts)
 
 TEST(FloatingProfit, GroupingMatchesPython)
 {
-    const std::vector<long long> values = {0, 7, -7, 999, -999, 1000, -1000, 123456, -123456, 1234567,
-                                           -12345678, 9007199254740992LL};
+    const std::vector<long long> values = {0,     7,      -7,      999,     -999,      1000,
+                                           -1000, 123456, -123456, 1234567, -12345678, 9007199254740992LL};
     const auto lines =
-        plat::test::RunPythonScript("", "import sys\nfor v in sys.argv[1:]:\n    print(format(int(v), ','))\n",
-                                    [&] {
-                                        std::vector<std::string> a;
-                                        for (long long v : values)
-                                            a.push_back(std::to_string(v));
-                                        return a;
-                                    }());
+        plat::test::RunPythonScript("", "import sys\nfor v in sys.argv[1:]:\n    print(format(int(v), ','))\n", [&] {
+            std::vector<std::string> a;
+            for (long long v : values)
+                a.push_back(std::to_string(v));
+            return a;
+        }());
     ASSERT_EQ(lines.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(ladder::GroupedWhole(static_cast<double>(values[i])), lines[i]) << values[i];
