@@ -7,11 +7,23 @@
 #include "common/base/fractionstring.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 constexpr const char* kTickBeatLock = "KVRTQ_TickBeatSyncObject";
+
+// "%.*f" of the value into text (the same digits: both print the binary value's exact decimal
+// expansion, rounded half to even), without printf's cost on a ladder's every row.
+int FixedText(char* text, std::size_t size, double value, int decimals)
+{
+    const std::to_chars_result r = std::to_chars(text, text + size - 1, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        return std::min(std::snprintf(text, size, "%.*f", decimals, value), static_cast<int>(size) - 1);
+    *r.ptr = '\0';
+    return static_cast<int>(r.ptr - text);
+}
 
 // What part of a tick counts as noise of the binary arithmetic (1.15 - 1 is 0.1499999...).
 constexpr double kTickNoise = 1e-7;
@@ -23,20 +35,30 @@ using Band = records::TTickBand;
 // Holds the tick-beat lock for one walk of the bands; a failed wait skips the walk.
 class BandWalk {
 public:
-    explicit BandWalk(HANDLE lock) : lock_(lock), held_(!lock || WaitForSingleObject(lock, INFINITE) == WAIT_OBJECT_0)
+    // Through the named lock while the sync object is still its event; through the handle when
+    // another sync object was set.
+    BandWalk(const TNamedLock* lock, HANDLE handle)
+        : lock_(lock && lock->Handle() == handle ? lock : nullptr),
+          handle_(handle),
+          held_(lock_ ? lock_->Acquire() : !handle || WaitForSingleObject(handle, INFINITE) == WAIT_OBJECT_0)
     {
     }
     ~BandWalk()
     {
-        if (lock_ && held_)
-            SetEvent(lock_);
+        if (!held_)
+            return;
+        if (lock_)
+            lock_->Release();
+        else if (handle_)
+            SetEvent(handle_);
     }
     BandWalk(const BandWalk&) = delete;
     BandWalk& operator=(const BandWalk&) = delete;
     bool Held() const { return held_; }
 
 private:
-    HANDLE lock_;
+    const TNamedLock* lock_;
+    HANDLE handle_;
     bool held_;
 };
 
@@ -107,21 +129,22 @@ std::int32_t CountTicksFrom(double price, double base, double tick, std::int32_t
     return static_cast<std::int32_t>(c) + add;
 }
 
-
 std::string TickBeatLockName()
 {
     return ModuleLockName(kTickBeatLock);
 }
 
-TTickBeat::TTickBeat(records::TTickBeatEntry* entry) : TAttendant(entry)
+TTickBeat::TTickBeat(records::TTickBeatEntry* entry)
+    : TAttendant(entry), FLock(std::make_unique<TNamedLock>(kTickBeatLock))
 {
-    SetSyncObject(OpenOrCreateModuleEvent(kTickBeatLock));
+    SetSyncObject(FLock->Handle());
     Load();
 }
 
 TTickBeat::~TTickBeat()
 {
-    if (FSyncObject)
+    // The lock closes its own event; a sync object set in its place is closed here.
+    if (FSyncObject && FSyncObject != FLock->Handle())
         CloseHandle(FSyncObject);
 }
 
@@ -191,7 +214,7 @@ bool TTickBeat::FindBand(double& low, double& high, std::int32_t direction, doub
     const auto* entry = Entry();
     if (!entry || !entry->Bands)
         return false;
-    BandWalk walk(FSyncObject);
+    BandWalk walk(FLock.get(), FSyncObject);
     if (!walk.Held())
         return false;
     const std::int32_t count = records::RecordListCount(entry->Bands);
@@ -246,7 +269,7 @@ std::uint8_t TTickBeat::GetTickDecimals(double price) const
     double low = 0, high = 0, tick = 0;
     if (d > 0 && FindBand(low, high, 1, tick, price)) {
         char text[352];
-        const int length = std::snprintf(text, sizeof text, "%.*f", std::min(d, 30), tick);
+        const int length = FixedText(text, sizeof text, tick, std::min(d, 30));
         for (int pos = std::min<int>(length, sizeof text - 1) - 1; pos > 0 && d > 0; --pos) {
             if (text[pos] == '0') {
                 --d;
@@ -358,8 +381,7 @@ std::string TTickBeat::FormatPrice(double price, TFractionString* formatter, boo
         return formatter->FormatText(text);
     }
     const int decimals = trim ? GetTickDecimals(price) : GetDecimalPoint();
-    std::snprintf(text, sizeof text, "%.*f", std::min(decimals, 30), price);
-    return text;
+    return std::string(text, static_cast<std::size_t>(FixedText(text, sizeof text, price, std::min(decimals, 30))));
 }
 
 bool TTickBeat::IsOnTick(double price) const

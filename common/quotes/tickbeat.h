@@ -11,9 +11,11 @@
 #include "common/base/attendant.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TFractionString;
+class TNamedLock;
 
 namespace records {
 struct TTickBeatEntry;
@@ -71,6 +73,9 @@ private:
     int ResultDecimals() const;
     bool FDisplayScalingEnabled = true;
     bool FDisplayScalingActive = false;
+    // The sync object's event as a named lock: a band walk that nobody contends takes and gives it
+    // with one atomic operation each (the ladder walks the bands several times a row).
+    std::unique_ptr<TNamedLock> FLock;
 };
 
 // "%08X_KVRTQ_TickBeatSyncObject" with the host program's instance handle.

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -198,26 +199,22 @@ TEST(TickBeatBands, OffsetsWalksAndBandsOfATwoBandTable)
     const Case cases[] = {
         {InBand, 10.00, -1, 9.99}, // a boundary belongs to the lower band downward
         {InBand, 10.00, 1, 10.05}, // and to the upper band upward
-        {InBand, 10.02, 0, 10.00},
-        {InBand, 10.03, 0, 10.05},
+        {InBand, 10.02, 0, 10.00},   {InBand, 10.03, 0, 10.05},
         {InBand, 10.0225, 0, 10.05}, // 0.45 of a tick already rounds outward
         {InBand, 9.98, 5, 10.03}, // all five ticks of the start band
         {Across, 9.98, 5, 10.15}, // two of 0.01 to 10, three of 0.05 after it
-        {Across, 10.10, -3, 9.99},
-        {Across, 10.02, 0, 10.00},
+        {Across, 10.10, -3, 9.99},   {Across, 10.02, 0, 10.00},
         {Across, 0.02, -5, 0}, // the lowest band's low
         {Across, 49.90, 10, 50}, // the last band's high
-        {Across, 0, -1, 0},
-        {BandLow, 60, 1, 10}, // above the table: the last band
+        {Across, 0, -1, 0},          {BandLow, 60, 1, 10}, // above the table: the last band
         {BandLow, -5, -1, 0}, // below it: the first
-        {BandLow, 10, -1, 0},
-        {BandLow, 10, 1, 10},
+        {BandLow, 10, -1, 0},        {BandLow, 10, 1, 10},
     };
     for (const Case& c : cases) {
         double low = -1, high = -1, tick = -1;
-        const double got = c.op == InBand   ? t.OffsetTicks(c.price, TTickBeat::AlignNearest, c.n)
-                           : c.op == Across ? t.OffsetTicksAcrossBands(c.price, c.n)
-                                            : (t.FindBand(low, high, c.n, tick, c.price) ? low : -1);
+        const double got = c.op == InBand ? t.OffsetTicks(c.price, TTickBeat::AlignNearest, c.n)
+            : c.op == Across              ? t.OffsetTicksAcrossBands(c.price, c.n)
+                                          : (t.FindBand(low, high, c.n, tick, c.price) ? low : -1);
         EXPECT_DOUBLE_EQ(got, c.expected) << "op " << c.op << " price " << c.price << " n " << c.n;
     }
     EXPECT_TRUE(std::isnan(t.OffsetTicks(std::nan(""), TTickBeat::AlignNearest, 1)));
@@ -247,8 +244,8 @@ TEST(TickBeatBands, GapsZeroTicksAndBrokenEntries)
         std::int16_t decimals;
         std::uint8_t numeratorDP;
     };
-    for (const Broken b : {Broken{11, 2, 0}, Broken{static_cast<std::uint8_t>(-11), 2, 0}, Broken{0, 11, 0},
-                           Broken{0, 1, 3}}) {
+    for (const Broken b :
+         {Broken{11, 2, 0}, Broken{static_cast<std::uint8_t>(-11), 2, 0}, Broken{0, 11, 0}, Broken{0, 1, 3}}) {
         table.entry.DisplayDP = b.displayDP;
         table.entry.DecimalPoint = b.decimals;
         table.entry.NumeratorDP = b.numeratorDP;
@@ -302,6 +299,23 @@ TEST(TickBeatBands, FractionsScalingAndTickDecimals)
     EXPECT_EQ(t.FormatPrice(600, nullptr, false), "600.00");
 }
 
+// The price texts are printf's "%.*f" to the digit, ties, negative zero and long numbers alike.
+TEST(TickBeatBands, PriceTextsAreFixedNotation)
+{
+    ticktest::TickTable table(0, {{-1e308, 1e308, 0.01}});
+    const double prices[] = {0.0, -0.0,     0.125,         2.675,      1.005, -1.5,
+                             2.5, 9999.995, 123456789.125, 1e15 + 0.5, 1e300, 5e-7};
+    for (int decimals = 0; decimals <= 10; ++decimals) { // more is no entry
+        table.entry.DecimalPoint = static_cast<std::int16_t>(decimals);
+        const TTickBeat t(&table.entry);
+        for (const double price : prices) {
+            char expected[400];
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, price);
+            EXPECT_EQ(t.FormatPrice(price, nullptr, false), expected) << decimals;
+        }
+    }
+}
+
 TEST(TickBeatBands, GridAndCountHelpers)
 {
     const struct {
@@ -309,9 +323,12 @@ TEST(TickBeatBands, GridAndCountHelpers)
         std::int32_t mode, n;
         double expected;
     } grid[] = {
-        {-0.3, 1, TTickBeat::AlignNearest, 0, 0},    {-0.5, 1, TTickBeat::AlignNearest, 0, -1},
-        {0.5, 1, TTickBeat::AlignNearest, 0, 1},     {2.2, 1, TTickBeat::AlignAway, 0, 3},
-        {-2.2, 1, TTickBeat::AlignAway, 0, -3},      {2.9, 1, TTickBeat::AlignTruncate, 1, 3},
+        {-0.3, 1, TTickBeat::AlignNearest, 0, 0},
+        {-0.5, 1, TTickBeat::AlignNearest, 0, -1},
+        {0.5, 1, TTickBeat::AlignNearest, 0, 1},
+        {2.2, 1, TTickBeat::AlignAway, 0, 3},
+        {-2.2, 1, TTickBeat::AlignAway, 0, -3},
+        {2.9, 1, TTickBeat::AlignTruncate, 1, 3},
         {7.46, 1, 9, 0, 8}, // any other mode is the nearest rule
         {0, 1, TTickBeat::AlignNearest, -2, -2},
     };
