@@ -15,6 +15,7 @@
 #include "platform/ui/listbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
+#include "testsupport/localmarket/localmarket.h"
 #include "testsupport/modulewindows.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
@@ -25,6 +26,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -418,6 +420,91 @@ TEST_F(Selector, CentredOverTheLadderAndOnTopWithIt)
     EXPECT_EQ(dialog->Top(), 50 + (700 - 540) / 2);
     EXPECT_EQ(dialog->FormStyle(), fsStayOnTop);
     EXPECT_EQ(symbolselector::ShowSymbolSelector(&ladder, {}, true, nullptr, nullptr), dialog) << "one a module";
+}
+
+namespace {
+
+// PriceLink logged in to a local market in the test's process, as the terminal's run command
+// serves it: its exchange-2 boards are the futures by product and the option chain.
+struct SelectorLocalMarket : ::testing::Test {
+    plat::test::TempAppRoot root;
+    std::unique_ptr<localmarket::LocalMarket> market;
+    std::unique_ptr<TQuoteInterface> quote;
+    HWND main = 0;
+    int accepted = 0;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(g_appRoot.empty());
+        g_applied.clear();
+        setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
+        localmarket::Options o;
+        o.data = LOCALMARKET_DATA;
+        o.tradeDate = 20261217;
+        o.startTime = 93000;
+        market = std::make_unique<localmarket::LocalMarket>(o);
+        ASSERT_TRUE(market->Ok()) << market->Error();
+        quote = std::make_unique<TQuoteInterface>(g_appRoot + "/CommonLib");
+        main = plat::CreateMessageTarget([this](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
+            if (m == WM_QUOTEUPDATE && (l & 0xFFFF) == QuoteNotice(14, 25))
+                ++accepted;
+            return 0;
+        });
+        pricelink::SetParentHandle(main);
+        pricelink::OpenAcctInfo(main);
+        pricelink::Execute();
+        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(market->QuotePort()));
+        ASSERT_TRUE(market->Quotes().WaitForClient(1));
+        records::TQuoteLoginRecord login{};
+        std::strcpy(login.UserId, "demo");
+        std::strcpy(login.Password, "demo1234");
+        std::strcpy(login.Software, "VANTORO");
+        ASSERT_TRUE(PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
+        ASSERT_TRUE(PumpUntil([&] { return accepted > 0; }));
+    }
+    void TearDown() override
+    {
+        delete FormSymbolSelector;
+        if (quote) {
+            pricelink::CloseAcctInfo(main);
+            pricelink::Terminate();
+            quote.reset();
+        }
+        DestroyWindow(main);
+        market.reset();
+        unsetenv("XDG_CONFIG_HOME");
+    }
+};
+
+} // namespace
+
+TEST_F(SelectorLocalMarket, ListsTheMarketsFuturesAndOptionBoardsAndHandsBackTheNearMonth)
+{
+    TFormSymbolSelector* dialog = symbolselector::ShowSymbolSelector(nullptr, {}, true, Applied, &g_applied);
+    // The catalogue comes with the log-in; its notice fills the dialog if it was not there yet.
+    ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel1->Count() == 2; }));
+    EXPECT_EQ(dialog->PageExch->ActivePageIndex(), 0);
+    EXPECT_EQ(Items(dialog->ListBoxLevel1), (std::vector<std::string>{"期貨", "選擇權"}));
+    EXPECT_EQ(Items(dialog->ListBoxLevel2), (std::vector<std::string>{"臺股期貨", "小型臺指"}));
+    // The near month and the one after, when the board's contents have come.
+    ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel3->Count() == 2; }));
+    auto* nearMonth = static_cast<records::TQuoteSymbolRecord*>(dialog->ListBoxLevel3->ItemObject(0));
+    ASSERT_NE(nearMonth, nullptr);
+    EXPECT_EQ(std::string(nearMonth->Key.sno).rfind("TXF", 0), 0u) << nearMonth->Key.sno;
+
+    ClickItem(dialog->ListBoxLevel1, 1);
+    ASSERT_EQ(dialog->ListBoxLevel2->Count(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel3->Count() == 22; })) << "the chain's calls and puts";
+
+    dialog->ListBoxLevel3->clearSelection();
+    ClickItem(dialog->ListBoxLevel1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel3->Count() == 2; }));
+    dialog->ListBoxLevel3->item(0)->setSelected(true);
+    QTest::mouseClick(dialog->ButtonAdd, Qt::LeftButton);
+    modulewindows::Shot(dialog, "formsymbolselector-localmarket.png");
+    QTest::mouseClick(dialog->ButtonClose, Qt::LeftButton);
+    ASSERT_EQ(g_applied.size(), 1u);
+    EXPECT_EQ(g_applied[0], std::vector<records::TQuoteSymbolRecord*>{nearMonth});
 }
 
 } // namespace formsymbolselector_test
