@@ -1,12 +1,15 @@
 #include "modules/ladderpro/shared/positionview.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/orders/reservedata.h"
 #include "common/quotes/msgsplitter.h"
 #include "common/records/orderrecords.h"
+#include "common/records/recordtypes.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace ladder {
 
@@ -176,6 +179,23 @@ std::string StockNotesText(const char* stockInfos)
     for (std::size_t i = 0; i < items.size() && i < 3; ++i)
         text += (i ? " " : "") + items[i];
     return text.empty() ? "--" : text;
+}
+
+bool SymbolKeyOf(std::uint16_t exchange, std::uint16_t subExchange, const std::string& code, records::TSymbolKey& key)
+{
+    key = records::TSymbolKey{exchange, subExchange, {}};
+    if (code.size() >= sizeof key.sno)
+        return false;
+    std::memcpy(key.sno, code.data(), code.size());
+    return true;
+}
+
+std::string SymbolStockNotes(std::uint16_t exchange, std::uint16_t subExchange, const std::string& code)
+{
+    records::TSymbolKey key{};
+    if (!pricelink::GetStockInfos || !SymbolKeyOf(exchange, subExchange, code, key))
+        return "--";
+    return StockNotesText(pricelink::GetStockInfos(&key));
 }
 
 double ProfitReference(double settlement, double last, double previous)

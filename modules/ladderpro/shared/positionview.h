@@ -13,6 +13,7 @@
 namespace records {
 struct AccountRecord;
 struct ReserveRecord;
+struct TSymbolKey;
 } // namespace records
 
 namespace ladder {
@@ -67,6 +68,13 @@ std::uint32_t ProfitColour(double value);
 // A net quantity as "%d", "--" for 0; an average price with one decimal more than the symbol's.
 std::string NetText(std::int32_t quantity);
 std::string AverageText(double price, std::int32_t symbolDecimals);
+
+// The 24-byte key of a symbol; false for a code of more than 19 bytes, which no key holds (it is
+// never cut into another symbol's code).
+bool SymbolKeyOf(std::uint16_t exchange, std::uint16_t subExchange, const std::string& code, records::TSymbolKey& key);
+// The stock notes of the symbol through the quote link's GetStockInfos; "--" without binding,
+// text or key.
+std::string SymbolStockNotes(std::uint16_t exchange, std::uint16_t subExchange, const std::string& code);
 
 // The symbol label: the quote record's name, "商品名稱" without one.
 std::string SymbolNameText(const std::string* name);

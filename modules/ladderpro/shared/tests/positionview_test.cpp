@@ -1,6 +1,7 @@
 #include "modules/ladderpro/shared/positionview.h"
 
 #include "common/records/orderrecords.h"
+#include "common/records/recordtypes.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,13 @@ TEST(SymbolPositions, LabelsNotesAndProfitReference)
     EXPECT_EQ(ladder::StockNotesText("1.0.2330=A"), "A");
     EXPECT_EQ(ladder::StockNotesText("1.0.2330="), "--");
     EXPECT_EQ(ladder::StockNotesText(nullptr), "--");
+    records::TSymbolKey key{};
+    ASSERT_TRUE(ladder::SymbolKeyOf(1, 0, "2330", key));
+    EXPECT_STREQ(key.sno, "2330");
+    EXPECT_TRUE(ladder::SymbolKeyOf(2, 0, std::string(19, 'T'), key));
+    EXPECT_FALSE(ladder::SymbolKeyOf(2, 0, std::string(20, 'T'), key)); // never cut to 19
+    EXPECT_STREQ(key.sno, "");
+    EXPECT_EQ(ladder::SymbolStockNotes(1, 0, "2330"), "--"); // no quote link bound
 
     const double nan = std::nan("");
     EXPECT_EQ(ladder::ProfitReference(18050, 18000, 17900), 18050);
