@@ -77,6 +77,29 @@ bool IsListedSeries(TSymbol& symbol)
     return !symbol.GetText(fields::SETMON).empty() && lastDay != 0 && lastDay != 4294967295.0;
 }
 
+// The option series' order, with the locale's collator made once for a whole sort.
+int CompareSeries(const QCollator& collator, records::TQuoteSymbolRecord* a, records::TQuoteSymbolRecord* b)
+{
+    TOptSym left(a);
+    TOptSym right(b);
+    left.EmptyText.clear();
+    right.EmptyText.clear();
+    const records::CodePageText monthA = left.GetText(fields::SETMON);
+    const records::CodePageText monthB = right.GetText(fields::SETMON);
+    if (monthA.bytes != monthB.bytes) {
+        const int order = collator.compare(QString::fromStdString(Utf8(monthA)), QString::fromStdString(Utf8(monthB)));
+        if (order != 0)
+            return order < 0 ? -1 : 1;
+    }
+    const double dayA = left.GetValue(fields::LDATE);
+    const double dayB = right.GetValue(fields::LDATE);
+    if (dayA != dayB)
+        return dayA < dayB ? -1 : 1;
+    const double strikeA = left.GetStrike();
+    const double strikeB = right.GetStrike();
+    return strikeA < strikeB ? -1 : strikeA > strikeB ? 1 : 0;
+}
+
 std::string CodeAndName(TSymbol& symbol)
 {
     return records::FieldString(symbol.GetKey().sno) + " " + Utf8(symbol.GetText(fields::NAME));
@@ -326,10 +349,14 @@ void TFormSymbolSelector::ShowBoardSymbols()
     std::vector<records::TQuoteSymbolRecord*> items;
     board.ForEachItem(&CollectSymbol, &items);
     const records::CodePageText set = board.Index().GetSpecSet();
-    if (Contains(set, "TWFX_OPT") || Contains(set, "TWFXT1_OPT"))
-        std::stable_sort(
-            items.begin(), items.end(),
-            [](records::TQuoteSymbolRecord* a, records::TQuoteSymbolRecord* b) { return CompareOptions(a, b) < 0; });
+    if (Contains(set, "TWFX_OPT") || Contains(set, "TWFXT1_OPT")) {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+        std::stable_sort(items.begin(), items.end(),
+                         [&](records::TQuoteSymbolRecord* a, records::TQuoteSymbolRecord* b) {
+                             return CompareSeries(collator, a, b) < 0;
+                         });
+    }
     TSymbol symbol;
     symbol.EmptyText.clear();
     for (records::TQuoteSymbolRecord* item : items) {
@@ -345,30 +372,9 @@ void TFormSymbolSelector::ShowBoardSymbols()
 
 int TFormSymbolSelector::CompareOptions(records::TQuoteSymbolRecord* a, records::TQuoteSymbolRecord* b)
 {
-    TOptSym left(a);
-    TOptSym right(b);
-    left.EmptyText.clear();
-    right.EmptyText.clear();
-    const records::CodePageText monthA = left.GetText(fields::SETMON);
-    const records::CodePageText monthB = right.GetText(fields::SETMON);
-    if (monthA.bytes != monthB.bytes) {
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseSensitive);
-        const int order = collator.compare(QString::fromStdString(Utf8(monthA)), QString::fromStdString(Utf8(monthB)));
-        if (order != 0)
-            return order < 0 ? -1 : 1;
-    }
-    const double dayA = left.GetValue(fields::LDATE);
-    const double dayB = right.GetValue(fields::LDATE);
-    if (dayA != dayB)
-        return dayA < dayB ? -1 : 1;
-    const double strikeA = left.GetStrike();
-    const double strikeB = right.GetStrike();
-    if (strikeA < strikeB)
-        return -1;
-    if (strikeA > strikeB)
-        return 1;
-    return 0;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    return CompareSeries(collator, a, b);
 }
 
 void TFormSymbolSelector::OnQuoteNotice(WPARAM wParam, LPARAM lParam)

@@ -241,6 +241,10 @@ TEST_F(Selector, OpensOnTheFuturesTabAndFillsWhenItsBoardArrives)
     EXPECT_EQ(
         Items(dialog->ListBoxLevel3),
         (std::vector<std::string>{"台指選04月21900C", "台指選04月22000C", "台指選04月22100C", "台指選05月22000C"}));
+    EXPECT_LT(TFormSymbolSelector::CompareOptions(Symbol(2, "TXO22100D6"), Symbol(2, "TXO22000E6")), 0)
+        << "month first";
+    EXPECT_GT(TFormSymbolSelector::CompareOptions(Symbol(2, "TXO22100D6"), Symbol(2, "TXO21900D6")), 0);
+    EXPECT_EQ(TFormSymbolSelector::CompareOptions(Symbol(2, "TXO22000D6"), Symbol(2, "TXO22000D6")), 0);
     modulewindows::Shot(dialog, "formsymbolselector.png");
 }
 
