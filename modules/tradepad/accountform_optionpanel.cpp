@@ -10,6 +10,11 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionComboBox>
+
 #include <cstdlib>
 #include <string>
 
@@ -37,6 +42,29 @@ void ForceIocForMarketPrice(TEdit* price, TComboBox* conditions)
             return;
         }
     }
+}
+
+// The strike box is narrow: from the design's size its font shrinks until every strike shows whole
+// beside the drop-down arrow (five-digit strikes did not).
+void FitStrikeBoxFont(TComboBox* strikes)
+{
+    constexpr int kDesignPixels = 13;
+    QStyleOptionComboBox option;
+    option.initFrom(strikes);
+    const QRect field =
+        strikes->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, strikes);
+    QFont font = strikes->font();
+    const auto fits = [&] {
+        const QFontMetrics metrics(font);
+        for (int i = 0; i < strikes->ItemCount(); ++i)
+            if (metrics.horizontalAdvance(QString::fromStdString(strikes->ItemText(i))) + 2 > field.width())
+                return false;
+        return true;
+    };
+    font.setPixelSize(kDesignPixels);
+    for (int size = kDesignPixels; size > 8 && !fits(); --size)
+        font.setPixelSize(size - 1);
+    strikes->setFont(font);
 }
 
 } // namespace
@@ -136,4 +164,7 @@ void TTAccountForm::RefreshOptionStrikes(records::ProductRecord* product, bool)
     const std::string month = ComboBox212->Text();
     const std::int32_t number = month.size() >= 6 ? std::atoi(month.substr(0, 6).c_str()) : 0;
     FillOptionStrikes(product, number, ComboBox213, ComboBox212);
+    FitStrikeBoxFont(ComboBox213);
+    // The conditions an option order may carry: the simple panel's box keeps a choice it has.
+    FillOptionConditions(nullptr);
 }

@@ -1396,13 +1396,13 @@ TEST_F(RunCommandEndToEnd, TheFuturesAccountGoesToTheOptionsTabAndBuysACall)
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "option-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("option-"));
 
-    // Points of the option panel, which takes the stock panel's place: the buy-call button, the
+    // Points of the option panel, right of the simple/complex switch: the buy-call button, the
     // lots and the price; the order button after the panel.
     const QRect panelArea(frame.x + 250, frame.y + 610, 620, 50);
-    const QPoint buyCall(frame.x + 282, frame.y + 622);
-    const QPoint lots(frame.x + 816, frame.y + 621);
-    const QPoint price(frame.x + 816, frame.y + 646);
-    const QPoint order(frame.x + 899, frame.y + 622);
+    const QPoint buyCall(frame.x + 330, frame.y + 622);
+    const QPoint lots(frame.x + 864, frame.y + 621);
+    const QPoint price(frame.x + 866, frame.y + 646);
+    const QPoint order(frame.x + 943, frame.y + 622);
     const QImage stockShown = Screen();
 
     // 5. The futures account, the second in the account box's list: the options tab.
