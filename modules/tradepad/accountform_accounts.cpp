@@ -89,8 +89,8 @@ void TTAccountForm::ComboBox1ChangeEx(TComponent*)
     }
     AccountChanged(nullptr, false);
     FStarAccount = false;
-    auto* pair = ComboBox1->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject())
-                                             : nullptr;
+    auto* pair =
+        ComboBox1->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()) : nullptr;
     if (pair) {
         records::AccountRecord* account = OrderAccountOfPair(pair);
         // The reports are asked for once an account: choosing it again changes nothing more.
