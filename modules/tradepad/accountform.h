@@ -31,6 +31,7 @@
 #pragma once
 
 #include "common/forms/moduleroutines.h"
+#include "common/records/optpolicy.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "platform/ui/colors.h"
@@ -459,7 +460,8 @@ public:
     std::unique_ptr<TSyncCtrl> SyncOut;
     TItemList OptionSortList;
     std::map<std::int32_t, std::vector<std::int32_t>> StrategyTypes;
-    std::map<std::int32_t, TItemList> OptionPolicies;
+    // The leg rules of the strategies of a kind, by kind (SetupStrategyLegs).
+    std::map<std::int32_t, std::vector<TAG_OPTPOLICY>> OptionPolicies;
     std::unique_ptr<TItemList> ExchangeCategories;
     std::int32_t ChildStatus = 0;
     bool BSConvertOn = false;
@@ -532,6 +534,8 @@ public:
     void FillStockTradingModes();
     void FillEmergingLists();
     void FillOptionStrategies();
+    // The option strategy table (the complex type box's rows and the strategy names' rows).
+    static const TCodeRow* OptionStrategyRows();
     void FillFuturesOrderKinds(TComboBox* combo);
     void FillOpenCloseAndConditionLists();
     void FillPacketLetters();
@@ -869,6 +873,8 @@ public:
     void SingleAccountDone(TFormSingleAcct* dialog, int result);
     void ComboBox002ChangeEx(TComponent* sender);
     void RadioButtonSimpleClick(TComponent* sender);
+    // Re-applies the chosen account after the account lists were rebuilt (RefreshAccountTabs with
+    // the flag as mode); the product panels take input only with an account.
     void ApplySelectedAccount(bool flag);
     void LoadForeignExchanges();
     void RestoreTradeContents();
@@ -974,6 +980,43 @@ public:
     // Opens the reference-price table of a panel (filled by the reference-price group).
     void ShowPriceTable(std::intptr_t panel, bool show, bool pickUp);
     // ---- end of product tabs, window-sync records, side buttons and side colours ----
+
+    // ---- option panel, option conditions and strategy legs, account selection ----
+    // accountform_optionpanel.cpp: the option product, strike and price edits (Edit202Change and
+    // Edit202Enter serve the complex and foreign option price edits too).
+    void ComboBox213Change(TComponent* sender);
+    void Edit202Change(TComponent* sender);
+    void Edit202Enter(TComponent* sender);
+    void Edit202Click(TComponent* sender);
+    void Edit102Click(TComponent* sender);
+    // accountform_optionconditions.cpp: the condition boxes of both option panels (the complex
+    // type box as sender refills only the complex one), the simple/complex switch, the strategy
+    // names of a strategy box and the leg boxes and leg rules of the chosen strategy.
+    void FillOptionConditions(TComponent* sender);
+    void FillStrategyNames(TComboBox* box);
+    void SetupStrategyLegs(TComponent* sender);
+    // The strategy type whose leg template was read last.
+    std::int32_t StrategyCode = 0;
+    // accountform_accounts.cpp: the account change, the product tab of an account or a symbol,
+    // the tabs after a reload and the tab strip's width in UI style 1.
+    void ComboBox1ChangeEx(TComponent* sender);
+    void AccountChanged(records::SymbolRecord* symbol, bool quiet);
+    bool ApplySelectedAccount(records::SymbolRecord* symbol, bool quiet, char letter);
+    void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* symbol, char letter,
+                            bool remember);
+    void RefreshAccountTabs(std::int32_t mode);
+    void FitTabWidths();
+    // The tabs the selected account, or any listed account, may trade (their group fills them in).
+    bool ShowTabsOfAccount(records::SymbolRecord* symbol, bool refresh, bool select);
+    bool ShowTabsOfAccountList();
+    // The active tab when the account last changed; the star mark of the current account; the
+    // order-account record whose reports were last asked for (a BrokerLink record, forgotten
+    // whenever the account lists are rebuilt or cleared); a futures symbol was just filled in.
+    std::int32_t FAccountTabIndex = -1;
+    bool FStarAccount = false;
+    records::AccountRecord* FReportAccount = nullptr;
+    bool FFutureSymbolApplied = false;
+    // ---- end of option panel, option conditions and strategy legs, account selection ----
 
     // ---- saved state, keyboard, panel defaults and batch price words ----
     // accountform_params.cpp: the [TRADECONTENTS] section of the view file.

@@ -52,6 +52,8 @@ void TTAccountForm::ReloadAccountLists()
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
+    // The records of the lists before may be gone; a new list asks for the reports again.
+    FReportAccount = nullptr;
     AccountPairs.clear();
     OrderAccounts.clear();
     AccountGroups.clear();
@@ -84,6 +86,7 @@ void TTAccountForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
         FirstLoginAccount = brokerlink::OrderFirstAccount ? brokerlink::OrderFirstAccount() : nullptr;
         if (lParam == -1) {
             AccountsReloading = true;
+            FReportAccount = nullptr;
             AccountPairs.clear();
             OrderAccounts.clear();
             AccountGroups.clear();
@@ -250,6 +253,7 @@ void TTAccountForm::FillAccountCombos(std::int32_t)
 
 void TTAccountForm::ClearAccountState()
 {
+    FReportAccount = nullptr;
     OrderAccounts.clear();
     FirstLoginAccount = nullptr;
     OddLotNoticeShown = false;

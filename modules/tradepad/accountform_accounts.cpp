@@ -1,6 +1,9 @@
-// Account selection: the log-in user, group and account combos of the account panel, the account
-// search, the colour of the active tab with the account that suits it, the refresh button, the
-// single-account dialog and the account chosen by the hosting window.
+// Account selection: the account combo's change (the account applied, its reports asked for once,
+// the product tab that suits the account or a symbol, marked in grey), the tabs after the account
+// lists were reloaded and the tab strip's width in UI style 1; the log-in user, group and account
+// combos of the account panel, the account search, the colour of the active tab with the account
+// that suits it, the refresh button, the single-account dialog and the account chosen by the
+// hosting window.
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -11,18 +14,22 @@
 #include "common/orders/favoraccount.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/list.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
@@ -30,6 +37,9 @@
 #include <string>
 
 namespace {
+
+// The tab chosen for the account or the symbol stays marked in this grey while another is active.
+constexpr TColor kMarkedTabColor = 0x8C8C8C; // RGB(140, 140, 140)
 
 // The favourites group: its entry's object is this text itself, recognised by its address.
 const char FavouritesGroup[] = "常用帳號";
@@ -59,10 +69,234 @@ records::AccountRecord* OrderAccountOfPair(records::AccountPairRecord* pair)
 
 } // namespace
 
-void TTAccountForm::ComboBox1Change(TComponent*)
+void TTAccountForm::ComboBox1Change(TComponent* sender)
 {
-    // The Tag holds the chosen account pair, 0 without one.
-    ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(ComboBox1->SelectedObject()));
+    ComboBox1ChangeEx(sender);
+    BroadcastOrderData(false);
+    BroadcastOrderState();
+    PanelStockResize(PanelStock);
+    LoadScaleItems();
+}
+
+void TTAccountForm::ComboBox1ChangeEx(TComponent*)
+{
+    FAccountTabIndex = PageControl1->ActivePageIndex();
+    if (ChildStatus == 4) {
+        if (CfgCover->GetShowExchTabByAcctList())
+            ShowTabsOfAccountList();
+        else
+            ShowTabsOfAccount(nullptr, true, false);
+    }
+    AccountChanged(nullptr, false);
+    FStarAccount = false;
+    auto* pair =
+        ComboBox1->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()) : nullptr;
+    if (pair) {
+        records::AccountRecord* account = OrderAccountOfPair(pair);
+        // The reports are asked for once an account: choosing it again changes nothing more.
+        if (account && account == FReportAccount)
+            return;
+        if (account) {
+            const TOrderAcct wrapper(account);
+            FStarAccount = wrapper.HasStarMark();
+            if (wrapper.NeedsReportRequest() && brokerlink::RequestReport) {
+                brokerlink::RequestReport(account, false);
+                FReportAccount = account;
+            }
+        }
+    }
+    FillStockTradeTypes(pair);
+}
+
+void TTAccountForm::AccountChanged(records::SymbolRecord* symbol, bool quiet)
+{
+    if (!ApplySelectedAccount(symbol, quiet, 0)) {
+        if (RiskLabel)
+            RiskLabel->SetVisible(false);
+        return;
+    }
+    ShowPagePanel(this);
+    ApplyPanelDefaults(this, true);
+}
+
+bool TTAccountForm::ApplySelectedAccount(records::SymbolRecord* symbol, bool quiet, char letter)
+{
+    if (ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0) {
+        ComboBox1->SetHint(std::string());
+        ComboBox1->SetTag(0);
+        return false;
+    }
+    auto* pair = static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject());
+    records::AccountRecord* account = OrderAccountOfPair(pair);
+    ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(pair));
+    EnsureBookKeep();
+    char text[256] = {};
+    BookKeepLink->AccountAuthorityString(account, text);
+    ComboBox1->SetHint(plat::Cp950ToUtf8(text));
+    // The order data store hears of the current account.
+    PostAccountNotice();
+    auto* remembered = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+    PreviousSheet = remembered;
+    // A futures account may start on the options tab, unless a symbol is being applied or a
+    // futures symbol was just filled in. The tab choice below starts from the account change's
+    // tab, so the options tab becomes that starting point too.
+    if (pair && TAcctPair(pair).GetAccountType() == 'F' && CfgCover->GetOptionFixed() && TabSheet3->TabVisible() &&
+        !FFutureSymbolApplied && !quiet) {
+        PageControl1->SetActivePage(TabSheet3);
+        FAccountTabIndex = PageControl1->ActivePageIndex();
+    }
+    FFutureSymbolApplied = false;
+    SelectTabForSymbol(pair, symbol, letter, true);
+    if (PageControl1->ActivePage() != remembered)
+        PlaceSideButtons();
+    return true;
+}
+
+void TTAccountForm::SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* symbol, char letter,
+                                       bool remember)
+{
+    if (!pair)
+        return;
+    if (FAccountTabIndex >= 0 && FAccountTabIndex < PageControl1->PageCount())
+        PageControl1->SetActivePageIndex(FAccountTabIndex);
+    auto* active = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+    if (PreviousSheet && PreviousSheet != active)
+        PreviousSheet->SetTabColor(clBtnFace);
+    if (remember)
+        PreviousSheet = active;
+
+    const int current = ActivePageNumber();
+    const auto keepOr = [current](std::initializer_list<int> kept, int otherwise) {
+        for (int tab : kept)
+            if (tab == current)
+                return current;
+        return otherwise;
+    };
+    int tab = -1;
+    if (letter) {
+        switch (letter) {
+        case 'C':
+        case 'F':
+            tab = 0;
+            break;
+        case 'D':
+        case 'L':
+            tab = 6;
+            break;
+        case 'E':
+            tab = 1;
+            break;
+        case 'T':
+            tab = 2;
+            break;
+        case 'O':
+            tab = 3;
+            break;
+        case 'S':
+            tab = 4;
+            break;
+        default:
+            break;
+        }
+    } else if (symbol) {
+        const bool simple = RadioButtonSimple->Checked();
+        const std::uint16_t exchange = symbol->Key.exc;
+        const std::uint16_t kind = symbol->Key.sexc;
+        if (exchange == 1)
+            tab = kind == 4 ? 1 : 0;
+        else if (exchange == 2)
+            tab = kind == 2 || kind == 5 || kind == 6 || kind == 7 ? 2 : kind == 3 && simple ? 3 : -1;
+        else if (exchange == 12)
+            tab = kind == 3 ? (simple ? 3 : -1) : 2;
+        else
+            tab = TOrdSym(symbol).GetStrikeText().bytes.empty() ? 4 : 5;
+    } else {
+        switch (TAcctPair(pair).GetAccountType()) {
+        case 'F':
+            tab = keepOr({2, 3}, 2);
+            break;
+        case 'M':
+            tab = keepOr({0, 2, 3, 6}, 0);
+            break;
+        case 'S':
+            tab = 4;
+            break;
+        case 'T':
+            tab = keepOr({0, 6}, 0);
+            break;
+        default:
+            tab = 0;
+            break;
+        }
+    }
+    // A tab the form does not show is never made active.
+    if (tab >= 0)
+        for (int i = 0; i < PageControl1->PageCount(); ++i)
+            if (PageControl1->Pages(i)->Tag() == tab && PageControl1->Pages(i)->TabVisible()) {
+                PageControl1->SetActivePage(PageControl1->Pages(i));
+                break;
+            }
+    PageControl1Change(PageControl1);
+    active = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+    if (active)
+        active->SetTabColor(kMarkedTabColor);
+    if (PreviousSheet && PreviousSheet != active)
+        PreviousSheet->SetTabColor(clBtnFace);
+}
+
+void TTAccountForm::RefreshAccountTabs(std::int32_t mode)
+{
+    if (ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0) {
+        ComboBox1->SetHint(std::string());
+        ComboBox1->SetTag(0);
+        return;
+    }
+    if (ChildStatus == 4) {
+        if (mode == 1) {
+            if (!ShowTabsOfAccount(nullptr, true, true))
+                return;
+        } else if (CfgCover->GetShowExchTabByAcctList()) {
+            ShowTabsOfAccountList();
+        }
+    } else if (!ShowTabsOfAccountList()) {
+        return;
+    }
+    VisibleTabCount = 0;
+    for (int i = 0; i < PageControl1->PageCount(); ++i)
+        VisibleTabCount += PageControl1->Pages(i)->TabVisible() ? 1 : 0;
+    PageControl1Enter(PageControl1);
+    ApplyPanelDefaults(this, true);
+    FitTabWidths();
+    BroadcastOrderData(false);
+}
+
+void TTAccountForm::FitTabWidths()
+{
+    if (!CfgCover || CfgCover->GetTradePadUIStyle() != 1)
+        return;
+    const QFontMetrics metrics(PageControl1->font());
+    int total = 0;
+    int last = 0;
+    for (int i = 0; i < PageControl1->PageCount(); ++i) {
+        TCustomTabSheetes* sheet = PageControl1->Pages(i);
+        if (!sheet->TabVisible())
+            continue;
+        last = metrics.horizontalAdvance(QString::fromStdString(sheet->Caption())) + metrics.horizontalAdvance("00");
+        total += last;
+    }
+    // One tab's room more than the tabs take.
+    PageControl1->resize(total + last, PageControl1->height());
+    ComboBox1->SetLeft(PageControl1->x() + PageControl1->width());
+}
+
+void TTAccountForm::ApplySelectedAccount(bool flag)
+{
+    RefreshAccountTabs(flag ? 1 : 0);
+    // The product panels take input once an account is chosen.
+    const bool chosen = ComboBox1->Tag() != 0;
+    for (TPanel* panel : {Panel4, PanelStock, PanelNtcStk, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex,
+                          PanelIntFut, pnlINTOPT, pnlINTOPTComplex})
+        panel->SetEnabled(chosen);
 }
 
 void TTAccountForm::ComboBox2Change(TComponent*)

@@ -162,6 +162,11 @@ void TTAccountForm::FillOptionStrategies()
     ComboBox501Change(ComboBox501);
 }
 
+const TCodeRow* TTAccountForm::OptionStrategyRows()
+{
+    return OptionStrategyTable;
+}
+
 void TTAccountForm::FillFuturesOrderKinds(TComboBox* combo)
 {
     FillFromTable(combo, FuturesOrderKindTable, [this](int row) { return CfgCover->TestFutCommodityMode(row); });

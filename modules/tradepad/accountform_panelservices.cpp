@@ -42,21 +42,6 @@ bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::Symbol
 void TTAccountForm::ClearAfterOrder() { }
 void TTAccountForm::ComboBox005Change(TComponent*) { }
 
-void TTAccountForm::RadioButtonSimpleClick(TComponent*) { }
-
-void TTAccountForm::ApplySelectedAccount(bool flag)
-{
-    ComboBox1Change(ComboBox1);
-    // The product panels take input once an account is chosen.
-    const bool chosen = ComboBox1->Tag() != 0;
-    for (TPanel* panel : {Panel4, PanelStock, PanelNtcStk, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex,
-                          PanelIntFut, pnlINTOPT, pnlINTOPTComplex})
-        panel->SetEnabled(chosen);
-    FillStockTradeTypes(reinterpret_cast<records::AccountPairRecord*>(ComboBox1->Tag()));
-    if (flag)
-        ApplyPanelDefaults(this, true);
-}
-
 void TTAccountForm::LoadForeignExchanges() { }
 void TTAccountForm::ApplyOptionStrategy(void*) { }
 void TTAccountForm::ApplySymbolFromMessage(void*) { }
@@ -97,3 +82,14 @@ void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t, records::AccountPairR
 {
 }
 void TTAccountForm::ApplyLinkedComplexOrder(const void*) { }
+
+// Which tabs an account may trade is the account tabs' group's; until it lands every tab the
+// set-up shows stays shown.
+bool TTAccountForm::ShowTabsOfAccount(records::SymbolRecord*, bool, bool)
+{
+    return true;
+}
+bool TTAccountForm::ShowTabsOfAccountList()
+{
+    return true;
+}

@@ -244,10 +244,13 @@ bool TTAccountForm::PutMarketWord(int tab, const char* word)
             if (!ComboBox500->SelectedObject())
                 return false;
             Edit502->SetText(word);
+            Edit202Change(Edit502);
         } else {
             if (!ComboBox200->SelectedObject())
                 return false;
             Edit202->SetText(word);
+            // As typing it would: the panel's condition goes to IOC.
+            Edit202Change(Edit202);
         }
         return true;
     case 4:

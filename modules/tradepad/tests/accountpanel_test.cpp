@@ -129,10 +129,13 @@ TEST_F(TradePadAccountPanel, FavouritesFormAGroupOfTheirOwn)
 TEST_F(TradePadAccountPanel, SearchFindsTheAccountThatSuitsTheTab)
 {
     TTAccountForm* form = OpenWithAccounts(true);
+    // The foreign account's tab shows, as the tabs of its account would.
     form->PageControl1->Pages(2)->SetTabVisible(true);
-    form->PageControl1->SetActivePageIndex(2);
+    form->PageControl1->Pages(4)->SetTabVisible(true);
     for (const char* typed : {"567", " 567 "}) {
         SelectGroup(form, form->LanguageText(3624));
+        // The group's account took its own tab: the search runs on the futures tab.
+        form->PageControl1->SetActivePageIndex(2);
         form->Edit1->SetVisible(true);
         form->ComboBox1->SetVisible(false);
         MessageBoxRecorder boxes;

@@ -1385,6 +1385,59 @@ TEST_F(RunCommandEndToEnd, TheRecommendedBrokersFollowTheEmergingMarket)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// An option order with OptionFixed on in the root's order settings: choosing the futures account
+// takes the order form to 選擇權, which lists TXO's near month and the strikes around the money
+// with the middle one (22800) chosen; 買進Call, one lot at 400, 下單, and F12 on the option ticket:
+// the local market fills the call.
+TEST_F(RunCommandEndToEnd, TheFuturesAccountGoesToTheOptionsTabAndBuysACall)
+{
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
+        << "\n[Property]\nOptionFixed=1\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "option-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("option-"));
+
+    // Points of the option panel, right of the simple/complex switch: the buy-call button, the
+    // lots and the price; the order button after the panel.
+    const QRect panelArea(frame.x + 250, frame.y + 610, 620, 50);
+    const QPoint buyCall(frame.x + 330, frame.y + 622);
+    const QPoint lots(frame.x + 864, frame.y + 621);
+    const QPoint price(frame.x + 866, frame.y + 646);
+    const QPoint order(frame.x + 943, frame.y + 622);
+    const QImage stockShown = Screen();
+
+    // 5. The futures account, the second in the account box's list: the options tab.
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "option-tab"));
+
+    // 6. 買進Call, one lot at 400.
+    ASSERT_EQ(Click(buyCall.x(), buyCall.y()), 0);
+    ASSERT_EQ(Click(lots.x(), lots.y()), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(price.x(), price.y()), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("400"), 0);
+    EXPECT_TRUE(Shot(6, "option-order"));
+
+    // 7. 下單: the option ticket; F12 sends it and the market fills the call at the money.
+    ASSERT_EQ(Click(order.x(), order.y()), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("選擇權委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "option-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: TXO22800") != std::string::npos; })) << Diagnostics();
+    const std::string log = MarketLog();
+    const std::size_t fill = log.find("filled: TXO22800");
+    EXPECT_NE(log.find(" B 1 at ", fill), std::string::npos) << log.substr(fill, 80);
+    EXPECT_TRUE(Shot(8, "option-filled"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace endtoend_test

@@ -1,0 +1,181 @@
+// The option panels' order conditions, the switch between the simple and the complex panel, the
+// strategy names of a strategy box and the legs of the chosen strategy.
+#include "modules/tradepad/accountform.h"
+
+#include "common/options/optstrategy.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/records/codepagetext.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The order conditions an option order may carry, row i admitted by bit i of the panel's filter.
+const TCodeRow OptionConditionTable[] = {
+    {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
+// The legs' side and call/put words.
+const TCodeRow LegSideTable[] = {{"B", "買"}, {"S", "賣"}, {"", ""}};
+const TCodeRow LegCallPutTable[] = {{"C", "CALL"}, {"P", "PUT"}, {"", ""}};
+
+void* RowObject(const TCodeRow* row)
+{
+    return const_cast<TCodeRow*>(row);
+}
+
+// Adds a table row's word to the box unless the box lists it already.
+void AddWordOnce(TComboBox* box, const TCodeRow& row)
+{
+    if (box->IndexOf(row.Name) < 0)
+        box->AddItem(row.Name, RowObject(&row));
+}
+
+// A template's leg byte as a rule field: the no-leg mark widens to -1.
+std::int32_t LegValue(std::uint8_t value)
+{
+    return value == kNoLeg ? -1 : value;
+}
+
+// The selected item's text, empty without a selection.
+std::string SelectedText(const TComboBox* box)
+{
+    return box->ItemIndex() >= 0 ? box->Text() : std::string();
+}
+
+// Selects the item of that text; a text the box does not list leaves the box as it is.
+bool SelectText(TComboBox* box, const std::string& text)
+{
+    const int index = text.empty() ? -1 : box->IndexOf(text);
+    if (index < 0)
+        return false;
+    box->SetItemIndex(index);
+    return true;
+}
+
+// A label takes the language's text; without one it keeps the caption it has.
+void SetLabelText(TLabel* label, const std::string& text)
+{
+    if (!text.empty())
+        label->SetCaption(text);
+}
+
+} // namespace
+
+void TTAccountForm::FillOptionConditions(TComponent* sender)
+{
+    ComboBox503->Clear();
+    FillFromTable(ComboBox503, OptionConditionTable,
+                  [this](int row) { return CfgCover->TestOptComplexOrdCndMode(row); });
+    if (ComboBox503->ItemCount() > 0)
+        ComboBox503->SetItemIndex(0);
+    auto* box = dynamic_cast<TComboBox*>(sender);
+    // The complex type box asks for the complex panel alone.
+    if (box && box->Tag() != 0) {
+        SetLabelText(Label7, KeptText(30223));
+        Edit502->Clear();
+        return;
+    }
+    // A button, or no sender, fills the simple box only while it is empty.
+    if (box || ComboBox203->ItemCount() == 0) {
+        FillFromTable(ComboBox203, OptionConditionTable,
+                      [this](int row) { return CfgCover->TestOptOrdConditionMode(row); });
+        if (ComboBox203->ItemCount() > 0)
+            ComboBox203->SetItemIndex(0);
+    }
+    SetLabelText(Label18, KeptText(3733));
+}
+
+void TTAccountForm::RadioButtonSimpleClick(TComponent* sender)
+{
+    if (!sender)
+        return;
+    const bool complex = sender->Tag() != 0;
+    // What the panel being left shows; a box without a choice carries no text.
+    const std::string month = complex ? SelectedText(ComboBox212) : SelectedText(ComboBox512);
+    const std::string strike = complex ? SelectedText(ComboBox213) : SelectedText(ComboBox513);
+    TPanel* target = complex ? PanelOptComplex : PanelOption;
+    if (!target->Visible())
+        ShowPagePanel(this);
+    // The month and strike go into the panel shown now; its month handler refills the strikes.
+    if (complex) {
+        if (SelectText(ComboBox512, month))
+            ComboBox512Change(ComboBox512);
+        SelectText(ComboBox513, strike);
+    } else {
+        if (SelectText(ComboBox212, month))
+            ComboBox212Change(this);
+        SelectText(ComboBox213, strike);
+    }
+    auto* button = dynamic_cast<TRadioButton*>(sender);
+    if (button && Panel3->Visible() && button->Visible() && isVisible())
+        button->SetFocus();
+}
+
+void TTAccountForm::FillStrategyNames(TComboBox* box)
+{
+    if (!box)
+        return;
+    const TCodeRow* table = OptionStrategyRows();
+    TOptStrategy strategy(0);
+    // Sub-names 1 to 5: the first and the last (the general item) never name a strategy here.
+    for (int index = 1; index <= TOptStrategy::kFamilyNameCount - 2; ++index) {
+        const std::string name = strategy.GetSubName(index);
+        for (int row = 0; table[row].Code[0] != '\0'; ++row)
+            if (name == table[row].Name) {
+                box->AddItem(name, RowObject(&table[row]));
+                break;
+            }
+    }
+}
+
+void TTAccountForm::SetupStrategyLegs(TComponent* sender)
+{
+    if (!sender)
+        return;
+    const auto* row = static_cast<const TCodeRow*>(ComboBox504->SelectedObject());
+    if (!row)
+        return;
+    const std::int32_t id = std::atoi(records::FieldString(row->Code).c_str());
+    const auto types = StrategyTypes.find(id);
+    if (types == StrategyTypes.end())
+        return;
+    for (TComboBox* box : {ComboBox511, ComboBox514, ComboBox521, ComboBox524})
+        box->Clear();
+    OptionPolicies.clear();
+    std::vector<TAG_OPTPOLICY> rules;
+    for (const std::int32_t type : types->second) {
+        StrategyCode = type;
+        TStrategyTemplate legs{};
+        FillStrategyTemplate(static_cast<std::uint8_t>(type), &legs);
+        const TCodeRow& side1 = legs.Leg1Side == kLegBuy ? LegSideTable[0] : LegSideTable[1];
+        const TCodeRow& side2 = legs.Leg2Side == kLegBuy ? LegSideTable[0] : LegSideTable[1];
+        const TCodeRow& kind1 = legs.Leg1CallPut == kLegCall ? LegCallPutTable[0] : LegCallPutTable[1];
+        const TCodeRow& kind2 = legs.Leg2CallPut == kLegCall ? LegCallPutTable[0] : LegCallPutTable[1];
+        // Both legs may take either leg's words: leg 1's first, then leg 2's.
+        for (TComboBox* box : {ComboBox511, ComboBox521}) {
+            AddWordOnce(box, side1);
+            AddWordOnce(box, side2);
+        }
+        for (TComboBox* box : {ComboBox514, ComboBox524}) {
+            AddWordOnce(box, kind1);
+            AddWordOnce(box, kind2);
+        }
+        TAG_OPTPOLICY rule;
+        std::memset(&rule, 0xFF, sizeof rule);
+        rule.LegCount = legs.LegCount;
+        rule.Relation = legs.Relation;
+        rule.Leg1CallPut = LegValue(legs.Leg1CallPut);
+        rule.Leg2CallPut = LegValue(legs.Leg2CallPut);
+        rule.Leg1Side = LegValue(legs.Leg1Side);
+        rule.Leg2Side = LegValue(legs.Leg2Side);
+        rules.push_back(rule);
+    }
+    OptionPolicies.emplace(id, std::move(rules));
+}
