@@ -30,6 +30,7 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QScrollBar>
 
 #include <cstdio>
 #include <cstdlib>
@@ -195,6 +196,14 @@ void TfrmBulkTicketList::LoadSendList(TList* sendList, std::int32_t* multiplier,
     board_ = kBoard;
     adapter_ = std::make_unique<TApBulkTicketReport>(advGrid, bookKeep_, 99);
     adapter_->CreateGrid();
+    // The engine lays its page out again when the grid changes height; the columns then fill
+    // the width again.
+    auto engineResize = advGrid->OnResize;
+    advGrid->OnResize = [this, engineResize](TAdvStringGrid* grid) {
+        if (engineResize)
+            engineResize(grid);
+        StretchColumns();
+    };
     sendList_ = sendList;
     if (brokerlink::OnLine && brokerlink::OnLine()) {
         board_ = kBoard;
@@ -230,6 +239,7 @@ void TfrmBulkTicketList::LoadSendList(TList* sendList, std::int32_t* multiplier,
         LabelReportPage->move(LabelReportPage->x(), advGrid->y() + advGrid->height() + 4);
     }
     multiplier_ = UpDown1->Position();
+    FormResize();
 }
 
 int TfrmBulkTicketList::ShowWithClearFlag(std::int32_t* clearFlag)
@@ -424,8 +434,24 @@ void TfrmBulkTicketList::FormResize()
         adapter_->Deactivate();
         advGrid->AutoSizeColumns(false, 4);
         adapter_->Activate();
+        StretchColumns();
     }
     UpdateListLabels();
+}
+
+void TfrmBulkTicketList::StretchColumns()
+{
+    // What the columns sized to their texts leave of the grid's width goes to them in equal
+    // parts, so that the list reads across the whole window. The viewport is laid out only once
+    // the window shows: its width is taken from the grid's.
+    int used = 0;
+    for (int c = 0; c < advGrid->ColCount(); ++c)
+        used += advGrid->ColWidths(c);
+    const int bar = advGrid->verticalScrollBar() ? advGrid->verticalScrollBar()->sizeHint().width() : 0;
+    const int room = advGrid->width() - 2 * advGrid->frameWidth() - bar - used;
+    if (room > 0 && advGrid->ColCount() > 0)
+        for (int c = 0; c < advGrid->ColCount(); ++c)
+            advGrid->SetColWidths(c, advGrid->ColWidths(c) + room / advGrid->ColCount());
 }
 
 void TfrmBulkTicketList::Timer1Timer()

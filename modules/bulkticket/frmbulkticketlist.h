@@ -78,6 +78,7 @@ private:
     void FormShow();
     void FormResize();
     void FormDestroy();
+    void StretchColumns();
     bool VknMode() const;
     // The multiplier put back into the edit and the up-down after a refusal.
     void RestoreMultiplier();
