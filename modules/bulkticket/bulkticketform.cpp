@@ -75,14 +75,14 @@ const TBulkTicketControlRow ControlRows[] = {
     {"PanelBtn", &TBulkTicketForm::PanelBtn, "BulkTicketForm", 0, 48, 470, 52, "Align=alTop\nBevelOuter=bvNone", ""},
     {"BitBtn1", &TBulkTicketForm::BitBtn1, "PanelBtn", 4, 4, 56, 22, "Caption=匯入", "OnClick=BitBtn1Click"},
     {"BitBtn2", &TBulkTicketForm::BitBtn2, "PanelBtn", 4, 27, 56, 22, "Caption=設定", "OnClick=BitBtn2Click"},
-    {"LabelStock", &TBulkTicketForm::LabelStock, "PanelBtn", 66, 4, 130, 16, "Caption=股  票委託數 :", ""},
-    {"LabelBits", &TBulkTicketForm::LabelBits, "PanelBtn", 66, 20, 130, 16, "Caption=零  股委託數 :", ""},
-    {"LabelFuture", &TBulkTicketForm::LabelFuture, "PanelBtn", 200, 4, 130, 16, "Caption=期  貨委託數 :", ""},
-    {"LabelOption", &TBulkTicketForm::LabelOption, "PanelBtn", 200, 20, 130, 16, "Caption=選擇權委託數 :", ""},
-    {"LabelIntFut", &TBulkTicketForm::LabelIntFut, "PanelBtn", 334, 4, 130, 16, "Caption=國  外委託數 :", ""},
-    {"AmountPanel", &TBulkTicketForm::AmountPanel, "PanelBtn", 66, 34, 260, 17, "BevelOuter=bvNone\nVisible=False", ""},
+    {"LabelStock", &TBulkTicketForm::LabelStock, "PanelBtn", 66, 2, 200, 16, "Caption=股  票委託數 :", ""},
+    {"LabelBits", &TBulkTicketForm::LabelBits, "PanelBtn", 66, 18, 200, 16, "Caption=零  股委託數 :", ""},
+    {"LabelFuture", &TBulkTicketForm::LabelFuture, "PanelBtn", 268, 2, 200, 16, "Caption=期  貨委託數 :", ""},
+    {"LabelOption", &TBulkTicketForm::LabelOption, "PanelBtn", 268, 18, 200, 16, "Caption=選擇權委託數 :", ""},
+    {"LabelIntFut", &TBulkTicketForm::LabelIntFut, "PanelBtn", 66, 34, 200, 16, "Caption=國  外委託數 :", ""},
+    {"AmountPanel", &TBulkTicketForm::AmountPanel, "PanelBtn", 268, 2, 200, 17, "BevelOuter=bvNone\nVisible=False", ""},
     {"Label1", &TBulkTicketForm::Label1, "AmountPanel", 0, 0, 64, 16, "Caption=金額合計:", ""},
-    {"LabelTotalSum", &TBulkTicketForm::LabelTotalSum, "AmountPanel", 64, 0, 196, 16, "Caption=--", ""},
+    {"LabelTotalSum", &TBulkTicketForm::LabelTotalSum, "AmountPanel", 64, 0, 136, 16, "Caption=--", ""},
     {"panelButton", &TBulkTicketForm::panelButton, "BulkTicketForm", 0, 470, 470, 32,
      "Align=alBottom\nBevelOuter=bvNone", ""},
     {"btnPageUp", &TBulkTicketForm::btnPageUp, "panelButton", 4, 4, 70, 24, "Caption=上一頁", "OnClick=btnPageUpClick"},
@@ -284,6 +284,9 @@ void TBulkTicketForm::InitForm(TBookKeepInterface* bookKeep, bool singleLine)
         LabelFuture->SetVisible(true);
         LabelOption->SetVisible(true);
         LabelIntFut->SetVisible(true);
+        // The cash, margin and short lines take the places of the stock and odd-lot lines.
+        LabelFuture->move(LabelStock->pos());
+        LabelOption->move(LabelBits->pos());
         AmountPanel->SetColor(TColor(0xB3FFFF));
         PanelBtn->SetColor(TColor(0xB3FFFF));
         btnBulkTicket->SetColor(TColor(0x8000FF));

@@ -159,8 +159,7 @@ public:
     // Hands one row to BrokerLink's open batch: a re-pricing for the chase box (tag 17), else a
     // new order of the row's ticket times the multiplier. False only without a row or ticket;
     // code, when given, takes BrokerLink's answer.
-    bool SendRow(records::TAG_BULKTICKETDATA* row, int boxTag, std::int32_t multiplier,
-                 std::int32_t* code = nullptr);
+    bool SendRow(records::TAG_BULKTICKETDATA* row, int boxTag, std::int32_t multiplier, std::int32_t* code = nullptr);
     // The auto-clear choice and the confirmation list's multiplier of the last send that got as
     // far as the list (tests read them).
     std::int32_t LastMultiplier() const { return lastMultiplier_; }

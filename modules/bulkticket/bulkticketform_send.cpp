@@ -103,8 +103,8 @@ void TBulkTicketForm::SendRows(bool all, int index)
             missing = "登入帳號中找不到:\r";
         // Each account once: the key is looked for as a whole line, so that one account number
         // that begins another still gets its own line.
-        const std::string key = plat::Cp950ToUtf8(row->Ticket->BranchCode.bytes) + "-" +
-            plat::Cp950ToUtf8(row->Ticket->AccountNo.bytes);
+        const std::string key =
+            plat::Cp950ToUtf8(row->Ticket->BranchCode.bytes) + "-" + plat::Cp950ToUtf8(row->Ticket->AccountNo.bytes);
         if (("\r" + missing).find("\r" + key + "\r") == std::string::npos)
             missing += key + "\r";
     };
@@ -190,8 +190,8 @@ void TBulkTicketForm::SendRows(bool all, int index)
         }
         char text[300];
         std::snprintf(text, sizeof text,
-                      "批次下單未全部送出: 交付 %d 筆, 被拒 %d 筆, 代碼 %d%s。\r批次匣內容未清除，請查看委託回報。", handed,
-                      refused, firstCode, end != 0 ? " (批次送出失敗)" : "");
+                      "批次下單未全部送出: 交付 %d 筆, 被拒 %d 筆, 代碼 %d%s。\r批次匣內容未清除，請查看委託回報。",
+                      handed, refused, firstCode, end != 0 ? " (批次送出失敗)" : "");
         GuardedMessage(Handle(), text, kSendCaption);
     } else if (clear) {
         // The sent rows leave their box; a row without a ticket goes with them.

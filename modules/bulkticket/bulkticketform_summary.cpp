@@ -74,7 +74,8 @@ void TBulkTicketForm::ShowCountSummary(int mode, TAG_BULKTICKETDATA* row)
     bool foreign = counts[ForeignBuy] != 0 || counts[ForeignSell] != 0;
     if (!foreign && brokerlink::ListOrderAccount)
         brokerlink::ListOrderAccount(&HasForeignAccount, &foreign);
-    LabelIntFut->SetCaption(foreign ? BuySell("國  外委託數 : ", counts[ForeignBuy], counts[ForeignSell]) : std::string());
+    LabelIntFut->SetCaption(foreign ? BuySell("國  外委託數 : ", counts[ForeignBuy], counts[ForeignSell])
+                                    : std::string());
 }
 
 void TBulkTicketForm::ShowVKNSummary()

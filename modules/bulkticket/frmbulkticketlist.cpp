@@ -55,8 +55,8 @@ const TListControlRow ControlRows[] = {
      "Caption=▲\nVisible=False", "OnClick=btnPageControlUpClick"},
     {"btnPageControlDown", &TfrmBulkTicketList::btnPageControlDown, "frmBulkTicketList", 32, 268, 26, 20,
      "Caption=▼\nVisible=False", "OnClick=btnPageControlDownClick"},
-    {"LabelReportPage", &TfrmBulkTicketList::LabelReportPage, "frmBulkTicketList", 237, 270, 200, 16,
-     "Caption=1/1頁", ""},
+    {"LabelReportPage", &TfrmBulkTicketList::LabelReportPage, "frmBulkTicketList", 237, 270, 200, 16, "Caption=1/1頁",
+     ""},
     {"PanelMultiply", &TfrmBulkTicketList::PanelMultiply, "frmBulkTicketList", 4, 292, 433, 26,
      "BevelOuter=bvNone\nVisible=False", ""},
     {"Label1", &TfrmBulkTicketList::Label1, "PanelMultiply", 4, 5, 66, 16, "Caption=倍數設定:", ""},
@@ -234,8 +234,10 @@ void TfrmBulkTicketList::LoadSendList(TList* sendList, std::int32_t* multiplier,
         // Without the multiplier and the amount the count and the choice move down beside the
         // buttons, and the grid takes the room the panels had.
         LabelReportCount->move(LabelReportCount->x(), checkboxClearBatch->y());
-        checkboxClearBatch->move(checkboxClearBatch->x(), BtnYes->y() + (BtnYes->height() - checkboxClearBatch->height()) / 2);
-        advGrid->resize(advGrid->width(), LabelReportPage->y() - advGrid->y() + (LabelReportCount->y() - PanelMultiply->y()) - 6);
+        checkboxClearBatch->move(checkboxClearBatch->x(),
+                                 BtnYes->y() + (BtnYes->height() - checkboxClearBatch->height()) / 2);
+        advGrid->resize(advGrid->width(),
+                        LabelReportPage->y() - advGrid->y() + (LabelReportCount->y() - PanelMultiply->y()) - 6);
         LabelReportPage->move(LabelReportPage->x(), advGrid->y() + advGrid->height() + 4);
     }
     multiplier_ = UpDown1->Position();
@@ -255,7 +257,8 @@ int TfrmBulkTicketList::ShowWithClearFlag(std::int32_t* clearFlag)
 void TfrmBulkTicketList::UpdateListLabels()
 {
     char text[160];
-    std::snprintf(text, sizeof text, "您目前選擇%3d筆委託做為下單，確定要委託下單嗎?", sendList_ ? sendList_->Count() : 0);
+    std::snprintf(text, sizeof text, "您目前選擇%3d筆委託做為下單，確定要委託下單嗎?",
+                  sendList_ ? sendList_->Count() : 0);
     LabelReportCount->SetCaption(text);
     const int current = adapter_ ? adapter_->CurrentPage() : 0;
     const int pages = adapter_ ? adapter_->PageCount() : 0;
@@ -315,7 +318,8 @@ bool TfrmBulkTicketList::AcceptMultiplier(const std::string& text)
                 std::snprintf(message, sizeof message, "普通/定盤 委託數量上限為%d股,請\n重新確認！",
                               static_cast<int>(unit * 499));
             else if ((t.ProductClass == 'D' || t.ProductClass == 'L') && q > unit - 1)
-                std::snprintf(message, sizeof message, "零股委託數量上限為%d股,請\n重新確認！", static_cast<int>(unit - 1));
+                std::snprintf(message, sizeof message, "零股委託數量上限為%d股,請\n重新確認！",
+                              static_cast<int>(unit - 1));
             if (*message) {
                 GuardedMessage(message);
                 RestoreMultiplier();

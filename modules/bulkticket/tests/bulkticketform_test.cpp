@@ -2,8 +2,10 @@
 // application root, logged in to the loopback test order server with a stock account: the tabs
 // with both special boxes, batch messages by subcode and side filter, multi-account requests,
 // the boxes saved and read back (by Python's struct from BookKeep's batch files), an inventory
-// transfer beside the chase box, and the grid's events. The window with both special boxes is
-// saved as build/tests/bulkticket.png.
+// transfer beside the chase box, the grid's events, the batch delete, the rows made from
+// reports and inventory, and the counts and amounts. The window with both special boxes is saved
+// as build/tests/bulkticket.png, its counts as bulkticket-counts.png and the VKN mode's sums as
+// bulkticket-vkn.png.
 #include "modules/bulkticket/tests/bulkticketwindow.h"
 
 #include "modules/bulkticket/batchsummary.h"
@@ -449,7 +451,7 @@ TEST_F(BulkTicketWindow, TheCountsSumTheShownBoxByClassAndSide)
         const char* leg;
     };
     const Row rows[] = {
-        {'C', 'B', 500, "", ""},  {'F', 'S', 300, "", ""},          {'T', 'B', 7000, "", ""},
+        {'C', 'B', 500, "", ""},  {'F', 'S', 300, "", ""},         {'T', 'B', 7000, "", ""},
         {'T', 'B', 5000, "", ""}, {'O', 'S', 4, "TXO18000C4", ""}, {'O', 'B', 2, "TXO1800012", "TXO_TXO18100C4_S"},
         {'E', 'B', 9, "", ""},
     };
@@ -471,13 +473,16 @@ TEST_F(BulkTicketWindow, TheCountsSumTheShownBoxByClassAndSide)
     EXPECT_EQ("選擇權委託數 : 買-- / 賣4  複式 : 2", form_->LabelOption->Caption());
     // No foreign order and no account of type S: no foreign line.
     EXPECT_EQ("", form_->LabelIntFut->Caption());
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        form_->grab().toImage().save(QString::fromStdString((TestsFolder() / "bulkticket-counts.png").string())));
     // Another box shows its own counts.
     form_->PageControles1->SetActivePageIndex(0);
     form_->PageControles1Change(form_->PageControles1);
     EXPECT_EQ("股  票委託數 : 買-- / 賣--", form_->LabelStock->Caption());
 }
 
-class BulkTicketVknWindow : public BulkTicketWindow {};
+class BulkTicketVknWindow : public BulkTicketWindow { };
 
 TEST_F(BulkTicketVknWindow, TheVknQuantitiesCoverEveryBoxAndTheAmountTheShownOne)
 {
@@ -493,7 +498,7 @@ TEST_F(BulkTicketVknWindow, TheVknQuantitiesCoverEveryBoxAndTheAmountTheShownOne
         const char* price;
     };
     const Row rows[] = {
-        {'A', 'C', '0', 'B', 1, "1234567.89"}, {'A', 'D', '1', 'S', 300, "abc"}, {'A', 'T', '0', 'B', 50, "100"},
+        {'A', 'C', '0', 'B', 1, "1234567.89"}, {'A', 'D', '1', 'S', 300, "abc"},   {'A', 'T', '0', 'B', 50, "100"},
         {'B', 'L', '1', 'S', 300, "20"},       {'B', 'F', '2', 'B', 1000, "35.5"},
     };
     std::vector<TOrderForm> tickets;
@@ -514,6 +519,8 @@ TEST_F(BulkTicketVknWindow, TheVknQuantitiesCoverEveryBoxAndTheAmountTheShownOne
     EXPECT_EQ("1,234,567", form_->ActiveBoxAmount());
     EXPECT_EQ("1,234,567", form_->LabelTotalSum->Caption());
     EXPECT_EQ(form_->Label1->x() + form_->Label1->width(), form_->LabelTotalSum->x());
+    QApplication::processEvents();
+    EXPECT_TRUE(form_->grab().toImage().save(QString::fromStdString((TestsFolder() / "bulkticket-vkn.png").string())));
     form_->PageControles1->SetActivePageIndex(1);
     form_->PageControles1Change(form_->PageControles1);
     EXPECT_EQ("41,500", form_->ActiveBoxAmount()); // 300 x 20 + 1000 x 35.5

@@ -385,7 +385,7 @@ TEST_F(BulkTicketSend, AReloadDuringTheListWaitsForTheSendToEnd)
     EXPECT_EQ((std::vector<int>{3}), Quantities(form_->Box('A')));
 }
 
-class BulkTicketSendVkn : public BulkTicketSend {};
+class BulkTicketSendVkn : public BulkTicketSend { };
 
 TEST_F(BulkTicketSendVkn, AMultiplierOfThreeSendsSixAndATypedOneIsCheckedAtTheConfirmation)
 {
@@ -465,8 +465,7 @@ TEST_F(BulkTicketSendVkn, TheLotLimitsRefuseAMultiplierAndTheHotKeysNeedSendHotK
         form_->btnBulkTicketClick(nullptr);
         EXPECT_EQ(c.accepted, accepted) << c.row;
         EXPECT_EQ(0, result) << c.row;
-        EXPECT_EQ((std::vector<std::string>{std::string("下單訊息(M) - 委託清單提示|") + c.message}), shown_)
-            << c.row;
+        EXPECT_EQ((std::vector<std::string>{std::string("下單訊息(M) - 委託清單提示|") + c.message}), shown_) << c.row;
     }
     // Cancelled both times: nothing went.
     QApplication::processEvents();

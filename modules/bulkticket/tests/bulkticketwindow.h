@@ -128,9 +128,8 @@ protected:
         ASSERT_EQ(1, brokerlink::LoginOrderServer(&login));
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
         const int done = Count(NoticeKind(2, 105), 1);
-        ASSERT_TRUE(server_.SendBodies(
-            OrderServer::SymbolDownloadBodies(1, 1, 20240102, {{{13, "2330"}, {189, "1000"}}, {{13, "2317"}, {189, "1000"}}},
-                                              10, "20240102080000")));
+        ASSERT_TRUE(server_.SendBodies(OrderServer::SymbolDownloadBodies(
+            1, 1, 20240102, {{{13, "2330"}, {189, "1000"}}, {{13, "2317"}, {189, "1000"}}}, 10, "20240102080000")));
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 105), 1) > done; }));
         platform_ = std::make_unique<TVantoroPlatform>();
     }

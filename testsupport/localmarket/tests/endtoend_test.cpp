@@ -1414,8 +1414,9 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowSendsItsCheckedRowsAsOneBatchThatTheMar
     ASSERT_EQ(0, std::system(("python3 '" + script + "' '" + folder + "BatchFile_A.dat'").c_str()));
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "bulksend-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("bulksend-"));
-    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 2: 2330 2317") != std::string::npos; }))
-        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TBulkTicketForm] box A rows 2: 2330 2317") != std::string::npos;
+    })) << Diagnostics();
 
     // "批次下單" at the right of the window's bottom row.
     ASSERT_EQ(Click(frame.x + 1160, frame.y + 511), 0);
