@@ -383,6 +383,21 @@ TEST_F(BulkTicketSend, AReloadDuringTheListWaitsForTheSendToEnd)
     // The reload ran after the send, over the saved box that kept the unchecked row.
     EXPECT_FALSE(form_->ReloadPending());
     EXPECT_EQ((std::vector<int>{3}), Quantities(form_->Box('A')));
+
+    // The clear behind ClearBulkTicketForm waits the same way, then empties the boxes.
+    box = form_->Box('A');
+    SetFlags(box, {1});
+    bool clearWaited = false;
+    WhenListShows([&](TfrmBulkTicketList* list) {
+        form_->SaveAndClear();
+        clearWaited = form_->ReloadPending() && box->Count() == 1;
+        list->BtnNo->click();
+    });
+    form_->btnBulkTicketClick(nullptr);
+    EXPECT_TRUE(clearWaited);
+    EXPECT_FALSE(form_->ReloadPending());
+    EXPECT_EQ(0, form_->Box('A')->Count());
+    EXPECT_FALSE(std::filesystem::exists(BatchFolder() + "BatchFile_A.dat"));
 }
 
 class BulkTicketSendVkn : public BulkTicketSend { };
