@@ -213,6 +213,8 @@ void TfrmBulkTicketList::LoadSendList(TList* sendList, std::int32_t* multiplier,
             adapter_->SelectBoard(kBoard);
             if (sendList_ && sendList_->Count() > 0)
                 adapter_->SetData(sendList_, 0, false);
+            // The engine counts its pages from the total it is given.
+            adapter_->SetTotal(sendList_ ? sendList_->Count() : 0);
         } catch (const std::out_of_range&) {
         }
     }

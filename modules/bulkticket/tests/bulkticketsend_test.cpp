@@ -11,6 +11,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/records/changerequest.h"
 #include "components/colorbutton.h"
+#include "components/forms/formbuilder.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/edit.h"
@@ -401,6 +402,42 @@ TEST_F(BulkTicketSend, AReloadDuringTheListWaitsForTheSendToEnd)
 }
 
 class BulkTicketSendVkn : public BulkTicketSend { };
+
+TEST_F(BulkTicketSendVkn, SevenRowsCountInThreePlacesAndThePageKeysPageTheList)
+{
+    // The VKN mode's shorter list holds fewer rows a page than seven.
+    Setting("VenderProperty", "ShowVKNBatchMode", "1");
+    ASSERT_NO_FATAL_FAILURE(Open(false));
+    std::vector<TOrderForm> tickets;
+    for (int i = 0; i < 7; ++i)
+        tickets.push_back(Order("2330", i + 1));
+    Fill('A', tickets);
+    std::vector<std::string> pages;
+    std::string count;
+    std::vector<std::string> unbound{"-"};
+    WhenListShows([&](TfrmBulkTicketList* list) {
+        unbound = formbuilder::UnboundHandlers(list);
+        count = list->LabelReportCount->Caption();
+        pages.push_back(list->LabelReportPage->Caption());
+        list->FormShortCut(34, false); // Page Down
+        pages.push_back(list->LabelReportPage->Caption());
+        list->FormShortCut(33, false); // Page Up
+        pages.push_back(list->LabelReportPage->Caption());
+        bool handled = false;
+        list->advGridMouseWheelDown(handled);
+        EXPECT_TRUE(handled);
+        pages.push_back(list->LabelReportPage->Caption());
+        list->BtnNo->click();
+    });
+    form_->btnBulkTicketClick(nullptr);
+    EXPECT_TRUE(unbound.empty());
+    EXPECT_EQ("您目前選擇  7筆委託做為下單，確定要委託下單嗎?", count);
+    ASSERT_EQ(4u, pages.size());
+    EXPECT_EQ("1/2頁", pages[0]);
+    EXPECT_EQ("2/2頁", pages[1]);
+    EXPECT_EQ("1/2頁", pages[2]);
+    EXPECT_EQ("2/2頁", pages[3]);
+}
 
 TEST_F(BulkTicketSendVkn, AMultiplierOfThreeSendsSixAndATypedOneIsCheckedAtTheConfirmation)
 {
