@@ -143,6 +143,10 @@ TfrmBulkTicketList::TfrmBulkTicketList(TComponent* owner) : TForm(owner)
         // The window goes once this event is over; a send from now on makes a new one.
         if (frmBulkTicketList == this)
             frmBulkTicketList = nullptr;
+        // The rows are the caller's and end with its send; the grid lets go of them now.
+        if (adapter_)
+            adapter_->SetData(nullptr, 0, false);
+        sendList_ = nullptr;
         action = caFree;
     };
     OnDestroy = [this] { FormDestroy(); };
