@@ -1003,9 +1003,15 @@ void TBulkTicketForm::AddReportRow(TOrderForm* ticket, void* inventoryItem, reco
     row->Flag = 0;
     box->Add(row);
     // The special tabs stand first, the chase box before the inventory box.
+    const int before = PageControles1->ActivePageIndex();
     PageControles1->SetActivePageIndex(!report && chaseOn_ ? 1 : 0);
     PageControles1ChangeEx(PageControles1);
-    RefreshSummaries(0, row);
+    // The counters add the one row only while they still count the box it joined; from another
+    // tab they held that tab's rows, and the box is counted afresh.
+    if (PageControles1->ActivePageIndex() == before)
+        RefreshSummaries(0, row);
+    else
+        RefreshSummaries(1);
 }
 
 bool TBulkTicketForm::IsInventoryItemInBox(void* item) const

@@ -401,7 +401,13 @@ TEST_F(BulkTicketWindow, TheInventoryTabSendsFromReservesAndReportRowsEnterTheir
     form_->PageControles1Change(form_->PageControles1);
     EXPECT_EQ("批次下單", form_->btnBulkTicket->Caption());
 
-    // An inventory row with the chase box on: tab 1, at the end of box 18, unchecked.
+    // Box A shows a stock buy; an inventory row with the chase box on turns to tab 1 and puts
+    // itself at the end of box 18, unchecked, counted with the rows of its own box only.
+    TOrderForm held = Ticket("2330", 'B');
+    held.ProductClass = 'C';
+    held.OrderQty = 500;
+    AddToBox('A', held);
+    ASSERT_EQ(500, form_->Counters()[batchsummary::StockBuy]);
     TOrderForm sell = Ticket("2317", 'S');
     sell.ProductClass = 'C';
     sell.OrderQty = 2000;
@@ -417,6 +423,7 @@ TEST_F(BulkTicketWindow, TheInventoryTabSendsFromReservesAndReportRowsEnterTheir
     EXPECT_FALSE(form_->IsInventoryItemInBox(&other));
     // The row's quantity was added to the counts of the tab it shows on.
     EXPECT_EQ(2000, form_->Counters()[batchsummary::StockSell]);
+    EXPECT_EQ(0, form_->Counters()[batchsummary::StockBuy]);
     EXPECT_EQ("股  票委託數 : 買-- / 賣2,000", form_->LabelStock->Caption());
 
     // A chase row from a report: tab 0, at the end of box 17, unchecked.
