@@ -260,11 +260,34 @@ TEST_F(BulkTicketSend, AChaseRowIsRepricedWithItsCancelQuantityInSharesAndHanded
     for (void* item : box->Items())
         static_cast<TAG_BULKTICKETDATA*>(item)->Flag = 1;
     ASSERT_EQ(box, form_->CurrentBox());
+    // The first row's price changed from 600 to 605 in the grid: the re-pricing carries the
+    // price the row had first.
+    TAdvColumnGrid* grid = form_->advGridBatch;
+    int change = -1;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        if (BoardKind(grid, c) == 2)
+            change = c;
+    ASSERT_GE(change, 0);
+    records::TQuoteSymbolRecord quote{};
+    form_->SymbolLookup = [&](const records::TSymbolKey*) { return &quote; };
+    form_->ChangeDialog = [](records::TModDelRequest* r) {
+        std::strcpy(r->NewPrice, "605");
+        return 1;
+    };
+    auto* firstRow = static_cast<TAG_BULKTICKETDATA*>(box->Items(0));
+    ASSERT_EQ(firstRow, grid->Objects(0, 1));
+    form_->advGridBatchButtonClick(grid, change, 1);
+    ASSERT_EQ("605", firstRow->Ticket->Price.bytes);
+    ASSERT_EQ("600", form_->SavedFirstPrice(firstRow->Ticket));
+    const TOrderForm* changed = firstRow->Ticket; // compared by address only once freed
     WhenListShows([&](TfrmBulkTicketList* list) { list->BtnYes->click(); });
     form_->btnBulkTicketClick(nullptr);
     ASSERT_TRUE(PumpUntil([&] { return Batches().size() == 1; })) << (shown_.empty() ? "" : shown_[0]);
     const std::string batch = Batches()[0];
     EXPECT_EQ((std::vector<std::string>{"A0002", "A0001"}), Values(batch, 9));
+    const std::vector<std::string> prices = Values(batch, 16);
+    ASSERT_EQ(2u, prices.size());
+    EXPECT_NE(std::string::npos, prices[1].find("600")) << prices[1];
     EXPECT_EQ((std::vector<std::string>{"2000", "3000"}), Values(batch, 15));
     EXPECT_EQ((std::vector<std::string>{"0", "0"}), Values(batch, 14));
     // BookKeep keeps the re-pricing ticket of each order.
@@ -273,7 +296,9 @@ TEST_F(BulkTicketSend, AChaseRowIsRepricedWithItsCancelQuantityInSharesAndHanded
     EXPECT_EQ(3000, kept->CancelQty);
     EXPECT_EQ(0, kept->OrderQty);
     EXPECT_EQ('A', kept->OrderKind1);
+    // Auto-clear freed the rows, and the saved first price went with its ticket.
     EXPECT_EQ(0, box->Count());
+    EXPECT_TRUE(form_->SavedFirstPrice(const_cast<TOrderForm*>(changed)).empty());
 }
 
 class BulkTicketSendWithoutList : public BulkTicketSend {
