@@ -470,6 +470,16 @@ void COrderCfgTypeCover::SetShowAlertEntrustForm(bool value)
     FConfig->SetBoolValue(VenderProperty, "ShowAlertEntrustForm", value, FConfigSet);
 }
 
+bool COrderCfgTypeCover::GetClearAfterBulkTicket() const
+{
+    return FConfig->GetBoolValue("Property", "ClearAfterBulkTicket", true, FConfigSet);
+}
+
+void COrderCfgTypeCover::SetClearAfterBulkTicket(bool value)
+{
+    FConfig->SetBoolValue("Property", "ClearAfterBulkTicket", value, FConfigSet);
+}
+
 std::int32_t COrderCfgTypeCover::GetExchType() const
 {
     return FConfig->GetIntValue("Property", "ExchType", 63, FConfigSet);

@@ -158,6 +158,10 @@ public:
     // confirmation.
     bool GetShowAlertEntrustForm() const;
     void SetShowAlertEntrustForm(bool value);
+    // [Property] ClearAfterBulkTicket, default true: the batch window empties the rows it sent
+    // out of their box; its confirmation list writes the user's choice back.
+    bool GetClearAfterBulkTicket() const;
+    void SetClearAfterBulkTicket(bool value);
     // [Property] bit sets of the markets offered: ExchType (default 63), ExchType2 (255),
     // ClearTradeType (15).
     std::int32_t GetExchType() const;

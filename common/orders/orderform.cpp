@@ -1,6 +1,7 @@
 #include "common/orders/orderform.h"
 
 #include "common/orders/entrust.h"
+#include "common/records/changerequest.h"
 #include "common/records/orderrecords.h"
 
 #include <cstdio>
@@ -125,6 +126,29 @@ bool TOrderForm::ToOrderRecord(records::TOrderRecord& record) const
         Put(r.CompoundCode, CompoundCode) && Put(r.SecondLegSymbol, legSymbol) && Put(r.PriceType, PriceType) &&
         Put(r.StopPrice, StopPrice) && Put(r.BatchCode, BatchCode) && Put(r.SpareText, SpareText) &&
         Put(r.ChasePrice, ChasePrice);
+    if (!fits)
+        return false;
+    record = r;
+    return true;
+}
+
+bool TOrderForm::ToRecoverRecord(records::ChangeRequest& record) const
+{
+    std::memset(&record, 0, sizeof record);
+    if (!IsComplete())
+        return false;
+    records::ChangeRequest r{};
+    r.FunctionCode = FunctionCode;
+    r.CancelQty = CancelQty;
+    r.OrderQty = OrderQty;
+    r.SecondQty = SecondQty;
+    r.OrderKind[0] = OrderKind1;
+    r.OrderKind[1] = OrderKind2;
+    r.ChangeFlag = PriceChangeFlag;
+    r.Tag255 = FurtherFlag;
+    r.Tag7 = SpareNumber;
+    const bool fits = Put(r.Price, Price) && Put(r.TimeInForce, TimeInForce) && Put(r.PriceType, PriceType) &&
+        Put(r.StopPrice, StopPrice) && Put(r.ChasePrice, ChasePrice);
     if (!fits)
         return false;
     record = r;

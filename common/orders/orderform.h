@@ -8,6 +8,7 @@
 #include <cstdint>
 
 namespace records {
+struct ChangeRequest;
 struct EntrustRecord;
 struct TOrderRecord;
 } // namespace records
@@ -33,6 +34,11 @@ public:
     // type 7, compound code 20, spare text 14, second leg 63): a shortened text would send a
     // different order.
     bool ToOrderRecord(records::TOrderRecord& record) const;
+    // Zero-fills the 88-byte re-pricing record, then writes the ticket's function, price,
+    // quantities, order kind and price fields into it. False, with the record all zero, for an
+    // incomplete ticket or one whose text does not fit its field (price 18 characters, time in
+    // force and price type 7, stop and chase price 15).
+    bool ToRecoverRecord(records::ChangeRequest& record) const;
     // Copies every field into the target except the two leading flags; nothing without target.
     void CopyTo(TOrderForm* target) const;
 

@@ -32,6 +32,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 
@@ -74,13 +75,14 @@ const TBulkTicketControlRow ControlRows[] = {
     {"PanelBtn", &TBulkTicketForm::PanelBtn, "BulkTicketForm", 0, 48, 470, 52, "Align=alTop\nBevelOuter=bvNone", ""},
     {"BitBtn1", &TBulkTicketForm::BitBtn1, "PanelBtn", 4, 4, 56, 22, "Caption=匯入", "OnClick=BitBtn1Click"},
     {"BitBtn2", &TBulkTicketForm::BitBtn2, "PanelBtn", 4, 27, 56, 22, "Caption=設定", "OnClick=BitBtn2Click"},
-    {"LabelStock", &TBulkTicketForm::LabelStock, "PanelBtn", 66, 4, 130, 16, "Caption=股  票委託數 :", ""},
-    {"LabelBits", &TBulkTicketForm::LabelBits, "PanelBtn", 66, 20, 130, 16, "Caption=零  股委託數 :", ""},
-    {"LabelFuture", &TBulkTicketForm::LabelFuture, "PanelBtn", 200, 4, 130, 16, "Caption=期  貨委託數 :", ""},
-    {"LabelOption", &TBulkTicketForm::LabelOption, "PanelBtn", 200, 20, 130, 16, "Caption=選擇權委託數 :", ""},
-    {"LabelIntFut", &TBulkTicketForm::LabelIntFut, "PanelBtn", 334, 4, 130, 16, "Caption=國  外委託數 :", ""},
-    {"AmountPanel", &TBulkTicketForm::AmountPanel, "PanelBtn", 66, 34, 260, 17, "BevelOuter=bvNone\nVisible=False", ""},
-    {"LabelTotalSum", &TBulkTicketForm::LabelTotalSum, "AmountPanel", 0, 0, 260, 16, "Caption=金額合計:", ""},
+    {"LabelStock", &TBulkTicketForm::LabelStock, "PanelBtn", 66, 2, 200, 16, "Caption=股  票委託數 :", ""},
+    {"LabelBits", &TBulkTicketForm::LabelBits, "PanelBtn", 66, 18, 200, 16, "Caption=零  股委託數 :", ""},
+    {"LabelFuture", &TBulkTicketForm::LabelFuture, "PanelBtn", 268, 2, 200, 16, "Caption=期  貨委託數 :", ""},
+    {"LabelOption", &TBulkTicketForm::LabelOption, "PanelBtn", 268, 18, 200, 16, "Caption=選擇權委託數 :", ""},
+    {"LabelIntFut", &TBulkTicketForm::LabelIntFut, "PanelBtn", 66, 34, 200, 16, "Caption=國  外委託數 :", ""},
+    {"AmountPanel", &TBulkTicketForm::AmountPanel, "PanelBtn", 268, 2, 200, 17, "BevelOuter=bvNone\nVisible=False", ""},
+    {"Label1", &TBulkTicketForm::Label1, "AmountPanel", 0, 0, 64, 16, "Caption=金額合計:", ""},
+    {"LabelTotalSum", &TBulkTicketForm::LabelTotalSum, "AmountPanel", 64, 0, 136, 16, "Caption=--", ""},
     {"panelButton", &TBulkTicketForm::panelButton, "BulkTicketForm", 0, 470, 470, 32,
      "Align=alBottom\nBevelOuter=bvNone", ""},
     {"btnPageUp", &TBulkTicketForm::btnPageUp, "panelButton", 4, 4, 70, 24, "Caption=上一頁", "OnClick=btnPageUpClick"},
@@ -160,7 +162,11 @@ TBulkTicketForm::TBulkTicketForm(TComponent* owner, std::int16_t sideFilter)
                        formbuilder::Handlers(
                            formbuilder::Handler("btnPageControlUpClick", &TBulkTicketForm::btnPageControlUpClick),
                            formbuilder::Handler("btnPageControlDownClick", &TBulkTicketForm::btnPageControlDownClick),
-                           formbuilder::Handler("PageControles1Change", &TBulkTicketForm::PageControles1Change)));
+                           formbuilder::Handler("PageControles1Change", &TBulkTicketForm::PageControles1Change),
+                           formbuilder::Handler("btnPageUpClick", &TBulkTicketForm::btnPageUpClick),
+                           formbuilder::Handler("btnPageDownClick", &TBulkTicketForm::btnPageDownClick),
+                           formbuilder::Handler("btnBatchDeleteClick", &TBulkTicketForm::btnBatchDeleteClick),
+                           formbuilder::Handler("btnBulkTicketClick", &TBulkTicketForm::btnBulkTicketClick)));
     // The grid's and the pager's own events are not the builder's kinds: bound here by name.
     plat::SetAlignOf(advGridBatch, alClient);
     advGridBatch->SetColCount(5);
@@ -278,6 +284,9 @@ void TBulkTicketForm::InitForm(TBookKeepInterface* bookKeep, bool singleLine)
         LabelFuture->SetVisible(true);
         LabelOption->SetVisible(true);
         LabelIntFut->SetVisible(true);
+        // The cash, margin and short lines take the places of the stock and odd-lot lines.
+        LabelFuture->move(LabelStock->pos());
+        LabelOption->move(LabelBits->pos());
         AmountPanel->SetColor(TColor(0xB3FFFF));
         PanelBtn->SetColor(TColor(0xB3FFFF));
         btnBulkTicket->SetColor(TColor(0x8000FF));
@@ -395,7 +404,13 @@ void TBulkTicketForm::ReloadBatchData(bool clearFirst)
 {
     if (!initialised_)
         return;
-    WaitForSendEnd();
+    // A send walks rows of the boxes from inside its confirmation list's loop: the reload waits
+    // for it to end (EndSend runs it).
+    if (sending_) {
+        pendingReload_ = true;
+        pendingReloadClear_ = pendingReloadClear_ || clearFirst;
+        return;
+    }
     (void)GetOwnerKey();
     if (dirty_) {
         RestoreChasePrices();
@@ -422,8 +437,18 @@ void TBulkTicketForm::FreeRow(TAG_BULKTICKETDATA* row)
     if (!row)
         return;
     ForgetTicket(row->Ticket);
+    if (sending_) {
+        DropRow(row);
+        return;
+    }
     delete row->Ticket;
     delete row;
+}
+
+void TBulkTicketForm::DropRow(TAG_BULKTICKETDATA* row)
+{
+    if (std::find(doomedRows_.begin(), doomedRows_.end(), row) == doomedRows_.end())
+        doomedRows_.push_back(row);
 }
 
 void TBulkTicketForm::ForgetTicket(TOrderForm* ticket)
@@ -433,7 +458,6 @@ void TBulkTicketForm::ForgetTicket(TOrderForm* ticket)
 
 void TBulkTicketForm::ClearBoxRows()
 {
-    WaitForSendEnd();
     for (auto& [key, list] : boxes_->Lists) {
         if (!list)
             continue;
@@ -460,10 +484,19 @@ void TBulkTicketForm::RestoreChasePrices()
 
 void TBulkTicketForm::SaveAndClear()
 {
-    WaitForSendEnd();
-    RestoreChasePrices();
-    if (bookkeep::SaveBatchDataToFile)
-        bookkeep::SaveBatchDataToFile(0, boxes_.get());
+    if (!initialised_)
+        return;
+    if (sending_) {
+        pendingClear_ = true;
+        return;
+    }
+    if (bookKeep_) {
+        (void)GetOwnerKey();
+        RestoreChasePrices();
+        if (bookkeep::SaveBatchDataToFile)
+            bookkeep::SaveBatchDataToFile(0, boxes_.get());
+    }
+    firstPrices_.clear();
     if (adapter_)
         adapter_->SetData(nullptr, 0, false);
     currentBox_ = nullptr;
@@ -473,7 +506,10 @@ void TBulkTicketForm::SaveAndClear()
         bookkeep::SaveBatchDataToFile(0, boxes_.get());
     dirty_ = false;
     gridChanged_ = false;
-    ShowCurrentBox();
+    advGridBatch->ClearCells();
+    LayoutTabs(0);
+    SelectBatchKind();
+    RefreshSummaries(1);
 }
 
 TList* TBulkTicketForm::Box(int key) const
@@ -816,11 +852,6 @@ LRESULT TBulkTicketForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     return TMDIChild::WndProc(msg, wParam, lParam);
 }
 
-void TBulkTicketForm::RefreshSummaries(int)
-{
-    // The counts and amounts come with the summaries; the labels keep their captions until then.
-}
-
 void TBulkTicketForm::ApplyColors()
 {
     KMWCOLOR* colors = orderConfig_ ? orderConfig_->GetKMWCOLORPtr() : nullptr;
@@ -858,20 +889,145 @@ void TBulkTicketForm::btnPageControlDownClick(TComponent*)
     PageControles1Change(PageControles1);
 }
 
-void TBulkTicketForm::PageControles1Change(TCustomPageControles*)
+void TBulkTicketForm::PageControles1Change(TCustomPageControles* sender)
 {
-    gridChanged_ = false;
-    RefreshCurrentBox();
+    if (!PageControles1ChangeEx(sender))
+        return;
+    TCustomTabSheetes* page = PageControles1->ActivePage();
+    btnBulkTicket->SetCaption(page && page->Tag() == records::BatchReservesKey ? "庫存下單" : "批次下單");
     RefreshSummaries(1);
 }
 
-// The sending, import and delete buttons come with their own drafts.
+bool TBulkTicketForm::PageControles1ChangeEx(TCustomPageControles*)
+{
+    if (!LinkUp())
+        return false;
+    gridChanged_ = false;
+    SelectBatchKind();
+    ShowSelectAllButton(advGridBatch, IsSelectAll(), 0, 0);
+    return true;
+}
+
+void TBulkTicketForm::btnPageUpClick(TComponent*)
+{
+    if (LinkUp() && batchKind_ >= 16 && batchKind_ <= 18 && adapter_)
+        adapter_->PriorPage();
+}
+
+void TBulkTicketForm::btnPageDownClick(TComponent*)
+{
+    if (LinkUp() && batchKind_ >= 16 && batchKind_ <= 18 && adapter_)
+        adapter_->NextPage();
+}
+
+void TBulkTicketForm::ToggleSelectAll()
+{
+    const int key = ActiveBoxKey();
+    selectAll_[key] = !IsSelectAll();
+}
+
+bool TBulkTicketForm::IsSelectAll()
+{
+    // A box never toggled counts as not selected, and is entered so.
+    return selectAll_[ActiveBoxKey()];
+}
+
+void TBulkTicketForm::ShowSelectAllButton(TAdvStringGrid* grid, bool state, int col, int row)
+{
+    if (!grid)
+        return;
+    const int s = adapter_ ? std::max(1, adapter_->Font().Size()) : 9;
+    if (singleLine_) {
+        selectAllCaption_ = state ? "批次取消" : "批次全選";
+        // The caption's length in the code page it is measured in: two bytes a character.
+        const int bytes = static_cast<int>(plat::Utf8ToCp950(selectAllCaption_).size());
+        grid->AddButton(col, row, static_cast<int>(s * 2 * std::max(1, bytes / 2)), static_cast<int>(s * 1.66 * 1.2),
+                        selectAllCaption_, taCenter, vtaCenter);
+    } else {
+        selectAllCaption_ = state ? "批次\r取消" : "批次\r全選";
+        grid->AddButton(col, row, s * 4, s * 3, selectAllCaption_, taCenter, vtaCenter);
+    }
+}
+
+void TBulkTicketForm::btnBatchDeleteClick(TComponent*)
+{
+    if (!LinkUp() || !currentBox_ || sending_)
+        return;
+    std::vector<void*> kept;
+    int deleted = 0;
+    for (void* item : currentBox_->Items()) {
+        auto* row = static_cast<TAG_BULKTICKETDATA*>(item);
+        if (!row)
+            continue;
+        if (row->Ticket && row->Flag == 0) {
+            kept.push_back(row);
+        } else if (row->Ticket) {
+            ++deleted;
+            FreeRow(row);
+        } else {
+            // A row without a ticket cannot be shown or sent: it leaves the box.
+            delete row;
+        }
+    }
+    currentBox_->Clear();
+    for (void* item : kept)
+        currentBox_->Add(item);
+    // The grid's saved row order must not keep the destroyed rows.
+    if (adapter_)
+        adapter_->UpdateData(currentBox_);
+    if (deleted > 0)
+        dirty_ = true;
+    if (deleted == 0)
+        MessageBox(Handle(), "無委託單可刪，請勾選委託單！", "下單訊息(M) - 批次刪單", MB_OK | MB_TOPMOST);
+    if (currentBox_->Count() == 0 && IsSelectAll()) {
+        ToggleSelectAll();
+        PageControles1Change(PageControles1);
+    }
+    gridChanged_ = true;
+    RefreshCurrentBox();
+    RefreshSummaries(1);
+    TraceShownBox();
+}
+
+void TBulkTicketForm::AddReportRow(TOrderForm* ticket, void* inventoryItem, records::ReportEntry* report)
+{
+    if (!ticket)
+        return;
+    const int key = report ? records::BatchRecoveryKey : records::BatchReservesKey;
+    TList* box = EnsureBox(key);
+    auto* row = new TAG_BULKTICKETDATA{};
+    row->Kind = report ? 1 : 2;
+    row->Ticket = new TOrderForm(*ticket);
+    row->Report = report;
+    row->Extra = inventoryItem;
+    row->Flag = 0;
+    box->Add(row);
+    // The special tabs stand first, the chase box before the inventory box.
+    const int before = PageControles1->ActivePageIndex();
+    PageControles1->SetActivePageIndex(!report && chaseOn_ ? 1 : 0);
+    PageControles1ChangeEx(PageControles1);
+    // The counters add the one row only while they still count the box it joined; from another
+    // tab they held that tab's rows, and the box is counted afresh.
+    if (PageControles1->ActivePageIndex() == before)
+        RefreshSummaries(0, row);
+    else
+        RefreshSummaries(1);
+}
+
+bool TBulkTicketForm::IsInventoryItemInBox(void* item) const
+{
+    TList* box = Box(records::BatchReservesKey);
+    if (!box)
+        return false;
+    for (void* r : box->Items())
+        if (static_cast<TAG_BULKTICKETDATA*>(r)->Extra == item)
+            return true;
+    return false;
+}
+
+// The import and the settings buttons come with their own drafts.
 void TBulkTicketForm::BitBtn1Click(TComponent*) { }
 void TBulkTicketForm::BitBtn2Click(TComponent*) { }
-void TBulkTicketForm::btnPageUpClick(TComponent*) { }
-void TBulkTicketForm::btnPageDownClick(TComponent*) { }
-void TBulkTicketForm::btnBatchDeleteClick(TComponent*) { }
-void TBulkTicketForm::btnBulkTicketClick(TComponent*) { }
 
 // ---- TypeFace ----
 

@@ -4,7 +4,10 @@
 // and the grid, drawn by the batch report adapter, shows the rows of the box whose tab is active.
 // Other windows drop orders into the boxes with WM_BOOKKEEPBATCHADD; BookKeep keeps the boxes in
 // its batch files, which the window loads at every settings application and at BookKeep's batch
-// notice, and saves before a dirty reload and at teardown.
+// notice, and saves before a dirty reload and at teardown. The members spread over
+// bulkticketform.cpp (set-up, boxes, tabs, navigation and the batch delete),
+// bulkticketform_grid.cpp (the grid's events), bulkticketform_summary.cpp (the counts and
+// amounts under the grid) and bulkticketform_send.cpp (sending a box's checked rows).
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -39,6 +42,7 @@ struct TTabStyleHead;
 struct TWMKey;
 
 namespace records {
+struct ReportEntry;
 struct TAG_BULKTICKETDATA;
 struct TBatchData;
 struct TModDelRequest;
@@ -73,6 +77,7 @@ public:
     TUpDown* LeftRightGrid = nullptr;
     TPanel* PanelBtn = nullptr;
     TPanel* AmountPanel = nullptr;
+    TLabel* Label1 = nullptr;
     TLabel* LabelTotalSum = nullptr;
     TBitBtn* BitBtn1 = nullptr;
     TBitBtn* BitBtn2 = nullptr;
@@ -93,6 +98,9 @@ public:
     void btnPageControlUpClick(TComponent* sender);
     void btnPageControlDownClick(TComponent* sender);
     void PageControles1Change(TCustomPageControles* sender);
+    // False while the order link is off line; else shows the active tab's box and its
+    // select-all button.
+    bool PageControles1ChangeEx(TCustomPageControles* sender);
     void advGridBatchButtonClick(TAdvStringGrid* grid, int col, int row);
     void advGridBatchCheckBoxClick(TAdvStringGrid* grid, int col, int row, bool state);
     void advGridBatchGetAlignment(TAdvStringGrid* grid, int row, int col, TAlignment& hAlign, TVAlignment& vAlign);
@@ -126,7 +134,37 @@ public:
     void RefreshCurrentBox();
     void AddOrderToBox(const TBatchClipRequest* request);
     void DestroyForm();
-    void RefreshSummaries(int mode);
+    // Mode 1 recounts the shown box; any other mode adds the one row to the counters.
+    void RefreshSummaries(int mode, records::TAG_BULKTICKETDATA* row = nullptr);
+    void ShowCountSummary(int mode, records::TAG_BULKTICKETDATA* row);
+    // The VKN mode's quantities over every box and the amount of the shown one.
+    void ShowVKNSummary();
+    // The amount of the shown box as it is shown ("1,234,567", "--").
+    std::string ActiveBoxAmount() const;
+    const std::int32_t* Counters() const { return counts_; }
+
+    // ---- box navigation, select-all, batch delete and report rows ----
+    void ToggleSelectAll();
+    bool IsSelectAll();
+    // Puts the header button of that select-all state into the cell (nothing without a grid).
+    void ShowSelectAllButton(TAdvStringGrid* grid, bool state, int col, int row);
+    // A chase row (with an order report) or an inventory row (without), appended unchecked to its
+    // box, whose tab becomes the active one.
+    void AddReportRow(TOrderForm* ticket, void* inventoryItem, records::ReportEntry* report);
+    bool IsInventoryItemInBox(void* item) const;
+
+    // ---- sending ----
+    // Sends one row of the shown box (the row's own send button), when it is checked.
+    void SendBatchFromList(int index);
+    // Hands one row to BrokerLink's open batch: a re-pricing for the chase box (tag 17), else a
+    // new order of the row's ticket times the multiplier. False only without a row or ticket;
+    // code, when given, takes BrokerLink's answer.
+    bool SendRow(records::TAG_BULKTICKETDATA* row, int boxTag, std::int32_t multiplier, std::int32_t* code = nullptr);
+    // The auto-clear choice and the confirmation list's multiplier of the last send that got as
+    // far as the list (tests read them).
+    std::int32_t LastMultiplier() const { return lastMultiplier_; }
+    // A reload or a clear that arrived while a send was running, run once it is over.
+    bool ReloadPending() const { return pendingReload_ || pendingClear_; }
     // The embedded form's hot keys: Ctrl+2, Ctrl+E, Ctrl+R while the host says status 4.
     void SendKey(std::uint16_t key, bool ctrlHeld);
     void ApplyColors();
@@ -184,6 +222,16 @@ private:
     // Waits for a running send to end before rows are freed.
     void WaitForSendEnd();
     void TraceShownBox();
+    // The box key the summaries take from the active tab's caption.
+    int SummaryBoxKey() const;
+    // Rows of a send's list stay alive until the send is over; one freed meanwhile waits here.
+    void DropRow(records::TAG_BULKTICKETDATA* row);
+    // The common road of both sends: the accounts checked, the list shown, the batch handed over,
+    // the box cleared. all: every checked row, last first; else the one row at index.
+    void SendRows(bool all, int index);
+    // Shows a message unless the order data store's message flag says one is showing already.
+    void GuardedMessage(HWND owner, const std::string& text, const std::string& caption);
+    void EndSend();
 
     std::unique_ptr<TApBatchReport> adapter_;
     TBookKeepInterface* bookKeep_ = nullptr;
@@ -209,7 +257,12 @@ private:
     bool sending_ = false;
     bool dirty_ = false;
     bool tabsLaidOut_ = false;
-    int counts_[11] = {};
+    std::int32_t counts_[11] = {};
+    std::int32_t lastMultiplier_ = 1;
+    bool pendingReload_ = false;
+    bool pendingReloadClear_ = false;
+    bool pendingClear_ = false;
+    std::vector<records::TAG_BULKTICKETDATA*> doomedRows_;
     std::function<void(TAdvStringGrid*)> savedResize_;
     std::string lastTrace_;
     std::string selectAllCaption_;

@@ -62,8 +62,7 @@ void TBulkTicketForm::advGridBatchButtonClick(TAdvStringGrid* grid, int col, int
         case 0: {
             RunSelectAll(col, row);
             gridChanged_ = true;
-            const int key = ActiveBoxKey();
-            selectAll_[key] = !SelectAll(key);
+            ToggleSelectAll();
             break;
         }
         case 1: {
@@ -85,8 +84,13 @@ void TBulkTicketForm::advGridBatchButtonClick(TAdvStringGrid* grid, int col, int
             }
             break;
         case 53:
-            // Sending one row comes with the sending draft.
-            break;
+            if (record) {
+                const int at = currentBox_->IndexOf(record);
+                if (at >= 0)
+                    SendBatchFromList(at);
+            }
+            // The send refreshed the box and the summaries, or found nothing to send.
+            return;
         default:
             break;
         }
@@ -107,17 +111,7 @@ void TBulkTicketForm::RunSelectAll(int col, int row)
         if (record && advGridBatch->GetCheckBoxState(col, r, box))
             advGridBatch->SetCheckBoxState(col, r, record->Flag != 0);
     }
-    const int s = adapter_ ? std::max(1, adapter_->Font().Size()) : 9;
-    if (singleLine_) {
-        selectAllCaption_ = state ? "批次取消" : "批次全選";
-        // Two bytes a character in the code page the captions are measured in.
-        const int bytes = 8;
-        advGridBatch->AddButton(col, row, static_cast<int>(s * 2 * std::max(1, bytes / 2)),
-                                static_cast<int>(s * 1.66 * 1.2), selectAllCaption_, taCenter, vtaCenter);
-    } else {
-        selectAllCaption_ = state ? "批次\r取消" : "批次\r全選";
-        advGridBatch->AddButton(col, row, s * 4, s * 3, selectAllCaption_, taCenter, vtaCenter);
-    }
+    ShowSelectAllButton(advGridBatch, state, col, row);
 }
 
 void TBulkTicketForm::ChangePrice(TAG_BULKTICKETDATA* row)

@@ -205,8 +205,13 @@ const std::vector<int>& DefaultColumnsOf(int type, bool& has)
     // The batch box: its select, delete, change and send buttons, then the order's account,
     // trade type, symbol, name, price, live price, side, quantity and time in force.
     static const std::vector<int> batch = {0, 1, 2, 53, 8, 9, 10, 11, 12, 51, 13, 16, 22};
+    // The batch send's confirmation list: the order's account, trade type, symbol, price and
+    // quantity.
+    static const std::vector<int> confirmation = {8, 10, 11, 12, 13};
     static const std::vector<int> none;
     has = true;
+    if (type == 19)
+        return confirmation;
     if (type == 23)
         return realtime;
     if (type == 16)

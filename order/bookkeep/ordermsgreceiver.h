@@ -504,6 +504,8 @@ private:
 
     std::array<std::string, TextCount> texts_;
     std::string commonLibFolder_;
+    // Exchanges (0 to 63) whose order symbols BrokerLink has announced.
+    std::uint64_t symbolExchanges_ = 0;
     std::map<std::int32_t, TOrderForm*> recoverQueue_;
     HWND handle_ = 0;
     std::unique_ptr<TSoundEffectPlayer> soundPlayer_;
@@ -592,8 +594,13 @@ public:
     // replaced (that file stays as it was; the others are still written).
     bool SaveBatchDataToFile(std::int32_t ignored, records::TBatchData* clip);
     bool LoadBatchDataFromFile(std::int32_t ignored, records::TBatchData* clip);
-    // The ticket's symbol, and its second-leg symbol when it has one, are order symbols.
+    // The ticket's symbol, and its second-leg symbol when it has one, are order symbols. Until
+    // the order symbols of an exchange are in (BrokerLink's notice 2-105 of that exchange) a
+    // symbol of it counts as existing: the batch boxes load at the log-in's account notice,
+    // before the symbols arrive, and an unknown symbol then says nothing about the row.
     bool IsCommodityExists(TOrderForm* ticket) const;
+    // Whether the order symbols of the exchange have arrived since the receiver started.
+    bool OrderSymbolsIn(int exchange) const;
     // The first report item (records::ReportEntry*) of the list whose order date and sheet number
     // are the ticket's, or null.
     records::ReportEntry* IsEntrustExists(TOrderForm* ticket, TList* reports) const;

@@ -195,12 +195,18 @@ bool TOrderMsgReceiver::IsCommodityExists(TOrderForm* ticket) const
 {
     if (!ticket)
         return false;
-    if (!OrderSymbolKnown(static_cast<std::uint16_t>(ticket->Exchange), 0xFFFF, ticket->Symbol.bytes))
+    if (OrderSymbolsIn(ticket->Exchange) &&
+        !OrderSymbolKnown(static_cast<std::uint16_t>(ticket->Exchange), 0xFFFF, ticket->Symbol.bytes))
         return false;
     const std::string leg = SecondLegPiece(ticket->SecondLeg.bytes);
-    if (leg.empty())
+    if (leg.empty() || !OrderSymbolsIn(2))
         return true;
     return OrderSymbolKnown(2, 3, leg);
+}
+
+bool TOrderMsgReceiver::OrderSymbolsIn(int exchange) const
+{
+    return exchange > 0 && exchange < 64 && (symbolExchanges_ & (std::uint64_t(1) << exchange)) != 0;
 }
 
 records::ReportEntry* TOrderMsgReceiver::IsEntrustExists(TOrderForm* ticket, TList* reports) const

@@ -157,6 +157,8 @@ void TOrderMsgReceiver::OnReportNotice(TMessageRecord& m)
 void TOrderMsgReceiver::OnServerDataNotice(TMessageRecord& m)
 {
     const int function = NoticeFunction(m.WParam);
+    if (function == 105 && m.LParam > 0 && m.LParam < 64)
+        symbolExchanges_ |= std::uint64_t(1) << m.LParam;
     if (IsListEnd(m.LParam)) {
         switch (function) {
         case 6:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -192,6 +193,8 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
             if (std::vector<std::string> answer = orderReference_->Answer(in.body); !answer.empty())
                 return answer;
         const bool signatureOk = !options_.signing || (in.isSigned && in.signatureOk);
+        if (options_.log && in.body.rfind("1=1;2=7;60=", 0) == 0)
+            options_.log("batch of " + std::to_string(std::atoi(in.body.c_str() + 11)) + " orders");
         std::vector<std::string> answer = desk_->Handle(in.body, loggedIn, signatureOk);
         if (options_.signing && !answer.empty() && options_.log)
             options_.log(signatureOk ? "order signature verified" : "order refused: its signature does not verify");

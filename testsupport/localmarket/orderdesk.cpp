@@ -63,6 +63,8 @@ std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedI
 {
     const Pairs p = OrderServer::Split(body);
     const std::string function = Value(p, 2);
+    if (Value(p, 1) == "1" && function == "7")
+        return Batch(p, loggedIn, signatureOk);
     if (Value(p, 1) == "2") {
         // The account requests: reserves, amounts, and the reports (sent after the log-in
         // already) that a request marks as all received.
@@ -94,6 +96,32 @@ std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedI
     if (kind == 'C' || kind == 'D')
         return ChangeOrDelete(p, kind);
     return {};
+}
+
+std::vector<std::string> OrderDesk::Batch(const Pairs& p, bool loggedIn, bool signatureOk)
+{
+    // A batch is its head (1=1, 2=7, 60 the count) and the orders' bodies one after the other,
+    // each without its tags 1 and 2 and ended by its routing tag 94: APQT for stocks (function
+    // 20), else category 1 function 1. Each is answered as the single order it stands for, and
+    // the batch's signature stands for every one of them.
+    std::vector<std::string> answers;
+    std::size_t at = 0;
+    while (at < p.size() && (p[at].first == 1 || p[at].first == 2 || p[at].first == 60))
+        ++at;
+    const int count = std::atoi(Value(p, 60).c_str());
+    int orders = 0;
+    std::string order;
+    for (; at < p.size() && orders < count; ++at) {
+        order += std::to_string(p[at].first) + "=" + p[at].second + ";";
+        if (p[at].first != 94)
+            continue;
+        const std::string function = p[at].second == "APQT" ? "20" : "1";
+        for (std::string& answer : Handle("1=1;2=" + function + ";" + order, loggedIn, signatureOk))
+            answers.push_back(std::move(answer));
+        order.clear();
+        ++orders;
+    }
+    return answers;
 }
 
 std::string OrderDesk::Refusal(const Pairs& p, char function, const std::string& utf8Text) const

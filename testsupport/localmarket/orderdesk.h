@@ -28,8 +28,9 @@ public:
 
     const std::vector<Account>& Accounts() const { return accounts_; }
 
-    // The bodies that answer one received body (none for a body that is not an order). An
-    // order on a link that has not logged in, or whose signature failed, is refused.
+    // The bodies that answer one received body (none for a body that is not an order); a batch
+    // of orders (1-7) is answered order by order. An order on a link that has not logged in, or
+    // whose signature failed, is refused.
     std::vector<std::string> Handle(const std::string& body, bool loggedIn = true, bool signatureOk = true);
     // The day's reports after a log-in: for each account 1-1 with 59=-1, the current report of
     // each of its orders, then 1-1 with 59=1.
@@ -76,6 +77,8 @@ private:
     };
     using Pairs = plat::test::OrderServer::Pairs;
 
+    // A batch (1-7) split into its orders, each answered as a single order.
+    std::vector<std::string> Batch(const Pairs& p, bool loggedIn, bool signatureOk);
     std::vector<std::string> NewOrder(const Pairs& p);
     std::vector<std::string> ChangeOrDelete(const Pairs& p, char function);
     std::vector<std::string> Reserves(const Pairs& p, int function);

@@ -1,10 +1,12 @@
 #include "common/orders/orderform.h"
 
 #include "common/orders/entrust.h"
+#include "common/records/changerequest.h"
 #include "common/records/orderrecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -222,6 +224,56 @@ TEST(OrderForm, TicketFromAReportAndWithout)
     EXPECT_EQ(none.GetFunctionCode(), 'I');
     EXPECT_EQ(none.GetExchange(), -1);
     EXPECT_TRUE(none.GetPriceType().empty());
+}
+
+TEST(OrderForm, TheRepricingRecordTakesTheTicketsFieldsAtTheirOffsets)
+{
+    TOrderForm f = GoldenTicket();
+    f.FunctionCode = 'C';
+    f.Price = CodePageText("605.5");
+    f.CancelQty = 3000;
+    f.OrderQty = 0;
+    f.SecondQty = 7;
+    f.OrderKind1 = 'A';
+    f.OrderKind2 = 0;
+    f.PriceChangeFlag = 'Y';
+    f.TimeInForce = CodePageText("ROD");
+    f.PriceType = CodePageText("LMT");
+    f.FurtherFlag = 'Q';
+    f.SpareNumber = 513;
+    records::ChangeRequest r;
+    std::memset(&r, 0xAB, sizeof r);
+    ASSERT_TRUE(f.ToRecoverRecord(r));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&r);
+    EXPECT_EQ('C', bytes[0]);
+    EXPECT_EQ("605.5", std::string(reinterpret_cast<const char*>(bytes + 1)));
+    std::int32_t cancel = 0, order = -1, second = 0;
+    std::memcpy(&cancel, bytes + 20, 4);
+    std::memcpy(&order, bytes + 24, 4);
+    std::memcpy(&second, bytes + 28, 4);
+    EXPECT_EQ(3000, cancel);
+    EXPECT_EQ(0, order);
+    EXPECT_EQ(7, second);
+    EXPECT_EQ(std::string("A\0\0", 3), std::string(reinterpret_cast<const char*>(bytes + 32), 3));
+    EXPECT_EQ('Y', bytes[36]);
+    EXPECT_EQ("ROD", std::string(reinterpret_cast<const char*>(bytes + 37)));
+    EXPECT_EQ("LMT", std::string(reinterpret_cast<const char*>(bytes + 45)));
+    EXPECT_EQ('Q', bytes[85]);
+    std::int16_t spare = 0;
+    std::memcpy(&spare, bytes + 86, 2);
+    EXPECT_EQ(513, spare);
+
+    // Incomplete, or a price longer than its field: refused with an all-zero record.
+    for (int round = 0; round < 2; ++round) {
+        TOrderForm g = f;
+        if (round == 0)
+            g.Side = 0;
+        else
+            g.Price = CodePageText(std::string(19, '9'));
+        std::memset(&r, 0xAB, sizeof r);
+        EXPECT_FALSE(g.ToRecoverRecord(r)) << round;
+        EXPECT_TRUE(std::all_of(bytes, bytes + sizeof r, [](unsigned char b) { return b == 0; })) << round;
+    }
 }
 
 } // namespace

@@ -306,7 +306,10 @@ void CReportGrid::ShowPage(bool sortFirst)
             grid_->RemoveButton(c, gridRow);
             grid_->RemoveCheckBox(c, gridRow);
         }
-    grid_->AutoSizeColumns(false, kColumnPadding);
+    // An empty page keeps the widths it had: sized to no rows the columns would shrink under
+    // their titles.
+    if (data_ && data_->Count() > 0)
+        grid_->AutoSizeColumns(false, kColumnPadding);
 }
 
 void CReportGrid::ScrollBy(int n)

@@ -2,224 +2,23 @@
 // application root, logged in to the loopback test order server with a stock account: the tabs
 // with both special boxes, batch messages by subcode and side filter, multi-account requests,
 // the boxes saved and read back (by Python's struct from BookKeep's batch files), an inventory
-// transfer beside the chase box, and the grid's events. The window with both special boxes is
-// saved as build/tests/bulkticket.png.
-#include "modules/bulkticket/bulkticketform.h"
+// transfer beside the chase box, the grid's events, the batch delete, the rows made from
+// reports and inventory, and the counts and amounts. The window with both special boxes is saved
+// as build/tests/bulkticket.png, its counts as bulkticket-counts.png and the VKN mode's sums as
+// bulkticket-vkn.png.
+#include "modules/bulkticket/tests/bulkticketwindow.h"
 
-#include "modules/bulkticket/shared/apreport.h"
-#include "modules/bulkticket/shared/reportgrid.h"
-
-#include "common/bindings/bookkeepinterface.h"
-#include "common/bindings/orderinterface.h"
-#include "common/bindings/vantoroplatform.h"
-#include "common/contracts/hostservices.h"
-#include "common/contracts/orderconfig.h"
-#include "common/contracts/ordernotices.h"
-#include "common/orders/orderform.h"
-#include "common/records/batchclip.h"
-#include "common/records/codepagetext.h"
-#include "common/records/orderrecords.h"
-#include "common/records/quoterecords.h"
-#include "common/records/ticketrequests.h"
-#include "components/controls/pages.h"
-#include "components/forms/formbuilder.h"
-#include "platform/core/list.h"
-#include "platform/core/messages.h"
-#include "platform/core/streams.h"
-#include "testsupport/orderlinkfixture.h"
-#include "testsupport/testkit.h"
-
-#include <QtCore/QTimer>
+#include "modules/bulkticket/batchsummary.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
 #include <QtWidgets/QApplication>
-
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace bulkticketform_test {
 
 namespace {
 
-namespace fs = std::filesystem;
-using plat::test::OrderServer;
-using plat::test::PumpUntil;
-using records::TAG_BULKTICKETDATA;
-
-fs::path TestsFolder()
-{
-    const char* libs = std::getenv("VANTORO_TEST_LIBS");
-    return fs::path(libs ? libs : "libs").parent_path();
-}
-
-std::string Shell(const std::string& command)
-{
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "no shell";
-    std::string out;
-    char buffer[256];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
-// The symbol, side and price of each record of a batch file, read by Python's struct.
-std::string ReadBack(const std::string& file)
-{
-    const std::string script = "import struct,sys\n"
-                               "d=open(sys.argv[1],'rb').read()\n"
-                               "assert len(d)%240==0\n"
-                               "for o in range(0,len(d),240):\n"
-                               "  r=d[o:o+240]\n"
-                               "  k,=struct.unpack_from('<B',r,0)\n"
-                               "  s=r[64:84].split(b'\\0')[0].decode()\n"
-                               "  q,=struct.unpack_from('<i',r,84)\n"
-                               "  p=r[90:100].split(b'\\0')[0].decode().strip()\n"
-                               "  print('%d %s %s %d %s'%(k,s,chr(r[100]),q,p))\n";
-    const std::string path = file + ".py";
-    if (FILE* f = std::fopen(path.c_str(), "w")) {
-        std::fputs(script.c_str(), f);
-        std::fclose(f);
-    }
-    const std::string out = Shell("python3 '" + path + "' '" + file + "' 2>&1");
-    std::remove(path.c_str());
-    return out;
-}
-
-// The kind of a column of board 16 as the engine draws it.
-int BoardKind(TAdvStringGrid*, int column)
-{
-    TList* columns = ReportBoardAt(16).Columns;
-    return columns && column < columns->Count() ? ColumnKind(columns->Items(column)) : -1;
-}
-
-class BulkTicketWindow : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
-protected:
-    void SetUp() override
-    {
-        WriteOrderSettings(Root);
-        ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/OrderInitialSetup"));
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
-            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
-        server_.AcceptLogin({'T', "9A95", "1111111", "", "pw1", {AccountOf('T', "1111111")}, 0, ""});
-        records::TOrderLoginRecord login{};
-        std::strcpy(login.CompanyCode, "9A95");
-        std::strcpy(login.AccountNo, "1111111");
-        std::strcpy(login.Password, "pw1");
-        login.LoginKind = 'T';
-        ASSERT_EQ(1, brokerlink::LoginOrderServer(&login));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
-        const int done = Count(NoticeKind(2, 105), 1);
-        ASSERT_TRUE(server_.SendBodies(
-            OrderServer::SymbolDownloadBodies(1, 1, 20240102, {{{13, "2330"}}, {{13, "2317"}}}, 10, "20240102080000")));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 105), 1) > done; }));
-        platform_ = std::make_unique<TVantoroPlatform>();
-    }
-    void TearDown() override
-    {
-        Close();
-        platform_.reset();
-        CloseOrderLink();
-        CloseDeskHost();
-    }
-
-    // The host's answer to the window status beside the fixture's.
-    LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
-    {
-        if (msg == deskapi::VNTR_CHILDSTATUS)
-            return childStatus_;
-        return OrderRootFixture::Answer(msg, w, l);
-    }
-    void Setting(const char* section, const char* key, const char* value)
-    {
-        TSectionTable* table = nullptr;
-        TableOf(1, &table);
-        ASSERT_NE(nullptr, table);
-        SetText(section, key, value, table);
-    }
-    // The window as the host opens it: created, then its (empty) settings applied.
-    void Open(bool bothSpecialBoxes = true)
-    {
-        if (bothSpecialBoxes)
-            Setting("Property", "PacketOrderType", "24");
-        form_ = CreateForm<TBulkTicketForm>(nullptr);
-        form_->ImportParam(nullptr);
-        form_->resize(470, 502);
-        form_->Show();
-    }
-    void Close()
-    {
-        if (form_)
-            form_->Free();
-        form_ = nullptr;
-    }
-    std::string BatchFolder() const { return Root.Path() + "CommonLib/BulkTicket/BatchClip/"; }
-
-    std::vector<std::string> Tabs() const
-    {
-        std::vector<std::string> tabs;
-        TTabSheetes* sheets[] = {form_->TabSheetes1, form_->TabSheetes2, form_->TabSheetes3, form_->TabSheetes4,
-                                 form_->TabSheetes5, form_->TabSheetes6, form_->TabSheetes7, form_->TabSheetes8};
-        for (TTabSheetes* s : sheets)
-            tabs.push_back(s->TabVisible() ? s->Caption() : "-");
-        return tabs;
-    }
-
-    static TOrderForm Ticket(const char* symbol, char side, const char* price = "600")
-    {
-        TOrderForm t;
-        t.BranchCode = records::CodePageText("9A95");
-        t.AccountNo = records::CodePageText("1111111");
-        t.AccountType = 'T';
-        t.Exchange = 1;
-        t.SubExchange = 1;
-        t.Symbol = records::CodePageText(symbol);
-        t.OrderQty = 1;
-        t.Price = records::CodePageText(price);
-        t.Side = side;
-        return t;
-    }
-    // A batch-add request of subcode 0 for a box, through the window's message.
-    void AddToBox(char box, TOrderForm& ticket, int filter = 2, TList* accounts = nullptr, bool multi = false)
-    {
-        TList one;
-        records::AccountRecord account{};
-        std::strcpy(account.BranchCode, "9A95");
-        std::strcpy(account.AccountNo, "1111111");
-        account.AccountType = 'T';
-        one.Add(&account);
-        TBatchClipRequest request{};
-        request.Ticket = &ticket;
-        request.Accounts = accounts ? accounts : &one;
-        request.Box = box;
-        request.MultiAccount = multi ? 1 : 0;
-        SendMessage(form_->Handle(), WM_BOOKKEEPBATCHADD, (WPARAM(filter) << 16) | 0,
-                    reinterpret_cast<LPARAM>(&request));
-    }
-    static std::vector<std::string> Symbols(TList* box)
-    {
-        std::vector<std::string> out;
-        if (box)
-            for (void* item : box->Items())
-                out.push_back(static_cast<TAG_BULKTICKETDATA*>(item)->Ticket->Symbol.bytes +
-                              static_cast<TAG_BULKTICKETDATA*>(item)->Ticket->Side);
-        return out;
-    }
-
-    std::unique_ptr<TVantoroPlatform> platform_;
-    TBulkTicketForm* form_ = nullptr;
-    int childStatus_ = 0;
-};
+using namespace bulkticketwindow;
 
 TEST_F(BulkTicketWindow, BothSpecialBoxesGiveSixLettersAPageOverFivePagesThatWrap)
 {
@@ -240,10 +39,8 @@ TEST_F(BulkTicketWindow, BothSpecialBoxesGiveSixLettersAPageOverFivePagesThatWra
     EXPECT_EQ("A", Tabs()[2]);
     // Every key a box: the two special ones and A to Z.
     EXPECT_EQ(28u, form_->Boxes()->Lists.size());
-    // The handlers the sending, import and delete drafts fill.
-    EXPECT_EQ((std::vector<std::string>{"BitBtn1Click", "BitBtn2Click", "btnBatchDeleteClick", "btnBulkTicketClick",
-                                        "btnPageDownClick", "btnPageUpClick"}),
-              formbuilder::UnboundHandlers(form_));
+    // The handlers the import and the settings drafts fill.
+    EXPECT_EQ((std::vector<std::string>{"BitBtn1Click", "BitBtn2Click"}), formbuilder::UnboundHandlers(form_));
 
     // The picture, with a row in box A.
     TOrderForm buy = Ticket("2330", 'B');
@@ -489,22 +286,6 @@ TEST_F(BulkTicketWindow, TheFontDialogComesFromTypeFaceAndTheChoiceComesBack)
     FreeLibrary(recorder);
 }
 
-TEST_F(BulkTicketWindow, AReloadWhileSendingWaitsForTheSendToEnd)
-{
-    ASSERT_NO_FATAL_FAILURE(Open());
-    TOrderForm buy = Ticket("2330", 'B');
-    AddToBox('A', buy);
-    form_->SetSending(true);
-    bool ended = false;
-    QTimer::singleShot(50, [&] {
-        ended = true;
-        form_->SetSending(false);
-    });
-    SendMessage(form_->Handle(), WM_BOOKKEEPNOTICE, NoticeKind(9, 1), -1);
-    EXPECT_TRUE(ended);
-    EXPECT_EQ((std::vector<std::string>{"2330B"}), Symbols(form_->Box('A')));
-}
-
 TEST_F(BulkTicketWindow, TheEmbeddedHotKeysWorkOnlyWithStatusFourAndCtrl)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -542,6 +323,220 @@ TEST_F(BulkTicketWindow, OffLineCheckBoxClickRestoresTheBox)
     ASSERT_TRUE(grid->GetCheckBoxState(check, 1, state));
     EXPECT_TRUE(state);
     EXPECT_EQ(1, static_cast<TAG_BULKTICKETDATA*>(form_->Box('A')->Items(0))->Flag);
+}
+
+// The message boxes of a test, answered OK and kept as "caption|text".
+class Boxes {
+public:
+    Boxes()
+    {
+        previous_ = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
+            shown.push_back(box.caption + "|" + box.text);
+            return IDOK;
+        });
+    }
+    ~Boxes() { plat::SetMessageBoxAnswerer(previous_); }
+    std::vector<std::string> shown;
+
+private:
+    plat::MessageBoxAnswerer previous_;
+};
+
+TEST_F(BulkTicketWindow, ABatchDeleteKeepsTheUncheckedRowsInOrderAndEndsSelectAllOfAnEmptiedBox)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const char* symbols[] = {"2330", "2317", "2454", "2308", "2382"};
+    std::vector<TOrderForm> tickets;
+    for (const char* symbol : symbols)
+        tickets.push_back(Ticket(symbol, 'B'));
+    for (TOrderForm& t : tickets)
+        AddToBox('A', t); // each goes to the front: 2382 2308 2454 2317 2330
+    TList* box = form_->Box('A');
+    Boxes boxes;
+    // Nothing checked: the message, and the box as it was.
+    SetFlags(box, {0, 0, 0, 0, 0});
+    form_->btnBatchDeleteClick(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"下單訊息(M) - 批次刪單|無委託單可刪，請勾選委託單！"}), boxes.shown);
+    EXPECT_EQ(5, box->Count());
+    // While a send runs the delete does nothing, without a message.
+    SetFlags(box, {1, 0, 1, 0, 1});
+    form_->SetSending(true);
+    form_->btnBatchDeleteClick(nullptr);
+    form_->SetSending(false);
+    EXPECT_EQ(5, box->Count());
+    // Three of five: the two unchecked rows stay in their order, and the grid shows only them.
+    form_->btnBatchDeleteClick(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"2308B", "2317B"}), Symbols(box));
+    EXPECT_EQ(1u, boxes.shown.size());
+    TAdvColumnGrid* grid = form_->advGridBatch;
+    EXPECT_EQ(box->Items(0), grid->Objects(0, 1));
+    EXPECT_EQ(box->Items(1), grid->Objects(0, 2));
+    EXPECT_EQ(nullptr, grid->Objects(0, 3));
+
+    // Select-all, then delete everything: the box is empty and the header button invites a
+    // select-all again.
+    int check = -1;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        if (BoardKind(grid, c) == 0)
+            check = c;
+    ASSERT_GE(check, 0);
+    form_->advGridBatchButtonClick(grid, check, 0);
+    ASSERT_TRUE(form_->IsSelectAll());
+    form_->btnBatchDeleteClick(nullptr);
+    EXPECT_EQ(0, box->Count());
+    EXPECT_FALSE(form_->IsSelectAll());
+    EXPECT_EQ("批次\r全選", form_->SelectAllCaption());
+    // A box never toggled reads as not selected.
+    form_->PageControles1->SetActivePageIndex(3);
+    EXPECT_FALSE(form_->IsSelectAll());
+}
+
+TEST_F(BulkTicketWindow, TheInventoryTabSendsFromReservesAndReportRowsEnterTheirBoxUnchecked)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    form_->PageControles1->SetActivePageIndex(1);
+    form_->PageControles1Change(form_->PageControles1);
+    EXPECT_EQ("庫存下單", form_->btnBulkTicket->Caption());
+    form_->PageControles1->SetActivePageIndex(2);
+    form_->PageControles1Change(form_->PageControles1);
+    EXPECT_EQ("批次下單", form_->btnBulkTicket->Caption());
+
+    // Box A shows a stock buy; an inventory row with the chase box on turns to tab 1 and puts
+    // itself at the end of box 18, unchecked, counted with the rows of its own box only.
+    TOrderForm held = Ticket("2330", 'B');
+    held.ProductClass = 'C';
+    held.OrderQty = 500;
+    AddToBox('A', held);
+    ASSERT_EQ(500, form_->Counters()[batchsummary::StockBuy]);
+    TOrderForm sell = Ticket("2317", 'S');
+    sell.ProductClass = 'C';
+    sell.OrderQty = 2000;
+    int reserve = 0, other = 0;
+    form_->AddReportRow(&sell, &reserve, nullptr);
+    EXPECT_EQ(1, form_->PageControles1->ActivePageIndex());
+    ASSERT_EQ(1, form_->Box(18)->Count());
+    auto* row = static_cast<TAG_BULKTICKETDATA*>(form_->Box(18)->Items(0));
+    EXPECT_EQ(0, row->Flag);
+    EXPECT_EQ(2, row->Kind);
+    EXPECT_NE(&sell, row->Ticket);
+    EXPECT_TRUE(form_->IsInventoryItemInBox(&reserve));
+    EXPECT_FALSE(form_->IsInventoryItemInBox(&other));
+    // The row's quantity was added to the counts of the tab it shows on.
+    EXPECT_EQ(2000, form_->Counters()[batchsummary::StockSell]);
+    EXPECT_EQ(0, form_->Counters()[batchsummary::StockBuy]);
+    EXPECT_EQ("股  票委託數 : 買-- / 賣2,000", form_->LabelStock->Caption());
+
+    // A chase row from a report: tab 0, at the end of box 17, unchecked.
+    records::ReportEntry report{};
+    TOrderForm buy = Ticket("2330", 'B');
+    form_->AddReportRow(&buy, nullptr, &report);
+    form_->AddReportRow(&sell, nullptr, &report);
+    EXPECT_EQ(0, form_->PageControles1->ActivePageIndex());
+    ASSERT_EQ((std::vector<std::string>{"2330B", "2317S"}), Symbols(form_->Box(17)));
+    row = static_cast<TAG_BULKTICKETDATA*>(form_->Box(17)->Items(1));
+    EXPECT_EQ(0, row->Flag);
+    EXPECT_EQ(1, row->Kind);
+    EXPECT_EQ(&report, row->Report);
+
+    // Without the chase box an inventory row takes tab 0.
+    Close();
+    Setting("Property", "PacketOrderType", "16");
+    ASSERT_NO_FATAL_FAILURE(Open(false));
+    form_->AddReportRow(&sell, &reserve, nullptr);
+    EXPECT_EQ(0, form_->PageControles1->ActivePageIndex());
+    EXPECT_EQ(form_->Box(18), form_->CurrentBox());
+}
+
+TEST_F(BulkTicketWindow, TheCountsSumTheShownBoxByClassAndSide)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(false));
+    struct Row {
+        char cls;
+        char side;
+        int qty;
+        const char* contract;
+        const char* leg;
+    };
+    const Row rows[] = {
+        {'C', 'B', 500, "", ""},  {'F', 'S', 300, "", ""},         {'T', 'B', 7000, "", ""},
+        {'T', 'B', 5000, "", ""}, {'O', 'S', 4, "TXO18000C4", ""}, {'O', 'B', 2, "TXO1800012", "TXO_TXO18100C4_S"},
+        {'E', 'B', 9, "", ""},
+    };
+    std::vector<TOrderForm> tickets;
+    for (const Row& r : rows) {
+        TOrderForm t = Ticket("2330", r.side);
+        t.ProductClass = r.cls;
+        t.OrderQty = r.qty;
+        t.CompoundCode = records::CodePageText(r.contract);
+        t.SecondLeg = records::CodePageText(r.leg);
+        tickets.push_back(t);
+    }
+    for (TOrderForm& t : tickets)
+        AddToBox('B', t);
+    EXPECT_EQ("股  票委託數 : 買500 / 賣300", form_->LabelStock->Caption());
+    EXPECT_EQ("零  股委託數 : 買-- / 賣--", form_->LabelBits->Caption());
+    EXPECT_EQ("期  貨委託數 : 買12,000 / 賣--", form_->LabelFuture->Caption());
+    // The two-leg option counts apart; the class E row nowhere.
+    EXPECT_EQ("選擇權委託數 : 買-- / 賣4  複式 : 2", form_->LabelOption->Caption());
+    // No foreign order and no account of type S: no foreign line.
+    EXPECT_EQ("", form_->LabelIntFut->Caption());
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        form_->grab().toImage().save(QString::fromStdString((TestsFolder() / "bulkticket-counts.png").string())));
+    // Another box shows its own counts.
+    form_->PageControles1->SetActivePageIndex(0);
+    form_->PageControles1Change(form_->PageControles1);
+    EXPECT_EQ("股  票委託數 : 買-- / 賣--", form_->LabelStock->Caption());
+}
+
+class BulkTicketVknWindow : public BulkTicketWindow { };
+
+TEST_F(BulkTicketVknWindow, TheVknQuantitiesCoverEveryBoxAndTheAmountTheShownOne)
+{
+    Setting("VenderProperty", "ShowVKNBatchMode", "1");
+    ASSERT_NO_FATAL_FAILURE(Open(false));
+    EXPECT_TRUE(form_->AmountPanel->isVisibleTo(form_));
+    struct Row {
+        char box;
+        char cls;
+        char type;
+        char side;
+        int qty;
+        const char* price;
+    };
+    const Row rows[] = {
+        {'A', 'C', '0', 'B', 1, "1234567.89"}, {'A', 'D', '1', 'S', 300, "abc"},   {'A', 'T', '0', 'B', 50, "100"},
+        {'B', 'L', '1', 'S', 300, "20"},       {'B', 'F', '2', 'B', 1000, "35.5"},
+    };
+    std::vector<TOrderForm> tickets;
+    for (const Row& r : rows) {
+        TOrderForm t = Ticket("2330", r.side, r.price);
+        t.ProductClass = r.cls;
+        t.TradeType = r.type;
+        t.OrderQty = r.qty;
+        tickets.push_back(t);
+    }
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        AddToBox(rows[i].box, tickets[i]);
+    form_->PageControles1->SetActivePageIndex(0);
+    form_->PageControles1Change(form_->PageControles1);
+    EXPECT_EQ("現股 : 買1 / 賣--", form_->LabelFuture->Caption());
+    EXPECT_EQ("融資 : 買-- / 賣300", form_->LabelOption->Caption());
+    EXPECT_EQ("融券 : 買1,000 / 賣--", form_->LabelIntFut->Caption());
+    EXPECT_EQ("1,234,567", form_->ActiveBoxAmount());
+    EXPECT_EQ("1,234,567", form_->LabelTotalSum->Caption());
+    EXPECT_EQ(form_->Label1->x() + form_->Label1->width(), form_->LabelTotalSum->x());
+    QApplication::processEvents();
+    EXPECT_TRUE(form_->grab().toImage().save(QString::fromStdString((TestsFolder() / "bulkticket-vkn.png").string())));
+    form_->PageControles1->SetActivePageIndex(1);
+    form_->PageControles1Change(form_->PageControles1);
+    EXPECT_EQ("41,500", form_->ActiveBoxAmount()); // 300 x 20 + 1000 x 35.5
+    form_->PageControles1->SetActivePageIndex(2);
+    form_->PageControles1Change(form_->PageControles1);
+    EXPECT_EQ("--", form_->ActiveBoxAmount());
+    // Beyond single precision the amount keeps its digits.
+    EXPECT_EQ("123,456,789,012", batchsummary::AmountText(123456789012.25));
+    EXPECT_EQ("999", batchsummary::AmountText(999.999));
 }
 
 } // namespace

@@ -95,6 +95,13 @@ protected:
         List(key)->Add(entry);
         return entry->Ticket;
     }
+    // Frees the key's entries and empties its list.
+    void ClearList(std::int32_t key)
+    {
+        for (void* entry : List(key)->Items())
+            FreeBatchEntry(static_cast<TAG_BULKTICKETDATA*>(entry));
+        List(key)->Clear();
+    }
     const TAG_BULKTICKETDATA* Entry(std::int32_t key, int index)
     {
         return static_cast<const TAG_BULKTICKETDATA*>(List(key)->Items(index));
@@ -236,6 +243,13 @@ TEST_F(BatchFileWorld, PythonMadeFilesLoadIntoTickets)
     for (std::int32_t key : {'A', 'B', 'C', 'D'})
         List(key);
 
+    // Before the order symbols of exchange 1 are in, an unknown symbol says nothing: its row
+    // stays.
+    ASSERT_TRUE(receiver->LoadBatchDataFromFile(0, &clip));
+    EXPECT_EQ(3, List('A')->Count());
+    for (std::int32_t key : {'A', 'B', 'C', 'D'})
+        ClearList(key);
+    receiver->WindowProc(WM_ORDERNOTICE, NoticeKind(2, 105), 1);
     ASSERT_TRUE(receiver->LoadBatchDataFromFile(0, &clip));
 
     // Current records: kind 7 is dropped, an unknown symbol too; a text that fills its field is
@@ -365,6 +379,17 @@ TEST_F(BatchFileWorld, AFolderThatCannotBeMadeIsReported)
 TEST_F(BatchFileWorld, TicketSymbolsMustBeKnownOrderSymbols)
 {
     known = {{1, "2330"}, {2, "TXO17000L6"}};
+    // Before BrokerLink announces an exchange's order symbols every symbol of it counts.
+    TOrderForm early;
+    early.Exchange = 1;
+    early.Symbol = records::CodePageText("1101");
+    early.SecondLeg = records::CodePageText("A_TXO18000L6");
+    EXPECT_TRUE(receiver->IsCommodityExists(&early));
+    receiver->WindowProc(WM_ORDERNOTICE, NoticeKind(2, 105), 1);
+    EXPECT_FALSE(receiver->IsCommodityExists(&early));
+    early.Symbol = records::CodePageText("2330");
+    EXPECT_TRUE(receiver->IsCommodityExists(&early)); // the leg's exchange 2 is not in yet
+    receiver->WindowProc(WM_ORDERNOTICE, NoticeKind(2, 105), 2);
     struct Case {
         std::int16_t exchange;
         const char* symbol;

@@ -1438,6 +1438,60 @@ TEST_F(RunCommandEndToEnd, TheFuturesAccountGoesToTheOptionsTabAndBuysACall)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// The batch window in the saved desk over a box file of two checked buys (at prices the market
+// fills at once), with batches of up to 20 orders a message: after the order log-in "批次下單"
+// shows "下單委託清單" with both rows, "確認批次下單" sends them as one batch, the market fills
+// both, and auto-clear empties the box.
+TEST_F(RunCommandEndToEnd, TheBatchWindowSendsItsCheckedRowsAsOneBatchThatTheMarketFills)
+{
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
+           "[BulkTicketForm_1]\nClassName=TBulkTicketForm\nLeft=760\nTop=0\nWidth=500\nHeight=560\n";
+    fs::create_directories(root + "Order/Config");
+    std::ofstream(root + "Order/Config/System.ini") << "[Property]\nUseOrderSymbols=1\nMultiOrder=20\n";
+    const std::string folder = root + "CommonLib/BulkTicket/BatchClip/";
+    fs::create_directories(folder);
+    fs::create_directories(root + "Temp");
+    const std::string script = root + "Temp/batchfile.py";
+    // The 240-byte record of the batch file, both rows checked (flag 1).
+    std::ofstream(script)
+        << "import struct,sys\n"
+           "f='<BB20s8s10scc9s7sccHh20siH10sc20sB4s11s21s9sc12si4si18shh11s13sh'\n"
+           "def rec(sym, price):\n"
+           "  return struct.pack(f,0,1,b'',b'9A95',b'0012345',b'T',b'I',b'',b'',b'0',b'C',1,-1,sym,1,0,"
+           "price,b'B',b'',0,b'ROD',b'',b'',b'',b'@',b'',0,b'',0,b'',0,0,b'',b'LMT',0)\n"
+           "open(sys.argv[1],'wb').write(rec(b'2330',b'1100')+rec(b'2317',b'215'))\n";
+    ASSERT_EQ(0, std::system(("python3 '" + script + "' '" + folder + "BatchFile_A.dat'").c_str()));
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "bulksend-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("bulksend-"));
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TBulkTicketForm] box A rows 2: 2330 2317") != std::string::npos;
+    })) << Diagnostics();
+
+    // "批次下單" at the right of the window's bottom row.
+    ASSERT_EQ(Click(frame.x + 1160, frame.y + 511), 0);
+    XWindow list;
+    ASSERT_TRUE(WaitForWindow("下單委託清單", list)) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "bulksend-list"));
+    // "確認批次下單", the left one of the two buttons at the list's bottom right.
+    ASSERT_EQ(Click(list.x + 280, list.y + 404), 0);
+    EXPECT_TRUE(WaitFor([&] { return MarketLog().find("batch of 2 orders") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string log = MarketLog();
+        return log.find("filled: 2330 B") != std::string::npos && log.find("filled: 2317 B") != std::string::npos;
+    })) << MarketLog();
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 0:") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(6, "bulksend-sent"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+    // Emptied, the box leaves no file.
+    EXPECT_FALSE(fs::exists(folder + "BatchFile_A.dat"));
+}
+
 } // namespace
 
 } // namespace endtoend_test

@@ -536,6 +536,33 @@ TEST_F(LocalMarketWire, OrdersGetTheirReportsFillsAndRefusals)
     }
 }
 
+TEST_F(LocalMarketWire, ABatchIsAnsweredOrderByOrder)
+{
+    OrderWireClient client(market_->OrderPort());
+    LogIn(client);
+    // Two orders in one batch message: the head, then each body without tags 1 and 2, ended by
+    // its routing tail. The crossing buy gets its report and its fill, the resting one its report.
+    auto body = [](const std::string& symbol, const std::string& price, const std::string& key, const char* tail) {
+        return "4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=" + symbol + ";14=2;16=" + price +
+            ";17=B;181=LMT;101=ROD;195=" + key + ";124=093000;224=093000;" + tail;
+    };
+    client.Send("1=1;2=7;60=2;" + body("2330", "S1065", "B1", "189=-1;94=AKVT;") +
+                body("2317", "S200", "B2", "94=APQT;"));
+    const std::vector<std::string> got = client.Read(3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(Tag(got[0], 2) + Tag(got[0], 24) + Tag(got[0], 195), "1YB1");
+    EXPECT_EQ(Tag(got[1], 2) + Tag(got[1], 38), "22");
+    EXPECT_EQ(Tag(got[2], 2) + Tag(got[2], 24) + Tag(got[2], 195), "1YB2");
+    // A count larger than the bodies answers the bodies there are; a body cut before its tail
+    // is not an order.
+    client.Send("1=1;2=7;60=3;" + body("2317", "S200", "B3", "94=APQT;") + "4=9A95;5=0012345;13=2330;");
+    client.Send(StockOrder("2317", 'B', "S200", 1, "K9"));
+    const std::vector<std::string> next = client.Read(2);
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(Tag(next[0], 195), "B3");
+    EXPECT_EQ(Tag(next[1], 195), "K9");
+}
+
 TEST_F(LocalMarketWire, RestingOrdersFillWhenTheWalkReachesThem)
 {
     OrderWireClient client(market_->OrderPort());
