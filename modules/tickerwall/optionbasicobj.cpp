@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -248,8 +249,16 @@ void TOptPModelObj::RebuildLists()
         std::vector<std::pair<float, records::TQuoteSymbolRecord*>> keyed;
         for (records::TQuoteSymbolRecord* option : list) {
             FModelReader->Attach(option);
-            const double v = FModelReader->GetValue(fields::SETMON);
-            keyed.emplace_back(std::isnan(v) ? -1.0e9f : static_cast<float>(v), option);
+            double v = FModelReader->GetValue(fields::SETMON);
+            // The quote symbol may answer the month only as text ("202603", "202603W2").
+            if (std::isnan(v)) {
+                const std::string text = FModelReader->GetText(fields::SETMON).bytes;
+                char* end = nullptr;
+                v = std::strtod(text.c_str(), &end);
+                if (end == text.c_str())
+                    v = -1.0e9;
+            }
+            keyed.emplace_back(static_cast<float>(v), option);
         }
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 0; i < keyed.size(); ++i)
