@@ -87,14 +87,25 @@ bool HasValue(double v)
     return !std::isnan(v);
 }
 
-int Bits(double v)
+// A flag field's bits; none for its no-value mark (all bits set in the field's width).
+std::uint32_t Bits(double v, std::uint32_t noValue)
 {
-    return std::isnan(v) ? 0 : static_cast<int>(static_cast<std::int64_t>(v));
+    if (std::isnan(v) || v < 0 || v >= static_cast<double>(noValue))
+        return 0;
+    return static_cast<std::uint32_t>(v);
+}
+std::uint32_t WarnBits(TSymbol& symbol)
+{
+    return Bits(symbol.GetValue(fields::WARN), 0xFFFFu);
+}
+std::uint32_t MatchBits(TSymbol& symbol)
+{
+    return Bits(symbol.GetValue(fields::MATCHTYPE), 0xFFFFFFFFu);
 }
 
 TColor ChangeColor(double net)
 {
-    return net > 0 ? kRising : net == 0 ? kUnchanged : kFalling;
+    return EasyBoardChangeColor(net);
 }
 
 TColor CompareColor(double value, double reference)
@@ -274,6 +285,28 @@ std::string AddThousandsSeparators(const std::string& text)
     }
     result += text.substr(length);
     return result;
+}
+
+TColor EasyBoardChangeColor(double net)
+{
+    return net > 0 ? kRising : net == 0 ? kUnchanged : kFalling;
+}
+
+std::string EasyBoardPercentText(const std::string& netpct, bool listView)
+{
+    return listView || netpct != "--" ? netpct + "%" : netpct;
+}
+
+std::string FormatTradeTime(records::TQuoteSymbolRecord* record, int timeFormat)
+{
+    if (!record)
+        return {};
+    TSymbol symbol(record);
+    const double time = symbol.GetValue(fields::TTIME);
+    const int t = HasValue(time) && time >= 0 ? static_cast<int>(time) : 0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t / 10000 % 100, t / 100 % 100, t % 100);
+    return text + FormatSubSecond(record, timeFormat);
 }
 
 bool IsIndexSymbol(records::TQuoteSymbolRecord* record)
@@ -522,8 +555,10 @@ void TFormEasyBoard::ArrangeTiles()
     TAdvStringGrid* grid = BoardGrid;
     const QFont font = BoardFont(tileSize_);
     const int h = std::max(1, QFontMetrics(font).height());
-    const int clientWidth = std::max(1, grid->viewport()->width());
-    const int clientHeight = std::max(1, grid->viewport()->height());
+    // The grid's own size: no frame, no scroll bars and no header row in this view (its viewport
+    // follows only once it is shown).
+    const int clientWidth = std::max(1, grid->width());
+    const int clientHeight = std::max(1, grid->height());
     int width = 10 * h;
     int height = 8 * h;
     tileColumns_ = std::max(1, clientWidth / width);
@@ -878,7 +913,7 @@ void TFormEasyBoard::DrawTile(QPainter& painter, int column, int row, const QRec
         textColor = kUnchanged;
     };
     if (flash != 0) {
-        fillLower(Bits(symbol.GetValue(fields::MATCHTYPE)) & 1 ? kFlashUpColor : kFlashDownColor);
+        fillLower(MatchBits(symbol) & 1 ? kFlashUpColor : kFlashDownColor);
     } else if (symbol.HasPriceLimits() && HasValue(last)) {
         if (last >= symbol.GetValue(fields::CEIL))
             fillLower(kLimitUpColor);
@@ -902,10 +937,8 @@ void TFormEasyBoard::DrawTile(QPainter& painter, int column, int row, const QRec
     const QRect left(bottom.left(), bottom.top(), w / 2, bottom.height());
     const QRect right(bottom.left() + w / 2, bottom.top(), w - w / 2, bottom.height());
     DrawNumberText(painter, left, ArrowedChange(symbol.GetText(fields::NET).bytes), textColor, Qt::AlignCenter, true);
-    std::string percent = symbol.GetText(fields::NETPCT).bytes;
-    if (percent != "--")
-        percent += "%";
-    DrawNumberText(painter, right, percent, textColor, Qt::AlignCenter, true);
+    DrawNumberText(painter, right, EasyBoardPercentText(symbol.GetText(fields::NETPCT).bytes, false), textColor,
+                   Qt::AlignCenter, true);
 }
 
 void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const QRect& rect)
@@ -943,8 +976,8 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
     };
     switch (column) {
     case 0: {
-        const int warn = Bits(symbol.GetValue(fields::WARN));
-        const int match = Bits(symbol.GetValue(fields::MATCHTYPE));
+        const std::uint32_t warn = WarnBits(symbol);
+        const int match = MatchBits(symbol);
         const TColor nameColor = (warn & 0xF) || symbol.GetHaltState() != 0 ? kRising : MarketNameColor(symbol);
         const QString name = QString::fromStdString(Shown(symbol.GetText(fields::NAME)));
         QString marks;
@@ -993,7 +1026,7 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
         TColor color = ChangeColor(net);
         if (RowFlashTick(row) != 0) {
             painter.fillRect(upperHalf,
-                             Q(Bits(symbol.GetValue(fields::MATCHTYPE)) & 1 ? kFlashUpColor : kFlashDownColor));
+                             Q(MatchBits(symbol) & 1 ? kFlashUpColor : kFlashDownColor));
             color = kUnchanged;
         }
         DrawNumberText(painter, upper, AddThousandsSeparators(symbol.GetText(fields::LAST).bytes), color, numberFlags,
@@ -1004,8 +1037,8 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
         TColor color = ChangeColor(net);
         limitFill(last, color);
         DrawNumberText(painter, upper, ArrowedChange(symbol.GetText(fields::NET).bytes), color, numberFlags, true);
-        DrawNumberText(painter, lowerLine, symbol.GetText(fields::NETPCT).bytes + "%", ChangeColor(net), numberFlags,
-                       true);
+        DrawNumberText(painter, lowerLine, EasyBoardPercentText(symbol.GetText(fields::NETPCT).bytes, true),
+                       ChangeColor(net), numberFlags, true);
         break;
     }
     case 3:

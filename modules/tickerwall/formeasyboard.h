@@ -167,3 +167,10 @@ std::string FormatSubSecond(records::TQuoteSymbolRecord* record, int timeFormat)
 std::string AddThousandsSeparators(const std::string& text);
 // Index-like: type code 701, 710 or 999, 801 to 899, or class "Index" on exchange 1.
 bool IsIndexSymbol(records::TQuoteSymbolRecord* record);
+// The colour of a price by its change: rising red, unchanged white, falling (and no change
+// value at all) green.
+TColor EasyBoardChangeColor(double net);
+// The change percent as shown: "%" appended, in the list view also to "--".
+std::string EasyBoardPercentText(const std::string& netpct, bool listView);
+// The trade time as the list view's name cell shows it: "hh:mm:ss" and the sub-second part.
+std::string FormatTradeTime(records::TQuoteSymbolRecord* record, int timeFormat);
