@@ -842,10 +842,14 @@ void TFormEasyBoard::LayoutSetupPanel()
 
 void TFormEasyBoard::PaintCell(QPainter& painter, const QRect& rect, int column, int row)
 {
+    ++paintedCells_;
     if (mode_ == kListMode)
         DrawListCell(painter, column, row, rect);
     else
         DrawTile(painter, column, row, rect);
+    if (OnSymbolPainted && (mode_ != kListMode || column == 1))
+        if (records::TQuoteSymbolRecord* record = GetSymbolAt(row, column))
+            OnSymbolPainted(record);
 }
 
 void TFormEasyBoard::DrawTile(QPainter& painter, int column, int row, const QRect& rect)

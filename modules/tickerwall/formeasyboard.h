@@ -92,8 +92,13 @@ public:
     // The flash start of a symbol (tile view) or of a list row; 0 when it is not flashing.
     std::uint32_t SymbolFlashTick(int index) const;
     std::uint32_t RowFlashTick(int row) const;
-    // How many tiles or rows the quote updates and flash ends have asked to repaint.
+    // How many tiles or rows the quote updates and flash ends have asked to repaint, and how
+    // many cells have been painted.
     std::uint64_t RepaintRequests() const { return repaintRequests_; }
+    std::uint64_t PaintedCells() const { return paintedCells_; }
+    // Told of each tile and each list row's price cell painted with a symbol (the board feed
+    // benchmark's probe); unset in the terminal.
+    std::function<void(records::TQuoteSymbolRecord* record)> OnSymbolPainted;
     // The record at a cell: tile view by column and row, list view by row (row 0 the captions).
     records::TQuoteSymbolRecord* GetSymbolAt(int row, int column) const;
     // The field a click on a column hands on: list view LAST, BID, ASK in columns 1, 3, 4; 0 else.
@@ -155,6 +160,7 @@ private:
     int timeFormat_ = 2;
     int shownColumns_ = 2;
     std::uint64_t repaintRequests_ = 0;
+    std::uint64_t paintedCells_ = 0;
     bool arranging_ = false;
 };
 
