@@ -17,12 +17,14 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtCore/QTimer>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -69,12 +71,44 @@ QColor Q(TColor color)
     return plat::ToQColor(color);
 }
 
-QFont BoardFont(int pointSize)
+// The board's font at a point size, plain and underlined, with their metrics: made once a size
+// (the cells are painted thousands of times a second on a busy board). GUI thread only.
+struct TBoardFont {
+    QFont Plain;
+    QFont Underlined;
+    QFontMetrics PlainMetrics;
+    QFontMetrics UnderlinedMetrics;
+    explicit TBoardFont(const QFont& font)
+        : Plain(font), Underlined(WithUnderline(font)), PlainMetrics(Plain), UnderlinedMetrics(Underlined) { }
+    static QFont WithUnderline(QFont font)
+    {
+        font.setUnderline(true);
+        return font;
+    }
+};
+
+const TBoardFont& CachedFont(int pointSize)
 {
-    QFont font(QString::fromUtf8(kFontName));
-    font.setPointSize(std::max(1, pointSize));
-    font.setBold(true);
-    return font;
+    static std::map<int, std::unique_ptr<TBoardFont>> fonts;
+    const int size = std::clamp(pointSize, 1, 96);
+    std::unique_ptr<TBoardFont>& entry = fonts[size];
+    if (!entry) {
+        QFont font(QString::fromUtf8(kFontName));
+        font.setPointSize(size);
+        font.setBold(true);
+        entry = std::make_unique<TBoardFont>(font);
+    }
+    return *entry;
+}
+
+const QFont& BoardFont(int pointSize)
+{
+    return CachedFont(pointSize).Plain;
+}
+
+const QFontMetrics& BoardMetrics(int pointSize)
+{
+    return CachedFont(pointSize).PlainMetrics;
 }
 
 std::string Shown(const records::CodePageText& text)
@@ -138,13 +172,15 @@ std::string ArrowedChange(const std::string& text)
     return text;
 }
 
-// Draws text in line (a rectangle one line high) aligned as flags says; the digits after the
-// decimal point (before a trailing "%" or "%" kept plain) are underlined.
+// Draws text in line (a rectangle one line high) in the board's font of that size, aligned as
+// flags says; the digits after the decimal point (before a trailing "%") are underlined.
 void DrawNumberText(QPainter& painter, const QRect& line, const std::string& utf8, TColor color, int flags,
-                    bool underlineDecimals)
+                    bool underlineDecimals, int pointSize)
 {
+    const TBoardFont& font = CachedFont(pointSize);
     const QString text = QString::fromStdString(utf8);
     painter.setPen(Q(color));
+    painter.setFont(font.Plain);
     const int dot = underlineDecimals ? static_cast<int>(text.indexOf('.')) : -1;
     if (dot < 0) {
         painter.drawText(line, flags | Qt::TextSingleLine, text);
@@ -156,27 +192,25 @@ void DrawNumberText(QPainter& painter, const QRect& line, const std::string& utf
     const QString head = text.left(dot + 1);
     const QString decimals = text.mid(dot + 1, end - dot - 1);
     const QString tail = text.mid(end);
-    QFont plain = painter.font();
-    QFont underlined = plain;
-    underlined.setUnderline(true);
-    const QFontMetrics metrics(plain);
-    const int width = metrics.horizontalAdvance(text);
+    const int width = font.PlainMetrics.horizontalAdvance(text);
     int x = line.left();
     if (flags & Qt::AlignRight)
         x = line.right() - width;
     else if (flags & Qt::AlignHCenter)
         x = line.left() + (line.width() - width) / 2;
     const int vflags = flags & Qt::AlignVertical_Mask;
-    auto part = [&](const QString& s, const QFont& font) {
-        painter.setFont(font);
-        const int w = QFontMetrics(font).horizontalAdvance(s);
+    auto part = [&](const QString& s, const QFont& f, const QFontMetrics& metrics) {
+        if (s.isEmpty())
+            return;
+        painter.setFont(f);
+        const int w = metrics.horizontalAdvance(s);
         painter.drawText(QRect(x, line.top(), w + 1, line.height()), vflags | Qt::AlignLeft | Qt::TextSingleLine, s);
         x += w;
     };
-    part(head, plain);
-    part(decimals, underlined);
-    part(tail, plain);
-    painter.setFont(plain);
+    part(head, font.Plain, font.PlainMetrics);
+    part(decimals, font.Underlined, font.UnderlinedMetrics);
+    part(tail, font.Plain, font.PlainMetrics);
+    painter.setFont(font.Plain);
 }
 
 // The owner-drawn cells of the easy board's grid.
@@ -390,6 +424,13 @@ TFormEasyBoard::TFormEasyBoard(TComponent* owner) : TForm(owner), reader_(std::m
     // Enter on the focused cell is a double click.
     grid->installEventFilter(this);
 
+    // Updates mark their tiles or rows; the marked cells are painted together on the next
+    // refresh tick, so a symbol trading hundreds of times a second is painted once a frame.
+    repaintTimer_ = new QTimer(this);
+    repaintTimer_->setSingleShot(true);
+    repaintTimer_->setInterval(static_cast<int>(kRefreshTickMs));
+    QObject::connect(repaintTimer_, &QTimer::timeout, this, [this] { FlushRepaints(); });
+
     PanelBottom->Hide();
     LabelNoData->Show();
     grid->SetRowCount(1);
@@ -553,8 +594,7 @@ void TFormEasyBoard::ArrangeView()
 void TFormEasyBoard::ArrangeTiles()
 {
     TAdvStringGrid* grid = BoardGrid;
-    const QFont font = BoardFont(tileSize_);
-    const int h = std::max(1, QFontMetrics(font).height());
+    const int h = std::max(1, BoardMetrics(tileSize_).height());
     // The grid's own size: no frame, no scroll bars and no header row in this view (its viewport
     // follows only once it is shown).
     const int clientWidth = std::max(1, grid->width());
@@ -584,8 +624,8 @@ void TFormEasyBoard::ArrangeTiles()
 void TFormEasyBoard::ArrangeList()
 {
     TAdvStringGrid* grid = BoardGrid;
-    const QFont font = BoardFont(listSize_);
-    const int h = std::max(1, QFontMetrics(font).height());
+    const QFont& font = BoardFont(listSize_);
+    const int h = std::max(1, BoardMetrics(listSize_).height());
     const int clientWidth = std::max(1, grid->width());
     const int clientHeight = std::max(1, grid->height());
     rowsPerPage_ = 2 * h < clientHeight ? std::max(1, (clientHeight - 2 * h) / (4 * h)) : 1;
@@ -643,6 +683,8 @@ void TFormEasyBoard::ShowPage()
                     rowFlash_[row].Volume = VolumeOf(record);
         }
     }
+    dirtyCells_.clear();
+    repaintTimer_->stop();
     BoardGrid->viewport()->update();
     if (OnPageChange)
         OnPageChange(PageChangeData, this);
@@ -766,18 +808,33 @@ void TFormEasyBoard::SymbolUpdated(records::TQuoteSymbolRecord* record)
 void TFormEasyBoard::RepaintTile(int position)
 {
     ++repaintRequests_;
-    BoardGrid->RepaintCell(position % std::max(1, tileColumns_), position / std::max(1, tileColumns_));
+    MarkDirty(position % std::max(1, tileColumns_), position / std::max(1, tileColumns_));
 }
 
 void TFormEasyBoard::RepaintListRow(int row, bool priceOnly)
 {
     ++repaintRequests_;
     if (priceOnly) {
-        BoardGrid->RepaintCell(1, row);
+        MarkDirty(1, row);
         return;
     }
     for (int c = 0; c < BoardGrid->ColCount(); ++c)
-        BoardGrid->RepaintCell(c, row);
+        MarkDirty(c, row);
+}
+
+void TFormEasyBoard::MarkDirty(int column, int row)
+{
+    dirtyCells_.insert({column, row});
+    if (!repaintTimer_->isActive())
+        repaintTimer_->start();
+}
+
+void TFormEasyBoard::FlushRepaints()
+{
+    repaintTimer_->stop();
+    for (const auto& [column, row] : dirtyCells_)
+        BoardGrid->RepaintCell(column, row);
+    dirtyCells_.clear();
 }
 
 void TFormEasyBoard::EndFlash(int id)
@@ -885,14 +942,14 @@ void TFormEasyBoard::DrawTile(QPainter& painter, int column, int row, const QRec
     const QString code = QString::fromStdString(records::FieldString(symbol.GetKey().sno));
     const QRect bandRect(rect.left(), rect.top(), w, bandBottom - rect.top());
     painter.setPen(Q(nameColor));
-    QFont font = BoardFont(tileSize_);
+    const QFont& font = BoardFont(tileSize_);
     if (nameBytes.size() > 8) {
         int size = tileSize_;
-        while (size > 6 && QFontMetrics(BoardFont(size)).horizontalAdvance(name) > w)
+        while (size > 6 && BoardMetrics(size).horizontalAdvance(name) > w)
             --size;
-        const QFont nameFont = BoardFont(size);
-        const int nameHeight = QFontMetrics(nameFont).height();
-        const int codeHeight = QFontMetrics(font).height();
+        const QFont& nameFont = BoardFont(size);
+        const int nameHeight = BoardMetrics(size).height();
+        const int codeHeight = BoardMetrics(tileSize_).height();
         const int top = bandRect.top() + (bandRect.height() - nameHeight - codeHeight) / 2;
         painter.setFont(nameFont);
         painter.drawText(QRect(rect.left(), top, w, nameHeight), Qt::AlignHCenter | Qt::AlignVCenter, name);
@@ -927,22 +984,23 @@ void TFormEasyBoard::DrawTile(QPainter& painter, int column, int row, const QRec
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     // Last price, its bottom at 0.7 h.
-    const QFont priceFont = BoardFont(tileSize_ + 4);
+    const QFont& priceFont = BoardFont(tileSize_ + 4);
     painter.setFont(priceFont);
     const int priceBottom = rect.top() + static_cast<int>(0.7 * h);
-    const int priceHeight = QFontMetrics(priceFont).height();
+    const int priceHeight = BoardMetrics(tileSize_ + 4).height();
     DrawNumberText(painter, QRect(rect.left(), priceBottom - priceHeight, w, priceHeight),
                    AddThousandsSeparators(symbol.GetText(fields::LAST).bytes), textColor,
-                   Qt::AlignHCenter | Qt::AlignBottom, true);
+                   Qt::AlignHCenter | Qt::AlignBottom, true, tileSize_ + 4);
 
     // Change and change percent in the bottom band.
     painter.setFont(BoardFont(tileSize_ - 2));
     const QRect bottom(rect.left(), priceBottom, w, rect.bottom() - priceBottom);
     const QRect left(bottom.left(), bottom.top(), w / 2, bottom.height());
     const QRect right(bottom.left() + w / 2, bottom.top(), w - w / 2, bottom.height());
-    DrawNumberText(painter, left, ArrowedChange(symbol.GetText(fields::NET).bytes), textColor, Qt::AlignCenter, true);
+    DrawNumberText(painter, left, ArrowedChange(symbol.GetText(fields::NET).bytes), textColor, Qt::AlignCenter, true,
+                   tileSize_ - 2);
     DrawNumberText(painter, right, EasyBoardPercentText(symbol.GetText(fields::NETPCT).bytes, false), textColor,
-                   Qt::AlignCenter, true);
+                   Qt::AlignCenter, true, tileSize_ - 2);
 }
 
 void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const QRect& rect)
@@ -960,7 +1018,7 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
     const int m = listSize_ / 2;
     const QRect upper(rect.left(), rect.top(), rect.width() - m, s);
     const QRect lowerLine(rect.left(), rect.top() + s, rect.width() - m, rect.height() - s);
-    const QFont font = BoardFont(listSize_);
+    const QFont& font = BoardFont(listSize_);
     painter.setFont(font);
     const int numberFlags = Qt::AlignRight | Qt::AlignVCenter;
     const double net = symbol.GetValue(fields::NET);
@@ -990,12 +1048,12 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
         if (match & 4)
             marks += QString::fromUtf8(" (試)");
         int size = listSize_;
-        while (size >= 7 && QFontMetrics(BoardFont(size)).horizontalAdvance(name + marks) > rect.width())
+        while (size >= 7 && BoardMetrics(size).horizontalAdvance(name + marks) > rect.width())
             --size;
-        const QFont nameFont = BoardFont(size);
+        const QFont& nameFont = BoardFont(size);
         painter.setFont(nameFont);
         const int left = rect.left() + (size == listSize_ ? m : 0);
-        const QFontMetrics metrics(nameFont);
+        const QFontMetrics& metrics = BoardMetrics(size);
         painter.setPen(Q(nameColor));
         painter.drawText(QRect(left, upper.top(), rect.right() - left, s), Qt::AlignLeft | Qt::AlignVCenter, name);
         if (!marks.isEmpty()) {
@@ -1010,14 +1068,14 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
         char seconds[8];
         std::snprintf(head, sizeof head, "%02d:%02d:", t / 10000 % 100, t / 100 % 100);
         std::snprintf(seconds, sizeof seconds, "%02d", t % 100);
-        const QFont small = BoardFont(listSize_ - 2);
-        const QFontMetrics bigMetrics(font);
+        const QFont& small = BoardFont(listSize_ - 2);
+        const QFontMetrics& bigMetrics = BoardMetrics(listSize_);
         const int baseline = lowerLine.top() + (lowerLine.height() + bigMetrics.ascent() - bigMetrics.descent()) / 2;
         int x = rect.left() + m;
         painter.setFont(small);
         painter.setPen(Q(kGray));
         painter.drawText(QPoint(x, baseline), QString::fromLatin1(head));
-        x += QFontMetrics(small).horizontalAdvance(QString::fromLatin1(head));
+        x += BoardMetrics(listSize_ - 2).horizontalAdvance(QString::fromLatin1(head));
         painter.setFont(font);
         painter.setPen(Q(kYellow));
         painter.drawText(QPoint(x, baseline), QString::fromLatin1(seconds));
@@ -1034,15 +1092,15 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
             color = kUnchanged;
         }
         DrawNumberText(painter, upper, AddThousandsSeparators(symbol.GetText(fields::LAST).bytes), color, numberFlags,
-                       true);
+                       true, listSize_);
         break;
     }
     case 2: {
         TColor color = ChangeColor(net);
         limitFill(last, color);
-        DrawNumberText(painter, upper, ArrowedChange(symbol.GetText(fields::NET).bytes), color, numberFlags, true);
+        DrawNumberText(painter, upper, ArrowedChange(symbol.GetText(fields::NET).bytes), color, numberFlags, true, listSize_);
         DrawNumberText(painter, lowerLine, EasyBoardPercentText(symbol.GetText(fields::NETPCT).bytes, true),
-                       ChangeColor(net), numberFlags, true);
+                       ChangeColor(net), numberFlags, true, listSize_);
         break;
     }
     case 3:
@@ -1050,16 +1108,16 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
         const int price = column == 3 ? fields::BID : fields::ASK;
         const int size = column == 3 ? fields::BIDSIZE : fields::ASKSIZE;
         if (IsIndexSymbol(record)) {
-            DrawNumberText(painter, upper, "--", kUnchanged, numberFlags, false);
-            DrawNumberText(painter, lowerLine, "--", kUnchanged, numberFlags, false);
+            DrawNumberText(painter, upper, "--", kUnchanged, numberFlags, false, listSize_);
+            DrawNumberText(painter, lowerLine, "--", kUnchanged, numberFlags, false, listSize_);
             break;
         }
         const double value = symbol.GetValue(price);
         TColor color = CompareColor(value, prev);
         limitFill(value, color);
-        DrawNumberText(painter, upper, AddThousandsSeparators(symbol.GetText(price).bytes), color, numberFlags, true);
+        DrawNumberText(painter, upper, AddThousandsSeparators(symbol.GetText(price).bytes), color, numberFlags, true, listSize_);
         DrawNumberText(painter, lowerLine, AddThousandsSeparators(symbol.GetText(size).bytes), kUnchanged, numberFlags,
-                       false);
+                       false, listSize_);
         break;
     }
     case 5:
@@ -1067,17 +1125,17 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
         std::string text = AddThousandsSeparators(symbol.GetText(column == 5 ? fields::SIZE : fields::VOLUME).bytes);
         if (symbol.GetTypeCode() == 999)
             text += "億";
-        DrawNumberText(painter, upper, text, kUnchanged, numberFlags, false);
+        DrawNumberText(painter, upper, text, kUnchanged, numberFlags, false, listSize_);
         break;
     }
     case 7:
         DrawNumberText(painter, upper, AddThousandsSeparators(symbol.GetText(fields::HIGH).bytes),
-                       CompareColor(symbol.GetValue(fields::HIGH), prev), numberFlags, true);
+                       CompareColor(symbol.GetValue(fields::HIGH), prev), numberFlags, true, listSize_);
         DrawNumberText(painter, lowerLine, AddThousandsSeparators(symbol.GetText(fields::LOW).bytes),
-                       CompareColor(symbol.GetValue(fields::LOW), prev), numberFlags, true);
+                       CompareColor(symbol.GetValue(fields::LOW), prev), numberFlags, true, listSize_);
         break;
     case 8:
-        DrawNumberText(painter, upper, symbol.GetText(fields::AMPLITUDE).bytes, kUnchanged, numberFlags, false);
+        DrawNumberText(painter, upper, symbol.GetText(fields::AMPLITUDE).bytes, kUnchanged, numberFlags, false, listSize_);
         break;
     default:
         break;

@@ -14,12 +14,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QMenu;
 class QPainter;
 class QRect;
+class QTimer;
 class TAdvStringGrid;
 class TColorBitBtn;
 class TLabel;
@@ -76,6 +79,11 @@ public:
     // ---- state ----
     static constexpr int kTileMode = 1, kListMode = 2;
     static constexpr unsigned kFlashMs = 500;
+    // Marked tiles and rows are painted together this often (real time: it follows the display).
+    static constexpr unsigned kRefreshTickMs = 33;
+    // Paints what the updates have marked now, without waiting for the tick.
+    void FlushRepaints();
+    bool RepaintPending() const { return !dirtyCells_.empty(); }
     int Mode() const { return mode_; }
     const std::string& ModeText() const { return modeText_; }
     int PageCount() const { return pageCount_; }
@@ -133,6 +141,7 @@ private:
     void SelectTimeButton(int format);
     void RepaintTile(int position);
     void RepaintListRow(int row, bool priceOnly);
+    void MarkDirty(int column, int row);
     void LayoutSetupPanel();
     std::uint32_t VolumeOf(records::TQuoteSymbolRecord* record) const;
     int IndexOf(records::TQuoteSymbolRecord* record) const;
@@ -161,6 +170,8 @@ private:
     int shownColumns_ = 2;
     std::uint64_t repaintRequests_ = 0;
     std::uint64_t paintedCells_ = 0;
+    std::set<std::pair<int, int>> dirtyCells_; // (column, row)
+    QTimer* repaintTimer_ = nullptr;
     bool arranging_ = false;
 };
 
