@@ -16,7 +16,18 @@ bool IsFloatingField(int id)
     if ((id >= 1 && id <= 7) || (id >= 43 && id <= 47))
         return true;
     switch (id) {
-    case 15: case 18: case 19: case 28: case 29: case 37: case 53: case 54: case 62: case 334: case 335: case 342:
+    case 15:
+    case 18:
+    case 19:
+    case 28:
+    case 29:
+    case 37:
+    case 53:
+    case 54:
+    case 62:
+    case 334:
+    case 335:
+    case 342:
     case 348:
         return true;
     default:
@@ -29,7 +40,15 @@ bool IsCountField(int id)
     if ((id >= 8 && id <= 12) || (id >= 30 && id <= 32))
         return true;
     switch (id) {
-    case 24: case 38: case 40: case 41: case 48: case 50: case 51: case 55: case 56:
+    case 24:
+    case 38:
+    case 40:
+    case 41:
+    case 48:
+    case 50:
+    case 51:
+    case 55:
+    case 56:
         return true;
     default:
         return false;

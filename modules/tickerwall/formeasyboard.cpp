@@ -55,8 +55,8 @@ struct TListColumn {
     double Weight;
 };
 constexpr TListColumn kListColumns[] = {
-    {"名稱", 9.0},    {"成交價", 4.5}, {"漲跌%", 4.5},   {"買進/量", 4.5}, {"賣出/量", 4.5},
-    {"撮合", 4.5},    {"總成交", 5.25}, {"高低", 4.5},    {"振幅%", 3.75},
+    {"名稱", 9.0}, {"成交價", 4.5},  {"漲跌%", 4.5}, {"買進/量", 4.5}, {"賣出/量", 4.5},
+    {"撮合", 4.5}, {"總成交", 5.25}, {"高低", 4.5},  {"振幅%", 3.75},
 };
 constexpr int kListColumnCount = static_cast<int>(std::size(kListColumns));
 
@@ -79,7 +79,9 @@ struct TBoardFont {
     QFontMetrics PlainMetrics;
     QFontMetrics UnderlinedMetrics;
     explicit TBoardFont(const QFont& font)
-        : Plain(font), Underlined(WithUnderline(font)), PlainMetrics(Plain), UnderlinedMetrics(Underlined) { }
+        : Plain(font), Underlined(WithUnderline(font)), PlainMetrics(Plain), UnderlinedMetrics(Underlined)
+    {
+    }
     static QFont WithUnderline(QFont font)
     {
         font.setUnderline(true);
@@ -217,7 +219,9 @@ void DrawNumberText(QPainter& painter, const QRect& line, const std::string& utf
 class EasyBoardDelegate : public QStyledItemDelegate {
 public:
     EasyBoardDelegate(TFormEasyBoard* board, TAdvStringGrid* grid)
-        : QStyledItemDelegate(grid), board_(board), grid_(grid) { }
+        : QStyledItemDelegate(grid), board_(board), grid_(grid)
+    {
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -284,7 +288,8 @@ std::string FormatSubSecond(records::TQuoteSymbolRecord* record, int timeFormat)
         std::snprintf(text, sizeof text, ".%03d", static_cast<int>(n / 1000000));
         break;
     case 2:
-        std::snprintf(text, sizeof text, ".%03d'%03d", static_cast<int>(n / 1000000), static_cast<int>(n / 1000 % 1000));
+        std::snprintf(text, sizeof text, ".%03d'%03d", static_cast<int>(n / 1000000),
+                      static_cast<int>(n / 1000 % 1000));
         break;
     default:
         std::snprintf(text, sizeof text, ".%03d'%03d'%03d", static_cast<int>(n / 1000000),
@@ -362,12 +367,11 @@ TFormEasyBoard::TFormEasyBoard(TComponent* owner) : TForm(owner), reader_(std::m
     SetCaption("簡易看盤");
     resize(800, 600);
     setAutoFillBackground(true);
-    formbuilder::Build(
-        this, "FormEasyBoard", ControlRows,
-        formbuilder::Handlers(formbuilder::Handler("SizeButtonClick", &TFormEasyBoard::SizeButtonClick),
-                              formbuilder::Handler("TimeButtonClick", &TFormEasyBoard::TimeButtonClick),
-                              formbuilder::Handler("PriorPage", &TFormEasyBoard::PriorPage),
-                              formbuilder::Handler("NextPage", &TFormEasyBoard::NextPage)));
+    formbuilder::Build(this, "FormEasyBoard", ControlRows,
+                       formbuilder::Handlers(formbuilder::Handler("SizeButtonClick", &TFormEasyBoard::SizeButtonClick),
+                                             formbuilder::Handler("TimeButtonClick", &TFormEasyBoard::TimeButtonClick),
+                                             formbuilder::Handler("PriorPage", &TFormEasyBoard::PriorPage),
+                                             formbuilder::Handler("NextPage", &TFormEasyBoard::NextPage)));
 
     QFont styleFont = BoardFont(1);
     styleFont.setPixelSize(21);
@@ -720,7 +724,8 @@ records::TQuoteSymbolRecord* TFormEasyBoard::GetSymbolAt(int row, int column) co
     } else {
         if (row < 0 || column < 0 || column >= tileColumns_)
             return nullptr;
-        index = static_cast<long long>(currentPage_) * tilesPerPage_ + static_cast<long long>(row) * tileColumns_ + column;
+        index =
+            static_cast<long long>(currentPage_) * tilesPerPage_ + static_cast<long long>(row) * tileColumns_ + column;
     }
     if (index < 0 || index >= static_cast<long long>(symbols_.size()))
         return nullptr;
@@ -761,7 +766,7 @@ std::uint32_t TFormEasyBoard::SymbolFlashTick(int index) const
 std::uint32_t TFormEasyBoard::RowFlashTick(int row) const
 {
     return row >= 0 && static_cast<std::size_t>(row) < rowFlash_.size() ? rowFlash_[static_cast<std::size_t>(row)].Tick
-                                                                          : 0;
+                                                                        : 0;
 }
 
 int TFormEasyBoard::IndexOf(records::TQuoteSymbolRecord* record) const
@@ -1087,8 +1092,7 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
     case 1: {
         TColor color = ChangeColor(net);
         if (RowFlashTick(row) != 0) {
-            painter.fillRect(upperHalf,
-                             Q(MatchBits(symbol) & 1 ? kFlashUpColor : kFlashDownColor));
+            painter.fillRect(upperHalf, Q(MatchBits(symbol) & 1 ? kFlashUpColor : kFlashDownColor));
             color = kUnchanged;
         }
         DrawNumberText(painter, upper, AddThousandsSeparators(symbol.GetText(fields::LAST).bytes), color, numberFlags,
@@ -1098,7 +1102,8 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
     case 2: {
         TColor color = ChangeColor(net);
         limitFill(last, color);
-        DrawNumberText(painter, upper, ArrowedChange(symbol.GetText(fields::NET).bytes), color, numberFlags, true, listSize_);
+        DrawNumberText(painter, upper, ArrowedChange(symbol.GetText(fields::NET).bytes), color, numberFlags, true,
+                       listSize_);
         DrawNumberText(painter, lowerLine, EasyBoardPercentText(symbol.GetText(fields::NETPCT).bytes, true),
                        ChangeColor(net), numberFlags, true, listSize_);
         break;
@@ -1115,7 +1120,8 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
         const double value = symbol.GetValue(price);
         TColor color = CompareColor(value, prev);
         limitFill(value, color);
-        DrawNumberText(painter, upper, AddThousandsSeparators(symbol.GetText(price).bytes), color, numberFlags, true, listSize_);
+        DrawNumberText(painter, upper, AddThousandsSeparators(symbol.GetText(price).bytes), color, numberFlags, true,
+                       listSize_);
         DrawNumberText(painter, lowerLine, AddThousandsSeparators(symbol.GetText(size).bytes), kUnchanged, numberFlags,
                        false, listSize_);
         break;
@@ -1135,7 +1141,8 @@ void TFormEasyBoard::DrawListCell(QPainter& painter, int column, int row, const 
                        CompareColor(symbol.GetValue(fields::LOW), prev), numberFlags, true, listSize_);
         break;
     case 8:
-        DrawNumberText(painter, upper, symbol.GetText(fields::AMPLITUDE).bytes, kUnchanged, numberFlags, false, listSize_);
+        DrawNumberText(painter, upper, symbol.GetText(fields::AMPLITUDE).bytes, kUnchanged, numberFlags, false,
+                       listSize_);
         break;
     default:
         break;

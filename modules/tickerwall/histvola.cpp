@@ -56,7 +56,8 @@ void AppendClose(std::int32_t, std::int32_t, std::int32_t, double, double, doubl
 } // namespace
 
 THistVola::THistVola(records::TQuoteSymbolRecord* record)
-    : symbol_(std::make_unique<TSymbol>()), tickTable_(std::make_unique<TTickBeat>()),
+    : symbol_(std::make_unique<TSymbol>()),
+      tickTable_(std::make_unique<TTickBeat>()),
       history_(std::make_unique<THistData>())
 {
     window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {

@@ -61,7 +61,8 @@ void TOptionBasicObj::HandleQuoteMessage(const TBoardMessage& message)
         Notify(kNoticeKind, boardnotice::OptionNotice);
     else if (format == 9 && subtype == 8)
         Notify(kNoticeKind, boardnotice::CategoriesChanged);
-    else if ((format == 10 && low == 2) || (format == 18 && subtype == 1) || (format == 19 && subtype == 13 && low == 2))
+    else if ((format == 10 && low == 2) || (format == 18 && subtype == 1) ||
+             (format == 19 && subtype == 13 && low == 2))
         Notify(kNoticeKind, boardnotice::ContentsChanged);
 }
 
@@ -238,7 +239,8 @@ void TOptPModelObj::RebuildLists()
         const double weight = FMonths[i].first.size() == 8 ? 1 : 1000;
         monthKeys.emplace_back(FModelReader->GetRemainDays() * weight, i);
     }
-    std::stable_sort(monthKeys.begin(), monthKeys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(monthKeys.begin(), monthKeys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     TTextedRecords months;
     for (const auto& key : monthKeys)
         months.push_back(FMonths[key.second]);

@@ -58,8 +58,7 @@ void TWarnObj::Start()
     if (!FLibrary)
         LoadLibraryFile();
     if (FRegister)
-        reinterpret_cast<TSetProc>(FRegister)(static_cast<std::intptr_t>(FNoticeWindow), &TWarnObj::AlarmChanged,
-                                              this);
+        reinterpret_cast<TSetProc>(FRegister)(static_cast<std::intptr_t>(FNoticeWindow), &TWarnObj::AlarmChanged, this);
 }
 
 bool TWarnObj::ListConditions(void (*callback)(records::AlarmConditionItem* item, void* list), void* list) const
@@ -70,8 +69,7 @@ bool TWarnObj::ListConditions(void (*callback)(records::AlarmConditionItem* item
     return true;
 }
 
-void TWarnObj::AlarmChanged(records::AlarmConditionItem* item, std::int32_t, std::uint8_t kind, const char*,
-                            void* user)
+void TWarnObj::AlarmChanged(records::AlarmConditionItem* item, std::int32_t, std::uint8_t kind, const char*, void* user)
 {
     if (user)
         static_cast<TWarnObj*>(user)->OnAlarmChanged(item, kind);

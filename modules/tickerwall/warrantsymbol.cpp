@@ -73,8 +73,11 @@ const records::CodePageText& NoValueText()
 } // namespace
 
 TWarrantSymbol::TWarrantSymbol(records::TQuoteSymbolRecord* record)
-    : TOptSym(record), FUnderlying(std::make_unique<TSymbol>()), FVolatility(std::make_unique<THistVola>()),
-      FStrikePrice(kNoValue), FExerciseRatio(kNoValue)
+    : TOptSym(record),
+      FUnderlying(std::make_unique<TSymbol>()),
+      FVolatility(std::make_unique<THistVola>()),
+      FStrikePrice(kNoValue),
+      FExerciseRatio(kNoValue)
 {
     if (!pricelink::GetDerivSheet)
         throw EAbort(kNoDerivSheetText);
@@ -273,9 +276,8 @@ double TWarrantSymbol::GetValue(int id)
         });
         break;
     case fields::WARR_VEGA:
-        result = greek([&](double vol) {
-            return BlackScholesVega(s, FStrikePrice, Years(), kRisklessRate, kDividendYield, vol);
-        });
+        result = greek(
+            [&](double vol) { return BlackScholesVega(s, FStrikePrice, Years(), kRisklessRate, kDividendYield, vol); });
         break;
     case fields::WARR_RHO:
         result = greek([&](double vol) {

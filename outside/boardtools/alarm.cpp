@@ -71,8 +71,7 @@ ALARM_API std::intptr_t CancelCallAlarmChangeEvent(std::intptr_t window, TAlarmC
     std::lock_guard lock(s.Mutex);
     ++s.Cancels;
     const auto before = s.Registrations.size();
-    std::erase_if(s.Registrations,
-                  [&](const Registration& r) { return r.Window == window && r.Callback == callback; });
+    std::erase_if(s.Registrations, [&](const Registration& r) { return r.Window == window && r.Callback == callback; });
     return before != s.Registrations.size() ? 1 : 0;
 }
 

@@ -10,6 +10,7 @@
 #include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
 #include "components/colorbutton.h"
+#include "components/forms/formbuilder.h"
 #include "modules/tickerwall/tests/fakepricelink.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
@@ -55,9 +56,10 @@ int FontHeight(int points)
     return QFontMetrics(font).height();
 }
 
-const char* const kNames[] = {"台積電", "鴻海", "聯發科", "台達電", "中華電", "富邦金", "國泰金", "聯電",
-                               "日月光投控", "統一", "大立光", "台塑", "南亞", "中鋼", "長榮", "陽明",
-                               "萬海", "華碩", "廣達", "緯創", "和碩", "兆豐金", "玉山金", "元大金", "中信金"};
+const char* const kNames[] = {"台積電", "鴻海",       "聯發科", "台達電", "中華電", "富邦金", "國泰金",
+                              "聯電",   "日月光投控", "統一",   "大立光", "台塑",   "南亞",   "中鋼",
+                              "長榮",   "陽明",       "萬海",   "華碩",   "廣達",   "緯創",   "和碩",
+                              "兆豐金", "玉山金",     "元大金", "中信金"};
 
 struct EasyBoardLink : ::testing::Test, plat::test::QuoteLink {
     plat::test::TempAppRoot root;
@@ -75,10 +77,10 @@ struct EasyBoardLink : ::testing::Test, plat::test::QuoteLink {
         ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(g_linkAppRoot, server));
         std::string frames;
         for (int i = 0; i < 25; ++i)
-            frames += QuoteServer::TextFrame(1, "0", 9, 16,
-                                             "cnt=1,exc=1,sexc=" + std::string(i % 5 == 4 ? "4" : "1") +
-                                                 ",sno=" + Code(i) + ",flag=1,name=" + plat::Utf8ToCp950(kNames[i]) +
-                                                 ",");
+            frames +=
+                QuoteServer::TextFrame(1, "0", 9, 16,
+                                       "cnt=1,exc=1,sexc=" + std::string(i % 5 == 4 ? "4" : "1") + ",sno=" + Code(i) +
+                                           ",flag=1,name=" + plat::Utf8ToCp950(kNames[i]) + ",");
         frames += QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080000,");
         ASSERT_TRUE(server.Send(frames));
         ASSERT_TRUE(PumpUntil([&] { return Symbol(Code(24)) != nullptr; }));
@@ -132,6 +134,7 @@ struct EasyBoardLink : ::testing::Test, plat::test::QuoteLink {
 TEST_F(EasyBoardLink, TilePagesAndPagingPastTheEnds)
 {
     auto board = TileBoard(4, 3);
+    EXPECT_EQ(std::vector<std::string>{}, formbuilder::UnboundHandlers(board.get())) << "every button is live";
     ASSERT_EQ(12, board->TilesPerPage());
     EXPECT_EQ(3, board->PageCount());
     EXPECT_EQ("Focus", board->ModeText());
@@ -270,9 +273,16 @@ TEST(EasyBoardTexts, SeparatorsTimesPercentsAndColours)
     struct Case {
         const char* text;
         const char* shown;
-    } separators[] = {{"1234567.5", "1,234,567.5"}, {"123", "123"},     {"-1234", "-1,234"}, {"123456", "123,456"},
-                      {"1234", "1,234"},           {"--", "--"},       {"0.0012", "0.0012"}, {"+1000.25", "+1,000.25"},
-                      {"0001234", "0001,234"},      {"999.99", "999.99"}};
+    } separators[] = {{"1234567.5", "1,234,567.5"},
+                      {"123", "123"},
+                      {"-1234", "-1,234"},
+                      {"123456", "123,456"},
+                      {"1234", "1,234"},
+                      {"--", "--"},
+                      {"0.0012", "0.0012"},
+                      {"+1000.25", "+1,000.25"},
+                      {"0001234", "0001,234"},
+                      {"999.99", "999.99"}};
     for (const Case& c : separators)
         EXPECT_EQ(c.shown, AddThousandsSeparators(c.text)) << c.text;
 
@@ -297,12 +307,12 @@ TEST(EasyBoardTexts, SeparatorsTimesPercentsAndColours)
 TEST_F(EasyBoardLink, ScreenshotsOfBothViews)
 {
     // Prices on the first page: rising, falling, unchanged, one at its limit, one without trades.
-    const int prices[][3] = {{60000, 59000, 1000}, {10450, 10500, 2000}, {98000, 98000, 300},
-                             {55000, 50000, 12345}, {2350, 2400, 88},    {45600, 45000, 600},
-                             {5520, 5510, 1},       {4830, 4900, 92000}, {12900, 12600, 700}};
+    const int prices[][3] = {{60000, 59000, 1000},  {10450, 10500, 2000}, {98000, 98000, 300},
+                             {55000, 50000, 12345}, {2350, 2400, 88},     {45600, 45000, 600},
+                             {5520, 5510, 1},       {4830, 4900, 92000},  {12900, 12600, 700}};
     for (int i = 0; i < 9; ++i)
-        ASSERT_NO_FATAL_FAILURE(Trade(i, prices[i][0], prices[i][1], prices[i][2], prices[i][0] + 100,
-                                      prices[i][0] - 100));
+        ASSERT_NO_FATAL_FAILURE(
+            Trade(i, prices[i][0], prices[i][1], prices[i][2], prices[i][0] + 100, prices[i][0] - 100));
     plat::test::DrivenClock clock;
     auto board = TileBoard(4, 3);
     board->show();

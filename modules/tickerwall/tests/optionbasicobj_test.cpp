@@ -210,7 +210,7 @@ TEST_F(OptionBasicObjLink, NoticesNameTheGeneralOptionBoard)
         WPARAM low;
         int format, subtype;
         int type; // -1: no notice
-    } cases[] = {{2, 9, 1, 2},  {3, 9, 1, -1},  {0, 9, 8, 1},  {2, 10, 0, 0},  {1, 10, 0, -1},
+    } cases[] = {{2, 9, 1, 2},  {3, 9, 1, -1},  {0, 9, 8, 1},    {2, 10, 0, 0}, {1, 10, 0, -1},
                  {0, 18, 1, 0}, {2, 19, 13, 0}, {1, 19, 13, -1}, {2, 1, 0, -1}};
     for (const Case& c : cases) {
         g_notices.clear();

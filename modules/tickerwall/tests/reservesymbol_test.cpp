@@ -81,22 +81,82 @@ TEST_F(ReserveSymbol, RowKindsGiveTheirQuantityInTradingUnits)
         int base;
         const char* label;
     } cases[] = {
-        {"cash long", 2, [] { TReserveFigures f; f.CashLong = 3000; return f; }(), 3, 3000, "現餘買"},
+        {"cash long", 2,
+         [] {
+             TReserveFigures f;
+             f.CashLong = 3000;
+             return f;
+         }(),
+         3, 3000, "現餘買"},
         {"cash long, part ordered and sold", 2,
-         [] { TReserveFigures f; f.CashLong = 3000; f.CashSellOrdered = 2000; f.CashSold = 500; return f; }(), 1,
-         3000, "現餘買"},
-        {"day-trade sell", 3, [] { TReserveFigures f; f.DayTradeSell = 2000; f.CashBuyOrdered = 1000; return f; }(),
+         [] {
+             TReserveFigures f;
+             f.CashLong = 3000;
+             f.CashSellOrdered = 2000;
+             f.CashSold = 500;
+             return f;
+         }(),
+         1, 3000, "現餘買"},
+        {"day-trade sell", 3,
+         [] {
+             TReserveFigures f;
+             f.DayTradeSell = 2000;
+             f.CashBuyOrdered = 1000;
+             return f;
+         }(),
          1, 2000, "沖賣"},
         {"margin sell-ordered to its balance", 6,
-         [] { TReserveFigures f; f.MarginBalance = 2000; f.MarginSellOrdered = 2000; return f; }(), -1, 0, ""},
-        {"margin", 6, [] { TReserveFigures f; f.MarginBalance = 5000; f.MarginSellOrdered = 1000; return f; }(), 4,
-         5000, "資昨餘"},
-        {"margin bought", 7, [] { TReserveFigures f; f.MarginBought = 2000; return f; }(), 2, 2000, "資買成"},
-        {"short", 9, [] { TReserveFigures f; f.ShortBalance = 3000; f.ShortBuyOrdered = 1000; return f; }(), 2, 3000,
-         "券昨餘"},
-        {"short sold", 11, [] { TReserveFigures f; f.ShortSold = 1000; return f; }(), 1, 1000, "券賣成"},
-        {"odd lot in shares", 12, [] { TReserveFigures f; f.OddLotShares = 350; return f; }(), 350, 350, "零股"},
-        {"kind without a row", 4, [] { TReserveFigures f; f.CashLong = 3000; return f; }(), -1, 0, ""},
+         [] {
+             TReserveFigures f;
+             f.MarginBalance = 2000;
+             f.MarginSellOrdered = 2000;
+             return f;
+         }(),
+         -1, 0, ""},
+        {"margin", 6,
+         [] {
+             TReserveFigures f;
+             f.MarginBalance = 5000;
+             f.MarginSellOrdered = 1000;
+             return f;
+         }(),
+         4, 5000, "資昨餘"},
+        {"margin bought", 7,
+         [] {
+             TReserveFigures f;
+             f.MarginBought = 2000;
+             return f;
+         }(),
+         2, 2000, "資買成"},
+        {"short", 9,
+         [] {
+             TReserveFigures f;
+             f.ShortBalance = 3000;
+             f.ShortBuyOrdered = 1000;
+             return f;
+         }(),
+         2, 3000, "券昨餘"},
+        {"short sold", 11,
+         [] {
+             TReserveFigures f;
+             f.ShortSold = 1000;
+             return f;
+         }(),
+         1, 1000, "券賣成"},
+        {"odd lot in shares", 12,
+         [] {
+             TReserveFigures f;
+             f.OddLotShares = 350;
+             return f;
+         }(),
+         350, 350, "零股"},
+        {"kind without a row", 4,
+         [] {
+             TReserveFigures f;
+             f.CashLong = 3000;
+             return f;
+         }(),
+         -1, 0, ""},
         {"nothing held", 2, TReserveFigures{}, -1, 0, ""},
     };
     const records::ReserveRecord reserve = Reserve(1, "2330");
@@ -275,7 +335,8 @@ TEST_F(BoardSort, CountsTreatUnusableRecordsAsSmallestAndOddMarketsInThousands)
     EXPECT_TRUE(SortSymbolList(list, fields::VOLUME, false));
     const std::vector<std::string> codes = Codes();
     EXPECT_EQ((std::vector<std::string>{"E", "D", "A"}), std::vector<std::string>(codes.begin(), codes.begin() + 3));
-    EXPECT_EQ(2, std::count_if(codes.begin() + 3, codes.end(), [](const std::string& c) { return c == "B" || c == "C"; }));
+    EXPECT_EQ(2,
+              std::count_if(codes.begin() + 3, codes.end(), [](const std::string& c) { return c == "B" || c == "C"; }));
 }
 
 TEST_F(BoardSort, TextsAndRemainingDays)

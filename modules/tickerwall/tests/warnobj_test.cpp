@@ -137,9 +137,11 @@ TEST_F(WarnObj, ConditionsFollowTheLibrarysAnnouncements)
         EXPECT_EQ(expected, g_notices);
     }
     std::vector<records::AlarmConditionItem*> listed;
-    warn->ListConditions([](records::AlarmConditionItem* item, void* list) {
-        static_cast<std::vector<records::AlarmConditionItem*>*>(list)->push_back(item);
-    }, &listed);
+    warn->ListConditions(
+        [](records::AlarmConditionItem* item, void* list) {
+            static_cast<std::vector<records::AlarmConditionItem*>*>(list)->push_back(item);
+        },
+        &listed);
     EXPECT_EQ(std::vector<records::AlarmConditionItem*>{&first}, listed);
 
     // Another kind: the condition's whole text in an error box, no notice.
@@ -161,7 +163,7 @@ TEST_F(WarnObj, QuoteNoticesThatConcernBoardsReload)
     struct Case {
         int format, subtype;
         bool reload;
-    } cases[] = {{9, 1, true}, {9, 8, false}, {10, 0, true}, {10, 5, true}, {18, 1, true},
+    } cases[] = {{9, 1, true},   {9, 8, false},  {10, 0, true},  {10, 5, true}, {18, 1, true},
                  {18, 2, false}, {19, 13, true}, {19, 1, false}, {1, 0, false}};
     for (const Case& c : cases) {
         g_notices.clear();

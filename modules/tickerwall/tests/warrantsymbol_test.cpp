@@ -329,9 +329,9 @@ for value in (delta, gamma, theta, vega, rho, price(iv / 100)):
         EXPECT_DOUBLE_EQ(30, symbol.GetRemainDays());
         const double iv = symbol.GetValue(fields::WARR_IV);
         ASSERT_TRUE(std::isfinite(iv));
-        const std::vector<double> reference =
-            RunScipy(script, {c.underlyingPrice, 100, years, TWarrantSymbol::kRisklessRate, 0, vol20, vol252,
-                              double(c.kind), iv});
+        const std::vector<double> reference = RunScipy(
+            script,
+            {c.underlyingPrice, 100, years, TWarrantSymbol::kRisklessRate, 0, vol20, vol252, double(c.kind), iv});
         ASSERT_EQ(6u, reference.size()) << "python3 with scipy (scripts/install-deps.sh)";
         // The common library's normal distribution is a polynomial good to about 1e-7.
         EXPECT_NEAR(reference[0], symbol.GetValue(fields::WARR_DELTA), 1e-6);
@@ -420,8 +420,8 @@ TEST_F(WarrantSymbol, KindByClassAndCode)
         const char* code;
         int kind; // after attaching to a call first
     } cases[] = {
-        {"OPTS", "03001P", 2}, {"OPTS", "0300p", 2}, {"OPTS", "03001", 1}, {"OPTS", "0300", 1},
-        {"OPTS", "P3", 2},     {"STK", "03001P", 0},
+        {"OPTS", "03001P", 2}, {"OPTS", "0300p", 2}, {"OPTS", "03001", 1},
+        {"OPTS", "0300", 1},   {"OPTS", "P3", 2},    {"STK", "03001P", 0},
     };
     TWarrantSymbol symbol;
     Quote call(1, "03009C", 5);
