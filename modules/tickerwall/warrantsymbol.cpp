@@ -383,8 +383,12 @@ records::CodePageText TWarrantSymbol::GetText(int id)
         const int field = id == fields::WARR_TARGETNET ? fields::NET : fields::NETPCT;
         if (!underlying || !IsPrice(FUnderlying->GetValue(field)))
             return NoValueText();
+        // Text mode 1: the change with its sign, as the board's change columns show it.
         FUnderlying->SetTextMode(1);
-        return FUnderlying->GetText(field);
+        FUnderlying->SetSignStyle(1);
+        records::CodePageText text = FUnderlying->GetText(field);
+        FUnderlying->SetSignStyle(0);
+        return text;
     }
     case fields::WARR_DELTA:
     case fields::WARR_GAMMA:

@@ -490,6 +490,9 @@ TEST_F(WarrantSymbol, TheUnderlyingsQuoteFields)
     EXPECT_EQ("110.00", Text(symbol, fields::WARR_TARGETLAST));
     EXPECT_DOUBLE_EQ(110, symbol.GetValue(fields::WARR_TARGETLAST));
     EXPECT_DOUBLE_EQ(2, symbol.GetValue(fields::WARR_TARGETNET));
+    EXPECT_EQ("+2.00", Text(symbol, fields::WARR_TARGETNET));
+    underlying.record.NET = 0;
+    EXPECT_EQ("--", Text(symbol, fields::WARR_TARGETNET)) << "no change is no price";
     EXPECT_DOUBLE_EQ(110.0 / 5, symbol.GetValue(fields::WARR_LEVERAGE));
     EXPECT_EQ("11.00", Text(symbol, fields::WARR_LEVERAGE)); // times the ratio 0.5
     EXPECT_DOUBLE_EQ(5 / 0.5 / 110, symbol.GetValue(fields::WARR_PREMIUMRATIO));
