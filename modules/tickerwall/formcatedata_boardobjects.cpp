@@ -212,8 +212,8 @@ TFormEasyBoard* TFormCateData::EnsureEasyBoard()
     if (objects.EasyBoard)
         return objects.EasyBoard.data();
     auto* board = new TFormEasyBoard(this);
-    board->setParent(this);
-    board->setWindowFlags(Qt::Widget);
+    // Borderless, filling the form's client area.
+    board->SetParent(this);
     plat::SetAlignOf(board, alClient);
     board->hide();
     board->OnPageChange = [](void* form, TFormEasyBoard* sender) {
