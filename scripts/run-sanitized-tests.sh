@@ -24,7 +24,7 @@ fi
 # the report window's (its rows are freed when the link retires the reports); the quote board
 # objects' (the sorts of a thousand symbols by every field kind, the easy board's list rows on a
 # short page, the warrant and reserve figures).
-boards='tickerwall\.(BoardSort|ReserveSymbol|WarrantSymbol|HistVola[A-Za-z]*|EasyBoard[A-Za-z]*|WarnObj|OptionBasicObjLink|BoardObjectHooks)\.'
+boards='tickerwall\.(BoardSort|ReserveSymbol|WarrantSymbol[A-Za-z]*|HistVola[A-Za-z]*|EasyBoard[A-Za-z]*|WarnObj|OptionBasicObjLink|BoardObjectHooks)\.'
 tests='^((quote|order|bookkeep|bulkticket_shared|calculator_shared|ticketkit|fillwatch)[._]|'"$boards"'|tickerwall_fuzz_font_file$|tradepad_fuzz_|calculator_fuzz_)'
 targets=$(ninja -C "$build" -t targets all |
   sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order|bookkeep|tradepad|calculator)_[A-Za-z0-9_]+|fuzz_tickerwall_font_file): phony$/\1/p' | sort -u)
