@@ -457,6 +457,10 @@ std::int32_t TAdvSymInfo::GetVariant() const
 {
     return Rec() ? Rec()->Variant : 0;
 }
+std::uint32_t TAdvSymInfo::GetUnitFactor() const
+{
+    return Rec() ? static_cast<std::uint32_t>(Rec()->Number56) : 0;
+}
 std::int32_t TAdvSymInfo::GetTableDate() const
 {
     return Rec() ? Rec()->TableDate : 0;

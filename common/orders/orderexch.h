@@ -204,6 +204,8 @@ public:
     std::uint8_t GetDecimalPoint() const;
     std::int32_t GetVariant() const;
     std::int32_t GetTableDate() const;
+    // The record's 32-bit unit value (the int32 after the variant number); 0 without record.
+    std::uint32_t GetUnitFactor() const;
     bool ForEachChild(TRecordEntryCallback callback, void* list) const;
     // The product record's further text, shown as it is.
     records::CodePageText GetExtraText() const;

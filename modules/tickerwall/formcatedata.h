@@ -10,6 +10,7 @@
 //   formcatedata_cells.cpp    cell texts, colours and the cell writers
 //   formcatedata_columns.cpp  column sets, headers and grid fonts
 //   formcatedata_sizing.cpp   row fitting and header layout on resize
+//   formcatedata_boardobjects.cpp  the alert, reserve and warrant hooks and the easy board
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -34,15 +35,18 @@ class TBillboard;
 class TComboBox;
 class TContentObj;
 class TFutSpread;
+class TFormEasyBoard;
 class TFuture2018;
 class TGroupHead;
 class TLabel;
 class TList;
 class TOptSym;
+class TWarnObj;
 class TOption;
 class TPanel;
 class TQuoteCalculator;
 class TRegisterObj;
+class TReserveSymbol;
 class TSpeedButton;
 class TBitBtn;
 class TStockInfos;
@@ -54,6 +58,11 @@ struct TWMKey;
 namespace records {
 struct TQuoteSymbolRecord;
 } // namespace records
+// The form's alert, reserve and warrant objects (formcatedata_boardobjects.cpp).
+struct TFormBoardObjects;
+struct TFormBoardObjectsDeleter {
+    void operator()(TFormBoardObjects* objects) const;
+};
 
 // One entry per quote field id: where the field is shown and which fields change with it.
 struct ColumnMapEntry {
@@ -224,7 +233,9 @@ public:
 
     // Row lists: records owned by the quote library.
     TSymbolList RowItems, RegList, RegListOld, ChainSymbols, CallSymbols, PutSymbols, UnderlyingRegList,
-        UnderlyingRegListOld, AlarmItems, ReserveRows;
+        UnderlyingRegListOld, AlarmItems;
+    // The reserve board's row symbols (owned by the form's board objects), one per row of RowItems.
+    std::vector<TReserveSymbol*> ReserveRows;
     std::vector<void*> Billboards;
     std::vector<void*> GroupHeads;
     // Strike texts with one record each.
@@ -411,19 +422,25 @@ public:
     virtual void ReleaseKindHoldings(int /*kind*/) { }
     virtual void LoadTwOtcCategories() { }
     virtual void ClickFilterButton() { }
-    virtual void RefreshReserveBoard() { }
+    // The reserve board's rows of the account chosen in cmbAccount (moving the reserve queries
+    // to that account).
+    virtual void RefreshReserveBoard();
     virtual void RefreshFutdsContents() { }
-    virtual void EasyBoardSymbolUpdated(records::TQuoteSymbolRecord*) { }
-    virtual void EasyBoardLoad() { }
+    virtual void EasyBoardSymbolUpdated(records::TQuoteSymbolRecord* record);
+    virtual void EasyBoardLoad();
     virtual std::string SignedChangeText(records::TQuoteSymbolRecord* record, int fieldId);
-    virtual std::string GetAlarmStateText(records::TQuoteSymbolRecord*)
-    {
-        return {};
-    }
-    virtual std::string ReserveRowText(void*, int)
-    {
-        return "--";
-    }
+    // The alert board's state text of the condition a row's symbol belongs to.
+    virtual std::string GetAlarmStateText(records::TQuoteSymbolRecord* record);
+    // A position field of a reserve row (its TReserveSymbol).
+    virtual std::string ReserveRowText(void* row, int fieldId);
+    // A warrant field (351 to 374); "--" when PriceLink cannot give warrants.
+    std::string WarrantFieldText(records::TQuoteSymbolRecord* record, int fieldId);
+    // The alert board's object, created and started on first use.
+    TWarnObj* StartWarnObj();
+    TWarnObj* WarnObject() const;
+    // The easy board, created on first use (hidden, filling the client area).
+    TFormEasyBoard* EnsureEasyBoard();
+    TFormEasyBoard* EasyBoard() const;
     virtual std::string GetStockStateText(records::TQuoteSymbolRecord*)
     {
         return {};
@@ -479,4 +496,6 @@ protected:
     QTimer* refreshTimer_ = nullptr;
     // The billboard opened for the form's window.
     void* shownBillboard_ = nullptr;
+    std::unique_ptr<TFormBoardObjects, TFormBoardObjectsDeleter> boardObjects_;
+    TFormBoardObjects& BoardObjects();
 };

@@ -335,10 +335,7 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
     if (fieldId >= 351 && fieldId <= 374) {
         if (!(symbol.GetClassCode() == std::string_view("OPTS")))
             return "--";
-        symbol.SetSignStyle((fieldId == 360 || fieldId == 361) ? 1 : 0);
-        std::string text = QuoteDisplay(symbol.GetText(fieldId));
-        symbol.SetSignStyle(0);
-        return text;
+        return WarrantFieldText(record, fieldId);
     }
     if ((fieldId >= 481 && fieldId <= 491) || (fieldId >= 493 && fieldId <= 495) || fieldId == 497) {
         WorkOption->Attach(record);

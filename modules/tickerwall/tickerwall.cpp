@@ -32,7 +32,7 @@ VN_FORM_POINTER TSetupTickerWall* _SetupTickerWall = nullptr;
 VN_FORM_POINTER TForm* _FormCloudProfileSetup = nullptr;
 VN_FORM_POINTER TForm* _WebSelectForm = nullptr;
 VN_FORM_POINTER TFormCateData* _FormCateData = nullptr;
-VN_FORM_POINTER TForm* _FormEasyBoard = nullptr;
+VN_FORM_POINTER TFormEasyBoard* _FormEasyBoard = nullptr;
 VN_FORM_POINTER TForm* _BdContentForm = nullptr;
 VN_FORM_POINTER TForm* _ShowPriceList = nullptr;
 }

@@ -12,6 +12,7 @@
 class TForm;
 class TFormCateView;
 class TFormCateData;
+class TFormEasyBoard;
 class TList;
 class TSetupTickerWall;
 class TStringList;
@@ -19,14 +20,15 @@ class THoldLedgerInterface;
 class TTongueBoxInterface;
 
 // The exported form pointers (defined with the module's exports). TFormBoardTable's one table is
-// _FormBoardTable (formboardtable.h); the others that no form here fills stay empty.
+// _FormBoardTable (formboardtable.h); _FormEasyBoard is the easy board made last, cleared when
+// it goes; the others that no form here fills stay empty.
 extern "C" {
 extern TFormCateView* _FormCateView;
 extern TSetupTickerWall* _SetupTickerWall;
 extern TForm* _FormCloudProfileSetup;
 extern TForm* _WebSelectForm;
 extern TFormCateData* _FormCateData;
-extern TForm* _FormEasyBoard;
+extern TFormEasyBoard* _FormEasyBoard;
 extern TForm* _BdContentForm;
 extern TForm* _ShowPriceList;
 }

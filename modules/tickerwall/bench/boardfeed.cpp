@@ -2,6 +2,8 @@
 // test quote server through the real PriceLink: how busy the GUI thread is (its CPU time over
 // wall time), the cells written per update, the latency from the server's send to the cell's
 // new text (p50 and p99), and what a page change of a board above the registration limit costs.
+// Then the easy board, 12 tiles and a 25-row list of symbols fed at the same rate: the GUI
+// thread's load, the repaints asked and the cells painted per update, and send-to-paint p50/p99.
 // Each update is stamped with its scheduled send time, so a feeder that runs late shows in the
 // latency. Figures of every run, then their median. Not part of the test run.
 //
@@ -11,6 +13,7 @@
 // scripts/run-benchmarks.sh. PriceLink is loaded from VANTORO_APP_ROOT, else from the build's
 // application root.
 #include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/formeasyboard.h"
 #include "modules/tickerwall/tickerwalltitle.h"
 
 #include "common/bindings/quoteinterface.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/qtapplication.h"
 #include "testsupport/loopbackfloor.h"
 #include "testsupport/quoteserver.h"
@@ -29,6 +33,7 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -210,7 +215,8 @@ int main(int argc, char** argv)
 
     // Each update's LAST is its sequence number (hundredths), so the cell names its update; the
     // feeder publishes the update's scheduled send time (steady-clock ns) before sending it.
-    const std::size_t stampCount = std::size_t(kRate * (seconds + 2) * (runs + 1) + 10);
+    // Stamps for the list board's runs and the easy board's two cases.
+    const std::size_t stampCount = std::size_t(kRate * (seconds + 2) * (3 * runs + 1) + 10);
     const auto dueNs = std::make_unique<std::atomic<std::int64_t>[]>(stampCount);
     std::uint32_t sequence = 1; // the feeder's
     std::vector<double> latencies;
@@ -319,6 +325,123 @@ int main(int argc, char** argv)
 
     delete form;
     frame.reset();
+
+    // The easy board: 12 tiles on a page, then a 25-row list page, their symbols fed at kRate.
+    // A notice window hands each quote update to the board as the grid form does.
+    for (const bool list : {false, true}) {
+        const int count = list ? 25 : 12;
+        auto board = std::make_unique<TFormEasyBoard>(nullptr);
+        QFont font(QString::fromUtf8("微軟正黑體"));
+        font.setPointSize(list ? 12 : 10);
+        font.setBold(true);
+        const int h = QFontMetrics(font).height();
+        if (list)
+            board->resize(1100, board->PanelBoardSetup->height() + 2 * h + 25 * 4 * h + 2);
+        else
+            board->resize(4 * 10 * h + 4, 3 * 8 * h + 4 + board->PanelBoardSetup->height());
+        const std::vector<records::TQuoteSymbolRecord*> shown(records.begin(), records.begin() + count);
+        board->LoadSymbols(0, shown);
+        if (list)
+            board->ShowListMode(3, 1);
+        else
+            board->ShowTileMode(1);
+        board->show();
+        std::vector<double> paintLatencies;
+        board->OnSymbolPainted = [&](records::TQuoteSymbolRecord* record) {
+            const auto seq = static_cast<std::size_t>(record->LAST * 100 + 0.5);
+            if (seq == 0 || seq >= stampCount)
+                return;
+            const std::int64_t due = dueNs[seq].load(std::memory_order_acquire);
+            if (due > 0)
+                paintLatencies.push_back(double(plat::test::SteadyNowNs() - due) / 1e6);
+        };
+        TFormEasyBoard* target = board.get();
+        HWND notices = plat::CreateMessageTarget([target](HWND, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_QUOTEUPDATE && (l & 0xFF) == 1)
+                target->SymbolUpdated(reinterpret_cast<records::TQuoteSymbolRecord*>(w));
+            return 0;
+        });
+        for (records::TQuoteSymbolRecord* r : shown)
+            pricelink::RegisterSymbol(notices, r);
+        plat::test::PumpUntil([&] { return false; }, 300);
+
+        std::vector<RunFigures> easy;
+        std::vector<double> requestsPerUpdate;
+        for (int run = 0; run < runs; ++run) {
+            std::atomic<bool> stop{false};
+            std::atomic<long long> sent{0};
+            std::thread feeder([&] {
+                const plat::test::Pacer pacer(kRate);
+                std::uint64_t queued = 0;
+                int symbol = 0;
+                std::string batch;
+                while (!stop) {
+                    const std::uint64_t due = pacer.Due();
+                    batch.clear();
+                    long long n = 0;
+                    for (; queued < due && sequence < stampCount; ++queued, ++n) {
+                        const std::uint32_t seq = sequence++;
+                        dueNs[seq].store(pacer.DueNs(queued), std::memory_order_release);
+                        // Every tenth update trades (a volume change): those flash.
+                        std::string fields = QuoteServer::Field(4, seq, 4);
+                        if (seq % 10 == 0)
+                            fields += QuoteServer::Field(8, seq / 10, 4);
+                        batch += QuoteServer::RealTimeFrame(1, Code(symbol), 2, fields);
+                        symbol = (symbol + 1) % count;
+                    }
+                    if (n > 0) {
+                        server.Send(batch);
+                        sent += n;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(kFeedTickMs));
+                }
+            });
+            paintLatencies.clear();
+            const std::uint64_t requestsBefore = board->RepaintRequests();
+            const std::uint64_t paintedBefore = board->PaintedCells();
+            const long long sentBefore = sent;
+            const auto wallStart = Clock::now();
+            const double cpuStart = ThreadCpuSeconds();
+            QEventLoop loop;
+            QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+            loop.exec();
+            const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+            const double cpu = ThreadCpuSeconds() - cpuStart;
+            stop = true;
+            feeder.join();
+            plat::test::PumpUntil([&] { return false; }, 300);
+            RunFigures f;
+            f.busy = cpu / wall;
+            const double updates = double(sent - sentBefore);
+            f.rate = updates / wall;
+            f.cellsPerUpdate = updates > 0 ? double(board->PaintedCells() - paintedBefore) / updates : 0;
+            requestsPerUpdate.push_back(updates > 0 ? double(board->RepaintRequests() - requestsBefore) / updates : 0);
+            f.p50Ms = Percentile(paintLatencies, 0.5);
+            f.p99Ms = Percentile(paintLatencies, 0.99);
+            easy.push_back(f);
+            std::printf("easy board %s run %d: %.0f updates/s, GUI thread %.1f %% busy, %.3f repaints asked and %.3f "
+                        "cells painted/update, send-to-paint p50 %.2f ms p99 %.2f ms\n",
+                        list ? "list" : "tiles", run + 1, f.rate, f.busy * 100, requestsPerUpdate.back(),
+                        f.cellsPerUpdate, f.p50Ms, f.p99Ms);
+            std::fflush(stdout);
+        }
+        auto easyMedian = [&](double RunFigures::*m) {
+            std::vector<double> v;
+            for (const RunFigures& f : easy)
+                v.push_back(f.*m);
+            return Median(v);
+        };
+        std::printf("easy board %s median: %.0f updates/s, GUI thread %.1f %% busy, %.3f repaints asked and %.3f cells "
+                    "painted/update, send-to-paint p50 %.2f ms, p99 %.2f ms\n",
+                    list ? "list (25 rows)" : "tiles (12)", easyMedian(&RunFigures::rate),
+                    easyMedian(&RunFigures::busy) * 100, Median(requestsPerUpdate),
+                    easyMedian(&RunFigures::cellsPerUpdate), easyMedian(&RunFigures::p50Ms),
+                    easyMedian(&RunFigures::p99Ms));
+        for (records::TQuoteSymbolRecord* r : shown)
+            pricelink::CloseSymbol(notices, r);
+        DestroyWindow(notices);
+        board->OnSymbolPainted = nullptr;
+    }
     pricelink::CloseAcctInfo(main);
     pricelink::Terminate();
     DestroyWindow(main);

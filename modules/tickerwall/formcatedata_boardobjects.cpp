@@ -1,0 +1,254 @@
+// TFormCateData's hooks into the quote board objects: the alert board's object and its state
+// texts, the reserve board's rows and their position texts, the warrant fields and the easy board.
+#include "modules/tickerwall/formcatedata.h"
+
+#include "modules/tickerwall/alarmcondition.h"
+#include "modules/tickerwall/formeasyboard.h"
+#include "modules/tickerwall/reservesymbol.h"
+#include "modules/tickerwall/tickerwallmodule.h"
+#include "modules/tickerwall/warnobj.h"
+#include "modules/tickerwall/warrantsymbol.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/positionsummary.h"
+#include "common/orders/reservedata.h"
+#include "common/records/alarmcondition.h"
+#include "common/records/orderrecords.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+
+#include <QtCore/QPointer>
+
+namespace bk = boardkind;
+
+struct TFormBoardObjects {
+    std::unique_ptr<TWarnObj> WarnObj;
+    std::unique_ptr<TWarrantSymbol> WorkWarrant;
+    // PriceLink lacks the warrant exports: the warrant fields stay empty.
+    bool WarrantsUnavailable = false;
+    TReserveSymbolList ReserveSymbols;
+    records::AccountPairRecord* ReserveAccount = nullptr;
+    // Owned by the form as its child widget (Qt's parent), so it may go first.
+    QPointer<TFormEasyBoard> EasyBoard;
+};
+
+void TFormBoardObjectsDeleter::operator()(TFormBoardObjects* objects) const
+{
+    delete objects;
+}
+
+namespace {
+
+std::string BoardText(const records::CodePageText& text)
+{
+    for (unsigned char c : text.bytes)
+        if (c >= 0x80)
+            return plat::Cp950ToUtf8(text.bytes);
+    return text.bytes;
+}
+
+void CollectReserve(void* item, void* data)
+{
+    if (item)
+        static_cast<std::vector<records::ReserveRecord*>*>(data)->push_back(static_cast<records::ReserveRecord*>(item));
+}
+
+// The reserve queries of an account pair's two accounts, on or off.
+void QueryReserves(records::AccountPairRecord* pair, bool on)
+{
+    if (!pair)
+        return;
+    TAcctPair accounts(pair);
+    for (records::AccountRecord* account : {accounts.GetOrderAccountRecord(), accounts.GetSecondAccount()}) {
+        if (!account)
+            continue;
+        if (brokerlink::QueryReserveWhenRecvOrder)
+            brokerlink::QueryReserveWhenRecvOrder(0, account, on);
+        if (brokerlink::QueryReserveWhenRecvMatch)
+            brokerlink::QueryReserveWhenRecvMatch(0, account, on);
+    }
+}
+
+} // namespace
+
+TFormBoardObjects& TFormCateData::BoardObjects()
+{
+    if (!boardObjects_)
+        boardObjects_.reset(new TFormBoardObjects);
+    return *boardObjects_;
+}
+
+// ---- the alert board ----
+
+TWarnObj* TFormCateData::StartWarnObj()
+{
+    TFormBoardObjects& objects = BoardObjects();
+    if (!objects.WarnObj) {
+        objects.WarnObj = std::make_unique<TWarnObj>(this, &TFormCateData::OnContentChanged);
+        // A library that will not load is told once per process however many boards open.
+        objects.WarnObj->SetReport(&TFormCateData::ReportLibraryOnce);
+        objects.WarnObj->SetLibraryPath(IncludeTrailingPathDelimiter(AppRootDir) + TWarnObj::kLibraryFile);
+    }
+    objects.WarnObj->Start();
+    return objects.WarnObj.get();
+}
+
+TWarnObj* TFormCateData::WarnObject() const
+{
+    return boardObjects_ ? boardObjects_->WarnObj.get() : nullptr;
+}
+
+std::string TFormCateData::GetAlarmStateText(records::TQuoteSymbolRecord* record)
+{
+    TWarnObj* warn = WarnObject();
+    if (!warn || !record)
+        return {};
+    for (records::AlarmConditionItem* item : warn->Conditions())
+        if (GetAlarmConditionSymbol(item) == record)
+            return ::GetAlarmStateText(item);
+    return {};
+}
+
+// ---- the reserve board ----
+
+std::string TFormCateData::ReserveRowText(void* row, int fieldId)
+{
+    if (!row)
+        return "--";
+    return BoardText(static_cast<TReserveSymbol*>(row)->GetText(fieldId));
+}
+
+void TFormCateData::RefreshReserveBoard()
+{
+    TFormBoardObjects& objects = BoardObjects();
+    FreeReserveSymbols(objects.ReserveSymbols);
+    ReserveRows.clear();
+    auto* account = cmbAccount && cmbAccount->ItemCount() > 0 && cmbAccount->ItemIndex() >= 0
+        ? static_cast<records::AccountPairRecord*>(cmbAccount->SelectedObject())
+        : nullptr;
+    if (account != objects.ReserveAccount || BoardKind != bk::NEWPOSITION) {
+        if (objects.ReserveAccount) {
+            QueryReserves(objects.ReserveAccount, false);
+            objects.ReserveAccount = nullptr;
+        }
+        if (BoardKind != bk::NEWPOSITION)
+            return;
+    }
+    if (!cmbAccount || cmbAccount->ItemCount() == 0) {
+        RowItems.clear();
+        LayoutRows(false);
+        return;
+    }
+    if (account != objects.ReserveAccount) {
+        objects.ReserveAccount = account;
+        QueryReserves(account, true);
+    }
+    std::vector<records::ReserveRecord*> reserves;
+    if (account && brokerlink::ListHoldLedger)
+        brokerlink::ListHoldLedger(&CollectReserve, TAcctPair(account).GetOrderAccountRecord(), &reserves);
+
+    RowItems.clear();
+    for (records::ReserveRecord* reserve : reserves) {
+        const std::int16_t market = TReserveData(reserve).GetMarket();
+        std::vector<std::int32_t> kinds;
+        TReserveFigures stock;
+        TFuturesFigures futures;
+        if (market == 7 || market == 8 || market == 16) {
+            TFuturesPositionSummary summary{};
+            SummarizeFuturesPosition(reserve, &summary);
+            futures = FuturesFiguresOf(summary);
+            kinds = {reservekind::FuturesLong, reservekind::FuturesShort};
+        } else {
+            TStockPositionSummary summary{};
+            SummarizeStockPosition(reserve, &summary);
+            stock = ReserveFiguresOf(summary);
+            for (std::int32_t kind = 1; kind <= 12; ++kind)
+                kinds.push_back(kind);
+        }
+        for (std::int32_t kind : kinds) {
+            TReserveRow row{};
+            records::TQuoteSymbolRecord* record = BuildReserveRow(reserve, kind, &stock, &row, &futures);
+            if (!record)
+                continue;
+            objects.ReserveSymbols.push_back(std::make_unique<TReserveSymbol>(record, row));
+            ReserveRows.push_back(objects.ReserveSymbols.back().get());
+            RowItems.push_back(record);
+        }
+    }
+    LayoutRows(true);
+    RefreshRows();
+}
+
+// ---- warrants ----
+
+std::string TFormCateData::WarrantFieldText(records::TQuoteSymbolRecord* record, int fieldId)
+{
+    TFormBoardObjects& objects = BoardObjects();
+    if (objects.WarrantsUnavailable)
+        return "--";
+    if (!objects.WorkWarrant) {
+        try {
+            objects.WorkWarrant = std::make_unique<TWarrantSymbol>();
+        } catch (const EAbort& error) {
+            // Said once in the debug trace; the board goes on without warrant fields.
+            OutputDebugString(("<TickerWall><TWarrantSymbol><" + std::string(error.what()) + ">").c_str());
+            objects.WarrantsUnavailable = true;
+            return "--";
+        }
+    }
+    objects.WorkWarrant->Attach(record);
+    return BoardText(objects.WorkWarrant->GetText(fieldId));
+}
+
+// ---- the easy board ----
+
+TFormEasyBoard* TFormCateData::EnsureEasyBoard()
+{
+    TFormBoardObjects& objects = BoardObjects();
+    if (objects.EasyBoard)
+        return objects.EasyBoard.data();
+    auto* board = new TFormEasyBoard(this);
+    // Borderless, filling the form's client area.
+    board->SetParent(this);
+    plat::SetAlignOf(board, alClient);
+    board->hide();
+    board->OnPageChange = [](void* form, TFormEasyBoard* sender) {
+        static_cast<TFormCateData*>(form)->ShowPageNumber(sender->CurrentPage(), sender->PageCount());
+    };
+    board->PageChangeData = this;
+    board->OnPageOverflow = [this](TFormEasyBoard*, int direction) {
+        EasyBoardPaging = direction == 0 ? 1 : 0;
+        bool cancel = false;
+        PageOverflow(direction, cancel);
+        EasyBoardPaging = 0;
+    };
+    board->LoadSymbols(0, RowItems);
+    objects.EasyBoard = board;
+    _FormEasyBoard = board;
+    QObject::connect(board, &QObject::destroyed, [board] {
+        if (_FormEasyBoard == board)
+            _FormEasyBoard = nullptr;
+    });
+    return board;
+}
+
+TFormEasyBoard* TFormCateData::EasyBoard() const
+{
+    return boardObjects_ ? boardObjects_->EasyBoard.data() : nullptr;
+}
+
+void TFormCateData::EasyBoardSymbolUpdated(records::TQuoteSymbolRecord* record)
+{
+    if (TFormEasyBoard* board = EasyBoard())
+        board->SymbolUpdated(record);
+}
+
+void TFormCateData::EasyBoardLoad()
+{
+    if (TFormEasyBoard* board = EasyBoard())
+        board->ReloadSymbols(RowItems, EasyBoardPaging != 0);
+}
