@@ -26,6 +26,12 @@ std::string LogFileName(const std::string& folder, int weeks, const std::string&
                         TDateTime date);
 // The same for today.
 std::string LogFileName(const std::string& folder, int weeks, const std::string& prefix, const std::string& suffix);
+// The name other windows know the same rule by (a period of weeks).
+inline std::string MakeRotatingLogName(const std::string& folder, int period, const std::string& prefix,
+                                       const std::string& suffix)
+{
+    return LogFileName(folder, period, prefix, suffix);
+}
 // The bare name of the routine logs' slot ("001_SAT.log", "001_SAT_Debug.log"): LogFileName
 // without folder or prefix, one week unless a cycle is given.
 std::string RoutineLogFileName(TDateTime date, const char* suffix = "", int weekCycle = 1);
