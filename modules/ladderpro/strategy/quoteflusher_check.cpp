@@ -46,6 +46,26 @@ std::int32_t VolumeOf(TSymbol& symbol)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
 }
 
+// Whether TFlushSetting::Evaluate would answer other than 0 for the scaled price p, for a setting
+// of that kind and operators with its levels scaled as t1 and t2.
+bool WouldChange(std::int8_t kind, std::uint8_t op1, std::uint8_t op2, std::int64_t t1, std::int64_t t2, std::int64_t p)
+{
+    const auto reaches = [p](std::uint8_t op, std::int64_t t) {
+        return (op == opGreaterEqual && p >= t) || (op == opLessEqual && p <= t);
+    };
+    switch (kind) {
+    case skTouch:
+        return reaches(op1, t1);
+    case skOco:
+    case skStopLimit:
+        return (op1 || op2) && (reaches(op1, t1) || reaches(op2, t2));
+    case skMovingStop:
+        return reaches(op2, t2) || (op1 == opGreater && p > t1) || (op1 == opLess && p < t1);
+    default:
+        return false;
+    }
+}
+
 bool ReadsAsNumber(const std::string& text, double& value)
 {
     if (text.empty())
@@ -144,15 +164,46 @@ void TQuoteFlusher::WalkTicks()
     if (ticks.empty() || count == 0)
         return;
     const int decimals = Decimals();
+    // The settings' levels scaled once per walk (again after a moving stop moved them): a tick is
+    // then a few integer comparisons per setting, and only one that changes something goes
+    // through Evaluate.
+    // Nothing outside the walk runs before the hand-over, so a level's copy of kind, operators and
+    // state stays true while it runs.
+    struct Level {
+        TFlushSetting* setting;
+        std::int64_t t1, t2;
+        std::int8_t kind;
+        std::uint8_t op1, op2;
+        bool adjusted; // state -1, which a tick that meets no test turns back to 0
+        bool done;
+    };
+    std::vector<Level> levels;
+    levels.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        TFlushSetting* s = settings_[i].get();
+        if (!s->Removed && s->State <= 0)
+            levels.push_back({s, ScaledPrice(s->Cond1.TriggerPrice, decimals), ScaledPrice(s->Cond2.TriggerPrice, decimals),
+                              s->Kind, s->Cond1.Operator, s->Cond2.Operator, s->State == -1, false});
+    }
     std::vector<TFlushSetting*> reached;
     for (const TTickEntryCopy& tick : ticks) {
         if (tick.Volume <= static_cast<std::uint32_t>(volumeMark_))
             continue;
-        for (std::size_t i = 0; i < count; ++i) {
-            TFlushSetting& s = *settings_[i];
-            if (s.Removed)
+        const std::int64_t p = ScaledPrice(tick.Price, decimals);
+        for (Level& level : levels) {
+            if (level.done)
                 continue;
+            if (!WouldChange(level.kind, level.op1, level.op2, level.t1, level.t2, p)) {
+                if (level.adjusted) {
+                    level.setting->State = 0; // as Evaluate leaves a setting no test met
+                    level.adjusted = false;
+                }
+                continue;
+            }
+            TFlushSetting& s = *level.setting;
             const std::int8_t r = s.Evaluate(tick.Time, decimals, tick.Price);
+            level.adjusted = r == -1;
+            level.done = r > 0;
             if (r == 1 || r == 2) {
                 const TFlushUnit& c = s.Condition(r);
                 double price = 0;
@@ -167,6 +218,8 @@ void TQuoteFlusher::WalkTicks()
                 const bool downward = s.Cond2.TriggerPrice < s.Cond1.TriggerPrice;
                 s.Cond1.TriggerPriceText = OffsetPrice(0, downward, s.Cond1.TriggerPrice, tick.Price);
                 s.Cond2.TriggerPriceText = OffsetPrice(s.StopLossTicks, downward, s.Cond2.TriggerPrice, tick.Price);
+                level.t1 = ScaledPrice(s.Cond1.TriggerPrice, decimals);
+                level.t2 = ScaledPrice(s.Cond2.TriggerPrice, decimals);
                 WriteLog(Format("<執行洗價><策略：%s><策略編號：%s><調整停損價><移動停損 %d 檔，由 %s 改為 %s><調整基準=%s><成本價=%s>",
                                 KindName(s.Kind), s.Number.c_str(), s.StopLossTicks, oldStop.c_str(),
                                 s.Cond2.TriggerPriceText.c_str(), s.Cond1.TriggerPriceText.c_str(),
