@@ -139,7 +139,6 @@ TEST(RoutineLog, WritersOnSeveralThreadsNeverSplitALine)
         EXPECT_EQ(kLines, n) << c;
 }
 
-
 // The slot rule against GNU date: for each of 400 days "date -d" gives the day's number since the
 // epoch and its weekday word, from which the slot follows by the rule's arithmetic.
 TEST(LogFileNames, SlotsAndWeekdaysFollowGnuDateOver400Days)
@@ -189,7 +188,8 @@ TEST(LogFileNames, WeeksOutOfRangeCountAsOneAndSlotsReturnOnTheirWeekday)
     // 1 week and the routine name are one rule.
     EXPECT_EQ("007_FRI.log", LogFileName("", 1, "", "", EncodeDate(2023, 11, 10)));
     EXPECT_EQ("Log/Recv/007_FRI_Debug.log", LogFileName("Log/Recv/", 1, "", "_Debug", EncodeDate(2023, 11, 10)));
-    EXPECT_EQ(RoutineLogFileName(EncodeDate(2023, 11, 10), "_A", 53), RoutineLogFileName(EncodeDate(2023, 11, 10), "_A"));
+    EXPECT_EQ(RoutineLogFileName(EncodeDate(2023, 11, 10), "_A", 53),
+              RoutineLogFileName(EncodeDate(2023, 11, 10), "_A"));
 }
 
 // A second writer of an open log is refused and cuts nothing, while a reader goes on reading; once
@@ -225,8 +225,7 @@ TEST(RoutineLog, SecondWriterIsRefusedWhileReadersRead)
     EXPECT_TRUE(first.Close()) << "nothing open: nothing to fail";
     ASSERT_TRUE(second.SwitchFile(path, false));
     ASSERT_TRUE(second.WriteLine("<09:00:03>three"));
-    EXPECT_EQ("<09:00:00>one\r\n<09:00:02>two\r\n<09:00:03>three\r\n",
-              root.Read("Log/012_WED_PointExpertForm.log"));
+    EXPECT_EQ("<09:00:00>one\r\n<09:00:02>two\r\n<09:00:03>three\r\n", root.Read("Log/012_WED_PointExpertForm.log"));
 }
 
 } // namespace

@@ -42,8 +42,7 @@ bool OpenStrategyDayLog(TLogFile& log, const TDayLogPlace& place, TDateTime now)
         DecodeTime(now, h, n, s, ms);
         char stamp[16];
         std::snprintf(stamp, sizeof stamp, "<%02d:%02d:%02d>", h, n, s);
-        log.WriteLine(std::string(stamp) +
-                      "############################### 視窗開啟 ###############################");
+        log.WriteLine(std::string(stamp) + "############################### 視窗開啟 ###############################");
     }
     return true;
 }

@@ -103,8 +103,8 @@ std::int8_t TFlushSetting::Evaluate(std::int32_t time, int decimals, double pric
         char text[64];
         std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 9), price);
         c.ReachedPriceText = text;
-        c.StatusText = "達成。" + TimeText(time) + " 成交價 " + c.ReachedPriceText + " " + OperatorText(c.Operator) + " " +
-            c.TriggerPriceText;
+        c.StatusText = "達成。" + TimeText(time) + " 成交價 " + c.ReachedPriceText + " " + OperatorText(c.Operator) +
+            " " + c.TriggerPriceText;
     }
     return result;
 }
@@ -318,7 +318,9 @@ std::string TradeTypeText(char productClass, char tradeType)
 
 std::string StateText(int state)
 {
-    const char* form = state == 0 || state == -1 ? "未達成(Code=%d)" : state == 1 || state == 2 ? "已達成(Code=%d)" : "未定義(Code=%d)";
+    const char* form = state == 0 || state == -1 ? "未達成(Code=%d)"
+        : state == 1 || state == 2               ? "已達成(Code=%d)"
+                                                 : "未定義(Code=%d)";
     char text[48];
     std::snprintf(text, sizeof text, form, state);
     return text;

@@ -68,9 +68,10 @@ std::string TQuoteFlusher::NextNumber()
 std::string TQuoteFlusher::ConditionLine(const char* label, const TFlushSetting& s, int condition, bool lineEnd) const
 {
     const TFlushUnit& c = s.Condition(condition);
-    return Format("                        <%s：成交價 %s %s 執行 %s, %s, %s >%s", label, OperatorText(c.Operator).c_str(),
-                  c.TriggerPriceText.c_str(), PriceKindText(s, condition).c_str(), SideText(c.Side).c_str(),
-                  TimeInForceText(s.ProductClass, TimeInForceIndex(s)).c_str(), lineEnd ? "\r\n" : "");
+    return Format("                        <%s：成交價 %s %s 執行 %s, %s, %s >%s", label,
+                  OperatorText(c.Operator).c_str(), c.TriggerPriceText.c_str(), PriceKindText(s, condition).c_str(),
+                  SideText(c.Side).c_str(), TimeInForceText(s.ProductClass, TimeInForceIndex(s)).c_str(),
+                  lineEnd ? "\r\n" : "");
 }
 
 std::string TQuoteFlusher::PriceKindText(const TFlushSetting& s, int condition) const
@@ -179,7 +180,8 @@ void TQuoteFlusher::EraseRemovedSettings()
 
 void TQuoteFlusher::DeleteSettingsAt(int kind, char side, const std::string& price)
 {
-    WriteLog(Format("<刪除洗價設定><過濾條件：%s,買賣=%s,Price=%s>", KindName(kind), SideText(side).c_str(), price.c_str()));
+    WriteLog(
+        Format("<刪除洗價設定><過濾條件：%s,買賣=%s,Price=%s>", KindName(kind), SideText(side).c_str(), price.c_str()));
     for (std::size_t i = 0; i < settings_.size();) {
         const TFlushSetting& s = *settings_[i];
         const char* which = nullptr;
@@ -193,7 +195,8 @@ void TQuoteFlusher::DeleteSettingsAt(int kind, char side, const std::string& pri
             ++i;
             continue;
         }
-        WriteLog(Format("<刪除洗價設定><符合刪除設定><策略編號：%s>%s<洗價狀態：%s><停損檔數=%d,停利檔數=%d><觸價後委託種類=%s,數量=%d>",
+        WriteLog(Format("<刪除洗價設定><符合刪除設定><策略編號：%s>%s<洗價狀態：%s><停損檔數=%d,停利檔數=%d><"
+                        "觸價後委託種類=%s,數量=%d>",
                         s.Number.c_str(), which, StateText(s.State).c_str(), s.StopLossTicks, s.TakeProfitTicks,
                         TradeTypeText(s.ProductClass, s.TradeType).c_str(), s.Quantity));
         const std::size_t before = settings_.size();
@@ -209,12 +212,16 @@ void TQuoteFlusher::DeleteSettingsBySide(char side)
     WriteLog(Format("<批次刪除洗價設定><過濾條件：買賣=%s>", SideText(side).c_str()));
     for (std::size_t i = 0; i < settings_.size();) {
         const TFlushSetting& s = *settings_[i];
-        const char* which = s.Removed ? nullptr : s.Cond1.Side == side ? "<條件一>" : s.Cond2.Side == side ? "<條件二>" : nullptr;
+        const char* which = s.Removed ? nullptr
+            : s.Cond1.Side == side    ? "<條件一>"
+            : s.Cond2.Side == side    ? "<條件二>"
+                                      : nullptr;
         if (!which) {
             ++i;
             continue;
         }
-        WriteLog(Format("<批次刪除洗價設定><符合刪除設定><策略編號：%s>%s<洗價狀態：%s><停損檔數=%d,停利檔數=%d><觸價後委託種類=%s,數量=%d>",
+        WriteLog(Format("<批次刪除洗價設定><符合刪除設定><策略編號：%s>%s<洗價狀態：%s><停損檔數=%d,停利檔數=%d><"
+                        "觸價後委託種類=%s,數量=%d>",
                         s.Number.c_str(), which, StateText(s.State).c_str(), s.StopLossTicks, s.TakeProfitTicks,
                         TradeTypeText(s.ProductClass, s.TradeType).c_str(), s.Quantity));
         const std::size_t before = settings_.size();
@@ -269,11 +276,11 @@ TStopOrderSetting* TQuoteFlusher::AddStopOrder(int kind, char side, std::int32_t
             continue;
         if (priceKind == pkLimit && s.OffsetTicks != offsetTicks)
             continue;
-        WriteLog(Format("<新增停損停利策略><策略：%s><策略編號：%s><停損檔數=%d,停利檔數=%d><原始委託單：買賣=%s,價格=%s,種類=%s>"
-                        "<覆蓋停損停利檔數：原始停損=%d,原始停利=%d>",
-                        KindName(kind), s.Number.c_str(), stopLossTicks, takeProfitTicks, SideText(side).c_str(),
-                        priceText.c_str(), TradeTypeText(productClass, tradeType).c_str(), s.StopLossTicks,
-                        s.TakeProfitTicks));
+        WriteLog(Format(
+            "<新增停損停利策略><策略：%s><策略編號：%s><停損檔數=%d,停利檔數=%d><原始委託單：買賣=%s,價格=%s,種類=%s>"
+            "<覆蓋停損停利檔數：原始停損=%d,原始停利=%d>",
+            KindName(kind), s.Number.c_str(), stopLossTicks, takeProfitTicks, SideText(side).c_str(), priceText.c_str(),
+            TradeTypeText(productClass, tradeType).c_str(), s.StopLossTicks, s.TakeProfitTicks));
         s.PriceKind = priceKind;
         s.OffsetTicks = offsetTicks;
         s.StopLossTicks = stopLossTicks;
@@ -297,7 +304,8 @@ TStopOrderSetting* TQuoteFlusher::AddStopOrder(int kind, char side, std::int32_t
     s->ProductClass = productClass;
     s->PriceText = priceText;
     s->Awaiting = 1;
-    WriteLog(Format("<新增停損停利策略><策略：%s><策略編號：%s><停損檔數=%d,停利檔數=%d><原始委託單：買賣=%s,價格=%s,種類=%s><新增一筆>",
+    WriteLog(Format("<新增停損停利策略><策略：%s><策略編號：%s><停損檔數=%d,停利檔數=%d><原始委託單：買賣=%s,價格=%s,"
+                    "種類=%s><新增一筆>",
                     KindName(kind), s->Number.c_str(), stopLossTicks, takeProfitTicks, SideText(side).c_str(),
                     priceText.c_str(), TradeTypeText(productClass, tradeType).c_str()));
     stopOrders_.push_back(std::move(s));
@@ -363,10 +371,12 @@ bool TQuoteFlusher::CancelStopOrder(TStopOrderSetting& s, const std::string& hea
 
 void TQuoteFlusher::DeleteStopOrdersAt(int kind, char side, const std::string& price)
 {
-    WriteLog(Format("<刪除停損單設定><過濾條件：%s,買賣=%s,Price=%s>", KindName(kind), SideText(side).c_str(), price.c_str()));
+    WriteLog(Format("<刪除停損單設定><過濾條件：%s,買賣=%s,Price=%s>", KindName(kind), SideText(side).c_str(),
+                    price.c_str()));
     std::vector<TStopOrderSetting*> freed;
     for (auto& p : stopOrders_)
-        if (p->Kind == kind && p->Side == side && p->PriceText == price && CancelStopOrder(*p, "<刪除停損單設定>", false))
+        if (p->Kind == kind && p->Side == side && p->PriceText == price &&
+            CancelStopOrder(*p, "<刪除停損單設定>", false))
             freed.push_back(p.get());
     for (TStopOrderSetting* s : freed)
         RemoveStopOrder(s);

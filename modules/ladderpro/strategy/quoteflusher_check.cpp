@@ -182,8 +182,9 @@ void TQuoteFlusher::WalkTicks()
     for (std::size_t i = 0; i < count; ++i) {
         TFlushSetting* s = settings_[i].get();
         if (!s->Removed && s->State <= 0)
-            levels.push_back({s, ScaledPrice(s->Cond1.TriggerPrice, decimals), ScaledPrice(s->Cond2.TriggerPrice, decimals),
-                              s->Kind, s->Cond1.Operator, s->Cond2.Operator, s->State == -1, false});
+            levels.push_back({s, ScaledPrice(s->Cond1.TriggerPrice, decimals),
+                              ScaledPrice(s->Cond2.TriggerPrice, decimals), s->Kind, s->Cond1.Operator,
+                              s->Cond2.Operator, s->State == -1, false});
     }
     std::vector<TFlushSetting*> reached;
     for (const TTickEntryCopy& tick : ticks) {
@@ -208,8 +209,9 @@ void TQuoteFlusher::WalkTicks()
                 const TFlushUnit& c = s.Condition(r);
                 double price = 0;
                 double value = 0;
-                s.OrderPriceText = s.GetOrderTriggerPrice(r, price) ? OffsetPrice(s.OffsetTicks, c.Side == 'S', value, price)
-                                                                    : std::string();
+                s.OrderPriceText = s.GetOrderTriggerPrice(r, price)
+                    ? OffsetPrice(s.OffsetTicks, c.Side == 'S', value, price)
+                    : std::string();
                 WriteLog(Format("<執行洗價><策略：%s><策略編號：%s><%s：%s>", KindName(s.Kind), s.Number.c_str(),
                                 r == 1 ? "條件一" : "條件二", c.StatusText.c_str()));
                 reached.push_back(&s);
@@ -220,7 +222,8 @@ void TQuoteFlusher::WalkTicks()
                 s.Cond2.TriggerPriceText = OffsetPrice(s.StopLossTicks, downward, s.Cond2.TriggerPrice, tick.Price);
                 level.t1 = ScaledPrice(s.Cond1.TriggerPrice, decimals);
                 level.t2 = ScaledPrice(s.Cond2.TriggerPrice, decimals);
-                WriteLog(Format("<執行洗價><策略：%s><策略編號：%s><調整停損價><移動停損 %d 檔，由 %s 改為 %s><調整基準=%s><成本價=%s>",
+                WriteLog(Format("<執行洗價><策略：%s><策略編號：%s><調整停損價><移動停損 %d 檔，由 %s 改為 "
+                                "%s><調整基準=%s><成本價=%s>",
                                 KindName(s.Kind), s.Number.c_str(), s.StopLossTicks, oldStop.c_str(),
                                 s.Cond2.TriggerPriceText.c_str(), s.Cond1.TriggerPriceText.c_str(),
                                 s.CostPriceText.c_str()));
@@ -236,7 +239,8 @@ void TQuoteFlusher::WalkTicks()
 void TQuoteFlusher::HandOver(TFlushSetting& s)
 {
     if (s.Removed) {
-        WriteLog(Format("<執行洗價><策略：%s><策略編號：%s><送單前策略已刪除：不送單>", KindName(s.Kind), s.Number.c_str()));
+        WriteLog(
+            Format("<執行洗價><策略：%s><策略編號：%s><送單前策略已刪除：不送單>", KindName(s.Kind), s.Number.c_str()));
         s.Quantity = 0;
         return;
     }
@@ -251,7 +255,8 @@ void TQuoteFlusher::HandOver(TFlushSetting& s)
         s.Failed = true;
         TFlushUnit& c = s.Condition(s.State == 2 ? 2 : 1);
         c.StatusText += "，送單失敗";
-        WriteLog(Format("<執行洗價><策略：%s><策略編號：%s><錯誤：觸價後送單失敗>", KindName(s.Kind), s.Number.c_str()));
+        WriteLog(
+            Format("<執行洗價><策略：%s><策略編號：%s><錯誤：觸價後送單失敗>", KindName(s.Kind), s.Number.c_str()));
     }
 }
 

@@ -95,7 +95,8 @@ std::string TQuoteFlusher::NumbersAt(int kind, char side, const std::string& pri
 
 std::string TQuoteFlusher::LabelsAt(int kind, char side, const std::string& price) const
 {
-    std::string text = NumberList(StopOrdersAt(kind, side, price), [](const TStopOrderSetting& s) { return s.OpenQty; });
+    std::string text =
+        NumberList(StopOrdersAt(kind, side, price), [](const TStopOrderSetting& s) { return s.OpenQty; });
     const std::string numbers = NumbersAt(kind, side, price);
     if (!numbers.empty())
         text += numbers;
@@ -126,7 +127,8 @@ std::string TQuoteFlusher::StrategyHint(int kind, char side, const std::string& 
     case skTouch:
         text = "## 策略模式：觸價 ##";
         for (const TFlushSetting* s : settings)
-            text += Format("\n\n數量：%d\n種類：%s\n", s->Quantity, TradeTypeText(s->ProductClass, s->TradeType).c_str()) +
+            text +=
+                Format("\n\n數量：%d\n種類：%s\n", s->Quantity, TradeTypeText(s->ProductClass, s->TradeType).c_str()) +
                 "條件：成交價 " + group(*s, 1) + tail(*s, 1) + "\n" + "狀態：" + s->Cond1.StatusText;
         break;
     case skOco:
@@ -134,20 +136,20 @@ std::string TQuoteFlusher::StrategyHint(int kind, char side, const std::string& 
         for (const TFlushSetting* s : settings)
             text += Format("\n\n編號：%s\n數量：%d\n種類：%s\n", s->Number.c_str(), s->Quantity,
                            TradeTypeText(s->ProductClass, s->TradeType).c_str()) +
-                "條件：成交價 " + group(*s, 1) + tail(*s, 1) + "\n" + kWide + "或\n" + kWide + "成交價 " + group(*s, 2) +
-                tail(*s, 2) + "\n" + "狀態：" + s->Cond1.StatusText + "/" + s->Cond2.StatusText;
+                "條件：成交價 " + group(*s, 1) + tail(*s, 1) + "\n" + kWide + "或\n" + kWide + "成交價 " +
+                group(*s, 2) + tail(*s, 2) + "\n" + "狀態：" + s->Cond1.StatusText + "/" + s->Cond2.StatusText;
         break;
     case skStopLimit:
         text = "## 策略模式：停損停利 ##";
         for (const TStopOrderSetting* o : stops)
-            text += Format("\n\n編號：%s\n數量：%d\n停損：%d 檔、停利：%d 檔", o->Number.c_str(), o->OpenQty, o->StopLossTicks,
-                           o->TakeProfitTicks);
+            text += Format("\n\n編號：%s\n數量：%d\n停損：%d 檔、停利：%d 檔", o->Number.c_str(), o->OpenQty,
+                           o->StopLossTicks, o->TakeProfitTicks);
         for (const TFlushSetting* s : settings)
-            text += Format("\n\n編號：%s\n數量：%d\n種類：%s\n停損：%d 檔、停利：%d 檔\n成本：%s\n", s->Number.c_str(), s->Quantity,
-                           TradeTypeText(s->ProductClass, s->TradeType).c_str(), s->StopLossTicks, s->TakeProfitTicks,
-                           s->CostPriceText.c_str()) +
-                "條件：成交價 " + group(*s, 1) + "「停利」「" + tail(*s, 1) + "」\n" + kWide + "或\n" + kWide + "成交價 " +
-                group(*s, 2) + "「停損」「" + tail(*s, 2) + "」\n" + "狀態：" + s->Cond1.StatusText + "/" +
+            text += Format("\n\n編號：%s\n數量：%d\n種類：%s\n停損：%d 檔、停利：%d 檔\n成本：%s\n", s->Number.c_str(),
+                           s->Quantity, TradeTypeText(s->ProductClass, s->TradeType).c_str(), s->StopLossTicks,
+                           s->TakeProfitTicks, s->CostPriceText.c_str()) +
+                "條件：成交價 " + group(*s, 1) + "「停利」「" + tail(*s, 1) + "」\n" + kWide + "或\n" + kWide +
+                "成交價 " + group(*s, 2) + "「停損」「" + tail(*s, 2) + "」\n" + "狀態：" + s->Cond1.StatusText + "/" +
                 s->Cond2.StatusText;
         break;
     case skMovingStop:

@@ -73,8 +73,8 @@ TEST(PointerSymbol, ChangeMarksOfQuoteNotices)
         std::uint32_t counter, volume;
         std::uint16_t state;
         bool changed;
-    } trades[] = {{1, 10, 0xFFFF, true}, {1, 11, 0xFFFF, false}, {2, 11, 0xFFFF, true},
-                  {3, 11, 0xFFFF, false}, {4, 12, 0xFFFF, true},  {5, 12, 2, true}, {5, 13, 2, false}};
+    } trades[] = {{1, 10, 0xFFFF, true}, {1, 11, 0xFFFF, false}, {2, 11, 0xFFFF, true}, {3, 11, 0xFFFF, false},
+                  {4, 12, 0xFFFF, true}, {5, 12, 2, true},       {5, 13, 2, false}};
     for (const auto& t : trades) {
         q.record.UpdateCount = t.counter;
         q.record.VOLUME = t.volume;

@@ -52,7 +52,8 @@ TEST(StrategyDayLog, HeadBlockOnlyOnTheDaysFirstOpening)
     ASSERT_TRUE(OpenStrategyDayLog(second, place, monday));
     TMemIniFile after(place.DateFile);
     EXPECT_EQ(PackedFileDate(monday), after.ReadInteger("LogFileDate", "PointExpertForm_2", 0));
-    EXPECT_NE(std::string::npos, root.Read(StrategyDayLogName(place, monday).substr(root.Path().size())).find("Login=\r\n"));
+    EXPECT_NE(std::string::npos,
+              root.Read(StrategyDayLogName(place, monday).substr(root.Path().size())).find("Login=\r\n"));
 }
 
 } // namespace

@@ -31,7 +31,8 @@ protected:
     void SetUp() override
     {
         WriteOrderSettings(Root);
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
+        ASSERT_NO_FATAL_FAILURE(
+            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
         ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
         plat::SetFixedNow(EncodeDateTime(2024, 1, 2, 9, 30, 0, 0));
@@ -55,17 +56,17 @@ protected:
 
     static Pairs Report(const char* function, const char* status, const char* quantity, const char* cancelled)
     {
-        return {{13, "2330"}, {12, "C"},       {9, "R0001"},  {17, "B"},     {11, "0"},
-                {19, "20240102"}, {21, "20240102"}, {6, function}, {24, status}, {10, "S0001"},
-                {14, quantity}, {15, cancelled}, {38, "0"},   {16, "600"},   {181, "LMT"},
-                {101, "ROD"},  {20, "90000.000"}};
+        return {{13, "2330"},     {12, "C"},     {9, "R0001"}, {17, "B"},     {11, "0"},        {19, "20240102"},
+                {21, "20240102"}, {6, function}, {24, status}, {10, "S0001"}, {14, quantity},   {15, cancelled},
+                {38, "0"},        {16, "600"},   {181, "LMT"}, {101, "ROD"},  {20, "90000.000"}};
     }
     // One report of the account's order R0001 pushed by the server; its node once BrokerLink
     // posted it.
     records::ReportEntry* Push(const Pairs& report)
     {
         const std::size_t before = notices_.size();
-        EXPECT_TRUE(server_.SendRaw(OrderServer::Envelope(OrderServer::ReportBody(1, 1, AccountOf('T', "1111111"), report))));
+        EXPECT_TRUE(
+            server_.SendRaw(OrderServer::Envelope(OrderServer::ReportBody(1, 1, AccountOf('T', "1111111"), report))));
         records::ReportEntry* entry = nullptr;
         EXPECT_TRUE(PumpUntil([&] {
             for (std::size_t i = before; i < notices_.size() && !entry; ++i)
@@ -104,7 +105,9 @@ TEST_F(StopOrderLink, RefusedDeleteKeepsTheSettingAndLogsItsCode)
     EXPECT_TRUE(stop->Cancelling);
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(5u, lines.size()); // the setting's own line first
-    EXPECT_EQ("<09:30:00><刪除停損單設定><策略編號：a><總委託數量：2><委託回報筆數=1><委託單號:電子單號:刪單數量=S0001:R0001:0,>", lines[2]);
+    EXPECT_EQ("<09:30:00><刪除停損單設定><策略編號：a><總委託數量：2><委託回報筆數=1><委託單號:電子單號:刪單數量=S0001:"
+              "R0001:0,>",
+              lines[2]);
     EXPECT_EQ("<09:30:00><刪除停損單設定><策略編號：a><刪單被拒><筆數=1><代碼=106>", lines[3]);
 }
 

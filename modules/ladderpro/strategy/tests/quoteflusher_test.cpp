@@ -209,8 +209,8 @@ struct Order {
 
 TEST(StrategyTexts, NumbersAndVocabulary)
 {
-    const std::pair<int, const char*> numbers[] = {{0, "A"},    {1, "B"},     {25, "Z"},    {26, "AA"},
-                                                   {51, "AZ"},  {52, "BA"},   {675, "YZ"}, {676, "AAA"}};
+    const std::pair<int, const char*> numbers[] = {{0, "A"},   {1, "B"},   {25, "Z"},   {26, "AA"},
+                                                   {51, "AZ"}, {52, "BA"}, {675, "YZ"}, {676, "AAA"}};
     for (auto [n, text] : numbers)
         EXPECT_EQ(text, StrategyNumber(n)) << n;
 
@@ -255,7 +255,8 @@ TEST_F(Engine, AddsMergesRefusesAndLogsEachLine)
     flusher->AddSetting(Touch('B', opGreaterEqual, 100.5, "100.5", 3));
     std::vector<std::string> lines = NewLines();
     ASSERT_EQ(3u, lines.size());
-    EXPECT_EQ("<09:05:07><新增洗價設定><洗價設定已存在，累計委託數量。><策略編號=A><原始數量=2><新增數量=3><設定結束>", lines[2]);
+    EXPECT_EQ("<09:05:07><新增洗價設定><洗價設定已存在，累計委託數量。><策略編號=A><原始數量=2><新增數量=3><設定結束>",
+              lines[2]);
     ASSERT_EQ(1u, flusher->Settings().size());
     EXPECT_EQ(5, flusher->Settings()[0]->Quantity);
 
@@ -311,7 +312,8 @@ TEST_F(Engine, DeletesMatchAMovingStopOnlyAtItsStop)
                   "<09:05:07><刪除洗價設定><過濾條件：移動停損,買賣=賣出,Price=100.0>",
                   "<09:05:07><刪除洗價設定><刪除結束>",
                   "<09:05:07><刪除洗價設定><過濾條件：移動停損,買賣=賣出,Price=99.5>",
-                  "<09:05:07><刪除洗價設定><符合刪除設定><策略編號：A><條件二><洗價狀態：未達成(Code=0)><停損檔數=5,停利檔數=0>"
+                  "<09:05:07><刪除洗價設定><符合刪除設定><策略編號：A><條件二><洗價狀態：未達成(Code=0)><停損檔數=5,"
+                  "停利檔數=0>"
                   "<觸價後委託種類=自動,數量=2>",
                   "<09:05:07><刪除洗價設定><刪除結束>",
               }),
@@ -366,7 +368,8 @@ TEST_F(Engine, FirstNoticeOnlyLogsAndTouchFiresAtItsLevel)
     record.VOLUME = 120;
     NewLines();
     flusher->CheckPrice(&record);
-    EXPECT_EQ((std::vector<std::string>{"<09:05:07><執行洗價><避開第一次註冊即時價不洗><90001, 100.2, 120>"}), NewLines());
+    EXPECT_EQ((std::vector<std::string>{"<09:05:07><執行洗價><避開第一次註冊即時價不洗><90001, 100.2, 120>"}),
+              NewLines());
     EXPECT_EQ(120, flusher->VolumeMark());
     flusher->CheckPrice(&record);
     EXPECT_TRUE(sent.empty()) << "old ticks are never compared";
@@ -378,7 +381,8 @@ TEST_F(Engine, FirstNoticeOnlyLogsAndTouchFiresAtItsLevel)
     Tick(90005, 100.6, 123);
     flusher->CheckPrice(&record);
     EXPECT_EQ((std::vector<std::string>{"A@100.5:100.5:2:1"}), sent);
-    EXPECT_EQ((std::vector<std::string>{"<09:05:07><執行洗價><策略：觸價><策略編號：A><條件一：達成。09:00:04 成交價 100.5 >= 100.5>"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "<09:05:07><執行洗價><策略：觸價><策略編號：A><條件一：達成。09:00:04 成交價 100.5 >= 100.5>"}),
               NewLines());
     EXPECT_EQ(0, flusher->Settings()[0]->Quantity);
     EXPECT_EQ(0, flusher->QuantityAt(skTouch, 'B', "100.5"));
@@ -406,7 +410,8 @@ TEST_F(Engine, OcoFiresOnceAndALongsMovingStopFollowsTrades)
     Attach();
     std::vector<std::string> sent;
     flusher->OnTrigger = [&](TFlushSetting& s) {
-        sent.push_back(s.Number + ":" + std::to_string(s.State) + ":" + s.Condition(s.State).Side + ":" + s.OrderPriceText);
+        sent.push_back(s.Number + ":" + std::to_string(s.State) + ":" + s.Condition(s.State).Side + ":" +
+                       s.OrderPriceText);
         return true;
     };
     TFlushSetting oco = Touch('S', opGreaterEqual, 101, "101.0");
@@ -431,10 +436,12 @@ TEST_F(Engine, OcoFiresOnceAndALongsMovingStopFollowsTrades)
     EXPECT_EQ("99.9", moving.Cond2.TriggerPriceText) << "5 ticks down across the 100 band";
     const std::vector<std::string> lines = NewLines();
     ASSERT_EQ(4u, lines.size());
-    EXPECT_EQ("<09:05:07><執行洗價><策略：移動停損><策略編號：B><調整停損價><移動停損 5 檔，由 99.5 改為 99.7><調整基準=101.0>"
+    EXPECT_EQ("<09:05:07><執行洗價><策略：移動停損><策略編號：B><調整停損價><移動停損 5 檔，由 99.5 改為 "
+              "99.7><調整基準=101.0>"
               "<成本價=100.0>",
               lines[1]);
-    EXPECT_EQ("<09:05:07><執行洗價><策略：移動停損><策略編號：B><條件二：達成。09:01:03 成交價 98.0 <= 99.9>", lines[3]);
+    EXPECT_EQ("<09:05:07><執行洗價><策略：移動停損><策略編號：B><條件二：達成。09:01:03 成交價 98.0 <= 99.9>",
+              lines[3]);
 
     // The same holder updates its listed setting; without LAST there is none to make.
     record.LAST = std::numeric_limits<double>::quiet_NaN();
@@ -495,7 +502,8 @@ TEST_F(Engine, FillsMakeStopsAndPartialFillsAddToOne)
     EXPECT_EQ("                        <條件二：成交價 <= 99.8 執行 限價(99.8), 賣出, ROD >", lines[3]);
     EXPECT_EQ("<09:05:07><新增洗價設定><新增一筆設定><策略編號=A><設定結束>", lines[4]);
     EXPECT_EQ("<09:05:07><收到成交回報後生成停損、停利洗價設定><新增設定結束>", lines[5]);
-    EXPECT_EQ("<09:05:07><新增洗價設定><洗價設定已存在，累計委託數量。><策略編號=A><原始數量=2><新增數量=3><設定結束>", lines[10]);
+    EXPECT_EQ("<09:05:07><新增洗價設定><洗價設定已存在，累計委託數量。><策略編號=A><原始數量=2><新增數量=3><設定結束>",
+              lines[10]);
 
     // A spread fill prices leg 2 minus leg 1; a code under 10 characters makes none.
     Order spread('S', '0', "S5.0", "S011", "TXFA7/B7 12");
@@ -547,7 +555,8 @@ TEST_F(Engine, RowLabelsAndHints)
     flusher->AttachOrder(stop, &buy.node);
     EXPECT_EQ("c-4", flusher->LabelsAt(skStopLimit, 'B', "100.0"));
     EXPECT_EQ(4, flusher->TotalBySide(skStopLimit, 'B'));
-    EXPECT_EQ("## 策略模式：停損停利 ##\n\n編號：c\n數量：4\n停損：2 檔、停利：4 檔", flusher->StrategyHint(skStopLimit, 'B', "100.0"));
+    EXPECT_EQ("## 策略模式：停損停利 ##\n\n編號：c\n數量：4\n停損：2 檔、停利：4 檔",
+              flusher->StrategyHint(skStopLimit, 'B', "100.0"));
     EXPECT_EQ("## 刪除策略模式：停損停利 ##\n\n編號：c\n數量：4", flusher->DeleteHint(skStopLimit, 'B', "100.0"));
     EXPECT_EQ("", flusher->StrategyHint(skTouch, 'B', "100.0")) << "touch hints need a touch setting";
     EXPECT_EQ(2, flusher->QuantityBySide(skOco, 'S'));
@@ -652,7 +661,8 @@ TEST_F(Engine, RefusedCancelsKeepTheSettingAndForeignOrdersStayUnattached)
     EXPECT_TRUE(stop->Cancelling);
     EXPECT_EQ((std::vector<std::string>{
                   "<09:05:07><刪除停損單設定><過濾條件：停損停利,買賣=買進,Price=100.0>",
-                  "<09:05:07><刪除停損單設定><策略編號：a><總委託數量：2><委託回報筆數=1><委託單號:電子單號:刪單數量=S030:ab01:0,>",
+                  "<09:05:07><刪除停損單設定><策略編號：a><總委託數量：2><委託回報筆數=1><委託單號:電子單號:刪單數量="
+                  "S030:ab01:0,>",
                   "<09:05:07><刪除停損單設定><策略編號：a><刪單被拒><筆數=1><代碼=109>",
                   "<09:05:07><刪除停損單設定><刪除結束>",
               }),

@@ -62,9 +62,10 @@ protected:
         const std::string frames =
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=3,sno=TXFA7,flag=1,name=TXF,prctp=1,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260310080000,") +
-            QuoteServer::TextFrame(2, "0", 9, 12,
-                                   "exc=2,prctp=1,dp=1,sd=20050101,ed=99991231,fmtprc=0.0:100.0:0.1|100.0:99999999:0.5|,"
-                                   "cmt=index,") +
+            QuoteServer::TextFrame(
+                2, "0", 9, 12,
+                "exc=2,prctp=1,dp=1,sd=20050101,ed=99991231,fmtprc=0.0:100.0:0.1|100.0:99999999:0.5|,"
+                "cmt=index,") +
             QuoteServer::TextFrame(2, "0", 9, 12, "exc=2,xtime=20260310080000,");
         ASSERT_TRUE(server.Send(frames));
         ASSERT_TRUE(PumpUntil([&] {
@@ -114,7 +115,8 @@ protected:
     {
         const auto f = [](int id, std::uint32_t v) { return QuoteServer::Field(id, v); };
         const int before = History() ? records::RecordListCount(History()->Entries) : 0;
-        ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, "TXFA7", 1, f(15, time) + f(4, tenths) + f(10, 1) + f(8, volume))));
+        ASSERT_TRUE(server.Send(
+            QuoteServer::RealTimeFrame(2, "TXFA7", 1, f(15, time) + f(4, tenths) + f(10, 1) + f(8, volume))));
         ASSERT_TRUE(PumpUntil([&] {
             return record->VOLUME == volume && History() && records::RecordListCount(History()->Entries) > before;
         })) << time;
@@ -177,7 +179,8 @@ TEST_F(TickTape, TouchOcoAndMovingStopOnTheServersTrades)
     EXPECT_TRUE(sent.empty());
     const std::vector<std::string> first = Lines();
     ASSERT_FALSE(first.empty());
-    EXPECT_NE(std::string::npos, first.back().find("<執行洗價><避開第一次註冊即時價不洗><90000, 101.00, 10>")) << first.back();
+    EXPECT_NE(std::string::npos, first.back().find("<執行洗價><避開第一次註冊即時價不洗><90000, 101.00, 10>"))
+        << first.back();
 
     ASSERT_NO_FATAL_FAILURE(Trade(90001, 1004, 11));
     EXPECT_TRUE(sent.empty()) << "100.4 is below 100.5";
