@@ -1,5 +1,6 @@
 // The history request frame built from what a window asks through OpenHistData (records::
-// THistRequest) and from what the store's history record already holds; the request's flag bits.
+// THistRequest) and from what the store's history record already holds. The request's flag bits
+// sit beside the request record in common/records/quoterecords.h.
 #pragma once
 
 #include "common/records/quoterecords.h"
@@ -7,22 +8,14 @@
 #include <cstdint>
 #include <string>
 
-// Bits of THistRequest::Flags.
-enum THistRequestFlags : std::uint32_t {
-    hrReload = 0x00000001, // forget what the store holds and ask again
-    hrNoMinuteTick = 0x00000010, // no minute-tick argument for tick requests
-    hrMargin = 0x00000100, // also fill the margin record ("rdkarg=2,")
-    hrFromStart = 0x80000000, // kinds 1 and 5: from the beginning
-};
-
-inline constexpr std::uint32_t HistRequestCount(std::uint32_t flags)
-{
-    return (flags >> 16) & 0x7FFF;
-}
-
-// Bits of a history record's flags byte that the request reads and sets.
-inline constexpr std::uint8_t HistRequested = 0x01;
-inline constexpr std::uint8_t HistReleased = 0x10;
+using records::HistReleased;
+using records::HistRequestCount;
+using records::HistRequested;
+using records::hrFromStart;
+using records::hrMargin;
+using records::hrNoMinuteTick;
+using records::hrReload;
+using records::THistRequestFlags;
 
 // What the request reads of the history record R (after the store emptied it on reload).
 struct THistoryTarget {

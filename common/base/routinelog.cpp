@@ -7,19 +7,40 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
-std::string RoutineLogFileName(TDateTime date, const char* suffix, int weekCycle)
+std::string LogFileName(const std::string& folder, int weeks, const std::string& prefix, const std::string& suffix,
+                        TDateTime date)
 {
     static const char* const kDays[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+    if (weeks <= 0 || weeks > 52)
+        weeks = 1;
     const long long days = static_cast<long long>(std::floor(date));
-    const long long cycle = 7LL * (weekCycle > 0 ? weekCycle : 1);
+    const long long cycle = 7LL * weeks;
     const int slot = static_cast<int>(((days % cycle) + cycle) % cycle);
     const int weekday = static_cast<int>(((days % 7) + 7) % 7); // day 0 (1899-12-30) was a Saturday
-    char name[64];
-    std::snprintf(name, sizeof name, "%03d_%s%s.log", slot + 1, kDays[(weekday + 6) % 7], suffix ? suffix : "");
-    return name;
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d_%s", slot + 1, kDays[(weekday + 6) % 7]);
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += prefix;
+    path += name;
+    path += suffix;
+    path += ".log";
+    return path;
+}
+
+std::string LogFileName(const std::string& folder, int weeks, const std::string& prefix, const std::string& suffix)
+{
+    return LogFileName(folder, weeks, prefix, suffix, Date());
+}
+
+std::string RoutineLogFileName(TDateTime date, const char* suffix, int weekCycle)
+{
+    return LogFileName("", weekCycle, "", suffix ? suffix : "", date);
 }
 
 std::int32_t PackedFileDate(TDateTime date)
@@ -35,12 +56,19 @@ TLogFile::~TLogFile()
     CloseLocked();
 }
 
-void TLogFile::CloseLocked()
+bool TLogFile::CloseLocked()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    const int fd = fd_;
     fd_ = -1;
     path_.clear();
+    if (fd < 0)
+        return true;
+    // Closing drops the writer's lock with the file.
+    if (::close(fd) != 0 && errno != EINTR) {
+        lastError_ = errno;
+        return false;
+    }
+    return true;
 }
 
 bool TLogFile::SwitchFile(const std::string& path, bool newDay)
@@ -48,11 +76,27 @@ bool TLogFile::SwitchFile(const std::string& path, bool newDay)
     std::lock_guard lock(mutex_);
     if (fd_ >= 0 && path == path_)
         return true;
-    CloseLocked();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (newDay ? O_TRUNC : 0), 0644);
+    if (!CloseLocked()) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return false;
+    }
+    // Emptied only once the writer's lock is held: another writer's file is never cut.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
         lastError_ = errno;
         SetLastError(lastError_ == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        lastError_ = errno;
+        ::close(fd);
+        SetLastError(lastError_ == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : ERROR_ACCESS_DENIED);
+        return false;
+    }
+    if (newDay && ::ftruncate(fd, 0) != 0) {
+        lastError_ = errno;
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
     fd_ = fd;
@@ -107,10 +151,10 @@ bool TLogFile::WriteLine(const char* text)
     return Write(text, text ? std::strlen(text) : 0, true);
 }
 
-void TLogFile::Close()
+bool TLogFile::Close()
 {
     std::lock_guard lock(mutex_);
-    CloseLocked();
+    return CloseLocked();
 }
 
 bool TLogFile::IsOpen() const

@@ -49,6 +49,12 @@ public:
     std::int32_t GetOrderQty() const;
     std::int32_t GetCancelQty() const;
     std::int32_t GetSecondQty() const;
+    // Tag 38 of a fill report: the quantity this fill matched.
+    std::int32_t GetMatchQty() const;
+    // Tag 34: 1 or 2 for the legs of a compound fill, 0 otherwise.
+    std::int32_t GetLegNo() const;
+    // Tag 36: equal for the two leg fills of one compound fill.
+    records::CodePageText GetMatchKey() const;
     std::int32_t GetOrderDate() const;
     std::int32_t GetStopType() const;
     char GetTag54Flag() const;

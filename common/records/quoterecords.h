@@ -364,6 +364,23 @@ static_assert(offsetof(THistRequest, Kind) == 24);
 static_assert(offsetof(THistRequest, Period) == 26);
 static_assert(offsetof(THistRequest, Flags) == 28);
 
+// Bits of THistRequest::Flags.
+enum THistRequestFlags : std::uint32_t {
+    hrReload = 0x00000001, // forget what the store holds and ask again
+    hrNoMinuteTick = 0x00000010, // no minute-tick argument for tick requests
+    hrMargin = 0x00000100, // also fill the margin record ("rdkarg=2,")
+    hrFromStart = 0x80000000, // kinds 1 and 5: from the beginning
+};
+
+inline constexpr std::uint32_t HistRequestCount(std::uint32_t flags)
+{
+    return (flags >> 16) & 0x7FFF;
+}
+
+// Bits of a history record's flags byte that the request reads and sets.
+inline constexpr std::uint8_t HistRequested = 0x01;
+inline constexpr std::uint8_t HistReleased = 0x10;
+
 // Argument of ExchangeInfo: an exchange and a class text ("-" the exchange's default class;
 // empty: any class).
 struct TExchClassKey {

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -134,6 +137,95 @@ TEST(RoutineLog, WritersOnSeveralThreadsNeverSplitALine)
     ASSERT_EQ(static_cast<std::size_t>(kThreads), bodies.size());
     for (const auto& [c, n] : bodies)
         EXPECT_EQ(kLines, n) << c;
+}
+
+// The slot rule against GNU date: for each of 400 days "date -d" gives the day's number since the
+// epoch and its weekday word, from which the slot follows by the rule's arithmetic.
+TEST(LogFileNames, SlotsAndWeekdaysFollowGnuDateOver400Days)
+{
+    FILE* pipe = ::popen("for i in $(seq 0 399); do LC_ALL=C date -u -d \"2025-06-01 +$i days\" '+%s %a'; done", "r");
+    ASSERT_NE(nullptr, pipe);
+    std::vector<std::string> gnu;
+    char line[64];
+    while (std::fgets(line, sizeof line, pipe)) {
+        long long seconds = 0;
+        char day[8] = {};
+        ASSERT_EQ(2, std::sscanf(line, "%lld %7s", &seconds, day));
+        const long long sinceBase = seconds / 86400 + 25569; // 1970-01-01 is day 25569 after 1899-12-30
+        for (char& c : day)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        char name[64];
+        std::snprintf(name, sizeof name, "/logs/pre%03lld_%s_PointExpertForm.log", sinceBase % 35 + 1, day);
+        gnu.push_back(name);
+    }
+    ASSERT_EQ(0, ::pclose(pipe));
+    ASSERT_EQ(400u, gnu.size());
+    std::vector<std::string> ours;
+    for (int i = 0; i < 400; ++i)
+        ours.push_back(LogFileName("/logs", 5, "pre", "_PointExpertForm", EncodeDate(2025, 6, 1) + i + 0.5));
+    EXPECT_EQ(gnu, ours);
+}
+
+TEST(LogFileNames, WeeksOutOfRangeCountAsOneAndSlotsReturnOnTheirWeekday)
+{
+    const TDateTime start = EncodeDate(2026, 12, 19);
+    for (int weeks : {0, 53, 255, -1}) {
+        for (int i = 0; i < 21; ++i) {
+            const std::string name = LogFileName("", weeks, "", "", start + i);
+            EXPECT_EQ(LogFileName("", 1, "", "", start + i), name) << weeks;
+            const int slot = std::stoi(name.substr(0, 3));
+            EXPECT_GE(slot, 1);
+            EXPECT_LE(slot, 7);
+        }
+    }
+    for (int i = 0; i < 70; ++i) {
+        const std::string today = LogFileName("d/", 5, "", "_X", start + i);
+        EXPECT_EQ(today, LogFileName("d", 5, "", "_X", start + i + 35)) << "a slot returns after 35 days";
+        for (int j = 1; j < 35; ++j)
+            EXPECT_NE(today, LogFileName("d", 5, "", "_X", start + i + j));
+        EXPECT_EQ(today.substr(0, 2), "d/");
+    }
+    // 1 week and the routine name are one rule.
+    EXPECT_EQ("007_FRI.log", LogFileName("", 1, "", "", EncodeDate(2023, 11, 10)));
+    EXPECT_EQ("Log/Recv/007_FRI_Debug.log", LogFileName("Log/Recv/", 1, "", "_Debug", EncodeDate(2023, 11, 10)));
+    EXPECT_EQ(RoutineLogFileName(EncodeDate(2023, 11, 10), "_A", 53),
+              RoutineLogFileName(EncodeDate(2023, 11, 10), "_A"));
+}
+
+// A second writer of an open log is refused and cuts nothing, while a reader goes on reading; once
+// the first lets go, the second may write.
+TEST(RoutineLog, SecondWriterIsRefusedWhileReadersRead)
+{
+    TempAppRoot root;
+    const std::string path = root.Write("Log/012_WED_PointExpertForm.log", "");
+    TLogFile first;
+    ASSERT_TRUE(first.SwitchFile(path, true));
+    ASSERT_TRUE(first.WriteLine("<09:00:00>one"));
+
+    std::ifstream reader(path, std::ios::binary);
+    ASSERT_TRUE(reader.good());
+    std::string got;
+    std::getline(reader, got);
+    EXPECT_EQ("<09:00:00>one\r", got);
+
+    TLogFile second;
+    SetLastError(0);
+    EXPECT_FALSE(second.SwitchFile(path, true));
+    EXPECT_EQ(EWOULDBLOCK, second.LastError());
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError());
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_FALSE(second.WriteLine("<09:00:01>lost"));
+
+    ASSERT_TRUE(first.WriteLine("<09:00:02>two"));
+    std::getline(reader, got);
+    EXPECT_EQ("<09:00:02>two\r", got) << "the reader goes on while the writer holds the file";
+    EXPECT_EQ("<09:00:00>one\r\n<09:00:02>two\r\n", root.Read("Log/012_WED_PointExpertForm.log"));
+
+    EXPECT_TRUE(first.Close());
+    EXPECT_TRUE(first.Close()) << "nothing open: nothing to fail";
+    ASSERT_TRUE(second.SwitchFile(path, false));
+    ASSERT_TRUE(second.WriteLine("<09:00:03>three"));
+    EXPECT_EQ("<09:00:00>one\r\n<09:00:02>two\r\n<09:00:03>three\r\n", root.Read("Log/012_WED_PointExpertForm.log"));
 }
 
 } // namespace
