@@ -32,10 +32,11 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "no benchmarks in $build (Google Benchmark missing?)" >&2
   exit 1
 fi
-# The board benchmark loads PriceLink from the application root, which only the full build
-# lays out.
+# The board benchmark loads PriceLink and the shipped column sets from the application root,
+# which only the full build lays out (its target depends on both; named here as well so that
+# an older build folder gets them too).
 extra=()
-case " ${targets[*]} " in *" bench_tickerwall_boardfeed "*) extra=(PriceLink) ;; esac
+case " ${targets[*]} " in *" bench_tickerwall_boardfeed "*) extra=(PriceLink app_root) ;; esac
 # The machine is shared: never more than three compile jobs. Build output goes to stderr, so
 # that stdout holds the table alone.
 cmake --build "$build" --target "${targets[@]}" "${extra[@]}" -- -j3 >&2
