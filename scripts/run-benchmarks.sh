@@ -243,6 +243,14 @@ row("order report replay, first vs warm, replaying thread's CPU (us/report, 100k
     counter("BM_ReplayColdThenWarm", "cold_cpu_ratio"), ok=lambda o, r: r <= 1.5)
 row("order report replay, first in the process: page faults per report", "-", rp,
     counter("BM_ReplayColdThenWarm", "cold_faults_per_report"))
+# Heap allocations of the whole process, averaged over 100k reports: the first replay may take
+# none beyond a warm one's (2 % is room for other threads' own).
+row("order report replay, heap allocations per report, first vs warm", "none beyond warm", rp,
+    counter("BM_ReplayColdThenWarm", "cold_allocs_per_report"),
+    counter("BM_ReplayColdThenWarm", "warm_allocs_per_report"),
+    quotient(counter("BM_ReplayColdThenWarm", "cold_allocs_per_report"),
+             counter("BM_ReplayColdThenWarm", "warm_allocs_per_report")),
+    ok=lambda o, r: r <= 1.02)
 
 oc = "bench_common_options_optionchain"
 row("option chain, premium + 5 Greeks, vs numpy/scipy (M options/s)", ">= 1.2x numpy", oc,
