@@ -65,7 +65,7 @@ hot=(
   "bench_common_codecs_md5|BM_"
   "bench_order_orderwire|."
   "bench_order_reports|BM_ReplayColdThenWarm"
-  "bench_common_options_optionchain|BM_ChainPricesAndGreeks"
+  "bench_common_options_optionchain|BM_Chain(PricesAndGreeks|ThroughOptionRecords)"
 )
 
 for run in $(seq 1 "$runs"); do
@@ -259,6 +259,12 @@ row("option chain, premium + 5 Greeks, vs numpy/scipy (M options/s)", ">= 1.2x n
     lambda a, b: None if not field(b, "NumpyChainPricesAndGreeks", "options/s") or field(a, "BM_ChainPricesAndGreeks", "options/s") is None
     else field(a, "BM_ChainPricesAndGreeks", "options/s") / field(b, "NumpyChainPricesAndGreeks", "options/s"),
     ok=lambda o, r: r >= 1.2, ref_program="optionchain_reference")
+row("option chain as a board reads it (TOption, field by field, a tick between passes) vs numpy/scipy (M options/s)", "-", oc,
+    counter("BM_ChainThroughOptionRecords", "options/s", 1e-6),
+    lambda a, b: None if field(b, "NumpyChainPricesAndGreeks", "options/s") is None else field(b, "NumpyChainPricesAndGreeks", "options/s") * 1e-6,
+    lambda a, b: None if not field(b, "NumpyChainPricesAndGreeks", "options/s") or field(a, "BM_ChainThroughOptionRecords", "options/s") is None
+    else field(a, "BM_ChainThroughOptionRecords", "options/s") / field(b, "NumpyChainPricesAndGreeks", "options/s"),
+    ref_program="optionchain_reference")
 row("option chain, one pass per option (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksPerOption", "options/s", 1e-6))
 row("option chain, field by field (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksFieldByField", "options/s", 1e-6))
 
