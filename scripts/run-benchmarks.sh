@@ -32,10 +32,11 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "no benchmarks in $build (Google Benchmark missing?)" >&2
   exit 1
 fi
-# The board benchmark loads PriceLink from the application root, which only the full build
-# lays out.
+# The board benchmark loads PriceLink and the shipped column sets from the application root,
+# which only the full build lays out (its target depends on both; named here as well so that
+# an older build folder gets them too).
 extra=()
-case " ${targets[*]} " in *" bench_tickerwall_boardfeed "*) extra=(PriceLink) ;; esac
+case " ${targets[*]} " in *" bench_tickerwall_boardfeed "*) extra=(PriceLink app_root) ;; esac
 # The machine is shared: never more than three compile jobs. Build output goes to stderr, so
 # that stdout holds the table alone.
 cmake --build "$build" --target "${targets[@]}" "${extra[@]}" -- -j3 >&2
@@ -64,7 +65,7 @@ hot=(
   "bench_common_codecs_md5|BM_"
   "bench_order_orderwire|."
   "bench_order_reports|BM_ReplayColdThenWarm"
-  "bench_common_options_optionchain|BM_ChainPricesAndGreeks"
+  "bench_common_options_optionchain|BM_Chain(PricesAndGreeks|ThroughOptionRecords)"
 )
 
 for run in $(seq 1 "$runs"); do
@@ -242,6 +243,14 @@ row("order report replay, first vs warm, replaying thread's CPU (us/report, 100k
     counter("BM_ReplayColdThenWarm", "cold_cpu_ratio"), ok=lambda o, r: r <= 1.5)
 row("order report replay, first in the process: page faults per report", "-", rp,
     counter("BM_ReplayColdThenWarm", "cold_faults_per_report"))
+# Heap allocations of the whole process, averaged over 100k reports: the first replay may take
+# none beyond a warm one's (2 % is room for other threads' own).
+row("order report replay, heap allocations per report, first vs warm", "none beyond warm", rp,
+    counter("BM_ReplayColdThenWarm", "cold_allocs_per_report"),
+    counter("BM_ReplayColdThenWarm", "warm_allocs_per_report"),
+    quotient(counter("BM_ReplayColdThenWarm", "cold_allocs_per_report"),
+             counter("BM_ReplayColdThenWarm", "warm_allocs_per_report")),
+    ok=lambda o, r: r <= 1.02)
 
 oc = "bench_common_options_optionchain"
 row("option chain, premium + 5 Greeks, vs numpy/scipy (M options/s)", ">= 1.2x numpy", oc,
@@ -250,6 +259,12 @@ row("option chain, premium + 5 Greeks, vs numpy/scipy (M options/s)", ">= 1.2x n
     lambda a, b: None if not field(b, "NumpyChainPricesAndGreeks", "options/s") or field(a, "BM_ChainPricesAndGreeks", "options/s") is None
     else field(a, "BM_ChainPricesAndGreeks", "options/s") / field(b, "NumpyChainPricesAndGreeks", "options/s"),
     ok=lambda o, r: r >= 1.2, ref_program="optionchain_reference")
+row("option chain as a board reads it (TOption, 6 fields, the underlying ticks) vs numpy/scipy (M options/s)", "-", oc,
+    counter("BM_ChainThroughOptionRecords", "options/s", 1e-6),
+    lambda a, b: None if field(b, "NumpyChainPricesAndGreeks", "options/s") is None else field(b, "NumpyChainPricesAndGreeks", "options/s") * 1e-6,
+    lambda a, b: None if not field(b, "NumpyChainPricesAndGreeks", "options/s") or field(a, "BM_ChainThroughOptionRecords", "options/s") is None
+    else field(a, "BM_ChainThroughOptionRecords", "options/s") / field(b, "NumpyChainPricesAndGreeks", "options/s"),
+    ref_program="optionchain_reference")
 row("option chain, one pass per option (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksPerOption", "options/s", 1e-6))
 row("option chain, field by field (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksFieldByField", "options/s", 1e-6))
 

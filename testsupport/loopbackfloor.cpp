@@ -102,12 +102,19 @@ private:
             if (got <= 0)
                 break;
             bytes += static_cast<std::uint64_t>(got);
-            std::lock_guard lock(mutex_);
-            items_ = bytes / itemBytes_;
+            {
+                std::lock_guard lock(mutex_);
+                items_ = bytes / itemBytes_;
+            }
+            // Told after the lock is let go, as the message queues do: woken under it, the
+            // second thread would block on the lock at once and sleep a second time, and the
+            // floor would be slower than plain code need be.
             cv_.notify_one();
         }
-        std::lock_guard lock(mutex_);
-        done_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
         cv_.notify_one();
     }
 

@@ -171,6 +171,29 @@ double TOption::GetAskPremium()
     return premium;
 }
 
+namespace {
+
+// Inputs are the same when their bits are: a NaN matches itself, and 0 and -0 stay apart.
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+const TBlackScholesFigures& TOption::ModelFigures(std::uint8_t flag, double S, double K, double T, double r, double q,
+                                                  double sigma)
+{
+    const ModelInputs& in = FModelInputs;
+    if (!FModelValid || in.flag != flag || !SameBits(in.S, S) || !SameBits(in.K, K) || !SameBits(in.T, T) ||
+        !SameBits(in.r, r) || !SameBits(in.q, q) || !SameBits(in.sigma, sigma)) {
+        FModelFigures = BlackScholesFigures(flag, S, K, T, r, q, sigma);
+        FModelInputs = ModelInputs{flag, S, K, T, r, q, sigma};
+        FModelValid = true;
+    }
+    return FModelFigures;
+}
+
 double TOption::ModelValue(int id, double S)
 {
     const std::uint8_t flag = GetSide();
@@ -183,17 +206,17 @@ double TOption::ModelValue(int id, double S)
 
     switch (id) {
     case kFieldBlackScholes:
-        return unset ? 0 : BlackScholesPrice(flag, S, K, T, r, q, sigma);
+        return unset ? 0 : ModelFigures(flag, S, K, T, r, q, sigma).price;
     case kFieldDelta:
-        return unset ? 0 : BlackScholesDelta(flag, S, K, T, r, q, sigma);
+        return unset ? 0 : ModelFigures(flag, S, K, T, r, q, sigma).delta;
     case kFieldGamma:
-        return unset ? 0 : BlackScholesGamma(S, K, T, r, q, sigma);
+        return unset ? 0 : ModelFigures(flag, S, K, T, r, q, sigma).gamma;
     case kFieldTheta:
-        return unset ? 0 : BlackScholesTheta(flag, S, K, T, r, q, sigma);
+        return unset ? 0 : ModelFigures(flag, S, K, T, r, q, sigma).theta;
     case kFieldVega:
-        return unset ? 0 : BlackScholesVega(S, K, T, r, q, sigma);
+        return unset ? 0 : ModelFigures(flag, S, K, T, r, q, sigma).vega;
     case kFieldRho:
-        return unset ? 0 : BlackScholesRho(flag, S, K, T, r, q, sigma);
+        return unset ? 0 : ModelFigures(flag, S, K, T, r, q, sigma).rho;
     case kFieldIV: {
         const double m = TSymbol::GetValue(kFieldLast);
         if (IsNoNumber(m) || unset || m == 0.0)

@@ -3,6 +3,7 @@
 // through the ordinary GetValue and GetText of the symbol wrappers.
 #pragma once
 
+#include "common/options/optionpricing.h"
 #include "common/quotes/symbol.h"
 
 #include <cstdint>
@@ -80,6 +81,19 @@ public:
 
 private:
     double ModelValue(int id, double underlyingPrice);
+    // The premium and the five Greeks of these inputs, computed in one pass when they differ
+    // from the last ones: a board asks for the six field by field, and each would otherwise
+    // compute the terms all six share again.
+    const TBlackScholesFigures& ModelFigures(std::uint8_t flag, double S, double K, double T, double r, double q,
+                                             double sigma);
+
+    struct ModelInputs {
+        std::uint8_t flag = 0;
+        double S = 0, K = 0, T = 0, r = 0, q = 0, sigma = 0;
+    };
+    bool FModelValid = false;
+    ModelInputs FModelInputs;
+    TBlackScholesFigures FModelFigures{};
 
     records::TQuoteSymbolRecord* FUnderlying = nullptr;
     records::TQuoteSymbolRecord* FConfiguredUnderlying = nullptr;

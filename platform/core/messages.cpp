@@ -73,9 +73,13 @@ bool PassesFilter(HWND hwnd, UINT message, HWND hwndFilter, UINT min, UINT max)
 void Reply(SentCall* call, LRESULT result)
 {
     std::shared_ptr<ThreadQueue> sender = call->sender;
-    std::lock_guard lock(sender->mutex);
-    call->result = result;
-    call->done = true; // the call lives on the sender's stack: not touched after this
+    {
+        std::lock_guard lock(sender->mutex);
+        call->result = result;
+        call->done = true; // the call lives on the sender's stack: not touched after this
+    }
+    // Outside the lock, as every wake of a sleeping queue (see Enqueue); our copy keeps the
+    // sender's queue alive.
     sender->cv.notify_all();
 }
 
@@ -330,17 +334,27 @@ std::vector<std::shared_ptr<ThreadQueue>> AllQueues()
     return all;
 }
 
-void WakeLocked(ThreadQueue& q)
+namespace {
+// WakeLocked's work but for the condition variable's notice, which the caller gives after it
+// let go of q.mutex (true: one is owed).
+bool WakeLockedNotifyLater(ThreadQueue& q)
 {
     if (q.dispatcher && !q.wakePosted) {
         q.wakePosted = true;
         q.dispatcher->PostWake();
     }
-    if (q.waiting) {
-        // One notice per sleep: the owner sets the flag again before it waits again.
-        q.waiting = false;
+    if (!q.waiting)
+        return false;
+    // One notice per sleep: the owner sets the flag again before it waits again.
+    q.waiting = false;
+    return true;
+}
+} // namespace
+
+void WakeLocked(ThreadQueue& q)
+{
+    if (WakeLockedNotifyLater(q))
         q.cv.notify_one();
-    }
 }
 
 void EnsureGuiDispatcher(ThreadQueue& q)
@@ -451,23 +465,32 @@ private:
 bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const DWORD time = PostTime();
-    std::lock_guard lock(q.mutex);
-    if (q.dead)
-        return false;
-    const bool wasEmpty = q.incoming.empty();
-    q.incoming.push_back(Posted{hwnd, message, wParam, lParam, time, true});
-    if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
-        // The GUI thread sleeps: the waker wakes it by the delay for everything posted until then.
-        if (!q.wakeDeferred) {
-            q.wakeDeferred = true;
-            DeferredWaker::Instance().AddLocked(q, std::chrono::steady_clock::now() + t_wakeDelay);
+    bool notify = false;
+    {
+        std::lock_guard lock(q.mutex);
+        if (q.dead)
+            return false;
+        const bool wasEmpty = q.incoming.empty();
+        q.incoming.push_back(Posted{hwnd, message, wParam, lParam, time, true});
+        if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
+            // The GUI thread sleeps: the waker wakes it by the delay for everything posted until then.
+            if (!q.wakeDeferred) {
+                q.wakeDeferred = true;
+                DeferredWaker::Instance().AddLocked(q, std::chrono::steady_clock::now() + t_wakeDelay);
+            }
+            return true;
         }
-        return true;
+        // One wake per empty-to-non-empty change (the owner takes everything queued at once), and
+        // at once for posts queued behind ones that wait for their wake.
+        if (wasEmpty || q.wakeDeferred)
+            notify = WakeLockedNotifyLater(q);
     }
-    // One wake per empty-to-non-empty change (the owner takes everything queued at once), and
-    // at once for posts queued behind ones that wait for their wake.
-    if (wasEmpty || q.wakeDeferred)
-        WakeLocked(q);
+    // Told outside the lock: a sleeper woken under it would at once block on the lock we still
+    // hold, and each wake of a worker that drains faster than it is fed would cost the poster a
+    // second system call (the lock's hand-over) and the sleeper a second sleep. The queue lives
+    // on: our caller holds its route.
+    if (notify)
+        q.cv.notify_one();
     return true;
 }
 
@@ -830,15 +853,20 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
     SentCall call{hwnd, msg, wParam, lParam, 0, false, me};
     {
-        ThreadQueue& tq = *t->Queue();
-        std::lock_guard lock(tq.mutex);
-        if (tq.dead) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
+        ThreadQueue& tq = *t->Queue(); // t keeps it alive
+        bool notify = false;
+        {
+            std::lock_guard lock(tq.mutex);
+            if (tq.dead) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return 0;
+            }
+            tq.sentIn.push_back(&call);
+            tq.sentCount.fetch_add(1, std::memory_order_relaxed);
+            notify = WakeLockedNotifyLater(tq);
         }
-        tq.sentIn.push_back(&call);
-        tq.sentCount.fetch_add(1, std::memory_order_relaxed);
-        WakeLocked(tq);
+        if (notify)
+            tq.cv.notify_one();
     }
     // Wait, answering calls sent to this thread meanwhile so two threads sending to each
     // other do not deadlock.

@@ -120,12 +120,14 @@ BENCHMARK(BM_ChainImpliedVolatility);
 
 // The same chain read the way a quote board reads it: one TOption per row, the premium and
 // the five Greeks asked for by field id, the underlying found through the relation record.
+// Measured beside optionchain_reference.py as well: this is what a board pays.
 struct RecordChain {
     records::TTickBeatEntry tick{};
     records::TRelInfoRecord relation{};
     std::deque<records::TSymbolRelation> blocks;
     std::deque<records::TQuoteSymbolRecord> quotes;
     std::vector<std::unique_ptr<TOption>> options;
+    records::TQuoteSymbolRecord* underlying = nullptr;
 
     records::TQuoteSymbolRecord& NewQuote(const char* code)
     {
@@ -152,6 +154,7 @@ struct RecordChain {
         relation.K4 = 1;
         records::TQuoteSymbolRecord& index = NewQuote("TXF");
         index.LAST = 17000;
+        underlying = &index;
         relation.UnderlyingKey = 0x00030002u;
         relation.Underlying = &index;
         const std::uint32_t lastDays[] = {20240108, 20240131, 20240301, 20240331, 20240628};
@@ -171,7 +174,12 @@ struct RecordChain {
 void BM_ChainThroughOptionRecords(benchmark::State& state)
 {
     RecordChain chain;
+    bool up = false;
     for (auto _ : state) {
+        // A tick of the underlying before every pass, as the board recomputes the chain on each:
+        // figures kept from the pass before may not stand in for the work.
+        up = !up;
+        chain.underlying->LAST = up ? 17001 : 17000;
         double sum = 0;
         for (const auto& o : chain.options)
             for (int id = kFieldBlackScholes; id <= kFieldRho; ++id)

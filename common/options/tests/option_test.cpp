@@ -337,6 +337,40 @@ TEST_F(OptionModelTest, AnswersTheModelFieldsAsTexts)
     EXPECT_EQ(Text(c, 4), "4.50");
 }
 
+// A board reads the premium and the Greeks field by field, and the option prices them once for
+// all six: each must still be, to the last bit, what its own function gives for the inputs of
+// the moment, however the underlying moves and whichever side the wrapper is attached to.
+TEST_F(OptionModelTest, ModelFieldsFollowTheirInputsBitForBit)
+{
+    TOption o(&call.rec);
+    struct Step {
+        Quote* option;
+        double underlyingLast;
+    };
+    const Step steps[] = {{&call, 42}, {&call, 43.5}, {&call, 42}, {&put, 42}, {&put, -0.0}, {&put, 0.0},
+                          {&call, 41.25}};
+    underlying.rec.PREV = 40.5; // LAST 0 prices from PREV
+    for (const Step& step : steps) {
+        underlying.rec.LAST = step.underlyingLast;
+        o.Attach(&step.option->rec);
+        const std::uint8_t flag = o.GetSide();
+        const double S = o.GetUnderlyingPrice();
+        const double K = o.GetStrike();
+        const double T = static_cast<double>(o.GetRemainDays() * (1.0L / 365.0L));
+        const double r = o.GetRisklessRate(), q = o.GetDividendYield(), v = o.GetVolatility();
+        const double expected[6] = {BlackScholesPrice(flag, S, K, T, r, q, v), BlackScholesDelta(flag, S, K, T, r, q, v),
+                                    BlackScholesGamma(S, K, T, r, q, v),        BlackScholesTheta(flag, S, K, T, r, q, v),
+                                    BlackScholesVega(S, K, T, r, q, v),         BlackScholesRho(flag, S, K, T, r, q, v)};
+        // Asked in an order of their own, twice, as two columns of one row would.
+        for (int id : {kFieldRho, kFieldBlackScholes, kFieldGamma, kFieldDelta, kFieldVega, kFieldTheta, kFieldDelta}) {
+            const double got = o.GetValue(id);
+            const double want = expected[id - kFieldBlackScholes];
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                << "field " << id << " side " << int(flag) << " S " << S << ": " << got << " against " << want;
+        }
+    }
+}
+
 TEST_F(OptionModelTest, TrimmedTextsLoseTrailingZeros)
 {
     TOption c(&call.rec), p(&put.rec);

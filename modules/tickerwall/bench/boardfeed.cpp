@@ -142,7 +142,12 @@ int main(int argc, char** argv)
     const std::string appRoot = AppRoot();
     setenv("VANTORO_APP_ROOT", appRoot.c_str(), 1);
     plat::test::TempAppRoot root;
-    root.CopyFromBuildRoot("CustomLib/FieldDefine.ini");
+    // The shipped column sets: without them the board has no columns, every update is dropped
+    // and the figures would say a board costs nothing.
+    if (!root.CopyFromBuildRoot("CustomLib/FieldDefine.ini")) {
+        std::fprintf(stderr, "no CustomLib/FieldDefine.ini under %s (build the app_root target)\n", appRoot.c_str());
+        return 1;
+    }
     plat::test::MessageBoxRecorder boxes;
 
     QuoteServer server;
@@ -210,8 +215,16 @@ int main(int argc, char** argv)
     form->N16.Tag = 1;
     form->RowItems = records;
     form->RefreshRows();
-    server.WaitUntil([&] { return server.Subscriptions().size() >= std::size_t(kSymbols); }, 20000);
+    if (!server.WaitUntil([&] { return server.Subscriptions().size() >= std::size_t(kSymbols); }, 20000)) {
+        std::fprintf(stderr, "the board subscribed %zu of %d symbols\n", server.Subscriptions().size(), kSymbols);
+        return 1;
+    }
     const int lastColumn = 1; // NAME, LAST, ... in the shipped INDUSTRY column set
+    if (form->AdvColumnGrid1->ColCount() <= lastColumn) {
+        std::fprintf(stderr, "the INDUSTRY board has %d columns: no LAST column to time\n",
+                     form->AdvColumnGrid1->ColCount());
+        return 1;
+    }
 
     // Each update's LAST is its sequence number (hundredths), so the cell names its update; the
     // feeder publishes the update's scheduled send time (steady-clock ns) before sending it.
@@ -283,6 +296,13 @@ int main(int argc, char** argv)
         f.cellsPerUpdate = updates > 0 ? double(cellWrites) / updates : 0;
         f.p50Ms = Percentile(latencies, 0.5);
         f.p99Ms = Percentile(latencies, 0.99);
+        if (latencies.empty()) {
+            // A run whose updates never reached a cell measured nothing: no figures, so the
+            // benchmark table counts the run as missed instead of showing a free board.
+            std::fprintf(stderr, "run %d: %.0f updates sent, none reached a LAST cell (%lld cell writes)\n", run + 1,
+                         updates, cellWrites);
+            return 1;
+        }
         figures.push_back(f);
         std::printf(
             "run %d: %.0f updates/s, GUI thread %.1f %% busy, %.2f cells/update, latency p50 %.2f ms p99 %.2f ms\n",

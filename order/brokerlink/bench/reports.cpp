@@ -12,10 +12,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@
 #include <time.h>
 
 namespace {
+
+// Heap allocations of the whole process (every thread's), counted by the operators below.
+std::atomic<std::size_t> g_allocations{0};
 
 std::vector<std::vector<char>> ReportStream(int count)
 {
@@ -70,6 +75,7 @@ struct ReplayFigures {
     double usPerReport = -1; // negative when orders went missing
     double cpuUsPerReport = 0;
     double faultsPerReport = 0; // the process's page faults during the replay
+    double allocsPerReport = 0; // the process's heap allocations during the replay
 };
 
 // One replay of count reports into a new kernel, as a log-in does, timed from the transfer's
@@ -89,6 +95,7 @@ ReplayFigures ReplayOnce(int count)
     std::vector<std::vector<char>> bodies = ReportStream(count);
     char start[] = "1=1;2=1;59=-1;"; // the day's transfer: reports post no notices
     const long faultsBefore = MinorFaults();
+    const std::size_t allocationsBefore = g_allocations.load();
     auto t0 = std::chrono::steady_clock::now();
     std::int64_t cpu0 = ThreadCpuNs();
     kernel->ParseData(start, static_cast<int>(std::strlen(start)));
@@ -107,6 +114,7 @@ ReplayFigures ReplayOnce(int count)
     }
     ReplayFigures f;
     f.faultsPerReport = static_cast<double>(MinorFaults() - faultsBefore) / count;
+    f.allocsPerReport = static_cast<double>(g_allocations.load() - allocationsBefore) / count;
     if (kernel->Lists().Count(TOrderListKind::OrderEntries) == static_cast<std::size_t>(count / 10))
         f.usPerReport = static_cast<double>(spent.count()) / 1000.0 / count;
     f.cpuUsPerReport = static_cast<double>(cpuSpent) / 1000.0 / count;
@@ -152,6 +160,7 @@ void BM_ReplayColdThenWarm(benchmark::State& state)
     ReplayFigures cold;
     double warm = 0;
     double warmCpu = 0;
+    double warmAllocs = 0;
     for (auto _ : state) {
         cold = ReplayOnce(count);
         std::vector<double> warmRuns;
@@ -160,6 +169,7 @@ void BM_ReplayColdThenWarm(benchmark::State& state)
             const ReplayFigures f = ReplayOnce(count);
             warmRuns.push_back(f.usPerReport);
             warmCpuRuns.push_back(f.cpuUsPerReport);
+            warmAllocs = f.allocsPerReport;
         }
         std::sort(warmRuns.begin(), warmRuns.end());
         std::sort(warmCpuRuns.begin(), warmCpuRuns.end());
@@ -174,6 +184,10 @@ void BM_ReplayColdThenWarm(benchmark::State& state)
     state.counters["reports"] = count;
     state.counters["cold_us_per_report"] = cold.usPerReport;
     state.counters["cold_faults_per_report"] = cold.faultsPerReport;
+    // What the first replay allocates beyond a warm one is what a pool or a reserve could
+    // still take from it.
+    state.counters["cold_allocs_per_report"] = cold.allocsPerReport;
+    state.counters["warm_allocs_per_report"] = warmAllocs;
     state.counters["warm_us_per_report"] = warm;
     state.counters["cold_ratio"] = warm > 0 ? cold.usPerReport / warm : 0;
     state.counters["cold_cpu_us_per_report"] = cold.cpuUsPerReport;
@@ -183,5 +197,23 @@ void BM_ReplayColdThenWarm(benchmark::State& state)
 BENCHMARK(BM_ReplayColdThenWarm)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 BENCHMARK_MAIN();
