@@ -187,11 +187,11 @@ std::int32_t TOrderKernel::BulkTicketEnd()
     std::int32_t code = 0;
     if (system_.MultiOrder >= 2 && bulk_.count > 0)
         code = FlushBatch(bulk_.first);
-    // A failed last flush leaves the batch open with its orders, for another BulkTicketEnd.
-    if (code != 0)
-        return code;
+    // The end closes the batch even when its last flush fails: the caller hears the code, and
+    // the next BulkTicketBegin of any module of the process is not refused by a batch that
+    // nobody will end again.
     bulk_ = TBulkTicket{};
-    return 0;
+    return code;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -383,6 +383,9 @@ TEST_F(BulkTicketSend, ARefusedBatchOrAFlushThatDidNotGoClearsNothingAndSaysWhy)
     EXPECT_EQ((std::vector<int>{1, 2}), Quantities(box));
     EXPECT_EQ((std::vector<int>{1, 1}), Flags(box));
     EXPECT_TRUE(Batches().empty());
+    // The failed end closed the batch: the next send may begin one.
+    EXPECT_EQ(0, brokerlink::BulkTicketBegin());
+    EXPECT_EQ(0, brokerlink::BulkTicketEnd());
 }
 
 TEST_F(BulkTicketSend, AReloadDuringTheListWaitsForTheSendToEnd)

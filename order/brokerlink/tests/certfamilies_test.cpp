@@ -165,6 +165,8 @@ protected:
             t = EncodeDateTime(2026, 3, 2, 9, 0, 0, 0);
             return true;
         };
+        // One writer at a time holds the signing log: the old signer goes before the new opens it.
+        signer_.reset();
         signer_ = std::make_unique<TCertificateSignature>(root_, type, std::move(s));
         return *signer_;
     }
@@ -291,7 +293,7 @@ TEST_F(Families, CertificateFileFaultsGiveEachTablesCode)
         }
         EXPECT_EQ(std::string::npos, s.Message().find(c.password.empty() ? "\x01" : c.password));
     }
-    EXPECT_EQ(0, boxes_.Count()); // the sequences show nothing when told not to
+    EXPECT_EQ(0, boxes_.Count()) << boxes_.Last().text; // the sequences show nothing when told not to
 }
 
 TEST_F(Families, KindTagDefaultPasswordAndFailedVerification)

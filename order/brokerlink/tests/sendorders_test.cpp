@@ -504,7 +504,8 @@ TEST_F(OrderSendingOnLink, ResultCodesOfNewOrdersAndChanges)
     EXPECT_EQ(kernel_->RecoverOrder(entry, &q), 110);
 
     // The link down: nothing can be queued, and that is a failure, also for a batch's flush,
-    // which keeps the batch open with its orders.
+    // which keeps the batch open with its orders until its end, which reports the failed flush
+    // and closes the batch, so the next batch may begin.
     kernel_->MutableSettings().UseCertificate = 0;
     kernel_->MutableSettings().MultiOrder = 2;
     ASSERT_EQ(kernel_->BulkTicketBegin(), 0);
@@ -513,8 +514,10 @@ TEST_F(OrderSendingOnLink, ResultCodesOfNewOrdersAndChanges)
     EXPECT_EQ(kernel_->RecoverOrder(entry, &q), 111);
     EXPECT_EQ(kernel_->BatchRecoverOrder(entry, &q), 0);
     EXPECT_EQ(kernel_->BatchRecoverOrder(entry, &q), 309);
-    EXPECT_EQ(kernel_->BulkTicketEnd(), 309);
     EXPECT_EQ(kernel_->BulkTicketBegin(), 301);
+    EXPECT_EQ(kernel_->BulkTicketEnd(), 309);
+    EXPECT_EQ(kernel_->BulkTicketBegin(), 0);
+    EXPECT_EQ(kernel_->BulkTicketEnd(), 0);
 }
 
 TEST_F(OrderSendingOnLink, EveryRefusalHasItsCode)

@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace packswap_test {
 
@@ -335,6 +337,17 @@ TEST_F(ZipFileWindow, AHostilePackageWritesNothingOutsideTheCataloguesPlaces)
         "z.writestr('PROFIL.ini', b'\\0'*(17<<20))\n"
         "z.close()\n";
     plat::test::RunPythonText("", script, {zip, outside});
+    // The places the climbing entries name lie outside this test's root, in folders others share:
+    // what stood there before must stand there unchanged after.
+    const fs::path climbed[] = {fs::path(root_.Path()).parent_path().parent_path() / "x", "/abs", "/tmp/evil.ini"};
+    auto stateOf = [](const fs::path& p) {
+        std::error_code ec;
+        const bool there = fs::exists(p, ec);
+        return std::make_pair(there, there ? fs::last_write_time(p, ec) : fs::file_time_type{});
+    };
+    std::vector<std::pair<bool, fs::file_time_type>> before;
+    for (const fs::path& p : climbed)
+        before.push_back(stateOf(p));
     chosen_ = Scrambled(zip);
     Open(1);
     EXPECT_FALSE(window_->ItemEnabled(Find("視窗配置"))) << "a link is no file";
@@ -346,9 +359,8 @@ TEST_F(ZipFileWindow, AHostilePackageWritesNothingOutsideTheCataloguesPlaces)
     EXPECT_EQ(board, root_.Read("ChildForms/TickerWall/AllBoard/PROFIL.ini")) << "over the size cap";
     EXPECT_FALSE(fs::is_symlink(views_));
     EXPECT_FALSE(fs::exists(outside));
-    EXPECT_FALSE(fs::exists(fs::path(root_.Path()).parent_path().parent_path() / "x"));
-    EXPECT_FALSE(fs::exists("/abs"));
-    EXPECT_FALSE(fs::exists("/tmp/evil.ini"));
+    for (std::size_t i = 0; i < std::size(climbed); ++i)
+        EXPECT_EQ(before[i], stateOf(climbed[i])) << climbed[i];
     EXPECT_EQ("", Log()) << "no profile restored";
 }
 
