@@ -124,7 +124,7 @@ public:
     void SelectBatchKind();
     void ShowCurrentBox();
     void RefreshCurrentBox();
-    void AddOrderToBox(const TBatchClipRequest* request);
+    void AddOrderToBox(const TBatchAddRequest* request);
     void DestroyForm();
     void RefreshSummaries(int mode);
     // The embedded form's hot keys: Ctrl+2, Ctrl+E, Ctrl+R while the host says status 4.

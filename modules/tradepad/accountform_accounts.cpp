@@ -63,6 +63,7 @@ void TTAccountForm::ComboBox1Change(TComponent*)
 {
     // The Tag holds the chosen account pair, 0 without one.
     ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(ComboBox1->SelectedObject()));
+    ScaleAccountChanged();
 }
 
 void TTAccountForm::ComboBox2Change(TComponent*)
