@@ -23,8 +23,11 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+
+#include <QtWidgets/QLineEdit>
 
 #include <cstring>
 #include <memory>
@@ -163,6 +166,10 @@ void TTAccountForm::InitConditionBar()
     }
     Edit601->SetFontColor(clYellow);
     Edit601->SetColor(clBlack);
+    Label9->SetFontColor(clRed);
+    // The picker button's picture is not shipped: its caption says what it opens.
+    if (SpeedButton601->Caption().empty())
+        SpeedButton601->SetCaption("...");
 }
 
 void TTAccountForm::ComboBox602Exit(TComponent*)
@@ -204,6 +211,9 @@ void TTAccountForm::ComboBox602Exit(TComponent*)
     ComboBox602->InsertItem(0, display, symbol);
     ComboBox602->SetItemIndex(0);
     ComboBox602->SetText(display);
+    // The box is narrow: it shows the text from its start, the settlement month first.
+    if (QLineEdit* edit = ComboBox602->lineEdit())
+        edit->setCursorPosition(0);
     ComboBox602->SetTag(reinterpret_cast<std::intptr_t>(symbol));
 }
 
