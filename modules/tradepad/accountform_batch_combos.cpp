@@ -23,8 +23,8 @@ const QColor QuickConditionBack(255, 255, 128);
 // One entry in the combo's own font, left-aligned at the rectangle's top-left corner. The font is
 // made smaller only where the row is lower than it: a font grown to the row's height cuts codes
 // such as ROD in the closed box.
-void PaintEntry(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state,
-                const QColor& text, const QColor* back)
+void PaintEntry(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state, const QColor& text,
+                const QColor* back)
 {
     const bool selected = (state & odSelected) != 0;
     const QPalette& palette = combo->palette();

@@ -44,17 +44,16 @@ TCodeRow ConditionMarketTable[] = {{"1", "期貨"}, {"2", "選擇權"}, {"", ""}
 TCodeRow ComparisonTable[] = {{"0", ">"}, {"1", ">="}, {"2", "<"}, {"3", "<="}, {"", ""}};
 
 // The risk notice the user confirms before every condition.
-constexpr const char* RiskNotice =
-    "１．條件單的設定與觸價機制會受網路品質影響，不能保證條件下單絕無風險，請客戶於委\n"
-    "　　託前仔細評估可承擔之風險。\n"
-    "\n"
-    "２．由於期交所採逐筆撮合且每筆交易揭示，故委託市價時成交價可能非所見之揭示價位。\n"
-    "\n"
-    "３．每一條件設定僅於該交易日有效，收盤後若行情未達比價條件則該比價設定自動消失，\n"
-    "　　不會延續至下一個交易日。\n"
-    "\n"
-    "４．條件下單設定時不會檢查保證金，但到價送單時仍會檢查保證金是否足夠，請客戶於設\n"
-    "　　定條件時自行做好保證金的控管。\n";
+constexpr const char* RiskNotice = "１．條件單的設定與觸價機制會受網路品質影響，不能保證條件下單絕無風險，請客戶於委\n"
+                                   "　　託前仔細評估可承擔之風險。\n"
+                                   "\n"
+                                   "２．由於期交所採逐筆撮合且每筆交易揭示，故委託市價時成交價可能非所見之揭示價位。\n"
+                                   "\n"
+                                   "３．每一條件設定僅於該交易日有效，收盤後若行情未達比價條件則該比價設定自動消失，\n"
+                                   "　　不會延續至下一個交易日。\n"
+                                   "\n"
+                                   "４．條件下單設定時不會檢查保證金，但到價送單時仍會檢查保證金是否足夠，請客戶於設\n"
+                                   "　　定條件時自行做好保證金的控管。\n";
 
 void FillBarCombo(TComboBox* combo, TCodeRow* table)
 {
@@ -230,7 +229,8 @@ void TTAccountForm::SpeedButton601Click(TComponent*)
     // form as a message.
     EnsureTicketKit();
     if (ticketkit::CreateSymbolBoard)
-        ticketkit::CreateSymbolBoard(this, reinterpret_cast<TWinControl*>(static_cast<QWidget*>(SpeedButton601)), ChildStatus, kind, 1, this, 0, nullptr);
+        ticketkit::CreateSymbolBoard(this, reinterpret_cast<TWinControl*>(static_cast<QWidget*>(SpeedButton601)),
+                                     ChildStatus, kind, 1, this, 0, nullptr);
 }
 
 void TTAccountForm::SpeedButton602Click(TComponent*)

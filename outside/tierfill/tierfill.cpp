@@ -112,7 +112,8 @@ TIERFILL_API void GetScaleAcctString(std::string* result, void* item)
         return;
     std::lock_guard lock(g_mutex);
     const int index = ItemIndex(item);
-    *result = index < 0 ? std::string() : plat::Utf8ToCp950("分批" + std::to_string(index + 1) + "：" + g_listedAccount);
+    *result =
+        index < 0 ? std::string() : plat::Utf8ToCp950("分批" + std::to_string(index + 1) + "：" + g_listedAccount);
 }
 
 TIERFILL_API std::int32_t ScaleOrder(void* item, TOrderForm* order, WORD tradeUnit)

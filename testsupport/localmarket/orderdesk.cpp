@@ -566,7 +566,8 @@ std::vector<std::string> OrderDesk::ConditionMessage(const Pairs& p, int functio
     if (index == conditions_.size()) {
         conditionLog_.push_back("condition message 12-" + std::to_string(function) + " without an open condition");
         if (function == 3)
-            return {OrderServer::ReportBody(12, 3, Account{}, {{6, "I"}, {24, "E"}, {26, plat::Utf8ToCp950(kNoCondition)}})};
+            return {OrderServer::ReportBody(12, 3, Account{},
+                                            {{6, "I"}, {24, "E"}, {26, plat::Utf8ToCp950(kNoCondition)}})};
         return {};
     }
     Condition& c = conditions_[index];
@@ -576,8 +577,8 @@ std::vector<std::string> OrderDesk::ConditionMessage(const Pairs& p, int functio
         c.comparison = Value(p, 203);
         c.value = Value(p, 204);
         const std::string symbol = ClausePart(c.clause, '1');
-        const std::string text = symbol + " " + ClausePart(c.clause, '2') + " " + c.comparison + " " +
-            ClausePart(c.value, '3');
+        const std::string text =
+            symbol + " " + ClausePart(c.clause, '2') + " " + c.comparison + " " + ClausePart(c.value, '3');
         if (c.refused)
             return {};
         if (!market_.Find(symbol)) {

@@ -75,7 +75,8 @@ public:
             taken.byAll = request->MultiAccount;
             if (request->Accounts)
                 for (void* item : request->Accounts->Items())
-                    taken.accounts.push_back(records::FieldString(static_cast<records::AccountRecord*>(item)->AccountNo));
+                    taken.accounts.push_back(
+                        records::FieldString(static_cast<records::AccountRecord*>(item)->AccountNo));
             Taken.push_back(taken);
             return 0;
         }
@@ -298,7 +299,8 @@ TEST_F(TradePadComboRows, ProductListsSeparateTheirVariantsInRed)
 {
     Pairs stockOptions = Product("2", "3", "CDO", "台積電選");
     stockOptions[4].second = "2";
-    ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {Product("2", "3", "TXO", "台指選"), Product("2", "3", "TEO", "電子選"), stockOptions}));
+    ASSERT_NO_FATAL_FAILURE(
+        PushList(2, 4, {Product("2", "3", "TXO", "台指選"), Product("2", "3", "TEO", "電子選"), stockOptions}));
     TTAccountForm* form = Open(true);
     form->show();
     TComboBox* products = form->ComboBox200;

@@ -35,14 +35,13 @@ using plat::test::MessageBoxRecorder;
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
-const char* const RiskNotice =
-    "１．條件單的設定與觸價機制會受網路品質影響，不能保證條件下單絕無風險，請客戶於委\n"
-    "　　託前仔細評估可承擔之風險。\n\n"
-    "２．由於期交所採逐筆撮合且每筆交易揭示，故委託市價時成交價可能非所見之揭示價位。\n\n"
-    "３．每一條件設定僅於該交易日有效，收盤後若行情未達比價條件則該比價設定自動消失，\n"
-    "　　不會延續至下一個交易日。\n\n"
-    "４．條件下單設定時不會檢查保證金，但到價送單時仍會檢查保證金是否足夠，請客戶於設\n"
-    "　　定條件時自行做好保證金的控管。\n";
+const char* const RiskNotice = "１．條件單的設定與觸價機制會受網路品質影響，不能保證條件下單絕無風險，請客戶於委\n"
+                               "　　託前仔細評估可承擔之風險。\n\n"
+                               "２．由於期交所採逐筆撮合且每筆交易揭示，故委託市價時成交價可能非所見之揭示價位。\n\n"
+                               "３．每一條件設定僅於該交易日有效，收盤後若行情未達比價條件則該比價設定自動消失，\n"
+                               "　　不會延續至下一個交易日。\n\n"
+                               "４．條件下單設定時不會檢查保證金，但到價送單時仍會檢查保證金是否足夠，請客戶於設\n"
+                               "　　定條件時自行做好保證金的控管。\n";
 
 void SelectRow(TComboBox* combo, const char* code)
 {
@@ -193,7 +192,8 @@ TEST_F(TradePadConditions, TickingTheBoxShowsTheBarInPlaceOfTheOrderButton)
     form->Edit601->SetText("17850");
     form->show();
     ASSERT_TRUE(PumpUntil([&] { return form->PanelCndOrder->isVisible(); }));
-    ASSERT_TRUE(form->PanelCndOrder->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-condition-bar.png"));
+    ASSERT_TRUE(
+        form->PanelCndOrder->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-condition-bar.png"));
     // Ticked again: the form grows once.
     Tick(form, true);
     EXPECT_EQ(form->Height(), height + 28);

@@ -124,8 +124,7 @@ TEST_F(TradePadScalePanel, TheAccountsRightShowsThePanelAndItsItemsAreReloadedEi
     EXPECT_EQ(form->ComboBoxScaleItem->toolTip().toStdString(), "分批3：2222222");
     form->show();
     ASSERT_TRUE(PumpUntil([&] { return form->PanelScaleOrder->isVisible(); }));
-    ASSERT_TRUE(
-        form->PanelButton->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-scale-panel.png"));
+    ASSERT_TRUE(form->PanelButton->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-scale-panel.png"));
 
     // Without the right: the panel hides, but the items are those of the new account; the chosen
     // one is no longer listed, so the first is selected.

@@ -1430,7 +1430,8 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
     // 7. 條件下單 ticked: the bar shows above the panels.
     const QImage noBar = Screen();
     ASSERT_EQ(Click(pad.x + 855, pad.y + 38), 0);
-    EXPECT_TRUE(WaitFor([&] { return Differs(noBar, Screen(), QRect(pad.x, pad.y, pad.width, 120)); })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(noBar, Screen(), QRect(pad.x, pad.y, pad.width, 120)); }))
+        << Diagnostics();
     EXPECT_TRUE(Shot(7, "condition-bar"));
     // The bar's symbol box is black (its text yellow).
     const QColor symbolBox = Screen().pixelColor(pad.x + 300, pad.y + 14);
