@@ -23,6 +23,9 @@
 //   accountform_params.cpp           the saved state ([TRADECONTENTS])
 //   accountform_shortcuts.cpp        hot keys, the form's key handlers and the wheel
 //   accountform_batchprice.cpp       the batch-add price words
+//   accountform_batch_combos.cpp     the product and condition combos' drawing, the market-price
+//                                    rule and the selection reset
+//   accountform_conditions.cpp       the conditional-order bar
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
 //                                    batch, complex, futures, intfutures, intoptions, keys,
 //                                    language, margin, optionpanel, quantities, quantitypicker,
