@@ -59,6 +59,7 @@ struct TAboardRecord;
 struct TPriceTableRecord;
 struct TOrderLoginRecord; // 81-byte order log-in record
 struct AccountHeader; // 33-byte account key {branch, account, type}
+struct TConditionRecord; // 120-byte condition record (conditionrecord.h)
 struct AccountRecord;
 struct AccountPairRecord;
 struct AccountGroupRecord;

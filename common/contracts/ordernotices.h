@@ -51,21 +51,29 @@ struct TReserveBatchTransfer {
     std::uint8_t Kind; // 2: made from reserves
     TList* ReserveItems; // parallel to Tickets: the reserve record each ticket was made from
 };
-// lParam of a batch-add message of subcode 0 (the high half of wParam the side filter of the
-// batch windows that take it): one order for a box. The record and what it points to live only
-// for the call: the batch window copies the ticket.
-struct TBatchClipRequest {
+// lParam of a batch-add message of subcode 0 (the high half of wParam the batch windows that take
+// it: 2 those of the order form's batch add, wParam 0x20000): one order for a box. Zero-filled by
+// the sender; the record and what it points to live only for the call (BookKeep relays it
+// synchronously), so a batch window copies the ticket and whatever else it keeps.
+struct TBatchAddRequest {
     TOrderForm* Ticket; // the order to add
-    std::int32_t Reserved1;
-    TList* Accounts; // records::AccountRecord* of the batch accounts (multi-account requests)
-    char Box; // the box, a letter from "A"
-    std::uint8_t MultiAccount; // 1: one row per valid account of the list
-    std::uint8_t Reserved2;
-    std::uint8_t Kind; // the row's kind
+    std::int32_t Reserved1; // 0
+    TList* Accounts; // records::AccountRecord* the order is meant for
+    char Box; // the batch letter, "A" to "Z"
+    std::uint8_t MultiAccount; // 1: one row per valid account of the list (BookKeep's by-all flag)
+    std::uint8_t Reserved2; // 0
+    std::uint8_t Kind; // the row's kind, 0 (copied into each batch row)
+    std::int32_t Reserved3; // 0
 };
-static_assert(offsetof(TBatchClipRequest, Accounts) == (sizeof(void*) == 4 ? 8 : 16));
-static_assert(offsetof(TBatchClipRequest, Box) == (sizeof(void*) == 4 ? 12 : 24));
-static_assert(offsetof(TBatchClipRequest, Kind) == (sizeof(void*) == 4 ? 15 : 27));
+static_assert(offsetof(TBatchAddRequest, Reserved1) == (sizeof(void*) == 4 ? 4 : 8));
+static_assert(offsetof(TBatchAddRequest, Accounts) == (sizeof(void*) == 4 ? 8 : 16));
+static_assert(offsetof(TBatchAddRequest, Box) == (sizeof(void*) == 4 ? 12 : 24));
+static_assert(offsetof(TBatchAddRequest, MultiAccount) == (sizeof(void*) == 4 ? 13 : 25));
+static_assert(offsetof(TBatchAddRequest, Kind) == (sizeof(void*) == 4 ? 15 : 27));
+static_assert(offsetof(TBatchAddRequest, Reserved3) == (sizeof(void*) == 4 ? 16 : 28));
+static_assert(sizeof(TBatchAddRequest) == (sizeof(void*) == 4 ? 20 : 32));
+// wParam of the order form's batch add: batch windows of kind 2, one order.
+inline constexpr WPARAM BatchAddOneOrder = 0x20000;
 // lParam of a batch-add message of subcode 2: the orders to re-price, two parallel lists of
 // order tickets (TOrderForm*) and their order reports (records::ReportEntry*), for the call only.
 struct TBatchChaseRequest {

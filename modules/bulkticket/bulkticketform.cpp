@@ -700,7 +700,7 @@ bool TBulkTicketForm::Admits(char side) const
     return true;
 }
 
-void TBulkTicketForm::AddOrderToBox(const TBatchClipRequest* request)
+void TBulkTicketForm::AddOrderToBox(const TBatchAddRequest* request)
 {
     if (!request || !request->Ticket || !request->Accounts || request->Accounts->Count() == 0)
         return;
@@ -832,7 +832,7 @@ LRESULT TBulkTicketForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         switch (wParam & 0xFFFF) {
         case 0:
-            AddOrderToBox(reinterpret_cast<const TBatchClipRequest*>(lParam));
+            AddOrderToBox(reinterpret_cast<const TBatchAddRequest*>(lParam));
             break;
         case 2:
             AddChaseRows(reinterpret_cast<const TBatchChaseRequest*>(lParam));

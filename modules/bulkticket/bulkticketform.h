@@ -132,7 +132,7 @@ public:
     void SelectBatchKind();
     void ShowCurrentBox();
     void RefreshCurrentBox();
-    void AddOrderToBox(const TBatchClipRequest* request);
+    void AddOrderToBox(const TBatchAddRequest* request);
     void DestroyForm();
     // Mode 1 recounts the shown box; any other mode adds the one row to the counters.
     void RefreshSummaries(int mode, records::TAG_BULKTICKETDATA* row = nullptr);

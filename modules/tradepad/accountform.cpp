@@ -151,8 +151,9 @@ void TTAccountForm::LanguageChangedCallback(void* form)
 
 void TTAccountForm::ScaleNoticeCallback(void*, std::int32_t kind, void* form)
 {
+    // TierFill may call from a thread of its own: the notice goes to the form's window.
     if (form && kind == 1)
-        static_cast<TTAccountForm*>(form)->LoadScaleItems();
+        static_cast<TTAccountForm*>(form)->PostScaleNotice(kind);
 }
 
 void TTAccountForm::AppendToListCallback(void* record, void* list)

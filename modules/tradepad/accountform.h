@@ -23,6 +23,9 @@
 //   accountform_params.cpp           the saved state ([TRADECONTENTS])
 //   accountform_shortcuts.cpp        hot keys, the form's key handlers and the wheel
 //   accountform_batchprice.cpp       the batch-add price words
+//   accountform_batch_combos.cpp     the product and condition combos' drawing, the market-price
+//                                    rule and the selection reset
+//   accountform_conditions.cpp       the conditional-order bar
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
 //                                    batch, complex, futures, intfutures, intoptions, keys,
 //                                    language, margin, optionpanel, quantities, quantitypicker,
@@ -97,6 +100,7 @@ struct TOrderInfoRecord;
 struct TQuoteSymbolRecord;
 struct ProductRecord;
 struct SymbolRecord;
+struct TConditionRecord;
 struct TExchCateData;
 } // namespace records
 
@@ -1061,6 +1065,51 @@ public:
     // accountform_batchprice.cpp: the price words of the batch-add function.
     bool CheckBatchPrice(const std::string& price);
     void ResolvePriceKeyword(records::SymbolRecord* symbol, const std::string& text, std::string& out);
+
+    // ---- batch add, combo drawing, the conditional-order bar and scale orders ----
+    // accountform_batch.cpp: the batch-add button (the composed order and its accounts go to
+    // BookKeep's message window as WM_BOOKKEEPBATCHADD) and the batch settings button.
+    void BtnBulkTicketClick(TComponent* sender);
+    void BtnBatchAdvOptionClick(TComponent* sender);
+    // accountform_batch_combos.cpp: the owner drawing of the product and condition combos, the
+    // market-price rule of the condition combos and the reset of a combo's selection.
+    void ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ComboBox200DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ComboBox102BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ForceIocForMarketPrice(TEdit* edit, TComboBox* combo);
+    void ResetComboSelection(TComboBox* combo, int index);
+    // accountform_conditions.cpp: the conditional-order bar.
+    void CheckBoxCondClick(TComponent* sender);
+    void InitConditionBar();
+    void ComboBox602Exit(TComponent* sender);
+    void SpeedButton601Click(TComponent* sender);
+    void SpeedButton602Click(TComponent* sender);
+    void BtnCndOrderClick(TComponent* sender);
+    // Mode 1 a conditional order with the composed ticket, 2 the condition alone as an e-mail
+    // notice; true when the whole condition batch went out.
+    bool SendConditionOrder(std::int32_t mode, TOrderForm* ticket);
+    // False (after its message) when the condition price is missing or does not fit its slot.
+    bool BuildConditionRecord(records::TConditionRecord& record, const char* field, std::int32_t mode);
+    // accountform_scale.cpp: the scale-order panel (ScaleOrderApplicable and LoadScaleItems are
+    // declared with the tab and panel groups).
+    void ComboBoxScaleItemChange(TComponent* sender);
+    void BtnScaleSetupClick(TComponent* sender);
+    void BitBtnScaleOrderClick(TComponent* sender);
+    // The account combo's change: the account's scale right, then the items reloaded.
+    void ScaleAccountChanged();
+    // TierFill's notice, on whatever thread TierFill calls it: posted to the form's window.
+    void PostScaleNotice(std::int32_t kind);
+    // The form's own message that carries a scale notice to the GUI thread (wParam the kind).
+    static constexpr UINT ScaleNoticeMessage = 0x0400 + 73; // WM_USER + 73
+    // Authority bit 16 of the selected account (false until an account is applied).
+    bool ScaleAccount = false;
+    // The form grew by the conditional-order bar's height (and shrinks by it when the bar goes).
+    bool ConditionBarGrown = false;
+    // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
 
 private:
     // The form's control that holds the focus (a combo for its inner edit), or null.

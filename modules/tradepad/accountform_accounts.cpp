@@ -75,7 +75,7 @@ void TTAccountForm::ComboBox1Change(TComponent* sender)
     BroadcastOrderData(false);
     BroadcastOrderState();
     PanelStockResize(PanelStock);
-    LoadScaleItems();
+    ScaleAccountChanged();
 }
 
 void TTAccountForm::ComboBox1ChangeEx(TComponent*)

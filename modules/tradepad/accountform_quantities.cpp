@@ -298,16 +298,5 @@ void TTAccountForm::Edit501Change(TComponent*)
 
 void TTAccountForm::Edit102Change(TComponent*)
 {
-    // A market-price word trades at once or not at all: the condition goes to IOC.
-    if (!FutPriceEdit || !FutConditionBox)
-        return;
-    if (FutPriceEdit->Text().find("市價") == std::string::npos)
-        return;
-    for (int i = 0; i < FutConditionBox->ItemCount(); ++i) {
-        const auto* row = static_cast<const TCodeRow*>(FutConditionBox->ItemObject(i));
-        if (row && records::FieldString(row->Code) == "IOC") {
-            FutConditionBox->SetItemIndex(i);
-            return;
-        }
-    }
+    ForceIocForMarketPrice(FutPriceEdit, FutConditionBox);
 }

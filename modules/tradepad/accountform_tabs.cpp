@@ -415,11 +415,6 @@ void TTAccountForm::PaintPanelsBySide(TPanel* panel, std::int32_t side)
     PaintSideColors(panel, GetSideColor(side, false));
 }
 
-bool TTAccountForm::ScaleOrderApplicable()
-{
-    return false;
-}
-
 void TTAccountForm::ComboBox500ChangeEx(TComponent* sender)
 {
     ComboBox500Change(sender);

@@ -79,6 +79,10 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case VNTR_SYNCLINK:
         HandleLinkNotice(lParam);
         return 0;
+    case ScaleNoticeMessage:
+        if (wParam == 1)
+            LoadScaleItems();
+        return 0;
     default:
         return TMDIChild::WndProc(msg, wParam, lParam);
     }

@@ -663,11 +663,9 @@ VN_MODULE_API std::int32_t BulkTicketEnd()
 {
     return KernelReady() ? Kernel()->BulkTicketEnd() : 0;
 }
-VN_MODULE_API std::int32_t ConditionBegin(const char* account, void* record)
+VN_MODULE_API std::int32_t ConditionBegin(const records::AccountHeader* account, records::TConditionRecord* record)
 {
-    return KernelReady() ? Kernel()->ConditionBegin(reinterpret_cast<const records::AccountHeader*>(account),
-                                                    static_cast<orderfields::TConditionRecord*>(record))
-                         : 0;
+    return KernelReady() ? Kernel()->ConditionBegin(account, record) : 0;
 }
 VN_MODULE_API std::int32_t ConditionOrder(const records::AccountHeader* account, records::TOrderRecord* order,
                                           records::ReportEntry** entry)
@@ -676,15 +674,14 @@ VN_MODULE_API std::int32_t ConditionOrder(const records::AccountHeader* account,
         *entry = nullptr;
     return KernelReady() ? Kernel()->ConditionOrder(account, order, entry) : 0;
 }
-VN_MODULE_API std::int32_t ConditionEnd(const char* account, void* record)
+VN_MODULE_API std::int32_t ConditionEnd(const records::AccountHeader* account, const records::TConditionRecord* record)
 {
-    return KernelReady() ? Kernel()->ConditionEnd(reinterpret_cast<const records::AccountHeader*>(account),
-                                                  static_cast<const orderfields::TConditionRecord*>(record))
-                         : 0;
+    return KernelReady() ? Kernel()->ConditionEnd(account, record) : 0;
 }
-VN_MODULE_API bool CancelConditionOrder(void* record)
+// The key is a pair of 32-bit numbers: the condition's date (yyyymmdd) and its number.
+VN_MODULE_API bool CancelConditionOrder(const std::int32_t* key)
 {
-    return KernelReady() && Kernel()->CancelConditionOrder(static_cast<const std::int32_t*>(record));
+    return KernelReady() && Kernel()->CancelConditionOrder(key);
 }
 VN_MODULE_API bool MergeAllReserve(void* record)
 {

@@ -3,6 +3,8 @@
 // batch, conditional and batch-delete messages.
 #pragma once
 
+#include "common/records/conditionrecord.h"
+
 #include <cstdint>
 #include <string>
 
@@ -120,18 +122,8 @@ std::string WriteBody(TOrderFieldTable& table, int mode, const std::string& serv
 // characters.
 std::string KindList(std::int32_t mask);
 
-// The 120-byte condition record of ConditionBegin and ConditionEnd.
-struct TConditionRecord {
-    char First1[24];
-    char First2[16];
-    char First3[16];
-    char Second1[24];
-    char Second2[16];
-    char Second3[16];
-    char Condition[4];
-    std::uint32_t KindMask;
-};
-static_assert(sizeof(TConditionRecord) == 120);
+// The 120-byte condition record of ConditionBegin and ConditionEnd, shared with the order form.
+using TConditionRecord = records::TConditionRecord;
 
 // The opening (function 1) and closing (function 9) message of a condition.
 std::string ConditionFrame(int function, const records::AccountHeader& header, std::int32_t mask);

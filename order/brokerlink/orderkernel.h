@@ -80,7 +80,6 @@ struct TOrderLogItem;
 class TSerialNumber;
 namespace orderfields {
 class TOrderFieldTable;
-struct TConditionRecord;
 } // namespace orderfields
 class THandleThread;
 class TReferenceData;
@@ -92,6 +91,7 @@ class TSysString;
 namespace records {
 struct AccountHeader;
 struct AccountRecord;
+struct TConditionRecord;
 struct ChangeRequest;
 struct TOrderRecord;
 struct CompositeRecord;
@@ -451,10 +451,10 @@ public:
                                    records::ReportEntry** entry);
     std::int32_t BatchRecoverOrder(records::ReportEntry* entry, const records::ChangeRequest* request);
     std::int32_t BulkTicketEnd();
-    std::int32_t ConditionBegin(const records::AccountHeader* header, orderfields::TConditionRecord* record);
+    std::int32_t ConditionBegin(const records::AccountHeader* header, records::TConditionRecord* record);
     std::int32_t ConditionOrder(const records::AccountHeader* header, records::TOrderRecord* order,
                                 records::ReportEntry** entry);
-    std::int32_t ConditionEnd(const records::AccountHeader* header, const orderfields::TConditionRecord* record);
+    std::int32_t ConditionEnd(const records::AccountHeader* header, const records::TConditionRecord* record);
     // key: order date (yyyymmdd) and the conditional order's number.
     bool CancelConditionOrder(const std::int32_t* key);
     std::int32_t BatchDeleteOrder(records::AccountRecord* account, records::SymbolRecord* symbol, char productClass,

@@ -197,7 +197,7 @@ std::int32_t TOrderKernel::BulkTicketEnd()
 // ---------------------------------------------------------------------------------------------
 // Conditional orders
 
-std::int32_t TOrderKernel::ConditionBegin(const records::AccountHeader* header, of::TConditionRecord* record)
+std::int32_t TOrderKernel::ConditionBegin(const records::AccountHeader* header, records::TConditionRecord* record)
 {
     std::lock_guard lock(orderMutex_);
     if (conditionOpen_)
@@ -232,7 +232,7 @@ std::int32_t TOrderKernel::ConditionOrder(const records::AccountHeader* header, 
     return code == 0 ? 0 : code + 5;
 }
 
-std::int32_t TOrderKernel::ConditionEnd(const records::AccountHeader* header, const of::TConditionRecord* record)
+std::int32_t TOrderKernel::ConditionEnd(const records::AccountHeader* header, const records::TConditionRecord* record)
 {
     std::lock_guard lock(orderMutex_);
     if (!header)

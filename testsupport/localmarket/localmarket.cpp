@@ -199,6 +199,9 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         if (options_.signing && !answer.empty() && options_.log)
             options_.log(signatureOk ? "order signature verified" : "order refused: its signature does not verify");
         LogFills(options_, answer);
+        if (options_.log)
+            for (const std::string& line : desk_->TakeConditionLog())
+                options_.log(line);
         return answer;
     });
 }

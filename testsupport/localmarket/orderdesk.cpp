@@ -51,6 +51,20 @@ const char* const kUnknownOrder = "查無此委託";
 const char* const kNothingLeft = "委託已無剩餘數量";
 const char* const kNotLoggedIn = "尚未登入";
 const char* const kBadSignature = "憑證簽章驗證失敗";
+const char* const kConditionAccepted = "條件單設定成功";
+const char* const kConditionClosed = "條件單設定完成";
+const char* const kNoCondition = "查無條件單設定";
+
+// The parts of a condition clause "*1#TXFC4*2#LAST" (or "*3#17850"), by their mark's number.
+std::string ClausePart(const std::string& clause, char part)
+{
+    const std::string mark = std::string("*") + part + "#";
+    const std::size_t at = clause.find(mark);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t from = at + mark.size();
+    return clause.substr(from, clause.find('*', from) - from);
+}
 
 } // namespace
 
@@ -80,6 +94,12 @@ std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedI
         if ((f == 8 || f == 20) && a < accounts_.size())
             return {OrderServer::ReportBody(2, f, accounts_[a], f == 20 ? Pairs{{59, "-1"}} : Pairs{})};
         return {};
+    }
+    if (Value(p, 1) == "12") {
+        if (!loggedIn)
+            return {};
+        std::lock_guard lock(mutex_);
+        return ConditionMessage(p, std::atoi(function.c_str()));
     }
     // Orders are category 1, function 1 (futures), 2 (signed) or 20 (stocks), with request
     // kind I (new), C (change) or D (delete).
@@ -512,6 +532,126 @@ std::vector<std::string> OrderDesk::Amounts(const Pairs& p)
                                     {{79, "NTD"}, {80, money(bought)}, {81, money(sold)}, {82, money(sold - bought)}}),
             OrderServer::ReportBody(2, 3, account,
                                     {{62, std::to_string(tradeDate_) + Hhmmss(market_.Clock())}, {59, "1"}})};
+}
+
+} // namespace localmarket
+
+namespace localmarket {
+
+std::vector<std::string> OrderDesk::TakeConditionLog()
+{
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    out.swap(conditionLog_);
+    return out;
+}
+
+std::string OrderDesk::ConditionStatus(std::size_t index, int status, const std::string& utf8Text) const
+{
+    const Condition& c = conditions_[index];
+    return OrderServer::ReportBody(12, 1, c.key,
+                                   {{19, std::to_string(tradeDate_)},
+                                    {205, std::to_string(c.number)},
+                                    {209, std::to_string(status)},
+                                    {213, c.kinds},
+                                    {20, Hhmmss(market_.Clock())},
+                                    {26, plat::Utf8ToCp950(utf8Text)}});
+}
+
+std::vector<std::string> OrderDesk::ConditionMessage(const Pairs& p, int function)
+{
+    const std::string who = Value(p, 4) + "-" + Value(p, 5);
+    if (function == 1) {
+        Condition c;
+        c.key.branch = Value(p, 4);
+        c.key.account = Value(p, 5);
+        c.key.type = Letter(p, 48) ? Letter(p, 48) : 'F';
+        c.kinds = Value(p, 213);
+        c.account = accounts_.size();
+        // Conditions watch futures and options: the futures account's.
+        for (std::size_t i = 0; i < accounts_.size(); ++i)
+            if (accounts_[i].branch == c.key.branch && accounts_[i].account == c.key.account &&
+                accounts_[i].type == 'F' && c.key.type == 'F')
+                c.account = i;
+        c.refused = c.account == accounts_.size();
+        for (Condition& earlier : conditions_)
+            earlier.open = false;
+        conditions_.push_back(c);
+        const std::size_t index = conditions_.size() - 1;
+        if (c.refused) {
+            conditionLog_.push_back("condition refused: unknown account " + who);
+            return {ConditionStatus(index, 9, kWrongAccount)};
+        }
+        conditionLog_.push_back("condition opened for account " + who + " (" +
+                                (c.kinds == "1:" ? "e-mail notice" : "conditional order") + ")");
+        return {};
+    }
+    // The other messages belong to the batch opened last.
+    std::size_t index = conditions_.size();
+    for (std::size_t i = 0; i < conditions_.size(); ++i)
+        if (conditions_[i].open)
+            index = i;
+    if (index == conditions_.size()) {
+        conditionLog_.push_back("condition message 12-" + std::to_string(function) + " without an open condition");
+        if (function == 3)
+            return {OrderServer::ReportBody(12, 3, Account{},
+                                            {{6, "I"}, {24, "E"}, {26, plat::Utf8ToCp950(kNoCondition)}})};
+        return {};
+    }
+    Condition& c = conditions_[index];
+    const std::string holder = c.key.branch + "-" + c.key.account;
+    if (function == 2) {
+        c.clause = Value(p, 202);
+        c.comparison = Value(p, 203);
+        c.value = Value(p, 204);
+        const std::string symbol = ClausePart(c.clause, '1');
+        const std::string text =
+            symbol + " " + ClausePart(c.clause, '2') + " " + c.comparison + " " + ClausePart(c.value, '3');
+        if (c.refused)
+            return {};
+        if (!market_.Find(symbol)) {
+            c.refused = true;
+            conditionLog_.push_back("condition refused: unknown symbol " + symbol + ", account " + holder);
+            return {ConditionStatus(index, 9, kUnknownSymbol)};
+        }
+        c.number = nextCondition_++;
+        conditionLog_.push_back("condition " + std::to_string(c.number) + " accepted: " + text + ", account " + holder);
+        return {ConditionStatus(index, 1, kConditionAccepted),
+                OrderServer::ReportBody(12, 2, c.key,
+                                        {{19, std::to_string(tradeDate_)},
+                                         {205, std::to_string(c.number)},
+                                         {206, "0"},
+                                         {202, c.clause},
+                                         {203, c.comparison},
+                                         {204, c.value}})};
+    }
+    if (function == 3) {
+        Pairs pairs{{6, "I"}};
+        for (int tag : {11, 12, 13, 14, 16, 17, 51, 52, 101, 181, 195})
+            if (const std::string v = Value(p, tag); !v.empty())
+                pairs.emplace_back(tag, v);
+        pairs.emplace_back(19, std::to_string(tradeDate_));
+        pairs.emplace_back(20, Hhmmss(market_.Clock()));
+        pairs.emplace_back(205, std::to_string(c.number));
+        const std::string order = Value(p, 13) + " " + Value(p, 17) + " " + Value(p, 14) + " at " + Value(p, 16);
+        if (c.refused || !market_.Find(Value(p, 13))) {
+            conditionLog_.push_back("conditional order refused: " + order + ", account " + holder);
+            pairs.emplace_back(24, "E");
+            pairs.emplace_back(26, plat::Utf8ToCp950(c.refused ? kNoCondition : kUnknownSymbol));
+            return {OrderServer::ReportBody(12, 3, c.key, pairs)};
+        }
+        conditionLog_.push_back("conditional order under condition " + std::to_string(c.number) + ": " + order);
+        pairs.emplace_back(24, "Y");
+        return {OrderServer::ReportBody(12, 3, c.key, pairs)};
+    }
+    if (function == 9) {
+        c.open = false;
+        if (c.refused)
+            return {};
+        conditionLog_.push_back("condition " + std::to_string(c.number) + " closed");
+        return {ConditionStatus(index, 1, kConditionClosed)};
+    }
+    return {};
 }
 
 } // namespace localmarket

@@ -8,6 +8,11 @@
 // 2-34 for the stock account) are answered with one reserve a symbol (today's bought and sold
 // quantities and amounts, and for stocks the shares held) and the list of symbols held (2-17),
 // the amount request (2-3) with the day's bought and sold amounts.
+// Conditions (category 12) are kept and answered as the order server does: the opening (12-1)
+// names the account, the condition (12-2) its symbol, field, comparison and price, the order
+// waiting for it (12-3) follows, and the closing (12-9) ends the batch. An accepted condition gets
+// its number (12-1 status and 12-2 details, later 12-3 reports for its order); an unknown account
+// or symbol is refused with the server's text. A condition is stored, never triggered here.
 #pragma once
 
 #include "testsupport/localmarket/market.h"
@@ -54,6 +59,8 @@ public:
     // The market's log line of a fill (a match report body): "filled: 2330 B 2000 at 1060,
     // account 9A95-0012345"; empty for any other body.
     static std::string FillLine(const std::string& body);
+    // The market's log lines of the condition messages handled since the last call.
+    std::vector<std::string> TakeConditionLog();
 
 private:
     struct Order {
@@ -83,6 +90,8 @@ private:
     std::vector<std::string> ChangeOrDelete(const Pairs& p, char function);
     std::vector<std::string> Reserves(const Pairs& p, int function);
     std::vector<std::string> Amounts(const Pairs& p);
+    std::vector<std::string> ConditionMessage(const Pairs& p, int function);
+    std::string ConditionStatus(std::size_t condition, int status, const std::string& utf8Text) const;
     // The account a request names by branch, number and type; accounts_.size() when none.
     std::size_t AccountOf(const Pairs& p) const;
     Holding& HoldingOf(std::size_t account, std::size_t instrument);
@@ -100,6 +109,22 @@ private:
     std::vector<Order> orders_;
     std::vector<Holding> holdings_;
     int nextNumber_ = 1;
+
+    // One condition batch as the client sent it.
+    struct Condition {
+        std::size_t account = 0; // accounts_.size() when unknown
+        Account key; // as the client named it
+        std::string kinds; // tag 213
+        std::string clause; // tag 202, e.g. "*1#TXFC4*2#LAST"
+        std::string comparison; // tag 203
+        std::string value; // tag 204, e.g. "*3#17850"
+        int number = 0; // 0 until accepted
+        bool refused = false;
+        bool open = true;
+    };
+    std::vector<Condition> conditions_;
+    int nextCondition_ = 1;
+    std::vector<std::string> conditionLog_;
 };
 
 } // namespace localmarket

@@ -167,7 +167,7 @@ TEST_F(BulkTicketModule, TheSettingsDialogWritesOnlyAChoiceAndTheWindowReadsItBa
     account.AccountType = 'T';
     TList accounts;
     accounts.Add(&account);
-    TBatchClipRequest request{&sell, 0, &accounts, 'A', 0, 0, 0};
+    TBatchAddRequest request{&sell, 0, &accounts, 'A', 0, 0, 0};
     SendMessage(form->Handle(), WM_BOOKKEEPBATCHADD, (WPARAM(2) << 16), reinterpret_cast<LPARAM>(&request));
     EXPECT_EQ(0, form->Box('A')->Count());
     SendMessage(form->Handle(), WM_BOOKKEEPBATCHADD, (WPARAM(1) << 16), reinterpret_cast<LPARAM>(&request));

@@ -209,7 +209,7 @@ protected:
         std::strcpy(account.AccountNo, "1111111");
         account.AccountType = 'T';
         one.Add(&account);
-        TBatchClipRequest request{};
+        TBatchAddRequest request{};
         request.Ticket = &ticket;
         request.Accounts = accounts ? accounts : &one;
         request.Box = box;

@@ -135,31 +135,23 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
 TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
 {
     TTAccountForm* form = Open(true);
-    const std::vector<std::string> unbound{"BitBtnScaleOrderClick", "BtnBatchAdvOptionClick",
-                                           "BtnBulkTicketClick", "BtnClearClick",
-                                           "BtnCndOrderClick", "BtnScaleSetupClick",
-                                           "CheckBoxCondClick", "ComboBox004KeyUp",
-                                           "ComboBox101ADrawItem", "ComboBox101BDrawItem",
-                                           "ComboBox102BDrawItem", "ComboBox200DrawItem",
-                                           "ComboBox203DrawItem", "ComboBox300Change", "ComboBox303Change",
+    const std::vector<std::string> unbound{"BtnClearClick", "ComboBox004KeyUp",
+                                           "ComboBox300Change", "ComboBox303Change",
                                            "ComboBox304Change", "ComboBox304KeyPress",
-                                           "ComboBox500DrawItem", "ComboBox500Exit",
-                                           "ComboBox503DrawItem", "ComboBox504Change",
+                                           "ComboBox500Exit", "ComboBox504Change",
                                            "ComboBox511Change", "ComboBox512Change",
-                                           "ComboBox513Change", "ComboBox602Exit",
-                                           "ComboBoxScaleItemChange", "KVSpeedButton10Click",
+                                           "ComboBox513Change", "KVSpeedButton10Click",
                                            "KVSpeedButton15Click", "KVSpeedButton20Click",
                                            "KVSpeedButton9Click", "PageControl1Enter",
                                            "PageControl1Exit", "PageControl1GetImageIndex",
-                                           "SBtnMarginClick",
-                                           "SBtnRefPriceClick", "SpeedButton4Click",
-                                           "SpeedButton601Click", "SpeedButton602Click",
-                                           "cbbName1Change", "cbbName1Exit",
-                                           "cbbName1Select", "cbbShare1Change",
-                                           "cbx602Change", "cbx603Change",
-                                           "cbx701Change", "cbx703Change",
-                                           "cbx704Change", "edt602Change",
-                                           "edtPrice1Click", "edtPrice1Exit"};
+                                           "SBtnMarginClick", "SBtnRefPriceClick",
+                                           "SpeedButton4Click", "cbbName1Change",
+                                           "cbbName1Exit", "cbbName1Select",
+                                           "cbbShare1Change", "cbx602Change",
+                                           "cbx603Change", "cbx701Change",
+                                           "cbx703Change", "cbx704Change",
+                                           "edt602Change", "edtPrice1Click",
+                                           "edtPrice1Exit"};
     EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
 }
 
@@ -334,12 +326,15 @@ TEST_F(TradePadSetup, EmergingStocksAndScaleTradingFollowTheirSettings)
     EXPECT_TRUE(form->ScaleTradeEnabled);
     ASSERT_NE(form->ScaleTradeLink, nullptr);
     EXPECT_EQ(std::string(control("")), "OpenScaleNotice\n");
-    // A notice of kind 1 reloads the scale items.
+    // A notice of kind 1 reaches the form as a posted message and reloads the scale items (none
+    // without an account: the panel stays hidden and offers " -- ").
     control("notice 1");
-    EXPECT_TRUE(form->PanelScaleOrder->Visible());
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return std::string(control("")).find("ListScaleItem -") != std::string::npos; }));
+    EXPECT_FALSE(form->PanelScaleOrder->Visible());
+    EXPECT_EQ(Items(form->ComboBoxScaleItem), (std::vector<std::string>{" -- "}));
     Form->Free();
     Form = nullptr;
-    EXPECT_EQ(std::string(control("")), "OpenScaleNotice\nCloseScaleNotice\n");
+    EXPECT_EQ(std::string(control("")), "OpenScaleNotice\nListScaleItem -\nCloseScaleNotice\n");
     FreeLibrary(tierFill);
 }
 

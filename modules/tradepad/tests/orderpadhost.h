@@ -11,6 +11,7 @@
 #include "common/bindings/bookkeepinterface.h"
 
 #include <string>
+#include <vector>
 
 namespace padtest {
 
@@ -30,9 +31,11 @@ protected:
                            // the futures panels' labels, separator and prompt, the stock panel's boxes
                            176, 3733, 30223, 30229, 173, 175, 31170})
             texts += std::to_string(number) + "=T" + std::to_string(number) + "\n";
+        for (int number : MoreTexts())
+            texts += std::to_string(number) + "=T" + std::to_string(number) + "\n";
         Root.Write("Language/0404.txt", texts);
         ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
-        ASSERT_NO_FATAL_FAILURE(LogInAccount('F', "1111111"));
+        ASSERT_NO_FATAL_FAILURE(LogIn());
         ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
 
         PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240115"}, {109, "ALL"}});
@@ -46,6 +49,10 @@ protected:
 
     // Files of the root the libraries read as they load (the order set-up), written here.
     virtual void BeforeOrderLink() { }
+    // The log-in of the futures account 1111111; the notice of its acceptance is waited for.
+    virtual void LogIn() { LogInAccount('F', "1111111"); }
+    // Further language texts a test reads by their number ("T<number>").
+    virtual std::vector<int> MoreTexts() const { return {}; }
 
     void TearDown() override
     {

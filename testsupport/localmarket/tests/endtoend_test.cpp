@@ -93,6 +93,9 @@ protected:
     XWindow frame;
     XWindow icon;
     bool desktopUp = false;
+    // A window of the user's own beside the frame (a pop-up view) that no log-in step takes for
+    // its dialog.
+    unsigned long keptWindow = 0;
 };
 
 void RunCommandEndToEnd::QuoteLogIn(const QStringList& options, const std::string& shotTag)
@@ -159,7 +162,7 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
     XWindow orderLogin;
     ASSERT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
-            if (!w.popup && !w.Small() && w.id != frame.id)
+            if (!w.popup && !w.Small() && w.id != frame.id && w.id != keptWindow)
                 orderLogin = w;
         return orderLogin.id != 0;
     })) << Diagnostics();
@@ -1490,6 +1493,101 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowSendsItsCheckedRowsAsOneBatchThatTheMar
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
     // Emptied, the box leaves no file.
     EXPECT_FALSE(fs::exists(folder + "BatchFile_A.dat"));
+}
+
+// The conditional-order bar (PacketOrderType bit 2 and ConditionEnabled in the root's order
+// settings) belongs to an order form embedded in a container window: here the order form the
+// user keeps as a pop-up window beside the frame. With the futures account, 條件下單 ticked shows
+// the yellow-on-black bar above the panels and puts 條件下單 in the order button's place; the
+// condition "near TXF LAST >= 23500", above the market, and a buy of one near TXF lot at 22800
+// are sent with 條件下單 once the risk notice is confirmed; the local market logs the condition's
+// four messages and answers them.
+TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
+{
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig.ini", std::ios::app)
+        << "\n[Property]\nConditionEnabled=1\nPacketOrderType=2\n";
+    std::ofstream(root + "MultiFrame/PopupViews.ini")
+        << "[Pad]\nFileName=ChildForms/TradePad.so\nLeft=10\nTop=330\nWidth=1250\nHeight=160\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "condition-"));
+    // The pop-up order form, beside the frame.
+    XWindow pad;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (!w.popup && w.width > 1000 && w.height > 100 && w.id != frame.id)
+                pad = w;
+        return pad.id != 0;
+    })) << Diagnostics();
+    keptWindow = pad.id;
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("condition-"));
+    const std::string nearCode = NearTxfCode();
+    std::cout << "pad " << pad.x << "," << pad.y << " " << pad.width << "x" << pad.height << " '" << pad.title << "'"
+              << std::endl;
+    EXPECT_TRUE(Shot(5, "condition-pad"));
+
+    // 6. The futures account (the second in the pad's account box) and the futures tab.
+    const QRect padPanels(pad.x + 240, pad.y + 5, 520, 50);
+    const QImage stockShown = Screen();
+    ASSERT_EQ(Click(pad.x + 115, pad.y + 36), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_EQ(Click(pad.x + 53, pad.y + 15), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), padPanels); })) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "condition-futures"));
+
+    // 7. 條件下單 ticked: the bar shows above the panels.
+    const QImage noBar = Screen();
+    ASSERT_EQ(Click(pad.x + 855, pad.y + 38), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(noBar, Screen(), QRect(pad.x, pad.y, pad.width, 120)); }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(7, "condition-bar"));
+    // The bar's symbol box is black (its text yellow).
+    const QColor symbolBox = Screen().pixelColor(pad.x + 300, pad.y + 14);
+    EXPECT_LT(symbolBox.red() + symbolBox.green() + symbolBox.blue(), 60) << symbolBox.name().toStdString();
+
+    // 8. The condition: the near TXF contract typed into the bar's symbol box and left, >= and a
+    // price above the market (22800).
+    ASSERT_EQ(Click(pad.x + 236, pad.y + 14), 0);
+    std::string typed = nearCode;
+    for (char& c : typed)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_EQ(Type(typed), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Click(pad.x + 366, pad.y + 14), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_EQ(Click(pad.x + 439, pad.y + 14), 0);
+    ASSERT_EQ(Type("23500"), 0);
+    // 9. The order: one near TXF lot to buy at 22800.
+    ASSERT_EQ(Click(pad.x + 523, pad.y + 40), 0);
+    ASSERT_EQ(Type(typed), 0);
+    ASSERT_EQ(Click(pad.x + 711, pad.y + 40), 0); // leaving the contract box resolves it
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(pad.x + 714, pad.y + 66), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("22800"), 0);
+    ASSERT_EQ(Click(pad.x + 266, pad.y + 40), 0); // 買進
+    EXPECT_TRUE(Shot(8, "condition-filled-in"));
+
+    // 10. 條件下單: the risk notice first; OK sends the condition batch, which the market logs and
+    // answers.
+    ASSERT_EQ(Click(pad.x + 806, pad.y + 41), 0);
+    XWindow notice;
+    ASSERT_TRUE(WaitForWindow("風險告知", notice)) << Diagnostics();
+    EXPECT_TRUE(Shot(9, "condition-risk-notice"));
+    ASSERT_EQ(Activate(notice), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find(" closed") != std::string::npos; })) << Diagnostics();
+    const std::string log = MarketLog();
+    EXPECT_NE(log.find("condition opened for account 9A95-0098765 (conditional order)"), std::string::npos) << log;
+    EXPECT_NE(log.find("accepted: " + nearCode + " LAST >= 23500, account 9A95-0098765"), std::string::npos) << log;
+    EXPECT_NE(log.find(": " + nearCode + " B 1 at "), std::string::npos) << log;
+    // The answers reach the terminal: the condition's status and its order's report.
+    EXPECT_TRUE(WaitFor([&] { return OrderLinkReceived().find("1=12;2=3;") != std::string::npos; })) << Diagnostics();
+    EXPECT_NE(OrderLinkReceived().find("1=12;2=1;"), std::string::npos);
+    EXPECT_EQ(log.find("filled: " + nearCode), std::string::npos) << "the order waits for its condition";
+    EXPECT_TRUE(Shot(10, "condition-sent"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
 } // namespace

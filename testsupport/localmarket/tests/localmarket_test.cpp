@@ -19,6 +19,7 @@
 #include <sstream>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -561,6 +562,74 @@ TEST_F(LocalMarketWire, ABatchIsAnsweredOrderByOrder)
     ASSERT_EQ(next.size(), 2u);
     EXPECT_EQ(Tag(next[0], 195), "B3");
     EXPECT_EQ(Tag(next[1], 195), "K9");
+}
+
+// Conditions as the order server keeps them: accepted with their number, their order reported
+// under it; refused for an unknown account or symbol; each message a line of the market's log.
+TEST_F(LocalMarketWire, ConditionsAreNumberedOrRefusedAndLogged)
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    Options o;
+    o.data = LOCALMARKET_DATA;
+    o.tradeDate = kTradeDate;
+    o.startTime = 93000;
+    o.log = [&](const std::string& line) {
+        std::lock_guard lock(mutex);
+        lines.push_back(line);
+    };
+    LocalMarket market(o);
+    ASSERT_TRUE(market.Ok()) << market.Error();
+    OrderWireClient client(market.OrderPort());
+    LogIn(client);
+    const std::string open = "1=12;2=1;4=9A95;5=0098765;48=F;213=0:;8=H0;94=HCND;";
+    client.Send(open);
+    client.Send("1=12;2=2;201=;202=*1#TXFA7*2#LAST;203=>=;204=*3#23000;94=HCND;");
+    std::vector<std::string> got = client.Read(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(Tag(got[0], 1) + "-" + Tag(got[0], 2), "12-1");
+    EXPECT_EQ(Tag(got[0], 205), "1");
+    EXPECT_EQ(Tag(got[0], 19), std::to_string(kTradeDate));
+    EXPECT_EQ(Tag(got[0], 5), "0098765");
+    EXPECT_EQ(Tag(got[1], 1) + "-" + Tag(got[1], 2), "12-2");
+    EXPECT_EQ(Tag(got[1], 202), "*1#TXFA7*2#LAST");
+    EXPECT_EQ(Tag(got[1], 203), ">=");
+    EXPECT_EQ(Tag(got[1], 204), "*3#23000");
+    client.Send("1=12;2=3;4=9A95;5=0098765;48=F;6=I;11=0;12=T;13=TXFA7;14=1;16=S22900;17=B;24=C;101=ROD;181=LMT;"
+                "195=C1;189=-1;94=HCND;");
+    client.Send("1=12;2=9;4=9A95;5=0098765;48=F;213=0:;8=H0;94=HCND;");
+    got = client.Read(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(Tag(got[0], 1) + "-" + Tag(got[0], 2), "12-3");
+    EXPECT_EQ(Tag(got[0], 24), "Y");
+    EXPECT_EQ(Tag(got[0], 205), "1");
+    EXPECT_EQ(Tag(got[0], 195), "C1");
+    EXPECT_EQ(Tag(got[1], 1) + "-" + Tag(got[1], 2) + ":" + Tag(got[1], 205), "12-1:1");
+    // Refused: an account the market does not know, then a symbol it does not list.
+    client.Send("1=12;2=1;4=9A95;5=1234567;48=F;213=0:;8=H0;94=HCND;");
+    got = client.Read(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Tag(got[0], 209), "9");
+    EXPECT_EQ(Tag(got[0], 26), plat::Utf8ToCp950("帳號錯誤"));
+    client.Send(open);
+    client.Send("1=12;2=2;201=;202=*1#ZZZ9*2#LAST;203=<;204=*3#1;94=HCND;");
+    got = client.Read(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Tag(got[0], 209), "9");
+    EXPECT_EQ(Tag(got[0], 26), plat::Utf8ToCp950("查無此商品"));
+    std::lock_guard lock(mutex);
+    const auto logged = [&](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    EXPECT_TRUE(logged("condition opened for account 9A95-0098765 (conditional order)")) << all;
+    EXPECT_TRUE(logged("condition 1 accepted: TXFA7 LAST >= 23000, account 9A95-0098765"));
+    EXPECT_TRUE(logged("conditional order under condition 1: TXFA7 B 1 at S22900"));
+    EXPECT_TRUE(logged("condition 1 closed"));
+    EXPECT_TRUE(logged("condition refused: unknown account 9A95-1234567"));
+    EXPECT_TRUE(logged("condition refused: unknown symbol ZZZ9, account 9A95-0098765"));
 }
 
 TEST_F(LocalMarketWire, RestingOrdersFillWhenTheWalkReachesThem)

@@ -1,0 +1,158 @@
+// The order form's combo services: option product lists with separators between product
+// variants, the owner drawing of the product and order-condition combos, the market-price rule
+// of the condition combos and the programmatic reset of a combo's selection.
+#include "modules/tradepad/accountform.h"
+
+#include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
+
+#include <string>
+
+namespace {
+
+// The background of the unselected IOC and FOK rows (TColor 0x80FFFF).
+const QColor QuickConditionBack(255, 255, 128);
+
+// One entry in the combo's own font, left-aligned at the rectangle's top-left corner. The font is
+// made smaller only where the row is lower than it: a font grown to the row's height cuts codes
+// such as ROD in the closed box.
+void PaintEntry(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state, const QColor& text,
+                const QColor* back)
+{
+    const bool selected = (state & odSelected) != 0;
+    const QPalette& palette = combo->palette();
+    canvas.fillRect(rect, selected ? palette.color(QPalette::Highlight) : back ? *back : palette.color(QPalette::Base));
+    QFont font = combo->font();
+    const int rowHeight = rect.height() > 0 ? rect.height() : 1;
+    if (QFontMetrics(font).height() > rowHeight)
+        font.setPixelSize(rowHeight);
+    canvas.setFont(font);
+    canvas.setPen(text);
+    canvas.save();
+    canvas.setClipRect(rect);
+    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
+    canvas.restore();
+}
+
+// A product list: an entry without a product is a separator, in red.
+void PaintProductEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
+{
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || index < 0)
+        return;
+    const bool selected = (state & odSelected) != 0;
+    const QColor text = !combo->ItemObject(index) ? QColor(Qt::red) : selected ? QColor(Qt::white) : QColor(Qt::black);
+    PaintEntry(combo, canvas, index, rect, state, text, nullptr);
+}
+
+// An order-condition list: IOC and FOK stand out unless selected.
+void PaintConditionEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
+{
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || index < 0)
+        return;
+    const bool selected = (state & odSelected) != 0;
+    const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(index));
+    const std::string code = row ? records::FieldString(row->Code) : std::string();
+    const bool quick = !selected && (code == "FOK" || code == "IOC");
+    PaintEntry(combo, canvas, index, rect, state, selected ? QColor(Qt::white) : QColor(Qt::black),
+               quick ? &QuickConditionBack : nullptr);
+}
+
+} // namespace
+
+void TTAccountForm::FillOptionProducts(const TItemList& products, TComboBox* combo)
+{
+    if (!combo)
+        return;
+    std::int32_t previousVariant = 0;
+    bool first = true;
+    for (void* item : products) {
+        auto* product = static_cast<records::ProductRecord*>(item);
+        const TAdvSymInfo info(product);
+        const std::int32_t variant = info.GetVariant();
+        if (!first && variant != previousVariant)
+            combo->AddItem(LanguageText(30230));
+        combo->AddItem(plat::Cp950ToUtf8(info.GetName().bytes), product);
+        previousVariant = variant;
+        first = false;
+    }
+}
+
+void TTAccountForm::ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                        unsigned state)
+{
+    PaintProductEntry(sender, canvas, index, rect, state);
+}
+
+void TTAccountForm::ComboBox200DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                        unsigned state)
+{
+    PaintProductEntry(sender, canvas, index, rect, state);
+}
+
+void TTAccountForm::ComboBox102BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                         unsigned state)
+{
+    PaintProductEntry(sender, canvas, index, rect, state);
+}
+
+void TTAccountForm::ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                        unsigned state)
+{
+    PaintConditionEntry(sender, canvas, index, rect, state);
+}
+
+void TTAccountForm::ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                        unsigned state)
+{
+    PaintConditionEntry(sender, canvas, index, rect, state);
+}
+
+void TTAccountForm::ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                         unsigned state)
+{
+    PaintConditionEntry(sender, canvas, index, rect, state);
+}
+
+void TTAccountForm::ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                         unsigned state)
+{
+    PaintConditionEntry(sender, canvas, index, rect, state);
+}
+
+void TTAccountForm::ForceIocForMarketPrice(TEdit* edit, TComboBox* combo)
+{
+    if (!edit || !combo || edit->Text().find("市價") == std::string::npos)
+        return;
+    // A market price trades at once or not at all. The entry is found by its text, or by its
+    // row's code where the language names the row otherwise; setting the index from code fires
+    // no change event.
+    int index = combo->IndexOf("IOC立刻成交否則取消");
+    for (int i = 0; index < 0 && i < combo->ItemCount(); ++i) {
+        const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(i));
+        if (row && records::FieldString(row->Code) == "IOC")
+            index = i;
+    }
+    combo->SetItemIndex(index >= 0 ? index : 0);
+}
+
+void TTAccountForm::ResetComboSelection(TComboBox* combo, int index)
+{
+    if (!combo)
+        return;
+    if (combo->ItemCount() == 0) {
+        combo->SetText(std::string());
+        return;
+    }
+    combo->SetItemIndex(index < 0 ? 0 : index);
+    if (combo->OnChange)
+        combo->OnChange(combo);
+}
