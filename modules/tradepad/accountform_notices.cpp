@@ -18,6 +18,13 @@ namespace {
 
 constexpr std::int32_t kKeySize = sizeof(records::TSymbolKey);
 constexpr std::int32_t kDetailSize = 16;
+// The stock applier's quantity buffer: 68 bytes with the terminator.
+constexpr std::size_t kStockQuantityBytes = 67;
+
+std::string FieldText(const char* field, std::size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
 
 } // namespace
 
@@ -64,17 +71,18 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
             return;
         auto order = std::make_unique<tagSyncOrderData>();
         std::memcpy(order.get(), data, sizeof(tagSyncOrderData));
-        // The texts are read as NUL-terminated: their last byte ends them whatever was sent.
-        order->Text20[sizeof order->Text20 - 1] = 0;
-        order->Text196[sizeof order->Text196 - 1] = 0;
+        // Each text is read no further than its field, whether or not the sender ended it; a
+        // stock order's quantity takes at most 67 bytes, cut on a character.
+        const std::string price = FieldText(order->Text196, sizeof order->Text196);
+        const std::string quantity = FieldText(order->Text20, sizeof order->Text20);
         switch (order->OrderKind) {
         case 0:
             LinkedIsStock = true;
-            ApplyLinkedStockOrder(order->Value224, order->AccountPair, order->Text196, order->Text20,
-                                  order->OrderSymbol);
+            ApplyLinkedStockOrder(order->Value224, order->AccountPair, price.c_str(),
+                                  plat::Cp950CutToWidth(quantity, kStockQuantityBytes).c_str(), order->OrderSymbol);
             break;
         case 1:
-            ApplyLinkedDerivativeOrder(order->OrderSymbol, order->Data148, order->Text196, order->Byte212);
+            ApplyLinkedDerivativeOrder(order->OrderSymbol, order->Data148, price.c_str(), order->Byte212);
             if (order->AccountPair) {
                 for (int i = 0; i < ComboBox1->ItemCount(); ++i) {
                     void* object = ComboBox1->ItemObject(i);
@@ -99,7 +107,7 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
             ApplyLinkedComplexOrder(order.get());
             break;
         case 8:
-            ApplyLinkedEmergingOrder(order->Value224, order->AccountPair, order->Text196, order->Text20,
+            ApplyLinkedEmergingOrder(order->Value224, order->AccountPair, price.c_str(), quantity.c_str(),
                                      order->OrderSymbol);
             break;
         default:
