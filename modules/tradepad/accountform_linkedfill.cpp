@@ -103,10 +103,12 @@ std::string StockText(const TFillContext& c)
 {
     if (c.order) {
         const TOrdSym order(c.order);
-        return Utf8(TTAccountForm::SymbolDisplayText(records::FieldText(c.order->Key.sno).bytes, order.GetName().bytes));
+        return Utf8(
+            TTAccountForm::SymbolDisplayText(records::FieldText(c.order->Key.sno).bytes, order.GetName().bytes));
     }
     TSymbol quote(c.quote);
-    return Utf8(TTAccountForm::SymbolDisplayText(records::FieldText(c.key.sno).bytes, quote.GetText(fields::NAME).bytes));
+    return Utf8(
+        TTAccountForm::SymbolDisplayText(records::FieldText(c.key.sno).bytes, quote.GetText(fields::NAME).bytes));
 }
 
 // The item of a symbol box holding the order symbol; added (registered first) when absent.
@@ -136,7 +138,8 @@ records::ProductRecord* FuturesProduct(const TFillContext& c, std::size_t monthC
     key.exc = c.key.exc;
     key.sexc = c.key.sexc;
     const std::string_view code = records::FieldView(c.key.sno);
-    records::PutField(key.sno, code.size() > monthChars ? code.substr(0, code.size() - monthChars) : std::string_view());
+    records::PutField(key.sno,
+                      code.size() > monthChars ? code.substr(0, code.size() - monthChars) : std::string_view());
     return brokerlink::FindRelativeInfo(&key);
 }
 
@@ -428,8 +431,9 @@ bool FillNightFuture(TTAccountForm& f, TFillContext& c)
 
 bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
 {
-    records::TExchCateData* top =
-        c.order && f.ExchangeCategories ? TTAccountForm::FindTopCategoryOfSymbol(c.order, *f.ExchangeCategories) : nullptr;
+    records::TExchCateData* top = c.order && f.ExchangeCategories
+        ? TTAccountForm::FindTopCategoryOfSymbol(c.order, *f.ExchangeCategories)
+        : nullptr;
     const int exchangeIndex = top ? f.ComboBox300->IndexOfObject(top) : -1;
     SelectIndex(f.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
     f.ComboBox300Change(f.ComboBox300);
@@ -500,20 +504,13 @@ struct TFillRouteRow {
 };
 
 const TFillRouteRow FillRoutes[] = {
-    {0, -1, -1, AnyLayout, AnyStrike, FillRefused},
-    {1, 4, 4, AnyLayout, AnyStrike, FillEmergingStock},
-    {1, -1, -1, AnyLayout, AnyStrike, FillStock},
-    {2, 2, 6, LayoutA, AnyStrike, FillFutureSingleA},
-    {2, 2, 6, LayoutB, AnyStrike, FillFutureSingleB},
-    {2, 5, 7, LayoutA, AnyStrike, FillFutureSpreadA},
-    {2, 5, 7, LayoutB, AnyStrike, FillFutureSpreadB},
-    {2, 3, 3, AnyLayout, AnyStrike, FillOption},
-    {2, -1, -1, AnyLayout, AnyStrike, FillNothing},
-    {12, 3, 3, AnyLayout, AnyStrike, FillNightOption},
-    {12, 5, 5, AnyLayout, AnyStrike, FillNightSpread},
-    {12, -1, -1, AnyLayout, AnyStrike, FillNightFuture},
-    {-2, -1, -1, AnyLayout, WithStrike, FillForeignOption},
-    {-2, -1, -1, AnyLayout, AnyStrike, FillForeignFuture},
+    {0, -1, -1, AnyLayout, AnyStrike, FillRefused},         {1, 4, 4, AnyLayout, AnyStrike, FillEmergingStock},
+    {1, -1, -1, AnyLayout, AnyStrike, FillStock},           {2, 2, 6, LayoutA, AnyStrike, FillFutureSingleA},
+    {2, 2, 6, LayoutB, AnyStrike, FillFutureSingleB},       {2, 5, 7, LayoutA, AnyStrike, FillFutureSpreadA},
+    {2, 5, 7, LayoutB, AnyStrike, FillFutureSpreadB},       {2, 3, 3, AnyLayout, AnyStrike, FillOption},
+    {2, -1, -1, AnyLayout, AnyStrike, FillNothing},         {12, 3, 3, AnyLayout, AnyStrike, FillNightOption},
+    {12, 5, 5, AnyLayout, AnyStrike, FillNightSpread},      {12, -1, -1, AnyLayout, AnyStrike, FillNightFuture},
+    {-2, -1, -1, AnyLayout, WithStrike, FillForeignOption}, {-2, -1, -1, AnyLayout, AnyStrike, FillForeignFuture},
 };
 
 TRoute FindRoute(std::int32_t exchange, std::int32_t sub, bool layoutB, bool strike)
@@ -580,7 +577,7 @@ void TTAccountForm::FillPanelFromOrderSymbol(records::SymbolRecord* record, std:
         if ((exchange != 2 && exchange != 12) || !(sub == 2 || sub == 3 || sub == 5 || sub == 6 || sub == 7))
             return;
         const std::string text = sub == 3 && c.quote ? Utf8(TSymbol(c.quote).GetText(fields::NAME).bytes)
-                                                      : ContractDisplayText(c.quote, record);
+                                                     : ContractDisplayText(c.quote, record);
         int index = ComboBox602->IndexOfObject(record);
         if (index < 0) {
             Activate(*this, c.quote);

@@ -41,10 +41,9 @@ struct TStockOrderKind {
 };
 
 const TStockOrderKind StockOrderKinds[] = {
-    {3, 0, true, 0},    {5, 0, true, 0},    {8, 0, true, 0},    {10, 0, true, 0},   {9, 0, false, 0},
-    {11, 0, false, 0},  {14, 0, true, 1},   {16, 0, true, 2},   {20, 0, false, 2},  {24, 0, false, 1},
-    {103, 6, true, 0},  {105, 6, true, 0},  {108, 6, true, 0},  {110, 6, true, 0},  {109, 6, false, 0},
-    {111, 6, false, 0},
+    {3, 0, true, 0},   {5, 0, true, 0},   {8, 0, true, 0},    {10, 0, true, 0},   {9, 0, false, 0},  {11, 0, false, 0},
+    {14, 0, true, 1},  {16, 0, true, 2},  {20, 0, false, 2},  {24, 0, false, 1},  {103, 6, true, 0}, {105, 6, true, 0},
+    {108, 6, true, 0}, {110, 6, true, 0}, {109, 6, false, 0}, {111, 6, false, 0},
 };
 
 std::string Utf8(const std::string& cp950)
@@ -95,11 +94,11 @@ std::string OrderDisplayText(records::TQuoteSymbolRecord* quote, records::Symbol
 {
     if (quote) {
         TSymbol q(quote);
-        return Utf8(TTAccountForm::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
-                                                     q.GetText(fields::NAME).bytes));
+        return Utf8(
+            TTAccountForm::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes, q.GetText(fields::NAME).bytes));
     }
-    return Utf8(TTAccountForm::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes,
-                                                 TOrdSym(symbol).GetName().bytes));
+    return Utf8(
+        TTAccountForm::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, TOrdSym(symbol).GetName().bytes));
 }
 
 std::string Unformatted(TTAccountForm& f, const std::string& quantity)
@@ -226,8 +225,8 @@ void TTAccountForm::ApplyLinkedStockOrder(std::int32_t value, records::AccountPa
     BroadcastOrderData(true);
 }
 
-void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair,
-                                             const char* text196, const char* text20, records::SymbolRecord* symbol)
+void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
+                                             const char* text20, records::SymbolRecord* symbol)
 {
     const std::int32_t mode = CfgCover ? CfgCover->GetNTCMode() : 0;
     if (mode == 0 || !symbol)
@@ -534,8 +533,8 @@ void TTAccountForm::ApplyLinkedDerivativeOrder(records::SymbolRecord* symbol, co
         return;
     EnsureBookKeep();
     RememberTab(*this);
-    TDerivativeRequest r{symbol, Utf8(data148 ? FieldString(data148, 48) : std::string()),
-                         Utf8(text196 ? text196 : ""), byte212};
+    TDerivativeRequest r{symbol, Utf8(data148 ? FieldString(data148, 48) : std::string()), Utf8(text196 ? text196 : ""),
+                         byte212};
     const std::uint16_t exchange = symbol->Key.exc;
     const std::uint16_t sub = symbol->Key.sexc;
     const bool futures = sub == 2 || sub == 5 || sub == 6 || sub == 7;

@@ -63,7 +63,8 @@ bool TTAccountForm::FindAccountForExchange(std::int16_t exchange, int& index)
     // Foreign markets admitted for every futures or all-market account.
     int found = -1;
     for (int i = 0; i < ComboBox1->ItemCount() && found < 0; ++i) {
-        const char type = TAcctPair(static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(i))).GetAccountType();
+        const char type =
+            TAcctPair(static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(i))).GetAccountType();
         if (type == 'F' || type == 'M')
             found = i;
     }
@@ -109,8 +110,8 @@ bool TTAccountForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool s
     TSymbol quote(record);
     const records::TSymbolKey quoteKey = quote.GetKey();
     const char letter = block ? static_cast<char>(block->Reserved & 0xFF) : 0;
-    const int candidate = SelectAccountForCategory(static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()),
-                                                   static_cast<std::int16_t>(quoteKey.exc));
+    const int candidate = SelectAccountForCategory(
+        static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()), static_cast<std::int16_t>(quoteKey.exc));
     auto* candidatePair = static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(candidate));
 
     if (quote.GetListingState() == 2) {
@@ -142,8 +143,8 @@ bool TTAccountForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool s
     }
 
     int position = candidate;
-    const bool suits = (candidatePair && BookKeepLink->bCheckAcctPairValid(
-                                             candidatePair, static_cast<std::int16_t>(quoteKey.exc))) ||
+    const bool suits =
+        (candidatePair && BookKeepLink->bCheckAcctPairValid(candidatePair, static_cast<std::int16_t>(quoteKey.exc))) ||
         FindAccountForExchange(static_cast<std::int16_t>(quoteKey.exc), position);
     if (!suits) {
         if (selectAccount)
@@ -182,8 +183,8 @@ bool TTAccountForm::ApplyOrderSymbol(records::SymbolRecord* record, bool selectA
     const std::int16_t exchange = static_cast<std::int16_t>(record->Key.exc);
     int position = ComboBox1->ItemIndex();
     auto* candidate = static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject());
-    const bool suits =
-        (candidate && BookKeepLink->bCheckAcctPairValid(candidate, exchange)) || FindAccountForExchange(exchange, position);
+    const bool suits = (candidate && BookKeepLink->bCheckAcctPairValid(candidate, exchange)) ||
+        FindAccountForExchange(exchange, position);
     if (!suits) {
         if (selectAccount)
             Edit002->SetText(std::string());
