@@ -17,6 +17,7 @@
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "modules/tradepad/errmsgguard.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -222,6 +223,10 @@ void TTAccountForm::ApplySymbolFromMessage(void* record)
     TSyncOrderHint block{};
     static_assert(sizeof block == sizeof linked->Detail);
     std::memcpy(&block, linked->Detail, sizeof block);
-    if (ApplyQuoteSymbol(quote, true, &block))
+    const bool applied = ApplyQuoteSymbol(quote, true, &block);
+    if (applied)
         ApplySideAndPrice(&block);
+    ::OutputDebugString(("[TTAccountForm] linked symbol " + std::string(records::FieldView(key.sno)) +
+                         (applied ? " applied" : " refused"))
+                            .c_str());
 }

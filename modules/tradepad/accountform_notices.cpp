@@ -83,15 +83,10 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
             break;
         case 1:
             ApplyLinkedDerivativeOrder(order->OrderSymbol, order->Data148, price.c_str(), order->Byte212);
-            if (order->AccountPair) {
-                for (int i = 0; i < ComboBox1->ItemCount(); ++i) {
-                    void* object = ComboBox1->ItemObject(i);
-                    ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(object));
-                    if (object == order->AccountPair) {
-                        ComboBox1->SetItemIndex(i);
-                        break;
-                    }
-                }
+            // The record's account is taken only when the box lists it.
+            if (const int index = order->AccountPair ? ComboBox1->IndexOfObject(order->AccountPair) : -1; index >= 0) {
+                ComboBox1->SetItemIndex(index);
+                ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(index)));
             }
             break;
         case 2:

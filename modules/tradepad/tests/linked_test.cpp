@@ -13,6 +13,7 @@
 #include "common/records/quoterecords.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
@@ -290,7 +291,11 @@ TEST_F(TradePadLinked, AFuturesRequestPreparesTheFuturesPanel)
     TOrderBytes bytes;
     bytes.At(TOrderBytes::Kind, 1).At(TOrderBytes::Symbol, txf).At(TOrderBytes::Side, std::uint8_t{1});
     bytes.Text(TOrderBytes::Quantity148, "1,000").Text(TOrderBytes::Price, "17650");
+    records::AccountPairRecord stranger = PairOf('F', "9999999");
+    bytes.At(TOrderBytes::Account, &stranger);
+    const std::intptr_t tag = Form->ComboBox1->Tag();
     bytes.Send(Form);
+    EXPECT_EQ(tag, Form->ComboBox1->Tag()) << "an account the box does not list is not taken";
     EXPECT_EQ(2, Form->ActivePageNumber());
     EXPECT_EQ(Form->ComboBox102->Tag(), reinterpret_cast<std::intptr_t>(txf));
     EXPECT_EQ(1, Form->FuturesSide);
@@ -351,6 +356,73 @@ TEST_F(TradePadLinked, AClosedFormGetsNoRelayedNotice)
     ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 1; }));
     plat::test::PumpEvents();
     Form = second;
+}
+
+// Without leave to move the focus the panel is filled and the focus stays where it was.
+TEST_F(TradePadLinked, AFillWithoutFocusLeaveKeepsTheFocus)
+{
+    Form = OpenWith({PairOf('T', "1000001")});
+    Form->Show();
+    Form->ComboBox1->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return Form->focusWidget() == Form->ComboBox1; }));
+    Form->FocusMovesOn = false;
+    ASSERT_TRUE(Form->FillPanelFromQuote(Quote(1, 0, "2330"), 0, nullptr));
+    EXPECT_EQ("2330 台積電", Form->ComboBox004->Text());
+    EXPECT_EQ(Form->focusWidget(), Form->ComboBox1);
+    Form->FocusMovesOn = true;
+    ASSERT_TRUE(Form->FillPanelFromQuote(Quote(1, 0, "2330"), 0, nullptr));
+    EXPECT_EQ(Form->focusWidget(), Form->Edit001);
+}
+
+// A foreign contract the product box does not list: its message, once across the order windows
+// while it is open.
+TEST_F(TradePadLinked, AForeignContractNotListedIsRefusedOnceAcrossForms)
+{
+    Form = OpenWith({PairOf('F', "2000002")});
+    TTAccountForm* other = CreateForm<TTAccountForm>(nullptr);
+    records::SymbolRecord* txf = OrderSymbol(2, "TXFH4");
+    bool otherSelected = true;
+    MessageBoxRecorder boxes([&](const plat::MessageBoxInfo&) {
+        otherSelected = other->SelectForeignContract(2, txf, other->ComboBox303, other->ComboBox302);
+        return IDOK;
+    });
+    EXPECT_FALSE(Form->SelectForeignContract(2, txf, Form->ComboBox303, Form->ComboBox302));
+    EXPECT_FALSE(otherSelected);
+    ASSERT_EQ(1, boxes.Count());
+    EXPECT_EQ("T30222", boxes.Last().text);
+    EXPECT_EQ("下單訊息(M) - 帶價下單失敗", boxes.Last().caption);
+    EXPECT_FALSE(Form->BookKeepLink->GetErrMsgStatus()) << "lowered when the box closed";
+    other->Free();
+}
+
+// A complex option request of strategy 2 (a time spread) puts the opposite of the record's side
+// into the first leg; a product entry the box does not list is not taken.
+TEST_F(TradePadLinked, AComplexRequestOfStrategyTwoTakesTheOppositeSide)
+{
+    Form = OpenWith({PairOf('F', "2000002")});
+    ASSERT_GE(Form->ComboBox511->ItemCount(), 2);
+    records::ProductRecord stranger{};
+    TOrderBytes bytes;
+    bytes.At(TOrderBytes::Kind, 2).At(TOrderBytes::Code, 2).At(TOrderBytes::Side, std::uint8_t{0});
+    bytes.At(TOrderBytes::Product, &stranger).Text(TOrderBytes::Quantity148, "2");
+    const int product = Form->ComboBox500->ItemIndex();
+    bytes.Send(Form);
+    EXPECT_EQ(3, Form->ActivePageNumber());
+    EXPECT_EQ(1, Form->ComboBox511->ItemIndex());
+    EXPECT_EQ(product, Form->ComboBox500->ItemIndex());
+    EXPECT_EQ("2", Form->Edit501->Text());
+    EXPECT_EQ("", Form->Edit502->Text());
+}
+
+TEST_F(TradePadLinked, ParseLongReadsAsAtolDoes)
+{
+    struct TCase {
+        const char* text;
+        long value;
+    };
+    for (const TCase c : {TCase{"18000", 18000}, TCase{" -25x", -25}, TCase{"+7", 7}, TCase{"x1", 0}, TCase{"", 0}})
+        EXPECT_EQ(c.value, TTAccountForm::ParseLong(c.text)) << c.text;
+    EXPECT_EQ(0, TTAccountForm::ParseLong(nullptr));
 }
 
 } // namespace

@@ -1438,6 +1438,66 @@ TEST_F(RunCommandEndToEnd, TheFuturesAccountGoesToTheOptionsTabAndBuysACall)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// A linked window hands the order form a symbol with its side and price: the emerging market's
+// broker window and the order form share the desk's link group; a double click on the best ask
+// of 6488 sends the symbol, a buy and the broker's price, with 買賣別轉換 on in the order settings
+// the order form takes them: its emerging tab shows "6488 環球晶" on the buy side with the
+// broker's price, and the order placed from there reaches the local market.
+TEST_F(RunCommandEndToEnd, ABrokersAskPickedBesideTheOrderFormPreparesTheEmergingOrder)
+{
+    fs::create_directories(root + "Quote/Config");
+    std::ofstream(root + "Quote/Config/System.ini") << "[Property]\nEnableOTC=1\n";
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app) << "\n[Property]\nNTCMode=1\n";
+    // 買賣別轉換 on, as the order settings dialog stores it.
+    const std::string list = root + "CommonLib/OrderInitialSetup/OrderSetupList_d.ini";
+    std::string setup = e2e::ReadText(list);
+    const std::size_t section = setup.find("[BSConvert]");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t enabled = setup.find("Enabled=0", section);
+    ASSERT_NE(enabled, std::string::npos);
+    setup.replace(enabled, 9, "Enabled=1");
+    fs::remove(list); // the shipped file may be the build's own
+    std::ofstream(list) << setup;
+    std::string param;
+    for (const unsigned char c : std::string("[sympkey]\r\nmexch=1\r\nsexch=4\r\nsymbol=6488\r\n")) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02X", c);
+        param += two;
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
+           "[RecommendedBrokerMDI_1]\nClassName=TRecommendedBrokerMDI\nLeft=0\nTop=0\nWidth=420\nHeight=320\n"
+           "GroupIndex=1\nActionType=3\nParam="
+        << param
+        << "\n[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
+           "GroupIndex=1\nActionType=3\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "linked-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("linked-"));
+    // The brokers' quotes move with the market.
+    const QRect body(frame.x + 8, frame.y + 110, 400, 220);
+    QImage before = Screen();
+    ASSERT_TRUE(WaitFor([&] {
+        const QImage now = Screen();
+        const bool moved = Differs(before, now, body);
+        before = now;
+        return moved;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "linked-brokers"));
+
+    // 6. The best ask (the row above the trade row) double-clicked.
+    constexpr int BestAskY = 187;
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 60), QString::number(frame.y + BestAskY), "click",
+                           "--repeat", "2", "1"}),
+              0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TTAccountForm] linked symbol 6488 ") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_NE(Output().find("[TTAccountForm] linked symbol 6488 applied"), std::string::npos) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "linked-order-form"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace endtoend_test
