@@ -214,19 +214,23 @@ void TTAccountForm::ApplySymbolFromMessage(void* record)
     // A linked window's symbol with its side-and-price block: the symbol first, then, once its
     // panel holds it, the side and the price.
     auto* linked = static_cast<TLinkedSymbol*>(record);
-    if (!linked || !pricelink::FindSymbol)
+    if (!linked)
         return;
     records::TSymbolKey key = linked->Key;
-    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&key);
-    if (!quote)
-        return;
-    TSyncOrderHint block{};
-    static_assert(sizeof block == sizeof linked->Detail);
-    std::memcpy(&block, linked->Detail, sizeof block);
-    const bool applied = ApplyQuoteSymbol(quote, true, &block);
-    if (applied)
-        ApplySideAndPrice(&block);
-    ::OutputDebugString(("[TTAccountForm] linked symbol " + std::string(records::FieldView(key.sno)) +
-                         (applied ? " applied" : " refused"))
+    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    bool applied = false;
+    if (quote) {
+        TSyncOrderHint block{};
+        static_assert(sizeof block == sizeof linked->Detail);
+        std::memcpy(&block, linked->Detail, sizeof block);
+        applied = ApplyQuoteSymbol(quote, true, &block);
+        if (applied)
+            ApplySideAndPrice(&block);
+    }
+    ::OutputDebugString(("[TTAccountForm] linked symbol " + std::to_string(key.exc) + "/" + std::to_string(key.sexc) +
+                         " " + std::string(records::FieldView(key.sno)) +
+                         (applied     ? " applied"
+                              : quote ? " refused"
+                                      : " unknown"))
                             .c_str());
 }
