@@ -16,6 +16,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 #include "testsupport/quotelink.h"
 
@@ -87,9 +88,13 @@ protected:
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20240102080000,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=2,sno=TXFH4,flag=1,name=TXF03,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=4,sno=TXX,flag=1,name=X,") +
+            QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=3,sno=TXO18000C4,flag=1,name=C,") +
+            QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=3,sno=TXO18000O4,flag=1,name=P,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20240102080000,");
         ASSERT_TRUE(server.Send(frames));
-        ASSERT_TRUE(PumpUntil([&] { return Quote(1, 0, "2330") && Quote(2, 2, "TXFH4") && Quote(2, 4, "TXX"); }));
+        ASSERT_TRUE(PumpUntil([&] {
+            return Quote(1, 0, "2330") && Quote(2, 2, "TXFH4") && Quote(2, 4, "TXX") && Quote(2, 3, "TXO18000O4");
+        }));
     }
 
     void TearDown() override
@@ -423,6 +428,55 @@ TEST_F(TradePadLinked, ParseLongReadsAsAtolDoes)
     for (const TCase c : {TCase{"18000", 18000}, TCase{" -25x", -25}, TCase{"+7", 7}, TCase{"x1", 0}, TCase{"", 0}})
         EXPECT_EQ(c.value, TTAccountForm::ParseLong(c.text)) << c.text;
     EXPECT_EQ(0, TTAccountForm::ParseLong(nullptr));
+}
+
+// A request without a side keeps the option panel's buy or sell half and takes the symbol's kind:
+// a put on buy call becomes buy put; a call on buy call presses nothing.
+TEST_F(TradePadLinked, AnOptionRequestWithoutASideTakesTheSymbolsKind)
+{
+    Form = OpenWith({PairOf('F', "2000002")});
+    Form->ComboBox200->SetItemIndex(Form->ComboBox200->IndexOfObject(FindProduct("TXO", 3)));
+    ASSERT_GE(Form->ComboBox200->ItemIndex(), 0);
+    struct TCase {
+        const char* code;
+        std::int32_t from;
+        std::int32_t to;
+    };
+    for (const TCase c : {TCase{"TXO18000O4", 0, 1}, TCase{"TXO18000C4", 0, 0}, TCase{"TXO18000O4", 2, 3},
+                          TCase{"TXO18000C4", 1, 0}, TCase{"TXO18000C4", 3, 2}}) {
+        Form->OptionSideIndex = c.from;
+        Form->CurrentQuoteSymbol = Quote(2, 3, c.code);
+        TSyncOrderHint block{};
+        block.PriceKind = -1;
+        std::strcpy(block.Price, "55");
+        Form->ApplySideAndPrice(&block);
+        EXPECT_EQ(c.to, Form->OptionSideIndex) << c.code << " from " << c.from;
+        EXPECT_EQ("55", Form->Edit202->Text());
+    }
+    Form->CurrentQuoteSymbol = nullptr;
+}
+
+// From an order symbol (a restored state): the stock panel filled without a session tab, the
+// price emptied; the answer is the fill's. Off line the stock box's change does nothing.
+TEST_F(TradePadLinked, AnOrderSymbolFillsTheStockPanelAndTheStockChangeWaitsForTheLink)
+{
+    Form = OpenWith({PairOf('T', "1000001")});
+    Form->Edit002->SetText("600");
+    EXPECT_TRUE(Form->ApplyOrderSymbol(OrderSymbol(1, "2330"), true));
+    EXPECT_EQ(0, Form->ActivePageNumber());
+    EXPECT_EQ("2330 台積電", Form->ComboBox004->Text());
+    EXPECT_EQ("", Form->Edit002->Text());
+    EXPECT_EQ(Form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
+
+    const auto online = brokerlink::OnLine;
+    brokerlink::OnLine = [] { return false; };
+    ASSERT_NE(Form->RiskLabel, nullptr);
+    Form->RiskLabel->SetCaption("hint");
+    Form->ComboBox004Change(Form->ComboBox004);
+    EXPECT_EQ("hint", Form->RiskLabel->Caption()) << "nothing off line";
+    brokerlink::OnLine = online;
+    Form->ComboBox004Change(Form->ComboBox004);
+    EXPECT_EQ("", Form->RiskLabel->Caption());
 }
 
 } // namespace
