@@ -468,9 +468,9 @@ TEST_F(TradePadLinked, AnOrderSymbolFillsTheStockPanelAndTheStockChangeWaitsForT
     EXPECT_EQ("", Form->Edit002->Text());
     EXPECT_EQ(Form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
 
+    ASSERT_NE(Form->RiskLabel, nullptr);
     const auto online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
-    ASSERT_NE(Form->RiskLabel, nullptr);
     Form->RiskLabel->SetCaption("hint");
     Form->ComboBox004Change(Form->ComboBox004);
     EXPECT_EQ("hint", Form->RiskLabel->Caption()) << "nothing off line";
