@@ -21,15 +21,16 @@ fi
 # saved state; the report grid engine's tests, whose sort cycle must never bring back a freed
 # row; the formula engine's tests and fuzz program (users' formulas, bounded nesting); the order
 # tickets library's tests (a re-entered change hands BookKeep a copy of the caller's ticket) and
-# the report window's (its rows are freed when the link retires the reports); the quote board
+# the report window's (its rows are freed when the link retires the reports); the order form's
+# (a closed form lets go of every resource and of its registration with the order data store); the quote board
 # objects' (the sorts of a thousand symbols by every field kind, the easy board's list rows on a
 # short page, the warrant and reserve figures).
 boards='tickerwall\.(BoardSort|ReserveSymbol|WarrantSymbol[A-Za-z]*|HistVola[A-Za-z]*|EasyBoard[A-Za-z]*|WarnObj|OptionBasicObjLink|BoardObjectHooks)\.'
-tests='^((quote|order|bookkeep|bulkticket_shared|calculator_shared|ticketkit|fillwatch)[._]|'"$boards"'|tickerwall_fuzz_font_file$|tradepad_fuzz_|calculator_fuzz_)'
+tests='^((quote|order|bookkeep|bulkticket_shared|calculator_shared|ticketkit|fillwatch|tradepad)[._]|'"$boards"'|tickerwall_fuzz_font_file$|tradepad_fuzz_|calculator_fuzz_)'
 targets=$(ninja -C "$build" -t targets all |
   sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order|bookkeep|tradepad|calculator)_[A-Za-z0-9_]+|fuzz_tickerwall_font_file): phony$/\1/p' | sort -u)
 cmake --build "$build" -- -k 0 PriceLink BrokerLink common_base common_codecs common_net common_bindings \
-  common_quotes bulkticket_shared_tests calculator_shared_tests ticketkit_tests fillwatch_tests tickerwall_tests $targets
+  common_quotes bulkticket_shared_tests calculator_shared_tests ticketkit_tests fillwatch_tests tickerwall_tests tradepad_tests $targets
 built=$(date +%s)
 echo "sanitized build took $((built - start)) s"
 

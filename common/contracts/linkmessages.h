@@ -59,7 +59,9 @@ constexpr int SyncItemSubKind(std::int32_t id)
 namespace records {
 struct AccountPairRecord;
 struct ExchangeInfoRecord;
+struct ProductRecord;
 struct SymbolRecord;
+struct CompositeRecord;
 } // namespace records
 
 // The order form's window-sync record, in both directions: the account and symbol records an
@@ -91,7 +93,13 @@ struct tagSyncOrderData {
         std::uint8_t SingleAccount; // 224: the sender applies a single account
     };
     char MarketLetter; // 228
-    std::uint8_t Reserved229[19];
+    std::uint8_t Reserved229[3];
+    // A complex option order: its two legs' order symbols, the composite position it closes (none
+    // for a new strategy) and the product entry of the form's complex product box.
+    records::SymbolRecord* FirstLeg; // 232
+    records::SymbolRecord* SecondLeg; // 236
+    records::CompositeRecord* CompositePos; // 240
+    records::ProductRecord* Product; // 244
 };
 // Each field at its 32-bit offset and at its offset on this 64-bit layout.
 #define VNTR_SYNCORDER_AT(field, offset32, offset64)                                                                   \
@@ -108,9 +116,13 @@ VNTR_SYNCORDER_AT(Exchange, 216, 240);
 VNTR_SYNCORDER_AT(TabIndex, 220, 248);
 VNTR_SYNCORDER_AT(Value224, 224, 252);
 VNTR_SYNCORDER_AT(MarketLetter, 228, 256);
+VNTR_SYNCORDER_AT(FirstLeg, 232, 264);
+VNTR_SYNCORDER_AT(SecondLeg, 236, 272);
+VNTR_SYNCORDER_AT(CompositePos, 240, 280);
+VNTR_SYNCORDER_AT(Product, 244, 288);
 #undef VNTR_SYNCORDER_AT
 static_assert(sizeof(void*) != 4 || sizeof(tagSyncOrderData) == 248, "248 bytes on a 32-bit build");
-static_assert(sizeof(void*) != 8 || sizeof(tagSyncOrderData) == 280, "280 bytes on a 64-bit build");
+static_assert(sizeof(void*) != 8 || sizeof(tagSyncOrderData) == 296, "296 bytes on a 64-bit build");
 
 // Item ids of the order form's window-sync records.
 inline constexpr std::int32_t VNTR_SYNCSYMBOLRECORD = 0x10002;

@@ -81,6 +81,7 @@ class TRcdSymInfo;
 class TScaleTradeInterface;
 class TSpeedButton;
 class TStream;
+class TStrings;
 class TSyncCtrl;
 class TTabSheetes;
 class TTicketKitInterface;
@@ -88,6 +89,7 @@ class TTongueBoxInterface;
 class TUpDown;
 struct TRCOption;
 struct TSyncItem;
+struct TSyncOrderHint;
 struct tagSyncOrderData;
 struct TWMKey;
 
@@ -1021,6 +1023,31 @@ public:
     records::AccountRecord* FReportAccount = nullptr;
     bool FFutureSymbolApplied = false;
     // ---- end of option panel, option conditions and strategy legs, account selection ----
+
+    // ---- symbols and order requests from linked windows ----
+    // accountform_linkedfill.cpp: a symbol put into the panel of its product tab (from a quote
+    // symbol, or from an order symbol: mode 1 into the conditional-order bar), and a foreign
+    // futures contract selected by its exchange, product and month texts.
+    bool FillPanelFromQuote(records::TQuoteSymbolRecord* record, std::int32_t flag, const TSyncOrderHint* block);
+    void FillPanelFromOrderSymbol(records::SymbolRecord* record, std::int32_t mode);
+    bool SelectForeignContract(std::uint16_t exchange, records::SymbolRecord* record, TComboBox* contracts,
+                               TComboBox* products);
+    // accountform_linkedsymbol.cpp: a symbol from another window checked, its account found (and
+    // chosen when asked), its tab shown and its panel filled; the account that may trade a market.
+    bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block);
+    bool ApplyOrderSymbol(records::SymbolRecord* record, bool selectAccount);
+    void ClearSymbolEntry(records::SymbolRecord* record);
+    bool FindAccountForExchange(std::int16_t exchange, int& index);
+    // accountform_linkedside.cpp: the side and price of a request, the launch list's hook and the
+    // release of the order data store's binding.
+    void ApplySideAndPrice(TSyncOrderHint* block);
+    void ApplyLaunchParams(TStrings* list, const char* data);
+    void ReleaseBookKeep();
+    // A decimal text read as the C library's atol reads it.
+    static long ParseLong(const char* text);
+    // The quote symbol the form had when a symbol from another window began to apply.
+    records::TQuoteSymbolRecord* FPrevQuoteRecord = nullptr;
+    // ---- end of symbols and order requests from linked windows ----
 
     // ---- saved state, keyboard, panel defaults and batch price words ----
     // accountform_params.cpp: the [TRADECONTENTS] section of the view file.

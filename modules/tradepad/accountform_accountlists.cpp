@@ -343,5 +343,5 @@ void TTAccountForm::ReleaseResources()
         deskapi::CloseHotkeyNotice(this);
     if (tonguebox::CloseTongueBoxEx)
         tonguebox::CloseTongueBoxEx(this);
-    BookKeepLink.reset();
+    ReleaseBookKeep();
 }

@@ -18,6 +18,13 @@ namespace {
 
 constexpr std::int32_t kKeySize = sizeof(records::TSymbolKey);
 constexpr std::int32_t kDetailSize = 16;
+// The stock applier's quantity buffer: 68 bytes with the terminator.
+constexpr std::size_t kStockQuantityBytes = 67;
+
+std::string FieldText(const char* field, std::size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
 
 } // namespace
 
@@ -64,26 +71,22 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
             return;
         auto order = std::make_unique<tagSyncOrderData>();
         std::memcpy(order.get(), data, sizeof(tagSyncOrderData));
-        // The texts are read as NUL-terminated: their last byte ends them whatever was sent.
-        order->Text20[sizeof order->Text20 - 1] = 0;
-        order->Text196[sizeof order->Text196 - 1] = 0;
+        // Each text is read no further than its field, whether or not the sender ended it; a
+        // stock order's quantity takes at most 67 bytes, cut on a character.
+        const std::string price = FieldText(order->Text196, sizeof order->Text196);
+        const std::string quantity = FieldText(order->Text20, sizeof order->Text20);
         switch (order->OrderKind) {
         case 0:
             LinkedIsStock = true;
-            ApplyLinkedStockOrder(order->Value224, order->AccountPair, order->Text196, order->Text20,
-                                  order->OrderSymbol);
+            ApplyLinkedStockOrder(order->Value224, order->AccountPair, price.c_str(),
+                                  plat::Cp950CutToWidth(quantity, kStockQuantityBytes).c_str(), order->OrderSymbol);
             break;
         case 1:
-            ApplyLinkedDerivativeOrder(order->OrderSymbol, order->Data148, order->Text196, order->Byte212);
-            if (order->AccountPair) {
-                for (int i = 0; i < ComboBox1->ItemCount(); ++i) {
-                    void* object = ComboBox1->ItemObject(i);
-                    ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(object));
-                    if (object == order->AccountPair) {
-                        ComboBox1->SetItemIndex(i);
-                        break;
-                    }
-                }
+            ApplyLinkedDerivativeOrder(order->OrderSymbol, order->Data148, price.c_str(), order->Byte212);
+            // The record's account is taken only when the box lists it.
+            if (const int index = order->AccountPair ? ComboBox1->IndexOfObject(order->AccountPair) : -1; index >= 0) {
+                ComboBox1->SetItemIndex(index);
+                ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(index)));
             }
             break;
         case 2:
@@ -99,7 +102,7 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
             ApplyLinkedComplexOrder(order.get());
             break;
         case 8:
-            ApplyLinkedEmergingOrder(order->Value224, order->AccountPair, order->Text196, order->Text20,
+            ApplyLinkedEmergingOrder(order->Value224, order->AccountPair, price.c_str(), quantity.c_str(),
                                      order->OrderSymbol);
             break;
         default:

@@ -44,7 +44,6 @@ void TTAccountForm::ComboBox005Change(TComponent*) { }
 
 void TTAccountForm::LoadForeignExchanges() { }
 void TTAccountForm::ApplyOptionStrategy(void*) { }
-void TTAccountForm::ApplySymbolFromMessage(void*) { }
 void TTAccountForm::TakeQuoteSymbol(void*) { }
 void TTAccountForm::ResetEmergingQuoteLine(bool)
 {
@@ -70,18 +69,6 @@ void TTAccountForm::ShowRiskControlHint() { }
 void TTAccountForm::ShowRiskControlDetail() { }
 void TTAccountForm::ShowReferencePriceLine(std::intptr_t) { }
 void TTAccountForm::ShowEmergingQuoteLine(std::intptr_t) { }
-void TTAccountForm::ApplyLinkedStockOrder(std::int32_t, records::AccountPairRecord*, const char*, const char*,
-                                          records::SymbolRecord*)
-{
-}
-void TTAccountForm::ApplyLinkedDerivativeOrder(records::SymbolRecord*, const std::uint8_t*, const char*, std::uint8_t)
-{
-}
-void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t, records::AccountPairRecord*, const char*, const char*,
-                                             records::SymbolRecord*)
-{
-}
-void TTAccountForm::ApplyLinkedComplexOrder(const void*) { }
 
 // Which tabs an account may trade is the account tabs' group's; until it lands every tab the
 // set-up shows stays shown.

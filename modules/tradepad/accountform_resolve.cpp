@@ -2,6 +2,7 @@
 // and strike when the panel's lists do not hold it, and the quote symbol the form keeps its
 // registration on.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/errmsgguard.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -146,14 +147,10 @@ int TTAccountForm::ShowOrderBox(const std::string& text, const std::string& capt
     const HWND owner = Application ? Application->Handle() : HWND(0);
     if (!quiet)
         return MessageBox(owner, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
-    if (bookkeep::GetErrMsgStatus && bookkeep::GetErrMsgStatus())
+    if (!BookKeepLink || BookKeepLink->GetErrMsgStatus())
         return 0;
-    if (bookkeep::SetErrMsgStatus)
-        bookkeep::SetErrMsgStatus(1);
-    const int result = MessageBox(owner, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
-    if (bookkeep::SetErrMsgStatus)
-        bookkeep::SetErrMsgStatus(0);
-    return result;
+    const TErrMsgGuard guard(BookKeepLink);
+    return MessageBox(owner, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
 }
 
 bool TTAccountForm::ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code)

@@ -223,7 +223,13 @@ void TTAccountForm::HandleSymbolMessage(LPARAM lParam)
         BroadcastOrderState();
         NotifyOwnerCaption(3);
     } else {
-        ApplySymbolFromMessage(record);
+        // The message carries the symbol parts without the linked symbol's valid mark.
+        TLinkedSymbol linked{};
+        linked.Valid = 1;
+        std::memcpy(&linked.Key, record->Key, sizeof linked.Key);
+        std::memcpy(linked.Detail, record->Detail, sizeof linked.Detail);
+        std::memcpy(linked.Text, record->Text, sizeof linked.Text);
+        ApplySymbolFromMessage(&linked);
         BroadcastOrderData(false);
         BroadcastOrderState();
     }

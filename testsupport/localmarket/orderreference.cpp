@@ -35,11 +35,11 @@ std::string Big5(const char* utf8)
     return plat::Utf8ToCp950(utf8);
 }
 
-// The sub-exchange of an instrument on the order side: stocks 0, index futures 2, index
-// options 3 (the exchange information's classes C, T and O).
+// The sub-exchange of an instrument on the order side: stocks 0 (emerging stocks 4, as on the
+// quote side), index futures 2, index options 3 (the exchange information's classes C, T and O).
 int SubExchangeOf(const Instrument& in)
 {
-    return in.kind == 'S' ? 0 : in.kind == 'F' ? 2 : 3;
+    return in.kind == 'S' ? (in.subExchange == 4 ? 4 : 0) : in.kind == 'F' ? 2 : 3;
 }
 
 int TickTableOf(const Instrument& in)

@@ -25,11 +25,14 @@ protected:
              {"CommonLib/BookKeep.so", "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so"})
             ASSERT_TRUE(Root.CopyFromBuildRoot(part)) << part;
         std::string texts =
-            "[Texts]\n20025=T20025 %d\n20030=T20030 %d\n20032=T20032 %d\n172=T172 %s\n3638=買進\n30179=賣出\n";
+            "[Texts]\n20025=T20025 %d\n20030=T20030 %d\n20032=T20032 %d\n172=T172 %s\n3638=買進\n30179=賣出\n"
+            "20039=T20039 %s\n20040=T20040 %s\n";
         for (int number : {155, 156, 157, 158, 159, 160, 30176, 30177, 30178, 30180, 30181, 30182, 30183, 30184, 30185,
                            30186, 30187, 30188, 30189, 30190, 30191, 30192, 30193, 30194, 30195, 32450,
                            // the futures panels' labels, separator and prompt, the stock panel's boxes
-                           176, 3733, 30223, 30229, 173, 175, 31170})
+                           176, 3733, 30223, 30229, 173, 175, 31170,
+                           // the linked windows' symbols: product, month and strike, account and symbol refusals
+                           162, 163, 164, 165, 166, 167, 3373, 30211, 30212, 30214, 30215, 30216, 30221, 30222})
             texts += std::to_string(number) + "=T" + std::to_string(number) + "\n";
         for (int number : MoreTexts())
             texts += std::to_string(number) + "=T" + std::to_string(number) + "\n";

@@ -1590,6 +1590,82 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// A linked window hands the order form a symbol with its side and price: the emerging market's
+// broker window, on 6488, and the order form share the desk's link group; with 買賣別轉換 on in
+// the order settings, a double click on its trade row sends the symbol, a buy and the last trade
+// price; the order form's emerging tab takes "6488 環球晶" on the buy side with that price, the
+// account stays chosen, and the order placed from there is filled by the local market.
+TEST_F(RunCommandEndToEnd, APickInALinkedWindowPreparesTheOrderFormsOrder)
+{
+    fs::create_directories(root + "Quote/Config");
+    std::ofstream(root + "Quote/Config/System.ini") << "[Property]\nEnableOTC=1\n";
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app) << "\n[Property]\nNTCMode=1\n";
+    // 買賣別轉換 on, as the order settings dialog stores it.
+    const std::string list = root + "CommonLib/OrderInitialSetup/OrderSetupList_d.ini";
+    std::string setup = e2e::ReadText(list);
+    const std::size_t section = setup.find("[BSConvert]");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t enabled = setup.find("Enabled=0", section);
+    ASSERT_NE(enabled, std::string::npos);
+    setup.replace(enabled, 9, "Enabled=1");
+    fs::remove(list); // the shipped file may be the build's own
+    std::ofstream(list) << setup;
+    std::string param;
+    for (const unsigned char c : std::string("[sympkey]\r\nmexch=1\r\nsexch=4\r\nsymbol=6488\r\n")) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02X", c);
+        param += two;
+    }
+    // The broker window right of where the log-in's dialogs open, the order form below.
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
+           "[RecommendedBrokerMDI_1]\nClassName=TRecommendedBrokerMDI\nLeft=820\nTop=0\nWidth=420\nHeight=320\n"
+           "GroupIndex=1\nActionType=3\nParam="
+        << param
+        << "\n[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
+           "GroupIndex=1\nActionType=3\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "linked-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("linked-"));
+    // The brokers' quotes move with the market.
+    const QRect body(frame.x + 828, frame.y + 110, 400, 220);
+    QImage before = Screen();
+    ASSERT_TRUE(WaitFor([&] {
+        const QImage now = Screen();
+        const bool moved = Differs(before, now, body);
+        before = now;
+        return moved;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "linked-brokers"));
+
+    // 6. A first click brings the broker window forward; the double click on the trade row
+    // ("成交") is the pick.
+    const QPoint tradeRow(frame.x + 880, frame.y + 196);
+    const QRect symbolBox(frame.x + 250, frame.y + 610, 300, 26);
+    const QImage noSymbol = Screen();
+    ASSERT_EQ(Click(tradeRow.x(), tradeRow.y()), 0);
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(tradeRow.x()), QString::number(tradeRow.y()), "click",
+                           "--repeat", "2", "--delay", "80", "1"}),
+              0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TTAccountForm] linked symbol 1/4 6488 ") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_NE(Output().find("[TTAccountForm] linked symbol 1/4 6488 applied"), std::string::npos) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), symbolBox); })) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "linked-order-form"));
+
+    // 7. 下單 at the panel's right, and F12 on the ticket: the local market fills the buy.
+    ASSERT_EQ(Click(frame.x + 892, frame.y + 624), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "linked-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 6488 B") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(8, "linked-filled"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace endtoend_test

@@ -1,0 +1,622 @@
+// Order requests from linked windows (a window-sync order record): the panel of the request's
+// product tab prepared with its symbol, side, quantity, price and close position, the tabs marked
+// and the focus left on the price. Nothing is sent; the user still presses the order button.
+// Accounts and products the record names are used only once found among the boxes' item objects.
+#include "modules/tradepad/accountform.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/contracts/linkmessages.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "components/controls/pages.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/panel.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr std::uint16_t kAnySubExchange = 0xFFFF;
+constexpr TColor kAppliedTabColor = 0x8C8C8C;
+
+struct TStockOrderKind {
+    std::int32_t code;
+    int page; // 0 board lots, 6 odd lots
+    bool sell;
+    int method; // row of the trade-method box
+};
+
+const TStockOrderKind StockOrderKinds[] = {
+    {3, 0, true, 0},   {5, 0, true, 0},   {8, 0, true, 0},    {10, 0, true, 0},   {9, 0, false, 0},  {11, 0, false, 0},
+    {14, 0, true, 1},  {16, 0, true, 2},  {20, 0, false, 2},  {24, 0, false, 1},  {103, 6, true, 0}, {105, 6, true, 0},
+    {108, 6, true, 0}, {110, 6, true, 0}, {109, 6, false, 0}, {111, 6, false, 0},
+};
+
+std::string Utf8(const std::string& cp950)
+{
+    return plat::Cp950ToUtf8(cp950);
+}
+
+// A text of the record, no further than its field.
+std::string FieldString(const void* field, std::size_t size)
+{
+    const char* text = static_cast<const char*>(field);
+    return std::string(text, strnlen(text, size));
+}
+
+records::TQuoteSymbolRecord* QuoteOf(const records::TSymbolKey& key)
+{
+    records::TSymbolKey copy = key;
+    return pricelink::FindSymbol ? pricelink::FindSymbol(&copy) : nullptr;
+}
+
+void SelectText(TComboBox* box, const std::string& text)
+{
+    const int index = box->IndexOf(text);
+    if (index >= 0)
+        box->SetItemIndex(index);
+}
+
+void SelectRow(TComboBox* box, int row)
+{
+    if (row >= 0 && row < box->ItemCount())
+        box->SetItemIndex(row);
+}
+
+// The first row whose table code is the close position, else the automatic one; -1 for neither.
+int ClosePositionRow(TComboBox* box)
+{
+    for (const char* wanted : {"1", "9"})
+        for (int i = 0; i < box->ItemCount(); ++i) {
+            const auto* row = static_cast<const TCodeRow*>(box->ItemObject(i));
+            if (row && std::strncmp(row->Code, wanted, sizeof row->Code) == 0)
+                return i;
+        }
+    return -1;
+}
+
+// "code name": from the quote when there is one, else from the order symbol.
+std::string OrderDisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecord* symbol)
+{
+    if (quote) {
+        TSymbol q(quote);
+        return Utf8(
+            TTAccountForm::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes, q.GetText(fields::NAME).bytes));
+    }
+    return Utf8(
+        TTAccountForm::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, TOrdSym(symbol).GetName().bytes));
+}
+
+std::string Unformatted(TTAccountForm& f, const std::string& quantity)
+{
+    char buffer[64] = {};
+    if (quantity.size() < sizeof buffer && f.BookKeepLink && f.BookKeepLink->UnformatQty(quantity.c_str(), buffer))
+        return buffer;
+    std::string plain;
+    for (char ch : quantity)
+        if (ch != ',')
+            plain += ch;
+    return plain;
+}
+
+bool IsPut(records::SymbolRecord* symbol)
+{
+    const std::string_view code = records::FieldView(symbol->Key.sno);
+    const char letter = code.size() >= 2 ? code[code.size() - 2] : 0;
+    return letter >= 'M' && letter <= 'X';
+}
+
+} // namespace
+
+long TTAccountForm::ParseLong(const char* text)
+{
+    return text ? std::atol(text) : 0;
+}
+
+namespace {
+
+// The tab an applier switched to in grey, the one it started from back in the face colour.
+void MarkTabs(TTAccountForm& f)
+{
+    auto* active = dynamic_cast<TTabSheetes*>(f.PageControl1->ActivePage());
+    if (active)
+        active->SetTabColor(kAppliedTabColor);
+    if (f.PreviousSheet && f.PreviousSheet != active)
+        f.PreviousSheet->SetTabColor(clBtnFace);
+}
+
+void RememberTab(TTAccountForm& f)
+{
+    f.PreviousSheet = dynamic_cast<TTabSheetes*>(f.PageControl1->ActivePage());
+}
+
+// The symbol box's item of the order symbol moved to the end of the list.
+void AppendSymbol(TTAccountForm& f, TComboBox* box, records::SymbolRecord* symbol, records::TQuoteSymbolRecord* quote)
+{
+    const int old = box->IndexOfObject(symbol);
+    if (old >= 0)
+        box->DeleteItem(old);
+    box->AddItem(OrderDisplayText(quote, symbol), symbol);
+    if (quote && bookkeep::ActivateSymbol)
+        bookkeep::ActivateSymbol(&f.CurrentQuoteSymbol, quote, 0);
+    box->SetItemIndex(box->ItemCount() - 1);
+    box->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+}
+
+records::TQuoteSymbolRecord* LookUpOrderSymbol(records::SymbolRecord* symbol)
+{
+    if (brokerlink::QueryOrderSymbol)
+        brokerlink::QueryOrderSymbol(symbol);
+    return QuoteOf(symbol->Key);
+}
+
+void ChooseAccount(TTAccountForm& f, records::AccountPairRecord* pair)
+{
+    if (!pair)
+        return;
+    const int index = f.ComboBox1->IndexOfObject(pair);
+    if (index < 0)
+        return; // an account the box does not list is not taken
+    f.ComboBox1->SetItemIndex(index);
+    f.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(f.ComboBox1->ItemObject(index)));
+}
+
+TTabSheetes* SheetOfPage(TTAccountForm& f, int page)
+{
+    TTabSheetes* const sheets[] = {f.TabSheet1, f.TabSheet5, f.TabSheet2, f.TabSheet3,
+                                   f.TabSheet4, f.TabSheet6, f.TabSheet7};
+    return sheets[page];
+}
+
+} // namespace
+
+void TTAccountForm::ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
+                                          const char* text20, records::SymbolRecord* symbol)
+{
+    const TStockOrderKind* kind = nullptr;
+    for (const TStockOrderKind& k : StockOrderKinds)
+        if (k.code == value)
+            kind = &k;
+    if (!kind || !symbol)
+        return;
+    RememberTab(*this);
+    if (ActivePageNumber() != kind->page)
+        PageControl1->SetActivePage(SheetOfPage(*this, kind->page));
+    // The tab change writes the default quantities and prices only; the choices are set here.
+    PageControl1->SetTag(1);
+    PageControl1Change(PageControl1);
+
+    StockSide = kind->sell ? 1 : 0;
+    if (kind->page == 6)
+        SelectDefaultStockSession();
+    else
+        SelectRow(ComboBox002, 0);
+    SelectRow(ComboBox003, kind->method);
+    KVSpeedButton3Click(kind->sell ? KVSpeedButton4 : KVSpeedButton3);
+    ComboBox002ChangeEx(ComboBox002);
+
+    records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
+    AppendSymbol(*this, ComboBox004, symbol, quote);
+    RefreshStockHint(StockHintFlag);
+    NotifyOwnerCaption(0);
+
+    Edit001->SetText(Utf8(text20 ? text20 : ""));
+    Edit002->SetText(Utf8(text196 ? text196 : ""));
+    MarkTabs(*this);
+    if (!CfgCover || CfgCover->GetHintType() != 4) {
+        Edit002->SetText(std::string());
+        Edit002->SetFocus();
+    }
+    ChooseAccount(*this, pair);
+    BroadcastOrderData(true);
+}
+
+void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
+                                             const char* text20, records::SymbolRecord* symbol)
+{
+    const std::int32_t mode = CfgCover ? CfgCover->GetNTCMode() : 0;
+    if (mode == 0 || !symbol)
+        return;
+    if (value == 1 || value == 103 || value == 110) {
+        EmergingSide = 1;
+        if (mode == 1)
+            cbbShare1->SetItemIndex(cbbShare1->ItemCount() >= 2 ? 1 : -1);
+    } else if (value == 3 || value == 5 || value == 10) {
+        EmergingSide = 1;
+        if (mode == 1)
+            SelectRow(cbbShare1, 0);
+    } else {
+        return;
+    }
+    RememberTab(*this);
+    PageControl1->SetActivePage(TabSheet5);
+    PageControl1Change(PageControl1);
+    SelectRow(cbbBS1, EmergingSide);
+    cbbBS1Change(cbbBS1);
+
+    BroadcastOrderData(true);
+    records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
+    AppendSymbol(*this, cbbName1, symbol, quote);
+    RefreshEmergingHint(false);
+    LoadRecommendedBrokers();
+    NotifyOwnerCaption(1);
+
+    edtUnit1->SetText(Utf8(text20 ? text20 : ""));
+    MarkTabs(*this);
+    edtPrice1->SetText(std::string());
+    edtPrice1->SetFocus();
+    edtPrice1->SetText(Utf8(text196 ? text196 : ""));
+    ChooseAccount(*this, pair);
+    BroadcastOrderData(true);
+}
+
+namespace {
+
+// The parts of a derivative request; each answers false where the request ends ("fail": the tabs
+// marked, the focus left where it is).
+struct TDerivativeRequest {
+    records::SymbolRecord* symbol;
+    std::string quantity;
+    std::string price;
+    std::uint8_t side;
+    QWidget* focus = nullptr;
+};
+
+void ShowTab(TTAccountForm& f, TTabSheetes* sheet)
+{
+    const int before = f.PageControl1->ActivePageIndex();
+    f.PageControl1->SetActivePage(sheet);
+    if (f.PageControl1->ActivePageIndex() != before) {
+        f.ShowPagePanel(&f);
+        f.ApplyPanelDefaults(&f, true);
+    }
+}
+
+bool FuturesTail(TTAccountForm& f, TDerivativeRequest& r)
+{
+    if (r.side == 0 || r.side == 1) {
+        f.FuturesSide = r.side;
+        if (r.side == 0)
+            f.KVSpeedButton7Click(f.FutBuyButton);
+        else
+            f.KVSpeedButton8Click(f.FutSellButton);
+    }
+    f.FutQtyEdit->SetText(Unformatted(f, r.quantity));
+    f.FutPriceEdit->SetText(r.price);
+    const int close = ClosePositionRow(f.FutOpenCloseBox);
+    if (close < 0)
+        return false;
+    f.FutOpenCloseBox->SetItemIndex(close);
+    if (r.symbol->Key.sexc == 5)
+        SelectRow(f.FutConditionBox, 0);
+    r.focus = f.FutPriceEdit;
+    return true;
+}
+
+bool DayFutures(TTAccountForm& f, TDerivativeRequest& r)
+{
+    const std::uint16_t sub = r.symbol->Key.sexc;
+    const bool single = sub == 2 || sub == 6;
+    ShowTab(f, f.TabSheet2);
+    if (f.FutLayoutB()) {
+        SelectRow(f.ComboBox105B, single ? 0 : 1);
+        f.ComboBox105BChange(f.ComboBox105B);
+        records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
+        if (!product)
+            return false;
+        SelectRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
+        f.ComboBox107BChange(f.ComboBox107B);
+        const int productIndex = f.ComboBox102B->IndexOfObject(product);
+        if (productIndex < 0)
+            return false;
+        f.ComboBox102B->SetItemIndex(productIndex);
+        f.ComboBox102BChange(f.ComboBox102B);
+        QuoteOf(r.symbol->Key);
+        const int contract = f.ComboBox103->IndexOfObject(r.symbol);
+        if (contract < 0)
+            return false;
+        f.ComboBox103->SetItemIndex(contract);
+        f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
+        f.ComboBox103Change(f.ComboBox103);
+    } else {
+        SelectRow(f.ComboBox105, single ? 0 : 1);
+        f.ComboBox105Change(f.ComboBox105);
+        records::TQuoteSymbolRecord* quote = QuoteOf(r.symbol->Key);
+        int index = f.ComboBox102->IndexOfObject(r.symbol);
+        if (index < 0)
+            index = f.ComboBox102->AddItem(TTAccountForm::ContractDisplayText(quote, r.symbol), r.symbol);
+        if (quote && bookkeep::ActivateSymbol)
+            bookkeep::ActivateSymbol(&f.CurrentQuoteSymbol, quote, 0);
+        f.ComboBox102->SetItemIndex(index);
+        f.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
+    }
+    return FuturesTail(f, r);
+}
+
+bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
+{
+    // Night futures always go through the second layout's boxes.
+    const bool night = f.CfgCover && f.CfgCover->GetShowNightTrade();
+    const std::uint16_t sub = r.symbol->Key.sexc;
+    ShowTab(f, f.TabSheet2);
+    SelectRow(f.ComboBox105B, sub == 2 || sub == 6 ? 0 : 1);
+    f.ComboBox105BChange(f.ComboBox105B);
+    records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
+    if (!product)
+        return false;
+    if (night) {
+        SelectRow(f.ComboBox107B, 2);
+        f.ComboBox107BChange(f.ComboBox107B);
+        const int index = f.ComboBox102B->IndexOfObject(product);
+        if (index < 0)
+            return false;
+        f.ComboBox102B->SetItemIndex(index);
+    } else {
+        SelectRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
+        f.ComboBox107BChange(f.ComboBox107B);
+        int index = f.ComboBox102B->IndexOfObject(product);
+        if (index < 0 && brokerlink::FindRelativeInfo) {
+            records::TSymbolKey key{};
+            key.exc = 2;
+            key.sexc = sub;
+            const std::string_view code = records::FieldView(r.symbol->Key.sno);
+            records::PutField(key.sno, code.size() > 2 ? code.substr(0, code.size() - 2) : std::string_view());
+            index = f.ComboBox102B->IndexOfObject(brokerlink::FindRelativeInfo(&key));
+        }
+        if (index >= 0)
+            f.ComboBox102B->SetItemIndex(index);
+    }
+    f.ComboBox102BChange(f.ComboBox102B);
+    QuoteOf(r.symbol->Key);
+    int contract = f.ComboBox103->IndexOfObject(r.symbol);
+    if (contract < 0) {
+        if (night)
+            return false;
+        records::TSymbolKey key = r.symbol->Key;
+        key.exc = 2;
+        key.sexc = kAnySubExchange;
+        records::SymbolRecord* day = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+        if (day)
+            r.symbol = day;
+        contract = day ? f.ComboBox103->IndexOfObject(day) : -1;
+    }
+    if (contract >= 0)
+        f.ComboBox103->SetItemIndex(contract);
+    f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
+    f.ComboBox103Change(f.ComboBox103);
+    return FuturesTail(f, r);
+}
+
+bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
+{
+    const bool night = f.CfgCover && f.CfgCover->GetShowNightTrade();
+    f.PageControl1->SetActivePage(f.TabSheet3);
+    f.PageControl1ChangeEx(f.PageControl1);
+    f.PanelOption->Repaint();
+    if (r.side == 0 || r.side == 1) {
+        TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
+        f.SpeedButton17Click(sides[(r.side == 1 ? 2 : 0) + (IsPut(r.symbol) ? 1 : 0)]);
+    }
+    if (!f.RadioButtonSimple->Checked()) {
+        f.RadioButtonSimple->SetChecked(true);
+        f.RadioButtonSimpleClick(f.RadioButtonSimple);
+    }
+    records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
+    if (!product)
+        return false;
+    SelectRow(f.ComboBox299, nightSession && night ? 2 : TAdvSymInfo(product).GetVariant() != 1 ? 1 : 0);
+    f.ComboBox299Change(f.ComboBox299);
+    int index = f.ComboBox200->IndexOfObject(product);
+    if (index < 0 && nightSession && !night && brokerlink::FindRelativeInfo) {
+        // Without a night list the day session's product stands for it.
+        records::TSymbolKey key{};
+        key.exc = 2;
+        key.sexc = r.symbol->Key.sexc;
+        records::PutField(key.sno, TOrdSym(r.symbol).GetCommodityCode().bytes);
+        index = f.ComboBox200->IndexOfObject(brokerlink::FindRelativeInfo(&key));
+    }
+    if (index < 0)
+        return false;
+    f.ComboBox200->SetItemIndex(index);
+    f.ComboBox200Change(f.ComboBox200);
+
+    records::TQuoteSymbolRecord* quote = QuoteOf(r.symbol->Key);
+    std::string month;
+    if (quote) {
+        month = Utf8(TSymbol(quote).GetText(fields::SETMON).bytes);
+        if (bookkeep::ActivateSymbol)
+            bookkeep::ActivateSymbol(&f.CurrentQuoteSymbol, quote, 0);
+    } else {
+        month = Utf8(TOrdSym(r.symbol).GetContractMonthText().bytes);
+    }
+    int monthIndex = f.ComboBox212->IndexOf(month);
+    if (monthIndex < 0) {
+        if (!nightSession || night)
+            return false;
+        records::TSymbolKey key = r.symbol->Key;
+        key.exc = 2;
+        records::SymbolRecord* day = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+        if (!day)
+            return false;
+        r.symbol = day;
+        monthIndex = f.ComboBox212->IndexOf(Utf8(TOrdSym(day).GetContractMonthText().bytes));
+    }
+    if (monthIndex >= 0)
+        f.ComboBox212->SetItemIndex(monthIndex);
+    f.ComboBox212->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
+    f.ComboBox212Change(f.ComboBox212);
+    const int strike = f.ComboBox213->IndexOf(Utf8(TOrdSym(r.symbol).GetStrikeText().bytes));
+    if (strike < 0)
+        return false;
+    f.ComboBox213->SetItemIndex(strike);
+    f.ComboBox213Change(f.ComboBox213);
+    int position = f.ComboBox202->IndexOf("平倉");
+    if (position < 0)
+        position = f.ComboBox202->IndexOf("自動");
+    SelectRow(f.ComboBox202, position < 0 ? 0 : position);
+
+    f.RefreshOptionStrikes(static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject()), true);
+    f.Edit201->SetText(Unformatted(f, r.quantity));
+    f.Edit202->SetText(r.price);
+    f.PanelOption->Repaint();
+    r.focus = f.Edit202;
+    return true;
+}
+
+bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
+{
+    ShowTab(f, f.TabSheet4);
+    if (records::TQuoteSymbolRecord* quote = QuoteOf(r.symbol->Key); quote && bookkeep::ActivateSymbol)
+        bookkeep::ActivateSymbol(&f.CurrentQuoteSymbol, quote, 0);
+    const int contract = f.ComboBox303->IndexOfObject(r.symbol);
+    if (contract >= 0) {
+        f.ComboBox303->SetItemIndex(contract);
+    } else if (!f.SelectForeignContract(r.symbol->Key.exc, r.symbol, f.ComboBox303, f.ComboBox302)) {
+        f.Edit301->SetText("1");
+        f.Edit303->SetText(std::string());
+        f.Edit304->SetText(std::string());
+        return false;
+    }
+    f.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
+    f.UpdateCurrentExchange();
+    if (r.side == 0 || r.side == 1) {
+        f.ForeignFuturesSide = r.side;
+        TRadioButton* button = r.side == 0 ? f.RadioButton9 : f.RadioButton10;
+        button->SetChecked(true);
+        f.RadioButton9Click(button);
+    }
+    f.Edit301->SetText(Unformatted(f, r.quantity));
+    f.Edit303->SetText(r.price);
+    const int close = ClosePositionRow(f.ComboBox306);
+    SelectRow(f.ComboBox306, close < 0 ? 0 : close);
+    r.focus = f.Edit303;
+    return true;
+}
+
+bool ForeignOptions(TTAccountForm& f, TDerivativeRequest& r)
+{
+    ShowTab(f, f.TabSheet6);
+    f.SelectForeignOption(r.symbol, r.side);
+    int row = -1;
+    for (const char* wanted : {"1", "9"})
+        for (int i = 0; i < f.cbx602->ItemCount() && row < 0; ++i)
+            if (auto* type = static_cast<records::TOrderTypeData*>(f.cbx602->ItemObject(i));
+                type && TOrderType(type).GetCode().bytes == wanted)
+                row = i;
+    SelectRow(f.cbx602, row < 0 ? 0 : row);
+    f.edt601->SetText(Unformatted(f, r.quantity));
+    f.edt602->SetText(r.price);
+    r.focus = f.edt602;
+    return true;
+}
+
+} // namespace
+
+void TTAccountForm::ApplyLinkedDerivativeOrder(records::SymbolRecord* symbol, const std::uint8_t* data148,
+                                               const char* text196, std::uint8_t byte212)
+{
+    if (!symbol || !brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    EnsureBookKeep();
+    RememberTab(*this);
+    TDerivativeRequest r{symbol, Utf8(data148 ? FieldString(data148, 48) : std::string()), Utf8(text196 ? text196 : ""),
+                         byte212};
+    const std::uint16_t exchange = symbol->Key.exc;
+    const std::uint16_t sub = symbol->Key.sexc;
+    const bool futures = sub == 2 || sub == 5 || sub == 6 || sub == 7;
+    bool done = false;
+    if (exchange == 2 && futures)
+        done = DayFutures(*this, r);
+    else if (exchange == 2 && sub == 3)
+        done = Options(*this, r, false);
+    else if (exchange == 12 && sub == 3)
+        done = Options(*this, r, true);
+    else if (exchange == 12)
+        done = NightFutures(*this, r);
+    else if (exchange != 2 && exchange != 0 && exchange != 1)
+        done = TOrdSym(symbol).GetStrikeText().bytes.empty() ? ForeignFutures(*this, r) : ForeignOptions(*this, r);
+    MarkTabs(*this);
+    if (!done || !r.focus)
+        return;
+    if (r.price.empty()) {
+        if (auto* edit = dynamic_cast<TEdit*>(r.focus))
+            edit->SetText(std::string());
+    }
+    if (Visible())
+        r.focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TTAccountForm::ApplyLinkedComplexOrder(const void* data)
+{
+    const auto* record = static_cast<const tagSyncOrderData*>(data);
+    if (!record)
+        return;
+    const TOrdSym first(record->FirstLeg);
+    const TOrdSym second(record->SecondLeg);
+    const std::int32_t strategy = !record->CompositePos && record->Value224 > 0
+        ? record->Value224
+        : TCompositePos(record->CompositePos).GetComboType();
+
+    const int product = record->Product ? ComboBox500->IndexOfObject(record->Product) : -1;
+    if (product >= 0)
+        ComboBox500->SetItemIndex(product);
+    ComboBox500Change(ComboBox500);
+    SelectRow(ComboBox501, 0);
+    ComboBox501Change(ComboBox501);
+    SelectRow(ComboBox504, strategy - 1);
+
+    SelectRow(ComboBox502, ComboBox502->ItemCount() > 1 ? 1 : 0);
+    Edit501->SetText(Utf8(FieldString(record->Data148, sizeof record->Data148)));
+
+    const int side = record->Byte212;
+    SelectRow(ComboBox511, strategy == 2 ? 1 - side : side);
+    ComboBox511Change(ComboBox511);
+    if (record->FirstLeg)
+        SelectText(ComboBox512, Utf8(first.GetContractMonthText().bytes));
+    ComboBox512Change(ComboBox512);
+
+    const auto secondStrike = [&] {
+        if (record->SecondLeg)
+            SelectText(ComboBox523, Utf8(second.GetStrikeText().bytes));
+    };
+    const auto secondCallPut = [&] { SelectRow(ComboBox524, record->SecondLeg && second.GetSide() == 2 ? 1 : 0); };
+    switch (strategy) {
+    case 1:
+        secondStrike();
+        break;
+    case 2:
+        if (record->SecondLeg)
+            SelectText(ComboBox522, Utf8(second.GetContractMonthText().bytes));
+        ComboBox512Change(ComboBox522);
+        break;
+    case 3:
+    case 5:
+        secondCallPut();
+        break;
+    case 4:
+        secondStrike();
+        secondCallPut();
+        break;
+    default:
+        break;
+    }
+    if (record->FirstLeg)
+        SelectText(ComboBox513, Utf8(first.GetStrikeText().bytes));
+    SelectRow(ComboBox514, record->FirstLeg && first.GetSide() == 2 ? 1 : 0);
+    Edit502->SetText(std::string());
+    Edit502->SetFocus();
+}

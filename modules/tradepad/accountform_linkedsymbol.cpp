@@ -1,0 +1,236 @@
+// A symbol that another window hands the order form: checked (index symbols, listing, the order
+// symbol behind it), the account that may trade its market found and chosen when asked, its
+// product tab shown and its panel filled (accountform_linkedfill.cpp).
+#include "modules/tradepad/accountform.h"
+
+#include "platform/core/sysutils.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/contracts/linkmessages.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "modules/tradepad/errmsgguard.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+
+#include <cstring>
+
+namespace {
+
+// The market whose quote codes carry one leading character more than its order codes.
+constexpr std::uint16_t kPrefixedQuoteMarket = 16;
+constexpr std::uint16_t kEmergingSubExchange = 4;
+constexpr std::uint16_t kAnySubExchange = 0xFFFF;
+
+bool ForeignMarket(std::int32_t exchange)
+{
+    return exchange > 2 && exchange != 12;
+}
+
+// The no-account text of a market: stocks, domestic derivatives, foreign markets.
+std::int32_t NoAccountText(std::int32_t exchange)
+{
+    if (exchange == 1)
+        return 30215;
+    if (exchange == 2 || exchange == 12)
+        return 30216;
+    return 30221;
+}
+
+} // namespace
+
+bool TTAccountForm::FindAccountForExchange(std::int16_t exchange, int& index)
+{
+    EnsureBookKeep();
+    for (int i = 0; i < ComboBox1->ItemCount(); ++i) {
+        auto* pair = static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(i));
+        if (pair && BookKeepLink->bCheckAcctPairValid(pair, exchange)) {
+            index = i;
+            return true;
+        }
+    }
+    if (!CfgCover || !CfgCover->GetAdmitInt() || !ForeignMarket(exchange))
+        return false;
+    // Foreign markets admitted for every futures or all-market account.
+    int found = -1;
+    for (int i = 0; i < ComboBox1->ItemCount() && found < 0; ++i) {
+        const char type =
+            TAcctPair(static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(i))).GetAccountType();
+        if (type == 'F' || type == 'M')
+            found = i;
+    }
+    index = found;
+    return found >= 0;
+}
+
+void TTAccountForm::ClearSymbolEntry(records::SymbolRecord* record)
+{
+    if (!record)
+        return;
+    const std::uint16_t exchange = record->Key.exc;
+    const std::uint16_t sub = record->Key.sexc;
+    if (exchange == 1) {
+        ComboBox004->SetText(std::string());
+        return;
+    }
+    if ((exchange == 2 || exchange == 12) && (sub == 2 || sub == 5 || sub == 6 || sub == 7) && !FutLayoutB())
+        ComboBox102->SetText(std::string());
+}
+
+bool TTAccountForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount,
+                                     const TSyncOrderHint* block)
+{
+    if (!record)
+        return false;
+    EnsureBookKeep();
+    if (BookKeepLink->GetErrMsgStatus()) {
+        // Another order window shows its message: that one comes forward, nothing else happens.
+        BookKeepLink->SetFocuse2MsgForm();
+        return false;
+    }
+    bool index = false;
+    {
+        const TErrMsgGuard guard(BookKeepLink);
+        index = BookKeepLink->bIsIndexSymbol(record, 1);
+    }
+    if (index)
+        return false;
+    if (ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0)
+        return false;
+
+    TSymbol quote(record);
+    const records::TSymbolKey quoteKey = quote.GetKey();
+    const char letter = block ? static_cast<char>(block->Reserved & 0xFF) : 0;
+    const int candidate = SelectAccountForCategory(
+        static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()), static_cast<std::int16_t>(quoteKey.exc));
+    auto* candidatePair = static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(candidate));
+
+    if (quote.GetListingState() == 2) {
+        const std::string name = plat::Cp950ToUtf8(quote.GetText(fields::NAME).bytes);
+        ShowOrderBox(FillText(LanguageText(20039), {name}), LanguageText(30211), MB_OK | MB_ICONWARNING, true);
+        return false;
+    }
+    const std::uint32_t type = quote.GetTypeCode();
+    if (type == 243 || type == 244)
+        return false; // these kinds take no order from another window
+
+    FPrevQuoteRecord = CurrentQuoteSymbol;
+
+    records::TSymbolKey orderKey{};
+    orderKey.exc = quoteKey.exc;
+    const std::string_view code = records::FieldView(quoteKey.sno);
+    if (quoteKey.exc == kPrefixedQuoteMarket) {
+        records::PutField(orderKey.sno, code.empty() ? code : code.substr(1));
+        orderKey.sexc = kAnySubExchange;
+    } else {
+        records::PutField(orderKey.sno, code);
+        orderKey.sexc = quoteKey.sexc == kEmergingSubExchange ? kEmergingSubExchange : kAnySubExchange;
+    }
+    records::SymbolRecord* order = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&orderKey) : nullptr;
+    if (!order) {
+        if (brokerlink::LoadSymbolFromOrderServer && brokerlink::LoadSymbolFromOrderServer())
+            ShowOrderBox(LanguageText(30214), LanguageText(30212), MB_OK | MB_ICONWARNING, true);
+        return false;
+    }
+
+    int position = candidate;
+    const bool suits =
+        (candidatePair && BookKeepLink->bCheckAcctPairValid(candidatePair, static_cast<std::int16_t>(quoteKey.exc))) ||
+        FindAccountForExchange(static_cast<std::int16_t>(quoteKey.exc), position);
+    if (!suits) {
+        if (selectAccount)
+            Edit002->SetText(std::string());
+        ShowOrderBox(LanguageText(NoAccountText(quoteKey.exc)), LanguageText(30212), MB_OK | MB_ICONWARNING, true);
+        return false;
+    }
+    ClearSymbolEntry(order);
+    if (selectAccount) {
+        ComboBox1->SetItemIndex(position);
+        ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(position)));
+        if (ChildStatus == 4) {
+            if (CfgCover && CfgCover->GetShowExchTabByAcctList())
+                ShowTabsOfAccountList();
+            else
+                ShowTabsOfAccount(order, false, true);
+        }
+    }
+    ApplySelectedAccount(order, true, letter);
+    ShowPagePanel(this);
+    // The fill's own answer: a caller that goes on with the side and price needs to know the
+    // panel holds the symbol.
+    return FillPanelFromQuote(record, 0, block);
+}
+
+bool TTAccountForm::ApplyOrderSymbol(records::SymbolRecord* record, bool selectAccount)
+{
+    if (!record || ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0)
+        return false;
+    EnsureBookKeep();
+    if (BookKeepLink->IsOrderExpired(record)) {
+        const std::string name = plat::Cp950ToUtf8(TOrdSym(record).GetName().bytes);
+        ShowOrderBox(FillText(LanguageText(20040), {name}), LanguageText(30211), MB_OK | MB_ICONWARNING, true);
+        return false;
+    }
+    const std::int16_t exchange = static_cast<std::int16_t>(record->Key.exc);
+    int position = ComboBox1->ItemIndex();
+    auto* candidate = static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject());
+    const bool suits = (candidate && BookKeepLink->bCheckAcctPairValid(candidate, exchange)) ||
+        FindAccountForExchange(exchange, position);
+    if (!suits) {
+        if (selectAccount)
+            Edit002->SetText(std::string());
+        ShowOrderBox(LanguageText(NoAccountText(exchange)), LanguageText(30212), MB_OK | MB_ICONWARNING, true);
+        return false;
+    }
+    ClearSymbolEntry(record);
+    if (selectAccount) {
+        ComboBox1->SetItemIndex(position);
+        ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(position)));
+        if (ChildStatus == 4) {
+            if (CfgCover && CfgCover->GetShowExchTabByAcctList())
+                ShowTabsOfAccountList();
+            else
+                ShowTabsOfAccount(record, false, true);
+        }
+    }
+    ApplySelectedAccount(record, true, 0);
+    ShowPagePanel(this);
+    FillPanelFromOrderSymbol(record, 0);
+    return true;
+}
+
+void TTAccountForm::ApplySymbolFromMessage(void* record)
+{
+    // A linked window's symbol with its side-and-price block: the symbol first, then, once its
+    // panel holds it, the side and the price.
+    auto* linked = static_cast<TLinkedSymbol*>(record);
+    if (!linked)
+        return;
+    records::TSymbolKey key = linked->Key;
+    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    bool applied = false;
+    if (quote) {
+        TSyncOrderHint block{};
+        static_assert(sizeof block == sizeof linked->Detail);
+        std::memcpy(&block, linked->Detail, sizeof block);
+        applied = ApplyQuoteSymbol(quote, true, &block);
+        if (applied)
+            ApplySideAndPrice(&block);
+    }
+    ::OutputDebugString(("[TTAccountForm] linked symbol " + std::to_string(key.exc) + "/" + std::to_string(key.sexc) +
+                         " " + std::string(records::FieldView(key.sno)) +
+                         (applied     ? " applied"
+                              : quote ? " refused"
+                                      : " unknown"))
+                            .c_str());
+}
