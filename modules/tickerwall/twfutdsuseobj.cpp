@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -42,11 +43,14 @@ bool ParseNumber(const std::string& text, int& value)
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// Field 333 as a whole number, cut toward zero; 0 without a value.
+// Field 333 as a whole number, cut toward zero; 0 without a value. The store keeps the month
+// as text (a weekly series adds its week), so the text's leading number is the month.
 int SetMonth(TSymbol& symbol)
 {
     const double v = symbol.GetValue(kSetMonthField);
-    return std::isnan(v) ? 0 : static_cast<int>(std::trunc(v));
+    if (!std::isnan(v))
+        return static_cast<int>(std::trunc(v));
+    return static_cast<int>(std::strtol(symbol.GetText(kSetMonthField).bytes.c_str(), nullptr, 10));
 }
 
 bool IsStockDerivative(const records::TQuoteSymbolRecord* record)
