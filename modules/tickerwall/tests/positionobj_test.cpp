@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +134,11 @@ TEST_F(PositionBoards, LogInLogOutAndOffLine)
     EXPECT_TRUE(codes.empty()) << "2330 is not in this quote store";
     ASSERT_EQ(1u, position.Entries().size());
     EXPECT_EQ((std::vector<std::string>{"ReservesNotify", "order on", "match on"}), g_calls);
+
+    // The file removed: nothing listed, although the entries stay in memory.
+    ASSERT_TRUE(std::filesystem::remove(root.Path() + "ChildForms/TickerWall/AllBoard/9A95A123456.ini"));
+    EXPECT_FALSE(position.ListSymbols(CollectCode, 0, &codes));
+    EXPECT_EQ(1u, position.Entries().size());
 
     g_calls.clear();
     position.StopReserveNotice();
