@@ -106,9 +106,12 @@ struct StockFuturesFixture : ::testing::Test, plat::test::QuoteLink {
                                 IndexRecord(1, "TWFX_SHFUT|", "1:0:2330") + IndexRecord(3, "OTHER|", "1:0:2330") +
                                 IndexRecord(4, "TWFX_SHFUT|", "") +
                                 QuoteServer::TextFrame(2, "0", 9, 14, "cnt=-1,xtime=20260310,")));
-        ASSERT_TRUE(PumpUntil([&] { return board.Underlyings().size() == 3 && g_notices.size() >= 2; }));
-        const std::vector<std::pair<int, int>> first(g_notices.begin(), g_notices.begin() + 2);
-        EXPECT_EQ((std::vector<std::pair<int, int>>{{35, 1}, {35, 0}}), first);
+        // The reload asks for the categories, then the contents (other notices may come before).
+        const auto reloaded = [] {
+            const auto at = std::find(g_notices.begin(), g_notices.end(), std::make_pair(35, 1));
+            return at != g_notices.end() && at + 1 != g_notices.end() && at[1] == std::make_pair(35, 0);
+        };
+        ASSERT_TRUE(PumpUntil([&] { return board.Underlyings().size() == 3 && reloaded(); }));
     }
     void SendContents(TTwFutdsUseObj& board, int grpid, const std::string& codes)
     {
