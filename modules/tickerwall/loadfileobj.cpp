@@ -161,7 +161,8 @@ std::vector<TBoardFileBoard> boardfile::ReadBoards(const TMemIniFile& ini)
                 if (parts.size() < 3 || !ParseNumber(parts[0], exchange) || !ParseNumber(parts[1], second) ||
                     parts[2].size() > kMaxCode)
                     continue;
-                board.Items.push_back({static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(second), parts[2]});
+                board.Items.push_back(
+                    {static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(second), parts[2]});
             }
         }
         boards.push_back(std::move(board));

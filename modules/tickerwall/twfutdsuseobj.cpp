@@ -211,8 +211,8 @@ bool TTwFutdsUseObj::SelectUnderlying(const std::string& text, records::TQuoteSy
         if (entry->Code.empty() && entry->Name.empty() && text.empty() && !entry->Symbol)
             continue;
         const std::string filter = entry->FilterText();
-        const bool matches = filter == text || text == entry->Code || text == entry->Name ||
-                             (record && record == entry->Symbol);
+        const bool matches =
+            filter == text || text == entry->Code || text == entry->Name || (record && record == entry->Symbol);
         if (!matches)
             continue;
         FSelection.push_back(entry.get());

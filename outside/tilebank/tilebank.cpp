@@ -402,7 +402,6 @@ TB_EXPORT void TileBankResetState()
     g_state = SharedState{};
 }
 
-
 // ---- the file-defined boards ----
 // Each board registers with OpenBoard; the stand-in keeps the registrations and the cloud watch
 // list that a test hands it (quote records that stay the caller's), and no board of its own.
@@ -429,8 +428,8 @@ std::vector<FileBoardEntry> FileBoards()
 
 } // namespace
 
-TB_EXPORT std::int32_t OpenBoard(void* owner, tilebank::TBoardChangeProc change, tilebank::TBoardReadAgainProc readAgain,
-                                 void* data)
+TB_EXPORT std::int32_t OpenBoard(void* owner, tilebank::TBoardChangeProc change,
+                                 tilebank::TBoardReadAgainProc readAgain, void* data)
 {
     if (!owner)
         return 0;

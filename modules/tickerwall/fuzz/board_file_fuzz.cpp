@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TBoardFileBoard& board : boardfile::ReadBoards(ini)) {
         if (board.Items.size() > static_cast<std::size_t>(boardfile::kMaxItemKeys))
             std::abort();
-        if (!board.Items.empty() && (board.Section.size() > boardfile::kMaxSectionName ||
-                                     board.ListSection.size() > boardfile::kMaxSectionName || !board.Tag))
+        if (!board.Items.empty() &&
+            (board.Section.size() > boardfile::kMaxSectionName ||
+             board.ListSection.size() > boardfile::kMaxSectionName || !board.Tag))
             std::abort();
         for (const TBoardFileBoard::Item& item : board.Items)
             if (item.Code.empty() || item.Code.size() > boardfile::kMaxCode)

@@ -112,8 +112,8 @@ using FuturesBoard = FuturesFixture;
 
 TEST_F(FuturesBoard, SettingsFilesGiveTheCodeAndTheCategories)
 {
-    root.Write("ChildForms/TickerWall/QuoteSet.ini", "[FUTURE_USE]\n" + Categories(2, 5, 3) +
-                                                         "[FSPREAD_USE]\n" + Categories(1, 5, 1));
+    root.Write("ChildForms/TickerWall/QuoteSet.ini",
+               "[FUTURE_USE]\n" + Categories(2, 5, 3) + "[FSPREAD_USE]\n" + Categories(1, 5, 1));
     {
         TFutureObj board(nullptr, RecordNotice);
         EXPECT_EQ("JN640_TWFX", board.GetContentCode());

@@ -51,8 +51,9 @@ struct FuturesLinkFixture : ::testing::Test, plat::test::QuoteLink {
         g_notices.clear();
         ASSERT_FALSE(g_linkAppRoot.empty());
         setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
-        root.Write("ChildForms/TickerWall/QuoteSet.ini", "[FUTURE_USE]\nHaveCate=1\nYmExch000=2\nYsExch000=2\n"
-                                                         "YCate000=0\nCount000=2\n");
+        root.Write("ChildForms/TickerWall/QuoteSet.ini",
+                   "[FUTURE_USE]\nHaveCate=1\nYmExch000=2\nYsExch000=2\n"
+                   "YCate000=0\nCount000=2\n");
         QuoteLoginScript script;
         script.exchanges = {2};
         script.tradeDate = 20260310;
@@ -83,8 +84,8 @@ struct FuturesLinkFixture : ::testing::Test, plat::test::QuoteLink {
     static std::string IndexRecord(int grpid, const std::string& sset)
     {
         return QuoteServer::TextFrame(2, "0", 9, 14,
-                                      "cnt=1,exc=2,grptp=2,sgrp=3,grpid=" + std::to_string(grpid) + ",qtetp=1,seq=" +
-                                          std::to_string(grpid + 10) + ",sset=" + sset + ",cn=F,");
+                                      "cnt=1,exc=2,grptp=2,sgrp=3,grpid=" + std::to_string(grpid) +
+                                          ",qtetp=1,seq=" + std::to_string(grpid + 10) + ",sset=" + sset + ",cn=F,");
     }
     std::vector<std::string> ContentsRequests() const
     {

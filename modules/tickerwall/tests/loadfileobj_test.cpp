@@ -133,9 +133,10 @@ TEST_F(BoardFiles, BoardsTheirNumbersAndSymbols)
 TEST_F(BoardFiles, OutsideInputLimits)
 {
     std::string text = "[Head]\ncCount=4\ncName_0=P\ncName_1=" + std::string(256, 'S') +
-                       "\ncName_2=Q\ncName_3=R\n[P]\nbTag=1\ncList=LP\n[Q]\nbTag=1\ncList=" + std::string(256, 'L') +
-                       "\n[R]\nbTag=1\ncName=" + std::string(60, 'c') + "\ncList=LR\n[LR]\nItem_000=1,0,233\n"
-                       "Item_001=1,0,23300000000000000000\nItem_002=1,0,NOSUCH\n[LP]\n";
+        "\ncName_2=Q\ncName_3=R\n[P]\nbTag=1\ncList=LP\n[Q]\nbTag=1\ncList=" + std::string(256, 'L') +
+        "\n[R]\nbTag=1\ncName=" + std::string(60, 'c') +
+        "\ncList=LR\n[LR]\nItem_000=1,0,233\n"
+        "Item_001=1,0,23300000000000000000\nItem_002=1,0,NOSUCH\n[LP]\n";
     for (int i = 0; i < 1001; ++i) {
         char line[48];
         std::snprintf(line, sizeof line, "Item_%03d=1,0,%s\n", i, i == 1000 ? "2317" : "2330");
@@ -301,7 +302,7 @@ std::string ReadBack(const std::string& path)
                                 "c.read(sys.argv[1],encoding=\"utf-8\")\n"
                                 "for s in c.sections():\n"
                                 " print(\"[\"+s+\"]\",\" \".join(k+\"=\"+v for k,v in c.items(s)))' '" +
-                                path + "' 2>&1";
+        path + "' 2>&1";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];
@@ -368,20 +369,22 @@ TEST_F(BoardWriters, SelectionRingCaptionAndFilter)
     if (std::system("python3 -c 'import configparser' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3 is not installed";
     const std::string path = root.Path() + "ChildForms/TickerWall/AllBoard/SELECTION.ini";
-    WriteBoard("SELECTION.ini", "[Head]\ncCount=3\ncName_0=SelectBoard_0\ncName_1=SelectBoard_1\n"
-                                "cName_2=SelectBoard_2\n[SelectBoard_0]\ncName=old0\ncList=SymList_0\nbTag=1\n"
-                                "[SymList_0]\nsCount=1\nItem_000=1,0,2317\n"
-                                "[SelectBoard_1]\ncName=old1\ncList=SymList_1\nbTag=1\n"
-                                "[SymList_1]\nsCount=2\nItem_000=1,0,1101\nItem_001=1,0,2303\n"
-                                "[SelectBoard_2]\ncName=old2\ncList=NULL\nbTag=1\n");
+    WriteBoard("SELECTION.ini",
+               "[Head]\ncCount=3\ncName_0=SelectBoard_0\ncName_1=SelectBoard_1\n"
+               "cName_2=SelectBoard_2\n[SelectBoard_0]\ncName=old0\ncList=SymList_0\nbTag=1\n"
+               "[SymList_0]\nsCount=1\nItem_000=1,0,2317\n"
+               "[SelectBoard_1]\ncName=old1\ncList=SymList_1\nbTag=1\n"
+               "[SymList_1]\nsCount=2\nItem_000=1,0,1101\nItem_001=1,0,2303\n"
+               "[SelectBoard_2]\ncName=old2\ncList=NULL\nbTag=1\n");
     TSelectionObj selection(nullptr, RecordNotice);
     plat::SetFixedNow(EncodeDateTime(2026, 3, 3, 9, 5, 30, 0));
     // An empty text stores nothing but the kind.
     EXPECT_EQ(-1, TLoadFileObj::SaveSelectionBoard(&selection, 10, "", root.Path(), "漲停"));
-    EXPECT_NE(std::string::npos, ReadBack(path).find("[Head] ccount=3 cname_0=SelectBoard_0 cname_1=SelectBoard_1 cname_2=SelectBoard_2 cwhichkind=SELECTION\n[SelectBoard_0] "
-                                                      "cname=old0 clist=SymList_0 btag=1\n"));
-    EXPECT_EQ(0, TLoadFileObj::SaveSelectionBoard(&selection, 10, "2330:NOSUCH:2317", root.Path(),
-                                                  "漲停\r\n[X]"));
+    EXPECT_NE(std::string::npos,
+              ReadBack(path).find("[Head] ccount=3 cname_0=SelectBoard_0 cname_1=SelectBoard_1 cname_2=SelectBoard_2 "
+                                  "cwhichkind=SELECTION\n[SelectBoard_0] "
+                                  "cname=old0 clist=SymList_0 btag=1\n"));
+    EXPECT_EQ(0, TLoadFileObj::SaveSelectionBoard(&selection, 10, "2330:NOSUCH:2317", root.Path(), "漲停\r\n[X]"));
     plat::ClearFixedNow();
     EXPECT_EQ("[Head] ccount=3 cname_0=SelectBoard_0 cname_1=SelectBoard_1 cname_2=SelectBoard_2 cwhichkind=SELECTION\n"
               "[SelectBoard_0] cname=選股:漲停[X]  03/03 09:05 (日) clist=SymList_0 btag=1 filter=漲停[X] period=10\n"

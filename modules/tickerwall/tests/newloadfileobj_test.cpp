@@ -46,10 +46,11 @@ using NamedFileBoards = NamedBoardFixture;
 
 TEST_F(NamedFileBoards, BoardsOfTheSetAndTheirKeys)
 {
-    root.Write("System/LoadFileBoard.ini", "[Brassway]\nComboBoxCount=2\n[Brassway_ComboBox_0]\nA=\nB=x\n"
-                                           "[Brassway_ComboBox_1]\nC=\n"
-                                           "[Brassway_A]\n1_0_2330=\n1_2317=\nx_1_2330=\n2330=\n1_0_2330=\n"
-                                           "[Other_ComboBox_0]\nZ=\n");
+    root.Write("System/LoadFileBoard.ini",
+               "[Brassway]\nComboBoxCount=2\n[Brassway_ComboBox_0]\nA=\nB=x\n"
+               "[Brassway_ComboBox_1]\nC=\n"
+               "[Brassway_A]\n1_0_2330=\n1_2317=\nx_1_2330=\n2330=\n1_0_2330=\n"
+               "[Other_ComboBox_0]\nZ=\n");
     TNewLoadFileObj board("Brassway", nullptr, nullptr);
     std::vector<std::string> items;
     EXPECT_TRUE(board.ListItems(CollectDefine, &items));

@@ -61,11 +61,11 @@ struct StockFuturesFixture : ::testing::Test, plat::test::QuoteLink {
         script.tradeDate = 20260310;
         server.ServeLogins(script);
         ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(g_linkAppRoot, server));
-        std::string frames = QuoteServer::TextFrame(1, "0", 9, 16,
-                                                    "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=" +
-                                                        plat::Utf8ToCp950("甲股") + ",") +
-                             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2317,flag=1,name=B,") +
-                             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080000,");
+        std::string frames =
+            QuoteServer::TextFrame(1, "0", 9, 16,
+                                   "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=" + plat::Utf8ToCp950("甲股") + ",") +
+            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2317,flag=1,name=B,") +
+            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080000,");
         // Two months of a stock future, one contract withdrawn, an option, and a future that no
         // board holds; a listed contract carries a positive state code.
         for (const char* text : {"cnt=1,exc=2,sexc=6,sno=CDFC6,flag=1,setm=202603,ldate=20260318,",
@@ -94,8 +94,8 @@ struct StockFuturesFixture : ::testing::Test, plat::test::QuoteLink {
     {
         return QuoteServer::TextFrame(2, "0", 9, 14,
                                       "cnt=1,exc=2,grptp=5,sgrp=0,grpid=" + std::to_string(grpid) +
-                                          ",qtetp=1,seq=" + std::to_string(grpid + 10) + ",sset=" + sset +
-                                          ",cn=G" + std::to_string(grpid) + ",rsno=" + relation + ",");
+                                          ",qtetp=1,seq=" + std::to_string(grpid + 10) + ",sset=" + sset + ",cn=G" +
+                                          std::to_string(grpid) + ",rsno=" + relation + ",");
     }
     // The index of the two underlyings' groups (2317 first, so that the load sorts them), a
     // top-level group and a group of another content set; pumped until the board heard it.
