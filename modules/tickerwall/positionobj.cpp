@@ -10,6 +10,9 @@
 
 namespace {
 
+// The reserve file's name with ".ini" fits HoldLedger's 64-byte buffer.
+constexpr std::size_t kMaxReserveName = 59;
+
 struct OrderNotice {
     int Category;
     int Function;
@@ -78,8 +81,11 @@ void TPostionObj::UpdateFileName()
     if (OrderOnLine() && holdledger::GetReserveFileName && holdledger::GetReserveFileName(buffer)) {
         // The name comes from server data or the typed log-in id: it must stay one file of the
         // AllBoard folder, or the board reads nothing.
-        const std::string text(buffer, strnlen(buffer, sizeof buffer));
-        if (IsPlainFileName(text))
+        // A name that fills the buffer without its end, or leaves no room for ".ini" in it, is
+        // not one HoldLedger can have meant.
+        const std::size_t length = strnlen(buffer, sizeof buffer);
+        const std::string text(buffer, length);
+        if (length <= kMaxReserveName && IsPlainFileName(text))
             name = text + ".ini";
     }
     SetFileName(name);

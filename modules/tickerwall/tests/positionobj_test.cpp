@@ -172,8 +172,13 @@ TEST_F(PositionBoards, OldFormatAndNamesOutsideTheFolder)
         const char* name;
         bool reads;
     };
-    const Case cases[] = {{"9A95A123456", true}, {"../../x", false}, {"..", false}, {"a/b", false},
-                          {"a\\b", false},       {"a\tb", false},    {"", false}};
+    const std::string longest(59, 'n');
+    const std::string tooLong(60, 'n');
+    const Case cases[] = {{"9A95A123456", true},    {"../../x", false},      {"..", false},
+                          {"a/b", false},           {"a\\b", false},         {"a\tb", false},
+                          {tooLong.c_str(), false}, {longest.c_str(), true}, {"", false}};
+    root.Write("ChildForms/TickerWall/AllBoard/" + longest + ".ini", "[Head]\ncCount=1\ncName_0=R\n[R]\nbTag=1\n");
+    root.Write("ChildForms/TickerWall/AllBoard/" + tooLong + ".ini", "[Head]\ncCount=1\ncName_0=R\n[R]\nbTag=1\n");
     for (const Case& c : cases) {
         g_reserveName = c.name;
         g_calls.clear();
