@@ -251,6 +251,21 @@ TEST(LocalMarketBoards, FuturesAndOptionBoardsForTheSymbolSelector)
     EXPECT_EQ(chain.find("2:65535:TXF"), std::string::npos);
     EXPECT_NE(futs.find("2:65535:TXF"), std::string::npos);
     EXPECT_EQ(futs.find("2:65535:TXO"), std::string::npos);
+
+    // The quote board's futures board: every future under "JN640_TWFX|", products in order and
+    // each one's months nearest first.
+    EXPECT_NE(index.find("grptp=2,sgrp=3,grpid=1,qtetp=1,"), std::string::npos) << index;
+    EXPECT_NE(index.find("sset=JN640_TWFX|,"), std::string::npos) << index;
+    const std::string all = reference.BoardContents(2, "grptp=2,sgrp=3,grpid=1,");
+    const std::size_t txfNear = all.find("2:65535:TXFA7"), txfNext = all.find("2:65535:TXFB7");
+    const std::size_t mxfNear = all.find("2:65535:MXFA7"), mxfNext = all.find("2:65535:MXFB7");
+    ASSERT_TRUE(txfNear != std::string::npos && txfNext != std::string::npos && mxfNear != std::string::npos &&
+                mxfNext != std::string::npos)
+        << all;
+    EXPECT_LT(txfNear, txfNext);
+    EXPECT_LT(txfNext, mxfNear);
+    EXPECT_LT(mxfNear, mxfNext);
+    EXPECT_EQ(all.find("TXO"), std::string::npos);
 }
 
 TEST(LocalMarketWalk, AStepMovesOnlyTheWatchedAndCarriesTheStampInTheSize)
