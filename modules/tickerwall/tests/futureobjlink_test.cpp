@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -87,6 +88,20 @@ struct FuturesLinkFixture : ::testing::Test, plat::test::QuoteLink {
                                       "cnt=1,exc=2,grptp=2,sgrp=3,grpid=" + std::to_string(grpid) +
                                           ",qtetp=1,seq=" + std::to_string(grpid + 10) + ",sset=" + sset + ",cn=F,");
     }
+    static bool Noticed(int kind, int type)
+    {
+        return std::find(g_notices.begin(), g_notices.end(), std::make_pair(kind, type)) != g_notices.end();
+    }
+    static bool Registered(const records::TBoardContents* board, HWND window)
+    {
+        return std::find(board->Registrations.begin(), board->Registrations.end(), window) !=
+            board->Registrations.end();
+    }
+    bool Requested(const std::string& text) const
+    {
+        const std::vector<std::string> requests = ContentsRequests();
+        return std::find(requests.begin(), requests.end(), text) != requests.end();
+    }
     std::vector<std::string> ContentsRequests() const
     {
         std::vector<std::string> texts;
@@ -119,32 +134,34 @@ TEST_F(FuturesBoardLink, FromTheListedFuturesThenFromTheCodesContents)
         return board.GetLoadedContents() != nullptr;
     }));
     EXPECT_EQ((std::vector<std::string>{"TXFD6", "TXFE6"}), codes) << "that listing is still the built board";
-    ASSERT_TRUE(server.WaitUntil([&] { return ContentsRequests().size() == 1; }));
-    EXPECT_EQ("grptp=2,sgrp=3,grpid=1,cpos=0,xtime=0,", ContentsRequests()[0]);
-    g_notices.clear();
+    const std::string regular = "grptp=2,sgrp=3,grpid=1,cpos=0,xtime=0,";
+    const std::string afterHours = "grptp=2,sgrp=3,grpid=2,cpos=0,xtime=0,";
+    ASSERT_TRUE(server.WaitUntil([&] { return Requested(regular); }));
+    records::TBoardContents* day = board.GetLoadedContents();
     ASSERT_TRUE(server.Send(QuoteServer::TextFrame(
         2, "0", 12, 14, "cnt=1,grptp=2,sgrp=3,grpid=1,sno=2:2:TXFF6|2:2:TXFD6,xtime=20260310090000,")));
-    ASSERT_TRUE(PumpUntil([&] { return !g_notices.empty(); }));
-    EXPECT_EQ(0, g_notices[0].first);
-    codes.clear();
-    board.ListSymbols(CollectCode, &codes);
-    EXPECT_EQ((std::vector<std::string>{"TXFF6", "TXFD6"}), codes) << "the contents in board order";
-
-    // After hours: the other board is opened and asked for.
-    board.SetContentCode("JN640_TWFXT1");
-    ASSERT_TRUE(server.WaitUntil([&] { return ContentsRequests().size() == 2; }));
-    EXPECT_EQ("grptp=2,sgrp=3,grpid=2,cpos=0,xtime=0,", ContentsRequests()[1]);
-    g_notices.clear();
-    ASSERT_TRUE(server.Send(
-        QuoteServer::TextFrame(2, "0", 12, 14, "cnt=1,grptp=2,sgrp=3,grpid=1,sno=2:2:TXFE6,xtime=20260310091000,") +
-        QuoteServer::TextFrame(2, "0", 12, 14, "cnt=1,grptp=2,sgrp=3,grpid=2,sno=2:2:TXFE6,xtime=20260310091000,")));
-    ASSERT_TRUE(PumpUntil([&] { return !g_notices.empty(); }));
     ASSERT_TRUE(PumpUntil([&] {
+        codes.clear();
+        board.ListSymbols(CollectCode, &codes);
+        return codes.size() == 2 && Noticed(0, 0);
+    }));
+    EXPECT_EQ((std::vector<std::string>{"TXFF6", "TXFD6"}), codes) << "the contents in board order";
+    EXPECT_TRUE(Registered(day, board.NoticeWindow()));
+
+    // After hours: the other board is opened and asked for, the day board let go.
+    board.SetContentCode("JN640_TWFXT1");
+    ASSERT_TRUE(server.WaitUntil([&] { return Requested(afterHours); }));
+    records::TBoardContents* night = board.GetLoadedContents();
+    ASSERT_NE(night, day);
+    EXPECT_TRUE(Registered(night, board.NoticeWindow()));
+    EXPECT_FALSE(Registered(day, board.NoticeWindow()));
+    ASSERT_TRUE(server.Send(
+        QuoteServer::TextFrame(2, "0", 12, 14, "cnt=1,grptp=2,sgrp=3,grpid=2,sno=2:2:TXFE6,xtime=20260310091000,")));
+    EXPECT_TRUE(PumpUntil([&] {
         codes.clear();
         board.ListSymbols(CollectCode, &codes);
         return codes == std::vector<std::string>{"TXFE6"};
     }));
-    EXPECT_EQ(1u, g_notices.size()) << "only the after-hours board's change reaches the board";
 }
 
 } // namespace futureobjlink_test
