@@ -119,8 +119,13 @@ struct StockFuturesFixture : ::testing::Test, plat::test::QuoteLink {
         ASSERT_TRUE(server.Send(QuoteServer::TextFrame(2, "0", 12, 14,
                                                        "cnt=1,grptp=5,sgrp=0,grpid=" + std::to_string(grpid) +
                                                            ",sno=" + codes + ",xtime=20260310090000,")));
-        ASSERT_TRUE(PumpUntil([&] { return !g_notices.empty(); }));
-        (void)board;
+        // Other notices may come first: wait for the contents themselves and their notice.
+        ASSERT_FALSE(board.Selection().empty());
+        const records::TBoardContents* contents = board.Selection()[0]->Contents;
+        ASSERT_TRUE(PumpUntil([&] {
+            return !contents->Symbols.empty() &&
+                   std::find(g_notices.begin(), g_notices.end(), std::make_pair(35, 0)) != g_notices.end();
+        }));
     }
 };
 
