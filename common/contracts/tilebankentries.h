@@ -53,8 +53,15 @@ using TUpdateProfilFromXML = std::int32_t (*)(std::int32_t mode);
 using TUploadXML = std::int32_t (*)(void* window);
 using TAddToProfilEx = std::int32_t (*)(records::TQuoteSymbolRecord* record, std::int32_t kind);
 using TInquirySV = std::int32_t (*)(void* window);
-using TOpenBoard = std::int32_t (*)(::TBoardNotice* board);
-using TCloseBoard = std::int32_t (*)(::TBoardNotice* board);
+// The file-defined boards' registration: TileBank calls change (board record, data) when a board
+// changed and readAgain (board kind, data) when a kind's file must be read again, on the GUI
+// thread, between OpenBoard and CloseBoard of the owner.
+using TBoardChangeProc = void (*)(::TBoardNotice* board, void* data);
+using TBoardReadAgainProc = void (*)(std::int32_t kind, void* data);
+using TOpenBoard = std::int32_t (*)(void* owner, TBoardChangeProc change, TBoardReadAgainProc readAgain, void* data);
+using TCloseBoard = std::int32_t (*)(void* owner);
+// Fills the list with the cloud watch list's quote records; false when there is none.
+using TGetCloudProfileSymbols = bool (*)(TList* list);
 using TSaveBoardItem = std::int32_t (*)(::TBoardNotice* board);
 using TCustomBoardNotify = std::int32_t (*)(::TBoardNotice* board);
 // Kind 6 holds the six watch-list groups.

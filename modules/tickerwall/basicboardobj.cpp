@@ -2,8 +2,11 @@
 
 #include "common/base/utilityroutines.h"
 #include "common/bindings/quoteinterface.h"
+#include "common/bindings/vantoroplatform.h"
 #include "common/quotes/relinfo.h"
 #include "common/quotes/symbol.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/folders.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 
@@ -48,6 +51,12 @@ void TBasicBoardObj::Notify(std::int32_t kind, std::int32_t type) const
 {
     if (FCallback)
         FCallback(kind, type, FOwner);
+}
+
+std::string BoardRootFolder()
+{
+    const char* root = deskapi::GetAppRootDir ? deskapi::GetAppRootDir() : nullptr;
+    return IncludeTrailingPathDelimiter(root && *root ? std::string(root) : plat::AppRoot());
 }
 
 std::string FormatThousands(double value)

@@ -67,6 +67,10 @@ protected:
     TContentNoticeCallback FCallback = nullptr;
 };
 
+// The application folder that DeskApi reports (the platform's root without DeskApi), with a
+// trailing separator.
+std::string BoardRootFolder();
+
 // The value as a whole number with a "," before every group of three digits ("1,234,568" for
 // 1234567.6); "--" for 0 and NaN. Every magnitude prints whole.
 std::string FormatThousands(double value);

@@ -118,12 +118,14 @@ std::int32_t GetDefineKind(const char* kindName)
     return boardkind::Unknown;
 }
 
-void LoadCategoryDefines(TList* list, const std::string& filePath, const std::string& section)
+void LoadCategoryDefines(TList* list, const std::string& filePath, const std::string& section, int limit)
 {
     if (!list || !FileExists(filePath))
         return;
     TMemIniFile ini(filePath);
-    const int count = ini.ReadInteger(section, "HaveCate", 0);
+    int count = ini.ReadInteger(section, "HaveCate", 0);
+    if (limit >= 0 && count > limit)
+        count = limit;
     char key[32];
     for (int i = 0; i < count; ++i) {
         auto* entry = new TCategoryDefine{};

@@ -97,8 +97,9 @@ struct TCategoryDefine {
 static_assert(sizeof(TCategoryDefine) == 16);
 
 // Adds a new TCategoryDefine per category of the section (HaveCate of them) to the list; the
-// caller owns them. Nothing for a missing file.
-void LoadCategoryDefines(TList* list, const std::string& filePath, const std::string& section);
+// caller owns them. Nothing for a missing file. A limit of 0 or more caps the count, so that a
+// settings file's HaveCate never makes more entries than the caller's table holds.
+void LoadCategoryDefines(TList* list, const std::string& filePath, const std::string& section, int limit = -1);
 // Frees, last to first, the definitions the entries point to and the entries, then clears.
 // Entries are owned tagQBDefineStruct records.
 void FreeDefineItems(TList* list);

@@ -401,3 +401,97 @@ TB_EXPORT void TileBankResetState()
     std::lock_guard lock(g_boardsMutex);
     g_state = SharedState{};
 }
+
+// ---- the file-defined boards ----
+// Each board registers with OpenBoard; the stand-in keeps the registrations and the cloud watch
+// list that a test hands it (quote records that stay the caller's), and no board of its own.
+// The test exports call the boards back at once: tests call them on the GUI thread, where
+// TileBank's callbacks arrive.
+
+namespace {
+
+struct FileBoardEntry {
+    void* owner;
+    tilebank::TBoardChangeProc change;
+    tilebank::TBoardReadAgainProc readAgain;
+    void* data;
+};
+
+std::vector<FileBoardEntry> g_fileBoards;
+std::vector<void*> g_cloudSymbols;
+
+std::vector<FileBoardEntry> FileBoards()
+{
+    std::lock_guard lock(g_boardsMutex);
+    return g_fileBoards;
+}
+
+} // namespace
+
+TB_EXPORT std::int32_t OpenBoard(void* owner, tilebank::TBoardChangeProc change,
+                                 tilebank::TBoardReadAgainProc readAgain, void* data)
+{
+    if (!owner)
+        return 0;
+    std::lock_guard lock(g_boardsMutex);
+    std::erase_if(g_fileBoards, [&](const FileBoardEntry& b) { return b.owner == owner; });
+    g_fileBoards.push_back({owner, change, readAgain, data});
+    return 1;
+}
+
+TB_EXPORT std::int32_t CloseBoard(void* owner)
+{
+    std::lock_guard lock(g_boardsMutex);
+    return static_cast<std::int32_t>(
+        std::erase_if(g_fileBoards, [&](const FileBoardEntry& b) { return b.owner == owner; }));
+}
+
+TB_EXPORT bool GetCloudProfileSymbols(TList* list)
+{
+    if (!list)
+        return false;
+    std::lock_guard lock(g_boardsMutex);
+    for (void* record : g_cloudSymbols)
+        list->Add(record);
+    return !g_cloudSymbols.empty();
+}
+
+// Tests: the cloud watch list that GetCloudProfileSymbols hands out (copied; null empties it).
+TB_EXPORT void TileBankSetCloudProfileSymbols(const TList* list)
+{
+    std::lock_guard lock(g_boardsMutex);
+    g_cloudSymbols.clear();
+    for (int i = 0; list && i < list->Count(); ++i)
+        g_cloudSymbols.push_back(list->Items(i));
+}
+
+// Tests: a board changed; every open file-defined board's change callback gets the record.
+TB_EXPORT std::int32_t TileBankFireBoardChange(TBoardNotice* board)
+{
+    std::int32_t called = 0;
+    for (const FileBoardEntry& b : FileBoards())
+        if (b.change) {
+            b.change(board, b.data);
+            ++called;
+        }
+    return called;
+}
+
+// Tests: the kind's board file must be read again; every open board's read-again callback.
+TB_EXPORT std::int32_t TileBankFireReadAgain(std::int32_t kind)
+{
+    std::int32_t called = 0;
+    for (const FileBoardEntry& b : FileBoards())
+        if (b.readAgain) {
+            b.readAgain(kind, b.data);
+            ++called;
+        }
+    return called;
+}
+
+// Tests: how many file-defined boards are registered.
+TB_EXPORT std::int32_t TileBankOpenBoardCount()
+{
+    std::lock_guard lock(g_boardsMutex);
+    return static_cast<std::int32_t>(g_fileBoards.size());
+}

@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 
 namespace localmarket {
 
@@ -72,6 +75,13 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     futures.account = s.futuresAccount;
     futures.type = 'F';
     desk_ = std::make_unique<OrderDesk>(*market_, std::vector<OrderDesk::Account>{stock, futures}, options_.tradeDate);
+    if (!options_.state.empty()) {
+        std::ifstream kept(options_.state);
+        const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+        const int taken = desk_->AddHoldings(text);
+        if (taken > 0 && options_.log)
+            options_.log("positions kept from the last run: " + std::to_string(taken));
+    }
     for (const MarketSettings::Principal& p : s.principals) {
         OrderDesk::Account principal = stock;
         principal.account = p.account;
@@ -228,6 +238,23 @@ LocalMarket::~LocalMarket()
     // The update thread reaches the order server with its fills: it stops first.
     if (quote_)
         quote_->StopUpdates();
+    SaveState();
+}
+
+void LocalMarket::SaveState()
+{
+    if (options_.state.empty() || !desk_)
+        return;
+    // Written beside the file and renamed over it, so that a run ended half-way through the
+    // write keeps the last whole state.
+    const std::string temporary = options_.state + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << desk_->HoldingsText();
+        if (!out.flush())
+            return;
+    }
+    std::rename(temporary.c_str(), options_.state.c_str());
 }
 
 std::string LocalMarket::Update(std::uint64_t sequence)

@@ -46,6 +46,9 @@ struct Options {
     // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
     // servers' threads.
     std::function<void(const std::string&)> log;
+    // The file that keeps the accounts' holdings from one run to the next: read at start,
+    // rewritten at the end; empty: nothing is kept.
+    std::string state;
 };
 
 // A send stamp as the trade size carries it: the steady clock (CLOCK_MONOTONIC) in tenths of a
@@ -70,6 +73,8 @@ public:
     const std::string& Error() const { return error_; }
     // Starts the updates.
     void Start();
+    // Writes the accounts' holdings to the state file (also at destruction).
+    void SaveState();
 
     int QuotePort() const { return quote_ ? quote_->Port() : 0; }
     int OrderPort() const { return order_ ? order_->Port() : 0; }

@@ -24,6 +24,7 @@ void Usage(std::FILE* to)
     std::fprintf(to,
                  "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--cloud-port N] [--rate R] [--seed S] [--data FILE]\n"
                  "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--signing]\n"
+                 "                           [--state FILE]\n"
                  "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
                  "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
                  "  --cloud-port N   the cloud watch-list service's HTTP port on 127.0.0.1 (default %d)\n"
@@ -35,7 +36,9 @@ void Usage(std::FILE* to)
                  "  --watched-only   move only the instruments the terminal subscribed to\n"
                  "  --stamp          each trade's size carries the time it was sent (0.1 ms, for benchmarks)\n"
                  "  --signing        the accounts sign their orders; an order whose signature does not verify\n"
-                 "                   is refused\n",
+                 "                   is refused\n"
+                 "  --state FILE     where the accounts' positions are kept from one run to the next (default\n"
+                 "                   localmarket-positions.txt beside the program; \"\" keeps nothing)\n",
                  kDefaultQuotePort, kDefaultOrderPort, kDefaultCloudPort, localmarket::kMaxExtraStocks,
                  localmarket::kStocksPerExtraCategory);
 }
@@ -69,6 +72,7 @@ int main(int argc, char** argv)
     options.orderPort = kDefaultOrderPort;
     options.cloudPort = kDefaultCloudPort;
     options.data = ProgramFolder(argv[0]) + "/localmarket.ini";
+    options.state = ProgramFolder(argv[0]) + "/localmarket-positions.txt";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -103,6 +107,8 @@ int main(int argc, char** argv)
             ok = ReadNumber(value, 0, localmarket::kMaxExtraStocks, n), options.extraStocks = static_cast<int>(n);
         else if (arg == "--data")
             options.data = value;
+        else if (arg == "--state")
+            options.state = value;
         else if (arg == "--start-time")
             ok = ReadNumber(value, 0, 235959, n) && n % 100 < 60 && n / 100 % 100 < 60,
             options.startTime = static_cast<std::uint32_t>(n);

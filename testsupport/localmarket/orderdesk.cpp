@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <sstream>
 
 namespace localmarket {
 
@@ -435,6 +437,52 @@ std::vector<OrderDesk::Holding> OrderDesk::Holdings()
 {
     std::lock_guard lock(mutex_);
     return holdings_;
+}
+
+std::string OrderDesk::HoldingsText()
+{
+    std::lock_guard lock(mutex_);
+    std::string text;
+    for (const Holding& h : holdings_) {
+        if (h.bought == 0 && h.sold == 0)
+            continue;
+        char line[256];
+        std::snprintf(line, sizeof line, "%s %s %lld %lld %.17g %.17g\n", accounts_[h.account].account.c_str(),
+                      market_.Get(h.instrument).code.c_str(), static_cast<long long>(h.bought),
+                      static_cast<long long>(h.sold), h.boughtAmount, h.soldAmount);
+        text += line;
+    }
+    return text;
+}
+
+int OrderDesk::AddHoldings(const std::string& text)
+{
+    std::lock_guard lock(mutex_);
+    std::istringstream in(text);
+    std::string line;
+    int taken = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string account, code, rest;
+        long long bought = 0, sold = 0;
+        double boughtAmount = 0, soldAmount = 0;
+        if (!(fields >> account >> code >> bought >> sold >> boughtAmount >> soldAmount) || (fields >> rest) ||
+            bought < 0 || sold < 0)
+            continue;
+        std::size_t a = 0;
+        while (a < accounts_.size() && accounts_[a].account != account)
+            ++a;
+        const std::optional<std::size_t> instrument = market_.Find(code);
+        if (a == accounts_.size() || !instrument)
+            continue;
+        Holding& h = HoldingOf(a, *instrument);
+        h.bought += bought;
+        h.sold += sold;
+        h.boughtAmount += boughtAmount;
+        h.soldAmount += soldAmount;
+        ++taken;
+    }
+    return taken;
 }
 
 std::size_t OrderDesk::AccountOf(const Pairs& p) const

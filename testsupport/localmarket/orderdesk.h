@@ -53,6 +53,13 @@ public:
         double soldAmount = 0;
     };
     std::vector<Holding> Holdings();
+    // The holdings as the market keeps them from one run to the next: one line a holding,
+    // "account code bought sold boughtAmount soldAmount", naming the account by its number and
+    // the instrument by its code, so that a changed data file never shifts them.
+    std::string HoldingsText();
+    // Adds the holdings of such a text; a line naming an account or instrument this market
+    // lacks, or that does not read whole, is left out. Returns how many were taken.
+    int AddHoldings(const std::string& text);
     // The money one share or contract of an instrument moves by a price unit (stocks: the
     // price unit itself; TXF 200, MXF and TXO 50 a point).
     static double Multiplier(const Instrument& in);

@@ -406,6 +406,14 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
                 boards.push_back(std::move(b));
             }
         }
+        // The quote board's futures board reads one board of every listed future, products in
+        // order and each one's months nearest first, under the code it looks for by default.
+        Board all{2, 2, 3, 1, "期貨", "JN640_TWFX|", {}};
+        for (const Instrument& i : listed)
+            if (i.kind == 'F')
+                all.codes.push_back(i.code);
+        if (!all.codes.empty())
+            boards.push_back(std::move(all));
     }
     return boards;
 }

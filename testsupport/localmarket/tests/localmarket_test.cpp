@@ -252,6 +252,21 @@ TEST(LocalMarketBoards, FuturesAndOptionBoardsForTheSymbolSelector)
     EXPECT_EQ(chain.find("2:65535:TXF"), std::string::npos);
     EXPECT_NE(futs.find("2:65535:TXF"), std::string::npos);
     EXPECT_EQ(futs.find("2:65535:TXO"), std::string::npos);
+
+    // The quote board's futures board: every future under "JN640_TWFX|", products in order and
+    // each one's months nearest first.
+    EXPECT_NE(index.find("grptp=2,sgrp=3,grpid=1,qtetp=1,"), std::string::npos) << index;
+    EXPECT_NE(index.find("sset=JN640_TWFX|,"), std::string::npos) << index;
+    const std::string all = reference.BoardContents(2, "grptp=2,sgrp=3,grpid=1,");
+    const std::size_t txfNear = all.find("2:65535:TXFA7"), txfNext = all.find("2:65535:TXFB7");
+    const std::size_t mxfNear = all.find("2:65535:MXFA7"), mxfNext = all.find("2:65535:MXFB7");
+    ASSERT_TRUE(txfNear != std::string::npos && txfNext != std::string::npos && mxfNear != std::string::npos &&
+                mxfNext != std::string::npos)
+        << all;
+    EXPECT_LT(txfNear, txfNext);
+    EXPECT_LT(txfNext, mxfNear);
+    EXPECT_LT(mxfNear, mxfNext);
+    EXPECT_EQ(all.find("TXO"), std::string::npos);
 }
 
 TEST(LocalMarketWalk, AStepMovesOnlyTheWatchedAndCarriesTheStampInTheSize)
@@ -822,6 +837,44 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     std::ofstream(app + "/Quote/Config/HostInfo.ini", std::ios::app) << "[quotes.example:7000]\n";
     EXPECT_EQ(run("local_market_other_hosts $app && echo other"), "other\n");
     std::filesystem::remove_all(app);
+}
+
+// The fills' positions outlast the run: written to the state file when the market ends, read
+// when it starts again, and answered in the reserves; a line this market cannot place is left out.
+TEST(LocalMarketState, PositionsAreKeptFromOneRunToTheNext)
+{
+    plat::test::TempAppRoot root;
+    Options o;
+    o.data = LOCALMARKET_DATA;
+    o.tradeDate = kTradeDate;
+    o.startTime = 93000;
+    o.state = root.Path() + "localmarket-positions.txt";
+    {
+        LocalMarket market(o);
+        ASSERT_TRUE(market.Ok()) << market.Error();
+        const std::vector<std::string> answers = market.Desk().Handle(
+            "1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=C;13=2330;14=3;16=S1065;17=B;181=LMT;101=ROD;195=K0;94=AKVT;");
+        ASSERT_FALSE(market.Desk().Holdings().empty()) << answers.size();
+    }
+    const std::string kept = root.Read("localmarket-positions.txt");
+    ASSERT_EQ(0u, kept.rfind("0012345 2330 ", 0)) << kept;
+    root.Write("localmarket-positions.txt", kept + "0012345 NOSUCH 1 0 1 0\n0012345 2317 x\n0099999 2317 1 0 1 0\n");
+
+    LocalMarket again(o);
+    ASSERT_TRUE(again.Ok()) << again.Error();
+    const std::vector<OrderDesk::Holding> holdings = again.Desk().Holdings();
+    ASSERT_EQ(1u, holdings.size());
+    EXPECT_EQ(kept, again.Desk().HoldingsText());
+    bool listed = false;
+    for (const std::string& body : again.Desk().Handle("1=2;2=34;4=9A95;5=0012345;48=T;"))
+        listed = listed || Tag(body, 13) == "2330";
+    EXPECT_TRUE(listed) << "the stock reserves answer the kept position";
+
+    // Without a state file nothing is kept.
+    Options none = o;
+    none.state.clear();
+    LocalMarket plain(none);
+    EXPECT_TRUE(plain.Desk().Holdings().empty());
 }
 
 } // namespace

@@ -1,0 +1,195 @@
+// The position boards against the real BrokerLink, logged in to the loopback test order server:
+// the reserve board reads the file that a test HoldLedger names only while the order link is on
+// line, starts and stops the reserve notices and queries, and a log-out empties it; the new
+// position board rebuilds its account pairs. A name that would leave the AllBoard folder reads
+// nothing.
+#include "modules/tickerwall/positionobj.h"
+
+#include "modules/tickerwall/holdledgerinterface.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/contracts/ordernotices.h"
+#include "platform/core/messages.h"
+#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderserver.h"
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace positionobj_test {
+
+using plat::test::PumpUntil;
+
+namespace {
+
+std::vector<std::pair<int, int>> g_notices;
+std::vector<std::string> g_calls;
+std::string g_reserveName;
+using TQueryProc = void (*)(std::int32_t, records::AccountRecord*, bool);
+TQueryProc g_realOrderQuery = nullptr;
+TQueryProc g_realMatchQuery = nullptr;
+
+void RecordNotice(std::int32_t kind, std::int32_t type, void*)
+{
+    g_notices.emplace_back(kind, type);
+}
+
+bool Noticed(int kind, int type)
+{
+    return std::find(g_notices.begin(), g_notices.end(), std::make_pair(kind, type)) != g_notices.end();
+}
+
+void CollectCode(records::TQuoteSymbolRecord* symbol, void* list)
+{
+    static_cast<std::vector<std::string>*>(list)->push_back(symbol ? symbol->Key.sno : "null");
+}
+
+struct PositionBoardFixture : ::testing::Test, plat::test::OrderLinkFixture {
+    plat::test::TempAppRoot root;
+    records::TQuoteSymbolRecord stock{};
+
+    void SetUp() override
+    {
+        g_notices.clear();
+        g_calls.clear();
+        g_reserveName = "9A95A123456";
+        std::strcpy(stock.Key.sno, "2330");
+        stock.Key.exc = 1;
+        stock.flag = 1;
+        pricelink::FindSymbol = [](const records::TSymbolKey*) -> records::TQuoteSymbolRecord* { return nullptr; };
+        root.Write("ChildForms/TickerWall/AllBoard/9A95A123456.ini",
+                   "[Head]\ncCount=1\ncName_0=RESERVE_1\n[RESERVE_1]\nbTag=1\ncList=RESLIST_1\n"
+                   "[RESLIST_1]\nItem_000=1,0,2330\n");
+        root.Write("x.ini", "[Head]\ncCount=1\ncName_0=R\n[R]\nbTag=1\n");
+        // A test HoldLedger: the reserve file's name and the notice calls.
+        holdledger::GetReserveFileName = [](char* buffer) -> bool {
+            std::strcpy(buffer, g_reserveName.c_str());
+            return !g_reserveName.empty();
+        };
+        holdledger::ReservesNotify = [](BYTE) -> bool { return g_calls.push_back("ReservesNotify"), true; };
+        holdledger::OldReservesNotify = [](BYTE) -> bool { return g_calls.push_back("OldReservesNotify"), true; };
+        holdledger::UnregisterReservesNotify = []() -> bool { return g_calls.push_back("Unregister"), true; };
+        ASSERT_TRUE(root.CopyFromBuildRoot("CommonLib/BrokerLink.so"));
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLink(root));
+        // Every reserve query goes on to BrokerLink and is noted.
+        g_realOrderQuery = brokerlink::QueryReserveWhenRecvOrder;
+        g_realMatchQuery = brokerlink::QueryReserveWhenRecvMatch;
+        brokerlink::QueryReserveWhenRecvOrder = [](std::int32_t w, records::AccountRecord* a, bool on) {
+            g_calls.push_back(std::string("order ") + (on ? "on" : "off"));
+            g_realOrderQuery(w, a, on);
+        };
+        brokerlink::QueryReserveWhenRecvMatch = [](std::int32_t w, records::AccountRecord* a, bool on) {
+            g_calls.push_back(std::string("match ") + (on ? "on" : "off"));
+            g_realMatchQuery(w, a, on);
+        };
+    }
+    void TearDown() override
+    {
+        CloseOrderLink();
+        holdledger::GetReserveFileName = nullptr;
+        holdledger::ReservesNotify = nullptr;
+        holdledger::OldReservesNotify = nullptr;
+        holdledger::UnregisterReservesNotify = nullptr;
+        pricelink::FindSymbol = nullptr;
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    void LogIn()
+    {
+        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "A123456"));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+    }
+};
+
+} // namespace
+
+using PositionBoards = PositionBoardFixture;
+
+TEST_F(PositionBoards, LogInLogOutAndOffLine)
+{
+    TPostionObj position(nullptr, RecordNotice);
+    TNewPositionObj pairs(nullptr, RecordNotice);
+    std::vector<std::string> codes;
+    EXPECT_FALSE(position.ListSymbols(CollectCode, 0, &codes)) << "inactive until shown or logged in";
+
+    // A log-in notice that carries a record is not the completed log-in.
+    SendMessage(position.NoticeWindow(), WM_ORDERNOTICE, NoticeKind(9, 1), 0);
+    SendMessage(pairs.NoticeWindow(), WM_ORDERNOTICE, NoticeKind(9, 1), 0);
+    EXPECT_FALSE(position.IsActive());
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(g_notices.empty());
+
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    ASSERT_TRUE(PumpUntil([&] { return position.IsActive() && Noticed(39, 3); }));
+    EXPECT_EQ("9A95A123456.ini", position.GetFileName());
+    EXPECT_FALSE(pairs.GetList().empty());
+    EXPECT_TRUE(position.ListSymbols(CollectCode, 0, &codes)) << "the file is read while on line";
+    EXPECT_TRUE(codes.empty()) << "2330 is not in this quote store";
+    ASSERT_EQ(1u, position.Entries().size());
+    EXPECT_EQ((std::vector<std::string>{"ReservesNotify", "order on", "match on"}), g_calls);
+
+    // The file removed: nothing listed, although the entries stay in memory.
+    ASSERT_TRUE(std::filesystem::remove(root.Path() + "ChildForms/TickerWall/AllBoard/9A95A123456.ini"));
+    EXPECT_FALSE(position.ListSymbols(CollectCode, 0, &codes));
+    EXPECT_EQ(1u, position.Entries().size());
+
+    g_calls.clear();
+    position.StopReserveNotice();
+    EXPECT_EQ((std::vector<std::string>{"order off", "match off", "Unregister"}), g_calls)
+        << "both queries off for the one listed account";
+
+    // The order connection closes: inactive, no file, and both owners told.
+    g_notices.clear();
+    server_.Drop();
+    ASSERT_TRUE(PumpUntil([&] { return Noticed(3, 0) && Noticed(39, 3); }));
+    EXPECT_FALSE(position.IsActive());
+    EXPECT_TRUE(position.GetFileName().empty());
+    EXPECT_TRUE(position.Entries().empty());
+    EXPECT_FALSE(position.ListSymbols(CollectCode, 0, &codes));
+
+    // Built off line: no file, and showing it leaves it inactive.
+    g_calls.clear();
+    TPostionObj offline(nullptr, RecordNotice);
+    EXPECT_TRUE(offline.GetFileName().empty());
+    offline.StartReserveNotice();
+    EXPECT_FALSE(offline.IsActive());
+    EXPECT_FALSE(offline.ListSymbols(CollectCode, 0, &codes));
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(PositionBoards, OldFormatAndNamesOutsideTheFolder)
+{
+    root.Write("System/QuoteUseOrderSet.ini", "[Order]\nOldOrderFunction=1\n");
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    struct Case {
+        const char* name;
+        bool reads;
+    };
+    const std::string longest(59, 'n');
+    const std::string tooLong(60, 'n');
+    const Case cases[] = {{"9A95A123456", true},    {"../../x", false},      {"..", false},
+                          {"a/b", false},           {"a\\b", false},         {"a\tb", false},
+                          {tooLong.c_str(), false}, {longest.c_str(), true}, {"", false}};
+    root.Write("ChildForms/TickerWall/AllBoard/" + longest + ".ini", "[Head]\ncCount=1\ncName_0=R\n[R]\nbTag=1\n");
+    root.Write("ChildForms/TickerWall/AllBoard/" + tooLong + ".ini", "[Head]\ncCount=1\ncName_0=R\n[R]\nbTag=1\n");
+    for (const Case& c : cases) {
+        g_reserveName = c.name;
+        g_calls.clear();
+        TPostionObj position(nullptr, RecordNotice);
+        EXPECT_TRUE(position.IsOldFormat());
+        EXPECT_EQ(c.reads, !position.GetFileName().empty()) << c.name;
+        EXPECT_EQ(c.reads ? 1u : 0u, position.Entries().size()) << c.name;
+        position.StartReserveNotice();
+        EXPECT_TRUE(position.IsActive());
+        EXPECT_EQ("OldReservesNotify", g_calls.at(0));
+    }
+}
+
+} // namespace positionobj_test
