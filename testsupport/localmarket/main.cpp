@@ -37,8 +37,8 @@ void Usage(std::FILE* to)
                  "  --stamp          each trade's size carries the time it was sent (0.1 ms, for benchmarks)\n"
                  "  --signing        the accounts sign their orders; an order whose signature does not verify\n"
                  "                   is refused\n"
-                 "  --state FILE     where the accounts' positions are kept from one run to the next (default\n"
-                 "                   localmarket-positions.txt beside the program; \"\" keeps nothing)\n",
+                 "  --state FILE     where the accounts' positions are kept from one run to the next (default:\n"
+                 "                   kept by none; the start script keeps them in the application root)\n",
                  kDefaultQuotePort, kDefaultOrderPort, kDefaultCloudPort, localmarket::kMaxExtraStocks,
                  localmarket::kStocksPerExtraCategory);
 }
@@ -72,7 +72,6 @@ int main(int argc, char** argv)
     options.orderPort = kDefaultOrderPort;
     options.cloudPort = kDefaultCloudPort;
     options.data = ProgramFolder(argv[0]) + "/localmarket.ini";
-    options.state = ProgramFolder(argv[0]) + "/localmarket-positions.txt";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
