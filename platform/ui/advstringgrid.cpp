@@ -9,7 +9,9 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QGlyphRun>
 #include <QtGui/QPainter>
+#include <QtGui/QRawFont>
 #include <QtGui/QResizeEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
@@ -19,6 +21,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <vector>
 
@@ -48,6 +51,97 @@ QFont ToQFont(const QFont& base, const TCellFont& font)
     return f;
 }
 
+} // namespace
+
+// The glyphs of printable ASCII in one font, looked up once: the digits, signs and Latin letters
+// that make most of a quote grid's texts are drawn and measured from this table, so a cell
+// repainted thirty times a second is not shaped again each time. Texts with other characters
+// (Chinese names), and fonts that lack a glyph or draw lines through the text, go the general way.
+class TAsciiGlyphs {
+public:
+    explicit TAsciiGlyphs(const QFont& font)
+    {
+        if (font.underline() || font.strikeOut() || font.overline())
+            return;
+        raw_ = QRawFont::fromFont(font);
+        if (!raw_.isValid())
+            return;
+        QString all;
+        for (int c = kFirst; c < kEnd; ++c)
+            all += QChar(c);
+        const QList<quint32> glyphs = raw_.glyphIndexesForString(all);
+        if (glyphs.size() != kEnd - kFirst)
+            return;
+        const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs);
+        for (int c = kFirst; c < kEnd; ++c) {
+            const std::size_t i = std::size_t(c - kFirst);
+            glyphs_[i] = glyphs[qsizetype(i)];
+            advances_[i] = advances[qsizetype(i)].x();
+        }
+        ascent_ = raw_.ascent();
+        height_ = raw_.ascent() + raw_.descent();
+        ok_ = true;
+    }
+
+    // Whether the text can be drawn from the table; its width when it can.
+    bool Measure(const std::string& text, qreal& width) const
+    {
+        if (!ok_ || text.empty())
+            return false;
+        width = 0;
+        for (const char ch : text) {
+            const int c = static_cast<unsigned char>(ch);
+            if (c < kFirst || c >= kEnd || (c != ' ' && glyphs_[std::size_t(c - kFirst)] == 0))
+                return false;
+            width += advances_[std::size_t(c - kFirst)];
+        }
+        return true;
+    }
+
+    // Draws a text Measure accepted on one line of the rectangle, aligned as drawText aligns it.
+    void Draw(QPainter* painter, const QRect& rect, int alignment, const std::string& text, qreal width) const
+    {
+        qreal x = rect.x();
+        if (alignment & Qt::AlignRight)
+            x += rect.width() - width;
+        else if (alignment & Qt::AlignHCenter)
+            x += (rect.width() - width) / 2;
+        qreal top = rect.y();
+        if (alignment & Qt::AlignBottom)
+            top += rect.height() - height_;
+        else if (alignment & Qt::AlignVCenter)
+            top += (rect.height() - height_) / 2;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        glyphs.reserve(qsizetype(text.size()));
+        positions.reserve(qsizetype(text.size()));
+        qreal at = 0;
+        for (const char ch : text) {
+            const std::size_t i = std::size_t(static_cast<unsigned char>(ch) - kFirst);
+            glyphs.push_back(glyphs_[i]);
+            positions.push_back(QPointF(at, 0));
+            at += advances_[i];
+        }
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter->drawGlyphRun(QPointF(x, top + ascent_), run);
+    }
+
+private:
+    static constexpr int kFirst = 0x20;
+    static constexpr int kEnd = 0x7F;
+    QRawFont raw_;
+    std::array<quint32, kEnd - kFirst> glyphs_{};
+    std::array<qreal, kEnd - kFirst> advances_{};
+    qreal ascent_ = 0;
+    qreal height_ = 0;
+    bool ok_ = false;
+};
+
+namespace {
+
 // The fonts of the cell styles a grid paints, each made once from the grid's font: a QFont made
 // for every painted cell costs a font look-up each time. Made again when the grid's font changes.
 class TCellFontCache {
@@ -55,17 +149,15 @@ public:
     // The reference holds until the next call.
     const QFont& Get(const QFont& base, const TCellFont& font)
     {
-        if (!(base == base_)) {
-            entries_.clear();
-            base_ = base;
-        }
-        for (const Entry& e : entries_)
-            if (SameStyle(e.style, font))
-                return e.font;
-        if (entries_.size() >= kMaxStyles) // a grid that paints every cell in a style of its own
-            entries_.clear();
-        entries_.push_back(Entry{font, ToQFont(base, font)});
-        return entries_.back().font;
+        return Find(base, font).font;
+    }
+    // The style's ASCII glyphs, looked up on first use; the reference holds until the next call.
+    const TAsciiGlyphs& Glyphs(const QFont& base, const TCellFont& font)
+    {
+        Entry& e = Find(base, font);
+        if (!e.glyphs)
+            e.glyphs = std::make_shared<TAsciiGlyphs>(e.font);
+        return *e.glyphs;
     }
 
 private:
@@ -73,7 +165,22 @@ private:
     struct Entry {
         TCellFont style;
         QFont font;
+        std::shared_ptr<TAsciiGlyphs> glyphs;
     };
+    Entry& Find(const QFont& base, const TCellFont& font)
+    {
+        if (!(base == base_)) {
+            entries_.clear();
+            base_ = base;
+        }
+        for (Entry& e : entries_)
+            if (SameStyle(e.style, font))
+                return e;
+        if (entries_.size() >= kMaxStyles) // a grid that paints every cell in a style of its own
+            entries_.clear();
+        entries_.push_back(Entry{font, ToQFont(base, font), nullptr});
+        return entries_.back();
+    }
     static bool SameStyle(const TCellFont& a, const TCellFont& b)
     {
         return a.Size == b.Size && a.PixelSize == b.PixelSize && a.Bold == b.Bold && a.Italic == b.Italic &&
@@ -256,10 +363,17 @@ public:
                 grid_->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, grid_);
                 text.setLeft(box.rect.right() + 1 + grid_->cellMargin_);
             }
-            const std::string cell = grid_->Cells(col, row);
-            // A text with line breaks keeps them; any other stays on one line.
-            const int lines = cell.find('\n') == std::string::npos ? int(Qt::TextSingleLine) : 0;
-            painter->drawText(text, int(ToQtAlignment(h, v)) | lines, QString::fromStdString(cell));
+            const std::string& cell = grid_->CellAt(col, row).Text;
+            const int alignment = int(ToQtAlignment(h, v));
+            const TAsciiGlyphs& glyphs = fonts_.Glyphs(grid_->font(), font);
+            // A text wider than the cell is clipped by drawText: it goes that way.
+            if (qreal width = 0; glyphs.Measure(cell, width) && width <= text.width()) {
+                glyphs.Draw(painter, text, alignment, cell, width);
+            } else if (!cell.empty()) {
+                // A text with line breaks keeps them; any other stays on one line.
+                const int lines = cell.find('\n') == std::string::npos ? int(Qt::TextSingleLine) : 0;
+                painter->drawText(text, alignment | lines, QString::fromStdString(cell));
+            }
         }
         if (grid_->flashStyle_ > 1 && grid_->IsFlashed(col, row)) {
             // The mark lies inside the cell, so repainting the cell draws or removes it whole.
@@ -541,6 +655,17 @@ int TAdvStringGrid::TextWidth(const std::string& text) const
     return metrics_->horizontalAdvance(QString::fromStdString(text));
 }
 
+bool TAdvStringGrid::TextWiderThan(const std::string& text, int width) const
+{
+    if (!glyphs_)
+        glyphs_ = std::make_unique<TAsciiGlyphs>(font());
+    // Kerning and rounding move an ASCII text's measure by a pixel or two at most: a text
+    // clearly narrower needs no exact measure.
+    if (qreal quick = 0; glyphs_->Measure(text, quick) && quick * 1.1 + 3 < width)
+        return false;
+    return TextWidth(text) > width;
+}
+
 int TAdvStringGrid::TextHeight(const std::string& text) const
 {
     if (!metrics_)
@@ -550,8 +675,10 @@ int TAdvStringGrid::TextHeight(const std::string& text) const
 
 void TAdvStringGrid::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         metrics_.reset();
+        glyphs_.reset();
+    }
     QTableView::changeEvent(event);
 }
 
