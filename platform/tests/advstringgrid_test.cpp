@@ -368,7 +368,8 @@ TEST_F(AdvGridWidget, QuickTextsPaintAndMeasureAsTheGeneralTextPath)
         const char* text;
         TAlignment h;
     } cases[] = {{"3,167,293", taRightJustify}, {"+0.45", taCenter}, {"-1.19%", taLeftJustify},
-                 {"13:00:51", taRightJustify}, {"Row WA", taCenter}, {"模擬80001", taRightJustify}};
+                 {"13:00:51", taRightJustify}, {"1,111,117", taRightJustify}, {"Row WA", taCenter},
+                 {"模擬80001", taRightJustify}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         grid_->SetCells(2, 1, c.text);
@@ -407,6 +408,55 @@ TEST_F(AdvGridWidget, QuickTextsPaintAndMeasureAsTheGeneralTextPath)
     const QImage cut = Shot();
     const TRect narrow = grid_->CellRect(2, 1);
     EXPECT_TRUE(InkBox(cut, QRect(narrow.Right + 1, narrow.Top, 20, narrow.Height())).isEmpty());
+}
+
+TEST_F(AdvGridWidget, FlashMarksAndBordersCoverThePixelsAOnePixelPenDraws)
+{
+    // Each mark style and the column border, against the same shapes drawn with a one-pixel pen
+    // in a picture of their own: the same red pixels in the cell.
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->SetFlashColor(clRed);
+    // The painted part of the cell: its rectangle less the grid line right and below.
+    const TRect cell = grid_->CellRect(1, 2);
+    const QRect rect(cell.Left, cell.Top, cell.Width() - 1, cell.Height() - 1);
+    auto reds = [&](const QImage& image) {
+        std::vector<QPoint> out;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                    out.push_back(QPoint(x, y));
+            }
+        return out;
+    };
+    for (int style = 2; style <= 6; ++style) {
+        SCOPED_TRACE(style);
+        QImage reference(grid_->size(), QImage::Format_RGB32);
+        reference.fill(Qt::white);
+        QPainter p(&reference);
+        p.setPen(QPen(Qt::red, 1));
+        p.setBrush(Qt::NoBrush);
+        const QRect r = rect.adjusted(0, 0, -1, -1);
+        if (style == 6) {
+            grid_->SetFlashStyle(1);
+            grid_->SetColumnBorder(1, true, clRed);
+            p.drawRect(r);
+        } else {
+            grid_->SetFlashStyle(style);
+            grid_->SetFlashedCell(1, 2, 1);
+            if (style == 4)
+                p.drawRect(r);
+            else if (style == 5)
+                p.drawLine(r.topLeft(), r.topRight());
+            if (style != 4)
+                p.drawLine(r.bottomLeft(), r.bottomRight());
+        }
+        p.end();
+        const std::vector<QPoint> want = reds(reference);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(want, reds(Shot()));
+        grid_->SetFlashedCell(1, 2, 0);
+    }
 }
 
 TEST_F(AdvGridWidget, LooksLikeAList)

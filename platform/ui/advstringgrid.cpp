@@ -78,10 +78,16 @@ public:
             glyphs_[i] = glyphs[qsizetype(i)];
             advances_[i] = advances[qsizetype(i)].x();
         }
+        evenDigits_ = true;
+        for (int c = '1'; c <= '9'; ++c)
+            evenDigits_ = evenDigits_ && advances_[std::size_t(c - kFirst)] == advances_[std::size_t('0' - kFirst)];
         ascent_ = raw_.ascent();
         height_ = raw_.ascent() + raw_.descent();
         ok_ = true;
     }
+
+    // Whether the ten digits have one advance.
+    bool EvenDigits() const { return ok_ && evenDigits_; }
 
     // Whether the text can be drawn from the table; its width when it can.
     bool Measure(const std::string& text, qreal& width) const
@@ -137,6 +143,7 @@ private:
     std::array<qreal, kEnd - kFirst> advances_{};
     qreal ascent_ = 0;
     qreal height_ = 0;
+    bool evenDigits_ = false;
     bool ok_ = false;
 };
 
@@ -375,35 +382,41 @@ public:
                 painter->drawText(text, alignment | lines, QString::fromStdString(cell));
             }
         }
+        // The marks are one-pixel lines along the cell's edges, filled as rectangles: a pen's line
+        // costs many times a fill, and a live grid draws one under every cell it repaints.
+        // A frame covers the cell's outer pixels; a line runs along the frame's inner rectangle
+        // (one pixel short of the cell's right and bottom edges), as a one-pixel pen draws them.
+        const auto frame = [&](const QRect& r, const QColor& c) {
+            painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+            painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
+            painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
+            painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
+        };
         if (grid_->flashStyle_ > 1 && grid_->IsFlashed(col, row)) {
             // The mark lies inside the cell, so repainting the cell draws or removes it whole.
             const QRect r = option.rect.adjusted(0, 0, -1, -1);
-            painter->setPen(QPen(plat::ToQColor(grid_->flashColor_), 1));
-            painter->setBrush(Qt::NoBrush);
+            const QColor c = plat::ToQColor(grid_->flashColor_);
             switch (grid_->flashStyle_) {
             case 2:
             case 3:
-                painter->drawLine(r.bottomLeft(), r.bottomRight());
+                painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
                 break;
             case 4:
-                painter->drawRect(r);
+                frame(option.rect, c);
                 break;
             default:
-                painter->drawLine(r.topLeft(), r.topRight());
-                painter->drawLine(r.bottomLeft(), r.bottomRight());
+                painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+                painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
                 if (col == 0)
-                    painter->drawLine(r.topLeft(), r.bottomLeft());
+                    painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
                 if (col == grid_->colCount_ - 1)
-                    painter->drawLine(r.topRight(), r.bottomRight());
+                    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
                 break;
             }
         }
         const auto border = grid_->columnBorders_.find(col);
-        if (border != grid_->columnBorders_.end() && (!grid_->OnCellBorder || grid_->OnCellBorder(grid_, col, row))) {
-            painter->setPen(QPen(plat::ToQColor(border->second), 1));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-        }
+        if (border != grid_->columnBorders_.end() && (!grid_->OnCellBorder || grid_->OnCellBorder(grid_, col, row)))
+            frame(option.rect, plat::ToQColor(border->second));
         painter->restore();
     }
 
@@ -661,9 +674,26 @@ bool TAdvStringGrid::TextWiderThan(const std::string& text, int width) const
         glyphs_ = std::make_unique<TAsciiGlyphs>(font());
     // Kerning and rounding move an ASCII text's measure by a pixel or two at most: a text
     // clearly narrower needs no exact measure.
-    if (qreal quick = 0; glyphs_->Measure(text, quick) && quick * 1.1 + 3 < width)
+    qreal quick = 0;
+    if (!glyphs_->Measure(text, quick))
+        return TextWidth(text) > width;
+    if (quick * 1.1 + 3 < width)
         return false;
-    return TextWidth(text) > width;
+    // A font whose digits all take one width (as a quote's fonts do) measures a number as its
+    // shape with every digit a 0: a column of prices or volumes has a few shapes, measured once.
+    if (!glyphs_->EvenDigits())
+        return TextWidth(text) > width;
+    std::string shape = text;
+    for (char& c : shape)
+        if (c >= '1' && c <= '9')
+            c = '0';
+    auto it = shapeWidths_.find(shape);
+    if (it == shapeWidths_.end()) {
+        if (shapeWidths_.size() >= 4096)
+            shapeWidths_.clear();
+        it = shapeWidths_.emplace(shape, TextWidth(shape)).first;
+    }
+    return it->second > width;
 }
 
 int TAdvStringGrid::TextHeight(const std::string& text) const
@@ -678,6 +708,7 @@ void TAdvStringGrid::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange) {
         metrics_.reset();
         glyphs_.reset();
+        shapeWidths_.clear();
     }
     QTableView::changeEvent(event);
 }

@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -320,6 +321,7 @@ private:
     std::uint64_t objectsGeneration_ = 0;
     mutable std::unique_ptr<QFontMetrics> metrics_; // of font(), dropped when the font changes
     mutable std::unique_ptr<TAsciiGlyphs> glyphs_; // of font() too
+    mutable std::unordered_map<std::string, int> shapeWidths_; // TextWiderThan's measures of number shapes
     bool flashTimerArmed_ = false;
     int cellMargin_ = 2;
     std::map<int, bool> editableColumns_; // the columns made editable
