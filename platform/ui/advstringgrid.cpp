@@ -97,7 +97,7 @@ public:
         width = 0;
         for (const char ch : text) {
             const int c = static_cast<unsigned char>(ch);
-            if (c < kFirst || c >= kEnd || (c != ' ' && glyphs_[std::size_t(c - kFirst)] == 0))
+            if (c < kFirst || c >= kEnd || glyphs_[std::size_t(c - kFirst)] == 0)
                 return false;
             width += advances_[std::size_t(c - kFirst)];
         }

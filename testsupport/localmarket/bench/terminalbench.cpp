@@ -152,10 +152,18 @@ public:
             return Fail("the virtual display did not start");
         if (!Start())
             return Fail("the start script did not start");
-        if (!LogIn() || !OpenBoard())
+        if (!LogIn())
             return false;
-        // Warm-up: the board paints stamps, then the figures start.
-        if (!WaitFor([&] { return !ReadSamples(probe_).empty(); }))
+        // Warm-up: the board paints stamps, then the figures start. On a loaded machine the
+        // frame may take the first clicks before its tabs are ready: the board is opened again.
+        bool painting = false;
+        for (int attempt = 0; attempt < 3 && !painting; ++attempt) {
+            OpenBoard();
+            painting = PumpUntil([&] { return !ReadSamples(probe_).empty() || terminal_.state() == QProcess::NotRunning; },
+                                 attempt < 2 ? 30000 : kStepMs) &&
+                terminal_.state() != QProcess::NotRunning;
+        }
+        if (!painting)
             return Fail("no painted stamp reached the probe");
         PumpFor(s_.warmup);
         const pid_t pid = localmarket::HostPidOfRoot(root_);
@@ -276,7 +284,7 @@ private:
         return true;
     }
 
-    bool OpenBoard()
+    void OpenBoard()
     {
         // The industry tab, then the last category (the generated stocks) in its second box.
         PumpFor(2);
@@ -287,7 +295,6 @@ private:
         desktop_.Run({"key", "End"});
         desktop_.Run({"key", "Return"});
         Shot("opened");
-        return true;
     }
 
     bool Stop()
