@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -457,6 +458,25 @@ TEST_F(AdvGridWidget, FlashMarksAndBordersCoverThePixelsAOnePixelPenDraws)
         EXPECT_EQ(want, reds(Shot()));
         grid_->SetFlashedCell(1, 2, 0);
     }
+}
+
+TEST_F(AdvGridWidget, ARowMarkRepaintsItsRowOnly)
+{
+    // A row mark changes the row's look, not its data: the cells of that row are painted again,
+    // and no other.
+    grid_->SetFlashStyle(3);
+    std::set<std::pair<int, int>> painted;
+    grid_->OnGetCellColor = [&](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush&, TCellFont&) {
+        painted.insert({col, row});
+    };
+    plat::test::PumpEvents();
+    painted.clear();
+    grid_->SetFlashedCell(1, 2, 1);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !painted.empty(); }, 5000));
+    plat::test::PumpEvents();
+    for (const auto& [col, row] : painted)
+        EXPECT_EQ(row, 2) << col;
+    EXPECT_EQ(painted.size(), 3u);
 }
 
 TEST_F(AdvGridWidget, LooksLikeAList)

@@ -747,8 +747,13 @@ void TAdvStringGrid::RepaintFlash(int ACol, int ARow)
         Q_EMIT model_->headerDataChanged(Qt::Horizontal, 0, colCount_ - 1);
         return;
     }
+    // Only the row's look changes, not its data: its strip of the view is repainted. (A changed
+    // range of cells would repaint the whole view.)
     const int modelRow = ARow - HeaderRows();
-    Q_EMIT model_->dataChanged(model_->index(modelRow, 0), model_->index(modelRow, colCount_ - 1));
+    const int top = rowViewportPosition(modelRow);
+    const int height = rowHeight(modelRow);
+    if (height > 0 && top + height > 0 && top < viewport()->height())
+        viewport()->update(QRect(0, top, viewport()->width(), height));
 }
 
 void TAdvStringGrid::SetFlashedCell(int ACol, int ARow, int value)
