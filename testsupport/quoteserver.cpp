@@ -632,17 +632,25 @@ void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint6
     const Pacer pacer(perSecond);
     updatesPerSecond_ = perSecond;
     updatesBeginNs_ = pacer.BeginNs();
-    updateThread_ = std::thread([this, pacer, generator = std::move(generator), count, withoutClient] {
+    const std::int64_t batchNs = std::int64_t(updateBatchUs_) * 1000;
+    updateThread_ = std::thread([this, pacer, generator = std::move(generator), count, withoutClient, batchNs] {
         std::uint64_t sent = 0;
         std::string batch;
+        std::int64_t lastWriteNs = 0;
         while (updating_ && (count == 0 || sent < count)) {
             std::uint64_t due = pacer.Due();
             if (count)
                 due = std::min(due, count);
-            if (due <= sent) {
-                // Nothing is due: sleep until the next update's time, or until stopped, so that a
-                // slow feed costs nothing between its updates.
-                const std::chrono::steady_clock::time_point next{std::chrono::nanoseconds(pacer.DueNs(sent))};
+            const std::int64_t nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                           std::chrono::steady_clock::now().time_since_epoch())
+                                           .count();
+            if (due <= sent || (batchNs && nowNs < lastWriteNs + batchNs)) {
+                // Nothing is due (or the last write was too recent): sleep until the next
+                // update's time, or until stopped, so that a slow feed costs nothing between
+                // its updates.
+                const std::int64_t wakeNs =
+                    due <= sent ? std::max(pacer.DueNs(sent), lastWriteNs + batchNs) : lastWriteNs + batchNs;
+                const std::chrono::steady_clock::time_point next{std::chrono::nanoseconds(wakeNs)};
                 std::unique_lock lock(updateMutex_);
                 updateWake_.wait_until(lock, next, [this] { return !updating_.load(); });
                 continue;
@@ -650,6 +658,7 @@ void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint6
             batch.clear();
             for (; sent < due; ++sent)
                 batch += generator(sent);
+            lastWriteNs = nowNs;
             if (!Send(batch) && !withoutClient)
                 break;
             updatesSent_ = sent;

@@ -11,6 +11,7 @@
 #include "testsupport/tcplistener.h"
 
 #include <atomic>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -202,6 +203,11 @@ public:
     using Generator = std::function<std::string(std::uint64_t sequence)>;
     void StartUpdates(double perSecond, Generator generator, std::uint64_t count = 0, bool withoutClient = false);
     void StopUpdates();
+    // The least time between two writes of the updates (0, the default: each write as soon as
+    // an update is due). A market feed packs the updates of a moment into one packet; a sender
+    // that wrote every update at its own microsecond would wake the client's threads tens of
+    // thousands of times a second at a high rate. Takes effect at the next StartUpdates.
+    void SetUpdateBatchUs(int us) { updateBatchUs_ = std::max(0, us); }
     std::uint64_t UpdatesSent() const { return updatesSent_.load(); }
     // Steady-clock nanoseconds at which the update was due to leave (0 before StartUpdates).
     std::int64_t SendTimeNs(std::uint64_t sequence) const;
@@ -235,6 +241,7 @@ private:
     std::atomic<std::uint64_t> updatesSent_{0};
     std::atomic<double> updatesPerSecond_{0};
     std::atomic<std::int64_t> updatesBeginNs_{0};
+    int updateBatchUs_ = 0;
     std::atomic<bool> stopping_{false};
 };
 

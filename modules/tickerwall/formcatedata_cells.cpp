@@ -521,9 +521,8 @@ void TFormCateData::UpdateFieldCell(TAdvStringGrid* grid, int side, bool volume,
         (field == fields::NET || field == fields::NETPCT) ? SignedChangeText(record, field) : text;
     if (column >= grid->ColCount())
         return;
-    const int width = grid->TextWidth(measured) + 5;
-    if (width > grid->ColWidths(column))
-        grid->SetColWidths(column, width);
+    if (grid->TextWiderThan(measured, grid->ColWidths(column) - 5))
+        grid->SetColWidths(column, grid->TextWidth(measured) + 5);
     if (FieldCue != 1)
         grid->SetFlashedCell(column, row, 2);
 }
@@ -553,11 +552,8 @@ void TFormCateData::UpdateRowCells(records::TQuoteSymbolRecord* record, int firs
         // A text the cell already holds was measured when it was written.
         const bool changed = grid->Cells(c, row) != text;
         grid->SetCells(c, row, text);
-        if (changed) {
-            const int width = grid->TextWidth(text) + 5;
-            if (width > grid->ColWidths(c))
-                grid->SetColWidths(c, width);
-        }
+        if (changed && grid->TextWiderThan(text, grid->ColWidths(c) - 5))
+            grid->SetColWidths(c, grid->TextWidth(text) + 5);
         if (FieldCue != 1)
             grid->SetFlashedCell(c, row, 2);
     }

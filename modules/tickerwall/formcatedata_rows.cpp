@@ -251,9 +251,8 @@ void TFormCateData::FillRow(records::TQuoteSymbolRecord* record, int row, bool f
             text = GetCellText(record, id);
         grid->SetCells(c, row, text);
         const std::string measured = (id == fields::NET || id == fields::NETPCT) ? SignedChangeText(record, id) : text;
-        const int width = grid->TextWidth(measured) + 5;
-        if (grid->ColWidths(c) < width)
-            grid->SetColWidths(c, width);
+        if (grid->TextWiderThan(measured, grid->ColWidths(c) - 5))
+            grid->SetColWidths(c, grid->TextWidth(measured) + 5);
         if (FieldCue != 1)
             grid->SetFlashedCell(c, row, 2);
     }

@@ -6,6 +6,7 @@
 #include "testsupport/testkit.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -343,6 +345,138 @@ TEST_F(AdvGridWidget, CellFontsFollowTheEventsAndTheGridsFont)
     grid_->setFont(font);
     image = Shot();
     EXPECT_GT(width(image, one), before * 3 / 2);
+}
+
+// The box of a rectangle's dark pixels (empty when there is none).
+QRect InkBox(const QImage& image, const QRect& r)
+{
+    QRect box;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(AdvGridWidget, QuickTextsPaintAndMeasureAsTheGeneralTextPath)
+{
+    // Digits, signs and Latin letters are drawn from a glyph table, every other text by the
+    // general text path: both put the same text in the same place, and the column-growth
+    // question answers as the exact measure does.
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->SetColWidths(2, 150);
+    struct Case {
+        const char* text;
+        TAlignment h;
+    } cases[] = {{"3,167,293", taRightJustify}, {"+0.45", taCenter}, {"-1.19%", taLeftJustify},
+                 {"13:00:51", taRightJustify}, {"1,111,117", taRightJustify}, {"Row WA", taCenter},
+                 {"模擬80001", taRightJustify}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        grid_->SetCells(2, 1, c.text);
+        grid_->OnGetAlignment = [&](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
+            if (row == 1 && col == 2)
+                h = c.h;
+        };
+        const QImage painted = Shot();
+        const TRect cell = grid_->CellRect(2, 1);
+        const QRect rect(cell.Left, cell.Top, cell.Width(), cell.Height());
+        QImage reference(painted.size(), QImage::Format_RGB32);
+        reference.fill(Qt::white);
+        {
+            QPainter p(&reference);
+            p.setFont(grid_->font());
+            p.setPen(Qt::black);
+            const int h = c.h == taRightJustify ? Qt::AlignRight : c.h == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+            p.drawText(rect.adjusted(grid_->CellMargin(), 0, -grid_->CellMargin(), 0),
+                       h | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromUtf8(c.text));
+        }
+        const QRect ours = InkBox(painted, rect.adjusted(1, 1, -1, -1));
+        const QRect theirs = InkBox(reference, rect.adjusted(1, 1, -1, -1));
+        ASSERT_FALSE(ours.isEmpty());
+        EXPECT_LE(std::abs(ours.left() - theirs.left()), 1);
+        EXPECT_LE(std::abs(ours.right() - theirs.right()), 1);
+        EXPECT_LE(std::abs(ours.top() - theirs.top()), 1);
+        EXPECT_LE(std::abs(ours.bottom() - theirs.bottom()), 1);
+
+        const int exact = grid_->TextWidth(c.text);
+        for (int width : {0, exact - 4, exact - 1, exact, exact + 1, exact + 4, exact * 2})
+            EXPECT_EQ(exact > width, grid_->TextWiderThan(c.text, width)) << width;
+    }
+    // A text wider than its cell is cut at the cell's edge, as before.
+    grid_->SetColWidths(2, 30);
+    grid_->SetCells(2, 1, "123456789012345");
+    const QImage cut = Shot();
+    const TRect narrow = grid_->CellRect(2, 1);
+    EXPECT_TRUE(InkBox(cut, QRect(narrow.Right + 1, narrow.Top, 20, narrow.Height())).isEmpty());
+}
+
+TEST_F(AdvGridWidget, FlashMarksAndBordersCoverThePixelsAOnePixelPenDraws)
+{
+    // Each mark style and the column border, against the same shapes drawn with a one-pixel pen
+    // in a picture of their own: the same red pixels in the cell.
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->SetFlashColor(clRed);
+    // The painted part of the cell: its rectangle less the grid line right and below.
+    const TRect cell = grid_->CellRect(1, 2);
+    const QRect rect(cell.Left, cell.Top, cell.Width() - 1, cell.Height() - 1);
+    auto reds = [&](const QImage& image) {
+        std::vector<QPoint> out;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                    out.push_back(QPoint(x, y));
+            }
+        return out;
+    };
+    for (int style = 2; style <= 6; ++style) {
+        SCOPED_TRACE(style);
+        QImage reference(grid_->size(), QImage::Format_RGB32);
+        reference.fill(Qt::white);
+        QPainter p(&reference);
+        p.setPen(QPen(Qt::red, 1));
+        p.setBrush(Qt::NoBrush);
+        const QRect r = rect.adjusted(0, 0, -1, -1);
+        if (style == 6) {
+            grid_->SetFlashStyle(1);
+            grid_->SetColumnBorder(1, true, clRed);
+            p.drawRect(r);
+        } else {
+            grid_->SetFlashStyle(style);
+            grid_->SetFlashedCell(1, 2, 1);
+            if (style == 4)
+                p.drawRect(r);
+            else if (style == 5)
+                p.drawLine(r.topLeft(), r.topRight());
+            if (style != 4)
+                p.drawLine(r.bottomLeft(), r.bottomRight());
+        }
+        p.end();
+        const std::vector<QPoint> want = reds(reference);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(want, reds(Shot()));
+        grid_->SetFlashedCell(1, 2, 0);
+    }
+}
+
+TEST_F(AdvGridWidget, ARowMarkRepaintsItsRowOnly)
+{
+    // A row mark changes the row's look, not its data: the cells of that row are painted again,
+    // and no other.
+    grid_->SetFlashStyle(3);
+    std::set<std::pair<int, int>> painted;
+    grid_->OnGetCellColor = [&](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush&, TCellFont&) {
+        painted.insert({col, row});
+    };
+    plat::test::PumpEvents();
+    painted.clear();
+    grid_->SetFlashedCell(1, 2, 1);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !painted.empty(); }, 5000));
+    plat::test::PumpEvents();
+    for (const auto& [col, row] : painted)
+        EXPECT_EQ(row, 2) << col;
+    EXPECT_EQ(painted.size(), 3u);
 }
 
 TEST_F(AdvGridWidget, LooksLikeAList)

@@ -9,7 +9,9 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QGlyphRun>
 #include <QtGui/QPainter>
+#include <QtGui/QRawFont>
 #include <QtGui/QResizeEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
@@ -19,6 +21,7 @@
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <vector>
 
@@ -48,6 +51,104 @@ QFont ToQFont(const QFont& base, const TCellFont& font)
     return f;
 }
 
+} // namespace
+
+// The glyphs of printable ASCII in one font, looked up once: the digits, signs and Latin letters
+// that make most of a quote grid's texts are drawn and measured from this table, so a cell
+// repainted thirty times a second is not shaped again each time. Texts with other characters
+// (Chinese names), and fonts that lack a glyph or draw lines through the text, go the general way.
+class TAsciiGlyphs {
+public:
+    explicit TAsciiGlyphs(const QFont& font)
+    {
+        if (font.underline() || font.strikeOut() || font.overline())
+            return;
+        raw_ = QRawFont::fromFont(font);
+        if (!raw_.isValid())
+            return;
+        QString all;
+        for (int c = kFirst; c < kEnd; ++c)
+            all += QChar(c);
+        const QList<quint32> glyphs = raw_.glyphIndexesForString(all);
+        if (glyphs.size() != kEnd - kFirst)
+            return;
+        const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs);
+        for (int c = kFirst; c < kEnd; ++c) {
+            const std::size_t i = std::size_t(c - kFirst);
+            glyphs_[i] = glyphs[qsizetype(i)];
+            advances_[i] = advances[qsizetype(i)].x();
+        }
+        evenDigits_ = true;
+        for (int c = '1'; c <= '9'; ++c)
+            evenDigits_ = evenDigits_ && advances_[std::size_t(c - kFirst)] == advances_[std::size_t('0' - kFirst)];
+        ascent_ = raw_.ascent();
+        height_ = raw_.ascent() + raw_.descent();
+        ok_ = true;
+    }
+
+    // Whether the ten digits have one advance.
+    bool EvenDigits() const { return ok_ && evenDigits_; }
+
+    // Whether the text can be drawn from the table; its width when it can.
+    bool Measure(const std::string& text, qreal& width) const
+    {
+        if (!ok_ || text.empty())
+            return false;
+        width = 0;
+        for (const char ch : text) {
+            const int c = static_cast<unsigned char>(ch);
+            if (c < kFirst || c >= kEnd || glyphs_[std::size_t(c - kFirst)] == 0)
+                return false;
+            width += advances_[std::size_t(c - kFirst)];
+        }
+        return true;
+    }
+
+    // Draws a text Measure accepted on one line of the rectangle, aligned as drawText aligns it.
+    void Draw(QPainter* painter, const QRect& rect, int alignment, const std::string& text, qreal width) const
+    {
+        qreal x = rect.x();
+        if (alignment & Qt::AlignRight)
+            x += rect.width() - width;
+        else if (alignment & Qt::AlignHCenter)
+            x += (rect.width() - width) / 2;
+        qreal top = rect.y();
+        if (alignment & Qt::AlignBottom)
+            top += rect.height() - height_;
+        else if (alignment & Qt::AlignVCenter)
+            top += (rect.height() - height_) / 2;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        glyphs.reserve(qsizetype(text.size()));
+        positions.reserve(qsizetype(text.size()));
+        qreal at = 0;
+        for (const char ch : text) {
+            const std::size_t i = std::size_t(static_cast<unsigned char>(ch) - kFirst);
+            glyphs.push_back(glyphs_[i]);
+            positions.push_back(QPointF(at, 0));
+            at += advances_[i];
+        }
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter->drawGlyphRun(QPointF(x, top + ascent_), run);
+    }
+
+private:
+    static constexpr int kFirst = 0x20;
+    static constexpr int kEnd = 0x7F;
+    QRawFont raw_;
+    std::array<quint32, kEnd - kFirst> glyphs_{};
+    std::array<qreal, kEnd - kFirst> advances_{};
+    qreal ascent_ = 0;
+    qreal height_ = 0;
+    bool evenDigits_ = false;
+    bool ok_ = false;
+};
+
+namespace {
+
 // The fonts of the cell styles a grid paints, each made once from the grid's font: a QFont made
 // for every painted cell costs a font look-up each time. Made again when the grid's font changes.
 class TCellFontCache {
@@ -55,17 +156,15 @@ public:
     // The reference holds until the next call.
     const QFont& Get(const QFont& base, const TCellFont& font)
     {
-        if (!(base == base_)) {
-            entries_.clear();
-            base_ = base;
-        }
-        for (const Entry& e : entries_)
-            if (SameStyle(e.style, font))
-                return e.font;
-        if (entries_.size() >= kMaxStyles) // a grid that paints every cell in a style of its own
-            entries_.clear();
-        entries_.push_back(Entry{font, ToQFont(base, font)});
-        return entries_.back().font;
+        return Find(base, font).font;
+    }
+    // The style's ASCII glyphs, looked up on first use; the reference holds until the next call.
+    const TAsciiGlyphs& Glyphs(const QFont& base, const TCellFont& font)
+    {
+        Entry& e = Find(base, font);
+        if (!e.glyphs)
+            e.glyphs = std::make_shared<TAsciiGlyphs>(e.font);
+        return *e.glyphs;
     }
 
 private:
@@ -73,7 +172,22 @@ private:
     struct Entry {
         TCellFont style;
         QFont font;
+        std::shared_ptr<TAsciiGlyphs> glyphs;
     };
+    Entry& Find(const QFont& base, const TCellFont& font)
+    {
+        if (!(base == base_)) {
+            entries_.clear();
+            base_ = base;
+        }
+        for (Entry& e : entries_)
+            if (SameStyle(e.style, font))
+                return e;
+        if (entries_.size() >= kMaxStyles) // a grid that paints every cell in a style of its own
+            entries_.clear();
+        entries_.push_back(Entry{font, ToQFont(base, font), nullptr});
+        return entries_.back();
+    }
     static bool SameStyle(const TCellFont& a, const TCellFont& b)
     {
         return a.Size == b.Size && a.PixelSize == b.PixelSize && a.Bold == b.Bold && a.Italic == b.Italic &&
@@ -256,40 +370,53 @@ public:
                 grid_->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, grid_);
                 text.setLeft(box.rect.right() + 1 + grid_->cellMargin_);
             }
-            const std::string cell = grid_->Cells(col, row);
-            // A text with line breaks keeps them; any other stays on one line.
-            const int lines = cell.find('\n') == std::string::npos ? int(Qt::TextSingleLine) : 0;
-            painter->drawText(text, int(ToQtAlignment(h, v)) | lines, QString::fromStdString(cell));
+            const std::string& cell = grid_->CellAt(col, row).Text;
+            const int alignment = int(ToQtAlignment(h, v));
+            const TAsciiGlyphs& glyphs = fonts_.Glyphs(grid_->font(), font);
+            // A text wider than the cell is clipped by drawText: it goes that way.
+            if (qreal width = 0; glyphs.Measure(cell, width) && width <= text.width()) {
+                glyphs.Draw(painter, text, alignment, cell, width);
+            } else if (!cell.empty()) {
+                // A text with line breaks keeps them; any other stays on one line.
+                const int lines = cell.find('\n') == std::string::npos ? int(Qt::TextSingleLine) : 0;
+                painter->drawText(text, alignment | lines, QString::fromStdString(cell));
+            }
         }
+        // The marks are one-pixel lines along the cell's edges, filled as rectangles: a pen's line
+        // costs many times a fill, and a live grid draws one under every cell it repaints.
+        // A frame covers the cell's outer pixels; a line runs along the frame's inner rectangle
+        // (one pixel short of the cell's right and bottom edges), as a one-pixel pen draws them.
+        const auto frame = [&](const QRect& r, const QColor& c) {
+            painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+            painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
+            painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
+            painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
+        };
         if (grid_->flashStyle_ > 1 && grid_->IsFlashed(col, row)) {
             // The mark lies inside the cell, so repainting the cell draws or removes it whole.
             const QRect r = option.rect.adjusted(0, 0, -1, -1);
-            painter->setPen(QPen(plat::ToQColor(grid_->flashColor_), 1));
-            painter->setBrush(Qt::NoBrush);
+            const QColor c = plat::ToQColor(grid_->flashColor_);
             switch (grid_->flashStyle_) {
             case 2:
             case 3:
-                painter->drawLine(r.bottomLeft(), r.bottomRight());
+                painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
                 break;
             case 4:
-                painter->drawRect(r);
+                frame(option.rect, c);
                 break;
             default:
-                painter->drawLine(r.topLeft(), r.topRight());
-                painter->drawLine(r.bottomLeft(), r.bottomRight());
+                painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+                painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
                 if (col == 0)
-                    painter->drawLine(r.topLeft(), r.bottomLeft());
+                    painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
                 if (col == grid_->colCount_ - 1)
-                    painter->drawLine(r.topRight(), r.bottomRight());
+                    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
                 break;
             }
         }
         const auto border = grid_->columnBorders_.find(col);
-        if (border != grid_->columnBorders_.end() && (!grid_->OnCellBorder || grid_->OnCellBorder(grid_, col, row))) {
-            painter->setPen(QPen(plat::ToQColor(border->second), 1));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-        }
+        if (border != grid_->columnBorders_.end() && (!grid_->OnCellBorder || grid_->OnCellBorder(grid_, col, row)))
+            frame(option.rect, plat::ToQColor(border->second));
         painter->restore();
     }
 
@@ -541,6 +668,34 @@ int TAdvStringGrid::TextWidth(const std::string& text) const
     return metrics_->horizontalAdvance(QString::fromStdString(text));
 }
 
+bool TAdvStringGrid::TextWiderThan(const std::string& text, int width) const
+{
+    if (!glyphs_)
+        glyphs_ = std::make_unique<TAsciiGlyphs>(font());
+    // Kerning and rounding move an ASCII text's measure by a pixel or two at most: a text
+    // clearly narrower needs no exact measure.
+    qreal quick = 0;
+    if (!glyphs_->Measure(text, quick))
+        return TextWidth(text) > width;
+    if (quick * 1.1 + 3 < width)
+        return false;
+    // A font whose digits all take one width (as a quote's fonts do) measures a number as its
+    // shape with every digit a 0: a column of prices or volumes has a few shapes, measured once.
+    if (!glyphs_->EvenDigits())
+        return TextWidth(text) > width;
+    std::string shape = text;
+    for (char& c : shape)
+        if (c >= '1' && c <= '9')
+            c = '0';
+    auto it = shapeWidths_.find(shape);
+    if (it == shapeWidths_.end()) {
+        if (shapeWidths_.size() >= 4096)
+            shapeWidths_.clear();
+        it = shapeWidths_.emplace(shape, TextWidth(shape)).first;
+    }
+    return it->second > width;
+}
+
 int TAdvStringGrid::TextHeight(const std::string& text) const
 {
     if (!metrics_)
@@ -550,8 +705,11 @@ int TAdvStringGrid::TextHeight(const std::string& text) const
 
 void TAdvStringGrid::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         metrics_.reset();
+        glyphs_.reset();
+        shapeWidths_.clear();
+    }
     QTableView::changeEvent(event);
 }
 
@@ -589,8 +747,13 @@ void TAdvStringGrid::RepaintFlash(int ACol, int ARow)
         Q_EMIT model_->headerDataChanged(Qt::Horizontal, 0, colCount_ - 1);
         return;
     }
+    // Only the row's look changes, not its data: its strip of the view is repainted. (A changed
+    // range of cells would repaint the whole view.)
     const int modelRow = ARow - HeaderRows();
-    Q_EMIT model_->dataChanged(model_->index(modelRow, 0), model_->index(modelRow, colCount_ - 1));
+    const int top = rowViewportPosition(modelRow);
+    const int height = rowHeight(modelRow);
+    if (height > 0 && top + height > 0 && top < viewport()->height())
+        viewport()->update(QRect(0, top, viewport()->width(), height));
 }
 
 void TAdvStringGrid::SetFlashedCell(int ACol, int ARow, int value)

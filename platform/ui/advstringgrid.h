@@ -31,8 +31,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+class TAsciiGlyphs;
 
 class TAdvGridModel;
 class QFontMetrics;
@@ -161,6 +164,9 @@ public:
     // Width and height of a text in the grid's font (its canvas font).
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;
+    // TextWidth(text) > width, measured only when a quick look at the text's glyphs cannot tell:
+    // a live grid asks it for every new text to see whether a column must grow.
+    bool TextWiderThan(const std::string& text, int width) const;
 
     // The flash marks (see above). Styles: 1 none, 2 line under the cell, 3 line under the row,
     // 4 frame round the cell, 5 frame round the row. A value of 0 clears the cell's mark.
@@ -314,6 +320,8 @@ private:
     HWND flashTimer_ = 0;
     std::uint64_t objectsGeneration_ = 0;
     mutable std::unique_ptr<QFontMetrics> metrics_; // of font(), dropped when the font changes
+    mutable std::unique_ptr<TAsciiGlyphs> glyphs_; // of font() too
+    mutable std::unordered_map<std::string, int> shapeWidths_; // TextWiderThan's measures of number shapes
     bool flashTimerArmed_ = false;
     int cellMargin_ = 2;
     std::map<int, bool> editableColumns_; // the columns made editable

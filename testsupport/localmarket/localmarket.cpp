@@ -296,6 +296,7 @@ void LocalMarket::Start()
 {
     if (!Ok())
         return;
+    quote_->SetUpdateBatchUs(options_.batchUs);
     quote_->StartUpdates(
         options_.rate, [this](std::uint64_t sequence) { return Update(sequence); }, 0, true);
 }

@@ -40,6 +40,9 @@ struct Options {
     bool watchedOnly = false;
     // Each update's trade size carries the time the update was due to leave instead (Stamp).
     bool stamp = false;
+    // The updates due within this many microseconds leave in one write, as an exchange feed
+    // packs a moment's trades into a packet (QuoteServer::SetUpdateBatchUs); 0: each at once.
+    int batchUs = 1000;
     // The accounts must sign their orders (authority bit 0x40): an order whose signature is
     // missing or does not verify is refused.
     bool signing = false;

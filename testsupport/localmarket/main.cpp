@@ -23,8 +23,10 @@ void Usage(std::FILE* to)
 {
     std::fprintf(to,
                  "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--cloud-port N] [--rate R] [--seed S] [--data FILE]\n"
-                 "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--signing]\n"
-                 "                           [--state FILE]\n"
+                 "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--batch-us N]
+"
+                 "                           [--signing] [--state FILE]
+"
                  "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
                  "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
                  "  --cloud-port N   the cloud watch-list service's HTTP port on 127.0.0.1 (default %d)\n"
@@ -35,6 +37,8 @@ void Usage(std::FILE* to)
                  "  --stocks N       N generated stocks more (up to %d), in categories of up to %d from 90 on\n"
                  "  --watched-only   move only the instruments the terminal subscribed to\n"
                  "  --stamp          each trade's size carries the time it was sent (0.1 ms, for benchmarks)\n"
+                 "  --batch-us N     updates due within N microseconds leave in one write (default 1000; 0: each\n"
+                 "                   as soon as it is due)\n"
                  "  --signing        the accounts sign their orders; an order whose signature does not verify\n"
                  "                   is refused\n"
                  "  --state FILE     where the accounts' positions are kept from one run to the next (default:\n"
@@ -104,6 +108,8 @@ int main(int argc, char** argv)
             ok = ReadNumber(value, 0, INT64_MAX, n), options.seed = static_cast<std::uint64_t>(n);
         else if (arg == "--stocks")
             ok = ReadNumber(value, 0, localmarket::kMaxExtraStocks, n), options.extraStocks = static_cast<int>(n);
+        else if (arg == "--batch-us")
+            ok = ReadNumber(value, 0, 1000000, n), options.batchUs = static_cast<int>(n);
         else if (arg == "--data")
             options.data = value;
         else if (arg == "--state")

@@ -12,7 +12,8 @@
 // Exit code 0 when the run was measured, 1 when a step failed (its reason on the error output).
 //
 // Run: scripts/bench-terminal.sh (builds nothing; it runs this program for each rate and run).
-//   terminalbench [--rate R] [--seconds S] [--warmup S] [--stocks N] [--shots FOLDER]
+//   terminalbench [--rate R] [--seconds S] [--warmup S] [--stocks N] [--batch-us N] [--shots FOLDER]
+// (--batch-us: the market's write batching, vantoro-localmarket --batch-us; default its own)
 // With --market 1 it measures the local market alone instead, in this process, without a client:
 //   market rate=20 seconds=10 process=0.05% served=20/s
 #include "platform/core/meminifile.h"
@@ -53,6 +54,7 @@ struct Settings {
     double seconds = 20;
     double warmup = 5;
     int stocks = 2000;
+    int batchUs = -1; // the market's write batching (-1: its default)
     std::string shots; // where the screen pictures go ("" none)
     bool marketOnly = false;
 };
@@ -150,10 +152,18 @@ public:
             return Fail("the virtual display did not start");
         if (!Start())
             return Fail("the start script did not start");
-        if (!LogIn() || !OpenBoard())
+        if (!LogIn())
             return false;
-        // Warm-up: the board paints stamps, then the figures start.
-        if (!WaitFor([&] { return !ReadSamples(probe_).empty(); }))
+        // Warm-up: the board paints stamps, then the figures start. On a loaded machine the
+        // frame may take the first clicks before its tabs are ready: the board is opened again.
+        bool painting = false;
+        for (int attempt = 0; attempt < 3 && !painting; ++attempt) {
+            OpenBoard();
+            painting = PumpUntil([&] { return !ReadSamples(probe_).empty() || terminal_.state() == QProcess::NotRunning; },
+                                 attempt < 2 ? 30000 : kStepMs) &&
+                terminal_.state() != QProcess::NotRunning;
+        }
+        if (!painting)
             return Fail("no painted stamp reached the probe");
         PumpFor(s_.warmup);
         const pid_t pid = localmarket::HostPidOfRoot(root_);
@@ -231,7 +241,10 @@ private:
         env.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(FreePort()));
         env.insert("VANTORO_LOCAL_MARKET_CLOUD_PORT", QString::number(FreePort()));
         env.insert("VANTORO_LOCAL_MARKET_RATE", QString::number(s_.rate, 'f', 0));
-        env.insert("VANTORO_LOCAL_MARKET_ARGS", QString("--stocks %1 --watched-only --stamp").arg(s_.stocks));
+        QString market = QString("--stocks %1 --watched-only --stamp").arg(s_.stocks);
+        if (s_.batchUs >= 0)
+            market += QString(" --batch-us %1").arg(s_.batchUs);
+        env.insert("VANTORO_LOCAL_MARKET_ARGS", market);
         env.insert("VANTORO_PAINT_PROBE", QString::fromStdString(probe_));
         env.remove("VANTORO_LOCAL_MARKET");
         terminal_.setProcessEnvironment(env);
@@ -271,18 +284,17 @@ private:
         return true;
     }
 
-    bool OpenBoard()
+    void OpenBoard()
     {
         // The industry tab, then the last category (the generated stocks) in its second box.
         PumpFor(2);
-        Click(frame_.x + 148, frame_.y + 40);
+        Click(frame_.x + 148, frame_.y + kMenuBandHeight + 40);
         PumpFor(2);
-        Click(frame_.x + kCategoryBoxX, frame_.y + kCategoryBoxY);
+        Click(frame_.x + kCategoryBoxX, frame_.y + kMenuBandHeight + kCategoryBoxY);
         PumpFor(1);
         desktop_.Run({"key", "End"});
         desktop_.Run({"key", "Return"});
         Shot("opened");
-        return true;
     }
 
     bool Stop()
@@ -315,6 +327,8 @@ private:
 
     static constexpr int kCategoryBoxX = 213;
     static constexpr int kCategoryBoxY = 63;
+    // The frame's menu band sits above the desk the board fills.
+    static constexpr int kMenuBandHeight = 26;
 
     Settings s_;
     VirtualDesktop desktop_;
@@ -335,6 +349,8 @@ int MarketOnly(const Settings& s)
     localmarket::Options options;
     options.rate = s.rate;
     options.data = BENCH_MARKET_DATA;
+    if (s.batchUs >= 0)
+        options.batchUs = s.batchUs;
     localmarket::LocalMarket market(options);
     if (!market.Ok()) {
         std::fprintf(stderr, "terminalbench: %s\n", market.Error().c_str());
@@ -369,6 +385,8 @@ int main(int argc, char** argv)
             s.warmup = std::atof(value);
         else if (arg == "--stocks")
             s.stocks = std::atoi(value);
+        else if (arg == "--batch-us")
+            s.batchUs = std::atoi(value);
         else if (arg == "--shots")
             s.shots = value;
         else if (arg == "--market")

@@ -314,6 +314,39 @@ TEST(LocalMarketSender, StopsAtOnceWhileItSleepsUntilAFarUpdate)
     EXPECT_EQ(server.UpdatesSent(), 1u);
 }
 
+TEST(LocalMarketSender, PacksTheUpdatesOfABatchWindowIntoOneWriteAndKeepsTheRate)
+{
+    // 20,000 one-byte updates a second, written at most every 10 ms: the client reads them in
+    // runs of about two hundred, all of them, in order, at the full rate.
+    plat::test::QuoteServer server(0);
+    plat::TcpSocket socket;
+    ASSERT_TRUE(socket.Connect("127.0.0.1", server.Port(), 5000));
+    ASSERT_TRUE(server.WaitForClient());
+    server.SetUpdateBatchUs(10000);
+    const std::uint64_t count = 4000;
+    server.StartUpdates(20000, [](std::uint64_t n) { return std::string(1, char('a' + n % 26)); }, count);
+    std::string got;
+    int reads = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    const auto deadline = begin + std::chrono::seconds(30);
+    while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
+        char buffer[8192];
+        const int n = socket.Receive(buffer, sizeof buffer, 200);
+        if (n > 0) {
+            got.append(buffer, static_cast<std::size_t>(n));
+            ++reads;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    ASSERT_EQ(got.size(), count);
+    for (std::size_t n = 0; n < got.size(); ++n)
+        ASSERT_EQ(got[n], char('a' + n % 26)) << n;
+    // 0.2 s of updates in 10-ms writes: about twenty (a late sender writes fewer, larger ones).
+    EXPECT_LE(reads, 60);
+    EXPECT_LT(seconds, 10.0);
+    server.StopUpdates();
+}
+
 TEST(LocalMarketWalk, SameSeedSameBytes)
 {
     auto run = [](std::uint64_t seed) {
