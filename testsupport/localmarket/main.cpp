@@ -23,10 +23,8 @@ void Usage(std::FILE* to)
 {
     std::fprintf(to,
                  "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--cloud-port N] [--rate R] [--seed S] [--data FILE]\n"
-                 "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--batch-us N]
-"
-                 "                           [--signing] [--state FILE]
-"
+                 "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--batch-us N]\n"
+                 "                           [--signing] [--state FILE]\n"
                  "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
                  "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
                  "  --cloud-port N   the cloud watch-list service's HTTP port on 127.0.0.1 (default %d)\n"
