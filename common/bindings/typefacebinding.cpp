@@ -1,0 +1,53 @@
+#include "common/bindings/typefacebinding.h"
+
+#include "common/bindings/libraryinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/contracts/fontnotices.h"
+#include "platform/core/library.h"
+
+namespace {
+
+// The path buffers of the callers hold 260 bytes with their terminating zero.
+constexpr std::size_t MaxPathBytes = 259;
+
+} // namespace
+
+std::string TypeFacePath()
+{
+    const std::string folder = PlatformFolder(13);
+    if (folder.empty())
+        return std::string();
+    std::string path = JoinLibraryPath(folder, "TypeFace.dll");
+    return path.size() > MaxPathBytes ? std::string() : path;
+}
+
+HMODULE LoadTypeFace()
+{
+    const std::string path = TypeFacePath();
+    if (path.empty() || !deskapi::LoadVNTRLibrary || !LibraryFileExists(path))
+        return 0;
+    return deskapi::LoadVNTRLibrary(path.c_str());
+}
+
+void UnloadTypeFace(HMODULE& handle, TForm** form)
+{
+    if (!handle)
+        return;
+    if (auto freeForm = reinterpret_cast<typeface::TFreeForm>(GetProcAddress(handle, "FreeForm")))
+        freeForm(form);
+    FreeLibrary(handle);
+    handle = 0;
+}
+
+bool ReleaseFontForm(HMODULE handle, TForm** form)
+{
+    if (!handle)
+        return false;
+    if (auto remove = reinterpret_cast<typeface::TRemoveMFontFormPtr>(GetProcAddress(handle, "RemoveMFontFormPtr"))) {
+        remove(form);
+        return true;
+    }
+    HMODULE copy = handle;
+    UnloadTypeFace(copy, form);
+    return false;
+}
