@@ -74,7 +74,11 @@ protected:
         target.SetName(face);
         target.SetSize(12);
     }
-    void TearDown() override { delete form; }
+    void TearDown() override
+    {
+        if (form)
+            form->Free();
+    }
 
     TMFontForm* form = nullptr;
     std::string face;
