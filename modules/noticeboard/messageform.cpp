@@ -21,7 +21,9 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
+#include <QtWidgets/QApplication>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
@@ -112,7 +114,7 @@ QString Qs(const std::string& text)
 
 // ---- the list --------------------------------------------------------------------------------
 
-TMessageGrid::TMessageGrid(TComponent* owner) : TWinControlOf<QTableWidget>(owner)
+TMessageGrid::TMessageGrid(TComponent* owner, QWidget* parent) : TWinControlOf<QTableWidget>(owner, parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -195,7 +197,7 @@ bool TMessageGrid::RowUnread(int row) const
 
 // ---- the pane --------------------------------------------------------------------------------
 
-TMessagePane::TMessagePane(TComponent* owner) : TWinControlOf<QTextBrowser>(owner)
+TMessagePane::TMessagePane(TComponent* owner, QWidget* parent) : TWinControlOf<QTextBrowser>(owner, parent)
 {
     // A link never leaves the pane: no browser, no program, no other file.
     setOpenLinks(false);
@@ -214,7 +216,17 @@ void TMessagePane::Navigate(const std::string& path)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.read(Limit);
     setSearchPaths({QFileInfo(Qs(path)).absolutePath()});
-    setHtml(Qs(plat::Cp950ToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))));
+    const QString html = Qs(plat::Cp950ToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    // The body tag's text colour, which the rich-text engine does not read itself.
+    QPalette p = QTextBrowser::palette();
+    p.setColor(QPalette::Text, QApplication::palette().color(QPalette::Text));
+    static const QRegularExpression bodyText(QStringLiteral("<body[^>]*\\btext\\s*=\\s*\"?(#[0-9a-f]{6})"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = bodyText.match(html);
+    if (m.hasMatch())
+        p.setColor(QPalette::Text, QColor(m.captured(1)));
+    setPalette(p);
+    setHtml(html);
 }
 
 QVariant TMessagePane::loadResource(int type, const QUrl& name)

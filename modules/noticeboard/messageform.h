@@ -37,7 +37,7 @@ struct TQuoteSymbolRecord;
 // choice of a data row.
 class TMessageGrid : public TWinControlOf<QTableWidget> {
 public:
-    explicit TMessageGrid(TComponent* owner);
+    explicit TMessageGrid(TComponent* owner, QWidget* parent = nullptr);
     int RowCount() const { return rowCount() + 1; }
     void SetRowCount(int rows);
     int ColCount() const { return columnCount(); }
@@ -60,7 +60,7 @@ private:
 // what a page links to outside its own folder is not loaded.
 class TMessagePane : public TWinControlOf<QTextBrowser> {
 public:
-    explicit TMessagePane(TComponent* owner);
+    explicit TMessagePane(TComponent* owner, QWidget* parent = nullptr);
     // Shows a local file (code page 950, as the server writes bodies) unless it is shown already.
     void Navigate(const std::string& path);
     const std::string& LocationName() const { return location_; }
