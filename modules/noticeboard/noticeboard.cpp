@@ -4,6 +4,7 @@
 #include "common/base/launchparams.h"
 #include "common/bindings/bindingmacros.h"
 #include "common/bindings/tongueboxinterface.h"
+#include "common/bindings/vantoroplatform.h"
 #include "common/forms/moduleframe.h"
 #include "modules/noticeboard/messageform.h"
 #include "platform/core/stringlist.h"
@@ -25,7 +26,7 @@ void AttachModule()
     moduleframe::Attach();
     static TModuleTongue tongue;
     if (!tongue.binding)
-        tongue.binding = std::make_unique<TTongueBoxInterface>(".\\CommonLib\\");
+        tongue.binding = std::make_unique<TTongueBoxInterface>(PlatformFolder(12));
 }
 
 } // namespace

@@ -57,6 +57,8 @@ inline std::uint32_t Stamp(std::int64_t steadyNs)
     return static_cast<std::uint32_t>(steadyNs / 100000 % kStampModulus);
 }
 
+class MarketMessages;
+
 class LocalMarket {
 public:
     // Loads the data and opens both ports; on failure Error() holds one line that says what
@@ -84,6 +86,8 @@ public:
 
 private:
     std::string Update(std::uint64_t sequence);
+    // The reference data, histories and subscriptions: every quote frame but the messages'.
+    std::string AnswerQuoteFrame(const plat::test::QuoteClientFrame& frame);
     // "branch-account" of the principal a log-in body names; empty for any other body.
     std::string PrincipalLoggingIn(const std::string& body) const;
 
@@ -98,6 +102,7 @@ private:
     std::vector<OrderDesk::Account> principals_;
     std::unique_ptr<OrderReference> orderReference_;
     std::unique_ptr<QuoteReference> reference_;
+    std::unique_ptr<MarketMessages> messages_;
     std::unique_ptr<QuoteFeed> feed_;
     std::unique_ptr<plat::test::QuoteServer> quote_;
     std::unique_ptr<plat::test::OrderServer> order_;
