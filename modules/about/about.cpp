@@ -6,22 +6,43 @@
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
 
 extern "C" {
 __attribute__((visibility("default"))) TFormAbout* FormAbout = nullptr;
 }
 
-VN_MODULE_API void Initialize(TApplication* application)
+namespace {
+
+// Made after the module frame's bindings, so it goes before them when the library is unloaded:
+// the box, owned by the host's application, is freed while its code is still there.
+struct TBoxGuard {
+    ~TBoxGuard()
+    {
+        if (FormAbout && QCoreApplication::instance())
+            FormAbout->Free();
+    }
+};
+
+void AttachModule()
 {
     moduleframe::Attach();
+    static TBoxGuard guard;
+}
+
+} // namespace
+
+VN_MODULE_API void Initialize(TApplication* application)
+{
+    AttachModule();
     if (application)
         moduleframe::SetModuleApplication(application);
 }
 
 VN_MODULE_API TForm* Execute(TComponent*, void*, const char*, const char* params)
 {
-    moduleframe::Attach();
+    AttachModule();
     TStringList list;
     SplitParams(params, &list);
     if (!FormAbout) {

@@ -135,7 +135,11 @@ void TMessageSmallForm::ApplyLanguage()
 
 void TMessageSmallForm::DoShow()
 {
-    TForm::DoShow();
+    // A notice takes no focus: the key strokes meant for an order form stay there. Leaving the
+    // window once the user has been in it slides it down.
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    QWidget::show();
+    raise();
     SlideIn();
 }
 
@@ -143,6 +147,9 @@ void TMessageSmallForm::SlideIn()
 {
     if (timer_ && up_ && Top() > restTop_)
         return;
+    // Shown, the window has its frame: it rests with the frame above the task bar.
+    if (isVisible() && frameGeometry().height() > height())
+        restTop_ = RestTopFor(Screen->WorkAreaRect().Bottom, Screen->Height(), frameGeometry().height());
     if (!timer_)
         SetTop(restTop_ + height() - height() / 8);
     up_ = true;

@@ -10,15 +10,24 @@
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
 
 #include <memory>
 
 namespace {
 
-// The language library, bound at the module's first call and freed with the module.
+// The language library, bound at the module's first call and freed with the module. Made after
+// the module frame's bindings, it goes before them: the centre, owned by the host's application,
+// is freed while its code and its bindings are still there.
 struct TModuleTongue {
     std::unique_ptr<TTongueBoxInterface> binding;
+    ~TModuleTongue()
+    {
+        if (MessageForm && QCoreApplication::instance())
+            MessageForm->Free();
+        binding.reset();
+    }
 };
 
 void AttachModule()
@@ -53,4 +62,11 @@ VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char*, const char* 
     if (mode != 1)
         MessageForm->RunCommand(mode);
     return MessageForm;
+}
+
+// The host stops an auto-run item with it: the centre goes before the library is unloaded.
+VN_MODULE_API void Terminate(TForm* form)
+{
+    if (form && form == MessageForm)
+        MessageForm->Free();
 }

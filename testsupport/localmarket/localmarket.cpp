@@ -115,9 +115,12 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     feed_ = std::make_unique<QuoteFeed>(*market_);
     messages_ = std::make_unique<MarketMessages>(options_.tradeDate);
     quote_->SetResponder([this](const plat::test::QuoteClientFrame& frame) -> std::string {
-        // The day's messages follow an accepted log-in, ahead of the answer to the client's next frame.
-        const std::string pushed =
-            quote_->LoginsAccepted() > 0 ? messages_->AfterLogin(quote_->Connections()) : std::string();
+        // The day's messages come once a logged-in link has its symbols, ahead of an answer.
+        const std::string pushed = options_.messages && quote_->LoginsAccepted() > 0
+            ? messages_->Due(frame, quote_->Connections())
+            : std::string();
+        if (!pushed.empty() && options_.log)
+            options_.log("quote messages pushed");
         if (MarketMessages::IsBodyRequest(frame))
             return pushed + messages_->Answer(frame, quote_->Connections());
         return pushed + AnswerQuoteFrame(frame);

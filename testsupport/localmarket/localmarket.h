@@ -43,6 +43,8 @@ struct Options {
     // The accounts must sign their orders (authority bit 0x40): an order whose signature is
     // missing or does not verify is refused.
     bool signing = false;
+    // The day's bulletin and board message follow each quote log-in (MarketMessages).
+    bool messages = true;
     // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
     // servers' threads.
     std::function<void(const std::string&)> log;

@@ -18,9 +18,24 @@ std::string MarketMessages::Message(const std::string& id) const
                               "<P>交易時間 09:00 至 13:30。</P></BODY></HTML>"),
             40, "sndd=" + date + " 083000,exprd=20991231,");
     if (id == BoardId)
-        return QuoteServer::MessageFrames(0, id, 3, plat::Utf8ToCp950("今日看盤"), "sno=1:0:2330|1:0:2317|", 40,
+        // The market's stocks come without a sub-exchange, which the terminal keys as 65535.
+        return QuoteServer::MessageFrames(0, id, 3, plat::Utf8ToCp950("今日看盤"), "sno=1:65535:2330|1:65535:2317|", 40,
                                           "sndd=" + date + " 083100,exprd=20991231,sbjid=1,");
     return std::string();
+}
+
+std::string MarketMessages::Due(const plat::test::QuoteClientFrame& frame, int connection)
+{
+    bool due = frame.kind == plat::test::QuoteClientFrame::Request && frame.format == 1;
+    if (frame.kind == plat::test::QuoteClientFrame::Heartbeat) {
+        std::lock_guard lock(mutex_);
+        if (heartbeatConnection_ != connection) {
+            heartbeatConnection_ = connection;
+            heartbeats_ = 0;
+        }
+        due = ++heartbeats_ >= 2;
+    }
+    return due ? AfterLogin(connection) : std::string();
 }
 
 std::string MarketMessages::AfterLogin(int connection)
@@ -29,7 +44,7 @@ std::string MarketMessages::AfterLogin(int connection)
     if (connection == pushedConnection_)
         return std::string();
     pushedConnection_ = connection;
-    return Message(BulletinId) + Message(BoardId);
+    return Message(BoardId) + Message(BulletinId);
 }
 
 bool MarketMessages::IsBodyRequest(const plat::test::QuoteClientFrame& frame)

@@ -1,8 +1,9 @@
-// The local market's messages: a bulletin of the day and a board message of two stocks, pushed as
-// message heads (format 12/13, each with its body over several frames) after every accepted
-// quote log-in, and each body answered once a connection to the client's request by its id, so
-// that a client which asks again for every head it gets cannot make the two ask and answer for
-// ever.
+// The local market's messages: a board message of two stocks and a bulletin of the day, pushed as
+// message heads (format 12/13, each with its body over several frames) once a logged-in
+// connection has its symbols (at its first subscription after the log-in, or its second
+// heartbeat, whichever comes first, so that the board message finds them), and each body
+// answered once a connection to the client's request by its id, so that a client which asks
+// again for every head it gets cannot make the two ask and answer for ever.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,11 @@ class MarketMessages {
 public:
     explicit MarketMessages(std::uint32_t tradeDate);
 
-    // The heads with their bodies for a connection whose log-in was accepted; empty when this
-    // connection had them already.
+    // The heads with their bodies when a frame of a logged-in connection makes them due; empty
+    // before, and once this connection had them.
+    std::string Due(const plat::test::QuoteClientFrame& frame, int connection);
+    // The heads with their bodies for a logged-in connection; empty when this connection had them
+    // already.
     std::string AfterLogin(int connection);
     // The body asked for by a request (format 12 subtype 13, "msgid=<id>,"), once a connection
     // and id; nothing for another frame or an unknown id.
@@ -39,6 +43,8 @@ private:
     std::uint32_t tradeDate_;
     std::mutex mutex_;
     int pushedConnection_ = 0;
+    int heartbeatConnection_ = 0;
+    int heartbeats_ = 0;
     std::set<std::pair<int, std::string>> answered_;
 };
 

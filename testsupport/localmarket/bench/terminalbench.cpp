@@ -231,7 +231,7 @@ private:
         env.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(FreePort()));
         env.insert("VANTORO_LOCAL_MARKET_CLOUD_PORT", QString::number(FreePort()));
         env.insert("VANTORO_LOCAL_MARKET_RATE", QString::number(s_.rate, 'f', 0));
-        env.insert("VANTORO_LOCAL_MARKET_ARGS", QString("--stocks %1 --watched-only --stamp").arg(s_.stocks));
+        env.insert("VANTORO_LOCAL_MARKET_ARGS", QString("--stocks %1 --watched-only --stamp --no-messages").arg(s_.stocks));
         env.insert("VANTORO_PAINT_PROBE", QString::fromStdString(probe_));
         env.remove("VANTORO_LOCAL_MARKET");
         terminal_.setProcessEnvironment(env);

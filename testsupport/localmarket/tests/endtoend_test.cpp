@@ -17,6 +17,7 @@
 #include "endtoendfixture.h"
 
 #include "platform/core/stringlist.h"
+#include "platform/core/textcodec.h"
 #include "testsupport/localmarket/market.h"
 #include "testsupport/certfixtures.h"
 #include "testsupport/localmarket/market.h"
@@ -1381,6 +1382,97 @@ TEST_F(RunCommandEndToEnd, TheRecommendedBrokersFollowTheEmergingMarket)
     XWindow detail;
     ASSERT_TRUE(WaitForWindow("興櫃報價", detail)) << Diagnostics();
     EXPECT_TRUE(Shot(3, "brokerpick-detail"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// The day's messages: with the pop-up chosen, the market's board message slides up in the pop-up
+// at the bottom right within seconds of the log-in, while its bulletin opens the message centre
+// itself; the centre, opened again from its tray item in its full window, shows the board message
+// from its board button: the page with 2330 and 2317 and their names, whose investment board
+// TileBank was told of. The about box from its tray item shows the product's texts.
+TEST_F(RunCommandEndToEnd, TheMarketsMessagesPopUpAndTheCentreShowsTheBoardThenTheAboutBox)
+{
+    marketArgs.clear();
+    std::ofstream(root + "Config/NoticeBoard.Ini") << "[System]\n以小視窗顯示=1\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "messages-"));
+    XWindow popup;
+    ASSERT_TRUE(WaitForWindow("Nuvrex訊息", popup)) << Diagnostics();
+    // It rests above the bottom of the screen at the right.
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == popup.id)
+                popup = w;
+        return popup.y + popup.height > 1024 - 80 && popup.x + popup.width > 1280 - 40;
+    })) << Diagnostics();
+    XWindow centre;
+    ASSERT_TRUE(WaitForWindow("Nuvrex  即時訊息", centre)) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "messages-popup"));
+
+    // The board message's page and investment board were made as it was announced.
+    const std::string page = root + "Quote/Message/BRD_LMS0001.htm";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(page); })) << Diagnostics();
+    const std::string text = plat::Cp950ToUtf8(e2e::ReadText(page));
+    for (const char* piece : {"2330", "台積電", "2317", "鴻海", "今日看盤"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << " in " << text;
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TileBank] CustomBoardNotify(INVEST|今日看盤|INVEST|1|1,65535,2330;1,65535,2317)") !=
+            std::string::npos;
+    })) << Diagnostics();
+    TMemIniFile invest(root + "ChildForms/TickerWall/AllBoard/INVEST.ini");
+    EXPECT_EQ(invest.ReadString("FreeBoard_1", "cName", ""), "今日看盤");
+    EXPECT_EQ(invest.ReadString("SymList_1", "Item_001", ""), "1,65535,2317");
+
+    // The pop-up slides down once it loses the focus (the window manager may have given it the
+    // focus, which the centre then took). Where it still stands, a click on its line opens the
+    // centre on the board message and a click beside it slides it down: the tray icon it covers
+    // is free again.
+    auto popupGone = [&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == popup.id)
+                return false;
+        return true;
+    };
+    if (!PumpUntil(popupGone, 5000)) {
+        const QImage bulletin = Screen();
+        const QRect centrePane(centre.x + 60, centre.y + 120, 600, 300);
+        ASSERT_EQ(Click(popup.x + 80, popup.y + 26), 0);
+        EXPECT_TRUE(WaitFor([&] { return Differs(bulletin, Screen(), centrePane); })) << Diagnostics();
+        EXPECT_TRUE(Shot(3, "messages-popup-line"));
+        ASSERT_EQ(Click(frame.x + 100, frame.y + 500), 0);
+        EXPECT_TRUE(WaitFor(popupGone)) << Diagnostics();
+    }
+
+    // The centre from the tray menu's 即時訊息: its full window; the board button (the left
+    // column's third) shows the board message.
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(8));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("Nuvrex  即時訊息", 0) == 0)
+                centre = w;
+        return centre.width >= 700;
+    })) << Diagnostics();
+    const QImage before = Screen();
+    const QRect pane(centre.x + 160, centre.y + 250, 500, 150);
+    ASSERT_EQ(Click(centre.x + 77, centre.y + 100), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), pane); })) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "messages-board"));
+
+    // The about box from its tray item, centred, with the product's title and version.
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(9));
+    XWindow about;
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.find("版權說明") != std::string::npos) {
+                about = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    EXPECT_EQ(about.title, "Vantoro版權說明");
+    EXPECT_NEAR(about.x + about.width / 2, 640, 40);
+    EXPECT_TRUE(Shot(5, "messages-about"));
+
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }

@@ -598,6 +598,8 @@ TEST_F(LocalMarketWire, QuoteLogInSubscriptionAndUpdates)
     EXPECT_GE(count(quotes), 4);
     EXPECT_GE(count(books), 3);
     EXPECT_EQ(count([](const QuoteFrame& f) { return f.format == 1 || f.format == 5; }), count(quotes) + count(books));
+    // The first subscription brought the day's messages.
+    EXPECT_GE(count([](const QuoteFrame& f) { return f.format == 12; }), 4);
     EXPECT_GT(market_->TheMarket().Get(*market_->TheMarket().Find("2317")).volume +
                   market_->TheMarket().Get(*market_->TheMarket().Find("2454")).volume,
               0);
@@ -739,10 +741,16 @@ TEST(LocalMarketMessages, PushedOnceALogInAndEachBodyAnsweredOnce)
     const std::string pushed = messages.AfterLogin(1);
     EXPECT_NE(pushed.find(std::string("msgid=") + MarketMessages::BulletinId + ",msgtp=1,"), std::string::npos);
     EXPECT_NE(pushed.find(std::string("msgid=") + MarketMessages::BoardId + ",msgtp=3,"), std::string::npos);
-    EXPECT_NE(pushed.find("sno=1:0:2330|1:0:2317|"), std::string::npos);
+    EXPECT_NE(pushed.find("sno=1:65535:2330|1:65535:2317|"), std::string::npos);
     EXPECT_NE(pushed.find("sndd=20261217 083000,"), std::string::npos);
     EXPECT_EQ(messages.AfterLogin(1), "");
     EXPECT_EQ(messages.AfterLogin(2), pushed);
+    // Due at a connection's second heartbeat (or its first subscription).
+    plat::test::QuoteClientFrame heartbeat;
+    heartbeat.kind = plat::test::QuoteClientFrame::Heartbeat;
+    EXPECT_EQ(messages.Due(heartbeat, 4), "");
+    EXPECT_EQ(messages.Due(heartbeat, 4), pushed);
+    EXPECT_EQ(messages.Due(heartbeat, 4), "");
 
     plat::test::QuoteClientFrame request;
     request.kind = plat::test::QuoteClientFrame::Request;
@@ -751,7 +759,7 @@ TEST(LocalMarketMessages, PushedOnceALogInAndEachBodyAnsweredOnce)
     request.text = std::string("msgid=") + MarketMessages::BoardId + ",";
     EXPECT_TRUE(MarketMessages::IsBodyRequest(request));
     const std::string body = messages.Answer(request, 2);
-    EXPECT_NE(body.find("sno=1:0:2330|1:0:2317|"), std::string::npos);
+    EXPECT_NE(body.find("sno=1:65535:2330|1:65535:2317|"), std::string::npos);
     EXPECT_EQ(messages.Answer(request, 2), "");
     EXPECT_EQ(messages.Answer(request, 3), body);
     request.text = "msgid=NOSUCH,";
