@@ -14,6 +14,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,17 @@ TEST(StdControlsEdit, TypingFiresChangeAndCodeDoesNot)
     EXPECT_EQ(changes, 1);
     f.edit->SetText("tx");
     EXPECT_EQ(f.edit->Text(), "TX");
+}
+
+TEST(StdControlsLabel, ALeftClickReleasedOverTheLabelFiresOnClick)
+{
+    TLabel label;
+    label.resize(80, 20);
+    int clicks = 0;
+    label.OnClick = [&](TComponent* sender) { clicks += sender == &label; };
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QTest::mouseClick(&label, Qt::RightButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(StdControlsUpDown, StepsWithinItsLimitsAndWritesItsEdit)

@@ -24,3 +24,10 @@ void TLabel::SetTransparent(bool on)
     transparent_ = on;
     ApplyColors();
 }
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    TWinControlOf<QLabel>::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
+        OnClick(this);
+}

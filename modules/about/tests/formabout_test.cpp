@@ -21,6 +21,8 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -156,7 +158,7 @@ TEST_F(AboutBox, TheMakersAddressOpensOnlyAsAWebAddress)
         opened.clear();
         Open();
         EXPECT_EQ(box->Label7->Caption(), "Palvenor");
-        box->Label7Click(box->Label7);
+        QTest::mouseClick(box->Label7, Qt::LeftButton);
         EXPECT_EQ(opened.size(), opens ? 1u : 0u) << address;
         box->Free();
         box = nullptr;

@@ -30,6 +30,8 @@
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -369,7 +371,7 @@ TEST_F(MessageCentre, InPopUpModeAMessagePopsUpAndABulletinStillOpensTheCentre)
     modulewindows::Shot(popup, "noticeboard-popup.png");
 
     // A click on a line opens the centre on its message.
-    popup->LabelClick(popup->Label2);
+    QTest::mouseClick(popup->Label2, Qt::LeftButton);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->CurrentHead(), first);
     form->Hide();
