@@ -145,12 +145,18 @@ TEST(StdControlsEdit, TypingFiresChangeAndCodeDoesNot)
 
 TEST(StdControlsLabel, ALeftClickReleasedOverTheLabelFiresOnClick)
 {
-    TLabel label;
-    label.resize(80, 20);
+    // The click goes to the window, which hands it to the label inside it as a desktop does.
+    QWidget window;
+    window.resize(200, 100);
+    auto* label = new TLabel(nullptr, &window);
+    label->setGeometry(20, 20, 80, 20);
     int clicks = 0;
-    label.OnClick = [&](TComponent* sender) { clicks += sender == &label; };
-    QTest::mouseClick(&label, Qt::LeftButton);
-    QTest::mouseClick(&label, Qt::RightButton);
+    label->OnClick = [&](TComponent* sender) { clicks += sender == label; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, QPoint(40, 30));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(150, 80));
     EXPECT_EQ(clicks, 1);
 }
 

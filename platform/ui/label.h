@@ -18,6 +18,7 @@ public:
 
 protected:
     bool FillsBackground() const override { return !transparent_; }
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

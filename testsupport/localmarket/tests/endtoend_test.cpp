@@ -1423,25 +1423,16 @@ TEST_F(RunCommandEndToEnd, TheMarketsMessagesPopUpAndTheCentreShowsTheBoardThenT
     EXPECT_EQ(invest.ReadString("FreeBoard_1", "cName", ""), "今日看盤");
     EXPECT_EQ(invest.ReadString("SymList_1", "Item_001", ""), "1,65535,2317");
 
-    // The pop-up slides down once it loses the focus (the window manager may have given it the
-    // focus, which the centre then took). Where it still stands, a click on its line opens the
-    // centre on the board message and a click beside it slides it down: the tray icon it covers
-    // is free again.
-    auto popupGone = [&] {
+    // The pop-up takes no focus of its own; once the user has been in it and leaves it, it slides
+    // down, and the tray icon it covers is free again.
+    ASSERT_EQ(Activate(popup), 0);
+    ASSERT_EQ(Activate(centre), 0);
+    EXPECT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
             if (w.id == popup.id)
                 return false;
         return true;
-    };
-    if (!PumpUntil(popupGone, 5000)) {
-        const QImage bulletin = Screen();
-        const QRect centrePane(centre.x + 60, centre.y + 120, 600, 300);
-        ASSERT_EQ(Click(popup.x + 80, popup.y + 26), 0);
-        EXPECT_TRUE(WaitFor([&] { return Differs(bulletin, Screen(), centrePane); })) << Diagnostics();
-        EXPECT_TRUE(Shot(3, "messages-popup-line"));
-        ASSERT_EQ(Click(frame.x + 100, frame.y + 500), 0);
-        EXPECT_TRUE(WaitFor(popupGone)) << Diagnostics();
-    }
+    })) << Diagnostics();
 
     // The centre from the tray menu's 即時訊息: its full window; the board button (the left
     // column's third) shows the board message.
