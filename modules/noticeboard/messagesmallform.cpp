@@ -135,11 +135,7 @@ void TMessageSmallForm::ApplyLanguage()
 
 void TMessageSmallForm::DoShow()
 {
-    // A notice takes no focus: the key strokes meant for an order form stay there. Leaving the
-    // window once the user has been in it slides it down.
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    QWidget::show();
-    raise();
+    TForm::DoShow();
     SlideIn();
 }
 

@@ -346,7 +346,6 @@ TEST_F(MessageCentre, InPopUpModeAMessagePopsUpAndABulletinStillOpensTheCentre)
     TMessageSmallForm* popup = form->Popup();
     EXPECT_EQ(popup->size(), QSize(304, 114));
     EXPECT_TRUE(popup->Rising());
-    EXPECT_TRUE(popup->testAttribute(Qt::WA_ShowWithoutActivating)) << "a notice takes no focus";
     EXPECT_EQ(popup->LineHead(0), first);
     EXPECT_FALSE(popup->Label2->isVisible());
     // A second message while it rises refreshes the lines without starting the motion again.
