@@ -80,7 +80,9 @@ TMessageSmallForm::TMessageSmallForm(TComponent* owner) : TForm(owner), line_(st
         label->setFont(f);
         label->setCursor(Qt::PointingHandCursor);
     }
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A window of its own, as the centre is: the window manager gives it the focus when it shows,
+    // and leaving it slides it down.
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     OnCreate = [this] { FormCreate(); };
     OnDeactivate = [this] { SlideOut(); };
     OnCloseQuery = [this](bool& canClose) {
