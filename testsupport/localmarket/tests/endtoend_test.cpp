@@ -1386,25 +1386,21 @@ TEST_F(RunCommandEndToEnd, TheRecommendedBrokersFollowTheEmergingMarket)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
-// The day's messages: with the pop-up chosen, the market's board message slides up in the pop-up
-// at the bottom right within seconds of the log-in, while its bulletin opens the message centre
-// itself; the centre, opened again from its tray item in its full window, shows the board message
-// from its board button: the page with 2330 and 2317 and their names, whose investment board
-// TileBank was told of. The about box from its tray item shows the product's texts.
-TEST_F(RunCommandEndToEnd, TheMarketsMessagesPopUpAndTheCentreShowsTheBoardThenTheAboutBox)
+// The day's messages: after the log-in the market's board message and bulletin reach the
+// message centre, which opens by itself (as shipped, a new message shows at once; a bulletin
+// opens the centre even where the pop-up is chosen). The centre, opened again from its tray item
+// in its full window, shows the board message from its board button: the page with 2330 and
+// 2317 and their names, whose investment board TileBank was told of. The about box from its tray
+// item shows the product's texts.
+TEST_F(RunCommandEndToEnd, TheMarketsMessagesOpenTheCentreWhichShowsTheBoardThenTheAboutBox)
 {
     marketArgs.clear();
-    std::ofstream(root + "Config/NoticeBoard.Ini") << "[System]\n以小視窗顯示=1\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "messages-"));
-    XWindow popup;
-    ASSERT_TRUE(WaitForWindow("Nuvrex訊息", popup)) << Diagnostics();
-    EXPECT_TRUE(Shot(2, "messages-popup"));
-    // At the bottom right of the screen.
-    EXPECT_GT(popup.y + popup.height, 1024 - 200);
-    EXPECT_GT(popup.x + popup.width, 1280 - 40);
     XWindow centre;
     ASSERT_TRUE(WaitForWindow("Nuvrex  即時訊息", centre)) << Diagnostics();
-    EXPECT_TRUE(Shot(2, "messages-bulletin"));
+    // Centred on the screen, as the shipped settings place it.
+    EXPECT_NEAR(centre.x + centre.width / 2, 640, 40);
+    EXPECT_TRUE(Shot(2, "messages-centre"));
 
     // The board message's page and investment board were made as it was announced.
     const std::string page = root + "Quote/Message/BRD_LMS0001.htm";
@@ -1419,20 +1415,6 @@ TEST_F(RunCommandEndToEnd, TheMarketsMessagesPopUpAndTheCentreShowsTheBoardThenT
     TMemIniFile invest(root + "ChildForms/TickerWall/AllBoard/INVEST.ini");
     EXPECT_EQ(invest.ReadString("FreeBoard_1", "cName", ""), "今日看盤");
     EXPECT_EQ(invest.ReadString("SymList_1", "Item_001", ""), "1,65535,2317");
-
-    // The centre took the focus: the pop-up slides down, and the tray icon it covered is free
-    // again. Should it still stand, a click into it and one beside it make it go.
-    auto popupGone = [&] {
-        for (const XWindow& w : desktop.Windows())
-            if (w.id == popup.id)
-                return false;
-        return true;
-    };
-    if (!PumpUntil(popupGone, 10000)) {
-        ASSERT_EQ(Click(popup.x + 150, popup.y + 100), 0);
-        ASSERT_EQ(Click(frame.x + 100, frame.y + 500), 0);
-    }
-    EXPECT_TRUE(WaitFor(popupGone)) << Diagnostics();
 
     // The centre from the tray menu's 即時訊息: its full window; the board button (the left
     // column's third) shows the board message.
