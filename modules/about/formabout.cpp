@@ -84,8 +84,10 @@ TFormAbout::TFormAbout(TComponent* owner) : TForm(owner)
     Label5->setCursor(Qt::PointingHandCursor);
     Label5->setWordWrap(true);
     Image1->setScaledContents(true);
-    // Only the system menu: no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Only the system menu: no minimise or maximise box. On top, as the windows it is opened over
+    // (the message centre) may be; it closes as soon as it loses the focus.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
     OnCreate = [this] { FormCreate(); };
     OnDeactivate = [this] { Close(); };
     OnClose = [](TCloseAction& action) { action = caFree; };

@@ -1444,6 +1444,9 @@ TEST_F(RunCommandEndToEnd, TheMarketsMessagesOpenTheCentreWhichShowsTheBoardThen
     })) << Diagnostics();
     EXPECT_EQ(about.title, "Vantoro版權說明");
     EXPECT_NEAR(about.x + about.width / 2, 640, 40);
+    // Over the centre, which stays on top: the box is drawn there.
+    const QRect box(about.x + 10, about.y + 10, about.width - 20, about.height - 20);
+    EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), box); })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "messages-about"));
 
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
