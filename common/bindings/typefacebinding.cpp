@@ -2,13 +2,16 @@
 
 #include "common/bindings/libraryinterface.h"
 #include "common/bindings/vantoroplatform.h"
-#include "common/contracts/fontnotices.h"
 #include "platform/core/library.h"
 
 namespace {
 
 // The path buffers of the callers hold 260 bytes with their terminating zero.
 constexpr std::size_t MaxPathBytes = 259;
+
+// The two exports these routines call (typeface::TFreeForm and TRemoveMFontFormPtr of
+// common/contracts/fontnotices.h, which this library may not include).
+using TFormRelease = bool (*)(TForm** form);
 
 } // namespace
 
@@ -33,7 +36,7 @@ void UnloadTypeFace(HMODULE& handle, TForm** form)
 {
     if (!handle)
         return;
-    if (auto freeForm = reinterpret_cast<typeface::TFreeForm>(GetProcAddress(handle, "FreeForm")))
+    if (auto freeForm = reinterpret_cast<TFormRelease>(GetProcAddress(handle, "FreeForm")))
         freeForm(form);
     FreeLibrary(handle);
     handle = 0;
@@ -43,7 +46,7 @@ bool ReleaseFontForm(HMODULE handle, TForm** form)
 {
     if (!handle)
         return false;
-    if (auto remove = reinterpret_cast<typeface::TRemoveMFontFormPtr>(GetProcAddress(handle, "RemoveMFontFormPtr"))) {
+    if (auto remove = reinterpret_cast<TFormRelease>(GetProcAddress(handle, "RemoveMFontFormPtr"))) {
         remove(form);
         return true;
     }
