@@ -410,7 +410,10 @@ void TMFontForm::MDIChildDestroy()
 {
     TForm* self = this;
     ReleaseFontForm(library_, &self);
-    UnloadTypeFace(library_, nullptr);
+    // The form's own reference to the library is kept: released here, the last one would unload
+    // the library while its own code (this destruction, or a deferred one after the caller freed
+    // its handle) still runs. The library then stays loaded for the process.
+    library_ = 0;
 }
 
 void TMFontForm::EmbedInto(QWidget* parent)

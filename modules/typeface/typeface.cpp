@@ -106,10 +106,27 @@ VN_MODULE_API bool AssignFontCfg(TForm* form, TFont* font)
     return true;
 }
 
+namespace {
+
+// The form an argument names: the address of the caller's form variable, as the exports take
+// it; a caller that hands the form itself is understood too (its pointer is one of our live
+// forms, which a variable's address never is).
+TForm* NamedForm(TForm** form)
+{
+    if (!form)
+        return nullptr;
+    auto* itself = reinterpret_cast<TForm*>(form);
+    if (typefaceforms::Alive(itself))
+        return itself;
+    return *form;
+}
+
+} // namespace
+
 VN_MODULE_API bool RemoveMFontFormPtr(TForm** form)
 {
-    if (form)
-        typefaceforms::Remove(*form);
+    if (TForm* f = NamedForm(form))
+        typefaceforms::Remove(f);
     return true;
 }
 
@@ -117,7 +134,7 @@ VN_MODULE_API bool FreeForm(TForm** form)
 {
     if (!form)
         return true;
-    TForm* f = *form;
+    TForm* f = NamedForm(form);
     typefaceforms::Remove(f);
     if (f && f == _MFontForm)
         _MFontForm = nullptr;

@@ -318,6 +318,11 @@ TEST_F(TypeFaceLibrary, ShowExecuteFillsItsParentWithoutButtonsUntilFreed)
     EXPECT_TRUE(alive.isNull());
     // A stale pointer is never freed twice.
     EXPECT_TRUE(FreeForm(&form));
+    // A caller that hands the form itself (not its variable's address) has it freed too.
+    TForm* second = ShowExecute(nullptr, &parent);
+    QPointer<QWidget> secondAlive(second);
+    EXPECT_TRUE(FreeForm(reinterpret_cast<TForm**>(second)));
+    EXPECT_TRUE(secondAlive.isNull());
     TForm* none = nullptr;
     EXPECT_TRUE(FreeForm(&none));
     EXPECT_TRUE(FreeForm(nullptr));
