@@ -611,7 +611,10 @@ void TQuoteKernel::DispatchNotice(WPARAM wParam, LPARAM lParam)
                     id = head->MsgId;
                     exchange = head->mExch;
                 }
-                requests_->RequestMessage(exchange, id);
+                // One body request a message id: a server that answers a body request with the
+                // head again would otherwise be asked for ever.
+                if (requestedMessageIds_.insert(id).second)
+                    requests_->RequestMessage(exchange, id);
             }
             PostToList(wkMessage, wParam, lParam);
         } else if (s == 14) {

@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,7 @@ private:
     TNamedLock relationLock_{"KVQK_REGRELA"};
     TNamedLock symbolLock_{"KVRTQ_RegisterRTQuote"};
     TNamedLock billboardLock_{"KVQK_REGBBRD"};
+    std::set<std::string> requestedMessageIds_; // message bodies asked for; the notice thread's only
     TNamedLock boardLock_{"KVQK_REGBCNT"};
     TNamedLock messageLock_{"KVQK_REGMSGS"};
     TNamedLock newsLock_{"KVQK_REGNEWS"};

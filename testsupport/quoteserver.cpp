@@ -247,11 +247,12 @@ std::string QuoteServer::BrokerQuoteFrame(std::uint8_t exchange, std::string_vie
 }
 
 std::string QuoteServer::MessageFrames(std::uint8_t exchange, std::string_view id, int type, std::string_view subject,
-                                       std::string_view body, std::size_t piece)
+                                       std::string_view body, std::size_t piece, std::string_view extra)
 {
     std::string out;
     std::string head = "cnt=0,msgid=" + std::string(id) + ",msgtp=" + std::to_string(type) +
-        ",msgtsz=" + std::to_string(body.size()) + ",sln=" + std::to_string(subject.size()) + ",sbj=";
+        ",msgtsz=" + std::to_string(body.size()) + "," + std::string(extra) + "sln=" + std::to_string(subject.size()) +
+        ",sbj=";
     head += subject;
     out += TextFrame(exchange, "0", 12, 13, head);
     int cnt = 1;

@@ -127,9 +127,10 @@ public:
     // Format 19 subtype 11, the brokers' bids and asks: one byte before the text.
     static std::string BrokerQuoteFrame(std::uint8_t exchange, std::string_view code, std::string_view text);
     // Format 12 subtype 13: a message head and its body cut into pieces of at most `piece`
-    // bytes, each sent raw with its length ("mln"), the last frame closing with mln -1.
+    // bytes, each sent raw with its length ("mln"), the last frame closing with mln -1. extra
+    // holds further head items ("sndd=20260310 093015,sbjid=3,") before the subject.
     static std::string MessageFrames(std::uint8_t exchange, std::string_view id, int type, std::string_view subject,
-                                     std::string_view body, std::size_t piece);
+                                     std::string_view body, std::size_t piece, std::string_view extra = {});
     // Formats 10 and 18: the subtype, four bytes the client does not read, then the text.
     static std::string DayFrame(std::uint8_t exchange, std::uint8_t format, int subtype, std::string_view text);
     // Format 16: "hhmmss,yyyymmdd".

@@ -3,7 +3,7 @@
 
 #include "order/bookkeep/gridconfig.h"
 #include "order/bookkeep/shared/ordersetup.h"
-#include "order/bookkeep/soundeffectplayer.h"
+#include "platform/media/soundeffectplayer.h"
 #include "order/bookkeep/systemcolors.h"
 #include "order/bookkeep/tablayouts.h"
 #include "order/bookkeep/urlscrambler.h"

@@ -3,7 +3,7 @@
 // message boxes.
 #include "order/bookkeep/ordermsgreceiver.h"
 
-#include "order/bookkeep/soundeffectplayer.h"
+#include "platform/media/soundeffectplayer.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/vantoroplatform.h"

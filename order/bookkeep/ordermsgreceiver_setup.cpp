@@ -3,7 +3,7 @@
 #include "order/bookkeep/ordermsgreceiver.h"
 
 #include "order/bookkeep/shared/ordersetup.h"
-#include "order/bookkeep/soundeffectplayer.h"
+#include "platform/media/soundeffectplayer.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/quoteinterface.h"

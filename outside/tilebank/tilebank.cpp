@@ -48,8 +48,16 @@ extern "C" __attribute__((visibility("default"))) std::int32_t CustomBoardNotify
             line += key;
         }
     }
-    std::lock_guard lock(g_mutex);
-    g_log += line + "\n";
+    {
+        std::lock_guard lock(g_mutex);
+        g_log += line + "\n";
+    }
+    // Traced for the tests that watch the host's output, the board name as the user reads it.
+    ::OutputDebugString(("[TileBank] CustomBoardNotify(" + Text(notice->SectionName, sizeof notice->SectionName) + "|" +
+                         plat::Cp950ToUtf8(Text(notice->SourceTag, sizeof notice->SourceTag)) + "|" +
+                         Text(notice->KindName, sizeof notice->KindName) + "|" + std::to_string(notice->BoardNo) +
+                         "|" + line.substr(line.rfind('|') + 1) + ")")
+                            .c_str());
     return 1;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,23 @@ TEST(StdControlsEdit, TypingFiresChangeAndCodeDoesNot)
     EXPECT_EQ(changes, 1);
     f.edit->SetText("tx");
     EXPECT_EQ(f.edit->Text(), "TX");
+}
+
+TEST(StdControlsLabel, ALeftClickReleasedOverTheLabelFiresOnClick)
+{
+    // The click goes to the window, which hands it to the label inside it as a desktop does.
+    QWidget window;
+    window.resize(200, 100);
+    auto* label = new TLabel(nullptr, &window);
+    label->setGeometry(20, 20, 80, 20);
+    int clicks = 0;
+    label->OnClick = [&](TComponent* sender) { clicks += sender == label; };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, QPoint(40, 30));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(150, 80));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(StdControlsUpDown, StepsWithinItsLimitsAndWritesItsEdit)

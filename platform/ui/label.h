@@ -1,4 +1,5 @@
-// TLabel: a caption drawn on its parent's background (Transparent) or on its own Color.
+// TLabel: a caption drawn on its parent's background (Transparent) or on its own Color. OnClick
+// fires for a left click released over the label.
 #pragma once
 
 #include "platform/ui/wincontrol.h"
@@ -17,6 +18,8 @@ public:
 
 protected:
     bool FillsBackground() const override { return !transparent_; }
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool transparent_ = true;

@@ -224,6 +224,37 @@ INSTANTIATE_TEST_SUITE_P(EveryCase, QuoteLinkAttackCase, ::testing::ValuesIn(hos
                              return hostile::TestName(info.param);
                          });
 
+// A server that answers the request for a message's body with the whole message again, head
+// and all: every head it sends makes the client ask for the body, so without a bound the two
+// would ask and answer for ever. The client asks once a message id.
+TEST_F(QuoteLinkUnderAttack, AMessageWhoseBodyRequestBringsItsHeadAgainIsAskedForOnce)
+{
+    Call<void(HWND)>("OpenMessage", window_);
+    auto bodyRequests = [&] {
+        int n = 0;
+        for (const QuoteClientFrame& f : server_.Frames())
+            n += f.kind == QuoteClientFrame::Request && f.format == 12 && f.subtype == 13;
+        return n;
+    };
+    const std::string message = QuoteServer::MessageFrames(1, "ECHO1", 2, "echo", "<p>again</p>", 5);
+    server_.SetResponder([&](const QuoteClientFrame& f) {
+        return f.kind == QuoteClientFrame::Request && f.format == 12 && f.subtype == 13 ? message : std::string();
+    });
+    server_.Send(message);
+    ASSERT_TRUE(PumpUntil([&] { return Count(12, 13) >= 2; }, 30000)) << State();
+    // Everything the echo brought has been dealt with once the probe answers.
+    Probe("message echo");
+    EXPECT_EQ(bodyRequests(), 1);
+    EXPECT_EQ(Count(12, 13), 2);
+    // Another message is asked for in its turn.
+    server_.Send(QuoteServer::MessageFrames(1, "ECHO2", 2, "echo", "<p>two</p>", 50));
+    ASSERT_TRUE(PumpUntil([&] { return Count(12, 13) >= 4; }, 30000)) << State();
+    Probe("message echo");
+    EXPECT_EQ(bodyRequests(), 2);
+    server_.SetResponder({});
+    Call<void(HWND)>("CloseMessage", window_);
+}
+
 TEST_F(QuoteLinkUnderAttack, MemoryComesBackWhenTheTrafficStops)
 {
     const std::vector<hostile::Case> cases = hostile::QuoteCases();

@@ -1,5 +1,7 @@
 #include "testsupport/localmarket/localmarket.h"
 
+#include "testsupport/localmarket/marketmessages.h"
+
 #include "testsupport/localmarket/emerging.h"
 
 #include "platform/core/textcodec.h"
@@ -122,22 +124,17 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     // Subscriptions go to the feed, every other request to the reference data and histories.
     reference_ = std::make_unique<QuoteReference>(*market_, ParseCategories(dataText), options_.tradeDate, dataText);
     feed_ = std::make_unique<QuoteFeed>(*market_);
+    messages_ = std::make_unique<MarketMessages>(options_.tradeDate);
     quote_->SetResponder([this](const plat::test::QuoteClientFrame& frame) -> std::string {
-        // The client drops a link that stays silent for thirty seconds: each of its heartbeats
-        // (every five seconds) gets the market's clock.
-        if (frame.kind == plat::test::QuoteClientFrame::Heartbeat)
-            return plat::test::QuoteServer::ClockFrame(market_->Clock(), options_.tradeDate);
-        if (const std::optional<plat::test::QuoteSubscription> sub = plat::test::ReadSubscription(frame)) {
-            // The emerging market's summary is no instrument of the walk: its state is answered.
-            if (sub->code == kEmergingIndex) {
-                if (sub->kind != 1)
-                    return {};
-                indexConnection_ = sub->action == 0 ? quote_->Connections() : 0;
-                return sub->action == 0 ? EmergingSummary(*market_, emergingTrades_.load()) : std::string();
-            }
-            return feed_->Subscribe(*sub, quote_->Connections());
-        }
-        return reference_->Answer(frame);
+        // The day's messages come once a logged-in link has its symbols, ahead of an answer.
+        const std::string pushed = options_.messages && quote_->LoginsAccepted() > 0
+            ? messages_->Due(frame, quote_->Connections())
+            : std::string();
+        if (!pushed.empty() && options_.log)
+            options_.log("quote messages pushed");
+        if (MarketMessages::IsBodyRequest(frame))
+            return pushed + messages_->Answer(frame, quote_->Connections());
+        return pushed + AnswerQuoteFrame(frame);
     });
 
     // The demonstration user logs in by identity, or by either account with its password.
@@ -231,6 +228,25 @@ std::string LocalMarket::PrincipalLoggingIn(const std::string& body) const
         if (value(4) == a.branch && value(5) == a.account && value(48) == std::string(1, a.type))
             return a.branch + "-" + a.account;
     return std::string();
+}
+
+std::string LocalMarket::AnswerQuoteFrame(const plat::test::QuoteClientFrame& frame)
+{
+    // The client drops a link that stays silent for thirty seconds: each of its heartbeats
+    // (every five seconds) gets the market's clock.
+    if (frame.kind == plat::test::QuoteClientFrame::Heartbeat)
+        return plat::test::QuoteServer::ClockFrame(market_->Clock(), options_.tradeDate);
+    if (const std::optional<plat::test::QuoteSubscription> sub = plat::test::ReadSubscription(frame)) {
+        // The emerging market's summary is no instrument of the walk: its state is answered.
+        if (sub->code == kEmergingIndex) {
+            if (sub->kind != 1)
+                return {};
+            indexConnection_ = sub->action == 0 ? quote_->Connections() : 0;
+            return sub->action == 0 ? EmergingSummary(*market_, emergingTrades_.load()) : std::string();
+        }
+        return feed_->Subscribe(*sub, quote_->Connections());
+    }
+    return reference_->Answer(frame);
 }
 
 LocalMarket::~LocalMarket()

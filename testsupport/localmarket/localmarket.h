@@ -46,6 +46,8 @@ struct Options {
     // The accounts must sign their orders (authority bit 0x40): an order whose signature is
     // missing or does not verify is refused.
     bool signing = false;
+    // The day's bulletin and board message follow each quote log-in (MarketMessages).
+    bool messages = true;
     // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
     // servers' threads.
     std::function<void(const std::string&)> log;
@@ -62,6 +64,8 @@ inline std::uint32_t Stamp(std::int64_t steadyNs)
 {
     return static_cast<std::uint32_t>(steadyNs / 100000 % kStampModulus);
 }
+
+class MarketMessages;
 
 class LocalMarket {
 public:
@@ -92,6 +96,8 @@ public:
 
 private:
     std::string Update(std::uint64_t sequence);
+    // The reference data, histories and subscriptions: every quote frame but the messages'.
+    std::string AnswerQuoteFrame(const plat::test::QuoteClientFrame& frame);
     // "branch-account" of the principal a log-in body names; empty for any other body.
     std::string PrincipalLoggingIn(const std::string& body) const;
 
@@ -106,6 +112,7 @@ private:
     std::vector<OrderDesk::Account> principals_;
     std::unique_ptr<OrderReference> orderReference_;
     std::unique_ptr<QuoteReference> reference_;
+    std::unique_ptr<MarketMessages> messages_;
     std::unique_ptr<QuoteFeed> feed_;
     std::unique_ptr<plat::test::QuoteServer> quote_;
     std::unique_ptr<plat::test::OrderServer> order_;

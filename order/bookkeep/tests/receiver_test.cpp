@@ -2,7 +2,7 @@
 // notice category, report pop-ups and sounds by the settings, the recover queue, the order
 // message boxes and window placement.
 #include "order/bookkeep/ordermsgreceiver.h"
-#include "order/bookkeep/soundeffectplayer.h"
+#include "platform/media/soundeffectplayer.h"
 #include "order/bookkeep/tests/receiverfixture.h"
 
 #include "common/contracts/ordernotices.h"

@@ -241,7 +241,7 @@ private:
         env.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(FreePort()));
         env.insert("VANTORO_LOCAL_MARKET_CLOUD_PORT", QString::number(FreePort()));
         env.insert("VANTORO_LOCAL_MARKET_RATE", QString::number(s_.rate, 'f', 0));
-        QString market = QString("--stocks %1 --watched-only --stamp").arg(s_.stocks);
+        QString market = QString("--stocks %1 --watched-only --stamp --no-messages").arg(s_.stocks);
         if (s_.batchUs >= 0)
             market += QString(" --batch-us %1").arg(s_.batchUs);
         env.insert("VANTORO_LOCAL_MARKET_ARGS", market);

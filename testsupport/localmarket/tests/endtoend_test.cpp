@@ -17,6 +17,7 @@
 #include "endtoendfixture.h"
 
 #include "platform/core/stringlist.h"
+#include "platform/core/textcodec.h"
 #include "testsupport/localmarket/market.h"
 #include "testsupport/certfixtures.h"
 #include "testsupport/localmarket/market.h"
@@ -1664,6 +1665,73 @@ TEST_F(RunCommandEndToEnd, APickInALinkedWindowPreparesTheOrderFormsOrder)
     EXPECT_TRUE(Shot(8, "linked-filled"));
 
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The day's messages: after the log-in the market's board message and bulletin reach the
+// message centre, which opens by itself (as shipped, a new message shows at once; a bulletin
+// opens the centre even where the pop-up is chosen). The centre, opened again from its tray item
+// in its full window, shows the board message from its board button: the page with 2330 and
+// 2317 and their names, whose investment board TileBank was told of. The about box from its tray
+// item shows the product's texts.
+TEST_F(RunCommandEndToEnd, TheMarketsMessagesOpenTheCentreWhichShowsTheBoardThenTheAboutBox)
+{
+    marketArgs.clear();
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "messages-"));
+    XWindow centre;
+    ASSERT_TRUE(WaitForWindow("Nuvrex  即時訊息", centre)) << Diagnostics();
+    // Centred on the screen, as the shipped settings place it.
+    EXPECT_NEAR(centre.x + centre.width / 2, 640, 40);
+    EXPECT_TRUE(Shot(2, "messages-centre"));
+
+    // The board message's page and investment board were made as it was announced.
+    const std::string page = root + "Quote/Message/BRD_LMS0001.htm";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(page); })) << Diagnostics();
+    const std::string text = plat::Cp950ToUtf8(e2e::ReadText(page));
+    for (const char* piece : {"2330", "台積電", "2317", "鴻海", "今日看盤"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << " in " << text;
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TileBank] CustomBoardNotify(INVEST|今日看盤|INVEST|1|1,65535,2330;1,65535,2317)") !=
+            std::string::npos;
+    })) << Diagnostics();
+    TMemIniFile invest(root + "ChildForms/TickerWall/AllBoard/INVEST.ini");
+    EXPECT_EQ(invest.ReadString("FreeBoard_1", "cName", ""), "今日看盤");
+    EXPECT_EQ(invest.ReadString("SymList_1", "Item_001", ""), "1,65535,2317");
+
+    // The centre from the tray menu's 即時訊息: its full window; the board button (the left
+    // column's third) shows the board message.
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(8));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("Nuvrex  即時訊息", 0) == 0)
+                centre = w;
+        return centre.width >= 700;
+    })) << Diagnostics();
+    const QImage before = Screen();
+    const QRect pane(centre.x + 160, centre.y + 250, 500, 150);
+    ASSERT_EQ(Click(centre.x + 77, centre.y + 100), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), pane); })) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "messages-board"));
+
+    // The about box from its tray item, centred, with the product's title and version.
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(9));
+    XWindow about;
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.find("版權說明") != std::string::npos) {
+                about = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    EXPECT_EQ(about.title, "Vantoro版權說明");
+    EXPECT_NEAR(about.x + about.width / 2, 640, 40);
+    // Over the centre, which stays on top: the box is drawn there.
+    const QRect box(about.x + 10, about.y + 10, about.width - 20, about.height - 20);
+    EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), box); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "messages-about"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 } // namespace

@@ -119,6 +119,7 @@ protected:
         environment.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(orderPort));
         environment.insert("VANTORO_LOCAL_MARKET_CLOUD_PORT", QString::number(cloudPort));
         environment.insert("VANTORO_LOCAL_MARKET_RATE", "40");
+        environment.insert("VANTORO_LOCAL_MARKET_ARGS", QString::fromStdString(marketArgs));
         environment.remove("VANTORO_LOCAL_MARKET");
         environment.insert("VANTORO_DEBUG", "1"); // what went wrong, should a step fail
         terminal.setProcessEnvironment(environment);
@@ -211,6 +212,9 @@ protected:
     int quotePort = 0;
     int orderPort = 0;
     int cloudPort = 0;
+    // The market's further options; its messages only where a test looks at them, since the
+    // message centre they open stays on top of the windows the other tests drive.
+    std::string marketArgs = "--no-messages";
 };
 
 } // namespace e2e

@@ -3,6 +3,7 @@
 // wire; its log-ins and subscriptions over the quote wire; a port in use is named.
 #include "testsupport/localmarket/approot.h"
 #include "testsupport/localmarket/localmarket.h"
+#include "testsupport/localmarket/marketmessages.h"
 
 #include "common/codecs/encodetext.h"
 #include "platform/core/textcodec.h"
@@ -741,6 +742,8 @@ TEST_F(LocalMarketWire, QuoteLogInSubscriptionAndUpdates)
     EXPECT_GE(count(quotes), 4);
     EXPECT_GE(count(books), 3);
     EXPECT_EQ(count([](const QuoteFrame& f) { return f.format == 1 || f.format == 5; }), count(quotes) + count(books));
+    // The first subscription brought the day's messages.
+    EXPECT_GE(count([](const QuoteFrame& f) { return f.format == 12; }), 4);
     EXPECT_GT(market_->TheMarket().Get(*market_->TheMarket().Find("2317")).volume +
                   market_->TheMarket().Get(*market_->TheMarket().Find("2454")).volume,
               0);
@@ -911,5 +914,40 @@ TEST(LocalMarketState, PositionsAreKeptFromOneRunToTheNext)
 }
 
 } // namespace
+
+// The day's messages: pushed once a connection after its log-in, each body answered once a
+// connection and id, whatever the client asks again.
+TEST(LocalMarketMessages, PushedOnceALogInAndEachBodyAnsweredOnce)
+{
+    MarketMessages messages(20261217);
+    const std::string pushed = messages.AfterLogin(1);
+    EXPECT_NE(pushed.find(std::string("msgid=") + MarketMessages::BulletinId + ",msgtp=1,"), std::string::npos);
+    EXPECT_NE(pushed.find(std::string("msgid=") + MarketMessages::BoardId + ",msgtp=3,"), std::string::npos);
+    EXPECT_NE(pushed.find("sno=1:65535:2330|1:65535:2317|"), std::string::npos);
+    EXPECT_NE(pushed.find("sndd=20261217 083000,"), std::string::npos);
+    EXPECT_EQ(messages.AfterLogin(1), "");
+    EXPECT_EQ(messages.AfterLogin(2), pushed);
+    // Due at a connection's second heartbeat (or its first subscription).
+    plat::test::QuoteClientFrame heartbeat;
+    heartbeat.kind = plat::test::QuoteClientFrame::Heartbeat;
+    EXPECT_EQ(messages.Due(heartbeat, 4), "");
+    EXPECT_EQ(messages.Due(heartbeat, 4), pushed);
+    EXPECT_EQ(messages.Due(heartbeat, 4), "");
+
+    plat::test::QuoteClientFrame request;
+    request.kind = plat::test::QuoteClientFrame::Request;
+    request.format = 12;
+    request.subtype = 13;
+    request.text = std::string("msgid=") + MarketMessages::BoardId + ",";
+    EXPECT_TRUE(MarketMessages::IsBodyRequest(request));
+    const std::string body = messages.Answer(request, 2);
+    EXPECT_NE(body.find("sno=1:65535:2330|1:65535:2317|"), std::string::npos);
+    EXPECT_EQ(messages.Answer(request, 2), "");
+    EXPECT_EQ(messages.Answer(request, 3), body);
+    request.text = "msgid=NOSUCH,";
+    EXPECT_EQ(messages.Answer(request, 2), "");
+    request.subtype = 12;
+    EXPECT_FALSE(MarketMessages::IsBodyRequest(request));
+}
 
 } // namespace localmarket_test

@@ -1,4 +1,4 @@
-#include "order/bookkeep/soundeffectplayer.h"
+#include "platform/media/soundeffectplayer.h"
 
 TSoundEffectPlayer::TSoundEffectPlayer(HWND parent, TOutputFactory factory)
     : parent_(parent), factory_(std::move(factory))

@@ -1,8 +1,11 @@
-// TSoundEffectPlayer: plays the report sounds of the order data store in the background, one at
-// a time, through a small output interface (Qt Multimedia in the library, a recorder in tests).
-// A file that is missing or that no device or codec can play plays nothing and raises nothing.
+// TSoundEffectPlayer: plays short sounds (the order data store's report sounds, the message
+// centre's notice sound) in the background, one at a time, through a small output interface (Qt
+// Multimedia in the platform's media part, a recorder in tests). A file that is missing or that
+// no device or codec can play plays nothing and raises nothing. A part of its own, so that only
+// what plays sound links Qt Multimedia.
 #pragma once
 
+#include "platform/core/export.h"
 #include "platform/core/wintypes.h"
 
 #include <functional>
@@ -10,7 +13,7 @@
 #include <string>
 
 // One media control: opens a file, plays it without waiting and tells when it ended.
-class TSoundOutput {
+class PLAT_API TSoundOutput {
 public:
     virtual ~TSoundOutput() = default;
     // False when the file cannot be opened for playing.
@@ -23,11 +26,11 @@ public:
     std::function<void(bool completed)> OnFinished;
 };
 
-// The control the library plays through: Qt Multimedia when the build has it, else a control
+// The control the platform plays through: Qt Multimedia when the build has it, else a control
 // that opens nothing.
-std::unique_ptr<TSoundOutput> MakeSoundOutput();
+PLAT_API std::unique_ptr<TSoundOutput> MakeSoundOutput();
 
-class TSoundEffectPlayer {
+class PLAT_API TSoundEffectPlayer {
 public:
     using TOutputFactory = std::function<std::unique_ptr<TSoundOutput>()>;
 

@@ -1,8 +1,8 @@
-// The library's media control: Qt Multimedia's sound effect on the default audio output when the
+// The platform's media control: Qt Multimedia's sound effect on the default audio output when the
 // build has Qt Multimedia, else a control that plays nothing. The report sounds are short WAV
 // files, which the sound effect plays without a media pipeline; a machine without an audio
 // device or with an unreadable file gets silence, never an error.
-#include "order/bookkeep/soundeffectplayer.h"
+#include "platform/media/soundeffectplayer.h"
 
 #ifdef VANTORO_HAVE_QT_MULTIMEDIA
 #include <QtCore/QFileInfo>

@@ -1,6 +1,6 @@
 // The report sound player: one control, a second sound stops the first, nothing raised for a
 // file that cannot be played.
-#include "order/bookkeep/soundeffectplayer.h"
+#include "platform/media/soundeffectplayer.h"
 
 #include "testsupport/testkit.h"
 
