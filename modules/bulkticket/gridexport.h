@@ -12,7 +12,8 @@ namespace gridexport {
 
 using TGridTexts = std::vector<std::vector<std::string>>;
 
-// Every cell of the grid, the header row first, by row; line breaks inside a cell become "\n".
+// Every cell of the grid, the header row first, by row, without the empty rows at the end of the
+// page; line breaks inside a cell become "\n".
 TGridTexts GridTexts(const TAdvStringGrid& grid);
 // One table; false when the file cannot be written.
 bool WriteRtfTable(const std::string& path, const TGridTexts& rows);

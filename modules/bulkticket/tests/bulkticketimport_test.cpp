@@ -8,6 +8,7 @@
 #include "modules/bulkticket/gridexport.h"
 #include "modules/bulkticket/importexcel.h"
 
+#include "common/bindings/orderconfiginterface.h"
 #include "common/contracts/orderconfig.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/records/orderinforecord.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 
@@ -431,6 +433,208 @@ TEST_F(BulkTicketImport, WithoutTheDialogModeTheStoredWorkbookIsImported)
     shown_.clear();
     form_->BitBtn1Click(nullptr);
     EXPECT_EQ(std::vector<std::string>{"匯入檔案不存在!"}, Shown("匯入設定"));
+}
+
+// After an import the window shows the rows of the last box they went to; the picture is saved
+// as build/tests/bulkticket-import.png.
+TEST_F(BulkTicketImport, TheImportedRowsShowInTheirBox)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    form_->ImportFile(1, Workbook({Header, Good("2330", "買", "2000", "600", "E"), Good("2317", "賣", "1000", "610.5", "E"),
+                                   "['9A95','1111111','9999','普通','現股','買',1000,'600','E']"}));
+    EXPECT_EQ("匯入筆數3，成功 2 筆，失敗 1 筆", form_->LastImportSummary());
+    EXPECT_EQ((std::vector<std::string>{"2317S", "2330B"}), Symbols(form_->Box('E')));
+    EXPECT_EQ(form_->Box('E'), form_->CurrentBox());
+    QApplication::processEvents();
+    EXPECT_TRUE(form_->grab().toImage().save(QString::fromStdString((TestsFolder() / "bulkticket-import.png").string())));
+}
+
+// The time-in-force editor by the ticket's exchange: a compound option offers IOC and FOK, a
+// ticket's own choice is preselected and an unknown one selects the first item; a stock has no
+// editor; an empty choice keeps the ticket's time in force.
+TEST_F(BulkTicketImport, TheTimeInForceEditorFollowsTheTicketsExchange)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    struct Case {
+        char productClass;
+        const char* secondLeg;
+        const char* timeInForce;
+        bool offered;
+        std::vector<std::string> items;
+        int selected;
+    };
+    const Case cases[] = {
+        {'O', "TXO17000C4", "FOK", true, {"IOC", "FOK"}, 1},
+        {'O', "", "FOK", true, {"ROD", "IOC", "FOK"}, 2},
+        {'T', "", "XYZ", true, {"ROD", "IOC", "FOK"}, 0},
+        {'S', "", "MIT", true, {"ROD", "FOK", "FAK", "MTL", "MIT", "SLO"}, 4},
+        {'C', "", "ROD", false, {}, -1},
+    };
+    for (const Case& c : cases) {
+        TOrderForm ticket = Ticket("2330", 'B');
+        ticket.ProductClass = c.productClass;
+        ticket.SecondLeg = records::CodePageText(c.secondLeg);
+        ticket.TimeInForce = records::CodePageText(c.timeInForce);
+        TAG_BULKTICKETDATA row{};
+        row.Ticket = &ticket;
+        EXPECT_EQ(c.offered, form_->FillTimeInForceCombo(form_->advGridBatch, &row)) << c.productClass;
+        if (!c.offered)
+            continue;
+        EXPECT_EQ(c.items, form_->TimeInForceItems()) << c.productClass;
+        EXPECT_EQ(c.selected, form_->TimeInForceIndex()) << c.productClass;
+    }
+    EXPECT_FALSE(form_->FillTimeInForceCombo(form_->advGridBatch, nullptr));
+
+    TOrderForm ticket = Ticket("2330", 'B');
+    ticket.ProductClass = 'T';
+    ticket.TimeInForce = records::CodePageText("ROD");
+    AddToBox('A', ticket);
+    TAdvStringGrid* grid = form_->advGridBatch;
+    auto* shown = static_cast<TAG_BULKTICKETDATA*>(grid->Objects(0, 1));
+    ASSERT_NE(nullptr, shown);
+    form_->advGridBatchComboChange(grid, 0, 1, 0, "");
+    EXPECT_EQ("ROD", shown->Ticket->TimeInForce.bytes);
+    form_->advGridBatchComboChange(grid, 0, 1, -1, "IOC");
+    EXPECT_EQ("ROD", shown->Ticket->TimeInForce.bytes);
+    form_->advGridBatchComboChange(grid, 0, 0, 1, "IOC");
+    EXPECT_EQ("ROD", shown->Ticket->TimeInForce.bytes);
+    form_->advGridBatchComboChange(grid, 0, 1, 1, "IOC");
+    EXPECT_EQ("IOC", shown->Ticket->TimeInForce.bytes);
+
+    // The header row is never edited, the select column's check boxes are, other columns not.
+    bool canEdit = true;
+    form_->advGridBatchCanEditCell(grid, 0, 0, canEdit);
+    EXPECT_FALSE(canEdit);
+    int select = -1;
+    int other = -1;
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        const int kind = BoardKind(grid, c);
+        if (kind == 0 && select < 0)
+            select = c;
+        else if (kind > 5 && kind != 22 && other < 0)
+            other = c;
+    }
+    ASSERT_GE(select, 0);
+    ASSERT_GE(other, 0);
+    canEdit = false;
+    form_->advGridBatchCanEditCell(grid, 1, select, canEdit);
+    EXPECT_TRUE(canEdit);
+    canEdit = true;
+    form_->advGridBatchCanEditCell(grid, 1, other, canEdit);
+    EXPECT_FALSE(canEdit);
+    TBatchCellEditor editor = TBatchCellEditor::None;
+    form_->advGridBatchGetEditorType(grid, other, 1, editor);
+    EXPECT_EQ(TBatchCellEditor::None, editor);
+}
+
+// The colour set-up keeps the user on the tab they were on and gives the grid and the active tab
+// their colours from the order colour table.
+TEST_F(BulkTicketImport, TheColoursKeepTheActiveTab)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    form_->PageControles1->SetActivePageIndex(3);
+    form_->ApplyColours();
+    EXPECT_EQ(3, form_->PageControles1->ActivePageIndex());
+    KMWCOLOR* colors = TOrderConfigInterface().GetKMWCOLORPtr();
+    ASSERT_NE(nullptr, colors);
+    EXPECT_EQ(TColor(colors->Slots[35]), form_->PageControles1->ActivePage()->ActiveColor());
+}
+
+// The font set-up through TypeFace: the dialog gets the board's font; its answer comes back as
+// WM_USER+34 and is applied (mode 0) or taken back (mode 1); a board outside 0 to 30 is refused.
+TEST_F(BulkTicketImport, TheFontDialogsAnswerIsAppliedOrTakenBack)
+{
+    fs::create_directories(Root.Path() + "CustomLib");
+    fs::copy_file(TestsFolder() / "libs" / "bt_typeface.so", Root.Path() + "CustomLib/TypeFace.so");
+    HMODULE recorder = LoadLibrary((Root.Path() + "CustomLib/TypeFace.so").c_str());
+    ASSERT_NE(0u, recorder);
+    auto setMode = reinterpret_cast<void (*)(int)>(GetProcAddress(recorder, "SetDialogMode"));
+    auto lastFont = reinterpret_cast<void* (*)()>(GetProcAddress(recorder, "LastFont"));
+    ASSERT_TRUE(setMode && lastFont);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    form_->N2Click(nullptr);
+    EXPECT_EQ(1, form_->FontNotices());
+    EXPECT_EQ(static_cast<void*>(ReportBoardAt(16).FontObj), lastFont());
+    setMode(1);
+    form_->N2Click(nullptr);
+    EXPECT_EQ(2, form_->FontNotices());
+    EXPECT_TRUE(form_->ApplyBoardFontChange(16));
+    EXPECT_FALSE(form_->ApplyBoardFontChange(31));
+    EXPECT_FALSE(form_->ApplyBoardFontChange(-1));
+    // No request: nothing.
+    SendMessage(form_->Handle(), WM_BULKTICKETFONT, 0, 0);
+    EXPECT_EQ(2, form_->FontNotices());
+    Close();
+    FreeLibrary(recorder);
+}
+
+// "回報轉檔": the grid's texts as a workbook that openpyxl reads, an RTF table that unrtf reads
+// and a web page that html.parser reads, every text escaped (a cell of markup stays text).
+TEST_F(BulkTicketImport, TheGridExportsReadBackWithTheGridsTexts)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrderForm buy = Ticket("2330", 'B');
+    TOrderForm sell = Ticket("2317", 'S', "610.5");
+    AddToBox('A', buy);
+    AddToBox('A', sell);
+    TAdvStringGrid* grid = form_->advGridBatch;
+    ASSERT_GE(grid->ColCount(), 3);
+    grid->SetCells(grid->ColCount() - 1, 2, "<b>&amp;{\\rtf} 台積");
+    const gridexport::TGridTexts texts = gridexport::GridTexts(*grid);
+    std::string expected; // cells joined by "|", rows by lines, line breaks as "\\n"
+    std::string words; // every text's words, one a line
+    for (const auto& row : texts) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            std::string cell = row[c];
+            for (std::size_t p = 0; (p = cell.find('\n', p)) != std::string::npos; p += 2)
+                cell.replace(p, 1, "\\n");
+            expected += (c ? "|" : "") + cell;
+            QString::fromStdString(row[c]);
+            for (const QString& w : QString::fromStdString(row[c]).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+                words += w.toStdString() + "\n";
+        }
+        expected += "\n";
+    }
+    ASSERT_NE(std::string::npos, words.find("2317"));
+
+    ASSERT_TRUE(form_->SaveGridAs(dir_ + "/grid.xlsx", 1));
+    EXPECT_EQ(expected, Python("import openpyxl,sys\n"
+                               "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                               "for row in ws.iter_rows(min_row=1,max_row=ws.max_row):\n"
+                               "  print('|'.join('' if c.value is None else str(c.value).replace('\\n','\\\\n') for c in row))\n",
+                               dir_ + "/grid.xlsx"));
+
+    ASSERT_TRUE(form_->SaveGridAs(dir_ + "/grid.doc", 2));
+    // unrtf writes other characters as entities only with the text format's unisymbol tag.
+    fs::create_directories(dir_ + "/unrtf");
+    for (const auto& e : fs::directory_iterator("/usr/share/unrtf"))
+        fs::copy_file(e.path(), dir_ + "/unrtf/" + e.path().filename().string());
+    std::ofstream(dir_ + "/unrtf/text.conf", std::ios::app) << "unisymbol_print\n\t&#%;\n";
+    EXPECT_EQ(words, Python("import re,subprocess,sys,os\n"
+                            "d=os.path.dirname(sys.argv[1])\n"
+                            "out=subprocess.run(['unrtf','-P',d+'/unrtf','--text',sys.argv[1]],capture_output=True,text=True).stdout\n"
+                            "body=[l for l in out.split('\\n') if not l.startswith('###') and not l.startswith('-----')]\n"
+                            "text=re.sub('&#([0-9]+);',lambda m: chr(int(m.group(1))),'\\n'.join(body))\n"
+                            "for w in text.split(): print(w)\n",
+                            dir_ + "/grid.doc"));
+
+    ASSERT_TRUE(form_->SaveGridAs(dir_ + "/grid.htm", 3));
+    EXPECT_EQ(expected, Python("import html.parser,sys\n"
+                               "class P(html.parser.HTMLParser):\n"
+                               "  def __init__(s): super().__init__(); s.rows=[]; s.cell=None\n"
+                               "  def handle_starttag(s,t,a):\n"
+                               "    if t=='tr': s.rows.append([])\n"
+                               "    if t in('td','th'): s.cell=''\n"
+                               "    if t=='br' and s.cell is not None: s.cell+='\\\\n'\n"
+                               "  def handle_endtag(s,t):\n"
+                               "    if t in('td','th'): s.rows[-1].append(s.cell); s.cell=None\n"
+                               "  def handle_data(s,d):\n"
+                               "    if s.cell is not None: s.cell+=d\n"
+                               "p=P(); p.feed(open(sys.argv[1],encoding='utf-8').read())\n"
+                               "for r in p.rows: print('|'.join(r))\n",
+                               dir_ + "/grid.htm"));
+    EXPECT_FALSE(form_->SaveGridAs(dir_ + "/grid.txt", 4));
+    EXPECT_FALSE(form_->SaveGridAs("", 1));
 }
 
 } // namespace
