@@ -200,6 +200,7 @@ TBulkTicketForm::TBulkTicketForm(TComponent* owner, std::int16_t sideFilter)
     QObject::connect(advGridBatch, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         popupMenu_->actions().at(0)->setVisible(typeFace_ != 0);
         popupMenu_->popup(advGridBatch->viewport()->mapToGlobal(at));
+        OutputDebugString("[TBulkTicketForm] pop-up menu");
     });
     LeftRightGrid->OnClick = [this](TComponent* sender, TUDBtnType button) {
         LeftRightGridClick(sender, button == btNext ? 0 : 1);

@@ -10,6 +10,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderform.h"
 #include "common/records/orderinforecord.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/list.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
@@ -192,6 +193,7 @@ void TBulkTicketForm::ImportFile(int mode, const std::string& path)
         char text[160];
         std::snprintf(text, sizeof text, "匯入筆數%d，成功 %d 筆，失敗 %d 筆", total, total - failed, failed);
         lastImportSummary_ = text;
+        OutputDebugString(("[TBulkTicketForm] import: " + lastImportSummary_).c_str());
         MessageBox(Handle(), text, kImportCaption, MB_OK | MB_TOPMOST | MB_SYSTEMMODAL);
     }
 }
