@@ -7,7 +7,9 @@
 // notice, and saves before a dirty reload and at teardown. The members spread over
 // bulkticketform.cpp (set-up, boxes, tabs, navigation and the batch delete),
 // bulkticketform_grid.cpp (the grid's events), bulkticketform_summary.cpp (the counts and
-// amounts under the grid) and bulkticketform_send.cpp (sending a box's checked rows).
+// amounts under the grid), bulkticketform_send.cpp (sending a box's checked rows),
+// bulkticketform_import.cpp (the workbook import behind "匯入" and "設定") and
+// bulkticketform_editors.cpp (the editors, the grid's pop-up menu, the font and the colours).
 #pragma once
 
 #include "mdichild/mdichild.h"
