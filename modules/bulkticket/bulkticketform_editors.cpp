@@ -171,7 +171,8 @@ bool TBulkTicketForm::OpenFontDialog()
 {
     if (!typeFace_)
         return false;
-    auto exeModal = reinterpret_cast<std::int32_t (*)(TApplication*, TFontRequest*)>(GetProcAddress(typeFace_, "ExeModal"));
+    auto exeModal =
+        reinterpret_cast<std::int32_t (*)(TApplication*, TFontRequest*)>(GetProcAddress(typeFace_, "ExeModal"));
     if (!exeModal) {
         ReleaseTypeFace();
         return false;

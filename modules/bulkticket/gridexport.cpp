@@ -45,9 +45,8 @@ TGridTexts GridTexts(const TAdvStringGrid& grid)
         rows.push_back(std::move(row));
     }
     // The page's empty rows below the last order are no part of the report.
-    while (rows.size() > 1 && std::all_of(rows.back().begin(), rows.back().end(), [](const std::string& t) {
-               return t.empty();
-           }))
+    while (rows.size() > 1 &&
+           std::all_of(rows.back().begin(), rows.back().end(), [](const std::string& t) { return t.empty(); }))
         rows.pop_back();
     return rows;
 }

@@ -389,7 +389,8 @@ bool ConvertImportRow(TBookKeepInterface* bookKeep, int index, TAG_RAWDATAVKN1* 
                 bookkeep::SetErrMsgStatus(1);
             char message[200];
             std::snprintf(message, sizeof message,
-                          oddLot ? "%d列 零股需介於 %lld ~ %lld 股！" : "%d列 股數需介於 %lld ~ %lld 股！或委託數量非整股",
+                          oddLot ? "%d列 零股需介於 %lld ~ %lld 股！"
+                                 : "%d列 股數需介於 %lld ~ %lld 股！或委託數量非整股",
                           index + 1, static_cast<long long>(minimum), static_cast<long long>(maximum));
             MessageBox(window, message, "下單訊息(M) - 數量錯誤", MB_OK | MB_TOPMOST | MB_SYSTEMMODAL);
             if (bookkeep::SetErrMsgStatus)

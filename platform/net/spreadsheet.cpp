@@ -463,7 +463,7 @@ TReadResult ReadSheet(const std::string& path, const std::string& sheetName, TSh
     if (!out)
         return TReadResult::Malformed;
     out->Clear();
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return TReadResult::NotFound;
     if (static_cast<std::uint64_t>(st.st_size) > limits.maxFileBytes)

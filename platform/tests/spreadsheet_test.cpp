@@ -70,22 +70,23 @@ const char* const PyText = "def text(v):\n"
 
 TEST_F(SpreadsheetTest, ReadsTheTextsOpenpyxlReadsFromTheNamedSheetOrTheFirst)
 {
-    const std::string written = Python(std::string("import openpyxl,sys\n") + PyText +
-                                       "wb=openpyxl.Workbook()\n"
-                                       "ws=wb.active; ws.title='Other'; ws['A1']='first sheet'\n"
-                                       "b=wb.create_sheet('Palvenor Bulk Ticket')\n"
-                                       "rows=[['分公司別','帳號','股票代碼','盤別','方式','買賣別','數量','價格','批次匣'],\n"
-                                       "      ['9A95','0012345',2330,'普通','現股','買',1000,'漲停','a'],\n"
-                                       "      [None,None,None,None,None,None,None,None,None],\n"
-                                       "      ['9A95','0012345','2317','零股',1,'賣',12.5,0.1+0.2,True]]\n"
-                                       "for r in rows: b.append(r)\n"
-                                       "b['K7']=-1234567.891\n"
-                                       "wb.save(sys.argv[1]+'/t.xlsx')\n"
-                                       "r=openpyxl.load_workbook(sys.argv[1]+'/t.xlsx',data_only=True)['Palvenor Bulk Ticket']\n"
-                                       "for row in r.iter_rows():\n"
-                                       "  for c in row:\n"
-                                       "    if c.value is not None and text(c.value)!='':\n"
-                                       "      print('%d,%d=%s' % (c.row,c.column,text(c.value)))\n");
+    const std::string written =
+        Python(std::string("import openpyxl,sys\n") + PyText +
+               "wb=openpyxl.Workbook()\n"
+               "ws=wb.active; ws.title='Other'; ws['A1']='first sheet'\n"
+               "b=wb.create_sheet('Palvenor Bulk Ticket')\n"
+               "rows=[['分公司別','帳號','股票代碼','盤別','方式','買賣別','數量','價格','批次匣'],\n"
+               "      ['9A95','0012345',2330,'普通','現股','買',1000,'漲停','a'],\n"
+               "      [None,None,None,None,None,None,None,None,None],\n"
+               "      ['9A95','0012345','2317','零股',1,'賣',12.5,0.1+0.2,True]]\n"
+               "for r in rows: b.append(r)\n"
+               "b['K7']=-1234567.891\n"
+               "wb.save(sys.argv[1]+'/t.xlsx')\n"
+               "r=openpyxl.load_workbook(sys.argv[1]+'/t.xlsx',data_only=True)['Palvenor Bulk Ticket']\n"
+               "for row in r.iter_rows():\n"
+               "  for c in row:\n"
+               "    if c.value is not None and text(c.value)!='':\n"
+               "      print('%d,%d=%s' % (c.row,c.column,text(c.value)))\n");
     spreadsheet::TSheet sheet;
     ASSERT_EQ(spreadsheet::TReadResult::Ok, spreadsheet::ReadSheet(dir_ + "/t.xlsx", "Palvenor Bulk Ticket", &sheet));
     EXPECT_EQ(written, Dump(sheet));
@@ -106,20 +107,21 @@ TEST_F(SpreadsheetTest, ReadsTheTextsOpenpyxlReadsFromTheNamedSheetOrTheFirst)
 
 TEST_F(SpreadsheetTest, ReadsTheTextsXlrdReadsFromAnXlsWorkbook)
 {
-    const std::string written = Python(std::string("import xlwt,xlrd,sys\n") + PyText +
-                                       "wb=xlwt.Workbook(encoding='utf-8')\n"
-                                       "o=wb.add_sheet('Other'); o.write(0,0,'first')\n"
-                                       "s=wb.add_sheet('Palvenor Bulk Ticket')\n"
-                                       "rows=[['分公司別','帳號','股票代碼'],['9A95','0012345',2330],[],['9A95','0076543',12.5]]\n"
-                                       "for i,r in enumerate(rows):\n"
-                                       "  for j,v in enumerate(r): s.write(i,j,v)\n"
-                                       "s.write(5,9,'定盤價')\n"
-                                       "wb.save(sys.argv[1]+'/t.xls')\n"
-                                       "r=xlrd.open_workbook(sys.argv[1]+'/t.xls').sheet_by_name('Palvenor Bulk Ticket')\n"
-                                       "for i in range(r.nrows):\n"
-                                       "  for j in range(r.ncols):\n"
-                                       "    v=r.cell_value(i,j)\n"
-                                       "    if v!='': print('%d,%d=%s' % (i+1,j+1,text(v)))\n");
+    const std::string written =
+        Python(std::string("import xlwt,xlrd,sys\n") + PyText +
+               "wb=xlwt.Workbook(encoding='utf-8')\n"
+               "o=wb.add_sheet('Other'); o.write(0,0,'first')\n"
+               "s=wb.add_sheet('Palvenor Bulk Ticket')\n"
+               "rows=[['分公司別','帳號','股票代碼'],['9A95','0012345',2330],[],['9A95','0076543',12.5]]\n"
+               "for i,r in enumerate(rows):\n"
+               "  for j,v in enumerate(r): s.write(i,j,v)\n"
+               "s.write(5,9,'定盤價')\n"
+               "wb.save(sys.argv[1]+'/t.xls')\n"
+               "r=xlrd.open_workbook(sys.argv[1]+'/t.xls').sheet_by_name('Palvenor Bulk Ticket')\n"
+               "for i in range(r.nrows):\n"
+               "  for j in range(r.ncols):\n"
+               "    v=r.cell_value(i,j)\n"
+               "    if v!='': print('%d,%d=%s' % (i+1,j+1,text(v)))\n");
     spreadsheet::TSheet sheet;
     ASSERT_EQ(spreadsheet::TReadResult::Ok, spreadsheet::ReadSheet(dir_ + "/t.xls", "Palvenor Bulk Ticket", &sheet));
     EXPECT_EQ(written, Dump(sheet));
@@ -136,16 +138,26 @@ std::string HandWorkbook(const std::string& sheetXml, const std::string& sharedX
 {
     return "import zipfile,sys\n"
            "z=zipfile.ZipFile(sys.argv[1]+'/h.xlsx','w',zipfile.ZIP_DEFLATED)\n"
-           "z.writestr('[Content_Types].xml','<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>')\n"
-           "z.writestr('xl/workbook.xml','<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+           "z.writestr('[Content_Types].xml','<Types "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>')\n"
+           "z.writestr('xl/workbook.xml','<workbook "
+           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
            "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
-           "z.writestr('xl/_rels/workbook.xml.rels','<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"/xl/worksheets/../worksheets/s.xml\"/>"
-           "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+           "z.writestr('xl/_rels/workbook.xml.rels','<Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" "
+           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+           "Target=\"/xl/worksheets/../worksheets/s.xml\"/>"
+           "<Relationship Id=\"rId2\" "
+           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+           "Target=\"sharedStrings.xml\"/>"
            "</Relationships>')\n"
-           "z.writestr('xl/sharedStrings.xml','''" + sharedXml + "''')\n"
-           "z.writestr('xl/worksheets/s.xml','''" + sheetXml + "''')\n" + extra + "z.close()\n";
+           "z.writestr('xl/sharedStrings.xml','''" +
+        sharedXml +
+        "''')\n"
+        "z.writestr('xl/worksheets/s.xml','''" +
+        sheetXml + "''')\n" + extra + "z.close()\n";
 }
 
 const char* const SharedStrings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
@@ -155,12 +167,13 @@ const char* const SharedStrings = "<sst xmlns=\"http://schemas.openxmlformats.or
 
 TEST_F(SpreadsheetTest, JoinsRunsReadsInlineStringsAndCachedFormulaValues)
 {
-    const std::string sheetXml = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-                                 "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>in</t></is></c></row>"
-                                 "<row><c t=\"s\"><v>0</v></c><c><f>1+1</f><v>2</v></c><c t=\"str\"><f>A1</f><v>txt</v></c>"
-                                 "<c t=\"b\"><v>0</v></c><c t=\"e\"><v>#N/A</v></c><c><v>1.5E-3</v></c></row>"
-                                 "<row r=\"4\"><c r=\"B4\"/></row>"
-                                 "</sheetData></worksheet>";
+    const std::string sheetXml =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>in</t></is></c></row>"
+        "<row><c t=\"s\"><v>0</v></c><c><f>1+1</f><v>2</v></c><c t=\"str\"><f>A1</f><v>txt</v></c>"
+        "<c t=\"b\"><v>0</v></c><c t=\"e\"><v>#N/A</v></c><c><v>1.5E-3</v></c></row>"
+        "<row r=\"4\"><c r=\"B4\"/></row>"
+        "</sheetData></worksheet>";
     ASSERT_EQ("", Python(HandWorkbook(sheetXml, SharedStrings)));
     spreadsheet::TSheet sheet;
     ASSERT_EQ(spreadsheet::TReadResult::Ok, spreadsheet::ReadSheet(dir_ + "/h.xlsx", "S", &sheet));
@@ -172,7 +185,8 @@ TEST_F(SpreadsheetTest, JoinsRunsReadsInlineStringsAndCachedFormulaValues)
 
 TEST_F(SpreadsheetTest, RefusesBrokenAndOversizedWorkbooksWholeWithoutCrashing)
 {
-    const std::string sheetHead = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    const std::string sheetHead =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     const std::string sheetTail = "</sheetData></worksheet>";
     struct Case {
         const char* what;
@@ -201,8 +215,10 @@ TEST_F(SpreadsheetTest, RefusesBrokenAndOversizedWorkbooksWholeWithoutCrashing)
     }
 
     // A part that unpacks past the budget (a zip bomb in small) and more cells than allowed.
-    const std::string big = sheetHead + "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c>"
-                                        "<c r=\"C1\"><v>3</v></c></row>" + sheetTail;
+    const std::string big = sheetHead +
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c>"
+        "<c r=\"C1\"><v>3</v></c></row>" +
+        sheetTail;
     ASSERT_EQ("", Python(HandWorkbook(big, SharedStrings, "z.writestr('xl/pad.xml', ' '*4000000)\n")));
     spreadsheet::TSheet sheet;
     spreadsheet::Limits limits;
@@ -231,9 +247,10 @@ TEST_F(SpreadsheetTest, RefusesBrokenAndOversizedWorkbooksWholeWithoutCrashing)
 
 TEST_F(SpreadsheetTest, NumberTextsAreExcelsShortestFifteenDigitForms)
 {
-    const std::map<double, std::string> cases = {
-        {2330, "2330"}, {12.5, "12.5"}, {0.1 + 0.2, "0.3"}, {-0.0, "0"}, {1e20, "1E+20"},
-        {123456789012345678.0, "1.23456789012346E+17"}, {499000, "499000"}, {-3.25, "-3.25"}};
+    const std::map<double, std::string> cases = {{2330, "2330"},     {12.5, "12.5"},
+                                                 {0.1 + 0.2, "0.3"}, {-0.0, "0"},
+                                                 {1e20, "1E+20"},    {123456789012345678.0, "1.23456789012346E+17"},
+                                                 {499000, "499000"}, {-3.25, "-3.25"}};
     for (const auto& [value, text] : cases)
         EXPECT_EQ(text, spreadsheet::NumberText(value)) << value;
 }

@@ -99,10 +99,9 @@ protected:
 std::string Good(const char* code = "2330", const char* side = "買", const char* qty = "1000",
                  const char* price = "600", const char* box = "A")
 {
-    return std::string("['9A95','1111111','") + code + "','普通','現股','" + side + "'," + qty + ",'" + price +
-        "','" + box + "']";
+    return std::string("['9A95','1111111','") + code + "','普通','現股','" + side + "'," + qty + ",'" + price + "','" +
+        box + "']";
 }
-
 
 // Each column's rule, in order, with the row labels counted from the header; a blank row in the
 // middle takes no label, and only the first failing column of a row is told.
@@ -335,8 +334,7 @@ TEST_F(BulkTicketImport, TheConversionChecksTheBoardsLimitsAndFillsTheOrderRecor
         std::strcpy(raw.Price, "600");
         records::TOrderInfoRecord record;
         std::memset(&record, 0, sizeof record);
-        EXPECT_EQ(c.passes, ConvertImportRow(&bookKeep, 0, &raw, &record, form_->Handle()))
-            << c.board << c.quantity;
+        EXPECT_EQ(c.passes, ConvertImportRow(&bookKeep, 0, &raw, &record, form_->Handle())) << c.board << c.quantity;
         EXPECT_EQ(c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}, Shown("數量錯誤"))
             << c.board << c.quantity;
         if (c.passes) {
@@ -372,8 +370,9 @@ TEST_F(BulkTicketImport, TheImportButtonRunsThroughTheWorkbookDialog)
                 return;
             timer->stop();
             timer->deleteLater();
-            dialogs.push_back(dialog->windowTitle().toStdString() + "|" + dialog->nameFilters().join(";").toStdString() +
-                              "|" + dialog->directory().absolutePath().toStdString());
+            dialogs.push_back(dialog->windowTitle().toStdString() + "|" +
+                              dialog->nameFilters().join(";").toStdString() + "|" +
+                              dialog->directory().absolutePath().toStdString());
             boxesBeforeDialog = shown_.size();
             if (pick.empty()) {
                 dialog->reject();
@@ -440,13 +439,16 @@ TEST_F(BulkTicketImport, WithoutTheDialogModeTheStoredWorkbookIsImported)
 TEST_F(BulkTicketImport, TheImportedRowsShowInTheirBox)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    form_->ImportFile(1, Workbook({Header, Good("2330", "買", "2000", "600", "E"), Good("2317", "賣", "1000", "610.5", "E"),
-                                   "['9A95','1111111','9999','普通','現股','買',1000,'600','E']"}));
+    form_->ImportFile(
+        1,
+        Workbook({Header, Good("2330", "買", "2000", "600", "E"), Good("2317", "賣", "1000", "610.5", "E"),
+                  "['9A95','1111111','9999','普通','現股','買',1000,'600','E']"}));
     EXPECT_EQ("匯入筆數3，成功 2 筆，失敗 1 筆", form_->LastImportSummary());
     EXPECT_EQ((std::vector<std::string>{"2317S", "2330B"}), Symbols(form_->Box('E')));
     EXPECT_EQ(form_->Box('E'), form_->CurrentBox());
     QApplication::processEvents();
-    EXPECT_TRUE(form_->grab().toImage().save(QString::fromStdString((TestsFolder() / "bulkticket-import.png").string())));
+    EXPECT_TRUE(
+        form_->grab().toImage().save(QString::fromStdString((TestsFolder() / "bulkticket-import.png").string())));
 }
 
 // The time-in-force editor by the ticket's exchange: a compound option offers IOC and FOK, a
@@ -590,7 +592,8 @@ TEST_F(BulkTicketImport, TheGridExportsReadBackWithTheGridsTexts)
                 cell.replace(p, 1, "\\n");
             expected += (c ? "|" : "") + cell;
             QString::fromStdString(row[c]);
-            for (const QString& w : QString::fromStdString(row[c]).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+            for (const QString& w :
+                 QString::fromStdString(row[c]).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
                 words += w.toStdString() + "\n";
         }
         expected += "\n";
@@ -598,11 +601,12 @@ TEST_F(BulkTicketImport, TheGridExportsReadBackWithTheGridsTexts)
     ASSERT_NE(std::string::npos, words.find("2317"));
 
     ASSERT_TRUE(form_->SaveGridAs(dir_ + "/grid.xlsx", 1));
-    EXPECT_EQ(expected, Python("import openpyxl,sys\n"
-                               "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
-                               "for row in ws.iter_rows(min_row=1,max_row=ws.max_row):\n"
-                               "  print('|'.join('' if c.value is None else str(c.value).replace('\\n','\\\\n') for c in row))\n",
-                               dir_ + "/grid.xlsx"));
+    EXPECT_EQ(expected,
+              Python("import openpyxl,sys\n"
+                     "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+                     "for row in ws.iter_rows(min_row=1,max_row=ws.max_row):\n"
+                     "  print('|'.join('' if c.value is None else str(c.value).replace('\\n','\\\\n') for c in row))\n",
+                     dir_ + "/grid.xlsx"));
 
     ASSERT_TRUE(form_->SaveGridAs(dir_ + "/grid.doc", 2));
     // unrtf writes other characters as entities only with the text format's unisymbol tag.
@@ -610,29 +614,33 @@ TEST_F(BulkTicketImport, TheGridExportsReadBackWithTheGridsTexts)
     for (const auto& e : fs::directory_iterator("/usr/share/unrtf"))
         fs::copy_file(e.path(), dir_ + "/unrtf/" + e.path().filename().string());
     std::ofstream(dir_ + "/unrtf/text.conf", std::ios::app) << "unisymbol_print\n\t&#%;\n";
-    EXPECT_EQ(words, Python("import re,subprocess,sys,os\n"
-                            "d=os.path.dirname(sys.argv[1])\n"
-                            "out=subprocess.run(['unrtf','-P',d+'/unrtf','--text',sys.argv[1]],capture_output=True,text=True).stdout\n"
-                            "body=[l for l in out.split('\\n') if not l.startswith('###') and not l.startswith('-----')]\n"
-                            "text=re.sub('&#([0-9]+);',lambda m: chr(int(m.group(1))),'\\n'.join(body))\n"
-                            "for w in text.split(): print(w)\n",
-                            dir_ + "/grid.doc"));
+    EXPECT_EQ(
+        words,
+        Python(
+            "import re,subprocess,sys,os\n"
+            "d=os.path.dirname(sys.argv[1])\n"
+            "out=subprocess.run(['unrtf','-P',d+'/unrtf','--text',sys.argv[1]],capture_output=True,text=True).stdout\n"
+            "body=[l for l in out.split('\\n') if not l.startswith('###') and not l.startswith('-----')]\n"
+            "text=re.sub('&#([0-9]+);',lambda m: chr(int(m.group(1))),'\\n'.join(body))\n"
+            "for w in text.split(): print(w)\n",
+            dir_ + "/grid.doc"));
 
     ASSERT_TRUE(form_->SaveGridAs(dir_ + "/grid.htm", 3));
-    EXPECT_EQ(expected, Python("import html.parser,sys\n"
-                               "class P(html.parser.HTMLParser):\n"
-                               "  def __init__(s): super().__init__(); s.rows=[]; s.cell=None\n"
-                               "  def handle_starttag(s,t,a):\n"
-                               "    if t=='tr': s.rows.append([])\n"
-                               "    if t in('td','th'): s.cell=''\n"
-                               "    if t=='br' and s.cell is not None: s.cell+='\\\\n'\n"
-                               "  def handle_endtag(s,t):\n"
-                               "    if t in('td','th'): s.rows[-1].append(s.cell); s.cell=None\n"
-                               "  def handle_data(s,d):\n"
-                               "    if s.cell is not None: s.cell+=d\n"
-                               "p=P(); p.feed(open(sys.argv[1],encoding='utf-8').read())\n"
-                               "for r in p.rows: print('|'.join(r))\n",
-                               dir_ + "/grid.htm"));
+    EXPECT_EQ(expected,
+              Python("import html.parser,sys\n"
+                     "class P(html.parser.HTMLParser):\n"
+                     "  def __init__(s): super().__init__(); s.rows=[]; s.cell=None\n"
+                     "  def handle_starttag(s,t,a):\n"
+                     "    if t=='tr': s.rows.append([])\n"
+                     "    if t in('td','th'): s.cell=''\n"
+                     "    if t=='br' and s.cell is not None: s.cell+='\\\\n'\n"
+                     "  def handle_endtag(s,t):\n"
+                     "    if t in('td','th'): s.rows[-1].append(s.cell); s.cell=None\n"
+                     "  def handle_data(s,d):\n"
+                     "    if s.cell is not None: s.cell+=d\n"
+                     "p=P(); p.feed(open(sys.argv[1],encoding='utf-8').read())\n"
+                     "for r in p.rows: print('|'.join(r))\n",
+                     dir_ + "/grid.htm"));
     EXPECT_FALSE(form_->SaveGridAs(dir_ + "/grid.txt", 4));
     EXPECT_FALSE(form_->SaveGridAs("", 1));
 }
