@@ -8,11 +8,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libcurl4-openssl-dev libssl-dev libzip-dev libpugixml-dev
+  libfreexl-dev libxlsxwriter-dev # the batch window's spreadsheet import and export
   fonts-wqy-microhei fontconfig
   xvfb xauth
   fluxbox xdotool x11-utils
   lhasa jlha-utils openssl tinyproxy
   python3-pil
+  python3-openpyxl python3-xlwt python3-xlrd unrtf # the spreadsheet and export tests' fixtures and readers
   python3-numpy python3-scipy # the option chain benchmark's reference (scripts/run-benchmarks.sh)
   qt6-webengine-dev # the web view of platform/web
 )

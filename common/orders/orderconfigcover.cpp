@@ -435,6 +435,27 @@ bool COrderCfgTypeCover::GetB2BNoSwitchAcct() const
     return ReadBool(kB2BNoSwitchAcct);
 }
 
+std::string COrderCfgTypeCover::GetXLSFilePath() const
+{
+    return FConfig->GetTextValue(VenderProperty, "XLSFilePath", "", FConfigSet);
+}
+
+void COrderCfgTypeCover::SetXLSFilePath(const std::string& path)
+{
+    if (FConfig->SetTextValue(VenderProperty, "XLSFilePath", path.c_str(), FConfigSet))
+        FConfig->SetValueChanged(true);
+}
+
+std::string COrderCfgTypeCover::GetVKNSheetName() const
+{
+    return FConfig->GetTextValue(VenderProperty, "VKNSheetName", "Palvenor Bulk Ticket", FConfigSet);
+}
+
+std::int32_t COrderCfgTypeCover::GetVKNModeType() const
+{
+    return FConfig->GetIntValue(VenderProperty, "VKNModeType", 1, FConfigSet);
+}
+
 bool COrderCfgTypeCover::GetCheckUpDownLimit() const
 {
     return FConfig->GetBoolValue("OrderPrice", "CheckUpDownLimit", true, FConfigSet);

@@ -99,6 +99,13 @@ public:
 
     // [VenderProperty]
     bool GetShowVKNBatchMode() const;
+    // The batch window's import: the workbook last chosen (UTF-8 path, "" none), the sheet it
+    // reads ("Palvenor Bulk Ticket") and the buttons' mode (1: every import starts with the
+    // workbook dialog). Setting the path marks the configuration changed.
+    std::string GetXLSFilePath() const;
+    void SetXLSFilePath(const std::string& path);
+    std::string GetVKNSheetName() const;
+    std::int32_t GetVKNModeType() const;
     // Rows of the option (or futures) open/close table for the stored bit value; null when none.
     const TOpenCloseRow* GetDefaultOptStoreType() const;
     const TOpenCloseRow* GetDefaultOptCxStoreType() const;

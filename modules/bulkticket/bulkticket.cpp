@@ -67,6 +67,6 @@ VN_MODULE_API bool InvalidateBulkTicketForm(TForm* form)
     TBulkTicketForm* batch = BatchWindow(form);
     if (!batch)
         return false;
-    batch->ApplyColors();
+    batch->ApplyColours();
     return true;
 }

@@ -38,6 +38,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
+#include <QtWidgets/QMenu>
 
 #include <algorithm>
 #include <cstdio>
@@ -166,7 +167,9 @@ TBulkTicketForm::TBulkTicketForm(TComponent* owner, std::int16_t sideFilter)
                            formbuilder::Handler("btnPageUpClick", &TBulkTicketForm::btnPageUpClick),
                            formbuilder::Handler("btnPageDownClick", &TBulkTicketForm::btnPageDownClick),
                            formbuilder::Handler("btnBatchDeleteClick", &TBulkTicketForm::btnBatchDeleteClick),
-                           formbuilder::Handler("btnBulkTicketClick", &TBulkTicketForm::btnBulkTicketClick)));
+                           formbuilder::Handler("btnBulkTicketClick", &TBulkTicketForm::btnBulkTicketClick),
+                           formbuilder::Handler("BitBtn1Click", &TBulkTicketForm::BitBtn1Click),
+                           formbuilder::Handler("BitBtn2Click", &TBulkTicketForm::BitBtn2Click)));
     // The grid's and the pager's own events are not the builder's kinds: bound here by name.
     plat::SetAlignOf(advGridBatch, alClient);
     advGridBatch->SetColCount(5);
@@ -184,6 +187,21 @@ TBulkTicketForm::TBulkTicketForm(TComponent* owner, std::int16_t sideFilter)
         else
             advGridBatchMouseWheelUp(g, handled);
     };
+    // The grid's pop-up menu: the font set-up (only with TypeFace) and the export.
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName("PopupMenu1");
+    QAction* n2 = popupMenu_->addAction("字型設定");
+    n2->setObjectName("N2");
+    QObject::connect(n2, &QAction::triggered, this, [this] { N2Click(nullptr); });
+    QAction* n3 = popupMenu_->addAction("回報轉檔");
+    n3->setObjectName("N3");
+    QObject::connect(n3, &QAction::triggered, this, [this] { N3Click(nullptr); });
+    advGridBatch->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(advGridBatch, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        popupMenu_->actions().at(0)->setVisible(typeFace_ != 0);
+        popupMenu_->popup(advGridBatch->viewport()->mapToGlobal(at));
+        OutputDebugString("[TBulkTicketForm] pop-up menu");
+    });
     LeftRightGrid->OnClick = [this](TComponent* sender, TUDBtnType button) {
         LeftRightGridClick(sender, button == btNext ? 0 : 1);
     };
@@ -222,9 +240,8 @@ void TBulkTicketForm::InitForm(TBookKeepInterface* bookKeep, bool singleLine)
         bookKeep_ = bookKeep;
         ownsBookKeep_ = false;
     }
-    orderConfig_ = std::make_unique<TOrderConfigInterface>();
-    cfgCover_ = std::make_unique<COrderCfgTypeCover>(1);
-    ticketKit_ = std::make_unique<TTicketKitInterface>();
+    CreateConfigBindings();
+    CreateTicketKitBinding();
 
     std::fill(std::begin(counts_), std::end(counts_), 0);
     singleLine_ = singleLine;
@@ -300,7 +317,7 @@ void TBulkTicketForm::InitForm(TBookKeepInterface* bookKeep, bool singleLine)
         Panel1->SetVisible(true);
 
     dirty_ = false;
-    ApplyColors();
+    ApplyColours();
     LayoutTabs(0);
     SelectBatchKind();
     RefreshSummaries(1);
@@ -846,7 +863,7 @@ LRESULT TBulkTicketForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (msg == WM_BULKTICKETFONT) {
-        ++fontNotices_; // the font's application comes with the appearance settings
+        ApplyFontMessage(reinterpret_cast<TFontNotice*>(lParam));
         return 0;
     }
     return TMDIChild::WndProc(msg, wParam, lParam);
@@ -1025,10 +1042,6 @@ bool TBulkTicketForm::IsInventoryItemInBox(void* item) const
     return false;
 }
 
-// The import and the settings buttons come with their own drafts.
-void TBulkTicketForm::BitBtn1Click(TComponent*) { }
-void TBulkTicketForm::BitBtn2Click(TComponent*) { }
-
 // ---- TypeFace ----
 
 void TBulkTicketForm::LoadTypeFace()
@@ -1056,36 +1069,4 @@ void TBulkTicketForm::ReleaseTypeFace()
         freeForm(nullptr);
     FreeLibrary(typeFace_);
     typeFace_ = 0;
-}
-
-namespace {
-
-// The font request handed to TypeFace's dialog: the form it is for and the callback that
-// brings the chosen font back to the form.
-struct TFontRequest {
-    TBulkTicketForm* Form;
-    void (*Callback)(TFontRequest* request);
-};
-
-void FontChosen(TFontRequest* request)
-{
-    if (!request || !request->Form)
-        return;
-    SendMessage(request->Form->Handle(), WM_BULKTICKETFONT, 0, reinterpret_cast<LPARAM>(request));
-}
-
-} // namespace
-
-bool TBulkTicketForm::OpenFontDialog()
-{
-    if (!typeFace_)
-        return false;
-    auto exeModal = reinterpret_cast<std::int32_t (*)(void*, void*)>(GetProcAddress(typeFace_, "ExeModal"));
-    if (!exeModal) {
-        ReleaseTypeFace();
-        return false;
-    }
-    TFontRequest request{this, &FontChosen};
-    exeModal(&request, reinterpret_cast<void*>(&FontChosen));
-    return true;
 }

@@ -7,10 +7,13 @@
 // notice, and saves before a dirty reload and at teardown. The members spread over
 // bulkticketform.cpp (set-up, boxes, tabs, navigation and the batch delete),
 // bulkticketform_grid.cpp (the grid's events), bulkticketform_summary.cpp (the counts and
-// amounts under the grid) and bulkticketform_send.cpp (sending a box's checked rows).
+// amounts under the grid), bulkticketform_send.cpp (sending a box's checked rows),
+// bulkticketform_import.cpp (the workbook import behind "匯入" and "設定") and
+// bulkticketform_editors.cpp (the editors, the grid's pop-up menu, the font and the colours).
 #pragma once
 
 #include "mdichild/mdichild.h"
+#include "common/contracts/fontnotices.h"
 #include "common/contracts/ordernotices.h"
 #include "platform/core/winmessages.h"
 #include "platform/ui/advstringgrid.h"
@@ -38,6 +41,7 @@ class TMemoryStream;
 class TTabSheetes;
 class TTicketKitInterface;
 class TUpDown;
+class QMenu;
 struct TTabStyleHead;
 struct TWMKey;
 
@@ -50,8 +54,14 @@ struct TQuoteSymbolRecord;
 struct TSymbolKey;
 } // namespace records
 
-// Sent to the form with the font chosen in TypeFace's dialog (lParam the font request).
+// Sent to the form with the font chosen in TypeFace's dialog (lParam the dialog's TFontNotice).
 inline constexpr UINT WM_BULKTICKETFONT = WM_USER + 34; // 1058
+
+class TFont;
+class TBulkTicketForm;
+
+// The editor a batch grid cell opens.
+enum class TBatchCellEditor { None, DropDownList };
 
 class TBulkTicketForm : public TMDIChild {
 public:
@@ -152,6 +162,46 @@ public:
     // box, whose tab becomes the active one.
     void AddReportRow(TOrderForm* ticket, void* inventoryItem, records::ReportEntry* report);
     bool IsInventoryItemInBox(void* item) const;
+
+    // ---- the spreadsheet import (bulkticketform_import.cpp) ----
+    // Imports a workbook (mode 1); any other mode does nothing.
+    void ImportFile(int mode, const std::string& path);
+    // Hands one converted order to its box through the batch-add message (both sides); true only
+    // when the box took the row (a form that shows one side only refuses the other's rows).
+    bool AddImportedRow(char box, TOrderForm* ticket);
+    // What the last import's summary said ("" when it showed none), and the workbook dialog's
+    // result of the last BitBtn2Click.
+    const std::string& LastImportSummary() const { return lastImportSummary_; }
+    bool FileChosen() const { return fileChosen_; }
+    // The folder the workbook dialog opens on when no workbook is stored (the user's home).
+    static std::string DefaultImportFolder();
+    // A file dialog filter of the class library's form ("name|patterns|...") as the dialog's
+    // names ("name (*.a *.b)").
+    static std::vector<std::string> DialogFilters(const std::string& filter);
+
+    // ---- editors, pop-up menu and appearance (bulkticketform_editors.cpp) ----
+    void advGridBatchGetEditorType(TAdvStringGrid* grid, int col, int row, TBatchCellEditor& editor);
+    bool FillTimeInForceCombo(TAdvStringGrid* grid, records::TAG_BULKTICKETDATA* row);
+    void advGridBatchComboChange(TAdvStringGrid* grid, int col, int row, int itemIndex, const std::string& text);
+    void advGridBatchComboObjectChange(TAdvStringGrid* grid, int col, int row, int itemIndex, const std::string& text,
+                                       void* object);
+    void advGridBatchCanEditCell(TAdvStringGrid* grid, int row, int col, bool& canEdit);
+    // The drop-down list of the time-in-force editor and its selected item.
+    const std::vector<std::string>& TimeInForceItems() const { return tifItems_; }
+    int TimeInForceIndex() const { return tifIndex_; }
+    // "字型設定": TypeFace's font dialog over the board's font.
+    void N2Click(TComponent* sender);
+    // "回報轉檔": saves the grid's texts as .xlsx, an RTF table (.doc) or a web page (.htm).
+    void N3Click(TComponent* sender);
+    // Writes the grid as the save dialog's filter index would (1 .xlsx, 2 .doc, 3 .htm).
+    bool SaveGridAs(const std::string& file, int filterIndex);
+    void ApplyFontMessage(TFontNotice* request);
+    bool ApplyBoardFontChange(int kind);
+    void ApplyColours();
+    bool CreateConfigBindings();
+    void CreateTicketKitBinding();
+    // The grid's pop-up menu ("字型設定", "回報轉檔").
+    QMenu* PopupMenu1() const { return popupMenu_; }
 
     // ---- sending ----
     // Sends one row of the shown box (the row's own send button), when it is checked.
@@ -267,6 +317,11 @@ private:
     std::string lastTrace_;
     std::string selectAllCaption_;
     int fontNotices_ = 0;
+    bool fileChosen_ = false;
+    std::string lastImportSummary_;
+    std::vector<std::string> tifItems_;
+    int tifIndex_ = -1;
+    QMenu* popupMenu_ = nullptr;
 };
 
 // The module's param stream: the settings text the settings dialog last wrote.

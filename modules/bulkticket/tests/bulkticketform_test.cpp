@@ -39,8 +39,8 @@ TEST_F(BulkTicketWindow, BothSpecialBoxesGiveSixLettersAPageOverFivePagesThatWra
     EXPECT_EQ("A", Tabs()[2]);
     // Every key a box: the two special ones and A to Z.
     EXPECT_EQ(28u, form_->Boxes()->Lists.size());
-    // The handlers the import and the settings drafts fill.
-    EXPECT_EQ((std::vector<std::string>{"BitBtn1Click", "BitBtn2Click"}), formbuilder::UnboundHandlers(form_));
+    // Every handler of the control table is bound.
+    EXPECT_EQ(std::vector<std::string>{}, formbuilder::UnboundHandlers(form_));
 
     // The picture, with a row in box A.
     TOrderForm buy = Ticket("2330", 'B');

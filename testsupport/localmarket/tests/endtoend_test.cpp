@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <unistd.h>
 
 namespace endtoend_test {
 
@@ -1730,6 +1731,118 @@ TEST_F(RunCommandEndToEnd, TheMarketsMessagesOpenTheCentreWhichShowsTheBoardThen
     EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), box); })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "messages-about"));
 
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// The batch window in the saved desk imports a workbook that openpyxl wrote (three rows of the
+// market's stock account: 2330, 2317 and a code the market does not list) through "匯入" and its
+// workbook dialog: the bad row is told, the summary reads 3 read, 2 imported, 1 failed, and the
+// box holds the two orders. "回報轉檔" saves the box as a workbook that openpyxl reads back, and
+// the two rows sent as one batch are filled by the market.
+TEST_F(RunCommandEndToEnd, TheBatchWindowImportsAWorkbookExportsItsBoxAndSendsIt)
+{
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
+           "[BulkTicketForm_1]\nClassName=TBulkTicketForm\nLeft=760\nTop=0\nWidth=500\nHeight=560\n";
+    fs::create_directories(root + "Order/Config");
+    std::ofstream(root + "Order/Config/System.ini") << "[Property]\nUseOrderSymbols=1\nMultiOrder=20\n";
+    fs::create_directories(root + "Temp");
+    const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    const std::string workbook = root + "Temp/batch.xlsx";
+    const std::string exported = root + "Temp/box.xlsx";
+    std::ofstream(root + "Temp/workbook.py")
+        << "import openpyxl,sys\nwb=openpyxl.Workbook()\nws=wb.active\nws.title='Palvenor Bulk Ticket'\n"
+           "ws.append(['分公司別','帳號','股票代碼','盤別','方式','買賣別','數量','價格','批次匣'])\n"
+           "ws.append(['9A95','0012345','2330','普通','現股','買',1000,1100,'A'])\n"
+           "ws.append(['9A95','0012345',2317,'普通','現股','買',1000,'215','a'])\n"
+           "ws.append(['9A95','0012345','9999','普通','現股','買',1000,100,'A'])\n"
+           "wb.save(sys.argv[1])\n";
+    ASSERT_EQ(0, std::system((python + " '" + root + "Temp/workbook.py' '" + workbook + "'").c_str()));
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "bulkimport-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("bulkimport-"));
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 0:") != std::string::npos; }))
+        << Diagnostics();
+    // Closes a box of this title with Return and waits until it is gone.
+    auto answer = [&](const std::string& title, int step, const std::string& shot) {
+        XWindow box;
+        if (!WaitForWindow(title, box))
+            return false;
+        if (!shot.empty())
+            Shot(step, shot);
+        Activate(box);
+        if (Key("Return") != 0)
+            return false;
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == box.id)
+                    return false;
+            return true;
+        });
+    };
+
+    // "匯入", at the left of the counts: no workbook is stored yet, so the dialog's name (the home
+    // folder) is no file, and that is told before the dialog opens.
+    ASSERT_EQ(Click(frame.x + 796, frame.y + 65), 0);
+    ASSERT_TRUE(answer("下單訊息(M) - 匯入設定", 0, "")) << Diagnostics();
+    XWindow dialog;
+    ASSERT_TRUE(WaitForWindow("匯入檔案設定", dialog)) << Diagnostics();
+    Activate(dialog);
+    ASSERT_EQ(Type(workbook), 0);
+    EXPECT_TRUE(Shot(5, "bulkimport-dialog"));
+    ASSERT_EQ(Key("Return"), 0);
+    // The unlisted code's line, then the summary.
+    ASSERT_TRUE(answer("下單訊息(M) - 檔案匯入", 6, "bulkimport-errors")) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TBulkTicketForm] import: 匯入筆數3，成功 2 筆，失敗 1 筆") != std::string::npos;
+    })) << Diagnostics();
+    ASSERT_TRUE(answer("下單訊息(M) - 檔案匯入", 7, "bulkimport-summary")) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 2: 2317 2330") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(8, "bulkimport-box"));
+
+    // "回報轉檔" from the grid's pop-up menu (without TypeFace its only item), as a workbook
+    // (the save dialog's first kind).
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 964), QString::number(frame.y + 330), "click", "3"}), 0);
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] pop-up menu") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(9, "bulkimport-menu"));
+    // The menu opens at the pointer; its item just below and right of it.
+    ASSERT_EQ(Click(frame.x + 1024, frame.y + 340), 0);
+    XWindow save;
+    ASSERT_TRUE(WaitForWindow("回報轉檔", save)) << Diagnostics();
+    Activate(save);
+    ASSERT_EQ(Type(exported), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(exported) && fs::file_size(exported) > 0; })) << Diagnostics();
+    std::ofstream(root + "Temp/readback.py")
+        << "import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
+           "first=[str(c.value).split('\\n')[0] for row in ws.iter_rows() for c in row if c.value is not None]\n"
+           "print(' '.join(t for t in first if t in ('2330','2317','帳號')))\n";
+    std::string read;
+    if (FILE* pipe = popen((python + " '" + root + "Temp/readback.py' '" + exported + "' 2>&1").c_str(), "r")) {
+        char buffer[256];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            read.append(buffer, n);
+        pclose(pipe);
+    }
+    // The symbol cells hold the code over the name, as the grid shows them.
+    EXPECT_EQ("帳號 2317 2330\n", read);
+
+    // "批次下單", then "確認批次下單" in the list: one batch, both filled.
+    ASSERT_EQ(Click(frame.x + 1160, frame.y + 511), 0);
+    XWindow list;
+    ASSERT_TRUE(WaitForWindow("下單委託清單", list)) << Diagnostics();
+    ASSERT_EQ(Click(list.x + 280, list.y + 404), 0);
+    EXPECT_TRUE(WaitFor([&] { return MarketLog().find("batch of 2 orders") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string log = MarketLog();
+        return log.find("filled: 2330 B") != std::string::npos && log.find("filled: 2317 B") != std::string::npos;
+    })) << MarketLog();
+    EXPECT_TRUE(Shot(10, "bulkimport-sent"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }

@@ -1,0 +1,68 @@
+// Spreadsheets without Excel: one sheet of a workbook read as the texts of its cells (".xlsx"
+// over libzip and pugixml, the old ".xls" over libfreexl), and a plain ".xlsx" written over
+// libxlsxwriter. A workbook is outside input: the reader bounds what it unpacks, how many cells it
+// keeps and every index it follows, and a file it cannot make sense of is refused whole.
+#pragma once
+
+#include "platform/core/export.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace spreadsheet {
+
+struct Limits {
+    std::uint64_t maxFileBytes = 64ull << 20; // the workbook file itself
+    std::uint64_t maxUnpackedBytes = 256ull << 20; // every part of an .xlsx unpacked, together
+    std::size_t maxCells = 2'000'000; // cells holding a value
+    std::uint64_t maxGridPositions = 8'000'000; // rows x columns an .xls reader has to visit
+};
+
+// The cells that hold a value, by 1-based row and column; Rows and Cols are the used range (the
+// last row and the last column that hold a value), 0 for a sheet without any.
+class PLAT_API TSheet {
+public:
+    std::string Name;
+    int Rows = 0;
+    int Cols = 0;
+
+    // The cell's text as Excel's value reads: numbers in their shortest form of up to 15
+    // significant digits ("2330", "12.5"), booleans "True" or "False"; "" for an empty cell.
+    const std::string& Text(int row, int col) const;
+    void Put(int row, int col, std::string text);
+    std::size_t CellCount() const { return cells_.size(); }
+    void Clear();
+
+private:
+    std::unordered_map<std::uint64_t, std::string> cells_;
+};
+
+enum class TReadResult {
+    Ok,
+    NotFound, // no file, or it cannot be read
+    NotAWorkbook, // neither a zip archive nor a compound document
+    Malformed, // a part is missing or broken, an index points nowhere
+    TooLarge, // over one of the limits
+};
+
+// Reads the sheet named sheetName, or the first sheet when no sheet has that name. The format is
+// told by the file's first bytes, not by its name. On any result but Ok the sheet is left empty.
+PLAT_API TReadResult ReadSheet(const std::string& path, const std::string& sheetName, TSheet* out,
+                               const Limits& limits = Limits());
+// The same over an .xlsx held in memory (the fuzz target's road).
+PLAT_API TReadResult ReadXlsxBytes(std::vector<std::uint8_t> bytes, const std::string& sheetName, TSheet* out,
+                                   const Limits& limits = Limits());
+
+// The text of a number cell: the shortest that reads back as the same value to 15 significant
+// digits, without trailing zeros ("2330", "12.5", "1E+20").
+PLAT_API std::string NumberText(double value);
+
+// Writes rows of UTF-8 texts as the one sheet of a new .xlsx at path (replacing a file there).
+// Texts that read as plain numbers stay texts: what a grid showed is what the file holds.
+PLAT_API bool WriteXlsx(const std::string& path, const std::string& sheetName,
+                        const std::vector<std::vector<std::string>>& rows, std::string* error = nullptr);
+
+} // namespace spreadsheet
