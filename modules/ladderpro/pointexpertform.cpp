@@ -27,6 +27,7 @@
 #include "components/forms/formbuilder.h"
 #include "platform/core/datetime.h"
 #include "platform/core/fileutils.h"
+#include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
@@ -227,9 +228,19 @@ std::string FreeComponentName()
     return name;
 }
 
+// The host's numbered folder, or the application root's when no host answers (a window made
+// outside a host still keeps its files in the root, never in "/").
+std::string Folder(int number)
+{
+    std::string folder = PlatformFolder(number);
+    if (folder.empty())
+        folder = plat::AppFolder(number);
+    return IncludeTrailingPathDelimiter(folder);
+}
+
 std::string StateFileName()
 {
-    return IncludeTrailingPathDelimiter(PlatformFolder(3)) + "LadderExpert.ini";
+    return Folder(3) + "LadderExpert.ini";
 }
 
 } // namespace
@@ -434,7 +445,7 @@ LRESULT TPointExpertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TPointExpertForm::LoadModuleSettings()
 {
-    TMemIniFile ini(IncludeTrailingPathDelimiter(PlatformFolder(2)) + "LadderExpert.ini");
+    TMemIniFile ini(Folder(2) + "LadderExpert.ini");
     configVersion_ = ini.ReadString("System", "ConfigVersion", kDefaultConfigVersion);
     lastPriceInView_ = ini.ReadInteger("Property", "LastPriceInView", 1) != 0;
     showMatchQty_ = ini.ReadInteger("Property", "ShowMatchQty", 1) != 0;
@@ -460,7 +471,7 @@ void TPointExpertForm::SaveLastState()
 
 std::string TPointExpertForm::DateFileName() const
 {
-    return IncludeTrailingPathDelimiter(PlatformFolder(3)) + "LadderExpert_LogFiledate.ini";
+    return Folder(3) + "LadderExpert_LogFiledate.ini";
 }
 
 void TPointExpertForm::CheckFirstOpenToday()

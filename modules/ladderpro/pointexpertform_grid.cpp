@@ -86,12 +86,13 @@ void TPointExpertForm::SetupGrid()
     }
     // The header's joined cells: the mode name over the two strategy columns of each side, the
     // order columns over their delete columns.
-    GridQuote->SetCells(0, 0, ModeName(0));
-    GridQuote->SetCells(1, 0, "");
+    // The header row cannot join cells, so each joined pair shows its text in its wide cell.
+    GridQuote->SetCells(0, 0, "");
+    GridQuote->SetCells(1, 0, ModeName(0));
     GridQuote->SetCells(9, 0, ModeName(0));
     GridQuote->SetCells(10, 0, "");
-    GridQuote->SetCells(2, 0, "委買");
-    GridQuote->SetCells(3, 0, "");
+    GridQuote->SetCells(2, 0, "");
+    GridQuote->SetCells(3, 0, "委買");
     GridQuote->SetCells(7, 0, "委賣");
     GridQuote->SetCells(8, 0, "");
     GridQuote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

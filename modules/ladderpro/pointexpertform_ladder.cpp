@@ -384,7 +384,7 @@ bool TPointExpertForm::SetStrategyMode(int mode)
     EditOffsetTicks->SetVisible(mode != 3 && mode != 4);
     UpDownOffsetTicks->SetVisible(mode != 3 && mode != 4);
     LabelOffsetTicks->SetVisible(mode != 3 && mode != 4);
-    GridQuote->SetCells(0, 0, ModeName(mode));
+    GridQuote->SetCells(1, 0, ModeName(mode));
     GridQuote->SetCells(9, 0, ModeName(mode));
     ApplyStrategyMode(mode);
     SetCaption(captionBase_);
@@ -466,7 +466,7 @@ std::string TPointExpertForm::DeleteOrdersHint(const std::string&, char, void*) 
 
 std::string TPointExpertForm::StrategyModeHint() const
 {
-    const std::string left = GridQuote->Cells(1, 0).empty() ? GridQuote->Cells(0, 0) : GridQuote->Cells(1, 0);
+    const std::string left = GridQuote->Cells(1, 0);
     std::string hint;
     if (strategyMode_ == 0)
         hint = " == 停止執行策略 ==";
