@@ -101,13 +101,13 @@ void TFormLogViewer::Layout()
 {
     const int w = width();
     const int h = height();
-    PanelLeft->SetBounds(0, 0, 300, h);
-    Calendar->setGeometry(0, 0, 300, h);
+    PanelLeft->SetBounds(0, 0, 340, h);
+    Calendar->setGeometry(0, 0, 340, h);
     Calendar->ArrangeCells();
-    PanelClient->SetBounds(304, 0, w - 304, h);
-    PanelClientTop->SetBounds(4, 4, w - 312, 22);
-    LogPages->SetBounds(0, 28, w - 304, 24);
-    MemoLog->setGeometry(0, 52, w - 304, h - 52);
+    PanelClient->SetBounds(344, 0, w - 344, h);
+    PanelClientTop->SetBounds(4, 4, w - 352, 22);
+    LogPages->SetBounds(0, 28, w - 344, 24);
+    MemoLog->setGeometry(0, 52, w - 344, h - 52);
 }
 
 void TFormLogViewer::resizeEvent(QResizeEvent* event)
