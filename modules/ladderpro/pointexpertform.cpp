@@ -26,6 +26,7 @@
 #include "components/message.h"
 #include "components/forms/formbuilder.h"
 #include "platform/core/datetime.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
@@ -248,7 +249,8 @@ std::string StateFileName()
 TPointExpertForm::TPointExpertForm(TComponent* owner) : TMDIChild(owner)
 {
     ladderpro::Attach();
-    SetName(FreeComponentName());
+    givenName_ = FreeComponentName();
+    SetName(givenName_);
     TForm::SetCaption(kCaptionBase);
     resize(648, 720);
     setMinimumSize(648, 570);
@@ -273,7 +275,7 @@ TPointExpertForm::~TPointExpertForm()
     OnCloseQuery = nullptr;
     OnClose = nullptr;
     OnHandleChanged = nullptr;
-    LiveNames().erase(Name());
+    LiveNames().erase(givenName_);
 }
 
 void TPointExpertForm::BuildControls()
@@ -521,8 +523,10 @@ void TPointExpertForm::OpenDayLog()
     OpenStrategyDayLog(*log_, place, now);
     logDate_ = PackedFileDate(now);
     // The log names the account: only its owner reads it.
-    if (log_->IsOpen())
+    if (log_->IsOpen()) {
         ::chmod(log_->FileName().c_str(), 0600);
+        Trace("day log " + log_->FileName());
+    }
     if (FormLogViewer)
         FormLogViewer->RefreshCalendar();
 }
@@ -613,6 +617,13 @@ void TPointExpertForm::SetCaption(const std::string& base)
         caption += " (" + ButtonHistoryLog->Caption() + " 檔案編號：" +
             ladderpro::LogFileNumber(LogFileNameOnly(), "PointExpertForm") + ")";
     TForm::SetCaption(caption);
+    // The caption and the columns, for those who follow the terminal's trace.
+    Trace("caption " + caption + " columns " + std::to_string(GridQuote ? GridQuote->ColCount() : 0));
+}
+
+void TPointExpertForm::Trace(const std::string& text) const
+{
+    OutputDebugString(("[TPointExpertForm] " + Name() + " " + text).c_str());
 }
 
 // ---- accounts --------------------------------------------------------------------------------

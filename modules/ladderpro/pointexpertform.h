@@ -319,6 +319,9 @@ private:
     std::string ModeName(int mode) const;
     std::string DateFileName() const;
     std::string PriceOfRow(int row) const;
+    void Trace(const std::string& text) const;
+    // Switches to the saved symbol once both links know it.
+    void SwitchToSavedSymbol();
 
     std::int32_t logDate_ = 0;
     std::int32_t firstOpenDate_ = 0;
@@ -362,6 +365,8 @@ private:
     std::vector<std::unique_ptr<TFlushSetting>> movingCloseHolders_;
     bool settingFromCode_ = false;
     HWND noticeHandle_ = 0;
+    std::string givenName_;
+    std::string lastRowsTrace_;
 
 public:
     void SetAskBeforeClose(bool on) { askBeforeClose_ = on; }

@@ -175,6 +175,12 @@ void TPointExpertForm::FillLadder()
     GridQuote->SetCells(4, footer, total(bidTotal));
     GridQuote->SetCells(6, footer, total(askTotal));
     GridQuote->SetCells(9, footer, sellTotal ? std::to_string(sellTotal) : "");
+    const std::string rowsTrace = "rows " + GridQuote->Cells(5, 1) + " .. " + GridQuote->Cells(5, footer - 1) +
+        " centre " + symbol_->CenterPrice;
+    if (rowsTrace != lastRowsTrace_) {
+        lastRowsTrace_ = rowsTrace;
+        Trace(rowsTrace);
+    }
     const double time = quote->GetValue(fields::TTIME);
     if (!std::isnan(time) && time >= 0) {
         const int t = static_cast<int>(time);
@@ -551,6 +557,9 @@ void TPointExpertForm::OnOrderNotice(WPARAM wParam, LPARAM)
             OpenDayLog();
         FillAccounts();
         ReloadOrders();
+        // The saved symbol waits for the order link's symbols, which the log-in brings.
+        if (subtype == 1)
+            SwitchToSavedSymbol();
     } else if (kind == 21 && subtype == 1) {
         ReloadOrders();
     } else if (kind == 1001 && subtype == 2) {
@@ -564,6 +573,26 @@ void TPointExpertForm::OnSetupNotice(WPARAM wParam, LPARAM lParam)
     const auto* record = reinterpret_cast<const std::int32_t*>(lParam);
     if (record && *record == 1002 && (wParam & 0xFFFF) == 1)
         ReadOrderPrompts();
+}
+
+void TPointExpertForm::SwitchToSavedSymbol()
+{
+    if (savedSymbolKey_.empty() || !pricelink::FindSymbol || !symbol_ || symbol_->HasBothRecords())
+        return;
+    const std::size_t dot = savedSymbolKey_.find('.');
+    records::TSymbolKey key{};
+    const std::uint32_t word = static_cast<std::uint32_t>(std::strtoul(savedSymbolKey_.c_str(), nullptr, 16));
+    key.exc = static_cast<std::uint16_t>(word & 0xFFFF);
+    key.sexc = static_cast<std::uint16_t>(word >> 16);
+    const std::string code = dot == std::string::npos ? std::string() : savedSymbolKey_.substr(dot + 1);
+    // A code longer than a key holds names no symbol; it is never cut into another one.
+    if (code.empty() || code.size() >= sizeof key.sno)
+        return;
+    std::memcpy(key.sno, code.data(), code.size());
+    if (records::TQuoteSymbolRecord* record = pricelink::FindSymbol(&key))
+        SwitchToSymbolRecord(record);
+    if (symbol_->HasBothRecords())
+        savedSymbolKey_.clear();
 }
 
 // ---- the saved state ----------------------------------------------------------------------------
@@ -660,19 +689,7 @@ void TPointExpertForm::ApplyState()
     ShowQtySets();
     ShowSymbolButtons();
     FillAccounts();
-    if (!savedSymbolKey_.empty() && pricelink::FindSymbol) {
-        const std::size_t dot = savedSymbolKey_.find('.');
-        records::TSymbolKey key{};
-        const std::uint32_t word = static_cast<std::uint32_t>(std::strtoul(savedSymbolKey_.c_str(), nullptr, 16));
-        key.exc = static_cast<std::uint16_t>(word & 0xFFFF);
-        key.sexc = static_cast<std::uint16_t>(word >> 16);
-        const std::string code = savedSymbolKey_.substr(dot + 1);
-        if (code.size() < sizeof key.sno) {
-            std::memcpy(key.sno, code.data(), code.size());
-            if (records::TQuoteSymbolRecord* record = pricelink::FindSymbol(&key))
-                SwitchToSymbolRecord(record);
-        }
-    }
+    SwitchToSavedSymbol();
     if (FormLogViewer)
         FormLogViewer->RefreshCalendar();
 }
