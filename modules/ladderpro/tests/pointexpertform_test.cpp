@@ -12,6 +12,7 @@
 #include "modules/ladderpro/strategy/quoteflusher.h"
 
 #include "common/base/routinelog.h"
+#include "common/contracts/linkmessages.h"
 #include "common/contracts/plugincontract.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
@@ -273,6 +275,39 @@ TEST_F(LadderWindow, WritesTheDayLogHeadOnceADay)
     EXPECT_EQ(ladderpro::LogFileNumber(ExtractFileName(second->Log()->FileName()), "PointExpertForm"), "2");
     second->SetAskBeforeClose(false);
     second->Free();
+}
+
+TEST_F(LadderWindow, AccountsFromTheListAndFromALinkedWindow)
+{
+    records::AccountRecord first{};
+    records::AccountRecord second{};
+    form_->ComboBoxAccount->AddItem("first", &first);
+    form_->ComboBoxAccount->AddItem("second", &second);
+    form_->ComboBoxAccount->SetItemIndex(0);
+    form_->ComboBoxAccountChange(nullptr);
+    ASSERT_EQ(&first, form_->Account());
+    const std::string logged = ReadAll(form_->Log()->FileName());
+    EXPECT_NE(std::string::npos, logged.find("<切換帳號><first>"));
+    // The same account again only resets the labels; it logs nothing.
+    form_->LabelLongPos->SetCaption("3");
+    form_->ComboBoxAccountChange(nullptr);
+    EXPECT_EQ("--", form_->LabelLongPos->Caption());
+    EXPECT_EQ(logged, ReadAll(form_->Log()->FileName()));
+    // Another window's link selects the account it names; one this list lacks changes nothing.
+    TLadderAccountLink link{0, 0, nullptr, &second};
+    TSyncItem item{VNTR_SYNCLADDERACCOUNT, static_cast<std::int32_t>(sizeof link), &link};
+    form_->AccountLinkReceived(&item);
+    EXPECT_EQ(&second, form_->Account());
+    EXPECT_EQ(1, form_->ComboBoxAccount->ItemIndex());
+    records::AccountRecord stranger{};
+    link.Account = &stranger;
+    form_->AccountLinkReceived(&item);
+    EXPECT_EQ(&second, form_->Account());
+    // Another item kind is not an account link.
+    link.Account = &first;
+    item.Id = SyncItemId(2, 3);
+    form_->AccountLinkReceived(&item);
+    EXPECT_EQ(&second, form_->Account());
 }
 
 TEST(LadderModuleNames, LogNumbersLoginFoldersAndTheLogRoot)
