@@ -288,7 +288,8 @@ void TFormLogCalendar::ArrangeCells()
     SBtnDown->SetBounds(w - 100, 3, 28, 24);
     SBtnToday->SetBounds(w - 68, 3, 60, 24);
     GridCalendar->setGeometry(0, 30, w, h - 30);
-    const int client = GridCalendar->viewport()->width();
+    // The grid's own width: its viewport follows only once the layout has run.
+    const int client = GridCalendar->width() - 2 * GridCalendar->frameWidth();
     for (int c = 0; c < 7; ++c)
         GridCalendar->SetColWidths(c, client / 7);
     const int rows = GridCalendar->RowCount() - 1;

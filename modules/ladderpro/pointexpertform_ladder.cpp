@@ -536,6 +536,8 @@ void TPointExpertForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     } else if ((format == 5 || (format == 19 && subtype == 5)) && record == symbol_->QuoteRecord) {
         if (symbol_->BookChanged())
             FillLadder();
+    } else if (format == 9 && subtype == 1) {
+        SwitchToSavedSymbol();
     } else if (format == 9 && subtype == 17 && (wParam & 0xFFFF) == 1) {
         ShowPositions();
     } else if (format == 10 || (format == 18 && subtype == 1)) {
@@ -546,6 +548,8 @@ void TPointExpertForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
 
 void TPointExpertForm::OnOrderNotice(WPARAM wParam, LPARAM)
 {
+    // The saved symbol waits for both links to know it.
+    SwitchToSavedSymbol();
     const int kind = static_cast<int>(wParam & 0xFFFF);
     const int subtype = static_cast<int>((wParam >> 16) & 0xFFFF);
     if (kind == 1 && (subtype == 9 || subtype == 109)) {
@@ -557,9 +561,7 @@ void TPointExpertForm::OnOrderNotice(WPARAM wParam, LPARAM)
             OpenDayLog();
         FillAccounts();
         ReloadOrders();
-        // The saved symbol waits for the order link's symbols, which the log-in brings.
-        if (subtype == 1)
-            SwitchToSavedSymbol();
+
     } else if (kind == 21 && subtype == 1) {
         ReloadOrders();
     } else if (kind == 1001 && subtype == 2) {
@@ -589,10 +591,21 @@ void TPointExpertForm::SwitchToSavedSymbol()
     if (code.empty() || code.size() >= sizeof key.sno)
         return;
     std::memcpy(key.sno, code.data(), code.size());
-    if (records::TQuoteSymbolRecord* record = pricelink::FindSymbol(&key))
-        SwitchToSymbolRecord(record);
+    records::TQuoteSymbolRecord* record = pricelink::FindSymbol(&key);
+    if (!record) {
+        // A key saved without its market: any market of the exchange.
+        key.sexc = 0xFFFF;
+        record = pricelink::FindSymbol(&key);
+    }
+    if (!record) {
+        Trace("saved symbol " + savedSymbolKey_ + " not in the quote store yet");
+        return;
+    }
+    SwitchToSymbolRecord(record);
     if (symbol_->HasBothRecords())
         savedSymbolKey_.clear();
+    else
+        Trace("saved symbol " + savedSymbolKey_ + " not in the order link yet");
 }
 
 // ---- the saved state ----------------------------------------------------------------------------

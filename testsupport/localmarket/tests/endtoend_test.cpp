@@ -1525,7 +1525,8 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
     std::string dayLog;
     EXPECT_TRUE(WaitFor([&] {
         const std::string out = Output();
-        const std::size_t at = out.find("day log " + root + "Order/Log/LadderPro/");
+        // The log-in moves the log into the log-in's folder.
+        const std::size_t at = out.find("day log " + root + "Order/Log/LadderPro/ID_");
         if (at == std::string::npos)
             return false;
         const std::size_t end = out.find_first_of("\r\n", at);
@@ -1536,12 +1537,12 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
     EXPECT_EQ(0u, text.find("[FileHead]\r\nDate=")) << dayLog;
     EXPECT_NE(text.find("視窗開啟"), std::string::npos) << text;
     // The contract's price rows, live from the market.
-    EXPECT_TRUE(WaitFor([&] { return Output().find("PointExpertForm_1 rows ") != std::string::npos; }))
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TPointExpertForm] PointExpertForm rows ") != std::string::npos; }))
         << Diagnostics();
     EXPECT_TRUE(Shot(5, "ladder-rows"));
 
     // "洗價紀錄" below the strategy bar.
-    ASSERT_EQ(Click(frame.x + 610 + 150, frame.y + 150), 0);
+    ASSERT_EQ(Click(frame.x + 764, frame.y + 170), 0);
     XWindow viewer;
     EXPECT_TRUE(WaitForWindow("策略搶價 - 洗價紀錄", viewer)) << Diagnostics();
     EXPECT_TRUE(WaitFor([&] { return Output().find(" (洗價紀錄 檔案編號：") != std::string::npos; }))
