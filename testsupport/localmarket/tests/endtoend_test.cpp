@@ -1496,7 +1496,7 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowSendsItsCheckedRowsAsOneBatchThatTheMar
 // quote log-in it shows "策略搶價 : 搶價下單" with its eleven columns; after the order log-in its
 // day log is under Order/Log/LadderPro/<log-in>/ with the head block and the opened line, and the
 // ladder shows the contract's price rows; "洗價紀錄" opens the viewer on today and the caption
-// gains the log's number.
+// gains the log's number; "商品設定" opens the symbol selector.
 TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
 {
     const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
@@ -1548,6 +1548,12 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
     EXPECT_TRUE(WaitFor([&] { return Output().find(" (洗價紀錄 檔案編號：") != std::string::npos; }))
         << Diagnostics();
     EXPECT_TRUE(Shot(6, "ladder-logviewer"));
+
+    // "商品設定" at the top of the left panel opens the symbol selector.
+    ASSERT_EQ(Click(frame.x + 664, frame.y + 96), 0);
+    XWindow selector;
+    EXPECT_TRUE(WaitForWindow("商品設定", selector)) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "ladder-symbolselector"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
