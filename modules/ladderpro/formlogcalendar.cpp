@@ -1,5 +1,7 @@
 #include "modules/ladderpro/formlogcalendar.h"
 
+#include "host/filelist/filelist.h"
+
 #include "platform/core/datetime.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/sysutils.h"
@@ -14,7 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -195,21 +196,17 @@ void TFormLogCalendar::Refresh()
 
 void TFormLogCalendar::ScanLogs()
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (folder_.empty() || !fs::is_directory(folder_, error))
+    if (folder_.empty() || !DirectoryExists(folder_))
         return;
-    std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator it(folder_, fs::directory_options::skip_permission_denied, error), end;
-         !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error) && LowerCase(it->path().extension().string()) == ".log")
-            files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& path : files) {
+    TFileList files(folder_);
+    files.AddPattern("*.log", true);
+    for (int i = 0; i < files.Count(); ++i) {
+        const std::string name = files.Names(i);
+        const std::string path = IncludeTrailingPathDelimiter(files.ValueFromIndex(i)) + name;
         std::ifstream in(path, std::ios::binary);
         if (!in)
             continue;
+        // The head block is the file's first lines: at most 100 bytes are read of any file.
         char head[100];
         in.read(head, sizeof head);
         const std::string date = HeadBlockDate(std::string(head, static_cast<std::size_t>(in.gcount())));
@@ -218,7 +215,7 @@ void TFormLogCalendar::ScanLogs()
         auto& log = logs_[date];
         if (!log)
             log = std::make_unique<TDateLog>(date);
-        log->AddFile(path.filename().string());
+        log->AddFile(name);
     }
 }
 

@@ -46,9 +46,7 @@ std::string DateCaption(const std::string& date)
     return "日期：" + date.substr(0, 4) + "年" + date.substr(4, 2) + "月" + date.substr(6, 2) + "日";
 }
 
-TFormLogViewer::TFormLogViewer(TComponent* owner) : TFormLogViewer(owner, std::string())
-{
-}
+TFormLogViewer::TFormLogViewer(TComponent* owner) : TFormLogViewer(owner, std::string()) { }
 
 TFormLogViewer::TFormLogViewer(TComponent* owner, const std::string& folder) : TForm(owner), folder_(folder)
 {

@@ -132,11 +132,20 @@ std::string AccountCaption(records::AccountRecord* account)
     acct.Attach(account);
     const char* kind = " -- ";
     switch (acct.GetAccountType()) {
-    case 'F': kind = "期貨"; break;
-    case 'M': kind = "證期"; break;
-    case 'S': kind = "國外"; break;
-    case 'T': kind = "證券"; break;
-    default: break;
+    case 'F':
+        kind = "期貨";
+        break;
+    case 'M':
+        kind = "證期";
+        break;
+    case 'S':
+        kind = "國外";
+        break;
+    case 'T':
+        kind = "證券";
+        break;
+    default:
+        break;
     }
     // The account's texts are the order link's (code page 950); the caption is for a widget.
     const std::string name = plat::Cp950ToUtf8(acct.GetHolderName().bytes);

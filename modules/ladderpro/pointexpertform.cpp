@@ -54,7 +54,6 @@
 #include <set>
 #include <sys/stat.h>
 
-
 namespace {
 
 using TLadderControlRow =
@@ -101,8 +100,7 @@ const TLadderControlRow ControlRows[] = {
     {"LabelLongAvgPrice", &F::LabelLongAvgPrice, "TabFuture", 244, 24, 60, 18, "Caption=--\nFontColor=clRed", ""},
     {"Label8", &F::Label8, "TabFuture", 310, 2, 16, 18, "Caption=空\nFontColor=clGreen", ""},
     {"LabelShortPos", &F::LabelShortPos, "TabFuture", 328, 2, 60, 18, "Caption=--\nFontColor=clGreen", ""},
-    {"LabelShortAvgPrice", &F::LabelShortAvgPrice, "TabFuture", 328, 24, 60, 18, "Caption=--\nFontColor=clGreen",
-     ""},
+    {"LabelShortAvgPrice", &F::LabelShortAvgPrice, "TabFuture", 328, 24, 60, 18, "Caption=--\nFontColor=clGreen", ""},
     {"ButtonClosePos", &F::ButtonClosePos, "TabFuture", 396, 2, 70, 40, "Caption=平倉", "OnClick=ButtonClosePosClick"},
     {"ButtonMovingClosePos", &F::ButtonMovingClosePos, "TabFuture", 470, 2, 74, 40, "Caption=移動平倉",
      "OnClick=ButtonMovingClosePosClick"},
@@ -125,8 +123,7 @@ const TLadderControlRow ControlRows[] = {
     {"ButtonHistoryLog", &F::ButtonHistoryLog, "TabLadderPad", 4, 30, 90, 26, "Caption=洗價紀錄",
      "OnClick=ButtonHistoryLogClick"},
     {"TabTouchPrice", &F::TabTouchPrice, "PageStradegy", 0, 0, 200, 62, "BevelOuter=bvNone\nVisible=False", ""},
-    {"TabOneCancelOther", &F::TabOneCancelOther, "PageStradegy", 0, 0, 200, 62, "BevelOuter=bvNone\nVisible=False",
-     ""},
+    {"TabOneCancelOther", &F::TabOneCancelOther, "PageStradegy", 0, 0, 200, 62, "BevelOuter=bvNone\nVisible=False", ""},
     {"TabStopLimit", &F::TabStopLimit, "PageStradegy", 0, 0, 200, 62, "BevelOuter=bvNone\nVisible=False", ""},
     {"LabelStopLoss", &F::LabelStopLoss, "TabStopLimit", 104, 6, 34, 18, "Caption=停損", ""},
     {"EditStopLoss", &F::EditStopLoss, "TabStopLimit", 140, 4, 40, 22, "Text=5", ""},
@@ -136,19 +133,17 @@ const TLadderControlRow ControlRows[] = {
     {"EditStopProfit", &F::EditStopProfit, "TabStopLimit", 140, 32, 40, 22, "Text=5", ""},
     {"UpDownStopProfit", &F::UpDownStopProfit, "TabStopLimit", 180, 32, 16, 22,
      "Min=1\nMax=9999\nPosition=5\nAssociate=EditStopProfit", ""},
-    {"TabMovingStopLoss", &F::TabMovingStopLoss, "PageStradegy", 0, 0, 200, 62, "BevelOuter=bvNone\nVisible=False",
-     ""},
+    {"TabMovingStopLoss", &F::TabMovingStopLoss, "PageStradegy", 0, 0, 200, 62, "BevelOuter=bvNone\nVisible=False", ""},
     {"LabelMoveStopLoss", &F::LabelMoveStopLoss, "TabMovingStopLoss", 104, 6, 34, 18, "Caption=停損", ""},
     {"EditMoveStopLoss", &F::EditMoveStopLoss, "TabMovingStopLoss", 140, 4, 40, 22, "Text=5", ""},
     {"UpDownMoveStopLoss", &F::UpDownMoveStopLoss, "TabMovingStopLoss", 180, 4, 16, 22,
      "Min=1\nMax=9999\nPosition=5\nAssociate=EditMoveStopLoss", ""},
     {"GroupBoxOrderPriceType", &F::GroupBoxOrderPriceType, "PanelClientTop2", 204, 0, 340, 60,
      "Caption= 委託單送單價格 ", ""},
-    {"RBtnMarketPrice", &F::RBtnMarketPrice, "GroupBoxOrderPriceType", 8, 18, 60, 18, "Caption=市價\nChecked=True",
-     ""},
+    {"RBtnMarketPrice", &F::RBtnMarketPrice, "GroupBoxOrderPriceType", 8, 18, 60, 18, "Caption=市價\nChecked=True", ""},
     {"RBtnMarketToPrice", &F::RBtnMarketToPrice, "GroupBoxOrderPriceType", 72, 18, 90, 18, "Caption=範圍市價", ""},
-    {"RBtnLimitPrice", &F::RBtnLimitPrice, "GroupBoxOrderPriceType", 8, 38, 190, 18,
-     "Caption=限價：以觸發價格偏移", ""},
+    {"RBtnLimitPrice", &F::RBtnLimitPrice, "GroupBoxOrderPriceType", 8, 38, 190, 18, "Caption=限價：以觸發價格偏移",
+     ""},
     {"EditOffsetTicks", &F::EditOffsetTicks, "GroupBoxOrderPriceType", 200, 36, 40, 22, "Text=0", ""},
     {"UpDownOffsetTicks", &F::UpDownOffsetTicks, "GroupBoxOrderPriceType", 240, 36, 16, 22,
      "Min=0\nMax=9999\nPosition=0\nAssociate=EditOffsetTicks", ""},
@@ -163,8 +158,7 @@ const TLadderControlRow ControlRows[] = {
     {"OrderTypeStock", &F::OrderTypeStock, "OrderTypeStk", 8, 18, 70, 18, "Caption=現股\nTag=0\nChecked=True", ""},
     {"OrderTypeLend", &F::OrderTypeLend, "OrderTypeStk", 84, 18, 70, 18, "Caption=融資\nTag=1", ""},
     {"OrderTypeBorrow", &F::OrderTypeBorrow, "OrderTypeStk", 8, 38, 70, 18, "Caption=融券\nTag=2", ""},
-    {"OrderTypeDayTradeSell", &F::OrderTypeDayTradeSell, "OrderTypeStk", 84, 38, 76, 18, "Caption=現沖賣\nTag=3",
-     ""},
+    {"OrderTypeDayTradeSell", &F::OrderTypeDayTradeSell, "OrderTypeStk", 84, 38, 76, 18, "Caption=現沖賣\nTag=3", ""},
     {"OrderTerm", &F::OrderTerm, "PanelClientTop3", 176, 0, 200, 60, "Caption=委託買(賣)下單條件", ""},
     {"OrderTermROD", &F::OrderTermROD, "OrderTerm", 8, 24, 56, 18, "Caption=ROD\nTag=0\nChecked=True", ""},
     {"OrderTermIOC", &F::OrderTermIOC, "OrderTerm", 66, 24, 52, 18, "Caption=IOC\nTag=1", ""},
@@ -262,7 +256,9 @@ TPointExpertForm::TPointExpertForm(TComponent* owner) : TMDIChild(owner)
         MDIChildClose();
         action = caFree;
     };
-    OnHandleChanged = [this](TComponent*, HWND oldHandle, HWND newHandle) { MDIChildHandleChanged(oldHandle, newHandle); };
+    OnHandleChanged = [this](TComponent*, HWND oldHandle, HWND newHandle) {
+        MDIChildHandleChanged(oldHandle, newHandle);
+    };
     if (TMDIChild::MDIClientOf(owner))
         SetFormStyle(fsMDIChild);
 }
@@ -409,7 +405,8 @@ bool TPointExpertForm::MDIChildCloseQuery()
         working = working || (stop && !stop->Orders.empty());
     if (!working)
         return true;
-    const std::string text = "目前仍有執行中的策略或停損停利委託，關閉視窗將會清除策略並刪除其委託。\n請確認要關閉視窗嗎？";
+    const std::string text =
+        "目前仍有執行中的策略或停損停利委託，關閉視窗將會清除策略並刪除其委託。\n請確認要關閉視窗嗎？";
     return MessageBox(Handle(), text.c_str(), captionBase_.c_str(), MB_OKCANCEL | MB_TOPMOST | MB_ICONWARNING) == IDOK;
 }
 
@@ -708,8 +705,11 @@ void TPointExpertForm::PageCommodityChange()
     TabFuture->SetVisible(page == 0);
     TabStock->SetVisible(page == 1);
     TabUnknown->SetVisible(page == 2);
-    static const char* kTermS = "    委託條件說明：\n    \n    ROD：當日盤有效\n    IOC：立刻成交,否則取消\n    FOK：全部成交,否則取消    \n";
-    static const char* kTermF = "    委託條件說明：\n    \n    ROD：當日盤有效\n    IOC：立刻成交,否則取消\n    FOK：全部成交,否則取消\n    市價策略：一律用 IOC 條件委託\n    限價策略：一律用 ROD 條件委託    \n";
+    static const char* kTermS =
+        "    委託條件說明：\n    \n    ROD：當日盤有效\n    IOC：立刻成交,否則取消\n    FOK：全部成交,否則取消    \n";
+    static const char* kTermF =
+        "    委託條件說明：\n    \n    ROD：當日盤有效\n    IOC：立刻成交,否則取消\n    FOK：全部成交,否則取消\n    "
+        "市價策略：一律用 IOC 條件委託\n    限價策略：一律用 ROD 條件委託    \n";
     const bool stock = page == 1;
     const bool future = page == 0;
     ButtonClosePos->SetCaption(stock ? "出清" : future ? "平倉" : "");

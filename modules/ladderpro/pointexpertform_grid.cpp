@@ -37,11 +37,16 @@ struct TLadderColumn {
     TColor Color;
 };
 const TLadderColumn Columns[kColumns] = {
-    {"刪", taCenter, Rgb(255, 192, 192)},        {"策略模式", taRightJustify, Rgb(255, 192, 192)},
-    {"刪", taCenter, clWindow},                  {"委買", taRightJustify, clWindow},
-    {"買量", taRightJustify, Rgb(255, 128, 128)}, {"價格", taCenter, Rgb(255, 255, 128)},
-    {"賣量", taRightJustify, Rgb(205, 255, 155)}, {"委賣", taRightJustify, clWindow},
-    {"刪", taCenter, clWindow},                  {"策略模式", taRightJustify, Rgb(236, 255, 232)},
+    {"刪", taCenter, Rgb(255, 192, 192)},
+    {"策略模式", taRightJustify, Rgb(255, 192, 192)},
+    {"刪", taCenter, clWindow},
+    {"委買", taRightJustify, clWindow},
+    {"買量", taRightJustify, Rgb(255, 128, 128)},
+    {"價格", taCenter, Rgb(255, 255, 128)},
+    {"賣量", taRightJustify, Rgb(205, 255, 155)},
+    {"委賣", taRightJustify, clWindow},
+    {"刪", taCenter, clWindow},
+    {"策略模式", taRightJustify, Rgb(236, 255, 232)},
     {"刪", taCenter, Rgb(236, 255, 232)},
 };
 
@@ -246,24 +251,36 @@ std::string TPointExpertForm::GridQuoteGridHint(int row, int col)
     if (row == 0) {
         switch (col) {
         case 1:
-        case 9: return "目前執行策略模式";
-        case 3: return "買進已委託數量與(成交數量)";
-        case 4: return "市場委掛買進量";
-        case 6: return "市場委掛賣出量";
-        case 7: return "賣出已委託數量與(成交數量)";
-        default: return {};
+        case 9:
+            return "目前執行策略模式";
+        case 3:
+            return "買進已委託數量與(成交數量)";
+        case 4:
+            return "市場委掛買進量";
+        case 6:
+            return "市場委掛賣出量";
+        case 7:
+            return "賣出已委託數量與(成交數量)";
+        default:
+            return {};
         }
     }
     const std::string p = PriceOfRow(row);
     const bool buyMark = reinterpret_cast<std::uintptr_t>(GridQuote->Objects(0, row)) == 'B';
     const bool sellMark = reinterpret_cast<std::uintptr_t>(GridQuote->Objects(10, row)) == 'S';
     switch (col) {
-    case 0: return buyMark && engine_ ? engine_->DeleteHint(strategyMode_, 'B', p) : std::string();
-    case 10: return sellMark && engine_ ? engine_->DeleteHint(strategyMode_, 'S', p) : std::string();
-    case 1: return buyMark && engine_ ? engine_->StrategyHint(strategyMode_, 'B', p) : StrategyModeHint();
-    case 9: return sellMark && engine_ ? engine_->StrategyHint(strategyMode_, 'S', p) : StrategyModeHint();
-    case 2: return DeleteOrdersHint(p, 'B', GridQuote->Objects(3, row));
-    case 8: return DeleteOrdersHint(p, 'S', GridQuote->Objects(7, row));
+    case 0:
+        return buyMark && engine_ ? engine_->DeleteHint(strategyMode_, 'B', p) : std::string();
+    case 10:
+        return sellMark && engine_ ? engine_->DeleteHint(strategyMode_, 'S', p) : std::string();
+    case 1:
+        return buyMark && engine_ ? engine_->StrategyHint(strategyMode_, 'B', p) : StrategyModeHint();
+    case 9:
+        return sellMark && engine_ ? engine_->StrategyHint(strategyMode_, 'S', p) : StrategyModeHint();
+    case 2:
+        return DeleteOrdersHint(p, 'B', GridQuote->Objects(3, row));
+    case 8:
+        return DeleteOrdersHint(p, 'S', GridQuote->Objects(7, row));
     case 4:
     case 6:
         if (!hintPending_)
@@ -271,7 +288,8 @@ std::string TPointExpertForm::GridQuoteGridHint(int row, int col)
         hintPending_ = false;
         return col == 4 ? FillHint(p, 'B', GridQuote->Objects(4, row), GridQuote->Objects(3, row))
                         : FillHint(p, 'S', GridQuote->Objects(6, row), GridQuote->Objects(7, row));
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -350,23 +368,38 @@ void TPointExpertForm::GridQuoteMouseDown(TMouseButton button, int x, int y)
         return (side == 'B' ? rowObject->BuyQty : rowObject->SellQty) > 0 ? rowObject : nullptr;
     };
     switch (col) {
-    case 0: DeleteStrategyAtPrice('B', p); break;
-    case 1: SetStrategyAtPrice('B', p); break;
+    case 0:
+        DeleteStrategyAtPrice('B', p);
+        break;
+    case 1:
+        SetStrategyAtPrice('B', p);
+        break;
     case 2:
         if (void* r = workingRow(3, 'B'); r && ConfirmDelete())
             DeleteOrdersInRow('B', r);
         break;
-    case 3: click('B'); break;
+    case 3:
+        click('B');
+        break;
     case 4:
-    case 6: hintPending_ = true; break;
-    case 7: click('S'); break;
+    case 6:
+        hintPending_ = true;
+        break;
+    case 7:
+        click('S');
+        break;
     case 8:
         if (void* r = workingRow(7, 'S'); r && ConfirmDelete())
             DeleteOrdersInRow('S', r);
         break;
-    case 9: SetStrategyAtPrice('S', p); break;
-    case 10: DeleteStrategyAtPrice('S', p); break;
-    default: break;
+    case 9:
+        SetStrategyAtPrice('S', p);
+        break;
+    case 10:
+        DeleteStrategyAtPrice('S', p);
+        break;
+    default:
+        break;
     }
 }
 

@@ -140,8 +140,8 @@ void TPointExpertForm::FillLadder()
         const std::string p = text;
         std::uintptr_t flags = 0;
         if (!std::isnan(last) && std::fabs(price - last) < tolerance)
-            flags |= (std::isnan(matchType) ? 15u : (static_cast<std::int64_t>(matchType) % 2 == 0 ? 1u : 2u)) |
-                1u << 4;
+            flags |=
+                (std::isnan(matchType) ? 15u : (static_cast<std::int64_t>(matchType) % 2 == 0 ? 1u : 2u)) | 1u << 4;
         if (!std::isnan(ceil) && ceil > 0) {
             if (std::fabs(price - ceil) < tolerance)
                 flags |= 1u << 8;
@@ -175,8 +175,8 @@ void TPointExpertForm::FillLadder()
     GridQuote->SetCells(4, footer, total(bidTotal));
     GridQuote->SetCells(6, footer, total(askTotal));
     GridQuote->SetCells(9, footer, sellTotal ? std::to_string(sellTotal) : "");
-    const std::string rowsTrace = "rows " + GridQuote->Cells(5, 1) + " .. " + GridQuote->Cells(5, footer - 1) +
-        " centre " + symbol_->CenterPrice;
+    const std::string rowsTrace =
+        "rows " + GridQuote->Cells(5, 1) + " .. " + GridQuote->Cells(5, footer - 1) + " centre " + symbol_->CenterPrice;
     if (rowsTrace != lastRowsTrace_) {
         lastRowsTrace_ = rowsTrace;
         Trace(rowsTrace);
@@ -366,7 +366,8 @@ bool TPointExpertForm::ConfirmClearStrategies()
     const char* text =
         "【警示提醒】\n當您切換「帳號」、「商品」、「策略」或是點選「搶價下單」、「出清(平倉)」或「移動出清(移動平倉)」"
         "等，都將會清除目前執行中的策略。\n請確認要清除目前執行中的策略設定嗎？\n\n(★若您想保留目前執行中的策略設定，"
-        "請按下【取消】鍵，並且您需要另外開啟新的〔搶價策略〕視窗，來執行；為了確保維持您的電腦效能，視窗至多可以執行5個)";
+        "請按下【取消】鍵，並且您需要另外開啟新的〔搶價策略〕視窗，來執行；為了確保維持您的電腦效能，視窗至多可以執行5"
+        "個)";
     return MessageBox(Handle(), text, captionBase_.c_str(), MB_OKCANCEL | MB_TOPMOST) == IDOK;
 }
 
@@ -400,8 +401,7 @@ bool TPointExpertForm::SetStrategyMode(int mode)
 
 void TPointExpertForm::ApplyStrategyMode(int mode)
 {
-    TRadioButton* buttons[] = {RBtnStopStrategy, RBtnTouchPrice, RBtnOneCancelOther, RBtnStopLimit,
-                               RBtnMovingStopLoss};
+    TRadioButton* buttons[] = {RBtnStopStrategy, RBtnTouchPrice, RBtnOneCancelOther, RBtnStopLimit, RBtnMovingStopLoss};
     currentModeButton_ = buttons[mode];
     settingFromCode_ = true;
     currentModeButton_->SetChecked(true);
@@ -479,7 +479,8 @@ std::string TPointExpertForm::StrategyModeHint() const
     else if (strategyMode_ <= 2)
         hint = " == 執行策略 : " + ModeName(strategyMode_) + " ==\n請在「" + left + "」欄位中點擊即可設定觸發條件。";
     else
-        hint = " == 執行策略 : " + ModeName(strategyMode_) + " ==\n請先在「委買」或「委賣」欄位中點擊產生委託單，待委託單成交後即開始執行策略。";
+        hint = " == 執行策略 : " + ModeName(strategyMode_) +
+            " ==\n請先在「委買」或「委賣」欄位中點擊產生委託單，待委託單成交後即開始執行策略。";
     if (freeStyle_)
         hint += strategyMode_ == 0 ? "\n\n == 執行搶價下單==\n請在「委買」或「委賣」欄位中點擊即可委託下單。"
                                    : "\n\n == 停止搶價下單 ==";

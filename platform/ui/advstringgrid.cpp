@@ -1043,9 +1043,9 @@ void TAdvStringGrid::mousePressEvent(QMouseEvent* event)
     int row = -1;
     if (OnMouseDown) {
         const QPoint p = viewport()->mapTo(this, event->position().toPoint());
-        const TMouseButton button = event->button() == Qt::RightButton  ? mbRight
-                                    : event->button() == Qt::MiddleButton ? mbMiddle
-                                                                          : mbLeft;
+        const TMouseButton button = event->button() == Qt::RightButton ? mbRight
+            : event->button() == Qt::MiddleButton                      ? mbMiddle
+                                                                       : mbLeft;
         OnMouseDown(this, button, p.x(), p.y());
     }
     if (event->button() == Qt::LeftButton && ButtonAt(event->position().toPoint(), col, row)) {

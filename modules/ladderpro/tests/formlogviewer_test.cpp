@@ -130,7 +130,9 @@ protected:
         folder_ = fs::path(root_.Path()) / "Order/Log/LadderPro/ID_A";
         fs::create_directories(folder_);
         today_ = (folder_ / "019_SAT_PointExpertForm.log").string();
-        WriteFile(today_, Head("20261219") + "<09:00:00>############################### 視窗開啟 ###############################\r\n");
+        WriteFile(today_,
+                  Head("20261219") +
+                      "<09:00:00>############################### 視窗開啟 ###############################\r\n");
         for (int i = 1; i <= 3; ++i)
             WriteFile(folder_ / ("012_SAT_PointExpertForm_" + std::to_string(i) + ".log").c_str(), Head("20261212"));
         WriteFile(folder_ / "013_SUN_PointExpertForm.log", "no head block here\r\n");

@@ -128,12 +128,11 @@ TEST_F(LadderWindow, OpensInQuickOrderModeWithElevenColumns)
     EXPECT_EQ(std::string("v") + TPointExpertForm::kVersion, form_->StatusPanel2->Caption());
     // Every event the window's table names is written; only the commands of later work are not.
     const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form_);
-    EXPECT_EQ((std::vector<std::string>{"ButtonClosePosClick", "ButtonDelAllOrderClick", "ButtonDelBuyOrderClick",
-                                         "ButtonDelSellOrderClick", "ButtonDelStrategyAllClick",
-                                         "ButtonDelStrategyBuyClick", "ButtonDelStrategySellClick",
-                                         "ButtonMovingClosePosClick", "ButtonNoticeClick", "ButtonOrderQtySetupClick",
-                                         "CBBtnMarketBuyClick", "CBBtnMarketSellClick", "SBtnHelp1Click",
-                                         "SBtnHelp2Click", "SBtnHelpClick"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "ButtonClosePosClick", "ButtonDelAllOrderClick", "ButtonDelBuyOrderClick", "ButtonDelSellOrderClick",
+                  "ButtonDelStrategyAllClick", "ButtonDelStrategyBuyClick", "ButtonDelStrategySellClick",
+                  "ButtonMovingClosePosClick", "ButtonNoticeClick", "ButtonOrderQtySetupClick", "CBBtnMarketBuyClick",
+                  "CBBtnMarketSellClick", "SBtnHelp1Click", "SBtnHelp2Click", "SBtnHelpClick"}),
               unbound);
 
     QImage shot(form_->size(), QImage::Format_ARGB32);
@@ -265,7 +264,7 @@ TEST_F(LadderWindow, WritesTheDayLogHeadOnceADay)
     EXPECT_NE(std::string::npos, text.find("Form=" + form_->Name() + "\r\n"));
     EXPECT_NE(std::string::npos, text.find("Version=1.2020.602.1\r\n\r\n"));
     EXPECT_NE(std::string::npos, text.find("視窗開啟"));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(0, ::stat(file.c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 0777);
     // A second window of the day has its own name and so its own file.
@@ -396,7 +395,7 @@ TEST_F(LadderModule, ExportsExactlyItsEntryPoints)
     // link gives no folder here), for the owner only.
     ASSERT_NE(nullptr, Execute(""));
     EXPECT_TRUE(fs::is_directory(root_.Path() + "/Order/Log/LadderPro"));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(0, ::stat((root_.Path() + "/Order/Log/LadderPro").c_str(), &st));
     EXPECT_EQ(0700u, st.st_mode & 0777);
 }
