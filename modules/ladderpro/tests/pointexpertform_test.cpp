@@ -20,6 +20,7 @@
 #include "components/message.h"
 #include "platform/core/datetime.h"
 #include "platform/core/fileutils.h"
+#include "platform/core/folders.h"
 #include "platform/core/library.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
@@ -307,6 +308,44 @@ TEST_F(LadderWindow, AccountsFromTheListAndFromALinkedWindow)
     item.Id = SyncItemId(2, 3);
     form_->AccountLinkReceived(&item);
     EXPECT_EQ(&second, form_->Account());
+}
+
+// The day of the last opening, as the date file keeps it, is the DOS date that a zip archive
+// stores for that day (time 0), and configparser reads the file.
+TEST(LadderDayLogDates, TheDateFileHoldsDosDatesOfTheDay)
+{
+    plat::test::TempAppRoot root;
+    plat::SetFixedNow(EncodeDate(2026, 12, 19) + EncodeTime(9, 30, 0, 0));
+    ladderpro::ResetLogRoot();
+    auto* form = CreateForm<TPointExpertForm>(Application);
+    const std::string file = IncludeTrailingPathDelimiter(plat::AppFolder(3)) + "LadderExpert_LogFiledate.ini";
+    const std::string script = root.Write(
+        "Temp/dates.py",
+        "import configparser, struct, sys, zipfile\n"
+        "c = configparser.ConfigParser()\n"
+        "c.optionxform = str\n"
+        "c.read(sys.argv[1], encoding='utf-8')\n"
+        "z = zipfile.ZipInfo('a', (2026, 12, 19, 0, 0, 0))\n"
+        "z.CRC = z.compress_size = z.file_size = 0\n"
+        "h = z.FileHeader()\n"
+        "time, date = struct.unpack('<HH', h[10:14])\n"
+        "packed = date << 16 | time\n"
+        "print(int(c['LastOpenForm']['FileDate']) == packed, int(c['LogFileDate'][sys.argv[2]]) == packed)\n");
+    FILE* pipe = popen(("python3 '" + script + "' '" + file + "' " + form->Name()).c_str(), "r");
+    ASSERT_NE(nullptr, pipe);
+    char line[64] = {};
+    ASSERT_NE(nullptr, std::fgets(line, sizeof line, pipe));
+    pclose(pipe);
+    EXPECT_EQ(std::string("True True\n"), line);
+    EXPECT_TRUE(form->NewDay());
+    form->SetAskBeforeClose(false);
+    form->Free();
+    // The same day again is no new day.
+    form = CreateForm<TPointExpertForm>(Application);
+    EXPECT_FALSE(form->NewDay());
+    form->SetAskBeforeClose(false);
+    form->Free();
+    plat::ClearFixedNow();
 }
 
 TEST(LadderModuleNames, LogNumbersLoginFoldersAndTheLogRoot)
