@@ -21,6 +21,7 @@
 #include "common/forms/moduleframe.h"
 #include "common/forms/synclist.h"
 #include "common/forms/windowtheme.h"
+#include "common/web/formbrowser.h"
 #include "common/orders/orderacct.h"
 #include "components/colorbutton.h"
 #include "components/message.h"
@@ -48,7 +49,9 @@
 #include "platform/ui/updown.h"
 #include "platform/ui/vkeys.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QFont>
+#include <QtWidgets/QMenu>
 
 #include <cstdio>
 #include <set>
@@ -288,7 +291,21 @@ void TPointExpertForm::BuildControls()
                    Handler("EditOrderQtyKeyDown", &F::EditOrderQtyKeyDown),
                    Handler("CheckBoxLastPriceInViewClick", &F::CheckBoxLastPriceInViewClick),
                    Handler("CheckBoxShowMatchQtyClick", &F::CheckBoxShowMatchQtyClick),
-                   Handler("ButtonRecallLastPriceClick", &F::ButtonRecallLastPriceClick)));
+                   Handler("ButtonRecallLastPriceClick", &F::ButtonRecallLastPriceClick),
+                   Handler("ButtonNoticeClick", &F::ButtonNoticeClick), Handler("SBtnHelp1Click", &F::SBtnHelp1Click),
+                   Handler("SBtnHelpClick", &F::SBtnHelpClick), Handler("SBtnHelp2Click", &F::SBtnHelp2Click)));
+    PopupMenuNotice = new QMenu(this);
+    PopupMenuNotice->setObjectName("PopupMenuNotice");
+    const std::pair<const char*, void (TPointExpertForm::*)()> notices[] = {
+        {"使用說明", &F::MUserGuideClick},
+        {"免責聲明", &F::MDisclaimerClick},
+        {"風險預告", &F::MRiskNoticeClick},
+        {"特別註記", &F::MAnnotationClick},
+    };
+    for (const auto& [caption, handler] : notices) {
+        QAction* item = PopupMenuNotice->addAction(QString::fromUtf8(caption));
+        QObject::connect(item, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    }
     // The help buttons only carry hints.
     PageCommodity->AddPage("期貨");
     PageCommodity->AddPage("證券");
@@ -829,6 +846,26 @@ void TPointExpertForm::ButtonRecallLastPriceClick(TComponent*)
         symbol_->CenterPrice = "--";
     userScrolled_ = false;
     FillLadder();
+}
+
+void TPointExpertForm::ButtonNoticeClick(TComponent*)
+{
+    PopupMenuNotice->popup(ButtonNotice->mapToGlobal(QPoint(0, ButtonNotice->height())));
+}
+
+void TPointExpertForm::ShowHelp(int page)
+{
+    helppages::TFormBrowser* browser = helppages::ShowHelpPage(this, page);
+    if (browser && topMost_) {
+        browser->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        browser->show();
+    }
+}
+
+void TPointExpertForm::SBtnHelp1Click(TComponent*)
+{
+    const int page = PageCommodity->ActivePageIndex();
+    ShowHelp(page == 0 ? 4 : page == 1 ? 5 : 0);
 }
 
 void TPointExpertForm::EditOrderQtyKeyDown(TComponent*, WORD& key, TShiftState)

@@ -42,6 +42,7 @@ class TBookKeepInterface;
 class TTicketKitInterface;
 class TStream;
 class TStrings;
+class QMenu;
 class QPainter;
 struct TSyncItem;
 struct TWMKey;
@@ -197,6 +198,17 @@ public:
     void CheckBoxShowMatchQtyClick(TComponent* sender);
     void ButtonRecallLastPriceClick(TComponent* sender);
     void EditOrderQtyKeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    // "說明" pops its menu up below the button; the menu's four items and "?" show help pages.
+    void ButtonNoticeClick(TComponent* sender);
+    void MUserGuideClick() { ShowHelp(0); }
+    void MDisclaimerClick() { ShowHelp(1); }
+    void MRiskNoticeClick() { ShowHelp(2); }
+    void MAnnotationClick() { ShowHelp(3); }
+    void SBtnHelp1Click(TComponent* sender);
+    // Their texts are their hints.
+    void SBtnHelpClick(TComponent*) { }
+    void SBtnHelp2Click(TComponent*) { }
+    QMenu* PopupMenuNotice = nullptr;
 
     // ---- module frame ----
     void ApplyLaunchParams(TStrings* list, const char* data);
@@ -320,6 +332,7 @@ private:
     std::string DateFileName() const;
     std::string PriceOfRow(int row) const;
     void Trace(const std::string& text) const;
+    void ShowHelp(int page);
     // Switches to the saved symbol once both links know it.
     void SwitchToSavedSymbol();
 

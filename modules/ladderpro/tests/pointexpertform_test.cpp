@@ -32,7 +32,9 @@
 #include "testsupport/elfsymbols.h"
 #include "testsupport/testkit.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QImage>
+#include <QtWidgets/QMenu>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -129,16 +131,21 @@ TEST_F(LadderWindow, OpensInQuickOrderModeWithElevenColumns)
     EXPECT_EQ(std::string("v") + TPointExpertForm::kVersion, form_->StatusPanel2->Caption());
     // Every event the window's table names is written; only the commands of later work are not.
     const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form_);
-    EXPECT_EQ((std::vector<std::string>{
-                  "ButtonClosePosClick", "ButtonDelAllOrderClick", "ButtonDelBuyOrderClick", "ButtonDelSellOrderClick",
-                  "ButtonDelStrategyAllClick", "ButtonDelStrategyBuyClick", "ButtonDelStrategySellClick",
-                  "ButtonMovingClosePosClick", "ButtonNoticeClick", "ButtonOrderQtySetupClick", "CBBtnMarketBuyClick",
-                  "CBBtnMarketSellClick", "SBtnHelp1Click", "SBtnHelp2Click", "SBtnHelpClick"}),
-              unbound);
+    EXPECT_EQ(
+        (std::vector<std::string>{"ButtonClosePosClick", "ButtonDelAllOrderClick", "ButtonDelBuyOrderClick",
+                                  "ButtonDelSellOrderClick", "ButtonDelStrategyAllClick", "ButtonDelStrategyBuyClick",
+                                  "ButtonDelStrategySellClick", "ButtonMovingClosePosClick", "ButtonOrderQtySetupClick",
+                                  "CBBtnMarketBuyClick", "CBBtnMarketSellClick"}),
+        unbound);
 
     QImage shot(form_->size(), QImage::Format_ARGB32);
     form_->render(&shot);
     shot.save(QString::fromStdString((TestsFolder() / "ladderpro.png").string()));
+
+    // "說明" lists the four help pages.
+    ASSERT_NE(nullptr, form_->PopupMenuNotice);
+    ASSERT_EQ(4, form_->PopupMenuNotice->actions().size());
+    EXPECT_EQ(QStringLiteral("特別註記"), form_->PopupMenuNotice->actions()[3]->text());
 }
 
 TEST_F(LadderWindow, SizesItsColumnsAndRowsToTheGrid)
