@@ -196,3 +196,21 @@ struct TOrderFormAccountChoice {
 };
 static_assert(offsetof(TOrderFormAccountChoice, Pair) == sizeof(void*));
 static_assert(sizeof(TOrderFormAccountChoice) == 2 * sizeof(void*));
+
+namespace records {
+struct AccountRecord;
+} // namespace records
+
+// The ladders' account link (item SyncItemId(2, 4)); LivePledge sends the same record. Two zero
+// words, then an account pair (its order account is meant) or, without one, the order account.
+// 16 bytes as the record was laid out with 32-bit pointers, 24 with 64-bit ones.
+inline constexpr std::int32_t VNTR_SYNCLADDERACCOUNT = SyncItemId(2, 4);
+struct TLadderAccountLink {
+    std::int32_t Reserved1;
+    std::int32_t Reserved2;
+    records::AccountPairRecord* AccountPair;
+    records::AccountRecord* Account;
+};
+static_assert(offsetof(TLadderAccountLink, AccountPair) == 8);
+static_assert(offsetof(TLadderAccountLink, Account) == 8 + sizeof(void*));
+static_assert(sizeof(TLadderAccountLink) == 8 + 2 * sizeof(void*));

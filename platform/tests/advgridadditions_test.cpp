@@ -8,7 +8,13 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 
+#include <QtGui/QHelpEvent>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +129,54 @@ TEST(AdvGridAdditions, ThePointerIsReportedOverTheCells)
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CenterInViewport(grid, 1, 2));
     ASSERT_EQ(1u, ups.size());
     EXPECT_EQ((std::pair<int, int>{1, 2}), ups[0]);
+}
+
+TEST(AdvGridAdditions, FooterRowsDrawCallbackHintsAndButtonDowns)
+{
+    TAdvColumnGrid grid;
+    grid.resize(400, 200);
+    grid.SetColCount(2);
+    grid.SetRowCount(4);
+    grid.SetFixedRows(1);
+    grid.SetFixedFooters(1);
+    TGridColumnItem item;
+    item.Color = clYellow;
+    grid.SetColumn(0, item);
+    grid.show();
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return grid.isVisible(); }));
+    // The last row looks fixed; the rows above it keep their column's colour.
+    TCellBrush brush;
+    TCellFont font;
+    grid.CellColors(0, 3, 0, brush, font);
+    EXPECT_EQ(grid.FixedColor(), brush.Color);
+    grid.CellColors(0, 2, 0, brush, font);
+    EXPECT_EQ(clYellow, brush.Color);
+    // The owner draws after each cell below the header, on the cell's rectangle.
+    std::vector<std::pair<int, int>> drawn;
+    grid.OnDrawCell = [&](TAdvStringGrid*, int col, int row, const TRect& r, QPainter* canvas) {
+        if (canvas && r.Right > r.Left)
+            drawn.emplace_back(col, row);
+    };
+    QImage image(grid.size(), QImage::Format_ARGB32);
+    grid.render(&image);
+    EXPECT_NE(drawn.end(), std::find(drawn.begin(), drawn.end(), std::make_pair(1, 2)));
+    EXPECT_NE(drawn.end(), std::find(drawn.begin(), drawn.end(), std::make_pair(0, 3)));
+    // A hint is asked for the cell under the pointer.
+    std::pair<int, int> asked{-1, -1};
+    grid.OnGridHint = [&](TAdvStringGrid*, int row, int col, std::string& hint) {
+        asked = {col, row};
+        hint = "hint";
+    };
+    const QPoint at = CenterInViewport(grid, 1, 2);
+    QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &help);
+    EXPECT_EQ((std::pair<int, int>{1, 2}), asked);
+    // Both buttons are reported as they go down.
+    std::vector<TMouseButton> downs;
+    grid.OnMouseDown = [&](TAdvStringGrid*, TMouseButton button, int, int) { downs.push_back(button); };
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ((std::vector<TMouseButton>{mbRight, mbLeft}), downs);
 }
 
 } // namespace advgridadditions_test

@@ -19,6 +19,8 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QToolTip>
+#include <QtGui/QHelpEvent>
 
 #include <algorithm>
 #include <array>
@@ -323,7 +325,7 @@ public:
             state |= gdSelected;
         if (option.state & QStyle::State_HasFocus)
             state |= gdFocused;
-        if (row < grid_->fixedRows_ || col < grid_->fixedCols_)
+        if (row < grid_->fixedRows_ || col < grid_->fixedCols_ || row >= grid_->rowCount_ - grid_->fixedFooters_)
             state |= gdFixed;
         TCellBrush brush;
         TCellFont font;
@@ -418,6 +420,11 @@ public:
         if (border != grid_->columnBorders_.end() && (!grid_->OnCellBorder || grid_->OnCellBorder(grid_, col, row)))
             frame(option.rect, plat::ToQColor(border->second));
         painter->restore();
+        if (grid_->OnDrawCell) {
+            painter->save();
+            grid_->OnDrawCell(grid_, col, row, FromQRect(option.rect), painter);
+            painter->restore();
+        }
     }
 
 private:
@@ -1138,7 +1145,7 @@ void TAdvStringGrid::DefaultAlignment(int, int, TAlignment& hAlign, TVAlignment&
 
 void TAdvStringGrid::DefaultCellColors(int, int ARow, TGridDrawState state, TCellBrush& brush, TCellFont& font) const
 {
-    if (ARow < fixedRows_ || (state & gdFixed)) {
+    if (ARow < fixedRows_ || ARow >= rowCount_ - fixedFooters_ || (state & gdFixed)) {
         brush.Color = fixedColor_;
         font.Color = clBtnText;
     } else if (state & gdSelected) {
@@ -1168,10 +1175,42 @@ bool TAdvStringGrid::ButtonAt(const QPoint& pos, int& ACol, int& ARow) const
     return true;
 }
 
+void TAdvStringGrid::SetFixedFooters(int count)
+{
+    fixedFooters_ = std::max(count, 0);
+    viewport()->update();
+}
+
+bool TAdvStringGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && OnGridHint) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QPoint p = viewport()->mapTo(this, help->pos());
+        int col = -1;
+        int row = -1;
+        std::string hint;
+        if (MouseToCell(p.x(), p.y(), col, row))
+            OnGridHint(this, row, col, hint);
+        if (hint.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), QString::fromStdString(hint), viewport());
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
 void TAdvStringGrid::mousePressEvent(QMouseEvent* event)
 {
     int col = -1;
     int row = -1;
+    if (OnMouseDown) {
+        const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+        const TMouseButton button = event->button() == Qt::RightButton ? mbRight
+            : event->button() == Qt::MiddleButton                      ? mbMiddle
+                                                                       : mbLeft;
+        OnMouseDown(this, button, p.x(), p.y());
+    }
     if (event->button() == Qt::LeftButton && ButtonAt(event->position().toPoint(), col, row)) {
         pressedButton_ = {col, row};
         CellChanged(col, row);
@@ -1269,7 +1308,8 @@ void TAdvColumnGrid::DefaultCellColors(int ACol, int ARow, TGridDrawState state,
                                        TCellFont& font) const
 {
     TAdvStringGrid::DefaultCellColors(ACol, ARow, state, brush, font);
-    if (ACol >= 0 && ACol < ColumnCount() && ARow >= FixedRows() && !(state & gdSelected)) {
+    if (ACol >= 0 && ACol < ColumnCount() && ARow >= FixedRows() && ARow < RowCount() - FixedFooters() &&
+        !(state & gdSelected)) {
         brush.Color = columns_[std::size_t(ACol)].Color;
         font.Color = columns_[std::size_t(ACol)].FontColor;
     }

@@ -22,6 +22,7 @@
 #include "platform/core/wintypes.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/component.h"
+#include "platform/ui/mousebutton.h"
 #include "platform/ui/uitypes.h"
 
 #include <QtWidgets/QTableView>
@@ -39,6 +40,7 @@ class TAsciiGlyphs;
 
 class TAdvGridModel;
 class QFontMetrics;
+class QPainter;
 
 enum TVAlignment { vtaTop, vtaCenter, vtaBottom };
 
@@ -76,6 +78,10 @@ public:
     // stays in place; further fixed rows scroll with the data.
     int FixedRows() const { return fixedRows_; }
     void SetFixedRows(int count);
+    // Rows at the bottom drawn as fixed cells (a footer of totals); they scroll with the data
+    // rows, so a grid that keeps its footer in view sizes its rows to its height.
+    int FixedFooters() const { return fixedFooters_; }
+    void SetFixedFooters(int count);
     // Columns from the left drawn as fixed cells.
     int FixedCols() const { return fixedCols_; }
     void SetFixedCols(int count);
@@ -221,6 +227,14 @@ public:
     std::function<void(TAdvStringGrid* Sender, int ACol, int ARow, const std::string& Value)> OnCellEdited;
     // The grid's size changed.
     std::function<void(TAdvStringGrid* Sender)> OnResize;
+    // A mouse button went down over the grid (X, Y in the grid's own coordinates), before the
+    // view moves its selection.
+    std::function<void(TAdvStringGrid* Sender, TMouseButton Button, int X, int Y)> OnMouseDown;
+    // After a cell below the header is painted, on the same painter (its rectangle in the
+    // viewport's coordinates), so an owner can draw over it.
+    std::function<void(TAdvStringGrid* Sender, int ACol, int ARow, const TRect& Rect, QPainter* Canvas)> OnDrawCell;
+    // The hint of the cell under the pointer: the handler fills Hint, an empty one shows none.
+    std::function<void(TAdvStringGrid* Sender, int ARow, int ACol, std::string& Hint)> OnGridHint;
     // The wheel turned (delta in eighths of a degree, up positive); a handler that sets Handled
     // keeps the grid from scrolling itself.
     std::function<void(TAdvStringGrid* Sender, int Delta, bool& Handled)> OnMouseWheel;
@@ -243,6 +257,7 @@ protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     friend class TAdvGridModel;
@@ -284,6 +299,7 @@ private:
     int rowCount_ = 0;
     int fixedRows_ = 0;
     int fixedCols_ = 0;
+    int fixedFooters_ = 0;
     struct TGradient {
         bool On = false;
         TColor From = clBtnFace;

@@ -1847,6 +1847,71 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowImportsAWorkbookExportsItsBoxAndSendsIt
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// The expert ladder in the saved desk, its saved state naming the near TXF contract: after the
+// quote log-in it shows "策略搶價 : 搶價下單" with its eleven columns; after the order log-in its
+// day log is under Order/Log/LadderPro/<log-in>/ with the head block and the opened line, and the
+// ladder shows the contract's price rows; "洗價紀錄" opens the viewer on today and the caption
+// gains the log's number; "商品設定" opens the symbol selector.
+TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
+{
+    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
+                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
+        NearTxfCode() + "\r\n";
+    std::string hex;
+    for (unsigned char c : state) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
+           "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
+        << hex << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladder-"));
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("caption 策略搶價 : 搶價下單 columns 11") != std::string::npos;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "ladder-window"));
+
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladder-"));
+    std::string dayLog;
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        // The log-in moves the log into the log-in's folder.
+        const std::size_t at = out.find("day log " + root + "Order/Log/LadderPro/ID_");
+        if (at == std::string::npos)
+            return false;
+        const std::size_t end = out.find_first_of("\r\n", at);
+        dayLog = out.substr(at + 8, end - at - 8);
+        return true;
+    })) << Diagnostics();
+    const std::string text = e2e::ReadText(dayLog);
+    EXPECT_EQ(0u, text.find("[FileHead]\r\nDate=")) << dayLog;
+    EXPECT_NE(text.find("視窗開啟"), std::string::npos) << text;
+    // The contract's price rows, live from the market.
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TPointExpertForm] PointExpertForm rows ") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(5, "ladder-rows"));
+
+    // "洗價紀錄" below the strategy bar.
+    ASSERT_EQ(Click(frame.x + 764, frame.y + 170), 0);
+    XWindow viewer;
+    EXPECT_TRUE(WaitForWindow("策略搶價 - 洗價紀錄", viewer)) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Output().find(" (洗價紀錄 檔案編號：") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(6, "ladder-logviewer"));
+
+    // "商品設定" at the top of the left panel opens the symbol selector.
+    ASSERT_EQ(Click(frame.x + 664, frame.y + 96), 0);
+    XWindow selector;
+    EXPECT_TRUE(WaitForWindow("商品設定", selector)) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "ladder-symbolselector"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace endtoend_test

@@ -1,0 +1,389 @@
+// TPointExpertForm: the expert price ladder window, "策略搶價". An account and a symbol above an
+// eleven-column price ladder (GridQuote) that sends quick orders or sets the strategies that the
+// window's engine (TQuoteFlusher) runs, with a strategy day log per window and the module's log
+// viewer. The window's members spread over pointexpertform.cpp (controls, construction, settings,
+// caption, day log, notices, accounts), pointexpertform_grid.cpp (the ladder grid's events),
+// pointexpertform_positions.cpp (reserves and the position labels) and
+// pointexpertform_ladder.cpp (filling the ladder, order and strategy actions, the saved state).
+#pragma once
+
+#include "mdichild/mdichild.h"
+#include "common/records/orderrecords.h"
+#include "platform/core/wintypes.h"
+#include "platform/ui/mousebutton.h"
+#include "platform/ui/uitypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TAdvColumnGrid;
+class TAdvStringGrid;
+class TBitBtn;
+class TCheckBox;
+class TColorButton;
+class TComboBox;
+class TEdit;
+class TGroupBox;
+class TLabel;
+class TLogFile;
+class TMemIniFile;
+class TPageControl;
+class TPanel;
+class TPointerSymbol;
+class TQuoteFlusher;
+class TFlushSetting;
+class TRadioButton;
+class TSpeedButton;
+class TSyncCtrl;
+class TUpDown;
+class TTrackBar;
+class TBookKeepInterface;
+class TTicketKitInterface;
+class TStream;
+class TStrings;
+class QMenu;
+class QPainter;
+struct TSyncItem;
+struct TWMKey;
+
+namespace records {
+struct ReserveRecord;
+struct TQuoteSymbolRecord;
+} // namespace records
+
+class TPointExpertForm : public TMDIChild {
+public:
+    static constexpr const char* kCaptionBase = "策略搶價";
+    static constexpr const char* kVersion = "1.2020.602.1";
+    static constexpr const char* kDefaultConfigVersion = "20130527";
+    static constexpr const char* kDefaultQtySets = "1,3,5,10,20,50,60,70,80,90,100";
+
+    explicit TPointExpertForm(TComponent* owner);
+    ~TPointExpertForm() override;
+
+    // ---- controls ----
+    TPanel* PanelLeft = nullptr;
+    TCheckBox* CheckBoxTopMost = nullptr;
+    TBitBtn* ButtonNotice = nullptr;
+    TColorButton* ButtonSymbolSetup = nullptr;
+    TPanel* PanelSymbolSetup = nullptr;
+    TPanel* PanelClient = nullptr;
+    TPanel* PanelClientTop0 = nullptr;
+    TRadioButton* RBtnStopStrategy = nullptr;
+    TRadioButton* RBtnTouchPrice = nullptr;
+    TRadioButton* RBtnOneCancelOther = nullptr;
+    TRadioButton* RBtnStopLimit = nullptr;
+    TRadioButton* RBtnMovingStopLoss = nullptr;
+    TSpeedButton* SBtnHelp1 = nullptr;
+    TPanel* PanelClientTop1 = nullptr;
+    TLabel* LabelAccount = nullptr;
+    TComboBox* ComboBoxAccount = nullptr;
+    TPageControl* PageCommodity = nullptr;
+    TPanel* TabFuture = nullptr;
+    TPanel* TabStock = nullptr;
+    TPanel* TabUnknown = nullptr;
+    TLabel* LabelSymbol = nullptr;
+    TLabel* LabelProfit = nullptr;
+    TLabel* LabelFloatProfit = nullptr;
+    TLabel* LabelPos = nullptr;
+    TLabel* LabelAvgPrice = nullptr;
+    TLabel* Label7 = nullptr;
+    TLabel* LabelLongPos = nullptr;
+    TLabel* LabelLongAvgPrice = nullptr;
+    TLabel* Label8 = nullptr;
+    TLabel* LabelShortPos = nullptr;
+    TLabel* LabelShortAvgPrice = nullptr;
+    TBitBtn* ButtonClosePos = nullptr;
+    TBitBtn* ButtonMovingClosePos = nullptr;
+    TLabel* LabelStockInfo = nullptr;
+    TLabel* LabelStock = nullptr;
+    TLabel* LabelLend = nullptr;
+    TLabel* LabelBorrow = nullptr;
+    TLabel* LabelCashBuy = nullptr; // "普買"
+    TLabel* LabelLendYesterday = nullptr; // "資昨"
+    TLabel* LabelLendToday = nullptr; // "資買"
+    TLabel* LabelBorrowYesterday = nullptr; // "券昨"
+    TLabel* LabelBorrowToday = nullptr; // "券賣"
+    TSpeedButton* SBtnHelp = nullptr;
+    TPanel* PanelClientTop2 = nullptr;
+    TPageControl* PageStradegy = nullptr;
+    TPanel* TabLadderPad = nullptr;
+    TPanel* TabTouchPrice = nullptr;
+    TPanel* TabOneCancelOther = nullptr;
+    TPanel* TabStopLimit = nullptr;
+    TPanel* TabMovingStopLoss = nullptr;
+    TLabel* LabelStradegy = nullptr;
+    TBitBtn* ButtonHistoryLog = nullptr;
+    TLabel* LabelStopLoss = nullptr;
+    TEdit* EditStopLoss = nullptr;
+    TUpDown* UpDownStopLoss = nullptr;
+    TLabel* LabelStopProfit = nullptr;
+    TEdit* EditStopProfit = nullptr;
+    TUpDown* UpDownStopProfit = nullptr;
+    TLabel* LabelMoveStopLoss = nullptr;
+    TEdit* EditMoveStopLoss = nullptr;
+    TUpDown* UpDownMoveStopLoss = nullptr;
+    TGroupBox* GroupBoxOrderPriceType = nullptr;
+    TRadioButton* RBtnMarketPrice = nullptr;
+    TRadioButton* RBtnMarketToPrice = nullptr;
+    TRadioButton* RBtnLimitPrice = nullptr;
+    TEdit* EditOffsetTicks = nullptr;
+    TUpDown* UpDownOffsetTicks = nullptr;
+    TLabel* LabelOffsetTicks = nullptr;
+    TPanel* PanelClientTop3 = nullptr;
+    TGroupBox* OrderTypeFut = nullptr;
+    TRadioButton* OrderTypeAuto = nullptr;
+    TRadioButton* OrderTypeOpen = nullptr;
+    TRadioButton* OrderTypeClose = nullptr;
+    TRadioButton* OrderTypeDayTrade = nullptr;
+    TGroupBox* OrderTypeStk = nullptr;
+    TRadioButton* OrderTypeStock = nullptr;
+    TRadioButton* OrderTypeLend = nullptr;
+    TRadioButton* OrderTypeBorrow = nullptr;
+    TRadioButton* OrderTypeDayTradeSell = nullptr;
+    TGroupBox* OrderTerm = nullptr;
+    TRadioButton* OrderTermROD = nullptr;
+    TRadioButton* OrderTermIOC = nullptr;
+    TRadioButton* OrderTermFOK = nullptr;
+    TSpeedButton* SBtnHelp2 = nullptr;
+    TLabel* LabelOrderQty = nullptr;
+    TEdit* EditOrderQty = nullptr;
+    TUpDown* UpDownOrderQty = nullptr;
+    TPanel* PanelQtySelector = nullptr;
+    TBitBtn* ButtonOrderQtySetup = nullptr;
+    TPanel* PanelClientTop4 = nullptr;
+    TColorButton* CBBtnMarketBuy = nullptr;
+    TBitBtn* ButtonDelBuyOrder = nullptr;
+    TBitBtn* ButtonDelAllOrder = nullptr;
+    TBitBtn* ButtonDelSellOrder = nullptr;
+    TColorButton* CBBtnMarketSell = nullptr;
+    TBitBtn* ButtonDelStrategyBuy = nullptr;
+    TBitBtn* ButtonDelStrategyAll = nullptr;
+    TBitBtn* ButtonDelStrategySell = nullptr;
+    TAdvColumnGrid* GridQuote = nullptr;
+    TPanel* PanelClientBottom = nullptr;
+    TLabel* LabelQuoteTime = nullptr;
+    TBitBtn* ButtonRecallLastPrice = nullptr;
+    TCheckBox* CheckBoxLastPriceInView = nullptr;
+    TCheckBox* CheckBoxShowMatchQty = nullptr;
+    TPanel* StatusBar = nullptr;
+    TLabel* StatusPanel0 = nullptr; // "委託狀態": the pending count over the status light
+    TLabel* StatusPanel1 = nullptr; // the order prompts
+    TLabel* StatusPanel2 = nullptr; // "v" and the version
+    std::vector<TBitBtn*> QtyButtons; // the preset quantity buttons of PanelQtySelector
+    std::vector<TBitBtn*> SymbolButtons; // the symbol shortcut buttons of PanelSymbolSetup
+
+    // ---- form events ----
+    void MDIChildCreate();
+    void MDIChildDestroy();
+    void MDIChildClose();
+    // Closing destroys the engine, which cancels the working orders of stop strategies: asks
+    // first while strategies are active.
+    bool MDIChildCloseQuery();
+    void MDIChildResize() { }
+    void MDIChildHandleChanged(HWND oldHandle, HWND newHandle);
+    void PageCommodityResize();
+    void ComboBoxAccountChange(TComponent* sender);
+    void PageCommodityChange();
+    void PageStradegyChange();
+    void ButtonSymbolSetupClick();
+    // The symbols the "商品設定" dialog handed back become the shortcut buttons.
+    void SetShortcutRecords(const std::vector<records::TQuoteSymbolRecord*>& symbols);
+    const std::vector<records::TQuoteSymbolRecord*>& ShortcutRecords() const { return shortcutRecords_; }
+    void ButtonHistoryLogClick(TComponent* sender);
+    void StrategyRadioClick(TComponent* sender);
+    void CheckBoxTopMostClick(TComponent* sender);
+    void CheckBoxLastPriceInViewClick(TComponent* sender);
+    void CheckBoxShowMatchQtyClick(TComponent* sender);
+    void ButtonRecallLastPriceClick(TComponent* sender);
+    void EditOrderQtyKeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    // "說明" pops its menu up below the button; the menu's four items and "?" show help pages.
+    void ButtonNoticeClick(TComponent* sender);
+    void MUserGuideClick() { ShowHelp(0); }
+    void MDisclaimerClick() { ShowHelp(1); }
+    void MRiskNoticeClick() { ShowHelp(2); }
+    void MAnnotationClick() { ShowHelp(3); }
+    void SBtnHelp1Click(TComponent* sender);
+    // Their texts are their hints.
+    void SBtnHelpClick(TComponent*) { }
+    void SBtnHelp2Click(TComponent*) { }
+    QMenu* PopupMenuNotice = nullptr;
+
+    // ---- module frame ----
+    void ApplyLaunchParams(TStrings* list, const char* data);
+    void ImportParam(TStream* params);
+    void ExportParam(TStream* params);
+    void GoSleep();
+    void WakeUp();
+    void ShortCutEvent(TWMKey* key, bool* handled);
+
+    // ---- settings, state and the day log ----
+    void LoadModuleSettings();
+    void LoadLastState();
+    void SaveLastState();
+    void CheckFirstOpenToday();
+    void WriteFirstOpenDate();
+    void ReadLogDate(const std::string& login);
+    void WriteLogDate(const std::string& login);
+    void OpenDayLog();
+    void WriteLogLine(const std::string& text);
+    void OpenNotices(HWND handle);
+    void CloseNotices(HWND handle);
+    void SetCaption(const std::string& base);
+    void AccountLinkReceived(TSyncItem* item);
+    void ReadState(TMemIniFile& ini);
+    void WriteState(TMemIniFile& ini);
+    void ApplyState();
+
+    // ---- ladder grid ----
+    void GridQuoteResize();
+    void GridQuoteGetAlignment(int row, int column, int& hAlign);
+    void GridQuoteGetCellColor(int row, int column, std::int32_t& brush, std::int32_t& font);
+    void GridQuoteDrawCell(int column, int row, const TRect& rect, QPainter* canvas);
+    std::string GridQuoteGridHint(int row, int column);
+    void GridQuoteMouseDown(TMouseButton button, int x, int y);
+    void GridQuoteMouseWheelUp();
+    void GridQuoteMouseWheelDown();
+    int GridRowHeight(double factor) const;
+
+    // ---- the window's other half: ladder, orders, strategies ----
+    void FillLadder();
+    void ScrollLadder(int ticks);
+    void RefillAfterResize();
+    void FillAccounts();
+    void ReloadOrders();
+    void ReloadPositions();
+    void ResetPendingCount();
+    void ReadOrderPrompts();
+    void ClearPriceRows();
+    bool ConfirmClearStrategies();
+    bool SetStrategyMode(int mode);
+    void ApplyStrategyMode(int mode);
+    void SwitchToSymbolRecord(records::TQuoteSymbolRecord* record);
+    void SendLadderOrder(int mode, char side, bool useTerm, std::int32_t quantity, char tradeType,
+                         const std::string& price, int priceType);
+    void SetStrategyAtPrice(char side, const std::string& price);
+    void DeleteStrategyAtPrice(char side, const std::string& price);
+    void DeleteOrdersInRow(char side, void* row);
+    bool ConfirmDelete();
+    int GetFutureOrderType() const;
+    int GetStockOrderType() const;
+    std::string FillHint(const std::string& price, char side, void* fillRow, void* orderRow) const;
+    std::string DeleteOrdersHint(const std::string& price, char side, void* orderRow) const;
+    std::string StrategyModeHint() const;
+    void ShowQtySets();
+    void ShowSymbolButtons();
+    void OnQuoteNotice(WPARAM wParam, LPARAM lParam);
+    void OnOrderNotice(WPARAM wParam, LPARAM lParam);
+    void OnSetupNotice(WPARAM wParam, LPARAM lParam);
+
+    // ---- positions ----
+    void RefreshReserves();
+    void RefreshPositions();
+    void ShowPositions();
+    void ShowFloatingProfit();
+
+    // ---- what tests and the module read ----
+    const std::string& CaptionBase() const { return captionBase_; }
+    TLogFile* Log() const { return log_.get(); }
+    TQuoteFlusher* Engine() const { return engine_.get(); }
+    TPointerSymbol* Symbol() const { return symbol_.get(); }
+    records::AccountRecord* Account() const { return account_; }
+    const std::vector<records::AccountRecord*>& Accounts() const { return accounts_; }
+    int StrategyMode() const { return strategyMode_; }
+    bool FreeStyle() const { return freeStyle_; }
+    void SetFreeStyle(bool on) { freeStyle_ = on; }
+    bool LastPriceInView() const { return lastPriceInView_; }
+    bool UserScrolled() const { return userScrolled_; }
+    bool HintPending() const { return hintPending_; }
+    bool NewDay() const { return newDay_; }
+    const std::string& ConfigVersion() const { return configVersion_; }
+    // The file name of the window's day log without its folder.
+    std::string LogFileNameOnly() const;
+    std::vector<records::ReserveRecord*>& Reserves() { return reserves_; }
+    // What the grid's clicks handed to the other half, in order (read by the tests).
+    struct TLadderCall {
+        std::string Operation;
+        int Mode = 0;
+        char Side = 0;
+        std::string Price;
+        int PriceType = 0;
+    };
+    std::vector<TLadderCall> LadderCalls;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void BuildControls();
+    void SetupGrid();
+    void LayoutLeftPanel();
+    void ShowRowPrice(int row, double price, bool isStock);
+    bool TradingNow() const;
+
+public:
+    // Whether the symbol trades now; tests pin it (-1: ask the quote link).
+    int TradingOverride = -1;
+
+private:
+    void Message(const std::string& text) const;
+    std::string ModeName(int mode) const;
+    std::string DateFileName() const;
+    std::string PriceOfRow(int row) const;
+    void Trace(const std::string& text) const;
+    void ShowHelp(int page);
+    // Switches to the saved symbol once both links know it.
+    void SwitchToSavedSymbol();
+
+    std::int32_t logDate_ = 0;
+    std::int32_t firstOpenDate_ = 0;
+    std::int32_t pendingCount_ = 0;
+    bool newDay_ = false;
+    bool userScrolled_ = false;
+    bool serialNumbers_ = true;
+    bool lastPriceInView_ = true;
+    bool topMost_ = false;
+    bool confirmTicket_ = false;
+    bool confirmDelete_ = false;
+    bool showMatchQty_ = true;
+    bool accountLevelCheck_ = true;
+    bool freeStyle_ = false;
+    bool futuresOnly_ = false;
+    bool hintPending_ = false;
+    bool destroyed_ = false;
+    // The host's own destruction (ChildDestroy at shutdown) closes without asking.
+    bool askBeforeClose_ = true;
+    records::AccountRecord* account_ = nullptr;
+    records::AccountHeader accountKey_{};
+    std::unique_ptr<TPointerSymbol> symbol_;
+    int strategyMode_ = 0;
+    TRadioButton* currentModeButton_ = nullptr;
+    std::string configVersion_;
+    std::string qtyPresets_;
+    std::string symbolShortcuts_;
+    std::string captionBase_;
+    std::string savedSymbolKey_;
+    int lastRect_[4] = {0, 0, 0, 0};
+    std::vector<records::AccountRecord*> accounts_;
+    std::vector<records::ReserveRecord*> reserves_;
+    std::vector<records::TQuoteSymbolRecord*> shortcutRecords_;
+    std::vector<std::string> qtyPresetTexts_;
+    std::unique_ptr<TBookKeepInterface> bookKeep_;
+    std::unique_ptr<TTicketKitInterface> ticketKit_;
+    std::unique_ptr<TSyncCtrl> sync_;
+    std::unique_ptr<TLogFile> log_;
+    std::unique_ptr<TQuoteFlusher> engine_;
+    std::unique_ptr<TFlushSetting> ocoHolder_;
+    std::vector<std::unique_ptr<TFlushSetting>> movingCloseHolders_;
+    bool settingFromCode_ = false;
+    HWND noticeHandle_ = 0;
+    std::string givenName_;
+    std::string lastRowsTrace_;
+
+public:
+    void SetAskBeforeClose(bool on) { askBeforeClose_ = on; }
+};
+
+// The row height the ladder's rows take: the grid's "中" height times the factor and a little.
+int GridRowHeight(const TAdvStringGrid& grid, double factor);

@@ -1,0 +1,709 @@
+// The window's other half as far as this window needs it now: the ladder's price rows around the
+// centre price, scrolling, switching symbol, the account list, the saved state, the strategy
+// mode and the notice handlers. Sending orders and setting strategies from the ladder's clicks
+// is recorded in LadderCalls (and logged by the grid); the order sending itself, the order and
+// fill rows and the strategy columns' writes come with the ladder's order handling.
+#include "modules/ladderpro/pointexpertform.h"
+
+#include "modules/ladderpro/formlogviewer.h"
+#include "modules/ladderpro/laddermodule.h"
+#include "modules/ladderpro/shared/pointersymbol.h"
+#include "modules/ladderpro/strategy/flushsetting.h"
+#include "modules/ladderpro/strategy/quoteflusher.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/contracts/ordernotices.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
+#include "common/quotes/tickbeat.h"
+#include "common/records/codepagetext.h"
+#include "components/colorbutton.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/sysutils.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/pagecontrol.h"
+#include "platform/ui/updown.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kNoAccount = "沒有可使用策略搶價功能的帳號！";
+
+std::string Hex8(std::uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+std::uint32_t FirstKeyWord(const records::TSymbolKey& key)
+{
+    return static_cast<std::uint32_t>(key.sexc) << 16 | key.exc;
+}
+
+} // namespace
+
+// ---- ladder rows -------------------------------------------------------------------------------
+
+void TPointExpertForm::ShowRowPrice(int row, double price, bool)
+{
+    TOrdSym* order = symbol_->OrderWrapper();
+    TTickBeat ticks(order ? order->GetTickBeatRecord() : nullptr);
+    std::string text;
+    if (ticks.GetDecimalPoint() > 0 || order) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(symbol_->Decimals), price);
+        text = buffer;
+    }
+    GridQuote->SetCells(5, row, text);
+}
+
+void TPointExpertForm::FillLadder()
+{
+    if (!GridQuote)
+        return;
+    const int rows = GridQuote->RowCount();
+    const int footer = rows - 1;
+    if (!symbol_ || !symbol_->HasBothRecords()) {
+        for (int r = 1; r < footer; ++r)
+            for (int c = 0; c < 11; ++c) {
+                GridQuote->SetCells(c, r, "");
+                GridQuote->SetObjects(c, r, nullptr);
+            }
+        return;
+    }
+    TSymbol* quote = symbol_->QuoteWrapper();
+    TOrdSym* order = symbol_->OrderWrapper();
+    TTickBeat ticks(order->GetTickBeatRecord());
+    const double last = quote->GetValue(fields::LAST);
+    double centre = last;
+    double parsed = 0;
+    if (!lastPriceInView_ && symbol_->CenterPrice != "--" && TryStrToFloat(symbol_->CenterPrice, parsed))
+        centre = parsed;
+    if (std::isnan(centre))
+        centre = quote->GetValue(fields::PREV);
+    if (std::isnan(centre)) {
+        for (int r = 1; r < footer; ++r)
+            for (int c = 0; c < 11; ++c)
+                GridQuote->SetCells(c, r, "");
+        return;
+    }
+    centre = ticks.OffsetTicks(centre, TTickBeat::AlignNearest, 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(symbol_->Decimals), centre);
+    symbol_->CenterPrice = text;
+    const double ceil = quote->GetValue(fields::CEIL);
+    const double floor = quote->GetValue(fields::FLOOR);
+    const double matchType = quote->GetValue(fields::MATCHTYPE);
+    const int centreRow = (rows - 2) / 2 + 1;
+    // The book's five (or ten) levels, to put their sizes at their prices.
+    std::vector<std::pair<double, double>> bids;
+    std::vector<std::pair<double, double>> asks;
+    for (int i = 0; i < 5; ++i) {
+        bids.emplace_back(quote->GetValue(fields::BID1 + i), quote->GetValue(fields::BIDSIZE1 + i));
+        asks.emplace_back(quote->GetValue(fields::ASK1 + i), quote->GetValue(fields::ASKSIZE1 + i));
+    }
+    const double tolerance = std::pow(10.0, -static_cast<int>(symbol_->Decimals) - 1);
+    const auto sizeAt = [&](const std::vector<std::pair<double, double>>& book, double price) {
+        for (const auto& [p, size] : book)
+            if (!std::isnan(p) && std::fabs(p - price) < tolerance && !std::isnan(size) && size > 0) {
+                std::snprintf(text, sizeof text, "%.0f", size);
+                return std::string(text);
+            }
+        return std::string();
+    };
+    double bidTotal = 0;
+    double askTotal = 0;
+    for (const auto& [p, size] : bids)
+        if (!std::isnan(p) && !std::isnan(size))
+            bidTotal += size;
+    for (const auto& [p, size] : asks)
+        if (!std::isnan(p) && !std::isnan(size))
+            askTotal += size;
+    for (int r = 1; r < footer; ++r) {
+        const double price = ticks.OffsetTicksAcrossBands(centre, centreRow - r);
+        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(symbol_->Decimals), price);
+        const std::string p = text;
+        std::uintptr_t flags = 0;
+        if (!std::isnan(last) && std::fabs(price - last) < tolerance)
+            flags |=
+                (std::isnan(matchType) ? 15u : (static_cast<std::int64_t>(matchType) % 2 == 0 ? 1u : 2u)) | 1u << 4;
+        if (!std::isnan(ceil) && ceil > 0) {
+            if (std::fabs(price - ceil) < tolerance)
+                flags |= 1u << 8;
+            else if (price > ceil)
+                flags |= 15u << 8;
+        }
+        if (!std::isnan(floor) && floor > 0) {
+            if (std::fabs(price - floor) < tolerance)
+                flags |= 2u << 8;
+            else if (price < floor)
+                flags |= 15u << 8;
+        }
+        GridQuote->SetCells(5, r, p);
+        GridQuote->SetObjects(5, r, reinterpret_cast<void*>(flags));
+        GridQuote->SetCells(4, r, sizeAt(bids, price));
+        GridQuote->SetCells(6, r, sizeAt(asks, price));
+        const std::int32_t buyStrategies = engine_ ? engine_->QuantityAt(strategyMode_, 'B', p) : 0;
+        const std::int32_t sellStrategies = engine_ ? engine_->QuantityAt(strategyMode_, 'S', p) : 0;
+        GridQuote->SetCells(1, r, engine_ ? engine_->LabelsAt(strategyMode_, 'B', p) : "");
+        GridQuote->SetCells(9, r, engine_ ? engine_->LabelsAt(strategyMode_, 'S', p) : "");
+        GridQuote->SetObjects(0, r, buyStrategies > 0 ? reinterpret_cast<void*>(std::uintptr_t('B')) : nullptr);
+        GridQuote->SetObjects(10, r, sellStrategies > 0 ? reinterpret_cast<void*>(std::uintptr_t('S')) : nullptr);
+    }
+    const auto total = [&](double v) {
+        std::snprintf(text, sizeof text, "%.0f", v);
+        return std::string(text);
+    };
+    const std::int32_t buyTotal = engine_ ? engine_->TotalBySide(strategyMode_, 'B') : 0;
+    const std::int32_t sellTotal = engine_ ? engine_->TotalBySide(strategyMode_, 'S') : 0;
+    GridQuote->SetCells(1, footer, buyTotal ? std::to_string(buyTotal) : "");
+    GridQuote->SetCells(4, footer, total(bidTotal));
+    GridQuote->SetCells(6, footer, total(askTotal));
+    GridQuote->SetCells(9, footer, sellTotal ? std::to_string(sellTotal) : "");
+    const std::string rowsTrace =
+        "rows " + GridQuote->Cells(5, 1) + " .. " + GridQuote->Cells(5, footer - 1) + " centre " + symbol_->CenterPrice;
+    if (rowsTrace != lastRowsTrace_) {
+        lastRowsTrace_ = rowsTrace;
+        Trace(rowsTrace);
+    }
+    const double time = quote->GetValue(fields::TTIME);
+    if (!std::isnan(time) && time >= 0) {
+        const int t = static_cast<int>(time);
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100);
+        LabelQuoteTime->SetCaption(text);
+    }
+}
+
+void TPointExpertForm::ScrollLadder(int n)
+{
+    if (!symbol_ || !symbol_->HasBothRecords())
+        return;
+    double centre = 0;
+    if (!TryStrToFloat(symbol_->CenterPrice, centre))
+        return;
+    TTickBeat ticks(symbol_->OrderWrapper()->GetTickBeatRecord());
+    const double moved = ticks.OffsetTicksAcrossBands(centre, n);
+    TSymbol* quote = symbol_->QuoteWrapper();
+    if (symbol_->StockQuote && quote->HasPriceLimits()) {
+        if (n < 0 && moved <= quote->GetValue(fields::FLOOR))
+            return;
+        if (n > 0 && moved >= quote->GetValue(fields::CEIL))
+            return;
+    }
+    if (moved == centre)
+        return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(symbol_->Decimals), moved);
+    symbol_->CenterPrice = text;
+    // A scrolled ladder keeps its centre until the user recentres it.
+    const bool inView = lastPriceInView_;
+    lastPriceInView_ = false;
+    FillLadder();
+    lastPriceInView_ = inView;
+}
+
+void TPointExpertForm::RefillAfterResize()
+{
+    if (symbol_ && symbol_->HasBothRecords())
+        ReloadOrders();
+    else
+        FillLadder();
+}
+
+void TPointExpertForm::SwitchToSymbolRecord(records::TQuoteSymbolRecord* record)
+{
+    if (!record || !symbol_ || !ConfirmClearStrategies())
+        return;
+    TSymbol probe(record);
+    records::TSymbolKey key = probe.GetKey();
+    records::SymbolRecord* orderSymbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+    if (!orderSymbol)
+        return;
+    if (orderSymbol == symbol_->OrderSymbolRecord)
+        return;
+    if (noticeHandle_ && symbol_->HasBothRecords()) {
+        if (pricelink::CloseSymbol)
+            pricelink::CloseSymbol(noticeHandle_, symbol_->QuoteRecord);
+        if (pricelink::CloseBidAsk)
+            pricelink::CloseBidAsk(noticeHandle_, symbol_->QuoteRecord);
+    }
+    TPointerSymbol next;
+    next.Key = key;
+    next.OrderSymbolRecord = orderSymbol;
+    next.QuoteRecord = record;
+    symbol_->Assign(next);
+    if (noticeHandle_) {
+        if (pricelink::RegisterSymbol)
+            pricelink::RegisterSymbol(noticeHandle_, record);
+        if (pricelink::RegisterBidAsk)
+            pricelink::RegisterBidAsk(noticeHandle_, record);
+    }
+    const int page = key.exc == 1 ? 1 : (key.exc == 2 || key.exc == 12) ? 0 : 2;
+    PageCommodity->SetActivePageIndex(page);
+    PageCommodityChange();
+    FillAccounts();
+    ResetPendingCount();
+    ReloadPositions();
+    ReloadOrders();
+    char line[160];
+    std::snprintf(line, sizeof line, "<切換商品><Exchange=0x%08X,Symbol=%s,Name=%s>", FirstKeyWord(key),
+                  records::FieldString(key.sno).c_str(), LabelSymbol->Caption().c_str());
+    WriteLogLine(line);
+    if (engine_)
+        engine_->SetSymbol(record);
+    if (ocoHolder_)
+        ocoHolder_->Reset();
+    for (auto& holder : movingCloseHolders_)
+        holder->Reset();
+}
+
+// ---- accounts, orders, positions ----------------------------------------------------------------
+
+void TPointExpertForm::FillAccounts()
+{
+    const std::uint16_t market = symbol_ ? symbol_->Key.exc : 0;
+    std::vector<records::AccountRecord*> all;
+    if (brokerlink::ListOrderAccount)
+        brokerlink::ListOrderAccount(
+            [](void* item, void* data) {
+                if (item)
+                    static_cast<std::vector<records::AccountRecord*>*>(data)->push_back(
+                        static_cast<records::AccountRecord*>(item));
+            },
+            &all);
+    accounts_.clear();
+    for (records::AccountRecord* account : all) {
+        TOrderAcct acct(account);
+        const char kind = acct.GetAccountType();
+        bool fits = false;
+        if (market == 1)
+            fits = !futuresOnly_ && (kind == 'T' || kind == 'M');
+        else if (market == 2 || market == 12)
+            fits = kind == 'F' || kind == 'M';
+        if (fits && accountLevelCheck_ && !(acct.GetAuthority() & (1u << 13)))
+            fits = false;
+        if (fits)
+            accounts_.push_back(account);
+    }
+    settingFromCode_ = true;
+    ComboBoxAccount->Clear();
+    int chosen = -1;
+    for (records::AccountRecord* account : accounts_) {
+        const int index = ComboBoxAccount->AddItem(ladderpro::AccountCaption(account), account);
+        TOrderAcct acct(account);
+        if (account == account_)
+            chosen = index;
+        else if (chosen < 0 && std::memcmp(&acct.GetAccountKey(), &accountKey_, sizeof accountKey_) == 0)
+            chosen = index;
+    }
+    if (accounts_.empty())
+        ComboBoxAccount->AddItem(kNoAccount, nullptr);
+    ComboBoxAccount->SetItemIndex(chosen >= 0 ? chosen : 0);
+    settingFromCode_ = false;
+    ComboBoxAccountChange(nullptr);
+}
+
+void TPointExpertForm::ReloadOrders()
+{
+    ClearPriceRows();
+    FillLadder();
+}
+
+void TPointExpertForm::ReloadPositions()
+{
+    RefreshReserves();
+    RefreshPositions();
+    ShowPositions();
+}
+
+void TPointExpertForm::ResetPendingCount()
+{
+    pendingCount_ = 0;
+    StatusPanel0->SetCaption("0");
+}
+
+void TPointExpertForm::ReadOrderPrompts()
+{
+    const auto isSet = [this](BYTE field) {
+        if (!bookKeep_)
+            return false;
+        const TSetupValue value = bookKeep_->GetOrderSetupData(field, 4);
+        if (const auto* n = std::get_if<std::int32_t>(&value))
+            return *n == 0;
+        if (const auto* b = std::get_if<bool>(&value))
+            return !*b;
+        return false;
+    };
+    confirmTicket_ = isSet(4);
+    confirmDelete_ = isSet(5);
+    StatusPanel1->SetCaption(std::string("下單提示 : ") + (confirmTicket_ ? "提示委託書" : "不提示委託書") + ", " +
+                             (confirmDelete_ ? "提示委託刪單" : "不提示委託刪單"));
+}
+
+void TPointExpertForm::ClearPriceRows() { }
+
+// ---- strategies ---------------------------------------------------------------------------------
+
+bool TPointExpertForm::ConfirmClearStrategies()
+{
+    if (!engine_ || !engine_->HasActive())
+        return true;
+    const char* text =
+        "【警示提醒】\n當您切換「帳號」、「商品」、「策略」或是點選「搶價下單」、「出清(平倉)」或「移動出清(移動平倉)」"
+        "等，都將會清除目前執行中的策略。\n請確認要清除目前執行中的策略設定嗎？\n\n(★若您想保留目前執行中的策略設定，"
+        "請按下【取消】鍵，並且您需要另外開啟新的〔搶價策略〕視窗，來執行；為了確保維持您的電腦效能，視窗至多可以執行5"
+        "個)";
+    return MessageBox(Handle(), text, captionBase_.c_str(), MB_OKCANCEL | MB_TOPMOST) == IDOK;
+}
+
+bool TPointExpertForm::SetStrategyMode(int mode)
+{
+    if (mode == strategyMode_ || mode < 0 || mode > 4)
+        return false;
+    if (strategyMode_ != 0 && !ConfirmClearStrategies())
+        return false;
+    WriteLogLine("<切換策略><" + ModeName(strategyMode_) + " => " + ModeName(mode) + ">");
+    if (engine_) {
+        engine_->ClearSettings();
+        engine_->ClearStopOrders();
+    }
+    if (ocoHolder_)
+        ocoHolder_->Reset();
+    for (auto& holder : movingCloseHolders_)
+        holder->Reset();
+    strategyMode_ = mode;
+    RBtnLimitPrice->SetCaption(mode == 3 || mode == 4 ? "限價：以停損價格委託下單" : "限價：以觸發價格偏移");
+    EditOffsetTicks->SetVisible(mode != 3 && mode != 4);
+    UpDownOffsetTicks->SetVisible(mode != 3 && mode != 4);
+    LabelOffsetTicks->SetVisible(mode != 3 && mode != 4);
+    GridQuote->SetCells(1, 0, ModeName(mode));
+    GridQuote->SetCells(9, 0, ModeName(mode));
+    ApplyStrategyMode(mode);
+    SetCaption(captionBase_);
+    FillLadder();
+    return true;
+}
+
+void TPointExpertForm::ApplyStrategyMode(int mode)
+{
+    TRadioButton* buttons[] = {RBtnStopStrategy, RBtnTouchPrice, RBtnOneCancelOther, RBtnStopLimit, RBtnMovingStopLoss};
+    currentModeButton_ = buttons[mode];
+    settingFromCode_ = true;
+    currentModeButton_->SetChecked(true);
+    settingFromCode_ = false;
+    for (int i = 0; i < 5; ++i)
+        buttons[i]->SetFontColor(i == mode ? clBlue : clBlack);
+    PageStradegy->SetActivePageIndex(mode);
+    PageStradegyChange();
+}
+
+void TPointExpertForm::SendLadderOrder(int mode, char side, bool, std::int32_t, char, const std::string& price,
+                                       int priceType)
+{
+    LadderCalls.push_back({"SendLadderOrder", mode, side, price, priceType});
+}
+
+void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
+{
+    if (strategyMode_ != 1 && strategyMode_ != 2)
+        return;
+    LadderCalls.push_back({"SetStrategyAtPrice", strategyMode_, side, price, 0});
+}
+
+void TPointExpertForm::DeleteStrategyAtPrice(char side, const std::string& price)
+{
+    if (strategyMode_ == 0)
+        return;
+    LadderCalls.push_back({"DeleteStrategyAtPrice", strategyMode_, side, price, 0});
+}
+
+void TPointExpertForm::DeleteOrdersInRow(char side, void*)
+{
+    LadderCalls.push_back({"DeleteOrdersInRow", strategyMode_, side, "", 0});
+}
+
+bool TPointExpertForm::ConfirmDelete()
+{
+    if (!confirmDelete_)
+        return true;
+    return MessageBox(Handle(), "是否執行刪單？", captionBase_.c_str(), MB_YESNO | MB_TOPMOST) == IDYES;
+}
+
+int TPointExpertForm::GetFutureOrderType() const
+{
+    for (TRadioButton* b : {OrderTypeAuto, OrderTypeOpen, OrderTypeClose, OrderTypeDayTrade})
+        if (b->Checked())
+            return static_cast<int>(b->Tag());
+    return -1;
+}
+
+int TPointExpertForm::GetStockOrderType() const
+{
+    for (TRadioButton* b : {OrderTypeStock, OrderTypeLend, OrderTypeBorrow, OrderTypeDayTradeSell})
+        if (b->Checked())
+            return static_cast<int>(b->Tag());
+    return -1;
+}
+
+std::string TPointExpertForm::FillHint(const std::string&, char, void*, void*) const
+{
+    return {};
+}
+
+std::string TPointExpertForm::DeleteOrdersHint(const std::string&, char, void*) const
+{
+    return {};
+}
+
+std::string TPointExpertForm::StrategyModeHint() const
+{
+    const std::string left = GridQuote->Cells(1, 0);
+    std::string hint;
+    if (strategyMode_ == 0)
+        hint = " == 停止執行策略 ==";
+    else if (strategyMode_ <= 2)
+        hint = " == 執行策略 : " + ModeName(strategyMode_) + " ==\n請在「" + left + "」欄位中點擊即可設定觸發條件。";
+    else
+        hint = " == 執行策略 : " + ModeName(strategyMode_) +
+            " ==\n請先在「委買」或「委賣」欄位中點擊產生委託單，待委託單成交後即開始執行策略。";
+    if (freeStyle_)
+        hint += strategyMode_ == 0 ? "\n\n == 執行搶價下單==\n請在「委買」或「委賣」欄位中點擊即可委託下單。"
+                                   : "\n\n == 停止搶價下單 ==";
+    return hint;
+}
+
+void TPointExpertForm::ShowQtySets()
+{
+    qtyPresetTexts_.clear();
+    std::stringstream list(qtyPresets_);
+    for (std::string item; std::getline(list, item, ',');)
+        qtyPresetTexts_.push_back(item);
+    for (std::size_t i = 0; i < QtyButtons.size(); ++i)
+        QtyButtons[i]->SetCaption(i < qtyPresetTexts_.size() ? qtyPresetTexts_[i] : "--");
+}
+
+void TPointExpertForm::ShowSymbolButtons()
+{
+    for (std::size_t i = 0; i < SymbolButtons.size(); ++i) {
+        TBitBtn* button = SymbolButtons[i];
+        records::TQuoteSymbolRecord* record = i < shortcutRecords_.size() ? shortcutRecords_[i] : nullptr;
+        if (!record) {
+            button->SetCaption("--");
+            button->SetHint("--");
+            button->SetTag(-1);
+            continue;
+        }
+        TSymbol symbol(record);
+        const std::string code = records::FieldString(symbol.GetKey().sno);
+        const std::string name = plat::Cp950ToUtf8(symbol.GetText(fields::NAME).bytes);
+        const std::string text = name.empty() ? code : name;
+        button->SetCaption(text);
+        button->SetHint(symbol.GetKey().exc == 1 ? code + "\n" + text : text);
+        button->SetTag(static_cast<std::intptr_t>(i));
+    }
+}
+
+// ---- notices ------------------------------------------------------------------------------------
+
+void TPointExpertForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
+{
+    const int format = static_cast<int>(lParam & 0xFF);
+    const int subtype = static_cast<int>((lParam >> 8) & 0xFF);
+    if (!symbol_)
+        return;
+    auto* record = reinterpret_cast<records::TQuoteSymbolRecord*>(wParam);
+    if ((format == 1 || (format == 19 && subtype == 1)) && record == symbol_->QuoteRecord) {
+        if (symbol_->TradeChanged()) {
+            if (engine_)
+                engine_->CheckPrice(record);
+            FillLadder();
+            ShowFloatingProfit();
+        }
+    } else if ((format == 5 || (format == 19 && subtype == 5)) && record == symbol_->QuoteRecord) {
+        if (symbol_->BookChanged())
+            FillLadder();
+    } else if (format == 9 && subtype == 1) {
+        SwitchToSavedSymbol();
+    } else if (format == 9 && subtype == 17 && (wParam & 0xFFFF) == 1) {
+        ShowPositions();
+    } else if (format == 10 || (format == 18 && subtype == 1)) {
+        if (engine_)
+            engine_->ResetSession(static_cast<std::uint16_t>(wParam & 0xFFFF));
+    }
+}
+
+void TPointExpertForm::OnOrderNotice(WPARAM wParam, LPARAM)
+{
+    // The saved symbol waits for both links to know it.
+    SwitchToSavedSymbol();
+    const int kind = static_cast<int>(wParam & 0xFFFF);
+    const int subtype = static_cast<int>((wParam >> 16) & 0xFFFF);
+    if (kind == 1 && (subtype == 9 || subtype == 109)) {
+        ReloadOrders();
+    } else if (kind == 2 && subtype == 6) {
+        ReloadPositions();
+    } else if (kind == 9 && (subtype == 1 || subtype == 11)) {
+        if (subtype == 1)
+            OpenDayLog();
+        FillAccounts();
+        ReloadOrders();
+
+    } else if (kind == 21 && subtype == 1) {
+        ReloadOrders();
+    } else if (kind == 1001 && subtype == 2) {
+        FillAccounts();
+        ReloadOrders();
+    }
+}
+
+void TPointExpertForm::OnSetupNotice(WPARAM wParam, LPARAM lParam)
+{
+    const auto* record = reinterpret_cast<const std::int32_t*>(lParam);
+    if (record && *record == 1002 && (wParam & 0xFFFF) == 1)
+        ReadOrderPrompts();
+}
+
+void TPointExpertForm::SwitchToSavedSymbol()
+{
+    if (savedSymbolKey_.empty() || !pricelink::FindSymbol || !symbol_ || symbol_->HasBothRecords())
+        return;
+    const std::size_t dot = savedSymbolKey_.find('.');
+    records::TSymbolKey key{};
+    const std::uint32_t word = static_cast<std::uint32_t>(std::strtoul(savedSymbolKey_.c_str(), nullptr, 16));
+    key.exc = static_cast<std::uint16_t>(word & 0xFFFF);
+    key.sexc = static_cast<std::uint16_t>(word >> 16);
+    const std::string code = dot == std::string::npos ? std::string() : savedSymbolKey_.substr(dot + 1);
+    // A code longer than a key holds names no symbol; it is never cut into another one.
+    if (code.empty() || code.size() >= sizeof key.sno)
+        return;
+    std::memcpy(key.sno, code.data(), code.size());
+    records::TQuoteSymbolRecord* record = pricelink::FindSymbol(&key);
+    if (!record) {
+        // A key saved without its market: any market of the exchange.
+        key.sexc = 0xFFFF;
+        record = pricelink::FindSymbol(&key);
+    }
+    if (!record) {
+        Trace("saved symbol " + savedSymbolKey_ + " not in the quote store yet");
+        return;
+    }
+    SwitchToSymbolRecord(record);
+    if (symbol_->HasBothRecords())
+        savedSymbolKey_.clear();
+    else
+        Trace("saved symbol " + savedSymbolKey_ + " not in the order link yet");
+}
+
+// ---- the saved state ----------------------------------------------------------------------------
+
+void TPointExpertForm::ReadState(TMemIniFile& ini)
+{
+    if (ini.ReadString("System", "ClassName", "") != "TPointExpertForm" ||
+        ini.ReadString("System", "ConfigVersion", "20130101") != configVersion_)
+        return;
+    captionBase_ = ini.ReadString("Property", "Caption", captionBase_);
+    lastPriceInView_ = ini.ReadInteger("Property", "LastPriceInView", 1) != 0;
+    topMost_ = ini.ReadInteger("Property", "TopMost", 0) != 0;
+    showMatchQty_ = ini.ReadInteger("Property", "ShowMatchQty", 1) != 0;
+    savedSymbolKey_.clear();
+    const std::string exchange = ini.ReadString("LastSymbol", "Exchange", "0");
+    const std::string code = ini.ReadString("LastSymbol", "Symbol", "0000");
+    if (exchange != "0")
+        savedSymbolKey_ = exchange + "." + code;
+    const std::string branch = ini.ReadString("LastOrderAccount", "BranchNo", "");
+    const std::string account = ini.ReadString("LastOrderAccount", "Account", "");
+    accountKey_ = {};
+    std::strncpy(accountKey_.BranchCode, branch.c_str(), sizeof accountKey_.BranchCode - 1);
+    std::strncpy(accountKey_.AccountNo, account.c_str(), sizeof accountKey_.AccountNo - 1);
+    accountKey_.AccountType = static_cast<char>(ini.ReadInteger("LastOrderAccount", "AcctType", 32));
+    const int priceType = ini.ReadInteger("LastStuff", "PriceType", 1);
+    (priceType == 0 ? RBtnLimitPrice : priceType == 2 ? RBtnMarketToPrice : RBtnMarketPrice)->SetChecked(true);
+    const int orderType = ini.ReadInteger("LastStuff", "OrderType", 0);
+    TRadioButton* fut[] = {OrderTypeAuto, OrderTypeOpen, OrderTypeClose, OrderTypeDayTrade};
+    fut[orderType >= 0 && orderType < 4 ? orderType : 0]->SetChecked(true);
+    const int stockType = ini.ReadInteger("LastStuff", "StockOrderType", 0);
+    TRadioButton* stk[] = {OrderTypeStock, OrderTypeLend, OrderTypeBorrow, OrderTypeDayTradeSell};
+    stk[stockType >= 0 && stockType < 4 ? stockType : 0]->SetChecked(true);
+    const int term = ini.ReadInteger("LastStuff", "OrderTerm", 0);
+    TRadioButton* terms[] = {OrderTermROD, OrderTermIOC, OrderTermFOK};
+    terms[term >= 0 && term < 3 ? term : 0]->SetChecked(true);
+    UpDownOrderQty->SetPosition(ini.ReadInteger("LastStuff", "OrderQuantity", 1));
+    UpDownStopLoss->SetPosition(ini.ReadInteger("LastStuff", "StopLossTicks", 5));
+    UpDownStopProfit->SetPosition(ini.ReadInteger("LastStuff", "StopProfitTicks", 5));
+    UpDownMoveStopLoss->SetPosition(ini.ReadInteger("LastStuff", "MoveStopLossTicks", 5));
+    UpDownOffsetTicks->SetPosition(ini.ReadInteger("LastStuff", "OffsetTicks", 0));
+    lastRect_[0] = ini.ReadInteger("LastFormPos", "Left", lastRect_[0]);
+    lastRect_[1] = ini.ReadInteger("LastFormPos", "Top", lastRect_[1]);
+    lastRect_[2] = ini.ReadInteger("LastFormPos", "Width", lastRect_[2]);
+    lastRect_[3] = ini.ReadInteger("LastFormPos", "Height", lastRect_[3]);
+    qtyPresets_ = ini.ReadString("UserCollection", "OrderQtySets", qtyPresets_);
+    symbolShortcuts_ = ini.ReadString("UserCollection", "SymbolSets", "");
+    SetCaption(captionBase_);
+}
+
+void TPointExpertForm::WriteState(TMemIniFile& ini)
+{
+    ini.Clear();
+    ini.WriteString("System", "ClassName", "TPointExpertForm");
+    ini.WriteString("System", "ConfigVersion", configVersion_);
+    ini.WriteString("Property", "Caption", captionBase_);
+    ini.WriteInteger("Property", "LastPriceInView", lastPriceInView_ ? 1 : 0);
+    ini.WriteInteger("Property", "TopMost", topMost_ ? 1 : 0);
+    ini.WriteInteger("Property", "ShowMatchQty", showMatchQty_ ? 1 : 0);
+    if (symbol_ && symbol_->Key.exc != 0) {
+        ini.WriteString("LastSymbol", "Exchange", Hex8(FirstKeyWord(symbol_->Key)));
+        ini.WriteString("LastSymbol", "Symbol", records::FieldString(symbol_->Key.sno));
+    }
+    if (account_)
+        accountKey_ = TOrderAcct(account_).GetAccountKey();
+    const std::string branch = records::FieldString(accountKey_.BranchCode);
+    const std::string account = records::FieldString(accountKey_.AccountNo);
+    if (!branch.empty() && !account.empty()) {
+        ini.WriteString("LastOrderAccount", "BranchNo", branch);
+        ini.WriteString("LastOrderAccount", "Account", account);
+        ini.WriteInteger("LastOrderAccount", "AcctType", static_cast<unsigned char>(accountKey_.AccountType));
+    }
+    ini.WriteInteger("LastStuff", "PriceType", RBtnLimitPrice->Checked() ? 0 : RBtnMarketToPrice->Checked() ? 2 : 1);
+    ini.WriteInteger("LastStuff", "OrderType", std::max(GetFutureOrderType(), 0));
+    ini.WriteInteger("LastStuff", "StockOrderType", std::max(GetStockOrderType(), 0));
+    ini.WriteInteger("LastStuff", "OrderTerm", OrderTermIOC->Checked() ? 1 : OrderTermFOK->Checked() ? 2 : 0);
+    ini.WriteInteger("LastStuff", "OrderQuantity", UpDownOrderQty->Position());
+    ini.WriteInteger("LastStuff", "StopLossTicks", UpDownStopLoss->Position());
+    ini.WriteInteger("LastStuff", "StopProfitTicks", UpDownStopProfit->Position());
+    ini.WriteInteger("LastStuff", "MoveStopLossTicks", UpDownMoveStopLoss->Position());
+    ini.WriteInteger("LastStuff", "OffsetTicks", UpDownOffsetTicks->Position());
+    ini.WriteInteger("LastFormPos", "Left", x());
+    ini.WriteInteger("LastFormPos", "Top", y());
+    ini.WriteInteger("LastFormPos", "Width", width());
+    ini.WriteInteger("LastFormPos", "Height", height());
+    ini.WriteString("UserCollection", "OrderQtySets", qtyPresets_);
+    ini.WriteString("UserCollection", "SymbolSets", symbolShortcuts_);
+}
+
+void TPointExpertForm::ApplyState()
+{
+    CheckBoxLastPriceInView->SetChecked(lastPriceInView_);
+    CheckBoxShowMatchQty->SetChecked(showMatchQty_);
+    CheckBoxTopMost->SetChecked(topMost_);
+    ShowQtySets();
+    ShowSymbolButtons();
+    FillAccounts();
+    SwitchToSavedSymbol();
+    if (FormLogViewer)
+        FormLogViewer->RefreshCalendar();
+}

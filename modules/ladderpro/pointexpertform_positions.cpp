@@ -1,0 +1,95 @@
+// The account's position in the ladder's symbol: the reserves of the account, the summaries of
+// the symbol's reserve, and the labels of the commodity page (the stock page's closable
+// quantities with their "?" hint, the futures page's net lots, average prices and floating
+// profit).
+#include "modules/ladderpro/pointexpertform.h"
+
+#include "modules/ladderpro/shared/pointersymbol.h"
+#include "modules/ladderpro/shared/positionview.h"
+
+#include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
+#include "common/quotes/tickbeat.h"
+#include "common/records/codepagetext.h"
+#include "components/colorbutton.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/label.h"
+
+#include <limits>
+
+void TPointExpertForm::RefreshReserves()
+{
+    reserves_ = ladder::ListAccountReserves(account_);
+}
+
+void TPointExpertForm::RefreshPositions()
+{
+    if (!symbol_)
+        return;
+    const std::string code = records::FieldString(symbol_->Key.sno);
+    ladder::SummarizeSymbolPositions(reserves_, symbol_->OrderSymbolRecord != nullptr, symbol_->Key.exc, code,
+                                     symbol_->StockPosition, symbol_->FuturesPosition);
+}
+
+void TPointExpertForm::ShowPositions()
+{
+    if (!symbol_)
+        return;
+    TSymbol* quote = symbol_->QuoteWrapper();
+    std::string name;
+    const bool named = quote && symbol_->QuoteRecord;
+    if (named)
+        name = plat::Cp950ToUtf8(quote->GetText(fields::NAME).bytes);
+    LabelSymbol->SetCaption(ladder::SymbolNameText(named ? &name : nullptr));
+    // The label carries its quote record, so that a click on it finds the symbol.
+    LabelSymbol->SetTag(reinterpret_cast<std::intptr_t>(symbol_->QuoteRecord));
+
+    const std::string code = records::FieldString(symbol_->Key.sno);
+    TOrdSym* order = symbol_->OrderWrapper();
+    if (symbol_->Key.exc == 1) {
+        LabelStockInfo->SetCaption(
+            plat::Cp950ToUtf8(ladder::SymbolStockNotes(symbol_->Key.exc, symbol_->Key.sexc, code)));
+        const std::int32_t unit = quote ? static_cast<std::int32_t>(quote->GetTradeUnit()) : 1;
+        const ladder::TClosableQuantities q = ladder::ClosableQuantities(symbol_->StockPosition);
+        LabelCashBuy->SetCaption(ladder::CashNetText(q.CashNet, unit));
+        LabelLendYesterday->SetCaption(ladder::ClosableText(q.MarginYesterday, unit));
+        LabelLendToday->SetCaption(ladder::ClosableText(q.MarginBought, unit));
+        LabelBorrowYesterday->SetCaption(ladder::ClosableText(q.ShortYesterday, unit));
+        LabelBorrowToday->SetCaption(ladder::ClosableText(q.ShortSold, unit));
+        SBtnHelp->SetHint(ladder::ClosableHint(symbol_->StockPosition, unit));
+        return;
+    }
+    const TFuturesPositionSummary& f = symbol_->FuturesPosition;
+    int decimals = 0;
+    if (order) {
+        TTickBeat ticks(order->GetTickBeatRecord());
+        decimals = ticks.GetDecimalPoint();
+    }
+    LabelLongPos->SetCaption(ladder::NetText(f.NetLong));
+    LabelShortPos->SetCaption(ladder::NetText(f.NetShort));
+    LabelLongAvgPrice->SetCaption(f.NetLong > 0 ? ladder::AverageText(f.AvgLongPrice, decimals) : "--");
+    LabelShortAvgPrice->SetCaption(f.NetShort > 0 ? ladder::AverageText(f.AvgShortPrice, decimals) : "--");
+    ShowFloatingProfit();
+}
+
+void TPointExpertForm::ShowFloatingProfit()
+{
+    if (!symbol_)
+        return;
+    double reference = std::numeric_limits<double>::quiet_NaN();
+    std::uint32_t pointValue = 0;
+    if (TSymbol* quote = symbol_->QuoteWrapper(); quote && symbol_->QuoteRecord)
+        reference = ladder::ProfitReference(quote->GetValue(fields::SETTP), quote->GetValue(fields::LAST),
+                                            quote->GetValue(fields::PREV));
+    if (TOrdSym* order = symbol_->OrderWrapper(); order && symbol_->OrderSymbolRecord) {
+        TAdvSymInfo product(order->GetAdvSymInfoRecord());
+        pointValue = product.GetUnitFactor();
+    }
+    const ladder::TProfitLabel label =
+        ladder::FloatingProfitLabel(symbol_->HasBothRecords(), symbol_->FuturesPosition, pointValue, reference);
+    LabelFloatProfit->SetCaption(label.Text);
+    LabelFloatProfit->SetFontColor(label.Colour == 0 ? clWindowText : static_cast<TColor>(label.Colour));
+}
