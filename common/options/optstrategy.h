@@ -96,7 +96,8 @@ void FillStrategyTemplate(std::uint8_t type, TStrategyTemplate* tmpl);
 // Null (or a library without the text) leaves the name empty.
 using StrategyTextSource = std::string (*)(int textId);
 
-// A two-leg option strategy: its template, display names and one option record per leg.
+// A two-leg option strategy: its template, display names and one option record per leg. The
+// analysis members (SetLegRecord to CalcMargin) are in optstrategy_analysis.cpp.
 class TOptStrategy {
 public:
     static constexpr int kNameCount = 17;
@@ -127,7 +128,34 @@ public:
     // The text source LoadNames uses; the language library's GetString when none is set.
     static void SetTextSource(StrategyTextSource source);
 
+    // Analysis of the position the template describes, on the legs' live quotes. Each takes
+    // the strategy's own template when given none and switches on the template's type byte.
+    // Money results are truncated toward zero; a figure whose quote is without value is
+    // unavailable: break-evens, income, cost and profit 0, margin -1.
+
+    // Index 0 stores leg 1's record, 1 leg 2's; any other index is ignored.
+    void SetLegRecord(int index, void* record);
+    // Refills the own template from the current type (leg records and figures cleared).
+    TStrategyTemplate* ResetTemplate();
+    // Binds the template's records to the leg objects: false when a leg has no record or a
+    // call/put that differs from the template's. Sets the straddle family byte to 4 (equal
+    // strikes, compared at single precision) or 3.
+    bool AttachLegs(TStrategyTemplate* tmpl = nullptr);
+    // Writes the expiry break-evens into FirstFigure (lower or only) and SecondFigure.
+    void CalcBreakEven(TStrategyTemplate* tmpl = nullptr);
+    // Estimated maximum profit in money; open-ended strategies take the one-sigma move.
+    std::int32_t CalcMaxProfit(TStrategyTemplate* tmpl = nullptr);
+    std::int32_t CalcPremiumIncome(TStrategyTemplate* tmpl = nullptr);
+    // Net premium paid; the margin for the time spreads.
+    std::int32_t CalcPremiumCost(TStrategyTemplate* tmpl = nullptr);
+    // Required margin: 0 none, -1 cannot be computed.
+    std::int32_t CalcMargin(TStrategyTemplate* tmpl = nullptr);
+
 private:
+    TStrategyTemplate* TemplateOr(TStrategyTemplate* tmpl) const { return tmpl ? tmpl : template_.get(); }
+    void BindLegs(const TStrategyTemplate* tmpl);
+    double ShortMargin(TOption* leg, std::int32_t multiplier, double strike, double S, bool call) const;
+
     std::string names_[kNameCount];
     std::string familyNames_[kFamilyNameCount];
     std::uint8_t type_ = 0;
@@ -135,6 +163,7 @@ private:
     std::unique_ptr<TStrategyTemplate> template_;
     std::unique_ptr<TOption> leg1_;
     std::unique_ptr<TOption> leg2_;
+    float strikes_[2] = {0, 0}; // the legs' strikes as AttachLegs kept them
 };
 
 // Sorts one product's option chain into calls and puts, its settlement months and, for a
