@@ -88,6 +88,52 @@ VANTORO_RECORD_OFFSET(TStrategyTemplate, FirstFigure, 56, 64);
 VANTORO_RECORD_OFFSET(TStrategyTemplate, SecondFigure, 64, 72);
 VANTORO_RECORD_SIZE(TStrategyTemplate, 72, 80);
 
+// A complete strategy a window sends for explanation (window-link item 3, record kind 2): the
+// legs, their sides and the figures already worked out (points in thousandths). Packed with the
+// published widths and pointer-sized leg slots, so on a 64-bit build the fields after them sit
+// 8 bytes further on and the record is 96 bytes instead of 88.
+#pragma pack(push, 1)
+struct TStrategyDescription {
+    std::int32_t Kind; // 0: 2
+    std::uint8_t Type; // 4
+    std::uint8_t Reserved5[7]; // 5
+    void* Leg1Record; // 12
+    void* Leg2Record; // 16
+    std::uint8_t Leg1Side; // 20
+    std::uint8_t Leg2Side; // 21
+    std::uint8_t Reserved22[6]; // 22
+    std::int32_t LegCount; // 28
+    std::int32_t LowBreakEven; // 32: thousandths
+    std::int32_t HighBreakEven; // 36
+    std::int32_t Leg1Strike; // 40: thousandths
+    std::int32_t Leg2Strike; // 44
+    std::int32_t Leg1Balance; // 48: premium balance, thousandths
+    std::int32_t Leg2Balance; // 52
+    std::uint8_t Leg1Description; // 56: 1 profit above, 2 profit below
+    std::uint8_t Leg2Description; // 57
+    std::uint8_t Reserved58[2]; // 58
+    std::int32_t LossFigure; // 60: thousandths, -1 unlimited
+    std::int32_t ProfitFigure; // 64
+    std::int32_t Margin; // 68: money; > 0 shown, 0 none, < 0 not computed
+    double Leg1Premium; // 72
+    double Leg2Premium; // 80
+};
+#pragma pack(pop)
+inline constexpr std::int32_t kStrategyDescriptionKind = 2;
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Record, 12, 12);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg2Record, 16, 20);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Side, 20, 28);
+VANTORO_RECORD_OFFSET(TStrategyDescription, LegCount, 28, 36);
+VANTORO_RECORD_OFFSET(TStrategyDescription, LowBreakEven, 32, 40);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Strike, 40, 48);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Balance, 48, 56);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Description, 56, 64);
+VANTORO_RECORD_OFFSET(TStrategyDescription, LossFigure, 60, 68);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Margin, 68, 76);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Premium, 72, 80);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg2Premium, 80, 88);
+VANTORO_RECORD_SIZE(TStrategyDescription, 88, 96);
+
 // Zeroes the template and fills it with the legs of the strategy type; any other type gives
 // the 255 template (type, sides, call/put bytes and family 255, relation 0).
 void FillStrategyTemplate(std::uint8_t type, TStrategyTemplate* tmpl);
