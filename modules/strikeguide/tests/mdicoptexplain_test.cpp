@@ -8,6 +8,7 @@
 #include "common/contracts/hostservices.h"
 #include "common/contracts/linkmessages.h"
 #include "common/forms/moduleframe.h"
+#include "common/forms/synclist.h"
 #include "common/options/optstrategy.h"
 #include "common/records/quoterecords.h"
 #include "common/records/tradeinforecords.h"
@@ -103,6 +104,17 @@ class TOwnerFrame : public TForm {
 public:
     explicit TOwnerFrame(TComponent* owner = nullptr) : TForm(owner) { }
     std::vector<LPARAM> sides;
+    // The host's link mailbox: the items a linked window published, as the host hands them out.
+    std::vector<std::string> data;
+    std::vector<TSyncItem> items;
+
+    void Publish(std::int32_t id, const std::string& bytes)
+    {
+        data.push_back(bytes);
+        items.clear();
+        for (const std::string& d : data)
+            items.push_back({id, static_cast<std::int32_t>(d.size()), const_cast<char*>(d.data())});
+    }
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
@@ -111,9 +123,35 @@ protected:
             sides.push_back(lParam);
             return 0;
         }
+        if (msg == VNTR_SYNCPULL) {
+            if (wParam == VNTR_SYNCCOUNT)
+                return static_cast<LRESULT>(items.size());
+            const std::size_t i = static_cast<std::size_t>(lParam) >> 16;
+            return i < items.size() ? reinterpret_cast<LRESULT>(&items[i]) : 0;
+        }
         return TForm::WndProc(msg, wParam, lParam);
     }
 };
+
+// The bytes Python's struct packs for a strategy description of this build (pointer-sized leg
+// slots), from the fields given as arguments.
+std::string PackedByPython(const std::string& arguments)
+{
+    const std::string command =
+        "python3 -c \"import struct,sys;a=[float(x) if '.' in x else int(x) for x in sys.argv[1:]];"
+        "print(struct.pack('<iB7xQQBB6xiiiiiiiBB2xiiidd',*a).hex())\" " +
+        arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return std::string();
+    char hex[512] = {};
+    const bool read = fgets(hex, sizeof hex, pipe) != nullptr;
+    pclose(pipe);
+    std::string bytes;
+    for (std::size_t i = 0; read && hex[i] && hex[i + 1] && hex[i] != '\n'; i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+    return bytes;
+}
 
 TEST(StrikeGuideTexts, RightsFromCodesAndThousandths)
 {
@@ -258,36 +296,14 @@ TEST_F(StrikeGuideWindow, TwoLegDescriptionAndItsFigures)
     Open();
     auto* low = m_.Option("6900", 'C', 148, 152, 150);
     auto* high = m_.Option("7100", 'C', 18, 20, 19);
-    // The description as a sending window lays it out, field by field at this build's offsets.
-    std::vector<unsigned char> bytes(sizeof(TStrategyDescription), 0);
-    const auto put = [&](std::size_t offset, const void* v, std::size_t n) { std::memcpy(&bytes[offset], v, n); };
-    const std::int32_t kind = 2, legs = 2, lowBe = 7032000, highBe = 0, kA = 6900000, kB = 7100000, margin = 0;
-    const std::int32_t loss = 0, profit = 0;
-    const std::uint8_t type = 7, sideA = 1, sideB = 2, descA = 1;
-    void* a = low;
-    void* b = high;
-    const double premA = 152, premB = 18.5;
-    const std::size_t slot = sizeof(void*) - 4; // the pointer slots' extra width here
-    put(0, &kind, 4);
-    put(4, &type, 1);
-    put(12, &a, sizeof a);
-    put(16 + slot, &b, sizeof b);
-    put(20 + 2 * slot, &sideA, 1);
-    put(21 + 2 * slot, &sideB, 1);
-    put(28 + 2 * slot, &legs, 4);
-    put(32 + 2 * slot, &lowBe, 4);
-    put(36 + 2 * slot, &highBe, 4);
-    put(40 + 2 * slot, &kA, 4);
-    put(44 + 2 * slot, &kB, 4);
-    put(56 + 2 * slot, &descA, 1);
-    put(60 + 2 * slot, &loss, 4);
-    put(64 + 2 * slot, &profit, 4);
-    put(68 + 2 * slot, &margin, 4);
-    put(72 + 2 * slot, &premA, 8);
-    put(80 + 2 * slot, &premB, 8);
-    TStrategyDescription d;
-    std::memcpy(static_cast<void*>(&d), bytes.data(), sizeof d);
-    window->ApplyStrategyRecord(d);
+    // A linked window publishes the description; the host tells the window, which pulls it.
+    const std::string description = PackedByPython("2 7 " + std::to_string(reinterpret_cast<std::uintptr_t>(low)) +
+                                                   " " + std::to_string(reinterpret_cast<std::uintptr_t>(high)) +
+                                                   " 1 2 2 7032000 0 6900000 7100000 0 0 1 0 0 0 0 152.0 18.5");
+    ASSERT_EQ(description.size(), sizeof(TStrategyDescription));
+    frame->Publish(3 + 65536 * 2, description);
+    TSyncNotice notice{frame->Handle(), 0, 0};
+    SendMessage(window->Handle(), VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&notice));
 
     EXPECT_EQ(window->LegRecord(1), high);
     EXPECT_EQ(Text(window->LabelSymBS01), "賣");
@@ -306,6 +322,31 @@ TEST_F(StrikeGuideWindow, TwoLegDescriptionAndItsFigures)
     EXPECT_EQ(Text(window->LabelSymBS00), "買");
     // The stored premiums: 152 draws "  152" alone, 18.5 with small decimals "50".
     EXPECT_EQ(window->PremiumTexts(0), std::make_pair(std::string("  152"), std::string()));
+    EXPECT_EQ(window->PremiumTexts(1), std::make_pair(std::string("   18"), std::string("50")));
+}
+
+TEST_F(StrikeGuideWindow, AStrategyButtonsTemplateReExplainsTheHeldLeg)
+{
+    Open();
+    ShowSymbol(m_.Option("7000", 'C', 50, 52, 51));
+    const auto send = [&](std::uint8_t type) {
+        TStrategyTemplate t;
+        FillStrategyTemplate(type, &t);
+        frame->data.clear();
+        frame->Publish(3 + 65536, std::string(reinterpret_cast<const char*>(&t), sizeof t));
+        TSyncNotice notice{frame->Handle(), 0, 0};
+        SendMessage(window->Handle(), VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&notice));
+    };
+    send(3); // sell call
+    EXPECT_EQ(window->StrategyType(), 3);
+    EXPECT_EQ(Text(window->LabelSymBS00), "賣");
+    send(2); // a put strategy does not fit the call held
+    EXPECT_EQ(window->StrategyType(), 3);
+    send(1); // buy call
+    EXPECT_EQ(window->StrategyType(), 1);
+    EXPECT_EQ(Text(window->LabelStrategy), "策略:預期大漲");
+    send(7); // two legs: nothing to apply to one
+    EXPECT_EQ(window->StrategyType(), 1);
 }
 
 TEST_F(StrikeGuideWindow, FiguresAndTheBreakEvenParagraphFromSavedState)
