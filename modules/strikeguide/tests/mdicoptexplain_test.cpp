@@ -7,6 +7,7 @@
 
 #include "common/contracts/hostservices.h"
 #include "common/contracts/linkmessages.h"
+#include "common/contracts/quotenotices.h"
 #include "common/forms/moduleframe.h"
 #include "common/forms/synclist.h"
 #include "common/options/optstrategy.h"
@@ -347,6 +348,26 @@ TEST_F(StrikeGuideWindow, AStrategyButtonsTemplateReExplainsTheHeldLeg)
     EXPECT_EQ(Text(window->LabelStrategy), "策略:預期大漲");
     send(7); // two legs: nothing to apply to one
     EXPECT_EQ(window->StrategyType(), 1);
+}
+
+TEST_F(StrikeGuideWindow, PremiumsAreStoredUnlessLiveQuotesAreAsked)
+{
+    Open();
+    auto* call = m_.Option("7000", 'C', 50, 52, 125.5);
+    ShowSymbol(call);
+    EXPECT_EQ(window->PremiumTexts(0), std::make_pair(std::string("  125"), std::string("50")));
+    call->LAST = 130;
+    SendMessage(window->Handle(), WM_QUOTEUPDATE, reinterpret_cast<WPARAM>(call), 1);
+    EXPECT_EQ(window->PremiumTexts(0).first, "  125"); // the stored premium stays
+    ChildDestroy(window);
+    window = nullptr;
+    plat::test::PumpEvents();
+
+    Open("[Config]\nShowRealTimeQuote=1\n");
+    ShowSymbol(call);
+    EXPECT_EQ(window->PremiumTexts(0), std::make_pair(std::string("  130"), std::string()));
+    call->LAST = 0;
+    EXPECT_EQ(window->PremiumTexts(0).first, "--");
 }
 
 TEST_F(StrikeGuideWindow, FiguresAndTheBreakEvenParagraphFromSavedState)
