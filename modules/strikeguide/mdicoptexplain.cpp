@@ -164,6 +164,8 @@ TMDICOptExplain::TMDICOptExplain(TComponent* owner) : TMDIChild(owner)
     OnClose = [](TCloseAction& action) { action = caFree; };
     OnHandleChanged = [this](TComponent*, HWND, HWND newHandle) { MDIChildHandleChanged(newHandle); };
     SetFormStyle(fsMDIChild);
+    // The form keeps one handle for its life: quotes can be registered before its window is placed.
+    handle_ = Handle();
 }
 
 TMDICOptExplain::~TMDICOptExplain()

@@ -95,6 +95,8 @@ TMDICOptBanner::TMDICOptBanner(TComponent* owner) : TMDIChild(owner)
         MDIChildHandleChanged(oldHandle, newHandle);
     };
     SetFormStyle(fsMDIChild);
+    // The form keeps one handle for its life: quotes can be registered before its window is placed.
+    handle_ = Handle();
 }
 
 TMDICOptBanner::~TMDICOptBanner()
@@ -410,9 +412,14 @@ void TMDICOptBanner::LoadParam(TStream* params)
             std::memcpy(keys_[n].code, code.data(), code.size());
         Unregister(records_[n]);
         const records::TSymbolKey key = ToSymbolKey(keys_[n]);
-        records_[n] = code.size() < sizeof keys_[n].code && pricelink::OpenSymbol && handle_
-            ? pricelink::OpenSymbol(handle_, &key)
-            : nullptr;
+        // Before the window exists the record is only looked up; the handle's arrival registers it.
+        records_[n] = nullptr;
+        if (code.size() < sizeof keys_[n].code) {
+            if (handle_ && pricelink::OpenSymbol)
+                records_[n] = pricelink::OpenSymbol(handle_, &key);
+            else if (pricelink::FindSymbol)
+                records_[n] = pricelink::FindSymbol(&key);
+        }
         symbols_[n] = std::make_unique<TSymbol>(records_[n]);
     }
     update();
