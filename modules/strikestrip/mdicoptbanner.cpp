@@ -22,6 +22,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtCore/QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -69,6 +70,23 @@ records::TSymbolKey ToSymbolKey(const TMDICOptBanner::ItemKey& k)
     return key;
 }
 
+// The record of a saved key, registered under the window: the key as saved, else the same
+// market and code under any kind (the defaults name a kind the quote store may file apart).
+records::TQuoteSymbolRecord* OpenKey(HWND window, records::TSymbolKey key)
+{
+    const auto open = [&](const records::TSymbolKey& k) -> records::TQuoteSymbolRecord* {
+        if (window && pricelink::OpenSymbol)
+            return pricelink::OpenSymbol(window, &k);
+        return pricelink::FindSymbol ? pricelink::FindSymbol(&k) : nullptr;
+    };
+    if (!key.sno[0])
+        return nullptr;
+    if (records::TQuoteSymbolRecord* record = open(key))
+        return record;
+    key.sexc = 0xFFFF;
+    return open(key);
+}
+
 } // namespace
 
 TMDICOptBanner::TMDICOptBanner(TComponent* owner) : TMDIChild(owner)
@@ -94,6 +112,9 @@ TMDICOptBanner::TMDICOptBanner(TComponent* owner) : TMDIChild(owner)
     OnHandleChanged = [this](TComponent*, HWND oldHandle, HWND newHandle) {
         MDIChildHandleChanged(oldHandle, newHandle);
     };
+    retry_ = new QTimer(this);
+    retry_->setInterval(1000);
+    QObject::connect(retry_, &QTimer::timeout, this, [this] { OpenMissing(); });
     SetFormStyle(fsMDIChild);
     // The form keeps one handle for its life: quotes can be registered before its window is placed.
     handle_ = Handle();
@@ -412,16 +433,33 @@ void TMDICOptBanner::LoadParam(TStream* params)
             std::memcpy(keys_[n].code, code.data(), code.size());
         Unregister(records_[n]);
         const records::TSymbolKey key = ToSymbolKey(keys_[n]);
-        // Before the window exists the record is only looked up; the handle's arrival registers it.
-        records_[n] = nullptr;
-        if (code.size() < sizeof keys_[n].code) {
-            if (handle_ && pricelink::OpenSymbol)
-                records_[n] = pricelink::OpenSymbol(handle_, &key);
-            else if (pricelink::FindSymbol)
-                records_[n] = pricelink::FindSymbol(&key);
-        }
+        // Without a window yet the record is only looked up; the handle's arrival registers it.
+        records_[n] = code.size() < sizeof keys_[n].code ? OpenKey(handle_, key) : nullptr;
         symbols_[n] = std::make_unique<TSymbol>(records_[n]);
     }
+    retry_->start();
+    update();
+}
+
+void TMDICOptBanner::OpenMissing()
+{
+    // A desk restored before the quote data arrived finds its symbols once they are there.
+    bool missing = false;
+    for (int i = 0; i < kItems; ++i) {
+        const std::size_t n = static_cast<std::size_t>(i);
+        if (!symbols_[n] || records_[n] || !keys_[n].code[0])
+            continue;
+        const records::TSymbolKey key = ToSymbolKey(keys_[n]);
+        records::TQuoteSymbolRecord* record = OpenKey(handle_, key);
+        if (record) {
+            records_[n] = record;
+            symbols_[n]->Attach(record);
+        } else {
+            missing = true;
+        }
+    }
+    if (!missing)
+        retry_->stop();
     update();
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QPainter;
+class QTimer;
 class TStream;
 class TSymbol;
 class TSyncCtrl;
@@ -79,6 +80,7 @@ private:
     void Register(records::TQuoteSymbolRecord* record);
     void Unregister(records::TQuoteSymbolRecord* record);
     void TakeRecord(int item, records::TQuoteSymbolRecord* record);
+    void OpenMissing();
 
     int count_ = 0;
     int timeWidth_ = 0;
@@ -99,4 +101,5 @@ private:
     std::unique_ptr<TSyncCtrl> sync_;
     QCursor pressed_;
     HWND handle_ = 0;
+    QTimer* retry_ = nullptr; // reopens saved symbols the quote data did not hold yet
 };

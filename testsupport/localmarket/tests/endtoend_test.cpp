@@ -1592,7 +1592,8 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
 
 // A saved desk of the option strategy tools: the strategy buttons linked to the explanation
 // window, and the banner on 2330 and the near index futures. After the demonstration log-in
-// the three open from the catalogue, and a click on the first button ("買進買權") selects it.
+// the three open from the catalogue, the banner's figures move with the market, and a click on
+// the first button ("買進買權") selects it.
 TEST_F(RunCommandEndToEnd, TheOptionStrategyToolsOpenFromASavedDesk)
 {
     const auto hex = [](const std::string& text) {
@@ -1619,8 +1620,16 @@ TEST_F(RunCommandEndToEnd, TheOptionStrategyToolsOpenFromASavedDesk)
            "[MDICOptBanner_1]\nClassName=TMDICOptBanner\nLeft=650\nTop=0\nWidth=610\nHeight=80\nParam="
         << hex(banner) << "\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "strategy-tools-"));
-    // The three windows of the desk: the buttons' pictures drawn, the explanation's titles.
+    // The three windows of the desk; the banner's figures move with the market.
     const QRect keys(frame.x, frame.y + 20, 640, 200);
+    const QRect strip(frame.x + 650, frame.y + 20, 610, 100);
+    QImage before = Screen();
+    ASSERT_TRUE(WaitFor([&] {
+        const QImage now = Screen();
+        const bool moved = Differs(before, now, strip);
+        before = now;
+        return moved;
+    })) << Diagnostics();
     EXPECT_TRUE(Shot(2, "strategy-tools"));
     const QImage unselected = Screen();
     // The first button: the top left cell of the strategy buttons.
