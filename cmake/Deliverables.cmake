@@ -408,12 +408,15 @@ endfunction()
 
 # Lays the application root: numbered folders and default settings (appdata/), copying only
 # what is missing so settings the program rewrote in the build tree are kept.
-# The tool-bar pictures are drawn into its Icons folder (tools/draw-icons.py).
+# The tool-bar pictures are drawn into its Icons folder (tools/draw-icons.py), and so are the
+# option strategy buttons' pictures and the banner's cursor (tools/draw-strategy-icons.py).
 function(vantoro_layout_app_root)
   find_package(Python3 COMPONENTS Interpreter)
   set(_draw_icons)
   if(Python3_Interpreter_FOUND)
-    set(_draw_icons COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/draw-icons.py ${VANTORO_APP_ROOT}/Icons)
+    set(_draw_icons COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/draw-icons.py ${VANTORO_APP_ROOT}/Icons
+                    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/draw-strategy-icons.py
+                            ${VANTORO_APP_ROOT}/Icons)
   endif()
   add_custom_target(app_root ALL
     COMMAND ${CMAKE_COMMAND} -DSRC=${PROJECT_SOURCE_DIR}/appdata -DDST=${VANTORO_APP_ROOT}

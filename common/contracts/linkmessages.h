@@ -178,6 +178,11 @@ static_assert(offsetof(TOrderFormSymbolMessage, Strategy) == (sizeof(void*) == 4
 static_assert(sizeof(void*) != 4 || sizeof(TOrderFormSymbolMessage) == 64);
 static_assert(sizeof(void*) != 8 || sizeof(TOrderFormSymbolMessage) == 72);
 
+// The side of a single-leg option position changed in the strategy explanation window: sent to
+// its owner (wParam 0, lParam 1 buy, 2 sell) so a container passes it on to the forms it hosts,
+// which take it the same way.
+inline constexpr UINT WM_OPTIONLEGSIDE = WM_USER + 19; // 1043
+
 // The order form and the window that hosts it: the form asks its host to show the certificate
 // set-up of the chosen account (wParam non-zero: the flag the set-up takes), tells it to refresh
 // its report page, and announces its caption text (sent, lParam a NUL-terminated UTF-8 text valid

@@ -114,10 +114,35 @@ TOptStrategy::TOptStrategy(std::uint8_t type)
 
 TOptStrategy::~TOptStrategy() = default;
 
+// The names the strategy windows show when the language library has no text for a type: the
+// position, a blank, and the market view it stands for (hints break the line at the blank).
+constexpr const char* kBuiltInNames[TOptStrategy::kNameCount] = {
+    "選擇權策略",
+    "買進買權 預期大漲",
+    "買進賣權 預期大跌",
+    "賣出買權 預期不漲",
+    "賣出賣權 預期不跌",
+    "買進勒式 區間變盤",
+    "賣出勒式 區間盤整",
+    "買權多頭價差 預期小漲",
+    "賣權多頭價差 預期小漲",
+    "買權空頭價差 預期小跌",
+    "賣權空頭價差 預期小跌",
+    "買買權賣賣權 做多期貨",
+    "賣買權買賣權 做空期貨",
+    "買權時間價差 先盤後漲",
+    "賣權時間價差 先盤後跌",
+    "賣出時間價差 買權",
+    "賣出時間價差 賣權",
+};
+
 void TOptStrategy::LoadNames()
 {
-    for (int i = 0; i < kNameCount; ++i)
+    for (int i = 0; i < kNameCount; ++i) {
         names_[i] = LanguageText(kNameIds[i]);
+        if (names_[i].empty())
+            names_[i] = kBuiltInNames[i];
+    }
     for (int i = 0; i < kFamilyNameCount; ++i)
         familyNames_[i] = LanguageText(kFamilyNameIds[i]);
 }

@@ -88,6 +88,52 @@ VANTORO_RECORD_OFFSET(TStrategyTemplate, FirstFigure, 56, 64);
 VANTORO_RECORD_OFFSET(TStrategyTemplate, SecondFigure, 64, 72);
 VANTORO_RECORD_SIZE(TStrategyTemplate, 72, 80);
 
+// A complete strategy a window sends for explanation (window-link item 3, record kind 2): the
+// legs, their sides and the figures already worked out (points in thousandths). Packed with the
+// published widths and pointer-sized leg slots, so on a 64-bit build the fields after them sit
+// 8 bytes further on and the record is 96 bytes instead of 88.
+#pragma pack(push, 1)
+struct TStrategyDescription {
+    std::int32_t Kind; // 0: 2
+    std::uint8_t Type; // 4
+    std::uint8_t Reserved5[7]; // 5
+    void* Leg1Record; // 12
+    void* Leg2Record; // 16
+    std::uint8_t Leg1Side; // 20
+    std::uint8_t Leg2Side; // 21
+    std::uint8_t Reserved22[6]; // 22
+    std::int32_t LegCount; // 28
+    std::int32_t LowBreakEven; // 32: thousandths
+    std::int32_t HighBreakEven; // 36
+    std::int32_t Leg1Strike; // 40: thousandths
+    std::int32_t Leg2Strike; // 44
+    std::int32_t Leg1Balance; // 48: premium balance, thousandths
+    std::int32_t Leg2Balance; // 52
+    std::uint8_t Leg1Description; // 56: 1 profit above, 2 profit below
+    std::uint8_t Leg2Description; // 57
+    std::uint8_t Reserved58[2]; // 58
+    std::int32_t LossFigure; // 60: thousandths, -1 unlimited
+    std::int32_t ProfitFigure; // 64
+    std::int32_t Margin; // 68: money; > 0 shown, 0 none, < 0 not computed
+    double Leg1Premium; // 72
+    double Leg2Premium; // 80
+};
+#pragma pack(pop)
+inline constexpr std::int32_t kStrategyDescriptionKind = 2;
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Record, 12, 12);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg2Record, 16, 20);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Side, 20, 28);
+VANTORO_RECORD_OFFSET(TStrategyDescription, LegCount, 28, 36);
+VANTORO_RECORD_OFFSET(TStrategyDescription, LowBreakEven, 32, 40);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Strike, 40, 48);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Balance, 48, 56);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Description, 56, 64);
+VANTORO_RECORD_OFFSET(TStrategyDescription, LossFigure, 60, 68);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Margin, 68, 76);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg1Premium, 72, 80);
+VANTORO_RECORD_OFFSET(TStrategyDescription, Leg2Premium, 80, 88);
+VANTORO_RECORD_SIZE(TStrategyDescription, 88, 96);
+
 // Zeroes the template and fills it with the legs of the strategy type; any other type gives
 // the 255 template (type, sides, call/put bytes and family 255, relation 0).
 void FillStrategyTemplate(std::uint8_t type, TStrategyTemplate* tmpl);
@@ -96,7 +142,8 @@ void FillStrategyTemplate(std::uint8_t type, TStrategyTemplate* tmpl);
 // Null (or a library without the text) leaves the name empty.
 using StrategyTextSource = std::string (*)(int textId);
 
-// A two-leg option strategy: its template, display names and one option record per leg.
+// A two-leg option strategy: its template, display names and one option record per leg. The
+// analysis members (SetLegRecord to CalcMargin) are in optstrategy_analysis.cpp.
 class TOptStrategy {
 public:
     static constexpr int kNameCount = 17;
@@ -127,7 +174,34 @@ public:
     // The text source LoadNames uses; the language library's GetString when none is set.
     static void SetTextSource(StrategyTextSource source);
 
+    // Analysis of the position the template describes, on the legs' live quotes. Each takes
+    // the strategy's own template when given none and switches on the template's type byte.
+    // Money results are truncated toward zero; a figure whose quote is without value is
+    // unavailable: break-evens, income, cost and profit 0, margin -1.
+
+    // Index 0 stores leg 1's record, 1 leg 2's; any other index is ignored.
+    void SetLegRecord(int index, void* record);
+    // Refills the own template from the current type (leg records and figures cleared).
+    TStrategyTemplate* ResetTemplate();
+    // Binds the template's records to the leg objects: false when a leg has no record or a
+    // call/put that differs from the template's. Sets the straddle family byte to 4 (equal
+    // strikes, compared at single precision) or 3.
+    bool AttachLegs(TStrategyTemplate* tmpl = nullptr);
+    // Writes the expiry break-evens into FirstFigure (lower or only) and SecondFigure.
+    void CalcBreakEven(TStrategyTemplate* tmpl = nullptr);
+    // Estimated maximum profit in money; open-ended strategies take the one-sigma move.
+    std::int32_t CalcMaxProfit(TStrategyTemplate* tmpl = nullptr);
+    std::int32_t CalcPremiumIncome(TStrategyTemplate* tmpl = nullptr);
+    // Net premium paid; the margin for the time spreads.
+    std::int32_t CalcPremiumCost(TStrategyTemplate* tmpl = nullptr);
+    // Required margin: 0 none, -1 cannot be computed.
+    std::int32_t CalcMargin(TStrategyTemplate* tmpl = nullptr);
+
 private:
+    TStrategyTemplate* TemplateOr(TStrategyTemplate* tmpl) const { return tmpl ? tmpl : template_.get(); }
+    void BindLegs(const TStrategyTemplate* tmpl);
+    double ShortMargin(TOption* leg, std::int32_t multiplier, double strike, double S, bool call) const;
+
     std::string names_[kNameCount];
     std::string familyNames_[kFamilyNameCount];
     std::uint8_t type_ = 0;
@@ -135,6 +209,7 @@ private:
     std::unique_ptr<TStrategyTemplate> template_;
     std::unique_ptr<TOption> leg1_;
     std::unique_ptr<TOption> leg2_;
+    float strikes_[2] = {0, 0}; // the legs' strikes as AttachLegs kept them
 };
 
 // Sorts one product's option chain into calls and puts, its settlement months and, for a

@@ -120,6 +120,20 @@ void TCodeContents::RequestFull() const
         pricelink::RequestBoardContents(Entry(Loaded()), 1);
 }
 
+bool TCodeContents::TakeQuoteNotice(const TBoardMessage& message) const
+{
+    switch (FuturesNotice(message, Loaded() != nullptr)) {
+    case FuturesAction::Notify:
+        return true;
+    case FuturesAction::RequestFull:
+        RequestFull();
+        return false;
+    case FuturesAction::None:
+        break;
+    }
+    return false;
+}
+
 // ---- TFutureObj ----
 
 TFutureObj::TFutureObj(void* owner, TContentNoticeCallback callback) : TBasicBoardObj(owner, callback)
@@ -148,16 +162,8 @@ void TFutureObj::WndProc(TBoardMessage& message)
 
 void TFutureObj::HandleQuoteMessage(const TBoardMessage& message)
 {
-    switch (FuturesNotice(message, FContents->Loaded() != nullptr)) {
-    case FuturesAction::Notify:
+    if (FContents->TakeQuoteNotice(message))
         Notify(0, boardnotice::ContentsChanged);
-        break;
-    case FuturesAction::RequestFull:
-        FContents->RequestFull();
-        break;
-    case FuturesAction::None:
-        break;
-    }
 }
 
 void TFutureObj::SetContentCode(const std::string& code)
@@ -232,16 +238,8 @@ void TFSpreadObj::WndProc(TBoardMessage& message)
 
 void TFSpreadObj::HandleQuoteMessage(const TBoardMessage& message)
 {
-    switch (FuturesNotice(message, FContents->Loaded() != nullptr)) {
-    case FuturesAction::Notify:
+    if (FContents->TakeQuoteNotice(message))
         Notify(9, boardnotice::ContentsChanged);
-        break;
-    case FuturesAction::RequestFull:
-        FContents->RequestFull();
-        break;
-    case FuturesAction::None:
-        break;
-    }
 }
 
 void TFSpreadObj::SetContentCode(const std::string& code)

@@ -35,6 +35,9 @@ public:
     records::TBoardContents* Loaded() const;
     void ListSymbols(TBoardSymbolProc callback, void* list) const;
     void RequestFull() const;
+    // A quote notice for the board that reads these contents: asks for them in full when the
+    // notice calls for it, and answers whether the board must tell its owner they changed.
+    bool TakeQuoteNotice(const TBoardMessage& message) const;
 
 private:
     HWND FWindow;

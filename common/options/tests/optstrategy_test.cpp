@@ -1,15 +1,19 @@
 #include "common/options/optstrategy.h"
 
 #include "common/options/option.h"
+#include "common/options/optionpricing.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/stringlist.h"
+#include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -521,5 +525,339 @@ TEST(OptionSort, OrderSymbolStrikesNeedBothSidesAndAProduct)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Strategy analysis on a synthetic product: an index at 7000 and its options, 50 a point.
+
+const double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+struct Market {
+    records::TQuoteSymbolRecord index{};
+    records::TRelInfoRecord product{};
+    records::TSymbolRelation block{};
+    std::deque<records::TQuoteSymbolRecord> options;
+
+    Market()
+    {
+        Blank(index, 1, 0, "INDEX");
+        index.LAST = 7000;
+        product.Exchange = 7;
+        std::strncpy(product.Code, "TXO", sizeof product.Code - 1);
+        product.K4 = 1;
+        product.bet = 50;
+        product.cmr = 46000;
+        product.mcmr = 23000;
+        product.fmr = 68005;
+        product.UnderlyingKey = 0x00000001u;
+        product.Underlying = &index;
+        block.RelInfo = &product;
+    }
+    static void Blank(records::TQuoteSymbolRecord& r, std::uint16_t exc, std::uint16_t sexc, const char* code)
+    {
+        std::memset(&r, 0, sizeof r);
+        std::memset(reinterpret_cast<char*>(&r) + records::kQuoteValuesBegin, 0xFF,
+                    records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+        r.Key.exc = exc;
+        r.Key.sexc = sexc;
+        std::strncpy(r.Key.sno, code, sizeof r.Key.sno - 1);
+    }
+    // An option of the product expiring on ldate, with its quote (NaN leaves a field open).
+    records::TQuoteSymbolRecord* Option(const char* strike, char right, double bid, double ask, double last,
+                                        std::uint32_t ldate = 20241218)
+    {
+        records::TQuoteSymbolRecord& r = options.emplace_back();
+        const std::string code = std::string("TXO") + strike + right;
+        Blank(r, 2, 3, code.c_str());
+        std::strncpy(r.eprc, strike, sizeof r.eprc - 1);
+        r.poc[0] = right;
+        r.PDATE = 20241201;
+        r.ldate = ldate;
+        r.BID = bid;
+        r.ASK = ask;
+        r.LAST = last;
+        r.Relation = &block;
+        return &r;
+    }
+};
+
+// The position's value at expiry in points, from its legs alone: a bought leg pays its ask,
+// a sold leg receives its bid.
+struct PayoffLeg {
+    int sign; // +1 bought, -1 sold
+    bool call;
+    double strike;
+    double premium;
+};
+double Payoff(const std::vector<PayoffLeg>& legs, double x)
+{
+    double total = 0;
+    for (const PayoffLeg& l : legs) {
+        const double intrinsic = l.call ? std::max(0.0, x - l.strike) : std::max(0.0, l.strike - x);
+        total += l.sign * (intrinsic - l.premium);
+    }
+    return total;
+}
+
+class StrategyAnalysis : public ::testing::Test {
+protected:
+    TStrategyTemplate* Position(TOptStrategy& s, void* a, void* b = nullptr)
+    {
+        TStrategyTemplate* t = s.ResetTemplate();
+        s.SetLegRecord(0, a);
+        s.SetLegRecord(1, b);
+        return t;
+    }
+    plat::test::TempAppRoot root_; // no StrikePrefs: volatility 15 %, rate 1.5 %
+    Market m_;
+};
+
+TEST_F(StrategyAnalysis, BreakEvensPayNothingAndSpreadMaximaAreThePlateau)
+{
+    auto* c6900 = m_.Option("6900", 'C', 148, 152, 150);
+    auto* c7000 = m_.Option("7000", 'C', 50, 52, 51);
+    auto* c7100 = m_.Option("7100", 'C', 18, 20, 19);
+    auto* p6900 = m_.Option("6900", 'P', 30, 33, 31);
+    auto* p7000 = m_.Option("7000", 'P', 60, 63, 61);
+    auto* p7100 = m_.Option("7100", 'P', 118, 121, 120);
+    struct Row {
+        int type;
+        records::TQuoteSymbolRecord* a;
+        records::TQuoteSymbolRecord* b;
+        int plateauAt; // where a spread's maximum profit stands; 0 for none
+    };
+    const Row rows[] = {
+        {1, c7000, nullptr, 0},   {2, p7000, nullptr, 0}, {3, c7000, nullptr, 0}, {4, p7000, nullptr, 0},
+        {5, c7100, p6900, 0},     {5, c7000, p7000, 0},   {6, c7100, p6900, 0},   {7, c6900, c7100, 20000},
+        {8, p6900, p7100, 20000}, {9, c7100, c6900, 1},   {10, p7100, p6900, 1},  {11, c7000, p7000, 0},
+        {12, c7000, p7000, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("type " + std::to_string(row.type));
+        TOptStrategy s(static_cast<std::uint8_t>(row.type));
+        TStrategyTemplate* t = Position(s, row.a, row.b);
+        std::vector<PayoffLeg> legs;
+        const auto addLeg = [&](records::TQuoteSymbolRecord* r, std::uint8_t side) {
+            legs.push_back(
+                {side == kLegBuy ? 1 : -1, r->poc[0] == 'C', std::atof(r->eprc), side == kLegBuy ? r->ASK : r->BID});
+        };
+        addLeg(row.a, t->Leg1Side);
+        if (row.b)
+            addLeg(row.b, t->Leg2Side);
+
+        s.CalcBreakEven();
+        ASSERT_NE(t->FirstFigure, 0);
+        EXPECT_NEAR(Payoff(legs, t->FirstFigure), 0, 1e-9) << t->FirstFigure;
+        if (row.type == 5 || row.type == 6) {
+            ASSERT_NE(t->SecondFigure, 0);
+            EXPECT_NEAR(Payoff(legs, t->SecondFigure), 0, 1e-9);
+        } else {
+            EXPECT_EQ(t->SecondFigure, 0);
+        }
+        if (row.plateauAt) {
+            const double plateau = Payoff(legs, row.plateauAt);
+            ASSERT_GT(plateau, 0);
+            EXPECT_EQ(s.CalcMaxProfit(), static_cast<std::int32_t>(plateau * 50));
+        }
+    }
+}
+
+TEST_F(StrategyAnalysis, FiguresOfSingleLegsAndStraddles)
+{
+    auto* c7000 = m_.Option("7000", 'C', 50, 52, 51);
+    auto* c7100 = m_.Option("7100", 'C', 18, 20, 30);
+    auto* p7100 = m_.Option("7100", 'P', 118, 121, 120);
+    {
+        TOptStrategy s(1);
+        Position(s, c7000);
+        s.CalcBreakEven();
+        EXPECT_EQ(s.GetTemplate()->FirstFigure, 7052);
+        // The one-sigma rise: 7000 x 1.15 less the break-even, 50 a point.
+        EXPECT_EQ(s.CalcMaxProfit(), static_cast<std::int32_t>(50 * (7000 * 1.15 - 7052)));
+        EXPECT_EQ(s.CalcPremiumCost(), 2600);
+        EXPECT_EQ(s.CalcPremiumIncome(), 0);
+        EXPECT_EQ(s.CalcMargin(), 0);
+    }
+    {
+        // A short call 100 points out of the money: 50 x 30 + (46000 - 5000).
+        TOptStrategy s(3);
+        Position(s, c7100);
+        EXPECT_EQ(s.CalcMargin(), 50 * 30 + 41000);
+        EXPECT_EQ(s.CalcPremiumIncome(), 18 * 50);
+        EXPECT_EQ(s.CalcPremiumCost(), 0);
+    }
+    {
+        // A short put in the money keeps the whole A value.
+        TOptStrategy s(4);
+        Position(s, p7100);
+        EXPECT_EQ(s.CalcMargin(), 50 * 120 + 46000);
+    }
+    {
+        // Short strangle: the larger side's margin plus the other side's premium value.
+        TOptStrategy s(6);
+        auto* p6900 = m_.Option("6900", 'P', 30, 33, 31);
+        Position(s, c7100, p6900);
+        const double call = 50 * 30 + 41000.0, put = 50 * 31 + 41000.0;
+        EXPECT_EQ(s.CalcMargin(), static_cast<std::int32_t>(call > put ? call + 31 * 50 : put + 30 * 50));
+        EXPECT_EQ(s.CalcPremiumIncome(), (18 + 30) * 50);
+    }
+    {
+        // Price spreads tie up the strike distance.
+        TOptStrategy s(9);
+        auto* c6900 = m_.Option("6900", 'C', 148, 152, 150);
+        Position(s, c7100, c6900);
+        EXPECT_EQ(s.CalcMargin(), 200 * 50);
+        EXPECT_EQ(s.CalcPremiumIncome(), (148 - 20) * 50);
+    }
+}
+
+TEST_F(StrategyAnalysis, StraddleSubTypeComparesStrikesAtSinglePrecision)
+{
+    const struct {
+        const char* callStrike;
+        const char* putStrike;
+        std::uint8_t subType;
+    } rows[] = {{"100", "100", 4}, {"100.0", "100.000001", 4}, {"105", "100", 3}};
+    for (const auto& row : rows) {
+        TOptStrategy s(5);
+        TStrategyTemplate* t =
+            Position(s, m_.Option(row.callStrike, 'C', 1, 2, 1), m_.Option(row.putStrike, 'P', 1, 2, 1));
+        EXPECT_TRUE(s.AttachLegs());
+        EXPECT_EQ(t->Family, row.subType) << row.callStrike << " " << row.putStrike;
+    }
+}
+
+TEST_F(StrategyAnalysis, MissingOrMismatchedLegsGiveNoFigures)
+{
+    auto* call = m_.Option("7000", 'C', 50, 52, 51);
+    auto* put = m_.Option("7100", 'P', 118, 121, 120);
+    struct Row {
+        int type;
+        records::TQuoteSymbolRecord* a;
+        records::TQuoteSymbolRecord* b;
+    };
+    const Row rows[] = {
+        {7, call, nullptr}, // second leg missing
+        {1, put, nullptr}, // a put given for the call leg
+        {1, nullptr, nullptr}, // no leg at all
+        {11, call, call}, // a call given for the put leg
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("type " + std::to_string(row.type));
+        TOptStrategy s(static_cast<std::uint8_t>(row.type));
+        TStrategyTemplate* t = Position(s, row.a, row.b);
+        EXPECT_FALSE(s.AttachLegs());
+        s.CalcBreakEven();
+        EXPECT_EQ(t->FirstFigure, 0);
+        EXPECT_EQ(t->SecondFigure, 0);
+        EXPECT_EQ(s.CalcPremiumIncome(), 0);
+        EXPECT_EQ(s.CalcPremiumCost(), 0);
+        EXPECT_EQ(s.CalcMargin(), -1);
+        EXPECT_EQ(s.CalcMaxProfit(), 0);
+    }
+}
+
+TEST_F(StrategyAnalysis, TimeSpreads)
+{
+    auto* nearCall = m_.Option("7000", 'C', 50, 52, 51, 20241218);
+    auto* farCall = m_.Option("7000", 'C', 90, 94, 92, 20250115);
+    auto* farCall7100 = m_.Option("7100", 'C', 60, 64, 62, 20250115);
+    auto* nearPut = m_.Option("7000", 'P', 60, 63, 61, 20241218);
+    auto* farPut = m_.Option("7000", 'P', 99, 103, 100, 20250115);
+    {
+        // Equal strikes: the futures clearing margin over ten, the remainder dropped.
+        TOptStrategy s(13);
+        Position(s, nearCall, farCall);
+        EXPECT_EQ(s.CalcMargin(), 6800);
+        EXPECT_EQ(s.CalcPremiumCost(), 6800);
+        EXPECT_EQ(s.CalcMaxProfit(), 0);
+        // Twice the strike distance when that is larger.
+        Position(s, nearCall, farCall7100);
+        EXPECT_EQ(s.CalcMargin(), 2 * 100 * 50);
+    }
+    for (int type : {14, 15, 16}) {
+        TOptStrategy s(static_cast<std::uint8_t>(type));
+        TStrategyTemplate* t = type == 15 ? Position(s, farCall, nearCall) : Position(s, nearPut, farPut);
+        s.CalcBreakEven();
+        EXPECT_EQ(t->FirstFigure, 0) << type;
+        EXPECT_EQ(s.CalcMaxProfit(), 0) << type;
+        EXPECT_EQ(s.CalcMargin(), 6800) << type;
+    }
+    {
+        // The far leg expiring first (or with the near one) has no break-even.
+        TOptStrategy s(13);
+        TStrategyTemplate* t = Position(s, farCall, nearCall);
+        s.CalcBreakEven();
+        EXPECT_EQ(t->FirstFigure, 0);
+    }
+}
+
+TEST_F(StrategyAnalysis, CalendarBreakEvenPricesTheFarCallWithTheDividendYield)
+{
+    root_.Write("Config/StrikePrefs.Ini",
+                "[7.TXO]\r\nDividendYield=4\r\nRisklessInterestRatio=2\r\n"
+                "CustomSwingMeter=20\r\nTradeDays=250\r\n");
+    auto* nearCall = m_.Option("7000", 'C', 50, 52, 51, 20241218);
+    auto* farCall = m_.Option("7000", 'C', 90, 94, 92, 20250115);
+    TOptStrategy s(13);
+    TStrategyTemplate* t = Position(s, nearCall, farCall);
+    s.CalcBreakEven();
+    const double T = (46.0 - 18.0) / 250; // remaining days 46 and 18 from 1 December
+    const double call = BlackScholesPrice(1, 7000, 7000, T, 0.02, 0.04, 0.20);
+    EXPECT_NEAR(t->FirstFigure, call + 7000 - (92 - 51), 1e-9);
+}
+
+TEST_F(StrategyAnalysis, OpenQuotesAndTruncation)
+{
+    {
+        // No ask: the cost cannot be known, and a NaN never becomes an integer.
+        TOptStrategy s(1);
+        Position(s, m_.Option("7000", 'C', 50, kNoValue, 51));
+        EXPECT_EQ(s.CalcPremiumCost(), 0);
+    }
+    {
+        // A short call without LAST has no margin figure.
+        TOptStrategy s(3);
+        Position(s, m_.Option("7100", 'C', 18, 20, kNoValue));
+        EXPECT_EQ(s.CalcMargin(), -1);
+    }
+    {
+        // The synthetic long never reports a negative premium income.
+        TOptStrategy s(11);
+        Position(s, m_.Option("7000", 'C', 50, 52, 51), m_.Option("7000", 'P', 40, 41, 40));
+        EXPECT_EQ(s.CalcPremiumIncome(), 0);
+        TOptStrategy open(11);
+        Position(open, m_.Option("7000", 'C', 50, 52, 51), m_.Option("7000", 'P', kNoValue, 41, 40));
+        EXPECT_EQ(open.CalcPremiumIncome(), 0);
+    }
+    {
+        // 12,345.9 reports 12,345; -0.5 reports 0.
+        m_.product.bet = 1;
+        TOptStrategy spread(8);
+        Position(spread, m_.Option("100", 'P', 1, 2, 1), m_.Option("12445.9", 'P', 1, 2, 1));
+        EXPECT_EQ(spread.CalcMargin(), 12345);
+        TOptStrategy cost(7);
+        Position(cost, m_.Option("7000", 'C', 50, 52, 51), m_.Option("7100", 'C', 52, 53, 52.5));
+        EXPECT_EQ(cost.CalcPremiumCost(), 0); // 52 - 52.5 = -0.5
+    }
+    {
+        // No underlying price: no margin and no profit estimate.
+        m_.index.LAST = 0;
+        m_.index.PREV = 0;
+        TOptStrategy s(3);
+        Position(s, m_.Option("7100", 'C', 18, 20, 19));
+        EXPECT_EQ(s.CalcMargin(), -1);
+        EXPECT_EQ(s.CalcMaxProfit(), 0);
+    }
+}
+
+TEST_F(StrategyAnalysis, NamesNeverBlankWithoutLanguageTexts)
+{
+    TOptStrategy::SetTextSource([](int) { return std::string(); });
+    TOptStrategy s(0);
+    for (int i = 0; i < TOptStrategy::kNameCount; ++i)
+        EXPECT_FALSE(s.GetName(i).empty()) << i;
+    EXPECT_EQ(s.GetName(1), "買進買權 預期大漲");
+    TOptStrategy::SetTextSource(nullptr);
+}
 
 } // namespace optstrategy_test

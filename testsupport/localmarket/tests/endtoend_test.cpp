@@ -1912,6 +1912,56 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// A saved desk of the option strategy tools: the strategy buttons linked to the explanation
+// window, and the banner on 2330 and the near index futures. After the demonstration log-in
+// the three open from the catalogue, the banner's figures move with the market, and a click on
+// the first button ("買進買權") selects it.
+TEST_F(RunCommandEndToEnd, TheOptionStrategyToolsOpenFromASavedDesk)
+{
+    const auto hex = [](const std::string& text) {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : text) {
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+        return out;
+    };
+    std::string mxf = NearTxfCode();
+    mxf[0] = 'M';
+    const std::string banner = "[SYMBOL LIST]\nSYMBOL ID1=2330\nSYMBOL EXCH1=1\nSYMBOL ID2=" + NearTxfCode() +
+        "\nSYMBOL EXCH2=2\nSYMBOL ID3=" + mxf + "\nSYMBOL EXCH3=2\n";
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
+           "[MDICSpreadKeys_1]\nClassName=TMDICSpreadKeys\nLeft=0\nTop=0\nWidth=640\nHeight=170\n"
+           "GroupIndex=1\nActionType=3\nParam="
+        << hex("[Config]\nSelected=-1\n")
+        << "\n[MDICOptExplain_1]\nClassName=TMDICOptExplain\nLeft=0\nTop=180\nWidth=640\nHeight=320\n"
+           "GroupIndex=1\nActionType=3\n"
+           "[MDICOptBanner_1]\nClassName=TMDICOptBanner\nLeft=650\nTop=0\nWidth=610\nHeight=80\nParam="
+        << hex(banner) << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "strategy-tools-"));
+    // The three windows of the desk; the banner's figures move with the market.
+    const QRect keys(frame.x, frame.y + 20, 640, 200);
+    const QRect strip(frame.x + 650, frame.y + 20, 610, 100);
+    QImage before = Screen();
+    ASSERT_TRUE(WaitFor([&] {
+        const QImage now = Screen();
+        const bool moved = Differs(before, now, strip);
+        before = now;
+        return moved;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "strategy-tools"));
+    const QImage unselected = Screen();
+    // The first button: the top left cell of the strategy buttons.
+    ASSERT_TRUE(WaitFor([&] { return Click(frame.x + 60, frame.y + 70) == 0 && Differs(unselected, Screen(), keys); }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(3, "strategy-tools-selected"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace
 
 } // namespace endtoend_test
