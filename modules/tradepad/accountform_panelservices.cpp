@@ -82,14 +82,3 @@ void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t, records::AccountPairR
 {
 }
 void TTAccountForm::ApplyLinkedComplexOrder(const void*) { }
-
-// Which tabs an account may trade is the account tabs' group's; until it lands every tab the
-// set-up shows stays shown.
-bool TTAccountForm::ShowTabsOfAccount(records::SymbolRecord*, bool, bool)
-{
-    return true;
-}
-bool TTAccountForm::ShowTabsOfAccountList()
-{
-    return true;
-}
