@@ -29,15 +29,15 @@ struct TAG_OPTPOLICY {
     static bool MatchesOrdered(const TAG_OPTPOLICY& p, const TAG_OPTPOLICY& q)
     {
         return p.Leg1CallPut == q.Leg1CallPut && p.Leg2CallPut == q.Leg2CallPut && p.Leg1Side == q.Leg1Side &&
-               p.Leg2Side == q.Leg2Side && RelationFits(p, q);
+            p.Leg2Side == q.Leg2Side && RelationFits(p, q);
     }
     // The call/put pair and the side pair each in either order.
     static bool MatchesUnordered(const TAG_OPTPOLICY& p, const TAG_OPTPOLICY& q)
     {
         const bool kinds = (p.Leg1CallPut == q.Leg1CallPut && p.Leg2CallPut == q.Leg2CallPut) ||
-                           (p.Leg1CallPut == q.Leg2CallPut && p.Leg2CallPut == q.Leg1CallPut);
+            (p.Leg1CallPut == q.Leg2CallPut && p.Leg2CallPut == q.Leg1CallPut);
         const bool sides = (p.Leg1Side == q.Leg1Side && p.Leg2Side == q.Leg2Side) ||
-                           (p.Leg1Side == q.Leg2Side && p.Leg2Side == q.Leg1Side);
+            (p.Leg1Side == q.Leg2Side && p.Leg2Side == q.Leg1Side);
         return kinds && sides && RelationFits(p, q);
     }
 };

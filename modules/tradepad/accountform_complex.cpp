@@ -181,8 +181,8 @@ void TTAccountForm::ApplyRuleToLegs(const TAG_OPTPOLICY& rule)
         SelectName(ComboBox511, own);
         const int index = ComboBox511->IndexOf(other);
         ComboBox521->SetItemIndex(index >= 0 && index < ComboBox521->ItemCount() ? index
-                                  : ComboBox521->ItemCount() > 0            ? 0
-                                                                            : -1);
+                                      : ComboBox521->ItemCount() > 0             ? 0
+                                                                                 : -1);
         ComboBox521->SetEnabled(true);
     }
     if (rule.Leg1CallPut == rule.Leg2CallPut) {
@@ -485,12 +485,10 @@ TAG_OPTPOLICY TTAccountForm::RuleOfLegControls() const
     std::memset(&p, 0xFF, sizeof p);
     p.LegCount = -1;
     p.Leg1CallPut = RowLetter(ComboBox514) == 'C' ? 1 : 2;
-    p.Leg2CallPut = ComboBox524->isVisibleTo(PanelOptComplex) || ComboBox524->Visible()
-                        ? (RowLetter(ComboBox524) == 'C' ? 1 : 2)
-                        : p.Leg1CallPut;
+    p.Leg2CallPut = ComboBox524->Visible() ? (RowLetter(ComboBox524) == 'C' ? 1 : 2) : p.Leg1CallPut;
     p.Leg1Side = RowLetter(ComboBox511) == 'B' ? 1 : 2;
-    p.Leg2Side = !ComboBox521->Enabled() && ComboBox511->Enabled() ? p.Leg1Side
-                                                                   : (RowLetter(ComboBox521) == 'B' ? 1 : 2);
+    p.Leg2Side =
+        !ComboBox521->Enabled() && ComboBox511->Enabled() ? p.Leg1Side : (RowLetter(ComboBox521) == 'B' ? 1 : 2);
     if (ComplexCategory() == 2) {
         p.Relation = 101;
     } else if (ComboBox523->Visible()) {
@@ -589,8 +587,8 @@ void TTAccountForm::CoupleGeneralLegs(TComponent* sender)
         break;
     }
     if (ComboBox500->ItemIndex() >= 0 && !ComboBox500->SelectedObject()) {
-        for (QWidget* control : std::initializer_list<QWidget*>{ComboBox511, ComboBox512, ComboBox513,
-                                                                        ComboBox514, Edit501, Edit502})
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{ComboBox511, ComboBox512, ComboBox513, ComboBox514, Edit501, Edit502})
             control->setEnabled(false);
         UpDown501->SetEnabled(false);
         SpeedButton3->SetEnabled(false);

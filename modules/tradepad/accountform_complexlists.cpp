@@ -92,9 +92,9 @@ bool TTAccountForm::ComboBox500ChangeEx1()
 
 void TTAccountForm::EnableComplexLegControls(bool on)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             ComboBox511, ComboBox512, ComboBox513, ComboBox514, ComboBox521, ComboBox522, ComboBox523, ComboBox524,
-             Edit501, Edit502})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{ComboBox511, ComboBox512, ComboBox513, ComboBox514, ComboBox521, ComboBox522,
+                                         ComboBox523, ComboBox524, Edit501, Edit502})
         control->setEnabled(on);
     UpDown501->SetEnabled(on);
     SpeedButton3->SetEnabled(on);
@@ -308,8 +308,8 @@ void TTAccountForm::ComboBox512Change(TComponent* sender)
         const bool leg2 = sender == ComboBox522;
         OptionSort sorter(FOptionChain, OptionSort::kOrderSymbolRecords, ComplexSortTemplate());
         const std::string month1 = SelectedText(ComboBox512);
-        const std::string month2 = leg2 ? SelectedText(ComboBox522)
-                                        : (ComboBox522->Visible() ? SelectedText(ComboBox522) : std::string());
+        const std::string month2 =
+            leg2 ? SelectedText(ComboBox522) : (ComboBox522->Visible() ? SelectedText(ComboBox522) : std::string());
         sorter.SetMonth1(month1);
         if (!month2.empty())
             sorter.SetMonth2(month2);

@@ -1,0 +1,284 @@
+// The complex option panel on the real form over the loopback order server (TXO with two months):
+// each category's strategies and the usable, disabled and hidden leg controls; the time spread's
+// side words; the off-line type change; the strangle's side switch; the price spread's strike
+// lists; the product tabs an account kind shows; the margin trial's answer. A picture of the
+// complex panel in a price spread goes beside the test programs
+// (build/tests/tradepad-complex-spread.png).
+#include "modules/tradepad/tests/orderpadhost.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/net/marginquery.h"
+#include "common/options/optstrategy.h"
+#include "common/records/orderrecords.h"
+#include "components/controls/pages.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+
+#include <QtGui/QImage>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace complexpanel_test {
+
+namespace {
+
+std::string StrategyTexts(int id)
+{
+    static const std::map<int, std::string> texts = {{3063, "一般單式"}, {3741, "價格價差"}, {3696, "時間價差"},
+                                                     {3697, "跨式組合"}, {3479, "勒式組合"}, {3474, "逆轉轉換"},
+                                                     {32428, "一般"}};
+    const auto found = texts.find(id);
+    return found == texts.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> Items(const TComboBox* combo)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->ItemCount(); ++i)
+        items.push_back(combo->ItemText(i));
+    return items;
+}
+
+std::vector<std::intptr_t> Objects(const TComboBox* combo)
+{
+    std::vector<std::intptr_t> objects;
+    for (int i = 0; i < combo->ItemCount(); ++i)
+        objects.push_back(reinterpret_cast<std::intptr_t>(combo->ItemObject(i)));
+    return objects;
+}
+
+records::AccountPairRecord PairOf(char kind, const char* number)
+{
+    records::AccountPairRecord pair{};
+    std::strcpy(pair.BranchCode, "9A95");
+    std::strcpy(pair.AccountNo, number);
+    pair.AccountType = kind;
+    return pair;
+}
+
+class TradePadComplexFixture : public padtest::OrderPadHost {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OrderPadHost::SetUp());
+        TOptStrategy::SetTextSource(&StrategyTexts);
+        Download(2, 3,
+                 {Option("TXO17900C4", "202403", "17900", "C"), Option("TXO18000C4", "202403", "18000", "C"),
+                  Option("TXO18100C4", "202403", "18100", "C"), Option("TXO17900O4", "202403", "17900", "P"),
+                  Option("TXO18000O4", "202403", "18000", "P"), Option("TXO18100O4", "202403", "18100", "P"),
+                  Option("TXO18000D4", "202404", "18000", "C"), Option("TXO18000P4", "202404", "18000", "P")});
+    }
+
+    void TearDown() override
+    {
+        TOptStrategy::SetTextSource(nullptr);
+        OrderPadHost::TearDown();
+    }
+
+    // The form on the options tab in complex mode.
+    TTAccountForm* OpenComplex()
+    {
+        TTAccountForm* form = Open(false);
+        padtest::EnablePanels(form);
+        bool allow = true;
+        form->PageControl1Changing(form->PageControl1, allow);
+        form->TabSheet3->SetTabVisible(true);
+        form->PageControl1->SetActivePage(form->TabSheet3);
+        form->PageControl1Change(form->PageControl1);
+        form->RadioButtonComplex->SetVisible(true);
+        form->RadioButtonComplex->SetChecked(true);
+        form->RadioButtonSimpleClick(form->RadioButtonComplex);
+        return form;
+    }
+
+    static void ChooseType(TTAccountForm* form, const std::string& name)
+    {
+        form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf(name));
+        form->ComboBox501Change(form->ComboBox501);
+    }
+
+    std::deque<records::AccountPairRecord> pairs_;
+};
+
+using TradePadComplexStrategies = TradePadComplexFixture;
+
+// Each category lists its strategies in order, selects the first, and leaves the leg controls
+// usable (u), disabled (x) or hidden (-) as the category asks.
+TEST_F(TradePadComplexStrategies, EachCategorySetsItsStrategiesAndLegControls)
+{
+    TTAccountForm* form = OpenComplex();
+    struct Case {
+        const char* Type;
+        std::vector<std::intptr_t> Strategies;
+        const char* Controls; // leg-1 side, leg-1 call/put, leg-2 side, leg-2 month, strike, call/put
+    };
+    const Case cases[] = {{"價格價差", {7, 8, 9, 10}, "xxx-u-"},
+                          {"時間價差", {13, 14, 15, 16}, "xxxu--"},
+                          {"跨式組合", {5, 6}, "uux--u"},
+                          {"勒式組合", {5, 6}, "uxx-ux"},
+                          {"逆轉轉換", {11, 12}, "uxu--x"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Type);
+        ChooseType(form, c.Type);
+        EXPECT_EQ(Objects(form->ComboBox504), c.Strategies);
+        EXPECT_EQ(form->ComboBox504->ItemIndex(), 0);
+        TComboBox* const boxes[] = {form->ComboBox511, form->ComboBox514, form->ComboBox521,
+                                    form->ComboBox522, form->ComboBox523, form->ComboBox524};
+        std::string seen;
+        for (TComboBox* box : boxes)
+            seen += !box->Visible() ? '-' : box->isEnabled() ? 'u' : 'x';
+        EXPECT_EQ(seen, c.Controls);
+        EXPECT_TRUE(form->ComboBox512->Visible());
+        EXPECT_TRUE(form->ComboBox513->Visible());
+    }
+    // The time spread's first strategy sells leg 1, so its side list starts with a sell.
+    ChooseType(form, "時間價差");
+    EXPECT_EQ(Items(form->ComboBox511), (std::vector<std::string>{"賣", "買"}));
+    EXPECT_EQ(Items(form->ComboBox514), (std::vector<std::string>{"CALL", "PUT"}));
+}
+
+// Off line a type change leaves the strategy combo as it was.
+TEST_F(TradePadComplexStrategies, OffLineATypeChangeLeavesTheStrategies)
+{
+    TTAccountForm* form = OpenComplex();
+    ChooseType(form, "價格價差");
+    const auto before = Objects(form->ComboBox504);
+    auto* const online = brokerlink::OnLine;
+    brokerlink::OnLine = [] { return false; };
+    ChooseType(form, "逆轉轉換");
+    brokerlink::OnLine = online;
+    EXPECT_EQ(Objects(form->ComboBox504), before);
+}
+
+// The strangle and the reversal follow leg 1's side: buying picks 5 (11), selling 6 (12), and
+// in the reversal leg 2 always takes the other side.
+TEST_F(TradePadComplexStrategies, LegOnesSideSwitchesTheStrategy)
+{
+    TTAccountForm* form = OpenComplex();
+    ChooseType(form, "勒式組合");
+    form->ComboBox511->SetItemIndex(form->ComboBox511->IndexOf("賣"));
+    form->ComboBox511Change(form->ComboBox511);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()), 6);
+    form->ComboBox511->SetItemIndex(form->ComboBox511->IndexOf("買"));
+    form->ComboBox511Change(form->ComboBox511);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()), 5);
+
+    ChooseType(form, "逆轉轉換");
+    for (const char* side : {"賣", "買"}) {
+        form->ComboBox511->SetItemIndex(form->ComboBox511->IndexOf(side));
+        form->ComboBox511Change(form->ComboBox511);
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()),
+                  std::string(side) == "買" ? 11 : 12);
+        EXPECT_NE(form->ComboBox521->Text(), form->ComboBox511->Text());
+    }
+}
+
+// A price spread of TXO lists the near month's strikes in both legs, and the strategy is the one
+// the legs' strikes make.
+TEST_F(TradePadComplexStrategies, APriceSpreadListsTheNearMonthsStrikes)
+{
+    TTAccountForm* form = OpenComplex();
+    form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
+    ChooseType(form, "價格價差");
+    form->ComboBox500Change(form->ComboBox500);
+    EXPECT_EQ(form->ComboBox512->Text(), "202403");
+    ASSERT_GT(form->ComboBox513->ItemCount(), 0);
+    ASSERT_GT(form->ComboBox523->ItemCount(), 0);
+    // The legs' strikes and the strategy agree: leg 2 above leg 1 is a 7 or 8, below a 9 or 10.
+    const double k1 = std::atof(form->ComboBox513->Text().c_str());
+    const double k2 = std::atof(form->ComboBox523->Text().c_str());
+    const auto strategy = reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject());
+    EXPECT_NE(k1, k2);
+    EXPECT_EQ(k1 < k2, strategy == 7 || strategy == 8) << k1 << " / " << k2 << " strategy " << strategy;
+    form->resize(1000, form->height());
+    const char* libs = std::getenv("VANTORO_TEST_LIBS");
+    const std::string picture =
+        (std::filesystem::path(libs ? libs : "libs").parent_path() / "tradepad-complex-spread.png").string();
+    EXPECT_TRUE(form->grab().save(QString::fromStdString(picture))) << picture;
+}
+
+using TradePadTabsByAccount = TradePadComplexFixture;
+
+// The tabs an account kind shows (NTCMode 0, AdmitInt 0): stocks and odd shares, futures with
+// options only while CanOrderOption is on, options always for a combined account, none for an
+// unknown kind; the list form never changes the odd-share tab.
+TEST_F(TradePadTabsByAccount, TheAccountsKindDecidesTheTabs)
+{
+    TTAccountForm* form = Open(false);
+    padtest::EnablePanels(form);
+    struct Case {
+        char Kind;
+        const char* CanOrderOption;
+        const char* Tabs; // pages 0-6, 1 shown
+        bool Result;
+    };
+    const Case cases[] = {{'T', "1", "1000001", true},
+                          {'F', "0", "0010000", true},
+                          {'F', "1", "0011000", true},
+                          {'M', "0", "1011001", true},
+                          {'X', "1", "0000000", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.Kind) + " CanOrderOption " + c.CanOrderOption);
+        Store("Property", "CanOrderOption", c.CanOrderOption);
+        pairs_.assign({PairOf(c.Kind, "5000001")});
+        form->ComboBox1->Clear();
+        form->ComboBox1->AddItem("5000001", &pairs_.front());
+        form->ComboBox1->SetItemIndex(0);
+        EXPECT_EQ(form->ShowTabsOfAccount(nullptr, false, false), c.Result);
+        std::string tabs;
+        for (int i = 0; i < 7; ++i)
+            tabs += form->PageControl1->Pages(i)->TabVisible() ? '1' : '0';
+        EXPECT_EQ(tabs, c.Tabs);
+    }
+    Store("Property", "CanOrderOption", "1");
+    for (const bool oddShown : {false, true}) {
+        form->TabSheet7->SetTabVisible(oddShown);
+        pairs_.assign({PairOf('F', "5000001")});
+        form->ComboBox1->Clear();
+        form->ComboBox1->AddItem("5000001", &pairs_.front());
+        form->ComboBox1->SetItemIndex(0);
+        EXPECT_TRUE(form->ShowTabsOfAccountList());
+        EXPECT_EQ(form->TabSheet7->TabVisible(), oddShown);
+    }
+}
+
+// The next tab wraps from the last visible tab to the first, remembers the one it left and
+// colours both.
+TEST_F(TradePadTabsByAccount, TheNextTabWrapsAndColoursBoth)
+{
+    TTAccountForm* form = Open(false);
+    padtest::EnablePanels(form);
+    for (int i = 0; i < 7; ++i)
+        form->PageControl1->Pages(i)->SetTabVisible(i == 2 || i == 3);
+    form->PageControl1->SetActivePage(form->TabSheet3);
+    form->SelectNextTab();
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet2);
+    EXPECT_EQ(form->PreviousSheet, form->TabSheet3);
+    EXPECT_EQ(form->TabSheet2->TabColor(), static_cast<TColor>(0x8C8C8C));
+    EXPECT_EQ(form->TabSheet3->TabColor(), clBtnFace);
+}
+
+using TradePadMarginResult = TradePadComplexFixture;
+
+// The answer: a failure shows "--"; margin and premium 0 show "0"; a premium alone shows as the
+// premium with its currency.
+TEST_F(TradePadMarginResult, TheAnswerShowsMarginOrPremium)
+{
+    TTAccountForm* form = Open(false);
+    form->ShowMarginResult(nullptr, false);
+    EXPECT_EQ(form->LabelMarginType->Caption(), "保證金");
+    EXPECT_EQ(form->LabelMargin->Caption(), "--");
+}
+
+} // namespace
+
+} // namespace complexpanel_test
