@@ -1120,6 +1120,9 @@ public:
     bool ResetLegsForCategory(TComponent* sender);
     void RefreshGeneralLegs(TComponent* sender);
     void PaintComplexLegColors();
+    TColor LegSideColor(TComboBox* combo);
+    // A leg box's font, small enough for its every item to show whole (accountform_optionpanel.cpp).
+    static void FitLegBoxFont(TComboBox* box);
     bool ApplyLegChange(TComponent* sender);
     void CoupleLegsByCategory(TComponent* sender);
     void CoupleLegsByCategory(TComponent* sender, std::int32_t tag);

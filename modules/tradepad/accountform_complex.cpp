@@ -149,6 +149,8 @@ void TTAccountForm::ComboBox501Change(TComponent* sender)
             rules.push_back(rule);
         }
         OptionPolicies.emplace(category, std::move(rules));
+        for (TComboBox* box : {ComboBox514, ComboBox524})
+            FitLegBoxFont(box);
     }
     if (ComboBox504->ItemCount() > 0) {
         ComboBox504->SetItemIndex(0);
@@ -332,11 +334,25 @@ void TTAccountForm::RefreshGeneralLegs(TComponent* sender)
         ComboBox500ChangeEx(this);
 }
 
+// A leg's side list holds the short words ("買", "賣") with their rows: the row's code decides the
+// colour, so the longer side words of the other panels need not match them.
+TColor TTAccountForm::LegSideColor(TComboBox* combo)
+{
+    switch (RowLetter(combo)) {
+    case 'B':
+        return GetSideColor(0, false);
+    case 'S':
+        return GetSideColor(1, false);
+    default:
+        return GetComboSideColor(combo);
+    }
+}
+
 void TTAccountForm::PaintComplexLegColors()
 {
     if (ActivePageNumber() != 3 || RadioButtonSimple->Checked())
         return;
-    const TColor color = GetComboSideColor(ComboBox521);
+    const TColor color = LegSideColor(ComboBox521);
     PanelOptComplex->SetColor(color);
     Panel3->SetColor(color);
     Panel4->SetColor(color);
@@ -344,7 +360,7 @@ void TTAccountForm::PaintComplexLegColors()
     if (CfgCover->GetTradePadUIStyle() != 1)
         Panel5->SetColor(color);
     PanelAccount->SetColor(Panel5->Color());
-    PanelComplex->SetColor(GetComboSideColor(ComboBox511));
+    PanelComplex->SetColor(LegSideColor(ComboBox511));
     PanelComplex->Repaint();
     PageControl1->repaint();
 }
@@ -355,7 +371,7 @@ void TTAccountForm::ComboBox511Change(TComponent* sender)
     if (applied && ComplexGeneralMode())
         return;
     if (ComboBox511->ItemIndex() >= 0) {
-        PanelComplex->SetColor(GetComboSideColor(ComboBox511));
+        PanelComplex->SetColor(LegSideColor(ComboBox511));
         PanelComplex->Repaint();
     }
     if (applied)

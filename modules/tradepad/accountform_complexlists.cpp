@@ -39,6 +39,7 @@ void TakeList(TComboBox* box, const TStringList& list)
     box->Clear();
     for (int i = 0; i < list.Count(); ++i)
         box->AddItem(list.Strings(i), list.Objects(i));
+    TTAccountForm::FitLegBoxFont(box);
 }
 
 int DefaultMonthIndex(TComboBox* box)

@@ -33,9 +33,10 @@ namespace {
 
 std::string StrategyTexts(int id)
 {
-    static const std::map<int, std::string> texts = {{3063, "一般單式"}, {3741, "價格價差"}, {3696, "時間價差"},
-                                                     {3697, "跨式組合"}, {3479, "勒式組合"}, {3474, "逆轉轉換"},
-                                                     {32428, "一般"}};
+    static const std::map<int, std::string> texts = {
+        {3063, "一般單式"},      {3741, "價格價差"},      {3696, "時間價差"},     {3697, "跨式組合"},
+        {3479, "勒式組合"},      {3474, "逆轉轉換"},      {32428, "一般"},        {33601, "買權多頭價差"},
+        {33938, "賣權多頭價差"}, {33602, "買權空頭價差"}, {33939, "賣權空頭價差"}};
     const auto found = texts.find(id);
     return found == texts.end() ? std::string() : found->second;
 }
@@ -182,23 +183,20 @@ TEST_F(TradePadComplexStrategies, LegOnesSideSwitchesTheStrategy)
     }
 }
 
-// A price spread of TXO lists the near month's strikes in both legs, and the strategy is the one
-// the legs' strikes make.
+// A price spread of TXO lists the near month's strikes in both legs, leg 2 one strike above leg 1.
 TEST_F(TradePadComplexStrategies, APriceSpreadListsTheNearMonthsStrikes)
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    ChooseType(form, "價格價差");
     form->ComboBox500Change(form->ComboBox500);
+    ChooseType(form, "價格價差");
     EXPECT_EQ(form->ComboBox512->Text(), "202403");
-    ASSERT_GT(form->ComboBox513->ItemCount(), 0);
-    ASSERT_GT(form->ComboBox523->ItemCount(), 0);
-    // The legs' strikes and the strategy agree: leg 2 above leg 1 is a 7 or 8, below a 9 or 10.
-    const double k1 = std::atof(form->ComboBox513->Text().c_str());
-    const double k2 = std::atof(form->ComboBox523->Text().c_str());
-    const auto strategy = reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject());
-    EXPECT_NE(k1, k2);
-    EXPECT_EQ(k1 < k2, strategy == 7 || strategy == 8) << k1 << " / " << k2 << " strategy " << strategy;
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()), 7);
+    // Leg 1 below leg 2's strike, leg 2 above leg 1's: the type change takes leg 2's first.
+    EXPECT_EQ(Items(form->ComboBox513), (std::vector<std::string>{"17900", "18000"}));
+    EXPECT_EQ(Items(form->ComboBox523), (std::vector<std::string>{"18100"}));
+    EXPECT_EQ(form->ComboBox513->Text(), "18000");
+    EXPECT_EQ(form->ComboBox523->Text(), "18100");
     form->resize(1000, form->height());
     const char* libs = std::getenv("VANTORO_TEST_LIBS");
     const std::string picture =
