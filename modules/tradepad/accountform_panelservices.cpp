@@ -43,7 +43,6 @@ void TTAccountForm::ClearAfterOrder() { }
 void TTAccountForm::ComboBox005Change(TComponent*) { }
 
 void TTAccountForm::LoadForeignExchanges() { }
-void TTAccountForm::ApplyOptionStrategy(void*) { }
 void TTAccountForm::ApplySymbolFromMessage(void*) { }
 void TTAccountForm::TakeQuoteSymbol(void*) { }
 void TTAccountForm::ResetEmergingQuoteLine(bool)
