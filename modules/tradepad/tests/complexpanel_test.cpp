@@ -17,10 +17,20 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
+#include "platform/net/socket.h"
+
 #include <QtGui/QImage>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -265,10 +275,130 @@ TEST_F(TradePadTabsByAccount, TheNextTabWrapsAndColoursBoth)
     EXPECT_EQ(form->TabSheet3->TabColor(), clBtnFace);
 }
 
+// The test gateway of the margin query beside common/net's tests; a relative __FILE__ is relative
+// to the build tree's root, read before any fixture moves the application root.
+std::filesystem::path GatewayScriptPath()
+{
+    std::filesystem::path source(__FILE__);
+    if (source.is_relative()) {
+        const char* appRoot = std::getenv("VANTORO_APP_ROOT");
+        source = std::filesystem::path(appRoot ? appRoot : ".").parent_path() / source;
+    }
+    return source.parent_path().parent_path().parent_path().parent_path() /
+        "common/net/tests/data/marginquery/gateway.py";
+}
+const std::filesystem::path GatewayScript = GatewayScriptPath();
+
+// The margin gateway's loopback stand-in (common/net's test gateway), started without running
+// any of our code in the child.
+class GatewayProcess {
+public:
+    ~GatewayProcess() { Stop(); }
+    void Stop()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = 0;
+    }
+    int Start()
+    {
+        const std::string script = GatewayScript.string();
+        int out[2];
+        if (pipe2(out, O_CLOEXEC) != 0)
+            return 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        char python[] = "python3";
+        char factor[] = "1";
+        char* const argv[] = {python, const_cast<char*>(script.c_str()), factor, nullptr};
+        const int rc = posix_spawnp(&pid_, python, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        std::string line;
+        pollfd ready{out[0], POLLIN, 0};
+        while (rc == 0 && line.find('\n') == std::string::npos && poll(&ready, 1, 30000) > 0) {
+            char buffer[64];
+            const ssize_t n = read(out[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            line.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(out[0]);
+        if (rc != 0)
+            pid_ = 0;
+        return std::atoi(line.c_str());
+    }
+    std::string Log(int port)
+    {
+        plat::TcpSocket socket;
+        if (!socket.Connect("127.0.0.1", port, 30000))
+            return std::string();
+        socket.Send("GET /control/log HTTP/1.0\r\n\r\n");
+        std::string reply;
+        char buffer[4096];
+        int n;
+        while ((n = socket.Receive(buffer, sizeof buffer, 30000)) > 0)
+            reply.append(buffer, static_cast<std::size_t>(n));
+        const std::size_t body = reply.find("\r\n\r\n");
+        return body == std::string::npos ? std::string() : reply.substr(body + 4);
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+using TradePadMarginTrial = TradePadComplexFixture;
+
+// A price spread with an empty price is still asked for (combination 1, both legs); the answer
+// shows in the panel.
+TEST_F(TradePadMarginTrial, AComboWithoutPriceIsAskedAndAnswered)
+{
+    GatewayProcess gateway;
+    const int port = gateway.Start();
+    ASSERT_GT(port, 0) << "the gateway did not start: " << GatewayScript;
+    Root.Write("System/System.ini", "[MarginQuery]\nGateway=127.0.0.1:" + std::to_string(port) + "\nFactor=1\n");
+    Store("VenderProperty", "EnabledMarginQuery", "1");
+    TTAccountForm* form = OpenComplex();
+    Store("VenderProperty", "EnabledMarginQuery", "0");
+    form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
+    form->ComboBox500Change(form->ComboBox500);
+    ChooseType(form, "價格價差");
+    form->Edit501->SetText("2");
+    form->Edit502->SetText("");
+    form->SBtnMarginClick(form->SBtnMargin);
+    ASSERT_TRUE(form->MarginQuery);
+    EXPECT_TRUE(form->MarginQuery->Busy()) << "the trial was not asked for";
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->MarginQuery->Busy(); }));
+    const std::string log = gateway.Log(port);
+    EXPECT_EQ(form->LabelMarginType->Caption(), "保證金");
+    EXPECT_NE(form->LabelMargin->Caption().find("50,000"), std::string::npos) << form->LabelMargin->Caption();
+    EXPECT_NE(form->LabelMargin->Caption().find(" TWD"), std::string::npos) << form->LabelMargin->Caption();
+    EXPECT_EQ(log.find("gdtype=1"), log.rfind("gdtype=1")) << log;
+    EXPECT_NE(log.find("gdtype=1"), std::string::npos) << log;
+    EXPECT_NE(log.find("price=&"), std::string::npos) << log;
+    EXPECT_NE(log.find("eprc1=18000"), std::string::npos) << log;
+    EXPECT_NE(log.find("eprc2=18100"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    form->resize(1200, form->height());
+    const char* libs = std::getenv("VANTORO_TEST_LIBS");
+    const std::string picture =
+        (std::filesystem::path(libs ? libs : "libs").parent_path() / "tradepad-margin-trial.png").string();
+    EXPECT_TRUE(form->grab().save(QString::fromStdString(picture))) << picture;
+
+    // A gateway that is gone: the panel shows "--" again.
+    gateway.Stop();
+    form->SBtnMarginClick(form->SBtnMargin);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->MarginQuery->Busy(); }));
+    EXPECT_EQ(form->LabelMarginType->Caption(), "保證金");
+    EXPECT_EQ(form->LabelMargin->Caption(), "--");
+}
+
 using TradePadMarginResult = TradePadComplexFixture;
 
-// The answer: a failure shows "--"; margin and premium 0 show "0"; a premium alone shows as the
-// premium with its currency.
+// The answer: a failure shows "--".
 TEST_F(TradePadMarginResult, TheAnswerShowsMarginOrPremium)
 {
     TTAccountForm* form = Open(false);
