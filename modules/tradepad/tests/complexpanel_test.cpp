@@ -6,11 +6,17 @@
 // (build/tests/tradepad-complex-spread.png).
 #include "modules/tradepad/tests/orderpadhost.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/contracts/linkmessages.h"
+#include "common/records/quoterecords.h"
+#include "common/records/tradeinforecords.h"
 #include "common/net/marginquery.h"
 #include "common/options/optstrategy.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
+#include "platform/core/messages.h"
+#include "testsupport/testkit.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -39,14 +45,17 @@
 
 namespace complexpanel_test {
 
+using plat::test::MessageBoxRecorder;
+
 namespace {
 
 std::string StrategyTexts(int id)
 {
     static const std::map<int, std::string> texts = {
-        {3063, "一般單式"},      {3741, "價格價差"},      {3696, "時間價差"},     {3697, "跨式組合"},
-        {3479, "勒式組合"},      {3474, "逆轉轉換"},      {32428, "一般"},        {33601, "買權多頭價差"},
-        {33938, "賣權多頭價差"}, {33602, "買權空頭價差"}, {33939, "賣權空頭價差"}};
+        {3063, "一般單式"},      {3741, "價格價差"},      {3696, "時間價差"},      {3697, "跨式組合"},
+        {3479, "勒式組合"},      {3474, "逆轉轉換"},      {32428, "一般"},         {33601, "買權多頭價差"},
+        {33938, "賣權多頭價差"}, {33602, "買權空頭價差"}, {33939, "賣權空頭價差"}, {33318, "買進跨式"},
+        {33317, "賣出跨式"}};
     const auto found = texts.find(id);
     return found == texts.end() ? std::string() : found->second;
 }
@@ -212,6 +221,108 @@ TEST_F(TradePadComplexStrategies, APriceSpreadListsTheNearMonthsStrikes)
     const std::string picture =
         (std::filesystem::path(libs ? libs : "libs").parent_path() / "tradepad-complex-spread.png").string();
     EXPECT_TRUE(form->grab().save(QString::fromStdString(picture))) << picture;
+}
+
+// A leg as the quote store would hold it: code, settlement month, strike and call/put.
+records::TQuoteSymbolRecord QuoteLeg(const char* code, const char* month, const char* strike, char callPut)
+{
+    records::TQuoteSymbolRecord quote;
+    std::memset(&quote, 0, sizeof quote);
+    quote.Key.exc = 2;
+    quote.Key.sexc = 3;
+    std::strcpy(quote.Key.sno, code);
+    std::strcpy(quote.SetmText, month);
+    std::strcpy(quote.eprc, strike);
+    quote.poc[0] = callPut;
+    return quote;
+}
+
+class TradePadStrategyRequestFixture : public TradePadComplexFixture {
+protected:
+    // Message 1032 with a strategy of the type and family over the two legs, at the price.
+    void Send(TTAccountForm* form, std::uint8_t type, std::uint8_t family, records::TQuoteSymbolRecord& leg1,
+              records::TQuoteSymbolRecord& leg2, float price)
+    {
+        TOptStrategy strategy(type);
+        strategy.SetFamily(family);
+        TStrategyTemplate* legs = strategy.GetTemplate();
+        legs->Leg1Record = &leg1;
+        legs->Leg2Record = &leg2;
+        TLinkedOptionStrategy block{};
+        block.Kind = 5;
+        block.Strategy = &strategy;
+        block.Price = price;
+        TOrderFormSymbolMessage message{};
+        message.Strategy = &block;
+        ::SendMessage(form->Handle(), WM_ORDERFORMSYMBOL, 0, reinterpret_cast<LPARAM>(&message));
+    }
+
+    TTAccountForm* OpenWithFuturesAccount()
+    {
+        TTAccountForm* form = OpenComplex();
+        pairs_.assign({PairOf('T', "1000001"), PairOf('F', "5000001")});
+        form->ComboBox1->Clear();
+        for (records::AccountPairRecord& pair : pairs_)
+            form->ComboBox1->AddItem(pair.AccountNo, &pair);
+        form->ComboBox1->SetItemIndex(0);
+        return form;
+    }
+};
+using TradePadStrategyRequest = TradePadStrategyRequestFixture;
+
+// A straddle of equal strikes selects the straddle type, different strikes the strangle type; the
+// futures account is chosen, the options tab shown and the price written by the first leg's rule;
+// a price of NaN empties the edit.
+TEST_F(TradePadStrategyRequest, AStraddleSelectsItsTypeByTheStrikes)
+{
+    TTAccountForm* form = OpenWithFuturesAccount();
+    auto call = QuoteLeg("TXO18000C4", "202403", "18000", 'C');
+    auto put = QuoteLeg("TXO18000O4", "202403", "18000", 'P');
+    // The first leg's tick entry: one decimal, no display shift.
+    records::TTickBeatEntry tick{};
+    tick.DecimalPoint = 1;
+    records::TSymbolRelation relation{};
+    relation.TickSize = &tick;
+    call.Relation = &relation;
+    MessageBoxRecorder boxes;
+    Send(form, 5, 3, call, put, 123.5f);
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(form->ComboBox1->ItemIndex(), 1) << "the futures account";
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet3);
+    EXPECT_EQ(form->ComboBox501->Text(), "跨式組合");
+    EXPECT_EQ(form->ComboBox500->Text(), "台指選");
+    EXPECT_EQ(form->ComboBox512->Text(), "202403");
+    EXPECT_EQ(form->ComboBox513->Text(), "18000");
+    EXPECT_EQ(form->Edit502->Text(), "123.5");
+    // A display shift of 2 with 3 decimals: the price times 100 with one decimal.
+    tick.DisplayDP = 2;
+    tick.DecimalPoint = 3;
+    Send(form, 5, 3, call, put, 1.235f);
+    EXPECT_EQ(form->Edit502->Text(), "123.5");
+
+    auto lowPut = QuoteLeg("TXO17900O4", "202403", "17900", 'P');
+    Send(form, 5, 4, call, lowPut, std::nanf(""));
+    EXPECT_EQ(form->ComboBox501->Text(), "勒式組合");
+    EXPECT_EQ(form->Edit502->Text(), "");
+}
+
+// A multi-leg strategy without the complex mode gets one box (30226 with a futures account), and
+// none while another order form's box is open.
+TEST_F(TradePadStrategyRequest, OneBoxAcrossTheProcessWithoutTheComplexMode)
+{
+    TTAccountForm* form = OpenWithFuturesAccount();
+    form->RadioButtonComplex->SetVisible(false);
+    auto call = QuoteLeg("TXO18000C4", "202403", "18000", 'C');
+    auto put = QuoteLeg("TXO18000O4", "202403", "18000", 'P');
+    MessageBoxRecorder boxes;
+    Send(form, 5, 3, call, put, 1.0f);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, form->LanguageText(30226));
+    ASSERT_TRUE(bookkeep::SetErrMsgStatus);
+    bookkeep::SetErrMsgStatus(1);
+    Send(form, 5, 3, call, put, 1.0f);
+    bookkeep::SetErrMsgStatus(0);
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 using TradePadTabsByAccount = TradePadComplexFixture;
