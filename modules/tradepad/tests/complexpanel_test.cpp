@@ -17,6 +17,7 @@
 #include "components/controls/pages.h"
 #include "platform/core/messages.h"
 #include "testsupport/testkit.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -323,6 +324,49 @@ TEST_F(TradePadStrategyRequest, OneBoxAcrossTheProcessWithoutTheComplexMode)
     Send(form, 5, 3, call, put, 1.0f);
     bookkeep::SetErrMsgStatus(0);
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+// A weekly index option leg ("TX" and a digit 1-8) takes the TXO product.
+TEST_F(TradePadStrategyRequest, AWeeklyLegTakesTheIndexOptionProduct)
+{
+    TTAccountForm* form = OpenWithFuturesAccount();
+    form->ComboBox500->SetItemIndex(-1);
+    auto call = QuoteLeg("TX118000C4", "202403W1", "18000", 'C');
+    auto put = QuoteLeg("TX118000O4", "202403W1", "18000", 'P');
+    Send(form, 5, 3, call, put, 1.0f);
+    EXPECT_EQ(form->ComboBox500->Text(), "台指選");
+}
+
+// A product typed in lower case and left: the product of that code.
+TEST_F(TradePadComplexStrategies, ATypedProductCodeSelectsItsProduct)
+{
+    TTAccountForm* form = OpenComplex();
+    form->ComboBox500->SetItemIndex(-1);
+    form->ComboBox500->SetStyle(csDropDown);
+    form->ComboBox500->SetText("txo");
+    form->ComboBox500Exit(form->ComboBox500);
+    EXPECT_EQ(form->ComboBox500->Text(), "台指選");
+}
+
+// The option side button of an applied symbol: a letter up to 'L' is a call, later a put; the
+// side counts as a side index (0, 1 buy; 2, 3 sell) or as buy 0 and sell 1.
+TEST_F(TradePadComplexStrategies, TheSymbolsLetterAndSidePressTheOptionButton)
+{
+    TTAccountForm* form = OpenComplex();
+    struct Case {
+        char Letter;
+        int Side;
+        bool SideIndex;
+        int Button;
+    };
+    const Case cases[] = {{'C', 0, false, 0}, {'L', 1, false, 2}, {'M', 0, false, 1},
+                          {'X', 1, false, 3}, {'C', 1, true, 0},  {'O', 2, true, 3}};
+    TBitBtn* const buttons[] = {form->SpeedButton16, form->SpeedButton17, form->SpeedButton18, form->SpeedButton19};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.Letter) + " " + std::to_string(c.Side));
+        form->PressOptionSideButton(c.Letter, c.Side, c.SideIndex);
+        EXPECT_EQ(form->OptionSideIndex, buttons[c.Button]->Tag());
+    }
 }
 
 using TradePadTabsByAccount = TradePadComplexFixture;
