@@ -551,6 +551,105 @@ TEST_F(TradePadMarginTrial, AComboWithoutPriceIsAskedAndAnswered)
     EXPECT_EQ(form->LabelMargin->Caption(), "--");
 }
 
+// A single option at "範圍市價" is asked for at price 0; a bad quantity or an empty price gets its
+// message and sends nothing.
+TEST_F(TradePadMarginTrial, ASingleOptionAtRangeMarketIsAskedAtZero)
+{
+    GatewayProcess gateway;
+    const int port = gateway.Start();
+    ASSERT_GT(port, 0) << "the gateway did not start: " << GatewayScript;
+    Root.Write("System/System.ini", "[MarginQuery]\nGateway=127.0.0.1:" + std::to_string(port) + "\nFactor=1\n");
+    Store("VenderProperty", "EnabledMarginQuery", "1");
+    TTAccountForm* form = OpenComplex();
+    Store("VenderProperty", "EnabledMarginQuery", "0");
+    form->RadioButtonSimple->SetChecked(true);
+    form->RadioButtonSimpleClick(form->RadioButtonSimple);
+    form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
+    form->ComboBox200Change(form->ComboBox200);
+    form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
+    form->ComboBox212Change(form->ComboBox212);
+    form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("18000"));
+    form->OptionSideIndex = 0;
+    MessageBoxRecorder boxes;
+    struct Case {
+        const char* Quantity;
+        const char* Price;
+        const char* Message;
+    };
+    const Case refused[] = {{"0", "10", "請輸入正確的委託數量。"},
+                            {"x", "10", "請輸入正確的委託數量。"},
+                            {"1", "", "請輸入正確的委託價格。"}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::string(c.Quantity) + "/" + c.Price);
+        boxes.Clear();
+        form->Edit201->SetText(c.Quantity);
+        form->Edit202->SetText(c.Price);
+        form->SBtnMarginClick(form->SBtnMargin);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, c.Message);
+        EXPECT_EQ(boxes.Last().caption, "保證金試算");
+        EXPECT_FALSE(form->MarginQuery->Busy());
+    }
+    form->Edit201->SetText("1");
+    form->Edit202->SetText("範圍市價");
+    form->SBtnMarginClick(form->SBtnMargin);
+    ASSERT_TRUE(form->MarginQuery->Busy());
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->MarginQuery->Busy(); }));
+    const std::string log = gateway.Log(port);
+    EXPECT_NE(log.find("ftype=2&comn=TXO&qty=1&price=0&bs1=B&poc1=C&eprc1=18000&setm1=202403"), std::string::npos)
+        << log;
+}
+
+// The futures trial reads the layout on screen: layout A's quantity and its resolved contract,
+// not the hidden layout B's.
+TEST_F(TradePadMarginTrial, TheFuturesTrialReadsTheLayoutOnScreen)
+{
+    GatewayProcess gateway;
+    const int port = gateway.Start();
+    ASSERT_GT(port, 0) << "the gateway did not start: " << GatewayScript;
+    Root.Write("System/System.ini", "[MarginQuery]\nGateway=127.0.0.1:" + std::to_string(port) + "\nFactor=1\n");
+    Store("VenderProperty", "EnabledMarginQuery", "1");
+    TTAccountForm* form = Open(false);
+    Store("VenderProperty", "EnabledMarginQuery", "0");
+    padtest::EnablePanels(form);
+    ASSERT_EQ(form->FutPanel, form->PanelFutureA);
+    form->TabSheet2->SetTabVisible(true);
+    form->PageControl1->SetActivePage(form->TabSheet2);
+    form->PageControl1Change(form->PageControl1);
+    records::TSymbolKey key{};
+    key.exc = 2;
+    key.sexc = 2;
+    std::strcpy(key.sno, "TXFH4");
+    records::SymbolRecord* contract = brokerlink::FindOrderSymbol(&key);
+    ASSERT_TRUE(contract);
+    form->ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(contract));
+    form->Edit101A->SetText("3");
+    form->Edit101B->SetText("7");
+    form->ComboBox103->SetItemIndex(-1);
+    form->SBtnMarginClick(form->SBtnMargin);
+    ASSERT_TRUE(form->MarginQuery->Busy());
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->MarginQuery->Busy(); }));
+    const std::string log = gateway.Log(port);
+    EXPECT_NE(log.find("ftype=1&comn=TXF&qty=3&"), std::string::npos) << log;
+    EXPECT_NE(form->LabelMargin->Caption().find("249,000"), std::string::npos) << form->LabelMargin->Caption();
+}
+
+// With System.ini as shipped (no gateway) nothing is asked and the panel shows "--".
+TEST_F(TradePadMarginTrial, WithoutAGatewayNothingIsAsked)
+{
+    Store("VenderProperty", "EnabledMarginQuery", "1");
+    TTAccountForm* form = OpenComplex();
+    Store("VenderProperty", "EnabledMarginQuery", "0");
+    ASSERT_TRUE(form->MarginQuery);
+    form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
+    form->ComboBox500Change(form->ComboBox500);
+    ChooseType(form, "價格價差");
+    form->Edit501->SetText("1");
+    form->SBtnMarginClick(form->SBtnMargin);
+    EXPECT_FALSE(form->MarginQuery->Busy());
+    EXPECT_EQ(form->LabelMargin->Caption(), "--");
+}
+
 using TradePadMarginResult = TradePadComplexFixture;
 
 // The answer: a failure shows "--".
