@@ -1164,8 +1164,8 @@ public:
     void ClearPriceForSymbol(records::TQuoteSymbolRecord* quote);
     void ApplyComplexStrategyLegs(void* block);
     void ApplySimpleStrategyLeg(void* block);
-    // The first account-combo item whose kind trades the exchange (2 futures and options), -1.
-    int FindAccountForExchange(std::int32_t exchange) const;
+    // The first account-combo item that may trade futures and options (kind F or M), else -1.
+    int FuturesAccountIndex() const;
     // A strategy's account: one for futures and options chosen, else its message; false stops.
     bool ChooseStrategyAccount();
     // accountform_margin.cpp: the margin trial.

@@ -275,12 +275,12 @@ void TTAccountForm::ClearPriceForSymbol(records::TQuoteSymbolRecord* quote)
     }
 }
 
-int TTAccountForm::FindAccountForExchange(std::int32_t exchange) const
+int TTAccountForm::FuturesAccountIndex() const
 {
     // Futures and options (exchange 2) are traded by futures and combined accounts.
     for (int i = 0; i < ComboBox1->ItemCount(); ++i) {
         const char kind = KindOf(ComboBox1->ItemObject(i));
-        if (exchange == 2 ? kind == 'F' || kind == 'M' : exchange == 1 && (kind == 'T' || kind == 'M'))
+        if (kind == 'F' || kind == 'M')
             return i;
     }
     return -1;
@@ -291,7 +291,7 @@ bool TTAccountForm::ChooseStrategyAccount()
     // One such box across the process: while another is open the account stays as it is.
     if (bookkeep::GetErrMsgStatus && bookkeep::GetErrMsgStatus())
         return true;
-    const int index = FindAccountForExchange(2);
+    const int index = FuturesAccountIndex();
     if (index < 0) {
         ShowOrderBox(LanguageText(30216), LanguageText(169), MB_OK, true);
         return false;
@@ -313,7 +313,7 @@ void TTAccountForm::ApplyOptionStrategy(void* block)
     if (count <= 0)
         return;
     if (count >= 2 && !RadioButtonComplex->Visible()) {
-        ShowOrderBox(LanguageText(FindAccountForExchange(2) >= 0 ? 30226 : 30216), LanguageText(169), MB_OK, true);
+        ShowOrderBox(LanguageText(FuturesAccountIndex() >= 0 ? 30226 : 30216), LanguageText(169), MB_OK, true);
         return;
     }
     if (!ChooseStrategyAccount())
