@@ -167,14 +167,37 @@ bool TTAccountForm::FillComplexLists(TComponent* sender, bool productChange)
         return false;
     OptionSort sorter(FOptionChain, OptionSort::kOrderSymbolRecords, ComplexSortTemplate());
     const bool general = ComplexGeneralMode();
+    const std::string shown1 = SelectedText(ComboBox512);
+    const std::string shown2 = ComboBox522->Visible() ? SelectedText(ComboBox522) : std::string();
+    if (!shown1.empty())
+        sorter.SetMonth1(shown1);
+    if (!shown2.empty())
+        sorter.SetMonth2(shown2);
     TStringList months1, months2, strikes1, strikes2;
-    if (general) {
-        sorter.FillMonths(&months1, &months2);
-        sorter.FillStrikes(&strikes1, &strikes2);
-    } else {
-        sorter.FillLegMonths(&months1, &months2);
-        sorter.FillLegStrikes(&strikes1, &strikes2);
+    const auto fillMonths = [&] {
+        if (general)
+            sorter.FillMonths(&months1, &months2);
+        else
+            sorter.FillLegMonths(&months1, &months2);
+    };
+    fillMonths();
+    // The strikes belong to the month leg 1's combo will show: the one it shows when the list
+    // has it, else the list's first monthly one (the sorter alone would take a weekly one).
+    int chosen = shown1.empty() ? -1 : months1.IndexOf(shown1);
+    for (int i = 0; chosen < 0 && i < months1.Count(); ++i)
+        if (months1.Strings(i).find('W') == std::string::npos)
+            chosen = i;
+    if (chosen < 0 && months1.Count() > 0)
+        chosen = 0;
+    if (chosen >= 0 && months1.Strings(chosen) != sorter.Month1()) {
+        sorter.SetMonth1(months1.Strings(chosen));
+        sorter.SetMonth2(std::string());
+        fillMonths();
     }
+    if (general)
+        sorter.FillStrikes(&strikes1, &strikes2);
+    else
+        sorter.FillLegStrikes(&strikes1, &strikes2);
     FLegSymbol1 = sorter.Leg1Symbol();
     FLegSymbol2 = sorter.Leg2Symbol();
     CallContracts = sorter.Calls();

@@ -96,7 +96,8 @@ protected:
                  {Option("TXO17900C4", "202403", "17900", "C"), Option("TXO18000C4", "202403", "18000", "C"),
                   Option("TXO18100C4", "202403", "18100", "C"), Option("TXO17900O4", "202403", "17900", "P"),
                   Option("TXO18000O4", "202403", "18000", "P"), Option("TXO18100O4", "202403", "18100", "P"),
-                  Option("TXO18000D4", "202404", "18000", "C"), Option("TXO18000P4", "202404", "18000", "P")});
+                  Option("TXO18000D4", "202404", "18000", "C"), Option("TXO18000P4", "202404", "18000", "P"),
+                  Option("TX218000C4", "202403W2", "18000", "C"), Option("TX218000O4", "202403W2", "18000", "P")});
     }
 
     void TearDown() override
@@ -335,6 +336,23 @@ TEST_F(TradePadStrategyRequest, AWeeklyLegTakesTheIndexOptionProduct)
     auto put = QuoteLeg("TX118000O4", "202403W1", "18000", 'P');
     Send(form, 5, 3, call, put, 1.0f);
     EXPECT_EQ(form->ComboBox500->Text(), "台指選");
+}
+
+// Weekly months come first and are never the default; a time spread's leg 1 lacks the last month
+// and leg 2 lists only the months after leg 1's.
+TEST_F(TradePadComplexStrategies, MonthListsOfThePriceAndTimeSpreads)
+{
+    TTAccountForm* form = OpenComplex();
+    form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
+    form->ComboBox500Change(form->ComboBox500);
+    ChooseType(form, "價格價差");
+    EXPECT_EQ(Items(form->ComboBox512), (std::vector<std::string>{"202403W2", "202403", "202404"}));
+    EXPECT_EQ(form->ComboBox512->Text(), "202403");
+    ChooseType(form, "時間價差");
+    EXPECT_EQ(Items(form->ComboBox512), (std::vector<std::string>{"202403W2", "202403"}));
+    EXPECT_EQ(form->ComboBox512->Text(), "202403");
+    EXPECT_EQ(Items(form->ComboBox522), (std::vector<std::string>{"202404"}));
+    EXPECT_TRUE(form->ComboBox522->Visible());
 }
 
 // A product typed in lower case and left: the product of that code.
