@@ -204,6 +204,27 @@ TEST_F(TradePadComplexStrategies, LegOnesSideSwitchesTheStrategy)
     }
 }
 
+// Leg 1's call/put in a straddle gives leg 2 the other kind; in general mode with the price-spread
+// category leg 2 takes the same kind.
+TEST_F(TradePadComplexStrategies, LegOnesCallPutCouplesLegTwos)
+{
+    TTAccountForm* form = OpenComplex();
+    ChooseType(form, "跨式組合");
+    form->ComboBox514->SetItemIndex(form->ComboBox514->IndexOf("PUT"));
+    form->ComboBox511Change(form->ComboBox514);
+    EXPECT_EQ(form->ComboBox524->Text(), "CALL");
+    form->ComboBox514->SetItemIndex(form->ComboBox514->IndexOf("CALL"));
+    form->ComboBox511Change(form->ComboBox514);
+    EXPECT_EQ(form->ComboBox524->Text(), "PUT");
+
+    form->ComboBox501->SetItemIndex(0);
+    form->ComboBox501Change(form->ComboBox501);
+    ASSERT_EQ(form->ComboBox504->Text(), "價格價差");
+    form->ComboBox514->SetItemIndex(form->ComboBox514->IndexOf("PUT"));
+    form->ComboBox511Change(form->ComboBox514);
+    EXPECT_EQ(form->ComboBox524->Text(), "PUT");
+}
+
 // A price spread of TXO lists the near month's strikes in both legs, leg 2 one strike above leg 1.
 TEST_F(TradePadComplexStrategies, APriceSpreadListsTheNearMonthsStrikes)
 {
