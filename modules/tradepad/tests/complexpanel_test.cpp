@@ -691,11 +691,48 @@ TEST_F(TradePadMarginTrial, WithoutAGatewayNothingIsAsked)
 
 using TradePadMarginResult = TradePadComplexFixture;
 
-// The answer: a failure shows "--".
+// The answer: the margin, else the premium, else "0" (texts that are no numbers count as 0); an
+// amount shows as the order data library formats it, a blank and the currency, cut to fit the
+// library's 64-byte buffer; a failure shows "--".
 TEST_F(TradePadMarginResult, TheAnswerShowsMarginOrPremium)
 {
     TTAccountForm* form = Open(false);
-    form->ShowMarginResult(nullptr, false);
+    struct Case {
+        const char* Margin;
+        const char* Premium;
+        std::string Currency;
+        const char* Type;
+        const char* Shown;
+    };
+    const Case cases[] = {{"0", "1234.5", "TWD", "權利金", "1,234.5 TWD"},
+                          {"0", "0", "TWD", "保證金", "0"},
+                          {"x", "y", "TWD", "保證金", "0"},
+                          {"83000", "1", "TWD", "保證金", "83,000 TWD"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Margin) + "/" + c.Premium);
+        TMarginGateway gateway;
+        gateway.url = "http://127.0.0.1:1/KVTAPGW/index.phtml";
+        TMarginQuery query(nullptr, gateway);
+        query.QueryFutures("TXF", "1");
+        ASSERT_TRUE(query.ApplyReply(
+            {"type=GetMargin;ftype=1;comn=TXF;qty=1;count=1",
+             std::string("cogtamt=") + c.Margin + ";cmgtamt=0;optpremium=" + c.Premium + ";curr=" + c.Currency}));
+        form->ShowMarginResult(&query, true);
+        EXPECT_EQ(form->LabelMarginType->Caption(), c.Type);
+        EXPECT_EQ(form->LabelMargin->Caption(), c.Shown);
+    }
+    // A currency text far longer than the buffer is cut, the amount kept.
+    TMarginGateway gateway;
+    gateway.url = "http://127.0.0.1:1/KVTAPGW/index.phtml";
+    TMarginQuery query(nullptr, gateway);
+    query.QueryFutures("TXF", "1");
+    ASSERT_TRUE(query.ApplyReply({"type=GetMargin;ftype=1;comn=TXF;qty=1;count=1",
+                                  "cogtamt=83000;cmgtamt=0;optpremium=0;curr=" + std::string(200, 'C')}));
+    form->ShowMarginResult(&query, true);
+    EXPECT_EQ(form->LabelMargin->Caption().rfind("83,000 CCC", 0), 0u) << form->LabelMargin->Caption();
+    EXPECT_LT(form->LabelMargin->Caption().size(), 64u);
+
+    form->ShowMarginResult(&query, false);
     EXPECT_EQ(form->LabelMarginType->Caption(), "保證金");
     EXPECT_EQ(form->LabelMargin->Caption(), "--");
 }
