@@ -156,13 +156,23 @@ static_assert(sizeof(TSyncBrokerId) == 16);
 // same number toward other windows.
 inline constexpr UINT WM_OTCBROKERPICKED = WM_USER + 9;
 
+class TOptStrategy;
+
 // An option strategy a linked window hands over (item kind 3, sub-kind 5, or through the symbol
-// message below): its first field is 5 for a strategy the form applies.
+// message below): its first field is 5 for a strategy the form applies; the strategy object
+// (the sender's, valid during the call) with its type, sub-type and leg template; 24 bytes the
+// form does not read; the price, NaN for none. On a 32-bit build the pointer is at 4 and the
+// record 36 bytes; here the pointer is pointer-sized at 8 and the record 48.
 struct TLinkedOptionStrategy {
     std::int32_t Kind;
-    std::uint8_t Data[36];
+    TOptStrategy* Strategy;
+    std::uint8_t Reserved[24];
+    float Price;
 };
-static_assert(sizeof(TLinkedOptionStrategy) == 40);
+static_assert(offsetof(TLinkedOptionStrategy, Strategy) == (sizeof(void*) == 4 ? 4 : 8));
+static_assert(offsetof(TLinkedOptionStrategy, Price) == (sizeof(void*) == 4 ? 32 : 40));
+static_assert(sizeof(void*) != 4 || sizeof(TLinkedOptionStrategy) == 36);
+static_assert(sizeof(void*) != 8 || sizeof(TLinkedOptionStrategy) == 48);
 
 // The record of the symbol message an order form takes (WM_USER+8, lParam its address, valid
 // during the call): the symbol parts, then a pointer slot for an option strategy or none. On a

@@ -88,6 +88,7 @@ class TTicketKitInterface;
 class TTongueBoxInterface;
 class TUpDown;
 struct TRCOption;
+struct TStrategyTemplate;
 struct TSyncItem;
 struct TSyncOrderHint;
 struct tagSyncOrderData;
@@ -1137,6 +1138,67 @@ public:
     // The form grew by the conditional-order bar's height (and shrinks by it when the bar goes).
     bool ConditionBarGrown = false;
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
+
+    // ---- complex option strategies and leg lists, tabs by account, requests, margin trial ----
+    // accountform_complex.cpp: the type and strategy changes of the complex panel, the legs'
+    // coupling and the strategy found again from the legs (StrategyTypes holds each category's
+    // strategies, OptionPolicies the rules of one category at a time).
+    void ComboBox504Change(TComponent* sender);
+    bool ResetLegsForCategory(TComponent* sender);
+    void RefreshGeneralLegs(TComponent* sender);
+    void PaintComplexLegColors();
+    TColor LegSideColor(TComboBox* combo);
+    // A leg box's font, small enough for its every item to show whole (accountform_optionpanel.cpp).
+    static void FitLegBoxFont(TComboBox* box);
+    bool ApplyLegChange(TComponent* sender);
+    void CoupleLegsByCategory(TComponent* sender);
+    void CoupleLegsByCategory(TComponent* sender, std::int32_t tag);
+    void CoupleGeneralLegs(TComponent* sender);
+    void SetOppositeLegSide(std::int32_t tag);
+    void SetConversionLegSides(std::int32_t tag);
+    void SelectConversionStrategy(TComponent* sender);
+    void MatchStrategyToLegs();
+    void ApplyRuleToLegs(const TAG_OPTPOLICY& rule);
+    // The rule of the legs as their controls stand (leg count -1).
+    TAG_OPTPOLICY RuleOfLegControls() const;
+    // General mode: the type combo's item has no category.
+    bool ComplexGeneralMode() const;
+    // The category code 1-5 (type combo, or the strategy combo in general mode), 0 for none.
+    std::int32_t ComplexCategory() const;
+    // The rule of the selected strategy (the category's first in general mode), or null.
+    const TAG_OPTPOLICY* SelectedComplexRule() const;
+    // Set by the type change just before it runs the leg logic, which reads and clears it.
+    bool FTypeChangePending = false;
+    // accountform_complexlists.cpp: the option chain, the legs' months and strikes.
+    bool ComboBox500ChangeEx1();
+    int ComboBox500ChangeEx2(TComponent* sender);
+    void ComboBox500Exit(TComponent* sender);
+    void ComboBox513Change(TComponent* sender);
+    void RefreshGeneralMonth(TComponent* sender);
+    void RefreshGeneralStrike(TComponent* sender);
+    void EnableComplexLegControls(bool on);
+    void BuildOptionChain(bool productChange);
+    bool FillComplexLists(TComponent* sender, bool productChange);
+    TStrategyTemplate ComplexSortTemplate() const;
+    // The chosen product's live option contracts (order-link records, never freed here), and
+    // the legs' symbols as last resolved.
+    TItemList FOptionChain;
+    void* FLegSymbol1 = nullptr;
+    void* FLegSymbol2 = nullptr;
+    // accountform_tabsbyaccount.cpp: the side button of an applied option, the price edits
+    // emptied for a symbol and a strategy's legs.
+    void PressOptionSideButton(char letter, std::int32_t side, bool sideIndex);
+    void ClearPriceForSymbol(records::TQuoteSymbolRecord* quote);
+    void ApplyComplexStrategyLegs(void* block);
+    void ApplySimpleStrategyLeg(void* block);
+    // The first account-combo item that may trade futures and options (kind F or M), else -1.
+    int FuturesAccountIndex() const;
+    // A strategy's account: one for futures and options chosen, else its message; false stops.
+    bool ChooseStrategyAccount();
+    // accountform_margin.cpp: the margin trial.
+    void SBtnMarginClick(TComponent* sender);
+    bool CheckMarginInput();
+    void SendMarginQuery();
 
 private:
     // The form's control that holds the focus (a combo for its inner edit), or null.

@@ -69,6 +69,11 @@ void FitStrikeBoxFont(TComboBox* strikes)
 
 } // namespace
 
+void TTAccountForm::FitLegBoxFont(TComboBox* box)
+{
+    FitStrikeBoxFont(box);
+}
+
 void TTAccountForm::ComboBox200Change(TComponent* sender)
 {
     auto* product = static_cast<records::ProductRecord*>(ComboBox200->SelectedObject());

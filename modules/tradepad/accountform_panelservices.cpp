@@ -43,7 +43,6 @@ void TTAccountForm::ClearAfterOrder() { }
 void TTAccountForm::ComboBox005Change(TComponent*) { }
 
 void TTAccountForm::LoadForeignExchanges() { }
-void TTAccountForm::ApplyOptionStrategy(void*) { }
 void TTAccountForm::TakeQuoteSymbol(void*) { }
 void TTAccountForm::ResetEmergingQuoteLine(bool)
 {
@@ -69,14 +68,3 @@ void TTAccountForm::ShowRiskControlHint() { }
 void TTAccountForm::ShowRiskControlDetail() { }
 void TTAccountForm::ShowReferencePriceLine(std::intptr_t) { }
 void TTAccountForm::ShowEmergingQuoteLine(std::intptr_t) { }
-
-// Which tabs an account may trade is the account tabs' group's; until it lands every tab the
-// set-up shows stays shown.
-bool TTAccountForm::ShowTabsOfAccount(records::SymbolRecord*, bool, bool)
-{
-    return true;
-}
-bool TTAccountForm::ShowTabsOfAccountList()
-{
-    return true;
-}

@@ -145,15 +145,6 @@ void TTAccountForm::RangeMarketOrder()
     BtnOrderClick(BtnOrder);
 }
 
-void TTAccountForm::SelectNextTab()
-{
-    TCustomTabSheetes* next = PageControl1->FindNextPage(PageControl1->ActivePage(), true, true);
-    if (next && next != PageControl1->ActivePage()) {
-        PageControl1->SetActivePage(next);
-        PageControl1Change(PageControl1);
-    }
-}
-
 void TTAccountForm::MDIChildKeyDown(TComponent*, WORD& key, TShiftState shift)
 {
     if (ChildStatus != 4)

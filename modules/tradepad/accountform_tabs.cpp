@@ -415,11 +415,5 @@ void TTAccountForm::PaintPanelsBySide(TPanel* panel, std::int32_t side)
     PaintSideColors(panel, GetSideColor(side, false));
 }
 
-void TTAccountForm::ComboBox500ChangeEx(TComponent* sender)
-{
-    ComboBox500Change(sender);
-}
-void TTAccountForm::ComboBox511Change(TComponent*) { }
-void TTAccountForm::ComboBox512Change(TComponent*) { }
 void TTAccountForm::ComboBox300Change(TComponent*) { }
 void TTAccountForm::ComboBox304Change(TComponent*) { }

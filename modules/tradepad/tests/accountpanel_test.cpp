@@ -129,13 +129,11 @@ TEST_F(TradePadAccountPanel, FavouritesFormAGroupOfTheirOwn)
 TEST_F(TradePadAccountPanel, SearchFindsTheAccountThatSuitsTheTab)
 {
     TTAccountForm* form = OpenWithAccounts(true);
-    // The foreign account's tab shows, as the tabs of its account would.
-    form->PageControl1->Pages(2)->SetTabVisible(true);
-    form->PageControl1->Pages(4)->SetTabVisible(true);
     for (const char* typed : {"567", " 567 "}) {
         SelectGroup(form, form->LanguageText(3624));
         // The group's account took its own tab: the search runs on the futures tab.
-        form->PageControl1->SetActivePageIndex(2);
+        form->TabSheet2->SetTabVisible(true);
+        form->PageControl1->SetActivePage(form->TabSheet2);
         form->Edit1->SetVisible(true);
         form->ComboBox1->SetVisible(false);
         MessageBoxRecorder boxes;
@@ -147,7 +145,8 @@ TEST_F(TradePadAccountPanel, SearchFindsTheAccountThatSuitsTheTab)
         EXPECT_TRUE(form->ComboBox1->Visible());
     }
     // On the stock tab the same text finds the first match: no 'T' or 'M' account matches.
-    form->PageControl1->SetActivePageIndex(0);
+    form->TabSheet1->SetTabVisible(true);
+    form->PageControl1->SetActivePage(form->TabSheet1);
     form->SearchAccount("567");
     EXPECT_EQ("1567001", ChosenNumber(form));
 }
@@ -227,7 +226,8 @@ TEST_F(TradePadAccountPanel, HostChoosesTheAccountAndTab)
     TOrderFormAccountChoice other{0, &stranger};
     ::SendMessage(form->Handle(), WM_ORDERFORMSELECTACCOUNT, 0, reinterpret_cast<LPARAM>(&other));
     EXPECT_NE(reinterpret_cast<std::intptr_t>(&stranger), form->ComboBox1->Tag());
-    EXPECT_EQ(0, form->PageControl1->ActivePageIndex()) << "the tab still switches";
+    // The chosen futures account shows no stock tab, so the form stays on a tab it shows.
+    EXPECT_TRUE(form->PageControl1->ActivePage()->TabVisible());
 }
 
 // The log-in user's own group alone is listed even with ShowLoginGroup off; favourites that the

@@ -403,6 +403,8 @@ TEST_F(TradePadOptionConditions, EachStrategyGivesTheLegRulesAndWordsOfItsTempla
     ASSERT_EQ(form->StrategyTypes.size(), 5u) << "the set-up fills the kinds";
     form->ComboBox504->Clear();
     form->FillStrategyNames(form->ComboBox504);
+    // The set-up left the general panel's first category's rules.
+    form->OptionPolicies.clear();
     form->SetupStrategyLegs(nullptr);
     EXPECT_TRUE(form->OptionPolicies.empty()) << "nothing without a sender";
     for (int item = 0; item < form->ComboBox504->ItemCount(); ++item) {

@@ -1962,6 +1962,45 @@ TEST_F(RunCommandEndToEnd, TheOptionStrategyToolsOpenFromASavedDesk)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// The futures account on the options tab in complex mode: 複式 shows the complex panel, and the
+// price-spread type lists the near month's strikes of TXO in both legs, leg 2 above leg 1.
+TEST_F(RunCommandEndToEnd, AFuturesAccountSetsUpAPriceSpreadOnTheComplexPanel)
+{
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
+        << "\n[Property]\nOptionFixed=1\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "spread-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("spread-"));
+    EXPECT_TRUE(Shot(4, "spread-stock-account"));
+
+    const QRect panelArea(frame.x + 250, frame.y + 610, 620, 50);
+    const QPoint complexMode(frame.x + 258, frame.y + 648);
+    const QPoint typeBox(frame.x + 330, frame.y + 622);
+    const QImage stockShown = Screen();
+
+    // 5. The futures account: the options tab.
+    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "spread-option-tab"));
+
+    // 6. 複式: the complex panel.
+    const QImage simpleShown = Screen();
+    ASSERT_EQ(Click(complexMode.x(), complexMode.y()), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(simpleShown, Screen(), panelArea); })) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "spread-complex"));
+
+    // 7. The type 價格價差, the first category after the general item.
+    const QImage generalShown = Screen();
+    ASSERT_EQ(Click(typeBox.x(), typeBox.y()), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(generalShown, Screen(), panelArea); })) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "spread-price-spread"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace endtoend_test

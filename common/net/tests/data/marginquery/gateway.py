@@ -63,7 +63,7 @@ def reply_for(values):
                     if key == 'eprc' and n == '1' and state['mode'] == 'strike':
                         value = str(int(value) + 100)
                     header.append((key + n, value))
-        premium = int(float(values['price']) * 50 * qty)
+        premium = int(float(values['price'] or 0) * 50 * qty)
         results = [('cogtamt', str(25000 * qty)), ('cmgtamt', str(19000 * qty)),
                    ('optpremium', str(premium)), ('curr', 'TWD')]
     else:
