@@ -61,6 +61,8 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     std::optional<MarketData> data = LoadMarketData(options_.data, options_.tradeDate, error_, options_.extraStocks);
     if (!data)
         return;
+    if (!options_.principals)
+        data->settings.principals.clear();
     const std::string dataText = std::move(data->text);
     market_ = std::make_unique<Market>(std::move(*data), options_.seed, options_.rate, start);
     const MarketSettings& s = market_->Settings();

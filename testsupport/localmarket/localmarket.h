@@ -48,6 +48,9 @@ struct Options {
     bool signing = false;
     // The day's bulletin and board message follow each quote log-in (MarketMessages).
     bool messages = true;
+    // The demonstration user acts for the data's principals (委任人); off: the user has only its
+    // own accounts, and no appointed-accounts dialog follows its log-in.
+    bool principals = true;
     // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
     // servers' threads.
     std::function<void(const std::string&)> log;

@@ -25,6 +25,7 @@ void Usage(std::FILE* to)
                  "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--cloud-port N] [--rate R] [--seed S] [--data FILE]\n"
                  "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--batch-us N]\n"
                  "                           [--signing] [--state FILE] [--no-messages]\n"
+                 "                           [--no-principals]\n"
                  "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
                  "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
                  "  --cloud-port N   the cloud watch-list service's HTTP port on 127.0.0.1 (default %d)\n"
@@ -41,7 +42,8 @@ void Usage(std::FILE* to)
                  "                   is refused\n"
                  "  --state FILE     where the accounts' positions are kept from one run to the next (default:\n"
                  "                   kept by none; the start script keeps them in the application root)\n"
-                 "  --no-messages    no bulletin and board message after a quote log-in\n",
+                 "  --no-messages    no bulletin and board message after a quote log-in\n"
+                 "  --no-principals  the demonstration user acts for no principals (no appointed accounts)\n",
                  kDefaultQuotePort, kDefaultOrderPort, kDefaultCloudPort, localmarket::kMaxExtraStocks,
                  localmarket::kStocksPerExtraCategory);
 }
@@ -87,6 +89,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--no-messages") {
             options.messages = false;
+            continue;
+        }
+        if (arg == "--no-principals") {
+            options.principals = false;
             continue;
         }
         if (arg == "--watched-only" || arg == "--stamp") {

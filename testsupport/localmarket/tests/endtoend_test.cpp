@@ -98,6 +98,9 @@ protected:
     // A window of the user's own beside the frame (a pop-up view) that no log-in step takes for
     // its dialog.
     unsigned long keptWindow = 0;
+    // The order log-in closes the appointed-accounts dialog its account list opens, unless a test
+    // looks at that dialog.
+    bool keepAppointedAccounts = false;
 };
 
 void RunCommandEndToEnd::QuoteLogIn(const QStringList& options, const std::string& shotTag)
@@ -201,6 +204,23 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
     // The order form lists the account the log-in brought.
     EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), accountBox); })) << Diagnostics();
     EXPECT_TRUE(Shot(4, shotTag + "order-form"));
+
+    // The log-in's account list (the market sends it with the holders' names) opens the
+    // appointed-accounts dialog at the frame's corner when it has arrived: it is closed (its 關閉)
+    // before the test goes on, so that it never comes up over a window the test is driving.
+    if (!keepAppointedAccounts) {
+        XWindow appointed;
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
+        EXPECT_TRUE(WaitFor([&] {
+            bool open = false;
+            for (const XWindow& w : desktop.Windows())
+                if (w.title == "委任帳號管理") {
+                    open = true;
+                    Click(w.x + w.width * 69 / 100, w.y + w.height - 18);
+                }
+            return !open;
+        })) << Diagnostics();
+    }
 }
 
 void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& shotTag)
@@ -1028,6 +1048,8 @@ TEST_F(RunCommandEndToEnd, AStockBuyTypedAndWalkedWithEnterIsFilled)
 // in the "_SRV" file, and the next day's dialog shows it masked and "全部登入" logs her in.
 TEST_F(RunCommandEndToEnd, AnAppointedAccountLogsInAndItsPasswordIsKept)
 {
+    marketArgs = "--no-messages"; // the market's principals, which this test is about
+    keepAppointedAccounts = true;
     // The dialog's grid: below a 64-pixel top panel, a header row and rows of 24 pixels; the
     // columns 登入狀態 70, 帳號 200, 密碼 50, the "輸入" column 45.
     const auto cell = [](const XWindow& w, int col, int row) {
@@ -1676,7 +1698,7 @@ TEST_F(RunCommandEndToEnd, APickInALinkedWindowPreparesTheOrderFormsOrder)
 // item shows the product's texts.
 TEST_F(RunCommandEndToEnd, TheMarketsMessagesOpenTheCentreWhichShowsTheBoardThenTheAboutBox)
 {
-    marketArgs.clear();
+    marketArgs = "--no-principals";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "messages-"));
     XWindow centre;
     ASSERT_TRUE(WaitForWindow("Nuvrex  即時訊息", centre)) << Diagnostics();

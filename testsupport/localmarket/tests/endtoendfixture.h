@@ -213,8 +213,10 @@ protected:
     int orderPort = 0;
     int cloudPort = 0;
     // The market's further options; its messages only where a test looks at them, since the
-    // message centre they open stays on top of the windows the other tests drive.
-    std::string marketArgs = "--no-messages";
+    // message centre they open stays on top of the windows the other tests drive; its principals
+    // likewise, since the appointed-accounts dialog the order log-in then opens, when the log-in's
+    // downloads end, can come up over a window a test is driving.
+    std::string marketArgs = "--no-messages --no-principals";
 };
 
 } // namespace e2e
