@@ -7,6 +7,7 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/typefacebinding.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/setupmessages.h"
@@ -185,9 +186,7 @@ void TOrderCfgSetup::FormCreate()
     if (parentWidget())
         plat::SetAlignOf(this, alClient);
 
-    const std::string typeFacePath = JoinLibraryPath(PlatformFolder(13), "TypeFace.dll");
-    if (deskapi::LoadVNTRLibrary && LibraryFileExists(typeFacePath))
-        typeFace_ = deskapi::LoadVNTRLibrary(typeFacePath.c_str());
+    typeFace_ = LoadTypeFace();
 
     RptSecondSetupList->Clear();
     RptSecondSetupList->AddItem("委託回報", reinterpret_cast<void*>(std::intptr_t(0)));

@@ -6,6 +6,7 @@
 //   ordercfgsetup.cpp        construction, the create handler, messages, keys and Apply
 //   ordercfgsetup_pages.cpp  showing a tab, page changes, the password accounts, resizes, closing
 //   ordercfgsetup_editors.cpp the calls into the page editors
+//   ordercfgsetup_orderparams.cpp page 1: the order set-up items and their editors
 #pragma once
 
 #include "common/contracts/orderconfig.h"
@@ -25,6 +26,11 @@ class COrderSetupCfgCover;
 class TBitBtn;
 class TBookKeepInterface;
 class TCheckBox;
+class TEdit;
+class TGroupBox;
+class TListBox;
+class TRadioButton;
+class TAdvOrderOption;
 class TComboBox;
 class TCustomTabSheetes;
 class TCustomPageControles;
@@ -72,6 +78,26 @@ public:
     TPanel* PanelFonts = nullptr;
     TPanel* PanelFontContainer = nullptr;
     TComboBox* ComboBox3 = nullptr;
+    // Page 1: the order set-up items (a checkable list) and the editor box of the selected one.
+    TListBox* CheckListBox1 = nullptr;
+    TGroupBox* GroupBox2 = nullptr;
+    TLabel* LabelCombo4 = nullptr;
+    TLabel* LabelCombo5 = nullptr;
+    TComboBox* ComboBox4 = nullptr;
+    TComboBox* ComboBox5 = nullptr;
+    TRadioButton* RadioButton1 = nullptr;
+    TRadioButton* RadioButton2 = nullptr;
+    TRadioButton* RadioButton3 = nullptr;
+    TRadioButton* RadioButton4 = nullptr;
+    TRadioButton* RadioButton5 = nullptr;
+    TRadioButton* RadioButton6 = nullptr;
+    TRadioButton* RadioButton7 = nullptr;
+    TCheckBox* ClearBoxes[9] = {}; // CheckBox15 (bit 8), then CheckBox16-20, CheckBox22-24 (bits 0-7)
+    TCheckBox* CheckBoxItemOne = nullptr;
+    TEdit* Edit3 = nullptr;
+    TLabel* LabelHint = nullptr;
+    TBitBtn* BitBtn13 = nullptr;
+    TBitBtn* BitBtn6 = nullptr;
     // Page 2: the report class the pop-up values are shown for.
     TComboBox* RptSecondSetupList = nullptr;
     // Page 3, page 10.
@@ -113,6 +139,28 @@ public:
     void CheckBoxByAllAccountClick(TComponent* sender);
     void CheckBoxByAlertEntrustFormClick(TComponent* sender);
     void FormResize();
+    // Page 1's handlers.
+    void CheckListBox1Click();
+    void CheckListBox1ClickCheck(int row);
+    void ComboBox4Change(TComponent* sender);
+    void ComboBox5Change(TComponent* sender);
+    void RadioButton1Click(TComponent* sender);
+    void RadioButton3Click(TComponent* sender);
+    void RadioButton5Click(TComponent* sender);
+    void CheckBox15Click(TComponent* sender);
+    void SubCheckBoxClick(TComponent* sender);
+    void CheckBoxItemOneClick(TComponent* sender);
+    void BitBtn13Click(TComponent* sender);
+    void BitBtn6Click(TComponent* sender);
+    bool ComboBox4KeyPress(char key) const;
+    bool ComboBox5KeyPress(char key) const;
+    TAdvOrderOption* ShownItem() const { return shownItem_; }
+    // Apply steps of page 1 after validation.
+    bool ValidateOrderParams();
+    void StoreItemChecks();
+    void StoreBatchPos();
+    void StoreClearMasks();
+    bool StoreAmountCap();
     void Panel9Resize();
 
     // What tests and the frame read.
@@ -159,6 +207,9 @@ private:
     void OpenColumnView();
     void OpenFontView();
     void FillOrderParamList(bool withHidden);
+    void BuildOrderParamPage();
+    void ShowOrderItem(TAdvOrderOption* item);
+    void ShowTypeFaceFailure();
     void FillReportPromptPage();
     void ReloadAutoCloseValues();
     void FillBatchPage();
@@ -193,6 +244,9 @@ private:
     std::vector<void*> accountPairs_;
     std::unique_ptr<TRCOption> riskOption_;
     TAG_MYCOPYDATA notice_{};
+    TAdvOrderOption* shownItem_ = nullptr;
+    std::unique_ptr<TStringList> type2Values_;
+    bool fillingList_ = false;
     bool prefsMissing_ = false;
     bool closed_ = false;
 };

@@ -26,8 +26,6 @@ void TOrderCfgSetup::FillReportColumnPage()
         ComboBox1->SetItemIndex(0);
 }
 
-void TOrderCfgSetup::FillOrderParamList(bool) { }
-
 void TOrderCfgSetup::FillReportPromptPage() { }
 
 void TOrderCfgSetup::ReloadAutoCloseValues() { }
@@ -77,9 +75,20 @@ bool TOrderCfgSetup::ApplyReportFont()
 
 bool TOrderCfgSetup::ApplyOrderParams()
 {
-    if (bookkeep::GetOrdSetupPtr)
-        if (TOrderSetup* setup = bookkeep::GetOrdSetupPtr())
-            setup->Save();
+    TOrderSetup* setup = bookkeep::GetOrdSetupPtr ? bookkeep::GetOrdSetupPtr() : nullptr;
+    if (!setup || !CheckListBox1)
+        return false;
+    StoreItemChecks();
+    // Nothing is written unless every line may be saved.
+    if (!ValidateOrderParams()) {
+        Button3->SetEnabled(true);
+        return false;
+    }
+    StoreBatchPos();
+    StoreClearMasks();
+    // A refused amount keeps the stored cap; the other items are still saved.
+    StoreAmountCap();
+    setup->Save();
     return true;
 }
 
