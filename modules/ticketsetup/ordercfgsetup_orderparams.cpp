@@ -257,6 +257,10 @@ void TOrderCfgSetup::FillOrderParamList(bool withHidden)
             type2Values_->Assign(item->Values());
         if (item->SectType() == 5)
             ShowOrderItem(item);
+        // Apply stores the amount box into the first amount item even when it was never shown:
+        // it starts with the stored cap, so an Apply elsewhere on the page keeps it.
+        if (item->SectType() == 8 && item == FirstOfKind(8))
+            Edit3->SetText(item->Values()->Values("X"));
     }
     fillingList_ = false;
     if (CheckListBox1->Count() > 0) {
