@@ -15,6 +15,7 @@
 #include "common/forms/ordersetupcfgcover.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/riskcontrol.h"
+#include "components/controls/canvastools.h"
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"
 #include "components/message.h"

@@ -6,6 +6,7 @@
 //   ordercfgsetup.cpp        construction, the create handler, messages, keys and Apply
 //   ordercfgsetup_pages.cpp  showing a tab, page changes, the password accounts, resizes, closing
 //   ordercfgsetup_editors.cpp the calls into the page editors
+//   ordercfgsetup_columns.cpp    page 0: report grid columns and fonts
 //   ordercfgsetup_orderparams.cpp page 1: the order set-up items and their editors
 #pragma once
 
@@ -27,6 +28,8 @@ class TBitBtn;
 class TBookKeepInterface;
 class TCheckBox;
 class TEdit;
+class TFont;
+class QFrame;
 class TGroupBox;
 class TListBox;
 class TRadioButton;
@@ -78,6 +81,20 @@ public:
     TPanel* PanelFonts = nullptr;
     TPanel* PanelFontContainer = nullptr;
     TComboBox* ComboBox3 = nullptr;
+    TBitBtn* ButtonColumnView = nullptr;
+    TBitBtn* ButtonFontView = nullptr;
+    TLabel* Label1 = nullptr;
+    QFrame* Bevel3 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TListBox* ListBox2 = nullptr; // 所有欄位
+    TListBox* ListBox3 = nullptr; // 欲顯示欄位
+    TBitBtn* SpeedButtonAdd = nullptr;
+    TBitBtn* SpeedButtonDel = nullptr;
+    TBitBtn* SpeedButtonUp = nullptr;
+    TBitBtn* SpeedButtonDown = nullptr;
+    TBitBtn* ButtonDefault = nullptr;
+    TBitBtn* FontDefault = nullptr;
     // Page 1: the order set-up items (a checkable list) and the editor box of the selected one.
     TListBox* CheckListBox1 = nullptr;
     TGroupBox* GroupBox2 = nullptr;
@@ -136,6 +153,15 @@ public:
     void ComboBox6Change(TComponent* sender);
     void ComboBox2Change(TComponent* sender);
     void ComboBox3Change(TComponent* sender);
+    void ComboBox1Change(TComponent* sender);
+    void SpeedButtonAddClick(TComponent* sender);
+    void SpeedButtonDelClick(TComponent* sender);
+    void SpeedButtonUpClick(TComponent* sender);
+    void SpeedButtonDownClick(TComponent* sender);
+    void ButtonDefaultClick(TComponent* sender);
+    void FontDefaultClick(TComponent* sender);
+    void PanelListSelectResize();
+    TForm* FontForm() const { return fontForm_; }
     void CheckBoxByAllAccountClick(TComponent* sender);
     void CheckBoxByAlertEntrustFormClick(TComponent* sender);
     void FormResize();
@@ -208,6 +234,8 @@ private:
     void OpenFontView();
     void FillOrderParamList(bool withHidden);
     void BuildOrderParamPage();
+    void BuildColumnPage();
+    void FillAvailableFields(int grid);
     void ShowOrderItem(TAdvOrderOption* item);
     void ShowTypeFaceFailure();
     void FillReportPromptPage();
@@ -246,6 +274,7 @@ private:
     TAG_MYCOPYDATA notice_{};
     TAdvOrderOption* shownItem_ = nullptr;
     std::unique_ptr<TStringList> type2Values_;
+    std::unique_ptr<TFont> workFont_;
     bool fillingList_ = false;
     bool prefsMissing_ = false;
     bool closed_ = false;

@@ -19,13 +19,6 @@
 
 #include <cstdint>
 
-void TOrderCfgSetup::FillReportColumnPage()
-{
-    columnsStale_ = 1;
-    if (ComboBox1->ItemIndex() < 0 && ComboBox1->ItemCount() > 0)
-        ComboBox1->SetItemIndex(0);
-}
-
 void TOrderCfgSetup::FillReportPromptPage() { }
 
 void TOrderCfgSetup::ReloadAutoCloseValues() { }
@@ -50,28 +43,7 @@ void TOrderCfgSetup::PrepareUntradablePage() { }
 
 void TOrderCfgSetup::ComboBox2Change(TComponent*) { }
 
-void TOrderCfgSetup::ComboBox3Change(TComponent*)
-{
-    if (ComboBox3->ItemIndex() >= 0)
-        currentGrid_ = static_cast<int>(reinterpret_cast<std::intptr_t>(ComboBox3->SelectedObject()));
-}
-
 // ---- Apply steps ----
-
-bool TOrderCfgSetup::ApplyReportColumns()
-{
-    // Without a chosen grid there is nothing to apply.
-    if (ComboBox1->ItemIndex() < 0)
-        return false;
-    currentGrid_ = static_cast<int>(reinterpret_cast<std::intptr_t>(ComboBox1->SelectedObject()));
-    return true;
-}
-
-bool TOrderCfgSetup::ApplyReportFont()
-{
-    // The font comes from TypeFace's form: without it nothing is applied.
-    return fontForm_ && ComboBox3->ItemIndex() >= 0;
-}
 
 bool TOrderCfgSetup::ApplyOrderParams()
 {
