@@ -20,7 +20,11 @@
 #include "platform/ui/listbox.h"
 #include "platform/ui/panel.h"
 
+#include <QtCore/QEvent>
 #include <QtWidgets/QFrame>
+
+#include <algorithm>
+#include <functional>
 
 #include <cstdint>
 #include <cstdio>
@@ -101,8 +105,30 @@ void TOrderCfgSetup::BuildColumnPage()
     // The two sub-page buttons over both sub-pages.
     auto* bar = new TPanel(this, TabSheet1);
     bar->SetBevelOuter(bvPanelNone);
-    bar->setFixedHeight(36);
-    plat::SetAlignOf(bar, alTop);
+    // The bar came after the sub-pages, so the page lays the three out itself: the bar on top,
+    // the shown sub-page under it.
+    plat::SetAlignOf(PanelColumns, alNone);
+    plat::SetAlignOf(PanelFonts, alNone);
+    auto* sheet = static_cast<QWidget*>(TabSheet1);
+    auto layout = [sheet, bar, this] {
+        bar->setGeometry(0, 0, sheet->width(), 36);
+        PanelColumns->setGeometry(0, 36, sheet->width(), std::max(0, sheet->height() - 36));
+        PanelFonts->setGeometry(0, 36, sheet->width(), std::max(0, sheet->height() - 36));
+    };
+    struct TResizeFilter : QObject {
+        std::function<void()> Layout;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize)
+                Layout();
+            return false;
+        }
+    };
+    auto* filter = new TResizeFilter;
+    filter->setParent(sheet);
+    filter->Layout = layout;
+    sheet->installEventFilter(filter);
+    layout();
     ButtonColumnView = new TBitBtn(this, bar);
     ButtonColumnView->SetCaption("回報欄位");
     ButtonColumnView->setGeometry(12, 6, 96, 26);
@@ -111,7 +137,6 @@ void TOrderCfgSetup::BuildColumnPage()
     ButtonFontView->SetCaption("字型設定");
     ButtonFontView->setGeometry(116, 6, 96, 26);
     ButtonFontView->SetTag(1);
-    bar->lower();
     ButtonColumnView->OnClick = [this](TComponent*) { OpenColumnView(); };
     ButtonFontView->OnClick = [this](TComponent*) {
         // Nothing to show before a grid is chosen on the column sub-page.
@@ -236,9 +261,8 @@ void TOrderCfgSetup::ComboBox1Change(TComponent*)
             for (int i = 0; i < record->Columns->Count(); ++i)
                 if (const auto* block = static_cast<const TColumnBlock*>(record->Columns->Items(i)))
                     ListBox3->AddItem(ColumnCaption(block->FieldId), AsObject(block->FieldId));
-        Label3->SetCaption(std::string(record->GridCName, strnlen(record->GridCName, sizeof record->GridCName)) +
-                           "欄位");
     }
+    Label3->SetCaption(ComboBox1->ItemText(ComboBox1->ItemIndex()) + "欄位");
     FillAvailableFields(grid);
     if (ListBox3->Count() > 0)
         ListBox3->SetItemIndex(0);
