@@ -7,6 +7,7 @@
 //   ordercfgsetup_pages.cpp  showing a tab, page changes, the password accounts, resizes, closing
 //   ordercfgsetup_editors.cpp the calls into the page editors
 //   ordercfgsetup_columns.cpp    page 0: report grid columns and fonts
+//   ordercfgsetup_prompts.cpp    page 2: report pop-ups, their timing and the sounds
 //   ordercfgsetup_orderparams.cpp page 1: the order set-up items and their editors
 #pragma once
 
@@ -28,6 +29,7 @@ class TBitBtn;
 class TBookKeepInterface;
 class TCheckBox;
 class TEdit;
+class TUpDown;
 class TFont;
 class QFrame;
 class TGroupBox;
@@ -115,8 +117,22 @@ public:
     TLabel* LabelHint = nullptr;
     TBitBtn* BitBtn13 = nullptr;
     TBitBtn* BitBtn6 = nullptr;
-    // Page 2: the report class the pop-up values are shown for.
+    // Page 2: the report class the pop-up values are shown for, the master switch, the five
+    // pop-up boxes (委託, 錯誤, 成交, 預約, 刪改單), the class's timing and the sound rows.
+    static constexpr int SoundRowCount = 7;
     TComboBox* RptSecondSetupList = nullptr;
+    TCheckBox* CheckBox1 = nullptr;
+    TCheckBox* PopupBoxes[5] = {};
+    TCheckBox* CheckBox2 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TUpDown* UpDown1 = nullptr;
+    TEdit* Edit2 = nullptr;
+    TUpDown* UpDown2 = nullptr;
+    TBitBtn* BitBtn14 = nullptr;
+    TLabel* lblCaption = nullptr;
+    TCheckBox* SoundChecks[SoundRowCount] = {};
+    TEdit* SoundEdits[SoundRowCount] = {};
+    TBitBtn* SoundBrowse[SoundRowCount] = {};
     // Page 3, page 10.
     TCheckBox* CheckBoxByAllAccount = nullptr;
     TCheckBox* CheckBoxByAlertEntrustForm = nullptr;
@@ -161,6 +177,15 @@ public:
     void ButtonDefaultClick(TComponent* sender);
     void FontDefaultClick(TComponent* sender);
     void PanelListSelectResize();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void RptSecondSetupListChange();
+    void Edit1Exit();
+    void Edit2Change();
+    void UpDown1Click();
+    void BitBtn14Click();
+    void lblCaptionDblClick(bool toggle);
+    void SoundBrowseClick(int row);
     TForm* FontForm() const { return fontForm_; }
     void CheckBoxByAllAccountClick(TComponent* sender);
     void CheckBoxByAlertEntrustFormClick(TComponent* sender);
@@ -236,6 +261,10 @@ private:
     void BuildOrderParamPage();
     void BuildColumnPage();
     void FillAvailableFields(int grid);
+    void BuildPromptPage();
+    int SelectedReportClass() const;
+    void SoundRowEnable(int row);
+    void TimingEditorsEnable();
     void ShowOrderItem(TAdvOrderOption* item);
     void ShowTypeFaceFailure();
     void FillReportPromptPage();
@@ -275,6 +304,9 @@ private:
     TAdvOrderOption* shownItem_ = nullptr;
     std::unique_ptr<TStringList> type2Values_;
     std::unique_ptr<TFont> workFont_;
+    bool autoClose_[2] = {true, true};
+    int waitTime_[2] = {20, 20};
+    int showCount_[2] = {5, 5};
     bool fillingList_ = false;
     bool prefsMissing_ = false;
     bool closed_ = false;

@@ -19,10 +19,6 @@
 
 #include <cstdint>
 
-void TOrderCfgSetup::FillReportPromptPage() { }
-
-void TOrderCfgSetup::ReloadAutoCloseValues() { }
-
 void TOrderCfgSetup::FillBatchPage()
 {
     if (typeCover_)
@@ -61,12 +57,6 @@ bool TOrderCfgSetup::ApplyOrderParams()
     // A refused amount keeps the stored cap; the other items are still saved.
     StoreAmountCap();
     setup->Save();
-    return true;
-}
-
-bool TOrderCfgSetup::ApplyReportPrompts()
-{
-    prefs_->SaveOrderConfig();
     return true;
 }
 
