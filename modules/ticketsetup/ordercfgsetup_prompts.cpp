@@ -119,11 +119,11 @@ void TOrderCfgSetup::BuildPromptPage()
         SoundChecks[i] = box(sounds, SoundRows[i].Caption, 12, top, 100);
         SoundChecks[i]->SetTag(SoundRows[i].Sound);
         SoundEdits[i] = new TEdit(this, sounds);
-        SoundEdits[i]->setGeometry(116, top, 380, 22);
+        SoundEdits[i]->setGeometry(116, top, 340, 22);
         SoundEdits[i]->SetTag(SoundRows[i].Sound);
         SoundBrowse[i] = new TBitBtn(this, sounds);
         SoundBrowse[i]->SetCaption("瀏覽");
-        SoundBrowse[i]->setGeometry(502, top, 56, 22);
+        SoundBrowse[i]->setGeometry(462, top, 56, 22);
         SoundBrowse[i]->SetTag(i);
         SoundChecks[i]->OnClick = [this, i](TComponent*) {
             SoundRowEnable(i);
@@ -133,12 +133,10 @@ void TOrderCfgSetup::BuildPromptPage()
     }
     auto* all = new TBitBtn(this, sounds);
     all->SetCaption("全選");
-    all->setGeometry(564, 24, 28, 22);
+    all->setGeometry(526, 24, 62, 22);
     auto* none = new TBitBtn(this, sounds);
     none->SetCaption("全取消");
-    none->setGeometry(564, 50, 28, 22);
-    all->setToolTip(QStringLiteral("全選"));
-    none->setToolTip(QStringLiteral("全取消"));
+    none->setGeometry(526, 50, 62, 22);
     auto checkAll = [this](bool on) {
         for (int i = 0; i < SoundRowCount; ++i) {
             SoundChecks[i]->SetChecked(on);
