@@ -142,3 +142,27 @@ TEST_F(ReportColumns, WithoutTypeFaceTheFontPageStaysEmptyAndApplyDoesNothing)
 } // namespace
 
 } // namespace reportcolumns_test
+
+namespace reportcolumns_test {
+
+namespace {
+
+// With TypeFace in the root: its form fills the font sub-page, Apply stores the grid's font and
+// tells the order windows, and closing the dialog hands the form back before the library goes.
+TEST_F(ReportColumns, TypeFaceFormFillsTheFontPage)
+{
+    ASSERT_TRUE(Root.CopyFromBuildRoot("CustomLib/TypeFace.so"));
+    ASSERT_NO_FATAL_FAILURE(OpenWith("[FIELDCONFIG]\nA=0\nB=19\n"));
+    Forms.push_back(std::make_unique<setuptest::NoticeForm>("TTAccountForm1"));
+    Dialog->Show();
+    ASSERT_NE(nullptr, Dialog->FontForm());
+    Dialog->ButtonFontView->Click();
+    Dialog->Button3->Click();
+    EXPECT_EQ((std::vector<std::string>{"3:1001/0"}), Forms[0]->heard);
+    modulewindows::Shot(Dialog, "ticketsetup_page0_fonts_typeface.png");
+    CloseDialog();
+}
+
+} // namespace
+
+} // namespace reportcolumns_test
