@@ -359,6 +359,9 @@ void TOrderCfgSetup::ShowOrderItem(TAdvOrderOption* item)
         if (!ReadInteger(values->Values("WT"), wt) || wt < 0 || wt > 0x7fffffff)
             wt = 7;
         ComboBox4->SetStyle(csDropDown);
+        // Quick quantities are typed as digits only.
+        if (QLineEdit* edit = ComboBox4->lineEdit())
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         showCombos("數量", nullptr, csDropDown);
         AddCategories(ComboBox4, QuickQuantities, std::size(QuickQuantities), static_cast<std::int32_t>(wt));
         int line = values->Count() > 0 && values->Names(0) == "WT" ? 1 : 0;
