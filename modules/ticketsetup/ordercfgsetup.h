@@ -240,7 +240,6 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void DoShow() override;
 
-
 private:
     void FormCreate();
     void MDIChildDestroy();

@@ -392,7 +392,8 @@ void TOrderCfgSetup::ComboBox3Change(TComponent*)
         return;
     if (records::TAG_CGRIDCFG* record = PoolGrid(grid); record && record->FontObj)
         workFont_->Assign(*record->FontObj);
-    if (auto show = reinterpret_cast<typeface::TAssignFont2MFontDlg>(::GetProcAddress(typeFace_, "AssignFont2MFontDlg"));
+    if (auto show =
+            reinterpret_cast<typeface::TAssignFont2MFontDlg>(::GetProcAddress(typeFace_, "AssignFont2MFontDlg"));
         !show || !show(fontForm_, workFont_.get()))
         ShowTypeFaceFailure();
 }
@@ -405,7 +406,8 @@ void TOrderCfgSetup::FontDefaultClick(TComponent*)
     if (bookkeep::RestoreFontSet2MyFont)
         bookkeep::RestoreFontSet2MyFont(GridArg(grid), workFont_.get());
     if (fontForm_)
-        if (auto show = reinterpret_cast<typeface::TAssignFont2MFontDlg>(::GetProcAddress(typeFace_, "AssignFont2MFontDlg")))
+        if (auto show =
+                reinterpret_cast<typeface::TAssignFont2MFontDlg>(::GetProcAddress(typeFace_, "AssignFont2MFontDlg")))
             show(fontForm_, workFont_.get());
     SetModified(true);
 }

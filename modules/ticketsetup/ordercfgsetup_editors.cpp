@@ -84,7 +84,7 @@ bool TOrderCfgSetup::ApplyColors()
 
 bool TOrderCfgSetup::ApplyHotKeyLibraries()
 {
-    using TFormCall = void (*)(TForm* form);
+    using TFormCall = void (*)(TForm * form);
     if (chordBook_)
         if (auto exportParam = reinterpret_cast<TFormCall>(::GetProcAddress(chordBook_, "ExportParam")))
             exportParam(this);

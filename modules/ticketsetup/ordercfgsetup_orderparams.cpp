@@ -33,19 +33,17 @@ struct TCategory {
     const char* Caption;
 };
 
-const TCategory QuantityCategories[] = {{"C", "普"}, {"F", "定"}, {"D", "零"},
+const TCategory QuantityCategories[] = {{"C", "普"},   {"F", "定"},     {"D", "零"},
                                         {"T", "期貨"}, {"O", "選擇權"}, {"S", "國際期貨"}};
-const TCategory MaxQuantityCategories[] = {{"C", "普"},    {"F", "定"},      {"D", "零"},          {"T", "期貨"},
-                                           {"T1", "個股期貨"}, {"O", "選擇權"}, {"O1", "個股選擇權"}, {"S", "國際期貨"}};
+const TCategory MaxQuantityCategories[] = {{"C", "普"},          {"F", "定"},        {"D", "零"},
+                                           {"T", "期貨"},        {"T1", "個股期貨"}, {"O", "選擇權"},
+                                           {"O1", "個股選擇權"}, {"S", "國際期貨"}};
 const TCategory Sides[] = {{"B", "買"}, {"S", "賣"}};
 const TCategory PriceSources[] = {{"0", "不帶價"}, {"14", "成交價"}, {"18", "買價"}, {"19", "賣價"}};
 const TCategory QuickQuantities[] = {{"3", "3"}, {"5", "5"}, {"10", "10"}};
 // Both international rows share one value.
-const TCategory ClearCategories[] = {{"STOCK", "證券"},
-                                     {"FUTURE", "期貨"},
-                                     {"OPTION", "選擇權"},
-                                     {"INTFUT", "國際期貨"},
-                                     {"INTFUT", "國際選擇權"}};
+const TCategory ClearCategories[] = {
+    {"STOCK", "證券"}, {"FUTURE", "期貨"}, {"OPTION", "選擇權"}, {"INTFUT", "國際期貨"}, {"INTFUT", "國際選擇權"}};
 
 // Captions of the clearing boxes in box order (ClearBoxes), per clear category row; the fifth
 // row (international options) clears what the international futures row clears.
@@ -210,9 +208,8 @@ void TOrderCfgSetup::BuildOrderParamPage()
     ComboBox5->OnChange = [this](TComponent* s) { ComboBox5Change(s); };
     RadioButton1->OnClick = RadioButton2->OnClick = [this](TComponent* s) { RadioButton1Click(s); };
     RadioButton3->OnClick = RadioButton4->OnClick = [this](TComponent* s) { RadioButton3Click(s); };
-    RadioButton5->OnClick = RadioButton6->OnClick = RadioButton7->OnClick = [this](TComponent* s) {
-        RadioButton5Click(s);
-    };
+    RadioButton5->OnClick = RadioButton6->OnClick =
+        RadioButton7->OnClick = [this](TComponent* s) { RadioButton5Click(s); };
     RadioButton5->SetTag(0);
     RadioButton6->SetTag(1);
     RadioButton7->SetTag(2);
@@ -413,12 +410,12 @@ void TOrderCfgSetup::ShowOrderItem(TAdvOrderOption* item)
     case 13: {
         CheckBoxItemOne->show();
         CheckBoxItemOne->SetEnabled(item->Enabled());
-        const char* name = item->Key() == "EasyAcctSearch"   ? "AccountFirst"
-                           : item->Key() == "OrderCondMode2" ? "MouseOnly"
-                                                             : nullptr;
-        CheckBoxItemOne->SetCaption(item->Key() == "EasyAcctSearch"   ? "下單後清除帳號"
-                                    : item->Key() == "OrderCondMode2" ? "只能用滑鼠操作變更委託條件"
-                                                                      : "(程式項目未定義)");
+        const char* name = item->Key() == "EasyAcctSearch" ? "AccountFirst"
+            : item->Key() == "OrderCondMode2"              ? "MouseOnly"
+                                                           : nullptr;
+        CheckBoxItemOne->SetCaption(item->Key() == "EasyAcctSearch"       ? "下單後清除帳號"
+                                        : item->Key() == "OrderCondMode2" ? "只能用滑鼠操作變更委託條件"
+                                                                          : "(程式項目未定義)");
         CheckBoxItemOne->SetChecked(name && item->Enabled() && values->Values(name) == "1");
         break;
     }
@@ -501,10 +498,10 @@ void TOrderCfgSetup::ComboBox5Change(TComponent*)
         if (accepted) {
             if (item->Key() == "MaxLot" && !text.empty()) {
                 const std::string key = category->Key;
-                const char* cap = key == "T" && value > 100                    ? "100"
-                                  : key == "O" && value > 200                  ? "200"
-                                  : (key == "T1" || key == "O1") && value > 499 ? "499"
-                                                                               : nullptr;
+                const char* cap = key == "T" && value > 100       ? "100"
+                    : key == "O" && value > 200                   ? "200"
+                    : (key == "T1" || key == "O1") && value > 499 ? "499"
+                                                                  : nullptr;
                 if (cap) {
                     text = cap;
                     ComboBox5->SetText(text);

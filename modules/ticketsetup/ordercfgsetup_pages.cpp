@@ -348,8 +348,7 @@ void TOrderCfgSetup::RereadOrderConfigKeepingPositions()
         prefs_->GetSectionValues("WindowPosition", &positions, layout);
     ticketprefs::bLoadOrderConfig();
     for (int i = 0; i < positions.Count(); ++i)
-        prefs_->SetTextValue("WindowPosition", positions.Names(i).c_str(), positions.ValueFromIndex(i).c_str(),
-                             layout);
+        prefs_->SetTextValue("WindowPosition", positions.Names(i).c_str(), positions.ValueFromIndex(i).c_str(), layout);
 }
 
 void TOrderCfgSetup::MDIChildDestroy()

@@ -138,8 +138,9 @@ TEST_F(OrderParams, MaximumLotsAreCutToTheirCapsAndApplyChecksTheMarketLimits)
         const char* typed;
         const char* stored;
     } cases[] = {
-        {"期貨", "T", "150", "100"}, {"普", "C", "150", "150"},     {"選擇權", "O", "300", "200"},
-        {"個股期貨", "T1", "99999999999999999999999", "499"}, {"零", "D", "-5", "499"}, // refused: the shipped 499 stays
+        {"期貨", "T", "150", "100"},   {"普", "C", "150", "150"},
+        {"選擇權", "O", "300", "200"}, {"個股期貨", "T1", "99999999999999999999999", "499"},
+        {"零", "D", "-5", "499"}, // refused: the shipped 499 stays
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

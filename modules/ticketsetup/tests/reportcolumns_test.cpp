@@ -96,7 +96,8 @@ TEST_F(ReportColumns, ListEditorKeepsOrderAndTheLastColumnAndApplyStoresIt)
     Dialog->SpeedButtonAdd->Click();
     const std::vector<int> after = Fields(Dialog->ListBox3);
     ASSERT_EQ(shown.size() + 3, after.size());
-    EXPECT_EQ((std::vector<int>{offered[0], offered[1], offered[2]}), std::vector<int>(after.begin() + 3, after.begin() + 6));
+    EXPECT_EQ((std::vector<int>{offered[0], offered[1], offered[2]}),
+              std::vector<int>(after.begin() + 3, after.begin() + 6));
     EXPECT_EQ(offered.size() - 3, static_cast<std::size_t>(Dialog->ListBox2->Count()));
 
     // Up at row 0 stays; down moves one row.
