@@ -179,6 +179,8 @@ void TOrderCfgSetup::FormCreate()
     LoadFieldConfigGrids();
 
     FillOrderParamList(false);
+    // Built before the dialog shows: controls made under a shown page would stay hidden.
+    BuildPromptPage();
     currentGrid_ = 0;
     SelectTab(0);
     PageControl1Change(PageControl1);

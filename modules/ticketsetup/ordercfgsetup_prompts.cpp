@@ -55,6 +55,8 @@ bool ReadWhole(const std::string& text, int& value)
 
 void TOrderCfgSetup::BuildPromptPage()
 {
+    if (CheckBox1)
+        return;
     QWidget* page = TabSheet3;
     auto* shown = new TGroupBox(this, page);
     shown->SetCaption("回報顯示設定");
