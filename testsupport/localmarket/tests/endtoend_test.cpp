@@ -238,8 +238,9 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     EXPECT_TRUE(Shot(4, shotTag + "order-settings"));
     ASSERT_EQ(Activate(setup), 0);
     ASSERT_EQ(Click(setup.x + setup.width - 52, setup.y + setup.height - 20), 0); // Apply
-    EXPECT_TRUE(WaitFor([&] { return Output().find("[TOrderCfgSetup] notice 1000/0 answered 3:") != std::string::npos; }))
-        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TOrderCfgSetup] notice 1000/0 answered 3:") != std::string::npos;
+    })) << Diagnostics();
     // The title bar's close button.
     ASSERT_EQ(Click(setup.x + setup.width - 10, setup.y - 10), 0);
     EXPECT_TRUE(WaitFor([&] {
@@ -379,7 +380,6 @@ TEST_F(RunCommandEndToEnd, TheFuturesTabShowsItsPanelInTheSideColour)
 
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
-
 
 // The frames' menu bar band as a user meets it: the saved desk's frame opens with the band along
 // its top; its main menu's "下單登入" logs the demonstration user in to orders; its view bar
@@ -526,7 +526,8 @@ TEST_F(BandEndToEnd, TheMenuBarBandLogsInSwitchesViewsListsPopupsAndKeepsAUserKe
             lastClick = std::chrono::steady_clock::now();
         }
         return false;
-    })) << FrameTitle() << Diagnostics();
+    })) << FrameTitle()
+        << Diagnostics();
     EXPECT_TRUE(Shot(4, "band-second-view"));
     ASSERT_EQ(Click(icons[0] + 8, band.CentreY()), 0);
     EXPECT_TRUE(WaitFor([&] { return FrameTitle().find("/ 看盤 /") != std::string::npos; }))
@@ -548,11 +549,12 @@ TEST_F(BandEndToEnd, TheMenuBarBandLogsInSwitchesViewsListsPopupsAndKeepsAUserKe
     ASSERT_EQ(Click(dialog.x + dialog.width - 49, dialog.y + dialog.height - 20), 0);
     XWindow saved;
     ASSERT_TRUE(WaitForWindow("快速鍵設定", saved) && WaitFor([&] {
-        for (const XWindow& w : desktop.Windows())
-            if (w.title == "快速鍵設定" && w.id != dialog.id)
-                return true;
-        return false;
-    })) << Diagnostics();
+                    for (const XWindow& w : desktop.Windows())
+                        if (w.title == "快速鍵設定" && w.id != dialog.id)
+                            return true;
+                    return false;
+                }))
+        << Diagnostics();
     ASSERT_EQ(Key("Return"), 0);
     auto hasKey = [&] {
         for (const std::string& value : UserKeys())
@@ -976,8 +978,7 @@ TEST_F(RunCommandEndToEnd, OneFuturesLotAtMarketIsSoldAndFilled)
     EXPECT_TRUE(Shot(7, "futures-lot-ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
-    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; }))
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; })) << Diagnostics();
     const std::string log = MarketLog();
     const std::size_t fill = log.find("filled: " + nearCode);
     EXPECT_NE(log.find(" S 1 at ", fill), std::string::npos) << log.substr(fill, 80);
@@ -1156,21 +1157,25 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowShowsABoxFileAndKeepsWhatADeleteLeaves)
     // The 240-byte record: kind, flag, text, branch, account, type, function, order and sheet
     // numbers, trade type, product class, exchanges, symbol, quantities, price, side, ...
     const std::string layout = "'<BB20s8s10scc9s7sccHh20siH10sc20sB4s11s21s9sc12si4si18shh11s13sh'";
-    EXPECT_EQ("", python("import struct,sys\n"
-                         "f=" + layout + "\n"
+    EXPECT_EQ("",
+              python("import struct,sys\n"
+                     "f=" +
+                         layout +
+                         "\n"
                          "assert struct.calcsize(f)==240\n"
                          "def rec(sym, price):\n"
                          "  return struct.pack(f,0,1,b'',b'9A95',b'0012345',b'T',b'I',b'',b'',b'0',b'C',1,-1,sym,1,0,"
                          "price,b'B',b'',0,b'ROD',b'',b'',b'',b'@',b'',0,b'',0,b'',0,0,b'',b'LMT',0)\n"
                          "open(sys.argv[1],'wb').write(rec(b'2330',b'1060')+rec(b'2317',b'208.5'))\n",
-                         file));
+                     file));
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "bulkticket-"));
     EXPECT_TRUE(Shot(2, "bulkticket-offline"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("bulkticket-"));
 
     // The box's rows, in the file's order.
-    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 2: 2330 2317") != std::string::npos; }))
-        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TBulkTicketForm] box A rows 2: 2330 2317") != std::string::npos;
+    })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "bulkticket-box"));
 
     // The first row's delete button (the second column), below the tabs, the counts and the
@@ -1184,12 +1189,14 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowShowsABoxFileAndKeepsWhatADeleteLeaves)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
     EXPECT_EQ("0 2317 B 1 208.5 0012345\n",
               python("import struct,sys\n"
-                     "f=" + layout + "\n"
-                     "d=open(sys.argv[1],'rb').read()\n"
-                     "for o in range(0,len(d),240):\n"
-                     "  v=struct.unpack(f,d[o:o+240])\n"
-                     "  t=lambda b: b.split(b'\\0')[0].decode()\n"
-                     "  print(v[0],t(v[13]),v[17].decode(),v[14],t(v[16]),t(v[4]))\n",
+                     "f=" +
+                         layout +
+                         "\n"
+                         "d=open(sys.argv[1],'rb').read()\n"
+                         "for o in range(0,len(d),240):\n"
+                         "  v=struct.unpack(f,d[o:o+240])\n"
+                         "  t=lambda b: b.split(b'\\0')[0].decode()\n"
+                         "  print(v[0],t(v[13]),v[17].decode(),v[14],t(v[16]),t(v[4]))\n",
                      file));
 }
 
@@ -1312,7 +1319,8 @@ TEST_F(RunCommandEndToEnd, TheCloudWatchListsGoUpAndComeBack)
     const std::string txf = std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
     const std::string groups = root + "Temp/TileBankSonBoards.txt";
     fs::create_directories(root + "Temp");
-    std::ofstream(groups) << "科技股\t1,65535,2330;2,65535," << txf << "\n自選二\t1,65535,2317\n自選三\t\n自選四\t\n自選五\t\n自選六\t\n";
+    std::ofstream(groups) << "科技股\t1,65535,2330;2,65535," << txf
+                          << "\n自選二\t1,65535,2317\n自選三\t\n自選四\t\n自選五\t\n自選六\t\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "skymirror-"));
     ASSERT_NE(std::string::npos, e2e::ReadText(root + "CustomLib/SkyMirror.ini").find("127.0.0.1"));
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(7));
@@ -1800,13 +1808,15 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowImportsAWorkbookExportsItsBoxAndSendsIt
         return Output().find("[TBulkTicketForm] import: 匯入筆數3，成功 2 筆，失敗 1 筆") != std::string::npos;
     })) << Diagnostics();
     ASSERT_TRUE(answer("下單訊息(M) - 檔案匯入", 7, "bulkimport-summary")) << Diagnostics();
-    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 2: 2317 2330") != std::string::npos; }))
-        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TBulkTicketForm] box A rows 2: 2317 2330") != std::string::npos;
+    })) << Diagnostics();
     EXPECT_TRUE(Shot(8, "bulkimport-box"));
 
     // "回報轉檔" from the grid's pop-up menu (without TypeFace its only item), as a workbook
     // (the save dialog's first kind).
-    ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 964), QString::number(frame.y + 330), "click", "3"}), 0);
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 964), QString::number(frame.y + 330), "click", "3"}),
+              0);
     EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] pop-up menu") != std::string::npos; }))
         << Diagnostics();
     EXPECT_TRUE(Shot(9, "bulkimport-menu"));
@@ -1908,6 +1918,63 @@ TEST_F(RunCommandEndToEnd, AMaximumLotSetInTheOrderSettingsHoldsInTheOrderForm)
     ASSERT_EQ(Key("F12"), 0);
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: ") != std::string::npos; })) << Diagnostics();
     EXPECT_TRUE(Shot(6, "maxlot-filled"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// Page 2 of the order settings (from the tray item): the fill reports' pop-up set to close after
+// 3 seconds. The next fill pops its report up, which closes well before the shipped 20 seconds.
+TEST_F(RunCommandEndToEnd, TheFillPopUpClosesAfterTheWaitSetInTheOrderSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "fillwait-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("fillwait-"));
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(4));
+    XWindow setup;
+    ASSERT_TRUE(WaitForWindow("下單程式 - 相關設定", setup)) << Diagnostics();
+    ASSERT_EQ(Activate(setup), 0);
+    ASSERT_EQ(Click(setup.x + 140, setup.y + 12), 0); // the tab 回報提示
+    const QRect timing(setup.x + 170, setup.y + 75, 200, 70);
+    QImage before = Screen();
+    ASSERT_EQ(Click(setup.x + 90, setup.y + 95), 0); // the report class
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0); // 成交回報
+    ASSERT_EQ(Click(setup.x + 262, setup.y + 124), 0); // 等候時間
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("3"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), timing); })) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "fillwait-settings"));
+    ASSERT_EQ(Click(setup.x + setup.width - 52, setup.y + setup.height - 20), 0); // Apply
+    const std::string config = root + "CommonLib/OrderInitialSetup/OrdConfig.ini";
+    EXPECT_TRUE(WaitFor([&] { return e2e::ReadText(config).find("WaitTimeMRptRT=3") != std::string::npos; }))
+        << Diagnostics();
+    ASSERT_EQ(Click(setup.x + setup.width - 10, setup.y - 10), 0);
+
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    XWindow fillReport;
+    ASSERT_TRUE(WaitForWindow("成交回報", fillReport)) << Diagnostics();
+    const auto shown = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Shot(7, "fillwait-filled"));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("成交回報", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+    const auto openMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shown).count();
+    EXPECT_LT(openMs, 12000);
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
