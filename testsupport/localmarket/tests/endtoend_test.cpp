@@ -238,9 +238,8 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     EXPECT_TRUE(Shot(4, shotTag + "order-settings"));
     ASSERT_EQ(Activate(setup), 0);
     ASSERT_EQ(Click(setup.x + setup.width - 52, setup.y + setup.height - 20), 0); // Apply
-    EXPECT_TRUE(WaitFor([&] {
-        return Output().find("[TOrderCfgSetup] notice 1000/0 answered 3:") != std::string::npos;
-    })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TOrderCfgSetup] notice 1000/0 answered 3:") != std::string::npos; }))
+        << Diagnostics();
     // The title bar's close button.
     ASSERT_EQ(Click(setup.x + setup.width - 10, setup.y - 10), 0);
     EXPECT_TRUE(WaitFor([&] {
@@ -380,6 +379,7 @@ TEST_F(RunCommandEndToEnd, TheFuturesTabShowsItsPanelInTheSideColour)
 
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
+
 
 // The frames' menu bar band as a user meets it: the saved desk's frame opens with the band along
 // its top; its main menu's "下單登入" logs the demonstration user in to orders; its view bar
@@ -526,8 +526,7 @@ TEST_F(BandEndToEnd, TheMenuBarBandLogsInSwitchesViewsListsPopupsAndKeepsAUserKe
             lastClick = std::chrono::steady_clock::now();
         }
         return false;
-    })) << FrameTitle()
-        << Diagnostics();
+    })) << FrameTitle() << Diagnostics();
     EXPECT_TRUE(Shot(4, "band-second-view"));
     ASSERT_EQ(Click(icons[0] + 8, band.CentreY()), 0);
     EXPECT_TRUE(WaitFor([&] { return FrameTitle().find("/ 看盤 /") != std::string::npos; }))
@@ -549,12 +548,11 @@ TEST_F(BandEndToEnd, TheMenuBarBandLogsInSwitchesViewsListsPopupsAndKeepsAUserKe
     ASSERT_EQ(Click(dialog.x + dialog.width - 49, dialog.y + dialog.height - 20), 0);
     XWindow saved;
     ASSERT_TRUE(WaitForWindow("快速鍵設定", saved) && WaitFor([&] {
-                    for (const XWindow& w : desktop.Windows())
-                        if (w.title == "快速鍵設定" && w.id != dialog.id)
-                            return true;
-                    return false;
-                }))
-        << Diagnostics();
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "快速鍵設定" && w.id != dialog.id)
+                return true;
+        return false;
+    })) << Diagnostics();
     ASSERT_EQ(Key("Return"), 0);
     auto hasKey = [&] {
         for (const std::string& value : UserKeys())
@@ -978,7 +976,8 @@ TEST_F(RunCommandEndToEnd, OneFuturesLotAtMarketIsSoldAndFilled)
     EXPECT_TRUE(Shot(7, "futures-lot-ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
-    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; })) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; }))
+        << Diagnostics();
     const std::string log = MarketLog();
     const std::size_t fill = log.find("filled: " + nearCode);
     EXPECT_NE(log.find(" S 1 at ", fill), std::string::npos) << log.substr(fill, 80);
@@ -1157,25 +1156,21 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowShowsABoxFileAndKeepsWhatADeleteLeaves)
     // The 240-byte record: kind, flag, text, branch, account, type, function, order and sheet
     // numbers, trade type, product class, exchanges, symbol, quantities, price, side, ...
     const std::string layout = "'<BB20s8s10scc9s7sccHh20siH10sc20sB4s11s21s9sc12si4si18shh11s13sh'";
-    EXPECT_EQ("",
-              python("import struct,sys\n"
-                     "f=" +
-                         layout +
-                         "\n"
+    EXPECT_EQ("", python("import struct,sys\n"
+                         "f=" + layout + "\n"
                          "assert struct.calcsize(f)==240\n"
                          "def rec(sym, price):\n"
                          "  return struct.pack(f,0,1,b'',b'9A95',b'0012345',b'T',b'I',b'',b'',b'0',b'C',1,-1,sym,1,0,"
                          "price,b'B',b'',0,b'ROD',b'',b'',b'',b'@',b'',0,b'',0,b'',0,0,b'',b'LMT',0)\n"
                          "open(sys.argv[1],'wb').write(rec(b'2330',b'1060')+rec(b'2317',b'208.5'))\n",
-                     file));
+                         file));
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "bulkticket-"));
     EXPECT_TRUE(Shot(2, "bulkticket-offline"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("bulkticket-"));
 
     // The box's rows, in the file's order.
-    EXPECT_TRUE(WaitFor([&] {
-        return Output().find("[TBulkTicketForm] box A rows 2: 2330 2317") != std::string::npos;
-    })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 2: 2330 2317") != std::string::npos; }))
+        << Diagnostics();
     EXPECT_TRUE(Shot(5, "bulkticket-box"));
 
     // The first row's delete button (the second column), below the tabs, the counts and the
@@ -1189,14 +1184,12 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowShowsABoxFileAndKeepsWhatADeleteLeaves)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
     EXPECT_EQ("0 2317 B 1 208.5 0012345\n",
               python("import struct,sys\n"
-                     "f=" +
-                         layout +
-                         "\n"
-                         "d=open(sys.argv[1],'rb').read()\n"
-                         "for o in range(0,len(d),240):\n"
-                         "  v=struct.unpack(f,d[o:o+240])\n"
-                         "  t=lambda b: b.split(b'\\0')[0].decode()\n"
-                         "  print(v[0],t(v[13]),v[17].decode(),v[14],t(v[16]),t(v[4]))\n",
+                     "f=" + layout + "\n"
+                     "d=open(sys.argv[1],'rb').read()\n"
+                     "for o in range(0,len(d),240):\n"
+                     "  v=struct.unpack(f,d[o:o+240])\n"
+                     "  t=lambda b: b.split(b'\\0')[0].decode()\n"
+                     "  print(v[0],t(v[13]),v[17].decode(),v[14],t(v[16]),t(v[4]))\n",
                      file));
 }
 
@@ -1319,8 +1312,7 @@ TEST_F(RunCommandEndToEnd, TheCloudWatchListsGoUpAndComeBack)
     const std::string txf = std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
     const std::string groups = root + "Temp/TileBankSonBoards.txt";
     fs::create_directories(root + "Temp");
-    std::ofstream(groups) << "科技股\t1,65535,2330;2,65535," << txf
-                          << "\n自選二\t1,65535,2317\n自選三\t\n自選四\t\n自選五\t\n自選六\t\n";
+    std::ofstream(groups) << "科技股\t1,65535,2330;2,65535," << txf << "\n自選二\t1,65535,2317\n自選三\t\n自選四\t\n自選五\t\n自選六\t\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "skymirror-"));
     ASSERT_NE(std::string::npos, e2e::ReadText(root + "CustomLib/SkyMirror.ini").find("127.0.0.1"));
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(7));
@@ -1808,15 +1800,13 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowImportsAWorkbookExportsItsBoxAndSendsIt
         return Output().find("[TBulkTicketForm] import: 匯入筆數3，成功 2 筆，失敗 1 筆") != std::string::npos;
     })) << Diagnostics();
     ASSERT_TRUE(answer("下單訊息(M) - 檔案匯入", 7, "bulkimport-summary")) << Diagnostics();
-    EXPECT_TRUE(WaitFor([&] {
-        return Output().find("[TBulkTicketForm] box A rows 2: 2317 2330") != std::string::npos;
-    })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 2: 2317 2330") != std::string::npos; }))
+        << Diagnostics();
     EXPECT_TRUE(Shot(8, "bulkimport-box"));
 
     // "回報轉檔" from the grid's pop-up menu (without TypeFace its only item), as a workbook
     // (the save dialog's first kind).
-    ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 964), QString::number(frame.y + 330), "click", "3"}),
-              0);
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 964), QString::number(frame.y + 330), "click", "3"}), 0);
     EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] pop-up menu") != std::string::npos; }))
         << Diagnostics();
     EXPECT_TRUE(Shot(9, "bulkimport-menu"));
