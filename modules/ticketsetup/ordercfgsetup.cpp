@@ -7,6 +7,7 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/typefacebinding.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/setupmessages.h"
@@ -14,6 +15,7 @@
 #include "common/forms/ordersetupcfgcover.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/riskcontrol.h"
+#include "components/controls/canvastools.h"
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"
 #include "components/message.h"
@@ -39,8 +41,8 @@ using namespace ticketsetup;
 
 namespace {
 
-using TSetupControlRow =
-    formbuilder::TControlRow<TOrderCfgSetup, TPageControles, TTabSheetes, TPanel, TLabel, TBitBtn, TComboBox, TCheckBox>;
+using TSetupControlRow = formbuilder::TControlRow<TOrderCfgSetup, TPageControles, TTabSheetes, TPanel, TLabel, TBitBtn,
+                                                  TComboBox, TCheckBox>;
 
 // The dialog's controls: name, member, parent, place and size, design properties, events. The
 // pages' own editors add their controls to these pages.
@@ -91,8 +93,8 @@ const TSetupControlRow ControlRows[] = {
      "Caption=需點選委託書確認後再下單", "OnClick=CheckBoxByAlertEntrustFormClick"},
     {"PanelActSet", &TOrderCfgSetup::PanelActSet, "TabSheet12", 0, 0, 600, 380, "Align=alClient\nBevelOuter=bvNone",
      ""},
-    {"ComboBoxFavorLeader", &TOrderCfgSetup::ComboBoxFavorLeader, "TabSheet15", 12, 12, 260, 24,
-     "Style=csDropDownList", ""},
+    {"ComboBoxFavorLeader", &TOrderCfgSetup::ComboBoxFavorLeader, "TabSheet15", 12, 12, 260, 24, "Style=csDropDownList",
+     ""},
 };
 
 bool IsPasswordField(const QWidget* focused)
@@ -110,14 +112,13 @@ TOrderCfgSetup::TOrderCfgSetup(TComponent* owner) : TMDIChild(owner)
     resize(620, 460);
     formbuilder::Build(
         this, "OrderCfgSetup", ControlRows,
-        formbuilder::Handlers(formbuilder::Handler("Button3Click", &TOrderCfgSetup::Button3Click),
-                              formbuilder::Handler("PageControl1Change", &TOrderCfgSetup::PageControl1Change),
-                              formbuilder::Handler("PageControl1Changing", &TOrderCfgSetup::PageControl1Changing),
-                              formbuilder::Handler("ComboBox6Change", &TOrderCfgSetup::ComboBox6Change),
-                              formbuilder::Handler("CheckBoxByAllAccountClick",
-                                                   &TOrderCfgSetup::CheckBoxByAllAccountClick),
-                              formbuilder::Handler("CheckBoxByAlertEntrustFormClick",
-                                                   &TOrderCfgSetup::CheckBoxByAlertEntrustFormClick)));
+        formbuilder::Handlers(
+            formbuilder::Handler("Button3Click", &TOrderCfgSetup::Button3Click),
+            formbuilder::Handler("PageControl1Change", &TOrderCfgSetup::PageControl1Change),
+            formbuilder::Handler("PageControl1Changing", &TOrderCfgSetup::PageControl1Changing),
+            formbuilder::Handler("ComboBox6Change", &TOrderCfgSetup::ComboBox6Change),
+            formbuilder::Handler("CheckBoxByAllAccountClick", &TOrderCfgSetup::CheckBoxByAllAccountClick),
+            formbuilder::Handler("CheckBoxByAlertEntrustFormClick", &TOrderCfgSetup::CheckBoxByAlertEntrustFormClick)));
     plat::SetAlignOf(PageControl1, alClient);
     Panel9->OnResize = [this](TComponent*) { Panel9Resize(); };
     SetKeyPreview(true);
@@ -178,6 +179,8 @@ void TOrderCfgSetup::FormCreate()
     LoadFieldConfigGrids();
 
     FillOrderParamList(false);
+    // Built before the dialog shows: controls made under a shown page would stay hidden.
+    BuildPromptPage();
     currentGrid_ = 0;
     SelectTab(0);
     PageControl1Change(PageControl1);
@@ -185,9 +188,7 @@ void TOrderCfgSetup::FormCreate()
     if (parentWidget())
         plat::SetAlignOf(this, alClient);
 
-    const std::string typeFacePath = JoinLibraryPath(PlatformFolder(13), "TypeFace.dll");
-    if (deskapi::LoadVNTRLibrary && LibraryFileExists(typeFacePath))
-        typeFace_ = deskapi::LoadVNTRLibrary(typeFacePath.c_str());
+    typeFace_ = LoadTypeFace();
 
     RptSecondSetupList->Clear();
     RptSecondSetupList->AddItem("委託回報", reinterpret_cast<void*>(std::intptr_t(0)));
@@ -227,7 +228,7 @@ void TOrderCfgSetup::LoadHotKeyLibraries()
     chordBook_ = LoadCustomLibrary("ChordBook.dll");
     if (!chordBook_)
         return;
-    using TExecute = void* (*)(QWidget* panel, TComponent* owner, std::intptr_t, std::intptr_t);
+    using TExecute = void* (*)(QWidget * panel, TComponent * owner, std::intptr_t, std::intptr_t);
     if (auto execute = reinterpret_cast<TExecute>(::GetProcAddress(chordBook_, "Execute")))
         execute(HKOrderSetupPanel, this, 0, 0);
     chordDeal_ = LoadCustomLibrary("ChordDeal.dll");

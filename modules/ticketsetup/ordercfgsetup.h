@@ -6,6 +6,9 @@
 //   ordercfgsetup.cpp        construction, the create handler, messages, keys and Apply
 //   ordercfgsetup_pages.cpp  showing a tab, page changes, the password accounts, resizes, closing
 //   ordercfgsetup_editors.cpp the calls into the page editors
+//   ordercfgsetup_columns.cpp    page 0: report grid columns and fonts
+//   ordercfgsetup_prompts.cpp    page 2: report pop-ups, their timing and the sounds
+//   ordercfgsetup_orderparams.cpp page 1: the order set-up items and their editors
 #pragma once
 
 #include "common/contracts/orderconfig.h"
@@ -25,6 +28,14 @@ class COrderSetupCfgCover;
 class TBitBtn;
 class TBookKeepInterface;
 class TCheckBox;
+class TEdit;
+class TUpDown;
+class TFont;
+class QFrame;
+class TGroupBox;
+class TListBox;
+class TRadioButton;
+class TAdvOrderOption;
 class TComboBox;
 class TCustomTabSheetes;
 class TCustomPageControles;
@@ -72,8 +83,56 @@ public:
     TPanel* PanelFonts = nullptr;
     TPanel* PanelFontContainer = nullptr;
     TComboBox* ComboBox3 = nullptr;
-    // Page 2: the report class the pop-up values are shown for.
+    TBitBtn* ButtonColumnView = nullptr;
+    TBitBtn* ButtonFontView = nullptr;
+    TLabel* Label1 = nullptr;
+    QFrame* Bevel3 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TListBox* ListBox2 = nullptr; // 所有欄位
+    TListBox* ListBox3 = nullptr; // 欲顯示欄位
+    TBitBtn* SpeedButtonAdd = nullptr;
+    TBitBtn* SpeedButtonDel = nullptr;
+    TBitBtn* SpeedButtonUp = nullptr;
+    TBitBtn* SpeedButtonDown = nullptr;
+    TBitBtn* ButtonDefault = nullptr;
+    TBitBtn* FontDefault = nullptr;
+    // Page 1: the order set-up items (a checkable list) and the editor box of the selected one.
+    TListBox* CheckListBox1 = nullptr;
+    TGroupBox* GroupBox2 = nullptr;
+    TLabel* LabelCombo4 = nullptr;
+    TLabel* LabelCombo5 = nullptr;
+    TComboBox* ComboBox4 = nullptr;
+    TComboBox* ComboBox5 = nullptr;
+    TRadioButton* RadioButton1 = nullptr;
+    TRadioButton* RadioButton2 = nullptr;
+    TRadioButton* RadioButton3 = nullptr;
+    TRadioButton* RadioButton4 = nullptr;
+    TRadioButton* RadioButton5 = nullptr;
+    TRadioButton* RadioButton6 = nullptr;
+    TRadioButton* RadioButton7 = nullptr;
+    TCheckBox* ClearBoxes[9] = {}; // CheckBox15 (bit 8), then CheckBox16-20, CheckBox22-24 (bits 0-7)
+    TCheckBox* CheckBoxItemOne = nullptr;
+    TEdit* Edit3 = nullptr;
+    TLabel* LabelHint = nullptr;
+    TBitBtn* BitBtn13 = nullptr;
+    TBitBtn* BitBtn6 = nullptr;
+    // Page 2: the report class the pop-up values are shown for, the master switch, the five
+    // pop-up boxes (委託, 錯誤, 成交, 預約, 刪改單), the class's timing and the sound rows.
+    static constexpr int SoundRowCount = 7;
     TComboBox* RptSecondSetupList = nullptr;
+    TCheckBox* CheckBox1 = nullptr;
+    TCheckBox* PopupBoxes[5] = {};
+    TCheckBox* CheckBox2 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TUpDown* UpDown1 = nullptr;
+    TEdit* Edit2 = nullptr;
+    TUpDown* UpDown2 = nullptr;
+    TBitBtn* BitBtn14 = nullptr;
+    TLabel* lblCaption = nullptr;
+    TCheckBox* SoundChecks[SoundRowCount] = {};
+    TEdit* SoundEdits[SoundRowCount] = {};
+    TBitBtn* SoundBrowse[SoundRowCount] = {};
     // Page 3, page 10.
     TCheckBox* CheckBoxByAllAccount = nullptr;
     TCheckBox* CheckBoxByAlertEntrustForm = nullptr;
@@ -110,9 +169,49 @@ public:
     void ComboBox6Change(TComponent* sender);
     void ComboBox2Change(TComponent* sender);
     void ComboBox3Change(TComponent* sender);
+    void ComboBox1Change(TComponent* sender);
+    void SpeedButtonAddClick(TComponent* sender);
+    void SpeedButtonDelClick(TComponent* sender);
+    void SpeedButtonUpClick(TComponent* sender);
+    void SpeedButtonDownClick(TComponent* sender);
+    void ButtonDefaultClick(TComponent* sender);
+    void FontDefaultClick(TComponent* sender);
+    void PanelListSelectResize();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void RptSecondSetupListChange();
+    void Edit1Exit();
+    void Edit2Change();
+    void UpDown1Click();
+    void BitBtn14Click();
+    void lblCaptionDblClick(bool toggle);
+    void SoundBrowseClick(int row);
+    TForm* FontForm() const { return fontForm_; }
     void CheckBoxByAllAccountClick(TComponent* sender);
     void CheckBoxByAlertEntrustFormClick(TComponent* sender);
     void FormResize();
+    // Page 1's handlers.
+    void CheckListBox1Click();
+    void CheckListBox1ClickCheck(int row);
+    void ComboBox4Change(TComponent* sender);
+    void ComboBox5Change(TComponent* sender);
+    void RadioButton1Click(TComponent* sender);
+    void RadioButton3Click(TComponent* sender);
+    void RadioButton5Click(TComponent* sender);
+    void CheckBox15Click(TComponent* sender);
+    void SubCheckBoxClick(TComponent* sender);
+    void CheckBoxItemOneClick(TComponent* sender);
+    void BitBtn13Click(TComponent* sender);
+    void BitBtn6Click(TComponent* sender);
+    bool ComboBox4KeyPress(char key) const;
+    bool ComboBox5KeyPress(char key) const;
+    TAdvOrderOption* ShownItem() const { return shownItem_; }
+    // Apply steps of page 1 after validation.
+    bool ValidateOrderParams();
+    void StoreItemChecks();
+    void StoreBatchPos();
+    void StoreClearMasks();
+    bool StoreAmountCap();
     void Panel9Resize();
 
     // What tests and the frame read.
@@ -141,7 +240,6 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void DoShow() override;
 
-
 private:
     void FormCreate();
     void MDIChildDestroy();
@@ -159,6 +257,15 @@ private:
     void OpenColumnView();
     void OpenFontView();
     void FillOrderParamList(bool withHidden);
+    void BuildOrderParamPage();
+    void BuildColumnPage();
+    void FillAvailableFields(int grid);
+    void BuildPromptPage();
+    int SelectedReportClass() const;
+    void SoundRowEnable(int row);
+    void TimingEditorsEnable();
+    void ShowOrderItem(TAdvOrderOption* item);
+    void ShowTypeFaceFailure();
     void FillReportPromptPage();
     void ReloadAutoCloseValues();
     void FillBatchPage();
@@ -193,6 +300,13 @@ private:
     std::vector<void*> accountPairs_;
     std::unique_ptr<TRCOption> riskOption_;
     TAG_MYCOPYDATA notice_{};
+    TAdvOrderOption* shownItem_ = nullptr;
+    std::unique_ptr<TStringList> type2Values_;
+    std::unique_ptr<TFont> workFont_;
+    bool autoClose_[2] = {true, true};
+    int waitTime_[2] = {20, 20};
+    int showCount_[2] = {5, 5};
+    bool fillingList_ = false;
     bool prefsMissing_ = false;
     bool closed_ = false;
 };

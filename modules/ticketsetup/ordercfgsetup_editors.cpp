@@ -19,19 +19,6 @@
 
 #include <cstdint>
 
-void TOrderCfgSetup::FillReportColumnPage()
-{
-    columnsStale_ = 1;
-    if (ComboBox1->ItemIndex() < 0 && ComboBox1->ItemCount() > 0)
-        ComboBox1->SetItemIndex(0);
-}
-
-void TOrderCfgSetup::FillOrderParamList(bool) { }
-
-void TOrderCfgSetup::FillReportPromptPage() { }
-
-void TOrderCfgSetup::ReloadAutoCloseValues() { }
-
 void TOrderCfgSetup::FillBatchPage()
 {
     if (typeCover_)
@@ -52,40 +39,24 @@ void TOrderCfgSetup::PrepareUntradablePage() { }
 
 void TOrderCfgSetup::ComboBox2Change(TComponent*) { }
 
-void TOrderCfgSetup::ComboBox3Change(TComponent*)
-{
-    if (ComboBox3->ItemIndex() >= 0)
-        currentGrid_ = static_cast<int>(reinterpret_cast<std::intptr_t>(ComboBox3->SelectedObject()));
-}
-
 // ---- Apply steps ----
-
-bool TOrderCfgSetup::ApplyReportColumns()
-{
-    // Without a chosen grid there is nothing to apply.
-    if (ComboBox1->ItemIndex() < 0)
-        return false;
-    currentGrid_ = static_cast<int>(reinterpret_cast<std::intptr_t>(ComboBox1->SelectedObject()));
-    return true;
-}
-
-bool TOrderCfgSetup::ApplyReportFont()
-{
-    // The font comes from TypeFace's form: without it nothing is applied.
-    return fontForm_ && ComboBox3->ItemIndex() >= 0;
-}
 
 bool TOrderCfgSetup::ApplyOrderParams()
 {
-    if (bookkeep::GetOrdSetupPtr)
-        if (TOrderSetup* setup = bookkeep::GetOrdSetupPtr())
-            setup->Save();
-    return true;
-}
-
-bool TOrderCfgSetup::ApplyReportPrompts()
-{
-    prefs_->SaveOrderConfig();
+    TOrderSetup* setup = bookkeep::GetOrdSetupPtr ? bookkeep::GetOrdSetupPtr() : nullptr;
+    if (!setup || !CheckListBox1)
+        return false;
+    StoreItemChecks();
+    // Nothing is written unless every line may be saved.
+    if (!ValidateOrderParams()) {
+        Button3->SetEnabled(true);
+        return false;
+    }
+    StoreBatchPos();
+    StoreClearMasks();
+    // A refused amount keeps the stored cap; the other items are still saved.
+    StoreAmountCap();
+    setup->Save();
     return true;
 }
 
@@ -113,7 +84,7 @@ bool TOrderCfgSetup::ApplyColors()
 
 bool TOrderCfgSetup::ApplyHotKeyLibraries()
 {
-    using TFormCall = void (*)(TForm* form);
+    using TFormCall = void (*)(TForm * form);
     if (chordBook_)
         if (auto exportParam = reinterpret_cast<TFormCall>(::GetProcAddress(chordBook_, "ExportParam")))
             exportParam(this);

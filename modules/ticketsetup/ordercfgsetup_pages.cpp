@@ -10,6 +10,8 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/typefacebinding.h"
+#include "common/contracts/fontnotices.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/forms/moduleroutines.h"
 #include "common/forms/orderlayoutcover.h"
@@ -18,7 +20,9 @@
 #include "common/orders/riskcontrol.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
+#include "platform/core/lasterror.h"
 #include "platform/core/library.h"
+#include "platform/core/syserror.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
@@ -304,16 +308,31 @@ void TOrderCfgSetup::DoShow()
     TMDIChild::DoShow();
     if (!typeFace_ || fontForm_)
         return;
-    using TShowExecute = TForm* (*)(TComponent* owner, QWidget* panel);
-    auto showExecute = reinterpret_cast<TShowExecute>(::GetProcAddress(typeFace_, "ShowExecute"));
-    if (!showExecute)
+    auto showExecute = reinterpret_cast<typeface::TShowExecute>(::GetProcAddress(typeFace_, "ShowExecute"));
+    if (!showExecute) {
+        ShowTypeFaceFailure();
         return;
+    }
     fontForm_ = showExecute(this, PanelFontContainer);
-    if (fontForm_) {
+    if (!fontForm_) {
+        ShowTypeFaceFailure();
+        return;
+    }
+    {
         fontForm_->Show();
         savedDeactivate_ = fontForm_->OnDeactivate;
         fontForm_->OnDeactivate = nullptr;
     }
+}
+
+void TOrderCfgSetup::ShowTypeFaceFailure()
+{
+    const std::string text = SysErrorMessage(GetLastError());
+    MessageBox(0, text.c_str(), "", MB_OK | MB_TOPMOST);
+    if (fontForm_)
+        fontForm_->OnDeactivate = savedDeactivate_;
+    UnloadTypeFace(typeFace_, &fontForm_);
+    fontForm_ = nullptr;
 }
 
 // The window positions that other windows moved since the last save (the confirmation ticket's
@@ -329,8 +348,7 @@ void TOrderCfgSetup::RereadOrderConfigKeepingPositions()
         prefs_->GetSectionValues("WindowPosition", &positions, layout);
     ticketprefs::bLoadOrderConfig();
     for (int i = 0; i < positions.Count(); ++i)
-        prefs_->SetTextValue("WindowPosition", positions.Names(i).c_str(), positions.ValueFromIndex(i).c_str(),
-                             layout);
+        prefs_->SetTextValue("WindowPosition", positions.Names(i).c_str(), positions.ValueFromIndex(i).c_str(), layout);
 }
 
 void TOrderCfgSetup::MDIChildDestroy()
@@ -356,17 +374,11 @@ void TOrderCfgSetup::MDIChildDestroy()
         ::FreeLibrary(chordDeal_);
     chordBook_ = chordDeal_ = 0;
     fieldConfig_->Clear();
-    if (typeFace_) {
-        if (fontForm_) {
-            fontForm_->OnDeactivate = savedDeactivate_;
-            using TFreeForm = void (*)(TForm* form);
-            if (auto freeForm = reinterpret_cast<TFreeForm>(::GetProcAddress(typeFace_, "FreeForm")))
-                freeForm(fontForm_);
-            fontForm_ = nullptr;
-        }
-        ::FreeLibrary(typeFace_);
-        typeFace_ = 0;
-    }
+    if (fontForm_)
+        fontForm_->OnDeactivate = savedDeactivate_;
+    // The font form goes back to TypeFace (which frees it) before the library is unloaded.
+    UnloadTypeFace(typeFace_, &fontForm_);
+    fontForm_ = nullptr;
     layoutCover_.reset();
     typeCover_.reset();
     setupCover_.reset();

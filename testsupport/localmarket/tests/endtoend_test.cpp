@@ -2023,6 +2023,128 @@ TEST_F(RunCommandEndToEnd, AFuturesAccountSetsUpAPriceSpreadOnTheComplexPanel)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// The order settings' page 1 (from the tray item) caps the lots of 普 at 5: the order form then
+// refuses a buy of 6 lots of 2330 before it reaches the market, and sends 5, which are filled.
+TEST_F(RunCommandEndToEnd, AMaximumLotSetInTheOrderSettingsHoldsInTheOrderForm)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "maxlot-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("maxlot-"));
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(4));
+    XWindow setup;
+    ASSERT_TRUE(WaitForWindow("下單程式 - 相關設定", setup)) << Diagnostics();
+    ASSERT_EQ(Activate(setup), 0);
+    ASSERT_EQ(Click(setup.x + 85, setup.y + 12), 0); // the tab 下單參數
+    const QRect list(setup.x + 16, setup.y + 40, 250, 300);
+    QImage before = Screen();
+    ASSERT_EQ(Click(setup.x + 27, setup.y + 59), 0); // the check mark of 單筆最大數量
+    EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), list); })) << Diagnostics();
+    ASSERT_EQ(Click(setup.x + 500, setup.y + 90), 0); // 數量 of 普
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("5"), 0);
+    EXPECT_TRUE(Shot(4, "maxlot-settings"));
+    ASSERT_EQ(Click(setup.x + setup.width - 52, setup.y + setup.height - 20), 0); // Apply
+    const std::string items = root + "CommonLib/OrderInitialSetup/OrderSetupItem.ini";
+    EXPECT_TRUE(WaitFor([&] { return e2e::ReadText(items).find("C=5") != std::string::npos; })) << Diagnostics();
+    ASSERT_EQ(Click(setup.x + setup.width - 10, setup.y - 10), 0);
+
+    auto buy = [&](const char* lots) {
+        ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type("2330"), 0);
+        ASSERT_EQ(Key("Tab"), 0);
+        ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type(lots), 0);
+        ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
+        ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
+    };
+    std::vector<std::string> titles;
+    for (const XWindow& w : desktop.Windows())
+        titles.push_back(w.title);
+    ASSERT_NO_FATAL_FAILURE(buy("6"));
+    XWindow refusal;
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (std::find(titles.begin(), titles.end(), w.title) == titles.end()) {
+                refusal = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    EXPECT_NE(0u, refusal.title.find("委託確認"));
+    EXPECT_TRUE(Shot(5, "maxlot-refused"));
+    EXPECT_EQ(std::string::npos, MarketLog().find("filled: "));
+    ASSERT_EQ(Activate(refusal), 0);
+    ASSERT_EQ(Key("Return"), 0);
+
+    ASSERT_NO_FATAL_FAILURE(buy("5"));
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: ") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "maxlot-filled"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// Page 2 of the order settings (from the tray item): the fill reports' pop-up set to close after
+// 3 seconds. The next fill pops its report up, which closes well before the shipped 20 seconds.
+TEST_F(RunCommandEndToEnd, TheFillPopUpClosesAfterTheWaitSetInTheOrderSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "fillwait-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("fillwait-"));
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(4));
+    XWindow setup;
+    ASSERT_TRUE(WaitForWindow("下單程式 - 相關設定", setup)) << Diagnostics();
+    ASSERT_EQ(Activate(setup), 0);
+    ASSERT_EQ(Click(setup.x + 140, setup.y + 12), 0); // the tab 回報提示
+    const QRect timing(setup.x + 170, setup.y + 75, 200, 70);
+    QImage before = Screen();
+    ASSERT_EQ(Click(setup.x + 90, setup.y + 95), 0); // the report class
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0); // 成交回報
+    ASSERT_EQ(Click(setup.x + 262, setup.y + 124), 0); // 等候時間
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("3"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), timing); })) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "fillwait-settings"));
+    ASSERT_EQ(Click(setup.x + setup.width - 52, setup.y + setup.height - 20), 0); // Apply
+    const std::string config = root + "CommonLib/OrderInitialSetup/OrdConfig.ini";
+    EXPECT_TRUE(WaitFor([&] { return e2e::ReadText(config).find("WaitTimeMRptRT=3") != std::string::npos; }))
+        << Diagnostics();
+    ASSERT_EQ(Click(setup.x + setup.width - 10, setup.y - 10), 0);
+
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    XWindow fillReport;
+    ASSERT_TRUE(WaitForWindow("成交回報", fillReport)) << Diagnostics();
+    const auto shown = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Shot(7, "fillwait-filled"));
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("成交回報", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+    const auto openMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - shown).count();
+    EXPECT_LT(openMs, 12000);
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace
 
 } // namespace endtoend_test
