@@ -902,6 +902,10 @@ public:
     void ShowRiskControlHint();
     void ShowRiskControlDetail();
     void ShowReferencePriceLine(std::intptr_t symbol);
+    // accountform_hintlines.cpp: the risk line of the selected method in code page 950 (false:
+    // leave the label as it is), and its placing on the risk label.
+    bool ComposeRiskLine(bool detailed, std::string& line);
+    void PutRiskLine(const std::string& cp950Line);
     void ShowEmergingQuoteLine(std::intptr_t symbol);
     void UpdateCurrentExchange();
     void ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
@@ -943,6 +947,8 @@ public:
     void ComboBox512Change(TComponent* sender);
     void ComboBox300Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
+    // accountform_intfutures.cpp: typed characters never pick an order type while on line.
+    void ComboBox304KeyPress(TComponent* sender, char& key);
     void SpeedButton8Click(TComponent* sender);
     // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
     // and the foreign futures order types in ComboBox304's order (trust types), when loaded.

@@ -577,6 +577,7 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("RadioButtonSimpleClick",
                                                                        &F::RadioButtonSimpleClick),
                                                   formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
+                                                  formbuilder::Handler("ComboBox304Change", &F::ComboBox304Change),
                                                   formbuilder::Handler("ComboBox500Change", &F::ComboBox500Change),
                                                   formbuilder::Handler("ComboBox501Change", &F::ComboBox501Change),
                                                   formbuilder::Handler("cbx600Change", &F::cbx600Change),

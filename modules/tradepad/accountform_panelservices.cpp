@@ -65,9 +65,6 @@ bool TTAccountForm::ClearStockHints(bool)
 }
 void TTAccountForm::cbbName1Exit(TComponent*) { }
 void TTAccountForm::LoadRecommendedBrokers() { }
-void TTAccountForm::ShowRiskControlHint() { }
-void TTAccountForm::ShowRiskControlDetail() { }
-void TTAccountForm::ShowReferencePriceLine(std::intptr_t) { }
 void TTAccountForm::ShowEmergingQuoteLine(std::intptr_t) { }
 
 // Which tabs an account may trade is the account tabs' group's; until it lands every tab the

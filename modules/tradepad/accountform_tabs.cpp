@@ -422,4 +422,3 @@ void TTAccountForm::ComboBox500ChangeEx(TComponent* sender)
 void TTAccountForm::ComboBox511Change(TComponent*) { }
 void TTAccountForm::ComboBox512Change(TComponent*) { }
 void TTAccountForm::ComboBox300Change(TComponent*) { }
-void TTAccountForm::ComboBox304Change(TComponent*) { }

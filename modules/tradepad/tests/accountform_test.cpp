@@ -137,7 +137,7 @@ TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
     TTAccountForm* form = Open(true);
     const std::vector<std::string> unbound{"BtnClearClick", "ComboBox004KeyUp",
                                            "ComboBox300Change", "ComboBox303Change",
-                                           "ComboBox304Change", "ComboBox304KeyPress",
+                                           "ComboBox304KeyPress",
                                            "ComboBox500Exit", "ComboBox504Change",
                                            "ComboBox511Change", "ComboBox512Change",
                                            "ComboBox513Change", "KVSpeedButton10Click",
