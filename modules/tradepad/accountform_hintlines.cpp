@@ -81,8 +81,8 @@ bool TTAccountForm::ComposeRiskLine(bool detailed, std::string& line)
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
     if (!symbol || ComboBox003->ItemIndex() < 0 || (tab != 0 && tab != 6))
         return true;
-    const std::string methodText = plat::Utf8ToCp950(ComboBox003->ItemText(ComboBox003->ItemIndex()));
-    const char method = methodText.empty() ? 0 : methodText[0];
+    const std::string methodCode = SelectedRowCode(ComboBox003);
+    const char method = methodCode.empty() ? 0 : methodCode[0];
     if (!brokerlink::FindRiskControlHint)
         return false;
     const TOrdSym ordSym(symbol);
