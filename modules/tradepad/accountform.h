@@ -891,6 +891,14 @@ public:
     void ApplyOptionStrategy(void* strategy);
     void ApplySymbolFromMessage(void* record);
     void TakeQuoteSymbol(void* record);
+    // accountform_symbolpicker.cpp: the order tickets library's symbol list beside an anchor, its
+    // list buttons, and the check of a picked or sent price against the session trading now.
+    void ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::int32_t extra);
+    void KVSpeedButton10Click(TComponent* sender);
+    void KVSpeedButton9Click(TComponent* sender);
+    void KVSpeedButton15Click(TComponent* sender);
+    void KVSpeedButton20Click(TComponent* sender);
+    bool ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record);
     void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
     void ResetEmergingQuoteLine(bool force);
     void cbbBS1Change(TComponent* sender);

@@ -44,7 +44,6 @@ void TTAccountForm::ComboBox005Change(TComponent*) { }
 
 void TTAccountForm::LoadForeignExchanges() { }
 void TTAccountForm::ApplyOptionStrategy(void*) { }
-void TTAccountForm::TakeQuoteSymbol(void*) { }
 void TTAccountForm::ResetEmergingQuoteLine(bool)
 {
     // The quote line's empty form, as the language set it.

@@ -137,9 +137,9 @@ TEST_F(TradePadHintLines, TheSimpleAndTheDetailedLinesByTradeMethod)
 
 TEST_F(TradePadHintLines, LongCashHintsAreCutAtTheLinesSizeOnACharacterBoundary)
 {
-    // 99 bytes each: 99 + 1 + 99 + 1 + 99 passes 259, and the double-byte character at byte 258
-    // would be split by a plain cut.
-    ASSERT_NO_FATAL_FAILURE(ServeHints({{431, Hint('a', 49)}, {432, Hint('b', 49)}, {433, Hint('c', 49)}}));
+    // 99 + 1 + 99 + 1 + 100 bytes pass 259, and the double-byte character at byte 258 would be
+    // split by a plain cut.
+    ASSERT_NO_FATAL_FAILURE(ServeHints({{431, Hint('a', 49)}, {432, Hint('b', 49)}, {433, "c" + Hint('c', 49)}}));
     TTAccountForm* form = OpenStock();
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
     ASSERT_NO_FATAL_FAILURE(SelectMethod(form->ComboBox003, "0"));
