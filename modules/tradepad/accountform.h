@@ -999,6 +999,8 @@ public:
     void SpeedButton2Click(TComponent* sender);
     // Opens the reference-price table of a panel (filled by the reference-price group).
     void ShowPriceTable(std::intptr_t panel, bool show, bool pickUp);
+    // accountform_pricetable.cpp: the "▼" buttons and the Down arrow (the Sender's Tag is the kind).
+    void SBtnRefPriceClick(TComponent* sender);
     // ---- end of product tabs, window-sync records, side buttons and side colours ----
 
     // ---- option panel, option conditions and strategy legs, account selection ----

@@ -578,6 +578,7 @@ void TTAccountForm::BindHandlers()
                                                                        &F::RadioButtonSimpleClick),
                                                   formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
                                                   formbuilder::Handler("ComboBox304Change", &F::ComboBox304Change),
+                                                  formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
                                                   formbuilder::Handler("KVSpeedButton10Click", &F::KVSpeedButton10Click),
                                                   formbuilder::Handler("KVSpeedButton9Click", &F::KVSpeedButton9Click),
                                                   formbuilder::Handler("KVSpeedButton15Click", &F::KVSpeedButton15Click),

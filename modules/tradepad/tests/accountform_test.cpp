@@ -142,7 +142,7 @@ TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
                                            "ComboBox511Change", "ComboBox512Change",
                                            "ComboBox513Change", "PageControl1Enter",
                                            "PageControl1Exit", "PageControl1GetImageIndex",
-                                           "SBtnMarginClick", "SBtnRefPriceClick",
+                                           "SBtnMarginClick",
                                            "SpeedButton4Click", "cbbName1Change",
                                            "cbbName1Exit", "cbbName1Select",
                                            "cbbShare1Change", "cbx602Change",
