@@ -3,6 +3,8 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/ticketkitinterface.h"
+#include "common/records/ticketrequests.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/textcodec.h"
@@ -241,6 +243,110 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
     form->ComboBox304KeyPress(types, key);
     brokerlink::OnLine = online;
     EXPECT_EQ(key, 'R');
+}
+
+
+// What the form handed the order tickets library's table and pick-up entries.
+struct TTableCall {
+    int tables = 0;
+    int pickUps = 0;
+    records::TPriceTableRequest request{};
+    records::SymbolRecord* pickUpSymbol = nullptr;
+    double centre = -1;
+};
+TTableCall Calls;
+
+class TradePadPriceTable : public padtest::OrderPadHost {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OrderPadHost::SetUp());
+        Calls = TTableCall{};
+        table_ = ticketkit::CreatePriceTable;
+        ref_ = ticketkit::CreatePriceRef;
+    }
+    void TearDown() override
+    {
+        ticketkit::CreatePriceTable = table_;
+        ticketkit::CreatePriceRef = ref_;
+        OrderPadHost::TearDown();
+    }
+    // Set after the form bound the library, so the form's calls come here.
+    static void Record()
+    {
+        ticketkit::CreatePriceTable = [](TComponent*, records::TPriceTableRequest* request) {
+            ++Calls.tables;
+            Calls.request = *request;
+            return true;
+        };
+        ticketkit::CreatePriceRef = [](TComponent*, TCustomEdit*, TCustomEdit*, records::SymbolRecord* symbol,
+                                       double centre) {
+            ++Calls.pickUps;
+            Calls.pickUpSymbol = symbol;
+            Calls.centre = centre;
+            return true;
+        };
+    }
+    decltype(ticketkit::CreatePriceTable) table_ = nullptr;
+    decltype(ticketkit::CreatePriceRef) ref_ = nullptr;
+};
+
+void SelectSession(TComboBox* sessions, char code)
+{
+    for (int i = 0; i < sessions->ItemCount(); ++i) {
+        sessions->SetItemIndex(i);
+        if (TTAccountForm::SelectedRowCode(sessions) == std::string(1, code))
+            return;
+    }
+    FAIL() << "no session " << code;
+}
+
+TEST_F(TradePadPriceTable, TheStockPanelsTableAndPickUp)
+{
+    TTAccountForm* form = Open(true);
+    padtest::EnablePanels(form);
+    ShowTab(form, 0);
+    form->EnsureTicketKit();
+    Record();
+    form->ComboBox004->SetText("2330");
+    form->StockSide = 1;
+    ASSERT_NO_FATAL_FAILURE(SelectSession(form->ComboBox002, 'C'));
+    form->SBtnRefPriceClick(form->SpeedButton2);
+    ASSERT_EQ(Calls.tables, 1);
+    EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(1, "2330"));
+    EXPECT_EQ(Calls.request.Side, 'S');
+    EXPECT_EQ(Calls.request.PriceEdit, reinterpret_cast<TCustomEdit*>(form->Edit002));
+    EXPECT_EQ(Calls.request.Owner, form);
+    EXPECT_EQ(Calls.request.Compound, 0);
+    // The Up arrow over a market word opens the pick-up list around the last price (none here),
+    // and a "--" left behind is cleared.
+    form->Edit002->SetText("市價");
+    form->ShowPriceTable(0, true, true);
+    ASSERT_EQ(Calls.pickUps, 1);
+    EXPECT_EQ(Calls.pickUpSymbol, OrderSymbol(1, "2330"));
+    EXPECT_EQ(Calls.centre, 0);
+    form->Edit002->SetText("--");
+    form->ShowPriceTable(0, true, true);
+    EXPECT_EQ(form->Edit002->Text(), "");
+    // The fixed-price session has no table; off line nothing opens.
+    Calls = TTableCall{};
+    if (form->ComboBox002->ItemCount() > 1) {
+        for (int i = 0; i < form->ComboBox002->ItemCount(); ++i) {
+            form->ComboBox002->SetItemIndex(i);
+            if (TTAccountForm::SelectedRowCode(form->ComboBox002) == "F")
+                break;
+        }
+        if (TTAccountForm::SelectedRowCode(form->ComboBox002) == "F") {
+            form->SBtnRefPriceClick(form->SpeedButton2);
+            EXPECT_EQ(Calls.tables, 0);
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(SelectSession(form->ComboBox002, 'C'));
+    auto* const online = brokerlink::OnLine;
+    brokerlink::OnLine = [] { return false; };
+    form->SBtnRefPriceClick(form->SpeedButton2);
+    brokerlink::OnLine = online;
+    EXPECT_EQ(Calls.tables, 0);
 }
 
 } // namespace
