@@ -12,6 +12,9 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/records/quoterecords.h"
 #include "platform/ui/panel.h"
 #include "testsupport/testkit.h"
 
@@ -347,6 +350,104 @@ TEST_F(TradePadPriceTable, TheStockPanelsTableAndPickUp)
     form->SBtnRefPriceClick(form->SpeedButton2);
     brokerlink::OnLine = online;
     EXPECT_EQ(Calls.tables, 0);
+}
+
+// Session states by exchange, answered for every commodity.
+int DayState = 1;
+int NightState = 1;
+records::TQuoteSymbolRecord NightTwin{};
+
+class TradePadOffSession : public padtest::OrderPadHost {
+protected:
+    std::string MoreTextLines() const override { return "20038=T20038 %s\n30210=T30210 %s\n32484=T32484\n3696=T3696\n"; }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OrderPadHost::SetUp());
+        info_ = brokerlink::OrderExchangeInfo;
+        find_ = pricelink::FindSymbol;
+        brokerlink::OrderExchangeInfo = [](const void* key) -> records::ExchangeInfoRecord* {
+            static records::ExchangeInfoRecord answer{};
+            const auto* k = static_cast<const records::ExchangeInfoKey*>(key);
+            answer.SessionState = static_cast<std::uint8_t>(k->Exchange == 12 ? NightState : DayState);
+            return &answer;
+        };
+        pricelink::FindSymbol = [](const records::TSymbolKey* key) -> records::TQuoteSymbolRecord* {
+            return key->exc == 12 ? &NightTwin : nullptr;
+        };
+    }
+    void TearDown() override
+    {
+        brokerlink::OrderExchangeInfo = info_;
+        pricelink::FindSymbol = find_;
+        OrderPadHost::TearDown();
+    }
+    static records::TQuoteSymbolRecord Quote(std::uint16_t exchange, std::uint16_t subExchange)
+    {
+        records::TQuoteSymbolRecord quote{};
+        quote.Key.exc = exchange;
+        quote.Key.sexc = subExchange;
+        std::strcpy(quote.Key.sno, "TXFH4");
+        return quote;
+    }
+    decltype(brokerlink::OrderExchangeInfo) info_ = nullptr;
+    decltype(pricelink::FindSymbol) find_ = nullptr;
+};
+
+TEST_F(TradePadOffSession, APriceOutsideTheTradingSessionIsAskedAbout)
+{
+    TTAccountForm* form = Open(true);
+    using plat::test::MessageBoxRecorder;
+    MessageBoxRecorder boxes(IDCANCEL);
+    struct Case {
+        std::uint16_t exchange;
+        int day, night;
+        bool asked;
+    };
+    // A day quote while only the night market trades, a night quote while the night market is
+    // closed; both closed, or a stock, never ask.
+    for (const Case& c : {Case{2, 3, 1, true}, Case{2, 3, 3, false}, Case{12, 1, 3, true}, Case{1, 3, 1, false}}) {
+        SCOPED_TRACE(std::to_string(c.exchange) + "/" + std::to_string(c.day) + "/" + std::to_string(c.night));
+        DayState = c.day;
+        NightState = c.night;
+        boxes.Clear();
+        records::TQuoteSymbolRecord quote = Quote(c.exchange, c.exchange == 1 ? 0 : 2);
+        const bool passed = form->ConfirmOffSessionPrice(&quote);
+        EXPECT_EQ(boxes.Count(), c.asked ? 1 : 0);
+        EXPECT_EQ(passed, !c.asked);
+        if (c.asked) {
+            EXPECT_EQ(boxes.Last().text,
+                      "您點選的價格非現行交易時段，是否繼續下單委託？\r\n\r\n按\"確定\"繼續下單，按\"取消\"重新委託。");
+            EXPECT_EQ(boxes.Last().caption, "T32484");
+        }
+    }
+    // Cancel on a picked symbol changes nothing.
+    DayState = 3;
+    NightState = 1;
+    records::TQuoteSymbolRecord quote = Quote(2, 2);
+    const int tab = form->ActivePageNumber();
+    form->TakeQuoteSymbol(&quote);
+    EXPECT_EQ(form->ActivePageNumber(), tab);
+}
+
+TEST_F(TradePadOffSession, ATimeSpreadTheStrategyBoxDoesNotOfferIsRefused)
+{
+    TTAccountForm* form = Open(true);
+    static TCodeRow single{" ", "一般單式"};
+    for (TComboBox* box : {form->ComboBox105, form->ComboBox105B}) {
+        box->Clear();
+        box->AddItem("一般單式", &single);
+    }
+    DayState = NightState = 1;
+    plat::test::MessageBoxRecorder boxes;
+    records::TQuoteSymbolRecord single2 = Quote(2, 2);
+    EXPECT_TRUE(form->ConfirmOffSessionPrice(&single2));
+    EXPECT_EQ(boxes.Count(), 0);
+    records::TQuoteSymbolRecord spread = Quote(2, 5);
+    EXPECT_FALSE(form->ConfirmOffSessionPrice(&spread));
+    ASSERT_EQ(boxes.Count(), 1);
+    // The fixture's futures account may trade the market.
+    EXPECT_TRUE(boxes.Last().text == "T20038 T3696" || boxes.Last().text == "T30210 T3696") << boxes.Last().text;
+    EXPECT_EQ(boxes.Last().caption, "T30211");
 }
 
 } // namespace
