@@ -168,8 +168,8 @@ void TTAccountForm::ShowRiskControlDetail()
     if (RiskLabel == LabelRiskControlB) {
         // On the bottom bar a clerk sees whose hints these are: the record's title first.
         std::string text;
-        auto* login = ComboBox2->ItemIndex() >= 0 ? static_cast<records::AccountRecord*>(ComboBox2->SelectedObject())
-                                                  : nullptr;
+        auto* login =
+            ComboBox2->ItemIndex() >= 0 ? static_cast<records::AccountRecord*>(ComboBox2->SelectedObject()) : nullptr;
         auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
         EnsureBookKeep();
         if (login && symbol && BookKeepLink && BookKeepLink->IsClerkAccount(login) && brokerlink::FindRiskControlHint) {
@@ -203,7 +203,7 @@ void TTAccountForm::ShowReferencePriceLine(std::intptr_t symbolRecord)
             }
             const auto text = [&fields](int id) { return plat::Cp950ToUtf8(fields.GetText(id).bytes); };
             line = prefix + bid + text(6) + ask + text(7) + last + text(4) + time +
-                   plat::Cp950ToUtf8(fields.GetTimeText(15, 0).bytes) + net + text(18);
+                plat::Cp950ToUtf8(fields.GetTimeText(15, 0).bytes) + net + text(18);
             LabelReferencePrice->SetVisible(true);
             LabelReferencePrice->raise();
         }

@@ -26,8 +26,8 @@ void TTAccountForm::ComboBox302Change(TComponent*)
     if (!OrderLinkOnLine() || ForeignProducts.empty() || ComboBox302->ItemIndex() < 0)
         return;
     const auto index = static_cast<std::size_t>(ComboBox302->ItemIndex());
-    auto* category = index < ForeignProducts.size() ? static_cast<records::TExchCateData*>(ForeignProducts[index])
-                                                    : nullptr;
+    auto* category =
+        index < ForeignProducts.size() ? static_cast<records::TExchCateData*>(ForeignProducts[index]) : nullptr;
     const std::string previous = ComboBox303->Text();
     if (category) {
         // The contract the user had stays chosen when the new product lists it too.

@@ -134,12 +134,23 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
                     strategyCode = SelectedRowCode(ComboBox504);
                 TComboBox *month = nullptr, *callPut = nullptr, *strike = nullptr;
                 switch (strategyCode.empty() ? ' ' : strategyCode[0]) {
-                case '1': month = ComboBox512, callPut = ComboBox514, strike = ComboBox523; break;
-                case '2': month = ComboBox522, callPut = ComboBox514, strike = ComboBox513; break;
-                case '3': month = ComboBox512, callPut = ComboBox524, strike = ComboBox513; break;
-                case '4': month = ComboBox512, callPut = ComboBox524, strike = ComboBox523; break;
-                case '5': month = ComboBox512, callPut = ComboBox524, strike = ComboBox513; break;
-                default: return; // a single leg has no table of its own here
+                case '1':
+                    month = ComboBox512, callPut = ComboBox514, strike = ComboBox523;
+                    break;
+                case '2':
+                    month = ComboBox522, callPut = ComboBox514, strike = ComboBox513;
+                    break;
+                case '3':
+                    month = ComboBox512, callPut = ComboBox524, strike = ComboBox513;
+                    break;
+                case '4':
+                    month = ComboBox512, callPut = ComboBox524, strike = ComboBox523;
+                    break;
+                case '5':
+                    month = ComboBox512, callPut = ComboBox524, strike = ComboBox513;
+                    break;
+                default:
+                    return; // a single leg has no table of its own here
                 }
                 std::string secondCode;
                 if (!symbol || !ComposeOptionLegSymbol(ComboBox500, month, false, secondCode, callPut, strike))
@@ -225,7 +236,8 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
 
     records::ExchangeInfoRecord* exchange = ExchangeForLetter(letter, symbol);
     // After-hours odd lots price against the intraday odd-lot session while that one trades.
-    if (letter == 'D' && !(CfgCover && CfgCover->GetStkTradeMode() == 1) && (!exchange || exchange->SessionState != 1)) {
+    if (letter == 'D' && !(CfgCover && CfgCover->GetStkTradeMode() == 1) &&
+        (!exchange || exchange->SessionState != 1)) {
         records::ExchangeInfoRecord* intraday = ExchangeForLetter('L', symbol);
         if (intraday && intraday->SessionState == 1)
             exchange = intraday;

@@ -111,7 +111,8 @@ bool TTAccountForm::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)
         if (offSession) {
             // Asked whatever the error-message state: the user decides on every such price.
             const HWND owner = Application ? Application->Handle() : HWND(0);
-            const std::string text = "您點選的價格非現行交易時段，是否繼續下單委託？\r\n\r\n按\"確定\"繼續下單，按\"取消\"重新委託。";
+            const std::string text =
+                "您點選的價格非現行交易時段，是否繼續下單委託？\r\n\r\n按\"確定\"繼續下單，按\"取消\"重新委託。";
             const std::string caption = LanguageText(32484);
             if (MessageBox(owner, text.c_str(), caption.c_str(), MB_OKCANCEL | MB_TOPMOST) != IDOK)
                 return false;

@@ -18,6 +18,7 @@
 #include "platform/ui/panel.h"
 #include "testsupport/testkit.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
@@ -130,6 +131,11 @@ TEST_F(TradePadHintLines, TheSimpleAndTheDetailedLinesByTradeMethod)
         form->ShowRiskControlDetail();
         EXPECT_EQ(form->LabelRiskControlA->Caption(), c.detailed);
     }
+    ASSERT_NO_FATAL_FAILURE(SelectMethod(form->ComboBox003, "1"));
+    form->ShowRiskControlHint();
+    form->ShowReferencePriceLine(0);
+    form->Show();
+    ASSERT_TRUE(form->PanelStock->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-risk-line.png"));
     // A symbol without a hint record leaves the label as it was.
     records::SymbolRecord other{};
     other.Key.exc = 1;
@@ -227,6 +233,10 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
         EXPECT_EQ(form->SBtnRefPriceI301->Enabled(), c.refPrice);
         EXPECT_TRUE(form->BtnOrderFast->Visible());
     }
+    types->SetItemIndex(5);
+    form->ComboBox304Change(types);
+    form->Show();
+    ASSERT_TRUE(form->PanelIntFut->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-foreign-slo.png"));
     SetTypes(form, noMarket);
     form->ComboBox304Change(types);
     EXPECT_FALSE(form->BtnOrderFast->Visible());
@@ -247,7 +257,6 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
     brokerlink::OnLine = online;
     EXPECT_EQ(key, 'R');
 }
-
 
 // What the form handed the order tickets library's table and pick-up entries.
 struct TTableCall {
@@ -359,7 +368,10 @@ records::TQuoteSymbolRecord NightTwin{};
 
 class TradePadOffSession : public padtest::OrderPadHost {
 protected:
-    std::string MoreTextLines() const override { return "20038=T20038 %s\n30210=T30210 %s\n32484=T32484\n3696=T3696\n"; }
+    std::string MoreTextLines() const override
+    {
+        return "20038=T20038 %s\n30210=T30210 %s\n32484=T32484\n3696=T3696\n";
+    }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(OrderPadHost::SetUp());
