@@ -892,6 +892,14 @@ public:
     void ApplyOptionStrategy(void* strategy);
     void ApplySymbolFromMessage(void* record);
     void TakeQuoteSymbol(void* record);
+    // accountform_symbolpicker.cpp: the order tickets library's symbol list beside an anchor, its
+    // list buttons, and the check of a picked or sent price against the session trading now.
+    void ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::int32_t extra);
+    void KVSpeedButton10Click(TComponent* sender);
+    void KVSpeedButton9Click(TComponent* sender);
+    void KVSpeedButton15Click(TComponent* sender);
+    void KVSpeedButton20Click(TComponent* sender);
+    bool ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record);
     void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
     void ResetEmergingQuoteLine(bool force);
     void cbbBS1Change(TComponent* sender);
@@ -903,6 +911,10 @@ public:
     void ShowRiskControlHint();
     void ShowRiskControlDetail();
     void ShowReferencePriceLine(std::intptr_t symbol);
+    // accountform_hintlines.cpp: the risk line of the selected method in code page 950 (false:
+    // leave the label as it is), and its placing on the risk label.
+    bool ComposeRiskLine(bool detailed, std::string& line);
+    void PutRiskLine(const std::string& cp950Line);
     void ShowEmergingQuoteLine(std::intptr_t symbol);
     void UpdateCurrentExchange();
     void ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
@@ -944,6 +956,8 @@ public:
     void ComboBox512Change(TComponent* sender);
     void ComboBox300Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
+    // accountform_intfutures.cpp: typed characters never pick an order type while on line.
+    void ComboBox304KeyPress(TComponent* sender, char& key);
     void SpeedButton8Click(TComponent* sender);
     // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
     // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
@@ -986,6 +1000,8 @@ public:
     void SpeedButton2Click(TComponent* sender);
     // Opens the reference-price table of a panel (filled by the reference-price group).
     void ShowPriceTable(std::intptr_t panel, bool show, bool pickUp);
+    // accountform_pricetable.cpp: the "▼" buttons and the Down arrow (the Sender's Tag is the kind).
+    void SBtnRefPriceClick(TComponent* sender);
     // ---- end of product tabs, window-sync records, side buttons and side colours ----
 
     // ---- option panel, option conditions and strategy legs, account selection ----

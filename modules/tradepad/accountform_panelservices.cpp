@@ -43,7 +43,6 @@ void TTAccountForm::ClearAfterOrder() { }
 void TTAccountForm::ComboBox005Change(TComponent*) { }
 
 void TTAccountForm::LoadForeignExchanges() { }
-void TTAccountForm::TakeQuoteSymbol(void*) { }
 void TTAccountForm::ResetEmergingQuoteLine(bool)
 {
     // The quote line's empty form, as the language set it.
@@ -64,7 +63,4 @@ bool TTAccountForm::ClearStockHints(bool)
 }
 void TTAccountForm::cbbName1Exit(TComponent*) { }
 void TTAccountForm::LoadRecommendedBrokers() { }
-void TTAccountForm::ShowRiskControlHint() { }
-void TTAccountForm::ShowRiskControlDetail() { }
-void TTAccountForm::ShowReferencePriceLine(std::intptr_t) { }
 void TTAccountForm::ShowEmergingQuoteLine(std::intptr_t) { }

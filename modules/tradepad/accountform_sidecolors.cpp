@@ -115,4 +115,3 @@ void TTAccountForm::SpeedButton2Click(TComponent* sender)
         ShowPriceTable(sender->Tag(), true, false);
 }
 
-void TTAccountForm::ShowPriceTable(std::intptr_t, bool, bool) { }

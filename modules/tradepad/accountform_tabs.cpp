@@ -416,4 +416,3 @@ void TTAccountForm::PaintPanelsBySide(TPanel* panel, std::int32_t side)
 }
 
 void TTAccountForm::ComboBox300Change(TComponent*) { }
-void TTAccountForm::ComboBox304Change(TComponent*) { }

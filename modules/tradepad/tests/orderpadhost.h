@@ -36,6 +36,7 @@ protected:
             texts += std::to_string(number) + "=T" + std::to_string(number) + "\n";
         for (int number : MoreTexts())
             texts += std::to_string(number) + "=T" + std::to_string(number) + "\n";
+        texts += MoreTextLines();
         Root.Write("Language/0404.txt", texts);
         ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
         ASSERT_NO_FATAL_FAILURE(LogIn());
@@ -56,6 +57,8 @@ protected:
     virtual void LogIn() { LogInAccount('F', "1111111"); }
     // Further language texts a test reads by their number ("T<number>").
     virtual std::vector<int> MoreTexts() const { return {}; }
+    // Further language lines as they stand ("20036=%s|%s|%s\n").
+    virtual std::string MoreTextLines() const { return {}; }
 
     void TearDown() override
     {

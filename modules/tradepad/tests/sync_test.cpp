@@ -261,7 +261,9 @@ TEST_F(TradePadSync, FreeStandingAccountRecordsCarryTheTabsLetterAndContract)
         EXPECT_EQ(f["account"], Address(&pair_));
         EXPECT_EQ(f["tab"], static_cast<std::uint64_t>(c.tab));
         EXPECT_EQ(f["letter"], static_cast<std::uint64_t>(c.letter)) << "tab " << c.tab;
-        EXPECT_EQ(f["symbol"], c.contract ? Address(txf) : 0u) << "tab " << c.tab;
+        // On the option tab the side refresh has composed the option contract by then.
+        const std::uint64_t option = c.tab == 3 ? static_cast<std::uint64_t>(form->ComboBox212->Tag()) : 0u;
+        EXPECT_EQ(f["symbol"], c.contract ? Address(txf) : option) << "tab " << c.tab;
         EXPECT_EQ(f["exchange"], Address(form->CurrentExchange)) << "tab " << c.tab;
         EXPECT_EQ(f["single"], 0u);
         EXPECT_EQ(f["tail"], 0u);

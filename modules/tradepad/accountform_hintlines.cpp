@@ -1,0 +1,212 @@
+// The stock panel's hint lines: the broker's risk-control hints and the reference quote line.
+#include "modules/tradepad/accountform.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/orders/orderexch.h"
+#include "common/orders/riskcontrol.h"
+#include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// A composed risk-control line holds at most this many bytes of code page 950.
+constexpr std::size_t kRiskLineBytes = 259;
+
+bool OrderLinkOnLine()
+{
+    return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+// Fills each "%s" of a language wording with the next value, in code page 950. The wording comes
+// from a file, so it is never handed to a printf: a "%s" without a value stays empty, values
+// without a "%s" are dropped, "%%" is a percent sign and any other conversion stands as written.
+std::string FillStringSlots(const std::string& wording, std::initializer_list<std::string> values)
+{
+    std::string out;
+    auto next = values.begin();
+    for (std::size_t i = 0; i < wording.size(); ++i) {
+        if (wording[i] == '%' && i + 1 < wording.size() && wording[i + 1] == 's') {
+            if (next != values.end())
+                out += *next++;
+            ++i;
+        } else if (wording[i] == '%' && i + 1 < wording.size() && wording[i + 1] == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += wording[i];
+        }
+    }
+    return out;
+}
+
+// Cuts a code page 950 text to the line's size without splitting a double-byte character.
+std::string CutRiskLine(std::string line)
+{
+    if (line.size() <= kRiskLineBytes)
+        return line;
+    std::size_t keep = 0;
+    while (keep < kRiskLineBytes) {
+        const auto lead = static_cast<unsigned char>(line[keep]);
+        const std::size_t width = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+        if (keep + width > kRiskLineBytes)
+            break;
+        keep += width;
+    }
+    line.resize(keep);
+    return line;
+}
+
+bool Blank(const std::string& text)
+{
+    return Trim(text).empty();
+}
+
+} // namespace
+
+// Shared start of both risk-control builders: false when the label is to be left as it was;
+// otherwise line holds the composed text (empty for no symbol, method or stock tab).
+bool TTAccountForm::ComposeRiskLine(bool detailed, std::string& line)
+{
+    line.clear();
+    const int tab = ActivePageNumber();
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+    if (!symbol || ComboBox003->ItemIndex() < 0 || (tab != 0 && tab != 6))
+        return true;
+    const std::string methodCode = SelectedRowCode(ComboBox003);
+    const char method = methodCode.empty() ? 0 : methodCode[0];
+    if (!brokerlink::FindRiskControlHint)
+        return false;
+    const TOrdSym ordSym(symbol);
+    records::TSymbolKey key = ordSym.GetKey();
+    records::RiskHintRecord* record = brokerlink::FindRiskControlHint(&key);
+    if (!record)
+        return false;
+    const TRiskControl hints(record);
+    const std::string cash1 = hints.GetCashHint1().bytes, cash2 = hints.GetCashHint2().bytes,
+                      cash3 = hints.GetCashHint3().bytes;
+    const std::string margin1 = hints.GetMarginHint1().bytes, margin2 = hints.GetMarginHint2().bytes;
+    const std::string short1 = hints.GetShortHint1().bytes, short2 = hints.GetShortHint2().bytes,
+                      short3 = hints.GetShortHint3().bytes;
+    const std::string separator = "  ";
+    switch (method) {
+    case '0':
+    case '7':
+        if (cash1.empty() && cash2.empty() && cash3.empty())
+            break;
+        if (!detailed) {
+            line = FillStringSlots(plat::Utf8ToCp950(LanguageText(20036)), {cash1, cash2, cash3});
+        } else {
+            if (!Blank(cash1))
+                line += cash1 + separator;
+            if (!Blank(cash2))
+                line += cash2 + separator + separator;
+            if (!Blank(cash3))
+                line += cash3;
+        }
+        break;
+    case '1':
+    case '3':
+    case '2':
+    case '4':
+        if (!detailed) {
+            if (margin1.empty() && margin2.empty() && short1.empty() && short2.empty())
+                break;
+            line = FillStringSlots(plat::Utf8ToCp950(LanguageText(20037)), {margin1, short1 + short3, margin2, short2});
+        } else if (method == '1' || method == '3') {
+            // The detailed line leaves the second margin hint out.
+            if ((!margin1.empty() || !margin2.empty()) && !Blank(margin1))
+                line += margin1 + separator;
+        } else if ((!short1.empty() || !short2.empty()) && !Blank(short1)) {
+            line += short1 + separator;
+        }
+        break;
+    default:
+        return false;
+    }
+    line = CutRiskLine(line);
+    return true;
+}
+
+void TTAccountForm::PutRiskLine(const std::string& cp950Line)
+{
+    RiskLabel->SetCaption(plat::Cp950ToUtf8(cp950Line));
+    const int tab = ActivePageNumber();
+    if (tab != 0 && tab != 6) {
+        RiskLabel->SetVisible(false);
+        return;
+    }
+    RiskLabel->SetVisible(true);
+    RiskLabel->raise();
+    RiskLabel->SetTag(1);
+}
+
+void TTAccountForm::ShowRiskControlHint()
+{
+    if (!OrderLinkOnLine() || !RiskLabel)
+        return;
+    std::string line;
+    if (ComposeRiskLine(false, line))
+        PutRiskLine(line);
+}
+
+void TTAccountForm::ShowRiskControlDetail()
+{
+    if (!OrderLinkOnLine() || !RiskLabel)
+        return;
+    std::string line;
+    if (!ComposeRiskLine(true, line))
+        return;
+    if (RiskLabel == LabelRiskControlB) {
+        // On the bottom bar a clerk sees whose hints these are: the record's title first.
+        std::string text;
+        auto* login =
+            ComboBox2->ItemIndex() >= 0 ? static_cast<records::AccountRecord*>(ComboBox2->SelectedObject()) : nullptr;
+        auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+        EnsureBookKeep();
+        if (login && symbol && BookKeepLink && BookKeepLink->IsClerkAccount(login) && brokerlink::FindRiskControlHint) {
+            records::TSymbolKey key = TOrdSym(symbol).GetKey();
+            if (auto* record = brokerlink::FindRiskControlHint(&key))
+                text = std::string(TRiskControl(record).GetTitle().bytes) + "  ";
+        }
+        line = CutRiskLine(text + line);
+    }
+    PutRiskLine(line);
+}
+
+void TTAccountForm::ShowReferencePriceLine(std::intptr_t symbolRecord)
+{
+    const std::string bid = LanguageText(30201), ask = LanguageText(30202), last = LanguageText(30203),
+                      time = LanguageText(30204), net = LanguageText(161);
+    std::string line = bid + "--" + ask + "--" + last + "--" + time + "--:--:--" + net + "--";
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolRecord);
+    if (OrderLinkOnLine() && symbol && pricelink::FindSymbol) {
+        records::TSymbolKey key = TOrdSym(symbol).GetKey();
+        records::TQuoteSymbolRecord* quote = key.exc == 1 ? pricelink::FindSymbol(&key) : nullptr;
+        if (quote) {
+            std::string prefix;
+            TSymbol fields(quote);
+            // The odd-lot tab quotes the regular symbol's fields when the odd-lot record has one.
+            if (ActivePageNumber() == 6 && fields.IsDerivedCode()) {
+                if (auto* base = fields.GetBaseSymbolRecord()) {
+                    fields.Attach(base);
+                    prefix = "(零股)";
+                }
+            }
+            const auto text = [&fields](int id) { return plat::Cp950ToUtf8(fields.GetText(id).bytes); };
+            line = prefix + bid + text(6) + ask + text(7) + last + text(4) + time +
+                plat::Cp950ToUtf8(fields.GetTimeText(15, 0).bytes) + net + text(18);
+            LabelReferencePrice->SetVisible(true);
+            LabelReferencePrice->raise();
+        }
+    }
+    LabelReferencePrice->SetCaption(line);
+}

@@ -1,0 +1,303 @@
+// The reference-price table and the price pick-up list of the order tickets library beside each
+// price box ("▼" and the arrow keys): the panel's symbol, exchange record and tick-size entry.
+#include "modules/tradepad/accountform.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/ticketkitinterface.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "common/records/ticketrequests.h"
+#include "common/records/tradeinforecords.h"
+#include "common/quotes/symbol.h"
+#include "platform/core/sysutils.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The order set-up item that holds how many bid and ask levels the table shows.
+constexpr BYTE ItemBestBA = 3;
+
+bool OrderLinkOnLine()
+{
+    return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+records::SymbolRecord* TagSymbol(const TComboBox* combo)
+{
+    return combo ? reinterpret_cast<records::SymbolRecord*>(combo->Tag()) : nullptr;
+}
+
+// The same key on another exchange, as the order link knows it.
+records::SymbolRecord* OnExchange(records::SymbolRecord* symbol, std::uint16_t exchange, std::uint16_t subExchange)
+{
+    if (!symbol || !brokerlink::FindOrderSymbol)
+        return nullptr;
+    records::TSymbolKey key = symbol->Key;
+    key.exc = exchange;
+    key.sexc = subExchange;
+    return brokerlink::FindOrderSymbol(&key);
+}
+
+// The ticket library's entries name the edits by its own handle type.
+TCustomEdit* AsCustomEdit(TEdit* edit)
+{
+    return reinterpret_cast<TCustomEdit*>(edit);
+}
+
+} // namespace
+
+void TTAccountForm::SBtnRefPriceClick(TComponent* sender)
+{
+    if (sender)
+        ShowPriceTable(sender->Tag(), true, false);
+}
+
+void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
+{
+    if (!OrderLinkOnLine())
+        return;
+    char letter = 0;
+    char side = 0;
+    TEdit* priceEdit = nullptr;
+    TEdit* secondEdit = nullptr;
+    records::SymbolRecord* symbol = nullptr;
+    records::SymbolRecord* secondLeg = nullptr;
+    std::uint8_t strategy = 0;
+    std::int32_t priceType = 0;
+    bool complexOption = false;
+    std::string code;
+    switch (kind) {
+    case 0: {
+        side = StockSide == 0 ? 'B' : StockSide == 1 ? 'S' : 0;
+        const std::string session = SelectedRowCode(ComboBox002);
+        letter = session.empty() ? 0 : session[0];
+        // The fixed-price session has no table of prices.
+        if (letter != 'C' && letter != 'D' && letter != 'L')
+            return;
+        priceEdit = Edit002;
+        if (!ResolveStockSymbol(ComboBox004, letter, code))
+            return;
+        symbol = TagSymbol(ComboBox004);
+        // A code that also trades as an emerging stock is priced on the emerging tab.
+        if (OnExchange(symbol, symbol ? symbol->Key.exc : 0, 4))
+            return;
+        if (CfgCover && CfgCover->GetEnableStockFunction20200323())
+            priceType = 2;
+        break;
+    }
+    case 1:
+    case 2:
+    case 5: {
+        if (kind == 1) {
+            letter = 'T';
+            priceEdit = FutPriceEdit;
+            if (CfgCover && CfgCover->GetFutPanelShowMode() != 0) {
+                if (ComboBox102B->ItemIndex() < 0 && ComboBox102B->ItemCount() > 0)
+                    ComboBox102B->SetItemIndex(0);
+                if (!ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B))
+                    return;
+                symbol = TagSymbol(ComboBox102B);
+                strategy = ComboBox105B->ItemIndex() > 0 ? 1 : 0;
+            } else {
+                if (ComboBox102->ItemIndex() < 0 && ComboBox102->ItemCount() > 0)
+                    ComboBox102->SetItemIndex(0);
+                if (!ResolveFuturesProduct(ComboBox102, code))
+                    return;
+                symbol = TagSymbol(ComboBox102);
+                strategy = ComboBox105->ItemIndex() > 0 ? 1 : 0;
+            }
+        } else {
+            letter = 'O';
+            if (RadioButtonSimple->Checked()) {
+                priceEdit = Edit202;
+                if (!ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213))
+                    return;
+                symbol = TagSymbol(ComboBox212);
+            } else {
+                complexOption = true;
+                priceEdit = Edit502;
+                if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, false, code, ComboBox514, ComboBox513))
+                    return;
+                symbol = TagSymbol(ComboBox512);
+                strategy = 1;
+                ComboBox522->SetTag(0);
+                std::string strategyCode = SelectedRowCode(ComboBox501);
+                if (strategyCode.empty())
+                    strategyCode = SelectedRowCode(ComboBox504);
+                TComboBox *month = nullptr, *callPut = nullptr, *strike = nullptr;
+                switch (strategyCode.empty() ? ' ' : strategyCode[0]) {
+                case '1':
+                    month = ComboBox512, callPut = ComboBox514, strike = ComboBox523;
+                    break;
+                case '2':
+                    month = ComboBox522, callPut = ComboBox514, strike = ComboBox513;
+                    break;
+                case '3':
+                    month = ComboBox512, callPut = ComboBox524, strike = ComboBox513;
+                    break;
+                case '4':
+                    month = ComboBox512, callPut = ComboBox524, strike = ComboBox523;
+                    break;
+                case '5':
+                    month = ComboBox512, callPut = ComboBox524, strike = ComboBox513;
+                    break;
+                default:
+                    return; // a single leg has no table of its own here
+                }
+                std::string secondCode;
+                if (!symbol || !ComposeOptionLegSymbol(ComboBox500, month, false, secondCode, callPut, strike))
+                    return;
+                records::TSymbolKey key = symbol->Key;
+                std::memset(key.sno, 0, sizeof key.sno);
+                std::strncpy(key.sno, secondCode.c_str(), sizeof key.sno - 1);
+                secondLeg = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+                if (!secondLeg)
+                    return;
+            }
+        }
+        if (CfgCover && CfgCover->GetEnabledMarketToLimit())
+            priceType = 1;
+        // Without the night session shown, a day contract priced while the night market trades
+        // takes the night contract's prices.
+        if (symbol && !(CfgCover && CfgCover->GetShowNightTrade()) && symbol->Key.exc == 2) {
+            if (records::SymbolRecord* night = OnExchange(symbol, 12, symbol->Key.sexc)) {
+                records::ExchangeInfoKey key{};
+                key.Exchange = 12;
+                key.SubExchange = symbol->Key.sexc;
+                key.MarketKind = 7;
+                const std::string commodity = TOrdSym(symbol).GetCommodityCode().bytes;
+                std::strncpy(key.Code, commodity.c_str(), sizeof key.Code - 1);
+                const records::ExchangeInfoRecord* info =
+                    brokerlink::OrderExchangeInfo ? brokerlink::OrderExchangeInfo(&key) : nullptr;
+                if (info && info->SessionState == 1)
+                    symbol = night;
+            }
+        }
+        break;
+    }
+    case 3:
+    case 4: {
+        letter = 'S';
+        auto* chosen = static_cast<records::SymbolRecord*>(ComboBox303->SelectedObject());
+        if (!chosen && ComboBox303->ItemIndex() < 0)
+            chosen = TagSymbol(ComboBox303);
+        if (!chosen)
+            return;
+        priceEdit = kind == 3 ? Edit303 : Edit304;
+        secondEdit = kind == 3 ? Edit305 : Edit306;
+        if (!ResolveFuturesProduct(ComboBox303, code))
+            return;
+        symbol = TagSymbol(ComboBox303);
+        if (ForeignOrderTypes && !ForeignOrderTypes->empty()) {
+            const std::string mode =
+                Trim(TTrustType(static_cast<records::TTrustTypeData*>(ForeignOrderTypes->front())).GetModeText().bytes);
+            priceType = mode == "T0" ? 1 : (mode == "S0" || mode.empty()) ? 2 : 0;
+        }
+        break;
+    }
+    case 7: {
+        side = EmergingSide == 1 ? 'S' : 'B';
+        letter = 'E';
+        priceEdit = edtPrice1;
+        if (!ResolveEmergingSymbol(cbbName1, letter, code))
+            return;
+        symbol = TagSymbol(cbbName1);
+        if (!symbol || (symbol->Key.sexc != 4 && !OnExchange(symbol, symbol->Key.exc, 4)))
+            return;
+        break;
+    }
+    case 8: {
+        letter = 'S';
+        priceEdit = edt602;
+        symbol = static_cast<records::SymbolRecord*>(cbx613->SelectedObject());
+        if (cbx603->ItemIndex() >= 0 && ForeignOrderTypes) {
+            const auto index = static_cast<std::size_t>(cbx603->ItemIndex());
+            if (index < ForeignOrderTypes->size()) {
+                const std::string mode = Trim(
+                    TTrustType(static_cast<records::TTrustTypeData*>((*ForeignOrderTypes)[index])).GetModeText().bytes);
+                priceType = mode == "T0" ? 1 : mode == "S0" ? 2 : 0;
+            }
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    if (!show || !symbol)
+        return;
+
+    records::ExchangeInfoRecord* exchange = ExchangeForLetter(letter, symbol);
+    // After-hours odd lots price against the intraday odd-lot session while that one trades.
+    if (letter == 'D' && !(CfgCover && CfgCover->GetStkTradeMode() == 1) &&
+        (!exchange || exchange->SessionState != 1)) {
+        records::ExchangeInfoRecord* intraday = ExchangeForLetter('L', symbol);
+        if (intraday && intraday->SessionState == 1)
+            exchange = intraday;
+    }
+    const TOrdSym order(symbol);
+    records::TTickBeatEntry* tick = order.GetTickBeatRecord();
+    if (!tick && brokerlink::FindTickBeat)
+        tick = brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc), order.GetTickTableId(),
+                                        static_cast<std::int32_t>(order.GetPriceDate()));
+    EnsureTicketKit();
+    if (!pickUp) {
+        records::TPriceTableRequest request{};
+        request.OrderSymbol = symbol;
+        request.Side = side;
+        request.PriceEdit = AsCustomEdit(priceEdit);
+        request.Exchange = exchange;
+        request.TickBeat = tick;
+        request.Compound = strategy;
+        request.ReturnDigital = CfgCover && CfgCover->GetReturnDigital() ? 1 : 0;
+        request.MarketMode = priceType;
+        request.Levels = StrToIntDef(Trim(OrderSetupValue(ItemBestBA, "0")), 0);
+        request.Owner = this;
+        // Fraction prices need the numerator edit unless the tick table marks them otherwise.
+        if (secondEdit && order.GetDenominator() != 0 && !(tick && tick->NumeratorDP != 0)) {
+            request.NumeratorEdit = AsCustomEdit(secondEdit);
+        } else {
+            request.SecondSymbol = secondLeg;
+            if (complexOption && ActivePageNumber() == 3) {
+                const std::string strategyCode = SelectedRowCode(ComboBox504);
+                StrategyCode = strategyCode.empty() ? 0 : static_cast<unsigned char>(strategyCode[0]);
+                request.StrategyType = static_cast<std::uint8_t>(StrategyCode);
+            }
+        }
+        if (ticketkit::CreatePriceTable)
+            ticketkit::CreatePriceTable(this, &request);
+        return;
+    }
+    if (strategy != 0)
+        return;
+    double price = 0;
+    if (!TryStrToFloat(Trim(priceEdit->Text()), price)) {
+        price = 0;
+        records::TSymbolKey key = symbol->Key;
+        // The quote library keys these exchange-16 codes with a leading "2".
+        bool found = true;
+        if (key.exc == 16 && key.sno[0] != '2') {
+            const std::string prefixed = "2" + std::string(key.sno, strnlen(key.sno, sizeof key.sno));
+            found = prefixed.size() < sizeof key.sno;
+            if (found)
+                std::strncpy(key.sno, prefixed.c_str(), sizeof key.sno - 1);
+        }
+        records::TQuoteSymbolRecord* quote = found && pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+        if (quote) {
+            TSymbol fields(quote);
+            const double last = fields.GetValue(4);
+            price = last == last ? last : 0; // no last price yet
+        }
+    }
+    if (ticketkit::CreatePriceRef)
+        ticketkit::CreatePriceRef(this, AsCustomEdit(priceEdit), AsCustomEdit(Edit305), symbol, price);
+    if (priceEdit->Text().find("--") != std::string::npos)
+        priceEdit->SetText(std::string());
+}

@@ -1,0 +1,162 @@
+// The symbol picker of the order tickets library: the panels' list buttons open it, its choice
+// comes back as a message, and a price outside the session that trades now is asked about first.
+#include "modules/tradepad/accountform.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/bindings/ticketkitinterface.h"
+#include "common/forms/synclist.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "platform/core/sysutils.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool OrderLinkOnLine()
+{
+    return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+// The session state of an exchange for a quote's commodity; 0 when the order link knows none.
+int SessionState(std::uint16_t exchange, std::uint16_t subExchange, const std::string& commodity)
+{
+    if (!brokerlink::OrderExchangeInfo)
+        return 0;
+    records::ExchangeInfoKey key{};
+    key.Exchange = exchange;
+    key.SubExchange = subExchange;
+    key.MarketKind = subExchange == 3 ? 8 : 7;
+    std::strncpy(key.Code, commodity.c_str(), sizeof key.Code - 1);
+    const records::ExchangeInfoRecord* info = brokerlink::OrderExchangeInfo(&key);
+    return info ? info->SessionState : 0;
+}
+
+bool HasStrategyRow(TComboBox* box, const char* code)
+{
+    for (int i = 0; box && i < box->ItemCount(); ++i) {
+        const auto* row = static_cast<const TCodeRow*>(box->ItemObject(i));
+        if (row && std::strcmp(row->Code, code) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TTAccountForm::ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::int32_t extra)
+{
+    if (!OrderLinkOnLine())
+        return;
+    EnsureTicketKit();
+    auto* control = dynamic_cast<QWidget*>(anchor);
+    if (ticketkit::CreateSymbolBoard && control)
+        ticketkit::CreateSymbolBoard(this, reinterpret_cast<TWinControl*>(control), ChildStatus, kind, extra, this, 0,
+                                     nullptr);
+}
+
+void TTAccountForm::KVSpeedButton10Click(TComponent* sender)
+{
+    ShowSymbolPicker(sender, 0, 0);
+}
+
+void TTAccountForm::KVSpeedButton9Click(TComponent* sender)
+{
+    ShowSymbolPicker(sender, 2, 0);
+}
+
+void TTAccountForm::KVSpeedButton15Click(TComponent* sender)
+{
+    ShowSymbolPicker(sender, 5, 0);
+}
+
+void TTAccountForm::KVSpeedButton20Click(TComponent* sender)
+{
+    // The picker's entry takes a 32-bit item, which cannot carry the product key's address on
+    // this build; the list opens without a preset product, as with no product chosen.
+    ShowSymbolPicker(sender, 3, 0);
+}
+
+bool TTAccountForm::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)
+{
+    if (!record)
+        return false;
+    TSymbol quote(record);
+    const records::TSymbolKey key = record->Key;
+    records::TQuoteSymbolRecord* twin = nullptr;
+    if (key.exc == 2 && pricelink::FindSymbol) {
+        records::TSymbolKey night = key;
+        night.exc = 12;
+        twin = pricelink::FindSymbol(&night);
+    } else if (key.exc == 12) {
+        twin = record;
+    }
+    if (twin) {
+        const std::string commodity = quote.GetCommodityCode().bytes;
+        bool offSession = SessionState(key.exc, key.sexc, commodity) != 1;
+        // A day quote is off its session only while the night market trades instead.
+        if (key.exc == 2 && offSession)
+            offSession = SessionState(12, key.sexc, commodity) == 1;
+        if (offSession) {
+            // Asked whatever the error-message state: the user decides on every such price.
+            const HWND owner = Application ? Application->Handle() : HWND(0);
+            const std::string text =
+                "您點選的價格非現行交易時段，是否繼續下單委託？\r\n\r\n按\"確定\"繼續下單，按\"取消\"重新委託。";
+            const std::string caption = LanguageText(32484);
+            if (MessageBox(owner, text.c_str(), caption.c_str(), MB_OKCANCEL | MB_TOPMOST) != IDOK)
+                return false;
+        }
+    }
+    if (key.exc != 2 && key.exc != 12)
+        return true;
+    if (key.sexc == 3)
+        return true;
+    const char* row = key.sexc == 2 || key.sexc == 6 ? " " : "2";
+    int index = -1;
+    const bool accountFound = FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
+    TComboBox* strategies = CfgCover && CfgCover->GetFutPanelShowMode() != 0 ? ComboBox105B : ComboBox105;
+    if (HasStrategyRow(strategies, row))
+        return true;
+    const int product = key.sexc == 2 ? 3063 : key.sexc == 5 ? 3696 : key.sexc == 6 ? 30208 : 30209;
+    ShowOrderBox(FillText(LanguageText(accountFound ? 20038 : 30210), {LanguageText(product)}), LanguageText(30211),
+                 MB_OK, true);
+    return false;
+}
+
+void TTAccountForm::TakeQuoteSymbol(void* data)
+{
+    auto* record = static_cast<records::TQuoteSymbolRecord*>(data);
+    if (!record || !ConfirmOffSessionPrice(record))
+        return;
+    StockHintFlag = true;
+    // A refusal tells the user itself; the symbol still goes to the linked windows.
+    ApplyQuoteSymbol(record, false, nullptr);
+    const records::TSymbolKey key = record->Key;
+    if (SyncDepth == 0 && SyncOut) {
+        SyncOut->ClearData();
+        SyncOut->AddData(0, sizeof key, &key);
+        SyncOut->Broadcast();
+    }
+    if (key.exc == 1) {
+        NotifyOwnerCaption(0);
+        PanelStock->SetFocus();
+        Edit001->SetFocus();
+        Edit001->SelectAll();
+        QuantitySelectionLength = static_cast<std::int32_t>(Edit001->selectedText().size());
+    } else if (key.exc == 2 || key.exc == 12) {
+        NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
+    } else {
+        NotifyOwnerCaption(4);
+    }
+}
