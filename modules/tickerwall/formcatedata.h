@@ -11,6 +11,7 @@
 //   formcatedata_columns.cpp  column sets, headers and grid fonts
 //   formcatedata_sizing.cpp   row fitting and header layout on resize
 //   formcatedata_boardobjects.cpp  the alert, reserve and warrant hooks and the easy board
+//   formcatedata_loaders.cpp  the board-kind loaders and the content objects' change reports
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -62,6 +63,11 @@ struct TQuoteSymbolRecord;
 struct TFormBoardObjects;
 struct TFormBoardObjectsDeleter {
     void operator()(TFormBoardObjects* objects) const;
+};
+// The content objects of the board kinds the form loads itself (formcatedata_loaders.cpp).
+struct TFormKindContents;
+struct TFormKindContentsDeleter {
+    void operator()(TFormKindContents* contents) const;
 };
 
 // One entry per quote field id: where the field is shown and which fields change with it.
@@ -383,6 +389,9 @@ public:
     virtual void ContentSymbolsChanged(std::int32_t kind);
     virtual void ContentCategoriesChanged(std::int32_t kind);
     virtual void ContentAccountsChanged(std::int32_t) { }
+    // The content objects of the kinds loaded here, each made on first use and kept until the
+    // form goes.
+    TFormKindContents& KindContents();
     virtual void ApplyBoardMode() { }
     virtual void UpdatePageSwitchBar() { }
     virtual void LayoutPanels() { }
@@ -404,12 +413,12 @@ public:
     virtual void LoadCategoryGlyphs() { }
     virtual void ReadPureQuote() { }
     virtual void BindStrikeTune() { }
-    virtual void ReloadProfileGroup() { }
-    virtual void RunCategoryStep(int /*kind*/) { }
-    virtual void RunSymbolsStep(int /*kind*/) { }
-    virtual void LoadTwftBoard(int /*objectKind*/) { }
+    virtual void ReloadProfileGroup();
+    virtual void RunCategoryStep(int kind);
+    virtual void RunSymbolsStep(int kind);
+    virtual void LoadTwftBoard(int objectKind);
     virtual void LoadNewFileBoardSymbols() { }
-    virtual void LoadSpreadBoard(int /*objectKind*/) { }
+    virtual void LoadSpreadBoard(int objectKind);
     virtual void FillEurexOptionGroups() { }
     virtual void FillEurexOptionProducts() { }
     virtual void FillEurexOptionChain() { }
@@ -418,7 +427,7 @@ public:
     virtual void FillQuorOptionChain() { }
     virtual void SplitQuorOptionChain() { }
     virtual void Load2018Months(int /*kind*/) { }
-    virtual void RunOtherFirstLoad(int /*kind*/) { }
+    virtual void RunOtherFirstLoad(int kind);
     virtual void ReleaseKindHoldings(int /*kind*/) { }
     virtual void LoadTwOtcCategories() { }
     virtual void ClickFilterButton() { }
@@ -497,5 +506,6 @@ protected:
     // The billboard opened for the form's window.
     void* shownBillboard_ = nullptr;
     std::unique_ptr<TFormBoardObjects, TFormBoardObjectsDeleter> boardObjects_;
+    std::unique_ptr<TFormKindContents, TFormKindContentsDeleter> kindContents_;
     TFormBoardObjects& BoardObjects();
 };

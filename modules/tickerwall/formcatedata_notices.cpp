@@ -693,21 +693,3 @@ void TFormCateData::OpenRankingBillboard()
     if (delivered)
         RefreshRows();
 }
-
-// ---- content reports of the boards filled here ----
-
-void TFormCateData::ContentSymbolsChanged(std::int32_t kind)
-{
-    if (kind != BoardKind)
-        return;
-    if (kind == bk::OPTION)
-        SplitOptionChain();
-    else if (kind == bk::INDUSTRY)
-        FillGroupSymbols();
-}
-
-void TFormCateData::ContentCategoriesChanged(std::int32_t kind)
-{
-    if (kind == BoardKind && kind == bk::INDUSTRY)
-        FillGroupCategories();
-}
