@@ -218,7 +218,14 @@ public:
     std::uint32_t NightSession = 0;
     std::uint32_t FutNightSession = 0;
     std::int32_t CountdownNow = 0;
-    bool Timer2Enabled = false;
+    // Timer2: the ranking board's one-second countdown tick, a window timer on the platform
+    // clock; on from creation, stopped by the countdown itself.
+    static constexpr std::uintptr_t kTimer2Id = 2;
+    void SetTimer2Enabled(bool enabled);
+    bool Timer2Enabled() const
+    {
+        return timer2On_;
+    }
 
     // Record wrappers, re-attached to whatever record is being read.
     std::unique_ptr<TSymbol> WorkSymbol, WorkSymbol2, WorkSymbol3, Underlying;
@@ -409,7 +416,8 @@ public:
     virtual void InsertProfileSymbol(LPARAM) { }
     virtual void SearchStockFutures(records::TQuoteSymbolRecord*, bool) { }
     virtual void MIDDEClick() { }
-    virtual void UpdateCountdown() { }
+    // The ranking board's countdown to the billboard's next update, in Label4.
+    virtual void UpdateCountdown(bool fromTimer = false);
     virtual void LoadCategoryGlyphs() { }
     virtual void ReadPureQuote() { }
     virtual void BindStrikeTune() { }
@@ -484,6 +492,7 @@ protected:
     void RowRefill(int row, records::TQuoteSymbolRecord* record);
 
     bool created_ = false;
+    bool timer2On_ = false;
     // The rows whose column 0, 1 or 3 object is a record, for the quote updates of the list
     // boards; built again whenever the grid's objects have changed.
     const std::vector<int>& RowsShowing(records::TQuoteSymbolRecord* record);
