@@ -11,6 +11,7 @@
 //   formcatedata_columns.cpp  column sets, headers and grid fonts
 //   formcatedata_sizing.cpp   row fitting and header layout on resize
 //   formcatedata_boardobjects.cpp  the alert, reserve and warrant hooks and the easy board
+//   formcatedata_panels.cpp   the bars above the grid per board kind
 //   formcatedata_loaders.cpp  the board-kind loaders and the content objects' change reports
 #pragma once
 
@@ -401,7 +402,8 @@ public:
     TFormKindContents& KindContents();
     virtual void ApplyBoardMode() { }
     virtual void UpdatePageSwitchBar() { }
-    virtual void LayoutPanels() { }
+    // Lays the bars above the grid out for the board kind (formcatedata_panels.cpp).
+    virtual void LayoutPanels();
     virtual void InitOptionColumnWidths(TList*) { }
     virtual void LayoutOptionColumns(TList*, int) { }
     virtual void LayoutOptionChain() { }
