@@ -52,6 +52,7 @@ class TReserveSymbol;
 class TSpeedButton;
 class TBitBtn;
 class TStockInfos;
+class TStrings;
 class TSymbol;
 struct TBoardColumn;
 struct TCellBrush;
@@ -400,6 +401,13 @@ public:
     // The content objects of the kinds loaded here, each made on first use and kept until the
     // form goes.
     TFormKindContents& KindContents();
+    // The saved underlying lists of the four 2018 boards, one section each ("Future2018",
+    // "FutStk2018", "Option2018", "OptStk2018"), one "exc:type:group:id=text" line per
+    // underlying. Import adds the lines whose board PriceLink holds; export writes at most
+    // maxItems lines and is false for any other section.
+    void Import2018Underlyings(const std::string& section, const TStrings& lines);
+    bool Export2018Underlyings(const std::string& section, TStrings& lines, int maxItems);
+    TFuture2018* Content2018(const std::string& section) const;
     virtual void ApplyBoardMode() { }
     virtual void UpdatePageSwitchBar() { }
     // Lays the bars above the grid out for the board kind (formcatedata_panels.cpp).
