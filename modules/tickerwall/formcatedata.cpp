@@ -268,6 +268,7 @@ void TFormCateData::MDIChildCreate()
     if (created_)
         return;
     created_ = true;
+    SetTimer2Enabled(true);
     ScrollBar1Visible = false;
     FirstShow = true;
     ChordDealBusy = false;
@@ -377,6 +378,7 @@ void TFormCateData::MDIChildDestroy()
     if (!created_)
         return;
     created_ = false;
+    SetTimer2Enabled(false);
     if (Register)
         Register->CloseAll();
     CloseUnderlying();

@@ -11,6 +11,8 @@
 //   formcatedata_columns.cpp  column sets, headers and grid fonts
 //   formcatedata_sizing.cpp   row fitting and header layout on resize
 //   formcatedata_boardobjects.cpp  the alert, reserve and warrant hooks and the easy board
+//   formcatedata_panels.cpp   the bars above the grid per board kind
+//   formcatedata_loaders.cpp  the board-kind loaders and the content objects' change reports
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -50,6 +52,7 @@ class TReserveSymbol;
 class TSpeedButton;
 class TBitBtn;
 class TStockInfos;
+class TStrings;
 class TSymbol;
 struct TBoardColumn;
 struct TCellBrush;
@@ -62,6 +65,11 @@ struct TQuoteSymbolRecord;
 struct TFormBoardObjects;
 struct TFormBoardObjectsDeleter {
     void operator()(TFormBoardObjects* objects) const;
+};
+// The content objects of the board kinds the form loads itself (formcatedata_loaders.cpp).
+struct TFormKindContents;
+struct TFormKindContentsDeleter {
+    void operator()(TFormKindContents* contents) const;
 };
 
 // One entry per quote field id: where the field is shown and which fields change with it.
@@ -212,7 +220,14 @@ public:
     std::uint32_t NightSession = 0;
     std::uint32_t FutNightSession = 0;
     std::int32_t CountdownNow = 0;
-    bool Timer2Enabled = false;
+    // Timer2: the ranking board's one-second countdown tick, a window timer on the platform
+    // clock; on from creation, stopped by the countdown itself.
+    static constexpr std::uintptr_t kTimer2Id = 2;
+    void SetTimer2Enabled(bool enabled);
+    bool Timer2Enabled() const
+    {
+        return timer2On_;
+    }
 
     // Record wrappers, re-attached to whatever record is being read.
     std::unique_ptr<TSymbol> WorkSymbol, WorkSymbol2, WorkSymbol3, Underlying;
@@ -383,9 +398,20 @@ public:
     virtual void ContentSymbolsChanged(std::int32_t kind);
     virtual void ContentCategoriesChanged(std::int32_t kind);
     virtual void ContentAccountsChanged(std::int32_t) { }
+    // The content objects of the kinds loaded here, each made on first use and kept until the
+    // form goes.
+    TFormKindContents& KindContents();
+    // The saved underlying lists of the four 2018 boards, one section each ("Future2018",
+    // "FutStk2018", "Option2018", "OptStk2018"), one "exc:type:group:id=text" line per
+    // underlying. Import adds the lines whose board PriceLink holds; export writes at most
+    // maxItems lines and is false for any other section.
+    void Import2018Underlyings(const std::string& section, const TStrings& lines);
+    bool Export2018Underlyings(const std::string& section, TStrings& lines, int maxItems);
+    TFuture2018* Content2018(const std::string& section) const;
     virtual void ApplyBoardMode() { }
     virtual void UpdatePageSwitchBar() { }
-    virtual void LayoutPanels() { }
+    // Lays the bars above the grid out for the board kind (formcatedata_panels.cpp).
+    virtual void LayoutPanels();
     virtual void InitOptionColumnWidths(TList*) { }
     virtual void LayoutOptionColumns(TList*, int) { }
     virtual void LayoutOptionChain() { }
@@ -400,16 +426,17 @@ public:
     virtual void InsertProfileSymbol(LPARAM) { }
     virtual void SearchStockFutures(records::TQuoteSymbolRecord*, bool) { }
     virtual void MIDDEClick() { }
-    virtual void UpdateCountdown() { }
+    // The ranking board's countdown to the billboard's next update, in Label4.
+    virtual void UpdateCountdown(bool fromTimer = false);
     virtual void LoadCategoryGlyphs() { }
     virtual void ReadPureQuote() { }
     virtual void BindStrikeTune() { }
-    virtual void ReloadProfileGroup() { }
-    virtual void RunCategoryStep(int /*kind*/) { }
-    virtual void RunSymbolsStep(int /*kind*/) { }
-    virtual void LoadTwftBoard(int /*objectKind*/) { }
+    virtual void ReloadProfileGroup();
+    virtual void RunCategoryStep(int kind);
+    virtual void RunSymbolsStep(int kind);
+    virtual void LoadTwftBoard(int objectKind);
     virtual void LoadNewFileBoardSymbols() { }
-    virtual void LoadSpreadBoard(int /*objectKind*/) { }
+    virtual void LoadSpreadBoard(int objectKind);
     virtual void FillEurexOptionGroups() { }
     virtual void FillEurexOptionProducts() { }
     virtual void FillEurexOptionChain() { }
@@ -418,7 +445,7 @@ public:
     virtual void FillQuorOptionChain() { }
     virtual void SplitQuorOptionChain() { }
     virtual void Load2018Months(int /*kind*/) { }
-    virtual void RunOtherFirstLoad(int /*kind*/) { }
+    virtual void RunOtherFirstLoad(int kind);
     virtual void ReleaseKindHoldings(int /*kind*/) { }
     virtual void LoadTwOtcCategories() { }
     virtual void ClickFilterButton() { }
@@ -475,6 +502,7 @@ protected:
     void RowRefill(int row, records::TQuoteSymbolRecord* record);
 
     bool created_ = false;
+    bool timer2On_ = false;
     // The rows whose column 0, 1 or 3 object is a record, for the quote updates of the list
     // boards; built again whenever the grid's objects have changed.
     const std::vector<int>& RowsShowing(records::TQuoteSymbolRecord* record);
@@ -497,5 +525,6 @@ protected:
     // The billboard opened for the form's window.
     void* shownBillboard_ = nullptr;
     std::unique_ptr<TFormBoardObjects, TFormBoardObjectsDeleter> boardObjects_;
+    std::unique_ptr<TFormKindContents, TFormKindContentsDeleter> kindContents_;
     TFormBoardObjects& BoardObjects();
 };

@@ -347,7 +347,7 @@ void TFormCateData::ComboBox2Change()
         break;
     case bk::POTENIALITY:
         if (PotenialityTime == 1) {
-            Timer2Enabled = true;
+            SetTimer2Enabled(true);
             CountdownNow = 0;
         } else {
             Label4->SetCaption(UpdateTimeCaption());

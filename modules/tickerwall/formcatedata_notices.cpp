@@ -19,7 +19,9 @@
 #include "common/quotes/symbol.h"
 
 #include "platform/core/list.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
+#include "platform/core/timers.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
@@ -94,6 +96,12 @@ LRESULT TFormCateData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_QUOTEUPDATE:
         OnQuoteNotice(wParam, lParam);
         return 0;
+    case WM_TIMER:
+        if (wParam == kTimer2Id) {
+            UpdateCountdown(true);
+            return 0;
+        }
+        return TMDIChild::WndProc(msg, wParam, lParam);
     case deskapi::VNTR_CUSTOMNOTICE:
         if (wParam == 1 && BoardKind == bk::PROFILE && ProfileLinkPending) {
             ProfileLinkPending = false;
@@ -220,7 +228,7 @@ void TFormCateData::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
         if (subtype == 12 && wParam && reinterpret_cast<void*>(wParam) == Billboard->Record() &&
             BoardKind == bk::POTENIALITY) {
             if (PotenialityTime == 1)
-                Timer2Enabled = true;
+                SetTimer2Enabled(true);
             else
                 Label4->SetCaption(UpdateTimeCaption());
             Label4->adjustSize();
@@ -238,7 +246,7 @@ void TFormCateData::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 16:
         if (BoardKind == bk::POTENIALITY) {
-            Timer2Enabled = true;
+            SetTimer2Enabled(true);
             if (pricelink::NowTime)
                 BoardTime = pricelink::NowTime();
             UpdateCountdown();
@@ -268,6 +276,102 @@ std::string TFormCateData::UpdateTimeCaption() const
     if (!digits)
         return "更新時間 --:--:--";
     return "更新時間 " + time.substr(8, 2) + ":" + time.substr(10, 2) + ":" + time.substr(12, 2);
+}
+
+void TFormCateData::SetTimer2Enabled(bool enabled)
+{
+    if (enabled == timer2On_)
+        return;
+    timer2On_ = enabled;
+    if (enabled)
+        ::SetTimer(Handle(), kTimer2Id, 1000);
+    else
+        ::KillTimer(Handle(), kTimer2Id);
+}
+
+namespace {
+
+int SecondsOfDay(int hhmmss)
+{
+    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+}
+
+// A time of day (the fraction of a date-time) as the number hhmmss, whole seconds.
+int TimeOfDayNumber(double dateTime)
+{
+    double day = dateTime - std::floor(dateTime);
+    long long ms = std::llround(day * 86400000.0);
+    if (ms >= 86400000LL)
+        ms = 86400000LL - 1;
+    const int seconds = static_cast<int>(ms / 1000);
+    return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+}
+
+// One second on: seconds, then minutes, then hours carry over 60, 60 and 24.
+int NextSecond(int hhmmss)
+{
+    int h = hhmmss / 10000, m = hhmmss / 100 % 100, s = hhmmss % 100 + 1;
+    if (s >= 60) {
+        s = 0;
+        if (++m >= 60) {
+            m = 0;
+            if (++h >= 24)
+                h = 0;
+        }
+    }
+    return h * 10000 + m * 100 + s;
+}
+
+} // namespace
+
+void TFormCateData::UpdateCountdown(bool fromTimer)
+{
+    if (BoardKind != bk::POTENIALITY || PotenialityTime != 1) {
+        SetTimer2Enabled(false);
+        CountdownNow = 0;
+        return;
+    }
+    auto placeInfo = [this] { LabelInfo->SetLeft(Label4->Left() + Label4->Width() + 4); };
+    auto stop = [&] {
+        Label4->SetCaption("更新倒數: --:--");
+        SetTimer2Enabled(false);
+        CountdownNow = 0;
+        placeInfo();
+    };
+    if (!Billboard->Record()) {
+        placeInfo();
+        return;
+    }
+    const std::string text = Billboard->GetUpdateTime();
+    if (text.empty()) {
+        if (SystemManager)
+            OutputDebugString("<TickerWall.dll>UpdataTime = IsEmpty");
+        stop();
+        return;
+    }
+    if (SystemManager)
+        OutputDebugString(("<TickerWall.dll>UpdataTime = " + text).c_str());
+    // The server's time is yyyymmddhhmmss: anything else has no next update to count to.
+    const bool digits =
+        text.size() == 14 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int next = digits ? std::stoi(text.substr(8, 6)) : 0;
+    if (next <= 0) {
+        stop();
+        return;
+    }
+    if (fromTimer && CountdownNow > 79999)
+        CountdownNow = NextSecond(CountdownNow);
+    else
+        CountdownNow = TimeOfDayNumber(BoardTime);
+    const int remaining = SecondsOfDay(next) - SecondsOfDay(CountdownNow);
+    if (remaining < 0) {
+        stop();
+        return;
+    }
+    char caption[48];
+    std::snprintf(caption, sizeof caption, "更新倒數: %02d:%02d", remaining / 60, remaining % 60);
+    Label4->SetCaption(caption);
+    placeInfo();
 }
 
 void TFormCateData::RegisterBoard()
@@ -672,7 +776,7 @@ void TFormCateData::OpenRankingBillboard()
     if (match) {
         SpeedButton3->SetTag(reinterpret_cast<std::intptr_t>(match));
         if (PotenialityTime == 1) {
-            Timer2Enabled = true;
+            SetTimer2Enabled(true);
             CountdownNow = 0;
         }
     }
@@ -692,22 +796,4 @@ void TFormCateData::OpenRankingBillboard()
         &RowItems);
     if (delivered)
         RefreshRows();
-}
-
-// ---- content reports of the boards filled here ----
-
-void TFormCateData::ContentSymbolsChanged(std::int32_t kind)
-{
-    if (kind != BoardKind)
-        return;
-    if (kind == bk::OPTION)
-        SplitOptionChain();
-    else if (kind == bk::INDUSTRY)
-        FillGroupSymbols();
-}
-
-void TFormCateData::ContentCategoriesChanged(std::int32_t kind)
-{
-    if (kind == BoardKind && kind == bk::INDUSTRY)
-        FillGroupCategories();
 }

@@ -57,7 +57,7 @@ struct RecordingForm : TFormCateData {
     void ClickFilterButton() override { Note("ClickFilterButton"); }
     void SearchStockFutures(records::TQuoteSymbolRecord*, bool) override { Note("SearchStockFutures"); }
     void RefreshReserveBoard() override { Note("RefreshReserveBoard"); }
-    void UpdateCountdown() override { Note("UpdateCountdown"); }
+    void UpdateCountdown(bool) override { Note("UpdateCountdown"); }
     void ReloadProfileGroup() override { Note("ReloadProfileGroup"); }
     void RunCategoryStep(int) override { Note("RunCategoryStep"); }
     void RunSymbolsStep(int) override { Note("RunSymbolsStep"); }

@@ -2145,6 +2145,31 @@ TEST_F(RunCommandEndToEnd, TheFillPopUpClosesAfterTheWaitSetInTheOrderSettings)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// The quote board as a pop-up view of the desk: its first tab, 期貨, is the futures board, which
+// lists the local market's "JN640_TWFX|" board once the quote link has served it: TXF and MXF
+// months, with their prices, in the board's rows.
+TEST_F(RunCommandEndToEnd, TheFuturesBoardListsTheMarketsFuturesBoard)
+{
+    std::ofstream(root + "MultiFrame/PopupViews.ini")
+        << "[Board]\nFileName=ChildForms/TickerWall.so\nLeft=10\nTop=330\nWidth=900\nHeight=300\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "futures-board-"));
+    XWindow board;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (!w.popup && w.width >= 800 && w.height >= 200 && w.height < 500 && w.id != frame.id)
+                board = w;
+        return board.id != 0;
+    })) << Diagnostics();
+    keptWindow = board.id;
+    // The rows are painted once the board's contents are in: the grid's body changes from the
+    // empty board.
+    const QRect rows(board.x + 10, board.y + 80, board.width - 20, 120);
+    const QImage first = Screen();
+    EXPECT_TRUE(WaitFor([&] { return Differs(first, Screen(), rows); })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "futures-board"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace endtoend_test

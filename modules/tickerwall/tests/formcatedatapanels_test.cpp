@@ -1,0 +1,108 @@
+// The bars above the grid per board kind (classic layout): which category boxes and buttons a
+// kind shows, on which bar, and where the legend goes.
+#include "modules/tickerwall/tests/boardgridfixture.h"
+
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+namespace formcatedatapanels_test {
+
+using boardgrid::GridForm;
+namespace bk = boardkind;
+
+namespace {
+
+struct PanelsFixture : ::testing::Test {
+    plat::test::TempAppRoot root;
+    plat::test::MessageBoxRecorder boxes;
+    GridForm grid;
+    TFormCateData* form = nullptr;
+    TBoardTitle title = boardgrid::MakeTitle("T", "T", 0, 0);
+
+    void SetUp() override
+    {
+        root.Write("CustomLib/FieldDefine.ini", boardgrid::kFieldDefine);
+        form = grid.Create(700, 260);
+    }
+    void TearDown() override { grid.Reset(); }
+    void Layout(int kind, int comboCount = 0, int children = 0)
+    {
+        title.iComboBoxCount = comboCount;
+        title.bHaveChild = children;
+        form->CurrentTitle = &title;
+        form->BoardKind = kind;
+        form->LayoutPanels();
+    }
+};
+
+} // namespace
+
+using BoardPanels = PanelsFixture;
+
+TEST_F(BoardPanels, EachKindShowsItsBoxesAndButtons)
+{
+    struct Case {
+        int kind;
+        int comboCount;
+        bool panel1, panel4, panel7, combo1, combo2, refresh, alarm, selection;
+        int combo2Width; // -1: not checked
+    };
+    const Case cases[] = {
+        {bk::FUTURE, 1, true, false, false, false, false, false, false, false, -1},
+        {bk::INDUSTRY, 0, true, false, false, true, true, false, false, false, 160},
+        {bk::POTENIALITY, 0, true, false, false, true, true, true, false, false, 110},
+        {bk::OPTION, 0, false, true, false, true, true, false, false, false, 145},
+        {bk::WARN, 0, true, false, false, false, false, false, true, false, -1},
+        {bk::TWFT, 0, true, false, false, false, false, false, false, false, -1},
+        {bk::TWFT, 1, true, false, false, true, false, false, false, false, -1},
+        {bk::SELECTION, 0, true, false, false, true, false, false, false, true, -1},
+        {bk::FUTURE2018, 0, false, false, true, false, false, false, false, false, -1},
+    };
+    for (const Case& c : cases) {
+        Layout(c.kind, c.comboCount);
+        const std::string at = "kind " + std::to_string(c.kind) + " combos " + std::to_string(c.comboCount);
+        EXPECT_EQ(c.panel1, !form->Panel1->isHidden()) << at;
+        EXPECT_EQ(c.panel4, !form->Panel4->isHidden()) << at;
+        EXPECT_EQ(c.panel7, !form->Panel7->isHidden()) << at;
+        EXPECT_EQ(c.combo1, !form->ComboBox1->isHidden()) << at;
+        EXPECT_EQ(c.combo2, !form->ComboBox2->isHidden()) << at;
+        EXPECT_EQ(c.refresh, !form->SpeedButton3->isHidden()) << at;
+        EXPECT_EQ(c.alarm, !form->Button7->isHidden()) << at;
+        EXPECT_EQ(c.selection, !form->btnFilter->isHidden()) << at;
+        EXPECT_FALSE(form->N11.Visible) << at << ": 隱藏換頁 is never offered";
+        if (c.combo2Width >= 0)
+            EXPECT_EQ(c.combo2Width, form->ComboBox2->Width()) << at;
+        if (c.combo2)
+            EXPECT_EQ(c.panel4 ? form->Panel4 : form->Panel1, form->ComboBox2->parentWidget()) << at;
+    }
+    // The legend follows the second box on INDUSTRY.
+    Layout(bk::INDUSTRY);
+    EXPECT_EQ(form->ComboBox2->Left() + form->ComboBox2->Width() + 4, form->LabelInfo->Left());
+    EXPECT_EQ(0, form->ComboBox1->Left());
+    EXPECT_EQ(form->ComboBox1->Width(), form->ComboBox2->Left());
+}
+
+TEST_F(BoardPanels, ProfileTabsMoveTheLegendAndTheFuturesBoardEmptiesItsBox)
+{
+    form->PageIsButton = 1;
+    Layout(bk::PROFILE);
+    EXPECT_TRUE(form->Panel1->isHidden());
+    EXPECT_FALSE(form->Panel3->isHidden());
+    EXPECT_EQ(form->Panel5, form->LabelInfo->parentWidget());
+    form->PageIsButton = 0;
+    Layout(bk::PROFILE);
+    EXPECT_FALSE(form->Panel1->isHidden());
+    EXPECT_EQ(form->Panel1, form->LabelInfo->parentWidget());
+    EXPECT_EQ(160, form->ComboBox1->Width());
+
+    form->ComboBox1->AddItem("left over");
+    Layout(bk::FUTURE, 1);
+    EXPECT_EQ(0, form->ComboBox1->ItemCount());
+}
+
+} // namespace formcatedatapanels_test
