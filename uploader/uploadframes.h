@@ -41,7 +41,7 @@ bool FrameValueAllowed(std::string_view value);
 
 namespace uploadframes {
 
-inline constexpr int DataChunk = 2048;      // data bytes in one frame at most
+inline constexpr int DataChunk = 2048; // data bytes in one frame at most
 inline constexpr int SendBufferSize = 2560; // header, data and "|))" of one data frame
 
 // "((mt=..|st=..|scnt=0|compid=..|softn=..|user=..|fn=..|fsize=..|md5=..|))"
@@ -49,7 +49,8 @@ std::string UploadHeader(std::string_view mt, std::string_view st, std::string_v
                          std::string_view user, std::string_view fn, std::int64_t fsize, std::string_view md5);
 // The data frame for the bytes at offset into buffer (SendBufferSize bytes); returns its length,
 // 0 when length is outside 1..DataChunk. scnt is offset / 2048 + 1.
-int DataFrame(char* buffer, std::string_view mt, std::string_view st, std::int64_t offset, const char* data, int length);
+int DataFrame(char* buffer, std::string_view mt, std::string_view st, std::int64_t offset, const char* data,
+              int length);
 // "((mt=..|st=..|scnt=-1|))"
 std::string EndFrame(std::string_view mt, std::string_view st);
 // "((mt=cfgsys|st=reqlst|...|))", "((mt=cfgsys|st=reqcfgd|...|))"

@@ -187,7 +187,8 @@ void TConnectManager::SetLogFolder(const std::string& root)
 
 void TConnectManager::SetHostsFolder(const std::string& folder)
 {
-    const std::string path = IncludeTrailingPathDelimiter(folder.empty() ? std::filesystem::current_path().string() : folder);
+    const std::string path =
+        IncludeTrailingPathDelimiter(folder.empty() ? std::filesystem::current_path().string() : folder);
     if (path == appPath_)
         return;
     appPath_ = path;

@@ -439,7 +439,8 @@ TEST_F(ConnectManager, LogDayLegendAndFolderChanges)
     EXPECT_EQ(config.ReadInteger("LogFileDate", "Connect", 0), PackedFileDate(Date()));
     std::string log = Log();
     std::erase(log, '\r');
-    EXPECT_NE(log.find("[Version=1.2017.704.1]\n" + std::string(75, '-') + "\n  Disconnect() 斷線模式：\n"
+    EXPECT_NE(log.find("[Version=1.2017.704.1]\n" + std::string(75, '-') +
+                       "\n  Disconnect() 斷線模式：\n"
                        "    dmUserAsked = 使用者手動斷線\n"),
               std::string::npos)
         << log;
