@@ -8,7 +8,7 @@
 TUploadSender::TUploadSender(std::string mt, std::string st, std::string data)
     : mt_(std::move(mt)), st_(std::move(st)), data_(std::move(data))
 {
-    unsigned char digest[16];
+    unsigned char digest[17] = {};
     MD5Buffer(data_.data(), static_cast<std::uint32_t>(data_.size()), digest);
     md5_ = MD5DigestToHex(digest);
 }
