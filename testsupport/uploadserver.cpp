@@ -86,7 +86,8 @@ void UploadServer::Serve(TcpSocket& socket)
         std::map<std::string, std::string> fields;
         bool malformed = false;
         while (NextFrame(pending, fields, malformed))
-            Handle(socket, fields);
+            if (!Handle(socket, fields))
+                return;
         if (malformed)
             return;
     }
@@ -136,13 +137,64 @@ bool UploadServer::NextFrame(std::string& pending, std::map<std::string, std::st
     return false;
 }
 
-void UploadServer::Handle(TcpSocket& socket, const std::map<std::string, std::string>& fields)
+int UploadServer::RequestCount(const std::string& st) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = requests_.find(st);
+    return it == requests_.end() ? 0 : it->second;
+}
+
+bool UploadServer::SendFrame(TcpSocket& socket, const std::string& frame)
+{
+    const std::string bytes = script_.Noise + frame;
+    if (script_.SplitBytes <= 0)
+        return socket.Send(bytes);
+    for (std::size_t off = 0; off < bytes.size(); off += static_cast<std::size_t>(script_.SplitBytes))
+        if (!socket.Send(bytes.substr(off, static_cast<std::size_t>(script_.SplitBytes))))
+            return false;
+    return true;
+}
+
+bool UploadServer::Handle(TcpSocket& socket, const std::map<std::string, std::string>& fields)
 {
     auto get = [&](const char* key) {
         auto it = fields.find(key);
         return it == fields.end() ? std::string() : it->second;
     };
     const std::string mt = get("mt"), st = get("st");
+    if (st == "reqlst" || st == "reqcfgd" || st == "reqdnlfn") {
+        {
+            std::lock_guard lock(mutex_);
+            ++requests_[st];
+        }
+        if (st == "reqlst") {
+            const std::string h = "((mt=cfgsys|st=rcvlst|scnt=";
+            bool ok = SendFrame(socket, h + "0|))");
+            int n = 1;
+            for (const std::string& e : script_.ListElements)
+                ok = ok &&
+                    SendFrame(socket,
+                              h + std::to_string(n++) + "|dln=" + std::to_string(e.size()) + "|dt=" + e + "|))");
+            return ok && SendFrame(socket, h + "-1|))");
+        }
+        const std::string h = "((mt=cfgsys|st=" + std::string(st == "reqcfgd" ? "rcvcfgd" : "reqdnlfn") + "|scnt=";
+        if (!SendFrame(socket,
+                       h + "0|fsize=" + std::to_string(script_.Download.size()) +
+                           (script_.Compression.empty() ? "" : "|cmpr=" + script_.Compression) + "|))"))
+            return false;
+        if (script_.DropAfterOpening)
+            return false;
+        int n = 1;
+        for (std::size_t off = 0; off < script_.Download.size(); off += 2048, ++n) {
+            const std::string chunk = script_.Download.substr(off, 2048);
+            if (n == script_.SkipChunk)
+                continue;
+            if (!SendFrame(socket,
+                           h + std::to_string(n) + "|dln=" + std::to_string(chunk.size()) + "|dt=" + chunk + "|))"))
+                return false;
+        }
+        return SendFrame(socket, h + "-1|" + (script_.Md5.empty() ? "" : "md5=" + script_.Md5 + "|") + "))");
+    }
     const long long scnt = std::atoll(get("scnt").c_str());
     const std::string head = "((mt=" + mt + "|st=" + AckType(st) + "|scnt=";
     std::string reply;
@@ -154,7 +206,7 @@ void UploadServer::Handle(TcpSocket& socket, const std::map<std::string, std::st
             stalled_ = false;
             reply = head + "0|))";
         } else if (uploads_.empty()) {
-            return;
+            return true;
         } else if (scnt == -1) {
             uploads_.back().Complete = true;
             reply = head + "-1|xtime=" + script_.XTime + "|))";
@@ -176,7 +228,7 @@ void UploadServer::Handle(TcpSocket& socket, const std::map<std::string, std::st
             reply = head + std::to_string(scnt) + "|trdsz=" + std::to_string(trdsz) + "|))";
         }
     }
-    socket.Send(reply);
+    return SendFrame(socket, reply);
 }
 
 } // namespace plat::test

@@ -28,6 +28,17 @@ public:
         // count once, so the client must send the same chunk again; 0: never.
         int StallAfterFrame = 0;
         std::string XTime = "20261219120000";
+        // Answer to a list request: the element texts ("softn=..,md5=..,xtime=..,cfgfn=..").
+        std::vector<std::string> ListElements;
+        // Answer to a download request: these bytes (already compressed when Compression is
+        // "gzip"), in chunks of 2048, with md5 on the closing frame when Md5 is not empty.
+        std::string Download;
+        std::string Compression; // sent as cmpr on the opening frame when not empty
+        std::string Md5;
+        int SkipChunk = 0; // this data frame (1 = the first) is never sent
+        bool DropAfterOpening = false; // the link closes after the opening frame
+        std::string Noise; // bytes sent before every frame
+        int SplitBytes = 0; // frames go out in pieces of this many bytes (0: whole)
     };
     struct Upload {
         std::map<std::string, std::string> Header; // keys in lower case
@@ -45,12 +56,18 @@ public:
     int Port() const;
     int Connections() const { return connections_.load(); }
     std::vector<Upload> Uploads() const;
+    // How many requests of this type (reqlst, reqcfgd, reqdnlfn) arrived.
+    int RequestCount(const std::string& st) const;
 
 private:
     void Serve(TcpSocket& socket);
     // Takes one complete frame off the front of the bytes received; false when none is whole.
     static bool NextFrame(std::string& pending, std::map<std::string, std::string>& fields, bool& malformed);
-    void Handle(TcpSocket& socket, const std::map<std::string, std::string>& fields);
+    // False when the link is to close.
+    bool Handle(TcpSocket& socket, const std::map<std::string, std::string>& fields);
+    bool SendFrame(TcpSocket& socket, const std::string& frame);
+
+    std::map<std::string, int> requests_;
 
     Script script_;
     std::unique_ptr<TcpListener> listener_;
