@@ -135,6 +135,9 @@ function(vantoro_shared name)
   endif()
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  # The platform's libraries carry the version note every module carries, so file version
+  # reports list them with a version.
+  _vantoro_version_note(${name} lib${name}.so 2)
   if(A_QT_PCH)
     target_precompile_headers(${name} REUSE_FROM vantoro_qt_pch)
   endif()

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
+#include <filesystem>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -146,24 +147,56 @@ void TConnectManager::OpenLog()
     const std::int32_t today = PackedFileDate(Date());
     bool fresh = true;
     try {
+        // The day of the last log start is section "LogFileDate", key "Connect" (older builds
+        // wrote section "Connect", key "LogFileDate"; that key is no longer read).
         TMemIniFile config(configFile);
-        fresh = config.ReadInteger("Connect", "LogFileDate", 0) != today;
+        fresh = config.ReadInteger("LogFileDate", "Connect", 0) != today;
         if (fresh) {
             ForceDirectories(ExtractFilePath(configFile));
-            config.WriteInteger("Connect", "LogFileDate", today);
+            config.WriteInteger("LogFileDate", "Connect", today);
             config.UpdateFile();
         }
     } catch (const std::exception&) {
         // The log works without its day stamp.
     }
-    if (!log_->SwitchFile(folder + RoutineLogFileName(Date()), fresh))
+    if (!log_->SwitchFile(MakeRotatingLogName(folder, 1, "", ""), fresh))
         return;
     if (fresh) {
         log_->WriteLine(Format("[Version=%s]", VersionText));
-        log_->WriteLine("Disconnect modes: 1=dmUserAsked, 2=dmAsTimeout, 3=dmAsClosing, 4=dmServerOff, "
-                        "5=dmProcError, 6=dmAddrError");
+        log_->WriteLine(Repeat('-', 75));
+        log_->WriteLine("  Disconnect() 斷線模式：");
+        log_->WriteLine("    dmUserAsked = 使用者手動斷線");
+        log_->WriteLine("    dmAsTimeout = 連線逾時斷線");
+        log_->WriteLine("    dmAsClosing = 關閉應用程式過程中執行斷線");
+        log_->WriteLine("    dmServerOff = 伺服器斷線");
+        log_->WriteLine("    dmProcError = 程式判斷必須斷線(例如: 收到不明回應、回應長度錯誤、使用者取消)");
+        log_->WriteLine("    dmAddrError = 網路連接獲收送資料錯誤");
+        log_->WriteLine(Repeat('-', 75));
     }
-    log_->WriteLine(Repeat('>', 75));
+    WriteLog(Repeat('>', 75));
+}
+
+void TConnectManager::SetLogFolder(const std::string& root)
+{
+    const std::string folder = IncludeTrailingPathDelimiter(root);
+    if (folder == logPath_)
+        return;
+    logPath_ = folder;
+    OpenLog();
+}
+
+void TConnectManager::SetHostsFolder(const std::string& folder)
+{
+    const std::string path =
+        IncludeTrailingPathDelimiter(folder.empty() ? std::filesystem::current_path().string() : folder);
+    if (path == appPath_)
+        return;
+    appPath_ = path;
+    LoadHostInfo();
+    if (proxyPath_.empty()) {
+        Proxy.Path = appPath_;
+        Proxy.LoadFromFile();
+    }
 }
 
 void TConnectManager::WriteLog(const std::string& text)

@@ -131,6 +131,11 @@ public:
     // Appends "<hh:nn:ss>text" to the connection log.
     void WriteLog(const std::string& text);
 
+    // The folder of HostInfo.ini (the current directory when empty); another folder reloads the
+    // host lists, and the proxy settings too while no proxy folder of its own is set.
+    void SetHostsFolder(const std::string& folder);
+    // The link's root folder of the log and its day stamp; another root restarts the log there.
+    void SetLogFolder(const std::string& root);
     // The folder of ProxyInfo.ini; changing it reloads the proxy settings.
     void SetProxyPath(const std::string& folder);
     const std::string& AppPath() const { return appPath_; }

@@ -6,6 +6,7 @@
 
 #include "host/services/fileversion.h"
 #include "platform/core/fileutils.h"
+#include "platform/core/folders.h"
 #include "platform/core/syserror.h"
 #include "platform/core/meminifile.h"
 
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,6 +138,20 @@ TEST(FileVersion, TheBuiltProgramCarriesItsVersionAsReadelfShowsIt)
     EXPECT_EQ(fixed.dwFileVersionMS, version.FixedInfo.dwFileVersionMS);
     EXPECT_EQ(fixed.dwFileVersionLS, version.FixedInfo.dwFileVersionLS);
     EXPECT_NE(shown.find("\\StringFileInfo\\040403b6\\ProductName"), std::string::npos);
+}
+
+TEST(FileVersion, ThePlatformLibrariesCarryTheNote)
+{
+    // Where the process loaded vplatform_core from.
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&plat::ResolvePath), &info), 0);
+    ASSERT_NE(info.dli_fname, nullptr);
+    TFileVersion version(info.dli_fname);
+    EXPECT_EQ(version.LastError, 0u) << info.dli_fname;
+    EXPECT_EQ(version.InternalName, "vplatform_core");
+    EXPECT_EQ(version.OriginalFilename, "libvplatform_core.so");
+    EXPECT_EQ(version.FileVersion, version.FileVersionText());
+    EXPECT_FALSE(version.FileVersion.empty());
 }
 
 TEST(FileVersion, FilesWithoutTheNoteGiveTheResourceError)

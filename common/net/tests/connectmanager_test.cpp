@@ -4,6 +4,8 @@
 // and the proxy password kept out of the settings file and the log.
 #include "common/net/connectmanager.h"
 
+#include "common/base/routinelog.h"
+#include "platform/core/datetime.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/meminifile.h"
 #include "platform/net/socket.h"
@@ -426,6 +428,47 @@ TEST_F(ConnectManager, EmptyListsAndMissingEntries)
     EXPECT_EQ(seen[1].port, 0);
     EXPECT_EQ(seen[1].address, "0.0.0.0");
     EXPECT_EQ(seen[1].error, 10061);
+}
+
+TEST_F(ConnectManager, LogDayLegendAndFolderChanges)
+{
+    {
+        TConnectManager m(configDir, logRoot);
+    }
+    TMemIniFile config(logRoot + "Config/Config.ini");
+    EXPECT_EQ(config.ReadInteger("LogFileDate", "Connect", 0), PackedFileDate(Date()));
+    std::string log = Log();
+    std::erase(log, '\r');
+    EXPECT_NE(log.find("[Version=1.2017.704.1]\n" + std::string(75, '-') +
+                       "\n  Disconnect() 斷線模式：\n"
+                       "    dmUserAsked = 使用者手動斷線\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("    dmAddrError = 網路連接獲收送資料錯誤\n" + std::string(75, '-') + "\n<"), std::string::npos)
+        << log;
+    // A later start of the same day appends without a new legend.
+    {
+        TConnectManager again(configDir, logRoot);
+        log = Log();
+        EXPECT_EQ(log.find("[Version="), log.rfind("[Version="));
+        EXPECT_NE(log.find(std::string(75, '>')), log.rfind(std::string(75, '>')));
+
+        // Another log root restarts the log there; another hosts folder reloads the lists.
+        const std::string otherRoot = root.Path() + "Other/";
+        again.SetLogFolder(otherRoot);
+        EXPECT_EQ(again.LogPath(), otherRoot);
+        EXPECT_TRUE(fs::exists(otherRoot + "Config/Config.ini"));
+        EXPECT_FALSE(fs::is_empty(otherRoot + "Log/Routine/Connect"));
+        root.Write("Hosts2/DefaultHostInfo.ini", "[10.1.2.3:8000]\nName=Two\n");
+        root.Write("Hosts2/HostInfo.ini", "[old.example:1]\nName=Old\n");
+        EXPECT_EQ(again.GetHostCount(0), 0);
+        again.SetHostsFolder(root.Path() + "Hosts2");
+        ASSERT_EQ(again.GetHostCount(0), 1);
+        EXPECT_EQ(again.GetHost(0, 0)->Host, "10.1.2.3");
+        EXPECT_EQ(again.GetHost(0, 0)->Port, 8000);
+        EXPECT_FALSE(fs::exists(root.Path() + "Hosts2/DefaultHostInfo.ini"));
+        EXPECT_EQ(again.Proxy.Path, root.Path() + "Hosts2/");
+    }
 }
 
 } // namespace connectmanager_test
