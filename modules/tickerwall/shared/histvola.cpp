@@ -1,4 +1,4 @@
-#include "modules/tickerwall/histvola.h"
+#include "modules/tickerwall/shared/histvola.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
@@ -62,8 +62,11 @@ THistVola::THistVola(records::TQuoteSymbolRecord* record)
 {
     window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
         if (msg == WM_QUOTEUPDATE && (l & 0xFF) == kHistoryFormat && registration_ &&
-            w == reinterpret_cast<WPARAM>(registration_))
+            w == reinterpret_cast<WPARAM>(registration_)) {
             Reload();
+            if (reloaded_)
+                reloaded_();
+        }
         return 0;
     });
     SetSymbol(record);
