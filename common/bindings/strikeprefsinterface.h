@@ -5,7 +5,6 @@
 
 #include "common/bindings/bindingmacros.h"
 #include "common/bindings/bindingtypes.h"
-#include "common/contracts/strikeprefs.h"
 
 #include <string>
 

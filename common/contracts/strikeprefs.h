@@ -1,6 +1,8 @@
 // StrikePrefs, the option parameter library: the 80-byte record it hands out by value and the
-// callback type of its clients. Shared by the library, the quote board and the parameters dialog.
+// callback type of its clients (StrikePrefsCallback, with the binding types). Shared by the library, the quote board and the parameters dialog.
 #pragma once
+
+#include "common/bindings/bindingtypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +48,3 @@ static_assert(sizeof(void*) == 4 && offsetof(TStrikePrefsItem, Reserved1) == 28,
 #else
 static_assert(sizeof(void*) == 8, "64-bit: the handle spans offsets 24 to 31");
 #endif
-
-// A client's callback: the record (valid only during the call) and the client's own value, which
-// is pointer-sized here so that a client can pass itself.
-using StrikePrefsCallback = void (*)(TStrikePrefsItem* record, void* user);

@@ -142,3 +142,17 @@ double THistVola::Calculate(std::int32_t count, std::int32_t tradeDays) const
     const float sigma = v > 0 ? static_cast<float>(std::sqrt(v)) : 0.0f;
     return sigma * std::sqrt(static_cast<double>(tradeDays <= 0 ? 250 : tradeDays));
 }
+
+TSVCache::TSVCache() = default;
+TSVCache::~TSVCache() = default;
+
+double TSVCache::Request(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays)
+{
+    if (!record)
+        return 0;
+    for (const auto& [symbol, estimator] : estimators_)
+        if (symbol == record)
+            return estimator->Calculate(count, tradeDays);
+    estimators_.emplace_back(record, std::make_unique<THistVola>(record));
+    return estimators_.back().second->Calculate(count, tradeDays);
+}
