@@ -9,6 +9,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/strikeprefs.h"
+#include "platform/core/folders.h"
 
 #include <memory>
 
@@ -30,7 +31,8 @@ struct TStrikePrefsLibrary {
     {
         platform = std::make_unique<TVantoroPlatform>();
         quote = std::make_unique<TQuoteInterface>(PlatformFolder(12));
-        prefs = std::make_unique<TStrikePrefs>(PlatformFolder(2), PlatformFolder(3), &LookUpRelation);
+        prefs = std::make_unique<TStrikePrefs>(plat::AppFolder(plat::kFolderSystem), plat::AppFolder(plat::kFolderConfig),
+                                              &LookUpRelation);
     }
     ~TStrikePrefsLibrary()
     {

@@ -9,6 +9,7 @@
 #include "common/quotes/relinfo.h"
 #include "components/forms/formbuilder.h"
 #include "common/bindings/libraryinterface.h"
+#include "platform/core/folders.h"
 #include "platform/core/textcodec.h"
 #include "platform/core/meminifile.h"
 #include "platform/ui/buttons.h"
@@ -132,7 +133,7 @@ std::string General(double value)
 
 std::string ConfigFile()
 {
-    return JoinLibraryPath(PlatformFolder(3), "StrikePrefs.ini");
+    return plat::AppFolder(plat::kFolderConfig) + "StrikePrefs.ini";
 }
 
 } // namespace
@@ -368,7 +369,7 @@ void TOptSetupForm::BitBtnDefaultClick(TComponent*)
 
 void TOptSetupForm::LoadDefaults(const std::string& section)
 {
-    const TMemIniFile ini(JoinLibraryPath(PlatformFolder(2), "StrikeTune.ini"));
+    const TMemIniFile ini(plat::AppFolder(plat::kFolderSystem) + "StrikeTune.ini");
     LabeledEditTD->SetText(std::to_string(ini.ReadInteger("Options", "年度交易天數", 250)));
     LabeledEditNR->SetText(General(ini.ReadFloat("Options", "無風險利率", 1.5)));
     LabeledEditSR->SetText(General(ini.ReadFloat(section, "自訂歷史波動率", 15.0)));
