@@ -8,9 +8,22 @@
 #include "common/forms/moduleframe.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
+#include "platform/ui/screen.h"
 
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+// Centred on the screen, as the dialog is designed.
+void ShowInTheMiddle(TOptSetupForm* form)
+{
+    if (Screen)
+        form->move((Screen->Width() - form->width()) / 2, (Screen->Height() - form->height()) / 2);
+    form->Show();
+}
+
+} // namespace
 
 VN_MODULE_API void Initialize(TApplication* application)
 {
@@ -25,13 +38,19 @@ VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char*, const char* 
     TStringList list;
     SplitParams(params, &list);
     const std::string mode = list.Values("CL_RUNMODE");
-    if (mode.empty() || std::atoi(mode.c_str()) == 1)
-        return CreateForm<TOptSetupForm>(owner);
+    // The host's launch (the tray item) shows nothing it is given, so the dialog shows itself;
+    // the quote board showing it again changes nothing.
+    if (mode.empty() || std::atoi(mode.c_str()) == 1) {
+        TOptSetupForm* form = CreateForm<TOptSetupForm>(owner);
+        ShowInTheMiddle(form);
+        return form;
+    }
     if (OptSetupForm) {
         OptSetupForm->Show();
         return OptSetupForm;
     }
     OptSetupForm = CreateForm<TOptSetupForm>(owner);
+    ShowInTheMiddle(OptSetupForm);
     return OptSetupForm;
 }
 
