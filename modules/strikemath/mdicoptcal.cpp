@@ -242,7 +242,7 @@ void TMDICOptCal::Button2Click(TComponent*)
     const double q = Number(EditCRate) * 0.01;
     const unsigned char flag = RButtonCall->Checked() ? 1 : 2;
     // Scaled by 1000 so that the search's tolerance of 0.1 is 0.0001 in the units typed.
-    const double iv = ImpliedVolatility(flag, Number(EditQuote) * 1000, Number(EditStrike) * 1000, T, r, q,
-                                        premium * 1000);
+    const double iv =
+        ImpliedVolatility(flag, Number(EditQuote) * 1000, Number(EditStrike) * 1000, T, r, q, premium * 1000);
     EditIIV->SetText(iv != 0 ? Format("%.2f", iv * 100) : "NA");
 }

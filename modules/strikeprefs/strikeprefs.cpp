@@ -134,8 +134,7 @@ void TStrikePrefs::HistoryReloaded(std::uint32_t id)
         TStrikePrefsItem& item = (*items_)[i];
         if (item.Estimator != id)
             continue;
-        item.ComputedVolatility =
-            static_cast<float>(estimator->Calculate(item.CustomHVSamplingDays, item.TradeDays));
+        item.ComputedVolatility = static_cast<float>(estimator->Calculate(item.CustomHVSamplingDays, item.TradeDays));
         TStrikePrefsItem copy = item;
         Notify(&copy);
     }

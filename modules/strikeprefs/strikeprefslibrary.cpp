@@ -31,8 +31,8 @@ struct TStrikePrefsLibrary {
     {
         platform = std::make_unique<TVantoroPlatform>();
         quote = std::make_unique<TQuoteInterface>(PlatformFolder(12));
-        prefs = std::make_unique<TStrikePrefs>(plat::AppFolder(plat::kFolderSystem), plat::AppFolder(plat::kFolderConfig),
-                                              &LookUpRelation);
+        prefs = std::make_unique<TStrikePrefs>(plat::AppFolder(plat::kFolderSystem),
+                                               plat::AppFolder(plat::kFolderConfig), &LookUpRelation);
     }
     ~TStrikePrefsLibrary()
     {

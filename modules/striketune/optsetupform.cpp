@@ -31,7 +31,8 @@
 
 namespace {
 
-using TRow = formbuilder::TControlRow<TOptSetupForm, TPanel, TLabel, TComboBox, TEdit, TGroupBox, TRadioButton, TBitBtn>;
+using TRow =
+    formbuilder::TControlRow<TOptSetupForm, TPanel, TLabel, TComboBox, TEdit, TGroupBox, TRadioButton, TBitBtn>;
 
 constexpr const char* kForm = "OptSetupForm";
 constexpr const char* kCaption = "選擇權參數設定";
@@ -60,8 +61,7 @@ const TRow ControlRows[] = {
      "OnClick=BitBtnDefaultClick"},
     {"BitBtnCancel", &TOptSetupForm::BitBtnCancel, kForm, 415, 484, 96, kButtonHeight, "Caption=取消修改",
      "OnClick=ComboBox1Select"},
-    {"BitBtnOk", &TOptSetupForm::BitBtnOk, kForm, 515, 484, 96, kButtonHeight, "Caption=確定",
-     "OnClick=BitBtnOkClick"},
+    {"BitBtnOk", &TOptSetupForm::BitBtnOk, kForm, 515, 484, 96, kButtonHeight, "Caption=確定", "OnClick=BitBtnOkClick"},
 };
 
 const char* const MemoLines[] = {
@@ -82,7 +82,9 @@ const char* const MemoLines[] = {
     "  5.年度交易天數：使用者可自行輸入年度交易天數。",
     "",
     "二、IV(隱含波動率)的顯示：",
-    "  使用者在無風險利率%及年度交易天數的欄位輸入條件之後，系統會加入權利金的市價，自動計算出隱含波動率，供使用者做參考。",
+    "  "
+    "使用者在無風險利率%"
+    "及年度交易天數的欄位輸入條件之後，系統會加入權利金的市價，自動計算出隱含波動率，供使用者做參考。",
 };
 
 // The key filter of the five edits: only digits, "." and backspace get through; anything else
@@ -316,8 +318,8 @@ void TOptSetupForm::LabeledEditRDChange(TComponent* sender)
     relation_->Attach(selected);
     if (days == 0)
         days = 20;
-    const float v = strikeprefs::CalculatingSV ? static_cast<float>(strikeprefs::CalculatingSV(selected, days, tradeDays))
-                                               : 0.0f;
+    const float v =
+        strikeprefs::CalculatingSV ? static_cast<float>(strikeprefs::CalculatingSV(selected, days, tradeDays)) : 0.0f;
     ShowVolatility(std::to_string(days), General(static_cast<double>(v) * 100), static_cast<int>(v * 10000));
 }
 

@@ -512,8 +512,9 @@ std::vector<PastDay> PastDays(const std::string& code, std::int64_t reference, s
         const double previous = close / std::exp(move(random));
         const double spread = std::abs(close - previous) + close * 0.003;
         PastDay& d = days[static_cast<std::size_t>(i)];
-        d.date = static_cast<std::uint32_t>(static_cast<int>(ymd.year()) * 10000 +
-                                            static_cast<unsigned>(ymd.month()) * 100 + static_cast<unsigned>(ymd.day()));
+        d.date =
+            static_cast<std::uint32_t>(static_cast<int>(ymd.year()) * 10000 + static_cast<unsigned>(ymd.month()) * 100 +
+                                       static_cast<unsigned>(ymd.day()));
         d.open = std::llround(previous);
         d.close = std::llround(close);
         d.high = std::llround(std::max(previous, close) + spread * 0.5);

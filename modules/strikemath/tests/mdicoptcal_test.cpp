@@ -29,20 +29,21 @@ namespace {
 // Python with scipy: call and put price, delta, gamma, theta per day, vega and rho per point.
 std::vector<double> Scipy(double S, double K, double days, double r, double q, double sigma)
 {
-    const char* script = "import sys\n"
-                         "from math import exp,log,sqrt\n"
-                         "from scipy.stats import norm\n"
-                         "S,K,d,r,q,v=map(float,sys.argv[1:])\n"
-                         "T=d/365\n"
-                         "d1=(log(S/K)+(r-q+v*v/2)*T)/(v*sqrt(T)); d2=d1-v*sqrt(T)\n"
-                         "c=S*exp(-q*T)*norm.cdf(d1)-K*exp(-r*T)*norm.cdf(d2)\n"
-                         "p=K*exp(-r*T)*norm.cdf(-d2)-S*exp(-q*T)*norm.cdf(-d1)\n"
-                         "g=exp(-q*T)*norm.pdf(d1)/(S*v*sqrt(T))\n"
-                         "tc=(-S*exp(-q*T)*norm.pdf(d1)*v/(2*sqrt(T))+q*S*exp(-q*T)*norm.cdf(d1)-r*K*exp(-r*T)*norm.cdf(d2))/365\n"
-                         "tp=(-S*exp(-q*T)*norm.pdf(d1)*v/(2*sqrt(T))-q*S*exp(-q*T)*norm.cdf(-d1)+r*K*exp(-r*T)*norm.cdf(-d2))/365\n"
-                         "vg=S*exp(-q*T)*norm.pdf(d1)*sqrt(T)/100\n"
-                         "rc=K*T*exp(-r*T)*norm.cdf(d2)/100; rp=-K*T*exp(-r*T)*norm.cdf(-d2)/100\n"
-                         "print(c,p,exp(-q*T)*norm.cdf(d1),exp(-q*T)*(norm.cdf(d1)-1),g,tc,tp,vg,rc,rp)\n";
+    const char* script =
+        "import sys\n"
+        "from math import exp,log,sqrt\n"
+        "from scipy.stats import norm\n"
+        "S,K,d,r,q,v=map(float,sys.argv[1:])\n"
+        "T=d/365\n"
+        "d1=(log(S/K)+(r-q+v*v/2)*T)/(v*sqrt(T)); d2=d1-v*sqrt(T)\n"
+        "c=S*exp(-q*T)*norm.cdf(d1)-K*exp(-r*T)*norm.cdf(d2)\n"
+        "p=K*exp(-r*T)*norm.cdf(-d2)-S*exp(-q*T)*norm.cdf(-d1)\n"
+        "g=exp(-q*T)*norm.pdf(d1)/(S*v*sqrt(T))\n"
+        "tc=(-S*exp(-q*T)*norm.pdf(d1)*v/(2*sqrt(T))+q*S*exp(-q*T)*norm.cdf(d1)-r*K*exp(-r*T)*norm.cdf(d2))/365\n"
+        "tp=(-S*exp(-q*T)*norm.pdf(d1)*v/(2*sqrt(T))-q*S*exp(-q*T)*norm.cdf(-d1)+r*K*exp(-r*T)*norm.cdf(-d2))/365\n"
+        "vg=S*exp(-q*T)*norm.pdf(d1)*sqrt(T)/100\n"
+        "rc=K*T*exp(-r*T)*norm.cdf(d2)/100; rp=-K*T*exp(-r*T)*norm.cdf(-d2)/100\n"
+        "print(c,p,exp(-q*T)*norm.cdf(d1),exp(-q*T)*(norm.cdf(d1)-1),g,tc,tp,vg,rc,rp)\n";
     char name[] = "/tmp/vantoro_bs_XXXXXX";
     const int fd = mkstemp(name);
     if (fd < 0)
@@ -105,7 +106,8 @@ TEST_F(StrikeMathWindow, TheDefaultsFillTheTableAtOpening)
     EXPECT_TRUE(boxes_.Shown().empty());
     // Beside the test programs: build/tests/strikemath-form.png.
     const char* libs = std::getenv("VANTORO_TEST_LIBS");
-    const std::filesystem::path shot = std::filesystem::path(libs ? libs : "libs").parent_path() / "strikemath-form.png";
+    const std::filesystem::path shot =
+        std::filesystem::path(libs ? libs : "libs").parent_path() / "strikemath-form.png";
     EXPECT_TRUE(form->grab().save(QString::fromStdString(shot.string())));
     form->Free();
 }
@@ -134,8 +136,7 @@ TEST_F(StrikeMathWindow, RowsAgreeWithBlackScholes)
         form->EditDays->SetText(c.days);
         form->Button1->click();
         const std::vector<double> ref = Scipy(std::atof(c.quote), std::atof(c.strike), std::atof(c.days),
-                                              std::atof(c.rate) / 100, std::atof(c.crate) / 100,
-                                              std::atof(c.iv) / 100);
+                                              std::atof(c.rate) / 100, std::atof(c.crate) / 100, std::atof(c.iv) / 100);
         ASSERT_EQ(10u, ref.size()) << "python3 with scipy";
         // Each cell is rounded to its format; the normal distribution's polynomial is good to 1e-7.
         EXPECT_NEAR(ref[0], Cell(form, 1, 1), 0.006);

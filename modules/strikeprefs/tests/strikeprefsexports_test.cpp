@@ -27,7 +27,7 @@ TEST(StrikePrefsLibrary, ExportsExactlyItsEightEntryPoints)
         }
         pclose(pipe);
     }
-    const std::set<std::string> expected = {"OpenStrikePrefs",        "CloseStrikePrefs", "StrikePrefsChanged",
+    const std::set<std::string> expected = {"OpenStrikePrefs",        "CloseStrikePrefs",       "StrikePrefsChanged",
                                             "GetStrikePrefsByHandle", "GetStrikePrefsByRelKey", "SetStrikePrefs",
                                             "ListConfigItems",        "CalculatingSV"};
     EXPECT_EQ(expected, names);

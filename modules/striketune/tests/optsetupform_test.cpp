@@ -132,7 +132,8 @@ TEST_F(StrikeTuneDialog, OpensOnTXOWithItsRecordAndTheVolatility)
     EXPECT_EQ(2534, form->VolatilityTag());
     EXPECT_TRUE(formbuilder::UnboundHandlers(form).empty());
     const char* libs = std::getenv("VANTORO_TEST_LIBS");
-    const std::filesystem::path shot = std::filesystem::path(libs ? libs : "libs").parent_path() / "striketune-form.png";
+    const std::filesystem::path shot =
+        std::filesystem::path(libs ? libs : "libs").parent_path() / "striketune-form.png";
     EXPECT_TRUE(form->grab().save(QString::fromStdString(shot.string())));
     form->Free();
 }

@@ -109,10 +109,15 @@ TEST(HistVolaFormula, AgreesWithNumpyOnTheExpression)
         int count, days;
     };
     const Case cases[] = {
-        {"walk 1", Walk(1, 300), 30, 250}, {"walk 2", Walk(2, 300), 20, 245}, {"walk 3", Walk(3, 300), 250, 252},
-        {"trend", trend, 30, 250},         {"constant", std::vector<float>(50, 22800.0f), 30, 250},
-        {"zero closes", zeros, 30, 250},   {"trade days 0", Walk(4, 100), 30, 0},
-        {"padded", Walk(6, 12), 30, 250},  {"none", {}, 30, 250},
+        {"walk 1", Walk(1, 300), 30, 250},
+        {"walk 2", Walk(2, 300), 20, 245},
+        {"walk 3", Walk(3, 300), 250, 252},
+        {"trend", trend, 30, 250},
+        {"constant", std::vector<float>(50, 22800.0f), 30, 250},
+        {"zero closes", zeros, 30, 250},
+        {"trade days 0", Walk(4, 100), 30, 0},
+        {"padded", Walk(6, 12), 30, 250},
+        {"none", {}, 30, 250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
