@@ -42,6 +42,8 @@ SHARED_LIBRARIES = [
     "modules/ladderpro/shared/",
     # The formula engine, owned by Calculator and linked by TickerWall's grid form.
     "modules/calculator/shared/",
+    # The quote board's volatility estimator, owned by TickerWall and linked by StrikePrefs and SwingMeter.
+    "modules/tickerwall/shared/",
 ]
 
 # The common libraries (common/<folder>/, one static library common_<folder> each) and the

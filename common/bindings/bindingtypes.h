@@ -93,6 +93,10 @@ struct TriggerOrderRequest; // the alert-order contract's request (common/contra
 // Callbacks handed to the service libraries (called on the caller's thread unless said).
 using TStateCallback = void (*)(std::int32_t state, const char* text); // may run on a worker thread
 using TItemCallback = void (*)(void* item, void* data); // one call per listed item
+// A StrikePrefs client's callback: the option parameter record (common/contracts/strikeprefs.h),
+// valid only during the call, and the client's own pointer-sized value.
+struct TStrikePrefsItem;
+using StrikePrefsCallback = void (*)(TStrikePrefsItem* record, void* user);
 // GetRealTimeField's one call: the update-list entry's kind, its field count, its field ids, user data.
 using TRealTimeFieldCallback = void (*)(std::int16_t kind, BYTE count, const std::int16_t* ids, void* data);
 using TTextCallback = void (*)(const char* text, void* data);

@@ -14,6 +14,7 @@
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/quoteinterface.h"
+#include "common/bindings/strikeprefsinterface.h"
 #include "common/bindings/tongueboxinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/options/option.h"
@@ -332,17 +333,9 @@ void TFormCateData::MDIChildCreate()
     {
         // StrikePrefs is optional and silent.
         const std::string path = RootPath(AppRootDir, "CommonLib/StrikePrefs.dll");
-        if (LibraryPresent(path)) {
-            StrikePrefsModule = LoadLibrary(path.c_str());
-            if (StrikePrefsModule) {
-                OpenStrikePrefs = GetProcAddress(StrikePrefsModule, "OpenStrikePrefs");
-                CloseStrikePrefs = GetProcAddress(StrikePrefsModule, "CloseStrikePrefs");
-                StrikePrefsChanged = GetProcAddress(StrikePrefsModule, "StrikePrefsChanged");
-                using TOpen = void (*)(void (*)(std::int32_t, void*), void*);
-                if (OpenStrikePrefs)
-                    reinterpret_cast<TOpen>(OpenStrikePrefs)(&TFormCateData::OnStrikePrefsChanged, this);
-            }
-        }
+        StrikePrefsLink = std::make_unique<TStrikePrefsInterface>(path);
+        if (StrikePrefsLink->Handle() && strikeprefs::OpenStrikePrefs)
+            strikeprefs::OpenStrikePrefs(&TFormCateData::OnStrikePrefsChanged, this);
     }
     {
         const std::string path = RootPath(AppRootDir, "ChildForms/ChordDeal.dll");
@@ -421,13 +414,10 @@ void TFormCateData::MDIChildDestroy()
 #undef TILEBANK_CLEAR
     for (auto& entry : ColumnMap)
         entry.reset();
-    if (StrikePrefsModule) {
-        using TClose = void (*)(void (*)(std::int32_t, void*));
-        if (CloseStrikePrefs)
-            reinterpret_cast<TClose>(CloseStrikePrefs)(&TFormCateData::OnStrikePrefsChanged);
-        FreeLibrary(StrikePrefsModule);
-        StrikePrefsModule = 0;
-        OpenStrikePrefs = CloseStrikePrefs = StrikePrefsChanged = nullptr;
+    if (StrikePrefsLink) {
+        if (StrikePrefsLink->Handle() && strikeprefs::CloseStrikePrefs)
+            strikeprefs::CloseStrikePrefs(&TFormCateData::OnStrikePrefsChanged);
+        StrikePrefsLink.reset();
     }
     if (tonguebox::CloseTongueBox)
         tonguebox::CloseTongueBox(reinterpret_cast<TLanguageNotice>(&TFormCateData::OnLanguageChanged));
@@ -510,7 +500,7 @@ void TFormCateData::OnRegisteredSymbol(records::TQuoteSymbolRecord* record, std:
         static_cast<TFormCateData*>(form)->SymbolUpdated(record, extra, counter);
 }
 
-void TFormCateData::OnStrikePrefsChanged(std::int32_t, void* form)
+void TFormCateData::OnStrikePrefsChanged(TStrikePrefsItem*, void* form)
 {
     if (form)
         static_cast<TFormCateData*>(form)->ContentSymbolsChanged(1);

@@ -53,10 +53,12 @@ class TSpeedButton;
 class TBitBtn;
 class TStockInfos;
 class TStrings;
+class TStrikePrefsInterface;
 class TSymbol;
 struct TBoardColumn;
 struct TCellBrush;
 struct TCellFont;
+struct TStrikePrefsItem;
 struct TWMKey;
 namespace records {
 struct TQuoteSymbolRecord;
@@ -271,10 +273,7 @@ public:
     HMODULE CellWrightModule = 0;
     void* CellWrightExecute = nullptr;
     void* CellWrightRegister = nullptr;
-    HMODULE StrikePrefsModule = 0;
-    void* OpenStrikePrefs = nullptr;
-    void* CloseStrikePrefs = nullptr;
-    void* StrikePrefsChanged = nullptr;
+    std::unique_ptr<TStrikePrefsInterface> StrikePrefsLink;
     HMODULE ChordDealModule = 0;
     void* ChordDealExecute = nullptr;
 
@@ -283,7 +282,7 @@ public:
     static void OnTileBankNotice(void* form, std::int32_t code, std::intptr_t data, std::intptr_t extra);
     static void OnRegisteredSymbol(records::TQuoteSymbolRecord* record, std::int32_t extra, std::uint32_t counter,
                                    void* form);
-    static void OnStrikePrefsChanged(std::int32_t value, void* form);
+    static void OnStrikePrefsChanged(TStrikePrefsItem* record, void* form);
     static void OnContentChanged(std::int32_t value, std::int32_t type, void* form);
     static void AddToList(records::TQuoteSymbolRecord* item, void* list);
     static void AddDefineToCombo(struct tagQBDefineStruct* define, void* combo);

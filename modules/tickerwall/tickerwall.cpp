@@ -5,6 +5,7 @@
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/formcateview.h"
 #include "modules/tickerwall/setuptickerwall.h"
+#include "modules/tickerwall/shared/histvola.h"
 #include "modules/tickerwall/tickerwallmodule.h"
 
 #include "common/base/launchparams.h"
@@ -149,11 +150,12 @@ VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const c
     return frame;
 }
 
-// The historical volatility of a symbol; none is computed yet.
-VN_MODULE_API double RequestSV(records::TQuoteSymbolRecord*, std::int32_t, std::int32_t)
+// The historical volatility of a symbol over its daily closes (0 until its history has come).
+VN_MODULE_API double RequestSV(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays)
 {
     tickerwall::Attach();
-    return 0.0;
+    TSVCache* cache = tickerwall::Volatilities();
+    return cache ? cache->Request(record, count, tradeDays) : 0.0;
 }
 
 static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&

@@ -3,6 +3,7 @@
 #include "modules/tickerwall/formcateview.h"
 #include "modules/tickerwall/holdledgerinterface.h"
 #include "modules/tickerwall/setuptickerwall.h"
+#include "modules/tickerwall/shared/histvola.h"
 
 #include "common/bindings/tongueboxinterface.h"
 #include "common/bindings/vantoroplatform.h"
@@ -32,6 +33,7 @@ struct TModuleState {
     std::unique_ptr<TTongueBoxInterface> Tongue;
     std::unique_ptr<TList> BoardViews;
     std::unique_ptr<TStringList> EasyBoards;
+    std::unique_ptr<TSVCache> Volatilities;
 
     // Reached when the library is unloaded (or the process ends) without a Detach; made after the
     // common module state, so it goes first and the bindings it undoes are still whole.
@@ -48,6 +50,7 @@ struct TModuleState {
             _SetupTickerWall = nullptr;
             dialog->Free();
         }
+        Volatilities.reset();
         EasyBoards.reset();
         BoardViews.reset();
         Tongue.reset();
@@ -106,6 +109,7 @@ void Attach()
     s.Tongue = std::make_unique<TTongueBoxInterface>(PlatformFolder(12));
     s.BoardViews = std::make_unique<TList>();
     s.EasyBoards = std::make_unique<TStringList>();
+    s.Volatilities = std::make_unique<TSVCache>();
     TMemIniFile ini(ConfigFile());
     ini.ReadSectionValues(EasyBoardsSection, s.EasyBoards.get());
 }
@@ -124,6 +128,11 @@ THoldLedgerInterface* HoldLedgerBinding()
 TTongueBoxInterface* TongueBinding()
 {
     return State().Tongue.get();
+}
+
+TSVCache* Volatilities()
+{
+    return State().Volatilities.get();
 }
 
 TList* BoardViews()

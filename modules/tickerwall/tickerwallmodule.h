@@ -16,6 +16,7 @@ class TFormEasyBoard;
 class TList;
 class TSetupTickerWall;
 class TStringList;
+class TSVCache;
 class THoldLedgerInterface;
 class TTongueBoxInterface;
 
@@ -44,6 +45,8 @@ void Detach();
 
 THoldLedgerInterface* HoldLedgerBinding();
 TTongueBoxInterface* TongueBinding();
+// The estimators of RequestSV, one per symbol asked for; null while detached.
+TSVCache* Volatilities();
 
 // The board view list: every page frame made by ChildCreate or Execute that still exists. A
 // frame leaves it when it is destroyed, however that happens.

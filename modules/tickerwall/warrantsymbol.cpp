@@ -5,7 +5,7 @@
 #include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
 #include "modules/tickerwall/derivsheet.h"
-#include "modules/tickerwall/histvola.h"
+#include "modules/tickerwall/shared/histvola.h"
 #include "modules/tickerwall/warrants.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/textcodec.h"

@@ -5,8 +5,11 @@
 #include "platform/core/textcodec.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <sstream>
 
 namespace localmarket {
@@ -477,6 +480,53 @@ std::string QuoteReference::BoardContents(int exchange, const std::string& reque
 
 // ---- histories -----------------------------------------------------------------------------------
 
+namespace {
+
+// A past of daily closes for an instrument: kPastDays trading days (weekdays) before the trade
+// date, a seeded walk that ends at the reference price, the same for every run.
+constexpr int kPastDays = 300;
+
+struct PastDay {
+    std::uint32_t date;
+    std::int64_t open, high, low, close, volume;
+};
+
+std::vector<PastDay> PastDays(const std::string& code, std::int64_t reference, std::uint32_t tradeDate)
+{
+    std::vector<PastDay> days;
+    if (reference <= 0)
+        return days;
+    using namespace std::chrono;
+    sys_days day = sys_days{year{static_cast<int>(tradeDate / 10000)} / month{tradeDate / 100 % 100} /
+                            std::chrono::day{tradeDate % 100}};
+    std::seed_seq seed(code.begin(), code.end());
+    std::mt19937 random(seed);
+    std::normal_distribution<double> move(0.0, 0.012);
+    double close = static_cast<double>(reference);
+    days.resize(kPastDays);
+    for (int i = kPastDays - 1; i >= 0; --i) {
+        do
+            day -= std::chrono::days{1};
+        while (weekday{day} == Saturday || weekday{day} == Sunday);
+        const year_month_day ymd{day};
+        const double previous = close / std::exp(move(random));
+        const double spread = std::abs(close - previous) + close * 0.003;
+        PastDay& d = days[static_cast<std::size_t>(i)];
+        d.date =
+            static_cast<std::uint32_t>(static_cast<int>(ymd.year()) * 10000 + static_cast<unsigned>(ymd.month()) * 100 +
+                                       static_cast<unsigned>(ymd.day()));
+        d.open = std::llround(previous);
+        d.close = std::llround(close);
+        d.high = std::llround(std::max(previous, close) + spread * 0.5);
+        d.low = std::max<std::int64_t>(1, std::llround(std::min(previous, close) - spread * 0.5));
+        d.volume = 1000 + static_cast<std::int64_t>(random() % 5000);
+        close = previous;
+    }
+    return days;
+}
+
+} // namespace
+
 std::string QuoteReference::History(const QuoteHistoryRequest& request) const
 {
     // The code goes back in the frames' headers, where only a short printable code fits.
@@ -535,12 +585,17 @@ std::string QuoteReference::History(const QuoteHistoryRequest& request) const
             out += QuoteServer::HistoryData(x, in.code, in.decimals,
                                             field(15, b.start) + field(1, b.open) + field(2, b.high) + field(3, b.low) +
                                                 field(4, b.close) + field(8, b.volume));
-    } else if (request.kind == 2 && in.open != 0) {
-        // The day so far as today's bar.
-        out += QuoteServer::HistoryData(x, in.code, in.decimals,
-                                        field(1, in.open) + field(2, in.high) + field(3, in.low) + field(4, in.last) +
-                                            field(5, in.reference) + field(43, in.ceiling) + field(44, in.floor) +
-                                            field(8, in.volume));
+    } else if (request.kind == 2 || request.kind == 6) {
+        // Daily bars: the seeded past, then the day so far as today's bar.
+        for (const PastDay& d : PastDays(in.code, in.reference, tradeDate_))
+            out += QuoteServer::HistoryData(x, in.code, in.decimals,
+                                            field(37, d.date) + field(1, d.open) + field(2, d.high) + field(3, d.low) +
+                                                field(4, d.close) + field(8, d.volume));
+        if (in.open != 0)
+            out += QuoteServer::HistoryData(x, in.code, in.decimals,
+                                            field(37, tradeDate_) + field(1, in.open) + field(2, in.high) +
+                                                field(3, in.low) + field(4, in.last) + field(5, in.reference) +
+                                                field(43, in.ceiling) + field(44, in.floor) + field(8, in.volume));
     }
     return out + end;
 }

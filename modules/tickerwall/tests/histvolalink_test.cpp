@@ -1,7 +1,7 @@
 // The historical volatility end to end: the real PriceLink logged in to the loopback test quote
 // server asks for the symbol's daily history when the calculator is pointed at it, and the
 // calculator's closes follow the transfer once its end is announced.
-#include "modules/tickerwall/histvola.h"
+#include "modules/tickerwall/shared/histvola.h"
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"

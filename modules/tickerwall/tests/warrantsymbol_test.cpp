@@ -3,7 +3,7 @@
 // warrant fields against closed forms from Python's scipy (delta, gamma, theta, vega, rho, the
 // implied volatility's price), moneyness, intrinsic and time value, the kind rules, the own-price
 // fallbacks, a warrant without underlying and the missing PriceLink exports.
-#include "modules/tickerwall/histvola.h"
+#include "modules/tickerwall/shared/histvola.h"
 #include "modules/tickerwall/warrantsymbol.h"
 
 #include "common/bindings/quoteinterface.h"

@@ -2172,4 +2172,51 @@ TEST_F(RunCommandEndToEnd, TheFuturesBoardListsTheMarketsFuturesBoard)
 
 } // namespace
 
+
+// The option parameters dialog from its tray item after the demonstration log-in: it opens on
+// "TXO", whose historical volatility StrikePrefs computes from the near TXF month's daily closes
+// (the local market's seeded past); "確定" writes the product's section of Config/StrikePrefs.Ini
+// with that volatility. The option calculator in the saved desk computes on "計算＞＞".
+TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalculatorComputes)
+{
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=300\n"
+           "[MDICOptCal_1]\nClassName=TMDICOptCal\nLeft=0\nTop=310\nWidth=600\nHeight=360\n";
+    // TXO's products use the historical volatility, so that "確定" stores the one shown.
+    std::ofstream(root + "Config/StrikePrefs.Ini") << "[-65534.TXO]\nUsedMode=1\nCustomHVSamplingDays=20\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "options-"));
+    EXPECT_TRUE(Shot(2, "options-calculator"));
+
+    // The calculator's first button, then its picture.
+    ASSERT_EQ(Click(frame.x + 8 + 190, frame.y + 310 + 30 + 222), 0);
+    EXPECT_TRUE(Shot(3, "options-calculated"));
+
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(10));
+    XWindow dialog;
+    ASSERT_TRUE(WaitForWindow("選擇權參數設定", dialog)) << Diagnostics();
+    // The history may come after the dialog asked: the label then follows its notice.
+    const QRect label(dialog.x + 270, dialog.y + 60, 200, 40);
+    const QImage opened = Screen();
+    WaitFor([&] { return Differs(opened, Screen(), label); });
+    EXPECT_TRUE(Shot(4, "options-parameters"));
+
+    ASSERT_EQ(Activate(dialog), 0);
+    ASSERT_EQ(Click(dialog.x + dialog.width - 52, dialog.y + dialog.height - 18), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string text = e2e::ReadText(root + "Config/StrikePrefs.Ini");
+        return text.find("Name=") != std::string::npos;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "options-saved"));
+    ASSERT_EQ(Key("Return"), 0);
+    const TMemIniFile ini(root + "Config/StrikePrefs.Ini");
+    EXPECT_EQ("臺指選擇權", ini.ReadString("-65534.TXO", "Name", ""));
+    EXPECT_EQ(1, ini.ReadInteger("-65534.TXO", "UsedMode", 0));
+    EXPECT_GT(ini.ReadFloat("-65534.TXO", "CustomSwingMeter", 0), 1.0) << "the near month's volatility, percent";
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace endtoend_test

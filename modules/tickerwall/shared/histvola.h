@@ -7,6 +7,7 @@
 #include "platform/core/wintypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     void SetSymbol(records::TQuoteSymbolRecord* record);
     // The closes again from the history registration.
     void Reload();
+    // Told after a history notice reloaded the closes (an owner that reports the figure on).
+    void SetReloaded(std::function<void()> handler) { reloaded_ = std::move(handler); }
     // The volatility of the newest count daily returns, annualised with tradeDays (250 when 0 or
     // less); 0 for a count of 0 or less.
     double Calculate(std::int32_t count, std::int32_t tradeDays) const;
@@ -70,4 +73,24 @@ private:
     records::TQuoteSymbolRecord* record_ = nullptr;
     records::THistRecord* registration_ = nullptr;
     THistVolaData closes_;
+    std::function<void()> reloaded_;
+};
+
+// The volatility request of the quote board's RequestSV export (and of the libraries that export
+// the same routine): one estimator per symbol record, made on its first request and kept while
+// the cache lives. The owner destroys it before PriceLink's binding goes.
+class TSVCache {
+public:
+    TSVCache();
+    ~TSVCache();
+    TSVCache(const TSVCache&) = delete;
+    TSVCache& operator=(const TSVCache&) = delete;
+
+    // The volatility of the record's newest count daily returns, annualised with tradeDays (250
+    // when 0 or less); 0 without a record or before its history has come.
+    double Request(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays);
+    std::size_t Size() const { return estimators_.size(); }
+
+private:
+    std::vector<std::pair<records::TQuoteSymbolRecord*, std::unique_ptr<THistVola>>> estimators_;
 };

@@ -1,4 +1,4 @@
-#include "modules/tickerwall/histvola.h"
+#include "modules/tickerwall/shared/histvola.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
@@ -62,8 +62,11 @@ THistVola::THistVola(records::TQuoteSymbolRecord* record)
 {
     window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
         if (msg == WM_QUOTEUPDATE && (l & 0xFF) == kHistoryFormat && registration_ &&
-            w == reinterpret_cast<WPARAM>(registration_))
+            w == reinterpret_cast<WPARAM>(registration_)) {
             Reload();
+            if (reloaded_)
+                reloaded_();
+        }
         return 0;
     });
     SetSymbol(record);
@@ -138,4 +141,18 @@ double THistVola::Calculate(std::int32_t count, std::int32_t tradeDays) const
     const float v = static_cast<float>(static_cast<float>(squares / n) - d);
     const float sigma = v > 0 ? static_cast<float>(std::sqrt(v)) : 0.0f;
     return sigma * std::sqrt(static_cast<double>(tradeDays <= 0 ? 250 : tradeDays));
+}
+
+TSVCache::TSVCache() = default;
+TSVCache::~TSVCache() = default;
+
+double TSVCache::Request(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays)
+{
+    if (!record)
+        return 0;
+    for (const auto& [symbol, estimator] : estimators_)
+        if (symbol == record)
+            return estimator->Calculate(count, tradeDays);
+    estimators_.emplace_back(record, std::make_unique<THistVola>(record));
+    return estimators_.back().second->Calculate(count, tradeDays);
 }
