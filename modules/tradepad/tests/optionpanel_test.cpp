@@ -16,6 +16,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"

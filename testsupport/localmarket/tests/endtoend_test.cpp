@@ -208,18 +208,23 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
     // The log-in's account list (the market sends it with the holders' names) opens the
     // appointed-accounts dialog at the frame's corner when it has arrived: it is closed (its 關閉)
     // before the test goes on, so that it never comes up over a window the test is driving.
+    // One click, then the window is given time to go: a second click while the window manager
+    // still lists a closed window would land on whatever lies beneath.
     if (!keepAppointedAccounts) {
         XWindow appointed;
         ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-        EXPECT_TRUE(WaitFor([&] {
-            bool open = false;
+        const auto open = [&] {
             for (const XWindow& w : desktop.Windows())
-                if (w.title == "委任帳號管理") {
-                    open = true;
-                    Click(w.x + w.width * 69 / 100, w.y + w.height - 18);
-                }
-            return !open;
-        })) << Diagnostics();
+                if (w.id == appointed.id)
+                    return true;
+            return false;
+        };
+        bool closed = false;
+        for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+            ASSERT_EQ(Click(appointed.x + appointed.width * 69 / 100, appointed.y + appointed.height - 18), 0);
+            closed = PumpUntil([&] { return !open(); }, 5000);
+        }
+        EXPECT_TRUE(closed) << Diagnostics();
     }
 }
 
