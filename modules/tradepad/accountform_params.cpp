@@ -236,7 +236,8 @@ bool TTAccountForm::WriteOptionContents(std::vector<std::string>& lines, records
     lines.push_back("Price=" + Edit502->Text());
     std::string first;
     if (ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, first, ComboBox514, ComboBox513)) {
-        if (const auto* leg = reinterpret_cast<records::SymbolRecord*>(ComboBox513->Tag())) {
+        // The composition keeps the leg's order symbol in the month box's Tag.
+        if (const auto* leg = reinterpret_cast<records::SymbolRecord*>(ComboBox512->Tag())) {
             lines.push_back("Symbol=" + SymbolCode(leg->Key));
             lines.push_back("MExch=" + std::to_string(leg->Key.exc));
             lines.push_back("SExch=" + std::to_string(leg->Key.sexc));
