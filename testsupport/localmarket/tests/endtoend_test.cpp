@@ -1559,7 +1559,8 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
     ASSERT_EQ(Click(pad.x + 115, pad.y + 36), 0);
     ASSERT_EQ(Key("Down"), 0);
     ASSERT_EQ(Key("Return"), 0);
-    ASSERT_EQ(Click(pad.x + 53, pad.y + 15), 0);
+    // A futures account shows only its own tabs, 期貨 first.
+    ASSERT_EQ(Click(pad.x + 22, pad.y + 15), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), padPanels); })) << Diagnostics();
     EXPECT_TRUE(Shot(6, "condition-futures"));
 
@@ -1831,14 +1832,21 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowImportsAWorkbookExportsItsBoxAndSendsIt
         << Diagnostics();
     EXPECT_TRUE(Shot(8, "bulkimport-box"));
 
-    // "回報轉檔" from the grid's pop-up menu (without TypeFace its only item), as a workbook
-    // (the save dialog's first kind).
+    // "回報轉檔" from the grid's pop-up menu (its last item, below "字型設定" with TypeFace
+    // there), as a workbook (the save dialog's first kind).
     ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 964), QString::number(frame.y + 330), "click", "3"}), 0);
     EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] pop-up menu") != std::string::npos; }))
         << Diagnostics();
+    XWindow menu;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                menu = w;
+        return menu.id != 0;
+    })) << Diagnostics();
     EXPECT_TRUE(Shot(9, "bulkimport-menu"));
-    // The menu opens at the pointer; its item just below and right of it.
-    ASSERT_EQ(Click(frame.x + 1024, frame.y + 340), 0);
+    // The last item: a few pixels above the menu's bottom edge.
+    ASSERT_EQ(Click(menu.x + menu.width / 2, menu.y + menu.height - 12), 0);
     XWindow save;
     ASSERT_TRUE(WaitForWindow("回報轉檔", save)) << Diagnostics();
     Activate(save);
@@ -1931,7 +1939,15 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
         << Diagnostics();
     EXPECT_TRUE(Shot(6, "ladder-logviewer"));
 
-    // "商品設定" at the top of the left panel opens the symbol selector.
+    // "商品設定" at the top of the left panel opens the symbol selector. The window manager may
+    // have placed the viewer over that button: it is moved down out of the way first.
+    ASSERT_EQ(desktop.Run({"windowmove", "--sync", QString::number(viewer.id), "0", "440"}), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == viewer.id)
+                return w.y >= 400;
+        return true;
+    })) << Diagnostics();
     ASSERT_EQ(Click(frame.x + 664, frame.y + 96), 0);
     XWindow selector;
     EXPECT_TRUE(WaitForWindow("商品設定", selector)) << Diagnostics();
