@@ -708,7 +708,8 @@ TEST_F(RunCommandEndToEnd, TheToolsMenuPlacesTheCalculatorAndTheSetUpHost)
     const std::vector<std::string> tools(8, "Down");
     std::vector<std::string> calculator = tools, setup = tools;
     calculator.insert(calculator.end(), {"Right", "Return"});
-    setup.insert(setup.end(), {"Right", "Down", "Return"});
+    // 工具 lists the calculator, the option calculator, then the set-up host.
+    setup.insert(setup.end(), {"Right", "Down", "Down", "Return"});
     ASSERT_TRUE(choose(frame.x + frame.width / 4, middleY, calculator)) << Diagnostics();
     ASSERT_TRUE(choose(frame.x + frame.width * 3 / 4, middleY, setup)) << Diagnostics();
     EXPECT_TRUE(Shot(2, "tools-placed"));
