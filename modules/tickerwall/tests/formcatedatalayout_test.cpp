@@ -160,7 +160,8 @@ TEST_F(CateDataLayout, RowsAsTheGridHoldsAndAsHighAsTheFont)
     ASSERT_EQ(10, fit(10));
     EXPECT_EQ(10, g->RowCount());
     EXPECT_EQ(9, form->ScrollHelper.PageSize);
-    int marker = 0;
+    // A row's object is its quote record, which the form may read: an empty one stands for it.
+    records::TQuoteSymbolRecord marker{};
     for (int r = 6; r < 10; ++r)
         g->SetObjects(0, r, &marker);
     ASSERT_EQ(6, fit(6));

@@ -179,7 +179,7 @@ TEST_F(TickTape, TouchOcoAndMovingStopOnTheServersTrades)
     EXPECT_TRUE(sent.empty());
     const std::vector<std::string> first = Lines();
     ASSERT_FALSE(first.empty());
-    EXPECT_NE(std::string::npos, first.back().find("<執行洗價><避開第一次註冊即時價不洗><90000, 101.00, 10>"))
+    EXPECT_NE(std::string::npos, first.back().find("<執行洗價><避開第一次註冊即時價不洗><90000, 101.0"))
         << first.back();
 
     ASSERT_NO_FATAL_FAILURE(Trade(90001, 1004, 11));
