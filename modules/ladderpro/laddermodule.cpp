@@ -2,12 +2,10 @@
 
 #include "common/bindings/orderinterface.h"
 #include "common/forms/moduleframe.h"
-#include "common/orders/orderacct.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/sysutils.h"
-#include "platform/core/textcodec.h"
 
 #include <sys/stat.h>
 
@@ -124,36 +122,6 @@ std::string LogFileNumber(const std::string& name, const std::string& componentN
     const std::size_t bar = s.find('_');
     s = bar == std::string::npos ? std::string() : s.substr(bar + 1);
     return std::to_string(StrToIntDef(s, 0) + 1);
-}
-
-std::string AccountCaption(records::AccountRecord* account)
-{
-    TOrderAcct acct;
-    acct.Attach(account);
-    const char* kind = " -- ";
-    switch (acct.GetAccountType()) {
-    case 'F':
-        kind = "期貨";
-        break;
-    case 'M':
-        kind = "證期";
-        break;
-    case 'S':
-        kind = "國外";
-        break;
-    case 'T':
-        kind = "證券";
-        break;
-    default:
-        break;
-    }
-    // The account's texts are the order link's (code page 950); the caption is for a widget.
-    const std::string name = plat::Cp950ToUtf8(acct.GetHolderName().bytes);
-    std::string text = std::string("(") + kind + ")" + plat::Cp950ToUtf8(acct.GetBranchCode().bytes) + "-" +
-        plat::Cp950ToUtf8(acct.GetAccountNo().bytes);
-    if (!name.empty())
-        text += " " + name;
-    return text;
 }
 
 } // namespace ladderpro

@@ -1,12 +1,11 @@
 // What every ladder window of the module shares: the strategy logs' root folder, made at attach
 // from the order link's log folder, and the small module functions the windows name their log
-// folders, log numbers and accounts with.
+// folders and log numbers with.
 #pragma once
 
 #include <string>
 
 namespace records {
-struct AccountRecord;
 struct TOrderLoginRecord;
 } // namespace records
 
@@ -35,7 +34,5 @@ std::string LogFolderForLogin(std::string& login);
 // The number shown for a day log: the text after the first "_" between the component name and
 // ".log", plus 1; empty when the name has not both.
 std::string LogFileNumber(const std::string& name, const std::string& componentName);
-// "(期貨)branch-account name" and the like, as the account list shows an account.
-std::string AccountCaption(records::AccountRecord* account);
 
 } // namespace ladderpro

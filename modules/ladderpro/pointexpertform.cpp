@@ -2,6 +2,7 @@
 
 #include "modules/ladderpro/formlogviewer.h"
 #include "modules/ladderpro/laddermodule.h"
+#include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/strategy/daylog.h"
 #include "modules/ladderpro/strategy/flushsetting.h"
@@ -798,10 +799,8 @@ void TPointExpertForm::ButtonHistoryLogClick(TComponent*)
     if (!FormLogViewer)
         FormLogViewer = new TFormLogViewer(moduleframe::ModuleApplication());
     FormLogViewer->OpenLog(this, captionBase_, LogFileNameOnly());
-    if (topMost_) {
-        FormLogViewer->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        FormLogViewer->show();
-    }
+    if (topMost_)
+        ladder::SetTopMostWindow(FormLogViewer);
     SetCaption(captionBase_);
 }
 
@@ -823,9 +822,10 @@ void TPointExpertForm::StrategyRadioClick(TComponent* sender)
 void TPointExpertForm::CheckBoxTopMostClick(TComponent*)
 {
     topMost_ = CheckBoxTopMost->Checked();
-    setWindowFlag(Qt::WindowStaysOnTopHint, topMost_);
-    if (isVisible())
-        show();
+    if (topMost_)
+        ladder::SetTopMostWindow(this);
+    else
+        ladder::ClearTopMostWindow(this);
 }
 
 void TPointExpertForm::CheckBoxLastPriceInViewClick(TComponent*)
@@ -856,10 +856,8 @@ void TPointExpertForm::ButtonNoticeClick(TComponent*)
 void TPointExpertForm::ShowHelp(int page)
 {
     helppages::TFormBrowser* browser = helppages::ShowHelpPage(this, page);
-    if (browser && topMost_) {
-        browser->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        browser->show();
-    }
+    if (browser && topMost_)
+        ladder::SetTopMostWindow(browser);
 }
 
 void TPointExpertForm::SBtnHelp1Click(TComponent*)

@@ -7,6 +7,7 @@
 
 #include "modules/ladderpro/formlogviewer.h"
 #include "modules/ladderpro/laddermodule.h"
+#include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/strategy/flushsetting.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
@@ -304,7 +305,7 @@ void TPointExpertForm::FillAccounts()
     ComboBoxAccount->Clear();
     int chosen = -1;
     for (records::AccountRecord* account : accounts_) {
-        const int index = ComboBoxAccount->AddItem(ladderpro::AccountCaption(account), account);
+        const int index = ComboBoxAccount->AddItem(ladder::AccountLabelText(account), account);
         TOrderAcct acct(account);
         if (account == account_)
             chosen = index;

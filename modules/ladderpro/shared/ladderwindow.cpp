@@ -1,0 +1,66 @@
+#include "modules/ladderpro/shared/ladderwindow.h"
+
+#include "common/orders/orderacct.h"
+#include "platform/core/textcodec.h"
+
+#include <QWidget>
+
+namespace ladder {
+namespace {
+
+void SetStaysOnTop(QWidget* window, bool on)
+{
+    if (!window)
+        return;
+    if (bool(window->windowFlags() & Qt::WindowStaysOnTopHint) != on) {
+        const QRect geometry = window->geometry();
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        window->setGeometry(geometry);
+    }
+    // Both ways show the window, as the window manager's z-order change does.
+    window->show();
+}
+
+} // namespace
+
+std::string AccountLabelText(records::AccountRecord* account)
+{
+    TOrderAcct acct;
+    acct.Attach(account);
+    const char* kind = " -- ";
+    switch (acct.GetAccountType()) {
+    case 'F':
+        kind = "期貨";
+        break;
+    case 'M':
+        kind = "證期";
+        break;
+    case 'S':
+        kind = "國外";
+        break;
+    case 'T':
+        kind = "證券";
+        break;
+    default:
+        break;
+    }
+    // The account's texts are the order link's (code page 950); the caption is for a widget.
+    const std::string name = plat::Cp950ToUtf8(acct.GetHolderName().bytes);
+    std::string text = std::string("(") + kind + ")" + plat::Cp950ToUtf8(acct.GetBranchCode().bytes) + "-" +
+        plat::Cp950ToUtf8(acct.GetAccountNo().bytes);
+    if (!name.empty())
+        text += " " + name;
+    return text;
+}
+
+void SetTopMostWindow(QWidget* window)
+{
+    SetStaysOnTop(window, true);
+}
+
+void ClearTopMostWindow(QWidget* window)
+{
+    SetStaysOnTop(window, false);
+}
+
+} // namespace ladder
