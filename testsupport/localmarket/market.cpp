@@ -204,7 +204,7 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
         std::string key;
         std::vector<std::string> values;
     };
-    std::vector<Row> stocks, emerging, futures, options;
+    std::vector<Row> stocks, emerging, warrants, futures, options;
     while (std::getline(in, line)) {
         ++number;
         line = Trim(line);
@@ -249,6 +249,8 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
             stocks.push_back({number, key, SplitCommas(value)});
         } else if (section == "Emerging") {
             emerging.push_back({number, key, SplitCommas(value)});
+        } else if (section == "Warrants") {
+            warrants.push_back({number, key, SplitCommas(value)});
         } else if (section == "Brokers") {
             const std::vector<std::string> v = SplitCommas(value);
             if (key.empty() || key.size() > 7 || v.empty()) {
@@ -309,6 +311,38 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
         // on the tick grid of the band it falls in.
         in.ceiling = RoundDownToTick(*in.ticks, in.reference * (100 + pct) / 100);
         in.floor = RoundUpToTick(*in.ticks, (in.reference * (100 - pct) + 99) / 100);
+        data.instruments.push_back(std::move(in));
+    }
+
+    // Warrants: code=name,underlying,issuer,C or P,strike,ratio,issue size,reference price, on a
+    // stock listed above; they trade on the stocks' tick bands and limits. The quote side reads
+    // their terms from the file itself.
+    for (const Row& r : warrants) {
+        if (r.values.size() < 8)
+            return bad(r, "a warrant needs a name, underlying, issuer, C or P, strike, ratio, issue size and price");
+        if (r.key.empty() || r.key.size() > 6)
+            return bad(r, "a warrant's code has at most 6 characters");
+        const auto listed = std::find_if(data.instruments.begin(), data.instruments.end(), [&](const Instrument& i) {
+            return i.code == r.values[1] && i.subExchange == 0 && i.underlying.empty();
+        });
+        if (listed == data.instruments.end())
+            return bad(r, "the warrant's underlying \"" + r.values[1] + "\" is no listed stock");
+        Instrument in;
+        in.code = r.key;
+        in.name = r.values[0];
+        in.kind = 'S';
+        in.exchange = 1;
+        in.underlying = r.values[1];
+        in.decimals = 2;
+        in.ticks = &StockTicks();
+        const std::optional<std::int64_t> ref = ParsePrice(r.values[7], 2);
+        if (!ref || *ref <= 0)
+            return bad(r, "bad reference price \"" + r.values[7] + "\"");
+        in.reference = RoundDownToTick(*in.ticks, *ref);
+        in.ceiling = RoundDownToTick(*in.ticks, in.reference * (100 + pct) / 100);
+        in.floor = std::max<std::int64_t>(TickAbove(*in.ticks, 1),
+                                          RoundUpToTick(*in.ticks, (in.reference * (100 - pct) + 99) / 100));
+        in.last = in.reference;
         data.instruments.push_back(std::move(in));
     }
 

@@ -42,6 +42,8 @@ struct Instrument {
     char kind = 'S'; // 'S' stock, 'F' futures, 'O' option
     int exchange = 1;
     int subExchange = 0; // 4: an emerging stock (traded through its recommending brokers)
+    // A warrant's underlying stock (a warrant trades as a stock does); empty for anything else.
+    std::string underlying;
     int decimals = 2;
     const TickBands* ticks = nullptr;
     std::int64_t reference = 0;

@@ -146,6 +146,14 @@ QuoteReference::QuoteReference(const Market& market, std::vector<Category> categ
                 p.multiplier = v[at];
             products_.push_back(std::move(p));
         }
+    // code=name,underlying,issuer,C or P,strike,ratio,issue size,reference price; the walk has
+    // refused a file whose warrants do not parse, so only listed ones are kept.
+    for (const auto& [key, value] : SectionLines(dataText, "Warrants")) {
+        const std::vector<std::string> v = SplitCommas(value);
+        if (v.size() < 8 || !market_.Find(key))
+            continue;
+        warrants_.push_back(Warrant{key, v[1], v[2], v[3] == "P", v[4], v[5], v[6]});
+    }
 }
 
 int QuoteReference::PriceType(const Instrument& in)
@@ -186,7 +194,13 @@ std::string QuoteReference::SymbolInfo(int exchange, int subExchange) const
         std::string text = "cnt=" + std::to_string(++count) + ",exc=" + e + ",sno=" + in.code +
             (subExchange != 0 ? ",sexc=" + std::to_string(subExchange) : std::string()) +
             ",flag=1,name=" + WireName(in.name, 39) + ",prctp=" + std::to_string(PriceType(in)) + ",";
-        if (in.kind == 'S') {
+        const auto warrant = std::find_if(warrants_.begin(), warrants_.end(),
+                                          [&](const Warrant& w) { return w.code == in.code; });
+        if (in.kind == 'S' && warrant != warrants_.end()) {
+            // A warrant is of the option class, with its strike and side.
+            text += "deri=OPTS,eprc=" + warrant->strike + ",poc=" + (warrant->put ? "P" : "C") + ",";
+            text += "trdunt=" + WireName("張", 15) + ":" + WireName("股", 15) + ":1000,";
+        } else if (in.kind == 'S') {
             if (const std::optional<int> group = CategoryOf(in.code))
                 text += "grp=" + std::to_string(*group) + ",";
             text += "trdunt=" + WireName("張", 15) + ":" + WireName("股", 15) + ":1000,";
@@ -367,6 +381,20 @@ std::string QuoteReference::Dividends() const
     return out;
 }
 
+std::string QuoteReference::WarrantTerms() const
+{
+    // Each warrant's issue size, strike and exercise ratio (shares of the underlying per 1000
+    // warrants), and the underlying it is written on.
+    std::string out;
+    int count = 0;
+    for (const Warrant& w : warrants_)
+        Add(out, 1, "0", 17,
+            "cnt=" + std::to_string(++count) + ",exc=1,sno=" + w.code + ",issue=" + w.issued + ",eprc=" + w.strike +
+                ",eratio=" + w.ratio + ",rsno=" + w.underlying + ",");
+    Add(out, 1, "0", 17, "cnt=-1,exc=1,xtime=" + stamp_ + ",");
+    return out;
+}
+
 // ---- boards ----------------------------------------------------------------------------------------
 
 std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
@@ -377,9 +405,9 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
     if (exchange == 1 && !categories_.empty()) {
         // Both the listed-groups board and the industry board list these.
         const char* set = "TWTGRP|MURZO_GRP|";
-        boards.push_back(Board{1, 1, 1, -1, "上市類股", set, {}});
+        boards.push_back(Board{1, 1, 1, -1, "上市類股", set, {}, {}});
         for (const Category& c : categories_) {
-            Board b{1, 1, 1, c.number, c.name, set, {}};
+            Board b{1, 1, 1, c.number, c.name, set, {}, {}};
             // Only what the market lists: a code the client cannot find would leave the board
             // incomplete for ever.
             for (const std::string& code : c.codes)
@@ -387,6 +415,33 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
                     b.codes.push_back(code);
             boards.push_back(std::move(b));
         }
+    }
+    if (exchange == 1) {
+        // The warrants: a board for each underlying, naming it, and one for each issuer, in the
+        // order the file first names them.
+        std::vector<Board> byUnderlying, byIssuer;
+        for (const Warrant& w : warrants_) {
+            auto u = std::find_if(byUnderlying.begin(), byUnderlying.end(),
+                                  [&](const Board& b) { return b.target == ":" + w.underlying + ":"; });
+            if (u == byUnderlying.end()) {
+                const std::optional<std::size_t> stock = market_.Find(w.underlying);
+                byUnderlying.push_back(Board{1, 1, 8, static_cast<int>(byUnderlying.size()) + 1,
+                                             stock ? market_.Get(*stock).name : w.underlying, "TWSOPT_BYSTK|",
+                                             {}, ":" + w.underlying + ":"});
+                u = byUnderlying.end() - 1;
+            }
+            u->codes.push_back(w.code);
+            auto i = std::find_if(byIssuer.begin(), byIssuer.end(), [&](const Board& b) { return b.name == w.issuer; });
+            if (i == byIssuer.end()) {
+                byIssuer.push_back(
+                    Board{1, 1, 9, static_cast<int>(byIssuer.size()) + 1, w.issuer, "TWSOPT_BYAPLY|", {}, {}});
+                i = byIssuer.end() - 1;
+            }
+            i->codes.push_back(w.code);
+        }
+        for (std::vector<Board>* list : {&byUnderlying, &byIssuer})
+            for (Board& b : *list)
+                boards.push_back(std::move(b));
     } else if (exchange == 2) {
         // The futures boards carry the futures set the symbol selector filters on beside the one
         // the quote board reads; the option chains come after them under a heading of their own.
@@ -400,9 +455,9 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
                 if (p.kind != kind)
                     continue;
                 if (!heading)
-                    boards.push_back(Board{2, 2, sgrp, -1, kind == 'F' ? "期貨" : "選擇權", set, {}});
+                    boards.push_back(Board{2, 2, sgrp, -1, kind == 'F' ? "期貨" : "選擇權", set, {}, {}});
                 heading = true;
-                Board b{2, 2, sgrp, ++id, p.name, set, {}};
+                Board b{2, 2, sgrp, ++id, p.name, set, {}, {}};
                 for (const Instrument& i : listed)
                     if (i.kind == kind && i.code.rfind(p.code, 0) == 0)
                         b.codes.push_back(i.code);
@@ -411,7 +466,7 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
         }
         // The quote board's futures board reads one board of every listed future, products in
         // order and each one's months nearest first, under the code it looks for by default.
-        Board all{2, 2, 3, 1, "期貨", "JN640_TWFX|", {}};
+        Board all{2, 2, 3, 1, "期貨", "JN640_TWFX|", {}, {}};
         for (const Instrument& i : listed)
             if (i.kind == 'F')
                 all.codes.push_back(i.code);
@@ -431,7 +486,8 @@ std::string QuoteReference::BoardIndex(int exchange) const
         Add(out, x, "0", 14,
             "cnt=" + std::to_string(seq) + ",exc=" + std::to_string(b.exchange) + ",grptp=" + std::to_string(b.grptp) +
                 ",sgrp=" + std::to_string(b.sgrp) + ",grpid=" + std::to_string(b.grpid) +
-                ",qtetp=1,seq=" + std::to_string(seq) + ",sset=" + b.set + ",cn=" + WireName(b.name, 63) + ",");
+                ",qtetp=1,seq=" + std::to_string(seq) + ",sset=" + b.set + ",cn=" + WireName(b.name, 63) + "," +
+                (b.target.empty() ? std::string() : "udlystk=" + b.target + ","));
     }
     Add(out, x, "0", 14, "cnt=-1,exc=" + std::to_string(exchange) + ",xtime=" + stamp_ + ",");
     return out;
@@ -632,6 +688,8 @@ std::string QuoteReference::Answer(const QuoteClientFrame& frame) const
         Add(out, x, "0", 16, "cnt=-1,exc=" + e + "," + sub + "xtime=" + stamp_ + ",");
         return out;
     case 17:
+        if (exchange == 1 && sub.empty())
+            return WarrantTerms();
         Add(out, x, "0", 17, "cnt=-1,exc=" + e + "," + sub + "xtime=" + stamp_ + ",");
         return out;
     case 18:

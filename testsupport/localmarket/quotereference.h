@@ -27,7 +27,8 @@ std::vector<Category> ParseCategories(const std::string& text);
 class QuoteReference {
 public:
     // dataText: the data file's text, whose [Futures] and [Options] sections name the products
-    // of the relations (a value after those the walk reads is the contract multiplier).
+    // of the relations (a value after those the walk reads is the contract multiplier) and whose
+    // [Warrants] section gives the warrants' terms.
     QuoteReference(const Market& market, std::vector<Category> categories, std::uint32_t tradeDate,
                    const std::string& dataText);
 
@@ -47,6 +48,7 @@ public:
     std::string Categories(int exchange) const; // 9/6
     std::string Properties(int exchange) const; // 9/7
     std::string Dividends() const; // 9/2
+    std::string WarrantTerms() const; // 9/17 of exchange 1: each warrant's terms and underlying
     std::string BoardIndex(int exchange) const; // 9/14
     // 12/14 for the board of the request text "grptp=..,sgrp=..,grpid=..".
     std::string BoardContents(int exchange, const std::string& request) const;
@@ -73,11 +75,21 @@ private:
         std::string name; // UTF-8
         std::string set;
         std::vector<std::string> codes;
+        std::string target; // the underlying it lists the warrants of (udlystk), empty for none
+    };
+    // A warrant's terms from the data file's [Warrants] section (the walk reads the rest).
+    struct Warrant {
+        std::string code;
+        std::string underlying;
+        std::string issuer; // UTF-8
+        bool put = false;
+        std::string strike, ratio, issued; // as the file writes them
     };
     std::vector<Board> Boards(int exchange) const;
 
     const Market& market_;
     std::vector<Category> categories_;
+    std::vector<Warrant> warrants_;
     std::vector<Product> products_;
     std::uint32_t tradeDate_;
     std::string stamp_;

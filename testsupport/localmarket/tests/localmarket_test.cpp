@@ -154,6 +154,12 @@ TEST(LocalMarketData, BadFilesAreNamed)
     // A principal needs its type letter, holder and password.
     EXPECT_FALSE(ParseMarketData(market + "[Principals]\n0054321=T,Lin\n", kTradeDate, error));
     EXPECT_NE(error.find("line 8: a principal"), std::string::npos) << error;
+    // A warrant is written on a listed stock and has every term.
+    EXPECT_FALSE(ParseMarketData(market + "[Stocks]\n2330=X,100\n[Warrants]\n030101=W,2317,I,C,100,100,5,1\n",
+                                 kTradeDate, error));
+    EXPECT_NE(error.find("line 10: the warrant's underlying \"2317\""), std::string::npos) << error;
+    EXPECT_FALSE(ParseMarketData(market + "[Stocks]\n2330=X,100\n[Warrants]\n030101=W,2330,I,C\n", kTradeDate, error));
+    EXPECT_NE(error.find("line 10: a warrant needs"), std::string::npos) << error;
     EXPECT_FALSE(LoadMarketData("/nonexistent/market.ini", kTradeDate, error));
     EXPECT_NE(error.find("/nonexistent/market.ini"), std::string::npos);
 }
@@ -268,6 +274,45 @@ TEST(LocalMarketBoards, FuturesAndOptionBoardsForTheSymbolSelector)
     EXPECT_LT(txfNext, mxfNear);
     EXPECT_LT(mxfNear, mxfNext);
     EXPECT_EQ(all.find("TXO"), std::string::npos);
+}
+
+// The warrants: a board for each underlying naming it, one for each issuer, their terms in
+// 9/17 and the option class in their symbol information.
+TEST(LocalMarketBoards, WarrantsByUnderlyingAndByIssuerWithTheirTerms)
+{
+    const MarketData data = TestData();
+    Market market(data, 3, 1000, 90000);
+    const std::string text = ReadWholeFile(LOCALMARKET_DATA);
+    const QuoteReference reference(market, ParseCategories(text), kTradeDate, text);
+    const std::string index = reference.BoardIndex(1);
+    EXPECT_NE(index.find("grptp=1,sgrp=8,grpid=1,qtetp=1,"), std::string::npos) << index;
+    EXPECT_NE(index.find("sset=TWSOPT_BYSTK|,cn=" + plat::Utf8ToCp950("台積電") + ",udlystk=:2330:,"), std::string::npos);
+    EXPECT_NE(index.find("sset=TWSOPT_BYSTK|,cn=" + plat::Utf8ToCp950("聯發科") + ",udlystk=:2454:,"), std::string::npos);
+    EXPECT_NE(index.find("grptp=1,sgrp=9,grpid=1,qtetp=1,"), std::string::npos);
+    EXPECT_NE(index.find("sset=TWSOPT_BYAPLY|,cn=" + plat::Utf8ToCp950("元大") + ","), std::string::npos);
+    EXPECT_NE(index.find("grptp=1,sgrp=9,grpid=3,"), std::string::npos);
+    EXPECT_EQ(index.find("grptp=1,sgrp=9,grpid=4,"), std::string::npos);
+
+    const std::string tsmc = reference.BoardContents(1, "grptp=1,sgrp=8,grpid=1,");
+    for (const char* code : {"030101", "030102", "03011P", "03012P"})
+        EXPECT_NE(tsmc.find(std::string("1:65535:") + code), std::string::npos) << code;
+    EXPECT_EQ(tsmc.find("1:65535:030201"), std::string::npos);
+    const std::string yuanta = reference.BoardContents(1, "grptp=1,sgrp=9,grpid=1,");
+    for (const char* code : {"030101", "03012P", "03021P", "030302"})
+        EXPECT_NE(yuanta.find(std::string("1:65535:") + code), std::string::npos) << code;
+    EXPECT_EQ(yuanta.find("1:65535:030102"), std::string::npos);
+
+    const std::string terms = reference.WarrantTerms();
+    EXPECT_NE(terms.find("sno=030101,issue=8000,eprc=1100,eratio=100,rsno=2330,"), std::string::npos) << terms;
+    EXPECT_NE(terms.find("cnt=-1,exc=1,xtime="), std::string::npos);
+    const std::string info = reference.SymbolInfo(1);
+    const std::size_t put = info.find("sno=03011P,flag=1,");
+    ASSERT_NE(put, std::string::npos);
+    EXPECT_NE(info.find("deri=OPTS,eprc=1000,poc=P,", put), std::string::npos);
+    const std::optional<std::size_t> w = market.Find("030301");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(market.Get(*w).underlying, "2454");
+    EXPECT_EQ(market.Get(*w).reference, 290);
 }
 
 TEST(LocalMarketWalk, AStepMovesOnlyTheWatchedAndCarriesTheStampInTheSize)
