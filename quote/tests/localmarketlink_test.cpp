@@ -183,9 +183,9 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     }
     EXPECT_TRUE(kernel->Store().HasSymbols());
     EXPECT_EQ(kernel->PendingSymbolExchanges(), 0u);
-    // The 32 listed stocks and the emerging market's summary symbol (the emerging stocks come only to
-    // a client that asks for the emerging market).
-    EXPECT_EQ(kernel->Store().CollectSymbols(1).size(), 32u + 1u);
+    // The 32 listed stocks, their 8 warrants and the emerging market's summary symbol (the
+    // emerging stocks come only to a client that asks for the emerging market).
+    EXPECT_EQ(kernel->Store().CollectSymbols(1).size(), 32u + 8u + 1u);
     EXPECT_EQ(kernel->Store().CollectSymbols(2).size(), 4u + 22u);
 
     // Names in the wire's code page, as the data file has them.
@@ -211,6 +211,15 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     const TQuoteSymbolRecord* put = Symbol(2, "TXO22300M7");
     EXPECT_STREQ(put->eprc, "22300");
     EXPECT_STREQ(put->poc, "P");
+    // A warrant: of the option class, with its terms and underlying from the second list.
+    const TQuoteSymbolRecord* warrant = Symbol(1, "03011P");
+    ASSERT_NE(warrant, nullptr);
+    EXPECT_STREQ(warrant->deri, "OPTS");
+    EXPECT_STREQ(warrant->eprc, "1000");
+    auto keyed = [&](TQuoteManager::TKeyedList list) { return kernel->Store().KeyedText(1, 0xFFFF, "03011P", list); };
+    ASSERT_TRUE(PumpUntil([&] { return !keyed(TQuoteManager::klWarrants).empty(); }));
+    EXPECT_EQ(keyed(TQuoteManager::klWarrants), "001.65535.03011P=2330");
+    EXPECT_EQ(keyed(TQuoteManager::klWarrantInfo), "001.65535.03011P=5000:1000:100:");
 
     // The tick sizes the walk moves by, linked to each symbol by its price type.
     auto tick = [&](const TQuoteSymbolRecord* r) {
