@@ -12,6 +12,8 @@
 #   vantoro_tests_from_folder(<prefix> [LIBS ...])            one test program of a folder's tests/
 #   vantoro_test_properties(<prefix>_tests [FILES ...] PROPERTY <name> <value>)  a property of its tests
 #   vantoro_benchmark(<name> SOURCES ... [LIBS ...])          a Google Benchmark program, never run by CTest
+#   vantoro_fuzz(<program> TEST <test> CORPUS <folder> SOURCES ... [LIBS ...] [ARGS ...] [TIMEOUT s])
+#       a fuzz target in build/fuzz (see the function)
 #
 # QT_PCH reuses one precompiled header of Qt Widgets and the standard library.
 
@@ -447,4 +449,37 @@ function(vantoro_benchmarks_from_folder prefix)
     get_filename_component(_n ${src} NAME_WE)
     vantoro_benchmark(bench_${prefix}_${_n} SOURCES ${src} LIBS ${A_LIBS})
   endforeach()
+endfunction()
+
+# A fuzz target of outside input. With g++ (the normal build) a small program whose own driver
+# (common/fuzz/standalone_driver.cpp) runs the seed corpus in CORPUS (a folder of the calling
+# directory's corpus/ when relative) and a fixed set of its mutations, run by CTest as TEST with
+# the driver's ARGS; with clang and -DVANTORO_FUZZ=ON a libFuzzer program under ASan and UBSan
+# (see common/fuzz/CMakeLists.txt). SOURCES: the target's source and what it compiles in.
+function(vantoro_fuzz name)
+  cmake_parse_arguments(A "" "TEST;CORPUS;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  if(VANTORO_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  elseif(VANTORO_TESTS)
+    add_executable(${name} ${A_SOURCES} $<TARGET_OBJECTS:vantoro_fuzz_driver>)
+    set(_corpus ${A_CORPUS})
+    if(NOT IS_ABSOLUTE "${_corpus}")
+      set(_corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${_corpus})
+    endif()
+    if(NOT A_TIMEOUT)
+      set(A_TIMEOUT 300)
+    endif()
+    add_test(NAME ${A_TEST} COMMAND ${name} ${A_ARGS} ${_corpus})
+    set_tests_properties(${A_TEST} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  else()
+    return()
+  endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(A_LIBS)
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
