@@ -187,7 +187,8 @@ TDownloadReceiver::TOutcome TDownloadReceiver::Finish(const std::string& name, c
     if (error_ != 0) {
         // Chunks were lost or not written: the file is never put in place, and the digest the
         // service sent tells that it is not the file it holds.
-        if (!expectedMd5.empty() && FileMd5(tmp) != expectedMd5) {
+        receivedMd5_ = FileMd5(tmp);
+        if (!expectedMd5.empty() && receivedMd5_ != expectedMd5) {
             error_ = 205;
             out.Status = "比對錯誤 - 刪除檔案 : " + name;
         }
@@ -213,6 +214,7 @@ TDownloadReceiver::TOutcome TDownloadReceiver::Finish(const std::string& name, c
     }
     if (!expectedMd5.empty()) {
         const std::string actual = FileMd5(gzip ? target : tmp);
+        receivedMd5_ = actual;
         if (actual != expectedMd5) {
             out.Error = error_ = 205;
             out.Status = "比對錯誤 - 刪除檔案 : " + name;
