@@ -205,6 +205,10 @@ bool UploadServer::Handle(TcpSocket& socket, const std::map<std::string, std::st
             framesSinceHeader_ = 0;
             stalled_ = false;
             reply = head + "0|))";
+        } else if (scnt == -1 && (uploads_.empty() || uploads_.back().Complete)) {
+            // An empty file comes as the end frame alone.
+            uploads_.push_back(Upload{fields, {}, {}, true});
+            reply = head + "-1|xtime=" + script_.XTime + "|))";
         } else if (uploads_.empty()) {
             return true;
         } else if (scnt == -1) {

@@ -109,7 +109,11 @@ TUploadForm::TUploadForm(TComponent* owner, TVariant variant) : TForm(owner), va
     OnDestroy = [this] { FormDestroy(); };
 }
 
-TUploadForm::~TUploadForm() = default;
+// A form deleted directly (not through Free) must still stop its threads before its members go.
+TUploadForm::~TUploadForm()
+{
+    BeforeDestruction();
+}
 
 void TUploadForm::BuildControls()
 {

@@ -107,9 +107,10 @@ void TUploadForm::BuildAndSendReport(bool screenshot)
         members.push_back({reportpackage::UserReportName, userReport});
     }
     // The SEND list holds the command's own entries first and the three standard folders last.
-    for (const std::string& source : sendList_.empty() ? ReportSendList(command_, app) : sendList_) {
+    for (const std::string& entry : sendList_.empty() ? ReportSendList(command_, app) : sendList_) {
         if (closing_)
             return;
+        const std::string source = entry.substr(entry.find('=') + 1);
         SetStatus("壓縮檔案 => " + source);
         WaitProcessingMessages(0);
         reportpackage::AddSource(app, source, members);

@@ -406,8 +406,8 @@ bool TUploadForm::ReceiveDownload(const TFrameFields& f, const std::string& name
         }
         return false;
     }
-    const bool config = job_ == ujDownloadConfig || job_ == ujSyncConfig;
-    const std::string expected = config ? configList_->ServerMd5 : std::string();
+    // Only the closing frame names the digest the download is checked against.
+    const std::string expected;
     const long long scnt = f.Number("scnt", -2);
     const TDownloadReceiver::TOutcome out = download_->Receive(f, name, expected);
     if (scnt == 0) {
