@@ -30,7 +30,10 @@ std::string Lower(std::string s)
 
 UploadServer::UploadServer() : UploadServer(Script{}) { }
 
-UploadServer::UploadServer(Script script) : script_(std::move(script)), listener_(std::make_unique<TcpListener>())
+UploadServer::UploadServer(Script script) : UploadServer(std::move(script), 0, "127.0.0.1") { }
+
+UploadServer::UploadServer(Script script, int port, const char* address)
+    : script_(std::move(script)), listener_(std::make_unique<TcpListener>(port, 16, address))
 {
     thread_ = std::thread([this] {
         while (!stopping_) {

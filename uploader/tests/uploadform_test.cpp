@@ -203,8 +203,9 @@ TEST_F(UploadWindow, SynchronisationFollowsTheLaterStampWhenTheDigestsDiffer)
         const int code = RunJob({{"SyncWithServer", "default"}, {"RecvFileName", "Synced.xml"}});
         EXPECT_EQ(c.Code, code);
         EXPECT_EQ(c.Uploaded, server_->Uploads().size() == 1u);
-        if (c.Code == 299)
+        if (c.Code == 299) {
             EXPECT_EQ(remote, root_.Read("Temp/Synced.xml"));
+        }
     }
 }
 

@@ -1,0 +1,106 @@
+// The two entries of the uploader: UpliftCore loaded by name from the application root's CustomLib
+// (its exports, the shared window and CL_NEWWINDOW), and the program Uplifter, of which a second
+// start in the same folder raises the first and ends.
+#include "common/contracts/plugincontract.h"
+#include "platform/core/library.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "testsupport/testkit.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace upliftcore_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UpliftCoreModule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_.Write("Temp/PriceGateInfo.ini", "[Common]\nUsername=demo\n");
+        ASSERT_TRUE(root_.CopyFromBuildRoot("CustomLib/UpliftCore.so"));
+        module_ = ::LoadLibrary("CustomLib\\UpliftCore.dll");
+        ASSERT_NE(0u, module_);
+    }
+    void TearDown() override
+    {
+        if (module_)
+            ::FreeLibrary(module_);
+    }
+
+    plat::test::TempAppRoot root_;
+    plat::test::MessageBoxRecorder boxes_;
+    HMODULE module_ = 0;
+};
+
+TEST_F(UpliftCoreModule, ExecuteSharesOneWindowUnlessANewOneIsAskedFor)
+{
+    for (const char* name : {"Initialize", "Execute", "ChildCreate", "SetupParam", "ImportParam", "ExportParam",
+                             "ShortCutEvent", "RemoveNotice", "UploadForm"})
+        EXPECT_NE(nullptr, ::GetProcAddress(module_, name)) << name;
+    EXPECT_EQ(nullptr, ::GetProcAddress(module_, "GoSleep"));
+    auto initialize = reinterpret_cast<TInitializeProc>(::GetProcAddress(module_, "Initialize"));
+    auto execute = reinterpret_cast<TExecuteProc>(::GetProcAddress(module_, "Execute"));
+    auto shared = reinterpret_cast<TForm**>(::GetProcAddress(module_, "UploadForm"));
+    ASSERT_TRUE(initialize && execute && shared);
+    initialize(Application);
+    TForm* first = execute(nullptr, nullptr, "SEND1=Quote", "CL_FILE=CustomLib\\UpliftCore.dll");
+    TForm* again = execute(nullptr, nullptr, "", "CL_FILE=CustomLib\\UpliftCore.dll");
+    TForm* fresh = execute(nullptr, nullptr, "", "CL_FILE=CustomLib\\UpliftCore.dll&CL_NEWWINDOW=1");
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first, *shared);
+    EXPECT_NE(first, fresh);
+    EXPECT_EQ("Corvane問題回報工具 v1.2022.923.1", first->Caption());
+    EXPECT_TRUE(first->Visible()); // the report page waits for the user
+    first->Free();
+    EXPECT_EQ(nullptr, *shared);
+    fresh->Free();
+}
+
+TEST(Uplifter, ASecondStartInTheSameFolderRaisesTheFirstAndEnds)
+{
+    plat::test::TempAppRoot root;
+    root.Write("Temp/PriceGateInfo.ini", "[Common]\nUsername=demo\n");
+    // build/tests/libs is the test libraries' folder; the program lies in build/app.
+    const char* libs = std::getenv("VANTORO_TEST_LIBS");
+    ASSERT_NE(nullptr, libs);
+    const fs::path uplifter = fs::path(libs).parent_path().parent_path() / "app" / "Uplifter";
+    ASSERT_TRUE(fs::exists(uplifter)) << uplifter;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VANTORO_APP_ROOT", QString::fromStdString(root.Path()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QString::fromStdString(uplifter.string()), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    // The first may still be starting: the second tries again until it is heard.
+    ASSERT_TRUE(plat::test::PumpUntil([&] {
+        second.start(QString::fromStdString(uplifter.string()), {"SEND1=Quote"});
+        second.waitForFinished(20000);
+        return second.readAll().contains("its window was raised");
+    }));
+    EXPECT_EQ(0, second.exitCode());
+    EXPECT_EQ(QProcess::Running, first.state()); // the first keeps its window
+    first.terminate();
+    if (!first.waitForFinished(10000)) {
+        first.kill();
+        first.waitForFinished(10000);
+    }
+}
+
+} // namespace
+
+} // namespace upliftcore_test
