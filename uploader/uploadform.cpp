@@ -273,10 +273,18 @@ void TUploadForm::Notify(int code)
     if (code <= 0)
         return;
     lastCode_ = code;
-    if (notifyHandle_ != 0)
-        PostMessage(notifyHandle_, CompletionMessage(), notifyWParam_, static_cast<LPARAM>(code));
-    if (slaveNotifyHandle_ != 0)
-        PostMessage(slaveNotifyHandle_, CompletionMessage(), 0, static_cast<LPARAM>(code));
+    // Uplifter's command names DeskHost's windows, which only DeskHost's socket reaches; without a
+    // DeskHost that takes it, the handle is tried in this process.
+    const auto deliver = [this, code](HWND target, WPARAM wParam) {
+        if (target == 0)
+            return;
+        if (variant_ == TVariant::Program &&
+            instancechannel::SendPostRequest(ReadInstanceName(settings_.AppFolder), target, wParam, code))
+            return;
+        PostMessage(target, CompletionMessage(), wParam, static_cast<LPARAM>(code));
+    };
+    deliver(notifyHandle_, notifyWParam_);
+    deliver(slaveNotifyHandle_, 0);
 }
 
 void TUploadForm::Completion(WPARAM wParam)

@@ -13,6 +13,7 @@
 // file) and uploadform_packages.cpp (report and backup packages, screenshot).
 #pragma once
 
+#include "common/base/instancename.h"
 #include "platform/core/winmessages.h"
 #include "platform/ui/form.h"
 #include "uploader/uploadsettings.h"
@@ -53,7 +54,9 @@ inline constexpr UINT StatusText = WM_USER + 91;
 inline constexpr UINT LinkReady = WM_USER + 92;
 } // namespace uploadmsg
 
-inline constexpr const char* UploadCompletionMessageName = "Palvenor Sync Config File With Server";
+// Registered at start; its number is the completion message. Uplifter's posts reach DeskHost's
+// windows through DeskHost's instance socket, which relays this one message.
+inline constexpr const char* UploadCompletionMessageName = instancechannel::RelayedMessageName;
 
 class TUploadForm : public TForm {
 public:
