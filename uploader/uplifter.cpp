@@ -1,20 +1,19 @@
 // Uplifter: the uploader as a program of its own, one per application folder. Every argument is
 // one name=value entry of the window's command. A second start in the same folder raises the
 // first one's window over its local socket and ends without running its command.
-#include "platform/core/meminifile.h"
 #include "platform/core/folders.h"
 #include "platform/core/messages.h"
 #include "platform/core/namedobjects.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qtapplication.h"
 #include "uploader/uploadform.h"
+#include "uploader/uplifterinstance.h"
 
 #include <QtCore/QByteArray>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,21 +21,6 @@
 namespace {
 
 constexpr const char* RaiseRequest = "UPLIFTER RAISE\n";
-
-// The mutex name of System/System.ini and a digest of the folder, so that two installations of one
-// user each run their own Uplifter.
-std::string InstanceName(const std::string& root)
-{
-    const TMemIniFile system(root + "/System/System.ini");
-    const std::string mutex = system.ReadString("Application", "Mutex", "PalvenorMutex") + "_Uploader";
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "_%016zx", std::hash<std::string>()(root));
-    std::string name = mutex + hash;
-    for (char& c : name)
-        if (c == '/' || c == '\\' || c == ':')
-            c = '_';
-    return name;
-}
 
 bool SameUserPeer(const QLocalSocket* socket)
 {
@@ -69,7 +53,7 @@ int main(int argc, char** argv)
     std::string root = plat::AppRoot();
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    const std::string name = InstanceName(root);
+    const std::string name = UplifterInstanceName(root);
     plat::SingleInstanceLock lock(name);
     if (!lock.TryLock()) {
         const bool raised = RaiseFirst(name);

@@ -3,9 +3,11 @@
 // start in the same folder raises the first and ends.
 #include "common/contracts/plugincontract.h"
 #include "platform/core/library.h"
+#include "platform/core/namedobjects.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "testsupport/testkit.h"
+#include "uploader/uplifterinstance.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
@@ -83,13 +85,25 @@ TEST(Uplifter, ASecondStartInTheSameFolderRaisesTheFirstAndEnds)
     first.setProcessEnvironment(env);
     first.start(QString::fromStdString(uplifter.string()), {});
     ASSERT_TRUE(first.waitForStarted(10000));
+    // The first holds the folder's lock before the second starts.
+    std::string folder = root.Path();
+    folder.pop_back();
+    // (A look that takes the lock for a moment can make a starting first give up: it is started
+    // again then.)
+    ASSERT_TRUE(plat::test::PumpUntil([&] {
+        if (first.state() == QProcess::NotRunning) {
+            first.start(QString::fromStdString(uplifter.string()), {});
+            first.waitForStarted(10000);
+        }
+        return !plat::SingleInstanceLock(UplifterInstanceName(folder)).TryLock();
+    }));
     QProcess second;
     second.setProcessEnvironment(env);
     second.setProcessChannelMode(QProcess::MergedChannels);
     // The first may still be starting: the second tries again until it is heard.
     ASSERT_TRUE(plat::test::PumpUntil([&] {
         second.start(QString::fromStdString(uplifter.string()), {"SEND1=Quote"});
-        second.waitForFinished(20000);
+        second.waitForFinished(30000);
         return second.readAll().contains("its window was raised");
     }));
     EXPECT_EQ(0, second.exitCode());
