@@ -134,7 +134,10 @@ TDownloadReceiver::TOutcome TDownloadReceiver::Receive(const TFrameFields& frame
     out.Status = "檔案傳輸中,Size = " + std::to_string(size_) + "\rscnt = " + std::to_string(scnt);
     if (scnt == 0) {
         const long long fsize = frame.Number("fsize", 0);
-        if (fsize < 1 || fsize > MaxDownloadSize) {
+        const bool refused = AcceptNonPositiveSize ? !frame.Has("fsize") ||
+                                                         frame.Value("fsize").empty() || fsize > MaxDownloadSize
+                                                   : fsize < 1 || fsize > MaxDownloadSize;
+        if (refused) {
             Close();
             out.Ended = true;
             out.Error = error_ = 201;
@@ -194,6 +197,12 @@ TDownloadReceiver::TOutcome TDownloadReceiver::Finish(const std::string& name, c
         }
         out.Error = error_;
         fs::remove(tmp, ec);
+        return out;
+    }
+    if (received_ == 0 && size_ == 0) {
+        // An announced empty file (accepted by Uplifter) puts nothing in place.
+        fs::remove(tmp, ec);
+        out.Status = "檔案不存在";
         return out;
     }
     if (received_ != size_) {

@@ -22,6 +22,10 @@ public:
     };
 
     explicit TDownloadReceiver(std::string tempFolder);
+
+    // Uplifter takes an opening frame's size below 1 as it stands (only a missing size is 201):
+    // an empty file then ends without an error, and a negative one fails the length check.
+    bool AcceptNonPositiveSize = false;
     ~TDownloadReceiver();
     TDownloadReceiver(const TDownloadReceiver&) = delete;
     TDownloadReceiver& operator=(const TDownloadReceiver&) = delete;

@@ -146,6 +146,7 @@ void TUploadForm::FormCreate()
     folderLock_ = std::make_unique<TFolderLock>(app);
     settings_ = TUploadSettings::Read(app);
     download_ = std::make_unique<TDownloadReceiver>(settings_.TempFolder);
+    download_->AcceptNonPositiveSize = variant_ == TVariant::Program;
 
     if (settings_.Distributor.empty()) {
         Label1->SetTop(24);
