@@ -112,7 +112,8 @@ TUploadForm::TUploadForm(TComponent* owner, TVariant variant) : TForm(owner), va
 // A form deleted directly (not through Free) must still stop its threads before its members go.
 TUploadForm::~TUploadForm()
 {
-    BeforeDestruction();
+    FormDestroy();
+    OnDestroy = nullptr;
 }
 
 void TUploadForm::BuildControls()
@@ -175,6 +176,8 @@ void TUploadForm::FormCreate()
         manager_ = std::make_unique<TConnectManager>(settings_.AppFolder + "/Config", settings_.AppFolder + "/Upload");
     }
     manager_->KeepHost = false;
+    // A server that never answers must not keep the window from closing for minutes.
+    manager_->ConnectTimeoutMs = 15000;
     const HWND self = Handle();
     manager_->OnConnected = [this](TConnectManager*) { connected_ = true; };
     manager_->OnDisconnected = [this, self](TConnectManager*) {
@@ -413,13 +416,15 @@ void TUploadForm::FormClose(TCloseAction& action)
 
 void TUploadForm::FormDestroy()
 {
+    if (destroying_)
+        return;
     destroying_ = true;
     closing_ = true;
     UploadThread->StopBy(stmTerminate);
-    if (connected_) {
-        acknowledged_ = 0;
+    // Also wakes a connect still under way, so that the connect thread can end.
+    acknowledged_ = 0;
+    if (manager_)
         manager_->Disconnect(dmAsClosing);
-    }
     ConnectThread->StopBy(stmQuitMessage);
     std::error_code ec;
     if (job_ == ujProblemReport && !currentFile_.empty())

@@ -384,6 +384,23 @@ TEST_F(UploadWindow, AnonymousUserMaySendNothing)
     EXPECT_TRUE(boxes_.Saw("登入資訊不存在，無法上傳回報！"));
 }
 
+TEST_F(UploadWindow, AReportThatCannotConnectAsksAndNoClosesTheWindow)
+{
+    int port = 0;
+    {
+        UploadServer probe;
+        port = probe.Port();
+    }
+    Settings(port);
+    TUploadForm* form = Open();
+    form->Dispatch({}, false);
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return form_.isNull(); }));
+    EXPECT_TRUE(boxes_.Saw("請檢查網路連線並點選 【Yes】再次重新傳送。")) << boxes_.Last().text;
+    EXPECT_FALSE(boxes_.Saw("問題回報傳送成功"));
+    EXPECT_EQ(0, code_); // a report names no window to tell
+}
+
 } // namespace
 
 } // namespace uploadform_test
