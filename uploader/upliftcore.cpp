@@ -8,8 +8,10 @@
 #include "uploader/uploadform.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 
 #include <type_traits>
+#include <vector>
 
 extern "C" {
 // The window Execute reuses; empty until the first Execute without CL_NEWWINDOW=1 and again once
@@ -21,6 +23,24 @@ namespace {
 
 TApplication* moduleApplication = nullptr;
 
+// The windows this library made: their code goes with the library, so whatever is still open when
+// the host unloads it is freed first. Made at the first window, so loading runs no code of ours.
+struct TOpenWindows {
+    std::vector<QPointer<TUploadForm>> Forms;
+    ~TOpenWindows()
+    {
+        for (const QPointer<TUploadForm>& form : Forms)
+            if (!form.isNull())
+                delete form.data();
+    }
+};
+
+TOpenWindows& OpenWindows()
+{
+    static TOpenWindows windows;
+    return windows;
+}
+
 TApplication* OwnerApplication()
 {
     return moduleApplication ? moduleApplication : Application;
@@ -29,6 +49,7 @@ TApplication* OwnerApplication()
 TUploadForm* NewWindow(TComponent* owner, bool shared)
 {
     TUploadForm* form = CreateForm<TUploadForm>(owner, TUploadForm::TVariant::Module);
+    OpenWindows().Forms.emplace_back(form);
     if (shared) {
         UploadForm = form;
         QObject::connect(form, &QObject::destroyed, [form] {

@@ -167,8 +167,10 @@ void TUploadForm::LinkReady()
         SendFrame(uploadframes::ListRequest(settings_.Company, settings_.Software, settings_.User));
         break;
     case ujBackupUpload:
+        // The package is a plain name inside Upload; any other name reads nothing.
         fileOpen_ = false;
-        StartUpload(backupUploadPackage_, settings_.AppFolder + "/Upload");
+        if (PlainFileName(backupUploadPackage_))
+            StartUpload(backupUploadPackage_, settings_.AppFolder + "/Upload");
         break;
     case ujBackupDownload:
         if (!backupDownloadPackage_.empty())

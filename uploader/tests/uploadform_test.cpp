@@ -401,6 +401,32 @@ TEST_F(UploadWindow, AReportThatCannotConnectAsksAndNoClosesTheWindow)
     EXPECT_EQ(0, code_); // a report names no window to tell
 }
 
+TEST_F(UploadWindow, BackupUploadPacksTheNamedFoldersAndMasksAndRemovesThePackage)
+{
+    Start({});
+    root_.Write("Config/Board.ini", "[Board]\n");
+    root_.Write("Config/ProxyInfo.ini", "[Proxy]\nPassword=ENC1:00\n");
+    root_.Write("MultiFrame/Frame1.ini", "[Frame]\n");
+    root_.Write("MultiFrame/notes.txt", "not packed\n");
+    EXPECT_EQ(199, RunJob({{"ConfigTransfer", "BackupUpload"},
+                           {"PackageFileName", "Backup.zip"},
+                           {"IncludePath", "Config;../../etc"},
+                           {"IncludeFile", "MultiFrame/*.ini"}}));
+    const auto uploads = server_->Uploads();
+    ASSERT_EQ(1u, uploads.size());
+    EXPECT_EQ("requplfn", uploads[0].Header.at("st"));
+    EXPECT_EQ("Backup.zip", uploads[0].Header.at("fn"));
+    const std::string zipPath = root_.Path() + "received.zip";
+    std::ofstream(zipPath, std::ios::binary) << uploads[0].Bytes;
+    const std::string names = Tool("unzip", {"-Z1", QString::fromStdString(zipPath)});
+    EXPECT_NE(std::string::npos, names.find("Config/Board.ini")) << names;
+    EXPECT_NE(std::string::npos, names.find("MultiFrame/Frame1.ini")) << names;
+    EXPECT_EQ(std::string::npos, names.find("notes.txt")) << names;
+    EXPECT_EQ(std::string::npos, names.find("ProxyInfo.ini")) << names;
+    EXPECT_FALSE(fs::exists(root_.Path() + "Upload/Backup.zip"));
+    EXPECT_NE(std::string::npos, Results().find("UploadSyncMode=requplfn")) << Results();
+}
+
 } // namespace
 
 } // namespace uploadform_test
