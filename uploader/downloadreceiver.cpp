@@ -134,9 +134,9 @@ TDownloadReceiver::TOutcome TDownloadReceiver::Receive(const TFrameFields& frame
     out.Status = "檔案傳輸中,Size = " + std::to_string(size_) + "\rscnt = " + std::to_string(scnt);
     if (scnt == 0) {
         const long long fsize = frame.Number("fsize", 0);
-        const bool refused = AcceptNonPositiveSize ? !frame.Has("fsize") ||
-                                                         frame.Value("fsize").empty() || fsize > MaxDownloadSize
-                                                   : fsize < 1 || fsize > MaxDownloadSize;
+        const bool refused = AcceptNonPositiveSize
+            ? !frame.Has("fsize") || frame.Value("fsize").empty() || fsize > MaxDownloadSize
+            : fsize < 1 || fsize > MaxDownloadSize;
         if (refused) {
             Close();
             out.Ended = true;

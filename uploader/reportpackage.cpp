@@ -81,7 +81,8 @@ bool SecretName(const std::string& name)
     for (const char* n : kNames)
         if (u == n)
             return true;
-    static const char* const kTails[] = {"_USERINFO.DAT", ".P12", ".PFX", ".PEM", ".KEY", ".CRT", ".CER", "_SECRET.DAT"};
+    static const char* const kTails[] = {"_USERINFO.DAT", ".P12", ".PFX", ".PEM",
+                                         ".KEY",          ".CRT", ".CER", "_SECRET.DAT"};
     for (const char* t : kTails)
         if (EndsWith(u, t))
             return true;
@@ -234,7 +235,7 @@ bool WriteSystemInfo(const std::string& fileName)
     char host[256] = {};
     gethostname(host, sizeof host - 1);
     s << "Host Name:                 " << host << "\n";
-    struct utsname u {};
+    struct utsname u { };
     if (uname(&u) == 0) {
         s << "OS Name:                   " << u.sysname << "\n";
         s << "OS Version:                " << u.release << " " << u.version << "\n";
@@ -252,10 +253,10 @@ bool WriteSystemInfo(const std::string& fileName)
     const std::string available = FirstLineValue("/proc/meminfo", "MemAvailable");
     if (!available.empty())
         s << "Available Physical Memory: " << available << "\n";
-    struct statvfs v {};
+    struct statvfs v { };
     if (statvfs("/", &v) == 0)
-        s << "Disk (/) Free:             "
-          << static_cast<unsigned long long>(v.f_bavail) * v.f_frsize / (1024 * 1024) << " MB\n";
+        s << "Disk (/) Free:             " << static_cast<unsigned long long>(v.f_bavail) * v.f_frsize / (1024 * 1024)
+          << " MB\n";
     const std::string text = s.str();
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
     out << text;

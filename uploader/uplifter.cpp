@@ -24,7 +24,7 @@ constexpr const char* RaiseRequest = "UPLIFTER RAISE\n";
 
 bool SameUserPeer(const QLocalSocket* socket)
 {
-    struct ucred cred {};
+    struct ucred cred { };
     socklen_t len = sizeof cred;
     return getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
         cred.uid == getuid();

@@ -54,7 +54,8 @@ private:
 
 class TMemo : public TWinControlOf<QPlainTextEdit> {
 public:
-    explicit TMemo(TComponent* owner = nullptr, QWidget* parent = nullptr) : TWinControlOf<QPlainTextEdit>(owner, parent)
+    explicit TMemo(TComponent* owner = nullptr, QWidget* parent = nullptr)
+        : TWinControlOf<QPlainTextEdit>(owner, parent)
     {
     }
     void SetText(const std::string& text) { setPlainText(QString::fromStdString(text)); }

@@ -136,7 +136,8 @@ void TUploadForm::BuildControls()
 
 void TUploadForm::FormCreate()
 {
-    SetCaption(std::string("Corvane問題回報工具 v") + (variant_ == TVariant::Program ? "1.2022.823.1" : "1.2022.923.1"));
+    SetCaption(std::string("Corvane問題回報工具 v") +
+               (variant_ == TVariant::Program ? "1.2022.823.1" : "1.2022.923.1"));
     CompletionMessage();
     ring_ = std::make_unique<TReadBuffer>(TReadBuffer::UploaderCapacity);
     configList_ = std::make_unique<TConfigList>();
@@ -238,8 +239,8 @@ void TUploadForm::Dispatch(const TCommandList& command, bool fromCommandLine)
     case ujSyncConfig: {
         std::string local = CommandValue(command, "SyncWithServer");
         if (local == "default")
-            local = settings_.AppFolder + "/Config/" + Lower(settings_.Software) + "_" + Lower(settings_.Company) + "_" +
-                Lower(settings_.User) + ".XML";
+            local = settings_.AppFolder + "/Config/" + Lower(settings_.Software) + "_" + Lower(settings_.Company) +
+                "_" + Lower(settings_.User) + ".XML";
         uploadFileText_ = PathInsideApp(settings_.AppFolder, local);
         char text[33] = {};
         unsigned char digest[17] = {};
@@ -254,9 +255,9 @@ void TUploadForm::Dispatch(const TCommandList& command, bool fromCommandLine)
     case ujBackupUpload:
         backupUploadPackage_ = CommandValue(command, "PackageFileName");
         if (PlainFileName(backupUploadPackage_))
-            reportpackage::BuildBackupPackage(settings_.AppFolder,
-                                              settings_.AppFolder + "/Upload/" + backupUploadPackage_,
-                                              CommandValue(command, "IncludePath"), CommandValue(command, "IncludeFile"));
+            reportpackage::BuildBackupPackage(
+                settings_.AppFolder, settings_.AppFolder + "/Upload/" + backupUploadPackage_,
+                CommandValue(command, "IncludePath"), CommandValue(command, "IncludeFile"));
         break;
     case ujBackupDownload:
         backupDownloadPackage_ = CommandValue(command, "PackageFileName");
@@ -366,11 +367,15 @@ void TUploadForm::LinkProblem(WPARAM wParam, LPARAM lParam)
     std::string text;
     if (wParam == 1) {
         text = "連線錯誤 : \n" + SysErrorMessage(static_cast<DWORD>(error));
-        text += configJob ? "\n\n請檢查網路連線並點選 【Yes】再次重新同步。\n或是點選【No】取消同步並離開本工具。\n雲端同步將於下次報價登入時自動執行。"
-                          : "\n\n請檢查網路連線並點選 【Yes】再次重新傳送。\n或是點選【No】取消傳送並離開本工具。";
+        text += configJob
+            ? "\n\n請檢查網路連線並點選 "
+              "【Yes】再次重新同步。\n或是點選【No】取消同步並離開本工具。\n雲端同步將於下次報價登入時自動執行。"
+            : "\n\n請檢查網路連線並點選 【Yes】再次重新傳送。\n或是點選【No】取消傳送並離開本工具。";
     } else {
-        text = configJob ? "傳送逾時或網路連線品質不佳，造成雲端同步失敗。\n請檢查網路連線並點選 【Yes】再次重新同步。\n或是點選【No】取消同步。\n雲端同步將於下次報價登入時自動執行。"
-                         : "傳送逾時或網路連線品質不佳，造成傳送失敗。\n請檢查網路連線並點選 【Yes】再次重新傳送。\n或是點選【No】取消傳送並離開本工具。";
+        text = configJob ? "傳送逾時或網路連線品質不佳，造成雲端同步失敗。\n請檢查網路連線並點選 "
+                           "【Yes】再次重新同步。\n或是點選【No】取消同步。\n雲端同步將於下次報價登入時自動執行。"
+                         : "傳送逾時或網路連線品質不佳，造成傳送失敗。\n請檢查網路連線並點選 "
+                           "【Yes】再次重新傳送。\n或是點選【No】取消傳送並離開本工具。";
     }
     if (MessageBox(Handle(), text.c_str(), Caption().c_str(), MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST) != IDYES) {
         BtnCloseClick(nullptr);

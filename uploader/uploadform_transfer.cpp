@@ -241,7 +241,8 @@ void TUploadForm::OnUploadAck(const TFrameFields& f)
             acknowledged_ = trdsz;
             if (fileOpen_ && acknowledged_ > 0) {
                 const std::int64_t elapsed = static_cast<std::int64_t>(GetTickCount() - uploadStart_);
-                remainingMs_ = (static_cast<std::int64_t>(uploadData_.size()) - acknowledged_) * elapsed / acknowledged_;
+                remainingMs_ =
+                    (static_cast<std::int64_t>(uploadData_.size()) - acknowledged_) * elapsed / acknowledged_;
             }
             ProgressBar1->SetPosition(acknowledged_);
             PostMessage(Handle(), uploadmsg::Acknowledged, 0, static_cast<LPARAM>(acknowledged_));
@@ -306,9 +307,9 @@ void TUploadForm::SendUploadHeader()
         return;
     // The service stores the upload under its name; the folders it came from stay here.
     const std::string fn = fs::path(currentFile_).filename().string();
-    const std::string header = uploadframes::UploadHeader(kind.Mt, kind.St, settings_.Company, settings_.Software,
-                                                          settings_.User, fn,
-                                                          static_cast<std::int64_t>(uploadData_.size()), md5Text_);
+    const std::string header =
+        uploadframes::UploadHeader(kind.Mt, kind.St, settings_.Company, settings_.Software, settings_.User, fn,
+                                   static_cast<std::int64_t>(uploadData_.size()), md5Text_);
     if (header.empty()) {
         SetStatus("檔案名稱無法傳送 : " + fn);
         return;

@@ -81,8 +81,7 @@ TEST(DownloadReceiver, UpliftersWindowTakesASizeBelowOneAndOnlyAMissingSizeIs201
         plat::test::TempAppRoot root;
         TDownloadReceiver r(root.Path() + "Temp");
         r.AcceptNonPositiveSize = c.Uplifter;
-        const TDownloadReceiver::TOutcome out =
-            Feed(r, {c.Opening, "((mt=cfgsys|st=rcvcfgd|scnt=-1|))"}, "Empty.xml");
+        const TDownloadReceiver::TOutcome out = Feed(r, {c.Opening, "((mt=cfgsys|st=rcvcfgd|scnt=-1|))"}, "Empty.xml");
         EXPECT_TRUE(out.Ended);
         EXPECT_EQ(c.Error, out.Error) << out.Status;
         EXPECT_FALSE(fs::exists(root.Path() + "Temp/Empty.xml"));

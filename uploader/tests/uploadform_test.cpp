@@ -49,7 +49,7 @@ std::string Md5Of(const std::string& bytes)
 
 // Runs a shell command and gives its output; the exit code goes to *rc.
 std::string Tool(const std::string& program, const QStringList& args, int* rc = nullptr,
-                const QByteArray& input = QByteArray())
+                 const QByteArray& input = QByteArray())
 {
     QProcess p;
     p.start(QString::fromStdString(program), args);
@@ -83,8 +83,8 @@ protected:
     }
     void Settings(int port)
     {
-        root_.Write("System/KVUSystem.ini", "[System]\nLoginServer=127.0.0.1\nCloudServer=127.0.0.1\nLoginPort=" +
-                                                std::to_string(port) + "\n");
+        root_.Write("System/KVUSystem.ini",
+                    "[System]\nLoginServer=127.0.0.1\nCloudServer=127.0.0.1\nLoginPort=" + std::to_string(port) + "\n");
         root_.Write("Temp/PriceGateInfo.ini", "[Common]\nSoftware=Murzo\nCompany=KVTR\nUsername=demo\n");
     }
     TUploadForm* Open()
@@ -285,17 +285,18 @@ TEST_F(UploadWindow, BackupDeliveredIntoTheUpdateFolderCarriesItsDigest)
     fs::create_directories(staging / "CustomLib");
     std::ofstream(staging / "CustomLib" / "Tool.so") << Pattern(4000, 7);
     const std::string package = (fs::path(root_.Path()) / "pack.zip").string();
-    ASSERT_TRUE(zipfile::WriteArchive(package, {{"CurrentFiles.ini", (staging / "CurrentFiles.ini").string()},
-                                                {"CustomLib/Tool.so", (staging / "CustomLib" / "Tool.so").string()}}));
+    ASSERT_TRUE(zipfile::WriteArchive(package,
+                                      {{"CurrentFiles.ini", (staging / "CurrentFiles.ini").string()},
+                                       {"CustomLib/Tool.so", (staging / "CustomLib" / "Tool.so").string()}}));
     std::ifstream in(package, std::ios::binary);
     const std::string zip((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     UploadServer::Script script;
     script.Download = zip;
     script.Md5 = Md5Of(zip);
     Start(script);
-    EXPECT_EQ(299, RunJob({{"ConfigTransfer", "BackupDownload"},
-                           {"PackageFileName", "Delivery.zip"},
-                           {"ExtractPath", "Update"}}));
+    EXPECT_EQ(
+        299,
+        RunJob({{"ConfigTransfer", "BackupDownload"}, {"PackageFileName", "Delivery.zip"}, {"ExtractPath", "Update"}}));
     const std::string tool = root_.Path() + "Update/CustomLib/Tool.so";
     ASSERT_TRUE(fs::exists(tool));
     const std::string sha = Tool("sha256sum", {QString::fromStdString(tool)}).substr(0, 64);
@@ -408,10 +409,11 @@ TEST_F(UploadWindow, BackupUploadPacksTheNamedFoldersAndMasksAndRemovesThePackag
     root_.Write("Config/ProxyInfo.ini", "[Proxy]\nPassword=ENC1:00\n");
     root_.Write("MultiFrame/Frame1.ini", "[Frame]\n");
     root_.Write("MultiFrame/notes.txt", "not packed\n");
-    EXPECT_EQ(199, RunJob({{"ConfigTransfer", "BackupUpload"},
-                           {"PackageFileName", "Backup.zip"},
-                           {"IncludePath", "Config;../../etc"},
-                           {"IncludeFile", "MultiFrame/*.ini"}}));
+    EXPECT_EQ(199,
+              RunJob({{"ConfigTransfer", "BackupUpload"},
+                      {"PackageFileName", "Backup.zip"},
+                      {"IncludePath", "Config;../../etc"},
+                      {"IncludeFile", "MultiFrame/*.ini"}}));
     const auto uploads = server_->Uploads();
     ASSERT_EQ(1u, uploads.size());
     EXPECT_EQ("requplfn", uploads[0].Header.at("st"));
