@@ -17,6 +17,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -340,6 +341,10 @@ TEST_F(UploadWindow, ProblemReportPacksVersionsAndTheStandardFoldersButNoStoredS
     int rc = -1;
     Tool("unzip", {"-t", QString::fromStdString(zipPath)}, &rc);
     EXPECT_EQ(0, rc);
+    if (!QStandardPaths::findExecutable("7z").isEmpty()) {
+        Tool("7z", {"t", QString::fromStdString(zipPath)}, &rc);
+        EXPECT_EQ(0, rc);
+    }
     const std::string names = Tool("unzip", {"-Z1", QString::fromStdString(zipPath)});
     for (const char* member : {"AllFilesVersion.txt", "SystemInfo.txt", "UserReport.txt", "Quote/notes.txt",
                                "Config/HostInfo.ini", "Order/Log/today.log", "MultiFrame/Frame1.ini"})
