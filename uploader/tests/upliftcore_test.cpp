@@ -1,22 +1,27 @@
 // The two entries of the uploader: UpliftCore loaded by name from the application root's CustomLib
 // (its exports, the shared window and CL_NEWWINDOW), and the program Uplifter, of which a second
 // start in the same folder raises the first and ends.
+#include "common/base/instancename.h"
 #include "common/contracts/plugincontract.h"
 #include "platform/core/library.h"
 #include "platform/core/namedobjects.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "testsupport/testkit.h"
+#include "testsupport/uploadserver.h"
 #include "uploader/uplifterinstance.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
+#include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace upliftcore_test {
 
@@ -113,6 +118,53 @@ TEST(Uplifter, ASecondStartInTheSameFolderRaisesTheFirstAndEnds)
         first.kill();
         first.waitForFinished(10000);
     }
+}
+
+// Uplifter runs its command line's job and ends; the completion for the window its command names
+// goes to DeskHost's instance socket (here a stand-in listening on it), since only DeskHost can
+// post to its own windows.
+TEST(Uplifter, RunsItsCommandLineAndReportsThroughTheHostsSocket)
+{
+    plat::test::TempAppRoot root;
+    const std::string instance = "UplifterTest_" + std::to_string(::getpid());
+    root.Write("System/System.ini", "[Application]\nMutex=" + instance + "\n");
+    root.Write("Temp/PriceGateInfo.ini", "[Common]\nUsername=demo\n");
+    plat::test::UploadServer server;
+    root.Write("System/KVUSystem.ini",
+               "[System]\nCloudServer=127.0.0.1\nLoginPort=" + std::to_string(server.Port()) + "\n");
+    root.Write("Config/Desk.xml", std::string(5000, 'x'));
+
+    QLocalServer host;
+    const QString socket = QString::fromStdString(InstanceSocketPath(instance));
+    QLocalServer::removeServer(socket);
+    ASSERT_TRUE(host.listen(socket));
+    QByteArray request;
+    QObject::connect(&host, &QLocalServer::newConnection, [&] {
+        QLocalSocket* peer = host.nextPendingConnection();
+        QObject::connect(peer, &QLocalSocket::readyRead, [&request, peer] {
+            request += peer->readAll();
+            if (request.endsWith('\n'))
+                peer->disconnectFromServer();
+        });
+    });
+
+    const char* libs = std::getenv("VANTORO_TEST_LIBS");
+    ASSERT_NE(nullptr, libs);
+    QProcess uplifter;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VANTORO_APP_ROOT", QString::fromStdString(root.Path()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    uplifter.setProcessEnvironment(env);
+    uplifter.start(QString::fromStdString((fs::path(libs).parent_path().parent_path() / "app" / "Uplifter").string()),
+                   {"SendConfigXML=Config/Desk.xml", "NotifyHandle=4242", "NotifyWParam=7"});
+    ASSERT_TRUE(uplifter.waitForStarted(10000));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return uplifter.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(0, uplifter.exitCode());
+    ASSERT_EQ(1u, server.Uploads().size());
+    EXPECT_EQ(std::string(5000, 'x'), server.Uploads()[0].Bytes);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return request.endsWith('\n'); }));
+    EXPECT_EQ("VANTORO POST 4242 7 199\n", request.toStdString());
+    host.close();
 }
 
 } // namespace
