@@ -6,6 +6,7 @@
 #include "uploader/uploadform.h"
 
 #include "common/codecs/md5.h"
+#include "components/forms/formbuilder.h"
 #include "platform/core/folders.h"
 #include "platform/core/messages.h"
 #include "platform/net/zipfile.h"
@@ -325,6 +326,7 @@ TEST_F(UploadWindow, ProblemReportPacksVersionsAndTheStandardFoldersButNoStoredS
     QTest::qWait(50);
     EXPECT_TRUE(form->grab().save(QString::fromStdString((TestsFolder() / "uploader-report.png").string())));
     EXPECT_EQ("使用帳號 : DEMO", form->Label4->Caption());
+    EXPECT_TRUE(formbuilder::UnboundHandlers(form).empty()); // every button does what it shows
 
     QTest::mouseClick(form->Button3, Qt::LeftButton);
     ASSERT_TRUE(plat::test::PumpUntil([&] { return boxes_.Saw("問題回報傳送成功"); }));
