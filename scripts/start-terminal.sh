@@ -5,6 +5,9 @@
 # run left running is used again). run-terminal.sh builds first and then comes here.
 #   --no-local-market (or VANTORO_LOCAL_MARKET=0)   do not start the local market
 #   --signing   the local market's accounts sign their orders with the user's certificate store
+#   VANTORO_UPLOAD_PEER=1   also runs the uploader's service peer (build/bin/vantoro-uploadpeer) on
+#               127.0.0.2 at the quote port (the uploader connects at the quote host's port) and
+#               names it in System/KVUSystem.ini; what it receives lands in Temp/UploadPeer
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTORO_BUILD_DIR:-$root/build}
@@ -34,13 +37,29 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 # shellcheck source=local-market.sh
 . "$root/scripts/local-market.sh"
+upload_peer_pid=
+if [ "${VANTORO_UPLOAD_PEER:-0}" = "1" ]; then
+  upload_peer_port=${VANTORO_LOCAL_MARKET_QUOTE_PORT:-18001}
+  mkdir -p "$app/Temp/UploadPeer" "$app/System"
+  printf '[System]\nLoginServer=127.0.0.2\nCloudServer=127.0.0.2\nLoginPort=%s\n' "$upload_peer_port" \
+    > "$app/System/KVUSystem.ini"
+  "$build/bin/vantoro-uploadpeer" --address 127.0.0.2 --port "$upload_peer_port" --out "$app/Temp/UploadPeer" \
+    --log "$app/Temp/uploadpeer.log" &
+  upload_peer_pid=$!
+  trap '[ -n "$upload_peer_pid" ] && kill "$upload_peer_pid" 2>/dev/null || true' EXIT
+fi
 if [ "$use_market" != "0" ] && ! local_market_other_hosts "$app"; then
   mkdir -p "$app/Temp"
   local_market_start "$app" "$build/bin/vantoro-localmarket" "$app/Temp/localmarket.log" || exit 1
-  trap 'local_market_stop "$app"' EXIT
+  trap 'local_market_stop "$app"; [ -n "$upload_peer_pid" ] && kill "$upload_peer_pid" 2>/dev/null || true' EXIT
   trap 'exit 129' HUP
   trap 'exit 130' INT
   trap 'exit 143' TERM
+  status=0
+  ./DeskHost ${args[@]+"${args[@]}"} || status=$?
+  exit $status
+fi
+if [ -n "$upload_peer_pid" ]; then
   status=0
   ./DeskHost ${args[@]+"${args[@]}"} || status=$?
   exit $status

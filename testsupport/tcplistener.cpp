@@ -11,7 +11,9 @@
 
 namespace plat::test {
 
-TcpListener::TcpListener(int port, int backlog) : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+TcpListener::TcpListener(int port, int backlog) : TcpListener(port, backlog, "127.0.0.1") { }
+
+TcpListener::TcpListener(int port, int backlog, const char* address) : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -22,7 +24,8 @@ TcpListener::TcpListener(int port, int backlog) : wakeFd_(eventfd(0, EFD_CLOEXEC
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (inet_pton(AF_INET, address, &addr.sin_addr) != 1)
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(static_cast<uint16_t>(port));
     socklen_t len = sizeof addr;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0 ||

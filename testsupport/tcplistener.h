@@ -13,6 +13,9 @@ class TcpListener {
 public:
     // Binds 127.0.0.1 on port (0 picks a free one) and listens; Port() is 0 when that failed.
     explicit TcpListener(int port = 0, int backlog = 16);
+    // On another loopback address ("127.0.0.2"), so that a peer can share a port number with one
+    // on 127.0.0.1.
+    TcpListener(int port, int backlog, const char* address);
     ~TcpListener();
     TcpListener(const TcpListener&) = delete;
     TcpListener& operator=(const TcpListener&) = delete;

@@ -30,7 +30,10 @@ std::string Lower(std::string s)
 
 UploadServer::UploadServer() : UploadServer(Script{}) { }
 
-UploadServer::UploadServer(Script script) : script_(std::move(script)), listener_(std::make_unique<TcpListener>())
+UploadServer::UploadServer(Script script) : UploadServer(std::move(script), 0, "127.0.0.1") { }
+
+UploadServer::UploadServer(Script script, int port, const char* address)
+    : script_(std::move(script)), listener_(std::make_unique<TcpListener>(port, 16, address))
 {
     thread_ = std::thread([this] {
         while (!stopping_) {
@@ -205,6 +208,10 @@ bool UploadServer::Handle(TcpSocket& socket, const std::map<std::string, std::st
             framesSinceHeader_ = 0;
             stalled_ = false;
             reply = head + "0|))";
+        } else if (scnt == -1 && (uploads_.empty() || uploads_.back().Complete)) {
+            // An empty file comes as the end frame alone.
+            uploads_.push_back(Upload{fields, {}, {}, true});
+            reply = head + "-1|xtime=" + script_.XTime + "|))";
         } else if (uploads_.empty()) {
             return true;
         } else if (scnt == -1) {

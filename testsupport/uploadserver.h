@@ -49,6 +49,8 @@ public:
 
     UploadServer();
     explicit UploadServer(Script script);
+    // Listening on this port (0: any free one) of this loopback address.
+    UploadServer(Script script, int port, const char* address);
     ~UploadServer();
     UploadServer(const UploadServer&) = delete;
     UploadServer& operator=(const UploadServer&) = delete;

@@ -30,7 +30,8 @@ SPLIT_FOLDERS = ("order", "modules", "outside", "common")
 SHARED_LIBRARIES = [
     # The host's menu definitions, menu kit and menu tool bar, which the menu bar band shows.
     "host/menus/",
-    # The file list of a folder tree, which the ladder's log calendar lists its logs with.
+    # The file list of a folder tree, which the ladder's log calendar lists its logs with, and the
+    # version resources the uploader's version list reads.
     "host/filelist/",
     # What both log-in modules carry (connect driver, reconnect count-down, log-in rules, saved
     # log-in fields), owned by PriceGate and linked by TradeGate.

@@ -134,7 +134,10 @@ TDownloadReceiver::TOutcome TDownloadReceiver::Receive(const TFrameFields& frame
     out.Status = "檔案傳輸中,Size = " + std::to_string(size_) + "\rscnt = " + std::to_string(scnt);
     if (scnt == 0) {
         const long long fsize = frame.Number("fsize", 0);
-        if (fsize < 1 || fsize > MaxDownloadSize) {
+        const bool refused = AcceptNonPositiveSize
+            ? !frame.Has("fsize") || frame.Value("fsize").empty() || fsize > MaxDownloadSize
+            : fsize < 1 || fsize > MaxDownloadSize;
+        if (refused) {
             Close();
             out.Ended = true;
             out.Error = error_ = 201;
@@ -187,12 +190,19 @@ TDownloadReceiver::TOutcome TDownloadReceiver::Finish(const std::string& name, c
     if (error_ != 0) {
         // Chunks were lost or not written: the file is never put in place, and the digest the
         // service sent tells that it is not the file it holds.
-        if (!expectedMd5.empty() && FileMd5(tmp) != expectedMd5) {
+        receivedMd5_ = FileMd5(tmp);
+        if (!expectedMd5.empty() && receivedMd5_ != expectedMd5) {
             error_ = 205;
             out.Status = "比對錯誤 - 刪除檔案 : " + name;
         }
         out.Error = error_;
         fs::remove(tmp, ec);
+        return out;
+    }
+    if (received_ == 0 && size_ == 0) {
+        // An announced empty file (accepted by Uplifter) puts nothing in place.
+        fs::remove(tmp, ec);
+        out.Status = "檔案不存在";
         return out;
     }
     if (received_ != size_) {
@@ -213,6 +223,7 @@ TDownloadReceiver::TOutcome TDownloadReceiver::Finish(const std::string& name, c
     }
     if (!expectedMd5.empty()) {
         const std::string actual = FileMd5(gzip ? target : tmp);
+        receivedMd5_ = actual;
         if (actual != expectedMd5) {
             out.Error = error_ = 205;
             out.Status = "比對錯誤 - 刪除檔案 : " + name;

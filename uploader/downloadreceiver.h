@@ -22,6 +22,10 @@ public:
     };
 
     explicit TDownloadReceiver(std::string tempFolder);
+
+    // Uplifter takes an opening frame's size below 1 as it stands (only a missing size is 201):
+    // an empty file then ends without an error, and a negative one fails the length check.
+    bool AcceptNonPositiveSize = false;
     ~TDownloadReceiver();
     TDownloadReceiver(const TDownloadReceiver&) = delete;
     TDownloadReceiver& operator=(const TDownloadReceiver&) = delete;
@@ -37,6 +41,8 @@ public:
     std::int64_t Received() const { return received_; }
     // The MD5 of what was stored in place (empty before the end).
     const std::string& StoredMd5() const { return storedMd5_; }
+    // The MD5 of what arrived, once it was compared with the service's (for the error list).
+    const std::string& ReceivedMd5() const { return receivedMd5_; }
 
 private:
     TOutcome Finish(const std::string& name, const std::string& expectedMd5);
@@ -50,4 +56,5 @@ private:
     long long lastScnt_ = 0;
     int error_ = 0;
     std::string storedMd5_;
+    std::string receivedMd5_;
 };

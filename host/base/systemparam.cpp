@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* DefaultMutex = "Vantoro_KVTR";
-constexpr std::size_t MaxInstanceName = 63; // a window class name field of 64 with its zero
 
 std::string RootOf(const std::string& folder)
 {
@@ -33,23 +32,6 @@ std::string ProgramFileName()
 }
 
 } // namespace
-
-std::string CutInstanceName(const std::string& name)
-{
-    if (name.size() <= MaxInstanceName)
-        return name;
-    std::size_t end = MaxInstanceName;
-    // Back up over UTF-8 continuation bytes so that no character is split.
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
-        --end;
-    return name.substr(0, end);
-}
-
-std::string ReadInstanceName(const std::string& root)
-{
-    TMemIniFile ini(RootOf(root) + "/System/System.ini");
-    return CutInstanceName(ini.ReadString("Application", "Mutex", DefaultMutex));
-}
 
 TSystemParam::TSystemParam(const std::string& folder)
 {

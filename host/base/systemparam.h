@@ -2,6 +2,8 @@
 // title and version from the registry, screen metrics and the frames' desktop picture.
 #pragma once
 
+#include "common/base/instancename.h"
+
 #include "common/contracts/hostservices.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/uitypes.h"
@@ -65,8 +67,5 @@ private:
     void LoadDesktopPicture();
 };
 
-// The instance name as the single-instance rule uses it: [Application] Mutex of System.ini under
-// root (default "Vantoro_KVTR"), cut to 63 bytes without splitting a character. Read without
-// building the whole configuration, before the application object exists.
-std::string ReadInstanceName(const std::string& root);
-std::string CutInstanceName(const std::string& name);
+// ReadInstanceName and CutInstanceName (the single-instance rule's name) are common/base's
+// instancename.h, which Uplifter reads the same way.

@@ -1,5 +1,8 @@
 #include "host/controller/instancechannel.h"
 
+#include "common/base/instancename.h"
+#include "platform/core/messages.h"
+
 #include <QtCore/QTimer>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
@@ -15,7 +18,7 @@
 
 namespace {
 
-constexpr int MaxRequestBytes = 64;
+constexpr int MaxRequestBytes = 128;
 constexpr int RequestTimeoutMs = 5000;
 
 bool PeerUid(int fd, uid_t& uid)
@@ -58,6 +61,12 @@ bool TInstanceChannel::Claim()
 bool TInstanceChannel::AcceptRequest(uid_t peerUid, uid_t ownUid, std::string_view bytes)
 {
     return peerUid == ownUid && bytes == ComeForwardRequest;
+}
+
+bool TInstanceChannel::AcceptPostRequest(uid_t peerUid, uid_t ownUid, std::string_view bytes, HWND& target,
+                                         WPARAM& wParam, LPARAM& lParam)
+{
+    return peerUid == ownUid && instancechannel::ParsePostRequest(bytes, target, wParam, lParam) && IsWindow(target);
 }
 
 bool TInstanceChannel::NotifyFirst(int attempts)
@@ -125,9 +134,15 @@ bool TInstanceChannel::Listen(std::function<void()> onComeForward)
                     return;
                 const std::string_view bytes(buffer->constData(), static_cast<std::size_t>(buffer->size()));
                 const bool accepted = AcceptRequest(peer, ::getuid(), bytes);
+                HWND target = 0;
+                WPARAM wParam = 0;
+                LPARAM lParam = 0;
+                const bool post = !accepted && AcceptPostRequest(peer, ::getuid(), bytes, target, wParam, lParam);
                 socket->disconnectFromServer();
                 if (accepted && FOnComeForward)
                     FOnComeForward();
+                if (post)
+                    PostMessage(target, RegisterWindowMessage(instancechannel::RelayedMessageName), wParam, lParam);
             });
             // A peer that never finishes its request is dropped.
             QTimer::singleShot(RequestTimeoutMs, socket, [socket] { socket->abort(); });

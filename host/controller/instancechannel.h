@@ -1,10 +1,13 @@
 // The single-instance rule: the first DeskHost of a user holds a per-user lock named after the
 // instance name and listens on a local socket beside it; a second start finds the lock taken,
-// asks the first to come forward and ends. The socket accepts one request only, "come forward",
-// and only from a process of the same user.
+// asks the first to come forward and ends. The socket accepts two requests, and only from a
+// process of the same user: "come forward", and the post of the uploader's completion message to
+// one of the host's existing windows (Uplifter, a program of its own, reports to the windows its
+// command names this way; common/base/instancename.h).
 #pragma once
 
 #include "platform/core/namedobjects.h"
+#include "platform/core/wintypes.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +39,10 @@ public:
     std::string SocketPath() const;
     // Whether a connection's bytes and peer make an acceptable request.
     static bool AcceptRequest(uid_t peerUid, uid_t ownUid, std::string_view bytes);
+    // Whether they make an acceptable post request, and its window and parameters. The window
+    // must exist in this process.
+    static bool AcceptPostRequest(uid_t peerUid, uid_t ownUid, std::string_view bytes, HWND& target, WPARAM& wParam,
+                                  LPARAM& lParam);
 
 private:
     plat::SingleInstanceLock FLock;

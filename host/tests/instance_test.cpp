@@ -2,7 +2,9 @@
 // user; a second DeskHost ends with code 1 while the first is told to come forward.
 #include "host/tests/hosttestkit.h"
 
+#include "common/base/instancename.h"
 #include "host/controller/instancechannel.h"
+#include "platform/core/messages.h"
 #include "platform/core/fileutils.h"
 
 #include <QtCore/QProcess>
@@ -94,6 +96,60 @@ TEST(InstanceChannel, TheFirstHolderListensAndASecondAsksItToComeForward)
     EXPECT_TRUE(notified);
     plat::test::PumpEvents();
     EXPECT_EQ(comeForward, 1);
+}
+
+TEST(InstanceChannel, RelaysTheUploadersCompletionToAnExistingWindowOfTheSameUser)
+{
+    struct Case {
+        uid_t peer;
+        std::string bytes;
+        bool accepted;
+    };
+    const uid_t me = 1000;
+    int posts = 0;
+    WPARAM gotW = 0;
+    LPARAM gotL = 0;
+    const UINT completion = RegisterWindowMessage(instancechannel::RelayedMessageName);
+    const HWND window = plat::CreateMessageTarget([&](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        if (msg == completion) {
+            ++posts;
+            gotW = w;
+            gotL = l;
+        }
+        return 0;
+    });
+    const std::string good = instancechannel::PostRequest(window, 7, 299);
+    const Case cases[] = {
+        {me, good, true},
+        {me + 1, good, false},
+        {me, instancechannel::PostRequest(window + 1000, 7, 299), false}, // no such window
+        {me, "VANTORO POST 0 7 299\n", false},
+        {me, "VANTORO POST 12 7\n", false},
+        {me, "VANTORO POST 12 7 299 5\n", false},
+        {me, "VANTORO POST 12 x 299\n", false},
+        {me, "VANTORO POST 12 7 299", false},
+    };
+    for (const Case& c : cases) {
+        HWND target = 0;
+        WPARAM w = 0;
+        LPARAM l = 0;
+        EXPECT_EQ(TInstanceChannel::AcceptPostRequest(c.peer, me, c.bytes, target, w, l), c.accepted) << c.bytes;
+    }
+
+    struct Cleanup {
+        ~Cleanup() { RemoveChannelFiles(UniqueName("relay")); }
+    } cleanup;
+    TInstanceChannel host(UniqueName("relay"));
+    ASSERT_TRUE(host.Claim());
+    ASSERT_TRUE(host.Listen([] {}));
+    bool sent = false;
+    std::thread uplifter([&] { sent = instancechannel::SendPostRequest(UniqueName("relay"), window, 7, 299); });
+    ASSERT_TRUE(PumpUntil([&] { return posts > 0; }));
+    uplifter.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(7u, gotW);
+    EXPECT_EQ(299, gotL);
+    DestroyWindow(window);
 }
 
 // Two real DeskHost processes on one temporary application root.

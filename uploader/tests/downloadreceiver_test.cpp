@@ -63,6 +63,31 @@ TDownloadReceiver::TOutcome Feed(TDownloadReceiver& r, const std::vector<std::st
     return last;
 }
 
+TEST(DownloadReceiver, UpliftersWindowTakesASizeBelowOneAndOnlyAMissingSizeIs201)
+{
+    struct Case {
+        const char* Opening;
+        bool Uplifter;
+        int Error;
+    };
+    const Case cases[] = {
+        {"((mt=cfgsys|st=rcvcfgd|scnt=0|fsize=0|))", false, 201},
+        {"((mt=cfgsys|st=rcvcfgd|scnt=0|fsize=0|))", true, 0}, // ends as "檔案不存在"
+        {"((mt=cfgsys|st=rcvcfgd|scnt=0|fsize=-5|))", true, 204}, // fails the length check
+        {"((mt=cfgsys|st=rcvcfgd|scnt=0|))", true, 201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Opening);
+        plat::test::TempAppRoot root;
+        TDownloadReceiver r(root.Path() + "Temp");
+        r.AcceptNonPositiveSize = c.Uplifter;
+        const TDownloadReceiver::TOutcome out = Feed(r, {c.Opening, "((mt=cfgsys|st=rcvcfgd|scnt=-1|))"}, "Empty.xml");
+        EXPECT_TRUE(out.Ended);
+        EXPECT_EQ(c.Error, out.Error) << out.Status;
+        EXPECT_FALSE(fs::exists(root.Path() + "Temp/Empty.xml"));
+    }
+}
+
 } // namespace
 
 TEST(DownloadReceiver, PlainAndGzipDownloads)

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QProcess>
 
 #include <cctype>
 #include <chrono>
@@ -2237,6 +2238,56 @@ TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalc
     EXPECT_EQ(1, ini.ReadInteger("-65534.TXO", "UsedMode", 0));
     EXPECT_GT(ini.ReadFloat("-65534.TXO", "CustomSwingMeter", 0), 1.0) << "the near month's volatility, percent";
 
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// The problem report from the tray menu (問題回報, UpliftCore's window): with the demo user logged
+// in, "回報，但不傳送畫面" packs the report and the start script's service peer receives it. The zip
+// lists DeskHost and the loaded modules in AllFilesVersion.txt and holds no file with a stored
+// secret; the window says the report went out.
+TEST_F(RunCommandEndToEnd, TheProblemReportFromTheTrayReachesTheServicePeer)
+{
+    uploadPeer = true;
+    fs::create_directories(root + "Config");
+    std::ofstream(root + "Config/ProxyInfo.ini") << "[Proxy]\nHost=proxy.example\nPassword=ENC1:00112233\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "uploader-"));
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(11));
+    XWindow window;
+    ASSERT_TRUE(WaitForWindow("Corvane問題回報工具", window)) << Diagnostics();
+    ASSERT_EQ(Activate(window), 0);
+    EXPECT_TRUE(Shot(2, "uploader-report"));
+    ASSERT_EQ(Click(window.x + 187, window.y + 174), 0); // 回報，但不傳送畫面
+
+    const std::string received = root + "Temp/UploadPeer/1_Log_ByDll.zip";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(received + ".header"); }))
+        << Diagnostics() << "\npeer: " << e2e::ReadText(root + "Temp/uploadpeer.log");
+    XWindow done;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("Corvane問題回報工具", 0) == 0 && w.id != window.id) {
+                done = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "uploader-sent"));
+
+    QProcess unzip;
+    unzip.start("unzip", {"-Z1", QString::fromStdString(received)});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const std::string names = unzip.readAllStandardOutput().toStdString();
+    EXPECT_NE(std::string::npos, names.find("AllFilesVersion.txt")) << names;
+    EXPECT_NE(std::string::npos, names.find("MultiFrame/")) << names;
+    EXPECT_EQ(std::string::npos, names.find("ProxyInfo.ini")) << names;
+    EXPECT_EQ(std::string::npos, names.find("UserInfo.dat")) << names;
+    unzip.start("unzip", {"-p", QString::fromStdString(received), "AllFilesVersion.txt"});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const std::string versions = plat::Cp950ToUtf8(unzip.readAllStandardOutput().toStdString());
+    for (const char* program : {"DeskHost ", "PriceLink.so", "TradePad.so", "UpliftCore.so", "libvplatform_core.so"})
+        EXPECT_NE(std::string::npos, versions.find(program)) << program << " in\n" << versions;
+
+    ASSERT_EQ(Key("Return"), 0); // the message's OK
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }

@@ -122,6 +122,8 @@ protected:
         environment.insert("VANTORO_LOCAL_MARKET_ARGS", QString::fromStdString(marketArgs));
         environment.remove("VANTORO_LOCAL_MARKET");
         environment.insert("VANTORO_DEBUG", "1"); // what went wrong, should a step fail
+        if (uploadPeer)
+            environment.insert("VANTORO_UPLOAD_PEER", "1"); // the uploader's service peer beside the market
         terminal.setProcessEnvironment(environment);
         terminal.setProcessChannelMode(QProcess::MergedChannels);
         const QString script = QStringLiteral(LOCALMARKET_SOURCE_ROOT "/scripts/start-terminal.sh");
@@ -212,6 +214,8 @@ protected:
     int quotePort = 0;
     int orderPort = 0;
     int cloudPort = 0;
+    // The start script also runs the uploader's service peer (its uploads land in Temp/UploadPeer).
+    bool uploadPeer = false;
     // The market's further options; its messages only where a test looks at them, since the
     // message centre they open stays on top of the windows the other tests drive; its principals
     // likewise, since the appointed-accounts dialog the order log-in then opens, when the log-in's

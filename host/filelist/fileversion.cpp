@@ -1,4 +1,4 @@
-#include "host/services/fileversion.h"
+#include "host/filelist/fileversion.h"
 
 #include "host/filelist/elfreader.h"
 

@@ -1,6 +1,6 @@
 // The file inventory of the program folder and the version resources of its files.
 //
-// TFileList (host/filelist/filelist.h) collects the files under a folder tree.
+// TFileList (filelist.h) collects the files under a folder tree.
 //
 // TFileVersion reads a file's version resource: the ELF note (owner "Vantoro", type "VERS") that
 // the build adds to every deliverable, holding the fixed version record, the translation and
