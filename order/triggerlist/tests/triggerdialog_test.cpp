@@ -288,8 +288,8 @@ TEST_F(TriggerListDialog, SideSwapAndRecentSymbols)
         EXPECT_EQ("S21", dialog->ComboBox004->ItemText(0));
         EXPECT_EQ(-1, dialog->ComboBox004->IndexOf("2330 台積電"));
         EXPECT_EQ(19, dialog->ComboBox004->IndexOf("S2"));
-        // The price table button belongs to the price-table work still to come.
-        EXPECT_EQ((std::vector<std::string>{"SpeedButton2Click"}), formbuilder::UnboundHandlers(dialog));
+        // Every control's events are bound.
+        EXPECT_EQ(std::vector<std::string>{}, formbuilder::UnboundHandlers(dialog));
         QTest::keyClick(dialog, Qt::Key_Escape);
     }));
 }
