@@ -365,6 +365,57 @@ TEST_F(TriggerListContracts, FuturesKeysAndPriceTable)
     EXPECT_TRUE(table.isNull());
 }
 
+// Off line the "▼" buttons say so and the keys move nothing.
+TEST_F(TriggerListContracts, OffLineButtonsAndKeys)
+{
+    plat::test::MessageBoxRecorder boxes;
+    auto symbol = Futures();
+    records::TriggerOrderRequest request{};
+    EXPECT_FALSE(Prepare(&symbol, request, [&](TFormTriggerList* dialog) {
+        server_.Drop();
+        ASSERT_TRUE(plat::test::PumpUntil([] { return !brokerlink::OnLine(); }));
+        QTest::mouseClick(dialog->SBtnRefPriceF, Qt::LeftButton);
+        ASSERT_EQ(1, boxes.Count());
+        EXPECT_EQ("請先登入下單！", boxes.Last().text);
+        EXPECT_EQ("下單訊息(M) - 無法下單", boxes.Last().caption);
+        EXPECT_EQ(nullptr, modulewindows::FindForm("FormPriceTable"));
+        boxes.Clear();
+        dialog->Edit101->SetFocus();
+        dialog->Edit101->SetText("9");
+        QTest::keyClick(dialog->Edit101, Qt::Key_Return);
+        QTest::keyClick(dialog->Edit101, Qt::Key_Right);
+        EXPECT_EQ(dialog->Edit101, dialog->focusWidget());
+        dialog->ComboBox101->SetFocus();
+        QTest::keyClick(dialog->ComboBox101, Qt::Key_3, Qt::KeypadModifier);
+        EXPECT_EQ("買", dialog->ComboBox101->Text());
+        EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }));
+}
+
+// Where the order tickets library is not installed, the "▼" buttons do nothing.
+class TriggerListWithoutTickets : public TriggerListContracts {
+protected:
+    bool WithTicketKit() const override { return false; }
+};
+
+TEST_F(TriggerListWithoutTickets, PriceButtonsDoNothing)
+{
+    plat::test::MessageBoxRecorder boxes;
+    auto symbol = Futures();
+    records::TriggerOrderRequest request{};
+    EXPECT_FALSE(Prepare(&symbol, request, [&](TFormTriggerList* dialog) {
+        QTest::mouseClick(dialog->SBtnRefPriceF, Qt::LeftButton);
+        dialog->Edit102->SetFocus();
+        QTest::keyClick(dialog->Edit102, Qt::Key_Down);
+        plat::test::PumpEvents();
+        EXPECT_EQ(nullptr, modulewindows::FindForm("FormPriceTable"));
+        EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+        EXPECT_EQ("17000", dialog->Edit102->Text());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }));
+}
+
 } // namespace
 
 } // namespace triggerpanels_test
