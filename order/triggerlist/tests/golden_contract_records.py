@@ -4,6 +4,8 @@ records' published offsets; prints, for the case named on the command line, the 
 order-information record up to its pointer slots (584 bytes) and the 192-byte order record, as
 hex, one a line.
 
+foreign: buy 2 lots of ZBH4 (exchange 17) as a stop-limit order (variant 2, order method 1) at
+         97 16/32 with the touch price 96 8/32 (coded 97.16 and 96.08).
 futures: sell 2 lots of TXFC4 at the market price with IOC, open/close 9 (automatic).
 option:  buy 3 lots of the TXO 18000 call at 125, new position, ROD.
 """
@@ -52,7 +54,24 @@ def order_record(exchange, second, code, side, price, quantity, position, market
     return record
 
 
+def foreign_info():
+    record = info_record(b"S", b"ZBH4", b"2", b" 97.16", b"B", b"1", b"SLO", b"IN", b"LMT")
+    text(record, 260, b"2")           # the quantity again, for the foreign markets
+    text(record, 440, b"96.08")       # touch price, leading blanks removed
+    text(record, 520, b"2")           # the stop-limit variant
+    return record
+
+
+def foreign_order():
+    record = order_record(17, -1, b"ZBH4", b"B", b" 97.16", 2, "1", b"S", b"SLO", b"", b"LMT")
+    struct.pack_into("<I", record, 48, 2)                   # 48 the quantity's copy
+    struct.pack_into("<h", record, 118, 2)                  # 118 stop-limit variant
+    text(record, 120, b"96.08")                             # 120 touch price
+    return record
+
+
 CASES = {
+    "foreign": (foreign_info(), foreign_order()),
     "futures": (
         info_record(b"T", b"TXFC4", b"2", b"S0", b"S", b"9", b"IOC", b"IN0  9 001", b"MKT"),
         order_record(2, 0, b"TXFC4", b"S", b"S0", 2, "9", b"T", b"IOC", b"IN0  9 001", b"MKT"),
