@@ -5,6 +5,7 @@
 #include "order/triggerlist/tests/triggerhost.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/quotes/symbol.h"
 #include "common/records/orderinforecord.h"
 #include "common/records/ticketrequests.h"
 #include "testsupport/quotelink.h"
@@ -135,9 +136,16 @@ protected:
                                           std::string("cnt=1,exc=17,sno=") + code + ",flag=1,name=" + code + ",setm=" +
                                               month + ",prctp=5,");
         };
+        // The contracts, then their tick table in 32nds, as the order server's.
         ASSERT_TRUE(quoteServer_.Send(line("ZBH4", "202403") + line("ZBM4", "202406") +
-                                      QuoteServer::TextFrame(17, "0", 9, 16, "cnt=-1,exc=17,xtime=20240102080000,")));
-        ASSERT_TRUE(PumpUntil([&] { return Quote("ZBH4") && Quote("ZBM4"); }));
+                                      QuoteServer::TextFrame(17, "0", 9, 16, "cnt=-1,exc=17,xtime=20240102080000,") +
+                                      QuoteServer::TextFrame(17, "0", 9, 12,
+                                                             "exc=17,prctp=5,dp=2,sd=20000101,ed=99991231,decp=32,"
+                                                             "dpfmt=0,fmtprc=0.01:9999.00:0.01|,cmt=T,") +
+                                      QuoteServer::TextFrame(17, "0", 9, 12, "exc=17,xtime=20240102080000,")));
+        ASSERT_TRUE(PumpUntil([&] {
+            return Quote("ZBH4") && Quote("ZBM4") && TFractionSymbol(Quote("ZBH4")).GetDenominator() == 32;
+        }));
     }
 
     void TearDown() override
@@ -280,6 +288,41 @@ TEST_F(TriggerListForeign, PrefillAndOk)
     EXPECT_NE(nullptr, info.OrderSymbol);
     EXPECT_EQ(GoldenForeignInfo, Hex(&info, offsetof(records::TOrderInfoRecord, OrderSymbol)));
     EXPECT_EQ(GoldenForeignOrder, Hex(&Log.order, sizeof Log.order));
+}
+
+// The price table of a contract in 32nds gets the numerator edit, and a price picked in it goes
+// into both edits.
+TEST_F(TriggerListForeign, PriceTableWritesPriceAndNumerator)
+{
+    plat::test::MessageBoxRecorder boxes;
+    // The last price of the day: 97 16/32.
+    ASSERT_TRUE(quoteServer_.Send(
+        QuoteServer::RealTimeFrame(17, "ZBH4", 2, QuoteServer::Field(62, 20240102) + QuoteServer::Field(4, 9716))));
+    ASSERT_TRUE(PumpUntil([&] { return Quote("ZBH4")->LAST == 97.16; }));
+    records::TriggerOrderRequest request{};
+    EXPECT_FALSE(Prepare(Quote("ZBH4"), request, [&](TFormTriggerList* dialog) {
+        dialog->ComboBox304->SetItemIndex(4); // ROD
+        dialog->ComboBox304Change();
+        dialog->Edit303->SetFocus();
+        QTest::keyClick(dialog->Edit303, Qt::Key_Down);
+        EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+        const records::TPriceTableRequest& r = dialog->LastPriceTableRequest();
+        const records::TSymbolKey key{17, 0xFFFF, "ZBH4"};
+        EXPECT_EQ(brokerlink::FindOrderSymbol(&key), r.OrderSymbol);
+        EXPECT_EQ(reinterpret_cast<TCustomEdit*>(dialog->Edit303), r.PriceEdit);
+        EXPECT_EQ(reinterpret_cast<TCustomEdit*>(dialog->Edit305), r.NumeratorEdit);
+        EXPECT_NE(nullptr, r.Exchange);
+        EXPECT_NE(nullptr, r.TickBeat);
+        TForm* table = modulewindows::FindForm("FormPriceTable");
+        ASSERT_NE(nullptr, table);
+        ASSERT_TRUE(table->isVisible());
+        auto* last = table->findChild<QWidget*>("RectButton5");
+        ASSERT_NE(nullptr, last);
+        QTest::mouseClick(last, Qt::LeftButton);
+        EXPECT_EQ("97", dialog->Edit303->Text());
+        EXPECT_EQ("16", dialog->Edit305->Text());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }));
 }
 
 } // namespace
