@@ -211,6 +211,9 @@ public:
     void SetDefaultQuantity();
     std::string GetDefaultOrderPrice(records::TQuoteSymbolRecord* symbol, char side);
     static char CallPutLetterOfCode(const std::string& code);
+    // The code of a typed futures symbol: the text up to its first blank in code page 950,
+    // letters upper-cased but never a double-byte character's trail byte, at most 19 bytes.
+    static std::string TypedFuturesCode(const std::string& utf8);
     // The strike text of an option code without a strike of its own: five digits from the
     // fourth character scaled by the product's decimals; empty when the code is too short.
     static std::string StrikeTextOfCode(const std::string& code, int decimals);

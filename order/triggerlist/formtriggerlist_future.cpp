@@ -32,11 +32,8 @@
 
 using triggerrows::BoundedField;
 
-namespace {
 
-// The code part of a typed futures symbol: up to the first blank, letters upper-cased without
-// touching the trail byte of a double-byte character, at most 19 bytes of code page 950.
-std::string TypedFuturesCode(const std::string& utf8)
+std::string TFormTriggerList::TypedFuturesCode(const std::string& utf8)
 {
     std::string code = plat::Utf8ToCp950(utf8.substr(0, utf8.find(' ')));
     for (std::size_t i = 0; i < code.size(); ++i) {
@@ -49,8 +46,6 @@ std::string TypedFuturesCode(const std::string& utf8)
     }
     return plat::Cp950CutToWidth(code, 19);
 }
-
-} // namespace
 
 std::string TFormTriggerList::FuturesSymbolText(records::TQuoteSymbolRecord* symbol)
 {

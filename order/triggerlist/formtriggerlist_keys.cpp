@@ -403,7 +403,11 @@ void TFormTriggerList::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftStat
 
 void TFormTriggerList::KeyDownHandled(WORD key, TShiftState, bool& handled)
 {
+    // The key goes to the dialog's focused control (the application's focus widget while the
+    // dialog is active).
     QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != this)
+        focused = focusWidget();
     // An editable combo's keys arrive at its line edit.
     if (focused && qobject_cast<QLineEdit*>(focused) && qobject_cast<QComboBox*>(focused->parentWidget()))
         focused = focused->parentWidget();

@@ -294,6 +294,28 @@ TEST_F(TriggerListDialog, SideSwapAndRecentSymbols)
     }));
 }
 
+// The stock panel's keys: keypad digits choose the trade kind, Enter in the price presses OK.
+TEST_F(TriggerListDialog, StockKeys)
+{
+    plat::test::MessageBoxRecorder boxes;
+    auto symbol = QuoteSymbol(1, 0, "2330", "台積電", 1000);
+    records::TriggerOrderRequest request{};
+    EXPECT_TRUE(Prepare(&symbol, request, [&](TFormTriggerList* dialog) {
+        dialog->ComboBox003->SetFocus();
+        QTest::keyClick(dialog->ComboBox003, Qt::Key_2, Qt::KeypadModifier);
+        EXPECT_EQ("融券", dialog->ComboBox003->Text());
+        QTest::keyClick(dialog->ComboBox003, Qt::Key_0, Qt::KeypadModifier);
+        EXPECT_EQ("現股", dialog->ComboBox003->Text());
+        dialog->Edit001->SetText("1");
+        dialog->Edit002->SetText("600");
+        dialog->Edit002->SetFocus();
+        QTest::keyClick(dialog->Edit002, Qt::Key_Return);
+    }));
+    EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+    EXPECT_EQ(1, Log.result);
+    EXPECT_EQ(1000u, Log.order.OrderQty);
+}
+
 } // namespace
 
 } // namespace triggerdialog_test

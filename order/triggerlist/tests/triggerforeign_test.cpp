@@ -235,15 +235,16 @@ TEST_F(TriggerListForeign, UnmatchedSymbolAndBadPrefillClose)
     EXPECT_TRUE(boxes.Saw("無此交易商品！"));
     EXPECT_EQ("下單訊息(M) - 帶價下單失敗", boxes.Last().caption);
 
-    const char* const prices[] = {"abc", "T0"};
-    for (const char* price : prices) {
+    // "T0" is a keyword of market orders only; a text filling its whole field is read within it.
+    const std::string prices[] = {"abc", "T0", std::string(sizeof request.Order.Price, 'x')};
+    for (const std::string& price : prices) {
         boxes.Clear();
         Log = {};
         request = {};
         request.Order.Exchange = 17;
         records::PutField(request.Order.Symbol, "ZBH4");
         request.Order.Side = 'B';
-        records::PutField(request.Order.Price, price);
+        std::memcpy(request.Order.Price, price.data(), std::min(price.size(), sizeof request.Order.Price));
         records::PutField(request.Order.PriceType, "LMT");
         request.Order.OrderQty = 1;
         EXPECT_FALSE(Prepare(Quote("ZBH4"), request)) << price;

@@ -365,6 +365,95 @@ TEST_F(TriggerListContracts, FuturesKeysAndPriceTable)
     EXPECT_TRUE(table.isNull());
 }
 
+// With ShowTickPriceRef the Up key in a price opens the price reference, owned as the tables are;
+// a request whose texts fill their fields without a terminator is read within them.
+TEST_F(TriggerListContracts, PriceReferenceAndUnterminatedRequestTexts)
+{
+    plat::test::MessageBoxRecorder boxes;
+    Store("Property", "ShowTickPriceRef", "1");
+    auto symbol = Futures();
+    records::TriggerOrderRequest request{};
+    request.Order.Exchange = 2;
+    records::PutField(request.Order.Symbol, "TXFC4");
+    request.Order.Side = 'B';
+    std::memset(request.Order.Price, '7', sizeof request.Order.Price);
+    std::memset(request.Order.TimeInForce, 'X', sizeof request.Order.TimeInForce);
+    std::memset(request.Order.PriceType, 'Y', sizeof request.Order.PriceType);
+    request.Order.OrderQty = 1;
+    QPointer<TForm> reference;
+    EXPECT_FALSE(Prepare(&symbol, request, [&](TFormTriggerList* dialog) {
+        // No condition of that name: the first row.
+        EXPECT_EQ("ROD當盤有效", dialog->ComboBox103->Text());
+        dialog->Edit102->SetText("17000");
+        dialog->Edit102->SetFocus();
+        // The price reference runs modal over the dialog: it is looked at and closed from there.
+        TComponent* owner = nullptr;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(plat::test::PumpUntil([] {
+                TForm* form = modulewindows::FindForm("TFormPriceRef");
+                return form && form->isVisible();
+            }));
+            reference = modulewindows::FindForm("TFormPriceRef");
+            owner = reference->Owner();
+            QTest::keyClick(reference.data(), Qt::Key_Escape);
+        });
+        QTest::keyClick(dialog->Edit102, Qt::Key_Up);
+        EXPECT_FALSE(reference.isNull());
+        EXPECT_EQ(dialog->PopupOwner(), owner);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(2, Log.result);
+    plat::test::PumpEvents();
+    EXPECT_TRUE(reference.isNull());
+}
+
+// Where the host reports another window status, the panels' keys never reach the controls.
+class TriggerListOtherStatus : public TriggerListContracts {
+protected:
+    void SetUp() override
+    {
+        ChildStatus = 2;
+        TriggerListContracts::SetUp();
+    }
+};
+
+TEST_F(TriggerListOtherStatus, KeysAreSwallowed)
+{
+    plat::test::MessageBoxRecorder boxes;
+    auto symbol = Futures();
+    records::TriggerOrderRequest request{};
+    EXPECT_FALSE(Prepare(&symbol, request, [&](TFormTriggerList* dialog) {
+        EXPECT_EQ(2, dialog->WindowStatus());
+        dialog->Edit101->SetFocus();
+        dialog->Edit101->SetText("9");
+        QTest::keyClick(dialog->Edit101, Qt::Key_Return);
+        QTest::keyClick(dialog->Edit101, Qt::Key_5);
+        EXPECT_EQ("9", dialog->Edit101->Text());
+        EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+        QTest::mousePress(dialog->RadioButton2, Qt::LeftButton);
+    }));
+    EXPECT_EQ(2, Log.result);
+}
+
+// A typed futures code: up to its first blank, letters upper-cased except a double-byte
+// character's trail byte ("丱" is C9 63 in code page 950), at most 19 bytes.
+TEST(TriggerListCodes, TypedFuturesCode)
+{
+    struct TCase {
+        const char* typed;
+        std::string code;
+    };
+    const TCase cases[] = {
+        {"txfa7 臺股期貨01", "TXFA7"},
+        {"tx丱c", std::string("TX\xC9\x63") + "C"},
+        {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRS"},
+        {"abcdefghijklmnopqr丱", "ABCDEFGHIJKLMNOPQR"},
+        {"", ""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.code, TFormTriggerList::TypedFuturesCode(c.typed)) << c.typed;
+}
+
 // Off line the "▼" buttons say so and the keys move nothing.
 TEST_F(TriggerListContracts, OffLineButtonsAndKeys)
 {
