@@ -317,7 +317,8 @@ void TFormTriggerList::FillForeignContracts(records::ProductRecord* product, TCo
         if (key.exc != productKey.exc || (productKey.sexc != 0xFFFF && key.sexc != productKey.sexc))
             continue;
         if (FBookKeep) {
-            if (records::ExchangeInfoRecord* exchange = FBookKeep->GetOrdExchangeEx(key.exc == 2 ? 'T' : 'S', orderSymbol))
+            if (records::ExchangeInfoRecord* exchange =
+                    FBookKeep->GetOrdExchangeEx(key.exc == 2 ? 'T' : 'S', orderSymbol))
                 if (order.GetLastTradeDate() != 0 && order.GetLastTradeDate() < TOrderExch(exchange).GetTradeDate())
                     continue;
         }
@@ -337,8 +338,7 @@ void TFormTriggerList::FillForeignContracts(records::ProductRecord* product, TCo
         if (quote)
             contracts.emplace_back(plat::Cp950ToUtf8(month), quote);
     }
-    std::sort(contracts.begin(), contracts.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(contracts.begin(), contracts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [month, quote] : contracts)
         combo->AddItem(month, quote);
 }
@@ -527,7 +527,8 @@ bool TFormTriggerList::ComposeForeign(records::TOrderInfoRecord& info)
         return false;
     // 4.
     std::string code;
-    if (!ResolveForeignSymbol(ComboBox303, code) || !PutInfoField(info.SymbolCode, sizeof info.SymbolCode, code, "商品代碼"))
+    if (!ResolveForeignSymbol(ComboBox303, code) ||
+        !PutInfoField(info.SymbolCode, sizeof info.SymbolCode, code, "商品代碼"))
         return false;
     std::string quantity;
     if (!CheckContractQuantity(Edit301, 'S', quantity) ||

@@ -32,7 +32,6 @@
 
 using triggerrows::BoundedField;
 
-
 std::string TFormTriggerList::TypedFuturesCode(const std::string& utf8)
 {
     std::string code = plat::Utf8ToCp950(utf8.substr(0, utf8.find(' ')));
@@ -152,7 +151,8 @@ std::string TFormTriggerList::GetDefaultOrderPrice(records::TQuoteSymbolRecord* 
 {
     if (!symbol || !FBookKeep)
         return std::string();
-    const int choice = std::atoi(FBookKeep->GetOrderSetupValues(2, std::to_string(static_cast<int>(side)).c_str()).c_str());
+    const int choice =
+        std::atoi(FBookKeep->GetOrderSetupValues(2, std::to_string(static_cast<int>(side)).c_str()).c_str());
     const int field = choice == 14 ? 4 : choice == 18 ? 6 : choice == 19 ? 7 : -1;
     if (field < 0)
         return std::string();

@@ -259,8 +259,8 @@ void TFormTriggerList::SBtnRefPriceI302Click()
 
 bool TFormTriggerList::IsPriceEdit(TComponent* control) const
 {
-    return control && (control == Edit002 || control == Edit102 || control == Edit202 || control == Edit303 ||
-                       control == Edit304);
+    return control &&
+        (control == Edit002 || control == Edit102 || control == Edit202 || control == Edit303 || control == Edit304);
 }
 
 void TFormTriggerList::FocusNext(QWidget* control, bool forward)
@@ -414,11 +414,11 @@ void TFormTriggerList::KeyDownHandled(WORD key, TShiftState, bool& handled)
     if (!focused)
         return;
     const bool status4 = FWindowStatus == 4;
-    const QWidget* const ruled[] = {
-        Edit001,     Edit002,     Edit101,     Edit102,     Edit201,     Edit202,     Edit301,     Edit303,
-        Edit304,     Edit305,     Edit306,     ComboBox002, ComboBox001, ComboBox003, ComboBox005, ComboBox200,
-        ComboBox212, ComboBox213, ComboBox202, ComboBox203, ComboBox101, ComboBox102, ComboBox104, ComboBox103,
-        ComboBox300, ComboBox302, ComboBox303, ComboBox304, ComboBox305, ComboBox306};
+    const QWidget* const ruled[] = {Edit001,     Edit002,     Edit101,     Edit102,     Edit201,     Edit202,
+                                    Edit301,     Edit303,     Edit304,     Edit305,     Edit306,     ComboBox002,
+                                    ComboBox001, ComboBox003, ComboBox005, ComboBox200, ComboBox212, ComboBox213,
+                                    ComboBox202, ComboBox203, ComboBox101, ComboBox102, ComboBox104, ComboBox103,
+                                    ComboBox300, ComboBox302, ComboBox303, ComboBox304, ComboBox305, ComboBox306};
     if (focused == ComboBox004) {
         if (key == VK_RETURN || key == VK_RIGHT) {
             if (Edit001->isVisible() && Edit001->isEnabled())

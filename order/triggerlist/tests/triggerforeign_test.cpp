@@ -101,22 +101,30 @@ protected:
                    {129, "FAK|FOK|MIT:stp=Y|MTL|ROD|SLO:stp=Y"},
                    {67, "1"},
                    {90, "1"}},
-                  {{126, "7"}, {127, "1"}, {51, "17"}, {52, "-1"}, {109, "Z"}, {53, big5("美國公債")}, {67, "1"}, {90, "2"}}});
+                  {{126, "7"},
+                   {127, "1"},
+                   {51, "17"},
+                   {52, "-1"},
+                   {109, "Z"},
+                   {53, big5("美國公債")},
+                   {67, "1"},
+                   {90, "2"}}});
         PushList(2, 4, {Product("17", "-1", "Z", "美國公債")});
         // Exchange 17's tick table: whole points and 32nds, the numerator coded in the price's two
         // decimals (97.16 is 97 16/32).
         const int ends = CountKind(NoticeKind(2, 14));
-        ASSERT_TRUE(server_.SendBodies({OrderServer::Body({{1, "2"},
-                                                           {2, "14"},
-                                                           {51, "17"},
-                                                           {168, "5"},
-                                                           {169, "2"},
-                                                           {170, "20000101"},
-                                                           {171, "99991231"},
-                                                           {172, "0.01:9999.00:0.01|"},
-                                                           {54, "32"},
-                                                           {26, "T-Bond"}}),
-                                        OrderServer::Body({{1, "2"}, {2, "14"}, {59, "1"}, {51, "17"}, {62, "20240102000000"}})}));
+        ASSERT_TRUE(server_.SendBodies(
+            {OrderServer::Body({{1, "2"},
+                                {2, "14"},
+                                {51, "17"},
+                                {168, "5"},
+                                {169, "2"},
+                                {170, "20000101"},
+                                {171, "99991231"},
+                                {172, "0.01:9999.00:0.01|"},
+                                {54, "32"},
+                                {26, "T-Bond"}}),
+             OrderServer::Body({{1, "2"}, {2, "14"}, {59, "1"}, {51, "17"}, {62, "20240102000000"}})}));
         ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(2, 14)) > ends; }));
         Download(17, -1,
                  {{{13, "ZBH4"}, {109, "Z"}, {46, "202403"}, {89, "20240320"}, {168, "5"}, {189, "1"}},
@@ -133,8 +141,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(Root.Path(), quoteServer_));
         const auto line = [](const char* code, const char* month) {
             return QuoteServer::TextFrame(17, "0", 9, 16,
-                                          std::string("cnt=1,exc=17,sno=") + code + ",flag=1,name=" + code + ",setm=" +
-                                              month + ",prctp=5,");
+                                          std::string("cnt=1,exc=17,sno=") + code + ",flag=1,name=" + code +
+                                              ",setm=" + month + ",prctp=5,");
         };
         // The contracts, then their tick table in 32nds, as the order server's.
         ASSERT_TRUE(quoteServer_.Send(line("ZBH4", "202403") + line("ZBM4", "202406") +
@@ -143,9 +151,8 @@ protected:
                                                              "exc=17,prctp=5,dp=2,sd=20000101,ed=99991231,decp=32,"
                                                              "dpfmt=0,fmtprc=0.01:9999.00:0.01|,cmt=T,") +
                                       QuoteServer::TextFrame(17, "0", 9, 12, "exc=17,xtime=20240102080000,")));
-        ASSERT_TRUE(PumpUntil([&] {
-            return Quote("ZBH4") && Quote("ZBM4") && TFractionSymbol(Quote("ZBH4")).GetDenominator() == 32;
-        }));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return Quote("ZBH4") && Quote("ZBM4") && TFractionSymbol(Quote("ZBH4")).GetDenominator() == 32; }));
     }
 
     void TearDown() override

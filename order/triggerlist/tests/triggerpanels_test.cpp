@@ -120,17 +120,17 @@ protected:
         PushList(2, 4, {Product("2", "3", "TXO", "台指選")});
         // Exchange 2's tick table, for the price table.
         const int ends = CountKind(NoticeKind(2, 14));
-        ASSERT_TRUE(server_.SendBodies({plat::test::OrderServer::Body({{1, "2"},
-                                                                       {2, "14"},
-                                                                       {51, "2"},
-                                                                       {168, "0"},
-                                                                       {169, "0"},
-                                                                       {170, "20000101"},
-                                                                       {171, "99991231"},
-                                                                       {172, "1:99999:1|"},
-                                                                       {26, "F"}}),
-                                        plat::test::OrderServer::Body(
-                                            {{1, "2"}, {2, "14"}, {59, "1"}, {51, "2"}, {62, "20240102000000"}})}));
+        ASSERT_TRUE(server_.SendBodies(
+            {plat::test::OrderServer::Body({{1, "2"},
+                                            {2, "14"},
+                                            {51, "2"},
+                                            {168, "0"},
+                                            {169, "0"},
+                                            {170, "20000101"},
+                                            {171, "99991231"},
+                                            {172, "1:99999:1|"},
+                                            {26, "F"}}),
+             plat::test::OrderServer::Body({{1, "2"}, {2, "14"}, {59, "1"}, {51, "2"}, {62, "20240102000000"}})}));
         ASSERT_TRUE(plat::test::PumpUntil([&] { return CountKind(NoticeKind(2, 14)) > ends; }));
         Download(2, 3, {Option("TXO18000C4", "202403", "18000", "C"), Option("TXO18000O4", "202403", "18000", "P")});
     }
@@ -177,7 +177,11 @@ TEST_F(TriggerListContracts, FuturesPanelFollowsRequestAndSettings)
         std::vector<std::string> conditions;
     };
     const TCase cases[] = {
-        {"0", "0", {"新倉", "平倉", "自動", "當沖"}, "當沖", {"ROD當盤有效", "IOC立刻成交否則取消", "FOK全部成交否則取消"}},
+        {"0",
+         "0",
+         {"新倉", "平倉", "自動", "當沖"},
+         "當沖",
+         {"ROD當盤有效", "IOC立刻成交否則取消", "FOK全部成交否則取消"}},
         {"8", "1", {"當沖"}, "當沖", {"ROD當盤有效"}},
         // Without the day-trade row the request falls back on DefaultFutStoreType (4: 自動).
         {"7", "6", {"新倉", "平倉", "自動"}, "自動", {"IOC立刻成交否則取消", "FOK全部成交否則取消"}},
@@ -281,9 +285,12 @@ TEST_F(TriggerListContracts, OptionPanelCallPutStrikeAndOk)
         const char* strike;
         char callPut;
     };
-    const TStrike strikes[] = {{"TXO18000C4", 0, "18000", 'C'}, {"TXO18000L4", 1, "1800.0", 'C'},
-                               {"TXO18000M4", 0, "18000", 'P'}, {"TXO18000X4", 2, "180.00", 'P'},
-                               {"TXO1800C4", 0, "", 'C'},       {"TXO", 0, "", 'P'},
+    const TStrike strikes[] = {{"TXO18000C4", 0, "18000", 'C'},
+                               {"TXO18000L4", 1, "1800.0", 'C'},
+                               {"TXO18000M4", 0, "18000", 'P'},
+                               {"TXO18000X4", 2, "180.00", 'P'},
+                               {"TXO1800C4", 0, "", 'C'},
+                               {"TXO", 0, "", 'P'},
                                {"", 0, "", 'C'}};
     for (const TStrike& t : strikes) {
         EXPECT_EQ(t.strike, TFormTriggerList::StrikeTextOfCode(t.code, t.decimals)) << t.code;
