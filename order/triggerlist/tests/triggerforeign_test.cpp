@@ -16,6 +16,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -215,6 +216,20 @@ TEST_F(TriggerListForeign, PanelOfContractOrderTypesAndFractions)
         dialog->Edit304->SetText("96");
         dialog->Edit306->SetText("8");
         modulewindows::Shot(dialog, "triggerlist_foreign.png");
+        // With a touch price to come, Enter in the price moves on instead of pressing OK.
+        dialog->Edit303->SetFocus();
+        QTest::keyClick(dialog->Edit303, Qt::Key_Return);
+        EXPECT_NE(dialog->Edit303, dialog->focusWidget());
+        EXPECT_TRUE(dialog->isVisible());
+        // "賣出" repaints the panel in the sell colour.
+        const auto pixel = [dialog] {
+            plat::test::PumpEvents();
+            return dialog->PanelIntFut->grab().toImage().pixel(610, 2);
+        };
+        const QRgb buy = pixel();
+        QTest::mouseClick(dialog->RadioButton10, Qt::LeftButton);
+        EXPECT_TRUE(dialog->RadioButton10->Checked());
+        EXPECT_NE(buy, pixel());
         QTest::keyClick(dialog, Qt::Key_Escape);
     }));
     EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
