@@ -17,6 +17,7 @@
 #include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
+#include "common/records/ticketrequests.h"
 #include "components/forms/formbuilder.h"
 
 #include "platform/core/textcodec.h"
@@ -68,24 +69,105 @@ const TTriggerControlRow ControlRows[] = {
     {"BitBtn1", &TFormTriggerList::BitBtn1, "PanelMain", 630, 12, 78, 30, "Caption=OK", "OnClick=BitBtn1Click"},
 
     {"ComboBox002", &TFormTriggerList::ComboBox002, "PanelStock", 4, 4, 58, 22, "Style=csDropDownList",
-     "OnChange=ComboBox002Change"},
+     "OnChange=ComboBox002Change\nOnKeyDown=TopPanelKeyDown"},
     {"ComboBox001", &TFormTriggerList::ComboBox001, "PanelStock", 64, 4, 46, 22, "Style=csDropDownList",
-     "OnChange=ComboBox001Change\nOnDblClick=ComboBox001DblClick\nOnExit=BuySellCorrect"},
+     "OnChange=ComboBox001Change\nOnDblClick=ComboBox001DblClick\nOnExit=BuySellCorrect\nOnKeyDown=TopPanelKeyDown"},
     {"ComboBox003", &TFormTriggerList::ComboBox003, "PanelStock", 112, 4, 58, 22, "Style=csDropDownList",
-     "OnChange=ComboBox003Change"},
+     "OnChange=ComboBox003Change\nOnKeyDown=TopPanelKeyDown"},
     {"Label16", &TFormTriggerList::Label16, "PanelStock", 174, 8, 28, 18, "Caption=股票", ""},
     {"ComboBox004", &TFormTriggerList::ComboBox004, "PanelStock", 202, 4, 150, 22, "",
-     "OnChange=ComboBox004Change\nOnExit=ComboBox004Exit"},
+     "OnChange=ComboBox004Change\nOnExit=ComboBox004Exit\nOnKeyDown=TopPanelKeyDown"},
     {"ComboBox005", &TFormTriggerList::ComboBox005, "PanelStock", 354, 4, 54, 22,
-     "Style=csDropDownList\nItems=ROD|IOC|FOK", ""},
+     "Style=csDropDownList\nItems=ROD|IOC|FOK", "OnKeyDown=TopPanelKeyDown"},
     {"Label17", &TFormTriggerList::Label17, "PanelStock", 412, 8, 28, 18, "Caption=數量", ""},
-    {"Edit001", &TFormTriggerList::Edit001, "PanelStock", 440, 4, 44, 22, "", "OnClick=Edit001Click"},
+    {"Edit001", &TFormTriggerList::Edit001, "PanelStock", 440, 4, 44, 22, "",
+     "OnClick=Edit001Click\nOnKeyDown=TopPanelKeyDown"},
     {"UpDown1", &TFormTriggerList::UpDown1, "PanelStock", 484, 4, 16, 22, "Min=1\nMax=999\nAssociate=Edit001", ""},
-    {"Edit002", &TFormTriggerList::Edit002, "PanelStock", 504, 4, 70, 22, "", ""},
-    {"SpeedButton2", &TFormTriggerList::SpeedButton2, "PanelStock", 574, 4, 18, 22, "Caption=▼\nHint=參考價",
+    {"Edit002", &TFormTriggerList::Edit002, "PanelStock", 504, 4, 70, 22, "Tag=0", "OnKeyDown=TopPanelKeyDown"},
+    {"SpeedButton2", &TFormTriggerList::SpeedButton2, "PanelStock", 574, 4, 18, 22, "Caption=▼\nHint=參考價\nTag=0",
      "OnClick=SpeedButton2Click"},
     {"Label18", &TFormTriggerList::Label18, "PanelStock", 596, 8, 20, 18, "Caption=元", ""},
     {"LabelRiskControl", &TFormTriggerList::LabelRiskControl, "PanelStock", 4, 32, 612, 18, "Caption=風控:", ""},
+
+    {"Label101", &TFormTriggerList::Label101, "PanelFuture", 4, 8, 30, 18, "Caption=商品", ""},
+    {"ComboBox102", &TFormTriggerList::ComboBox102, "PanelFuture", 36, 4, 170, 22, "",
+     "OnChange=ComboBox102Change\nOnExit=ComboBox102Exit\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox101", &TFormTriggerList::ComboBox101, "PanelFuture", 210, 4, 46, 22, "Style=csDropDownList",
+     "OnChange=ComboBox101Change\nOnDblClick=ComboBox101DblClick\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox104", &TFormTriggerList::ComboBox104, "PanelFuture", 260, 4, 64, 22, "Style=csDropDownList",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"ComboBox103", &TFormTriggerList::ComboBox103, "PanelFuture", 328, 4, 176, 22, "Style=csOwnerDrawFixed",
+     "OnDrawItem=ComboBox103DrawItem\nOnKeyDown=TopPanelKeyDown"},
+    {"Label102", &TFormTriggerList::Label102, "PanelFuture", 4, 32, 30, 18, "Caption=口數", ""},
+    {"Edit101", &TFormTriggerList::Edit101, "PanelFuture", 36, 28, 50, 22, "",
+     "OnClick=Edit101Click\nOnKeyDown=TopPanelKeyDown"},
+    {"UpDown101", &TFormTriggerList::UpDown101, "PanelFuture", 86, 28, 16, 22, "Min=1\nMax=9999\nAssociate=Edit101", ""},
+    {"Label103", &TFormTriggerList::Label103, "PanelFuture", 110, 32, 30, 18, "Caption=價位", ""},
+    {"Edit102", &TFormTriggerList::Edit102, "PanelFuture", 142, 28, 90, 22, "Tag=1",
+     "OnChange=Edit102Change\nOnKeyDown=TopPanelKeyDown"},
+    {"SBtnRefPriceF", &TFormTriggerList::SBtnRefPriceF, "PanelFuture", 232, 28, 18, 22, "Caption=▼\nHint=參考價\nTag=1",
+     "OnClick=SBtnRefPriceFClick"},
+
+    {"Label201", &TFormTriggerList::Label201, "PanelOption", 4, 8, 30, 18, "Caption=商品", ""},
+    {"ComboBox200", &TFormTriggerList::ComboBox200, "PanelOption", 36, 4, 100, 22, "Style=csDropDownList", ""},
+    {"ComboBox201", &TFormTriggerList::ComboBox201, "PanelOption", 140, 4, 80, 22, "Style=csDropDownList", ""},
+    {"ComboBox211", &TFormTriggerList::ComboBox211, "PanelOption", 224, 4, 46, 22, "Style=csDropDownList",
+     "OnChange=ComboBox211Change"},
+    {"ComboBox212", &TFormTriggerList::ComboBox212, "PanelOption", 274, 4, 82, 22, "Style=csDropDownList", ""},
+    {"ComboBox213", &TFormTriggerList::ComboBox213, "PanelOption", 360, 4, 70, 22, "Style=csDropDownList", ""},
+    {"ComboBox214", &TFormTriggerList::ComboBox214, "PanelOption", 434, 4, 58, 22, "Style=csDropDownList", ""},
+    {"ComboBox202", &TFormTriggerList::ComboBox202, "PanelOption", 496, 4, 64, 22, "Style=csDropDownList", ""},
+    {"Label202", &TFormTriggerList::Label202, "PanelOption", 4, 32, 30, 18, "Caption=口 數", ""},
+    {"Edit201", &TFormTriggerList::Edit201, "PanelOption", 36, 28, 50, 22, "", ""},
+    {"UpDown201", &TFormTriggerList::UpDown201, "PanelOption", 86, 28, 16, 22, "Min=1\nMax=9999\nAssociate=Edit201", ""},
+    {"Label203", &TFormTriggerList::Label203, "PanelOption", 110, 32, 30, 18, "Caption=價 位", ""},
+    {"Edit202", &TFormTriggerList::Edit202, "PanelOption", 142, 28, 90, 22, "Tag=2",
+     "OnChange=Edit202Change\nOnKeyDown=TopPanelKeyDown"},
+    {"SBtnRefPriceO", &TFormTriggerList::SBtnRefPriceO, "PanelOption", 232, 28, 18, 22, "Caption=▼\nHint=參考價\nTag=2",
+     "OnClick=SBtnRefPriceOClick"},
+    {"ComboBox203", &TFormTriggerList::ComboBox203, "PanelOption", 256, 28, 176, 22, "Style=csOwnerDrawFixed",
+     "OnDrawItem=ComboBox203DrawItem\nOnKeyDown=ComboBox203KeyPress"},
+    {"PanelOptionMultiple", &TFormTriggerList::PanelOptionMultiple, "PanelOption", 436, 28, 180, 22,
+     "BevelOuter=bvNone\nVisible=False", ""},
+    {"ComboBox221", &TFormTriggerList::ComboBox221, "PanelOptionMultiple", 0, 0, 44, 22, "Style=csDropDownList", ""},
+    {"ComboBox222", &TFormTriggerList::ComboBox222, "PanelOptionMultiple", 46, 0, 44, 22, "Style=csDropDownList", ""},
+    {"ComboBox223", &TFormTriggerList::ComboBox223, "PanelOptionMultiple", 92, 0, 44, 22, "Style=csDropDownList", ""},
+    {"ComboBox224", &TFormTriggerList::ComboBox224, "PanelOptionMultiple", 138, 0, 42, 22, "Style=csDropDownList", ""},
+
+    {"Panel3", &TFormTriggerList::Panel3, "PanelIntFut", 4, 2, 104, 24, "BevelOuter=bvNone", ""},
+    {"RadioButton9", &TFormTriggerList::RadioButton9, "Panel3", 2, 3, 50, 18, "Caption=買進\nTag=0\nChecked=True",
+     "OnClick=RadioButton9Click"},
+    {"RadioButton10", &TFormTriggerList::RadioButton10, "Panel3", 54, 3, 50, 18, "Caption=賣出\nTag=1",
+     "OnClick=RadioButton10Click"},
+    {"Label301", &TFormTriggerList::Label301, "PanelIntFut", 112, 8, 30, 18, "Caption=商品", ""},
+    {"ComboBox300", &TFormTriggerList::ComboBox300, "PanelIntFut", 144, 4, 100, 22, "Style=csDropDownList",
+     "OnChange=ComboBox300Change"},
+    {"ComboBox302", &TFormTriggerList::ComboBox302, "PanelIntFut", 248, 4, 110, 22, "Style=csDropDownList",
+     "OnChange=ComboBox302Change"},
+    {"ComboBox303", &TFormTriggerList::ComboBox303, "PanelIntFut", 362, 4, 90, 22, "Style=csDropDownList",
+     "OnChange=ComboBox303Change"},
+    {"Label302", &TFormTriggerList::Label302, "PanelIntFut", 458, 8, 30, 18, "Caption=方式", ""},
+    {"ComboBox306", &TFormTriggerList::ComboBox306, "PanelIntFut", 490, 4, 126, 22, "Style=csDropDownList", ""},
+    {"ComboBox304", &TFormTriggerList::ComboBox304, "PanelIntFut", 4, 28, 150, 22, "Style=csDropDownList",
+     "OnChange=ComboBox304Change"},
+    {"ComboBox305", &TFormTriggerList::ComboBox305, "PanelIntFut", 158, 28, 76, 22, "Style=csDropDownList\nVisible=False",
+     ""},
+    {"Label303", &TFormTriggerList::Label303, "PanelIntFut", 238, 32, 28, 18, "Caption=口數", ""},
+    {"Edit301", &TFormTriggerList::Edit301, "PanelIntFut", 266, 28, 36, 22, "", ""},
+    {"UpDown301", &TFormTriggerList::UpDown301, "PanelIntFut", 302, 28, 16, 22, "Min=1\nMax=9999\nAssociate=Edit301", ""},
+    {"Label304", &TFormTriggerList::Label304, "PanelIntFut", 322, 32, 28, 18, "Caption=價位", ""},
+    {"Edit303", &TFormTriggerList::Edit303, "PanelIntFut", 350, 28, 56, 22, "Tag=3", "OnKeyDown=TopPanelKeyDown"},
+    {"SBtnRefPriceI301", &TFormTriggerList::SBtnRefPriceI301, "PanelIntFut", 406, 28, 16, 22,
+     "Caption=▼\nHint=參考價\nTag=3", "OnClick=SBtnRefPriceI301Click"},
+    {"Edit305", &TFormTriggerList::Edit305, "PanelIntFut", 424, 28, 28, 22, "Visible=False", ""},
+    {"LabelDenominator1", &TFormTriggerList::LabelDenominator1, "PanelIntFut", 454, 32, 26, 18, "Visible=False", ""},
+    {"Label15", &TFormTriggerList::Label15, "PanelIntFut", 482, 32, 28, 18, "Caption=觸價\nVisible=False", ""},
+    {"Edit304", &TFormTriggerList::Edit304, "PanelIntFut", 510, 28, 50, 22, "Tag=4\nVisible=False",
+     "OnKeyDown=TopPanelKeyDown"},
+    {"SBtnRefPriceI302", &TFormTriggerList::SBtnRefPriceI302, "PanelIntFut", 560, 28, 16, 22,
+     "Caption=▼\nHint=參考價\nTag=4\nVisible=False", "OnClick=SBtnRefPriceI302Click"},
+    {"Edit306", &TFormTriggerList::Edit306, "PanelIntFut", 578, 28, 24, 22, "Visible=False", ""},
+    {"LabelDenominator2", &TFormTriggerList::LabelDenominator2, "PanelIntFut", 602, 32, 18, 18, "Visible=False", ""},
 };
 
 // The named system colours that the shared colour table takes from BookKeep: name, back ('B') or
@@ -172,6 +254,7 @@ TFormTriggerList::~TFormTriggerList()
     OnClose = nullptr;
     OnDestroy = nullptr;
     OnKeyDown = nullptr;
+    OnShortCut = nullptr;
     if (FormTriggerList == this)
         FormTriggerList = nullptr;
 }
@@ -192,9 +275,39 @@ void TFormTriggerList::BuildControls()
                               formbuilder::Handler("ComboBox003Change", &TFormTriggerList::ComboBox003Change),
                               formbuilder::Handler("ComboBox004Change", &TFormTriggerList::ComboBox004Change),
                               formbuilder::Handler("ComboBox004Exit", &TFormTriggerList::ComboBox004Exit),
-                              formbuilder::Handler("Edit001Click", &TFormTriggerList::Edit001Click)));
+                              formbuilder::Handler("Edit001Click", &TFormTriggerList::Edit001Click),
+                              formbuilder::Handler("ComboBox101Change", &TFormTriggerList::ComboBox101Change),
+                              formbuilder::Handler("ComboBox101DblClick", &TFormTriggerList::ComboBox101DblClick),
+                              formbuilder::Handler("ComboBox102Change", &TFormTriggerList::ComboBox102Change),
+                              formbuilder::Handler("ComboBox102Exit", &TFormTriggerList::ComboBox102Exit),
+                              formbuilder::Handler("Edit101Click", &TFormTriggerList::Edit101Click),
+                              formbuilder::Handler("Edit102Change", &TFormTriggerList::Edit102Change),
+                              formbuilder::Handler("ComboBox103DrawItem", &TFormTriggerList::ComboBox103DrawItem),
+                              formbuilder::Handler("ComboBox211Change", &TFormTriggerList::ComboBox211Change),
+                              formbuilder::Handler("Edit202Change", &TFormTriggerList::Edit202Change),
+                              formbuilder::Handler("ComboBox203DrawItem", &TFormTriggerList::ComboBox203DrawItem),
+                              formbuilder::Handler("ComboBox203KeyPress", &TFormTriggerList::ComboBox203KeyPress),
+                              formbuilder::Handler("ComboBox300Change", &TFormTriggerList::ComboBox300Change),
+                              formbuilder::Handler("ComboBox302Change", &TFormTriggerList::ComboBox302Change),
+                              formbuilder::Handler("ComboBox303Change", &TFormTriggerList::ComboBox303Change),
+                              formbuilder::Handler("ComboBox304Change", &TFormTriggerList::ComboBox304Change),
+                              formbuilder::Handler("RadioButton9Click", &TFormTriggerList::RadioButton9Click),
+                              formbuilder::Handler("RadioButton10Click", &TFormTriggerList::RadioButton10Click),
+                              formbuilder::Handler("SpeedButton2Click", &TFormTriggerList::SpeedButton2Click),
+                              formbuilder::Handler("SBtnRefPriceFClick", &TFormTriggerList::SBtnRefPriceFClick),
+                              formbuilder::Handler("SBtnRefPriceOClick", &TFormTriggerList::SBtnRefPriceOClick),
+                              formbuilder::Handler("SBtnRefPriceI301Click", &TFormTriggerList::SBtnRefPriceI301Click),
+                              formbuilder::Handler("SBtnRefPriceI302Click", &TFormTriggerList::SBtnRefPriceI302Click),
+                              formbuilder::Handler("TopPanelKeyDown", &TFormTriggerList::TopPanelKeyDown)));
     BitBtn1->setDefault(true);
     PanelMain->setAutoFillBackground(true);
+    for (TPanel* panel : {PanelStock, PanelFuture, PanelOption, PanelIntFut, Panel3})
+        panel->setAutoFillBackground(true);
+    // Until a panel is set up only Enter is taken here, so it never presses OK by accident.
+    OnShortCut = [](WORD key, TShiftState, bool& handled) {
+        if (key == VK_RETURN)
+            handled = true;
+    };
 }
 
 int TFormTriggerList::ShowBox(const std::string& text, const std::string& caption, UINT flags)
@@ -388,6 +501,13 @@ void TFormTriggerList::InitPanel(records::TQuoteSymbolRecord* symbol, int kind)
     FWindowStatus = deskapi::GetMDIChildStatus ? static_cast<std::uint16_t>(deskapi::GetMDIChildStatus(this)) : 0;
     if (kind == KindStock)
         InitStockPanel(symbol);
+    else if (kind == KindFuture)
+        InitFuturesPanel(symbol);
+    else if (kind == KindOption)
+        InitOptionPanel(symbol);
+    else if (kind == KindIntFut)
+        InitForeignPanel(symbol);
+    OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { KeyDownHandled(key, shift, handled); };
     const bool notice = triggersettings::ShowAlertNotice();
     LabelNotice1->SetVisible(notice);
     LabelNotice2->SetVisible(notice);
@@ -555,6 +675,12 @@ void TFormTriggerList::FormClose(TCloseAction& action)
 
 void TFormTriggerList::FormDestroy()
 {
+    // The price tables and references go first: none may write into an edit that is going.
+    if (FPopupOwner) {
+        TComponent* owner = FPopupOwner;
+        FPopupOwner = nullptr;
+        owner->Free();
+    }
     if (FBookKeep) {
         FBookKeep->RemoveMsgBox(0);
         FBookKeep->RemoveFormPtr(this);

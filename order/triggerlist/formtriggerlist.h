@@ -4,6 +4,10 @@
 // callback when it closes. Members are spread over:
 //   formtriggerlist.cpp          frame: layout, preparation, accounts, notices, OK, close
 //   formtriggerlist_stock.cpp    the stock panel, default quantities, price keyword texts
+//   formtriggerlist_future.cpp   the futures panel and the side's default price
+//   formtriggerlist_option.cpp   the options panel
+//   formtriggerlist_foreign.cpp  the foreign futures panel
+//   formtriggerlist_keys.cpp     the price tables, the panels' keys and the short-cut hook
 //   formtriggerlist_compose.cpp  composing the order record from the panel, with its checks
 #pragma once
 
@@ -19,6 +23,8 @@
 #include <vector>
 
 class COrderCfgTypeCover;
+class QPainter;
+class QRect;
 class TBitBtn;
 class TBookKeepInterface;
 class TComboBox;
@@ -38,7 +44,12 @@ class TWinControlBase;
 namespace records {
 struct AccountPairRecord;
 struct AccountRecord;
+struct ExchangeInfoRecord;
+struct ProductRecord;
 struct SymbolRecord;
+struct TExchCateData;
+struct TPriceTableRequest;
+struct TTrustTypeData;
 struct TQuoteSymbolRecord;
 } // namespace records
 
@@ -87,6 +98,64 @@ public:
     TSpeedButton* SpeedButton2 = nullptr;
     TLabel* Label18 = nullptr;
     TLabel* LabelRiskControl = nullptr;
+    // Futures panel.
+    TLabel* Label101 = nullptr;
+    TComboBox* ComboBox102 = nullptr;
+    TComboBox* ComboBox101 = nullptr;
+    TComboBox* ComboBox104 = nullptr;
+    TComboBox* ComboBox103 = nullptr;
+    TLabel* Label102 = nullptr;
+    TEdit* Edit101 = nullptr;
+    TUpDown* UpDown101 = nullptr;
+    TLabel* Label103 = nullptr;
+    TEdit* Edit102 = nullptr;
+    TSpeedButton* SBtnRefPriceF = nullptr;
+    // Options panel.
+    TLabel* Label201 = nullptr;
+    TComboBox* ComboBox200 = nullptr;
+    TComboBox* ComboBox201 = nullptr;
+    TComboBox* ComboBox211 = nullptr;
+    TComboBox* ComboBox212 = nullptr;
+    TComboBox* ComboBox213 = nullptr;
+    TComboBox* ComboBox214 = nullptr;
+    TComboBox* ComboBox202 = nullptr;
+    TComboBox* ComboBox203 = nullptr;
+    TLabel* Label202 = nullptr;
+    TEdit* Edit201 = nullptr;
+    TUpDown* UpDown201 = nullptr;
+    TLabel* Label203 = nullptr;
+    TEdit* Edit202 = nullptr;
+    TSpeedButton* SBtnRefPriceO = nullptr;
+    TPanel* PanelOptionMultiple = nullptr;
+    TComboBox* ComboBox221 = nullptr;
+    TComboBox* ComboBox222 = nullptr;
+    TComboBox* ComboBox223 = nullptr;
+    TComboBox* ComboBox224 = nullptr;
+    // Foreign futures panel.
+    TPanel* Panel3 = nullptr;
+    TRadioButton* RadioButton9 = nullptr;
+    TRadioButton* RadioButton10 = nullptr;
+    TLabel* Label301 = nullptr;
+    TComboBox* ComboBox300 = nullptr;
+    TComboBox* ComboBox302 = nullptr;
+    TComboBox* ComboBox303 = nullptr;
+    TLabel* Label302 = nullptr;
+    TComboBox* ComboBox306 = nullptr;
+    TComboBox* ComboBox304 = nullptr;
+    TComboBox* ComboBox305 = nullptr;
+    TLabel* Label303 = nullptr;
+    TEdit* Edit301 = nullptr;
+    TUpDown* UpDown301 = nullptr;
+    TLabel* Label304 = nullptr;
+    TEdit* Edit303 = nullptr;
+    TSpeedButton* SBtnRefPriceI301 = nullptr;
+    TEdit* Edit305 = nullptr;
+    TLabel* LabelDenominator1 = nullptr;
+    TLabel* Label15 = nullptr;
+    TEdit* Edit304 = nullptr;
+    TSpeedButton* SBtnRefPriceI302 = nullptr;
+    TEdit* Edit306 = nullptr;
+    TLabel* LabelDenominator2 = nullptr;
 
     // Frame handlers.
     void ComboBox1Change();
@@ -102,6 +171,34 @@ public:
     void ComboBox004Change();
     void ComboBox004Exit();
     void Edit001Click();
+    // Futures panel handlers.
+    void ComboBox101Change();
+    void ComboBox101DblClick();
+    void ComboBox102Change();
+    void ComboBox102Exit();
+    void Edit101Click();
+    void Edit102Change();
+    void ComboBox103DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    // Options panel handlers.
+    void ComboBox211Change();
+    void Edit202Change();
+    void ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ComboBox203KeyPress(TComponent* sender, WORD& key, TShiftState shift);
+    // Foreign futures panel handlers.
+    void ComboBox300Change();
+    void ComboBox302Change();
+    void ComboBox303Change();
+    void ComboBox304Change();
+    void RadioButton9Click();
+    void RadioButton10Click();
+    // Price tables and keys.
+    void SpeedButton2Click();
+    void SBtnRefPriceFClick();
+    void SBtnRefPriceOClick();
+    void SBtnRefPriceI301Click();
+    void SBtnRefPriceI302Click();
+    void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    void KeyDownHandled(WORD key, TShiftState shift, bool& handled);
 
     int PanelKind() const { return FKind; }
     const records::AccountHeader& HeaderCopy() const { return FHeader; }
@@ -112,6 +209,23 @@ public:
     void AddRecentSymbol(TComboBox* combo, const std::string& text);
     void ShowRiskControlHint();
     void SetDefaultQuantity();
+    std::string GetDefaultOrderPrice(records::TQuoteSymbolRecord* symbol, char side);
+    static char CallPutLetterOfCode(const std::string& code);
+    // The code of a typed futures symbol: the text up to its first blank in code page 950,
+    // letters upper-cased but never a double-byte character's trail byte, at most 19 bytes.
+    static std::string TypedFuturesCode(const std::string& utf8);
+    // The strike text of an option code without a strike of its own: five digits from the
+    // fourth character scaled by the product's decimals; empty when the code is too short.
+    static std::string StrikeTextOfCode(const std::string& code, int decimals);
+    void ShowPriceTable(std::intptr_t tag, bool open, bool reference);
+    // The price-table request of the last ShowPriceTable, as TicketKit got it.
+    const records::TPriceTableRequest& LastPriceTableRequest() const;
+    TComponent* PopupOwner() const { return FPopupOwner; }
+    // The order-information record of the last composition, as TransOrderInfo got it.
+    const records::TOrderInfoRecord& LastOrderInfo() const { return FLastInfo; }
+    std::uint16_t WindowStatus() const { return FWindowStatus; }
+    // The foreign-futures exchange of a market letter, as the composition and price tables ask.
+    records::ExchangeInfoRecord* GetExchangeInfo(char market, records::TQuoteSymbolRecord* symbol);
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -138,6 +252,34 @@ private:
     // Stock panel.
     void InitStockPanel(records::TQuoteSymbolRecord* symbol);
     void SetStockControlsColor(TColor color);
+    // Futures and options panels.
+    void InitFuturesPanel(records::TQuoteSymbolRecord* symbol);
+    void InitOptionPanel(records::TQuoteSymbolRecord* symbol);
+    std::string FuturesSymbolText(records::TQuoteSymbolRecord* symbol);
+    void PrefillContractPrice(TEdit* edit, bool optionRule);
+    void FillConditionRows(TComboBox* combo, bool option);
+    void DrawConditionItem(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void MarketPriceSelectsIOC(TEdit* edit, TComboBox* condition);
+    // Foreign futures panel.
+    void InitForeignPanel(records::TQuoteSymbolRecord* symbol);
+    void LoadForeignExchanges();
+    int FindForeignExchangeIndex(int exchange) const;
+    void FillForeignProducts(records::TExchCateData* exchange);
+    void FillForeignContracts(records::ProductRecord* product, TComboBox* combo);
+    void FillForeignOrderMethods(records::TExchCateData* category);
+    void FillForeignOrderTypes(records::TExchCateData* category);
+    void FillFieldRefCombo(TComboBox* combo, int linkedFieldId);
+    void SetupFractionEdits(records::TQuoteSymbolRecord* symbol);
+    bool SelectForeignSymbol(records::TQuoteSymbolRecord* symbol);
+    bool MatchPriceKeyword(const std::string& text, std::string& result) const;
+    bool PrefillForeignPrice(const char* field, std::size_t size, records::SymbolRecord* orderSymbol, TEdit* edit,
+                             TEdit* numerator, const char* failure);
+    void ForeignSideChosen(int side);
+    records::TExchCateData* SelectedProductCategory() const;
+    bool GetForeignSideColor(int side, TColor& color);
+    // Keys.
+    bool IsPriceEdit(TComponent* control) const;
+    void FocusNext(QWidget* control, bool forward);
 
     // Composition.
     bool ComposeOrder(int kind, TOrderForm* ticket, records::AccountPairRecord* pair, records::AccountRecord* account);
@@ -147,6 +289,17 @@ private:
     bool CheckStockQuantity(TEdit* edit, std::string& quantity);
     bool CheckStockPrice(TEdit* edit);
     bool PutInfoField(char* slot, std::size_t size, const std::string& text, const char* field);
+    bool ComposeFuture(records::TOrderInfoRecord& info);
+    bool ComposeOption(records::TOrderInfoRecord& info);
+    bool ComposeForeign(records::TOrderInfoRecord& info);
+    bool SideCodeOfIndex(int index, char* side);
+    bool ResolveComboSymbol(TComboBox* combo, std::string& code);
+    bool ResolveOptionSymbol(TComboBox* product, TComboBox* month, TComboBox* callPut, TComboBox* strike,
+                             std::string& code);
+    bool ResolveForeignSymbol(TComboBox* combo, std::string& code);
+    bool CheckContractQuantity(TEdit* edit, char market, std::string& quantity);
+    records::SymbolRecord* OrderSymbolOf(records::TQuoteSymbolRecord* symbol, bool ownSecond, bool foreignCode);
+    void ReplaceRegistration(records::TQuoteSymbolRecord* symbol);
 
     int FKind = KindNone;
     records::TQuoteSymbolRecord* FSymbol = nullptr;
@@ -172,4 +325,17 @@ private:
     std::unique_ptr<TBookKeepInterface> FBookKeep;
     std::unique_ptr<TTicketKitInterface> FTicketKit;
     std::unique_ptr<COrderCfgTypeCover> FCfgCover;
+
+    // The foreign futures panel's lists: every exchange category, the product categories in the
+    // product combo's order and the trust types in the order-type combo's order.
+    std::vector<records::TExchCateData*> FExchCategories;
+    std::vector<records::TExchCateData*> FProductCategories;
+    std::vector<records::TTrustTypeData*> FTrustTypes;
+    int FExchangeIndex = -1;
+    int FForeignSide = 0;
+    // Owner of every price table and price reference the dialog opens; freed first as the
+    // dialog goes, so that none outlives the edits it writes into.
+    TComponent* FPopupOwner = nullptr;
+    std::unique_ptr<records::TPriceTableRequest> FLastRequest;
+    records::TOrderInfoRecord FLastInfo{};
 };

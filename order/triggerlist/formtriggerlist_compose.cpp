@@ -2,11 +2,13 @@
 // TransOrderInfo turns into the ticket, with each input check and its message.
 #include "order/triggerlist/formtriggerlist.h"
 
+#include "order/triggerlist/triggerrows.h"
 #include "order/triggerlist/triggertables.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
+#include "common/orders/orderconfigcover.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
@@ -15,6 +17,7 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/messagebox.h"
 
 #include <cerrno>
@@ -80,10 +83,17 @@ bool TFormTriggerList::ComposeOrder(int kind, TOrderForm* ticket, records::Accou
     bool composed = false;
     if (kind == KindStock)
         composed = ComposeStock(info);
+    else if (kind == KindFuture)
+        composed = ComposeFuture(info);
+    else if (kind == KindOption)
+        composed = ComposeOption(info);
+    else if (kind == KindIntFut)
+        composed = ComposeForeign(info);
     if (!composed)
         return false;
     info.OrderKind[0] = 'T';
     FHeader = TOrderAcct(account).GetAccountKey();
+    FLastInfo = info;
     return FBookKeep && FBookKeep->TransOrderInfo(ticket, &info);
 }
 
@@ -228,4 +238,237 @@ bool TFormTriggerList::CheckStockPrice(TEdit* edit)
     ShowBox(message, caption);
     edit->SetFocus();
     return false;
+}
+
+records::SymbolRecord* TFormTriggerList::OrderSymbolOf(records::TQuoteSymbolRecord* symbol, bool ownSecond,
+                                                        bool foreignCode)
+{
+    records::SymbolRecord* found = nullptr;
+    if (symbol && brokerlink::FindOrderSymbol) {
+        records::TSymbolKey key = symbol->Key;
+        if (!ownSecond)
+            key.sexc = 0xFFFF;
+        // Exchange 16's quote codes carry a leading "2" that its order codes do not.
+        if (foreignCode && key.exc == 16) {
+            std::memmove(key.sno, key.sno + 1, sizeof key.sno - 1);
+            key.sno[sizeof key.sno - 1] = 0;
+        }
+        found = brokerlink::FindOrderSymbol(&key);
+    }
+    if (!found)
+        ShowBox("轉換下單商品失敗!", RefusedCaption);
+    return found;
+}
+
+void TFormTriggerList::ReplaceRegistration(records::TQuoteSymbolRecord* symbol)
+{
+    if (!symbol || symbol == FRegistered)
+        return;
+    if (pricelink::RegisterSymbol)
+        pricelink::RegisterSymbol(Handle(), symbol);
+    if (FRegistered && pricelink::CloseSymbol)
+        pricelink::CloseSymbol(Handle(), FRegistered);
+    FRegistered = symbol;
+}
+
+bool TFormTriggerList::ComposeFuture(records::TOrderInfoRecord& info)
+{
+    // 1.
+    if (!VN_PUT_FIELD(info, ProductClass, "T", "交易別") || !ReadSideCombo(ComboBox101, info.Side))
+        return false;
+    std::string code;
+    if (!ResolveComboSymbol(ComboBox102, code) || !VN_PUT_FIELD(info, SymbolCode, code, "商品代碼"))
+        return false;
+    std::string quantity;
+    if (!CheckContractQuantity(Edit101, 'T', quantity) || !VN_PUT_FIELD(info, Quantity, quantity, "口數"))
+        return false;
+    // 2.
+    auto* symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(ComboBox102->Tag());
+    const int second = symbol ? static_cast<std::int16_t>(symbol->Key.sexc) : 0;
+    const bool spread = second == 5 || second == 7;
+    // 3.
+    records::SymbolRecord* orderSymbol = OrderSymbolOf(symbol, false, false);
+    if (!orderSymbol)
+        return false;
+    info.OrderSymbol = orderSymbol;
+    if (!FBookKeep->FormatPriceStringFA(orderSymbol, 'T', spread ? 1 : 0, Edit102, info.Price, info.PriceType))
+        return false;
+    // 4. A day trade goes as a new position with the day-trade flag.
+    const std::string openClose = triggerrows::CodeOf(ComboBox104);
+    if (openClose.empty())
+        return false;
+    const bool dayTrade = openClose == "Y";
+    const std::string position = dayTrade ? "0" : openClose;
+    if (!VN_PUT_FIELD(info, TradeType, position, "新平倉"))
+        return false;
+    // 5.
+    const bool negative = std::strchr(info.Price, '-') != nullptr;
+    const char* sign = spread && negative ? "2" : "1";
+    std::strcpy(info.SpreadMark, sign);
+    // 6.
+    const char* strategy = " ";
+    if (spread) {
+        std::strcpy(info.CombinationCode, "01");
+        if (!ReadSideCombo(ComboBox101, info.LegSide))
+            return false;
+        strategy = "2";
+        char leg[64];
+        std::snprintf(leg, sizeof leg, "F__%s_%s", info.LegSide, quantity.c_str());
+        if (!VN_PUT_FIELD(info, SecondLeg, std::string(leg), "第二腳"))
+            return false;
+    } else {
+        std::strcpy(info.CombinationCode, "00");
+    }
+    // 7.
+    char composition[32];
+    std::snprintf(composition, sizeof composition, "I%c0  %s%s%s%s", dayTrade ? 'Y' : 'N', position.c_str(), strategy,
+                  info.CombinationCode, info.SpreadMark);
+    const std::string condition = triggerrows::CodeOf(ComboBox103);
+    return !condition.empty() && VN_PUT_FIELD(info, Attribute, std::string(composition), "委託屬性") &&
+           VN_PUT_FIELD(info, TimeInForce, condition, "委託條件");
+}
+
+bool TFormTriggerList::ComposeOption(records::TOrderInfoRecord& info)
+{
+    // 1.
+    if (!VN_PUT_FIELD(info, ProductClass, "O", "交易別") || !ReadSideCombo(ComboBox211, info.Side))
+        return false;
+    std::string code;
+    if (!ResolveOptionSymbol(ComboBox200, ComboBox212, ComboBox214, ComboBox213, code) ||
+        !VN_PUT_FIELD(info, SymbolCode, code, "商品代碼"))
+        return false;
+    std::string quantity;
+    if (!CheckContractQuantity(Edit201, 'O', quantity) || !VN_PUT_FIELD(info, Quantity, quantity, "口數"))
+        return false;
+    // 2.
+    auto* symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(ComboBox212->Tag());
+    records::SymbolRecord* orderSymbol = OrderSymbolOf(symbol, true, false);
+    if (!orderSymbol)
+        return false;
+    info.OrderSymbol = orderSymbol;
+    // 3.
+    const int strategy = ComboBox201->ItemIndex() > 0 ? ComboBox201->ItemIndex() : 0;
+    if (!FBookKeep->FormatPriceStringFA(orderSymbol, 'O', strategy, Edit202, info.Price, info.PriceType))
+        return false;
+    // 4.
+    const std::string openClose = triggerrows::CodeOf(ComboBox202);
+    const std::string condition = triggerrows::CodeOf(ComboBox203);
+    if (openClose.empty() || condition.empty())
+        return false;
+    char composition[32];
+    std::snprintf(composition, sizeof composition, "IN0  %s%s%s%s", openClose.c_str(), " ", "00", "1");
+    return VN_PUT_FIELD(info, TradeType, openClose, "新平倉") && VN_PUT_FIELD(info, OptionMark, "O", "選擇權") &&
+           VN_PUT_FIELD(info, TimeInForce, condition, "委託條件") &&
+           VN_PUT_FIELD(info, Attribute, std::string(composition), "委託屬性");
+}
+
+bool TFormTriggerList::SideCodeOfIndex(int index, char* side)
+{
+    if (index == 0 || index == 1) {
+        std::strcpy(side, index == 0 ? "B" : "S");
+        return true;
+    }
+    ShowBox("買賣別尚未設定", SideCaption);
+    return false;
+}
+
+bool TFormTriggerList::ResolveComboSymbol(TComboBox* combo, std::string& code)
+{
+    if (TrimBlanks(combo->Text()).empty()) {
+        ShowBox("請輸入商品代碼！", "下單訊息(M) - 查無商品");
+        return false;
+    }
+    auto* symbol = static_cast<records::TQuoteSymbolRecord*>(
+        combo->ItemCount() > 0 ? combo->SelectedObject() : reinterpret_cast<void*>(combo->Tag()));
+    if (!symbol) {
+        if (ShowBox("按\"確定\"繼續下單\n按\"取消\"更換商品", "下單訊息(M) - 查無此商品！", MB_OKCANCEL) == IDCANCEL)
+            return false;
+        symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(combo->Tag());
+        if (!symbol)
+            return false;
+    }
+    if (reinterpret_cast<records::TQuoteSymbolRecord*>(combo->Tag()) != symbol) {
+        ReplaceRegistration(symbol);
+        combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+        FSymbol = symbol;
+    }
+    code = records::FieldString(symbol->Key.sno);
+    return true;
+}
+
+bool TFormTriggerList::ResolveOptionSymbol(TComboBox* product, TComboBox* month, TComboBox*, TComboBox* strike,
+                                           std::string& code)
+{
+    long monthValue = 0;
+    double strikeValue = 0;
+    if (!ReadInteger(TrimBlanks(month->Text()), monthValue) || !ReadNumber(TrimBlanks(strike->Text()), strikeValue)) {
+        ShowBox("交易月份錯誤！", "下單訊息(M) - 交易月份錯誤");
+        return false;
+    }
+    auto* symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(product->Tag());
+    if (!symbol) {
+        ShowBox("查無此商品！", "下單訊息(M) - 查無此商品");
+        return false;
+    }
+    ReplaceRegistration(symbol);
+    product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    month->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    code = records::FieldString(symbol->Key.sno);
+    return true;
+}
+
+bool TFormTriggerList::ResolveForeignSymbol(TComboBox* combo, std::string& code)
+{
+    const std::string text = TrimBlanks(combo->Text());
+    long month = 0;
+    if (!ReadInteger(text.substr(0, text.find(' ')), month)) {
+        ShowBox("交易月份錯誤！", "下單訊息(M) - 交易月份錯誤");
+        return false;
+    }
+    auto* symbol = static_cast<records::TQuoteSymbolRecord*>(
+        combo->ItemCount() > 0 ? combo->SelectedObject() : reinterpret_cast<void*>(combo->Tag()));
+    if (!symbol) {
+        ShowBox("查無此商品！", "下單訊息(M) - 查無此商品！");
+        return false;
+    }
+    if (symbol->Key.exc <= 2) {
+        ShowBox("市場別錯誤！", "下單訊息(M) - 市場別錯誤！");
+        return false;
+    }
+    code = records::FieldString(symbol->Key.sno);
+    if (symbol->Key.exc == 16 && !code.empty())
+        code = code.substr(1);
+    ReplaceRegistration(symbol);
+    combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    FSymbol = symbol;
+    return true;
+}
+
+bool TFormTriggerList::CheckContractQuantity(TEdit* edit, char market, std::string& quantity)
+{
+    constexpr const char* caption = "下單訊息(M) - 口數錯誤";
+    char message[120];
+    if (market != 'T' && market != 'O' && market != 'S') {
+        std::snprintf(message, sizeof message, "交易別為定義(%c)，無法檢查數量限定範圍！", market);
+        ShowBox(message, caption);
+        edit->SetFocus();
+        return false;
+    }
+    int most = FBookKeep ? std::atoi(FBookKeep->GetOrderSetupValues(1, std::to_string(static_cast<int>(market)).c_str()).c_str()) : 0;
+    if (most < 1 && FCfgCover)
+        most = market == 'O' ? FCfgCover->GetOMaxSize() : FCfgCover->GetFMaxSize();
+    if (most < 1) {
+        ShowBox("出現未知錯誤，無法檢查數量限定範圍！", caption);
+        edit->SetFocus();
+        return false;
+    }
+    long lots = 0;
+    if (!ReadInteger(TrimBlanks(edit->Text()), lots) || lots < 1 || lots > most) {
+        std::snprintf(message, sizeof message, "輸入數量需介於 1 ~ %d ！", most);
+        ShowBox(message, caption);
+        edit->SetFocus();
+        return false;
+    }
+    quantity = std::to_string(lots);
+    return true;
 }

@@ -275,14 +275,14 @@ void TFormTriggerList::AddRecentSymbol(TComboBox* combo, const std::string& text
 
 void TFormTriggerList::SetDefaultQuantity()
 {
-    // Key texts: 67 the stock quantity; 84 futures, 79 options and 83 foreign futures belong to the
-    // panels that carry those edits.
+    // Key texts: the decimal character codes of the market letters C, T, O and S.
     struct TDefault {
         const char* Key;
         TEdit* Edit;
         const char* Otherwise;
     };
-    const TDefault defaults[] = {{"67", Edit001, nullptr}};
+    const TDefault defaults[] = {
+        {"67", Edit001, nullptr}, {"84", Edit101, nullptr}, {"79", Edit201, nullptr}, {"83", Edit301, "1"}};
     for (const TDefault& d : defaults) {
         if (!d.Edit)
             continue;

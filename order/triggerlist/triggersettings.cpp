@@ -36,3 +36,13 @@ std::int32_t StkTradeType()
 }
 
 } // namespace triggersettings
+
+namespace triggersettings {
+
+bool BestPrice()
+{
+    TConfigSet c;
+    return c.Config.GetBoolValue("IntFuture", "BestPrice", false, c.Set);
+}
+
+} // namespace triggersettings

@@ -12,5 +12,7 @@ bool ShowAlertEntrustForm();
 bool ShowAlertNotice();
 // [Property] StkTradeType, default 7: bit 1 the regular session, bit 2 the fixed-price one.
 std::int32_t StkTradeType();
+// [IntFuture] BestPrice, default false: the price table offers the market words.
+bool BestPrice();
 
 } // namespace triggersettings

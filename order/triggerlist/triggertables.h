@@ -17,6 +17,16 @@ inline constexpr TTriggerCodeRow SideRows[] = {{"B", "買"}, {"S", "賣"}};
 inline constexpr TTriggerCodeRow StockTradeKindRowsOCTP[] = {
     {"0", "現股"}, {"1", "資代"}, {"2", "券代"}, {"3", "資自"}, {"4", "券自"}};
 inline constexpr TTriggerCodeRow StockTradeKindRows[] = {{"0", "現股"}, {"1", "融資"}, {"2", "融券"}};
+// Futures open/close: each row offered when its bit of FutStoreType allows it.
+inline constexpr TTriggerCodeRow FutureOpenCloseRows[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"Y", "當沖"}};
+inline constexpr TTriggerCodeRow OptionOpenCloseRows[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}};
+// Futures and option conditions: each row offered when its bit of the condition mode allows it.
+inline constexpr TTriggerCodeRow ConditionRows[] = {
+    {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}};
+inline constexpr TTriggerCodeRow CallPutRows[] = {{"C", "CALL"}, {"P", "PUT"}};
+// The option strategies; this dialog keeps the single order.
+inline constexpr TTriggerCodeRow OptionStrategyRows[] = {{" ", "一般單式"}, {"1", "價格價差"}, {"2", "時間價差"},
+                                                         {"3", "跨式組合"}, {"4", "勒式組合"}, {"5", "逆轉轉換"}};
 inline constexpr TTriggerCodeRow PriceKeywordRows[] = {
     {"S0", "市價"}, {"+0", "漲停"}, {"0", "平盤"}, {"-0", "跌停"}, {"T0", "範圍市價"},
     {" 0a", "定盤價"}, {" 0b", "零股價"}, {" 0", "市價"}, {"A0", "競價"}};

@@ -288,10 +288,32 @@ TEST_F(TriggerListDialog, SideSwapAndRecentSymbols)
         EXPECT_EQ("S21", dialog->ComboBox004->ItemText(0));
         EXPECT_EQ(-1, dialog->ComboBox004->IndexOf("2330 台積電"));
         EXPECT_EQ(19, dialog->ComboBox004->IndexOf("S2"));
-        // The price table button belongs to the price-table work still to come.
-        EXPECT_EQ((std::vector<std::string>{"SpeedButton2Click"}), formbuilder::UnboundHandlers(dialog));
+        // Every control's events are bound.
+        EXPECT_EQ(std::vector<std::string>{}, formbuilder::UnboundHandlers(dialog));
         QTest::keyClick(dialog, Qt::Key_Escape);
     }));
+}
+
+// The stock panel's keys: keypad digits choose the trade kind, Enter in the price presses OK.
+TEST_F(TriggerListDialog, StockKeys)
+{
+    plat::test::MessageBoxRecorder boxes;
+    auto symbol = QuoteSymbol(1, 0, "2330", "台積電", 1000);
+    records::TriggerOrderRequest request{};
+    EXPECT_TRUE(Prepare(&symbol, request, [&](TFormTriggerList* dialog) {
+        dialog->ComboBox003->SetFocus();
+        QTest::keyClick(dialog->ComboBox003, Qt::Key_2, Qt::KeypadModifier);
+        EXPECT_EQ("融券", dialog->ComboBox003->Text());
+        QTest::keyClick(dialog->ComboBox003, Qt::Key_0, Qt::KeypadModifier);
+        EXPECT_EQ("現股", dialog->ComboBox003->Text());
+        dialog->Edit001->SetText("1");
+        dialog->Edit002->SetText("600");
+        dialog->Edit002->SetFocus();
+        QTest::keyClick(dialog->Edit002, Qt::Key_Return);
+    }));
+    EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+    EXPECT_EQ(1, Log.result);
+    EXPECT_EQ(1000u, Log.order.OrderQty);
 }
 
 } // namespace

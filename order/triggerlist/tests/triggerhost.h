@@ -7,6 +7,7 @@
 
 #include "order/triggerlist/formtriggerlist.h"
 
+#include "common/contracts/hostservices.h"
 #include "common/contracts/triggerorder.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
@@ -90,10 +91,13 @@ protected:
     void SetUp() override
     {
         WriteOrderSettings(Root);
+        WriteRootFiles();
+        if (WithTicketKit())
+            ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TicketKit.so"));
         ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
                                               "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
                                               "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
-                                              "CommonLib/TicketKit.so", "CommonLib/TriggerList.so", "Language"}));
+                                              "CommonLib/TriggerList.so", "Language"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
         ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
         ASSERT_NO_FATAL_FAILURE(LogIn());
@@ -145,6 +149,23 @@ protected:
 
     // The authority of the logged-in account (0: an ordinary account).
     virtual int LoginAuthority() const { return 0; }
+    // The kind of the logged-in account.
+    virtual char LoginKind() const { return 'T'; }
+    // Files a case needs in the root before the libraries load.
+    virtual void WriteRootFiles() { }
+    // Reference data a case needs beyond the stocks and the one futures contract.
+    virtual void MoreReference() { }
+    // Without it the dialog runs as it does where the order tickets library is not installed.
+    virtual bool WithTicketKit() const { return true; }
+
+    // The host answers as it does for a dialog that no frame owns.
+    LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
+    {
+        if (msg == deskapi::VNTR_CHILDSTATUS)
+            return ChildStatus;
+        return OrderRootFixture::Answer(msg, w, l);
+    }
+    LRESULT ChildStatus = 4;
 
     HMODULE Lib = 0;
     bool (*PreOrderExecute)(TComponent*, records::TQuoteSymbolRecord*, records::TriggerOrderRequest*,
@@ -157,7 +178,7 @@ protected:
 private:
     void LogIn()
     {
-        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "2222222", LoginAuthority()));
+        ASSERT_NO_FATAL_FAILURE(LogInAccount(LoginKind(), "2222222", LoginAuthority()));
         ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
         for (const char* kind : {"1", "3", "13"})
             ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
@@ -184,6 +205,7 @@ private:
                                            {46, "202403"},
                                            {89, "20240320"},
                                            {189, "1"}}}));
+        ASSERT_NO_FATAL_FAILURE(MoreReference());
     }
 };
 

@@ -11,8 +11,11 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "testsupport/modulewindows.h"
 
+#include <QtGui/QInputMethodEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +40,13 @@ protected:
     void SetUp() override
     {
         plat::test::WriteLocalMarketSettings(Root);
+        // A futures or option order starts at the last price when buying, at the bid when selling.
+        for (const char* suffix : {"_d", ""}) {
+            Root.Write(std::string("CommonLib/OrderInitialSetup/OrderSetupList") + suffix + ".ini",
+                       "[FileVersion]\nVersion=1\n\n[DefPrc]\nItemName=c\nSectType=1\nEnabled=1\nDisplay=1\n");
+            Root.Write(std::string("CommonLib/OrderInitialSetup/OrderSetupItem") + suffix + ".ini",
+                       "[FileVersion]\nVersion=1\n\n[DefPrc]\n66=14\n83=18\n");
+        }
         localmarket::Options o = plat::test::LocalMarketDay(LOCALMARKET_DATA);
         o.log = [this](const std::string& line) {
             std::lock_guard lock(logMutex_);
@@ -96,11 +106,11 @@ protected:
         std::lock_guard lock(logMutex_);
         return log_;
     }
-    std::string Bodies()
+    std::string Bodies(const char* code = "2330")
     {
         std::string all;
         for (const auto& in : market_->Orders().Received())
-            if (in.body.find("13=2330") != std::string::npos)
+            if (in.body.find(std::string("13=") + code) != std::string::npos)
                 all += in.body + "\n";
         return all;
     }
@@ -194,6 +204,74 @@ TEST_F(TriggerListLocalMarket, AlertOrdersFillInTheirOrder)
         const auto two = log.find("filled: 2330 B 2000");
         return two != std::string::npos && log.find("filled: 2330 B 1000", two) != std::string::npos;
     })) << MarketLog() << Bodies();
+    EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+}
+
+// The market's day is 2026-12-17, past December's third Wednesday: the near TXF month is
+// January 2027 (TXFA7), and the near TXO calls of that month end in "A7".
+records::TQuoteSymbolRecord MarketContract(std::uint16_t second, const char* code, const char* name, double last)
+{
+    records::TQuoteSymbolRecord s = triggertest::QuoteSymbol(2, second, code, name, 1);
+    records::PutField(s.SetmText, "202701");
+    s.LAST = last;
+    s.BID = last - 1;
+    s.ASK = last + 1;
+    return s;
+}
+
+// The near TXF month opens the futures panel with the market's futures account and the buy
+// side's default price; "市價" takes IOC, and TriggerListExecute sends the order, which the market
+// fills at its price. A call of the served TXO chain opens the options panel on "CALL".
+TEST_F(TriggerListLocalMarket, FuturesAlertOrderFillsAtMarketAndOptionPanel)
+{
+    plat::test::MessageBoxRecorder boxes;
+    ASSERT_TRUE(PumpUntil([&] { return Notices(NoticeKind(2, 105), 2) > 0; }));
+    auto futures = MarketContract(2, "TXFA7", "臺股期貨01", 22800);
+    records::TriggerOrderRequest request{};
+    request.Callback = triggertest::RecordCallback;
+    std::string account, price, condition;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(PumpUntil([] { return OpenDialog() != nullptr; }));
+        TFormTriggerList* dialog = OpenDialog();
+        account = dialog->ComboBox1->Text();
+        price = dialog->Edit102->Text();
+        dialog->Edit101->SetText("1");
+        dialog->Edit102->SetFocus();
+        dialog->Edit102->SelectAll();
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("市價"));
+        QApplication::sendEvent(dialog->Edit102, &commit);
+        condition = dialog->ComboBox103->Text();
+        modulewindows::Shot(dialog, "triggerlist_market_futures.png");
+        QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    });
+    ASSERT_TRUE(PreOrderExecute(nullptr, &futures, &request, 0)) << boxes.Last().text;
+    EXPECT_NE(std::string::npos, account.find("(期貨)")) << account;
+    EXPECT_EQ("22800", price);
+    EXPECT_EQ("IOC立刻成交否則取消", condition);
+    ASSERT_EQ(1, Log.result);
+    EXPECT_EQ("S0", records::FieldString(Log.order.Price));
+    EXPECT_EQ("MKT", records::FieldString(Log.order.PriceType));
+    EXPECT_EQ("IOC", records::FieldString(Log.order.TimeInForce));
+
+    ASSERT_TRUE(SendConfirmed(Log.header, Log.order));
+    ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: TXFA7 B 1") != std::string::npos; }))
+        << MarketLog() << Bodies("TXFA7");
+
+    auto call = MarketContract(3, "TXO22800A7", "臺指選擇權", 300);
+    std::string callPut, strike;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(PumpUntil([] { return OpenDialog() != nullptr; }));
+        TFormTriggerList* dialog = OpenDialog();
+        callPut = dialog->ComboBox214->Text();
+        strike = dialog->ComboBox213->Text();
+        price = dialog->Edit202->Text();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(PreOrderExecute(nullptr, &call, &request, 0));
+    EXPECT_EQ("CALL", callPut);
+    EXPECT_EQ("22800", strike);
+    EXPECT_EQ("300", price);
     EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
 }
 
