@@ -31,6 +31,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
+#include "platform/core/streams.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 
@@ -591,4 +592,20 @@ void TFormCateData::SetUserColumnSets(TList* titles)
             Columns[i] = new TList;
     }
     PageCount = count;
+}
+
+void TFormCateData::SaveChartState(TStream& stream) const
+{
+    if (!ChartState.empty())
+        stream.WriteBuffer(ChartState.data(), static_cast<int>(ChartState.size()));
+}
+
+void TFormCateData::RestoreChartState(TStream& stream)
+{
+    ChartState.clear();
+    const std::int64_t size = stream.Size() - stream.Position();
+    if (size <= 0)
+        return;
+    ChartState.resize(static_cast<std::size_t>(size));
+    stream.ReadBuffer(ChartState.data(), static_cast<int>(size));
 }

@@ -52,6 +52,7 @@ class TReserveSymbol;
 class TSpeedButton;
 class TBitBtn;
 class TStockInfos;
+class TStream;
 class TStrings;
 class TStrikePrefsInterface;
 class TSymbol;
@@ -200,6 +201,25 @@ public:
     std::string OptionCombo1;
     std::string OptionCombo2;
     std::uint8_t EasyBoardPaging = 0;
+    // [System] of System/TickerWall.ini, read again by every restore of a saved view.
+    bool UseChordDeal = false;
+    bool FastOrderUse = true;
+    bool N11Visible = true;
+    std::int32_t DblClickOrder = 0;
+    bool SignalKBar = false;
+    // The user column file's double-click choice (QBDBCLICKSET DBCLICK).
+    bool DblClickSet = false;
+    // The stock-information column (TRADEINFO) in front of the restored columns.
+    bool StockInfoColumn = false;
+    // Cell hints on the grid; a saved view may have turned them off.
+    bool GridHintOn = true;
+    // The saved state of the form the chart board embeds, kept as it came until that form
+    // takes it, so that a restore followed by a save hands it on unchanged.
+    std::string ChartState;
+    void SaveChartState(TStream& stream) const;
+    void RestoreChartState(TStream& stream);
+    // The large-font preset of a first run (the display settings fill it).
+    virtual void ApplyLargeFontPreset() { }
 
     // ---- data model ----
     std::array<std::unique_ptr<ColumnMapEntry>, kColumnMapSize> ColumnMap;

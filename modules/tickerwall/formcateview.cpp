@@ -539,11 +539,3 @@ void TFormCateView::PlaceByWinPos(int winPos)
         break;
     }
 }
-
-void TFormCateView::ImportState(TStream*)
-{
-    // The saved board state comes back here once the grid form keeps one; until then the frame
-    // shows its title file's pages as made.
-}
-
-void TFormCateView::ExportState(TStream*) { }
