@@ -34,6 +34,7 @@
 #include "platform/core/streams.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/vkeys.h"
 
 #include <QtWidgets/QScrollBar>
 
@@ -100,11 +101,17 @@ const TCateControlRow ControlRows[] = {
      "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", "OnResize=Panel4Resize"},
     {"ComboBoxLevel1", &TFormCateData::ComboBoxLevel1, "Panel4", 2, 1, 120, 22,
      "Color=clWindow\nFontColor=clWindowText", "OnChange=ComboBoxLevel1Change"},
+    {"SpeedButton17", &TFormCateData::SpeedButton17, "Panel4", 124, 1, 22, 22,
+     "Caption=…\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton17Click"},
     {"Panel7", &TFormCateData::Panel7, "FormCateData", 0, 0, 400, 25,
      "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", "OnResize=Panel7Resize"},
+    {"Label9", &TFormCateData::Label9, "Panel7", 2, 5, 0, 0, "Caption=標的 :\nFontColor=clWhite", ""},
     {"ComboBox3", &TFormCateData::ComboBox3, "Panel7", 40, 1, 120, 22, "Color=clWindow\nFontColor=clWindowText",
      "OnSelect=ComboBox3Select"},
-    {"ComboBox4", &TFormCateData::ComboBox4, "Panel7", 200, 1, 120, 22, "Color=clWindow\nFontColor=clWindowText",
+    {"SpeedButton6", &TFormCateData::SpeedButton6, "Panel7", 162, 1, 22, 22,
+     "Caption=…\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton6Click"},
+    {"Label10", &TFormCateData::Label10, "Panel7", 190, 5, 0, 0, "Caption=月份 :\nFontColor=clWhite", ""},
+    {"ComboBox4", &TFormCateData::ComboBox4, "Panel7", 230, 1, 120, 22, "Color=clWindow\nFontColor=clWindowText",
      "OnChange=ComboBox4Change"},
     {"Label11", &TFormCateData::Label11, "Panel7", 0, 5, 0, 0, "Caption=\nFontColor=clWhite", ""},
     {"SpeedButton7", &TFormCateData::SpeedButton7, "Panel7", 0, 1, 22, 22,
@@ -145,8 +152,19 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("ComboBox2Change", &F::ComboBox2Change),
                                              formbuilder::Handler("ComboBoxLevel1Change", &F::ComboBoxLevel1Change),
                                              formbuilder::Handler("SpeedButton1Click", &F::SpeedButton1Click),
-                                             formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click)));
-    for (TLabel* label : {Label4, LabelInfo, Label1, Label7, Label11, Label5})
+                                             formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
+                                             formbuilder::Handler("ComboBox3Select", &F::ComboBox3Select),
+                                             formbuilder::Handler("ComboBox4Change", &F::ComboBox4Change),
+                                             formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),
+                                             formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click)));
+    // Enter in the underlying box looks the typed text up in the category table.
+    ComboBox3->OnKeyDown = [this](TComponent*, WORD& key, TShiftState) {
+        if (key == VK_RETURN) {
+            SearchBoardTable();
+            key = 0;
+        }
+    };
+    for (TLabel* label : {Label4, LabelInfo, Label1, Label7, Label11, Label5, Label9, Label10})
         label->adjustSize();
 
     AdvColumnGrid1 = new TAdvColumnGrid(this, this);
@@ -188,6 +206,7 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
 TFormCateData::~TFormCateData()
 {
     LiveForms().erase(this);
+    LeaveBoardTable();
     // The base class raises OnDestroy after this object is gone: the work is done here.
     OnDestroy = nullptr;
     OnResize = nullptr;

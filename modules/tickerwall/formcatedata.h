@@ -13,6 +13,8 @@
 //   formcatedata_boardobjects.cpp  the alert, reserve and warrant hooks and the easy board
 //   formcatedata_panels.cpp   the bars above the grid per board kind
 //   formcatedata_loaders.cpp  the board-kind loaders and the content objects' change reports
+//   formcatedata_underlyings.cpp  the underlying boxes, searches and the category table of the
+//                             stock-futures and 2018 boards
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -33,6 +35,7 @@
 class QTimer;
 class TAdvColumnGrid;
 class TAdvStringGrid;
+class TBdContentForm;
 class TBillboard;
 class TComboBox;
 class TContentObj;
@@ -51,6 +54,7 @@ class TRegisterObj;
 class TReserveSymbol;
 class TSpeedButton;
 class TBitBtn;
+class TBoardTableItem;
 class TStockInfos;
 class TStream;
 class TStrings;
@@ -416,7 +420,7 @@ public:
     // The change reports of the content objects (the rows of the boards filled by this form).
     virtual void ContentSymbolsChanged(std::int32_t kind);
     virtual void ContentCategoriesChanged(std::int32_t kind);
-    virtual void ContentAccountsChanged(std::int32_t) { }
+    virtual void ContentAccountsChanged(std::int32_t kind);
     // The content objects of the kinds loaded here, each made on first use and kept until the
     // form goes.
     TFormKindContents& KindContents();
@@ -427,6 +431,33 @@ public:
     void Import2018Underlyings(const std::string& section, const TStrings& lines);
     bool Export2018Underlyings(const std::string& section, TStrings& lines, int maxItems);
     TFuture2018* Content2018(const std::string& section) const;
+    // ---- underlyings of the stock-futures and 2018 boards (formcatedata_underlyings.cpp) ----
+    TSpeedButton* SpeedButton6 = nullptr;
+    TSpeedButton* SpeedButton17 = nullptr;
+    TLabel* Label9 = nullptr;
+    TLabel* Label10 = nullptr;
+    void ComboBox3Select();
+    void ComboBox4Change();
+    // The typed text of the 2018 stock boards looked up in their category table (Enter).
+    void SearchBoardTable();
+    void SpeedButton6Click();
+    void SpeedButton17Click();
+    // The category table's picks: (category, child) of the table's own copies.
+    void PickFutureTableItem(TBoardTableItem* item, TBoardTableItem* child);
+    void PickOptionTableItem(TBoardTableItem* item, TBoardTableItem* child);
+    // Keeps ComboBox3 as the recent underlyings: the record's item to the top, or a new one.
+    void AddRecentUnderlying(void* record, const std::string& text);
+    // The shown text of a 2018 underlying: "NULL" without one.
+    static std::string UnderlyingText(const TBoardTableItem* item, const TBoardTableItem* pair, bool withGroup);
+    // The form the shared category table calls back; null when it has gone.
+    static TFormCateData* TableOpener();
+    // The stock-futures board's first load: the saved underlyings, the default one, its months
+    // and its rows.
+    void LoadStockFuturesBoard();
+    // The content object of a 2018 kind; null for any other kind.
+    TFuture2018* Content2018Of(int kind) const;
+    // The board content list of the stock-futures board, made on first use, owned by the form.
+    TBdContentForm* ContentForm = nullptr;
     virtual void ApplyBoardMode() { }
     virtual void UpdatePageSwitchBar() { }
     // Lays the bars above the grid out for the board kind (formcatedata_panels.cpp).
@@ -443,7 +474,9 @@ public:
     virtual void LoadStrikeBoardStrikes() { }
     virtual void LoadStrikeBoardUnderlyings() { }
     virtual void InsertProfileSymbol(LPARAM) { }
-    virtual void SearchStockFutures(records::TQuoteSymbolRecord*, bool) { }
+    virtual void SearchStockFutures(records::TQuoteSymbolRecord* record, bool open);
+    virtual void LoadStockFutureMonths();
+    virtual void LoadStockFutureSymbols();
     virtual void MIDDEClick() { }
     // The ranking board's countdown to the billboard's next update, in Label4.
     virtual void UpdateCountdown(bool fromTimer = false);
@@ -454,7 +487,11 @@ public:
     virtual void RunCategoryStep(int kind);
     virtual void RunSymbolsStep(int kind);
     virtual void LoadTwftBoard(int objectKind);
-    virtual void LoadNewFileBoardSymbols() { }
+    virtual void LoadNewFileBoardSymbols();
+    void LoadNewFileBoardCategories();
+    void LoadUKProfileBoard();
+    void ShowWarrantRows();
+    void SetWarrantRows(TList* list);
     virtual void LoadSpreadBoard(int objectKind);
     virtual void FillEurexOptionGroups() { }
     virtual void FillEurexOptionProducts() { }
@@ -463,15 +500,17 @@ public:
     virtual void FillQuorOptionProducts() { }
     virtual void FillQuorOptionChain() { }
     virtual void SplitQuorOptionChain() { }
-    virtual void Load2018Months(int /*kind*/) { }
+    virtual void Load2018Months(int kind);
+    // The first load of a 2018 board: its underlyings into the box, the months, the rows.
+    virtual void Load2018Underlyings(int kind);
     virtual void RunOtherFirstLoad(int kind);
-    virtual void ReleaseKindHoldings(int /*kind*/) { }
+    virtual void ReleaseKindHoldings(int kind);
     virtual void LoadTwOtcCategories() { }
     virtual void ClickFilterButton() { }
     // The reserve board's rows of the account chosen in cmbAccount (moving the reserve queries
     // to that account).
     virtual void RefreshReserveBoard();
-    virtual void RefreshFutdsContents() { }
+    virtual void RefreshFutdsContents();
     virtual void EasyBoardSymbolUpdated(records::TQuoteSymbolRecord* record);
     virtual void EasyBoardLoad();
     virtual std::string SignedChangeText(records::TQuoteSymbolRecord* record, int fieldId);
@@ -500,6 +539,10 @@ public:
     static void ReportLibraryOnce(const std::string& text);
 
 protected:
+    // The category table below a box, calling back pick of this board.
+    void OpenBoardTable(TComboBox* below, void (TFormCateData::*pick)(TBoardTableItem*, TBoardTableItem*));
+    // The shared category table forgets this board (it goes).
+    void LeaveBoardTable();
     void ShowBoardOfKind(WPARAM wParam, std::int32_t kind);
     void ClearColumns();
     void LoadTileBankSettings();

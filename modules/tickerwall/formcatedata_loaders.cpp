@@ -3,6 +3,7 @@
 // reports. Every kind is one row of the loader table below; the board switch, the combo handlers
 // and the change reports all look their kind up there instead of switching on it.
 #include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/formcatedata_contents.h"
 
 #include "modules/tickerwall/alarmcondition.h"
 #include "modules/tickerwall/contentobj.h"
@@ -16,6 +17,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/records/boardrecords.h"
 #include "common/records/quoterecords.h"
+#include "platform/core/list.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/combobox.h"
 
@@ -25,16 +27,6 @@
 #include <memory>
 
 namespace bk = boardkind;
-
-struct TFormKindContents {
-    std::unique_ptr<TFutureObj> FutureObj;
-    std::unique_ptr<TFSpreadObj> FSpreadObj;
-    std::unique_ptr<TPostionObj> PositionObj;
-    std::unique_ptr<TProfileObj> ProfileObj;
-    std::unique_ptr<TInvestObj> InvestObj;
-    std::unique_ptr<TSelectionObj> SelectionObj;
-    std::unique_ptr<TIndustry2Obj> Industry2Obj;
-};
 
 void TFormKindContentsDeleter::operator()(TFormKindContents* contents) const
 {
@@ -397,6 +389,44 @@ void Month2018(TFormCateData& form)
     form.Load2018Months(form.BoardKind);
 }
 
+void Underlyings2018(TFormCateData& form)
+{
+    form.Load2018Underlyings(form.BoardKind);
+}
+
+void StockFuturesFirst(TFormCateData& form)
+{
+    form.LoadStockFuturesBoard();
+}
+
+// A report of the stock-futures contents: the selected underlying again, without opening it.
+void StockFuturesChanged(TFormCateData& form)
+{
+    if (form.ComboBox3->ItemIndex() >= 0)
+        form.SearchStockFutures(
+            static_cast<records::TQuoteSymbolRecord*>(form.ComboBox3->ItemObject(form.ComboBox3->ItemIndex())), false);
+}
+
+void NewFileFirst(TFormCateData& form)
+{
+    form.LoadNewFileBoardCategories();
+}
+
+void NewFileSymbols(TFormCateData& form)
+{
+    form.LoadNewFileBoardSymbols();
+}
+
+void UKProfileBoard(TFormCateData& form)
+{
+    form.LoadUKProfileBoard();
+}
+
+void WarrantRows(TFormCateData& form)
+{
+    form.ShowWarrantRows();
+}
+
 // One row per kind the form loads itself. first: the kind's step in the board switch;
 // category: ComboBox1's change; symbols: ComboBox2's change; onSymbols/onCategories: the
 // content objects' reports of type 0 and 1 while the kind is shown.
@@ -428,10 +458,14 @@ constexpr KindLoader kLoaders[] = {
     {bk::NEWPOSITION, nullptr, nullptr, nullptr, &ReserveRows, nullptr},
     {bk::QuorOPTION, &QuorFirst, nullptr, nullptr, &QuorChain, &QuorFirst},
     {bk::EUREXOPTION, &EurexFirst, nullptr, nullptr, &EurexChain, &EurexFirst},
-    {bk::FUTURE2018, nullptr, nullptr, nullptr, &Month2018, nullptr},
-    {bk::FUTSTK2018, nullptr, nullptr, nullptr, &Month2018, nullptr},
-    {bk::OPTION2018, nullptr, nullptr, nullptr, &Month2018, nullptr},
-    {bk::OPTSTK2018, nullptr, nullptr, nullptr, &Month2018, nullptr},
+    {bk::FUTURE2018, &Underlyings2018, nullptr, nullptr, &Month2018, &Underlyings2018},
+    {bk::FUTSTK2018, &Underlyings2018, nullptr, nullptr, &Month2018, &Underlyings2018},
+    {bk::OPTION2018, &Underlyings2018, nullptr, nullptr, &Month2018, &Underlyings2018},
+    {bk::OPTSTK2018, &Underlyings2018, nullptr, nullptr, &Month2018, &Underlyings2018},
+    {bk::TWFXFUTDS, &StockFuturesFirst, nullptr, nullptr, &StockFuturesChanged, nullptr},
+    {bk::NEWLOADFILE, &NewFileFirst, &NewFileSymbols, nullptr, nullptr, nullptr},
+    {bk::QJUSESELFBOARD, &UKProfileBoard, nullptr, nullptr, &UKProfileBoard, nullptr},
+    {bk::WARRANTBOARD, &WarrantRows, nullptr, nullptr, nullptr, nullptr},
 };
 
 const KindLoader* FindLoader(int kind)
@@ -620,4 +654,69 @@ bool TFormCateData::Export2018Underlyings(const std::string& section, TStrings& 
         lines.Add(std::string(key) + "=" + entries.Strings(i));
     }
     return true;
+}
+
+// ---- the named file board, the second profile board and the warrant board ----
+
+void TFormCateData::LoadNewFileBoardCategories()
+{
+    TFormKindContents& contents = KindContents();
+    if (!contents.NewLoadFileObj)
+        contents.NewLoadFileObj =
+            std::make_unique<TNewLoadFileObj>("Brassway", this, &TFormCateData::OnContentChanged);
+    ClearComboBox(ComboBox1);
+    contents.NewLoadFileObj->ListItems(&AddDefine, ComboBox1);
+    if (ComboBox1->ItemCount() > 0)
+        ComboBox1->SetItemIndex(0);
+    LoadNewFileBoardSymbols();
+}
+
+void TFormCateData::LoadNewFileBoardSymbols()
+{
+    TFormKindContents& contents = KindContents();
+    if (!contents.NewLoadFileObj) {
+        LoadNewFileBoardCategories();
+        return;
+    }
+    RowItems.clear();
+    if (ComboBox1->ItemIndex() >= 0)
+        contents.NewLoadFileObj->ListSymbols(&AddSymbol, static_cast<int>(SelectedValue(ComboBox1)), &RowItems);
+    RefreshRows();
+}
+
+void TFormCateData::LoadUKProfileBoard()
+{
+    TUKProfileObj& content = Ensure(KindContents().UKProfile, *this);
+    RowItems.clear();
+    if (CurrentTitle)
+        content.ListSymbols(&AddSymbol, CurrentTitle->SelfBoardIndex, &RowItems);
+    RefreshRows();
+}
+
+// Before any warrant list came the board keeps what it has.
+void TFormCateData::ShowWarrantRows()
+{
+    if (!WarrantList || WarrantList->Count() == 0)
+        return;
+    RowItems.clear();
+    for (void* record : WarrantList->Items())
+        RowItems.push_back(static_cast<records::TQuoteSymbolRecord*>(record));
+    RefreshRows();
+}
+
+void TFormCateData::SetWarrantRows(TList* list)
+{
+    if (!WarrantList)
+        WarrantList = new TList;
+    WarrantList->Clear();
+    if (list)
+        for (void* record : list->Items())
+            WarrantList->Add(record);
+}
+
+void TFormCateData::ContentAccountsChanged(std::int32_t kind)
+{
+    // The account selector of the reserve board follows its account list while it is shown.
+    if (kind == bk::NEWPOSITION && BoardKind == bk::NEWPOSITION)
+        RefreshReserveBoard();
 }
