@@ -2266,7 +2266,9 @@ TEST_F(RunCommandEndToEnd, TheBoardComesBackOnTheIndustryCategoryItWasLeftOn)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "saved-board-"));
     const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
-    const QRect bar(frame.x + 4, frame.y + 28, 600, 50);
+    // The tab strip and the category boxes, above the grid's header (whose widths follow the
+    // quotes).
+    const QRect bar(frame.x + 4, frame.y + 28, 600, 42);
     const auto rowsMove = [&] {
         QImage before = Screen();
         return WaitFor([&] {
@@ -2285,6 +2287,9 @@ TEST_F(RunCommandEndToEnd, TheBoardComesBackOnTheIndustryCategoryItWasLeftOn)
     ASSERT_EQ(Key("Down"), 0);
     ASSERT_EQ(Key("Return"), 0);
     ASSERT_TRUE(WaitFor([&] { return Differs(firstCategory, Screen(), bar); })) << Diagnostics();
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    // The focus leaves the box for the grid's empty part, as after the next start.
+    ASSERT_EQ(Click(frame.x + 900, frame.y + 450), 0);
     ASSERT_TRUE(rowsMove()) << Diagnostics();
     const QImage secondCategory = Screen();
     EXPECT_TRUE(Shot(3, "saved-board-second-category"));
