@@ -116,6 +116,28 @@ const TCateControlRow ControlRows[] = {
     {"Label11", &TFormCateData::Label11, "Panel7", 0, 5, 0, 0, "Caption=\nFontColor=clWhite", ""},
     {"SpeedButton7", &TFormCateData::SpeedButton7, "Panel7", 0, 1, 22, 22,
      "Caption=▶\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton7Click"},
+    {"Panel2", &TFormCateData::Panel2, "FormCateData", 0, 0, 400, 25,
+     "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", ""},
+    {"SpeedButton30", &TFormCateData::SpeedButton30, "Panel2", 0, 1, 24, 22,
+     "Caption=1\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton31", &TFormCateData::SpeedButton31, "Panel2", 0, 1, 24, 22,
+     "Caption=2\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton32", &TFormCateData::SpeedButton32, "Panel2", 0, 1, 24, 22,
+     "Caption=3\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton33", &TFormCateData::SpeedButton33, "Panel2", 0, 1, 24, 22,
+     "Caption=4\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton34", &TFormCateData::SpeedButton34, "Panel2", 0, 1, 24, 22,
+     "Caption=5\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton35", &TFormCateData::SpeedButton35, "Panel2", 0, 1, 24, 22,
+     "Caption=6\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton18", &TFormCateData::SpeedButton18, "Panel2", 0, 1, 64, 22,
+     "Caption=警示設定\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton18Click"},
+    {"SpeedButton19", &TFormCateData::SpeedButton19, "Panel2", 0, 1, 64, 22,
+     "Caption=編輯欄位\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=N2Click"},
+    {"SpeedButton20", &TFormCateData::SpeedButton20, "Panel2", 0, 1, 64, 22,
+     "Caption=字型設定\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=N3Click"},
+    {"SpeedButton21", &TFormCateData::SpeedButton21, "Panel2", 0, 1, 64, 22,
+     "Caption=自選編輯\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton21Click"},
     {"Panel6", &TFormCateData::Panel6, "FormCateData", 0, 0, 400, 24,
      "BevelOuter=bvNone\nAlign=alBottom\nColor=clBlack\nVisible=False", ""},
     {"Label5", &TFormCateData::Label5, "Panel6", 4, 5, 0, 0, "Caption=1234 / 5678 \nFontColor=clWhite", ""},
@@ -156,7 +178,8 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("ComboBox3Select", &F::ComboBox3Select),
                                              formbuilder::Handler("ComboBox4Change", &F::ComboBox4Change),
                                              formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),
-                                             formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click)));
+                                             formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
+                                             formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click)));
     // Enter in the underlying box looks the typed text up in the category table.
     ComboBox3->OnKeyDown = [this](TComponent*, WORD& key, TShiftState) {
         if (key == VK_RETURN) {

@@ -146,6 +146,15 @@ public:
     TSpeedButton* SpeedButton7 = nullptr;
     TPanel* Panel6 = nullptr;
     TLabel* Label5 = nullptr;
+    // The tool bar of the tool-bar layout (Global2 1): the six group buttons, the alarm set-up,
+    // the column and font editors and the self-edited board editor.
+    TPanel* Panel2 = nullptr;
+    TSpeedButton *SpeedButton30 = nullptr, *SpeedButton31 = nullptr, *SpeedButton32 = nullptr,
+                 *SpeedButton33 = nullptr, *SpeedButton34 = nullptr, *SpeedButton35 = nullptr;
+    TSpeedButton *SpeedButton18 = nullptr, *SpeedButton19 = nullptr, *SpeedButton20 = nullptr,
+                 *SpeedButton21 = nullptr;
+    // A group button picks the group of its place (0 to 5) in ComboBox1.
+    void SpeedButton30Click(TComponent* sender);
     // The vertical scroll bar of the strike board: only its state is kept here.
     bool ScrollBar1Visible = false;
 
@@ -460,8 +469,10 @@ public:
     TBdContentForm* ContentForm = nullptr;
     virtual void ApplyBoardMode() { }
     virtual void UpdatePageSwitchBar() { }
-    // Lays the bars above the grid out for the board kind (formcatedata_panels.cpp).
+    // Lays the bars above the grid out for the board kind (formcatedata_panels.cpp): the
+    // tool-bar layout when Global2 is 1, the classic one otherwise.
     virtual void LayoutPanels();
+    void LayoutToolBar();
     virtual void InitOptionColumnWidths(TList*) { }
     virtual void LayoutOptionColumns(TList*, int) { }
     virtual void LayoutOptionChain() { }

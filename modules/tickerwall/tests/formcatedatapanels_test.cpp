@@ -1,5 +1,6 @@
-// The bars above the grid per board kind (classic layout): which category boxes and buttons a
-// kind shows, on which bar, and where the legend goes.
+// The bars above the grid per board kind, in the classic and the tool-bar layout: which category
+// boxes and buttons a kind shows, on which bar, and where the legend goes; a picture of a
+// tool-bar PROFILE board.
 #include "modules/tickerwall/tests/boardgridfixture.h"
 
 #include "platform/ui/buttons.h"
@@ -9,6 +10,10 @@
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+
+#include <vector>
 
 namespace formcatedatapanels_test {
 
@@ -103,6 +108,75 @@ TEST_F(BoardPanels, ProfileTabsMoveTheLegendAndTheFuturesBoardEmptiesItsBox)
     form->ComboBox1->AddItem("left over");
     Layout(bk::FUTURE, 1);
     EXPECT_EQ(0, form->ComboBox1->ItemCount());
+}
+
+TEST_F(BoardPanels, TheToolBarLayoutShowsItsButtonsPerKind)
+{
+    form->Global2 = 1;
+    struct Case {
+        int kind;
+        int comboCount;
+        bool toolBar, combo1, combo2, groups, alarmButton;
+    };
+    const Case cases[] = {
+        {bk::FUTURE, 1, true, false, false, false, false},
+        {bk::INDUSTRY, 0, true, true, true, false, false},
+        {bk::PROFILE, 0, true, true, false, true, false},
+        {bk::SELECTION, 0, true, true, false, true, false},
+        {bk::WARN, 0, true, false, false, false, true},
+        {bk::TWFT, 0, true, false, false, false, false},
+        {bk::TWFT, 1, true, true, false, false, false},
+        {bk::OPTION, 0, false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        Layout(c.kind, c.comboCount);
+        const std::string at = "kind " + std::to_string(c.kind) + " combos " + std::to_string(c.comboCount);
+        EXPECT_EQ(c.toolBar, !form->Panel2->isHidden()) << at;
+        EXPECT_TRUE(form->Panel1->isHidden()) << at;
+        EXPECT_EQ(!c.toolBar, !form->Panel4->isHidden()) << at;
+        EXPECT_FALSE(form->Panel6->isHidden()) << at << ": the page counter at the bottom";
+        EXPECT_EQ(c.combo1, !form->ComboBox1->isHidden()) << at;
+        EXPECT_EQ(c.combo2, !form->ComboBox2->isHidden()) << at;
+        EXPECT_EQ(c.groups, !form->SpeedButton30->isHidden()) << at;
+        EXPECT_EQ(c.groups, !form->SpeedButton35->isHidden()) << at;
+        EXPECT_EQ(c.alarmButton, !form->SpeedButton18->isHidden()) << at;
+        EXPECT_FALSE(form->N11.Visible) << at;
+        if (c.toolBar && c.combo1)
+            EXPECT_EQ(form->Panel2, form->ComboBox1->parentWidget()) << at;
+    }
+
+    // PROFILE: the six group buttons from the box's right edge on, then the editors.
+    Layout(bk::PROFILE);
+    EXPECT_EQ(160, form->ComboBox1->Width());
+    std::vector<TSpeedButton*> row = {form->SpeedButton30, form->SpeedButton31, form->SpeedButton32,
+                                      form->SpeedButton33, form->SpeedButton34, form->SpeedButton35,
+                                      form->SpeedButton21, form->SpeedButton19, form->SpeedButton20};
+    int left = form->ComboBox1->Left() + form->ComboBox1->Width();
+    for (TSpeedButton* b : row) {
+        EXPECT_EQ(left, b->Left()) << b->Name();
+        left = b->Left() + b->Width();
+    }
+    // A group button picks its group.
+    for (const char* group : {"自選一", "自選二", "自選三", "自選四", "自選五"})
+        form->ComboBox1->AddItem(group);
+    form->SpeedButton30Click(form->SpeedButton33);
+    EXPECT_EQ(3, form->ComboBox1->ItemIndex());
+    form->SpeedButton30Click(form->SpeedButton35);
+    EXPECT_EQ(3, form->ComboBox1->ItemIndex()) << "no sixth group: the box keeps its choice";
+    grid.frame->resize(700, 120);
+    form->SetBounds(0, 0, 700, 120);
+    form->MDIChildResize();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid.frame->grab().save(
+        QString::fromStdString((boardgrid::TestsFolder() / "board-toolbar-profile.png").string())));
+
+    // Back to the classic layout: the tool bar goes, the category bar comes.
+    form->Global2 = 0;
+    Layout(bk::INDUSTRY);
+    EXPECT_TRUE(form->Panel2->isHidden());
+    EXPECT_FALSE(form->Panel1->isHidden());
+    EXPECT_FALSE(form->Label1->isHidden());
+    EXPECT_EQ(form->Panel1, form->ComboBox1->parentWidget());
 }
 
 } // namespace formcatedatapanels_test
