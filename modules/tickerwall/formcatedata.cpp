@@ -114,7 +114,7 @@ const TCateControlRow ControlRows[] = {
     {"ComboBox4", &TFormCateData::ComboBox4, "Panel7", 230, 1, 120, 22, "Color=clWindow\nFontColor=clWindowText",
      "OnChange=ComboBox4Change"},
     {"Label11", &TFormCateData::Label11, "Panel7", 0, 5, 0, 0, "Caption=\nFontColor=clWhite", ""},
-    {"SpeedButton7", &TFormCateData::SpeedButton7, "Panel7", 0, 1, 22, 22,
+    {"SpeedButton7", &TFormCateData::SpeedButton7, "Panel7", 360, 1, 22, 22,
      "Caption=▶\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton7Click"},
     {"Panel2", &TFormCateData::Panel2, "FormCateData", 0, 0, 400, 25,
      "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", ""},

@@ -274,6 +274,8 @@ void TFormCateData::LayoutPanels()
     Panel3->Hide();
     if (Global2 == 1) {
         LayoutToolBar();
+        // The bars shown now take their places above the grid at once, not at the next resize.
+        plat::AlignChildren(this);
         return;
     }
     Panel2->Hide();
@@ -365,4 +367,10 @@ void TFormCateData::LayoutPanels()
     cmbAccount->SetVisible(BoardKind == bk::NEWPOSITION);
     if (BoardKind != bk::NEWPOSITION)
         ClearComboBox(cmbAccount);
+    // The underlying bar names what its box holds.
+    if (BoardKind == bk::TWFXFUTDS)
+        Label9->SetCaption("標的：");
+    else if (BoardKind == bk::FUTURE2018 || BoardKind == bk::FUTSTK2018)
+        Label9->SetCaption("名稱：");
+    plat::AlignChildren(this);
 }

@@ -21,6 +21,7 @@
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
@@ -75,7 +76,10 @@ struct BoxesLinkFixture : ::testing::Test, plat::test::QuoteLink {
         std::string frames;
         for (const char* text : {"cnt=1,exc=2,sexc=0,sno=2317,flag=1,name=HonHai,",
                                  "cnt=1,exc=2,sexc=0,sno=2330,flag=1,name=TSMC,",
-                                 "cnt=1,exc=2,sexc=0,sno=CDFD6,flag=1,setm=202604,ldate=20260408,"})
+                                 "cnt=1,exc=2,sexc=0,sno=CDFD6,flag=1,setm=202604,ldate=20260408,",
+                                 "cnt=1,exc=2,sexc=0,sno=TXF,flag=1,name=TXIndex,",
+                                 "cnt=1,exc=2,sexc=0,sno=TXFD6,flag=1,setm=202604,ldate=20260408,name=TX04,",
+                                 "cnt=1,exc=2,sexc=0,sno=TXFE6,flag=1,setm=202605,ldate=20260513,name=TX05,"})
             frames += QuoteServer::TextFrame(2, "0", 9, 16, text);
         frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260310080000,");
         ASSERT_TRUE(server.Send(frames));
@@ -194,6 +198,44 @@ TEST_F(UnderlyingBoxesLink, TheSharedTableCallsNoBoardThatHasGone)
     if (FormBoardTable->OnSelect)
         FormBoardTable->OnSelect(category, category->GetChild(1));
     delete FormBoardTable;
+}
+
+TEST_F(UnderlyingBoxesLink, TheFuturesBoardOfTheCategoryTableListsItsMonthsContracts)
+{
+    auto index = [](int grpid, const std::string& name, const std::string& more = {}) {
+        return QuoteServer::TextFrame(2, "0", 9, 14,
+                                      "cnt=1,exc=2,grptp=5,sgrp=0,grpid=" + std::to_string(grpid) +
+                                          ",qtetp=1,seq=" + std::to_string(grpid + 10) +
+                                          ",sset=TWFX_QG_QFUT|,cn=" + name + "," + more);
+    };
+    ASSERT_TRUE(server.Send(index(-1, "Day") + index(1, "TXday", "udlystk=2:0:TXF;3:0:X,") + index(2, "MTXday") +
+                            IndexEnd()));
+    form = grid.Create(700, 220);
+    ASSERT_TRUE(PumpUntil([&] {
+        form->Future2018->BuildBoardTable();
+        return !form->Future2018->CategoryTable().empty();
+    }));
+    grid.Build(grid.AddTitle("期貨2018", "FUTURE2018", boardkind::FUTURE2018));
+    EXPECT_EQ(std::vector<std::string>{"TXday"}, BoxTexts(form->ComboBox3)) << "the first board of the table";
+    EXPECT_FALSE(form->Panel7->isHidden());
+
+    ASSERT_TRUE(server.Send(QuoteServer::TextFrame(
+        2, "0", 12, 14, "cnt=1,grptp=5,sgrp=0,grpid=1,sno=2:0:TXFD6|2:0:TXFE6,xtime=20260310090000,")));
+    ASSERT_TRUE(PumpUntil([&] { return form->ComboBox4->ItemCount() == 3; }));
+    EXPECT_EQ((std::vector<std::string>{"全部月份", "2026/04 (30天)", "2026/05 (65天)"}), BoxTexts(form->ComboBox4));
+    ASSERT_GE(form->RowItems.size(), 3u) << "all months: the underlying and both contracts";
+
+    // One month: its contract only (with the underlying).
+    form->ComboBox4->SetItemIndex(2);
+    form->ComboBox4Change();
+    EXPECT_EQ((TSymbolList{Symbol("TXF"), Symbol("TXFE6")}), form->RowItems);
+    form->ComboBox4->SetItemIndex(0);
+    form->ComboBox4Change();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Panel7->y() + form->Panel7->height(), form->AdvColumnGrid1->y()) << "the bar above the grid";
+    EXPECT_EQ(form->width(), form->Panel7->width());
+    EXPECT_TRUE(
+        grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-future2018.png").string())));
 }
 
 // ---- over no server ----
