@@ -2,6 +2,8 @@
 // small callbacks other parties call.
 #include "modules/tickerwall/formcatedata.h"
 
+#include "modules/tickerwall/boardpagecontrol.h"
+
 #include "modules/tickerwall/billboard.h"
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/contentobj.h"
@@ -180,6 +182,10 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),
                                              formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
                                              formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click)));
+    PageControl1 = new TBoardPageControl(this, Panel3);
+    PageControl1->SetName("PageControl1");
+    plat::SetAlignOf(PageControl1, alClient);
+    PageControl1->OnChange = [this] { PageControl1Change(); };
     // Enter in the underlying box looks the typed text up in the category table.
     ComboBox3->OnKeyDown = [this](TComponent*, WORD& key, TShiftState) {
         if (key == VK_RETURN) {

@@ -54,6 +54,7 @@ class TRegisterObj;
 class TReserveSymbol;
 class TSpeedButton;
 class TBitBtn;
+class TBoardPageControl;
 class TBoardTableItem;
 class TStockInfos;
 class TStream;
@@ -134,6 +135,11 @@ public:
     TBitBtn* btnFilter = nullptr;
     TBitBtn* btnStoreSelf = nullptr;
     TPanel* Panel3 = nullptr;
+    // The PROFILE groups as tabs (PageIsButton): one tab a group, "TabSheet<group>", tagged with
+    // the group's number, all as wide as the widest caption and 10 pixels.
+    TBoardPageControl* PageControl1 = nullptr;
+    int ProfileTabWidth = 0;
+    void PageControl1Change();
     TPanel* Panel5 = nullptr;
     TLabel* Label7 = nullptr;
     TBitBtn* Button4 = nullptr;

@@ -5,6 +5,8 @@
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/formcatedata_contents.h"
 
+#include "modules/tickerwall/boardpagecontrol.h"
+
 #include "modules/tickerwall/alarmcondition.h"
 #include "modules/tickerwall/contentobj.h"
 #include "modules/tickerwall/future2018.h"
@@ -19,12 +21,19 @@
 #include "common/records/quoterecords.h"
 #include "platform/core/list.h"
 #include "platform/core/stringlist.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QTabBar>
 
 #include <climits>
 #include <cstdio>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace bk = boardkind;
 
@@ -213,6 +222,57 @@ void FileGroups(TFormCateData& form)
         return;
     SelectSaved(form.ComboBox1, SavedCombo1(form));
     FileSymbols(form);
+}
+
+// ---- PROFILE: its groups in the box, or as tabs ----
+
+void CollectDefine(tagQBDefineStruct* define, void* list)
+{
+    if (define)
+        static_cast<std::vector<std::pair<int, std::string>>*>(list)->emplace_back(define->Number,
+                                                                                   plat::Cp950ToUtf8(define->Name));
+}
+
+void ProfileSymbols(TFormCateData& form)
+{
+    if (!form.PageIsButton) {
+        FileSymbols(form);
+        return;
+    }
+    TLoadFileObj& content = FileContent(form, bk::PROFILE);
+    form.RowItems.clear();
+    if (TBoardTabSheet* tab = form.PageControl1->ActivePage())
+        content.ListSymbols(&AddSymbol, static_cast<int>(tab->Tag()), &form.RowItems);
+    form.RefreshRows();
+}
+
+void ProfileGroups(TFormCateData& form)
+{
+    if (!form.PageIsButton) {
+        FileGroups(form);
+        return;
+    }
+    TLoadFileObj& content = FileContent(form, bk::PROFILE);
+    std::vector<std::pair<int, std::string>> groups;
+    if (!content.ListItems(&CollectDefine, &groups) || groups.empty())
+        return;
+    TBoardPageControl* tabs = form.PageControl1;
+    while (tabs->PageCount() > 0)
+        tabs->DeletePage(tabs->PageCount() - 1);
+    const QFontMetrics metrics(tabs->TabBar()->font());
+    int widest = 0;
+    for (const auto& [number, name] : groups) {
+        TBoardTabSheet* tab = tabs->AddPage();
+        tab->SetName("TabSheet" + std::to_string(number));
+        tab->SetCaption(name);
+        tab->SetTag(number);
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(name)));
+    }
+    form.ProfileTabWidth = widest + 10;
+    tabs->TabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(form.ProfileTabWidth));
+    const int saved = SavedCombo1(form);
+    tabs->SetActivePageIndex(saved != -1 && saved < tabs->PageCount() ? saved : 0);
+    ProfileSymbols(form);
 }
 
 // ---- single-list boards ----
@@ -451,7 +511,7 @@ constexpr KindLoader kLoaders[] = {
     {bk::TWGRP, &TwGrpCategories, &TwGrpSubItems, &TwGrpSymbols, nullptr, nullptr},
     {bk::INVEST, &FileGroups, &FileSymbols, nullptr, &FileSymbols, &FileGroups},
     {bk::SELECTION, &FileGroups, &FileSymbols, nullptr, &FileSymbols, &FileGroups},
-    {bk::PROFILE, &FileGroups, &FileSymbols, nullptr, &FileSymbols, &FileGroups},
+    {bk::PROFILE, &ProfileGroups, &ProfileSymbols, nullptr, &ProfileSymbols, &ProfileGroups},
     {bk::TWFT, &TwftFirst, nullptr, nullptr, &TwftChanged, nullptr},
     {bk::TWGRPFSPREAD, &SpreadGroupFirst, nullptr, nullptr, &SpreadGroupChanged, nullptr},
     {bk::NEWFUTURE, &NewFutureSymbols, nullptr, nullptr, &NewFutureSymbols, nullptr},
@@ -519,7 +579,15 @@ void TFormCateData::LoadSpreadBoard(int objectKind)
 void TFormCateData::ReloadProfileGroup()
 {
     if (BoardKind == bk::PROFILE)
-        FileSymbols(*this);
+        ProfileSymbols(*this);
+}
+
+void TFormCateData::PageControl1Change()
+{
+    if (BoardKind != bk::PROFILE)
+        return;
+    Combo1Index[std::size_t(PageIndex)] = PageControl1->ActivePageIndex();
+    ProfileSymbols(*this);
 }
 
 void TFormCateData::ContentSymbolsChanged(std::int32_t kind)

@@ -3,6 +3,8 @@
 // tool-bar PROFILE board.
 #include "modules/tickerwall/tests/boardgridfixture.h"
 
+#include "modules/tickerwall/boardpagecontrol.h"
+
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
@@ -12,6 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QTabBar>
+
+#include <algorithm>
+#include <string>
 
 #include <vector>
 
@@ -108,6 +115,34 @@ TEST_F(BoardPanels, ProfileTabsMoveTheLegendAndTheFuturesBoardEmptiesItsBox)
     form->ComboBox1->AddItem("left over");
     Layout(bk::FUTURE, 1);
     EXPECT_EQ(0, form->ComboBox1->ItemCount());
+}
+
+TEST_F(BoardPanels, ProfileGroupsAsTabsAreNamedByTheirGroupAndAllAsWideAsTheWidest)
+{
+    root.Write("ChildForms/TickerWall/AllBoard/PROFIL.ini",
+               "[Head]\ncCount=3\ncName_0=B0\ncName_1=B1\ncName_2=B2\n"
+               "[B0]\ncName=甲\niIndex=0\nbTag=1\n[B1]\ncName=很長的自選群組\niIndex=1\nbTag=1\n"
+               "[B2]\ncName=丙丙\niIndex=2\nbTag=1\n");
+    form->PageIsButton = 1;
+    TBoardTitle* profile = grid.AddTitle("PROFILE", "PROFILE", bk::PROFILE);
+    form->Combo1Index[std::size_t(profile->iIndex)] = 7; // beyond the tabs: the first
+    grid.Build(profile);
+    TBoardPageControl* tabs = form->PageControl1;
+    ASSERT_GE(tabs->PageCount(), 3);
+    int widest = 0;
+    const QFontMetrics metrics(tabs->TabBar()->font());
+    for (int i = 0; i < tabs->PageCount(); ++i) {
+        TBoardTabSheet* tab = tabs->Pages(i);
+        EXPECT_EQ("TabSheet" + std::to_string(tab->Tag()), tab->Name());
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(tab->Caption())));
+    }
+    EXPECT_EQ("很長的自選群組", tabs->Pages(1)->Caption());
+    EXPECT_EQ(widest + 10, form->ProfileTabWidth);
+    EXPECT_EQ(form->ProfileTabWidth, tabs->TabBar()->tabRect(0).width());
+    EXPECT_EQ(tabs->TabBar()->tabRect(1).width(), tabs->TabBar()->tabRect(2).width());
+    EXPECT_EQ(0, tabs->ActivePageIndex());
+    EXPECT_FALSE(form->Panel3->isHidden());
+    EXPECT_EQ(form->Panel5, form->LabelInfo->parentWidget());
 }
 
 TEST_F(BoardPanels, TheToolBarLayoutShowsItsButtonsPerKind)
