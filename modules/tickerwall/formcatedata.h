@@ -510,13 +510,13 @@ public:
     void ShowWarrantRows();
     void SetWarrantRows(TList* list);
     virtual void LoadSpreadBoard(int objectKind);
-    virtual void FillEurexOptionGroups() { }
-    virtual void FillEurexOptionProducts() { }
-    virtual void FillEurexOptionChain() { }
-    virtual void SplitEurexOptionChain() { }
-    virtual void FillQuorOptionProducts() { }
-    virtual void FillQuorOptionChain() { }
-    virtual void SplitQuorOptionChain() { }
+    virtual void FillEurexOptionGroups();
+    virtual void FillEurexOptionProducts();
+    virtual void FillEurexOptionChain();
+    virtual void SplitEurexOptionChain();
+    virtual void FillQuorOptionProducts();
+    virtual void FillQuorOptionChain();
+    virtual void SplitQuorOptionChain();
     virtual void Load2018Months(int kind);
     // The first load of a 2018 board: its underlyings into the box, the months, the rows.
     virtual void Load2018Underlyings(int kind);
@@ -572,6 +572,7 @@ protected:
     void ApplyFontToGrid(const FontRecord& record);
     void RunFirstLoad();
     void OptionMonthSelect();
+    void SplitMonthChain();
     void CenterOptionHeader();
     std::string ComboTextToUtf8(const std::string& text) const;
     bool IsSymmetricOptionBoard() const;

@@ -79,7 +79,13 @@ struct BoxesLinkFixture : ::testing::Test, plat::test::QuoteLink {
                                  "cnt=1,exc=2,sexc=0,sno=CDFD6,flag=1,setm=202604,ldate=20260408,",
                                  "cnt=1,exc=2,sexc=0,sno=TXF,flag=1,name=TXIndex,",
                                  "cnt=1,exc=2,sexc=0,sno=TXFD6,flag=1,setm=202604,ldate=20260408,name=TX04,",
-                                 "cnt=1,exc=2,sexc=0,sno=TXFE6,flag=1,setm=202605,ldate=20260513,name=TX05,"})
+                                 "cnt=1,exc=2,sexc=0,sno=TXFE6,flag=1,setm=202605,ldate=20260513,name=TX05,",
+                                 "cnt=1,exc=2,sexc=0,sno=XO100D6,flag=1,comn=XO,eprc=100,poc=C,setm=202604,"
+                                 "ldate=20260408,",
+                                 "cnt=1,exc=2,sexc=0,sno=XO100P6,flag=1,comn=XO,eprc=100,poc=P,setm=202604,"
+                                 "ldate=20260408,",
+                                 "cnt=1,exc=2,sexc=0,sno=XO110D6,flag=1,comn=XO,eprc=110,poc=C,setm=202604,"
+                                 "ldate=20260408,"})
             frames += QuoteServer::TextFrame(2, "0", 9, 16, text);
         frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260310080000,");
         ASSERT_TRUE(server.Send(frames));
@@ -236,6 +242,33 @@ TEST_F(UnderlyingBoxesLink, TheFuturesBoardOfTheCategoryTableListsItsMonthsContr
     EXPECT_EQ(form->width(), form->Panel7->width());
     EXPECT_TRUE(
         grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-future2018.png").string())));
+}
+
+TEST_F(UnderlyingBoxesLink, TheForeignOptionBoardListsItsProductsChainAndStrikes)
+{
+    auto index = [](int grpid, const std::string& name) {
+        return QuoteServer::TextFrame(2, "0", 9, 14,
+                                      "cnt=1,exc=2,grptp=6,sgrp=0,grpid=" + std::to_string(grpid) + ",qtetp=1,seq=" +
+                                          std::to_string(grpid + 10) + ",sset=QRX_OPT_Q|,cn=" + name + ",");
+    };
+    ASSERT_TRUE(server.Send(index(-1, "Quor") + index(1, "XO") + IndexEnd()));
+    form = grid.Create(700, 220);
+    TBoardTitle* title = grid.AddTitle("海外選擇權", "QuorOPTION", boardkind::QuorOPTION);
+    ASSERT_TRUE(PumpUntil([&] {
+        grid.Build(title);
+        return form->ComboBox1->ItemCount() == 1;
+    }));
+    EXPECT_EQ("XO", form->ComboBox1->ItemText(0));
+    EXPECT_TRUE(form->ChainSymbols.empty()) << "before its contents";
+
+    ASSERT_TRUE(server.Send(QuoteServer::TextFrame(
+        2, "0", 12, 14, "cnt=1,grptp=6,sgrp=0,grpid=1,sno=2:0:XO100D6|2:0:XO100P6|2:0:XO110D6,xtime=20260310090000,")));
+    ASSERT_TRUE(PumpUntil([&] { return form->ChainSymbols.size() == 3; }));
+    ASSERT_EQ(1, form->ComboBox2->ItemCount());
+    EXPECT_EQ(0, form->ComboBox2->ItemIndex());
+    EXPECT_EQ((TSymbolList{Symbol("XO100D6"), Symbol("XO110D6")}), form->CallSymbols);
+    EXPECT_EQ((TSymbolList{Symbol("XO100P6")}), form->PutSymbols);
+    EXPECT_EQ(2u, form->StrikeTexts.size());
 }
 
 // ---- over no server ----
