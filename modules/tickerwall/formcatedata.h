@@ -155,10 +155,9 @@ public:
     // The tool bar of the tool-bar layout (Global2 1): the six group buttons, the alarm set-up,
     // the column and font editors and the self-edited board editor.
     TPanel* Panel2 = nullptr;
-    TSpeedButton *SpeedButton30 = nullptr, *SpeedButton31 = nullptr, *SpeedButton32 = nullptr,
-                 *SpeedButton33 = nullptr, *SpeedButton34 = nullptr, *SpeedButton35 = nullptr;
-    TSpeedButton *SpeedButton18 = nullptr, *SpeedButton19 = nullptr, *SpeedButton20 = nullptr,
-                 *SpeedButton21 = nullptr;
+    TSpeedButton *SpeedButton30 = nullptr, *SpeedButton31 = nullptr, *SpeedButton32 = nullptr, *SpeedButton33 = nullptr,
+                 *SpeedButton34 = nullptr, *SpeedButton35 = nullptr;
+    TSpeedButton *SpeedButton18 = nullptr, *SpeedButton19 = nullptr, *SpeedButton20 = nullptr, *SpeedButton21 = nullptr;
     // A group button picks the group of its place (0 to 5) in ComboBox1.
     void SpeedButton30Click(TComponent* sender);
     // The vertical scroll bar of the strike board: only its state is kept here.
@@ -265,10 +264,7 @@ public:
     // clock; on from creation, stopped by the countdown itself.
     static constexpr std::uintptr_t kTimer2Id = 2;
     void SetTimer2Enabled(bool enabled);
-    bool Timer2Enabled() const
-    {
-        return timer2On_;
-    }
+    bool Timer2Enabled() const { return timer2On_; }
 
     // Record wrappers, re-attached to whatever record is being read.
     std::unique_ptr<TSymbol> WorkSymbol, WorkSymbol2, WorkSymbol3, Underlying;
@@ -358,7 +354,10 @@ public:
     // (kRefreshTickMs), so a row is written and painted at most once a frame however often its
     // symbol trades. Rows scrolled out of view wait until they are scrolled in.
     static constexpr unsigned kRefreshTickMs = 33;
-    bool RefreshPending() const { return !pendingRefills_.empty(); }
+    bool RefreshPending() const
+    {
+        return !pendingRefills_.empty();
+    }
     void FlushRefills();
     void ShowPageNumber(int page, int pageCount);
     void PageChanged();

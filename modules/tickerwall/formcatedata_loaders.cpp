@@ -594,7 +594,7 @@ void TFormCateData::ContentSymbolsChanged(std::int32_t kind)
 {
     // The spread entry of the spread-group board shows the FSPREAD list.
     const bool spreadEntry = kind == bk::FSPREAD && BoardKind == bk::TWGRPFSPREAD && TitleHasCombo(*this) &&
-                             SelectedValue(ComboBox1) == bk::FSPREAD;
+        SelectedValue(ComboBox1) == bk::FSPREAD;
     if (kind != BoardKind && !spreadEntry)
         return;
     if (spreadEntry) {
@@ -702,10 +702,10 @@ bool TFormCateData::Export2018Underlyings(const std::string& section, TStrings& 
     TStrings& entries = *content->SelectorEntries();
     // The board shown hands its combo's list back first.
     const bool futures = section == "Future2018" || section == "FutStk2018";
-    const int kind = section == "Future2018"   ? bk::FUTURE2018
-                     : section == "FutStk2018" ? bk::FUTSTK2018
-                     : section == "Option2018" ? bk::OPTION2018
-                                               : bk::OPTSTK2018;
+    const int kind = section == "Future2018" ? bk::FUTURE2018
+        : section == "FutStk2018"            ? bk::FUTSTK2018
+        : section == "Option2018"            ? bk::OPTION2018
+                                             : bk::OPTSTK2018;
     if (BoardKind == kind) {
         TComboBox* combo = futures ? ComboBox3 : ComboBox1;
         entries.Clear();
@@ -730,8 +730,7 @@ void TFormCateData::LoadNewFileBoardCategories()
 {
     TFormKindContents& contents = KindContents();
     if (!contents.NewLoadFileObj)
-        contents.NewLoadFileObj =
-            std::make_unique<TNewLoadFileObj>("Brassway", this, &TFormCateData::OnContentChanged);
+        contents.NewLoadFileObj = std::make_unique<TNewLoadFileObj>("Brassway", this, &TFormCateData::OnContentChanged);
     ClearComboBox(ComboBox1);
     contents.NewLoadFileObj->ListItems(&AddDefine, ComboBox1);
     if (ComboBox1->ItemCount() > 0)

@@ -665,8 +665,8 @@ void TFormCateData::FillQuorOptionChain()
     RegList.clear();
     RowItems.clear();
     if (ComboBox1->ItemIndex() >= 0)
-        QuorOptionContent->ListSymbols(&AddChainRecord, static_cast<int>(ObjectValue(ComboBox1, ComboBox1->ItemIndex())),
-                                       &ChainSymbols);
+        QuorOptionContent->ListSymbols(&AddChainRecord,
+                                       static_cast<int>(ObjectValue(ComboBox1, ComboBox1->ItemIndex())), &ChainSymbols);
     CloseUnderlying();
     if (ChainSymbols.empty())
         return;
@@ -722,8 +722,8 @@ void TFormCateData::FillEurexOptionChain()
     CloseUnderlying();
     ChainSymbols.clear();
     if (ComboBox1->ItemIndex() >= 0)
-        EurexOptionContent->ListSymbols(&AddChainRecord, static_cast<int>(ObjectValue(ComboBox1, ComboBox1->ItemIndex())),
-                                        &ChainSymbols);
+        EurexOptionContent->ListSymbols(
+            &AddChainRecord, static_cast<int>(ObjectValue(ComboBox1, ComboBox1->ItemIndex())), &ChainSymbols);
     if (!ChainSymbols.empty()) {
         RegisterUnderlying(ChainSymbols.front());
         OptionPainted = false;

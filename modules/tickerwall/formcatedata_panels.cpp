@@ -22,12 +22,12 @@ struct PanelRow {
     int Kind;
     Bar Top;
     Box1 First;
-    int FirstWidth;  // 0: left as it is
-    bool Second;     // ComboBox2 shown after ComboBox1
+    int FirstWidth; // 0: left as it is
+    bool Second; // ComboBox2 shown after ComboBox1
     int SecondWidth; // 0: left as it is
-    bool Refresh;    // SpeedButton3 "更新查詢"
-    bool Alarm;      // the alarm set-up and report buttons
-    bool Paging;     // the paging menus (the T-board bar when off)
+    bool Refresh; // SpeedButton3 "更新查詢"
+    bool Alarm; // the alarm set-up and report buttons
+    bool Paging; // the paging menus (the T-board bar when off)
 };
 
 constexpr PanelRow kPanelRows[] = {
@@ -141,8 +141,7 @@ void TFormCateData::SpeedButton30Click(TComponent* sender)
 
 void TFormCateData::LayoutToolBar()
 {
-    TSpeedButton* groups[] = {SpeedButton30, SpeedButton31, SpeedButton32,
-                              SpeedButton33, SpeedButton34, SpeedButton35};
+    TSpeedButton* groups[] = {SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton33, SpeedButton34, SpeedButton35};
     Panel1->Hide();
     Panel3->Hide();
     Panel4->Hide();
@@ -153,9 +152,9 @@ void TFormCateData::LayoutToolBar()
     SpeedButton21->Hide();
     SpeedButton19->Show();
     SpeedButton20->Show();
-    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton1, SpeedButton2, SpeedButton4, SpeedButton5,
-                                                      SpeedButton7, SpeedButton3, SpeedButton17, Label1, Button4,
-                                                      Button6, Button7})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{SpeedButton1, SpeedButton2, SpeedButton4, SpeedButton5, SpeedButton7,
+                                         SpeedButton3, SpeedButton17, Label1, Button4, Button6, Button7})
         w->hide();
     ComboBox1->SetParent(Panel2);
     ComboBox2->SetParent(Panel2);

@@ -396,7 +396,8 @@ void TFormCateData::SearchStockFutures(records::TQuoteSymbolRecord* record, bool
     futds->ListContractMonths(&months);
     for (int i = 0; i < months.Count(); ++i)
         ComboBox4->AddItem(months.Strings(i), months.Objects(i));
-    ComboBox4->SetItemIndex(futds->MonthIndex >= 0 && futds->MonthIndex < ComboBox4->ItemCount() ? futds->MonthIndex : 0);
+    ComboBox4->SetItemIndex(futds->MonthIndex >= 0 && futds->MonthIndex < ComboBox4->ItemCount() ? futds->MonthIndex
+                                                                                                 : 0);
     AddRecentUnderlying(futds->SelectedUnderlying(), text);
     futds->ListSymbols(&AddSymbol, static_cast<std::int32_t>(ObjectAt(ComboBox4, ComboBox4->ItemIndex())), &RowItems);
     RefreshRows();

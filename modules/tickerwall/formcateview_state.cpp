@@ -312,7 +312,8 @@ void TFormCateView::ImportState(TStream* params)
     grid.GridHintOn = state.ReadBool("CateView", "GridHint", true);
     TMemIniFile settings(Join(rootFolder_, "System/TickerWall.ini"));
     {
-        const std::string company = TMemIniFile(Join(rootFolder_, "System/System.ini")).ReadString("Application", "CompanyID", "");
+        const std::string company =
+            TMemIniFile(Join(rootFolder_, "System/System.ini")).ReadString("Application", "CompanyID", "");
         const std::string stockInfoCompany = settings.ReadString("System", "StockInfoCompanyID", "");
         // An empty code names no company.
         const bool stockInfoDefault = !stockInfoCompany.empty() && company == stockInfoCompany;
@@ -355,8 +356,7 @@ void TFormCateView::ImportState(TStream* params)
     PageControl2Resize();
 
     // 10. Each title's combo indexes, fixed decimals and columns.
-    const bool defaultColumns =
-        firstImport && !FileExists(Join(rootFolder_, "MultiFrame/Palvenor/ChildForm01.ini"));
+    const bool defaultColumns = firstImport && !FileExists(Join(rootFolder_, "MultiFrame/Palvenor/ChildForm01.ini"));
     for (int i = 0; i < titles_->Count(); ++i) {
         const auto* title = static_cast<const TBoardTitle*>(titles_->Items(i));
         const std::string name = records::FieldString(title->BoardName);

@@ -154,14 +154,10 @@ TEST_F(BoardPanels, TheToolBarLayoutShowsItsButtonsPerKind)
         bool toolBar, combo1, combo2, groups, alarmButton;
     };
     const Case cases[] = {
-        {bk::FUTURE, 1, true, false, false, false, false},
-        {bk::INDUSTRY, 0, true, true, true, false, false},
-        {bk::PROFILE, 0, true, true, false, true, false},
-        {bk::SELECTION, 0, true, true, false, true, false},
-        {bk::WARN, 0, true, false, false, false, true},
-        {bk::TWFT, 0, true, false, false, false, false},
-        {bk::TWFT, 1, true, true, false, false, false},
-        {bk::OPTION, 0, false, true, true, false, false},
+        {bk::FUTURE, 1, true, false, false, false, false}, {bk::INDUSTRY, 0, true, true, true, false, false},
+        {bk::PROFILE, 0, true, true, false, true, false},  {bk::SELECTION, 0, true, true, false, true, false},
+        {bk::WARN, 0, true, false, false, false, true},    {bk::TWFT, 0, true, false, false, false, false},
+        {bk::TWFT, 1, true, true, false, false, false},    {bk::OPTION, 0, false, true, true, false, false},
     };
     for (const Case& c : cases) {
         Layout(c.kind, c.comboCount);

@@ -74,18 +74,18 @@ struct BoxesLinkFixture : ::testing::Test, plat::test::QuoteLink {
         server.ServeLogins(script);
         ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(g_boxesAppRoot, server));
         std::string frames;
-        for (const char* text : {"cnt=1,exc=2,sexc=0,sno=2317,flag=1,name=HonHai,",
-                                 "cnt=1,exc=2,sexc=0,sno=2330,flag=1,name=TSMC,",
-                                 "cnt=1,exc=2,sexc=0,sno=CDFD6,flag=1,setm=202604,ldate=20260408,",
-                                 "cnt=1,exc=2,sexc=0,sno=TXF,flag=1,name=TXIndex,",
-                                 "cnt=1,exc=2,sexc=0,sno=TXFD6,flag=1,setm=202604,ldate=20260408,name=TX04,",
-                                 "cnt=1,exc=2,sexc=0,sno=TXFE6,flag=1,setm=202605,ldate=20260513,name=TX05,",
-                                 "cnt=1,exc=2,sexc=0,sno=XO100D6,flag=1,comn=XO,eprc=100,poc=C,setm=202604,"
-                                 "ldate=20260408,",
-                                 "cnt=1,exc=2,sexc=0,sno=XO100P6,flag=1,comn=XO,eprc=100,poc=P,setm=202604,"
-                                 "ldate=20260408,",
-                                 "cnt=1,exc=2,sexc=0,sno=XO110D6,flag=1,comn=XO,eprc=110,poc=C,setm=202604,"
-                                 "ldate=20260408,"})
+        for (const char* text :
+             {"cnt=1,exc=2,sexc=0,sno=2317,flag=1,name=HonHai,", "cnt=1,exc=2,sexc=0,sno=2330,flag=1,name=TSMC,",
+              "cnt=1,exc=2,sexc=0,sno=CDFD6,flag=1,setm=202604,ldate=20260408,",
+              "cnt=1,exc=2,sexc=0,sno=TXF,flag=1,name=TXIndex,",
+              "cnt=1,exc=2,sexc=0,sno=TXFD6,flag=1,setm=202604,ldate=20260408,name=TX04,",
+              "cnt=1,exc=2,sexc=0,sno=TXFE6,flag=1,setm=202605,ldate=20260513,name=TX05,",
+              "cnt=1,exc=2,sexc=0,sno=XO100D6,flag=1,comn=XO,eprc=100,poc=C,setm=202604,"
+              "ldate=20260408,",
+              "cnt=1,exc=2,sexc=0,sno=XO100P6,flag=1,comn=XO,eprc=100,poc=P,setm=202604,"
+              "ldate=20260408,",
+              "cnt=1,exc=2,sexc=0,sno=XO110D6,flag=1,comn=XO,eprc=110,poc=C,setm=202604,"
+              "ldate=20260408,"})
             frames += QuoteServer::TextFrame(2, "0", 9, 16, text);
         frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260310080000,");
         ASSERT_TRUE(server.Send(frames));
@@ -137,8 +137,8 @@ using UnderlyingBoxesLink = BoxesLinkFixture;
 TEST_F(UnderlyingBoxesLink, TheStockFuturesBoardStartsOn2330AndTakesTypedAndPickedUnderlyings)
 {
     // Without 2330 in the table: the first board.
-    ASSERT_TRUE(server.Send(IndexRecord(-1, "Stocks") +
-                            IndexRecord(1, "HonHaiF", "udlystk=2:0:2317;1:0:2317,") + IndexEnd()));
+    ASSERT_TRUE(
+        server.Send(IndexRecord(-1, "Stocks") + IndexRecord(1, "HonHaiF", "udlystk=2:0:2317;1:0:2317,") + IndexEnd()));
     ASSERT_NO_FATAL_FAILURE(OpenBoard(1));
     EXPECT_EQ(std::vector<std::string>{"HonHaiF"}, BoxTexts(form->ComboBox3));
     EXPECT_EQ(csSimple, form->ComboBox3->Style()) << "a single underlying";
@@ -151,8 +151,8 @@ TEST_F(UnderlyingBoxesLink, TheStockFuturesBoardStartsOn2330AndTakesTypedAndPick
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(table[0]->GetChild(1)->Record), form->ComboBox3->Tag());
 
     // The board's contents: its months and contracts.
-    ASSERT_TRUE(server.Send(QuoteServer::TextFrame(
-        2, "0", 12, 14, "cnt=1,grptp=5,sgrp=0,grpid=2,sno=2:0:CDFD6,xtime=20260310090000,")));
+    ASSERT_TRUE(server.Send(
+        QuoteServer::TextFrame(2, "0", 12, 14, "cnt=1,grptp=5,sgrp=0,grpid=2,sno=2:0:CDFD6,xtime=20260310090000,")));
     ASSERT_TRUE(PumpUntil([&] { return form->ComboBox4->ItemCount() == 2; }));
     EXPECT_EQ((std::vector<std::string>{"全部月份", "2026/04 (30天)"}), BoxTexts(form->ComboBox4));
     EXPECT_NE(form->RowItems.end(), std::find(form->RowItems.begin(), form->RowItems.end(), Symbol("CDFD6")));
@@ -210,12 +210,11 @@ TEST_F(UnderlyingBoxesLink, TheFuturesBoardOfTheCategoryTableListsItsMonthsContr
 {
     auto index = [](int grpid, const std::string& name, const std::string& more = {}) {
         return QuoteServer::TextFrame(2, "0", 9, 14,
-                                      "cnt=1,exc=2,grptp=5,sgrp=0,grpid=" + std::to_string(grpid) +
-                                          ",qtetp=1,seq=" + std::to_string(grpid + 10) +
-                                          ",sset=TWFX_QG_QFUT|,cn=" + name + "," + more);
+                                      "cnt=1,exc=2,grptp=5,sgrp=0,grpid=" + std::to_string(grpid) + ",qtetp=1,seq=" +
+                                          std::to_string(grpid + 10) + ",sset=TWFX_QG_QFUT|,cn=" + name + "," + more);
     };
-    ASSERT_TRUE(server.Send(index(-1, "Day") + index(1, "TXday", "udlystk=2:0:TXF;3:0:X,") + index(2, "MTXday") +
-                            IndexEnd()));
+    ASSERT_TRUE(
+        server.Send(index(-1, "Day") + index(1, "TXday", "udlystk=2:0:TXF;3:0:X,") + index(2, "MTXday") + IndexEnd()));
     form = grid.Create(700, 220);
     ASSERT_TRUE(PumpUntil([&] {
         form->Future2018->BuildBoardTable();

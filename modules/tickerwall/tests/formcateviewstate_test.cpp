@@ -166,12 +166,12 @@ protected:
         const std::string path = Root.Path() + "state.ini";
         Root.Write("state.ini", text);
         return Shell("python3 -c 'import configparser,sys\n"
-                   "c=configparser.RawConfigParser(strict=False,interpolation=None,delimiters=(\"=\",))\n"
-                   "c.optionxform=str\n"
-                   "c.read(sys.argv[1],encoding=\"utf-8\")\n"
-                   "for s in c.sections():\n"
-                   " print(\"[\"+s+\"]\",\" \".join(k+\"=\"+v for k,v in c.items(s)))' '" +
-                   path + "' 2>&1");
+                     "c=configparser.RawConfigParser(strict=False,interpolation=None,delimiters=(\"=\",))\n"
+                     "c.optionxform=str\n"
+                     "c.read(sys.argv[1],encoding=\"utf-8\")\n"
+                     "for s in c.sections():\n"
+                     " print(\"[\"+s+\"]\",\" \".join(k+\"=\"+v for k,v in c.items(s)))' '" +
+                     path + "' 2>&1");
     }
 };
 
@@ -192,7 +192,9 @@ TEST_F(SavedViews, ExportThenImportIntoAFreshFrameRestoresTheView)
     grid->OptionCombo1 = "TXO";
     grid->Future2018->SelectorEntries()->AddObject("臺指", g_boards[0].get());
     grid->Future2018->SelectorEntries()->AddObject("電子", g_boards[1].get());
-    grid->ChartState = std::string("\x00\x01\xAB\xFF" "chart", 9);
+    grid->ChartState = std::string("\x00\x01\xAB\xFF"
+                                   "chart",
+                                   9);
 
     const std::string text = Export(frame);
     EXPECT_EQ(2u, [&] {
@@ -215,7 +217,8 @@ TEST_F(SavedViews, ExportThenImportIntoAFreshFrameRestoresTheView)
               "[CateData] ComboBox1ItemIndex=0 ComboBox2ItemIndex=0\n",
               "[IND] IND_CoboBox1Index=3 IND_CoboBox2Index=4 FFloatZero=1 FieldIndex=0 YItem000=NAME YItem001=LAST "
               "YItem002=VOLUME YItemCount=3\n",
-              "[Option] ComboBox1=TXO ComboBox2= VRQSTOCKINFO=0\n", "[Future2018] 002:007:003:041=臺指 002:007:003:042=電子\n"})
+              "[Option] ComboBox1=TXO ComboBox2= VRQSTOCKINFO=0\n",
+              "[Future2018] 002:007:003:041=臺指 002:007:003:042=電子\n"})
             EXPECT_NE(std::string::npos, read.find(line)) << line << "\n" << read;
     }
     if (std::system("command -v xxd >/dev/null 2>&1") == 0) {
@@ -240,7 +243,10 @@ TEST_F(SavedViews, ExportThenImportIntoAFreshFrameRestoresTheView)
     ASSERT_EQ(2, restored->Future2018->SelectorEntries()->Count());
     EXPECT_EQ("電子", restored->Future2018->SelectorEntries()->Strings(1));
     EXPECT_EQ(g_boards[1].get(), restored->Future2018->SelectorEntries()->Objects(1));
-    EXPECT_EQ(std::string("\x00\x01\xAB\xFF" "chart", 9), restored->ChartState);
+    EXPECT_EQ(std::string("\x00\x01\xAB\xFF"
+                          "chart",
+                          9),
+              restored->ChartState);
     EXPECT_EQ(text, Export(fresh)) << "a restore followed by a save writes the same state";
     EXPECT_EQ(0, TMemIniFile(Root.Path() + "Config/TickerWall.ini").ReadInteger("System", "FirstImport", 1));
 }
@@ -348,8 +354,9 @@ TEST_F(SavedViews, FiveSavedUnderlyingsAreHandedInAndAtMostTheItemCountWrittenBa
     EXPECT_EQ(3, frame->MaxBoardItemCount);
     EXPECT_EQ(3, frame->Grid()->MaxRegSymCount);
     const std::string out = Export(frame);
-    EXPECT_NE(std::string::npos, out.find("[Future2018]\r\n002:007:003:041=U41\r\n002:007:003:042=U42\r\n"
-                                          "002:007:003:043=U43\r\n\r\n"))
+    EXPECT_NE(std::string::npos,
+              out.find("[Future2018]\r\n002:007:003:041=U41\r\n002:007:003:042=U42\r\n"
+                       "002:007:003:043=U43\r\n\r\n"))
         << out;
 
     Root.Write("System/TickerWall.ini", "[System]\nMaxBoardItemCount=0\n");
