@@ -4,6 +4,8 @@
 
 #include "modules/tickerwall/boardpagecontrol.h"
 
+#include "common/bindings/bookkeepinterface.h"
+
 #include "modules/tickerwall/billboard.h"
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/contentobj.h"

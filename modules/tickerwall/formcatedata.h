@@ -54,6 +54,7 @@ class TRegisterObj;
 class TReserveSymbol;
 class TSpeedButton;
 class TBitBtn;
+class TBookKeepInterface;
 class TBoardPageControl;
 class TBoardTableItem;
 class TStockInfos;
@@ -67,6 +68,7 @@ struct TCellFont;
 struct TStrikePrefsItem;
 struct TWMKey;
 namespace records {
+struct AccountPairRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
 // The form's alert, reserve and warrant objects (formcatedata_boardobjects.cpp).
@@ -526,6 +528,13 @@ public:
     // The reserve board's rows of the account chosen in cmbAccount (moving the reserve queries
     // to that account).
     virtual void RefreshReserveBoard();
+    // NEWPOSITION: the account pairs in cmbAccount, the running reserve queries' pair chosen;
+    // any other kind: the box hidden and emptied. Then the reserve rows.
+    void ShowAccountSelector(int kind);
+    // The order data store's binding and the account pair list of NEWPOSITION, made on first use.
+    void LoadNewPositionAccounts();
+    std::vector<records::AccountPairRecord*> AccountItems;
+    std::unique_ptr<TBookKeepInterface> BookKeep;
     virtual void RefreshFutdsContents();
     virtual void EasyBoardSymbolUpdated(records::TQuoteSymbolRecord* record);
     virtual void EasyBoardLoad();

@@ -25,4 +25,5 @@ struct TFormKindContents {
     std::unique_ptr<TUKProfileObj> UKProfile;
     std::unique_ptr<TNewLoadFileObj> NewLoadFileObj;
     std::unique_ptr<TTwFutdsUseObj> FutdsUse;
+    std::unique_ptr<TNewPositionObj> NewPositionObj;
 };

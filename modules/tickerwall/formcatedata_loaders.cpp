@@ -785,5 +785,5 @@ void TFormCateData::ContentAccountsChanged(std::int32_t kind)
 {
     // The account selector of the reserve board follows its account list while it is shown.
     if (kind == bk::NEWPOSITION && BoardKind == bk::NEWPOSITION)
-        RefreshReserveBoard();
+        ShowAccountSelector(kind);
 }

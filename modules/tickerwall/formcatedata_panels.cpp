@@ -252,9 +252,7 @@ void TFormCateData::LayoutToolBar()
     N16.Visible = !WheelScroll;
     btnStoreSelf->SetVisible(BoardKind == bk::SELECTION);
     btnFilter->SetVisible(BoardKind == bk::SELECTION);
-    cmbAccount->SetVisible(BoardKind == bk::NEWPOSITION);
-    if (BoardKind != bk::NEWPOSITION)
-        ClearComboBox(cmbAccount);
+    ShowAccountSelector(BoardKind);
 }
 
 void TFormCateData::LayoutPanels()
@@ -363,9 +361,7 @@ void TFormCateData::LayoutPanels()
     // The selection board's own buttons.
     btnStoreSelf->SetVisible(BoardKind == bk::SELECTION);
     btnFilter->SetVisible(BoardKind == bk::SELECTION);
-    cmbAccount->SetVisible(BoardKind == bk::NEWPOSITION);
-    if (BoardKind != bk::NEWPOSITION)
-        ClearComboBox(cmbAccount);
+    ShowAccountSelector(BoardKind);
     // The underlying bar names what its box holds.
     if (BoardKind == bk::TWFXFUTDS)
         Label9->SetCaption("標的：");

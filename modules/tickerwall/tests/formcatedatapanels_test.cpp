@@ -5,6 +5,8 @@
 
 #include "modules/tickerwall/boardpagecontrol.h"
 
+#include "common/bindings/orderinterface.h"
+#include "common/records/orderrecords.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
@@ -143,6 +145,38 @@ TEST_F(BoardPanels, ProfileGroupsAsTabsAreNamedByTheirGroupAndAllAsWideAsTheWide
     EXPECT_EQ(0, tabs->ActivePageIndex());
     EXPECT_FALSE(form->Panel3->isHidden());
     EXPECT_EQ(form->Panel5, form->LabelInfo->parentWidget());
+}
+
+TEST_F(BoardPanels, TheReserveBoardChoosesTheRunningAccountAndLeavingItEmptiesTheBox)
+{
+    // The order link's account pairs (zeroed records: no order library is loaded here).
+    static records::AccountPairRecord pairs[2]{};
+    brokerlink::ListAccountPair = [](TItemCallback callback, void* data) {
+        for (auto& pair : pairs)
+            callback(&pair, data);
+        return true;
+    };
+    TBoardTitle* reserve = grid.AddTitle("NEWPOSITION", "NEWPOSITION", bk::NEWPOSITION);
+    grid.Build(reserve);
+    ASSERT_EQ(2, form->cmbAccount->ItemCount());
+    EXPECT_FALSE(form->cmbAccount->isHidden());
+    EXPECT_EQ(&pairs[0], form->cmbAccount->SelectedObject()) << "no queries running yet: the first";
+    EXPECT_EQ(2u, form->AccountItems.size());
+
+    // The user takes the second pair; the account list changes: the running pair stays chosen.
+    form->cmbAccount->SetItemIndex(1);
+    form->RefreshReserveBoard();
+    form->ContentAccountsChanged(bk::NEWPOSITION);
+    ASSERT_EQ(2, form->cmbAccount->ItemCount());
+    EXPECT_EQ(&pairs[1], form->cmbAccount->SelectedObject());
+
+    grid.Build(grid.AddTitle("FUTURE", "FUTURE", bk::FUTURE));
+    EXPECT_TRUE(form->cmbAccount->isHidden());
+    EXPECT_EQ(0, form->cmbAccount->ItemCount());
+    EXPECT_TRUE(form->AccountItems.empty());
+    form->ContentAccountsChanged(bk::NEWPOSITION);
+    EXPECT_EQ(0, form->cmbAccount->ItemCount()) << "a report while another board is shown";
+    brokerlink::ListAccountPair = nullptr;
 }
 
 TEST_F(BoardPanels, TheToolBarLayoutShowsItsButtonsPerKind)
