@@ -523,7 +523,7 @@ public:
     virtual void Load2018Underlyings(int kind);
     virtual void RunOtherFirstLoad(int kind);
     virtual void ReleaseKindHoldings(int kind);
-    virtual void LoadTwOtcCategories() { }
+    virtual void LoadTwOtcCategories();
     virtual void ClickFilterButton() { }
     // The reserve board's rows of the account chosen in cmbAccount (moving the reserve queries
     // to that account).

@@ -9,6 +9,7 @@
 #include "modules/tickerwall/industry2obj.h"
 #include "modules/tickerwall/loadfileobj.h"
 #include "modules/tickerwall/newloadfileobj.h"
+#include "modules/tickerwall/optionbasicobj.h"
 #include "modules/tickerwall/positionobj.h"
 #include "modules/tickerwall/twfutdsuseobj.h"
 
@@ -26,4 +27,5 @@ struct TFormKindContents {
     std::unique_ptr<TNewLoadFileObj> NewLoadFileObj;
     std::unique_ptr<TTwFutdsUseObj> FutdsUse;
     std::unique_ptr<TNewPositionObj> NewPositionObj;
+    std::unique_ptr<TOptPModelObj> OptPModelObj;
 };

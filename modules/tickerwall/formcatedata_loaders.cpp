@@ -22,6 +22,7 @@
 #include "platform/core/list.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/advstringgrid.h"
 #include "platform/ui/combobox.h"
 
 #include <QtGui/QFontMetrics>
@@ -487,6 +488,15 @@ void WarrantRows(TFormCateData& form)
     form.ShowWarrantRows();
 }
 
+// The strike board: its content object, one fixed row, then its underlyings.
+void StrikeBoardFirst(TFormCateData& form)
+{
+    Ensure(form.KindContents().OptPModelObj, form);
+    form.FirstShow = false;
+    form.AdvColumnGrid1->SetFixedRows(1);
+    form.LoadStrikeBoardUnderlyings();
+}
+
 // One row per kind the form loads itself. first: the kind's step in the board switch;
 // category: ComboBox1's change; symbols: ComboBox2's change; onSymbols/onCategories: the
 // content objects' reports of type 0 and 1 while the kind is shown.
@@ -526,6 +536,7 @@ constexpr KindLoader kLoaders[] = {
     {bk::NEWLOADFILE, &NewFileFirst, &NewFileSymbols, nullptr, nullptr, nullptr},
     {bk::QJUSESELFBOARD, &UKProfileBoard, nullptr, nullptr, &UKProfileBoard, nullptr},
     {bk::WARRANTBOARD, &WarrantRows, nullptr, nullptr, nullptr, nullptr},
+    {bk::OPTIONCHANGE1, &StrikeBoardFirst, nullptr, nullptr, nullptr, nullptr},
 };
 
 const KindLoader* FindLoader(int kind)
@@ -574,6 +585,12 @@ void TFormCateData::LoadSpreadBoard(int objectKind)
         SpreadGroupSymbols(*this);
     else if (objectKind == bk::FSPREAD)
         SpreadSymbols(*this);
+}
+
+void TFormCateData::LoadTwOtcCategories()
+{
+    if (BoardKind == bk::TWOTC4)
+        RunStep(*this, bk::TWOTC4, &KindLoader::First);
 }
 
 void TFormCateData::ReloadProfileGroup()
