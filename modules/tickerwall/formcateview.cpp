@@ -284,11 +284,8 @@ void TFormCateView::PageControl2Change()
     if (!title || !grid_)
         return;
     grid_->AdvColumnGrid1->SetTag(title->Kind);
-    if (title->Kind == boardkind::WARRANTBOARD) {
-        grid_->WarrantList->Clear();
-        for (void* record : warrantList_->Items())
-            grid_->WarrantList->Add(record);
-    }
+    if (title->Kind == boardkind::WARRANTBOARD)
+        grid_->SetWarrantRows(warrantList_);
     grid_->BuildBoard(title);
 }
 
