@@ -24,11 +24,13 @@ fi
 # the report window's (its rows are freed when the link retires the reports); the order form's
 # (a closed form lets go of every resource and of its registration with the order data store); the quote board
 # objects' (the sorts of a thousand symbols by every field kind, the easy board's list rows on a
-# short page, the warrant and reserve figures).
-boards='tickerwall\.(BoardSort|ReserveSymbol|WarrantSymbol[A-Za-z]*|HistVola[A-Za-z]*|EasyBoard[A-Za-z]*|WarnObj|OptionBasicObjLink|BoardObjectHooks)\.'
-tests='^((quote|order|bookkeep|bulkticket_shared|calculator_shared|ticketkit|fillwatch|tradepad)[._]|'"$boards"'|tickerwall_fuzz_font_file$|tradepad_fuzz_|calculator_fuzz_)'
+# short page, the warrant and reserve figures), the board's underlying boxes (the shared category
+# table after the board that opened it has closed) and its saved view state, with the fuzz
+# programs of that state and of its underlying lines.
+boards='tickerwall\.(BoardSort|ReserveSymbol|WarrantSymbol[A-Za-z]*|HistVola[A-Za-z]*|EasyBoard[A-Za-z]*|WarnObj|OptionBasicObjLink|BoardObjectHooks|UnderlyingBoxes[A-Za-z]*|SavedViews)\.'
+tests='^((quote|order|bookkeep|bulkticket_shared|calculator_shared|ticketkit|fillwatch|tradepad)[._]|'"$boards"'|tickerwall_fuzz_(font_file|saved_state|underlyings)$|tradepad_fuzz_|calculator_fuzz_)'
 targets=$(ninja -C "$build" -t targets all |
-  sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order|bookkeep|tradepad|calculator)_[A-Za-z0-9_]+|fuzz_tickerwall_font_file): phony$/\1/p' | sort -u)
+  sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order|bookkeep|tradepad|calculator)_[A-Za-z0-9_]+|fuzz_tickerwall_(font_file|saved_state|underlyings)): phony$/\1/p' | sort -u)
 cmake --build "$build" -- -k 0 PriceLink BrokerLink common_base common_codecs common_net common_bindings \
   common_quotes bulkticket_shared_tests calculator_shared_tests ticketkit_tests fillwatch_tests tickerwall_tests tradepad_tests $targets
 built=$(date +%s)

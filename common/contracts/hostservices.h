@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/bindings/bindingtypes.h"
+#include "common/records/viewrecords.h"
 #include "platform/core/winmessages.h"
 
 #include <cstdint>
@@ -88,6 +89,17 @@ inline constexpr UINT VNTR_FRAMEVIEWGROUP = 0x8450; // GetMultiView (wParam: fra
 inline constexpr UINT VNTR_FRAMEVIEWITEM = 0x8451; // GetNowViewItem (wParam: frame)
 inline constexpr UINT VNTR_SETDLLPARENT = 0x8452; // SetDLLParent (wParam child, lParam parent window)
 inline constexpr UINT VNTR_CONTROLFONT = 0x8453; // ResetControlFontName (wParam control, lParam font name)
+
+// The names of the view records GetMultiView and GetNowViewItem answer with (the host's view
+// group of a frame and the view shown now); empty for none.
+inline std::string ViewGroupName(const void* group)
+{
+    return group ? static_cast<const TMultiViewData*>(group)->Name : std::string();
+}
+inline std::string ViewItemName(const void* item)
+{
+    return item ? static_cast<const TViewItemData*>(item)->Name : std::string();
+}
 
 // Sent straight to the target window by CustomNotice (wParam value, lParam record); module
 // windows take a symbol handed to them this way.

@@ -2,6 +2,10 @@
 // small callbacks other parties call.
 #include "modules/tickerwall/formcatedata.h"
 
+#include "modules/tickerwall/boardpagecontrol.h"
+
+#include "common/bindings/bookkeepinterface.h"
+
 #include "modules/tickerwall/billboard.h"
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/contentobj.h"
@@ -31,8 +35,10 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
+#include "platform/core/streams.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/vkeys.h"
 
 #include <QtWidgets/QScrollBar>
 
@@ -99,15 +105,43 @@ const TCateControlRow ControlRows[] = {
      "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", "OnResize=Panel4Resize"},
     {"ComboBoxLevel1", &TFormCateData::ComboBoxLevel1, "Panel4", 2, 1, 120, 22,
      "Color=clWindow\nFontColor=clWindowText", "OnChange=ComboBoxLevel1Change"},
+    {"SpeedButton17", &TFormCateData::SpeedButton17, "Panel4", 124, 1, 22, 22,
+     "Caption=…\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton17Click"},
     {"Panel7", &TFormCateData::Panel7, "FormCateData", 0, 0, 400, 25,
      "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", "OnResize=Panel7Resize"},
+    {"Label9", &TFormCateData::Label9, "Panel7", 2, 5, 0, 0, "Caption=標的 :\nFontColor=clWhite", ""},
     {"ComboBox3", &TFormCateData::ComboBox3, "Panel7", 40, 1, 120, 22, "Color=clWindow\nFontColor=clWindowText",
      "OnSelect=ComboBox3Select"},
-    {"ComboBox4", &TFormCateData::ComboBox4, "Panel7", 200, 1, 120, 22, "Color=clWindow\nFontColor=clWindowText",
+    {"SpeedButton6", &TFormCateData::SpeedButton6, "Panel7", 162, 1, 22, 22,
+     "Caption=…\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton6Click"},
+    {"Label10", &TFormCateData::Label10, "Panel7", 190, 5, 0, 0, "Caption=月份 :\nFontColor=clWhite", ""},
+    {"ComboBox4", &TFormCateData::ComboBox4, "Panel7", 230, 1, 120, 22, "Color=clWindow\nFontColor=clWindowText",
      "OnChange=ComboBox4Change"},
     {"Label11", &TFormCateData::Label11, "Panel7", 0, 5, 0, 0, "Caption=\nFontColor=clWhite", ""},
-    {"SpeedButton7", &TFormCateData::SpeedButton7, "Panel7", 0, 1, 22, 22,
+    {"SpeedButton7", &TFormCateData::SpeedButton7, "Panel7", 360, 1, 22, 22,
      "Caption=▶\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton7Click"},
+    {"Panel2", &TFormCateData::Panel2, "FormCateData", 0, 0, 400, 25,
+     "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", ""},
+    {"SpeedButton30", &TFormCateData::SpeedButton30, "Panel2", 0, 1, 24, 22,
+     "Caption=1\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton31", &TFormCateData::SpeedButton31, "Panel2", 0, 1, 24, 22,
+     "Caption=2\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton32", &TFormCateData::SpeedButton32, "Panel2", 0, 1, 24, 22,
+     "Caption=3\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton33", &TFormCateData::SpeedButton33, "Panel2", 0, 1, 24, 22,
+     "Caption=4\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton34", &TFormCateData::SpeedButton34, "Panel2", 0, 1, 24, 22,
+     "Caption=5\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton35", &TFormCateData::SpeedButton35, "Panel2", 0, 1, 24, 22,
+     "Caption=6\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton30Click"},
+    {"SpeedButton18", &TFormCateData::SpeedButton18, "Panel2", 0, 1, 64, 22,
+     "Caption=警示設定\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton18Click"},
+    {"SpeedButton19", &TFormCateData::SpeedButton19, "Panel2", 0, 1, 64, 22,
+     "Caption=編輯欄位\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=N2Click"},
+    {"SpeedButton20", &TFormCateData::SpeedButton20, "Panel2", 0, 1, 64, 22,
+     "Caption=字型設定\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=N3Click"},
+    {"SpeedButton21", &TFormCateData::SpeedButton21, "Panel2", 0, 1, 64, 22,
+     "Caption=自選編輯\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton21Click"},
     {"Panel6", &TFormCateData::Panel6, "FormCateData", 0, 0, 400, 24,
      "BevelOuter=bvNone\nAlign=alBottom\nColor=clBlack\nVisible=False", ""},
     {"Label5", &TFormCateData::Label5, "Panel6", 4, 5, 0, 0, "Caption=1234 / 5678 \nFontColor=clWhite", ""},
@@ -144,8 +178,24 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("ComboBox2Change", &F::ComboBox2Change),
                                              formbuilder::Handler("ComboBoxLevel1Change", &F::ComboBoxLevel1Change),
                                              formbuilder::Handler("SpeedButton1Click", &F::SpeedButton1Click),
-                                             formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click)));
-    for (TLabel* label : {Label4, LabelInfo, Label1, Label7, Label11, Label5})
+                                             formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
+                                             formbuilder::Handler("ComboBox3Select", &F::ComboBox3Select),
+                                             formbuilder::Handler("ComboBox4Change", &F::ComboBox4Change),
+                                             formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),
+                                             formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
+                                             formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click)));
+    PageControl1 = new TBoardPageControl(this, Panel3);
+    PageControl1->SetName("PageControl1");
+    plat::SetAlignOf(PageControl1, alClient);
+    PageControl1->OnChange = [this] { PageControl1Change(); };
+    // Enter in the underlying box looks the typed text up in the category table.
+    ComboBox3->OnKeyDown = [this](TComponent*, WORD& key, TShiftState) {
+        if (key == VK_RETURN) {
+            SearchBoardTable();
+            key = 0;
+        }
+    };
+    for (TLabel* label : {Label4, LabelInfo, Label1, Label7, Label11, Label5, Label9, Label10})
         label->adjustSize();
 
     AdvColumnGrid1 = new TAdvColumnGrid(this, this);
@@ -187,6 +237,7 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
 TFormCateData::~TFormCateData()
 {
     LiveForms().erase(this);
+    LeaveBoardTable();
     // The base class raises OnDestroy after this object is gone: the work is done here.
     OnDestroy = nullptr;
     OnResize = nullptr;
@@ -591,4 +642,20 @@ void TFormCateData::SetUserColumnSets(TList* titles)
             Columns[i] = new TList;
     }
     PageCount = count;
+}
+
+void TFormCateData::SaveChartState(TStream& stream) const
+{
+    if (!ChartState.empty())
+        stream.WriteBuffer(ChartState.data(), static_cast<int>(ChartState.size()));
+}
+
+void TFormCateData::RestoreChartState(TStream& stream)
+{
+    ChartState.clear();
+    const std::int64_t size = stream.Size() - stream.Position();
+    if (size <= 0)
+        return;
+    ChartState.resize(static_cast<std::size_t>(size));
+    stream.ReadBuffer(ChartState.data(), static_cast<int>(size));
 }

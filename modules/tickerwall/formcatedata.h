@@ -13,6 +13,8 @@
 //   formcatedata_boardobjects.cpp  the alert, reserve and warrant hooks and the easy board
 //   formcatedata_panels.cpp   the bars above the grid per board kind
 //   formcatedata_loaders.cpp  the board-kind loaders and the content objects' change reports
+//   formcatedata_underlyings.cpp  the underlying boxes, searches and the category table of the
+//                             stock-futures and 2018 boards
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -33,6 +35,7 @@
 class QTimer;
 class TAdvColumnGrid;
 class TAdvStringGrid;
+class TBdContentForm;
 class TBillboard;
 class TComboBox;
 class TContentObj;
@@ -51,7 +54,11 @@ class TRegisterObj;
 class TReserveSymbol;
 class TSpeedButton;
 class TBitBtn;
+class TBookKeepInterface;
+class TBoardPageControl;
+class TBoardTableItem;
 class TStockInfos;
+class TStream;
 class TStrings;
 class TStrikePrefsInterface;
 class TSymbol;
@@ -61,6 +68,7 @@ struct TCellFont;
 struct TStrikePrefsItem;
 struct TWMKey;
 namespace records {
+struct AccountPairRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
 // The form's alert, reserve and warrant objects (formcatedata_boardobjects.cpp).
@@ -129,6 +137,11 @@ public:
     TBitBtn* btnFilter = nullptr;
     TBitBtn* btnStoreSelf = nullptr;
     TPanel* Panel3 = nullptr;
+    // The PROFILE groups as tabs (PageIsButton): one tab a group, "TabSheet<group>", tagged with
+    // the group's number, all as wide as the widest caption and 10 pixels.
+    TBoardPageControl* PageControl1 = nullptr;
+    int ProfileTabWidth = 0;
+    void PageControl1Change();
     TPanel* Panel5 = nullptr;
     TLabel* Label7 = nullptr;
     TBitBtn* Button4 = nullptr;
@@ -141,6 +154,14 @@ public:
     TSpeedButton* SpeedButton7 = nullptr;
     TPanel* Panel6 = nullptr;
     TLabel* Label5 = nullptr;
+    // The tool bar of the tool-bar layout (Global2 1): the six group buttons, the alarm set-up,
+    // the column and font editors and the self-edited board editor.
+    TPanel* Panel2 = nullptr;
+    TSpeedButton *SpeedButton30 = nullptr, *SpeedButton31 = nullptr, *SpeedButton32 = nullptr, *SpeedButton33 = nullptr,
+                 *SpeedButton34 = nullptr, *SpeedButton35 = nullptr;
+    TSpeedButton *SpeedButton18 = nullptr, *SpeedButton19 = nullptr, *SpeedButton20 = nullptr, *SpeedButton21 = nullptr;
+    // A group button picks the group of its place (0 to 5) in ComboBox1.
+    void SpeedButton30Click(TComponent* sender);
     // The vertical scroll bar of the strike board: only its state is kept here.
     bool ScrollBar1Visible = false;
 
@@ -200,6 +221,25 @@ public:
     std::string OptionCombo1;
     std::string OptionCombo2;
     std::uint8_t EasyBoardPaging = 0;
+    // [System] of System/TickerWall.ini, read again by every restore of a saved view.
+    bool UseChordDeal = false;
+    bool FastOrderUse = true;
+    bool N11Visible = true;
+    std::int32_t DblClickOrder = 0;
+    bool SignalKBar = false;
+    // The user column file's double-click choice (QBDBCLICKSET DBCLICK).
+    bool DblClickSet = false;
+    // The stock-information column (TRADEINFO) in front of the restored columns.
+    bool StockInfoColumn = false;
+    // Cell hints on the grid; a saved view may have turned them off.
+    bool GridHintOn = true;
+    // The saved state of the form the chart board embeds, kept as it came until that form
+    // takes it, so that a restore followed by a save hands it on unchanged.
+    std::string ChartState;
+    void SaveChartState(TStream& stream) const;
+    void RestoreChartState(TStream& stream);
+    // The large-font preset of a first run (the display settings fill it).
+    virtual void ApplyLargeFontPreset() { }
 
     // ---- data model ----
     std::array<std::unique_ptr<ColumnMapEntry>, kColumnMapSize> ColumnMap;
@@ -226,10 +266,7 @@ public:
     // clock; on from creation, stopped by the countdown itself.
     static constexpr std::uintptr_t kTimer2Id = 2;
     void SetTimer2Enabled(bool enabled);
-    bool Timer2Enabled() const
-    {
-        return timer2On_;
-    }
+    bool Timer2Enabled() const { return timer2On_; }
 
     // Record wrappers, re-attached to whatever record is being read.
     std::unique_ptr<TSymbol> WorkSymbol, WorkSymbol2, WorkSymbol3, Underlying;
@@ -319,7 +356,10 @@ public:
     // (kRefreshTickMs), so a row is written and painted at most once a frame however often its
     // symbol trades. Rows scrolled out of view wait until they are scrolled in.
     static constexpr unsigned kRefreshTickMs = 33;
-    bool RefreshPending() const { return !pendingRefills_.empty(); }
+    bool RefreshPending() const
+    {
+        return !pendingRefills_.empty();
+    }
     void FlushRefills();
     void ShowPageNumber(int page, int pageCount);
     void PageChanged();
@@ -396,7 +436,7 @@ public:
     // The change reports of the content objects (the rows of the boards filled by this form).
     virtual void ContentSymbolsChanged(std::int32_t kind);
     virtual void ContentCategoriesChanged(std::int32_t kind);
-    virtual void ContentAccountsChanged(std::int32_t) { }
+    virtual void ContentAccountsChanged(std::int32_t kind);
     // The content objects of the kinds loaded here, each made on first use and kept until the
     // form goes.
     TFormKindContents& KindContents();
@@ -407,10 +447,39 @@ public:
     void Import2018Underlyings(const std::string& section, const TStrings& lines);
     bool Export2018Underlyings(const std::string& section, TStrings& lines, int maxItems);
     TFuture2018* Content2018(const std::string& section) const;
+    // ---- underlyings of the stock-futures and 2018 boards (formcatedata_underlyings.cpp) ----
+    TSpeedButton* SpeedButton6 = nullptr;
+    TSpeedButton* SpeedButton17 = nullptr;
+    TLabel* Label9 = nullptr;
+    TLabel* Label10 = nullptr;
+    void ComboBox3Select();
+    void ComboBox4Change();
+    // The typed text of the 2018 stock boards looked up in their category table (Enter).
+    void SearchBoardTable();
+    void SpeedButton6Click();
+    void SpeedButton17Click();
+    // The category table's picks: (category, child) of the table's own copies.
+    void PickFutureTableItem(TBoardTableItem* item, TBoardTableItem* child);
+    void PickOptionTableItem(TBoardTableItem* item, TBoardTableItem* child);
+    // Keeps ComboBox3 as the recent underlyings: the record's item to the top, or a new one.
+    void AddRecentUnderlying(void* record, const std::string& text);
+    // The shown text of a 2018 underlying: "NULL" without one.
+    static std::string UnderlyingText(const TBoardTableItem* item, const TBoardTableItem* pair, bool withGroup);
+    // The form the shared category table calls back; null when it has gone.
+    static TFormCateData* TableOpener();
+    // The stock-futures board's first load: the saved underlyings, the default one, its months
+    // and its rows.
+    void LoadStockFuturesBoard();
+    // The content object of a 2018 kind; null for any other kind.
+    TFuture2018* Content2018Of(int kind) const;
+    // The board content list of the stock-futures board, made on first use, owned by the form.
+    TBdContentForm* ContentForm = nullptr;
     virtual void ApplyBoardMode() { }
     virtual void UpdatePageSwitchBar() { }
-    // Lays the bars above the grid out for the board kind (formcatedata_panels.cpp).
+    // Lays the bars above the grid out for the board kind (formcatedata_panels.cpp): the
+    // tool-bar layout when Global2 is 1, the classic one otherwise.
     virtual void LayoutPanels();
+    void LayoutToolBar();
     virtual void InitOptionColumnWidths(TList*) { }
     virtual void LayoutOptionColumns(TList*, int) { }
     virtual void LayoutOptionChain() { }
@@ -423,7 +492,9 @@ public:
     virtual void LoadStrikeBoardStrikes() { }
     virtual void LoadStrikeBoardUnderlyings() { }
     virtual void InsertProfileSymbol(LPARAM) { }
-    virtual void SearchStockFutures(records::TQuoteSymbolRecord*, bool) { }
+    virtual void SearchStockFutures(records::TQuoteSymbolRecord* record, bool open);
+    virtual void LoadStockFutureMonths();
+    virtual void LoadStockFutureSymbols();
     virtual void MIDDEClick() { }
     // The ranking board's countdown to the billboard's next update, in Label4.
     virtual void UpdateCountdown(bool fromTimer = false);
@@ -434,24 +505,37 @@ public:
     virtual void RunCategoryStep(int kind);
     virtual void RunSymbolsStep(int kind);
     virtual void LoadTwftBoard(int objectKind);
-    virtual void LoadNewFileBoardSymbols() { }
+    virtual void LoadNewFileBoardSymbols();
+    void LoadNewFileBoardCategories();
+    void LoadUKProfileBoard();
+    void ShowWarrantRows();
+    void SetWarrantRows(TList* list);
     virtual void LoadSpreadBoard(int objectKind);
-    virtual void FillEurexOptionGroups() { }
-    virtual void FillEurexOptionProducts() { }
-    virtual void FillEurexOptionChain() { }
-    virtual void SplitEurexOptionChain() { }
-    virtual void FillQuorOptionProducts() { }
-    virtual void FillQuorOptionChain() { }
-    virtual void SplitQuorOptionChain() { }
-    virtual void Load2018Months(int /*kind*/) { }
+    virtual void FillEurexOptionGroups();
+    virtual void FillEurexOptionProducts();
+    virtual void FillEurexOptionChain();
+    virtual void SplitEurexOptionChain();
+    virtual void FillQuorOptionProducts();
+    virtual void FillQuorOptionChain();
+    virtual void SplitQuorOptionChain();
+    virtual void Load2018Months(int kind);
+    // The first load of a 2018 board: its underlyings into the box, the months, the rows.
+    virtual void Load2018Underlyings(int kind);
     virtual void RunOtherFirstLoad(int kind);
-    virtual void ReleaseKindHoldings(int /*kind*/) { }
-    virtual void LoadTwOtcCategories() { }
+    virtual void ReleaseKindHoldings(int kind);
+    virtual void LoadTwOtcCategories();
     virtual void ClickFilterButton() { }
     // The reserve board's rows of the account chosen in cmbAccount (moving the reserve queries
     // to that account).
     virtual void RefreshReserveBoard();
-    virtual void RefreshFutdsContents() { }
+    // NEWPOSITION: the account pairs in cmbAccount, the running reserve queries' pair chosen;
+    // any other kind: the box hidden and emptied. Then the reserve rows.
+    void ShowAccountSelector(int kind);
+    // The order data store's binding and the account pair list of NEWPOSITION, made on first use.
+    void LoadNewPositionAccounts();
+    std::vector<records::AccountPairRecord*> AccountItems;
+    std::unique_ptr<TBookKeepInterface> BookKeep;
+    virtual void RefreshFutdsContents();
     virtual void EasyBoardSymbolUpdated(records::TQuoteSymbolRecord* record);
     virtual void EasyBoardLoad();
     virtual std::string SignedChangeText(records::TQuoteSymbolRecord* record, int fieldId);
@@ -480,6 +564,10 @@ public:
     static void ReportLibraryOnce(const std::string& text);
 
 protected:
+    // The category table below a box, calling back pick of this board.
+    void OpenBoardTable(TComboBox* below, void (TFormCateData::*pick)(TBoardTableItem*, TBoardTableItem*));
+    // The shared category table forgets this board (it goes).
+    void LeaveBoardTable();
     void ShowBoardOfKind(WPARAM wParam, std::int32_t kind);
     void ClearColumns();
     void LoadTileBankSettings();
@@ -492,6 +580,7 @@ protected:
     void ApplyFontToGrid(const FontRecord& record);
     void RunFirstLoad();
     void OptionMonthSelect();
+    void SplitMonthChain();
     void CenterOptionHeader();
     std::string ComboTextToUtf8(const std::string& text) const;
     bool IsSymmetricOptionBoard() const;

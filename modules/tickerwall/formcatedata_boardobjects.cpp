@@ -1,6 +1,7 @@
 // TFormCateData's hooks into the quote board objects: the alert board's object and its state
 // texts, the reserve board's rows and their position texts, the warrant fields and the easy board.
 #include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/formcatedata_contents.h"
 
 #include "modules/tickerwall/alarmcondition.h"
 #include "modules/tickerwall/formeasyboard.h"
@@ -9,7 +10,10 @@
 #include "modules/tickerwall/warnobj.h"
 #include "modules/tickerwall/warrantsymbol.h"
 
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/bookkeeptext.h"
 #include "common/bindings/orderinterface.h"
+#include "common/forms/moduleframe.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/positionsummary.h"
 #include "common/orders/reservedata.h"
@@ -120,6 +124,47 @@ std::string TFormCateData::ReserveRowText(void* row, int fieldId)
     if (!row)
         return "--";
     return BoardText(static_cast<TReserveSymbol*>(row)->GetText(fieldId));
+}
+
+void TFormCateData::LoadNewPositionAccounts()
+{
+    if (!BookKeep)
+        BookKeep = std::make_unique<TBookKeepInterface>(this, moduleframe::ModuleApplication());
+    TFormKindContents& contents = KindContents();
+    if (!contents.NewPositionObj)
+        contents.NewPositionObj = std::make_unique<TNewPositionObj>(this, &TFormCateData::OnContentChanged);
+    AccountItems = contents.NewPositionObj->GetList();
+}
+
+void TFormCateData::ShowAccountSelector(int kind)
+{
+    if (kind == bk::NEWPOSITION) {
+        cmbAccount->Show();
+        LoadNewPositionAccounts();
+        ClearComboBox(cmbAccount);
+        records::AccountPairRecord* running = BoardObjects().ReserveAccount;
+        int chosen = -1;
+        for (records::AccountPairRecord* pair : AccountItems) {
+            char text[BookKeepTextCapacity] = {};
+            BookKeep->AccountPairFormatString(pair, text);
+            const std::string shown = plat::Cp950ToUtf8(text);
+            cmbAccount->AddItem(shown, pair);
+            const auto first = shown.find_first_not_of(' ');
+            const auto last = shown.find_last_not_of(' ');
+            ComboBox1->AddItem(first == std::string::npos ? std::string() : shown.substr(first, last - first + 1),
+                               pair);
+            if (pair == running)
+                chosen = cmbAccount->ItemCount() - 1;
+        }
+        if (chosen < 0 && cmbAccount->ItemCount() > 0)
+            chosen = 0;
+        cmbAccount->SetItemIndex(chosen);
+    } else {
+        cmbAccount->Hide();
+        ClearComboBox(cmbAccount);
+        AccountItems.clear();
+    }
+    RefreshReserveBoard();
 }
 
 void TFormCateData::RefreshReserveBoard()

@@ -3,6 +3,9 @@
 // reports. Every kind is one row of the loader table below; the board switch, the combo handlers
 // and the change reports all look their kind up there instead of switching on it.
 #include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/formcatedata_contents.h"
+
+#include "modules/tickerwall/boardpagecontrol.h"
 
 #include "modules/tickerwall/alarmcondition.h"
 #include "modules/tickerwall/contentobj.h"
@@ -16,25 +19,24 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/records/boardrecords.h"
 #include "common/records/quoterecords.h"
+#include "platform/core/list.h"
 #include "platform/core/stringlist.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/advstringgrid.h"
 #include "platform/ui/combobox.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QTabBar>
 
 #include <climits>
 #include <cstdio>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace bk = boardkind;
-
-struct TFormKindContents {
-    std::unique_ptr<TFutureObj> FutureObj;
-    std::unique_ptr<TFSpreadObj> FSpreadObj;
-    std::unique_ptr<TPostionObj> PositionObj;
-    std::unique_ptr<TProfileObj> ProfileObj;
-    std::unique_ptr<TInvestObj> InvestObj;
-    std::unique_ptr<TSelectionObj> SelectionObj;
-    std::unique_ptr<TIndustry2Obj> Industry2Obj;
-};
 
 void TFormKindContentsDeleter::operator()(TFormKindContents* contents) const
 {
@@ -223,6 +225,57 @@ void FileGroups(TFormCateData& form)
     FileSymbols(form);
 }
 
+// ---- PROFILE: its groups in the box, or as tabs ----
+
+void CollectDefine(tagQBDefineStruct* define, void* list)
+{
+    if (define)
+        static_cast<std::vector<std::pair<int, std::string>>*>(list)->emplace_back(define->Number,
+                                                                                   plat::Cp950ToUtf8(define->Name));
+}
+
+void ProfileSymbols(TFormCateData& form)
+{
+    if (!form.PageIsButton) {
+        FileSymbols(form);
+        return;
+    }
+    TLoadFileObj& content = FileContent(form, bk::PROFILE);
+    form.RowItems.clear();
+    if (TBoardTabSheet* tab = form.PageControl1->ActivePage())
+        content.ListSymbols(&AddSymbol, static_cast<int>(tab->Tag()), &form.RowItems);
+    form.RefreshRows();
+}
+
+void ProfileGroups(TFormCateData& form)
+{
+    if (!form.PageIsButton) {
+        FileGroups(form);
+        return;
+    }
+    TLoadFileObj& content = FileContent(form, bk::PROFILE);
+    std::vector<std::pair<int, std::string>> groups;
+    if (!content.ListItems(&CollectDefine, &groups) || groups.empty())
+        return;
+    TBoardPageControl* tabs = form.PageControl1;
+    while (tabs->PageCount() > 0)
+        tabs->DeletePage(tabs->PageCount() - 1);
+    const QFontMetrics metrics(tabs->TabBar()->font());
+    int widest = 0;
+    for (const auto& [number, name] : groups) {
+        TBoardTabSheet* tab = tabs->AddPage();
+        tab->SetName("TabSheet" + std::to_string(number));
+        tab->SetCaption(name);
+        tab->SetTag(number);
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(name)));
+    }
+    form.ProfileTabWidth = widest + 10;
+    tabs->TabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(form.ProfileTabWidth));
+    const int saved = SavedCombo1(form);
+    tabs->SetActivePageIndex(saved != -1 && saved < tabs->PageCount() ? saved : 0);
+    ProfileSymbols(form);
+}
+
 // ---- single-list boards ----
 
 void FutureSymbols(TFormCateData& form)
@@ -397,6 +450,53 @@ void Month2018(TFormCateData& form)
     form.Load2018Months(form.BoardKind);
 }
 
+void Underlyings2018(TFormCateData& form)
+{
+    form.Load2018Underlyings(form.BoardKind);
+}
+
+void StockFuturesFirst(TFormCateData& form)
+{
+    form.LoadStockFuturesBoard();
+}
+
+// A report of the stock-futures contents: the selected underlying again, without opening it.
+void StockFuturesChanged(TFormCateData& form)
+{
+    if (form.ComboBox3->ItemIndex() >= 0)
+        form.SearchStockFutures(
+            static_cast<records::TQuoteSymbolRecord*>(form.ComboBox3->ItemObject(form.ComboBox3->ItemIndex())), false);
+}
+
+void NewFileFirst(TFormCateData& form)
+{
+    form.LoadNewFileBoardCategories();
+}
+
+void NewFileSymbols(TFormCateData& form)
+{
+    form.LoadNewFileBoardSymbols();
+}
+
+void UKProfileBoard(TFormCateData& form)
+{
+    form.LoadUKProfileBoard();
+}
+
+void WarrantRows(TFormCateData& form)
+{
+    form.ShowWarrantRows();
+}
+
+// The strike board: its content object, one fixed row, then its underlyings.
+void StrikeBoardFirst(TFormCateData& form)
+{
+    Ensure(form.KindContents().OptPModelObj, form);
+    form.FirstShow = false;
+    form.AdvColumnGrid1->SetFixedRows(1);
+    form.LoadStrikeBoardUnderlyings();
+}
+
 // One row per kind the form loads itself. first: the kind's step in the board switch;
 // category: ComboBox1's change; symbols: ComboBox2's change; onSymbols/onCategories: the
 // content objects' reports of type 0 and 1 while the kind is shown.
@@ -421,17 +521,22 @@ constexpr KindLoader kLoaders[] = {
     {bk::TWGRP, &TwGrpCategories, &TwGrpSubItems, &TwGrpSymbols, nullptr, nullptr},
     {bk::INVEST, &FileGroups, &FileSymbols, nullptr, &FileSymbols, &FileGroups},
     {bk::SELECTION, &FileGroups, &FileSymbols, nullptr, &FileSymbols, &FileGroups},
-    {bk::PROFILE, &FileGroups, &FileSymbols, nullptr, &FileSymbols, &FileGroups},
+    {bk::PROFILE, &ProfileGroups, &ProfileSymbols, nullptr, &ProfileSymbols, &ProfileGroups},
     {bk::TWFT, &TwftFirst, nullptr, nullptr, &TwftChanged, nullptr},
     {bk::TWGRPFSPREAD, &SpreadGroupFirst, nullptr, nullptr, &SpreadGroupChanged, nullptr},
     {bk::NEWFUTURE, &NewFutureSymbols, nullptr, nullptr, &NewFutureSymbols, nullptr},
     {bk::NEWPOSITION, nullptr, nullptr, nullptr, &ReserveRows, nullptr},
     {bk::QuorOPTION, &QuorFirst, nullptr, nullptr, &QuorChain, &QuorFirst},
     {bk::EUREXOPTION, &EurexFirst, nullptr, nullptr, &EurexChain, &EurexFirst},
-    {bk::FUTURE2018, nullptr, nullptr, nullptr, &Month2018, nullptr},
-    {bk::FUTSTK2018, nullptr, nullptr, nullptr, &Month2018, nullptr},
-    {bk::OPTION2018, nullptr, nullptr, nullptr, &Month2018, nullptr},
-    {bk::OPTSTK2018, nullptr, nullptr, nullptr, &Month2018, nullptr},
+    {bk::FUTURE2018, &Underlyings2018, nullptr, nullptr, &Month2018, &Underlyings2018},
+    {bk::FUTSTK2018, &Underlyings2018, nullptr, nullptr, &Month2018, &Underlyings2018},
+    {bk::OPTION2018, &Underlyings2018, nullptr, nullptr, &Month2018, &Underlyings2018},
+    {bk::OPTSTK2018, &Underlyings2018, nullptr, nullptr, &Month2018, &Underlyings2018},
+    {bk::TWFXFUTDS, &StockFuturesFirst, nullptr, nullptr, &StockFuturesChanged, nullptr},
+    {bk::NEWLOADFILE, &NewFileFirst, &NewFileSymbols, nullptr, nullptr, nullptr},
+    {bk::QJUSESELFBOARD, &UKProfileBoard, nullptr, nullptr, &UKProfileBoard, nullptr},
+    {bk::WARRANTBOARD, &WarrantRows, nullptr, nullptr, nullptr, nullptr},
+    {bk::OPTIONCHANGE1, &StrikeBoardFirst, nullptr, nullptr, nullptr, nullptr},
 };
 
 const KindLoader* FindLoader(int kind)
@@ -482,17 +587,31 @@ void TFormCateData::LoadSpreadBoard(int objectKind)
         SpreadSymbols(*this);
 }
 
+void TFormCateData::LoadTwOtcCategories()
+{
+    if (BoardKind == bk::TWOTC4)
+        RunStep(*this, bk::TWOTC4, &KindLoader::First);
+}
+
 void TFormCateData::ReloadProfileGroup()
 {
     if (BoardKind == bk::PROFILE)
-        FileSymbols(*this);
+        ProfileSymbols(*this);
+}
+
+void TFormCateData::PageControl1Change()
+{
+    if (BoardKind != bk::PROFILE)
+        return;
+    Combo1Index[std::size_t(PageIndex)] = PageControl1->ActivePageIndex();
+    ProfileSymbols(*this);
 }
 
 void TFormCateData::ContentSymbolsChanged(std::int32_t kind)
 {
     // The spread entry of the spread-group board shows the FSPREAD list.
     const bool spreadEntry = kind == bk::FSPREAD && BoardKind == bk::TWGRPFSPREAD && TitleHasCombo(*this) &&
-                             SelectedValue(ComboBox1) == bk::FSPREAD;
+        SelectedValue(ComboBox1) == bk::FSPREAD;
     if (kind != BoardKind && !spreadEntry)
         return;
     if (spreadEntry) {
@@ -600,10 +719,10 @@ bool TFormCateData::Export2018Underlyings(const std::string& section, TStrings& 
     TStrings& entries = *content->SelectorEntries();
     // The board shown hands its combo's list back first.
     const bool futures = section == "Future2018" || section == "FutStk2018";
-    const int kind = section == "Future2018"   ? bk::FUTURE2018
-                     : section == "FutStk2018" ? bk::FUTSTK2018
-                     : section == "Option2018" ? bk::OPTION2018
-                                               : bk::OPTSTK2018;
+    const int kind = section == "Future2018" ? bk::FUTURE2018
+        : section == "FutStk2018"            ? bk::FUTSTK2018
+        : section == "Option2018"            ? bk::OPTION2018
+                                             : bk::OPTSTK2018;
     if (BoardKind == kind) {
         TComboBox* combo = futures ? ComboBox3 : ComboBox1;
         entries.Clear();
@@ -620,4 +739,68 @@ bool TFormCateData::Export2018Underlyings(const std::string& section, TStrings& 
         lines.Add(std::string(key) + "=" + entries.Strings(i));
     }
     return true;
+}
+
+// ---- the named file board, the second profile board and the warrant board ----
+
+void TFormCateData::LoadNewFileBoardCategories()
+{
+    TFormKindContents& contents = KindContents();
+    if (!contents.NewLoadFileObj)
+        contents.NewLoadFileObj = std::make_unique<TNewLoadFileObj>("Brassway", this, &TFormCateData::OnContentChanged);
+    ClearComboBox(ComboBox1);
+    contents.NewLoadFileObj->ListItems(&AddDefine, ComboBox1);
+    if (ComboBox1->ItemCount() > 0)
+        ComboBox1->SetItemIndex(0);
+    LoadNewFileBoardSymbols();
+}
+
+void TFormCateData::LoadNewFileBoardSymbols()
+{
+    TFormKindContents& contents = KindContents();
+    if (!contents.NewLoadFileObj) {
+        LoadNewFileBoardCategories();
+        return;
+    }
+    RowItems.clear();
+    if (ComboBox1->ItemIndex() >= 0)
+        contents.NewLoadFileObj->ListSymbols(&AddSymbol, static_cast<int>(SelectedValue(ComboBox1)), &RowItems);
+    RefreshRows();
+}
+
+void TFormCateData::LoadUKProfileBoard()
+{
+    TUKProfileObj& content = Ensure(KindContents().UKProfile, *this);
+    RowItems.clear();
+    if (CurrentTitle)
+        content.ListSymbols(&AddSymbol, CurrentTitle->SelfBoardIndex, &RowItems);
+    RefreshRows();
+}
+
+// Before any warrant list came the board keeps what it has.
+void TFormCateData::ShowWarrantRows()
+{
+    if (!WarrantList || WarrantList->Count() == 0)
+        return;
+    RowItems.clear();
+    for (void* record : WarrantList->Items())
+        RowItems.push_back(static_cast<records::TQuoteSymbolRecord*>(record));
+    RefreshRows();
+}
+
+void TFormCateData::SetWarrantRows(TList* list)
+{
+    if (!WarrantList)
+        WarrantList = new TList;
+    WarrantList->Clear();
+    if (list)
+        for (void* record : list->Items())
+            WarrantList->Add(record);
+}
+
+void TFormCateData::ContentAccountsChanged(std::int32_t kind)
+{
+    // The account selector of the reserve board follows its account list while it is shown.
+    if (kind == bk::NEWPOSITION && BoardKind == bk::NEWPOSITION)
+        ShowAccountSelector(kind);
 }

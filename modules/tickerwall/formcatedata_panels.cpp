@@ -1,5 +1,6 @@
-// TFormCateData's bars per board kind (the classic layout): which category boxes, buttons and
-// labels the bar above the grid shows and where, one table row per kind.
+// TFormCateData's bars per board kind, in the classic layout and in the tool-bar layout: which
+// category boxes, buttons and labels the bar above the grid shows and where, one table row per
+// kind and layout.
 #include "modules/tickerwall/formcatedata.h"
 
 #include "platform/ui/advstringgrid.h"
@@ -21,12 +22,12 @@ struct PanelRow {
     int Kind;
     Bar Top;
     Box1 First;
-    int FirstWidth;  // 0: left as it is
-    bool Second;     // ComboBox2 shown after ComboBox1
+    int FirstWidth; // 0: left as it is
+    bool Second; // ComboBox2 shown after ComboBox1
     int SecondWidth; // 0: left as it is
-    bool Refresh;    // SpeedButton3 "更新查詢"
-    bool Alarm;      // the alarm set-up and report buttons
-    bool Paging;     // the paging menus (the T-board bar when off)
+    bool Refresh; // SpeedButton3 "更新查詢"
+    bool Alarm; // the alarm set-up and report buttons
+    bool Paging; // the paging menus (the T-board bar when off)
 };
 
 constexpr PanelRow kPanelRows[] = {
@@ -73,7 +74,186 @@ const PanelRow& RowOf(int kind)
     return kOtherKind;
 }
 
+// ---- the tool-bar layout ----
+
+// Where the column editor button (SpeedButton19) of the tool bar stands.
+enum class Editor { AtZero, AfterFirst, AfterSecond, AfterFirstOrZero, AfterAlarm, GroupTail };
+
+struct ToolRow {
+    int Kind;
+    Box1 First;
+    int FirstWidth; // 0: left as it is
+    bool Second;
+    int SecondWidth;
+    Editor Button19;
+    bool LegendAfterEditor; // LabelInfo after SpeedButton19 + 4
+    bool Alarm;
+};
+
+constexpr ToolRow kToolRows[] = {
+    {bk::FUTURE, Box1::EmptiedHidden, 0, false, 0, Editor::AtZero, false, false},
+    {bk::WARRANTBOARD, Box1::EmptiedHidden, 0, false, 0, Editor::AtZero, false, false},
+    {bk::NEWFUTURE, Box1::EmptiedHidden, 0, false, 0, Editor::AtZero, false, false},
+    {bk::INTERNATIONAL, Box1::Shown, 0, false, 0, Editor::AfterFirst, false, false},
+    {bk::POSITION, Box1::Hidden, 0, false, 0, Editor::AtZero, false, false},
+    {bk::NEWPOSITION, Box1::Hidden, 0, false, 0, Editor::AtZero, false, false},
+    {bk::INDUSTRY, Box1::Shown, 0, true, 160, Editor::AfterSecond, true, false},
+    {bk::CME, Box1::Shown, 0, true, 160, Editor::AfterSecond, true, false},
+    {bk::TWGRP, Box1::Shown, 0, true, 160, Editor::AfterSecond, true, false},
+    {bk::QRXFUTQ, Box1::Shown, 0, true, 160, Editor::AfterSecond, true, false},
+    {bk::INTFUTURE, Box1::Shown, 0, true, 160, Editor::AfterSecond, true, false},
+    {bk::POTENIALITY, Box1::Shown, 80, true, 110, Editor::AfterSecond, true, false},
+    {bk::PROFILE, Box1::Shown, 160, false, 0, Editor::GroupTail, false, false},
+    {bk::WARN, Box1::Hidden, 0, false, 0, Editor::AfterAlarm, false, true},
+    // The column editor follows the box here rather than covering it.
+    {bk::INVEST, Box1::Shown, 0, false, 0, Editor::AfterFirst, false, false},
+    {bk::NEWLOADFILE, Box1::Shown, 0, false, 0, Editor::AfterFirst, false, false},
+    {bk::FSPREAD, Box1::EmptiedHidden, 0, false, 0, Editor::AtZero, false, false},
+    {bk::TWFT, Box1::ByCombo, 0, false, 0, Editor::AfterFirstOrZero, false, false},
+    {bk::TWGRPFSPREAD, Box1::ByCombo, 0, false, 0, Editor::AfterFirstOrZero, false, false},
+    {bk::SELECTION, Box1::Shown, 320, false, 0, Editor::GroupTail, false, false},
+};
+
+const ToolRow* ToolRowOf(int kind)
+{
+    for (const ToolRow& row : kToolRows)
+        if (row.Kind == kind)
+            return &row;
+    return nullptr;
+}
+
+int RightOf(const QWidget* w)
+{
+    return w->x() + w->width();
+}
+
 } // namespace
+
+void TFormCateData::SpeedButton30Click(TComponent* sender)
+{
+    const TSpeedButton* groups[] = {SpeedButton30, SpeedButton31, SpeedButton32,
+                                    SpeedButton33, SpeedButton34, SpeedButton35};
+    for (int i = 0; i < 6; ++i)
+        if (sender == groups[i] && i < ComboBox1->ItemCount())
+            ComboBox1->SetItemIndex(i);
+    ComboBox1Change();
+}
+
+void TFormCateData::LayoutToolBar()
+{
+    TSpeedButton* groups[] = {SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton33, SpeedButton34, SpeedButton35};
+    Panel1->Hide();
+    Panel3->Hide();
+    Panel4->Hide();
+    Panel2->Show();
+    for (TSpeedButton* b : groups)
+        b->Hide();
+    SpeedButton18->Hide();
+    SpeedButton21->Hide();
+    SpeedButton19->Show();
+    SpeedButton20->Show();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{SpeedButton1, SpeedButton2, SpeedButton4, SpeedButton5, SpeedButton7,
+                                         SpeedButton3, SpeedButton17, Label1, Button4, Button6, Button7})
+        w->hide();
+    ComboBox1->SetParent(Panel2);
+    ComboBox2->SetParent(Panel2);
+    Panel6->Show();
+
+    bool paging = true;
+    bool alarm = false;
+    if (IsTBoard() || BoardKind == bk::OPTIONCHANGE1) {
+        // The option bar in place of the tool bar.
+        Panel4->Show();
+        Panel2->Hide();
+        SpeedButton17->SetVisible(BoardKind == bk::OPTION2018 || BoardKind == bk::OPTSTK2018);
+        ComboBoxLevel1->SetVisible(BoardKind == bk::EUREXOPTION);
+        ComboBox1->SetParent(Panel4);
+        ComboBox2->SetParent(Panel4);
+        ComboBox1->SetWidth(150);
+        ComboBox2->SetWidth(145);
+        ComboBox1->Show();
+        ComboBox2->Show();
+        ComboBox2->SetHint(ComboBox2->Text());
+        LabelInfo->SetLeft(RightOf(ComboBox2) + 4);
+        paging = false;
+    } else if (const ToolRow* row = ToolRowOf(BoardKind)) {
+        bool first = false;
+        switch (row->First) {
+        case Box1::Hidden:
+            break;
+        case Box1::Shown:
+            first = true;
+            break;
+        case Box1::EmptiedHidden:
+            ClearComboBox(ComboBox1);
+            break;
+        case Box1::ByCombo:
+            ClearComboBox(ComboBox1);
+            first = CurrentTitle && CurrentTitle->iComboBoxCount != 0;
+            break;
+        case Box1::ByChildren:
+            break;
+        }
+        ComboBox1->SetVisible(first);
+        ComboBox1->SetLeft(0);
+        if (row->FirstWidth)
+            ComboBox1->SetWidth(row->FirstWidth);
+        ComboBox2->SetVisible(row->Second);
+        if (row->Second) {
+            ComboBox2->SetLeft(RightOf(ComboBox1));
+            ComboBox2->SetWidth(row->SecondWidth);
+        }
+        alarm = row->Alarm;
+        switch (row->Button19) {
+        case Editor::AtZero:
+            SpeedButton19->SetLeft(0);
+            break;
+        case Editor::AfterFirst:
+            SpeedButton19->SetLeft(RightOf(ComboBox1));
+            break;
+        case Editor::AfterSecond:
+            SpeedButton19->SetLeft(RightOf(ComboBox2));
+            break;
+        case Editor::AfterFirstOrZero:
+            SpeedButton19->SetLeft(first ? RightOf(ComboBox1) : 0);
+            break;
+        case Editor::AfterAlarm:
+            SpeedButton18->Show();
+            SpeedButton18->SetLeft(0);
+            SpeedButton19->SetLeft(RightOf(SpeedButton18));
+            break;
+        case Editor::GroupTail: {
+            LabelInfo->SetLeft(RightOf(ComboBox1) + 4);
+            int left = RightOf(ComboBox1);
+            for (TSpeedButton* b : groups) {
+                b->Show();
+                b->SetLeft(left);
+                left = RightOf(b);
+            }
+            SpeedButton21->Show();
+            SpeedButton21->SetLeft(left);
+            SpeedButton19->SetLeft(RightOf(SpeedButton21));
+            break;
+        }
+        }
+        if (row->LegendAfterEditor)
+            LabelInfo->SetLeft(RightOf(SpeedButton19) + 4);
+        if (BoardKind == bk::NEWPOSITION)
+            LabelInfo->SetLeft(RightOf(cmbAccount) + 10);
+    }
+    SpeedButton20->SetLeft(RightOf(SpeedButton19));
+
+    Button6->SetVisible(false);
+    Button7->SetVisible(false);
+    (void)alarm; // the alarm menu commands follow the WARN board once the pop-up menu has them
+    N11.Tag = paging ? 1 : 0;
+    N11.Visible = false;
+    N16.Visible = !WheelScroll;
+    btnStoreSelf->SetVisible(BoardKind == bk::SELECTION);
+    btnFilter->SetVisible(BoardKind == bk::SELECTION);
+    ShowAccountSelector(BoardKind);
+}
 
 void TFormCateData::LayoutPanels()
 {
@@ -89,6 +269,17 @@ void TFormCateData::LayoutPanels()
     Panel6->Hide();
     Panel7->Hide();
     Panel3->Hide();
+    if (Global2 == 1) {
+        LayoutToolBar();
+        // The bars shown now take their places above the grid at once, not at the next resize.
+        plat::AlignChildren(this);
+        return;
+    }
+    Panel2->Hide();
+    // The tool bar's buttons the classic bars share.
+    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton1, SpeedButton2, SpeedButton7, Label1, Button4})
+        w->show();
+    SpeedButton17->SetVisible(BoardKind == bk::OPTION2018 || BoardKind == bk::OPTSTK2018);
 
     // The bar on top.
     Panel1->SetVisible(row.Top == Bar::Category);
@@ -170,7 +361,11 @@ void TFormCateData::LayoutPanels()
     // The selection board's own buttons.
     btnStoreSelf->SetVisible(BoardKind == bk::SELECTION);
     btnFilter->SetVisible(BoardKind == bk::SELECTION);
-    cmbAccount->SetVisible(BoardKind == bk::NEWPOSITION);
-    if (BoardKind != bk::NEWPOSITION)
-        ClearComboBox(cmbAccount);
+    ShowAccountSelector(BoardKind);
+    // The underlying bar names what its box holds.
+    if (BoardKind == bk::TWFXFUTDS)
+        Label9->SetCaption("標的：");
+    else if (BoardKind == bk::FUTURE2018 || BoardKind == bk::FUTSTK2018)
+        Label9->SetCaption("名稱：");
+    plat::AlignChildren(this);
 }

@@ -284,11 +284,8 @@ void TFormCateView::PageControl2Change()
     if (!title || !grid_)
         return;
     grid_->AdvColumnGrid1->SetTag(title->Kind);
-    if (title->Kind == boardkind::WARRANTBOARD) {
-        grid_->WarrantList->Clear();
-        for (void* record : warrantList_->Items())
-            grid_->WarrantList->Add(record);
-    }
+    if (title->Kind == boardkind::WARRANTBOARD)
+        grid_->SetWarrantRows(warrantList_);
     grid_->BuildBoard(title);
 }
 
@@ -539,11 +536,3 @@ void TFormCateView::PlaceByWinPos(int winPos)
         break;
     }
 }
-
-void TFormCateView::ImportState(TStream*)
-{
-    // The saved board state comes back here once the grid form keeps one; until then the frame
-    // shows its title file's pages as made.
-}
-
-void TFormCateView::ExportState(TStream*) { }

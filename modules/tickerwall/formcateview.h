@@ -2,7 +2,8 @@
 // board title, above one board grid form (TFormCateData) that shows the board of the selected
 // tab. The frame owns the grid form, the title list and its loader, the page bookkeeping, the
 // link to other windows (the warrant list arrives that way), two host hot keys (F8 stock
-// selection, F9 chart board) and the launch parameters of the module's Execute.
+// selection, F9 chart board) and the launch parameters of the module's Execute. Its members
+// spread over two sources: formcateview.cpp, and formcateview_state.cpp (the saved view state).
 #pragma once
 
 #include "mdichild/mdichild.h"

@@ -1,7 +1,12 @@
-// The bars above the grid per board kind (classic layout): which category boxes and buttons a
-// kind shows, on which bar, and where the legend goes.
+// The bars above the grid per board kind, in the classic and the tool-bar layout: which category
+// boxes and buttons a kind shows, on which bar, and where the legend goes; a picture of a
+// tool-bar PROFILE board.
 #include "modules/tickerwall/tests/boardgridfixture.h"
 
+#include "modules/tickerwall/boardpagecontrol.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/records/orderrecords.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
@@ -9,6 +14,15 @@
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QTabBar>
+
+#include <algorithm>
+#include <string>
+
+#include <vector>
 
 namespace formcatedatapanels_test {
 
@@ -103,6 +117,131 @@ TEST_F(BoardPanels, ProfileTabsMoveTheLegendAndTheFuturesBoardEmptiesItsBox)
     form->ComboBox1->AddItem("left over");
     Layout(bk::FUTURE, 1);
     EXPECT_EQ(0, form->ComboBox1->ItemCount());
+}
+
+TEST_F(BoardPanels, ProfileGroupsAsTabsAreNamedByTheirGroupAndAllAsWideAsTheWidest)
+{
+    root.Write("ChildForms/TickerWall/AllBoard/PROFIL.ini",
+               "[Head]\ncCount=3\ncName_0=B0\ncName_1=B1\ncName_2=B2\n"
+               "[B0]\ncName=甲\niIndex=0\nbTag=1\n[B1]\ncName=很長的自選群組\niIndex=1\nbTag=1\n"
+               "[B2]\ncName=丙丙\niIndex=2\nbTag=1\n");
+    form->PageIsButton = 1;
+    TBoardTitle* profile = grid.AddTitle("PROFILE", "PROFILE", bk::PROFILE);
+    form->Combo1Index[std::size_t(profile->iIndex)] = 7; // beyond the tabs: the first
+    grid.Build(profile);
+    TBoardPageControl* tabs = form->PageControl1;
+    ASSERT_GE(tabs->PageCount(), 3);
+    int widest = 0;
+    const QFontMetrics metrics(tabs->TabBar()->font());
+    for (int i = 0; i < tabs->PageCount(); ++i) {
+        TBoardTabSheet* tab = tabs->Pages(i);
+        EXPECT_EQ("TabSheet" + std::to_string(tab->Tag()), tab->Name());
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(tab->Caption())));
+    }
+    EXPECT_EQ("很長的自選群組", tabs->Pages(1)->Caption());
+    EXPECT_EQ(widest + 10, form->ProfileTabWidth);
+    EXPECT_EQ(form->ProfileTabWidth, tabs->TabBar()->tabRect(0).width());
+    EXPECT_EQ(tabs->TabBar()->tabRect(1).width(), tabs->TabBar()->tabRect(2).width());
+    EXPECT_EQ(0, tabs->ActivePageIndex());
+    EXPECT_FALSE(form->Panel3->isHidden());
+    EXPECT_EQ(form->Panel5, form->LabelInfo->parentWidget());
+}
+
+TEST_F(BoardPanels, TheReserveBoardChoosesTheRunningAccountAndLeavingItEmptiesTheBox)
+{
+    // The order link's account pairs (zeroed records: no order library is loaded here).
+    static records::AccountPairRecord pairs[2]{};
+    brokerlink::ListAccountPair = [](TItemCallback callback, void* data) {
+        for (auto& pair : pairs)
+            callback(&pair, data);
+        return true;
+    };
+    TBoardTitle* reserve = grid.AddTitle("NEWPOSITION", "NEWPOSITION", bk::NEWPOSITION);
+    grid.Build(reserve);
+    ASSERT_EQ(2, form->cmbAccount->ItemCount());
+    EXPECT_FALSE(form->cmbAccount->isHidden());
+    EXPECT_EQ(&pairs[0], form->cmbAccount->SelectedObject()) << "no queries running yet: the first";
+    EXPECT_EQ(2u, form->AccountItems.size());
+
+    // The user takes the second pair; the account list changes: the running pair stays chosen.
+    form->cmbAccount->SetItemIndex(1);
+    form->RefreshReserveBoard();
+    form->ContentAccountsChanged(bk::NEWPOSITION);
+    ASSERT_EQ(2, form->cmbAccount->ItemCount());
+    EXPECT_EQ(&pairs[1], form->cmbAccount->SelectedObject());
+
+    grid.Build(grid.AddTitle("FUTURE", "FUTURE", bk::FUTURE));
+    EXPECT_TRUE(form->cmbAccount->isHidden());
+    EXPECT_EQ(0, form->cmbAccount->ItemCount());
+    EXPECT_TRUE(form->AccountItems.empty());
+    form->ContentAccountsChanged(bk::NEWPOSITION);
+    EXPECT_EQ(0, form->cmbAccount->ItemCount()) << "a report while another board is shown";
+    brokerlink::ListAccountPair = nullptr;
+}
+
+TEST_F(BoardPanels, TheToolBarLayoutShowsItsButtonsPerKind)
+{
+    form->Global2 = 1;
+    struct Case {
+        int kind;
+        int comboCount;
+        bool toolBar, combo1, combo2, groups, alarmButton;
+    };
+    const Case cases[] = {
+        {bk::FUTURE, 1, true, false, false, false, false}, {bk::INDUSTRY, 0, true, true, true, false, false},
+        {bk::PROFILE, 0, true, true, false, true, false},  {bk::SELECTION, 0, true, true, false, true, false},
+        {bk::WARN, 0, true, false, false, false, true},    {bk::TWFT, 0, true, false, false, false, false},
+        {bk::TWFT, 1, true, true, false, false, false},    {bk::OPTION, 0, false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        Layout(c.kind, c.comboCount);
+        const std::string at = "kind " + std::to_string(c.kind) + " combos " + std::to_string(c.comboCount);
+        EXPECT_EQ(c.toolBar, !form->Panel2->isHidden()) << at;
+        EXPECT_TRUE(form->Panel1->isHidden()) << at;
+        EXPECT_EQ(!c.toolBar, !form->Panel4->isHidden()) << at;
+        EXPECT_FALSE(form->Panel6->isHidden()) << at << ": the page counter at the bottom";
+        EXPECT_EQ(c.combo1, !form->ComboBox1->isHidden()) << at;
+        EXPECT_EQ(c.combo2, !form->ComboBox2->isHidden()) << at;
+        EXPECT_EQ(c.groups, !form->SpeedButton30->isHidden()) << at;
+        EXPECT_EQ(c.groups, !form->SpeedButton35->isHidden()) << at;
+        EXPECT_EQ(c.alarmButton, !form->SpeedButton18->isHidden()) << at;
+        EXPECT_FALSE(form->N11.Visible) << at;
+        if (c.toolBar && c.combo1)
+            EXPECT_EQ(form->Panel2, form->ComboBox1->parentWidget()) << at;
+    }
+
+    // PROFILE: the six group buttons from the box's right edge on, then the editors.
+    Layout(bk::PROFILE);
+    EXPECT_EQ(160, form->ComboBox1->Width());
+    std::vector<TSpeedButton*> row = {form->SpeedButton30, form->SpeedButton31, form->SpeedButton32,
+                                      form->SpeedButton33, form->SpeedButton34, form->SpeedButton35,
+                                      form->SpeedButton21, form->SpeedButton19, form->SpeedButton20};
+    int left = form->ComboBox1->Left() + form->ComboBox1->Width();
+    for (TSpeedButton* b : row) {
+        EXPECT_EQ(left, b->Left()) << b->Name();
+        left = b->Left() + b->Width();
+    }
+    // A group button picks its group.
+    for (const char* group : {"自選一", "自選二", "自選三", "自選四", "自選五"})
+        form->ComboBox1->AddItem(group);
+    form->SpeedButton30Click(form->SpeedButton33);
+    EXPECT_EQ(3, form->ComboBox1->ItemIndex());
+    form->SpeedButton30Click(form->SpeedButton35);
+    EXPECT_EQ(3, form->ComboBox1->ItemIndex()) << "no sixth group: the box keeps its choice";
+    grid.frame->resize(700, 120);
+    form->SetBounds(0, 0, 700, 120);
+    form->MDIChildResize();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grid.frame->grab().save(
+        QString::fromStdString((boardgrid::TestsFolder() / "board-toolbar-profile.png").string())));
+
+    // Back to the classic layout: the tool bar goes, the category bar comes.
+    form->Global2 = 0;
+    Layout(bk::INDUSTRY);
+    EXPECT_TRUE(form->Panel2->isHidden());
+    EXPECT_FALSE(form->Panel1->isHidden());
+    EXPECT_FALSE(form->Label1->isHidden());
+    EXPECT_EQ(form->Panel1, form->ComboBox1->parentWidget());
 }
 
 } // namespace formcatedatapanels_test

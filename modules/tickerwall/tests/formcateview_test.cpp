@@ -9,6 +9,7 @@
 
 #include "common/contracts/framemessages.h"
 #include "common/contracts/quotenotices.h"
+#include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
@@ -22,6 +23,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <filesystem>
+#include <memory>
 
 namespace formcateview_test {
 
@@ -178,7 +180,9 @@ TEST_F(CateFrames, AWarrantListFromALinkedWindowReplacesTheListAndShowsTheBoardA
     ASSERT_EQ("WAR", Shown(frame));
     LinkTargets = {frame};
 
-    int records[3];
+    // The board shows the list's records: zeroed quote records.
+    using Record = records::TQuoteSymbolRecord;
+    auto records = std::make_unique<Record[]>(3);
     TForm* warrants = CreateForm<TForm>();
     TSyncCtrl link(warrants);
     auto send = [&](std::int32_t id, std::vector<void*> entries) {
@@ -196,7 +200,7 @@ TEST_F(CateFrames, AWarrantListFromALinkedWindowReplacesTheListAndShowsTheBoardA
     EXPECT_EQ(2, frame->WarrantList()->Count()) << "another item is ignored";
 
     // A size that is no whole number of pointers is no warrant list.
-    TSyncItem odd{WarrantListItemId, 12, records};
+    TSyncItem odd{WarrantListItemId, 12, records.get()};
     frame->ReceiveSyncItem(&odd);
     EXPECT_EQ(2, frame->WarrantList()->Count());
 
@@ -276,11 +280,12 @@ TEST_F(CateFrames, HandlersNotWrittenYetAreExactlyThese)
 {
     TFormCateView* frame = Open();
     EXPECT_EQ(formbuilder::UnboundHandlers(frame), (std::vector<std::string>{}));
-    EXPECT_EQ(formbuilder::UnboundHandlers(frame->Grid()),
-              (std::vector<std::string>{"Button6Click", "Button7Click", "ComboBox3Select", "ComboBox4Change",
-                                        "Label1Click", "Panel4Resize", "Panel7Resize", "SpeedButton3Click",
-                                        "SpeedButton4Click", "SpeedButton5Click", "SpeedButton7Click", "btnFilterClick",
-                                        "btnStoreSelfClick", "cmbAccountChange"}));
+    EXPECT_EQ(
+        formbuilder::UnboundHandlers(frame->Grid()),
+        (std::vector<std::string>{"Button6Click", "Button7Click", "Label1Click", "N2Click", "N3Click", "Panel4Resize",
+                                  "Panel7Resize", "SpeedButton18Click", "SpeedButton21Click", "SpeedButton3Click",
+                                  "SpeedButton4Click", "SpeedButton5Click", "SpeedButton7Click", "btnFilterClick",
+                                  "btnStoreSelfClick", "cmbAccountChange"}));
     SetupParam(frame);
     ASSERT_NE(nullptr, _SetupTickerWall);
     EXPECT_EQ(formbuilder::UnboundHandlers(_SetupTickerWall), (std::vector<std::string>{}));

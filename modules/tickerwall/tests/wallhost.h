@@ -1,6 +1,6 @@
 // A test host for the quote board: a temporary application root with DeskApi (and, when asked,
-// TongueBox), a host window that answers the platform's folder, library, child-status, hot-key
-// and size requests, and a main form that relays window links as the host does (it keeps the
+// TongueBox), a host window that answers the platform's folder, library, child-status, hot-key,
+// size and view requests, and a main form that relays window links as the host does (it keeps the
 // sender's items and lets each linked window pull them). The module is attached in process.
 #pragma once
 
@@ -122,6 +122,12 @@ protected:
             return static_cast<LRESULT>(LoadLibrary(reinterpret_cast<const char*>(l)));
         case deskapi::VNTR_CHILDSTATUS:
             return ChildStatus;
+        case deskapi::VNTR_GETMDIFORM:
+            return reinterpret_cast<LRESULT>(Main);
+        case deskapi::VNTR_FRAMEVIEWGROUP:
+            return reinterpret_cast<LRESULT>(ViewGroup);
+        case deskapi::VNTR_FRAMEVIEWITEM:
+            return reinterpret_cast<LRESULT>(ViewItem);
         case deskapi::VNTR_CHILDSIZE:
             SizeToggles.push_back(reinterpret_cast<TComponent*>(w));
             return 0;
@@ -187,6 +193,10 @@ protected:
     std::vector<TComponent*> SizeToggles;
     std::map<TComponent*, THotkeyHandler> HotKeys;
     std::vector<TForm*> LinkTargets;
+    // The view group of the frames' parent and the view shown now (GetMultiView,
+    // GetNowViewItem); none unless a test sets them.
+    TMultiViewData* ViewGroup = nullptr;
+    TViewItemData* ViewItem = nullptr;
     TSyncList Mailbox;
 
 private:

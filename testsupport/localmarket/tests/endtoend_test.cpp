@@ -2293,3 +2293,75 @@ TEST_F(RunCommandEndToEnd, TheProblemReportFromTheTrayReachesTheServicePeer)
 }
 
 } // namespace endtoend_test
+
+namespace endtoend_test {
+
+namespace {
+
+// The bytes of the view file's hex Param of a window (two digits a byte).
+std::string ViewParam(const std::string& viewFile, const std::string& section)
+{
+    const std::string hex = TMemIniFile(viewFile).ReadString(section, "Param", "");
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+} // namespace
+
+// The user switches the board to 產業類股 and its second category, ends the terminal (SIGTERM,
+// in order) and starts it again: the board comes back from the saved view captioned as saved,
+// on 產業類股 with that category, and its rows move with the market.
+TEST_F(RunCommandEndToEnd, TheBoardComesBackOnTheIndustryCategoryItWasLeftOn)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "saved-board-"));
+    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
+    // The tab strip and the category boxes, above the grid's header (whose widths follow the
+    // quotes).
+    const QRect bar(frame.x + 4, frame.y + 28, 600, 42);
+    const auto rowsMove = [&] {
+        QImage before = Screen();
+        return WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, rows);
+            before = now;
+            return moved;
+        });
+    };
+    ASSERT_EQ(Click(frame.x + 148, frame.y + 40), 0); // the industry tab
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    const QImage firstCategory = Screen();
+    EXPECT_TRUE(Shot(2, "saved-board-industry"));
+    // The second category box: its list, one down, chosen.
+    ASSERT_EQ(Click(frame.x + 210, frame.y + 66), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Differs(firstCategory, Screen(), bar); })) << Diagnostics();
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    // The focus leaves the box for the grid's empty part, as after the next start.
+    ASSERT_EQ(Click(frame.x + 900, frame.y + 450), 0);
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    const QImage secondCategory = Screen();
+    EXPECT_TRUE(Shot(3, "saved-board-second-category"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+
+    // The view file holds the board's state as it was left.
+    const std::string saved = ViewParam(root + "MultiFrame/Palvenor/0.ini", "FormCateView_1");
+    EXPECT_NE(std::string::npos, saved.find("BoardName=INDUSTRY")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("ComboBox2ItemIndex=1")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("Title=")) << saved;
+    EXPECT_EQ(std::string::npos, saved.find("Title=FormCateView")) << saved;
+
+    // The next start shows the same tab and category, and the rows move.
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "saved-board-again-"));
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "saved-board-restored"));
+    EXPECT_FALSE(Differs(secondCategory, Screen(), bar)) << "the tab strip and the category boxes as they were left";
+    EXPECT_TRUE(Differs(firstCategory, Screen(), bar));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+} // namespace endtoend_test
