@@ -35,6 +35,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 #include "platform/ui/vkeys.h"
+#include "platform/ui/wincontrol.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QFont>
@@ -128,6 +129,14 @@ TFormFastTrader::TFormFastTrader(TComponent* owner) : TMDIChild(owner)
         MDIChildHandleChanged(oldHandle, newHandle);
     };
     OnShortCut = [this](WORD key, TShiftState, bool& handled) { MDIChildShortCut(key, handled); };
+    // The panels and the ladder follow the window's size; the ladder's rows follow the ladder's.
+    OnResize = [this] {
+        plat::AlignChildren(this);
+        // The ladder takes what the panels leave.
+        const int top = PanelTopBottom->y() + PanelTopBottom->height();
+        GridQuote->setGeometry(0, top, width(), std::max(0, PanelBottom->y() - top));
+        MDIChildResize();
+    };
     if (TMDIChild::MDIClientOf(owner))
         SetFormStyle(fsMDIChild);
 }
@@ -140,6 +149,7 @@ TFormFastTrader::~TFormFastTrader()
     OnClose = nullptr;
     OnHandleChanged = nullptr;
     OnShortCut = nullptr;
+    OnResize = nullptr;
 }
 
 void TFormFastTrader::BuildControls()
