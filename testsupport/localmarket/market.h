@@ -42,6 +42,9 @@ struct Instrument {
     char kind = 'S'; // 'S' stock, 'F' futures, 'O' option
     int exchange = 1;
     int subExchange = 0; // 4: an emerging stock (traded through its recommending brokers)
+    // A stock's day-trade code as the order server sends it (tag 262): '1' sell first, '2' buy
+    // first, '3' both, '0' none.
+    char dayTrade = '0';
     int decimals = 2;
     const TickBands* ticks = nullptr;
     std::int64_t reference = 0;
