@@ -21,6 +21,7 @@
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
@@ -390,6 +391,16 @@ LRESULT TFormFastTrader::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+void TFormFastTrader::Trace(const std::string& text, std::string* last) const
+{
+    if (last) {
+        if (*last == text)
+            return;
+        *last = text;
+    }
+    OutputDebugString(("[TFormFastTrader] " + text).c_str());
+}
+
 void TFormFastTrader::Message(const std::string& text) const
 {
     MessageBox(Handle(), text.c_str(), captionBase_.c_str(), MB_OK | MB_TOPMOST);
@@ -482,6 +493,9 @@ void TFormFastTrader::RefreshBoard()
     for (int c = 0; c < 4; ++c)
         GridBoard->SetCells(c, 1, quote.GetText(ids[c]).bytes);
     LabelTime->SetCaption(quote.GetTimeText(fields::TTIME, 0).bytes);
+    Trace("board " + records::FieldString(symbol_->Key.sno) + " last " + GridBoard->Cells(0, 1) + " volume " +
+              GridBoard->Cells(3, 1) + " day trade " + LabelDayTradeStock->Caption(),
+          &lastBoardTrace_);
 }
 
 // ---- accounts ----------------------------------------------------------------------------------
@@ -512,6 +526,7 @@ void TFormFastTrader::LoadAccounts()
         ComboBoxAccount->AddItem(kNoAccount, nullptr);
     const int index = ComboBoxAccount->IndexOfObject(target);
     ComboBoxAccount->SetItemIndex(target && index >= 0 ? index : 0);
+    Trace("accounts " + std::to_string(ComboBoxAccount->ItemCount()) + " chosen " + ComboBoxAccount->Text());
     ComboBoxAccountChange(nullptr);
 }
 
@@ -692,6 +707,8 @@ void TFormFastTrader::RefreshPosition()
     std::snprintf(text, sizeof text, "%+lld",
                   static_cast<long long>((static_cast<std::int64_t>(s.CashCurrentBuy) - s.CashCurrentSell) / unit));
     GridPosition->SetCells(3, 3, text);
+    Trace("position " + GridPosition->Cells(3, 0) + " " + GridPosition->Cells(1, 3) + " " + GridPosition->Cells(3, 3),
+          &lastPositionTrace_);
 }
 
 // ---- notices -----------------------------------------------------------------------------------

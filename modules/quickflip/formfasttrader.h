@@ -220,6 +220,8 @@ private:
     void SetupGrids();
     void SetupLadderGrid();
     void Message(const std::string& text) const;
+    // A line for those who follow the terminal's trace; the same line twice in a row is written once.
+    void Trace(const std::string& text, std::string* last = nullptr) const;
     std::int32_t TradeUnit() const;
     std::int32_t OrderRowIndex(const std::string& key) const;
     void PlaceRow(TPriceWithReport* row, bool orderRow);
@@ -250,4 +252,8 @@ private:
     std::unique_ptr<TTicketKitInterface> ticketKit_;
     bool ticketKitDropped_ = false;
     HWND noticeHandle_ = 0;
+    std::string lastRowsTrace_;
+    std::string lastBoardTrace_;
+    std::string lastOrdersTrace_;
+    std::string lastPositionTrace_;
 };

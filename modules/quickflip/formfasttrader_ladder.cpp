@@ -309,6 +309,14 @@ void TFormFastTrader::ShowLadderRows()
             GridQuote->SetCells(col, row, "");
             GridQuote->SetObjects(col, row, nullptr);
         }
+    // Where the rows are on the screen, for those who drive the window from outside.
+    const QPoint origin = GridQuote->viewport()->mapToGlobal(QPoint(0, 0));
+    const TRect first = GridQuote->CellRect(0, 1);
+    Trace("rows " + (count ? priceItems_.front()->Display + " .. " + priceItems_.back()->Display : std::string("none")) +
+              " centre " + symbol_->CenterPrice + " grid " + std::to_string(origin.x() + first.Left) + "," +
+              std::to_string(origin.y() + first.Top) + " cell " + std::to_string(first.Right - first.Left) + "x" +
+              std::to_string(first.Bottom - first.Top),
+          &lastRowsTrace_);
 }
 
 void TFormFastTrader::MarkLastPrice()
@@ -335,6 +343,7 @@ void TFormFastTrader::MarkLastPrice()
         priceItems_[std::size_t(k)]->Flags |= priceflags::Last;
         GridQuote->RepaintCell(2, k + 1);
     }
+    Trace("last row " + std::to_string(k + 1));
 }
 
 void TFormFastTrader::ShowBookSizes()
@@ -627,6 +636,9 @@ void TFormFastTrader::ShowOwnOrders()
         }
     GridQuote->SetCells(0, footer, showMatchQty_ ? LotsText(tb) + "(" + LotsText(fb) + ")" : LotsText(tb));
     GridQuote->SetCells(4, footer, showMatchQty_ ? LotsText(ts) + "(" + LotsText(fs) + ")" : LotsText(ts));
+    Trace("orders " + std::to_string(tb) + "/" + std::to_string(ts) + " filled " + std::to_string(fb) + "/" +
+              std::to_string(fs),
+          &lastOrdersTrace_);
     GridQuote->SetObjects(0, footer, reinterpret_cast<void*>(static_cast<std::intptr_t>(tb)));
     GridQuote->SetObjects(4, footer, reinterpret_cast<void*>(static_cast<std::intptr_t>(ts)));
 }

@@ -120,8 +120,9 @@ void TFormFastTrader::SendOrder(char side, int priceKind, const std::string& pri
     if (!ticket.ToOrderRecord(record))
         return;
     records::ReportEntry* entry = nullptr;
-    if (brokerlink::OpenNewOrder)
-        brokerlink::OpenNewOrder(&header, &record, &entry);
+    const std::int32_t code = brokerlink::OpenNewOrder ? brokerlink::OpenNewOrder(&header, &record, &entry) : -1;
+    Trace(std::string("order ") + side + " " + std::to_string(ticket.OrderQty) + " " + ticketPrice + " " + priceType +
+          " sent " + std::to_string(code));
 }
 
 void TFormFastTrader::DeleteOrdersAtPrice(char side, TPriceWithReport* row)
@@ -177,6 +178,7 @@ void TFormFastTrader::DeleteAllOrders()
     if (!ConfirmDelete() || !brokerlink::BatchDeleteOrder)
         return;
     const std::int32_t code = brokerlink::BatchDeleteOrder(account_, symbol_->OrderSymbolRecord, 0, 0);
+    Trace("delete all " + std::to_string(code));
     if (code != 0) {
         char line[80];
         std::snprintf(line, sizeof line, "整批刪單發生錯誤！(%d)", code);
