@@ -55,17 +55,17 @@ using F = TFormFastTrader;
 const TTraderControlRow ControlRows[] = {
     {"PanelTop", &F::PanelTop, "FormFastTrader", 0, 0, 370, 204, "Align=alTop\nBevelOuter=bvNone", ""},
     {"LabelAccount", &F::LabelAccount, "PanelTop", 4, 6, 40, 18, "Caption=帳號:", ""},
-    {"ComboBoxAccount", &F::ComboBoxAccount, "PanelTop", 44, 2, 322, 24, "Style=csDropDownList",
+    {"ComboBoxAccount", &F::ComboBoxAccount, "PanelTop", 44, 2, 306, 24, "Style=csDropDownList",
      "OnChange=ComboBoxAccountChange"},
     {"LabelSymbol", &F::LabelSymbol, "PanelTop", 4, 33, 24, 18, "Caption=股:", ""},
     {"EditSymbol", &F::EditSymbol, "PanelTop", 30, 29, 80, 24, "", "OnKeyDown=EditSymbolKeyDown"},
-    {"LabelStock", &F::LabelStock, "PanelTop", 116, 33, 160, 18, "Caption=商品名稱", ""},
-    {"LabelTime", &F::LabelTime, "PanelTop", 280, 33, 86, 18, "Caption=--:--:--", ""},
-    {"GridBoard", &F::GridBoard, "PanelTop", 2, 56, 366, 44, "", ""},
+    {"LabelStock", &F::LabelStock, "PanelTop", 116, 33, 140, 18, "Caption=商品名稱", ""},
+    {"LabelTime", &F::LabelTime, "PanelTop", 258, 33, 92, 18, "Caption=--:--:--", ""},
+    {"GridBoard", &F::GridBoard, "PanelTop", 2, 56, 350, 44, "", ""},
     {"LabelDayTradeStock", &F::LabelDayTradeStock, "PanelTop", 4, 104, 240, 18, "Caption=--", ""},
-    {"CheckBoxLastPriceInView", &F::CheckBoxLastPriceInView, "PanelTop", 250, 102, 116, 20, "Caption=成交價置中",
+    {"CheckBoxLastPriceInView", &F::CheckBoxLastPriceInView, "PanelTop", 234, 102, 116, 20, "Caption=成交價置中",
      "OnClick=CheckBoxLastPriceInViewClick"},
-    {"GridPosition", &F::GridPosition, "PanelTop", 2, 124, 366, 80, "", ""},
+    {"GridPosition", &F::GridPosition, "PanelTop", 2, 124, 350, 80, "", ""},
     {"PanelTopBottom", &F::PanelTopBottom, "FormFastTrader", 0, 204, 370, 30, "Align=alTop\nBevelOuter=bvNone",
      "OnResize=PanelTopBottomResize"},
     {"LabelQty", &F::LabelQty, "PanelTopBottom", 4, 7, 20, 18, "Caption=張", ""},
@@ -82,12 +82,14 @@ const TTraderControlRow ControlRows[] = {
      "OnClick=CheckBoxTopMostClick"},
     {"CheckBoxShowMatchQty", &F::CheckBoxShowMatchQty, "PanelBottom", 84, 2, 130, 20,
      "Caption=顯示成交數量\nChecked=True", "OnClick=CheckBoxShowMatchQtyClick"},
-    {"LabelVersion", &F::LabelVersion, "PanelBottom", 220, 4, 146, 18, "", ""},
+    {"LabelVersion", &F::LabelVersion, "PanelBottom", 204, 4, 146, 18, "", ""},
     {"GridQuote", &F::GridQuote, "FormFastTrader", 0, 234, 370, 167, "Align=alClient", ""},
 };
 
 constexpr const char* kPositionLabels[4][2] = {{"成交", "未沖"}, {"買萬", "賣萬"}, {"損益", "均價"}, {"昨餘", "今餘"}};
 
+// The window's design size is its outer size; the controls keep inside the client area that
+// leaves (the frame's borders take some 16 pixels).
 // The host's mouse-move events of the two edits: the window comes forward and the edit takes the
 // focus with its text selected, so the trader can type at once.
 class TEnterWatch : public QObject {

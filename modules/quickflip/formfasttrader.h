@@ -253,6 +253,7 @@ private:
     bool ticketKitDropped_ = false;
     HWND noticeHandle_ = 0;
     std::string lastRowsTrace_;
+    std::string lastMarkTrace_;
     std::string lastBoardTrace_;
     std::string lastOrdersTrace_;
     std::string lastPositionTrace_;

@@ -310,7 +310,7 @@ void TFormFastTrader::ShowLadderRows()
             GridQuote->SetObjects(col, row, nullptr);
         }
     // Where the rows are on the screen, for those who drive the window from outside.
-    const QPoint origin = GridQuote->viewport()->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = GridQuote->mapToGlobal(QPoint(0, 0));
     const TRect first = GridQuote->CellRect(0, 1);
     Trace("rows " + (count ? priceItems_.front()->Display + " .. " + priceItems_.back()->Display : std::string("none")) +
               " centre " + symbol_->CenterPrice + " grid " + std::to_string(origin.x() + first.Left) + "," +
@@ -332,6 +332,7 @@ void TFormFastTrader::MarkLastPrice()
                 break;
             }
     }
+    Trace("last row " + std::to_string(k + 1), &lastMarkTrace_);
     if (k == lastPriceRow_)
         return;
     if (lastPriceRow_ >= 0 && lastPriceRow_ < static_cast<int>(priceItems_.size())) {
@@ -343,7 +344,6 @@ void TFormFastTrader::MarkLastPrice()
         priceItems_[std::size_t(k)]->Flags |= priceflags::Last;
         GridQuote->RepaintCell(2, k + 1);
     }
-    Trace("last row " + std::to_string(k + 1));
 }
 
 void TFormFastTrader::ShowBookSizes()
