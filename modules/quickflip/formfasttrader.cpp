@@ -168,9 +168,9 @@ void TFormFastTrader::BuildControls()
     QFont font = this->font();
     font.setFamily(QStringLiteral("細明體"));
     font.setPixelSize(16);
-    for (QWidget* w : std::initializer_list<QWidget*>{LabelAccount, ComboBoxAccount, LabelSymbol, EditSymbol, LabelStock,
-                                                      LabelDayTradeStock, LabelTime, LabelQty, EditOrderQty, BtnQty01,
-                                                      BtnQty05, BtnQty10, BtnQty15, BtnQty20})
+    for (QWidget* w : std::initializer_list<QWidget*>{LabelAccount, ComboBoxAccount, LabelSymbol, EditSymbol,
+                                                      LabelStock, LabelDayTradeStock, LabelTime, LabelQty, EditOrderQty,
+                                                      BtnQty01, BtnQty05, BtnQty10, BtnQty15, BtnQty20})
         w->setFont(font);
     QFont bold = font;
     bold.setBold(true);

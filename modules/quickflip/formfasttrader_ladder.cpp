@@ -204,9 +204,8 @@ void TFormFastTrader::BuildLadder(const std::string& given)
     const std::string openText = fieldText(fields::OPEN);
     const std::string prevText = fieldText(fields::PREV);
     const double matchType = quote->GetValue(fields::MATCHTYPE);
-    const std::uint32_t mark = std::isnan(matchType) || matchType >= 4294967295.0
-        ? 15u
-        : (static_cast<std::uint32_t>(matchType) & 1u) + 1u;
+    const std::uint32_t mark =
+        std::isnan(matchType) || matchType >= 4294967295.0 ? 15u : (static_cast<std::uint32_t>(matchType) & 1u) + 1u;
 
     const int rows = GridQuote->RowCount();
     const int c = (rows - 2) / 2 + 1;
@@ -261,7 +260,8 @@ void TFormFastTrader::BuildLadder(const std::string& given)
     }
     priceItems_.assign(upper.rbegin(), upper.rend());
     if (lastItem)
-        lastPriceRow_ = static_cast<int>(std::find(priceItems_.begin(), priceItems_.end(), lastItem) - priceItems_.begin());
+        lastPriceRow_ =
+            static_cast<int>(std::find(priceItems_.begin(), priceItems_.end(), lastItem) - priceItems_.begin());
 
     lastItem = nullptr;
     beyond = Fixed(centreValue, d) == floorText;
@@ -312,7 +312,8 @@ void TFormFastTrader::ShowLadderRows()
     // Where the rows are on the screen, for those who drive the window from outside.
     const QPoint origin = GridQuote->mapToGlobal(QPoint(0, 0));
     const TRect first = GridQuote->CellRect(0, 1);
-    Trace("rows " + (count ? priceItems_.front()->Display + " .. " + priceItems_.back()->Display : std::string("none")) +
+    Trace("rows " +
+              (count ? priceItems_.front()->Display + " .. " + priceItems_.back()->Display : std::string("none")) +
               " centre " + symbol_->CenterPrice + " grid " + std::to_string(origin.x() + first.Left) + "," +
               std::to_string(origin.y() + first.Top) + " cell " + std::to_string(first.Right - first.Left) + "x" +
               std::to_string(first.Bottom - first.Top),
@@ -352,7 +353,9 @@ void TFormFastTrader::ShowBookSizes()
     const int count = static_cast<int>(priceItems_.size());
     const int footer = GridQuote->RowCount() - 1;
     const auto sizeText = [&](int id) { return quote->GetText(id).bytes; };
-    const auto keyValue = [&](int index, double& value) { return PriceValue(priceItems_[std::size_t(index)]->Key, value); };
+    const auto keyValue = [&](int index, double& value) {
+        return PriceValue(priceItems_[std::size_t(index)]->Key, value);
+    };
     const auto write = [&](int index, int col, const std::string& text) {
         TPriceItem* item = priceItems_[std::size_t(index)];
         (col == 1 ? item->BidSize : item->AskSize) = text;

@@ -440,7 +440,8 @@ std::string OrderDesk::ReportLine(const std::string& body)
     if (function == "D")
         return "deleted: " + order + " " + Value(p, 15) + account;
     if (function == "C")
-        return "changed: " + order + (Value(p, 192) == "Y" ? " price " + price : " " + Value(p, 15) + " fewer") + account;
+        return "changed: " + order + (Value(p, 192) == "Y" ? " price " + price : " " + Value(p, 15) + " fewer") +
+            account;
     return {};
 }
 

@@ -93,8 +93,7 @@ void Rebuild(benchmark::State& state)
     TBenchLadder ladder;
     for (auto _ : state) {
         ladder.quote.LAST = ladder.quote.LAST == 10.50 ? 10.55 : 10.50;
-        ladder.form->RefreshLadder(ladder.form->Symbol()->CenterPrice == "10.50" ? "10.55" : "10.50", true, true,
-                                   true);
+        ladder.form->RefreshLadder(ladder.form->Symbol()->CenterPrice == "10.50" ? "10.55" : "10.50", true, true, true);
     }
     state.SetItemsProcessed(state.iterations());
 }

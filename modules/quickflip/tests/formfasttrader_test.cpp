@@ -244,9 +244,9 @@ TEST_F(TraderWindow, WithoutATradeTheLadderCentresOnBidAskOrPreviousAndFollowsEv
 TEST_F(TraderWindow, BookLevelsAcrossAPowerOfTenLandOnTheirRows)
 {
     Hold(10.00, 11.00, 9.00, 10.00);
-    EXPECT_EQ((std::vector<std::string>{"市價", "10.20", "10.15", "10.10", "10.05", "10.00", "9.99", "9.98", "9.97",
-                                        "市價"}),
-              Prices());
+    EXPECT_EQ(
+        (std::vector<std::string>{"市價", "10.20", "10.15", "10.10", "10.05", "10.00", "9.99", "9.98", "9.97", "市價"}),
+        Prices());
     quote_.Book[0] = {10.00, 10.05, 11, 21};
     quote_.Book[1] = {9.99, 10.10, 12, 22};
     quote_.Book[2] = {9.98, 10.15, 13, 23};
@@ -347,12 +347,10 @@ TEST_F(TraderWindow, AnotherClassOrVersionIsIgnoredWholeAndBadKeysAreRefused)
         {"[System]\nClassName=TFormFastTrader\nConfigVersion=20190101\n[Property]\nTopMost=1\n", 0, "", false},
         // A value that is no integer leaves the symbol unset; the rest is read.
         {(head + "[LastSymbol]\nExchange=0xZZ\nSymbol=2330\n" + account), 0, "9A95", true},
-        {(head + "[LastSymbol]\nExchange=1\nSymbol=" + std::string(20, '9') + "\n" + account), 0, "9A95",
-         true},
+        {(head + "[LastSymbol]\nExchange=1\nSymbol=" + std::string(20, '9') + "\n" + account), 0, "9A95", true},
         {(head + "[LastSymbol]\nExchange=0x00020002\nSymbol=TXF\n" + account), 2, "9A95", true},
         // A branch longer than its field is dropped, never cut into another one.
-        {(head + "[LastOrderAccount]\nBranchNo=" + std::string(16, 'B') + "\nAccount=1111111\n"), 0, "",
-         true},
+        {(head + "[LastOrderAccount]\nBranchNo=" + std::string(16, 'B') + "\nAccount=1111111\n"), 0, "", true},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         TFormFastTrader* form = CreateForm<TFormFastTrader>(Application);
@@ -431,15 +429,17 @@ TEST_F(QuickFlipModule, ExportsItsEntryPointsAndReusesTheLaunchWindow)
 
 TEST_F(QuickFlipModule, ASavedStateOfAnotherVersionOpensWithTheDefaults)
 {
-    root_.Write("Config/QuickFlip.ini", "[System]\nClassName=TFormFastTrader\nConfigVersion=20200525\n[Property]\n"
-                                        "Caption=我的當沖\n");
+    root_.Write("Config/QuickFlip.ini",
+                "[System]\nClassName=TFormFastTrader\nConfigVersion=20200525\n[Property]\n"
+                "Caption=我的當沖\n");
     TForm* form = Execute("CL_NAME=夜盤");
     ASSERT_NE(nullptr, form);
     EXPECT_EQ("我的當沖 : 商品名稱", form->Caption());
     childDestroy_(form);
     made_.clear();
-    root_.Write("Config/QuickFlip.ini", "[System]\nClassName=TFormFastTrader\nConfigVersion=20100101\n[Property]\n"
-                                        "Caption=我的當沖\n");
+    root_.Write("Config/QuickFlip.ini",
+                "[System]\nClassName=TFormFastTrader\nConfigVersion=20100101\n[Property]\n"
+                "Caption=我的當沖\n");
     form = Execute("CL_NAME=夜盤");
     EXPECT_EQ("夜盤 : 商品名稱", form->Caption());
 }

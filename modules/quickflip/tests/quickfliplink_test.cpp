@@ -77,8 +77,7 @@ protected:
                                 {171, "99991231"},
                                 {172, "0.01:10.00:0.01|10.00:50.00:0.05|50.00:100.00:0.10|100.00:9999.00:0.50|"}}),
              OrderServer::Body({{1, "2"}, {2, "14"}, {59, "1"}, {51, "1"}, {62, "20240102080000"}})}));
-        Download(1, 0,
-                 {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}, {168, "1"}, {262, "3"}}});
+        Download(1, 0, {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}, {168, "1"}, {262, "3"}}});
         // An emerging stock.
         Download(1, 4, {{{13, "5483"}, {53, plat::Utf8ToCp950("中美晶")}, {189, "1000"}, {168, "1"}}});
         ASSERT_TRUE(PumpUntil([&] { return OrderSymbol("2330") && OrderSymbol("2330")->TickBeat; }));
@@ -156,12 +155,27 @@ protected:
     void PushOrder(const char* number, char side, int quantity, const char* price)
     {
         const int before = Count(NoticeKind(1, 1), 0) + CountKind(NoticeKind(1, 1));
-        ASSERT_TRUE(server_.SendBodies({OrderServer::ReportBody(
-            1, 1, AccountOf('T', "1111111"),
-            {{6, "I"}, {9, number}, {10, std::string("L") + number}, {11, "0"}, {12, "C"}, {13, "2330"},
-             {17, std::string(1, side)}, {51, "1"}, {16, std::string(" ") + price}, {181, "LMT"}, {101, "ROD"}, {24, "Y"},
-             {19, "20240102"}, {20, "090000"}, {21, "20240102"}, {23, "090000"}, {14, std::to_string(quantity)},
-             {120, std::to_string(quantity)}, {121, "0"}, {38, "0"}})}));
+        ASSERT_TRUE(server_.SendBodies({OrderServer::ReportBody(1, 1, AccountOf('T', "1111111"),
+                                                                {{6, "I"},
+                                                                 {9, number},
+                                                                 {10, std::string("L") + number},
+                                                                 {11, "0"},
+                                                                 {12, "C"},
+                                                                 {13, "2330"},
+                                                                 {17, std::string(1, side)},
+                                                                 {51, "1"},
+                                                                 {16, std::string(" ") + price},
+                                                                 {181, "LMT"},
+                                                                 {101, "ROD"},
+                                                                 {24, "Y"},
+                                                                 {19, "20240102"},
+                                                                 {20, "090000"},
+                                                                 {21, "20240102"},
+                                                                 {23, "090000"},
+                                                                 {14, std::to_string(quantity)},
+                                                                 {120, std::to_string(quantity)},
+                                                                 {121, "0"},
+                                                                 {38, "0"}})}));
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1, 1), 0) + CountKind(NoticeKind(1, 1)) > before; }));
     }
     int Deletes() const
