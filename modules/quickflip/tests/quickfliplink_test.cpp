@@ -80,6 +80,7 @@ protected:
         Download(1, 0, {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}, {168, "1"}, {262, "3"}}});
         // An emerging stock.
         Download(1, 4, {{{13, "5483"}, {53, plat::Utf8ToCp950("中美晶")}, {189, "1000"}, {168, "1"}}});
+        Download(2, 2, {Contract("TXFH4", "TXF", "202403", "20240320")});
         ASSERT_TRUE(PumpUntil([&] { return OrderSymbol("2330") && OrderSymbol("2330")->TickBeat; }));
 
         quoteServer_.ServeLogins({});
@@ -88,7 +89,9 @@ protected:
             QuoteServer::TextFrame(1, "0", 9, 16,
                                    "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=" + plat::Utf8ToCp950("台積電") + ",") +
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=4,sno=5483,flag=1,name=X,") +
-            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20240102080000,")));
+            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20240102080000,") +
+            QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=2,sno=TXFH4,flag=1,name=TXF03,") +
+            QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20240102080000,")));
         ASSERT_TRUE(PumpUntil([&] { return Quote("2330") && Quote("5483"); }));
         SendQuote(1050, 1000);
 
@@ -221,6 +224,20 @@ TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
     // A code no key holds is not found, never cut.
     Enter(std::string(24, '2'));
     EXPECT_EQ("商品不存在。(" + std::string(24, '2') + ")", boxes.Last().text);
+
+    // "2:" names the exchange: a futures contract has no day-trade account, so nothing can be
+    // ordered or deleted for it; a prefix that is no number means exchange 1.
+    boxes.Clear();
+    Enter("2:txfh4");
+    ASSERT_EQ(0, boxes.Count()) << boxes.Last().text;
+    EXPECT_EQ(2, form_->Symbol()->Key.exc);
+    EXPECT_STREQ("TXFH4", form_->Symbol()->Key.sno);
+    ASSERT_EQ(1, form_->ComboBoxAccount->ItemCount());
+    EXPECT_EQ(TFormFastTrader::kNoAccount, form_->ComboBoxAccount->ItemText(0));
+    EXPECT_EQ(nullptr, form_->Account());
+    Enter("x:2330");
+    EXPECT_EQ(1, form_->Symbol()->Key.exc);
+    EXPECT_NE(nullptr, form_->Account());
 }
 
 TEST_F(QuickFlipLink, ClicksSendMarketAndLimitOrdersInLotsOfTheUnit)
