@@ -177,7 +177,6 @@ void TFormFastTrader::BuildControls()
     EditSymbol->setFont(bold);
     EditSymbol->SetColor(static_cast<TColor>(8454143));
     EditSymbol->SetCharCase(ecUpperCase);
-    EditSymbol->SetMaxLength(24);
     LabelTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EditSymbol->setMouseTracking(true);

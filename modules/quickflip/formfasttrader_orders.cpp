@@ -150,7 +150,10 @@ std::int32_t TFormFastTrader::DeleteOneOrder(records::ReportEntry* report)
     ticket.OrderQty = 0;
     ticket.CancelQty = left;
     records::ChangeRequest request{};
-    ticket.ToRecoverRecord(request);
+    // A ticket the report could not fill makes an empty request, which deletes nothing: none is
+    // sent, and the caller learns that nothing was asked.
+    if (!ticket.ToRecoverRecord(request))
+        return 0;
     if (brokerlink::RecoverOrder)
         brokerlink::RecoverOrder(report, &request);
     return left;
