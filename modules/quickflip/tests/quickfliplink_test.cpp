@@ -213,6 +213,27 @@ TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
     ASSERT_TRUE(PumpUntil([&] { return form_->GridBoard->Cells(0, 1) == "10.55"; }));
     EXPECT_EQ(4, form_->LastPriceRow());
 
+    // The position cells count lots: 2,500 shares bought today of a 1,000-share unit are +2.
+    ASSERT_TRUE(server_.PushPositions(6, AccountOf('T', "1111111"),
+                                      {{{51, "1"},
+                                        {32, "1"},
+                                        {13, "2330"},
+                                        {11, "0"},
+                                        {79, "NTD"},
+                                        {60, "2"},
+                                        {64, "2"},
+                                        {17, "B"},
+                                        {65, "2500"},
+                                        {66, "26250.00"},
+                                        {64, "4"},
+                                        {17, "B"},
+                                        {65, "2500"},
+                                        {66, "0"}}}));
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridPosition->Cells(3, 0) == "+2"; }))
+        << form_->GridPosition->Cells(3, 0);
+    EXPECT_EQ("0", form_->GridPosition->Cells(1, 3));
+    EXPECT_EQ("+2", form_->GridPosition->Cells(3, 3));
+
     // Unknown and emerging symbols keep the current one.
     MessageBoxRecorder boxes;
     Enter("9999");
