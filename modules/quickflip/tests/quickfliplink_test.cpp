@@ -213,6 +213,20 @@ TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
     ASSERT_TRUE(PumpUntil([&] { return form_->GridBoard->Cells(0, 1) == "10.55"; }));
     EXPECT_EQ(4, form_->LastPriceRow());
 
+    // Asleep the window lets go of the stock's quotes and book; awake it asks for them again.
+    const auto subscriptions = [&](int action) {
+        int n = 0;
+        for (const auto& sub : quoteServer_.Subscriptions())
+            n += sub.code == "2330" && sub.action == action;
+        return n;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return subscriptions(0) >= 2; }));
+    const int subscribed = subscriptions(0);
+    form_->GoSleep();
+    ASSERT_TRUE(PumpUntil([&] { return subscriptions(-1) >= 2; }));
+    form_->WakeUp();
+    ASSERT_TRUE(PumpUntil([&] { return subscriptions(0) >= subscribed + 2; }));
+
     // The position cells count lots: 2,500 shares bought today of a 1,000-share unit are +2.
     ASSERT_TRUE(server_.PushPositions(6, AccountOf('T', "1111111"),
                                       {{{51, "1"},
