@@ -327,7 +327,9 @@ std::vector<std::string> OrderDesk::ChangeOrDelete(const Pairs& p, char function
     if (function == 'D') {
         o.cancelled += remaining;
         o.quantity -= remaining;
-        return {Report(o, 'D', {{15, std::to_string(remaining)}})};
+        // The delete's report carries the quantity it took, as its request did: the order link
+        // counts what is left of the order from it.
+        return {Report(o, 'D', {{14, std::to_string(remaining)}, {15, std::to_string(remaining)}})};
     }
 
     const Instrument in = market_.Get(o.instrument);

@@ -181,6 +181,20 @@ protected:
                                                                  {38, "0"}})}));
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1, 1), 0) + CountKind(NoticeKind(1, 1)) > before; }));
     }
+    std::int32_t LeftOfSell() const
+    {
+        std::vector<void*> all;
+        brokerlink::ListOrderReport(
+            [](void* item, void* list) { static_cast<std::vector<void*>*>(list)->push_back(item); }, &all);
+        std::string text;
+        std::int32_t left = -1;
+        for (void* item : all) {
+            auto* entry = static_cast<records::ReportEntry*>(item);
+            if (entry->Main && entry->Main->Side == 'S')
+                left = brokerlink::GetLeftQuantity(entry);
+        }
+        return left;
+    }
     int Deletes() const
     {
         int n = 0;
@@ -356,6 +370,19 @@ TEST_F(QuickFlipLink, OwnOrdersShowInLotsAndDeletesGoByRowSideOrAll)
     form_->CheckBoxShowMatchQtyClick(nullptr);
     EXPECT_EQ("4", form_->GridQuote->Cells(0, 11));
 
+    // The market's report of a delete takes the order off its row.
+    {
+        const int reports = CountKind(NoticeKind(1, 1));
+        ASSERT_TRUE(server_.SendBodies({OrderServer::ReportBody(
+            1, 1, AccountOf('T', "1111111"),
+            {{6, "D"},         {9, "000006"},  {10, "L000006"},  {11, "0"},      {12, "C"},    {13, "2330"},
+             {17, "S"},        {51, "1"},      {16, " 10.40"},   {181, "LMT"},   {101, "ROD"}, {24, "Y"},
+             {19, "20240102"}, {20, "090100"}, {21, "20240102"}, {23, "090100"}, {14, "1000"}, {15, "1000"},
+             {120, "0"},       {121, "1000"},  {38, "0"}})}));
+        ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(1, 1)) > reports; }));
+        ASSERT_TRUE(PumpUntil([&] { return form_->GridQuote->Cells(4, 8).empty(); }))
+            << form_->GridQuote->Cells(4, 8) << " left " << LeftOfSell();
+    }
     const int before = Deletes();
     Click(0, 8);
     ASSERT_TRUE(PumpUntil([&] { return Deletes() == before + 2; })) << "the two buys, not the sell";

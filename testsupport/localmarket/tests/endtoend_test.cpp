@@ -2358,7 +2358,12 @@ TEST_F(RunCommandEndToEnd, QuickFlipBuysAtTheMarketRestsALimitBuyAndDeletesItWit
     ASSERT_EQ(Key("Return"), 0);
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("deleted: 2330 B 1000") != std::string::npos; }))
         << Diagnostics();
-    EXPECT_TRUE(WaitFor([&] { return traced("orders 0/0 "); })) << Diagnostics();
+    // The delete's report takes the buy off its row.
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t resting = out.rfind("[TFormFastTrader] orders 1/0 ");
+        return resting != std::string::npos && out.find("[TFormFastTrader] orders 0/0 ", resting) != std::string::npos;
+    })) << Diagnostics();
     EXPECT_TRUE(Shot(8, "quickflip-deleted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
