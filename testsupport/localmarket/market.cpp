@@ -306,6 +306,13 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
         if (!ref || *ref <= 0)
             return bad(r, "bad reference price \"" + r.values[1] + "\"");
         in.reference = RoundDownToTick(*in.ticks, *ref);
+        // An optional third column: the day-trade code.
+        if (r.values.size() > 2) {
+            const std::string& code = r.values[2];
+            if (code.size() != 1 || code[0] < '0' || code[0] > '3')
+                return bad(r, "bad day-trade code \"" + code + "\" (0 to 3)");
+            in.dayTrade = code[0];
+        }
         limits(in, in.reference);
         // The limit prices of a stock are the reference moved by the percentage, each taken
         // on the tick grid of the band it falls in.

@@ -44,6 +44,10 @@ struct Instrument {
     int subExchange = 0; // 4: an emerging stock (traded through its recommending brokers)
     // A warrant's underlying stock (a warrant trades as a stock does); empty for anything else.
     std::string underlying;
+
+    // A stock's day-trade code as the order server sends it (tag 262): '1' sell first, '2' buy
+    // first, '3' both, '0' none.
+    char dayTrade = '0';
     int decimals = 2;
     const TickBands* ticks = nullptr;
     std::int64_t reference = 0;

@@ -327,7 +327,9 @@ std::vector<std::string> OrderDesk::ChangeOrDelete(const Pairs& p, char function
     if (function == 'D') {
         o.cancelled += remaining;
         o.quantity -= remaining;
-        return {Report(o, 'D', {{15, std::to_string(remaining)}})};
+        // The delete's report carries the quantity it took, as its request did: the order link
+        // counts what is left of the order from it.
+        return {Report(o, 'D', {{14, std::to_string(remaining)}, {15, std::to_string(remaining)}})};
     }
 
     const Instrument in = market_.Get(o.instrument);
@@ -422,6 +424,27 @@ std::string OrderDesk::FillLine(const std::string& body)
         price.erase(0, 1);
     return "filled: " + Value(p, 13) + " " + Value(p, 17) + " " + Value(p, 38) + " at " + price + ", account " +
         Value(p, 4) + "-" + Value(p, 5);
+}
+
+std::string OrderDesk::ReportLine(const std::string& body)
+{
+    const Pairs p = OrderServer::Split(body);
+    if (Value(p, 1) != "1" || Value(p, 2) != "1" || Value(p, 24) != "Y")
+        return {};
+    std::string price = Value(p, 16);
+    if (!price.empty() && (price[0] == 'S' || price[0] == ' ' || price[0] == 'M' || price[0] == '+'))
+        price.erase(0, 1);
+    const std::string order = Value(p, 13) + " " + Value(p, 17);
+    const std::string account = ", account " + Value(p, 4) + "-" + Value(p, 5);
+    const std::string function = Value(p, 6);
+    if (function == "I")
+        return "accepted: " + order + " " + Value(p, 14) + " at " + price + account;
+    if (function == "D")
+        return "deleted: " + order + " " + Value(p, 15) + account;
+    if (function == "C")
+        return "changed: " + order + (Value(p, 192) == "Y" ? " price " + price : " " + Value(p, 15) + " fewer") +
+            account;
+    return {};
 }
 
 OrderDesk::Holding& OrderDesk::HoldingOf(std::size_t account, std::size_t instrument)

@@ -66,6 +66,10 @@ public:
     // The market's log line of a fill (a match report body): "filled: 2330 B 2000 at 1060,
     // account 9A95-0012345"; empty for any other body.
     static std::string FillLine(const std::string& body);
+    // The market's log line of an accepted order, change or delete (an order report body):
+    // "accepted: 2330 B 1000 at 1050, account 9A95-0012345", "changed: ... price 1055" or
+    // "changed: ... 1000 fewer", "deleted: 2330 B 1000, account ..."; empty for any other body.
+    static std::string ReportLine(const std::string& body);
     // The market's log lines of the condition messages handled since the last call.
     std::vector<std::string> TakeConditionLog();
 

@@ -166,7 +166,7 @@ OrderServer::Pairs OrderReference::SymbolPairs(const Instrument& in) const
                 {45, PriceText(in.floor, in.decimals)},
                 {168, std::to_string(TickTableOf(in))}};
     if (in.kind == 'S') {
-        pairs.insert(pairs.end(), {{189, "1000"}, {191, Big5("張:股")}});
+        pairs.insert(pairs.end(), {{189, "1000"}, {191, Big5("張:股")}, {262, std::string(1, in.dayTrade)}});
     } else {
         const ContractMonth m = ContractMonthOf(in.code, tradeDate_);
         pairs.insert(
@@ -382,7 +382,8 @@ std::vector<std::string> OrderReference::SymbolQuery(const Pairs& request) const
     Pairs pairs{{1, "2"}, {2, "2"}, {51, std::to_string(in.exchange)}, {21, std::to_string(tradeDate_)}};
     for (const auto& pair : SymbolPairs(in))
         pairs.push_back(pair);
-    pairs.emplace_back(262, "0");
+    if (in.kind != 'S')
+        pairs.emplace_back(262, "0");
     return {OrderServer::Body(pairs)};
 }
 

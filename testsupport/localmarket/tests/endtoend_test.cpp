@@ -31,7 +31,10 @@
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -2360,6 +2363,131 @@ TEST_F(RunCommandEndToEnd, TheBoardComesBackOnTheIndustryCategoryItWasLeftOn)
     EXPECT_TRUE(Shot(4, "saved-board-restored"));
     EXPECT_FALSE(Differs(secondCategory, Screen(), bar)) << "the tab strip and the category boxes as they were left";
     EXPECT_TRUE(Differs(firstCategory, Screen(), bar));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// The fast day-trade window on a saved desk, opened as the frame's new-window menu opens it (the
+// catalogue's ChildCreate): 2330 typed into it shows the stock's last price, change, volume and
+// day-trade code, and a ladder that follows the market; after the order log-in it lists the
+// market's stock account. A click in "市場買" on the top market row, confirmed with F12 on the
+// ticket, is filled at once and the position reads +1; a limit buy three ticks below the last
+// price shows in its row; the space bar deletes it, and the market confirms the delete.
+TEST_F(RunCommandEndToEnd, QuickFlipBuysAtTheMarketRestsALimitBuyAndDeletesItWithTheSpaceBar)
+{
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormFastTrader_1]\nClassName=TFormFastTrader\nLeft=0\nTop=0\nWidth=370\nHeight=680\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "quickflip-"));
+    const auto traced = [&](const std::string& text) {
+        return Output().find("[TFormFastTrader] " + text) != std::string::npos;
+    };
+    // The last "rows" line: where the ladder's first body row lies on the screen, and its cells.
+    struct Ladder {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    const auto ladder = [&] {
+        Ladder l;
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TFormFastTrader] rows ");
+        if (at == std::string::npos)
+            return l;
+        const std::size_t grid = out.find(" grid ", at);
+        if (grid != std::string::npos)
+            std::sscanf(out.c_str() + grid, " grid %d,%d cell %dx%d", &l.x, &l.y, &l.w, &l.h);
+        return l;
+    };
+    // The centre of a body cell (row 1 the first under the header).
+    const auto cell = [&](int col, int row) {
+        const Ladder l = ladder();
+        return QPoint(l.x + col * l.w + l.w / 2, l.y + (row - 1) * l.h + l.h / 2);
+    };
+    // 1. The order log-in (the market's state window shows at the frame's top left); the window
+    // lists no account until it has a stock.
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("quickflip-", QRect(frame.x, frame.y, 360, 60)));
+    EXPECT_FALSE(traced("accounts 1"));
+    // 2. 2330 typed into the symbol box: its board, the stock account and a ladder that follows
+    // the market (the volume grows trade by trade).
+    // The market's state window lies over the symbol box for its few seconds.
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("股市狀態", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+    const QPoint symbolBox(frame.x + 4 + 70, frame.y + 25 + 41);
+    ASSERT_EQ(Activate(frame), 0);
+    ASSERT_EQ(Click(symbolBox.x(), symbolBox.y()), 0);
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find(" day trade 可現股當沖") != std::string::npos; })) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return traced("accounts 1 chosen (證券)9A95-0012345"); })) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return ladder().h > 0; })) << Diagnostics();
+    const auto volumes = [&] {
+        std::set<std::string> seen;
+        const std::string out = Output();
+        for (std::size_t at = out.find("[TFormFastTrader] board 2330 last "); at != std::string::npos;
+             at = out.find("[TFormFastTrader] board 2330 last ", at + 1))
+            seen.insert(out.substr(at, out.find(" day trade", at) - at));
+        return seen.size();
+    };
+    EXPECT_TRUE(WaitFor([&] { return volumes() >= 3; })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "quickflip-ladder"));
+
+    // 3. 市場買 on the top market row; F12 on the ticket; the market fills it at once.
+    QPoint at = cell(1, 1);
+    ASSERT_EQ(Click(at.x(), at.y()), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "quickflip-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return traced("position +1 "); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "quickflip-filled"));
+
+    // 4. A limit buy three ticks below the last price rests in its row.
+    int lastRow = 0;
+    {
+        const std::string out = Output();
+        const std::size_t last = out.rfind("[TFormFastTrader] last row ");
+        ASSERT_NE(last, std::string::npos) << Diagnostics();
+        lastRow = std::atoi(out.c_str() + last + std::strlen("[TFormFastTrader] last row "));
+    }
+    ASSERT_GT(lastRow, 1) << Diagnostics();
+    at = cell(1, lastRow + 3);
+    ASSERT_EQ(Click(at.x(), at.y()), 0);
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("accepted: 2330 B 1000 at ") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return traced("orders 1/0 "); })) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "quickflip-resting"));
+
+    // 5. The space bar over the ladder deletes it, after the question.
+    for (const XWindow& w : desktop.Windows())
+        if (w.id == frame.id)
+            ASSERT_EQ(Activate(w), 0);
+    at = cell(2, 2);
+    ASSERT_EQ(Click(at.x(), at.y()), 0); // the price column does nothing itself
+    ASSERT_EQ(Key("space"), 0);
+    XWindow question;
+    ASSERT_TRUE(WaitForWindow("快速當沖", question)) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "quickflip-delete-question"));
+    ASSERT_EQ(Activate(question), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("deleted: 2330 B 1000") != std::string::npos; }))
+        << Diagnostics();
+    // The delete's report takes the buy off its row.
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t resting = out.rfind("[TFormFastTrader] orders 1/0 ");
+        return resting != std::string::npos && out.find("[TFormFastTrader] orders 0/0 ", resting) != std::string::npos;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(8, "quickflip-deleted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }

@@ -4,6 +4,7 @@
 #include "testsupport/localmarket/approot.h"
 #include "testsupport/localmarket/localmarket.h"
 #include "testsupport/localmarket/marketmessages.h"
+#include "testsupport/localmarket/orderdesk.h"
 
 #include "common/codecs/encodetext.h"
 #include "platform/core/textcodec.h"
@@ -993,6 +994,46 @@ TEST(LocalMarketMessages, PushedOnceALogInAndEachBodyAnsweredOnce)
     EXPECT_EQ(messages.Answer(request, 2), "");
     request.subtype = 12;
     EXPECT_FALSE(MarketMessages::IsBodyRequest(request));
+}
+
+// A stock's day-trade code is the third column of [Stocks] (none by default); the market's log
+// names each accepted order, change and delete, and nothing for a refusal.
+TEST(LocalMarketData, DayTradeCodesAndTheLinesOfOrderReports)
+{
+    std::string error;
+    const std::string market = "[Market]\nUser=a\nPassword=b\nBranch=c\nStockAccount=d\nFuturesAccount=e\n";
+    const std::optional<MarketData> data =
+        ParseMarketData(market + "[Stocks]\n2330=X,1060,3\n2317=Y,208.5\n", kTradeDate, error);
+    ASSERT_TRUE(data) << error;
+    const auto code = [&](const char* symbol) {
+        for (const Instrument& in : data->instruments)
+            if (in.code == symbol)
+                return in.dayTrade;
+        return '?';
+    };
+    EXPECT_EQ('3', code("2330"));
+    EXPECT_EQ('0', code("2317"));
+    EXPECT_FALSE(ParseMarketData(market + "[Stocks]\n2330=X,1060,7\n", kTradeDate, error));
+    EXPECT_NE(error.find("day-trade code"), std::string::npos) << error;
+
+    struct Case {
+        const char* body;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"1=1;2=1;4=9A95;5=0012345;6=I;13=2330;17=B;16=S1050;14=1000;24=Y;",
+         "accepted: 2330 B 1000 at 1050, account 9A95-0012345"},
+        {"1=1;2=1;4=9A95;5=0012345;6=D;13=2330;17=B;16=S1050;15=1000;24=Y;",
+         "deleted: 2330 B 1000, account 9A95-0012345"},
+        {"1=1;2=1;4=9A95;5=0012345;6=C;13=2330;17=S;16=S1055;192=Y;15=0;24=Y;",
+         "changed: 2330 S price 1055, account 9A95-0012345"},
+        {"1=1;2=1;4=9A95;5=0012345;6=C;13=2330;17=S;16=S1055;192=N;15=2;24=Y;",
+         "changed: 2330 S 2 fewer, account 9A95-0012345"},
+        {"1=1;2=1;4=9A95;5=0012345;6=I;13=2330;17=B;16=S1170;24=E;", ""},
+        {"1=1;2=2;4=9A95;5=0012345;6=I;13=2330;17=B;16=S1050;38=1000;24=Y;", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.line, OrderDesk::ReportLine(c.body)) << c.body;
 }
 
 } // namespace localmarket_test

@@ -1,0 +1,395 @@
+// The fast day-trade window against both loopback test servers, with the real BrokerLink,
+// PriceLink, BookKeep and TicketKit of a fixture application root: entering 2330 shows its board
+// and a ladder centred on the last price; a click on a market row sends a market order and one on
+// a price row a limit order, in lots of the stock's unit, after the confirmation ticket when the
+// set-up asks for it (cancelled: nothing goes out; no ticket library: nothing goes out either);
+// bad quantities are refused; the own orders show in lots on their rows; a row's buy deletes go
+// one by one, and the space bar deletes all; a batch delete that finds nothing says so.
+#include "modules/quickflip/formfasttrader.h"
+
+#include "modules/ladderpro/shared/pointersymbol.h"
+#include "modules/ladderpro/shared/pricewithreport.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/forms/moduleframe.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "platform/core/stringlist.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/application.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+#include "testsupport/orderlinkfixture.h"
+#include "testsupport/quotelink.h"
+#include "testsupport/quoteserver.h"
+#include "testsupport/testkit.h"
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quickfliplink_test {
+
+namespace {
+
+using plat::test::MessageBoxRecorder;
+using plat::test::OrderServer;
+using plat::test::PumpUntil;
+using plat::test::QuoteServer;
+
+class QuickFlipLink : public plat::test::OrderRootFixture,
+                      protected plat::test::OrderLinkFixture,
+                      protected plat::test::QuoteLink {
+protected:
+    void SetUp() override
+    {
+        WriteOrderSettings(Root);
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
+            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
+        moduleframe::Attach();
+        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
+        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "1111111"));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}, {109, "ALL"}});
+        // The stock tick table, then the stock on it (unit 1000, day-trade code 3).
+        ASSERT_TRUE(server_.SendBodies(
+            {OrderServer::Body({{1, "2"},
+                                {2, "14"},
+                                {51, "1"},
+                                {168, "1"},
+                                {169, "2"},
+                                {170, "20000101"},
+                                {171, "99991231"},
+                                {172, "0.01:10.00:0.01|10.00:50.00:0.05|50.00:100.00:0.10|100.00:9999.00:0.50|"}}),
+             OrderServer::Body({{1, "2"}, {2, "14"}, {59, "1"}, {51, "1"}, {62, "20240102080000"}})}));
+        Download(1, 0, {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}, {168, "1"}, {262, "3"}}});
+        // An emerging stock.
+        Download(1, 4, {{{13, "5483"}, {53, plat::Utf8ToCp950("中美晶")}, {189, "1000"}, {168, "1"}}});
+        Download(2, 2, {Contract("TXFH4", "TXF", "202403", "20240320")});
+        ASSERT_TRUE(PumpUntil([&] { return OrderSymbol("2330") && OrderSymbol("2330")->TickBeat; }));
+
+        quoteServer_.ServeLogins({});
+        ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(Root.Path(), quoteServer_));
+        ASSERT_TRUE(quoteServer_.Send(
+            QuoteServer::TextFrame(1, "0", 9, 16,
+                                   "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=" + plat::Utf8ToCp950("台積電") + ",") +
+            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=4,sno=5483,flag=1,name=X,") +
+            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20240102080000,") +
+            QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=2,sno=TXFH4,flag=1,name=TXF03,") +
+            QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20240102080000,")));
+        ASSERT_TRUE(PumpUntil([&] { return Quote("2330") && Quote("5483"); }));
+        SendQuote(1050, 1000);
+
+        form_ = CreateForm<TFormFastTrader>(nullptr);
+        form_->resize(370, 640);
+        form_->show();
+        ASSERT_TRUE(PumpUntil([&] { return form_->isVisible() && form_->GridQuote->RowCount() > 12; }));
+        form_->GridQuote->SetRowCount(12);
+    }
+    void TearDown() override
+    {
+        if (form_)
+            form_->Free();
+        form_ = nullptr;
+        CloseQuoteLink();
+        CloseOrderLink();
+        CloseDeskHost();
+    }
+
+    // A trade of 2330: last price in cents, total volume; limits 11.55 and 9.45, previous 10.45.
+    void SendQuote(std::uint32_t last, std::uint32_t volume)
+    {
+        ASSERT_TRUE(quoteServer_.Send(QuoteServer::RealTimeFrame(
+            1, "2330", 2,
+            QuoteServer::Field(4, last, 4) + QuoteServer::Field(5, 1045, 4) + QuoteServer::Field(43, 1155, 4) +
+                QuoteServer::Field(44, 945, 4) + QuoteServer::Field(8, volume, 4))));
+        const double want = last / 100.0;
+        ASSERT_TRUE(PumpUntil([&] { return Quote("2330") && Quote("2330")->LAST == want; }));
+    }
+    static records::SymbolRecord* OrderSymbol(const char* code)
+    {
+        records::TSymbolKey key{1, 0xFFFF, {}};
+        std::strcpy(key.sno, code);
+        return brokerlink::FindOrderSymbol(&key);
+    }
+    static records::TQuoteSymbolRecord* Quote(const char* code)
+    {
+        records::TSymbolKey key{1, 0xFFFF, {}};
+        std::strcpy(key.sno, code);
+        return pricelink::FindSymbol(&key);
+    }
+    void Enter(const std::string& text)
+    {
+        form_->EditSymbol->SetText(text);
+        QTest::keyClick(form_->EditSymbol, Qt::Key_Return);
+    }
+    void Click(int col, int row)
+    {
+        const TRect r = form_->GridQuote->CellRect(col, row);
+        form_->GridQuoteMouseDown(mbLeft, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+    // Runs act on the confirmation ticket once it is up.
+    void OnTicket(std::function<void(QWidget*)> act)
+    {
+        ticketShown_ = false;
+        QTimer::singleShot(0, [this, act] {
+            ASSERT_TRUE(PumpUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+            ticketShown_ = true;
+            QWidget* ticket = QApplication::activeModalWidget();
+            act(ticket->focusWidget() ? ticket->focusWidget() : ticket);
+        });
+    }
+    // An order report of the account as the server words it.
+    void PushOrder(const char* number, char side, int quantity, const char* price)
+    {
+        const int before = Count(NoticeKind(1, 1), 0) + CountKind(NoticeKind(1, 1));
+        ASSERT_TRUE(server_.SendBodies({OrderServer::ReportBody(1, 1, AccountOf('T', "1111111"),
+                                                                {{6, "I"},
+                                                                 {9, number},
+                                                                 {10, std::string("L") + number},
+                                                                 {11, "0"},
+                                                                 {12, "C"},
+                                                                 {13, "2330"},
+                                                                 {17, std::string(1, side)},
+                                                                 {51, "1"},
+                                                                 {16, std::string(" ") + price},
+                                                                 {181, "LMT"},
+                                                                 {101, "ROD"},
+                                                                 {24, "Y"},
+                                                                 {19, "20240102"},
+                                                                 {20, "090000"},
+                                                                 {21, "20240102"},
+                                                                 {23, "090000"},
+                                                                 {14, std::to_string(quantity)},
+                                                                 {120, std::to_string(quantity)},
+                                                                 {121, "0"},
+                                                                 {38, "0"}})}));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1, 1), 0) + CountKind(NoticeKind(1, 1)) > before; }));
+    }
+    std::int32_t LeftOfSell() const
+    {
+        std::vector<void*> all;
+        brokerlink::ListOrderReport(
+            [](void* item, void* list) { static_cast<std::vector<void*>*>(list)->push_back(item); }, &all);
+        std::string text;
+        std::int32_t left = -1;
+        for (void* item : all) {
+            auto* entry = static_cast<records::ReportEntry*>(item);
+            if (entry->Main && entry->Main->Side == 'S')
+                left = brokerlink::GetLeftQuantity(entry);
+        }
+        return left;
+    }
+    int Deletes() const
+    {
+        int n = 0;
+        for (const auto& in : server_.Received())
+            n += in.body.find(";6=D;") != std::string::npos || in.body.rfind("6=D;", 0) == 0;
+        return n;
+    }
+
+    QuoteServer quoteServer_;
+    TFormFastTrader* form_ = nullptr;
+    bool ticketShown_ = false;
+};
+
+TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
+{
+    EXPECT_EQ(0, form_->ComboBoxAccount->ItemCount()) << "no symbol yet";
+    Enter("2330");
+    ASSERT_TRUE(form_->Symbol()->HasBothRecords());
+    EXPECT_EQ("", form_->EditSymbol->Text());
+    EXPECT_EQ("10.50", form_->GridBoard->Cells(0, 1));
+    EXPECT_EQ("1000", form_->GridBoard->Cells(3, 1));
+    EXPECT_EQ("可現股當沖", form_->LabelDayTradeStock->Caption());
+    EXPECT_EQ("2330 台積電", form_->LabelStock->Caption());
+    EXPECT_EQ("(證券)9A95-1111111", form_->ComboBoxAccount->ItemText(0));
+    ASSERT_NE(nullptr, form_->Account());
+    EXPECT_EQ("10.50", form_->GridQuote->Cells(2, 6));
+    EXPECT_EQ("市價", form_->GridQuote->Cells(2, 1));
+    // The ladder follows the market: anchored, a new trade moves the mark.
+    SendQuote(1055, 1200);
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridBoard->Cells(0, 1) == "10.55"; }));
+    EXPECT_EQ(4, form_->LastPriceRow());
+
+    // Asleep the window lets go of the stock's quotes and book; awake it asks for them again.
+    const auto subscriptions = [&](int action) {
+        int n = 0;
+        for (const auto& sub : quoteServer_.Subscriptions())
+            n += sub.code == "2330" && sub.action == action;
+        return n;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return subscriptions(0) >= 2; }));
+    const int subscribed = subscriptions(0);
+    form_->GoSleep();
+    ASSERT_TRUE(PumpUntil([&] { return subscriptions(-1) >= 2; }));
+    form_->WakeUp();
+    ASSERT_TRUE(PumpUntil([&] { return subscriptions(0) >= subscribed + 2; }));
+
+    // The position cells count lots: 2,500 shares bought today of a 1,000-share unit are +2.
+    ASSERT_TRUE(server_.PushPositions(6, AccountOf('T', "1111111"),
+                                      {{{51, "1"},
+                                        {32, "1"},
+                                        {13, "2330"},
+                                        {11, "0"},
+                                        {79, "NTD"},
+                                        {60, "2"},
+                                        {64, "2"},
+                                        {17, "B"},
+                                        {65, "2500"},
+                                        {66, "26250.00"},
+                                        {64, "4"},
+                                        {17, "B"},
+                                        {65, "2500"},
+                                        {66, "0"}}}));
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridPosition->Cells(3, 0) == "+2"; }))
+        << form_->GridPosition->Cells(3, 0);
+    EXPECT_EQ("0", form_->GridPosition->Cells(1, 3));
+    EXPECT_EQ("+2", form_->GridPosition->Cells(3, 3));
+
+    // Unknown and emerging symbols keep the current one.
+    MessageBoxRecorder boxes;
+    Enter("9999");
+    Enter("5483");
+    ASSERT_EQ(2, boxes.Count()) << boxes.Last().text << " " << form_->Symbol()->Key.sno;
+    EXPECT_EQ("商品不存在。(9999)", boxes.Shown()[0].text);
+    EXPECT_EQ("不支援興櫃商品。(5483)", boxes.Shown()[1].text);
+    EXPECT_STREQ("2330", form_->Symbol()->Key.sno);
+    // A code no key holds is not found, never cut.
+    Enter(std::string(24, '2'));
+    EXPECT_EQ("商品不存在。(" + std::string(24, '2') + ")", boxes.Last().text);
+
+    // "2:" names the exchange: a futures contract has no day-trade account, so nothing can be
+    // ordered or deleted for it; a prefix that is no number means exchange 1.
+    boxes.Clear();
+    Enter("2:txfh4");
+    ASSERT_EQ(0, boxes.Count()) << boxes.Last().text;
+    EXPECT_EQ(2, form_->Symbol()->Key.exc);
+    EXPECT_STREQ("TXFH4", form_->Symbol()->Key.sno);
+    ASSERT_EQ(1, form_->ComboBoxAccount->ItemCount());
+    EXPECT_EQ(TFormFastTrader::kNoAccount, form_->ComboBoxAccount->ItemText(0));
+    EXPECT_EQ(nullptr, form_->Account());
+    Enter("x:2330");
+    EXPECT_EQ(1, form_->Symbol()->Key.exc);
+    EXPECT_NE(nullptr, form_->Account());
+}
+
+TEST_F(QuickFlipLink, ClicksSendMarketAndLimitOrdersInLotsOfTheUnit)
+{
+    Enter("2330");
+    form_->SetConfirmOrders(false);
+    form_->EditOrderQty->SetText("3");
+    Click(1, 1);
+    Click(3, 5);
+    ASSERT_TRUE(PumpUntil([&] { return server_.NewOrders("2330").size() == 2; }));
+    std::vector<std::map<int, std::string>> orders = server_.NewOrders("2330");
+    EXPECT_EQ("B", orders[0][17]);
+    EXPECT_EQ("S0", orders[0][16]);
+    EXPECT_EQ("MKT", orders[0][181]);
+    EXPECT_EQ("HD", orders[0][188]);
+    EXPECT_EQ("3000", orders[0][14]);
+    EXPECT_EQ("ROD", orders[0][101]);
+    EXPECT_EQ("0", orders[0][11]);
+    EXPECT_EQ("S", orders[1][17]);
+    EXPECT_EQ("S10.55", orders[1][16]) << "the link writes the limit flag as S";
+    EXPECT_EQ("LMT", orders[1][181]);
+
+    // Quantities the box does not take are refused, with the edit selected.
+    MessageBoxRecorder boxes;
+    for (const char* typed : {"", "0", "-2", "500", "x"}) {
+        form_->EditOrderQty->SetText(typed);
+        Click(1, 3);
+    }
+    ASSERT_EQ(5, boxes.Count());
+    EXPECT_EQ("請填入下單數量！", boxes.Shown()[0].text);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ("請填入正確數值格式！", boxes.Shown()[std::size_t(i)].text) << i;
+    EXPECT_EQ(2u, server_.NewOrders("2330").size());
+}
+
+TEST_F(QuickFlipLink, TheConfirmationTicketGoesFirstWhenTheSetUpAsksForIt)
+{
+    Enter("2330");
+    EXPECT_TRUE(form_->ConfirmOrders()) << "BookKeep answers the set-up item empty: the ticket shows";
+    OnTicket([](QWidget* ticket) { QTest::keyClick(ticket, Qt::Key_Escape); });
+    Click(1, 3);
+    EXPECT_TRUE(ticketShown_);
+    OnTicket([](QWidget* ticket) { QTest::keyClick(ticket, Qt::Key_F12); });
+    Click(3, 4);
+    EXPECT_TRUE(ticketShown_);
+    ASSERT_TRUE(PumpUntil([&] { return server_.NewOrders("2330").size() == 1; }));
+    EXPECT_EQ("S10.60", server_.NewOrders("2330")[0][16]) << "only the confirmed one";
+
+    // Without the ticket library no order leaves unconfirmed.
+    form_->DropTicketKit();
+    MessageBoxRecorder boxes;
+    Click(1, 3);
+    ASSERT_EQ(1, boxes.Count());
+    EXPECT_NE(std::string::npos, boxes.Last().text.find("委託確認"));
+    EXPECT_EQ(1u, server_.NewOrders("2330").size());
+}
+
+TEST_F(QuickFlipLink, OwnOrdersShowInLotsAndDeletesGoByRowSideOrAll)
+{
+    Enter("2330");
+    form_->SetConfirmDeletes(false);
+    {
+        MessageBoxRecorder boxes;
+        form_->BatchDeleteSide('B');
+        ASSERT_EQ(1, boxes.Count());
+        EXPECT_EQ("整批刪單發生錯誤！(2)", boxes.Last().text);
+    }
+    PushOrder("000001", 'B', 1000, "10.45");
+    PushOrder("000002", 'B', 1000, "10.45");
+    PushOrder("000003", 'B', 500, "10.45");
+    PushOrder("000004", 'B', 1000, "10.40");
+    PushOrder("000005", 'B', 1000, "10.40");
+    PushOrder("000006", 'S', 1000, "10.40");
+    // 10.45 is row 7: (1000 + 1000 + 500) / 1000 lots; 10.40 row 8.
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridQuote->Cells(4, 8) == "1"; }));
+    EXPECT_EQ("2", form_->GridQuote->Cells(0, 7));
+    EXPECT_EQ("2", form_->GridQuote->Cells(0, 8));
+    EXPECT_EQ("4(--)", form_->GridQuote->Cells(0, 11));
+    EXPECT_EQ("1(--)", form_->GridQuote->Cells(4, 11));
+    form_->CheckBoxShowMatchQty->SetChecked(false);
+    form_->CheckBoxShowMatchQtyClick(nullptr);
+    EXPECT_EQ("4", form_->GridQuote->Cells(0, 11));
+
+    // The market's report of a delete takes the order off its row.
+    {
+        const int reports = CountKind(NoticeKind(1, 1));
+        ASSERT_TRUE(server_.SendBodies({OrderServer::ReportBody(
+            1, 1, AccountOf('T', "1111111"),
+            {{6, "D"},         {9, "000006"},  {10, "L000006"},  {11, "0"},      {12, "C"},    {13, "2330"},
+             {17, "S"},        {51, "1"},      {16, " 10.40"},   {181, "LMT"},   {101, "ROD"}, {24, "Y"},
+             {19, "20240102"}, {20, "090100"}, {21, "20240102"}, {23, "090100"}, {14, "1000"}, {15, "1000"},
+             {120, "0"},       {121, "1000"},  {38, "0"}})}));
+        ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(1, 1)) > reports; }));
+        ASSERT_TRUE(PumpUntil([&] { return form_->GridQuote->Cells(4, 8).empty(); }))
+            << form_->GridQuote->Cells(4, 8) << " left " << LeftOfSell();
+    }
+    const int before = Deletes();
+    Click(0, 8);
+    ASSERT_TRUE(PumpUntil([&] { return Deletes() == before + 2; })) << "the two buys, not the sell";
+    QTest::keyClick(form_->GridQuote, Qt::Key_Space);
+    ASSERT_TRUE(PumpUntil([&] { return Deletes() > before + 3; })) << "the space bar deletes all";
+}
+
+} // namespace
+
+} // namespace quickfliplink_test
