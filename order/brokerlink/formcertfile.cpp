@@ -193,6 +193,7 @@ void TFormCertFile::Build()
     Panel3->setObjectName("Panel3");
     AdvColumnGrid1 = new TAdvStringGrid(this, Panel3);
     AdvColumnGrid1->SetName("AdvColumnGrid1");
+    AdvColumnGrid1->setObjectName("AdvColumnGrid1");
     AdvColumnGrid1->setGeometry(4, 0, ClientWidth - 8, kPanel3Height - 4);
     AdvColumnGrid1->SetColCount(3);
     AdvColumnGrid1->SetRowCount(2);
@@ -528,6 +529,10 @@ void TFormCertFile::ShowAccount()
             records::PutField(account_->CertFile, plat::Utf8ToCp950(path));
     }
     Edit1->setText(QString::fromStdString(path));
+    // The account's row shows the path it has now.
+    for (int r = 1; account_ && r < AdvColumnGrid1->RowCount(); ++r)
+        if (AdvColumnGrid1->Objects(0, r) == account_)
+            AdvColumnGrid1->SetCells(1, r, plat::Cp950ToUtf8(FieldView(account_->CertFile)));
     Edit2->setText(account_ ? QString::fromStdString(std::string(FieldView(account_->CertPassword))) : QString());
     ShowInformationPage();
     CheckBoxSavePasswd->setChecked(!CheckBoxSavePasswd->isHidden() && options_->SavePassword);
