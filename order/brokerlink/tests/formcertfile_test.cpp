@@ -4,6 +4,7 @@
 // two-factor confirmation that drops the link and confirms the same log-in by itself, moving to
 // another account of the same identity, the password kept out of every file, and the
 // information pane. The dialog's picture is saved beside the tests.
+#include "order/brokerlink/orderfiles.h"
 #include "order/brokerlink/signerrortexts.h"
 
 #include "common/records/codepagetext.h"
@@ -297,6 +298,11 @@ TEST_F(CertFileDialog, TwoFactorDropsTheLinkUntilConfirmedAndTheSameLogInConfirm
     // The password went to the protected store: no file of the root holds it in the clear.
     const std::string info = Root.Path() + "Order/Config/CertFileInfo.dat";
     ASSERT_TRUE(std::filesystem::exists(info));
+    std::vector<records::CertFileRecord> entries;
+    std::string problem;
+    ASSERT_TRUE(LoadCertFileInfo(info, entries, problem)) << problem;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(records::FieldString(entries[0].CertPassword), kPassword) << "kept, as the box asked";
     EXPECT_FALSE(AnyFileHolds(Root.Path(), kPassword));
     EXPECT_FALSE(AnyFileHolds(Root.Path() + "userconfig", kPassword));
 }
@@ -350,6 +356,15 @@ TEST_F(CertFileDialog, ConfirmingMovesToAnotherAccountOfTheSameIdentityNotSigned
     Click("Button1");
     EXPECT_FALSE(Dialog()->isVisible()) << "both accounts have signed";
     EXPECT_EQ(records::FieldString(second->CertFile), folder_ + "/certsig.p12");
+    // Without the remember box the file keeps the paths and no password at all.
+    std::vector<records::CertFileRecord> entries;
+    std::string problem;
+    ASSERT_TRUE(LoadCertFileInfo(Root.Path() + "Order/Config/CertFileInfo.dat", entries, problem)) << problem;
+    ASSERT_EQ(entries.size(), 2u);
+    for (const records::CertFileRecord& e : entries) {
+        EXPECT_EQ(records::FieldString(e.CertFile), folder_ + "/certsig.p12");
+        EXPECT_EQ(records::FieldString(e.CertPassword), "");
+    }
 }
 
 // The pane's page named in the settings: a page file inside the order folder, never one outside.
