@@ -2257,7 +2257,9 @@ TEST_F(RunCommandEndToEnd, ACertificateFileChosenInTheCertificateDialogSignsTheB
                                      "20991231235959Z", true, password, false}));
     fs::create_directories(root + "Order/Config");
     {
+        // The start script writes the order settings only when there are none: its own key too.
         TMemIniFile system(root + "Order/Config/System.ini");
+        system.WriteInteger("Property", "UseOrderSymbols", 1);
         system.WriteInteger("Property", "UseCertificate", 6);
         system.WriteInteger("Property", "PromptCertFileImport", 1);
         system.UpdateFile();
