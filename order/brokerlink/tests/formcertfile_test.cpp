@@ -4,6 +4,7 @@
 // two-factor confirmation that drops the link and confirms the same log-in by itself, moving to
 // another account of the same identity, the password kept out of every file, and the
 // information pane. The dialog's picture is saved beside the tests.
+#include "order/brokerlink/formcertfile.h"
 #include "order/brokerlink/orderfiles.h"
 #include "order/brokerlink/signerrortexts.h"
 
@@ -364,6 +365,42 @@ TEST_F(CertFileDialog, ConfirmingMovesToAnotherAccountOfTheSameIdentityNotSigned
     for (const records::CertFileRecord& e : entries) {
         EXPECT_EQ(records::FieldString(e.CertFile), folder_ + "/certsig.p12");
         EXPECT_EQ(records::FieldString(e.CertPassword), "");
+    }
+}
+
+// The path proposed from DefaultPath, for an account and without one: shell folders, the
+// account's fields, Windows drives on this desktop, and the certificate file name appended.
+TEST(CertFileDefaultPath, PlaceholdersDrivesAndTheFileName)
+{
+    plat::test::TempAppRoot root;
+    records::AccountRecord a{};
+    records::PutField(a.BranchCode, "9A95");
+    records::PutField(a.AccountNo, "1234567");
+    records::PutField(a.UserId, "A123456789");
+    a.AccountType = 'T';
+    std::string home = plat::HomeFolder();
+    if (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    struct Case {
+        const char* defaultPath;
+        const char* fileName;
+        bool withAccount;
+        std::string path;
+    } cases[] = {
+        {"<CSIDL5>\\ekey\\<5>", "certsig.p12", true, plat::ShellFolder(5) + "ekey/1234567/certsig.p12"},
+        {"C:", "certsig.p12", true, home + "/certsig.p12"},
+        {"C:\\ekey", "certsig.p12", true, home + "/ekey/certsig.p12"},
+        {"C:\\ekey\\<4>_<28>_<48>\\", "", true, home + "/ekey/9A95_A123456789_T/"},
+        {"<CSIDL40>\\<99>x\\certsig.p12", "certsig.p12", true, plat::ShellFolder(40) + "x/certsig.p12"},
+        {"<CSIDL5>\\<5>", "", false, plat::ShellFolder(5) + "cseq"},
+        {"", "", true, home},
+    };
+    for (const Case& c : cases) {
+        root.Write("Order/Config/CertOptDef.ini", std::string("[FileOption]\nDefaultPath=") + c.defaultPath +
+                                                      "\nCertFileName=" + c.fileName + "\n");
+        TFormCertFile form(nullptr, TCertFormServices{});
+        form.SetRootPath(root.Path() + "Order");
+        EXPECT_EQ(form.BuildDefaultPath(c.withAccount ? &a : nullptr), c.path) << c.defaultPath;
     }
 }
 
