@@ -132,7 +132,7 @@ protected:
     // The link with signing type 6 from the settings and from the server, logged in by account
     // 1234567 (and the further accounts of the same identity).
     void Start(const std::string& certOptDef, const std::string& property = "",
-               const std::vector<const char*>& more = {})
+               const std::vector<const char*>& more = {}, bool pushType = true)
     {
         WriteOrderSettings(Root);
         Root.Write("Order/Config/System.ini",
@@ -150,10 +150,12 @@ protected:
         login.LoginKind = 'T';
         ASSERT_EQ(brokerlink::LoginOrderServer(&login), 1);
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
-        // The type is taken before anything the server sends after it. (A two-factor check has
-        // dropped the link by now: the type of the settings holds then.)
-        if (server_.PushSignerType(6))
-            ASSERT_NO_FATAL_FAILURE(PushList(2, 10, {{{69, "1"}, {48, "T"}, {4, "9A95"}, {61, "HQ"}, {67, "1"}}}));
+        // The type is taken before anything the server sends after it. (A two-factor check
+        // drops the link after the log-in: the type of the settings holds then.)
+        if (!pushType)
+            return;
+        ASSERT_TRUE(server_.PushSignerType(6));
+        ASSERT_NO_FATAL_FAILURE(PushList(2, 10, {{{69, "1"}, {48, "T"}, {4, "9A95"}, {61, "HQ"}, {67, "1"}}}));
     }
 
     static records::AccountRecord* Account(const char* number)
@@ -254,7 +256,7 @@ TEST_F(CertFileDialog, TwoFactorDropsTheLinkUntilConfirmedAndTheSameLogInConfirm
 {
     ASSERT_NO_FATAL_FAILURE(Start("[FileOption]\nVerifyAcctCert=1\nShowSavePassword=1\nCertFileName=certsig.p12\n"
                                   "DefaultPath=" + folder_ + "\n",
-                                  "PromptCertFileImport=1\n"));
+                                  "PromptCertFileImport=1\n", {}, false));
     // After the log-in the dialog asks for the certificate and the link is dropped meanwhile.
     ASSERT_TRUE(PumpUntil([] { return Dialog() && Dialog()->isVisible(); }));
     EXPECT_FALSE(Child<QLabel>("LabelVerifyCert")->isHidden());
