@@ -6,7 +6,7 @@
 #include "platform/media/soundeffectplayer.h"
 #include "order/bookkeep/systemcolors.h"
 #include "order/bookkeep/tablayouts.h"
-#include "order/bookkeep/urlscrambler.h"
+#include "common/base/urlscrambler.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"

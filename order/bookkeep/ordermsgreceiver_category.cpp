@@ -6,7 +6,7 @@
 
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/reportcolumns.h"
-#include "order/bookkeep/urlscrambler.h"
+#include "common/base/urlscrambler.h"
 
 #include "common/bindings/bookkeeptext.h"
 #include "common/orders/orderexch.h"

@@ -245,6 +245,11 @@ void TCertificateSignature::SetCertFileDialog(TCertFileDialog* dialog)
     g_certFileDialog = dialog;
 }
 
+TCertFileDialog* TCertificateSignature::CertFileDialog()
+{
+    return g_certFileDialog;
+}
+
 void TCertificateSignature::StoreCertificateFiles(bool withPassword)
 {
     if (services_.certFileStore)

@@ -71,6 +71,7 @@ public:
 
     // ---- the signer's own ----
     void SetRootFolder(const std::string& folder);
+    const std::string& RootFolder() const { return rootFolder_; }
     std::string GetLibraryFileName() const;
     bool CheckCertExpiry(bool& expired, std::string& text);
     // "yyyymmddhhnnssZ" of the server time less 8 hours; empty without a server time.
@@ -100,6 +101,7 @@ public:
     // The certificate file dialog of the process (not owned); nullptr: none, every call answers
     // false.
     static void SetCertFileDialog(TCertFileDialog* dialog);
+    static TCertFileDialog* CertFileDialog();
     void SetSavePassword(bool save) { savePassword_ = save; }
     void StoreCertificateFiles(bool withPassword);
 

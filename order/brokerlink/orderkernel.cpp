@@ -8,6 +8,7 @@
 
 #include "order/brokerlink/certsignature.h"
 #include "order/brokerlink/certsigner.h"
+#include "order/brokerlink/formcertfile.h"
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/referencedata.h"
 #include "order/brokerlink/requestbody.h"
@@ -100,6 +101,7 @@ TOrderKernel::TOrderKernel(HWND parent)
     LoadDirectoryIni(root_, folders_);
     CreateFolders();
     signer_ = MakeCertificateSigner();
+    InstallCertFileDialog();
     // The connection object with the kernel's events.
     connection_ = std::make_unique<TConnectManager>(OrderPath(root_, orderfolders::Config),
                                                     OrderPath(root_, orderfolders::Order));
@@ -138,6 +140,9 @@ TOrderKernel::TOrderKernel(HWND parent)
 
 TOrderKernel::~TOrderKernel()
 {
+    if (TCertificateSignature::CertFileDialog() == certDialog_.get())
+        TCertificateSignature::SetCertFileDialog(nullptr);
+    certDialog_.reset();
     StopKernel();
     CloseConsole();
     WipeLoginSecrets();
@@ -162,6 +167,17 @@ TOrderKernel::~TOrderKernel()
         g_sysString.store(nullptr);
     sysString_.reset();
     OutputDebugString("<BrokerLink><TOrderKernel><Destroy>");
+}
+
+void TOrderKernel::InstallCertFileDialog()
+{
+    TCertFormServices services;
+    services.disconnect = [this] { CertFormDisconnect(); };
+    services.loginRecord = [this] { return CertFormFirstLogin(); };
+    services.confirmed = [this] { CertFormNotice(); };
+    services.texts = [](std::int32_t number) { return SysText(number); };
+    certDialog_ = std::make_unique<TCertFileDialogSlot>(std::move(services));
+    TCertificateSignature::SetCertFileDialog(certDialog_.get());
 }
 
 std::unique_ptr<TCertSigner> TOrderKernel::MakeCertificateSigner()

@@ -74,6 +74,7 @@ class TcpSocket;
 }
 
 class TCertSigner;
+class TCertFileDialogSlot;
 class TFormat009;
 class TFormOrderCommand;
 struct TOrderLogItem;
@@ -312,6 +313,8 @@ public:
     // The signer of the certificate authorities, over the kernel's texts, server clock and
     // certificate file settings.
     std::unique_ptr<TCertSigner> MakeCertificateSigner();
+    // Makes the signer's certificate file dialog slot over the kernel's services and installs it.
+    void InstallCertFileDialog();
     // Opens an address in the desktop's browser; only http and https addresses are opened.
     using TBrowserOpener = std::function<bool(const std::string&)>;
     bool OpenRenewalAddress(const std::string& address);
@@ -766,6 +769,8 @@ private:
 
     std::atomic<std::int8_t> signerType_{0};
     std::unique_ptr<TCertSigner> signer_;
+    // The certificate file dialog of the signer, made on first use; goes before the signer.
+    std::unique_ptr<TCertFileDialogSlot> certDialog_;
     TBrowserOpener browserOpener_;
     std::atomic<bool> notifyFirstCertError_{false};
     std::vector<records::CertFileRecord> certFileInfo_;

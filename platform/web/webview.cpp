@@ -151,6 +151,32 @@ bool TWebView::Navigate(const std::string& url)
     }
 }
 
+bool TWebView::NavigateLocal(const std::string& path)
+{
+    const QFileInfo file(QString::fromStdString(path));
+    if (path.empty() || !file.isFile())
+        return false;
+    const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
+    location_ = url.toString().toStdString();
+    switch (engine_) {
+    case Engine::Chromium:
+        page_->view->setUrl(url);
+        return true;
+    case Engine::Recording:
+        recorded_.push_back(location_);
+        Reached(location_);
+        Completed(location_, true);
+        return true;
+    default:
+        // The desktop's browser opens web addresses only: the page's path is shown.
+        address_->setText(file.absoluteFilePath());
+        open_->setEnabled(false);
+        Reached(location_);
+        Completed(location_, true);
+        return true;
+    }
+}
+
 void TWebView::Reached(const std::string& url)
 {
     location_ = url;

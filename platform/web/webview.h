@@ -31,6 +31,9 @@ public:
     // Loads the address; false (and nothing loaded) for an address that is not http(s) or
     // about:blank.
     bool Navigate(const std::string& url);
+    // Loads a page file of the application's own (the caller keeps it inside its folder);
+    // false for a path that is not an existing file.
+    bool NavigateLocal(const std::string& path);
     // The address shown now (the last one asked for until the engine reports where it went).
     std::string LocationURL() const { return location_; }
     Engine ActiveEngine() const { return engine_; }

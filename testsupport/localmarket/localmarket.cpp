@@ -194,9 +194,10 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
                 bodies.push_back(std::move(body));
             for (std::string& body : orderReference_->AfterLogin())
                 bodies.push_back(std::move(body));
-            // Signing accounts sign with the user's certificate store (library type 11).
+            // Signing accounts sign with the library type of the options (the user's certificate
+            // store, 11, unless a certificate file type is asked for).
             if (options_.signing)
-                bodies.push_back("1=9;2=17;279=11;59=1;");
+                bodies.push_back("1=9;2=17;279=" + std::to_string(options_.signingType) + ";59=1;");
             return bodies;
         }
         // Orders and requests count only on the connection that logged in last.

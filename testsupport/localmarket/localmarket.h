@@ -46,6 +46,9 @@ struct Options {
     // The accounts must sign their orders (authority bit 0x40): an order whose signature is
     // missing or does not verify is refused.
     bool signing = false;
+    // The signing library type the order side names after a log-in (9-17): 11 signs with the
+    // user's certificate store, an even type with a certificate file per account.
+    int signingType = 11;
     // The day's bulletin and board message follow each quote log-in (MarketMessages).
     bool messages = true;
     // The demonstration user acts for the data's principals (委任人); off: the user has only its

@@ -24,7 +24,7 @@ void Usage(std::FILE* to)
     std::fprintf(to,
                  "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--cloud-port N] [--rate R] [--seed S] [--data FILE]\n"
                  "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--batch-us N]\n"
-                 "                           [--signing] [--state FILE] [--no-messages]\n"
+                 "                           [--signing] [--signing-type N] [--state FILE] [--no-messages]\n"
                  "                           [--no-principals]\n"
                  "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
                  "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
@@ -40,6 +40,9 @@ void Usage(std::FILE* to)
                  "                   as soon as it is due)\n"
                  "  --signing        the accounts sign their orders; an order whose signature does not verify\n"
                  "                   is refused\n"
+                 "  --signing-type N the accounts sign with signing library type N (1 to 26, default 11: the\n"
+                 "                   user's certificate store; an even type signs with a certificate file);\n"
+                 "                   implies --signing\n"
                  "  --state FILE     where the accounts' positions are kept from one run to the next (default:\n"
                  "                   kept by none; the start script keeps them in the application root)\n"
                  "  --no-messages    no bulletin and board message after a quote log-in\n"
@@ -117,6 +120,8 @@ int main(int argc, char** argv)
             ok = ReadNumber(value, 0, INT64_MAX, n), options.seed = static_cast<std::uint64_t>(n);
         else if (arg == "--stocks")
             ok = ReadNumber(value, 0, localmarket::kMaxExtraStocks, n), options.extraStocks = static_cast<int>(n);
+        else if (arg == "--signing-type")
+            ok = ReadNumber(value, 1, 26, n), options.signingType = static_cast<int>(n), options.signing = true;
         else if (arg == "--batch-us")
             ok = ReadNumber(value, 0, 1000000, n), options.batchUs = static_cast<int>(n);
         else if (arg == "--data")

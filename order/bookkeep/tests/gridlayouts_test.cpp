@@ -9,7 +9,7 @@
 #include "platform/core/list.h"
 #include "components/controls/canvastools.h"
 #include "testsupport/pythonini.h"
-#include "order/bookkeep/urlscrambler.h"
+#include "common/base/urlscrambler.h"
 
 #include <gtest/gtest.h>
 

@@ -60,6 +60,27 @@ TEST(WebView, LoadsOnlyWebAddressesAndReportsThem)
     EXPECT_EQ(view.LocationURL(), "http://127.0.0.1:8080/x"); // a refused address changes nothing
 }
 
+TEST(WebView, LoadsAPageFileOfItsOwnButNoFolderOrMissingFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string page = folder.path().toStdString() + "/help page.html";
+    std::ofstream(page) << "<p>help</p>";
+    plat::TWebView view(nullptr, plat::TWebView::Engine::Recording);
+    EXPECT_FALSE(view.NavigateLocal(folder.path().toStdString()));
+    EXPECT_FALSE(view.NavigateLocal(page + ".missing"));
+    EXPECT_FALSE(view.NavigateLocal(""));
+    ASSERT_TRUE(view.NavigateLocal(page));
+    EXPECT_EQ(view.Recorded(), std::vector<std::string>{"file://" + folder.path().toStdString() + "/help page.html"});
+    EXPECT_EQ(view.LocationURL(), view.Recorded().back());
+
+    // Without the engine the page's path is shown; the desktop's browser takes no local file.
+    plat::TWebView fallback(nullptr, plat::TWebView::Engine::Fallback);
+    ASSERT_TRUE(fallback.NavigateLocal(page));
+    EXPECT_EQ(fallback.findChild<QLabel*>("WebAddress")->text().toStdString(), page);
+    EXPECT_FALSE(fallback.findChild<QPushButton*>("WebOpenInBrowser")->isEnabled());
+}
+
 TEST(WebView, FallbackOffersTheAddressToTheDesktopBrowser)
 {
     std::vector<std::string> opened;

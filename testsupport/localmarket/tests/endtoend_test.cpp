@@ -2492,4 +2492,132 @@ TEST_F(RunCommandEndToEnd, QuickFlipBuysAtTheMarketRestsALimitBuyAndDeletesItWit
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// The market's accounts sign with a certificate file (signing type 6): after the order log-in the
+// certificate dialog "憑證設定" lists the stock account; the user browses to the folder of the
+// PKCS#12 file, types its password, checks it ("檢查憑證"), and confirms ("確定") for each
+// account it asks for. The buy from the order form is then signed with that file, the market
+// verifies the signature and fills it.
+TEST_F(RunCommandEndToEnd, ACertificateFileChosenInTheCertificateDialogSignsTheBuy)
+{
+    marketArgs = "--signing-type 6 --no-principals --no-messages";
+    keepAppointedAccounts = true; // the user acts for no principals: no such dialog
+    const std::string certs = home + "certs";
+    const std::string password = "demo-cert-5678";
+    plat::test::CertFixture ca(home + "ca");
+    ASSERT_TRUE(ca.Add(certs + "/", {"certsig.p12", "/C=TW/O=Vantoro/OU=Demo/CN=demo", "20240101000000Z",
+                                     "20991231235959Z", true, password, false}));
+    fs::create_directories(root + "Order/Config");
+    {
+        // The start script writes the order settings only when there are none: its own key too.
+        TMemIniFile system(root + "Order/Config/System.ini");
+        system.WriteInteger("Property", "UseOrderSymbols", 1);
+        system.WriteInteger("Property", "UseCertificate", 6);
+        system.WriteInteger("Property", "PromptCertFileImport", 1);
+        system.UpdateFile();
+    }
+    std::ofstream(root + "Order/Config/CertOptDef.ini") << "[FileOption]\nCertFileName=certsig.p12\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "certfile-"));
+    // The board's industry tab, as the day opens it: its stocks are those the order form finds.
+    ASSERT_EQ(Click(frame.x + 148, frame.y + 40), 0);
+    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
+    const QImage before = Screen();
+    ASSERT_TRUE(WaitFor([&] { return Differs(before, Screen(), rows); })) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("certfile-"));
+
+    XWindow dialog;
+    ASSERT_TRUE(WaitForWindow("憑證設定", dialog)) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "certfile-dialog"));
+    // The message box of the dialog, captioned "憑證", answered with Enter.
+    auto answerBox = [&](const std::string& shot) {
+        XWindow box;
+        if (!WaitFor([&] {
+                for (const XWindow& w : desktop.Windows())
+                    if (w.title == "憑證")
+                        box = w;
+                return box.id != 0;
+            }))
+            return false;
+        if (!shot.empty())
+            Shot(5, shot);
+        return Activate(box) == 0 && Key("Return") == 0 && WaitFor([&] {
+                   for (const XWindow& w : desktop.Windows())
+                       if (w.id == box.id)
+                           return false;
+                   return true;
+               });
+    };
+    const auto open = [&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == dialog.id)
+                return true;
+        return false;
+    };
+    // One confirmation for each account of the identity that has not signed yet.
+    for (int account = 0; account < 2 && open(); ++account) {
+        ASSERT_EQ(Activate(dialog), 0);
+        ASSERT_EQ(Click(dialog.x + 566, dialog.y + 54), 0); // 瀏覽
+        XWindow chooser;
+        ASSERT_TRUE(WaitForWindow("路徑選擇", chooser)) << Diagnostics();
+        ASSERT_EQ(Activate(chooser), 0);
+        ASSERT_EQ(Click(chooser.x + 130, chooser.y + 37), 0); // the folder
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type(certs), 0);
+        ASSERT_EQ(Click(chooser.x + 305, chooser.y + 39), 0); // 確定
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == chooser.id)
+                    return false;
+            return true;
+        })) << Diagnostics();
+        ASSERT_EQ(Activate(dialog), 0);
+        ASSERT_EQ(Click(dialog.x + 182, dialog.y + 88), 0); // the password
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type(password), 0);
+        if (account == 0) {
+            EXPECT_TRUE(Shot(5, "certfile-chosen"));
+            ASSERT_EQ(Click(dialog.x + 566, dialog.y + 88), 0); // 檢查憑證
+            ASSERT_TRUE(answerBox("certfile-checked")) << Diagnostics();
+            ASSERT_EQ(Activate(dialog), 0);
+        }
+        ASSERT_EQ(Click(dialog.x + 466, dialog.y + dialog.height - 24), 0); // 確定
+        ASSERT_TRUE(answerBox("")) << Diagnostics();
+        PumpUntil([&] { return !open(); }, 3000);
+    }
+    ASSERT_FALSE(open()) << Diagnostics();
+    EXPECT_TRUE(fs::exists(root + "Order/Config/CertFileInfo.dat"));
+
+    // The buy of one lot of 2330 at its limit up, as the day places it, now signed with the file.
+    const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
+    const QRect priceBox(frame.x + 937, frame.y + 613, 76, 18);
+    const QImage noSymbol = Screen();
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), unitLine); })) << Diagnostics();
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    const QImage noPrice = Screen();
+    ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
+    EXPECT_TRUE(WaitFor([&] { return Differs(noPrice, Screen(), priceBox); })) << Diagnostics();
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: ") != std::string::npos; })) << Diagnostics();
+    EXPECT_NE(MarketLog().find("order signature verified"), std::string::npos) << MarketLog();
+    EXPECT_EQ(MarketLog().find("order refused"), std::string::npos) << MarketLog();
+    EXPECT_TRUE(Shot(6, "certfile-filled"));
+    // The certificate's password is in no file of the root in the clear.
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error) && !it->is_symlink(error)) {
+            EXPECT_EQ(e2e::ReadText(it->path()).find(password), std::string::npos) << it->path();
+        }
+    }
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace endtoend_test

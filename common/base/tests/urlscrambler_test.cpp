@@ -1,5 +1,5 @@
 // The web-page parameter scrambler, its checksum and the base-36 conversions.
-#include "order/bookkeep/urlscrambler.h"
+#include "common/base/urlscrambler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The text routines behind the web-page parameters and batch codes of the order data store: a
+// The text routines behind the broker pages' parameters and the order data store's batch codes: a
 // character-sum checksum, the digit-and-letter scrambler that the broker's pages expect for
 // account values, and base-36 conversions. The scrambler is an obfuscation those pages undo, not
 // a protection: nothing secret should rely on it.

@@ -1,4 +1,4 @@
-#include "order/bookkeep/urlscrambler.h"
+#include "common/base/urlscrambler.h"
 
 #include <cstring>
 
