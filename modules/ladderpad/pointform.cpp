@@ -251,6 +251,7 @@ void TPointForm::MDIChildCreate()
     ReadConfirmSwitches();
     TForm::SetCaption(kCaption);
     qtySet_ = ladderpad::SplitText(orderQtySets_, ',');
+    ButtonRecallLastPrice->setEnabled(!lastPriceInView_);
     ResetPositionLabels();
     PanelQtySelectorResize();
     PanelLeftResize();

@@ -183,12 +183,11 @@ void TPointForm::FillLadder()
         askPrices[n] = text(AskPriceField(n));
         bidSizes[n] = text(BidSizeField(n));
         askSizes[n] = text(AskSizeField(n));
-        const double bid = quote->GetValue(BidSizeField(n));
-        const double ask = quote->GetValue(AskSizeField(n));
-        if (!std::isnan(bid) && bid != -1)
-            bidTotal += bid;
-        if (!std::isnan(ask) && ask != -1)
-            askTotal += ask;
+        // A size counts only when it has a value (its text is not the no-value mark).
+        if (bidSizes[n] != "--")
+            bidTotal += quote->GetValue(BidSizeField(n));
+        if (askSizes[n] != "--")
+            askTotal += quote->GetValue(AskSizeField(n));
     }
     const double aligned = ticks.OffsetTicks(centre, TTickBeat::AlignNearest, 0);
     for (int r = 1; r < footer; ++r) {
