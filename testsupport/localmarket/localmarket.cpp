@@ -39,13 +39,17 @@ std::string ListenFailure(int port, int error, const char* what, const char* opt
 // The refusal of a log-in whose user or password is wrong, as the server words it.
 const char* const kWrongLogin = "帳號或密碼錯誤，請重新輸入。";
 
-// Writes a line for each fill among the order side's answers.
+// Writes a line for each accepted order, change, delete and fill among the order side's
+// answers, so that a check reads the market's own confirmation.
 void LogFills(const Options& options, const std::vector<std::string>& bodies)
 {
     if (options.log)
-        for (const std::string& body : bodies)
+        for (const std::string& body : bodies) {
+            if (const std::string line = OrderDesk::OrderLine(body); !line.empty())
+                options.log(line);
             if (const std::string line = OrderDesk::FillLine(body); !line.empty())
                 options.log(line);
+        }
 }
 
 } // namespace

@@ -424,6 +424,33 @@ std::string OrderDesk::FillLine(const std::string& body)
         Value(p, 4) + "-" + Value(p, 5);
 }
 
+std::string OrderDesk::OrderLine(const std::string& body)
+{
+    const Pairs p = OrderServer::Split(body);
+    if (Value(p, 1) != "1" || Value(p, 2) != "1" || Value(p, 24) != "Y")
+        return {};
+    const std::string function = Value(p, 6);
+    std::string what;
+    std::string quantity;
+    if (function == "I") {
+        what = "accepted: ";
+        quantity = Value(p, 14);
+    } else if (function == "C") {
+        what = Value(p, 192) == "Y" ? "changed: " : "reduced: ";
+        quantity = Value(p, 15);
+    } else if (function == "D") {
+        what = "deleted: ";
+        quantity = Value(p, 15);
+    } else {
+        return {};
+    }
+    std::string price = Value(p, 16);
+    if (!price.empty() && (price[0] == 'S' || price[0] == ' '))
+        price.erase(0, 1);
+    return what + Value(p, 13) + " " + Value(p, 17) + " " + quantity + " at " + price + " " + Value(p, 181) +
+        ", order " + Value(p, 9) + ", account " + Value(p, 4) + "-" + Value(p, 5);
+}
+
 OrderDesk::Holding& OrderDesk::HoldingOf(std::size_t account, std::size_t instrument)
 {
     for (Holding& h : holdings_)

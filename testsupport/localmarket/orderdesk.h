@@ -66,6 +66,10 @@ public:
     // The market's log line of a fill (a match report body): "filled: 2330 B 2000 at 1060,
     // account 9A95-0012345"; empty for any other body.
     static std::string FillLine(const std::string& body);
+    // The log line of an accepted new order, change or delete among the answers ("accepted:",
+    // "changed:", "deleted:" with code, side, quantity, price and order number); empty for any
+    // other body.
+    static std::string OrderLine(const std::string& body);
     // The market's log lines of the condition messages handled since the last call.
     std::vector<std::string> TakeConditionLog();
 

@@ -4,6 +4,7 @@
 #include "testsupport/localmarket/approot.h"
 #include "testsupport/localmarket/localmarket.h"
 #include "testsupport/localmarket/marketmessages.h"
+#include "testsupport/localmarket/orderdesk.h"
 
 #include "common/codecs/encodetext.h"
 #include "platform/core/textcodec.h"
@@ -948,6 +949,26 @@ TEST(LocalMarketMessages, PushedOnceALogInAndEachBodyAnsweredOnce)
     EXPECT_EQ(messages.Answer(request, 2), "");
     request.subtype = 12;
     EXPECT_FALSE(MarketMessages::IsBodyRequest(request));
+}
+
+// The market's log names each accepted order, change and delete as it names fills; refusals and
+// other bodies give no line.
+TEST(LocalMarketLog, AcceptedOrdersChangesAndDeletesHaveTheirLines)
+{
+    const std::string head = "1=1;2=1;4=9A95;5=0098765;48=F;13=TXFA7;17=B;9=000007;";
+    struct Case {
+        std::string body;
+        std::string line;
+    };
+    for (const Case& c : {
+             Case{head + "6=I;24=Y;14=1;16=S22790;181=LMT;", "accepted: TXFA7 B 1 at 22790 LMT, order 000007, account 9A95-0098765"},
+             Case{head + "6=C;24=Y;192=Y;15=0;16=S22780;181=LMT;", "changed: TXFA7 B 0 at 22780 LMT, order 000007, account 9A95-0098765"},
+             Case{head + "6=C;24=Y;192=N;15=2;16=S22780;181=LMT;", "reduced: TXFA7 B 2 at 22780 LMT, order 000007, account 9A95-0098765"},
+             Case{head + "6=D;24=Y;15=1;16=S22790;181=LMT;", "deleted: TXFA7 B 1 at 22790 LMT, order 000007, account 9A95-0098765"},
+             Case{head + "6=I;24=E;14=1;16=S22790;", ""},
+             Case{"1=1;2=2;4=9A95;5=0098765;6=I;24=Y;13=TXFA7;17=B;38=1;16=S22790;", ""},
+         })
+        EXPECT_EQ(OrderDesk::OrderLine(c.body), c.line) << c.body;
 }
 
 } // namespace localmarket_test
