@@ -24,6 +24,7 @@
 #include "components/forms/formbuilder.h"
 #include "components/message.h"
 #include "components/timercomponent.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
@@ -492,6 +493,11 @@ void TPointForm::ApplySettings()
         SelectSavedSymbol();
 }
 
+void TPointForm::Trace(const std::string& text) const
+{
+    OutputDebugString(("[TPointForm] " + Name() + " " + text).c_str());
+}
+
 void TPointForm::SelectSavedSymbol()
 {
     records::SymbolRecord* order = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&savedKey_) : nullptr;
@@ -501,6 +507,10 @@ void TPointForm::SelectSavedSymbol()
     next.OrderSymbolRecord = order;
     next.QuoteRecord = quote;
     SwitchSymbol(next);
+    // Found by both links: the window has its symbol. A desk opens its windows before the log-ins,
+    // so until then the order notices ask again.
+    if (symbol_ && symbol_->HasBothRecords())
+        savedKey_ = {};
 }
 
 void TPointForm::LoadState(TMemIniFile& ini)
@@ -562,9 +572,11 @@ void TPointForm::SaveState(TMemIniFile& ini)
     ini.WriteInteger("Property", "LastPriceInView", lastPriceInView_ ? 1 : 0);
     ini.WriteInteger("Property", "ShowMatchQty", showMatchQty_ ? 1 : 0);
     ini.WriteInteger("Property", "CKBStayOnTop", stayOnTop_ ? 1 : 0);
-    if (symbol_ && symbol_->Key.exc != 0) {
-        ini.WriteString("LastSymbol", "Exchange", ladderpad::ExchangeWordText(symbol_->Key));
-        ini.WriteString("LastSymbol", "Symbol", records::FieldString(symbol_->Key.sno));
+    // The saved symbol the links have not found yet stays the window's.
+    const records::TSymbolKey& key = symbol_ && symbol_->Key.exc != 0 ? symbol_->Key : savedKey_;
+    if (key.exc != 0) {
+        ini.WriteString("LastSymbol", "Exchange", ladderpad::ExchangeWordText(key));
+        ini.WriteString("LastSymbol", "Symbol", records::FieldString(key.sno));
     }
     const std::string branch = records::FieldString(lastAccountKey_.BranchCode);
     const std::string account = records::FieldString(lastAccountKey_.AccountNo);

@@ -272,6 +272,7 @@ private:
     std::int32_t QuantityLimit() const;
     void SelectSavedSymbol();
     void ResetPositionLabels();
+    void Trace(const std::string& text) const;
 
     bool destroyed_ = false;
     bool popup_ = false;
@@ -304,4 +305,6 @@ private:
     std::unique_ptr<TTicketKitInterface> ticketKit_;
     std::unique_ptr<TSyncCtrl> sync_;
     HWND noticeHandle_ = 0;
+    std::string lastRowsTrace_;
+    std::string lastPositionTrace_;
 };

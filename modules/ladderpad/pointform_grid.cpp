@@ -251,6 +251,22 @@ void TPointForm::FillLadder()
     GridQuote->SetObjects(0, footer, reinterpret_cast<void*>(static_cast<std::intptr_t>(buyTotal)));
     GridQuote->SetObjects(4, footer, reinterpret_cast<void*>(static_cast<std::intptr_t>(sellTotal)));
     LabelQuoteTime->SetCaption(quoted ? quote->GetTimeText(fields::TTIME, 0).bytes : std::string("--:--:--"));
+    // For those who follow the terminal's trace: the rows, the own totals and where the grid and
+    // the buttons are on the screen.
+    const auto centreOf = [](QWidget* w) {
+        const QPoint p = w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
+        return std::to_string(p.x()) + "," + std::to_string(p.y());
+    };
+    const QPoint grid = GridQuote->viewport()->mapToGlobal(QPoint(0, 0));
+    const std::string rowsTrace = "rows " + GridQuote->Cells(2, 1) + " .. " + GridQuote->Cells(2, footer - 1) +
+        " centre " + symbol_->CenterPrice + " own " + GridQuote->Cells(0, footer) + " " + GridQuote->Cells(4, footer) +
+        " grid " + std::to_string(grid.x()) + "," + std::to_string(grid.y()) + " cell " +
+        std::to_string(GridQuote->ColWidths(0)) + "x" + std::to_string(GridQuote->DefaultRowHeight()) + " close " +
+        centreOf(ButtonClosePos) + " delete-all " + centreOf(ButtonDelAllOrder);
+    if (rowsTrace != lastRowsTrace_) {
+        lastRowsTrace_ = rowsTrace;
+        Trace(rowsTrace);
+    }
 }
 
 std::int32_t TPointForm::WorkingBuyTotal() const

@@ -274,6 +274,8 @@ void TPointForm::OnOrderNotice(WPARAM wParam, LPARAM lParam)
     const int function = NoticeFunction(wParam);
     const bool marker = (lParam & 0xFFFF) == 0xFFFF;
     auto* node = marker ? nullptr : reinterpret_cast<records::ReportEntry*>(lParam);
+    if (savedKey_.exc != 0 && symbol_ && !symbol_->HasBothRecords())
+        SelectSavedSymbol();
     if (category == 1 && (function == 1 || function == 20 || function == 100)) {
         AddReport(node, false);
     } else if (category == 1 && (function == 2 || function == 21)) {
@@ -328,6 +330,11 @@ void TPointForm::ShowPosition()
     LabelLongAvgPrice->SetCaption(f.AvgLongPrice != 0 ? ladder::AverageText(f.AvgLongPrice, decimals) : "--");
     LabelShortAvgPrice->SetCaption(f.AvgShortPrice != 0 ? ladder::AverageText(f.AvgShortPrice, decimals) : "--");
     ShowFloatingProfit();
+    const std::string trace = "position " + LabelLongPos->Caption() + " / " + LabelShortPos->Caption();
+    if (trace != lastPositionTrace_) {
+        lastPositionTrace_ = trace;
+        Trace(trace);
+    }
 }
 
 void TPointForm::ShowFloatingProfit()
