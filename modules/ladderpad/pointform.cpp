@@ -500,8 +500,15 @@ void TPointForm::Trace(const std::string& text) const
 
 void TPointForm::SelectSavedSymbol()
 {
-    records::SymbolRecord* order = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&savedKey_) : nullptr;
-    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&savedKey_) : nullptr;
+    // The links may file the symbol under another market of its exchange: any market then.
+    records::TSymbolKey any = savedKey_;
+    any.sexc = 0xFFFF;
+    records::SymbolRecord* order = nullptr;
+    records::TQuoteSymbolRecord* quote = nullptr;
+    if (brokerlink::FindOrderSymbol && !(order = brokerlink::FindOrderSymbol(&savedKey_)))
+        order = brokerlink::FindOrderSymbol(&any);
+    if (pricelink::FindSymbol && !(quote = pricelink::FindSymbol(&savedKey_)))
+        quote = pricelink::FindSymbol(&any);
     TPointerSymbol next;
     next.Key = savedKey_;
     next.OrderSymbolRecord = order;

@@ -118,8 +118,11 @@ void TPointForm::SendOrder(char side, bool market, std::int32_t quantityOverride
         }
         priceText = " " + price;
     }
-    const std::uint16_t exchange = symbol_->Key.exc;
-    const std::uint16_t sub = symbol_->Key.sexc;
+    // The order goes out under the order link's key of the symbol: the quote store may file it
+    // under another market of the exchange.
+    const records::TSymbolKey key = symbol_->OrderSymbolRecord->Key;
+    const std::uint16_t exchange = key.exc;
+    const std::uint16_t sub = key.sexc;
     const bool derivative = exchange == 2 || exchange == 12;
     if (derivative) {
         if (SelectedOrderType() < 0) {
@@ -141,7 +144,7 @@ void TPointForm::SendOrder(char side, bool market, std::int32_t quantityOverride
     ticket.FunctionCode = 'I';
     ticket.Exchange = static_cast<std::int16_t>(exchange);
     ticket.SubExchange = static_cast<std::int16_t>(sub);
-    ticket.Symbol = records::CodePageText(records::FieldString(symbol_->Key.sno));
+    ticket.Symbol = records::CodePageText(records::FieldString(key.sno));
     ticket.Side = side;
     ticket.Price = records::CodePageText(priceText);
     ticket.PriceType = records::CodePageText(market ? "MKT" : "LMT");

@@ -290,6 +290,12 @@ void TPointForm::ChooseSetSymbol(records::TQuoteSymbolRecord* record)
     TSymbol symbol(record);
     records::TSymbolKey key = symbol.GetKey();
     records::SymbolRecord* order = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+    if (!order && brokerlink::FindOrderSymbol) {
+        // The order link may file the symbol under another market of its exchange.
+        records::TSymbolKey any = key;
+        any.sexc = 0xFFFF;
+        order = brokerlink::FindOrderSymbol(&any);
+    }
     if (key.exc == 16 && order)
         key = order->Key;
     TPointerSymbol next;
