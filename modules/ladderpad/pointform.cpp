@@ -45,6 +45,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/trackbar.h"
 #include "platform/ui/updown.h"
+#include "platform/ui/wincontrol.h"
 
 #include <QtGui/QFont>
 
@@ -165,6 +166,8 @@ TPointForm::TPointForm(TComponent* owner) : TMDIChild(owner)
     BuildControls();
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };
+    // The panels follow the window's size.
+    OnResize = [this] { plat::AlignChildren(this); };
     OnClose = [this](TCloseAction& action) {
         MDIChildClose();
         action = caFree;
@@ -182,6 +185,7 @@ TPointForm::~TPointForm()
     OnCreate = nullptr;
     OnDestroy = nullptr;
     OnClose = nullptr;
+    OnResize = nullptr;
     OnHandleChanged = nullptr;
 }
 

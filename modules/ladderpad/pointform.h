@@ -273,6 +273,7 @@ private:
     void SelectSavedSymbol();
     void ResetPositionLabels();
     void Trace(const std::string& text) const;
+    bool IsAccountRecord(const records::AccountRecord* record) const;
 
     bool destroyed_ = false;
     bool popup_ = false;

@@ -257,11 +257,12 @@ void TPointForm::FillLadder()
         const QPoint p = w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
         return std::to_string(p.x()) + "," + std::to_string(p.y());
     };
-    const QPoint grid = GridQuote->viewport()->mapToGlobal(QPoint(0, 0));
+    const TRect first = GridQuote->CellRect(0, 1);
+    const QPoint grid = GridQuote->mapToGlobal(QPoint((first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2));
     const std::string rowsTrace = "rows " + GridQuote->Cells(2, 1) + " .. " + GridQuote->Cells(2, footer - 1) +
         " centre " + symbol_->CenterPrice + " own " + GridQuote->Cells(0, footer) + " " + GridQuote->Cells(4, footer) +
-        " grid " + std::to_string(grid.x()) + "," + std::to_string(grid.y()) + " cell " +
-        std::to_string(GridQuote->ColWidths(0)) + "x" + std::to_string(GridQuote->DefaultRowHeight()) + " close " +
+        " first-cell " + std::to_string(grid.x()) + "," + std::to_string(grid.y()) + " cell " +
+        std::to_string(first.Right - first.Left) + "x" + std::to_string(first.Bottom - first.Top) + " close " +
         centreOf(ButtonClosePos) + " delete-all " + centreOf(ButtonDelAllOrder);
     if (rowsTrace != lastRowsTrace_) {
         lastRowsTrace_ = rowsTrace;

@@ -92,6 +92,27 @@ void TPointForm::LoadAccounts()
     ComboBoxAccountChange(nullptr);
 }
 
+bool TPointForm::IsAccountRecord(const records::AccountRecord* record) const
+{
+    if (std::find(accounts_.begin(), accounts_.end(), record) != accounts_.end())
+        return true;
+    // Hidden accounts are not listed: every account of the log-in is asked for.
+    bool found = false;
+    struct TSearch {
+        const records::AccountRecord* Wanted;
+        bool* Found;
+    } search{record, &found};
+    if (brokerlink::ListOrderAccountOverAll)
+        brokerlink::ListOrderAccountOverAll(
+            [](void* item, void* data) {
+                auto* s = static_cast<TSearch*>(data);
+                if (item == s->Wanted)
+                    *s->Found = true;
+            },
+            &search);
+    return found;
+}
+
 void TPointForm::ResetPositionLabels()
 {
     LabelLongPos->SetCaption("多  --");
@@ -273,7 +294,10 @@ void TPointForm::OnOrderNotice(WPARAM wParam, LPARAM lParam)
     const int category = NoticeCategory(wParam);
     const int function = NoticeFunction(wParam);
     const bool marker = (lParam & 0xFFFF) == 0xFFFF;
-    auto* node = marker ? nullptr : reinterpret_cast<records::ReportEntry*>(lParam);
+    auto* node = marker || lParam == 0 ? nullptr : reinterpret_cast<records::ReportEntry*>(lParam);
+    // The list ends of an account's reports come as the same notice with the account record.
+    if (node && IsAccountRecord(reinterpret_cast<records::AccountRecord*>(lParam)))
+        node = nullptr;
     if (savedKey_.exc != 0 && symbol_ && !symbol_->HasBothRecords())
         SelectSavedSymbol();
     if (category == 1 && (function == 1 || function == 20 || function == 100)) {

@@ -328,7 +328,8 @@ std::vector<std::string> OrderDesk::ChangeOrDelete(const Pairs& p, char function
     if (function == 'D') {
         o.cancelled += remaining;
         o.quantity -= remaining;
-        return {Report(o, 'D', {{15, std::to_string(remaining)}})};
+        // The deleted quantity in 14 as well: the order link counts an accepted delete by it.
+        return {Report(o, 'D', {{14, std::to_string(remaining)}, {15, std::to_string(remaining)}})};
     }
 
     const Instrument in = market_.Get(o.instrument);
