@@ -205,10 +205,6 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         if (loggedIn)
             if (std::vector<std::string> answer = orderReference_->Answer(in.body); !answer.empty())
                 return answer;
-        // The futures account's positions, from the day's fills and the holdings kept.
-        if (loggedIn)
-            if (std::vector<std::string> reserves = desk_->Reserves(in.body); !reserves.empty())
-                return reserves;
         const bool signatureOk = !options_.signing || (in.isSigned && in.signatureOk);
         if (options_.log && in.body.rfind("1=1;2=7;60=", 0) == 0)
             options_.log("batch of " + std::to_string(std::atoi(in.body.c_str() + 11)) + " orders");

@@ -3,7 +3,6 @@
 #include "platform/core/textcodec.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -466,48 +465,6 @@ std::vector<OrderDesk::Holding> OrderDesk::Holdings()
 {
     std::lock_guard lock(mutex_);
     return holdings_;
-}
-
-std::vector<std::string> OrderDesk::Reserves(const std::string& body)
-{
-    const Pairs p = OrderServer::Split(body);
-    if (Value(p, 1) != "2" || Value(p, 2) != "6")
-        return {};
-    std::lock_guard lock(mutex_);
-    const std::size_t account = AccountOf(p);
-    if (account >= accounts_.size() || accounts_[account].type != 'F')
-        return {};
-    std::vector<std::string> bodies;
-    for (const Holding& h : holdings_) {
-        const Instrument in = market_.Get(h.instrument);
-        if (h.account != account || in.kind == 'S' || (h.bought == 0 && h.sold == 0))
-            continue;
-        // The amounts are money: a price point is worth the contract's multiplier.
-        const double point = Multiplier(in) * std::pow(10.0, in.decimals);
-        const auto average = [&](double amount, std::int64_t quantity) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.*f", in.decimals + 1, quantity ? amount / quantity / point : 0.0);
-            return std::string(text);
-        };
-        Pairs pairs{{13, in.code},
-                    {51, std::to_string(in.exchange)},
-                    {52, in.kind == 'O' ? "3" : "2"},
-                    {32, in.kind == 'O' ? "8" : "7"},
-                    {11, "0"},
-                    {60, "4"},
-                    {64, "2"},
-                    {17, "B"},
-                    {65, std::to_string(h.bought)},
-                    {64, "2"},
-                    {17, "S"},
-                    {65, std::to_string(h.sold)}};
-        const std::int64_t net = h.bought - h.sold;
-        pairs.insert(pairs.end(), {{64, "5"}, {17, "B"}, {65, net > 0 ? average(h.boughtAmount, h.bought) : "0"}});
-        pairs.insert(pairs.end(), {{64, "5"}, {17, "S"}, {65, net < 0 ? average(h.soldAmount, h.sold) : "0"}});
-        bodies.push_back(OrderServer::ReportBody(2, 6, accounts_[account], pairs));
-    }
-    bodies.push_back(OrderServer::ReportBody(2, 6, accounts_[account], {{59, "1"}}));
-    return bodies;
 }
 
 std::string OrderDesk::HoldingsText()

@@ -53,10 +53,6 @@ public:
         double soldAmount = 0;
     };
     std::vector<Holding> Holdings();
-    // The answer to a reserve request (2-6) of a futures account: one record of today's bought
-    // and sold contracts (item 2) and their average prices (item 5) for each instrument the
-    // account holds, then the end (59=1); none for a body that is no such request.
-    std::vector<std::string> Reserves(const std::string& body);
     // The holdings as the market keeps them from one run to the next: one line a holding,
     // "account code bought sold boughtAmount soldAmount", naming the account by its number and
     // the instrument by its code, so that a changed data file never shifts them.

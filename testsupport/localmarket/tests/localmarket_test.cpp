@@ -951,24 +951,6 @@ TEST(LocalMarketMessages, PushedOnceALogInAndEachBodyAnsweredOnce)
     EXPECT_FALSE(MarketMessages::IsBodyRequest(request));
 }
 
-// A reserve request of the futures account is answered with what the day's fills made of its
-// positions: today's bought and sold contracts and the average price of the side held.
-TEST_F(LocalMarketWire, TheFuturesAccountsReservesFollowItsFills)
-{
-    OrderWireClient client(market_->OrderPort());
-    LogIn(client);
-    client.Send("1=1;2=1;4=9A95;5=0098765;48=F;6=I;11=0;12=T;13=TXFA7;14=2;16=S0;17=B;181=MKT;101=IOC;195=K1;");
-    ASSERT_EQ(client.Read(2).size(), 2u);
-    client.Send("1=2;2=6;4=9A95;5=0098765;48=F;");
-    const std::vector<std::string> got = client.Read(2);
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(Tag(got[0], 1) + "-" + Tag(got[0], 2), "2-6");
-    EXPECT_EQ(Tag(got[0], 13), "TXFA7");
-    EXPECT_EQ(Tag(got[0], 32), "7");
-    EXPECT_NE(got[0].find("64=2;17=B;65=2;64=2;17=S;65=0;64=5;17=B;65=22800.0;"), std::string::npos) << got[0];
-    EXPECT_EQ(Tag(got[1], 59), "1");
-}
-
 // The market's log names each accepted order, change and delete as it names fills; refusals and
 // other bodies give no line.
 TEST(LocalMarketLog, AcceptedOrdersChangesAndDeletesHaveTheirLines)
