@@ -20,6 +20,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
+#include "platform/ui/wincontrol.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
@@ -92,6 +93,8 @@ void TPointForm::SetupGrid()
         GridQuote->SetColumn(c, item);
         GridQuote->SetCells(c, 0, Columns[c].Header);
     }
+    // The grid fills what the top and bottom panels leave as the window grows.
+    plat::SetAlignOf(GridQuote, alClient);
     GridQuote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridQuote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridQuote->setSelectionMode(QAbstractItemView::NoSelection);

@@ -84,6 +84,14 @@ TEST_F(Ladder, ShowsFiveColumnsAndEveryControlIsLive)
     form_->render(&shot);
     shot.save(QString::fromStdString((TestsFolder() / "ladderpad.png").string()));
     EXPECT_EQ("10:15:02", form_->LabelQuoteTime->Caption());
+    // A taller window: the panels follow and the grid takes as many rows as fit.
+    const int before = form_->GridQuote->RowCount();
+    form_->resize(460, 700);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return form_->PanelLeft->height() == 700; }));
+    EXPECT_EQ(700, form_->PanelClientBottom->y() + form_->PanelClientBottom->height());
+    EXPECT_EQ(std::max(3, form_->GridQuote->ClientHeight() / form_->RowHeight()), form_->GridQuote->RowCount());
+    EXPECT_GT(form_->GridQuote->RowCount(), before + 8);
+    EXPECT_EQ("17000", Cell(2, ladderpad::CentreRow(form_->GridQuote->RowCount())));
 }
 
 TEST_F(Ladder, RowsSitAroundTheCentreTheLowerMiddleForEvenCounts)
