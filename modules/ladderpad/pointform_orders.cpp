@@ -62,9 +62,8 @@ bool TPointForm::TradingPeriodConfirmed()
     }
     if (!quote)
         return true;
-    TSymbol symbol(quote);
-    const int state = SessionState(quote, symbol.GetKey().exc);
-    bool warn = state != 1;
+    // The symbol's own session first; a regular-hours symbol then asks after the after-hours one.
+    bool warn = SessionState(quote, exchange) != 1;
     if (warn && exchange == 2)
         warn = SessionState(quote, 12) == 1;
     if (!warn)

@@ -10,6 +10,7 @@
 #include "modules/ladderpro/shared/pricewithreport.h"
 
 #include "common/contracts/ordernotices.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
 #include "common/forms/formsymbolselector.h"
 #include "common/orders/orderexch.h"
@@ -319,6 +320,52 @@ TEST_F(Ladder, OptionLimitsAndTheirVariant)
     EXPECT_EQ(100, ladderpad::LotLimitValue("", 100));
     EXPECT_EQ(100, ladderpad::LotLimitValue("abc", 100));
     EXPECT_EQ(30, ladderpad::LotLimitValue("30", 100));
+}
+
+// The trading-period question of a regular-hours futures symbol: asked only while its session is
+// closed and the after-hours one is open; "Cancel" sends nothing.
+namespace period {
+records::ExchangeInfoRecord regular{}, night{};
+records::TQuoteSymbolRecord* nightQuote = nullptr;
+records::ExchangeInfoRecord* Info(const void* key)
+{
+    return static_cast<const records::ExchangeInfoKey*>(key)->Exchange == 12 ? &night : &regular;
+}
+records::TQuoteSymbolRecord* Find(const records::TSymbolKey* key)
+{
+    return key->exc == 12 ? nightQuote : nullptr;
+}
+} // namespace period
+
+TEST_F(Ladder, TheTradingPeriodQuestionComesOnlyOutsideTheSymbolsSession)
+{
+    HoldSymbol();
+    records::TQuoteSymbolRecord night = quote_;
+    night.Key.exc = 12;
+    period::nightQuote = &night;
+    const auto savedInfo = brokerlink::OrderExchangeInfo;
+    const auto savedFind = pricelink::FindSymbol;
+    brokerlink::OrderExchangeInfo = &period::Info;
+    pricelink::FindSymbol = &period::Find;
+    struct Case {
+        std::uint8_t regular, night;
+        int answer;
+        bool asked, sent;
+    };
+    for (const Case& c : {Case{1, 9, IDOK, false, true}, Case{9, 9, IDOK, false, true}, Case{9, 1, IDCANCEL, true, false},
+                          Case{9, 1, IDOK, true, true}}) {
+        period::regular.SessionState = c.regular;
+        period::night.SessionState = c.night;
+        FakeLink::Orders.clear();
+        plat::test::MessageBoxRecorder boxes(c.answer);
+        form_->SendOrder('B', false, 0, "17000");
+        EXPECT_EQ(c.asked ? 1 : 0, boxes.Count()) << int(c.regular) << int(c.night);
+        if (c.asked)
+            EXPECT_EQ("下單訊息(M) - 價格錯誤", boxes.Last().caption);
+        EXPECT_EQ(c.sent ? 1u : 0u, FakeLink::Orders.size()) << int(c.regular) << int(c.night);
+    }
+    brokerlink::OrderExchangeInfo = savedInfo;
+    pricelink::FindSymbol = savedFind;
 }
 
 TEST_F(Ladder, ClosingSendsAMarketOrderPerSideWithTheClosingCode)
