@@ -2266,7 +2266,7 @@ TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsR
            "[Children.Property]\nBorderStyle=2\n"
            "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=780\nHeight=560\n"
            "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-           "[PointForm_1]\nClassName=TPointForm\nLeft=790\nTop=0\nWidth=460\nHeight=700\nParam="
+           "[PointForm_1]\nClassName=TPointForm\nLeft=790\nTop=0\nWidth=460\nHeight=560\nParam="
         << hex << "\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladderpad-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladderpad-"));
@@ -2345,6 +2345,10 @@ TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsR
     ASSERT_TRUE(WaitFor([&] { return MarketLog().rfind(accepted) != before; })) << MarketLog();
     EXPECT_TRUE(WaitFor([&] { return lastRows(rows) && rows.buyTotal == "1(1)"; })) << Diagnostics();
     EXPECT_TRUE(Shot(9, "ladderpad-resting"));
+    // The footer's 委買 total, to see it change on the screen.
+    const QPoint total = cell(rows, 0, rows.first - rows.last + 2);
+    const QRect totalCell(total.x() - rows.cellW / 2 + 2, total.y() - rows.cellH / 2 + 2, rows.cellW - 4, rows.cellH - 4);
+    const QImage resting = Screen();
     ASSERT_EQ(Click(rows.deleteX, rows.deleteY), 0);
     XWindow question;
     if (WaitForWindow("期權搶價下單", question) && question.Dialog()) {
@@ -2354,6 +2358,7 @@ TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsR
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("deleted: " + nearCode + " B 1") != std::string::npos; }))
         << MarketLog();
     EXPECT_TRUE(WaitFor([&] { return lastRows(rows) && rows.buyTotal == "--(1)"; })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(resting, Screen(), totalCell); })) << Diagnostics();
     EXPECT_TRUE(Shot(10, "ladderpad-deleted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
