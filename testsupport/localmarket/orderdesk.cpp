@@ -3,6 +3,7 @@
 #include "platform/core/textcodec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -553,6 +554,17 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
             detail(2, 'S', h.sold, h.soldAmount);
         if (in.kind == 'S' && h.bought > h.sold)
             detail(4, 'B', h.bought - h.sold, 0);
+        // A derivative's average price of the side held (item 5), in price units: the amounts
+        // are money, a contract's multiplier a point.
+        if (in.kind != 'S' && h.bought != h.sold) {
+            const bool held = h.bought > h.sold;
+            const double amount = held ? h.boughtAmount : h.soldAmount;
+            const std::int64_t quantity = held ? h.bought : h.sold;
+            const auto average = static_cast<std::int64_t>(std::llround(amount / quantity / Multiplier(in)));
+            details.insert(details.end(),
+                           {{64, "5"}, {17, held ? "B" : "S"}, {65, PriceText(average, in.decimals)}});
+            ++count;
+        }
         if (count == 0)
             continue;
         Pairs pairs{{51, std::to_string(in.exchange)},

@@ -28,6 +28,7 @@
 #include <QtCore/QProcess>
 
 #include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
@@ -2618,6 +2619,129 @@ TEST_F(RunCommandEndToEnd, ACertificateFileChosenInTheCertificateDialogSignsTheB
     }
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// LadderPad in the saved desk on the near TXF contract (the desk opens it as the frame's
+// new-window menu does, with its saved state): after both demonstration log-ins the ladder moves
+// with the market. A click in 買量 two ticks below the last price buys one lot there (the ticket
+// confirms it); the market fills it as the walk crosses, the 委買 total moves to the fill, and the
+// position label reads 多 1. "平倉" sells it at market, which the market fills at once. A buy at
+// the ladder's lowest row rests; "全刪" deletes it one order at a time, and the market confirms
+// the delete. The window traces its rows, own totals and where its grid and buttons are.
+TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsRestingOrder)
+{
+    const std::string nearCode = NearTxfCode();
+    const std::string state = "[System]\r\nClassName=TPointForm\r\nConfigVersion=20130527\r\n"
+                              "[LastSymbol]\r\nExchange=0x00020002\r\nSymbol=" +
+        nearCode + "\r\n";
+    std::string hex;
+    for (unsigned char c : state) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=780\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
+           "[PointForm_1]\nClassName=TPointForm\nLeft=790\nTop=0\nWidth=460\nHeight=560\nParam="
+        << hex << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladderpad-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladderpad-"));
+
+    // The window's last trace of its rows.
+    struct Rows {
+        int first = 0, last = 0, centre = 0;
+        std::string buyTotal, sellTotal;
+        int gridX = 0, gridY = 0, cellW = 0, cellH = 0, closeX = 0, closeY = 0, deleteX = 0, deleteY = 0;
+        std::string line;
+    };
+    const auto lastRows = [&](Rows& r) {
+        const std::string out = Output();
+        const std::string mark = "[TPointForm] PointForm rows ";
+        const std::size_t at = out.rfind(mark);
+        if (at == std::string::npos)
+            return false;
+        r.line = out.substr(at, out.find_first_of("\r\n", at) - at);
+        char buy[32] = {}, sell[32] = {};
+        const int n = std::sscanf(r.line.c_str() + mark.size(),
+                                  "%d .. %d centre %d own %31s %31s first-cell %d,%d cell %dx%d close %d,%d delete-all %d,%d",
+                                  &r.first, &r.last, &r.centre, buy, sell, &r.gridX, &r.gridY, &r.cellW, &r.cellH,
+                                  &r.closeX, &r.closeY, &r.deleteX, &r.deleteY);
+        r.buyTotal = buy;
+        r.sellTotal = sell;
+        return n == 13 && r.first > r.last && r.cellH > 0;
+    };
+    // The centre of a body row's cell: the window traces where the first price's 委買 cell is.
+    const auto cell = [](const Rows& r, int column, int row) {
+        return QPoint(r.gridX + r.cellW * column, r.gridY + r.cellH * (row - 1));
+    };
+    const auto confirmTicket = [&] {
+        XWindow ticket;
+        return WaitForWindow("期貨委託確認", ticket) && Activate(ticket) == 0 && Key("F12") == 0;
+    };
+
+    // The ladder on the contract, moving with the market.
+    Rows rows;
+    ASSERT_TRUE(WaitFor([&] { return lastRows(rows) && rows.buyTotal == "--(--)"; })) << Diagnostics();
+    const std::string firstLine = rows.line;
+    EXPECT_TRUE(WaitFor([&] { return lastRows(rows) && rows.line != firstLine; })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "ladderpad-moving"));
+
+    // 買量 two ticks below the last price (the centre: one tick a row).
+    ASSERT_TRUE(lastRows(rows));
+    const QPoint below = cell(rows, 1, rows.first - rows.centre + 1 + 2);
+    ASSERT_EQ(Click(below.x(), below.y()), 0);
+    ASSERT_TRUE(confirmTicket()) << Diagnostics();
+    const std::string accepted = "accepted: " + nearCode + " B 1 at ";
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find(accepted) != std::string::npos; })) << MarketLog();
+    EXPECT_TRUE(WaitFor([&] { return lastRows(rows) && rows.buyTotal != "--(--)"; })) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "ladderpad-working"));
+
+    // The walk crosses it: filled, the total moves to the fill, and the position is long 1.
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode + " B 1") != std::string::npos; }))
+        << MarketLog();
+    EXPECT_TRUE(WaitFor([&] { return lastRows(rows) && rows.buyTotal == "--(1)"; })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TPointForm] PointForm position 多 1") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(7, "ladderpad-filled"));
+
+    // "平倉": a market sell of the one lot, filled at once.
+    ASSERT_TRUE(lastRows(rows));
+    ASSERT_EQ(Click(rows.closeX, rows.closeY), 0);
+    ASSERT_TRUE(confirmTicket()) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode + " S 1") != std::string::npos; }))
+        << MarketLog();
+    EXPECT_TRUE(Shot(8, "ladderpad-closed"));
+
+    // A buy at the lowest row rests, and "全刪" deletes it.
+    ASSERT_TRUE(lastRows(rows));
+    const QPoint lowest = cell(rows, 1, rows.first - rows.last + 1);
+    const std::size_t before = MarketLog().rfind(accepted);
+    ASSERT_EQ(Click(lowest.x(), lowest.y()), 0);
+    ASSERT_TRUE(confirmTicket()) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().rfind(accepted) != before; })) << MarketLog();
+    EXPECT_TRUE(WaitFor([&] { return lastRows(rows) && rows.buyTotal == "1(1)"; })) << Diagnostics();
+    EXPECT_TRUE(Shot(9, "ladderpad-resting"));
+    // The footer's 委買 total, to see it change on the screen.
+    const QPoint total = cell(rows, 0, rows.first - rows.last + 2);
+    const QRect totalCell(total.x() - rows.cellW / 2 + 2, total.y() - rows.cellH / 2 + 2, rows.cellW - 4, rows.cellH - 4);
+    const QImage resting = Screen();
+    ASSERT_EQ(Click(rows.deleteX, rows.deleteY), 0);
+    XWindow question;
+    if (WaitForWindow("期權搶價下單", question) && question.Dialog()) {
+        ASSERT_EQ(Activate(question), 0);
+        ASSERT_EQ(Key("Return"), 0);
+    }
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("deleted: " + nearCode + " B 1") != std::string::npos; }))
+        << MarketLog();
+    EXPECT_TRUE(WaitFor([&] { return lastRows(rows) && rows.buyTotal == "--(1)"; })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(resting, Screen(), totalCell); })) << Diagnostics();
+    EXPECT_TRUE(Shot(10, "ladderpad-deleted"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
 } // namespace endtoend_test

@@ -361,6 +361,8 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     EXPECT_EQ(futures->Exchange, 2);
     EXPECT_EQ(Detail(futures, 2, 'S'), 1);
     EXPECT_EQ(Detail(futures, 2, 'B'), -1);
+    // The average price of the contract held short, in price units.
+    EXPECT_EQ(Detail(futures, 5, 'S'), 22800);
     ASSERT_TRUE(PumpUntil([&] { return List("ListSymbolInReserve").size() == 2; }));
 
     // The stock account's amounts: what the day's buy cost at the fill price.
