@@ -1,6 +1,6 @@
 #include "modules/countermarket/otradingmarket.h"
 
-#include "modules/tickerwall/basicboardobj.h"
+#include "modules/tickerwall/shared/basicboardobj.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"

@@ -1,7 +1,7 @@
 #include "modules/tickerwall/boardcolumn.h"
 
-#include "modules/tickerwall/syncfield.h"
-#include "modules/tickerwall/tickerwalltitle.h"
+#include "modules/tickerwall/shared/syncfield.h"
+#include "modules/tickerwall/shared/tickerwalltitle.h"
 
 #include <cstring>
 

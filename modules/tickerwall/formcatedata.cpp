@@ -6,12 +6,12 @@
 
 #include "common/bindings/bookkeepinterface.h"
 
-#include "modules/tickerwall/billboard.h"
+#include "modules/tickerwall/shared/billboard.h"
 #include "modules/tickerwall/boardcolumn.h"
-#include "modules/tickerwall/contentobj.h"
-#include "modules/tickerwall/future2018.h"
-#include "modules/tickerwall/grouphead.h"
-#include "modules/tickerwall/registerobj.h"
+#include "modules/tickerwall/shared/contentobj.h"
+#include "modules/tickerwall/shared/future2018.h"
+#include "modules/tickerwall/shared/grouphead.h"
+#include "modules/tickerwall/shared/registerobj.h"
 #include "modules/tickerwall/tickerwallmodule.h"
 
 #include "modules/calculator/shared/quotecalculator.h"

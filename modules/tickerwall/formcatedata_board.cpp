@@ -1,10 +1,10 @@
 // TFormCateData: the board switch and the category boxes that narrow a board down to one list.
 #include "modules/tickerwall/formcatedata.h"
 
-#include "modules/tickerwall/billboard.h"
+#include "modules/tickerwall/shared/billboard.h"
 #include "modules/tickerwall/boardcolumn.h"
-#include "modules/tickerwall/contentobj.h"
-#include "modules/tickerwall/registerobj.h"
+#include "modules/tickerwall/shared/contentobj.h"
+#include "modules/tickerwall/shared/registerobj.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/quoteinterface.h"

@@ -3,12 +3,12 @@
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/formcatedata_contents.h"
 
-#include "modules/tickerwall/alarmcondition.h"
-#include "modules/tickerwall/formeasyboard.h"
-#include "modules/tickerwall/reservesymbol.h"
+#include "modules/tickerwall/shared/alarmcondition.h"
+#include "modules/tickerwall/shared/formeasyboard.h"
+#include "modules/tickerwall/shared/reservesymbol.h"
 #include "modules/tickerwall/tickerwallmodule.h"
-#include "modules/tickerwall/warnobj.h"
-#include "modules/tickerwall/warrantsymbol.h"
+#include "modules/tickerwall/shared/warnobj.h"
+#include "modules/tickerwall/shared/warrantsymbol.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"

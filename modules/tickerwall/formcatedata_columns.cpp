@@ -3,7 +3,7 @@
 #include "modules/tickerwall/formcatedata.h"
 
 #include "modules/tickerwall/boardcolumn.h"
-#include "modules/tickerwall/syncfield.h"
+#include "modules/tickerwall/shared/syncfield.h"
 
 #include "common/bindings/tongueboxinterface.h"
 #include "common/bindings/vantoroplatform.h"

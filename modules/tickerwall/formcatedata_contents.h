@@ -5,13 +5,13 @@
 
 #include "modules/tickerwall/formcatedata.h"
 
-#include "modules/tickerwall/futureobj.h"
-#include "modules/tickerwall/industry2obj.h"
-#include "modules/tickerwall/loadfileobj.h"
-#include "modules/tickerwall/newloadfileobj.h"
-#include "modules/tickerwall/optionbasicobj.h"
-#include "modules/tickerwall/positionobj.h"
-#include "modules/tickerwall/twfutdsuseobj.h"
+#include "modules/tickerwall/shared/futureobj.h"
+#include "modules/tickerwall/shared/industry2obj.h"
+#include "modules/tickerwall/shared/loadfileobj.h"
+#include "modules/tickerwall/shared/newloadfileobj.h"
+#include "modules/tickerwall/shared/optionbasicobj.h"
+#include "modules/tickerwall/shared/positionobj.h"
+#include "modules/tickerwall/shared/twfutdsuseobj.h"
 
 #include <memory>
 

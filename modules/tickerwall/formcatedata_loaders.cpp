@@ -7,14 +7,14 @@
 
 #include "modules/tickerwall/boardpagecontrol.h"
 
-#include "modules/tickerwall/alarmcondition.h"
-#include "modules/tickerwall/contentobj.h"
-#include "modules/tickerwall/future2018.h"
-#include "modules/tickerwall/futureobj.h"
-#include "modules/tickerwall/industry2obj.h"
-#include "modules/tickerwall/loadfileobj.h"
-#include "modules/tickerwall/positionobj.h"
-#include "modules/tickerwall/warnobj.h"
+#include "modules/tickerwall/shared/alarmcondition.h"
+#include "modules/tickerwall/shared/contentobj.h"
+#include "modules/tickerwall/shared/future2018.h"
+#include "modules/tickerwall/shared/futureobj.h"
+#include "modules/tickerwall/shared/industry2obj.h"
+#include "modules/tickerwall/shared/loadfileobj.h"
+#include "modules/tickerwall/shared/positionobj.h"
+#include "modules/tickerwall/shared/warnobj.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/records/boardrecords.h"

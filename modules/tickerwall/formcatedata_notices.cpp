@@ -2,11 +2,11 @@
 // refills of the option, international, industry and ranking boards.
 #include "modules/tickerwall/formcatedata.h"
 
-#include "modules/tickerwall/billboard.h"
-#include "modules/tickerwall/contentobj.h"
-#include "modules/tickerwall/future2018.h"
-#include "modules/tickerwall/grouphead.h"
-#include "modules/tickerwall/registerobj.h"
+#include "modules/tickerwall/shared/billboard.h"
+#include "modules/tickerwall/shared/contentobj.h"
+#include "modules/tickerwall/shared/future2018.h"
+#include "modules/tickerwall/shared/grouphead.h"
+#include "modules/tickerwall/shared/registerobj.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/framemessages.h"

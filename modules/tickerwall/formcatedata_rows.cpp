@@ -4,7 +4,7 @@
 
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/paintprobe.h"
-#include "modules/tickerwall/registerobj.h"
+#include "modules/tickerwall/shared/registerobj.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/quoteinterface.h"

@@ -4,10 +4,10 @@
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/formcatedata_contents.h"
 
-#include "modules/tickerwall/bdcontentform.h"
-#include "modules/tickerwall/boardtableitem.h"
-#include "modules/tickerwall/formboardtable.h"
-#include "modules/tickerwall/future2018.h"
+#include "modules/tickerwall/shared/bdcontentform.h"
+#include "modules/tickerwall/shared/boardtableitem.h"
+#include "modules/tickerwall/shared/formboardtable.h"
+#include "modules/tickerwall/shared/future2018.h"
 
 #include "common/records/boardrecords.h"
 #include "common/records/codepagetext.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "mdichild/mdichild.h"
-#include "modules/tickerwall/tickerwalltitle.h"
+#include "modules/tickerwall/shared/tickerwalltitle.h"
 #include "platform/core/winmessages.h"
 
 #include <cstdint>

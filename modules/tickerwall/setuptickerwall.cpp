@@ -1,6 +1,6 @@
 #include "modules/tickerwall/setuptickerwall.h"
 
-#include "modules/tickerwall/tickerwalltitle.h"
+#include "modules/tickerwall/shared/tickerwalltitle.h"
 
 #include "common/bindings/vantoroplatform.h"
 #include "components/forms/formbuilder.h"

@@ -1,7 +1,7 @@
 // TickerWall's exports: the plug-in entry points over the board page frame, RequestSV and the
 // exported form pointers, and nothing else. Every entry point that takes a form, except
 // ChildDestroy and Terminate, acts only on a board page frame.
-#include "modules/tickerwall/formboardtable.h"
+#include "modules/tickerwall/shared/formboardtable.h"
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/formcateview.h"
 #include "modules/tickerwall/setuptickerwall.h"

@@ -1,7 +1,7 @@
 #include "modules/tickerwall/tickerwallmodule.h"
 
 #include "modules/tickerwall/formcateview.h"
-#include "modules/tickerwall/holdledgerinterface.h"
+#include "modules/tickerwall/shared/holdledgerinterface.h"
 #include "modules/tickerwall/setuptickerwall.h"
 #include "modules/tickerwall/shared/histvola.h"
 

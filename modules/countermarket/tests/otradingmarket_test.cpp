@@ -6,7 +6,7 @@
 #include "modules/countermarket/otradingmarket.h"
 
 #include "testsupport/otcquotelink.h"
-#include "modules/tickerwall/basicboardobj.h"
+#include "modules/tickerwall/shared/basicboardobj.h"
 
 #include "common/forms/moduleframe.h"
 #include "platform/ui/application.h"

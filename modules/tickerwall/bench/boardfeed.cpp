@@ -13,8 +13,8 @@
 // scripts/run-benchmarks.sh. PriceLink is loaded from VANTORO_APP_ROOT, else from the build's
 // application root.
 #include "modules/tickerwall/formcatedata.h"
-#include "modules/tickerwall/formeasyboard.h"
-#include "modules/tickerwall/tickerwalltitle.h"
+#include "modules/tickerwall/shared/formeasyboard.h"
+#include "modules/tickerwall/shared/tickerwalltitle.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a billboard data file: the loader must stay inside the file whatever its
 // length word says, take whole keys only and keep every code terminated.
-#include "modules/tickerwall/billboard.h"
+#include "modules/tickerwall/shared/billboard.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Arbitrary text as a board file of ChildForms/TickerWall/AllBoard: the reader must keep to the
 // file's limits (codes of at most 19 bytes, names below 256 characters, at most 1,000 items a
 // board) whatever counts and names the text gives.
-#include "modules/tickerwall/loadfileobj.h"
+#include "modules/tickerwall/shared/loadfileobj.h"
 
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"

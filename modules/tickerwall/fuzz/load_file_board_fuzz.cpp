@@ -2,7 +2,7 @@
 // file's widths (board names of at most 63 bytes, section names below 256 characters) and read
 // at most 1,000 symbol keys a board, whatever ComboBoxCount says. No quote library is bound, so
 // no key finds a symbol.
-#include "modules/tickerwall/newloadfileobj.h"
+#include "modules/tickerwall/shared/newloadfileobj.h"
 
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"

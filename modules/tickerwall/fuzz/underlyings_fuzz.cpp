@@ -2,7 +2,7 @@
 // only the lines whose key names a board the quote library holds (any 16-bit market from 1 on
 // is one here), never more lines than it was given, each with its board as object.
 #include "modules/tickerwall/formcatedata.h"
-#include "modules/tickerwall/future2018.h"
+#include "modules/tickerwall/shared/future2018.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/records/boardrecords.h"

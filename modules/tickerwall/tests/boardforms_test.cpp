@@ -3,9 +3,9 @@
 // closing) and the category table (captions merged over a category's rows, a layout that follows
 // the width, a click on an item choosing it). Screenshots go beside the test programs
 // (build/tests/board-content-list.png, build/tests/board-category-table.png).
-#include "modules/tickerwall/bdcontentform.h"
-#include "modules/tickerwall/boardtableitem.h"
-#include "modules/tickerwall/formboardtable.h"
+#include "modules/tickerwall/shared/bdcontentform.h"
+#include "modules/tickerwall/shared/boardtableitem.h"
+#include "modules/tickerwall/shared/formboardtable.h"
 #include "modules/tickerwall/tests/fakepricelink.h"
 
 #include "common/records/quoterecords.h"

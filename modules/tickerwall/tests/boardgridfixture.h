@@ -5,7 +5,7 @@
 
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/formcatedata.h"
-#include "modules/tickerwall/tickerwalltitle.h"
+#include "modules/tickerwall/shared/tickerwalltitle.h"
 
 #include "platform/core/list.h"
 #include "platform/ui/advstringgrid.h"

@@ -1,15 +1,15 @@
 // The board's small readers and texts: group-head captions and hint settings, billboards and
 // their data file, the thousands text (against Python's own grouping), the field dependencies
 // and the look-up by name, the alarm condition line and the warrant texts and keys.
-#include "modules/tickerwall/alarmcondition.h"
-#include "modules/tickerwall/basicboardobj.h"
-#include "modules/tickerwall/billboard.h"
-#include "modules/tickerwall/derivsheet.h"
-#include "modules/tickerwall/grouphead.h"
-#include "modules/tickerwall/hintconfig.h"
-#include "modules/tickerwall/syncfield.h"
+#include "modules/tickerwall/shared/alarmcondition.h"
+#include "modules/tickerwall/shared/basicboardobj.h"
+#include "modules/tickerwall/shared/billboard.h"
+#include "modules/tickerwall/shared/derivsheet.h"
+#include "modules/tickerwall/shared/grouphead.h"
+#include "modules/tickerwall/shared/hintconfig.h"
+#include "modules/tickerwall/shared/syncfield.h"
 #include "modules/tickerwall/tests/fakepricelink.h"
-#include "modules/tickerwall/warrants.h"
+#include "modules/tickerwall/shared/warrants.h"
 
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"

@@ -2,11 +2,11 @@
 // table, category and sub-item listing with their index rules and matches, the board notices
 // and the re-attach they cause, and the futures category-table boards' months, underlyings,
 // table and paired boards.
-#include "modules/tickerwall/contentobj.h"
+#include "modules/tickerwall/shared/contentobj.h"
 
 #include "common/contracts/quotenotices.h"
-#include "modules/tickerwall/boardtableitem.h"
-#include "modules/tickerwall/future2018.h"
+#include "modules/tickerwall/shared/boardtableitem.h"
+#include "modules/tickerwall/shared/future2018.h"
 #include "modules/tickerwall/tests/fakepricelink.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"

@@ -4,7 +4,7 @@
 // categories and sub-items from the index, ask the server for a board's contents, hear its
 // arrival through their notice window and list its symbols; the futures category-table object
 // builds its table, pairs the day and night boards and lists the contract months of a board.
-#include "modules/tickerwall/contentobj.h"
+#include "modules/tickerwall/shared/contentobj.h"
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"
@@ -12,8 +12,8 @@
 #include "common/net/connectmanager.h"
 #include "common/records/boardrecords.h"
 #include "common/records/quoterecords.h"
-#include "modules/tickerwall/boardtableitem.h"
-#include "modules/tickerwall/future2018.h"
+#include "modules/tickerwall/shared/boardtableitem.h"
+#include "modules/tickerwall/shared/future2018.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
 #include "testsupport/quoteserver.h"

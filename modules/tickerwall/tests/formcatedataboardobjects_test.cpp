@@ -4,12 +4,12 @@
 // board behind the exported pointer.
 #include "modules/tickerwall/formcatedata.h"
 
-#include "modules/tickerwall/alarmcondition.h"
-#include "modules/tickerwall/formeasyboard.h"
-#include "modules/tickerwall/reservesymbol.h"
+#include "modules/tickerwall/shared/alarmcondition.h"
+#include "modules/tickerwall/shared/formeasyboard.h"
+#include "modules/tickerwall/shared/reservesymbol.h"
 #include "modules/tickerwall/tickerwallmodule.h"
-#include "modules/tickerwall/tickerwalltitle.h"
-#include "modules/tickerwall/warnobj.h"
+#include "modules/tickerwall/shared/tickerwalltitle.h"
+#include "modules/tickerwall/shared/warnobj.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/quotes/symbol.h"

@@ -4,7 +4,7 @@
 // already passed, and any update time that is not a full 14-digit time.
 #include "modules/tickerwall/tests/boardgridfixture.h"
 
-#include "modules/tickerwall/billboard.h"
+#include "modules/tickerwall/shared/billboard.h"
 #include "common/records/boardrecords.h"
 #include "platform/ui/label.h"
 #include "testsupport/testkit.h"

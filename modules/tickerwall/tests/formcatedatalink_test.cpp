@@ -7,7 +7,7 @@
 #include "modules/tickerwall/tests/boardgridfixture.h"
 #include "testsupport/quotelink.h"
 
-#include "modules/tickerwall/registerobj.h"
+#include "modules/tickerwall/shared/registerobj.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"

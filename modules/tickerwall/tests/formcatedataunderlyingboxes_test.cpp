@@ -8,9 +8,9 @@
 #include "modules/tickerwall/tests/boardgridfixture.h"
 #include "testsupport/quotelink.h"
 
-#include "modules/tickerwall/boardtableitem.h"
-#include "modules/tickerwall/formboardtable.h"
-#include "modules/tickerwall/future2018.h"
+#include "modules/tickerwall/shared/boardtableitem.h"
+#include "modules/tickerwall/shared/formboardtable.h"
+#include "modules/tickerwall/shared/future2018.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/records/boardrecords.h"

@@ -3,7 +3,7 @@
 // most the view's item count, keyed by the board's four numbers.
 #include "modules/tickerwall/tests/boardgridfixture.h"
 
-#include "modules/tickerwall/future2018.h"
+#include "modules/tickerwall/shared/future2018.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/records/boardrecords.h"
 #include "common/records/quoterecords.h"

@@ -6,7 +6,7 @@
 
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/boardpagecontrol.h"
-#include "modules/tickerwall/future2018.h"
+#include "modules/tickerwall/shared/future2018.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/records/boardrecords.h"

@@ -3,7 +3,7 @@
 // the driven clock (and none without one), the list rows' own flash states on a short page, the
 // click and double-click fields, the text rules (thousands separators, sub-second time, change
 // percent, change colours) and the two views' screenshots.
-#include "modules/tickerwall/formeasyboard.h"
+#include "modules/tickerwall/shared/formeasyboard.h"
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"

@@ -2,7 +2,7 @@
 // content code and category table of their settings files, the board built from the listed
 // futures while no contents match, the registration that follows the content code (and is
 // closed when no contents match any more), and their quote notices.
-#include "modules/tickerwall/futureobj.h"
+#include "modules/tickerwall/shared/futureobj.h"
 
 #include "common/contracts/quotenotices.h"
 #include "modules/tickerwall/tests/fakepricelink.h"

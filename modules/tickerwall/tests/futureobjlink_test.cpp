@@ -2,7 +2,7 @@
 // Until the server's index names the board's content code the board is built from the listed
 // futures (a contract served with state code 0 left out); then the contents of the code are
 // asked for and listed, and switching to the after-hours code moves the registration.
-#include "modules/tickerwall/futureobj.h"
+#include "modules/tickerwall/shared/futureobj.h"
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"

@@ -1,11 +1,11 @@
 // The industry board over fixture boards, fixture property headers and a stand-in quote
 // library: the joined category selector of the server's groups and the self-edited groups, the
 // part each index chooses, and the self-edited part's notices under kind 4.
-#include "modules/tickerwall/industry2obj.h"
+#include "modules/tickerwall/shared/industry2obj.h"
 
 #include "common/contracts/quotenotices.h"
 #include "common/records/storerecords.h"
-#include "modules/tickerwall/contentobj.h"
+#include "modules/tickerwall/shared/contentobj.h"
 #include "modules/tickerwall/tests/fakepricelink.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"

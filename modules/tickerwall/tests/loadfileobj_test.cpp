@@ -2,8 +2,8 @@
 // library: which boards and symbols a file gives, the limits a file is held to, TileBank's
 // board updates and read-again calls through the real stand-in library, and the writers, whose
 // files Python's configparser reads back as any INI reader would.
-#include "modules/tickerwall/loadfileobj.h"
-#include "modules/tickerwall/positionobj.h"
+#include "modules/tickerwall/shared/loadfileobj.h"
+#include "modules/tickerwall/shared/positionobj.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"

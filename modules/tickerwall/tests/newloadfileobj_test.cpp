@@ -1,7 +1,7 @@
 // The named file boards over System/LoadFileBoard.ini in a temporary application root and a
 // stand-in quote library: the boards of a set, their symbol keys, and the names the file's
 // widths cannot hold.
-#include "modules/tickerwall/newloadfileobj.h"
+#include "modules/tickerwall/shared/newloadfileobj.h"
 
 #include "modules/tickerwall/tests/fakepricelink.h"
 #include "testsupport/testkit.h"

@@ -3,7 +3,7 @@
 // them. Only relations of kinds 1 and 2 are underlyings; the strikes list in order of their whole
 // part; the months of a strike put weekly series first, each group by remaining days; a strike
 // with a fraction never matches; a reselection reloads nothing; and the notices map to the board.
-#include "modules/tickerwall/optionbasicobj.h"
+#include "modules/tickerwall/shared/optionbasicobj.h"
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"

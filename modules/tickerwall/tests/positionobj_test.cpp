@@ -3,9 +3,9 @@
 // line, starts and stops the reserve notices and queries, and a log-out empties it; the new
 // position board rebuilds its account pairs. A name that would leave the AllBoard folder reads
 // nothing.
-#include "modules/tickerwall/positionobj.h"
+#include "modules/tickerwall/shared/positionobj.h"
 
-#include "modules/tickerwall/holdledgerinterface.h"
+#include "modules/tickerwall/shared/holdledgerinterface.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"

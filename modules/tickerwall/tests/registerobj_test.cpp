@@ -2,7 +2,7 @@
 // root's CommonLib as a module loads it, and the loopback test quote server: one subscription
 // per distinct record however often it is registered, page changes that keep a record on
 // screen, odd-lot records and their base, the update calls and the trace lines.
-#include "modules/tickerwall/registerobj.h"
+#include "modules/tickerwall/shared/registerobj.h"
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"

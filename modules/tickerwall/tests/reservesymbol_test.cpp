@@ -3,8 +3,8 @@
 // gaps, the position texts and the 176-byte row handed back; the sorts by floating fields,
 // counts, texts and remaining days, missing values at the ends, and a 1,000-symbol list sorted
 // by every field kind in both directions (the sanitized run checks the comparisons).
-#include "modules/tickerwall/boardsort.h"
-#include "modules/tickerwall/reservesymbol.h"
+#include "modules/tickerwall/shared/boardsort.h"
+#include "modules/tickerwall/shared/reservesymbol.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/positionsummary.h"

@@ -2,7 +2,7 @@
 // library it binds once per load (a stand-in in the root's ChildForms, or none).
 #include "modules/tickerwall/tests/wallhost.h"
 
-#include "modules/tickerwall/holdledgerinterface.h"
+#include "modules/tickerwall/shared/holdledgerinterface.h"
 
 #include "common/contracts/plugincontract.h"
 #include "testsupport/elfsymbols.h"

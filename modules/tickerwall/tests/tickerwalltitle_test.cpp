@@ -2,7 +2,7 @@
 // kind table, the language captions, and titles the grid form could not hold.
 #include "modules/tickerwall/tests/wallhost.h"
 
-#include "modules/tickerwall/tickerwalltitle.h"
+#include "modules/tickerwall/shared/tickerwalltitle.h"
 
 #include "common/bindings/tongueboxinterface.h"
 #include "platform/core/list.h"

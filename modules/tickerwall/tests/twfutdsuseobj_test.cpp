@@ -3,7 +3,7 @@
 // stock futures and options, the board index naming the stock-futures groups and a group's
 // contents as the wire carries them. The board selects underlyings by text or record, lists the
 // contract months and the contracts of a month, and reloads on a new board index.
-#include "modules/tickerwall/twfutdsuseobj.h"
+#include "modules/tickerwall/shared/twfutdsuseobj.h"
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"

@@ -2,9 +2,9 @@
 // it without CancelCallAlarmChangeEvent): conditions added, removed and changed as the library
 // announces them, the error box of another change kind, the quote notices that reload the
 // board, what destruction calls and unloads, and a library that will not load.
-#include "modules/tickerwall/warnobj.h"
+#include "modules/tickerwall/shared/warnobj.h"
 
-#include "modules/tickerwall/alarmcondition.h"
+#include "modules/tickerwall/shared/alarmcondition.h"
 #include "modules/tickerwall/formcatedata.h"
 
 #include "common/contracts/quotenotices.h"

@@ -4,7 +4,7 @@
 // implied volatility's price), moneyness, intrinsic and time value, the kind rules, the own-price
 // fallbacks, a warrant without underlying and the missing PriceLink exports.
 #include "modules/tickerwall/shared/histvola.h"
-#include "modules/tickerwall/warrantsymbol.h"
+#include "modules/tickerwall/shared/warrantsymbol.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
