@@ -2619,8 +2619,6 @@ TEST_F(RunCommandEndToEnd, ACertificateFileChosenInTheCertificateDialogSignsTheB
     }
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
-    ASSERT_TRUE(StopTerminal()) << Diagnostics();
-    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 // LadderPad in the saved desk on the near TXF contract (the desk opens it as the frame's
