@@ -378,8 +378,12 @@ void TFormPosProfit::RefreshGrids()
     GridClose->setUpdatesEnabled(false);
     BuildColumns();
     FillRows();
-    GridProfit->AutoSizeColumns(true, 2);
-    GridClose->AutoSizeColumns(true, 2);
+    // The footer's merged text is left out: it spans every column.
+    for (TAdvStringGrid* grid : {static_cast<TAdvStringGrid*>(GridProfit), static_cast<TAdvStringGrid*>(GridClose)})
+        for (int c = 0; c < grid->ColCount(); ++c) {
+            grid->SetColWidths(c, 24);
+            FitColumn(grid, c);
+        }
     GridProfit->setUpdatesEnabled(true);
     GridClose->setUpdatesEnabled(true);
 }
@@ -412,10 +416,9 @@ void TFormPosProfit::BuildColumns()
     prepare(GridProfit, openIds_, open);
     for (std::size_t c = 0; c < openIds_.size(); ++c) {
         const int id = openIds_[c];
-        if (id == pcProfitCheck || id == pcLossCheck)
-            GridProfit->AddButton(static_cast<int>(c), 0, rowHeight * 2, rowHeight, "全選");
-        else
-            GridProfit->SetCells(static_cast<int>(c), 0, HeaderText(id));
+        // The select-all columns' header is their button: a click on it runs the button.
+        GridProfit->SetCells(static_cast<int>(c), 0,
+                             id == pcProfitCheck || id == pcLossCheck ? "全選" : HeaderText(id));
     }
     prepare(GridClose, closedIds_, closed);
     for (std::size_t c = 0; c < closedIds_.size(); ++c) {
@@ -691,8 +694,12 @@ void TFormPosProfit::GetCellColor(TAdvStringGrid* grid, int row, int col, TCellB
         brush.Color = clSilver;
 }
 
-void TFormPosProfit::GridProfitClickCell(TAdvStringGrid*, int row, int col)
+void TFormPosProfit::GridProfitClickCell(TAdvStringGrid* grid, int row, int col)
 {
+    if (row == 0) {
+        GridProfitButtonClick(grid, col, row);
+        return;
+    }
     TRsvProfit* r = RowObject(row);
     if (!r || filling_ || col < 0 || col >= static_cast<int>(openIds_.size()))
         return;
