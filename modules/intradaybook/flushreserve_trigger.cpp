@@ -6,6 +6,7 @@
 #include "modules/intradaybook/stopparam.h"
 
 #include "common/orders/reservedata.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
 
 #include <cstdio>
@@ -108,6 +109,7 @@ void TFlushReserve::SetProfitWatch(HWND window, TStopEntry* e, bool on)
     if (on) {
         AddProfitCondition(e);
         Log(FormatStopSet(1, e, "<新增><停利洗價>", ""));
+        OutputDebugString(e->Primary ? "[IntradayBook] profit watch on" : "[IntradayBook] profit watch on, no quote");
     } else {
         RemoveCondition(e->Primary);
         RemoveCondition(e->Secondary);
@@ -231,6 +233,7 @@ void TFlushReserve::OnTrigger(TFlushCondition& c, std::int32_t& state, std::uint
             e->ProfitLevel1 = price;
         else
             e->ProfitLevel2 = price;
+        OutputDebugString("[IntradayBook] touched stop-profit 1");
         Log(FormatStopSet(1, e, "<觸價><停利價 1>",
                           between ? Printf("<觸價價格(%.*f)介於停利價 1 與 2 之間，除改洗執行價 1 外再加洗「停利價 2」>", d, price)
                                   : Printf("<觸價價格(%.*f)落在停利價 2 之外，改洗執行價 2>", d, price)));

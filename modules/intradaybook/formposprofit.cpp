@@ -12,6 +12,7 @@
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
 #include "platform/core/streams.h"
@@ -386,6 +387,10 @@ void TFormPosProfit::RefreshGrids()
         }
     GridProfit->setUpdatesEnabled(true);
     GridClose->setUpdatesEnabled(true);
+    if (book_)
+        OutputDebugString(("[IntradayBook] rows " + std::to_string(book_->OpenRows().size()) + " open, " +
+                           std::to_string(book_->ClosedRows().size()) + " closed")
+                              .c_str());
 }
 
 void TFormPosProfit::BuildColumns()
