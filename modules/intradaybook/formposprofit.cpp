@@ -3,6 +3,7 @@
 #include "modules/intradaybook/daytradeprofit.h"
 #include "modules/intradaybook/flushreserve.h"
 #include "modules/intradaybook/formflushsetup.h"
+#include "modules/intradaybook/posprofitparam.h"
 #include "modules/intradaybook/stopparam.h"
 
 #include "common/base/launchparams.h"
@@ -61,7 +62,6 @@ const TPosRow ControlRows[] = {
 
 const std::vector<int> kFavorIds = {0, 1, 3, 2, 5, 8, 9, 11, 13, 15, 16, 17, 18, 19};
 const std::vector<int> kClosedIds = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 12, 11, 13};
-constexpr const char* kModuleName = "DayTradeProfit.dll";
 constexpr const char* kSetupCaption = "庫存洗價下單 - 變更手續費";
 
 std::string Printf(const char* form, auto... args)
@@ -833,54 +833,32 @@ void TFormPosProfit::ApplyLaunchParams(TStrings* list, const char*)
 
 void TFormPosProfit::ReadParam(const std::string& text)
 {
-    TStringList lines;
-    lines.SetText(text);
-    TMemIniFile ini("");
-    ini.SetStrings(&lines);
-    if (ini.ReadString("ParamHead", "ModuleName", "--") != kModuleName)
+    const std::optional<TPosProfitParam> p = ReadPosProfitParam(text, ratio_);
+    if (!p)
         return;
-    const double ratio = ini.ReadFloat(kModuleName, "PanelBottomHeightRatio", ratio_);
-    // A ratio that would hide either grid is no layout a user made.
-    if (std::isfinite(ratio) && ratio >= 0.05 && ratio <= 0.95)
-        ratio_ = ratio;
-    if (ini.ReadString(kModuleName, "FieldMode", "FavorDtrField") == "WholeDtrField")
+    ratio_ = p->Ratio;
+    if (p->Whole)
         SpBtnAllClick(SpBtnAll);
     else
         SpBtnFavorClick(SpBtnFavor);
-    const int type = ini.ReadInteger(kModuleName, "AcctType", 0);
-    const std::string branch = ini.ReadString(kModuleName, "BranchNo", "");
-    const std::string account = ini.ReadString(kModuleName, "Account", "");
-    if (branch.size() < 3 || branch.size() > 15 || account.size() < 7 || account.size() > 15 || type < 0 || type > 255)
+    if (!p->AccountKey)
         return;
-    records::AccountHeader key{};
-    records::PutField(key.BranchCode, branch);
-    records::PutField(key.AccountNo, account);
-    key.AccountType = static_cast<char>(type);
-    const std::string wanted(reinterpret_cast<const char*>(&key), sizeof key);
     if (ComboBoxAccount->ItemCount() > 0) {
         for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i)
-            if (AccountKey(static_cast<records::AccountRecord*>(ComboBoxAccount->ItemObject(i))) == wanted) {
+            if (AccountKey(static_cast<records::AccountRecord*>(ComboBoxAccount->ItemObject(i))) == *p->AccountKey) {
                 ComboBoxAccount->SetItemIndex(i);
                 ComboBoxAccountChange(ComboBoxAccount);
             }
     } else {
-        pendingKey_ = wanted;
+        pendingKey_ = *p->AccountKey;
     }
 }
 
 std::string TFormPosProfit::WriteParam() const
 {
-    TMemIniFile ini("");
-    ini.WriteString("ParamHead", "ModuleName", kModuleName);
-    ini.WriteFloat(kModuleName, "PanelBottomHeightRatio", ratio_);
-    ini.WriteString(kModuleName, "FieldMode", whole_ ? "WholeDtrField" : "FavorDtrField");
     TOrderAcct a(account_);
-    ini.WriteInteger(kModuleName, "AcctType", account_ ? static_cast<unsigned char>(a.GetAccountType()) : 0);
-    ini.WriteString(kModuleName, "BranchNo", account_ ? a.GetBranchCode().bytes : "");
-    ini.WriteString(kModuleName, "Account", account_ ? a.GetAccountNo().bytes : "");
-    TStringList lines;
-    ini.GetStrings(&lines);
-    return lines.Text();
+    return WritePosProfitParam(ratio_, whole_, account_ ? a.GetAccountType() : 0,
+                               account_ ? a.GetBranchCode().bytes : "", account_ ? a.GetAccountNo().bytes : "");
 }
 
 void TFormPosProfit::ImportParam(TStream* params)

@@ -2252,7 +2252,7 @@ TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalc
 TEST_F(RunCommandEndToEnd, TheDayTradeWatchClosesHalfAtTheExecutePrice)
 {
     // Places on the order form's stock row and in the position window.
-    constexpr int kTradeTypeX = 503;
+    constexpr int kTradeTypeX = 422;
     constexpr int kProfitAllX = 617;
     constexpr int kHeaderY = 66;
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "daytrade-"));
