@@ -2253,8 +2253,8 @@ TEST_F(RunCommandEndToEnd, TheDayTradeWatchClosesHalfAtTheExecutePrice)
 {
     // Places on the order form's stock row and in the position window.
     constexpr int kTradeTypeX = 422;
-    constexpr int kProfitAllX = 617;
-    constexpr int kHeaderY = 66;
+    constexpr int kProfitAllX = 681;
+    constexpr int kHeaderY = 73;
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "daytrade-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("daytrade-"));
 
@@ -2300,7 +2300,7 @@ TEST_F(RunCommandEndToEnd, TheDayTradeWatchClosesHalfAtTheExecutePrice)
     // execute price 1 % below the touched price: half the part, one lot, is sold.
     const auto tick = [](double p) { return p >= 1000 ? 5.0 : p >= 500 ? 1.0 : p >= 100 ? 0.5 : 0.1; };
     const double up = std::ceil(cost * 1.015 / tick(cost)) * tick(cost);
-    const double down = std::floor(up * 0.985 / tick(cost)) * tick(cost);
+    const double down = std::floor(up * 0.99 / tick(cost)) * tick(cost); // the first tick at or below it
     std::ofstream(root + "Temp/localmarket-control.txt") << "price 2330 " << up << "\n";
     ASSERT_TRUE(WaitFor([&] { return !fs::exists(root + "Temp/localmarket-control.txt"); })) << Diagnostics();
     ASSERT_TRUE(WaitFor([&] { return Output().find("[IntradayBook] touched") != std::string::npos; }))
