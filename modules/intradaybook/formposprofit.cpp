@@ -619,8 +619,10 @@ LRESULT TFormPosProfit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DTP_LEVELS:
         if (const int row = RowOf(entry); row > 0)
-            for (int id : {pcProfit1, pcLoss1, pcProfit2, pcExecute, pcLoss2})
+            for (int id : {pcProfit1, pcLoss1, pcProfit2, pcExecute, pcLoss2}) {
                 WriteOpenCell(row, id, RowObject(row));
+                FitColumn(GridProfit, ColumnOf(id));
+            }
         return 0;
     case WM_DTP_STOPPARAM:
         ButtonFlushSetting->SetHint(StopParamHint());
@@ -635,9 +637,11 @@ LRESULT TFormPosProfit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DTP_PROFIT:
         if (const int row = RowOf(entry); row > 0) {
-            for (int id : {pcProfit1, pcProfit2, pcExecute, pcStatus})
+            // A touched price or a new execute price may be wider than the cell was.
+            for (int id : {pcProfit1, pcProfit2, pcExecute, pcStatus}) {
                 WriteOpenCell(row, id, RowObject(row));
-            FitColumn(GridProfit, ColumnOf(pcStatus));
+                FitColumn(GridProfit, ColumnOf(id));
+            }
         }
         return 0;
     case WM_DTP_CLOSERESULT:
