@@ -3,9 +3,12 @@
 #include "modules/intradaybook/flushreserve.h"
 #include "modules/intradaybook/formposprofit.h"
 
+#include "common/base/launchparams.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/forms/moduleframe.h"
 #include "common/forms/moduleframeexports.h"
+#include "platform/core/stringlist.h"
+#include "platform/ui/application.h"
 
 namespace {
 
@@ -25,10 +28,24 @@ VN_MODULE_API void Initialize(TApplication* application)
     intradaybook::Engine();
 }
 
-VN_MODULE_API TForm* Execute(TComponent* owner, void* item, const char* data, const char* params)
+VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
 {
     Attach();
-    return moduleframe::Execute(kPosProfit, owner, item, data, params);
+    TStringList list;
+    SplitParams(params, &list);
+    // The window belongs to the owner the host gives (its pop-up owner), which frees it before
+    // the host lets the library go; a window of the application object would outlive the library.
+    TComponent* parent = owner ? owner : static_cast<TComponent*>(moduleframe::ModuleApplication());
+    TFormPosProfit* form = nullptr;
+    if (GetNewWindowParam(&list, 0) == 1) {
+        form = CreateForm<TFormPosProfit>(parent);
+    } else {
+        if (!PosProfitSingle)
+            PosProfitSingle = CreateForm<TFormPosProfit>(parent);
+        form = PosProfitSingle;
+    }
+    form->ApplyLaunchParams(&list, data);
+    return form;
 }
 
 VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t mode)

@@ -2255,6 +2255,10 @@ TEST_F(RunCommandEndToEnd, TheDayTradeWatchClosesHalfAtTheExecutePrice)
     constexpr int kTradeTypeX = 422;
     constexpr int kProfitAllX = 681;
     constexpr int kHeaderY = 73;
+    // Stop-profit 2 far above (5 %), so that the walk's own steps cannot reach it between the
+    // test's two moves.
+    std::ofstream(root + "Config/DayTradeProfit.ini")
+        << "[Property]\nTradeFee=0.001425\n[StopLimite]\nProfit1=1\nProfit2=5\nExecute=1\nLoss1=1\nLoss2=2\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "daytrade-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("daytrade-"));
 
@@ -2296,7 +2300,7 @@ TEST_F(RunCommandEndToEnd, TheDayTradeWatchClosesHalfAtTheExecutePrice)
     ASSERT_TRUE(WaitFor([&] { return Output().find("[IntradayBook] profit watch on") != std::string::npos; }))
         << Diagnostics();
 
-    // 4. Past stop-profit 1 (cost + 1 %, below stop-profit 2 at cost + 2 %), then down to the
+    // 4. Past stop-profit 1 (cost + 1 %, below stop-profit 2 at cost + 5 %), then down to the
     // execute price 1 % below the touched price: half the part, one lot, is sold.
     const auto tick = [](double p) { return p >= 1000 ? 5.0 : p >= 500 ? 1.0 : p >= 100 ? 0.5 : 0.1; };
     const double up = std::ceil(cost * 1.015 / tick(cost)) * tick(cost);
@@ -2311,14 +2315,23 @@ TEST_F(RunCommandEndToEnd, TheDayTradeWatchClosesHalfAtTheExecutePrice)
         return MarketLog().find("filled: 2330 S 1000 at ") != std::string::npos &&
             MarketLog().find(", kind R0") != std::string::npos;
     })) << Diagnostics();
-    EXPECT_NE(OrderLinkReceived().find("16=-0"), std::string::npos);
+    EXPECT_TRUE(WaitFor([&] { return OrderLinkReceived().find("16=-0") != std::string::npos; }));
 
     // 5. The closed part below, with its realised profit.
     ASSERT_TRUE(WaitFor([&] { return Output().find("[IntradayBook] rows 1 open, 1 closed") != std::string::npos; }))
         << Diagnostics();
     EXPECT_TRUE(Shot(10, "daytrade-closed"));
+    // The watch's day log under the quote folder tells the touch and the close.
+    std::string watchLog;
+    std::error_code error;
+    for (const auto& f : fs::directory_iterator(root + "Quote/Log/Routine/IntradayBook", error))
+        watchLog += e2e::ReadText(f.path());
+    EXPECT_NE(watchLog.find("<觸價><執行價 1>"), std::string::npos) << watchLog;
+    EXPECT_NE(watchLog.find("<委託送出>"), std::string::npos) << watchLog;
 
+    // The watch engine goes with the module when DeskHost closes.
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 } // namespace endtoend_test
