@@ -487,6 +487,27 @@ TEST_F(Engine, ARebuildDoesNotSellWorkingClosesTwice)
     }
 }
 
+TEST_F(Engine, ACancelledTicketSendsNothingAndTheNextTriggerSendsAgain)
+{
+    std::vector<std::string> tickets;
+    int answer = 2;
+    engine->SetConfirm(true, [&](TOrderForm*) {
+        tickets.push_back("ticket");
+        return answer;
+    });
+    TStopEntry* e = Part('B', 2000, 100);
+    engine->SetLossWatch(0, e, true);
+    Notice({98.5}); // half, cancelled on the ticket
+    EXPECT_EQ(tickets.size(), 1u);
+    EXPECT_TRUE(g.sent.empty());
+    EXPECT_EQ(e->Remaining, 2000u);
+    EXPECT_NE(Log().find("<委託取消>"), std::string::npos);
+    answer = 1;
+    Notice({97}); // the rest, confirmed
+    ASSERT_EQ(g.sent.size(), 1u);
+    EXPECT_EQ(g.sent[0].qty, 2000u);
+}
+
 TEST_F(Engine, ARefusedCloseIsLoggedAndTold)
 {
     const HWND window = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) { return LRESULT(0); });
