@@ -19,6 +19,7 @@
 #include "platform/core/datetime.h"
 #include "platform/core/messages.h"
 #include "platform/core/namedlock.h"
+#include "platform/core/textcodec.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
@@ -522,6 +523,21 @@ TEST_F(Engine, ARefusedCloseIsLoggedAndTold)
     EXPECT_NE(engine->LastCloseError().find("代碼 5"), std::string::npos);
     engine->RemoveForm(window);
     DestroyWindow(window);
+}
+
+TEST_F(Engine, AClosingOrderTheServerRefusesIsLoggedAndTold)
+{
+    TStopEntry* e = Part('B', 2000, 100);
+    engine->SetLossWatch(0, e, true);
+    Notice({97});
+    ASSERT_EQ(g.reports.size(), 1u);
+    records::EntrustRecord* main = g.mains[0].get();
+    main->Status = 'E';
+    const std::string note = plat::Utf8ToCp950("價格超過漲跌停");
+    std::memcpy(main->StatusName, note.data(), std::min(note.size(), sizeof main->StatusName - 1));
+    SendMessage(engine->Window(), WM_ORDERNOTICE, NoticeKind(1, 1), reinterpret_cast<LPARAM>(g.reports[0].get()));
+    EXPECT_NE(engine->LastCloseError().find("2330 平倉委託失敗"), std::string::npos) << engine->LastCloseError();
+    EXPECT_NE(Log().find("<委託失敗>"), std::string::npos);
 }
 
 TEST_F(Engine, ALostOrderLinkDropsEntriesQueueAndRows)
