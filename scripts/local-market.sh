@@ -141,6 +141,7 @@ local_market_start() {
   "$program" --quote-port "$local_market_quote_port" --order-port "$local_market_order_port" \
     --cloud-port "$local_market_cloud_port" \
     --rate "${VANTORO_LOCAL_MARKET_RATE:-20}" --state "$app/Temp/localmarket-positions.txt" \
+    --control "$app/Temp/localmarket-control.txt" \
     ${VANTORO_LOCAL_MARKET_ARGS:-} > "$log" 2>&1 &
   local_market_pid=$!
   local_market_child=1

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace localmarket {
 
@@ -279,10 +280,43 @@ void LocalMarket::SaveState()
     std::rename(temporary.c_str(), options_.state.c_str());
 }
 
+void LocalMarket::ReadControl()
+{
+    if (options_.control.empty())
+        return;
+    std::ifstream in(options_.control);
+    if (!in)
+        return;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string verb, code, value;
+        if (!(fields >> verb >> code >> value) || verb != "price")
+            continue;
+        const std::optional<std::size_t> index = market_->Find(code);
+        if (!index)
+            continue;
+        const std::optional<std::int64_t> price = ParsePrice(value, market_->Get(*index).decimals);
+        if (!price || *price <= 0)
+            continue;
+        steered_.emplace_back(*index, *price);
+        if (options_.log)
+            options_.log("price of " + code + " moved to " + value);
+    }
+    in.close();
+    std::remove(options_.control.c_str());
+}
+
 std::string LocalMarket::Update(std::uint64_t sequence)
 {
     Trade trade;
     WalkStep step;
+    if (steered_.empty())
+        ReadControl();
+    if (!steered_.empty()) {
+        step.steer = steered_.front();
+        steered_.erase(steered_.begin());
+    }
     std::shared_ptr<const std::vector<std::size_t>> watched;
     if (options_.watchedOnly) {
         watched = feed_->Watched();

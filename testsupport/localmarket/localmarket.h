@@ -60,6 +60,10 @@ struct Options {
     // The file that keeps the accounts' holdings from one run to the next: read at start,
     // rewritten at the end; empty: nothing is kept.
     std::string state;
+    // A file a test writes to move prices on demand: each line "price CODE VALUE" makes the next
+    // update a trade of that instrument at that price (within the day's limits). The market
+    // reads the file once it is there and removes it; empty: none.
+    std::string control;
 };
 
 // A send stamp as the trade size carries it: the steady clock (CLOCK_MONOTONIC) in tenths of a
@@ -102,6 +106,8 @@ public:
 
 private:
     std::string Update(std::uint64_t sequence);
+    // The steered trades the control file asks for, oldest first (update thread).
+    void ReadControl();
     // The reference data, histories and subscriptions: every quote frame but the messages'.
     std::string AnswerQuoteFrame(const plat::test::QuoteClientFrame& frame);
     // "branch-account" of the principal a log-in body names; empty for any other body.
@@ -110,6 +116,7 @@ private:
     Options options_;
     std::atomic<int> loginsSeen_{0};
     std::atomic<std::uint64_t> emergingTrades_{0};
+    std::vector<std::pair<std::size_t, std::int64_t>> steered_; // update thread only
     std::atomic<int> indexConnection_{0}; // the connection that subscribed the emerging summary
     std::atomic<int> loggedInConnection_{0};
     std::string error_;

@@ -24,8 +24,8 @@ void Usage(std::FILE* to)
     std::fprintf(to,
                  "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--cloud-port N] [--rate R] [--seed S] [--data FILE]\n"
                  "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--batch-us N]\n"
-                 "                           [--signing] [--signing-type N] [--state FILE] [--no-messages]\n"
-                 "                           [--no-principals]\n"
+                 "                           [--signing] [--signing-type N] [--state FILE] [--control FILE]\n"
+                 "                           [--no-messages] [--no-principals]\n"
                  "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
                  "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
                  "  --cloud-port N   the cloud watch-list service's HTTP port on 127.0.0.1 (default %d)\n"
@@ -45,6 +45,8 @@ void Usage(std::FILE* to)
                  "                   implies --signing\n"
                  "  --state FILE     where the accounts' positions are kept from one run to the next (default:\n"
                  "                   kept by none; the start script keeps them in the application root)\n"
+                 "  --control FILE   a file of lines \"price CODE VALUE\" that move a price at the next update\n"
+                 "                   (read and removed once it is there)\n"
                  "  --no-messages    no bulletin and board message after a quote log-in\n"
                  "  --no-principals  the demonstration user acts for no principals (no appointed accounts)\n",
                  kDefaultQuotePort, kDefaultOrderPort, kDefaultCloudPort, localmarket::kMaxExtraStocks,
@@ -128,6 +130,8 @@ int main(int argc, char** argv)
             options.data = value;
         else if (arg == "--state")
             options.state = value;
+        else if (arg == "--control")
+            options.control = value;
         else if (arg == "--start-time")
             ok = ReadNumber(value, 0, 235959, n) && n % 100 < 60 && n / 100 % 100 < 60,
             options.startTime = static_cast<std::uint32_t>(n);

@@ -245,6 +245,17 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
                 return std::nullopt;
             }
             data.settings.principals.push_back({key, v[0][0], v[1], v[2]});
+        } else if (section == "Holdings") {
+            // code=trade type,shares,price
+            const std::vector<std::string> v = SplitCommas(value);
+            const long long shares = v.size() == 3 ? std::atoll(v[1].c_str()) : 0;
+            if (v.size() != 3 || v[0].size() != 1 || std::string("012").find(v[0][0]) == std::string::npos ||
+                shares <= 0 || v[2].empty()) {
+                error = "line " + std::to_string(number) +
+                    ": a holding needs a trade type 0, 1 or 2, a number of shares and a price";
+                return std::nullopt;
+            }
+            data.settings.holdings.push_back({key, v[0][0], shares, v[2]});
         } else if (section == "Stocks") {
             stocks.push_back({number, key, SplitCommas(value)});
         } else if (section == "Emerging") {
@@ -522,19 +533,23 @@ std::string Market::Next(std::uint64_t sequence, Trade* trade, const WalkStep& s
     std::lock_guard lock(mutex_);
     sequence_ = sequence;
     std::size_t index = 0;
-    if (step.among && !step.among->empty())
+    if (step.steer && step.steer->first < instruments_.size())
+        index = step.steer->first;
+    else if (step.among && !step.among->empty())
         index = (*step.among)[static_cast<std::size_t>(Random() % step.among->size())];
     else
         index = static_cast<std::size_t>(Random() % instruments_.size());
     if (index >= instruments_.size())
         index = 0;
     Instrument& in = instruments_[index];
+    if (step.steer && step.steer->first == index)
+        in.last = std::clamp(step.steer->second, in.floor, in.ceiling);
 
     // Stay one time in five; otherwise step up or down, leaning back towards the reference
     // the further the price has gone.
     const std::int64_t r = static_cast<std::int64_t>(Random() % 100);
     const std::int64_t r2 = static_cast<std::int64_t>(Random() % 100);
-    if (r >= 20) {
+    if (r >= 20 && !step.steer) {
         const std::int64_t off = in.last - in.reference;
         const std::int64_t span =
             std::max<std::int64_t>(1, off >= 0 ? in.ceiling - in.reference : in.reference - in.floor);

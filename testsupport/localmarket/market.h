@@ -70,6 +70,15 @@ struct MarketSettings {
     std::string futuresAccount;
     std::string holder; // the accounts' holder (UTF-8), sent with them; empty for none
     int limitPercent = 10;
+    // The stock account's holdings from earlier days ([Holdings]: code=trade type,shares,price):
+    // trade type '0' cash, '1' margin purchase, '2' short sale.
+    struct EarlierHolding {
+        std::string code;
+        char tradeType = '0';
+        std::int64_t shares = 0;
+        std::string price; // as written
+    };
+    std::vector<EarlierHolding> holdings;
     // The accounts the user is appointed to act for, on the user's branch: each logs in by its
     // own number and password.
     struct Principal {
@@ -145,6 +154,9 @@ struct WalkStep {
     // When set, the trade's size field carries this value instead of the size (the volume still
     // adds the real size).
     std::optional<std::uint32_t> sizeStamp;
+    // When set, this update trades this instrument (index) at this price (units, taken to the
+    // day's limits): a test moving a price on demand.
+    std::optional<std::pair<std::size_t, std::int64_t>> steer;
 };
 
 // The walk. Update n moves one instrument by at most one tick (mean-reverting towards the

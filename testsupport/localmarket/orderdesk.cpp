@@ -74,6 +74,17 @@ std::string ClausePart(const std::string& clause, char part)
 OrderDesk::OrderDesk(Market& market, std::vector<Account> accounts, std::uint32_t tradeDate)
     : market_(market), accounts_(std::move(accounts)), tradeDate_(tradeDate)
 {
+    // The stock account's holdings from earlier days.
+    for (const MarketSettings::EarlierHolding& e : market_.Settings().holdings) {
+        const std::optional<std::size_t> instrument = market_.Find(e.code);
+        if (!instrument || accounts_.empty())
+            continue;
+        const Instrument in = market_.Get(*instrument);
+        const std::optional<std::int64_t> price = ParsePrice(e.price, in.decimals);
+        Holding& h = HoldingOf(0, *instrument, e.tradeType);
+        h.earlier += e.shares;
+        h.earlierPrice = price ? static_cast<double>(*price) * Multiplier(in) : 0;
+    }
 }
 
 std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedIn, bool signatureOk)
@@ -166,15 +177,48 @@ std::string OrderDesk::Refusal(const Pairs& p, char function, const std::string&
 
 OrderDesk::Pairs OrderDesk::OrderPairs(const Order& o, const Instrument& in, char function) const
 {
-    return {{6, std::string(1, function)},
-            {9, o.orderNo},
-            {10, o.sheetNo},
-            {11, std::string(1, o.tradeType)},
-            {12, std::string(1, o.productClass)},
-            {13, in.code},
-            {17, std::string(1, o.side)},
-            {51, std::to_string(in.exchange)},
-            {195, o.clientKey}};
+    Pairs pairs{{6, std::string(1, function)},
+                {9, o.orderNo},
+                {10, o.sheetNo},
+                {11, std::string(1, o.tradeType)},
+                {12, std::string(1, o.productClass)},
+                {13, in.code},
+                {17, std::string(1, o.side)},
+                {51, std::to_string(in.exchange)},
+                {195, o.clientKey}};
+    if (!o.orderKind.empty())
+        pairs.emplace_back(188, o.orderKind);
+    return pairs;
+}
+
+void OrderDesk::Book(const Order& o, std::int64_t quantity, double amount)
+{
+    const Instrument in = market_.Get(o.instrument);
+    const char type = in.kind == 'S' ? o.tradeType : '0';
+    // A day trade: a short sale against today's margin purchase, or a margin purchase against
+    // today's short sale, closes those shares first.
+    const char against = type == '2' && o.side == 'S' ? '1' : type == '1' && o.side == 'B' ? '2' : 0;
+    if (against) {
+        Holding& other = HoldingOf(o.account, o.instrument, against);
+        const std::int64_t open = against == '1' ? other.bought - other.sold - other.closed
+                                                 : other.sold - other.bought - other.closed;
+        const std::int64_t closing = std::min(open, quantity);
+        if (closing > 0) {
+            const double price = amount / static_cast<double>(quantity);
+            const double opening = against == '1' ? other.boughtAmount / static_cast<double>(other.bought)
+                                                  : other.soldAmount / static_cast<double>(other.sold);
+            other.closed += closing;
+            (against == '1' ? other.closedBuyAmount : other.closedSellAmount) += opening * static_cast<double>(closing);
+            (against == '1' ? other.closedSellAmount : other.closedBuyAmount) += price * static_cast<double>(closing);
+            amount -= price * static_cast<double>(closing);
+            quantity -= closing;
+        }
+        if (quantity == 0)
+            return;
+    }
+    Holding& h = HoldingOf(o.account, o.instrument, type);
+    (o.side == 'B' ? h.bought : h.sold) += quantity;
+    (o.side == 'B' ? h.boughtAmount : h.soldAmount) += amount;
 }
 
 std::string OrderDesk::Report(const Order& o, char function, const Pairs& extra) const
@@ -204,10 +248,7 @@ std::string OrderDesk::Fill(Order& o, std::int64_t price, std::uint32_t time)
     const int quantity = o.quantity - o.matched;
     o.matched += quantity;
     ++o.fills;
-    Holding& h = HoldingOf(o.account, o.instrument);
-    const double amount = static_cast<double>(price) * quantity * Multiplier(in);
-    (o.side == 'B' ? h.bought : h.sold) += quantity;
-    (o.side == 'B' ? h.boughtAmount : h.soldAmount) += amount;
+    Book(o, quantity, static_cast<double>(price) * quantity * Multiplier(in));
     Pairs pairs = OrderPairs(o, in, 'I');
     pairs.insert(pairs.end(),
                  {{16, "S" + PriceText(price, in.decimals)},
@@ -262,6 +303,7 @@ std::vector<std::string> OrderDesk::NewOrder(const Pairs& p)
     o.priceText = Value(p, 16);
     o.priceType = Value(p, 181);
     o.timeInForce = Value(p, 101);
+    o.orderKind = Value(p, 188);
 
     // The price text: a sign character (' ' written 'S', '+' written 'M', '-') and the
     // price; " 0" is the market price, "+0" the limit up, "-0" the limit down, "0" the
@@ -423,8 +465,9 @@ std::string OrderDesk::FillLine(const std::string& body)
     std::string price = Value(p, 16);
     if (!price.empty() && price[0] == 'S')
         price.erase(0, 1);
+    const std::string kind = Value(p, 188);
     return "filled: " + Value(p, 13) + " " + Value(p, 17) + " " + Value(p, 38) + " at " + price + ", account " +
-        Value(p, 4) + "-" + Value(p, 5);
+        Value(p, 4) + "-" + Value(p, 5) + (kind.empty() ? "" : ", kind " + kind);
 }
 
 std::string OrderDesk::ReportLine(const std::string& body)
@@ -448,12 +491,16 @@ std::string OrderDesk::ReportLine(const std::string& body)
     return {};
 }
 
-OrderDesk::Holding& OrderDesk::HoldingOf(std::size_t account, std::size_t instrument)
+OrderDesk::Holding& OrderDesk::HoldingOf(std::size_t account, std::size_t instrument, char tradeType)
 {
     for (Holding& h : holdings_)
-        if (h.account == account && h.instrument == instrument)
+        if (h.account == account && h.instrument == instrument && h.tradeType == tradeType)
             return h;
-    holdings_.push_back({account, instrument, 0, 0, 0, 0});
+    Holding h;
+    h.account = account;
+    h.instrument = instrument;
+    h.tradeType = tradeType;
+    holdings_.push_back(h);
     return holdings_.back();
 }
 
@@ -471,10 +518,13 @@ std::string OrderDesk::HoldingsText()
         if (h.bought == 0 && h.sold == 0)
             continue;
         char line[256];
-        std::snprintf(line, sizeof line, "%s %s %lld %lld %.17g %.17g\n", accounts_[h.account].account.c_str(),
+        std::snprintf(line, sizeof line, "%s %s %lld %lld %.17g %.17g", accounts_[h.account].account.c_str(),
                       market_.Get(h.instrument).code.c_str(), static_cast<long long>(h.bought),
                       static_cast<long long>(h.sold), h.boughtAmount, h.soldAmount);
         text += line;
+        if (h.tradeType != '0')
+            text += std::string(" ") + h.tradeType;
+        text += "\n";
     }
     return text;
 }
@@ -487,11 +537,13 @@ int OrderDesk::AddHoldings(const std::string& text)
     int taken = 0;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        std::string account, code, rest;
+        std::string account, code, type, rest;
         long long bought = 0, sold = 0;
         double boughtAmount = 0, soldAmount = 0;
-        if (!(fields >> account >> code >> bought >> sold >> boughtAmount >> soldAmount) || (fields >> rest) ||
-            bought < 0 || sold < 0)
+        if (!(fields >> account >> code >> bought >> sold >> boughtAmount >> soldAmount) || bought < 0 || sold < 0)
+            continue;
+        // A margin or short holding names its trade type last.
+        if ((fields >> type) && (type.size() != 1 || (type != "1" && type != "2") || (fields >> rest)))
             continue;
         std::size_t a = 0;
         while (a < accounts_.size() && accounts_[a].account != account)
@@ -499,7 +551,7 @@ int OrderDesk::AddHoldings(const std::string& text)
         const std::optional<std::size_t> instrument = market_.Find(code);
         if (a == accounts_.size() || !instrument)
             continue;
-        Holding& h = HoldingOf(a, *instrument);
+        Holding& h = HoldingOf(a, *instrument, type.empty() ? '0' : type[0]);
         h.bought += bought;
         h.sold += sold;
         h.boughtAmount += boughtAmount;
@@ -534,25 +586,35 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
     std::vector<std::string> bodies;
     std::string held;
     for (const Holding& h : holdings_) {
-        if (h.account != a)
+        if (h.account != a || (h.bought == 0 && h.sold == 0 && h.earlier == 0))
             continue;
         const Instrument in = market_.Get(h.instrument);
         // Stocks count in shares, derivatives in contracts, as the orders did.
         Pairs details;
         int count = 0;
-        auto detail = [&](int item, char side, std::int64_t quantity, double amount) {
+        auto money = [](double v) { return PriceText(static_cast<std::int64_t>(v * 100 + 0.5), 2); };
+        auto detailText = [&](int item, char side, const std::string& value, double amount) {
             details.insert(details.end(),
-                           {{64, std::to_string(item)},
-                            {17, std::string(1, side)},
-                            {65, std::to_string(quantity)},
-                            {66, PriceText(static_cast<std::int64_t>(amount * 100 + 0.5), 2)}});
+                           {{64, std::to_string(item)}, {17, std::string(1, side)}, {65, value}, {66, money(amount)}});
             ++count;
         };
+        auto detail = [&](int item, char side, std::int64_t quantity, double amount) {
+            detailText(item, side, std::to_string(quantity), amount);
+        };
+        // Margin ('1') and short ('2') holdings of a stock carry their earlier shares and price
+        // (items 0 and 7), today's price (8), what is held now (4) and the day trades closed today
+        // with their buy and sell prices (10).
+        const bool credit = in.kind == 'S' && h.tradeType != '0';
+        const char open = h.tradeType == '2' ? 'S' : 'B';
+        if (credit && h.earlier) {
+            detail(0, open, h.earlier, 0);
+            detailText(7, open, money(h.earlierPrice), 0);
+        }
         if (h.bought)
             detail(2, 'B', h.bought, h.boughtAmount);
         if (h.sold)
             detail(2, 'S', h.sold, h.soldAmount);
-        if (in.kind == 'S' && h.bought > h.sold)
+        if (in.kind == 'S' && !credit && h.bought > h.sold)
             detail(4, 'B', h.bought - h.sold, 0);
         // A derivative's average price of the side held (item 5), in price units: the amounts
         // are money, a contract's multiplier a point.
@@ -565,6 +627,17 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
                            {{64, "5"}, {17, held ? "B" : "S"}, {65, PriceText(average, in.decimals)}});
             ++count;
         }
+        if (credit) {
+            const std::int64_t held = h.earlier - h.closed + (open == 'B' ? h.bought - h.sold : h.sold - h.bought);
+            detail(4, open, std::max<std::int64_t>(held, 0), 0);
+            const std::int64_t opened = open == 'B' ? h.bought : h.sold;
+            if (opened)
+                detailText(8, open, money((open == 'B' ? h.boughtAmount : h.soldAmount) / static_cast<double>(opened)), 0);
+            if (h.closed) {
+                detail(10, 'B', h.closed, h.closedBuyAmount / static_cast<double>(h.closed));
+                detail(10, 'S', h.closed, h.closedSellAmount / static_cast<double>(h.closed));
+            }
+        }
         if (count == 0)
             continue;
         Pairs pairs{{51, std::to_string(in.exchange)},
@@ -573,7 +646,7 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
                          : in.kind == 'F' ? "7"
                                           : "8"},
                     {13, in.code},
-                    {11, "0"},
+                    {11, std::string(1, h.tradeType)},
                     {79, "NTD"},
                     {60, std::to_string(count)}};
         pairs.insert(pairs.end(), details.begin(), details.end());
@@ -586,7 +659,7 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
         std::string codes;
         for (const Holding& h : holdings_) {
             const Instrument in = market_.Get(h.instrument);
-            if (h.account == a && in.exchange == exchange && h.bought != h.sold)
+            if (h.account == a && in.exchange == exchange && (h.bought != h.sold || h.earlier != h.closed))
                 codes += (codes.empty() ? "" : ":") + in.code;
         }
         if (!codes.empty())

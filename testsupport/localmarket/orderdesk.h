@@ -44,6 +44,9 @@ public:
     std::vector<std::string> OnTrade(const Trade& trade);
 
     // What the fills made of one account's position in one instrument.
+    // A stock's holding is kept per trade type ('0' cash, '1' margin purchase, '2' short sale):
+    // a short sale of shares bought on margin today (or a margin purchase of shares sold short
+    // today) closes them, as a day trade does, and counts as closed today.
     struct Holding {
         std::size_t account = 0;
         std::size_t instrument = 0;
@@ -51,6 +54,12 @@ public:
         std::int64_t sold = 0;
         double boughtAmount = 0; // money
         double soldAmount = 0;
+        char tradeType = '0';
+        std::int64_t earlier = 0; // shares held from earlier days ([Holdings])
+        double earlierPrice = 0;
+        std::int64_t closed = 0; // shares of the day's trades closed today
+        double closedBuyAmount = 0;
+        double closedSellAmount = 0;
     };
     std::vector<Holding> Holdings();
     // The holdings as the market keeps them from one run to the next: one line a holding,
@@ -64,7 +73,8 @@ public:
     // price unit itself; TXF 200, MXF and TXO 50 a point).
     static double Multiplier(const Instrument& in);
     // The market's log line of a fill (a match report body): "filled: 2330 B 2000 at 1060,
-    // account 9A95-0012345"; empty for any other body.
+    // account 9A95-0012345", with ", kind R0" when the order named its kind; empty for any
+    // other body.
     static std::string FillLine(const std::string& body);
     // The market's log line of an accepted order, change or delete (an order report body):
     // "accepted: 2330 B 1000 at 1050, account 9A95-0012345", "changed: ... price 1055" or
@@ -88,6 +98,7 @@ private:
         std::string priceText; // as the client sent it
         std::string priceType;
         std::string timeInForce;
+        std::string orderKind; // tag 188, as the client sent it
         int quantity = 0; // in force (ordered less cancelled)
         int matched = 0;
         int cancelled = 0;
@@ -105,7 +116,9 @@ private:
     std::string ConditionStatus(std::size_t condition, int status, const std::string& utf8Text) const;
     // The account a request names by branch, number and type; accounts_.size() when none.
     std::size_t AccountOf(const Pairs& p) const;
-    Holding& HoldingOf(std::size_t account, std::size_t instrument);
+    Holding& HoldingOf(std::size_t account, std::size_t instrument, char tradeType = '0');
+    // A fill's quantity into the holdings, a day trade's closing part first.
+    void Book(const Order& o, std::int64_t quantity, double amount);
     std::string Refusal(const Pairs& p, char function, const std::string& utf8Text) const;
     Pairs OrderPairs(const Order& o, const Instrument& in, char function) const;
     std::string Report(const Order& o, char function, const Pairs& extra) const;

@@ -28,7 +28,7 @@
 #include <QtCore/QProcess>
 
 #include <cctype>
-#include <cstdio>
+#include <cmath>
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
@@ -2740,6 +2740,97 @@ TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsR
     EXPECT_TRUE(WaitFor([&] { return Differs(resting, Screen(), totalCell); })) << Diagnostics();
     EXPECT_TRUE(Shot(10, "ladderpad-deleted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The day-trade position watch: 2330 bought on margin (融資), two lots from the order form, is
+// filled; "庫存洗價下單" from the tray menu lists it with its cost, the last price and the profit
+// moving with the market. With the stop-profit watch on, the market moves 2330 past stop-profit
+// 1 and back down to the execute price (the local market's control file): the watch sells one
+// lot at the limit down ("-0") with the module's order kind R0, the market fills it, and the
+// closed part shows below with its realised profit.
+TEST_F(RunCommandEndToEnd, TheDayTradeWatchClosesHalfAtTheExecutePrice)
+{
+    // Places on the order form's stock row and in the position window.
+    constexpr int kTradeTypeX = 422;
+    constexpr int kProfitAllX = 681;
+    constexpr int kHeaderY = 73;
+    // Stop-profit 2 far above (5 %), so that the walk's own steps cannot reach it between the
+    // test's two moves.
+    std::ofstream(root + "Config/DayTradeProfit.ini")
+        << "[Property]\nTradeFee=0.001425\n[StopLimite]\nProfit1=1\nProfit2=5\nExecute=1\nLoss1=1\nLoss2=2\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "daytrade-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("daytrade-"));
+
+    // 1. Two lots of 2330 on margin at the limit up, which fills at once at the last price.
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Click(frame.x + kTradeTypeX, frame.y + 623), 0); // the trade type: 融資 is the second
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("2"), 0);
+    ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
+    EXPECT_TRUE(Shot(5, "daytrade-order"));
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 B 2000 at ") != std::string::npos; }))
+        << Diagnostics();
+    const std::string log = MarketLog();
+    const std::size_t at = log.find("filled: 2330 B 2000 at ") + std::strlen("filled: 2330 B 2000 at ");
+    const double cost = std::atof(log.c_str() + at);
+    ASSERT_GT(cost, 0) << log;
+
+    // 2. The position window from the tray menu lists the part.
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(12));
+    XWindow watch;
+    ASSERT_TRUE(WaitForWindow("庫存洗價下單", watch)) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[IntradayBook] rows 1 open") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(8, "daytrade-window"));
+
+    // 3. The stop-profit watch of the row on: the header's 全選 of its column.
+    ASSERT_EQ(Activate(watch), 0);
+    ASSERT_EQ(Click(watch.x + kProfitAllX, watch.y + kHeaderY), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[IntradayBook] profit watch on") != std::string::npos; }))
+        << Diagnostics();
+
+    // 4. Past stop-profit 1 (cost + 1 %, below stop-profit 2 at cost + 5 %), then down to the
+    // execute price 1 % below the touched price: half the part, one lot, is sold.
+    const auto tick = [](double p) { return p >= 1000 ? 5.0 : p >= 500 ? 1.0 : p >= 100 ? 0.5 : 0.1; };
+    const double up = std::ceil(cost * 1.015 / tick(cost)) * tick(cost);
+    const double down = std::floor(up * 0.99 / tick(cost)) * tick(cost); // the first tick at or below it
+    std::ofstream(root + "Temp/localmarket-control.txt") << "price 2330 " << up << "\n";
+    ASSERT_TRUE(WaitFor([&] { return !fs::exists(root + "Temp/localmarket-control.txt"); })) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[IntradayBook] touched") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(9, "daytrade-touched"));
+    std::ofstream(root + "Temp/localmarket-control.txt") << "price 2330 " << down << "\n";
+    ASSERT_TRUE(WaitFor([&] {
+        return MarketLog().find("filled: 2330 S 1000 at ") != std::string::npos &&
+            MarketLog().find(", kind R0") != std::string::npos;
+    })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return OrderLinkReceived().find("16=-0") != std::string::npos; }));
+
+    // 5. The closed part below, with its realised profit.
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[IntradayBook] rows 1 open, 1 closed") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(10, "daytrade-closed"));
+    // The watch's day log under the quote folder tells the touch and the close.
+    std::string watchLog;
+    std::error_code error;
+    for (const auto& f : fs::directory_iterator(root + "Quote/Log/Routine/IntradayBook", error))
+        watchLog += e2e::ReadText(f.path());
+    EXPECT_NE(watchLog.find("<觸價><執行價 1>"), std::string::npos) << watchLog;
+    EXPECT_NE(watchLog.find("<委託送出>"), std::string::npos) << watchLog;
+
+    // The watch engine goes with the module when DeskHost closes.
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 } // namespace endtoend_test

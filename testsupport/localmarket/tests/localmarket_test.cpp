@@ -959,6 +959,76 @@ TEST(LocalMarketState, PositionsAreKeptFromOneRunToTheNext)
     EXPECT_TRUE(plain.Desk().Holdings().empty());
 }
 
+// Earlier days' margin holdings from the data file, today's margin purchase closed by a short
+// sale as a day trade (closed today, with both prices), the order kind echoed and logged, and a
+// price moved on demand through the control file.
+TEST(LocalMarketState, HoldingsDayTradesAndSteeredPrices)
+{
+    plat::test::TempAppRoot root;
+    std::string data = localmarket::ReadWholeFile(LOCALMARKET_DATA);
+    data += "\n[Holdings]\n2317=1,3000,200\n";
+    Options o;
+    o.data = root.Write("market.ini", data);
+    o.tradeDate = kTradeDate;
+    o.startTime = 93000;
+    o.control = root.Path() + "control.txt";
+    std::vector<std::string> log;
+    std::mutex logLock;
+    o.log = [&](const std::string& line) {
+        std::lock_guard lock(logLock);
+        log.push_back(line);
+    };
+    LocalMarket market(o);
+    ASSERT_TRUE(market.Ok()) << market.Error();
+    const auto reserve = [&](const char* code) {
+        std::vector<std::pair<int, std::string>> details;
+        for (const std::string& body : market.Desk().Handle("1=2;2=34;4=9A95;5=0012345;48=T;")) {
+            if (Tag(body, 13) != code)
+                continue;
+            const auto pairs = plat::test::OrderServer::Split(body);
+            for (std::size_t i = 0; i + 2 < pairs.size(); ++i)
+                if (pairs[i].first == 64)
+                    details.emplace_back(std::atoi(pairs[i].second.c_str()) * 10 + (pairs[i + 1].second == "S"),
+                                         pairs[i + 2].second + "/" + pairs[i + 3].second);
+        }
+        return details;
+    };
+    using D = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(reserve("2317"), (D{{0, "3000/0"}, {70, "200/0"}, {40, "3000/0"}}));
+
+    // Bought on margin at the limit up, which fills at once at the last price.
+    market.Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=T;6=I;11=1;12=C;13=2330;14=2000;16=M0;17=B;181=LMT;101=ROD;195=K1;94=AKVT;");
+    const std::vector<std::string> sold = market.Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=T;6=I;11=2;12=C;13=2330;14=1000;16=-0;17=S;181=LMT;101=ROD;195=K2;188=R0;94=AKVT;");
+    ASSERT_EQ(sold.size(), 2u);
+    EXPECT_EQ(Tag(sold[0], 188), "R0");
+    EXPECT_NE(OrderDesk::FillLine(sold[1]).find(", kind R0"), std::string::npos) << OrderDesk::FillLine(sold[1]);
+    const D day = reserve("2330");
+    std::string shown;
+    for (const auto& [k, v] : day)
+        shown += std::to_string(k) + "=" + v + " ";
+    ASSERT_EQ(day.size(), 5u) << shown;
+    EXPECT_EQ(day[0].second, "2000/2120000");
+    EXPECT_EQ(day[1], (std::pair<int, std::string>{40, "1000/0"}));
+    EXPECT_EQ(day[2].second, "1060/0");
+    EXPECT_EQ(day[3], (std::pair<int, std::string>{100, "1000/1060"}));
+    EXPECT_EQ(day[4], (std::pair<int, std::string>{101, "1000/1060"}));
+
+    // The control file moves 2330 at the next update and is removed.
+    root.Write("control.txt", "price 2330 1100\nnonsense\nprice NOSUCH 5\n");
+    market.Start();
+    ASSERT_TRUE(plat::test::PumpUntil([&] {
+        return market.Desk().Holdings().size() > 0 && !std::filesystem::exists(o.control);
+    }));
+    ASSERT_TRUE(plat::test::PumpUntil([&] {
+        const std::optional<std::size_t> index = market.TheMarket().Find("2330");
+        return index && market.TheMarket().Get(*index).last == 110000;
+    }));
+    std::lock_guard lock(logLock);
+    EXPECT_NE(std::find(log.begin(), log.end(), "price of 2330 moved to 1100"), log.end());
+}
+
 } // namespace
 
 // The day's messages: pushed once a connection after its log-in, each body answered once a
