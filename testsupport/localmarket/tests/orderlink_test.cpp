@@ -340,8 +340,12 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
 
     // The market's log told of the log-in and the fills before it sent them.
     EXPECT_NE(Log().find("order log-in of demo\n"), std::string::npos) << Log();
-    EXPECT_NE(Log().find("filled: 2330 B 2000 at 1060, account 9A95-0012345\n"), std::string::npos) << Log();
-    EXPECT_NE(Log().find("filled: TXFA7 S 1 at 22800, account 9A95-0098765\n"), std::string::npos) << Log();
+    // The holdings are booked before the fills' lines are written: wait for the lines.
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::string log = Log();
+        return log.find("filled: 2330 B 2000 at 1060, account 9A95-0012345\n") != std::string::npos &&
+            log.find("filled: TXFA7 S 1 at 22800, account 9A95-0098765\n") != std::string::npos;
+    })) << Log();
 
     // The stock account's reserve: 2000 shares bought today and held.
     using Request = bool(records::AccountRecord*, bool);
@@ -396,7 +400,8 @@ TEST_F(LocalMarketSignedOrderLink, SignedOrdersVerifyAndFillAndABadSignatureIsRe
             signedOrders += in.isSigned;
         }
     EXPECT_EQ(1, signedOrders);
-    EXPECT_NE(Log().find("filled: 2330 B 2000 at 1060"), std::string::npos) << Log();
+    // The holding is booked before the fill's line is written: wait for the line.
+    EXPECT_TRUE(PumpUntil([&] { return Log().find("filled: 2330 B 2000 at 1060") != std::string::npos; })) << Log();
 
     // An order whose signature failed the check gets its report 'E' and never trades.
     const std::vector<std::string> answer = market_->Desk().Handle(
