@@ -651,7 +651,16 @@ public:
     bool VolumnEditClick(TEdit* edit);
     void FillOptionProducts(const TItemList& products, TComboBox* combo);
     void FillFuturesProducts(const TItemList& products, TComboBox* combo);
-    void FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
+    // accountform_intfutures.cpp: the foreign futures panel's boxes from the exchange categories.
+    bool FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
+    void FillForeignExchanges(const TItemList& categories);
+    void FillForeignOrderMethods(records::TExchCateData* product);
+    void FillForeignOrderTypes(records::TExchCateData* product);
+    void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
+    void SetupFractionEdits(records::SymbolRecord* contract, bool force);
+    void ComboBox303Change(TComponent* sender);
+    // accountform_intoptions.cpp: the international option exchanges of the categories.
+    void FillIntOptExchanges();
     void SelectDefaultMonth(TComboBox* combo);
     void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
     void PlaceSideButtons();
@@ -893,15 +902,18 @@ public:
     void ApplySymbolFromMessage(void* record);
     void TakeQuoteSymbol(void* record);
     // accountform_symbolpicker.cpp: the order tickets library's symbol list beside an anchor, its
-    // list buttons, and the check of a picked or sent price against the session trading now.
-    void ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::int32_t extra);
+    // list buttons, and the check of a picked or sent price against the session trading now. The
+    // item is pointer-sized: the option button hands the address of its product's key.
+    void ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::intptr_t extra);
     void KVSpeedButton10Click(TComponent* sender);
     void KVSpeedButton9Click(TComponent* sender);
     void KVSpeedButton15Click(TComponent* sender);
     void KVSpeedButton20Click(TComponent* sender);
     bool ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record);
     void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
-    void ResetEmergingQuoteLine(bool force);
+    // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
+    // force; true when it was reset.
+    bool ResetEmergingQuoteLine(bool force);
     void cbbBS1Change(TComponent* sender);
     void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
     void ShowStockRiskNotes();
@@ -958,12 +970,21 @@ public:
     void ComboBox304Change(TComponent* sender);
     // accountform_intfutures.cpp: typed characters never pick an order type while on line.
     void ComboBox304KeyPress(TComponent* sender, char& key);
+    // The combo box has no key-press event of its own: the set-up routes its typed characters
+    // through ComboBox304KeyPress.
+    void WatchOrderTypeKeys();
     void SpeedButton8Click(TComponent* sender);
     // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
     // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
     TItemList ForeignProducts;
     std::int32_t ForeignProductIndex = -1;
     std::unique_ptr<TItemList> ForeignOrderTypes;
+    // The code rows of the order-method, order-type and linked-entry boxes, alive with their items.
+    std::vector<std::unique_ptr<TCodeRow>> ForeignMethodRows;
+    std::vector<std::unique_ptr<TCodeRow>> ForeignTypeRows;
+    std::vector<std::unique_ptr<TCodeRow>> ForeignLinkedRows;
+    // The contract whose fraction edits this window set up last.
+    records::SymbolRecord* FractionContract = nullptr;
     // The input panel of the active tab, null until the first panel switch.
     TPanel* ActivePanel = nullptr;
     // Refreshing the stock hint line on a tab change names the flag it runs with.

@@ -89,7 +89,7 @@ const TAccountControlRow ControlRows[] = {
     {"ComboBox304", &TTAccountForm::ComboBox304, "PanelIntFut", 142, 27, 161, 21,
      "Style=csDropDownList\nItems=FAK 成交後取消原委託單|FOK 成交否則取消|MIT 觸價轉市價|MTL 最佳委託價|ROD "
      "當日有效|SLO 停損限價",
-     "OnChange=ComboBox304Change\nOnKeyDown=TopPanelKeyDown\nOnKeyPress=ComboBox304KeyPress"},
+     "OnChange=ComboBox304Change\nOnKeyDown=TopPanelKeyDown"},
     {"ComboBox305", &TTAccountForm::ComboBox305, "PanelIntFut", 304, 27, 135, 21, "Style=csDropDownList",
      "OnKeyDown=TopPanelKeyDown"},
     {"Edit304", &TTAccountForm::Edit304, "PanelIntFut", 476, 27, 54, 21, "Tag=4\nMaxLength=10",
@@ -578,6 +578,8 @@ void TTAccountForm::BindHandlers()
                                                                        &F::RadioButtonSimpleClick),
                                                   formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
                                                   formbuilder::Handler("ComboBox304Change", &F::ComboBox304Change),
+                                                  formbuilder::Handler("ComboBox300Change", &F::ComboBox300Change),
+                                                  formbuilder::Handler("ComboBox303Change", &F::ComboBox303Change),
                                                   formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
                                                   formbuilder::Handler("KVSpeedButton10Click", &F::KVSpeedButton10Click),
                                                   formbuilder::Handler("KVSpeedButton9Click", &F::KVSpeedButton9Click),

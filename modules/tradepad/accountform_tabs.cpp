@@ -415,4 +415,4 @@ void TTAccountForm::PaintPanelsBySide(TPanel* panel, std::int32_t side)
     PaintSideColors(panel, GetSideColor(side, false));
 }
 
-void TTAccountForm::ComboBox300Change(TComponent*) { }
+

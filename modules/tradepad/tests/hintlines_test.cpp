@@ -207,7 +207,11 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
     padtest::EnablePanels(form);
     ShowTab(form, 4);
     TComboBox* types = form->ComboBox304;
-    ASSERT_EQ(types->ItemCount(), 6);
+    // The design's six types, as a product without trust-type records of its own would list them.
+    types->Clear();
+    for (const char* type : {"FAK 成交後取消原委託單", "FOK 成交否則取消", "MIT 觸價轉市價", "MTL 最佳委託價",
+                             "ROD 當日有效", "SLO 停損限價"})
+        types->AddItem(type);
     // Without the product's trust types the touch price hides and the market button stays.
     form->BtnOrderFast->SetVisible(false);
     types->SetItemIndex(2);
