@@ -4,10 +4,13 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/ticketkitinterface.h"
+#include "common/records/ticketrequests.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
@@ -260,6 +263,57 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     form->ComboBox302Change(form->ComboBox302);
     EXPECT_FALSE(form->Edit305->Visible());
     EXPECT_FALSE(form->LabelDenominator1->Visible());
+    es->TickBeat = esTick;
+}
+
+records::TPriceTableRequest Request{};
+int Tables = 0;
+
+TEST_F(TradePadForeignPanel, ThePriceTableOfThePriceAndTheTouchPrice)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve());
+    records::TTickBeatEntry thirtySeconds{};
+    thirtySeconds.Denominator = 32;
+    records::SymbolRecord* es = OrderSymbol(16, "ESH4");
+    ASSERT_NE(es, nullptr);
+    records::TTickBeatEntry* const esTick = es->TickBeat;
+    es->TickBeat = &thirtySeconds;
+    TTAccountForm* form = OpenForeign();
+    form->LoadForeignExchanges();
+    Choose(form->ComboBox300, "CME");
+    form->ComboBox300Change(form->ComboBox300);
+    form->EnsureTicketKit();
+    auto* const table = ticketkit::CreatePriceTable;
+    ticketkit::CreatePriceTable = [](TComponent*, records::TPriceTableRequest* request) {
+        ++Tables;
+        Request = *request;
+        return true;
+    };
+    struct Case {
+        TComponent* sender;
+        TEdit* price;
+        TEdit* numerator;
+    };
+    for (const Case& c : {Case{form->SBtnRefPriceI301, form->Edit303, form->Edit305},
+                          Case{form->SBtnRefPriceI302, form->Edit304, form->Edit306}}) {
+        Tables = 0;
+        form->SBtnRefPriceClick(c.sender);
+        ASSERT_EQ(Tables, 1);
+        EXPECT_EQ(Request.OrderSymbol, es);
+        EXPECT_EQ(Request.PriceEdit, reinterpret_cast<TCustomEdit*>(c.price));
+        EXPECT_EQ(Request.NumeratorEdit, reinterpret_cast<TCustomEdit*>(c.numerator));
+        EXPECT_EQ(Request.Side, 0);
+        // The first type's market flag is "Y": neither of the two market kinds.
+        EXPECT_EQ(Request.MarketMode, 0);
+    }
+    // No contract: nothing.
+    Tables = 0;
+    Choose(form->ComboBox302, "那斯達克");
+    form->ComboBox302Change(form->ComboBox302);
+    form->ComboBox303->SetTag(0);
+    form->SBtnRefPriceClick(form->SBtnRefPriceI301);
+    EXPECT_EQ(Tables, 0);
+    ticketkit::CreatePriceTable = table;
     es->TickBeat = esTick;
 }
 
