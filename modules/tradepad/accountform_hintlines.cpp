@@ -277,6 +277,12 @@ void TTAccountForm::ShowReferencePriceLine(std::intptr_t symbolRecord)
     if (OrderLinkOnLine() && symbol && pricelink::FindSymbol) {
         records::TSymbolKey key = TOrdSym(symbol).GetKey();
         records::TQuoteSymbolRecord* quote = key.exc == 1 ? pricelink::FindSymbol(&key) : nullptr;
+        // A quote feed that lists its stocks without a sub-exchange keys them under none: the
+        // order symbol's sub-exchange then finds nothing, its code under any sub-exchange does.
+        if (!quote && key.exc == 1 && key.sexc != 0xFFFF) {
+            key.sexc = 0xFFFF;
+            quote = pricelink::FindSymbol(&key);
+        }
         if (quote) {
             std::string prefix;
             TSymbol fields(quote);
