@@ -714,8 +714,25 @@ public:
     // Handlers of later groups the symbol entry runs; their groups fill them in. ClearStockHints
     // answers true when it emptied the symbol box.
     bool ClearStockHints(bool force);
+    // accountform_emerging.cpp: the emerging-stock panel's handlers and its recommended brokers.
     void cbbName1Exit(TComponent* sender);
+    void cbbName1Change(TComponent* sender);
+    void cbbName1Select(TComponent* sender);
+    void cbbShare1Change(TComponent* sender);
+    void edtPrice1Exit(TComponent* sender);
+    void edtPrice1Click(TComponent* sender);
+    void SpeedButton4Click(TComponent* sender);
     void LoadRecommendedBrokers();
+    void FillRecommendedBrokers(const records::TSymbolKey& key);
+    void AddRecommendedBroker(const std::string& code, const std::string& name, const std::string& f2,
+                              const std::string& f3, const std::string& f4);
+    // True when the broker of that code (code page 950) is listed for the symbol and chosen.
+    bool SelectRecommendedBroker(const std::string& brokerCode, const records::TSymbolKey& key);
+    void ResetRecommendedBrokers();
+    // Set while a symbol from a linked window is applied: the panel does not send it back.
+    bool FSymbolFromLink = false;
+    // Set when the emerging price is to be emptied again after the next incoming request.
+    bool FClearEmergingPrice = false;
     void ComboBox102BChange(TComponent* sender);
     void ComboBox105BChange(TComponent* sender);
     // accountform_futures.cpp: the rest of both futures layouts and the option product groups.

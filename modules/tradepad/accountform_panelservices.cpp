@@ -43,16 +43,8 @@ void TTAccountForm::ClearAfterOrder() { }
 void TTAccountForm::ComboBox005Change(TComponent*) { }
 
 
-void TTAccountForm::cbbBS1Change(TComponent*)
-{
-    // The side box's entries are buy (0) and sell (1).
-    EmergingSide = cbbBS1->ItemIndex() == 1 ? 1 : 0;
-    PaintPanelsBySide(PanelNtcStk, EmergingSide);
-}
 void TTAccountForm::ShowStockRiskNotes() { }
 bool TTAccountForm::ClearStockHints(bool)
 {
     return false;
 }
-void TTAccountForm::cbbName1Exit(TComponent*) { }
-void TTAccountForm::LoadRecommendedBrokers() { }

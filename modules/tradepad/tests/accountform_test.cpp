@@ -138,13 +138,10 @@ TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
     const std::vector<std::string> unbound{"BtnClearClick", "ComboBox004KeyUp",
                                            "PageControl1Enter",
                                            "PageControl1Exit", "PageControl1GetImageIndex",
-                                           "SpeedButton4Click", "cbbName1Change",
-                                           "cbbName1Exit", "cbbName1Select",
-                                           "cbbShare1Change", "cbx602Change",
+                                           "cbx602Change",
                                            "cbx603Change", "cbx701Change",
                                            "cbx703Change", "cbx704Change",
-                                           "edt602Change", "edtPrice1Click",
-                                           "edtPrice1Exit"};
+                                           "edt602Change"};
     EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
 }
 
