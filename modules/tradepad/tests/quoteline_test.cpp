@@ -13,6 +13,9 @@
 #include "platform/ui/label.h"
 #include "testsupport/quotelink.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
+
 #include <cstring>
 #include <string>
 
@@ -118,6 +121,12 @@ TEST_F(TradePadQuoteLines, TheEmergingLineAndItsPlaceholder)
     EXPECT_EQ(line->Caption(), Live(Quote(1, 4, "6488")));
     EXPECT_NE(line->Caption().find("成55.50"), std::string::npos) << line->Caption();
     EXPECT_TRUE(line->Visible());
+    form->PageControl1->Pages(1)->SetTabVisible(true);
+    form->PageControl1->SetActivePageIndex(1);
+    form->PageControl1Change(form->PageControl1);
+    form->cbbName1->SetText("6488 甲公司");
+    form->Show();
+    ASSERT_TRUE(form->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-emerging-quote-line.png"));
     // A record PriceLink holds under another sub-exchange leaves the line as it is.
     records::SymbolRecord listed = *emerging;
     std::strcpy(listed.Key.sno, "2330");
