@@ -2294,4 +2294,44 @@ TEST_F(RunCommandEndToEnd, TheStockQuoteLineFollowsTheMarketAndThePickerSetsFive
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// The emerging-stock tab (NTCMode 1, HintType 2): the user types the emerging stock's code into
+// 興櫃's code box; the quote line under it shows the local market's quote of 6488; a buy of one
+// lot at a typed price through 下單 and F12 on the ticket reaches the market, which fills it.
+TEST_F(RunCommandEndToEnd, AnEmergingStockTypedOnItsTabShowsItsQuoteLineAndIsBought)
+{
+    // The quote link lists the emerging market's symbols with the OTC markets.
+    fs::create_directories(root + "Quote/Config");
+    std::ofstream(root + "Quote/Config/System.ini") << "[Property]\nEnableOTC=1\n";
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
+        << "\n[Property]\nNTCMode=1\nHintType=2\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "emerging-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("emerging-"));
+
+    const QRect panelArea(frame.x + 250, frame.y + 610, 640, 50);
+    const QRect quoteLine(frame.x + 270, frame.y + 637, 540, 22);
+    const QImage stockShown = Screen();
+    ASSERT_EQ(Click(frame.x + 60, frame.y + 626), 0); // 興櫃, second of the tabs
+    EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "emerging-tab"));
+    const QImage noSymbol = Screen();
+    ASSERT_EQ(Click(frame.x + 521, frame.y + 623), 0); // the code box
+    ASSERT_EQ(Type("6488"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), quoteLine); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "emerging-quote-line"));
+    ASSERT_EQ(Click(frame.x + 793, frame.y + 623), 0); // the price
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("560"), 0);
+    EXPECT_TRUE(Shot(6, "emerging-order"));
+    ASSERT_EQ(Click(frame.x + 892, frame.y + 624), 0); // 下單 at the panel's right
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "emerging-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 6488 B") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "emerging-filled"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace endtoend_test
