@@ -773,6 +773,15 @@ public:
     void cbx613Change(TComponent* sender);
     void cbx620Change(TComponent* sender);
     void spbtnBCClick(TComponent* sender);
+    void cbx602Change(TComponent* sender);
+    void cbx603Change(TComponent* sender);
+    // The hidden international complex panel's strategy and condition boxes take no action.
+    void cbx703Change(TComponent* sender);
+    void cbx704Change(TComponent* sender);
+    void edt602Change(TComponent* sender);
+    // The strikes of the chosen side and month; centred on a user's choice, else the kept text.
+    void FillIntOptStrikes(bool centre);
+    void FillIntComplexConditions();
 
     // ---- symbol resolving and order composition ----
     // accountform_resolve.cpp: each resolver writes the order symbol code (at most 19 characters)

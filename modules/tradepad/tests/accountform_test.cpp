@@ -138,10 +138,7 @@ TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
     const std::vector<std::string> unbound{"BtnClearClick", "ComboBox004KeyUp",
                                            "PageControl1Enter",
                                            "PageControl1Exit", "PageControl1GetImageIndex",
-                                           "cbx602Change",
-                                           "cbx603Change", "cbx701Change",
-                                           "cbx703Change", "cbx704Change",
-                                           "edt602Change"};
+                                           "cbx701Change"};
     EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
 }
 
