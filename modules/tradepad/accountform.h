@@ -915,6 +915,8 @@ public:
     void SingleAccountDone(TFormSingleAcct* dialog, int result);
     void ComboBox002ChangeEx(TComponent* sender);
     void RadioButtonSimpleClick(TComponent* sender);
+    // The month and strike carried into the simple (0) or complex (1) panel; no change events.
+    void RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike);
     // Re-applies the chosen account after the account lists were rebuilt (RefreshAccountTabs with
     // the flag as mode); the product panels take input only with an account.
     void ApplySelectedAccount(bool flag);
