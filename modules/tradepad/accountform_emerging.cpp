@@ -66,8 +66,7 @@ std::string DisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecor
         return TTAccountForm::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
                                                 q.GetText(fields::NAME).bytes);
     }
-    return TTAccountForm::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes,
-                                            TOrdSym(symbol).GetName().bytes);
+    return TTAccountForm::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, TOrdSym(symbol).GetName().bytes);
 }
 
 bool IsAuCode(const records::SymbolRecord* symbol)

@@ -41,8 +41,8 @@ TCodeRow* NewRow(std::vector<std::unique_ptr<TCodeRow>>& rows, const std::string
 
 std::string RowCode(TComboBox* combo, int index)
 {
-    const auto* row = index >= 0 && index < combo->ItemCount() ? static_cast<const TCodeRow*>(combo->ItemObject(index))
-                                                               : nullptr;
+    const auto* row =
+        index >= 0 && index < combo->ItemCount() ? static_cast<const TCodeRow*>(combo->ItemObject(index)) : nullptr;
     return row ? records::FieldString(row->Code) : std::string();
 }
 

@@ -119,7 +119,8 @@ void TTAccountForm::cbx600Change(TComponent* sender)
     const std::string month = cbx612->Text();
     cbx612->Clear();
     auto* product = cbx600->ItemIndex() >= 0 ? static_cast<records::TExchCateData*>(cbx600->SelectedObject()) : nullptr;
-    auto* exchange = cbx620->ItemIndex() >= 0 ? static_cast<records::TExchCateData*>(cbx620->SelectedObject()) : nullptr;
+    auto* exchange =
+        cbx620->ItemIndex() >= 0 ? static_cast<records::TExchCateData*>(cbx620->SelectedObject()) : nullptr;
     if (product) {
         std::vector<std::string> months;
         ListCategoryContracts(product, kOptionMarketKind, ForeignOptionContracts, months);

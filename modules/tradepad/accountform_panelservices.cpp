@@ -42,7 +42,6 @@ bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::Symbol
 void TTAccountForm::ClearAfterOrder() { }
 void TTAccountForm::ComboBox005Change(TComponent*) { }
 
-
 void TTAccountForm::ShowStockRiskNotes() { }
 bool TTAccountForm::ClearStockHints(bool)
 {

@@ -53,11 +53,11 @@ protected:
                                           {{13, "AU12"}, {53, plat::Utf8ToCp950("乙公司")}, {189, "1000"}}}));
         // Two brokers of 6488 offered, one withdrawn.
         const auto broker = [](const char* code, const char* name, const char* offered) {
-            return Pairs{{134, code},          {51, "1"},   {52, "4"},   {13, "6488"},
-                         {61, plat::Utf8ToCp950(name)}, {135, "a"}, {136, "b"}, {67, offered}};
+            return Pairs{{134, code}, {51, "1"},  {52, "4"},    {13, "6488"}, {61, plat::Utf8ToCp950(name)},
+                         {135, "a"},  {136, "b"}, {67, offered}};
         };
-        ASSERT_NO_FATAL_FAILURE(
-            PushList(2, 27, {broker("9A00", "甲券商", "1"), broker("9B00", "乙券商", "0"), broker("9C00", "丙券商", "1")}));
+        ASSERT_NO_FATAL_FAILURE(PushList(
+            2, 27, {broker("9A00", "甲券商", "1"), broker("9B00", "乙券商", "0"), broker("9C00", "丙券商", "1")}));
         Store("Property", "NTCMode", "1");
     }
     void TearDown() override

@@ -395,7 +395,8 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("18000"));
     form->OptionSideIndex = 0;
     // Kinds 2 and 5 alike in the simple mode: the simple panel's call and its price edit.
-    for (TComponent* sender : {static_cast<TComponent*>(form->SBtnRefPriceO), static_cast<TComponent*>(form->Edit502)}) {
+    for (TComponent* sender :
+         {static_cast<TComponent*>(form->SBtnRefPriceO), static_cast<TComponent*>(form->Edit502)}) {
         Calls = TTableCall{};
         form->SBtnRefPriceClick(sender);
         ASSERT_EQ(Calls.tables, 1);

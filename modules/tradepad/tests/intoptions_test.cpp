@@ -40,8 +40,9 @@ protected:
     static Pairs Category(const char* id, const char* sub, const char* code, const char* name, const char* classText,
                           const char* orderTypes = "", const char* trustTypes = "")
     {
-        return {{126, id},        {127, sub},       {51, "18"},      {52, "-1"}, {109, code},
-                {53, plat::Utf8ToCp950(name)}, {197, classText}, {128, orderTypes}, {129, trustTypes},
+        return {{126, id},        {127, sub},        {51, "18"},
+                {52, "-1"},       {109, code},       {53, plat::Utf8ToCp950(name)},
+                {197, classText}, {128, orderTypes}, {129, trustTypes},
                 {67, "1"},        {90, "1"}};
     }
     static Pairs Contract(const char* code, const char* strike, const char* side)

@@ -117,8 +117,8 @@ TEST_F(TradePadQuantityPicker, TheOptionListButtonsHandThePickerTheChosenProduct
     padtest::EnablePanels(form);
     form->EnsureTicketKit();
     auto* const board = ticketkit::CreateSymbolBoard;
-    ticketkit::CreateSymbolBoard = [](TComponent*, TWinControl*, std::int32_t, std::int32_t layout,
-                                      std::intptr_t item, TForm*, BYTE, records::AccountPairRecord*) {
+    ticketkit::CreateSymbolBoard = [](TComponent*, TWinControl*, std::int32_t, std::int32_t layout, std::intptr_t item,
+                                      TForm*, BYTE, records::AccountPairRecord*) {
         ++Board.calls;
         Board.layout = layout;
         Board.item = item;

@@ -2249,8 +2249,7 @@ TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalc
 // lots reaches the local market, which fills it.
 TEST_F(RunCommandEndToEnd, TheStockQuoteLineFollowsTheMarketAndThePickerSetsFiveLots)
 {
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig.ini", std::ios::app)
-        << "\n[Property]\nHintType=2\n";
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig.ini", std::ios::app) << "\n[Property]\nHintType=2\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "quoteline-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("quoteline-"));
 
