@@ -18,6 +18,7 @@
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "components/controls/pages.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
@@ -285,6 +286,11 @@ void TTAccountForm::LoadRecommendedBrokers()
     FillRecommendedBrokers(key);
     if (cbbHolder1->ItemCount() > 0)
         cbbHolder1->SetItemIndex(0);
+    // The broker box is not shown; the trace says what it lists.
+    std::string listed;
+    for (int i = 0; i < cbbHolder1->ItemCount(); ++i)
+        listed += (i ? ", " : "") + cbbHolder1->ItemText(i);
+    ::OutputDebugString(("[TTAccountForm] brokers of " + std::string(key.sno) + ": " + listed).c_str());
 }
 
 void TTAccountForm::FillRecommendedBrokers(const records::TSymbolKey& key)

@@ -2294,8 +2294,9 @@ TEST_F(RunCommandEndToEnd, TheStockQuoteLineFollowsTheMarketAndThePickerSetsFive
 }
 
 // The emerging-stock tab (NTCMode 1, HintType 2): the user types the emerging stock's code into
-// 興櫃's code box; the quote line under it shows the local market's quote of 6488; a buy of one
-// lot at a typed price through 下單 and F12 on the ticket reaches the market, which fills it.
+// 興櫃's code box; the quote line under it shows the local market's quote of 6488 and the broker
+// box lists the whole market and the market's brokers; a buy of one lot at a typed price through
+// 下單 and F12 on the ticket reaches the market, which fills it.
 TEST_F(RunCommandEndToEnd, AnEmergingStockTypedOnItsTabShowsItsQuoteLineAndIsBought)
 {
     // The quote link lists the emerging market's symbols with the OTC markets.
@@ -2318,6 +2319,12 @@ TEST_F(RunCommandEndToEnd, AnEmergingStockTypedOnItsTabShowsItsQuoteLineAndIsBou
     ASSERT_EQ(Key("Tab"), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), quoteLine); })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "emerging-quote-line"));
+    // The broker box (not shown) lists the whole market first, then the market's brokers in the
+    // order link's order of their codes.
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TTAccountForm] brokers of 6488: 000T 全市場, 9200 凱基, 9600 富邦, 9800 元大, "
+                             "9A00 永豐金") != std::string::npos;
+    })) << Diagnostics();
     ASSERT_EQ(Click(frame.x + 793, frame.y + 623), 0); // the price
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("560"), 0);
