@@ -165,6 +165,36 @@ TEST_F(TradePadQuoteLines, TheEmergingLineAndItsPlaceholder)
     EXPECT_EQ(line->Caption(), kPlaceholder);
 }
 
+// A linked window's request for the emerging stock that names its broker chooses that broker.
+TEST_F(TradePadQuoteLines, ARequestNamingItsBrokerChoosesIt)
+{
+    const auto broker = [](const char* code, const char* name) {
+        return Pairs{{134, code}, {51, "1"}, {52, "4"}, {13, "6488"}, {61, plat::Utf8ToCp950(name)}, {67, "1"}};
+    };
+    ASSERT_NO_FATAL_FAILURE(PushList(2, 27, {broker("9A00", "甲券商"), broker("9C00", "丙券商")}));
+    Store("Property", "NTCMode", "1");
+    TTAccountForm* form = Open(false);
+    Store("Property", "NTCMode", "0");
+    padtest::EnablePanels(form);
+    // A stock account to trade it.
+    static records::AccountPairRecord pair{};
+    std::strcpy(pair.BranchCode, "9A95");
+    std::strcpy(pair.AccountNo, "1000001");
+    pair.AccountType = 'T';
+    form->ComboBox1->Clear();
+    form->ComboBox1->AddItem(pair.AccountNo, &pair);
+    form->ComboBox1->SetItemIndex(0);
+    TLinkedSymbol linked{};
+    linked.Valid = 1;
+    linked.Key = OrderSymbol(1, "6488")->Key;
+    std::strcpy(linked.Text, "9C00");
+    form->ApplySymbolFromMessage(&linked);
+    EXPECT_EQ(form->cbbName1->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(1, "6488")));
+    std::string holder;
+    ASSERT_TRUE(form->GetHolderCode(form->cbbHolder1, holder));
+    EXPECT_EQ(holder, "9C00");
+}
+
 } // namespace
 
 } // namespace quoteline_test
