@@ -115,10 +115,15 @@ bool TTAccountForm::ResolveEmergingSymbol(TComboBox* combo, char letter, std::st
         }
         return false;
     }
+    // The quote library keys exchange 16's codes with a leading "2"; a code that no longer fits
+    // the key once prefixed has no quote rather than another symbol's.
     records::TSymbolKey quoteKey = key;
-    if (quoteKey.exc == 16)
-        records::PutField(quoteKey.sno, "2" + code);
-    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&quoteKey) : nullptr;
+    const std::string quoteCode = quoteKey.exc == 16 ? "2" + code : code;
+    records::TQuoteSymbolRecord* quote = nullptr;
+    if (quoteCode.size() <= kMaxCode && pricelink::FindSymbol) {
+        records::PutField(quoteKey.sno, quoteCode);
+        quote = pricelink::FindSymbol(&quoteKey);
+    }
     if (quote && quote != CurrentQuoteSymbol && bookkeep::ActivateSymbol)
         bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
     combo->SetTag(reinterpret_cast<std::intptr_t>(first));
