@@ -776,6 +776,7 @@ public:
     void cbx602Change(TComponent* sender);
     void cbx603Change(TComponent* sender);
     // The hidden international complex panel's strategy and condition boxes take no action.
+    void cbx701Change(TComponent* sender);
     void cbx703Change(TComponent* sender);
     void cbx704Change(TComponent* sender);
     void edt602Change(TComponent* sender);

@@ -565,6 +565,7 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("cbbShare1Change", &F::cbbShare1Change),
                                                   formbuilder::Handler("cbx602Change", &F::cbx602Change),
                                                   formbuilder::Handler("cbx603Change", &F::cbx603Change),
+                                                  formbuilder::Handler("cbx701Change", &F::cbx701Change),
                                                   formbuilder::Handler("cbx703Change", &F::cbx703Change),
                                                   formbuilder::Handler("cbx704Change", &F::cbx704Change),
                                                   formbuilder::Handler("edt602Change", &F::edt602Change),

@@ -229,6 +229,19 @@ void TTAccountForm::cbx602Change(TComponent*) { }
 
 void TTAccountForm::cbx603Change(TComponent*) { }
 
+void TTAccountForm::cbx701Change(TComponent*)
+{
+    // No action shows this panel; its type box lists no categories, so a type change keeps the
+    // panel consistent with the strategy names and its own condition list.
+    if (cbx701->ItemIndex() >= 0 && cbx701->SelectedObject())
+        return;
+    cbx704->Clear();
+    FillStrategyNames(cbx704);
+    if (cbx704->ItemCount() > 0)
+        cbx704->SetItemIndex(0);
+    FillIntComplexConditions();
+}
+
 void TTAccountForm::cbx703Change(TComponent*) { }
 
 void TTAccountForm::cbx704Change(TComponent*) { }

@@ -135,8 +135,8 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
 TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
 {
     TTAccountForm* form = Open(true);
-    const std::vector<std::string> unbound{"BtnClearClick",    "ComboBox004KeyUp",          "PageControl1Enter",
-                                           "PageControl1Exit", "PageControl1GetImageIndex", "cbx701Change"};
+    const std::vector<std::string> unbound{"BtnClearClick", "ComboBox004KeyUp", "PageControl1Enter", "PageControl1Exit",
+                                           "PageControl1GetImageIndex"};
     EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
 }
 

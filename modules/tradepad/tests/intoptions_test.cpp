@@ -131,6 +131,12 @@ TEST_F(TradePadIntOptions, TheConditionModeFiltersTheSetUpList)
     EXPECT_EQ(Items(form->cbx603), std::vector<std::string>{"IOC立刻成交否則取消"});
     // The complex panel's list by its own mode, IOC and FOK as shipped.
     EXPECT_EQ(Items(form->cbx703), (std::vector<std::string>{"IOC立刻成交否則取消", "FOK全部成交否則取消"}));
+    // The hidden complex panel's type change lists the strategy names and refills its conditions.
+    form->cbx703->Clear();
+    form->cbx701->SetItemIndex(1);
+    form->cbx701Change(form->cbx701);
+    EXPECT_EQ(Items(form->cbx703), (std::vector<std::string>{"IOC立刻成交否則取消", "FOK全部成交否則取消"}));
+    EXPECT_EQ(form->cbx704->IndexOf("台指"), -1) << "the design's placeholder items are gone";
 }
 
 } // namespace
