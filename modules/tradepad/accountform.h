@@ -651,7 +651,16 @@ public:
     bool VolumnEditClick(TEdit* edit);
     void FillOptionProducts(const TItemList& products, TComboBox* combo);
     void FillFuturesProducts(const TItemList& products, TComboBox* combo);
-    void FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
+    // accountform_intfutures.cpp: the foreign futures panel's boxes from the exchange categories.
+    bool FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
+    void FillForeignExchanges(const TItemList& categories);
+    void FillForeignOrderMethods(records::TExchCateData* product);
+    void FillForeignOrderTypes(records::TExchCateData* product);
+    void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
+    void SetupFractionEdits(records::SymbolRecord* contract, bool force);
+    void ComboBox303Change(TComponent* sender);
+    // accountform_intoptions.cpp: the international option exchanges of the categories.
+    void FillIntOptExchanges();
     void SelectDefaultMonth(TComboBox* combo);
     void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
     void PlaceSideButtons();
@@ -705,8 +714,25 @@ public:
     // Handlers of later groups the symbol entry runs; their groups fill them in. ClearStockHints
     // answers true when it emptied the symbol box.
     bool ClearStockHints(bool force);
+    // accountform_emerging.cpp: the emerging-stock panel's handlers and its recommended brokers.
     void cbbName1Exit(TComponent* sender);
+    void cbbName1Change(TComponent* sender);
+    void cbbName1Select(TComponent* sender);
+    void cbbShare1Change(TComponent* sender);
+    void edtPrice1Exit(TComponent* sender);
+    void edtPrice1Click(TComponent* sender);
+    void SpeedButton4Click(TComponent* sender);
     void LoadRecommendedBrokers();
+    void FillRecommendedBrokers(const records::TSymbolKey& key);
+    void AddRecommendedBroker(const std::string& code, const std::string& name, const std::string& f2,
+                              const std::string& f3, const std::string& f4);
+    // True when the broker of that code (code page 950) is listed for the symbol and chosen.
+    bool SelectRecommendedBroker(const std::string& brokerCode, const records::TSymbolKey& key);
+    void ResetRecommendedBrokers();
+    // Set while a symbol from a linked window is applied: the panel does not send it back.
+    bool FSymbolFromLink = false;
+    // Set when the emerging price is to be emptied again after the next incoming request.
+    bool FClearEmergingPrice = false;
     void ComboBox102BChange(TComponent* sender);
     void ComboBox105BChange(TComponent* sender);
     // accountform_futures.cpp: the rest of both futures layouts and the option product groups.
@@ -747,6 +773,16 @@ public:
     void cbx613Change(TComponent* sender);
     void cbx620Change(TComponent* sender);
     void spbtnBCClick(TComponent* sender);
+    void cbx602Change(TComponent* sender);
+    void cbx603Change(TComponent* sender);
+    // The hidden international complex panel's strategy and condition boxes take no action.
+    void cbx701Change(TComponent* sender);
+    void cbx703Change(TComponent* sender);
+    void cbx704Change(TComponent* sender);
+    void edt602Change(TComponent* sender);
+    // The strikes of the chosen side and month; centred on a user's choice, else the kept text.
+    void FillIntOptStrikes(bool centre);
+    void FillIntComplexConditions();
 
     // ---- symbol resolving and order composition ----
     // accountform_resolve.cpp: each resolver writes the order symbol code (at most 19 characters)
@@ -880,6 +916,8 @@ public:
     void SingleAccountDone(TFormSingleAcct* dialog, int result);
     void ComboBox002ChangeEx(TComponent* sender);
     void RadioButtonSimpleClick(TComponent* sender);
+    // The month and strike carried into the simple (0) or complex (1) panel; no change events.
+    void RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike);
     // Re-applies the chosen account after the account lists were rebuilt (RefreshAccountTabs with
     // the flag as mode); the product panels take input only with an account.
     void ApplySelectedAccount(bool flag);
@@ -893,15 +931,18 @@ public:
     void ApplySymbolFromMessage(void* record);
     void TakeQuoteSymbol(void* record);
     // accountform_symbolpicker.cpp: the order tickets library's symbol list beside an anchor, its
-    // list buttons, and the check of a picked or sent price against the session trading now.
-    void ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::int32_t extra);
+    // list buttons, and the check of a picked or sent price against the session trading now. The
+    // item is pointer-sized: the option button hands the address of its product's key.
+    void ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::intptr_t extra);
     void KVSpeedButton10Click(TComponent* sender);
     void KVSpeedButton9Click(TComponent* sender);
     void KVSpeedButton15Click(TComponent* sender);
     void KVSpeedButton20Click(TComponent* sender);
     bool ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record);
     void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
-    void ResetEmergingQuoteLine(bool force);
+    // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
+    // force; true when it was reset.
+    bool ResetEmergingQuoteLine(bool force);
     void cbbBS1Change(TComponent* sender);
     void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
     void ShowStockRiskNotes();
@@ -958,12 +999,21 @@ public:
     void ComboBox304Change(TComponent* sender);
     // accountform_intfutures.cpp: typed characters never pick an order type while on line.
     void ComboBox304KeyPress(TComponent* sender, char& key);
+    // The combo box has no key-press event of its own: the set-up routes its typed characters
+    // through ComboBox304KeyPress.
+    void WatchOrderTypeKeys();
     void SpeedButton8Click(TComponent* sender);
     // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
     // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
     TItemList ForeignProducts;
     std::int32_t ForeignProductIndex = -1;
     std::unique_ptr<TItemList> ForeignOrderTypes;
+    // The code rows of the order-method, order-type and linked-entry boxes, alive with their items.
+    std::vector<std::unique_ptr<TCodeRow>> ForeignMethodRows;
+    std::vector<std::unique_ptr<TCodeRow>> ForeignTypeRows;
+    std::vector<std::unique_ptr<TCodeRow>> ForeignLinkedRows;
+    // The contract whose fraction edits this window set up last.
+    records::SymbolRecord* FractionContract = nullptr;
     // The input panel of the active tab, null until the first panel switch.
     TPanel* ActivePanel = nullptr;
     // Refreshing the stock hint line on a tab change names the flag it runs with.

@@ -1,9 +1,11 @@
-// The stock panel's hint lines: the broker's risk-control hints and the reference quote line.
+// The hint lines: the stock panel's risk-control hints and reference quote line, and the emerging
+// panel's quote line.
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
+#include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/orders/riskcontrol.h"
 #include "common/quotes/symbol.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 
+#include <array>
 #include <initializer_list>
 #include <string>
 
@@ -182,6 +185,89 @@ void TTAccountForm::ShowRiskControlDetail()
     PutRiskLine(line);
 }
 
+namespace {
+
+// bid, ask, last, time and change after their labels, as the quote record has them.
+std::string LiveQuoteLine(const std::array<std::string, 5>& labels, TSymbol& fields)
+{
+    const auto text = [&fields](int id) { return plat::Cp950ToUtf8(fields.GetText(id).bytes); };
+    return labels[0] + text(6) + labels[1] + text(7) + labels[2] + text(4) + labels[3] +
+        plat::Cp950ToUtf8(fields.GetTimeText(15, 0).bytes) + labels[4] + text(18);
+}
+
+} // namespace
+
+void TTAccountForm::RefreshStockHint(bool)
+{
+    // The risk notes of hint type 4 and their prompt belong to the risk-notes line, built apart.
+    if (!CfgCover || ComboBox004->Tag() == 0)
+        return;
+    switch (CfgCover->GetHintType()) {
+    case 1:
+        ShowRiskControlHint();
+        break;
+    case 2:
+        ShowReferencePriceLine(ComboBox004->Tag());
+        break;
+    case 3:
+        if (ChildStatus == 4)
+            ShowRiskControlDetail();
+        ShowReferencePriceLine(ComboBox004->Tag());
+        break;
+    case 4:
+        ShowStockRiskNotes();
+        break;
+    default:
+        break;
+    }
+}
+
+void TTAccountForm::ShowEmergingQuoteLine(std::intptr_t symbolRecord)
+{
+    // Off line the line keeps what it showed: the quote it would read may be stale.
+    if (!OrderLinkOnLine())
+        return;
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolRecord);
+    if (!symbol || !pricelink::FindSymbol) {
+        LabelReferencePrice2->SetCaption(MessageTextD);
+        return;
+    }
+    records::TSymbolKey key = TOrdSym(symbol).GetKey();
+    key.sexc = 0xFFFF;
+    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&key);
+    if (!quote) {
+        LabelReferencePrice2->SetCaption(MessageTextD);
+        return;
+    }
+    // A listed stock of the same code is not this panel's symbol.
+    if (quote->Key.sexc != 4)
+        return;
+    const std::array<std::string, 5> labels{LanguageText(30201), LanguageText(30202), LanguageText(30203),
+                                            LanguageText(30204), LanguageText(161)};
+    TSymbol fields(quote);
+    LabelReferencePrice2->SetCaption(LiveQuoteLine(labels, fields));
+    if (!LabelReferencePrice2->Visible())
+        LabelReferencePrice2->SetVisible(true);
+    LabelReferencePrice2->raise();
+}
+
+void TTAccountForm::RefreshEmergingHint(bool)
+{
+    if (cbbName1->Tag() == 0 || !CfgCover)
+        return;
+    const std::int32_t hint = CfgCover->GetHintType();
+    if (hint == 2 || hint == 3)
+        ShowEmergingQuoteLine(cbbName1->Tag());
+}
+
+bool TTAccountForm::ResetEmergingQuoteLine(bool force)
+{
+    if (!cbbName1->Text().empty() && !force)
+        return false;
+    LabelReferencePrice2->SetCaption(MessageTextD);
+    return true;
+}
+
 void TTAccountForm::ShowReferencePriceLine(std::intptr_t symbolRecord)
 {
     const std::string bid = LanguageText(30201), ask = LanguageText(30202), last = LanguageText(30203),
@@ -191,6 +277,12 @@ void TTAccountForm::ShowReferencePriceLine(std::intptr_t symbolRecord)
     if (OrderLinkOnLine() && symbol && pricelink::FindSymbol) {
         records::TSymbolKey key = TOrdSym(symbol).GetKey();
         records::TQuoteSymbolRecord* quote = key.exc == 1 ? pricelink::FindSymbol(&key) : nullptr;
+        // A quote feed that lists its stocks without a sub-exchange keys them under none: the
+        // order symbol's sub-exchange then finds nothing, its code under any sub-exchange does.
+        if (!quote && key.exc == 1 && key.sexc != 0xFFFF) {
+            key.sexc = 0xFFFF;
+            quote = pricelink::FindSymbol(&key);
+        }
         if (quote) {
             std::string prefix;
             TSymbol fields(quote);
@@ -201,9 +293,7 @@ void TTAccountForm::ShowReferencePriceLine(std::intptr_t symbolRecord)
                     prefix = "(零股)";
                 }
             }
-            const auto text = [&fields](int id) { return plat::Cp950ToUtf8(fields.GetText(id).bytes); };
-            line = prefix + bid + text(6) + ask + text(7) + last + text(4) + time +
-                plat::Cp950ToUtf8(fields.GetTimeText(15, 0).bytes) + net + text(18);
+            line = prefix + LiveQuoteLine({bid, ask, last, time, net}, fields);
             LabelReferencePrice->SetVisible(true);
             LabelReferencePrice->raise();
         }

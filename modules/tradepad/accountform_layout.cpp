@@ -270,6 +270,7 @@ void TTAccountForm::InitLayout()
     const bool traderRoom = CfgCover->GetIsIntFutTraderRoomVer();
     for (TComboBox* combo : {ComboBox304, ComboBox305, ComboBox306})
         combo->SetTabStop(!traderRoom);
+    WatchOrderTypeKeys();
     const bool doubleMode = CfgCover->GetOptShowDoubleMode();
     RadioButtonComplex->SetVisible(doubleMode);
     PanelOptComplex->SetVisible(doubleMode);

@@ -12,6 +12,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -107,15 +108,36 @@ void TTAccountForm::RadioButtonSimpleClick(TComponent* sender)
     if (complex) {
         if (SelectText(ComboBox512, month))
             ComboBox512Change(ComboBox512);
-        SelectText(ComboBox513, strike);
     } else {
         if (SelectText(ComboBox212, month))
             ComboBox212Change(this);
-        SelectText(ComboBox213, strike);
     }
+    RestoreOptionSelection(complex ? 1 : 0, month, strike);
     auto* button = dynamic_cast<TRadioButton*>(sender);
     if (button && Panel3->Visible() && button->Visible() && isVisible())
         button->SetFocus();
+}
+
+void TTAccountForm::RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike)
+{
+    if (mode == 0) {
+        SelectText(ComboBox212, month);
+        SelectText(ComboBox213, strike);
+        return;
+    }
+    SelectText(ComboBox512, month);
+    SelectText(ComboBox513, strike);
+    // Leg 2's strike by the strategy type: a spread one strike further, a strangle the middle.
+    const std::string type = SelectedRowCode(ComboBox501);
+    const int count = ComboBox523->ItemCount();
+    if (count == 0)
+        return;
+    if (type.empty() || type == " " || type == "1") {
+        const int index = strike.empty() ? -1 : ComboBox523->IndexOf(strike);
+        ComboBox523->SetItemIndex(index < 0 ? count / 2 : std::min(index + 1, count - 1));
+    } else if (type == "4") {
+        ComboBox523->SetItemIndex(count / 2);
+    }
 }
 
 void TTAccountForm::FillStrategyNames(TComboBox* box)

@@ -42,25 +42,8 @@ bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::Symbol
 void TTAccountForm::ClearAfterOrder() { }
 void TTAccountForm::ComboBox005Change(TComponent*) { }
 
-void TTAccountForm::LoadForeignExchanges() { }
-void TTAccountForm::ResetEmergingQuoteLine(bool)
-{
-    // The quote line's empty form, as the language set it.
-    LabelReferencePrice2->SetCaption(MessageTextD);
-}
-void TTAccountForm::cbbBS1Change(TComponent*)
-{
-    // The side box's entries are buy (0) and sell (1).
-    EmergingSide = cbbBS1->ItemIndex() == 1 ? 1 : 0;
-    PaintPanelsBySide(PanelNtcStk, EmergingSide);
-}
 void TTAccountForm::ShowStockRiskNotes() { }
-void TTAccountForm::RefreshStockHint(bool) { }
-void TTAccountForm::RefreshEmergingHint(bool) { }
 bool TTAccountForm::ClearStockHints(bool)
 {
     return false;
 }
-void TTAccountForm::cbbName1Exit(TComponent*) { }
-void TTAccountForm::LoadRecommendedBrokers() { }
-void TTAccountForm::ShowEmergingQuoteLine(std::intptr_t) { }

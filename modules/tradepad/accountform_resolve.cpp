@@ -197,12 +197,6 @@ bool TTAccountForm::ResolveStockSymbol(TComboBox* combo, char sessionLetter, std
     return false;
 }
 
-bool TTAccountForm::ResolveEmergingSymbol(TComboBox* combo, char, std::string& code)
-{
-    // Emerging stocks trade on their own market whatever the lot kind.
-    return ResolveStockSymbol(combo, 'E', code);
-}
-
 bool TTAccountForm::ResolveFuturesProduct(TComboBox* combo, std::string& code)
 {
     EnsureBookKeep();

@@ -55,7 +55,7 @@ bool HasStrategyRow(TComboBox* box, const char* code)
 
 } // namespace
 
-void TTAccountForm::ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::int32_t extra)
+void TTAccountForm::ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::intptr_t extra)
 {
     if (!OrderLinkOnLine())
         return;
@@ -83,9 +83,15 @@ void TTAccountForm::KVSpeedButton15Click(TComponent* sender)
 
 void TTAccountForm::KVSpeedButton20Click(TComponent* sender)
 {
-    // The picker's entry takes a 32-bit item, which cannot carry the product key's address on
-    // this build; the list opens without a preset product, as with no product chosen.
-    ShowSymbolPicker(sender, 3, 0);
+    // The list opens on the chosen option product. Its key lives on this stack frame: the picker
+    // reads it while it opens, before the call returns. Without a product the list opens plain.
+    auto* product = static_cast<records::ProductRecord*>(ComboBox200->SelectedObject());
+    if (!product) {
+        ShowSymbolPicker(sender, 3, 0);
+        return;
+    }
+    records::TSymbolKey key = TAdvSymInfo(product).GetKey();
+    ShowSymbolPicker(sender, 3, reinterpret_cast<std::intptr_t>(&key));
 }
 
 bool TTAccountForm::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)

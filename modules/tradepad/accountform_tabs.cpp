@@ -414,5 +414,3 @@ void TTAccountForm::PaintPanelsBySide(TPanel* panel, std::int32_t side)
 {
     PaintSideColors(panel, GetSideColor(side, false));
 }
-
-void TTAccountForm::ComboBox300Change(TComponent*) { }

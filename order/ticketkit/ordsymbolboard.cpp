@@ -159,7 +159,7 @@ void TOrdSymbolBoard::FormDestroy()
     FMessageWindow = 0;
 }
 
-void TOrdSymbolBoard::OpenList(TForm* callingForm, std::int32_t layout, std::int32_t initialItem, bool borderless,
+void TOrdSymbolBoard::OpenList(TForm* callingForm, std::int32_t layout, std::intptr_t initialItem, bool borderless,
                                records::AccountPairRecord* pair)
 {
     if (!FBookKeep)

@@ -27,7 +27,7 @@ public:
 
     // Loads SymbolBoard when it is not loaded yet, lets it make its list for the layout and
     // shows the picker with it.
-    void OpenList(TForm* callingForm, std::int32_t layout, std::int32_t initialItem, bool borderless,
+    void OpenList(TForm* callingForm, std::int32_t layout, std::intptr_t initialItem, bool borderless,
                   records::AccountPairRecord* pair);
     // Places the picker below the anchor control and brings it to the front; placement 4 keeps
     // it in the z-order of the calling form's owner.

@@ -239,9 +239,9 @@ VN_MODULE_API std::int32_t CreateModDelOrderForm(TComponent* owner, records::TMo
     return 2;
 }
 
-VN_MODULE_API bool CreateSymbolBoard(TComponent* owner, TWinControl* anchor, std::int32_t placement, std::int32_t layout,
-                                     std::int32_t initialItem, TForm* callingForm, BYTE borderless,
-                                     records::AccountPairRecord* pair)
+VN_MODULE_API bool CreateSymbolBoard(TComponent* owner, TWinControl* anchor, std::int32_t placement,
+                                     std::int32_t layout, std::intptr_t initialItem, TForm* callingForm,
+                                     BYTE borderless, records::AccountPairRecord* pair)
 {
     if (!anchor)
         return false;

@@ -49,7 +49,7 @@ public:
 
     std::int32_t Mode = -1;
     std::int32_t Layout = 0;
-    std::int32_t OpenItem = 0;
+    std::intptr_t OpenItem = 0;
     QListWidget* List = nullptr;
     symbolboard::TResultCallback Callback = nullptr;
     symbolboard::TReturnRecord* Record = nullptr;
@@ -65,7 +65,7 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         if (msg == symbolboard::kOpenItemMessage) {
-            OpenItem = static_cast<std::int32_t>(wParam);
+            OpenItem = static_cast<std::intptr_t>(wParam);
             return 0;
         }
         return TForm::WndProc(msg, wParam, lParam);
@@ -118,7 +118,7 @@ SYMBOLBOARD_API void SBPickForTest(TForm* list, std::intptr_t value)
 
 // The list's mode, layout and first item, and the return record it holds (copied whole).
 SYMBOLBOARD_API bool SBReturnRecordForTest(TForm* list, symbolboard::TReturnRecord* out, std::int32_t* mode,
-                                           std::int32_t* layout, std::int32_t* openItem)
+                                           std::int32_t* layout, std::intptr_t* openItem)
 {
     TSymbolList* l = AsList(list);
     if (!l || !l->Record)

@@ -148,12 +148,34 @@ std::vector<std::string> OrderReference::Answer(const std::string& body) const
     case 26:
         return FieldReferences();
     case 27:
-        return OrderServer::ListBodies(2, 27, {}, {{62, Stamp()}});
+        return RecommendedBrokers();
     case 28:
         return OrderServer::ListBodies(2, 28, {}, {{62, Stamp()}});
     default:
         return {};
     }
+}
+
+// Every broker of the data file recommends every emerging stock: one line a broker and stock,
+// offered (flag 1).
+std::vector<std::string> OrderReference::RecommendedBrokers() const
+{
+    std::vector<OrderServer::Pairs> records;
+    for (std::size_t i = 0; i < market_.Count(); ++i) {
+        const Instrument in = market_.Get(i);
+        if (in.kind != 'S' || in.subExchange != 4)
+            continue;
+        for (const Broker& b : market_.Brokers())
+            records.push_back({{134, b.id},
+                               {51, "1"},
+                               {52, "4"},
+                               {13, in.code},
+                               {61, Big5(b.name.c_str())},
+                               {135, Big5(b.contact.c_str())},
+                               {136, b.phone},
+                               {67, "1"}});
+    }
+    return OrderServer::ListBodies(2, 27, records, {{62, Stamp()}});
 }
 
 OrderServer::Pairs OrderReference::SymbolPairs(const Instrument& in) const

@@ -42,6 +42,7 @@ private:
     using Pairs = plat::test::OrderServer::Pairs;
 
     std::string Stamp() const;
+    std::vector<std::string> RecommendedBrokers() const;
     Pairs SymbolPairs(const Instrument& in) const;
     std::vector<std::string> SymbolDownload(int exchange, int subExchange) const;
     std::vector<std::string> Products() const;

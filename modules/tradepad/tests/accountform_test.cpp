@@ -135,18 +135,8 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
 TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
 {
     TTAccountForm* form = Open(true);
-    const std::vector<std::string> unbound{"BtnClearClick", "ComboBox004KeyUp",
-                                           "ComboBox300Change", "ComboBox303Change",
-                                           "ComboBox304KeyPress",
-                                           "PageControl1Enter",
-                                           "PageControl1Exit", "PageControl1GetImageIndex",
-                                           "SpeedButton4Click", "cbbName1Change",
-                                           "cbbName1Exit", "cbbName1Select",
-                                           "cbbShare1Change", "cbx602Change",
-                                           "cbx603Change", "cbx701Change",
-                                           "cbx703Change", "cbx704Change",
-                                           "edt602Change", "edtPrice1Click",
-                                           "edtPrice1Exit"};
+    const std::vector<std::string> unbound{"BtnClearClick", "ComboBox004KeyUp", "PageControl1Enter", "PageControl1Exit",
+                                           "PageControl1GetImageIndex"};
     EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
 }
 
@@ -175,8 +165,8 @@ TEST_F(TradePadControls, DesignPropertiesHoldWhereNoSetUpRuleChangesThem)
     EXPECT_TRUE(form->RadioButtonSimple->Checked());
     EXPECT_EQ(form->PanelAccount->Align(), alTop);
     EXPECT_EQ(form->Panel4->Align(), alClient);
-    // A list that no rule fills keeps its design items.
-    EXPECT_EQ(Items(form->ComboBox304).size(), 6u);
+    // The order types come from the server's categories: none served, none listed.
+    EXPECT_EQ(Items(form->ComboBox304).size(), 0u);
 }
 
 class TradePadSetup : public PadHost { };

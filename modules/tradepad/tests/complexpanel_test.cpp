@@ -246,6 +246,33 @@ TEST_F(TradePadComplexStrategies, APriceSpreadListsTheNearMonthsStrikes)
     EXPECT_TRUE(form->grab().save(QString::fromStdString(picture))) << picture;
 }
 
+// From the simple panel to the complex one with the price-spread type: leg 1 keeps the month and
+// the strike, and leg 2 takes a strike of its own list, which the spread keeps above leg 1's.
+TEST_F(TradePadComplexStrategies, TheSwitchToTheComplexPanelCarriesMonthAndStrike)
+{
+    TTAccountForm* form = OpenComplex();
+    form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
+    form->ComboBox500Change(form->ComboBox500);
+    ChooseType(form, "價格價差");
+    form->RadioButtonSimple->SetChecked(true);
+    form->RadioButtonSimpleClick(form->RadioButtonSimple);
+    form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
+    form->ComboBox200Change(form->ComboBox200);
+    form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
+    form->ComboBox212Change(form->ComboBox212);
+    form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("17900"));
+    form->RadioButtonComplex->SetChecked(true);
+    form->RadioButtonSimpleClick(form->RadioButtonComplex);
+    EXPECT_EQ(form->ComboBox512->Text(), "202403");
+    EXPECT_EQ(form->ComboBox513->Text(), "17900");
+    EXPECT_EQ(form->ComboBox523->Text(), "18100");
+    // Back on the simple panel the same month and strike are chosen.
+    form->RadioButtonSimple->SetChecked(true);
+    form->RadioButtonSimpleClick(form->RadioButtonSimple);
+    EXPECT_EQ(form->ComboBox212->Text(), "202403");
+    EXPECT_EQ(form->ComboBox213->Text(), "17900");
+}
+
 // A leg as the quote store would hold it: code, settlement month, strike and call/put.
 records::TQuoteSymbolRecord QuoteLeg(const char* code, const char* month, const char* strike, char callPut)
 {

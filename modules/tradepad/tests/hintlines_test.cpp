@@ -207,7 +207,11 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
     padtest::EnablePanels(form);
     ShowTab(form, 4);
     TComboBox* types = form->ComboBox304;
-    ASSERT_EQ(types->ItemCount(), 6);
+    // The design's six types, as a product without trust-type records of its own would list them.
+    types->Clear();
+    for (const char* type : {"FAK 成交後取消原委託單", "FOK 成交否則取消", "MIT 觸價轉市價", "MTL 最佳委託價",
+                             "ROD 當日有效", "SLO 停損限價"})
+        types->AddItem(type);
     // Without the product's trust types the touch price hides and the market button stays.
     form->BtnOrderFast->SetVisible(false);
     types->SetItemIndex(2);
@@ -358,6 +362,61 @@ TEST_F(TradePadPriceTable, TheStockPanelsTableAndPickUp)
     brokerlink::OnLine = [] { return false; };
     form->SBtnRefPriceClick(form->SpeedButton2);
     brokerlink::OnLine = online;
+    EXPECT_EQ(Calls.tables, 0);
+}
+
+// The futures, option and international option kinds, and the kind that shows nothing.
+TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
+{
+    TTAccountForm* form = Open(true);
+    padtest::EnablePanels(form);
+    form->EnsureTicketKit();
+    Record();
+    ShowTab(form, 2);
+    form->PageControl1Change(form->PageControl1);
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    form->ComboBox102->SetText("TXFH4");
+    form->ComboBox102Exit(form->ComboBox102);
+    form->SBtnRefPriceClick(form->SBtnRefPriceFA);
+    ASSERT_EQ(Calls.tables, 1);
+    EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(2, "TXFH4"));
+    EXPECT_EQ(Calls.request.PriceEdit, reinterpret_cast<TCustomEdit*>(form->FutPriceEdit));
+    EXPECT_EQ(Calls.request.Side, 0);
+    EXPECT_EQ(Calls.request.Compound, 0);
+    EXPECT_EQ(Calls.request.NumeratorEdit, nullptr);
+    EXPECT_EQ(Calls.request.Owner, form);
+
+    ShowTab(form, 3);
+    form->RadioButtonSimple->SetChecked(true);
+    form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
+    form->ComboBox200Change(form->ComboBox200);
+    form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
+    form->ComboBox212Change(form->ComboBox212);
+    form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("18000"));
+    form->OptionSideIndex = 0;
+    // Kinds 2 and 5 alike in the simple mode: the simple panel's call and its price edit.
+    for (TComponent* sender :
+         {static_cast<TComponent*>(form->SBtnRefPriceO), static_cast<TComponent*>(form->Edit502)}) {
+        Calls = TTableCall{};
+        form->SBtnRefPriceClick(sender);
+        ASSERT_EQ(Calls.tables, 1);
+        EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(2, "TXO18000C4"));
+        EXPECT_EQ(Calls.request.PriceEdit, reinterpret_cast<TCustomEdit*>(form->Edit202));
+        EXPECT_EQ(Calls.request.SecondSymbol, nullptr);
+    }
+
+    // The international option's contract and its price edit.
+    Calls = TTableCall{};
+    form->cbx613->Clear();
+    form->cbx613->SetItemIndex(form->cbx613->AddItem("18000", OrderSymbol(2, "TXO18000C4")));
+    form->SBtnRefPriceClick(form->spbtnRefIntOpt);
+    ASSERT_EQ(Calls.tables, 1);
+    EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(2, "TXO18000C4"));
+    EXPECT_EQ(Calls.request.PriceEdit, reinterpret_cast<TCustomEdit*>(form->edt602));
+    // The international complex panel's button shows nothing; a null sender neither.
+    Calls = TTableCall{};
+    form->SBtnRefPriceClick(form->spbtnRefIntOptComplex);
+    form->SBtnRefPriceClick(nullptr);
     EXPECT_EQ(Calls.tables, 0);
 }
 

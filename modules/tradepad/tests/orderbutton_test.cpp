@@ -379,9 +379,10 @@ TEST_F(TradePadOrderButton, SideHotKeysPressTheActivePanelsSideThenTheOrderButto
     // Emerging: the side box turns to sell before the order button (the stock buttons would
     // leave it on buy).
     ShowPage(form, 1);
+    static TCodeRow buy{"B", "買"}, sell{"S", "賣"};
     form->cbbBS1->Clear();
-    form->cbbBS1->AddItem("買");
-    form->cbbBS1->AddItem("賣");
+    form->cbbBS1->AddItem("買", &buy);
+    form->cbbBS1->AddItem("賣", &sell);
     form->cbbBS1->SetItemIndex(0);
     press(VK_F7, handled, presses);
     EXPECT_TRUE(handled);

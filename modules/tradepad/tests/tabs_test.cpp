@@ -432,6 +432,9 @@ TEST_F(TradePadTabs, AForeignProductFallsBackToTheExchangeCategoryThenALL)
     };
     for (const Case& c : cases) {
         TTAccountForm* form = OpenForm();
+        // The tab's own exchange change refills the boxes from the categories; the boxes are set
+        // up by hand after it, and the exchange of the tab looked up again.
+        PickTab(form, 4);
         form->ComboBox300->Clear();
         form->ComboBox300->SetItemIndex(form->ComboBox300->AddItem("NYMEX", &exchange));
         form->ComboBox302->Clear();
@@ -442,7 +445,7 @@ TEST_F(TradePadTabs, AForeignProductFallsBackToTheExchangeCategoryThenALL)
         form->ForeignProductIndex = 0;
         asked.clear();
         answering = c.answering;
-        PickTab(form, 4);
+        form->UpdateCurrentExchange();
         EXPECT_EQ(asked, c.asked) << c.answering << " row " << c.row;
         EXPECT_EQ(form->CurrentExchange, c.found ? &found : nullptr) << c.answering << " row " << c.row;
     }

@@ -130,12 +130,12 @@ protected:
         return find(&key);
     }
 
-    bool (*CreateSymbolBoard)(TComponent*, TWinControl*, std::int32_t, std::int32_t, std::int32_t, TForm*, BYTE,
+    bool (*CreateSymbolBoard)(TComponent*, TWinControl*, std::int32_t, std::int32_t, std::intptr_t, TForm*, BYTE,
                               records::AccountPairRecord*) = nullptr;
     TOrdSymbolBoard** Picker = nullptr;
     HMODULE Board = 0;
     void (*Pick)(TForm*, std::intptr_t) = nullptr;
-    bool (*ReadList)(TForm*, TReturnRecord*, std::int32_t*, std::int32_t*, std::int32_t*) = nullptr;
+    bool (*ReadList)(TForm*, TReturnRecord*, std::int32_t*, std::int32_t*, std::intptr_t*) = nullptr;
     void (*AddItem)(TForm*, const char*, std::intptr_t) = nullptr;
     plat::test::QuoteServer Quotes;
     HMODULE Price = 0;

@@ -2833,4 +2833,103 @@ TEST_F(RunCommandEndToEnd, TheDayTradeWatchClosesHalfAtTheExecutePrice)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+
+// The stock panel's quote line (HintType 2 in the root's order settings): once 2330 is entered
+// the line under the first row shows its bid, ask, last price, time and change from the local
+// market (reference price 1060), and follows the moving last price. A double click on the
+// quantity drops the quantity picker under it; its cell 5 writes five lots, and the buy of five
+// lots reaches the local market, which fills it.
+TEST_F(RunCommandEndToEnd, TheStockQuoteLineFollowsTheMarketAndThePickerSetsFiveLots)
+{
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig.ini", std::ios::app) << "\n[Property]\nHintType=2\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "quoteline-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("quoteline-"));
+
+    const QRect quoteLine(frame.x + 300, frame.y + 637, 560, 22);
+    const QPoint quantity(frame.x + 808, frame.y + 622);
+    const QImage noSymbol = Screen();
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), quoteLine); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "quoteline-shown"));
+    const QImage firstLine = Screen();
+    EXPECT_TRUE(WaitFor([&] { return Differs(firstLine, Screen(), quoteLine); })) << "the line follows the market";
+    EXPECT_TRUE(Shot(5, "quoteline-moved"));
+
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(quantity.x()), QString::number(quantity.y()), "click",
+                           "--repeat", "2", "1"}),
+              0);
+    XWindow picker;
+    ASSERT_TRUE(WaitForWindow("選擇數量", picker)) << Diagnostics();
+    EXPECT_GT(picker.y, quantity.y()) << "under the quantity";
+    EXPECT_TRUE(Shot(6, "quoteline-picker"));
+    ASSERT_EQ(Click(picker.x + picker.width * 9 / 10, picker.y + picker.height / 8), 0); // 5
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "選擇數量")
+                return false;
+        return true;
+    })) << Diagnostics();
+    ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
+    EXPECT_TRUE(Shot(6, "quoteline-order"));
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 B") != std::string::npos; })) << Diagnostics();
+    const std::string log = MarketLog();
+    EXPECT_NE(log.find(" B 5000 at ", log.find("filled: 2330")), std::string::npos) << log; // five lots of 1000
+    EXPECT_TRUE(Shot(7, "quoteline-filled"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The emerging-stock tab (NTCMode 1, HintType 2): the user types the emerging stock's code into
+// 興櫃's code box; the quote line under it shows the local market's quote of 6488 and the broker
+// box lists the whole market and the market's brokers; a buy of one lot at a typed price through
+// 下單 and F12 on the ticket reaches the market, which fills it.
+TEST_F(RunCommandEndToEnd, AnEmergingStockTypedOnItsTabShowsItsQuoteLineAndIsBought)
+{
+    // The quote link lists the emerging market's symbols with the OTC markets.
+    fs::create_directories(root + "Quote/Config");
+    std::ofstream(root + "Quote/Config/System.ini") << "[Property]\nEnableOTC=1\n";
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
+        << "\n[Property]\nNTCMode=1\nHintType=2\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "emerging-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("emerging-"));
+
+    const QRect panelArea(frame.x + 250, frame.y + 610, 640, 50);
+    const QRect quoteLine(frame.x + 270, frame.y + 637, 540, 22);
+    const QImage stockShown = Screen();
+    ASSERT_EQ(Click(frame.x + 60, frame.y + 626), 0); // 興櫃, second of the tabs
+    EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "emerging-tab"));
+    const QImage noSymbol = Screen();
+    ASSERT_EQ(Click(frame.x + 521, frame.y + 623), 0); // the code box
+    ASSERT_EQ(Type("6488"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), quoteLine); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "emerging-quote-line"));
+    // The broker box (not shown) lists the whole market first, then the market's brokers in the
+    // order link's order of their codes.
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TTAccountForm] brokers of 6488: 000T 全市場, 9200 凱基, 9600 富邦, 9800 元大, "
+                             "9A00 永豐金") != std::string::npos;
+    })) << Diagnostics();
+    ASSERT_EQ(Click(frame.x + 793, frame.y + 623), 0); // the price
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("560"), 0);
+    EXPECT_TRUE(Shot(6, "emerging-order"));
+    ASSERT_EQ(Click(frame.x + 892, frame.y + 624), 0); // 下單 at the panel's right
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "emerging-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 6488 B") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "emerging-filled"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace endtoend_test
