@@ -12,7 +12,8 @@
 #   vantoro_tests_from_folder(<prefix> [LIBS ...])            one test program of a folder's tests/
 #   vantoro_test_properties(<prefix>_tests [FILES ...] PROPERTY <name> <value>)  a property of its tests
 #   vantoro_benchmark(<name> SOURCES ... [LIBS ...])          a Google Benchmark program, never run by CTest
-#   vantoro_fuzz(<program> TEST <test> CORPUS <folder> SOURCES ... [LIBS ...] [ARGS ...] [TIMEOUT s])
+#   vantoro_fuzz(<program> TEST <test> CORPUS <folder> SOURCES ... [LIBS ...] [ARGS ...] [TIMEOUT s]
+#                [ENVIRONMENT var=value...])
 #       a fuzz target in build/fuzz (see the function)
 #
 # QT_PCH reuses one precompiled header of Qt Widgets and the standard library.
@@ -454,10 +455,10 @@ endfunction()
 # A fuzz target of outside input. With g++ (the normal build) a small program whose own driver
 # (common/fuzz/standalone_driver.cpp) runs the seed corpus in CORPUS (a folder of the calling
 # directory's corpus/ when relative) and a fixed set of its mutations, run by CTest as TEST with
-# the driver's ARGS; with clang and -DVANTORO_FUZZ=ON a libFuzzer program under ASan and UBSan
+# the driver's ARGS (and ENVIRONMENT); with clang and -DVANTORO_FUZZ=ON a libFuzzer program under ASan and UBSan
 # (see common/fuzz/CMakeLists.txt). SOURCES: the target's source and what it compiles in.
 function(vantoro_fuzz name)
-  cmake_parse_arguments(A "" "TEST;CORPUS;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(A "" "TEST;CORPUS;TIMEOUT" "SOURCES;LIBS;ARGS;ENVIRONMENT" ${ARGN})
   if(VANTORO_FUZZ)
     add_executable(${name} ${A_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
@@ -474,6 +475,9 @@ function(vantoro_fuzz name)
     endif()
     add_test(NAME ${A_TEST} COMMAND ${name} ${A_ARGS} ${_corpus})
     set_tests_properties(${A_TEST} PROPERTIES TIMEOUT ${A_TIMEOUT})
+    if(A_ENVIRONMENT)
+      set_tests_properties(${A_TEST} PROPERTIES ENVIRONMENT "${A_ENVIRONMENT}")
+    endif()
   else()
     return()
   endif()
