@@ -208,6 +208,9 @@ void ApplyProperty(const TComponent* form, T* c, std::string_view key, std::stri
     } else if (key == "TabVisible") {
         if constexpr (requires { c->SetTabVisible(on); })
             c->SetTabVisible(on);
+    } else if (key == "MinSize") {
+        if constexpr (requires { c->SetMinSize(1); })
+            c->SetMinSize(Number(value));
     } else if (key == "OwnerDraw") {
         if constexpr (requires { c->SetOwnerDraw(on); })
             c->SetOwnerDraw(on);
@@ -285,6 +288,7 @@ bool BindEvent(Form* form, T* control, std::string_view event, M m)
     VN_FORMBUILDER_EVENT(OnGetImageIndex)
     VN_FORMBUILDER_EVENT(OnButtonClick)
     VN_FORMBUILDER_EVENT(OnClickCell)
+    VN_FORMBUILDER_EVENT(OnMoved)
 #undef VN_FORMBUILDER_EVENT
     return false;
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/splitter.h"
 
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMenu>
@@ -36,7 +37,7 @@
 namespace {
 
 using F = TFormPosProfit;
-using TPosRow = formbuilder::TControlRow<F, TPanel, TLabel, TComboBox, TBitBtn, TSpeedButton, TAdvColumnGrid>;
+using TPosRow = formbuilder::TControlRow<F, TPanel, TLabel, TComboBox, TBitBtn, TSpeedButton, TAdvColumnGrid, TSplitter>;
 
 const TPosRow ControlRows[] = {
     {"PanelTop", &F::PanelTop, "FormPosProfit", 0, 0, 800, 36, "Align=alTop\nBevelOuter=bvNone", ""},
@@ -51,6 +52,7 @@ const TPosRow ControlRows[] = {
     {"ButtonRequestReserve", &F::ButtonRequestReserve, "PanelTop", 708, 5, 84, 26, "Caption=更新庫存",
      "OnClick=ButtonRequestReserveClick"},
     {"PanelBottom", &F::PanelBottom, "FormPosProfit", 0, 300, 800, 152, "Align=alBottom\nBevelOuter=bvNone", ""},
+    {"Splitter1", &F::Splitter1, "FormPosProfit", 0, 297, 800, 3, "Align=alBottom", "OnMoved=Splitter1Moved"},
     {"PanelClose", &F::PanelClose, "PanelBottom", 0, 0, 800, 24, "Align=alTop\nCaption=已實現損益", ""},
     {"GridClose", &F::GridClose, "PanelBottom", 0, 24, 800, 128, "Align=alClient", ""},
     {"PanelClient", &F::PanelClient, "FormPosProfit", 0, 36, 800, 264, "Align=alClient\nBevelOuter=bvNone", ""},
@@ -194,6 +196,7 @@ TFormPosProfit::TFormPosProfit(TComponent* owner) : TMDIChild(owner)
     setFont(font);
     formbuilder::Build(this, "FormPosProfit", ControlRows,
                        formbuilder::Handlers(formbuilder::Handler("ComboBoxAccountChange", &F::ComboBoxAccountChange),
+                                             formbuilder::Handler("Splitter1Moved", &F::Splitter1Moved),
                                              formbuilder::Handler("ButtonFlushSettingClick", &F::ButtonFlushSettingClick),
                                              formbuilder::Handler("ButtonTradeFeeClick", &F::ButtonTradeFeeClick),
                                              formbuilder::Handler("ButtonRequestReserveClick",
@@ -277,6 +280,12 @@ void TFormPosProfit::MDIChildResize()
 {
     if (PanelBottom && height() > 0)
         PanelBottom->SetHeight(static_cast<int>(height() * ratio_));
+}
+
+void TFormPosProfit::Splitter1Moved(TComponent*)
+{
+    if (PanelBottom && height() > 0)
+        ratio_ = double(PanelBottom->Height()) / height();
 }
 
 std::string TFormPosProfit::StopParamHint() const

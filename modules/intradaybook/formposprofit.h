@@ -25,6 +25,7 @@ class TLabel;
 class TPanel;
 class TRsvProfit;
 class TSpeedButton;
+class TSplitter;
 class TStream;
 class TStrings;
 struct TStopEntry;
@@ -70,6 +71,7 @@ public:
     TSpeedButton* SpBtnFavor = nullptr;
     TSpeedButton* SpBtnAll = nullptr;
     TAdvColumnGrid* GridProfit = nullptr;
+    TSplitter* Splitter1 = nullptr;
     TPanel* PanelBottom = nullptr;
     TPanel* PanelClose = nullptr;
     TAdvColumnGrid* GridClose = nullptr;
@@ -121,6 +123,7 @@ private:
     void MDIChildCreate();
     void MDIChildDestroy();
     void MDIChildResize();
+    void Splitter1Moved(TComponent* sender);
     void BuildColumns();
     void FillRows();
     void FillOpenRow(int row, TRsvProfit* r);

@@ -9,6 +9,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/splitter.h"
 #include "platform/ui/updown.h"
 #include "testsupport/testkit.h"
 
@@ -242,6 +243,49 @@ TEST(StdControlsLayout, AlignedChildrenShareTheClientAndColoursOfMinusOneAreKept
     top->SetColor(clSkyBlue);
     EXPECT_TRUE(top->autoFillBackground());
     EXPECT_EQ(plat::FromQColor(top->palette().color(QPalette::Window)), clSkyBlue);
+}
+
+// A bar above a bottom panel: dragging it up grows the panel, never past what leaves the client
+// control its minimum, and down never below the minimum; OnMoved comes once a drag has moved it.
+TEST(StdControlsSplitter, DraggingResizesTheControlItIsAlignedAgainst)
+{
+    TForm form;
+    auto* host = new TPanel(&form, &form);
+    host->SetBevelOuter(bvPanelNone);
+    host->SetBounds(0, 0, 300, 200);
+    auto* bottom = new TPanel(&form, host);
+    bottom->SetBounds(0, 150, 300, 50);
+    bottom->SetAlign(alBottom);
+    auto* bar = new TSplitter(&form, host);
+    bar->SetBounds(0, 147, 300, 3);
+    bar->SetAlign(alBottom);
+    bar->SetMinSize(20);
+    auto* client = new TPanel(&form, host);
+    client->SetAlign(alClient);
+    host->SetBounds(0, 0, 300, 200);
+    form.resize(300, 200);
+    form.show();
+    ASSERT_EQ(bar->Target(), bottom);
+    EXPECT_EQ(bar->geometry(), QRect(0, 147, 300, 3));
+    int moved = 0;
+    bar->OnMoved = [&](TComponent*) { ++moved; };
+
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(10, 1));
+    QTest::mouseMove(bar, QPoint(10, -39));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(10, -39));
+    EXPECT_EQ(bottom->geometry(), QRect(0, 110, 300, 90));
+    EXPECT_EQ(bar->geometry(), QRect(0, 107, 300, 3));
+    EXPECT_EQ(client->geometry(), QRect(0, 0, 300, 107));
+    EXPECT_EQ(moved, 1);
+
+    EXPECT_TRUE(bar->MoveBy(-500)); // the client keeps its 20
+    EXPECT_EQ(client->height(), 20);
+    EXPECT_TRUE(bar->MoveBy(500)); // the panel keeps its 20
+    EXPECT_EQ(bottom->height(), 20);
+    EXPECT_FALSE(bar->MoveBy(10));
+    bottom->SetVisible(false);
+    EXPECT_EQ(bar->Target(), nullptr);
+    EXPECT_FALSE(bar->MoveBy(-10));
 }
 
 TEST(StdControlsButtons, ClickRunsOnClick)

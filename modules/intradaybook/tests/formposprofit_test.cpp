@@ -26,6 +26,9 @@
 #include "testsupport/testkit.h"
 #include "testsupport/ticktable.h"
 
+#include "platform/ui/splitter.h"
+#include "platform/ui/panel.h"
+
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QMenu>
@@ -278,6 +281,25 @@ TEST_F(PosWindow, TheStopDialogPausesTheWatchesAndChecksItsValues)
     EXPECT_FALSE(intradaybook::Engine()->Quote().Paused());
     EXPECT_EQ(intradaybook::Engine()->Param().Percents().Profit1, 3);
     EXPECT_TRUE(PumpUntil([&] { return Cell(pcProfit1) == "103.00"; }));
+}
+
+// The bar between the two grids: dragged up, the closed part's panel grows and the window keeps
+// that share of its height when it is resized.
+TEST_F(PosWindow, TheSplitterSetsTheClosedPartsShareOfTheWindow)
+{
+    ASSERT_NE(window->Splitter1, nullptr);
+    window->resize(800, 452);
+    ASSERT_TRUE(PumpUntil([&] { return window->height() == 452; }));
+    ASSERT_EQ(window->Splitter1->Target(), window->PanelBottom);
+    const int before = window->PanelBottom->Height();
+    ASSERT_TRUE(window->Splitter1->MoveBy(-60));
+    window->Splitter1->OnMoved(window->Splitter1);
+    EXPECT_EQ(window->PanelBottom->Height(), before + 60);
+    const double ratio = window->BottomRatio();
+    EXPECT_NEAR(ratio, double(before + 60) / 452, 1e-9);
+    window->resize(800, 600);
+    ASSERT_TRUE(PumpUntil([&] { return window->height() == 600; }));
+    EXPECT_EQ(window->PanelBottom->Height(), static_cast<int>(600 * ratio));
 }
 
 TEST_F(PosWindow, TheParamStreamRestoresTheAccountWhenItArrives)
