@@ -318,6 +318,20 @@ void TFormCommitment::AccountNotice(WPARAM wParam, LPARAM lParam)
         ListFuturesAccounts();
     else if (category == 1001 && function == 2)
         ListFuturesAccounts();
+    else if (lParam == -1 && ((category == 9 && function == 14) || (category == 2 && function == 1)))
+        RefreshAccountLabels();
+}
+
+void TFormCommitment::RefreshAccountLabels()
+{
+    // The log-in list carries no holder's name; the account items and updates that follow it
+    // do. The texts follow them without choosing or opening anything again.
+    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i) {
+        auto* account = static_cast<records::AccountRecord*>(ComboBoxAccount->ItemObject(i));
+        const std::string text = AccountLabel(account);
+        if (ComboBoxAccount->ItemText(i) != text)
+            ComboBoxAccount->setItemText(i, QString::fromStdString(text));
+    }
 }
 
 // ---- page --------------------------------------------------------------------------------------

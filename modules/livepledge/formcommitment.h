@@ -55,6 +55,7 @@ public:
     void ReadSection(records::AccountRecord* account);
     void OpenPage(records::AccountRecord* account);
     void AccountNotice(WPARAM wParam, LPARAM lParam);
+    void RefreshAccountLabels();
     // The page address of the account from the section values read last; empty when there is
     // no page to open.
     std::string PageAddress(records::AccountRecord* account) const;

@@ -80,6 +80,7 @@ protected:
     TFormCommitment* Open()
     {
         form_ = CreateForm<TFormCommitment>(Application);
+        form_->Show();
         return form_;
     }
 
@@ -269,6 +270,13 @@ TEST_F(EquityWindow, TheOrderLinksAccountNoticesListTheAccountsAgain)
         form->AccountNotice(NoticeKind(c.category, c.function), c.value);
         EXPECT_EQ(form->ComboBoxAccount->ItemCount(), c.lists ? 2 : 0);
     }
+    // A holder's name that comes after the list shows without opening the page again.
+    ASSERT_NO_FATAL_FAILURE(form->AccountNotice(NoticeKind(9, 1), -1));
+    const std::size_t pages = Pages().size();
+    const int index = form->ComboBoxAccount->IndexOfObject(Account("0098766", 'F'));
+    ASSERT_TRUE(server_.PushAccountUpdate(AccountOf('F', "0098766"), {{29, plat::Utf8ToCp950("李四")}}));
+    ASSERT_TRUE(PumpUntil([&] { return form->ComboBoxAccount->ItemText(index) == "(期貨)9A95-0098766 李四"; }));
+    EXPECT_EQ(Pages().size(), pages);
 }
 
 } // namespace
