@@ -7,7 +7,10 @@
 #include "order/bookkeep/tests/reportfixture.h"
 #include "order/bookkeep/urlset.h"
 
+#include "common/bindings/vantoroplatform.h"
+#include "common/contracts/plugincontract.h"
 #include "common/records/orderrecords.h"
+#include "platform/core/library.h"
 #include "platform/core/textcodec.h"
 #include "platform/web/webview.h"
 #include "testsupport/modulewindows.h"
@@ -180,6 +183,43 @@ TEST_F(BrokerPages, TheFloatingPageTurnsEveryQuestionMarkAndKeepsTheTitleOutOfTh
     EXPECT_EQ(orderpages::FLOATBROWSERFORM::LaunchList("A&CL_FILE=x", 10, 20),
               "CL_NAME=ACL_FILEx&CL_NEWWINDOW=0&CL_FILE=ChildForms\\PageView.dll&CL_WIDTH=764&CL_HEIGHT=572&CL_TOP=20"
               "&CL_LEFT=10&CL_RECVKEY=1&CL_ALWAYSONTOP=1&");
+}
+
+TLibInfo* gPageView = nullptr;
+TLibInfo* PageViewInfo(const char* className)
+{
+    return className && std::strcmp(className, "TFormBrowser") == 0 ? gPageView : nullptr;
+}
+
+TEST_F(BrokerPages, TheFloatingPageShowsInThePageModuleWithItsAddressWhole)
+{
+    ASSERT_TRUE(store.root.CopyFromBuildRoot("ChildForms/PageView.so"));
+    HMODULE library = LoadLibrary((store.root.Path() + "ChildForms/PageView.so").c_str());
+    ASSERT_NE(library, HMODULE(0));
+    TLibInfo info;
+    info.Functions.Execute = reinterpret_cast<TExecuteProc>(GetProcAddress(library, "Execute"));
+    ASSERT_NE(info.Functions.Execute, nullptr);
+    gPageView = &info;
+    const auto saved = deskapi::GetLibraryInfo;
+    deskapi::GetLibraryInfo = &PageViewInfo;
+    TForm caller(nullptr);
+    caller.SetTag(-1);
+    EXPECT_TRUE(Dialogs()->OpenFloatBrowser(nullptr, &caller, nullptr, &account, 4, 4));
+    TForm* shown = modulewindows::FindForm("FormPageView");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Caption(), "資券配額");
+    EXPECT_EQ(shown->Width(), orderpages::kFloatPageWidth);
+    EXPECT_EQ(shown->Height(), orderpages::kFloatPageHeight);
+    EXPECT_TRUE(shown->windowFlags() & Qt::WindowStaysOnTopHint);
+    auto* view = shown->findChild<plat::TWebView*>("WebBrowser1");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Recorded(), std::vector<std::string>{"https://broker.example/quota?x=1&kind=margin&ac=0098765&who="
+                                                         "%E7%8E%8B%E5%A4%A7%E6%98%8E"});
+    delete shown;
+    Dialogs()->RemoveFloatBrowser();
+    deskapi::GetLibraryInfo = saved;
+    gPageView = nullptr;
+    FreeLibrary(library);
 }
 
 } // namespace
