@@ -10,6 +10,7 @@
 #include "common/forms/synclist.h"
 #include "common/orders/orderacct.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
@@ -216,6 +217,10 @@ void TFormCommitment::MDIChildClose() { }
 
 void TFormCommitment::MDIChildHandleChanged(HWND oldHandle, HWND newHandle)
 {
+    // A window made again may keep its handle: that registration stays as it is, where closing
+    // the old one after opening the new would end it.
+    if (oldHandle == newHandle)
+        return;
     if (newHandle && brokerlink::OpenOrderReport)
         brokerlink::OpenOrderReport(newHandle);
     if (oldHandle && brokerlink::CloseOrderReport)
@@ -265,6 +270,17 @@ void TFormCommitment::ListFuturesAccounts()
                 ComboBoxAccount->AddItem(AccountLabel(account), account);
     }
     SelectCurrent();
+    TraceAccounts();
+}
+
+void TFormCommitment::TraceAccounts() const
+{
+    // The account texts only: page addresses carry account fields and are never written out.
+    std::string text;
+    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i)
+        text += (i ? "|" : "") + ComboBoxAccount->ItemText(i);
+    OutputDebugString(("[TFormCommitment] accounts " + text + " chosen " + std::to_string(ComboBoxAccount->ItemIndex()))
+                          .c_str());
 }
 
 void TFormCommitment::SelectCurrent()
@@ -332,6 +348,7 @@ void TFormCommitment::RefreshAccountLabels()
         if (ComboBoxAccount->ItemText(i) != text)
             ComboBoxAccount->setItemText(i, QString::fromStdString(text));
     }
+    TraceAccounts();
 }
 
 // ---- page --------------------------------------------------------------------------------------

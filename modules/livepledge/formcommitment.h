@@ -83,6 +83,7 @@ protected:
 private:
     void BuildControls();
     std::string SettingsPath() const;
+    void TraceAccounts() const;
 
     records::AccountRecord* current_ = nullptr;
     records::AccountHeader savedKey_{};

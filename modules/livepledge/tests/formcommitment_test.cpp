@@ -16,6 +16,7 @@
 #include "platform/web/webview.h"
 #include "testsupport/modulewindows.h"
 #include "testsupport/orderlinkfixture.h"
+#include "testsupport/pythonini.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,22 @@ TEST_F(EquityWindow, TheQueryTakesTheSectionsLinesInOrder)
         form->ReadSection(account);
         EXPECT_EQ(form->PageAddress(account), c.expected);
     }
+    // The page's own reading: one parameter a value however it is written, and a check sum that
+    // is the sum of the plain texts' bytes (signed), whatever the scrambler made of them.
+    Settings("[Future]\nurl=https://e.example/p\nEncode=KVT\nkey=Q9\nco=A&B=C#D\nbr=$4\nac=$5\nchksum=y\n");
+    form->ReadSection(account);
+    const std::vector<std::string> checked = plat::test::RunPythonScript(
+        Root.Path(),
+        "import sys, urllib.parse\n"
+        "q = urllib.parse.parse_qsl(urllib.parse.urlsplit(sys.argv[1]).query, strict_parsing=True)\n"
+        "for k, v in q:\n"
+        "    print(k + '=' + v)\n"
+        "plain = ''.join(sys.argv[2:]).encode('cp950')\n"
+        "print('sum ok' if int(dict(q)['chksum']) == sum(b - 256 if b > 127 else b for b in plain) else 'sum wrong')\n",
+        {form->PageAddress(account), "9A95", "0098765"});
+    EXPECT_EQ(checked, (std::vector<std::string>{"key=Q9", "co=A&B=C#D", "br=" + scrambled("9A95", "Q9"),
+                                                 "ac=" + scrambled("0098765", "Q9"), "chksum=" + sumKvt, "sum ok"}));
+
     // Without a settings file the page stays as it was.
     const auto before = Pages();
     std::remove((Root.Path() + "System/LivePledge.ini").c_str());
@@ -253,6 +270,31 @@ TEST_F(EquityWindow, TheParamStreamKeepsTheAccountAndIgnoresAnotherClassOrVersio
     EXPECT_EQ(LastPage(), "https://e.example/p?ac=0098765");
 }
 
+TEST_F(EquityWindow, TheModuleEntryPointsMakeAndNameTheWindow)
+{
+    Settings("[Future]\nurl=https://e.example/p\n");
+    ASSERT_TRUE(Root.CopyFromBuildRoot("ChildForms/LivePledge.so"));
+    HMODULE library = LoadLibrary((Root.Path() + "ChildForms/LivePledge.so").c_str());
+    ASSERT_NE(library, HMODULE(0));
+    auto execute = reinterpret_cast<TForm* (*)(TComponent*, void*, const char*, const char*)>(
+        GetProcAddress(library, "Execute"));
+    auto shared = reinterpret_cast<TForm**>(GetProcAddress(library, "FormCommitment"));
+    ASSERT_TRUE(execute && shared);
+    TForm* first = execute(Application, nullptr, "", "CL_NAME=我的權益&");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(*shared, first);
+    EXPECT_EQ(first->Caption(), "我的權益");
+    EXPECT_EQ(execute(Application, nullptr, "", ""), first);
+    EXPECT_EQ(first->Caption(), "我的權益");
+    TForm* second = execute(Application, nullptr, "", "CL_NEWWINDOW=1&");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->Caption(), "即時權益");
+    delete second;
+    delete first;
+    EXPECT_EQ(*shared, nullptr);
+    FreeLibrary(library);
+}
+
 TEST_F(EquityWindow, TheOrderLinksAccountNoticesListTheAccountsAgain)
 {
     Settings("[Future]\nurl=https://e.example/p\n");
@@ -277,6 +319,10 @@ TEST_F(EquityWindow, TheOrderLinksAccountNoticesListTheAccountsAgain)
     ASSERT_TRUE(server_.PushAccountUpdate(AccountOf('F', "0098766"), {{29, plat::Utf8ToCp950("李四")}}));
     ASSERT_TRUE(PumpUntil([&] { return form->ComboBoxAccount->ItemText(index) == "(期貨)9A95-0098766 李四"; }));
     EXPECT_EQ(Pages().size(), pages);
+    // A new window handle keeps the notices coming.
+    form->RecreateWnd();
+    ASSERT_TRUE(server_.PushAccountUpdate(AccountOf('F', "0098766"), {{29, plat::Utf8ToCp950("李小四")}}));
+    EXPECT_TRUE(PumpUntil([&] { return form->ComboBoxAccount->ItemText(index) == "(期貨)9A95-0098766 李小四"; }));
 }
 
 } // namespace
