@@ -9,7 +9,9 @@
 
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/plugincontract.h"
+#include "common/contracts/ordernotices.h"
 #include "common/records/orderrecords.h"
+#include "platform/core/messages.h"
 #include "platform/core/library.h"
 #include "platform/core/textcodec.h"
 #include "platform/web/webview.h"
@@ -46,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        receiver->SetDialogs(nullptr);
         dialogs.reset();
         plat::TWebView::SetDefaultEngine(plat::TWebView::Engine::Auto);
         ReportTexts::TearDown();
@@ -183,6 +186,22 @@ TEST_F(BrokerPages, TheFloatingPageTurnsEveryQuestionMarkAndKeepsTheTitleOutOfTh
     EXPECT_EQ(orderpages::FLOATBROWSERFORM::LaunchList("A&CL_FILE=x", 10, 20),
               "CL_NAME=ACL_FILEx&CL_NEWWINDOW=0&CL_FILE=ChildForms\\PageView.dll&CL_WIDTH=764&CL_HEIGHT=572&CL_TOP=20"
               "&CL_LEFT=10&CL_RECVKEY=1&CL_ALWAYSONTOP=1&");
+}
+
+TEST_F(BrokerPages, TheLogInRepliesOpenTheFirstLogInAndThePasswordPages)
+{
+    receiver->SetDialogs(Dialogs());
+    auto recorded = [&]() -> std::string {
+        orderpages::TFormBrowser* form = Dialogs()->BrowserForm();
+        return form && !form->WebBrowser1->Recorded().empty() ? form->WebBrowser1->Recorded().back() : std::string();
+    };
+    ASSERT_TRUE(PostMessage(receiver->GetHandle(), WM_ORDERNOTICE, NoticeKind(9, 4), reinterpret_cast<LPARAM>(&account)));
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return recorded() == "https://broker.example/first?ac=0098765&t=F"; }))
+        << recorded();
+    EXPECT_EQ(Dialogs()->BrowserForm()->Caption(), "第一次登入");
+    ASSERT_TRUE(PostMessage(receiver->GetHandle(), WM_ORDERNOTICE, NoticeKind(9, 16), reinterpret_cast<LPARAM>(&account)));
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return recorded() == "https://broker.example/pw?t=F&br=9A95"; })) << recorded();
+    EXPECT_EQ(Dialogs()->BrowserForm()->Caption(), "密碼變更");
 }
 
 TLibInfo* gPageView = nullptr;
