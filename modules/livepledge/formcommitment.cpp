@@ -9,6 +9,7 @@
 #include "common/forms/moduleframe.h"
 #include "common/forms/synclist.h"
 #include "common/orders/orderacct.h"
+#include "common/orders/orderconfigcover.h"
 #include "components/forms/formbuilder.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
@@ -197,6 +198,11 @@ void TFormCommitment::MDIChildCreate()
     section_ = std::make_unique<TStringList>();
     sync_ = std::make_unique<TSyncCtrl>(this);
     sync_->OnSyncData = [this](TSyncItem* item) { SyncAccount(item); };
+    // The broker's pages read the scrambled fields with the order settings' key, the same one
+    // the order data store's pages use.
+    scrambleKey_ = COrderCfgTypeCover(1).GetURLParamKey(DefaultScrambleKey);
+    if (scrambleKey_.empty())
+        scrambleKey_ = DefaultScrambleKey;
     ListFuturesAccounts();
 }
 
@@ -407,7 +413,7 @@ std::string TFormCommitment::PageAddress(records::AccountRecord* account) const
             sum += TextCheckSum(field.c_str());
             std::string buffer = field;
             buffer.push_back('\0');
-            ScrambleIdText(key.c_str(), buffer.data());
+            ScrambleIdText(key.c_str(), buffer.data(), scrambleKey_);
             field = buffer.c_str();
         }
         add(name, field);

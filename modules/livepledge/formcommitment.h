@@ -75,6 +75,7 @@ public:
     const records::AccountHeader& SavedKey() const { return savedKey_; }
     TStringList* SectionValues() const { return section_.get(); }
     TSyncCtrl* LinkControl() const { return sync_.get(); }
+    const std::string& ScrambleKey() const { return scrambleKey_; }
     const std::vector<records::AccountRecord*>& Accounts() const { return accounts_; }
 
 protected:
@@ -87,6 +88,7 @@ private:
 
     records::AccountRecord* current_ = nullptr;
     records::AccountHeader savedKey_{};
+    std::string scrambleKey_;
     std::vector<records::AccountRecord*> accounts_;
     std::unique_ptr<TStringList> section_;
     std::unique_ptr<TSyncCtrl> sync_;

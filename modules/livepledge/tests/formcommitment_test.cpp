@@ -120,6 +120,7 @@ TEST_F(EquityWindow, TheQueryTakesTheSectionsLinesInOrder)
 {
     TFormCommitment* form = Open();
     records::AccountRecord* account = Account("0098765", 'F');
+    EXPECT_EQ(form->ScrambleKey(), DefaultScrambleKey);
     auto scrambled = [](std::string text, const std::string& key) {
         text.push_back('\0');
         ScrambleIdText(key.c_str(), text.data());
@@ -190,6 +191,19 @@ TEST_F(EquityWindow, TheQueryTakesTheSectionsLinesInOrder)
     std::remove((Root.Path() + "System/LivePledge.ini").c_str());
     form->ComboBoxAccountChange(nullptr);
     EXPECT_EQ(Pages(), before);
+}
+
+TEST_F(EquityWindow, TheFieldsAreScrambledWithTheOrderSettingsKey)
+{
+    ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TicketPrefs.so"));
+    ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+    Store("VenderProperty", "URLParamKey", "M3K8Q1Z7T2");
+    Settings("[Future]\nurl=https://e.example/p\nEncode=KVT\nkey=AB\nac=$5\n");
+    TFormCommitment* form = Open();
+    EXPECT_EQ(form->ScrambleKey(), "M3K8Q1Z7T2");
+    std::string expected = "0098766";
+    ScrambleIdText("AB", expected.data(), "M3K8Q1Z7T2");
+    EXPECT_EQ(LastPage(), "https://e.example/p?key=AB&ac=" + expected);
 }
 
 TEST_F(EquityWindow, AUserChangeOpensThePageAndLinksTheAccountAProgramChangeDoesNot)
