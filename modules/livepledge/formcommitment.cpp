@@ -177,8 +177,7 @@ TFormCommitment::~TFormCommitment()
 void TFormCommitment::BuildControls()
 {
     using namespace formbuilder;
-    Build(this, "FormCommitment", ControlRows,
-          Handlers(Handler("ComboBoxAccountChange", &F::ComboBoxAccountChange)));
+    Build(this, "FormCommitment", ControlRows, Handlers(Handler("ComboBoxAccountChange", &F::ComboBoxAccountChange)));
     QFont font = ComboBoxAccount->font();
     font.setFamily(QStringLiteral("細明體"));
     font.setPixelSize(15);
@@ -285,8 +284,8 @@ void TFormCommitment::TraceAccounts() const
     std::string text;
     for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i)
         text += (i ? "|" : "") + ComboBoxAccount->ItemText(i);
-    OutputDebugString(("[TFormCommitment] accounts " + text + " chosen " + std::to_string(ComboBoxAccount->ItemIndex()))
-                          .c_str());
+    OutputDebugString(
+        ("[TFormCommitment] accounts " + text + " chosen " + std::to_string(ComboBoxAccount->ItemIndex())).c_str());
 }
 
 void TFormCommitment::SelectCurrent()
@@ -441,7 +440,8 @@ void TFormCommitment::LoadParam(TStream* params)
     lines.LoadFromStream(params);
     TMemIniFile ini("");
     ini.SetStrings(&lines);
-    if (ini.ReadString("HeadInfo", "ClassName", "") != kClassName || ini.ReadString("HeadInfo", "Version", "") != kVersion)
+    if (ini.ReadString("HeadInfo", "ClassName", "") != kClassName ||
+        ini.ReadString("HeadInfo", "Version", "") != kVersion)
         return;
     std::memset(&savedKey_, 0, sizeof savedKey_);
     PutKeyField(savedKey_.BranchCode, ini.ReadString("LastAccount", "BranchNo", ""));

@@ -28,10 +28,10 @@ std::string FLOATBROWSERFORM::LaunchList(const std::string& title, int left, int
     for (char c : title)
         if (c != '&' && c != '=')
             name += c;
-    return "CL_NAME=" + name + "&CL_NEWWINDOW=0&CL_FILE=ChildForms\\PageView.dll&CL_WIDTH=" +
-        std::to_string(kFloatPageWidth) + "&CL_HEIGHT=" + std::to_string(kFloatPageHeight) +
-        "&CL_TOP=" + std::to_string(top) + "&CL_LEFT=" + std::to_string(left) +
-        "&CL_RECVKEY=1&CL_ALWAYSONTOP=1&";
+    return "CL_NAME=" + name +
+        "&CL_NEWWINDOW=0&CL_FILE=ChildForms\\PageView.dll&CL_WIDTH=" + std::to_string(kFloatPageWidth) +
+        "&CL_HEIGHT=" + std::to_string(kFloatPageHeight) + "&CL_TOP=" + std::to_string(top) +
+        "&CL_LEFT=" + std::to_string(left) + "&CL_RECVKEY=1&CL_ALWAYSONTOP=1&";
 }
 
 TForm* FLOATBROWSERFORM::OpenFloatPage(records::AccountRecord* account, int kind)

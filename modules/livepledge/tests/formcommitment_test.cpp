@@ -40,7 +40,8 @@ protected:
     void SetUp() override
     {
         plat::TWebView::SetDefaultEngine(plat::TWebView::Engine::Recording);
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/BrokerLink.so", "CommonLib/TongueBox.so"}));
+        ASSERT_NO_FATAL_FAILURE(
+            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/BrokerLink.so", "CommonLib/TongueBox.so"}));
         ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
         futures_ = AccountOf('F', "0098765");
         std::vector<OrderServer::Account> accounts{AccountOf('T', "0012345"), futures_, AccountOf('M', "0011111"),
@@ -150,12 +151,13 @@ TEST_F(EquityWindow, TheQueryTakesTheSectionsLinesInOrder)
     const std::string sumKvt = std::to_string(byteSum("9A95") + byteSum("0098765"));
     const Case cases[] = {
         // Plain values: the account fields as they are, the sum 0 named by the last line.
-        {"url=https://e.example/p\nEncode=NONE\nbr=$4\nac=$5\nchksum=1\n", "https://e.example/p?br=9A95&ac=0098765&chksum=0"},
+        {"url=https://e.example/p\nEncode=NONE\nbr=$4\nac=$5\nchksum=1\n",
+         "https://e.example/p?br=9A95&ac=0098765&chksum=0"},
         {"url=https://e.example/p\nchksum=1\nbr=$4\nlast=x\n", "https://e.example/p?br=9A95&last=x&last=0"},
         // Scrambled values and the sum of the plain texts; the key still travels.
         {"url=https://e.example/p\nEncode=KVT\nkey=AB12CD34EF\nbr=$4\nac=$5\nchksum=y\n",
-         "https://e.example/p?key=AB12CD34EF&br=" + scrambled("9A95", "AB12CD34EF") + "&ac=" +
-             scrambled("0098765", "AB12CD34EF") + "&chksum=" + sumKvt},
+         "https://e.example/p?key=AB12CD34EF&br=" + scrambled("9A95", "AB12CD34EF") +
+             "&ac=" + scrambled("0098765", "AB12CD34EF") + "&chksum=" + sumKvt},
         // A field number without a field is left out; a plain value passes.
         {"url=https://e.example/p\nno=$7\nname=abc\nnobody=$x\n", "https://e.example/p?name=abc"},
         // A value holding "&", "=" or "#" stays one parameter; the holder's name keeps its bytes.
@@ -183,8 +185,9 @@ TEST_F(EquityWindow, TheQueryTakesTheSectionsLinesInOrder)
         "plain = ''.join(sys.argv[2:]).encode('cp950')\n"
         "print('sum ok' if int(dict(q)['chksum']) == sum(b - 256 if b > 127 else b for b in plain) else 'sum wrong')\n",
         {form->PageAddress(account), "9A95", "0098765"});
-    EXPECT_EQ(checked, (std::vector<std::string>{"key=Q9", "co=A&B=C#D", "br=" + scrambled("9A95", "Q9"),
-                                                 "ac=" + scrambled("0098765", "Q9"), "chksum=" + sumKvt, "sum ok"}));
+    EXPECT_EQ(checked,
+              (std::vector<std::string>{"key=Q9", "co=A&B=C#D", "br=" + scrambled("9A95", "Q9"),
+                                        "ac=" + scrambled("0098765", "Q9"), "chksum=" + sumKvt, "sum ok"}));
 
     // Without a settings file the page stays as it was.
     const auto before = Pages();
@@ -290,8 +293,8 @@ TEST_F(EquityWindow, TheModuleEntryPointsMakeAndNameTheWindow)
     ASSERT_TRUE(Root.CopyFromBuildRoot("ChildForms/LivePledge.so"));
     HMODULE library = LoadLibrary((Root.Path() + "ChildForms/LivePledge.so").c_str());
     ASSERT_NE(library, HMODULE(0));
-    auto execute = reinterpret_cast<TForm* (*)(TComponent*, void*, const char*, const char*)>(
-        GetProcAddress(library, "Execute"));
+    auto execute =
+        reinterpret_cast<TForm* (*)(TComponent*, void*, const char*, const char*)>(GetProcAddress(library, "Execute"));
     auto shared = reinterpret_cast<TForm**>(GetProcAddress(library, "FormCommitment"));
     ASSERT_TRUE(execute && shared);
     TForm* first = execute(Application, nullptr, "", "CL_NAME=我的權益&");

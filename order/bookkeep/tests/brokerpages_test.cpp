@@ -88,7 +88,8 @@ TEST_F(BrokerPages, TheTableGivesEachPageItsTitleAddressAndParameters)
         {1, false, "密碼變更", "https://broker.example/pw?t=%20&br="},
         // The group page's name is its title and is not sent.
         {3, true, "我的群組", "https://broker.example/group?id=A123456789"},
-        {4, true, "資券配額", "https://broker.example/quota?x=1?kind=margin&ac=0098765&who=%E7%8E%8B%E5%A4%A7%E6%98%8E"},
+        {4, true, "資券配額",
+         "https://broker.example/quota?x=1?kind=margin&ac=0098765&who=%E7%8E%8B%E5%A4%A7%E6%98%8E"},
         // Certificate renewal never has a page.
         {2, true, "", ""},
     };
@@ -105,9 +106,9 @@ TEST_F(BrokerPages, TheTableGivesEachPageItsTitleAddressAndParameters)
 TEST_F(BrokerPages, AddressesThatAreNoWebPagesOrTooLongNeverOpen)
 {
     const std::string longValue(30, 'v');
-    UrlSet("[FirstLogin]\nurl=file:///etc/passwd\nac=$5\n[ChangePasswd]\nurl=https://b.example/" + std::string(240, 'p') +
-           "\n[GroupSetup]\nurl=https://b.example/g\nlong=" + longValue + "\nok=1\n[InfaAmount]\nurl=https://b.example/" +
-           std::string(260, 'q') + "\n");
+    UrlSet("[FirstLogin]\nurl=file:///etc/passwd\nac=$5\n[ChangePasswd]\nurl=https://b.example/" +
+           std::string(240, 'p') + "\n[GroupSetup]\nurl=https://b.example/g\nlong=" + longValue +
+           "\nok=1\n[InfaAmount]\nurl=https://b.example/" + std::string(260, 'q') + "\n");
     const orderpages::TPageTable table = Table();
     EXPECT_EQ(table.Address(receiver.get(), &account, 0), "");
     // An address that fits but whose query would not is refused rather than cut.
@@ -195,12 +196,15 @@ TEST_F(BrokerPages, TheLogInRepliesOpenTheFirstLogInAndThePasswordPages)
         orderpages::TFormBrowser* form = Dialogs()->BrowserForm();
         return form && !form->WebBrowser1->Recorded().empty() ? form->WebBrowser1->Recorded().back() : std::string();
     };
-    ASSERT_TRUE(PostMessage(receiver->GetHandle(), WM_ORDERNOTICE, NoticeKind(9, 4), reinterpret_cast<LPARAM>(&account)));
+    ASSERT_TRUE(
+        PostMessage(receiver->GetHandle(), WM_ORDERNOTICE, NoticeKind(9, 4), reinterpret_cast<LPARAM>(&account)));
     EXPECT_TRUE(plat::test::PumpUntil([&] { return recorded() == "https://broker.example/first?ac=0098765&t=F"; }))
         << recorded();
     EXPECT_EQ(Dialogs()->BrowserForm()->Caption(), "第一次登入");
-    ASSERT_TRUE(PostMessage(receiver->GetHandle(), WM_ORDERNOTICE, NoticeKind(9, 16), reinterpret_cast<LPARAM>(&account)));
-    EXPECT_TRUE(plat::test::PumpUntil([&] { return recorded() == "https://broker.example/pw?t=F&br=9A95"; })) << recorded();
+    ASSERT_TRUE(
+        PostMessage(receiver->GetHandle(), WM_ORDERNOTICE, NoticeKind(9, 16), reinterpret_cast<LPARAM>(&account)));
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return recorded() == "https://broker.example/pw?t=F&br=9A95"; }))
+        << recorded();
     EXPECT_EQ(Dialogs()->BrowserForm()->Caption(), "密碼變更");
 }
 
@@ -232,8 +236,9 @@ TEST_F(BrokerPages, TheFloatingPageShowsInThePageModuleWithItsAddressWhole)
     EXPECT_TRUE(shown->windowFlags() & Qt::WindowStaysOnTopHint);
     auto* view = shown->findChild<plat::TWebView*>("WebBrowser1");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Recorded(), std::vector<std::string>{"https://broker.example/quota?x=1&kind=margin&ac=0098765&who="
-                                                         "%E7%8E%8B%E5%A4%A7%E6%98%8E"});
+    EXPECT_EQ(view->Recorded(),
+              std::vector<std::string>{"https://broker.example/quota?x=1&kind=margin&ac=0098765&who="
+                                       "%E7%8E%8B%E5%A4%A7%E6%98%8E"});
     delete shown;
     Dialogs()->RemoveFloatBrowser();
     deskapi::GetLibraryInfo = saved;
