@@ -11,7 +11,7 @@
 // std::string) is copied out into the caller's buffer, cut at BookKeepTextCapacity.
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/ordermsgreceiver.h"
-#include "order/bookkeep/accountdialogs.h"
+#include "order/bookkeep/pagedialogs.h"
 
 #include "common/base/librarykernel.h"
 #include "common/bindings/bindingmacros.h"
@@ -62,7 +62,7 @@ struct TBookKeepLibrary {
         receiver->SetFormVariables({&FormEntrustReport, &FormEntrustMReport, &FloatBrowserForm, &FormBrowser,
                                     &FormAppointAcct, &FormBatchAccount, &FormExchInfo, &TFormExchStatus,
                                     &FormInputPasswd, &FormSetAccount});
-        dialogs = std::make_unique<TAccountDialogs>(receiver.get());
+        dialogs = std::make_unique<TPageDialogs>(receiver.get());
         receiver->SetDialogs(dialogs.get());
         receiver->Initialization();
     }
@@ -85,7 +85,7 @@ struct TBookKeepLibrary {
     std::unique_ptr<TQuoteInterface> quote;
     std::unique_ptr<TOrderInterface> order;
     std::unique_ptr<TOrderMsgReceiver> receiver;
-    std::unique_ptr<TAccountDialogs> dialogs;
+    std::unique_ptr<TPageDialogs> dialogs;
 };
 
 TLibraryKernel<TBookKeepLibrary> g_library{[] { return std::make_unique<TBookKeepLibrary>(); }};
@@ -135,8 +135,11 @@ struct TFrameExports {
             return false;
         return receiver->Dialogs()->OpenBrowser(owner, pair, account, parent, page, mode);
     }
-    // The order browser stays until the library goes.
-    static void RemoveOrderBrowser() { }
+    static void RemoveOrderBrowser()
+    {
+        if (TOrderMsgReceiver* receiver = BookKeepReceiver())
+            receiver->Dialogs()->RemoveBrowser();
+    }
     static bool CreateFloatBrowserForm(TComponent* owner, TForm* reference, records::AccountPairRecord* pair,
                                        records::AccountRecord* account, std::int32_t page, std::int32_t mode)
     {

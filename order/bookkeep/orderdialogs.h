@@ -75,6 +75,8 @@ public:
         (void)owner, (void)pair, (void)account, (void)parent, (void)page, (void)mode;
         return false;
     }
+    // Closes the order browser window when there is one.
+    virtual void RemoveBrowser() { }
     virtual bool OpenFloatBrowser(TComponent* owner, TForm* reference, records::AccountPairRecord* pair,
                                   records::AccountRecord* account, int page, int mode)
     {

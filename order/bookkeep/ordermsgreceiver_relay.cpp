@@ -221,7 +221,7 @@ void TOrderMsgReceiver::OnAccountNotice(TMessageRecord& m)
         dialogs_->AppointAccount(1, account);
         dialogs_->BatchAcctUpdateAndSave(account);
         if (function == 4 && account)
-            dialogs_->OpenBrowser(nullptr, nullptr, account, nullptr, 0, 0);
+            dialogs_->OpenBrowser(nullptr, nullptr, account, nullptr, 0, 4);
         if (function == 16 && account)
             dialogs_->OpenBrowser(nullptr, nullptr, account, nullptr, 1, 4);
         if (orderAccounts_->Count() == 0)

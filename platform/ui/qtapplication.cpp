@@ -19,9 +19,17 @@ TComponent* SenderOf(QObject* receiver)
     return Application;
 }
 
+// A web view that a module opens later needs the shared GL contexts, which can only be asked for
+// before the application object exists.
+int& BeforeApplication(int& argc)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return argc;
+}
+
 } // namespace
 
-QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) { }
+QtApplication::QtApplication(int& argc, char** argv) : QApplication(BeforeApplication(argc), argv) { }
 
 bool QtApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -191,6 +191,8 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
             // The accounts the user acts for, with their holder's name (9-14), as a server
             // lists them after the log-in.
             std::vector<std::string> bodies = orderReference_->AccountItems();
+            for (std::string& body : orderReference_->HolderUpdates())
+                bodies.push_back(std::move(body));
             for (std::string& body : desk_->DayReports())
                 bodies.push_back(std::move(body));
             for (std::string& body : orderReference_->AfterLogin())

@@ -426,4 +426,16 @@ std::vector<std::string> OrderReference::AccountItems() const
     return bodies;
 }
 
+std::vector<std::string> OrderReference::HolderUpdates() const
+{
+    std::vector<std::string> bodies;
+    for (const Account& a : accounts_)
+        if (!a.name.empty())
+            bodies.push_back(OrderServer::Body(
+                {{1, "2"}, {2, "1"}, {4, a.branch}, {5, a.account}, {48, std::string(1, a.type)}, {29, a.name}}));
+    if (!bodies.empty())
+        bodies.push_back("1=2;2=1;59=1;");
+    return bodies;
+}
+
 } // namespace localmarket

@@ -32,6 +32,9 @@ public:
     // The accounts the user acts for (9-14, one a message, then the end): the user's own, which
     // bring their holder's name, then the principals.
     std::vector<std::string> AccountItems() const;
+    // The holder's name of each of the user's own accounts (tag 29) in account updates (2-1, one a
+    // message, then the end), as a server sends them after the log-in: its list carries no names.
+    std::vector<std::string> HolderUpdates() const;
 
     // The tick-table ids the symbols carry (tag 168) and the tick tables name.
     static constexpr int kStockTicks = 1;

@@ -389,11 +389,12 @@ TEST_F(BookKeepLinks, EntryPointsWithCodeOfTheirOwn)
     EXPECT_EQ(receiver->Forms().size(), 2u);
 
     // The dialogs are reached through the one interface: the batch account window is made once and
-    // hands out its list; the browsers are not built.
+    // hands out its list; the order browser needs a record and goes again on request.
     records::AccountPairRecord pair{};
     records::AccountRecord account{};
     EXPECT_FALSE(bookkeep::CreateOrderBrowser(nullptr, nullptr, nullptr, nullptr, 0, 0));
-    EXPECT_FALSE(bookkeep::CreateOrderBrowser(nullptr, &pair, nullptr, nullptr, 0, 0));
+    EXPECT_TRUE(bookkeep::CreateOrderBrowser(nullptr, &pair, nullptr, nullptr, 0, 0));
+    bookkeep::RemoveOrderBrowser();
     EXPECT_EQ(firstBinding->GetBatchAccountList(), nullptr);
     TForm* batch = bookkeep::BatchAccountCreate(nullptr);
     ASSERT_NE(batch, nullptr);

@@ -206,7 +206,7 @@ TEST_F(StoreReceiver, SessionAndAccountNotices)
     Notice(9, 14, -1);
     Notice(9, 22, 0);
     EXPECT_EQ(dialogs.calls,
-              (std::vector<std::string>{"appoint 1 account", "batch update and save", "browser 0 0", "batch clear",
+              (std::vector<std::string>{"appoint 1 account", "batch update and save", "browser 0 4", "batch clear",
                                         "appoint 1 account", "batch update and save", "browser 1 4", "batch clear",
                                         "appoint 2", "batch show none", "appoint 1"}));
     // Without BrokerLink the end of the log-in list leaves the lists empty and starts the batch

@@ -2932,4 +2932,71 @@ TEST_F(RunCommandEndToEnd, AnEmergingStockTypedOnItsTabShowsItsQuoteLineAndIsBou
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// The real-time equity window in the saved desk: after the order log-in it lists the futures
+// account with its holder's name, and the equity page loads from a web server on loopback with
+// the account's fields in its query (the server logs each raw request).
+TEST_F(RunCommandEndToEnd, TheEquityWindowLoadsTheFuturesAccountsPage)
+{
+    const std::string folder = root + "Temp/equity/";
+    fs::create_directories(folder);
+    std::ofstream(folder + "server.py")
+        << "import http.server, sys\n"
+           "log = open(sys.argv[1] + 'requests.log', 'a', buffering=1)\n"
+           "class Page(http.server.BaseHTTPRequestHandler):\n"
+           "    def do_GET(self):\n"
+           "        log.write(self.path + '\\n')\n"
+           "        body = ('<html><body style=\"font-size:18px\"><h2>Equity</h2><p>' + self.path.replace('&', ' &amp; ')"
+           " + '</p></body></html>').encode()\n"
+           "        self.send_response(200)\n"
+           "        self.send_header('Content-Type', 'text/html')\n"
+           "        self.send_header('Content-Length', str(len(body)))\n"
+           "        self.end_headers()\n"
+           "        self.wfile.write(body)\n"
+           "    def log_message(self, *args):\n"
+           "        pass\n"
+           "server = http.server.HTTPServer(('127.0.0.1', 0), Page)\n"
+           "open(sys.argv[1] + 'port.tmp', 'w').write(str(server.server_address[1]))\n"
+           "import os; os.rename(sys.argv[1] + 'port.tmp', sys.argv[1] + 'port')\n"
+           "server.serve_forever()\n";
+    QProcess server;
+    server.start("python3", {QString::fromStdString(folder + "server.py"), QString::fromStdString(folder)});
+    ASSERT_TRUE(server.waitForStarted());
+    std::string port;
+    ASSERT_TRUE(PumpUntil([&] {
+        std::ifstream in(folder + "port");
+        return in && std::getline(in, port) && !port.empty();
+    }));
+    auto requests = [&] {
+        std::ifstream in(folder + "requests.log");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::ofstream(root + "System/LivePledge.ini")
+        << "[Future]\nurl=http://127.0.0.1:" << port << "/equity\nbr=$4\nac=$5\nwho=$29\n";
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
+           "[FormCommitment_1]\nClassName=TFormCommitment\nLeft=820\nTop=0\nWidth=433\nHeight=388\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "livepledge-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("livepledge-"));
+
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TFormCommitment] accounts (期貨)9A95-0098765 王大明 chosen 0") != std::string::npos;
+    })) << Diagnostics();
+    // The holder's name travels in the server's code page, percent-encoded byte by byte.
+    std::string who;
+    for (unsigned char c : plat::Utf8ToCp950("王大明")) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        who += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(hex);
+    }
+    const std::string page = "/equity?br=9A95&ac=0098765&who=" + who;
+    EXPECT_TRUE(WaitFor([&] { return requests().find(page) != std::string::npos; })) << requests() << Diagnostics();
+    EXPECT_TRUE(Shot(5, "livepledge-page"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    server.kill();
+    server.waitForFinished();
+}
+
 } // namespace endtoend_test

@@ -489,7 +489,7 @@ protected:
     static void LogIn(OrderWireClient& client)
     {
         client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
-        ASSERT_EQ(client.Read(15).size(), 15u);
+        ASSERT_EQ(client.Read(18).size(), 18u);
     }
     std::unique_ptr<LocalMarket> market_;
 };
@@ -528,6 +528,15 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
     EXPECT_EQ(Tag(items[3], 4) + "-" + Tag(items[3], 5) + Tag(items[3], 48), "9A95-0076543F");
     EXPECT_EQ(Tag(items[3], 29), plat::Utf8ToCp950("張志強"));
     EXPECT_EQ(Tag(items[4], 59), "1");
+    // The holder's name of each own account in an account update, as the log-in list has none.
+    const std::vector<std::string> holders = client.Read(3);
+    ASSERT_EQ(holders.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Tag(holders[i], 1) + "-" + Tag(holders[i], 2), "2-1");
+        EXPECT_EQ(Tag(holders[i], 5), i == 0 ? "0012345" : "0098765");
+        EXPECT_EQ(Tag(holders[i], 29), plat::Utf8ToCp950("王大明"));
+    }
+    EXPECT_EQ(Tag(holders[2], 2) + Tag(holders[2], 59), "11");
     // Then the day's reports of each account: none yet, so each transfer's start and end.
     const std::vector<std::string> day = client.Read(4);
     ASSERT_EQ(day.size(), 4u);
