@@ -3,6 +3,7 @@
 #include "modules/ladderpad/pointform.h"
 
 #include "modules/ladderpad/ladderrules.h"
+#include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 
@@ -327,33 +328,13 @@ void TPointForm::StartNotices(HWND handle)
     if (!handle)
         return;
     noticeHandle_ = handle;
-    if (symbol_ && symbol_->HasBothRecords()) {
-        if (pricelink::RegisterSymbol)
-            pricelink::RegisterSymbol(handle, symbol_->QuoteRecord);
-        if (pricelink::RegisterBidAsk)
-            pricelink::RegisterBidAsk(handle, symbol_->QuoteRecord);
-    }
-    if (brokerlink::OpenOrderReport)
-        brokerlink::OpenOrderReport(handle);
-    if (account_ && brokerlink::QueryReserveWhenRecvMatch)
-        brokerlink::QueryReserveWhenRecvMatch(0, account_, true);
+    ladder::SetLadderNotices(handle, true, symbol_.get(), account_, false);
 }
 
 void TPointForm::StopNotices(HWND handle)
 {
-    if (!handle)
-        return;
-    if (symbol_ && symbol_->HasBothRecords()) {
-        if (pricelink::CloseSymbol)
-            pricelink::CloseSymbol(handle, symbol_->QuoteRecord);
-        if (pricelink::CloseBidAsk)
-            pricelink::CloseBidAsk(handle, symbol_->QuoteRecord);
-    }
-    if (brokerlink::CloseOrderReport)
-        brokerlink::CloseOrderReport(handle);
-    if (account_ && brokerlink::QueryReserveWhenRecvMatch)
-        brokerlink::QueryReserveWhenRecvMatch(0, account_, false);
-    if (handle == noticeHandle_)
+    ladder::SetLadderNotices(handle, false, symbol_.get(), account_, false);
+    if (handle && handle == noticeHandle_)
         noticeHandle_ = 0;
 }
 

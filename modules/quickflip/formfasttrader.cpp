@@ -719,41 +719,13 @@ void TFormFastTrader::OpenNotices(HWND handle)
     if (!handle)
         return;
     noticeHandle_ = handle;
-    if (pricelink::OpenExchInfo)
-        pricelink::OpenExchInfo(handle);
-    if (pricelink::OpenUtilityStatus)
-        pricelink::OpenUtilityStatus(handle);
-    if (symbol_ && symbol_->HasBothRecords()) {
-        if (pricelink::RegisterSymbol)
-            pricelink::RegisterSymbol(handle, symbol_->QuoteRecord);
-        if (pricelink::RegisterBidAsk)
-            pricelink::RegisterBidAsk(handle, symbol_->QuoteRecord);
-    }
-    if (brokerlink::OpenOrderReport)
-        brokerlink::OpenOrderReport(handle);
-    if (account_ && brokerlink::QueryReserveWhenRecvMatch)
-        brokerlink::QueryReserveWhenRecvMatch(0, account_, true);
+    ladder::SetLadderNotices(handle, true, symbol_.get(), account_, true);
 }
 
 void TFormFastTrader::CloseNotices(HWND handle)
 {
-    if (!handle)
-        return;
-    if (pricelink::CloseExchInfo)
-        pricelink::CloseExchInfo(handle);
-    if (pricelink::CloseUtilityStatus)
-        pricelink::CloseUtilityStatus(handle);
-    if (symbol_ && symbol_->HasBothRecords()) {
-        if (pricelink::CloseSymbol)
-            pricelink::CloseSymbol(handle, symbol_->QuoteRecord);
-        if (pricelink::CloseBidAsk)
-            pricelink::CloseBidAsk(handle, symbol_->QuoteRecord);
-    }
-    if (brokerlink::CloseOrderReport)
-        brokerlink::CloseOrderReport(handle);
-    if (account_ && brokerlink::QueryReserveWhenRecvMatch)
-        brokerlink::QueryReserveWhenRecvMatch(0, account_, false);
-    if (handle == noticeHandle_)
+    ladder::SetLadderNotices(handle, false, symbol_.get(), account_, true);
+    if (handle && handle == noticeHandle_)
         noticeHandle_ = 0;
 }
 

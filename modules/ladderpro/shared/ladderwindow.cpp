@@ -1,5 +1,9 @@
 #include "modules/ladderpro/shared/ladderwindow.h"
 
+#include "modules/ladderpro/shared/pointersymbol.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/orders/orderacct.h"
 #include "platform/core/textcodec.h"
 
@@ -61,6 +65,29 @@ void SetTopMostWindow(QWidget* window)
 void ClearTopMostWindow(QWidget* window)
 {
     SetStaysOnTop(window, false);
+}
+
+void SetLadderNotices(HWND handle, bool open, const TPointerSymbol* symbol, records::AccountRecord* account,
+                      bool withExchange)
+{
+    if (!handle)
+        return;
+    if (withExchange) {
+        if (auto* f = open ? pricelink::OpenExchInfo : pricelink::CloseExchInfo)
+            f(handle);
+        if (auto* f = open ? pricelink::OpenUtilityStatus : pricelink::CloseUtilityStatus)
+            f(handle);
+    }
+    if (symbol && symbol->HasBothRecords()) {
+        if (auto* f = open ? pricelink::RegisterSymbol : pricelink::CloseSymbol)
+            f(handle, symbol->QuoteRecord);
+        if (auto* f = open ? pricelink::RegisterBidAsk : pricelink::CloseBidAsk)
+            f(handle, symbol->QuoteRecord);
+    }
+    if (auto* f = open ? brokerlink::OpenOrderReport : brokerlink::CloseOrderReport)
+        f(handle);
+    if (account && brokerlink::QueryReserveWhenRecvMatch)
+        brokerlink::QueryReserveWhenRecvMatch(0, account, open);
 }
 
 } // namespace ladder
