@@ -156,12 +156,16 @@ protected:
         n = 0;
         for (const auto& w : warrants)
             frames += QuoteServer::TextFrame(1, "0", 9, 17,
-                                             "cnt=" + std::to_string(++n) + ",exc=1,sno=" + w[0] +
+                                             "cnt=" + std::to_string(++n) + ",exc=1,sexc=0,sno=" + w[0] +
                                                  ",issue=5000,eprc=" + w[1] + ",eratio=" + w[3] + ",rsno=" + w[4] +
                                                  ",");
         frames += QuoteServer::TextFrame(1, "0", 9, 17, "cnt=-1,exc=1,xtime=20260310080002,");
         ASSERT_TRUE(server.Send(frames));
-        ASSERT_TRUE(PumpUntil([&] { return FindQuote(1, 0, "030201") && FindQuote(1, 0, "2317"); }));
+        ASSERT_TRUE(PumpUntil([&] {
+            records::TSymbolKey key{1, 0, "030201"};
+            return FindQuote(1, 0, "2317") && FindQuote(1, 0, "030201") && pricelink::GetDerivSheet(&key) &&
+                pricelink::GetWarrants(&key);
+        }));
     }
 
     void TearDown() override
@@ -417,7 +421,15 @@ TEST_F(DerivSheetLink, StateRoundTripsAndRestoresWhenTheBoardsCome)
     ASSERT_TRUE(PumpUntil([&] { return w->ComboBox1->ItemCount() == 7; }));
     EXPECT_EQ(w->ComboBox1->ItemIndex(), 0);
     EXPECT_EQ(w->RestoreStep, 2);
+    // Shown, the window runs its restored search silently and publishes once the underlying's
+    // board answers.
+    prompts.clear();
+    viewNotice.Proc(frame, nullptr, viewNotice.Data);
+    EXPECT_FALSE(w->RestorePending);
+    EXPECT_TRUE(w->PendingRefresh);
+    ASSERT_TRUE(server.Send(Contents(8, 1, "030101 030102 03011P")));
     ASSERT_TRUE(PumpUntil([&] { return LastCodes().size() == 3; }));
+    EXPECT_TRUE(prompts.empty());
 
     // Saved and loaded again, the record comes back byte for byte.
     TMemoryStream saved;
@@ -433,7 +445,8 @@ TEST_F(DerivSheetLink, StateRoundTripsAndRestoresWhenTheBoardsCome)
     resaved.SetPosition(0);
     resaved.Read(bytes2.data(), 180);
     EXPECT_EQ(bytes2, bytes);
-    EXPECT_EQ(plat::Cp950ToUtf8(StateFieldText(bytes.data() + 48, 32)), "2330 台積電");
+    // Once published, the box shows the underlying as the quote store names it.
+    EXPECT_EQ(plat::Cp950ToUtf8(StateFieldText(bytes.data() + 48, 32)), "2330 TSMC");
 }
 
 TEST_F(DerivSheetLink, Pickers)
@@ -494,10 +507,14 @@ TEST_F(DerivSheetLink, Pickers)
         return x + symbols->AdvColumnGrid1->ColWidths(c) / 2;
     };
     const int y = symbols->AdvColumnGrid1->RowHeights(0) / 2;
+    int hitCol = -1, hitRow = -1;
+    ASSERT_TRUE(symbols->AdvColumnGrid1->MouseToCell(center(0), y, hitCol, hitRow)) << center(0) << "," << y;
+    EXPECT_EQ(hitCol, 0);
+    EXPECT_EQ(hitRow, 0);
     symbols->AdvColumnGrid1MouseMove(center(0), y);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(symbols->AdvColumnGrid1->Objects(0, 0)), 2);
     symbols->AdvColumnGrid1MouseMove(center(1), y);
-    EXPECT_EQ(reinterpret_cast<std::intptr_t>(symbols->AdvColumnGrid1->Objects(0, 0)), 2);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(symbols->AdvColumnGrid1->Objects(0, 0)), 1);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(symbols->AdvColumnGrid1->Objects(1, 0)), 2);
     symbols->AdvColumnGrid1MouseMove(center(0), y);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(symbols->AdvColumnGrid1->Objects(1, 0)), 1);
