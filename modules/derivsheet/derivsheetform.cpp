@@ -179,6 +179,21 @@ void TDerivSheetForm::MDIChildCreate()
     Edit2->SetWidth(editWidth / 2);
     Edit3->SetWidth(Edit2->Width() / 2);
     Edit4->SetWidth(Edit2->Width() / 2);
+    // The boxes stay white with black text on the black bar.
+    for (TEdit* edit : {Edit1, Edit2, Edit3, Edit4}) {
+        edit->SetColor(clWhite);
+        edit->SetFontColor(clBlack);
+    }
+    for (TComboBox* combo : {ComboBox1, ComboBox2, ComboBox3, ComboBox4}) {
+        combo->SetColor(clWhite);
+        combo->SetFontColor(clBlack);
+    }
+    for (TSpeedButton* button : {SpeedButton1, SpeedButton2}) {
+        button->SetColor(clSilver);
+        button->SetFontColor(clBlack);
+    }
+    Button1->SetColor(clSilver);
+    Button1->SetFontColor(clBlack);
     for (TComboBox* combo : {ComboBox1, ComboBox2, ComboBox3, ComboBox4}) {
         combo->SetStyle(csDropDownList);
         combo->Clear();

@@ -521,7 +521,9 @@ TEST_F(DerivSheetLink, Pickers)
 
     w->SpeedButton2Click(w->SpeedButton2);
     plat::test::PumpEvents();
-    modulewindows::Shot(frame, "derivsheet-pickers.png");
+    modulewindows::Shot(frame, "derivsheet-bar.png");
+    modulewindows::Shot(w->IssuerPicker, "derivsheet-issuerpicker.png");
+    modulewindows::Shot(symbols, "derivsheet-underlyingpicker.png");
 
     // Picking the underlying fills the box and finds its warrants.
     symbols->AdvColumnGrid1ClickCell(0, 0);
