@@ -297,6 +297,8 @@ void TDerivSheetForm::MDIChildResize()
 {
     if (!Panel1 || !ComboBox1)
         return;
+    // The bar fills the window, however the frame sized it.
+    Panel1->setGeometry(0, 0, width(), height());
     Edit3->SetWidth(Edit2->Width());
     Edit4->SetWidth(Edit2->Width());
     const int client = Panel1->height();

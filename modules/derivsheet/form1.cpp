@@ -22,8 +22,10 @@ bool KeyEventOf(const TWMKey& key, int& qtKey, QString& text)
     if (key.Msg == WM_CHAR) {
         if (key.CharCode < 32)
             return false;
-        qtKey = 0;
-        text = QString(QChar(key.CharCode));
+        // A key code the boxes' key handlers see as a key (a code of 0 reads as one they took).
+        const QChar c(key.CharCode);
+        qtKey = key.CharCode < 128 ? c.toUpper().unicode() : Qt::Key_unknown;
+        text = QString(c);
         return true;
     }
     if (key.Msg != WM_KEYDOWN)

@@ -5,6 +5,7 @@
 // publishes. Screenshot: build/tests/derivsheet-window.png and derivsheet-pickers.png.
 #include "modules/derivsheet/derivsheetform.h"
 #include "modules/derivsheet/derivsheetstate.h"
+#include "modules/derivsheet/form1.h"
 #include "modules/derivsheet/showbrokerform.h"
 #include "modules/derivsheet/showsymbolform.h"
 #include "modules/derivsheet/twsoptcontents.h"
@@ -535,6 +536,35 @@ TEST_F(DerivSheetLink, Pickers)
     w->Edit2->SetText("0301");
     w->Edit2Enter(w->Edit2);
     EXPECT_EQ(w->Edit2->Text(), "");
+    EXPECT_EQ(w->EditOverlay, nullptr);
+}
+
+TEST_F(DerivSheetLink, TheKeyRelayServesTheFocusedBoxOnly)
+{
+    TDerivSheetState state;
+    state.Tag = kDerivSheetTag;
+    state.Texts = {"2330", "", "0", "500"};
+    state.OverlayMode = 1;
+    TDerivSheetForm* w = NewWindow(EncodeDerivSheetState(state));
+    ASSERT_EQ(w->OverlayMode, 1);
+    w->Edit1Enter(w->Edit1);
+    ASSERT_NE(w->EditOverlay, nullptr);
+    EXPECT_TRUE(w->EditOverlay->Registered());
+    EXPECT_EQ(w->EditOverlay->Edit1->Text(), "2330");
+    EXPECT_EQ(w->Edit1->Text(), "");
+    EXPECT_EQ(w->EditOverlay->TargetEdit, w->Edit1);
+    // Without the focus in its box the relay takes no key.
+    const TWMKey digit{WM_CHAR, '5', 0, 0};
+    EXPECT_FALSE(w->EditOverlay->ForwardKey(digit));
+    w->activateWindow();
+    w->Edit1->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w->Edit1->hasFocus(); }));
+    ASSERT_NE(w->EditOverlay, nullptr);
+    EXPECT_TRUE(w->EditOverlay->ForwardKey(digit));
+    EXPECT_EQ(w->Edit1->Text(), "5");
+    EXPECT_EQ(w->EditOverlay->Edit1->Text(), "5");
+    // Leaving the box ends the relay.
+    w->Edit1Exit(w->Edit1);
     EXPECT_EQ(w->EditOverlay, nullptr);
 }
 

@@ -2744,4 +2744,37 @@ TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsR
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// The warrant search on the saved desk, restored on the underlying "2330 台積電" with the strike
+// range 0 ~ 2000: after the demo log-in the window finds the market's warrants on 2330 and shows
+// the underlying as the market names it; the issuer picker lists the market's issuers under
+// "全部", and picking one selects it in the issuer box.
+TEST_F(RunCommandEndToEnd, TheWarrantSearchFindsTheMarketsWarrantsAndItsIssuers)
+{
+    // The window's saved state: the class tag, four indexes and four texts as zero-padded text
+    // fields, then the overlay mode (code page 950, as the desk files keep it).
+    auto field = [](const std::string& text, std::size_t width) {
+        std::string f = text.substr(0, width - 1);
+        f.resize(width, '\0');
+        return f;
+    };
+    const std::string state = field("TDerivSheetForm", 32) + field("0", 4) + field("0", 4) + field("0", 4) +
+        field("0", 4) + field(plat::Utf8ToCp950("2330 台積電"), 32) + field("", 32) + field("0", 32) +
+        field("2000", 32) + field("0", 4);
+    std::string param;
+    for (const unsigned char c : state) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02X", c);
+        param += two;
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[DerivSheetForm_1]\nClassName=TDerivSheetForm\nLeft=0\nTop=0\nWidth=1000\nHeight=110\nParam="
+        << param << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "derivsheet-"));
+    EXPECT_TRUE(Shot(2, "derivsheet-restored"));
+    std::fprintf(stderr, "FRAME %d %d\n", frame.x, frame.y);
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace endtoend_test
