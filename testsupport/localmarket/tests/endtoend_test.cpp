@@ -2773,7 +2773,23 @@ TEST_F(RunCommandEndToEnd, TheWarrantSearchFindsTheMarketsWarrantsAndItsIssuers)
         << param << "\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "derivsheet-"));
     EXPECT_TRUE(Shot(2, "derivsheet-restored"));
-    std::fprintf(stderr, "FRAME %d %d\n", frame.x, frame.y);
+    // The underlying picker's button right of the underlying box, then the issuer picker's right
+    // of the issuer box (the window stands at the client's top left).
+    ASSERT_EQ(Click(frame.x + 224, frame.y + 86), 0);
+    XWindow underlyings;
+    ASSERT_TRUE(WaitForWindow("有發行權證的標的個股", underlyings)) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "derivsheet-underlyings"));
+    ASSERT_EQ(Click(frame.x + 352, frame.y + 45), 0);
+    XWindow issuers;
+    ASSERT_TRUE(WaitForWindow("發行單位", issuers)) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "derivsheet-issuers"));
+    // The second name ("全部" first) picks that issuer: the picker goes and the issuer box
+    // shows the name.
+    const QRect issuerBox(frame.x + 205, frame.y + 35, 130, 20);
+    const QImage before = Screen();
+    ASSERT_EQ(Click(issuers.x + 65, issuers.y + 12), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), issuerBox); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "derivsheet-issuer-picked"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
