@@ -1,5 +1,5 @@
-// DerivSheet's exports: the warrant search window through the module frame, the forms' exported
-// pointers, and RequestSV, the quote board's historical-volatility request, which this library
+// DerivSheet's exports: the warrant search window through the module frame (the pop-ups' exported
+// pointers live with the window, derivsheetform_pickers.cpp), and RequestSV, the quote board's historical-volatility request, which this library
 // answers as the board does.
 #include "modules/derivsheet/derivsheetform.h"
 #include "modules/derivsheet/form1.h"
@@ -12,12 +12,6 @@
 #include <memory>
 
 VN_MODULE_FRAME(TDerivSheetForm, _DerivSheetForm);
-
-extern "C" {
-__attribute__((visibility("default"))) TShowBrokerForm* _ShowBrokerForm = nullptr;
-__attribute__((visibility("default"))) TShowSymbolForm* _ShowSymbolForm = nullptr;
-__attribute__((visibility("default"))) TForm1* _Form1 = nullptr;
-}
 
 namespace {
 

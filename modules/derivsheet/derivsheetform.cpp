@@ -165,7 +165,8 @@ void TDerivSheetForm::MDIChildCreate()
     ComboBox2->SetWidth(3 * w);
     ComboBox3->SetWidth(3 * w);
     ComboBox4->SetWidth(3 * w);
-    const char* captions[] = {"類別 : ", "發行 : ", "標的 : ", "權證代碼 : ", "行使比例 : ", "剩餘天數 : ", "履約價 : ", " ~ "};
+    const char* captions[] = {
+        "類別 : ", "發行 : ", "標的 : ", "權證代碼 : ", "行使比例 : ", "剩餘天數 : ", "履約價 : ", " ~ "};
     TLabel* labels[] = {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8};
     for (int i = 0; i < 8; ++i) {
         labels[i]->SetCaption(captions[i]);
@@ -174,7 +175,8 @@ void TDerivSheetForm::MDIChildCreate()
             labels[i]->SetWidth(natural);
     }
     Button1->SetCaption("搜尋");
-    const int editWidth = QFontMetrics(Edit1->font()).horizontalAdvance(QStringLiteral(" 123456 中文字有八個字。 ")) + 8;
+    const int editWidth =
+        QFontMetrics(Edit1->font()).horizontalAdvance(QStringLiteral(" 123456 中文字有八個字。 ")) + 8;
     Edit1->SetWidth(editWidth);
     Edit2->SetWidth(editWidth / 2);
     Edit3->SetWidth(Edit2->Width() / 2);
@@ -217,6 +219,7 @@ void TDerivSheetForm::MDIChildCreate()
     IssuerPicker->SetTarget(Handle());
     UnderlyingPicker = CreateForm<TShowSymbolForm>(nullptr);
     UnderlyingPicker->SetTarget(Handle());
+    PublishPopups(true);
 
     MdiFrame = deskapi::GetMDIParent ? deskapi::GetMDIParent(this) : nullptr;
     StartViewNotice();
@@ -231,6 +234,7 @@ void TDerivSheetForm::MDIChildDestroy()
     destroyed_ = true;
     StopViewNotice();
     FreeOverlay();
+    PublishPopups(false);
     SyncCtrl.reset();
     if (IssuerPicker)
         IssuerPicker->Free();
@@ -278,10 +282,8 @@ void TDerivSheetForm::StartViewNotice()
 {
     if (!deskapi::OpenViewChanged || viewNoticeOpen_)
         return;
-    const TViewChangedRecord notice{[](TForm* frame, void*, void* data) {
-                                        static_cast<TDerivSheetForm*>(data)->OnViewShown(frame);
-                                    },
-                                    this};
+    const TViewChangedRecord notice{
+        [](TForm* frame, void*, void* data) { static_cast<TDerivSheetForm*>(data)->OnViewShown(frame); }, this};
     deskapi::OpenViewChanged(this, &notice);
     viewNoticeOpen_ = true;
 }

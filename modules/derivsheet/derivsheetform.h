@@ -176,6 +176,8 @@ private:
     void SetEditText(TEdit* edit, const std::string& text);
     void ReplaceOverlay(TEdit* edit, bool empty);
     void FreeOverlay();
+    // Points the exported pop-up pointers at this window's pickers, or clears them.
+    void PublishPopups(bool created);
     std::vector<records::TQuoteSymbolRecord*> FilterRest(const std::vector<records::TQuoteSymbolRecord*>& kept,
                                                          bool missingDaysPass);
     int AddMatch(records::TQuoteSymbolRecord* record, TSymbol& symbol);

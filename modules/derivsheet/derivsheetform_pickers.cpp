@@ -11,6 +11,13 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 
+// The pop-ups' exported pointers: the last window's pickers and its relay form, null once gone.
+extern "C" {
+__attribute__((visibility("default"))) TShowBrokerForm* _ShowBrokerForm = nullptr;
+__attribute__((visibility("default"))) TShowSymbolForm* _ShowSymbolForm = nullptr;
+__attribute__((visibility("default"))) TForm1* _Form1 = nullptr;
+}
+
 namespace {
 
 void CollectEntry(TDefineItem* item, void* list)
@@ -49,9 +56,24 @@ void TDerivSheetForm::SpeedButton2Click(TComponent*)
 
 void TDerivSheetForm::FreeOverlay()
 {
+    if (_Form1 == EditOverlay)
+        _Form1 = nullptr;
     if (EditOverlay)
         EditOverlay->Free();
     EditOverlay = nullptr;
+}
+
+void TDerivSheetForm::PublishPopups(bool created)
+{
+    if (created) {
+        _ShowBrokerForm = IssuerPicker;
+        _ShowSymbolForm = UnderlyingPicker;
+        return;
+    }
+    if (_ShowBrokerForm == IssuerPicker)
+        _ShowBrokerForm = nullptr;
+    if (_ShowSymbolForm == UnderlyingPicker)
+        _ShowSymbolForm = nullptr;
 }
 
 void TDerivSheetForm::ReplaceOverlay(TEdit* edit, bool empty)
@@ -64,6 +86,7 @@ void TDerivSheetForm::ReplaceOverlay(TEdit* edit, bool empty)
         const QPoint at = edit->mapToGlobal(QPoint(0, 0));
         EditOverlay->move(at);
         EditOverlay->TargetEdit = edit;
+        _Form1 = EditOverlay;
     }
     if (empty)
         SetEditText(edit, "");

@@ -23,8 +23,7 @@ const std::vector<TWarrantRow>& Rows()
         std::vector<TWarrantRow> out;
         const char* tails[] = {"", "P", "C", "B", "X", "Y", "Q"};
         for (int i = 0; i < 20000; ++i)
-            out.push_back({std::to_string(30000 + i) + tails[i % 7], static_cast<double>(i % 400),
-                           (i % 100) / 50.0});
+            out.push_back({std::to_string(30000 + i) + tails[i % 7], static_cast<double>(i % 400), (i % 100) / 50.0});
         return out;
     }();
     return rows;

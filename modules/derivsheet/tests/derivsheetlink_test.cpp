@@ -63,8 +63,9 @@ protected:
             std::vector<TPublished> items;
             for (int i = 0; i < record->List->Count(); ++i) {
                 const TSyncItem* item = record->List->GetItem(i);
-                items.push_back({item->Id, std::string(static_cast<const char*>(item->Data),
-                                                       static_cast<std::size_t>(item->Size))});
+                items.push_back(
+                    {item->Id,
+                     std::string(static_cast<const char*>(item->Data), static_cast<std::size_t>(item->Size))});
             }
             lists.push_back(std::move(items));
             return 0;
@@ -142,24 +143,25 @@ protected:
         });
         // Four warrants: three on 2330 (two calls of two issuers, a put), a call on 2317.
         std::string frames =
-            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2317,flag=1,name=" + Big5("鴻海") + ",");
+            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2317,flag=1,name=" + Big5("鴻海") + ",") +
+            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=2,exc=1,sexc=0,sno=1234567,flag=1,name=LONG,");
         const char* warrants[][5] = {{"030101", "1100", "C", "100", "2330"},
                                      {"030102", "1000", "C", "500", "2330"},
                                      {"03011P", "1000", "P", "100", "2330"},
                                      {"030201", "220", "C", "500", "2317"}};
-        int n = 1;
+        int n = 2;
         for (const auto& w : warrants)
-            frames += QuoteServer::TextFrame(1, "0", 9, 16,
-                                             "cnt=" + std::to_string(++n) + ",exc=1,sexc=0,sno=" + w[0] +
-                                                 ",flag=1,name=W" + w[0] + ",deri=OPTS,eprc=" + w[1] + ",poc=" + w[2] +
-                                                 ",");
+            frames +=
+                QuoteServer::TextFrame(1, "0", 9, 16,
+                                       "cnt=" + std::to_string(++n) + ",exc=1,sexc=0,sno=" + w[0] + ",flag=1,name=W" +
+                                           w[0] + ",deri=OPTS,eprc=" + w[1] + ",poc=" + w[2] + ",");
         frames += QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080002,");
         n = 0;
         for (const auto& w : warrants)
-            frames += QuoteServer::TextFrame(1, "0", 9, 17,
-                                             "cnt=" + std::to_string(++n) + ",exc=1,sexc=0,sno=" + w[0] +
-                                                 ",issue=5000,eprc=" + w[1] + ",eratio=" + w[3] + ",rsno=" + w[4] +
-                                                 ",");
+            frames +=
+                QuoteServer::TextFrame(1, "0", 9, 17,
+                                       "cnt=" + std::to_string(++n) + ",exc=1,sexc=0,sno=" + w[0] +
+                                           ",issue=5000,eprc=" + w[1] + ",eratio=" + w[3] + ",rsno=" + w[4] + ",");
         frames += QuoteServer::TextFrame(1, "0", 9, 17, "cnt=-1,exc=1,xtime=20260310080002,");
         ASSERT_TRUE(server.Send(frames));
         ASSERT_TRUE(PumpUntil([&] {
@@ -202,8 +204,8 @@ protected:
             at = end + 1;
         }
         return QuoteServer::TextFrame(1, "0", 12, 14,
-                                      "cnt=1,grptp=1,sgrp=" + std::to_string(sgrp) + ",grpid=" +
-                                          std::to_string(grpid) + ",sno=" + sno + ",xtime=20260310090000,");
+                                      "cnt=1,grptp=1,sgrp=" + std::to_string(sgrp) + ",grpid=" + std::to_string(grpid) +
+                                          ",sno=" + sno + ",xtime=20260310090000,");
     }
     // The issuer heading and two issuers, and the two underlyings (the first one's set word
     // holds the code inside a longer word), then every board's contents.
@@ -382,7 +384,8 @@ TEST_F(DerivSheetLink, SearchesAndPublishes)
     EXPECT_EQ(prompts, (std::vector<std::string>{"權證專區 - 商品搜尋|9999 商品不存在。"}));
     EXPECT_EQ(frame->lists.size(), published);
     // A seven-character code on sub-exchange 0 is not an underlying.
-    EXPECT_EQ(w->ResolveUnderlying("0301011", 2), 0);
+    ASSERT_NE(FindQuote(1, 0, "1234567"), nullptr);
+    EXPECT_EQ(w->ResolveUnderlying("1234567", 2), 0);
     EXPECT_EQ(w->ResolveUnderlying("2330", 2), 1);
     EXPECT_EQ(w->Matches[0].first, "00) 2330 TSMC");
 
@@ -566,6 +569,9 @@ TEST_F(DerivSheetLink, TheKeyRelayServesTheFocusedBoxOnly)
     // Leaving the box ends the relay.
     w->Edit1Exit(w->Edit1);
     EXPECT_EQ(w->EditOverlay, nullptr);
+    // The code box gets one too; it goes with the window.
+    w->Edit2Enter(w->Edit2);
+    EXPECT_NE(w->EditOverlay, nullptr);
 }
 
 TEST(DerivSheetFilters, TypesBandsAndStrikes)
@@ -575,9 +581,9 @@ TEST(DerivSheetFilters, TypesBandsAndStrikes)
         const char* code;
         bool kept;
     };
-    const TypeCase types[] = {{0, "03011P", true}, {1, "030101", true}, {1, "03011P", false}, {1, "0301q1", false},
-                              {1, "X30101", false}, {1, "0301y1", false}, {2, "03011P", true}, {2, "030101", false},
-                              {3, "0301C1", true},  {4, "0301b1", true},  {5, "0301X1", true}, {6, "0301Y1", true}};
+    const TypeCase types[] = {{0, "03011P", true},  {1, "030101", true},  {1, "03011P", false}, {1, "0301q1", false},
+                              {1, "X30101", false}, {1, "0301y1", false}, {2, "03011P", true},  {2, "030101", false},
+                              {3, "0301C1", true},  {4, "0301b1", true},  {5, "0301X1", true},  {6, "0301Y1", true}};
     for (const TypeCase& c : types)
         EXPECT_EQ(TDerivSheetForm::TypeAccepts(c.type, c.code), c.kept) << c.type << " " << c.code;
     EXPECT_TRUE(TDerivSheetForm::DaysAccept(4, 181, false));

@@ -30,13 +30,15 @@ TEST(DerivSheetState, EncodesFieldsAsPythonStructReadsThem)
         std::snprintf(two, sizeof two, "%02x", c);
         hex += two;
     }
-    const std::vector<std::string> python = plat::test::RunPythonScript(
-        "", "import struct,sys\nb=bytes.fromhex(sys.argv[1])\n"
-            "f=struct.unpack('<32s4s4s4s4s32s32s32s32s4s',b)\n"
-            "for x in f: print(x.split(b'\\0')[0].decode())\n",
-        {hex});
-    EXPECT_EQ(python, (std::vector<std::string>{"TDerivSheetForm", "2", "1", "0", "4", "2330 TSMC", "030101", "10",
-                                                "500", "1"}));
+    const std::vector<std::string> python =
+        plat::test::RunPythonScript("",
+                                    "import struct,sys\nb=bytes.fromhex(sys.argv[1])\n"
+                                    "f=struct.unpack('<32s4s4s4s4s32s32s32s32s4s',b)\n"
+                                    "for x in f: print(x.split(b'\\0')[0].decode())\n",
+                                    {hex});
+    EXPECT_EQ(
+        python,
+        (std::vector<std::string>{"TDerivSheetForm", "2", "1", "0", "4", "2330 TSMC", "030101", "10", "500", "1"}));
     TDerivSheetState back;
     const TDerivSheetDecode read = DecodeDerivSheetState(bytes, back);
     EXPECT_TRUE(read.TagMatches);
@@ -67,7 +69,7 @@ TEST(DerivSheetState, ReadsOnlyInsideFields)
         bool number;
         int value;
     };
-    const Case cases[] = {{"12", true, 12}, {"-1", true, -1}, {"", false, 0},   {"1a", false, 0},
+    const Case cases[] = {{"12", true, 12}, {"-1", true, -1},   {"", false, 0},    {"1a", false, 0},
                           {"-", false, 0},  {"999", true, 999}, {"1234", false, 0}};
     for (const Case& c : cases) {
         char field[4] = {};
