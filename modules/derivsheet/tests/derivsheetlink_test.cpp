@@ -17,6 +17,7 @@
 #include "common/forms/synclist.h"
 #include "common/quotes/boardgroup.h"
 #include "common/quotes/symbol.h"
+#include "components/forms/formbuilder.h"
 #include "components/message.h"
 #include "platform/core/streams.h"
 #include "platform/ui/advstringgrid.h"
@@ -397,6 +398,28 @@ TEST_F(DerivSheetLink, SearchesAndPublishes)
     EXPECT_EQ(frame->lists.size(), published + 1);
     modulewindows::Shot(w, "derivsheet-window.png");
 
+    // A warrant code typed and searched publishes that warrant alone and empties the underlying.
+    w->Edit2->SetText("030102");
+    w->Edit2Change(w->Edit2);
+    EXPECT_EQ(w->Edit1->Text(), "");
+    w->Button1Click(w->Button1);
+    EXPECT_EQ(LastCodes(), (std::vector<std::string>{"030102"}));
+    const std::size_t afterCode = frame->lists.size();
+    // Enter in the code box with a code that names one warrant resets the type and the issuer.
+    w->activateWindow();
+    w->Edit2->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return w->Edit2->hasFocus(); }));
+    w->Edit2->SetText("030101");
+    TWMKey enter{WM_KEYDOWN, 13, 0, 0};
+    bool taken = false;
+    w->ShortCutEvent(&enter, &taken);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(w->ComboBox2->ItemIndex(), 0);
+    EXPECT_EQ(w->IssuerIndex, 0);
+    EXPECT_EQ(w->TypeIndex, 0);
+    EXPECT_EQ(frame->lists.size(), afterCode);
+    EXPECT_TRUE(formbuilder::UnboundHandlers(w).empty());
+
     // Enter in the underlying box with three characters only marks the key handled.
     w->Edit1->SetFocus();
     w->Edit1->SetText("233");
@@ -405,7 +428,7 @@ TEST_F(DerivSheetLink, SearchesAndPublishes)
     w->ShortCutEvent(&key, &handled);
     EXPECT_TRUE(handled);
     EXPECT_EQ(key.Result, 1);
-    EXPECT_EQ(frame->lists.size(), published + 1);
+    EXPECT_EQ(frame->lists.size(), afterCode);
 }
 
 TEST_F(DerivSheetLink, StateRoundTripsAndRestoresWhenTheBoardsCome)
