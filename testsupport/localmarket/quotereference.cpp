@@ -384,12 +384,13 @@ std::string QuoteReference::Dividends() const
 std::string QuoteReference::WarrantTerms() const
 {
     // Each warrant's issue size, strike and exercise ratio (shares of the underlying per 1000
-    // warrants), and the underlying it is written on.
+    // warrants), and the underlying it is written on; under the warrant's own market, where the
+    // client looks the terms up.
     std::string out;
     int count = 0;
     for (const Warrant& w : warrants_)
         Add(out, 1, "0", 17,
-            "cnt=" + std::to_string(++count) + ",exc=1,sno=" + w.code + ",issue=" + w.issued + ",eprc=" + w.strike +
+            "cnt=" + std::to_string(++count) + ",exc=1,sexc=0,sno=" + w.code + ",issue=" + w.issued + ",eprc=" + w.strike +
                 ",eratio=" + w.ratio + ",rsno=" + w.underlying + ",");
     Add(out, 1, "0", 17, "cnt=-1,exc=1,xtime=" + stamp_ + ",");
     return out;
@@ -438,6 +439,13 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
                 i = byIssuer.end() - 1;
             }
             i->codes.push_back(w.code);
+        }
+        // The issuers stand under one heading of their own, the warrant window's category.
+        if (!byIssuer.empty()) {
+            Board heading{1, 1, 9, -1, "權證發行商", "TWSOPT_BYAPLY|", {}, {}};
+            for (const Warrant& w : warrants_)
+                heading.codes.push_back(w.code);
+            byIssuer.insert(byIssuer.begin(), std::move(heading));
         }
         for (std::vector<Board>* list : {&byUnderlying, &byIssuer})
             for (Board& b : *list)

@@ -2999,4 +2999,53 @@ TEST_F(RunCommandEndToEnd, TheEquityWindowLoadsTheFuturesAccountsPage)
     server.waitForFinished();
 }
 
+// The warrant search on the saved desk, restored on the underlying "2330 台積電" with the strike
+// range 0 ~ 2000: after the demo log-in the window finds the market's warrants on 2330 and shows
+// the underlying as the market names it; the issuer picker lists the market's issuers under
+// "全部", and picking one selects it in the issuer box.
+TEST_F(RunCommandEndToEnd, TheWarrantSearchFindsTheMarketsWarrantsAndItsIssuers)
+{
+    // The window's saved state: the class tag, four indexes and four texts as zero-padded text
+    // fields, then the overlay mode (code page 950, as the desk files keep it).
+    auto field = [](const std::string& text, std::size_t width) {
+        std::string f = text.substr(0, width - 1);
+        f.resize(width, '\0');
+        return f;
+    };
+    const std::string state = field("TDerivSheetForm", 32) + field("0", 4) + field("0", 4) + field("0", 4) +
+        field("0", 4) + field(plat::Utf8ToCp950("2330 台積電"), 32) + field("", 32) + field("0", 32) +
+        field("2000", 32) + field("0", 4);
+    std::string param;
+    for (const unsigned char c : state) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02X", c);
+        param += two;
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[DerivSheetForm_1]\nClassName=TDerivSheetForm\nLeft=0\nTop=0\nWidth=1000\nHeight=110\nParam="
+        << param << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "derivsheet-"));
+    EXPECT_TRUE(Shot(2, "derivsheet-restored"));
+    // The underlying picker's button right of the underlying box, then the issuer picker's right
+    // of the issuer box (the window stands at the client's top left).
+    ASSERT_EQ(Click(frame.x + 224, frame.y + 86), 0);
+    XWindow underlyings;
+    ASSERT_TRUE(WaitForWindow("有發行權證的標的個股", underlyings)) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "derivsheet-underlyings"));
+    ASSERT_EQ(Click(frame.x + 352, frame.y + 45), 0);
+    XWindow issuers;
+    ASSERT_TRUE(WaitForWindow("發行單位", issuers)) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "derivsheet-issuers"));
+    // The second name ("全部" first) picks that issuer: the picker goes and the issuer box
+    // shows the name.
+    const QRect issuerBox(frame.x + 205, frame.y + 35, 130, 20);
+    const QImage before = Screen();
+    ASSERT_EQ(Click(issuers.x + 65, issuers.y + 12), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), issuerBox); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "derivsheet-issuer-picked"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace endtoend_test
