@@ -42,12 +42,17 @@ class TBookKeepInterface;
 class TTicketKitInterface;
 class TStream;
 class TStrings;
+class TStringList;
+class TEntrust;
 class QMenu;
 class QPainter;
 struct TSyncItem;
 struct TWMKey;
 
 namespace records {
+struct EntrustRecord;
+struct ReportEntry;
+struct SymbolRecord;
 struct ReserveRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
@@ -252,31 +257,69 @@ public:
     void ScrollLadder(int ticks);
     void RefillAfterResize();
     void FillAccounts();
-    void ReloadOrders();
+    void RebuildOrderRows();
     void ReloadPositions();
-    void ResetPendingCount();
-    void ReadOrderPrompts();
-    void ClearPriceRows();
+    void ResetPending();
+    void UpdateOrderPrompts();
+    void ClearOrderRows();
     bool ConfirmClearStrategies();
     bool SetStrategyMode(int mode);
     void ApplyStrategyMode(int mode);
     void SwitchToSymbolRecord(records::TQuoteSymbolRecord* record);
-    void SendLadderOrder(int mode, char side, bool useTerm, std::int32_t quantity, char tradeType,
+    // Every order of the window: a click, the market buttons, the close buttons and the engine's
+    // triggers. True when the order link took the order.
+    bool SendLadderOrder(int mode, char side, bool useTerm, std::int32_t quantity, char tradeType,
                          const std::string& price, int priceType);
     void SetStrategyAtPrice(char side, const std::string& price);
     void DeleteStrategyAtPrice(char side, const std::string& price);
-    void DeleteOrdersInRow(char side, void* row);
     bool ConfirmDelete();
-    int GetFutureOrderType() const;
+
+    // ---- order parameters (pointexpertform_send.cpp) ----
+    int GetFuturesOrderType() const;
+    void SetFuturesOrderType(int tag);
     int GetStockOrderType() const;
-    std::string FillHint(const std::string& price, char side, void* fillRow, void* orderRow) const;
-    std::string DeleteOrdersHint(const std::string& price, char side, void* orderRow) const;
+    void SetStockOrderType(int tag);
+    int GetOrderTerm();
+    void SetOrderTerm(int tag);
+    int GetPriceType(bool check);
+    void SetPriceType(int type, bool quiet);
+    int GetOffsetTicks();
+    std::string GetTermText(int priceType, bool useTerm);
+    std::string GetStockTermText(int priceType, bool useTerm);
+
+    // ---- own orders by price (pointexpertform_orders.cpp) ----
+    void OnOrderReport(records::ReportEntry* report, bool withFills);
+    void AddReportToRows(records::ReportEntry* report, bool withFills);
+    void AddFillToRows(const std::string& key, records::EntrustRecord* fill);
+    void IncPending();
+    void DecPending();
+    std::int32_t PendingCount() const { return pendingCount_; }
+    void DeleteOrdersAtPrice(char side, void* row);
+    void BatchDeleteSide(char side);
+    void ButtonDelBuyOrderClick(TComponent*) { DeleteButtonClick('B'); }
+    void ButtonDelSellOrderClick(TComponent*) { DeleteButtonClick('S'); }
+    void ButtonDelAllOrderClick(TComponent*) { DeleteButtonClick(0); }
+    void CBBtnMarketBuyClick(TComponent*) { MarketButtonClick('B'); }
+    void CBBtnMarketSellClick(TComponent*) { MarketButtonClick('S'); }
+    std::string BuildOrderHint(const std::string& price, char side, void* fillRow, void* orderRow) const;
+    std::string BuildCancelHint(const std::string& price, char side, void* orderRow) const;
+    static std::string FormatOrderNo(const TEntrust& order);
+    // The price rows of the working orders and of the fills, sorted by price key.
+    TStringList* OrderRows();
+    TStringList* FillRows();
+    const std::vector<records::ReportEntry*>& AccountReports() const { return accountReports_; }
+    // What the order settings' two prompts say (UpdateOrderPrompts reads them from BookKeep).
+    void SetOrderPrompts(bool confirmTicket, bool confirmDelete)
+    {
+        confirmTicket_ = confirmTicket;
+        confirmDelete_ = confirmDelete;
+    }
     std::string StrategyModeHint() const;
     void ShowQtySets();
     void ShowSymbolButtons();
     void OnQuoteNotice(WPARAM wParam, LPARAM lParam);
     void OnOrderNotice(WPARAM wParam, LPARAM lParam);
-    void OnSetupNotice(WPARAM wParam, LPARAM lParam);
+    void OnSettingsNotice(WPARAM wParam, LPARAM lParam);
 
     // ---- positions ----
     void RefreshReserves();
@@ -328,6 +371,12 @@ public:
 
 private:
     void Message(const std::string& text) const;
+    bool SendStillValid(records::AccountRecord* account, records::SymbolRecord* symbol) const;
+    bool ReportIsOurs(records::ReportEntry* report) const;
+    std::int32_t TradeUnit() const;
+    std::int32_t WorkingTotal(char side) const;
+    void DeleteButtonClick(char side);
+    void MarketButtonClick(char side);
     std::string ModeName(int mode) const;
     std::string DateFileName() const;
     std::string PriceOfRow(int row) const;
@@ -367,6 +416,9 @@ private:
     int lastRect_[4] = {0, 0, 0, 0};
     std::vector<records::AccountRecord*> accounts_;
     std::vector<records::ReserveRecord*> reserves_;
+    std::vector<records::ReportEntry*> accountReports_;
+    std::unique_ptr<TStringList> orderRows_;
+    std::unique_ptr<TStringList> fillRows_;
     std::vector<records::TQuoteSymbolRecord*> shortcutRecords_;
     std::vector<std::string> qtyPresetTexts_;
     std::unique_ptr<TBookKeepInterface> bookKeep_;

@@ -9,6 +9,7 @@
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
+#include "modules/ladderpro/shared/pricewithreport.h"
 #include "modules/ladderpro/strategy/flushsetting.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
 
@@ -24,6 +25,7 @@
 #include "common/records/codepagetext.h"
 #include "components/colorbutton.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
@@ -111,6 +113,7 @@ void TPointExpertForm::FillLadder()
     const double floor = quote->GetValue(fields::FLOOR);
     const double matchType = quote->GetValue(fields::MATCHTYPE);
     const int centreRow = (rows - 2) / 2 + 1;
+    const std::int32_t unit = TradeUnit();
     // The book's five (or ten) levels, to put their sizes at their prices.
     std::vector<std::pair<double, double>> bids;
     std::vector<std::pair<double, double>> asks;
@@ -159,6 +162,33 @@ void TPointExpertForm::FillLadder()
         GridQuote->SetObjects(5, r, reinterpret_cast<void*>(flags));
         GridQuote->SetCells(4, r, sizeAt(bids, price));
         GridQuote->SetCells(6, r, sizeAt(asks, price));
+        // The account's working and filled lots at this price: "5", "5(2)", "(2)" or nothing.
+        for (int c : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10})
+            GridQuote->SetObjects(c, r, nullptr);
+        std::int32_t workBuy = 0, workSell = 0, fillBuy = 0, fillSell = 0;
+        int at = 0;
+        if (OrderRows()->Find(p, at)) {
+            auto* row = static_cast<TPriceWithReport*>(OrderRows()->Objects(at));
+            workBuy = row->BuyQty / unit;
+            workSell = row->SellQty / unit;
+            GridQuote->SetObjects(3, r, workBuy ? row : nullptr);
+            GridQuote->SetObjects(7, r, workSell ? row : nullptr);
+        }
+        if (showMatchQty_ && FillRows()->Find(p, at)) {
+            auto* row = static_cast<TPriceWithReport*>(FillRows()->Objects(at));
+            fillBuy = row->BuyQty / unit;
+            fillSell = row->SellQty / unit;
+            GridQuote->SetObjects(4, r, fillBuy ? row : nullptr);
+            GridQuote->SetObjects(6, r, fillSell ? row : nullptr);
+        }
+        const auto lotsText = [](std::int32_t working, std::int32_t matched) {
+            std::string cell = working ? std::to_string(working) : std::string();
+            if (matched)
+                cell += "(" + std::to_string(matched) + ")";
+            return cell;
+        };
+        GridQuote->SetCells(3, r, lotsText(workBuy, fillBuy));
+        GridQuote->SetCells(7, r, lotsText(workSell, fillSell));
         const std::int32_t buyStrategies = engine_ ? engine_->QuantityAt(strategyMode_, 'B', p) : 0;
         const std::int32_t sellStrategies = engine_ ? engine_->QuantityAt(strategyMode_, 'S', p) : 0;
         GridQuote->SetCells(1, r, engine_ ? engine_->LabelsAt(strategyMode_, 'B', p) : "");
@@ -170,6 +200,23 @@ void TPointExpertForm::FillLadder()
         std::snprintf(text, sizeof text, "%.0f", v);
         return std::string(text);
     };
+    std::int32_t workBuy = 0, workSell = 0, fillBuy = 0, fillSell = 0;
+    for (int i = 0; i < OrderRows()->Count(); ++i) {
+        const auto* row = static_cast<const TPriceWithReport*>(OrderRows()->Objects(i));
+        workBuy += row->BuyQty / unit;
+        workSell += row->SellQty / unit;
+    }
+    if (showMatchQty_)
+        for (int i = 0; i < FillRows()->Count(); ++i) {
+            const auto* row = static_cast<const TPriceWithReport*>(FillRows()->Objects(i));
+            fillBuy += row->BuyQty / unit;
+            fillSell += row->SellQty / unit;
+        }
+    const auto orDash = [](std::int32_t n) { return n ? std::to_string(n) : std::string("--"); };
+    GridQuote->SetCells(3, footer, showMatchQty_ ? orDash(workBuy) + "(" + orDash(fillBuy) + ")" : orDash(workBuy));
+    GridQuote->SetCells(7, footer, showMatchQty_ ? orDash(workSell) + "(" + orDash(fillSell) + ")" : orDash(workSell));
+    GridQuote->SetObjects(3, footer, reinterpret_cast<void*>(static_cast<std::intptr_t>(workBuy)));
+    GridQuote->SetObjects(7, footer, reinterpret_cast<void*>(static_cast<std::intptr_t>(workSell)));
     const std::int32_t buyTotal = engine_ ? engine_->TotalBySide(strategyMode_, 'B') : 0;
     const std::int32_t sellTotal = engine_ ? engine_->TotalBySide(strategyMode_, 'S') : 0;
     GridQuote->SetCells(1, footer, buyTotal ? std::to_string(buyTotal) : "");
@@ -221,7 +268,7 @@ void TPointExpertForm::ScrollLadder(int n)
 void TPointExpertForm::RefillAfterResize()
 {
     if (symbol_ && symbol_->HasBothRecords())
-        ReloadOrders();
+        RebuildOrderRows();
     else
         FillLadder();
 }
@@ -258,9 +305,9 @@ void TPointExpertForm::SwitchToSymbolRecord(records::TQuoteSymbolRecord* record)
     PageCommodity->SetActivePageIndex(page);
     PageCommodityChange();
     FillAccounts();
-    ResetPendingCount();
+    ResetPending();
     ReloadPositions();
-    ReloadOrders();
+    RebuildOrderRows();
     char line[160];
     std::snprintf(line, sizeof line, "<切換商品><Exchange=0x%08X,Symbol=%s,Name=%s>", FirstKeyWord(key),
                   records::FieldString(key.sno).c_str(), LabelSymbol->Caption().c_str());
@@ -319,12 +366,6 @@ void TPointExpertForm::FillAccounts()
     ComboBoxAccountChange(nullptr);
 }
 
-void TPointExpertForm::ReloadOrders()
-{
-    ClearPriceRows();
-    FillLadder();
-}
-
 void TPointExpertForm::ReloadPositions()
 {
     RefreshReserves();
@@ -332,13 +373,7 @@ void TPointExpertForm::ReloadPositions()
     ShowPositions();
 }
 
-void TPointExpertForm::ResetPendingCount()
-{
-    pendingCount_ = 0;
-    StatusPanel0->SetCaption("0");
-}
-
-void TPointExpertForm::ReadOrderPrompts()
+void TPointExpertForm::UpdateOrderPrompts()
 {
     const auto isSet = [this](BYTE field) {
         if (!bookKeep_)
@@ -355,8 +390,6 @@ void TPointExpertForm::ReadOrderPrompts()
     StatusPanel1->SetCaption(std::string("下單提示 : ") + (confirmTicket_ ? "提示委託書" : "不提示委託書") + ", " +
                              (confirmDelete_ ? "提示委託刪單" : "不提示委託刪單"));
 }
-
-void TPointExpertForm::ClearPriceRows() { }
 
 // ---- strategies ---------------------------------------------------------------------------------
 
@@ -413,12 +446,6 @@ void TPointExpertForm::ApplyStrategyMode(int mode)
     PageStradegyChange();
 }
 
-void TPointExpertForm::SendLadderOrder(int mode, char side, bool, std::int32_t, char, const std::string& price,
-                                       int priceType)
-{
-    LadderCalls.push_back({"SendLadderOrder", mode, side, price, priceType});
-}
-
 void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
 {
     if (strategyMode_ != 1 && strategyMode_ != 2)
@@ -431,44 +458,6 @@ void TPointExpertForm::DeleteStrategyAtPrice(char side, const std::string& price
     if (strategyMode_ == 0)
         return;
     LadderCalls.push_back({"DeleteStrategyAtPrice", strategyMode_, side, price, 0});
-}
-
-void TPointExpertForm::DeleteOrdersInRow(char side, void*)
-{
-    LadderCalls.push_back({"DeleteOrdersInRow", strategyMode_, side, "", 0});
-}
-
-bool TPointExpertForm::ConfirmDelete()
-{
-    if (!confirmDelete_)
-        return true;
-    return MessageBox(Handle(), "是否執行刪單？", captionBase_.c_str(), MB_YESNO | MB_TOPMOST) == IDYES;
-}
-
-int TPointExpertForm::GetFutureOrderType() const
-{
-    for (TRadioButton* b : {OrderTypeAuto, OrderTypeOpen, OrderTypeClose, OrderTypeDayTrade})
-        if (b->Checked())
-            return static_cast<int>(b->Tag());
-    return -1;
-}
-
-int TPointExpertForm::GetStockOrderType() const
-{
-    for (TRadioButton* b : {OrderTypeStock, OrderTypeLend, OrderTypeBorrow, OrderTypeDayTradeSell})
-        if (b->Checked())
-            return static_cast<int>(b->Tag());
-    return -1;
-}
-
-std::string TPointExpertForm::FillHint(const std::string&, char, void*, void*) const
-{
-    return {};
-}
-
-std::string TPointExpertForm::DeleteOrdersHint(const std::string&, char, void*) const
-{
-    return {};
 }
 
 std::string TPointExpertForm::StrategyModeHint() const
@@ -548,35 +537,57 @@ void TPointExpertForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     }
 }
 
-void TPointExpertForm::OnOrderNotice(WPARAM wParam, LPARAM)
+void TPointExpertForm::OnOrderNotice(WPARAM wParam, LPARAM lParam)
 {
     // The saved symbol waits for both links to know it.
     SwitchToSavedSymbol();
     const int kind = static_cast<int>(wParam & 0xFFFF);
     const int subtype = static_cast<int>((wParam >> 16) & 0xFFFF);
-    if (kind == 1 && (subtype == 9 || subtype == 109)) {
-        ReloadOrders();
+    auto* report = reinterpret_cast<records::ReportEntry*>(lParam);
+    if (kind == 1) {
+        switch (subtype) {
+        case 1:
+        case 20:
+            OnOrderReport(report, false);
+            break;
+        case 2:
+        case 21:
+            OnOrderReport(report, true);
+            break;
+        case 9:
+        case 109:
+            RebuildOrderRows();
+            break;
+        case 100:
+        case 102:
+            if (subtype == 100)
+                OnOrderReport(report, false);
+            if (engine_ && lParam && engine_->AddStopsOnFill(reinterpret_cast<records::EntrustRecord*>(lParam)))
+                FillLadder();
+            break;
+        default:
+            break;
+        }
     } else if (kind == 2 && subtype == 6) {
         ReloadPositions();
     } else if (kind == 9 && (subtype == 1 || subtype == 11)) {
         if (subtype == 1)
             OpenDayLog();
         FillAccounts();
-        ReloadOrders();
-
+        RebuildOrderRows();
     } else if (kind == 21 && subtype == 1) {
-        ReloadOrders();
+        RebuildOrderRows();
     } else if (kind == 1001 && subtype == 2) {
         FillAccounts();
-        ReloadOrders();
+        RebuildOrderRows();
     }
 }
 
-void TPointExpertForm::OnSetupNotice(WPARAM wParam, LPARAM lParam)
+void TPointExpertForm::OnSettingsNotice(WPARAM wParam, LPARAM lParam)
 {
     const auto* record = reinterpret_cast<const std::int32_t*>(lParam);
     if (record && *record == 1002 && (wParam & 0xFFFF) == 1)
-        ReadOrderPrompts();
+        UpdateOrderPrompts();
 }
 
 void TPointExpertForm::SwitchToSavedSymbol()
@@ -680,7 +691,7 @@ void TPointExpertForm::WriteState(TMemIniFile& ini)
         ini.WriteInteger("LastOrderAccount", "AcctType", static_cast<unsigned char>(accountKey_.AccountType));
     }
     ini.WriteInteger("LastStuff", "PriceType", RBtnLimitPrice->Checked() ? 0 : RBtnMarketToPrice->Checked() ? 2 : 1);
-    ini.WriteInteger("LastStuff", "OrderType", std::max(GetFutureOrderType(), 0));
+    ini.WriteInteger("LastStuff", "OrderType", std::max(GetFuturesOrderType(), 0));
     ini.WriteInteger("LastStuff", "StockOrderType", std::max(GetStockOrderType(), 0));
     ini.WriteInteger("LastStuff", "OrderTerm", OrderTermIOC->Checked() ? 1 : OrderTermFOK->Checked() ? 2 : 0);
     ini.WriteInteger("LastStuff", "OrderQuantity", UpDownOrderQty->Position());
