@@ -308,10 +308,36 @@ std::vector<std::string> OrderDesk::NewOrder(const Pairs& p)
     return answers;
 }
 
+std::vector<std::string> OrderDesk::BatchDelete(const Pairs& p)
+{
+    const std::string productClass = Value(p, 12);
+    const std::string code = Value(p, 13);
+    const char side = Letter(p, 17);
+    std::vector<std::string> answers;
+    for (Order& o : orders_) {
+        const Account& a = accounts_[o.account];
+        if (a.account != Value(p, 5) || a.branch != Value(p, 4) || o.quantity - o.matched <= 0)
+            continue;
+        if (!productClass.empty() && productClass[0] != o.productClass)
+            continue;
+        if (!code.empty() && market_.Get(o.instrument).code != code)
+            continue;
+        if ((side == 'B' || side == 'S') && side != o.side)
+            continue;
+        const int remaining = o.quantity - o.matched;
+        o.cancelled += remaining;
+        o.quantity -= remaining;
+        answers.push_back(Report(o, 'D', {{15, std::to_string(remaining)}}));
+    }
+    return answers;
+}
+
 std::vector<std::string> OrderDesk::ChangeOrDelete(const Pairs& p, char function)
 {
     const std::string orderNo = Value(p, 9);
     const std::string sheetNo = Value(p, 10);
+    if (function == 'D' && Letter(p, 229) == 'Y' && orderNo.empty() && sheetNo.empty())
+        return BatchDelete(p);
     auto it = std::find_if(orders_.begin(), orders_.end(), [&](const Order& o) {
         return (!orderNo.empty() && o.orderNo == orderNo) ||
             (orderNo.empty() && !sheetNo.empty() && o.sheetNo == sheetNo);

@@ -95,6 +95,9 @@ private:
     std::vector<std::string> Batch(const Pairs& p, bool loggedIn, bool signatureOk);
     std::vector<std::string> NewOrder(const Pairs& p);
     std::vector<std::string> ChangeOrDelete(const Pairs& p, char function);
+    // A delete without order number (229=Y): every working order of the account, narrowed by the
+    // product class, symbol and side the request names, each answered by its delete report.
+    std::vector<std::string> BatchDelete(const Pairs& p);
     std::vector<std::string> Reserves(const Pairs& p, int function);
     std::vector<std::string> Amounts(const Pairs& p);
     std::vector<std::string> ConditionMessage(const Pairs& p, int function);
