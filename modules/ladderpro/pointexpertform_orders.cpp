@@ -146,7 +146,7 @@ void TPointExpertForm::AddReportToRows(records::ReportEntry* report, bool withFi
             RemoveOrderReport(&order, OrderRows());
         int index = 0;
         if (!OrderRows()->Find(key, index))
-            OrderRows()->InsertObject(index, key, new TPriceWithReport(false, key, order));
+            OrderRows()->AddObject(key, new TPriceWithReport(false, key, order));
         else
             static_cast<TPriceWithReport*>(OrderRows()->Objects(index))->AddReport(order);
     }
@@ -188,7 +188,7 @@ void TPointExpertForm::AddFillToRows(const std::string& key, records::EntrustRec
     const TEntrust entrust(fill);
     int index = 0;
     if (!FillRows()->Find(key, index))
-        FillRows()->InsertObject(index, key, new TPriceWithReport(true, key, entrust));
+        FillRows()->AddObject(key, new TPriceWithReport(true, key, entrust));
     else
         static_cast<TPriceWithReport*>(FillRows()->Objects(index))->AddReport(entrust);
 }
