@@ -1,0 +1,244 @@
+// The ladder's own orders by price over fixture report records: opposite sides in one row, a
+// repeated report counted once, a price change moving the order, a market order only in the
+// footer, yesterday's order left out by the rebuild, a spread fill filed under the legs'
+// difference, a report of another account ignored, and the pending count never below 0.
+#include "modules/ladderpro/laddermodule.h"
+#include "modules/ladderpro/pointexpertform.h"
+#include "modules/ladderpro/shared/pointersymbol.h"
+#include "modules/ladderpro/shared/pricewithreport.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "common/records/recordtypes.h"
+#include "common/records/tradeinforecords.h"
+#include "platform/core/stringlist.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/application.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/label.h"
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace ladderrows_test {
+
+namespace {
+
+std::vector<records::AccountRecord*> accounts;
+std::vector<records::ReportEntry*> reports;
+
+bool ListAccounts(TItemCallback callback, void* data)
+{
+    for (records::AccountRecord* a : accounts)
+        callback(a, data);
+    return true;
+}
+bool ListReports(TItemCallback callback, void* data)
+{
+    for (records::ReportEntry* r : reports)
+        callback(r, data);
+    return true;
+}
+std::int32_t LeftOf(records::ReportEntry* e)
+{
+    return e && e->Main ? e->Main->OrderQty - e->Main->MatchedQty : 0;
+}
+
+// One order (and its fills) as BrokerLink keeps it.
+struct Order {
+    records::ReportEntry entry{};
+    records::EntrustRecord main{};
+    std::deque<records::EntrustRecord> fills;
+    records::TRecordList* fillList = records::NewRecordList();
+
+    Order(records::AccountRecord* account, records::SymbolRecord* symbol, records::ExchangeInfoRecord* exchange,
+          char side, const char* price, int quantity, const char* priceType = "LMT", int date = 20240102)
+    {
+        entry.Main = &main;
+        entry.Account = account;
+        entry.SymbolRecord = symbol;
+        entry.ExchangeInfo = exchange;
+        entry.Fills = fillList;
+        main.Owner = &entry;
+        main.Side = side;
+        std::strcpy(main.Price, price);
+        std::strcpy(main.PriceType, priceType);
+        main.OrderQty = quantity;
+        main.Status = 'Y';
+        main.OrderDate = date;
+        std::strcpy(main.CompoundCode, "IN0  0 001");
+    }
+    ~Order() { records::FreeRecordList(fillList); }
+    void Fill(const char* price, int quantity, int leg = 0, const char* matchNo = "1")
+    {
+        records::EntrustRecord& f = fills.emplace_back();
+        f.Owner = &entry;
+        std::strcpy(f.Price, price);
+        f.MatchedQty = quantity;
+        f.LegNo = leg;
+        std::strcpy(f.Text36, matchNo);
+        if (leg != 2)
+            main.MatchedQty += quantity;
+        records::RecordListAppend(fillList, &f);
+    }
+};
+
+class LadderRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        brokerlink::ListOrderAccount = ListAccounts;
+        brokerlink::ListOrderReport = ListReports;
+        brokerlink::GetLeftQuantity = LeftOf;
+        ladderpro::ResetLogRoot();
+        form_ = CreateForm<TPointExpertForm>(Application);
+        form_->resize(648, 720);
+        form_->show();
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return form_->isVisible(); }));
+        bands_ = records::NewRecordList();
+        band_ = {0, 100000, 1};
+        records::RecordListAppend(bands_, &band_);
+        tick_.Bands = bands_;
+        auto* bytes = reinterpret_cast<unsigned char*>(&quote_);
+        std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+        quote_.Key.exc = 2;
+        quote_.Key.sexc = 2;
+        std::strcpy(quote_.Key.sno, "TXFA7");
+        quote_.LAST = 100;
+        symbol_.TradeUnit = 1;
+        symbol_.TickBeat = &tick_;
+        exchange_.TradeDate = 20240102;
+        TPointerSymbol next;
+        next.Key = quote_.Key;
+        next.QuoteRecord = &quote_;
+        next.OrderSymbolRecord = &symbol_;
+        form_->Symbol()->Assign(next);
+        std::strcpy(account_.AccountNo, "1234567");
+        account_.AccountType = 'F';
+        account_.Authority = 1 << 13;
+        accounts = {&account_};
+        form_->FillAccounts();
+        ASSERT_EQ(&account_, form_->Account());
+    }
+    void TearDown() override
+    {
+        form_->SetAskBeforeClose(false);
+        form_->Free();
+        records::FreeRecordList(bands_);
+        brokerlink::ListOrderAccount = nullptr;
+        brokerlink::ListOrderReport = nullptr;
+        brokerlink::GetLeftQuantity = nullptr;
+        accounts.clear();
+        reports.clear();
+    }
+
+    Order& Add(char side, const char* price, int quantity, const char* priceType = "LMT", int date = 20240102)
+    {
+        return orders_.emplace_back(&account_, &symbol_, &exchange_, side, price, quantity, priceType, date);
+    }
+    std::string Cell(int col, const std::string& price) const
+    {
+        for (int r = 1; r < form_->GridQuote->RowCount() - 1; ++r)
+            if (form_->GridQuote->Cells(5, r) == price)
+                return form_->GridQuote->Cells(col, r);
+        return "(no row " + price + ")";
+    }
+    std::string Footer(int col) const { return form_->GridQuote->Cells(col, form_->GridQuote->RowCount() - 1); }
+    const TPriceWithReport* Row(TStringList* rows, const std::string& key) const
+    {
+        const int i = rows->IndexOf(key);
+        return i < 0 ? nullptr : static_cast<const TPriceWithReport*>(rows->Objects(i));
+    }
+
+    TPointExpertForm* form_ = nullptr;
+    records::TQuoteSymbolRecord quote_{};
+    records::SymbolRecord symbol_{};
+    records::AccountRecord account_{};
+    records::ExchangeInfoRecord exchange_{};
+    records::TTickBeatEntry tick_{};
+    records::TTickBand band_{};
+    records::TRecordList* bands_ = nullptr;
+    std::deque<Order> orders_;
+};
+
+TEST_F(LadderRows, RowsOfTheAccountsOrdersByPrice)
+{
+    Order& buy = Add('B', " 99", 3);
+    Add('S', " 99", 2);
+    Add('B', "S0", 4, "MKT");
+    Add('B', " 98", 7, "LMT", 20240101); // yesterday's
+    records::AccountRecord other{};
+    orders_.emplace_back(&other, &symbol_, &exchange_, 'B', " 97", 1);
+    for (Order& o : orders_)
+        reports.push_back(&o.entry);
+    form_->RebuildOrderRows();
+
+    EXPECT_EQ(3u, form_->AccountReports().size()) << "yesterday's and the other account's are left out";
+    const TPriceWithReport* row = Row(form_->OrderRows(), "99");
+    ASSERT_NE(nullptr, row);
+    EXPECT_EQ(3, row->BuyQty);
+    EXPECT_EQ(2, row->SellQty);
+    EXPECT_EQ("3", Cell(3, "99"));
+    EXPECT_EQ("2", Cell(7, "99"));
+    EXPECT_EQ("", Cell(3, "98"));
+    EXPECT_EQ("", Cell(3, "97"));
+    // The market order counts in the footer only.
+    ASSERT_NE(nullptr, Row(form_->OrderRows(), "S0"));
+    EXPECT_EQ("7(--)", Footer(3));
+    EXPECT_EQ("2(--)", Footer(7));
+
+    // The same report again counts once; a fill of two shows as "(2)" beside the rest.
+    buy.Fill("99", 2);
+    form_->OnOrderReport(&buy.entry, true);
+    form_->OnOrderReport(&buy.entry, true);
+    EXPECT_EQ("1(2)", Cell(3, "99"));
+    EXPECT_EQ("5(2)", Footer(3));
+
+    // A price change moves the order from 99 to 96.
+    std::strcpy(buy.main.Price, " 96");
+    buy.main.PriceChange = 'Y';
+    form_->OnOrderReport(&buy.entry, false);
+    EXPECT_EQ("1", Cell(3, "96"));
+    EXPECT_EQ("(2)", Cell(3, "99"));
+    EXPECT_EQ("2", Cell(7, "99"));
+
+    // Without matched quantities the cells and the footer show the working lots only.
+    form_->CheckBoxShowMatchQty->SetChecked(false);
+    form_->CheckBoxShowMatchQtyClick(nullptr);
+    EXPECT_EQ("", Cell(3, "99"));
+    EXPECT_EQ("5", Footer(3));
+}
+
+TEST_F(LadderRows, ASpreadFillIsFiledUnderTheDifferenceOfItsLegs)
+{
+    Order& spread = Add('B', " 3", 1);
+    std::strcpy(spread.main.CompoundCode, "IN0  0201");
+    spread.Fill("100", 1, 1, "7");
+    spread.Fill("103", 1, 2, "7");
+    spread.Fill("101", 1, 1, "8"); // no partner: no row
+    form_->AddReportToRows(&spread.entry, true);
+    const TPriceWithReport* row = Row(form_->FillRows(), "3");
+    ASSERT_NE(nullptr, row);
+    EXPECT_EQ(1, row->BuyQty);
+    EXPECT_EQ(1, form_->FillRows()->Count());
+}
+
+TEST_F(LadderRows, ThePendingCountNeverShowsBelowZero)
+{
+    form_->IncPending();
+    Order& o = Add('B', " 99", 1);
+    form_->OnOrderReport(&o.entry, false);
+    form_->OnOrderReport(&o.entry, false);
+    EXPECT_EQ(0, form_->PendingCount());
+    EXPECT_EQ("0", form_->StatusPanel0->Caption());
+}
+
+} // namespace
+
+} // namespace ladderrows_test
