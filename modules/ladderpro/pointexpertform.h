@@ -3,8 +3,10 @@
 // window's engine (TQuoteFlusher) runs, with a strategy day log per window and the module's log
 // viewer. The window's members spread over pointexpertform.cpp (controls, construction, settings,
 // caption, day log, notices, accounts), pointexpertform_grid.cpp (the ladder grid's events),
-// pointexpertform_positions.cpp (reserves and the position labels) and
-// pointexpertform_ladder.cpp (filling the ladder, order and strategy actions, the saved state).
+// pointexpertform_positions.cpp (reserves and the position labels),
+// pointexpertform_fill.cpp (the price rows), pointexpertform_send.cpp (order parameters and
+// sending), pointexpertform_orders.cpp (own orders and fills by price, deletes) and
+// pointexpertform_ladder.cpp (switching, accounts, strategy actions, the saved state).
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -362,7 +364,8 @@ private:
     void BuildControls();
     void SetupGrid();
     void LayoutLeftPanel();
-    void ShowRowPrice(int row, double price, bool isStock);
+    // Rows 1 to the footer emptied, the quote time "--:--:--".
+    void ClearLadderRows();
     bool TradingNow() const;
 
 public:
@@ -390,6 +393,8 @@ private:
     std::int32_t pendingCount_ = 0;
     bool newDay_ = false;
     bool userScrolled_ = false;
+    // The centre was taken from a last price or set by scrolling (cleared by a symbol switch).
+    bool centrePlaced_ = false;
     bool serialNumbers_ = true;
     bool lastPriceInView_ = true;
     bool topMost_ = false;
@@ -436,6 +441,9 @@ private:
 public:
     void SetAskBeforeClose(bool on) { askBeforeClose_ = on; }
 };
+
+// False for -1, the quote store's mark of a count without value.
+bool IsValidCount(std::int64_t value);
 
 // The row height the ladder's rows take: the grid's "中" height times the factor and a little.
 int GridRowHeight(const TAdvStringGrid& grid, double factor);

@@ -1,8 +1,7 @@
-// The window's other half as far as this window needs it now: the ladder's price rows around the
-// centre price, scrolling, switching symbol, the account list, the saved state, the strategy
-// mode and the notice handlers. Sending orders and setting strategies from the ladder's clicks
-// is recorded in LadderCalls (and logged by the grid); the order sending itself, the order and
-// fill rows and the strategy columns' writes come with the ladder's order handling.
+// The window's other half beside the fill, the sending and the order rows: the symbol switch,
+// the account list, the saved state, the strategy mode and the notice handlers. Setting and
+// deleting strategies from the ladder's clicks is recorded in LadderCalls (and logged by the grid)
+// until the strategies at a price come.
 #include "modules/ladderpro/pointexpertform.h"
 
 #include "modules/ladderpro/formlogviewer.h"
@@ -62,209 +61,6 @@ std::uint32_t FirstKeyWord(const records::TSymbolKey& key)
 
 // ---- ladder rows -------------------------------------------------------------------------------
 
-void TPointExpertForm::ShowRowPrice(int row, double price, bool)
-{
-    TOrdSym* order = symbol_->OrderWrapper();
-    TTickBeat ticks(order ? order->GetTickBeatRecord() : nullptr);
-    std::string text;
-    if (ticks.GetDecimalPoint() > 0 || order) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(symbol_->Decimals), price);
-        text = buffer;
-    }
-    GridQuote->SetCells(5, row, text);
-}
-
-void TPointExpertForm::FillLadder()
-{
-    if (!GridQuote)
-        return;
-    const int rows = GridQuote->RowCount();
-    const int footer = rows - 1;
-    if (!symbol_ || !symbol_->HasBothRecords()) {
-        for (int r = 1; r < footer; ++r)
-            for (int c = 0; c < 11; ++c) {
-                GridQuote->SetCells(c, r, "");
-                GridQuote->SetObjects(c, r, nullptr);
-            }
-        return;
-    }
-    TSymbol* quote = symbol_->QuoteWrapper();
-    TOrdSym* order = symbol_->OrderWrapper();
-    TTickBeat ticks(order->GetTickBeatRecord());
-    const double last = quote->GetValue(fields::LAST);
-    double centre = last;
-    double parsed = 0;
-    if (!lastPriceInView_ && symbol_->CenterPrice != "--" && TryStrToFloat(symbol_->CenterPrice, parsed))
-        centre = parsed;
-    if (std::isnan(centre))
-        centre = quote->GetValue(fields::PREV);
-    if (std::isnan(centre)) {
-        for (int r = 1; r < footer; ++r)
-            for (int c = 0; c < 11; ++c)
-                GridQuote->SetCells(c, r, "");
-        return;
-    }
-    centre = ticks.OffsetTicks(centre, TTickBeat::AlignNearest, 0);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(symbol_->Decimals), centre);
-    symbol_->CenterPrice = text;
-    const double ceil = quote->GetValue(fields::CEIL);
-    const double floor = quote->GetValue(fields::FLOOR);
-    const double matchType = quote->GetValue(fields::MATCHTYPE);
-    const int centreRow = (rows - 2) / 2 + 1;
-    const std::int32_t unit = TradeUnit();
-    // The book's five (or ten) levels, to put their sizes at their prices.
-    std::vector<std::pair<double, double>> bids;
-    std::vector<std::pair<double, double>> asks;
-    for (int i = 0; i < 5; ++i) {
-        bids.emplace_back(quote->GetValue(fields::BID1 + i), quote->GetValue(fields::BIDSIZE1 + i));
-        asks.emplace_back(quote->GetValue(fields::ASK1 + i), quote->GetValue(fields::ASKSIZE1 + i));
-    }
-    const double tolerance = std::pow(10.0, -static_cast<int>(symbol_->Decimals) - 1);
-    const auto sizeAt = [&](const std::vector<std::pair<double, double>>& book, double price) {
-        for (const auto& [p, size] : book)
-            if (!std::isnan(p) && std::fabs(p - price) < tolerance && !std::isnan(size) && size > 0) {
-                std::snprintf(text, sizeof text, "%.0f", size);
-                return std::string(text);
-            }
-        return std::string();
-    };
-    double bidTotal = 0;
-    double askTotal = 0;
-    for (const auto& [p, size] : bids)
-        if (!std::isnan(p) && !std::isnan(size))
-            bidTotal += size;
-    for (const auto& [p, size] : asks)
-        if (!std::isnan(p) && !std::isnan(size))
-            askTotal += size;
-    for (int r = 1; r < footer; ++r) {
-        const double price = ticks.OffsetTicksAcrossBands(centre, centreRow - r);
-        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(symbol_->Decimals), price);
-        const std::string p = text;
-        std::uintptr_t flags = 0;
-        if (!std::isnan(last) && std::fabs(price - last) < tolerance)
-            flags |=
-                (std::isnan(matchType) ? 15u : (static_cast<std::int64_t>(matchType) % 2 == 0 ? 1u : 2u)) | 1u << 4;
-        if (!std::isnan(ceil) && ceil > 0) {
-            if (std::fabs(price - ceil) < tolerance)
-                flags |= 1u << 8;
-            else if (price > ceil)
-                flags |= 15u << 8;
-        }
-        if (!std::isnan(floor) && floor > 0) {
-            if (std::fabs(price - floor) < tolerance)
-                flags |= 2u << 8;
-            else if (price < floor)
-                flags |= 15u << 8;
-        }
-        GridQuote->SetCells(5, r, p);
-        GridQuote->SetObjects(5, r, reinterpret_cast<void*>(flags));
-        GridQuote->SetCells(4, r, sizeAt(bids, price));
-        GridQuote->SetCells(6, r, sizeAt(asks, price));
-        // The account's working and filled lots at this price: "5", "5(2)", "(2)" or nothing.
-        for (int c : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10})
-            GridQuote->SetObjects(c, r, nullptr);
-        std::int32_t workBuy = 0, workSell = 0, fillBuy = 0, fillSell = 0;
-        int at = 0;
-        if (OrderRows()->Find(p, at)) {
-            auto* row = static_cast<TPriceWithReport*>(OrderRows()->Objects(at));
-            workBuy = row->BuyQty / unit;
-            workSell = row->SellQty / unit;
-            GridQuote->SetObjects(3, r, workBuy ? row : nullptr);
-            GridQuote->SetObjects(7, r, workSell ? row : nullptr);
-        }
-        if (showMatchQty_ && FillRows()->Find(p, at)) {
-            auto* row = static_cast<TPriceWithReport*>(FillRows()->Objects(at));
-            fillBuy = row->BuyQty / unit;
-            fillSell = row->SellQty / unit;
-            GridQuote->SetObjects(4, r, fillBuy ? row : nullptr);
-            GridQuote->SetObjects(6, r, fillSell ? row : nullptr);
-        }
-        const auto lotsText = [](std::int32_t working, std::int32_t matched) {
-            std::string cell = working ? std::to_string(working) : std::string();
-            if (matched)
-                cell += "(" + std::to_string(matched) + ")";
-            return cell;
-        };
-        GridQuote->SetCells(3, r, lotsText(workBuy, fillBuy));
-        GridQuote->SetCells(7, r, lotsText(workSell, fillSell));
-        const std::int32_t buyStrategies = engine_ ? engine_->QuantityAt(strategyMode_, 'B', p) : 0;
-        const std::int32_t sellStrategies = engine_ ? engine_->QuantityAt(strategyMode_, 'S', p) : 0;
-        GridQuote->SetCells(1, r, engine_ ? engine_->LabelsAt(strategyMode_, 'B', p) : "");
-        GridQuote->SetCells(9, r, engine_ ? engine_->LabelsAt(strategyMode_, 'S', p) : "");
-        GridQuote->SetObjects(0, r, buyStrategies > 0 ? reinterpret_cast<void*>(std::uintptr_t('B')) : nullptr);
-        GridQuote->SetObjects(10, r, sellStrategies > 0 ? reinterpret_cast<void*>(std::uintptr_t('S')) : nullptr);
-    }
-    const auto total = [&](double v) {
-        std::snprintf(text, sizeof text, "%.0f", v);
-        return std::string(text);
-    };
-    std::int32_t workBuy = 0, workSell = 0, fillBuy = 0, fillSell = 0;
-    for (int i = 0; i < OrderRows()->Count(); ++i) {
-        const auto* row = static_cast<const TPriceWithReport*>(OrderRows()->Objects(i));
-        workBuy += row->BuyQty / unit;
-        workSell += row->SellQty / unit;
-    }
-    if (showMatchQty_)
-        for (int i = 0; i < FillRows()->Count(); ++i) {
-            const auto* row = static_cast<const TPriceWithReport*>(FillRows()->Objects(i));
-            fillBuy += row->BuyQty / unit;
-            fillSell += row->SellQty / unit;
-        }
-    const auto orDash = [](std::int32_t n) { return n ? std::to_string(n) : std::string("--"); };
-    GridQuote->SetCells(3, footer, showMatchQty_ ? orDash(workBuy) + "(" + orDash(fillBuy) + ")" : orDash(workBuy));
-    GridQuote->SetCells(7, footer, showMatchQty_ ? orDash(workSell) + "(" + orDash(fillSell) + ")" : orDash(workSell));
-    GridQuote->SetObjects(3, footer, reinterpret_cast<void*>(static_cast<std::intptr_t>(workBuy)));
-    GridQuote->SetObjects(7, footer, reinterpret_cast<void*>(static_cast<std::intptr_t>(workSell)));
-    const std::int32_t buyTotal = engine_ ? engine_->TotalBySide(strategyMode_, 'B') : 0;
-    const std::int32_t sellTotal = engine_ ? engine_->TotalBySide(strategyMode_, 'S') : 0;
-    GridQuote->SetCells(1, footer, buyTotal ? std::to_string(buyTotal) : "");
-    GridQuote->SetCells(4, footer, total(bidTotal));
-    GridQuote->SetCells(6, footer, total(askTotal));
-    GridQuote->SetCells(9, footer, sellTotal ? std::to_string(sellTotal) : "");
-    const std::string rowsTrace =
-        "rows " + GridQuote->Cells(5, 1) + " .. " + GridQuote->Cells(5, footer - 1) + " centre " + symbol_->CenterPrice;
-    if (rowsTrace != lastRowsTrace_) {
-        lastRowsTrace_ = rowsTrace;
-        Trace(rowsTrace);
-    }
-    const double time = quote->GetValue(fields::TTIME);
-    if (!std::isnan(time) && time >= 0) {
-        const int t = static_cast<int>(time);
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100);
-        LabelQuoteTime->SetCaption(text);
-    }
-}
-
-void TPointExpertForm::ScrollLadder(int n)
-{
-    if (!symbol_ || !symbol_->HasBothRecords())
-        return;
-    double centre = 0;
-    if (!TryStrToFloat(symbol_->CenterPrice, centre))
-        return;
-    TTickBeat ticks(symbol_->OrderWrapper()->GetTickBeatRecord());
-    const double moved = ticks.OffsetTicksAcrossBands(centre, n);
-    TSymbol* quote = symbol_->QuoteWrapper();
-    if (symbol_->StockQuote && quote->HasPriceLimits()) {
-        if (n < 0 && moved <= quote->GetValue(fields::FLOOR))
-            return;
-        if (n > 0 && moved >= quote->GetValue(fields::CEIL))
-            return;
-    }
-    if (moved == centre)
-        return;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(symbol_->Decimals), moved);
-    symbol_->CenterPrice = text;
-    // A scrolled ladder keeps its centre until the user recentres it.
-    const bool inView = lastPriceInView_;
-    lastPriceInView_ = false;
-    FillLadder();
-    lastPriceInView_ = inView;
-}
-
 void TPointExpertForm::RefillAfterResize()
 {
     if (symbol_ && symbol_->HasBothRecords())
@@ -295,6 +91,7 @@ void TPointExpertForm::SwitchToSymbolRecord(records::TQuoteSymbolRecord* record)
     next.OrderSymbolRecord = orderSymbol;
     next.QuoteRecord = record;
     symbol_->Assign(next);
+    centrePlaced_ = false;
     if (noticeHandle_) {
         if (pricelink::RegisterSymbol)
             pricelink::RegisterSymbol(noticeHandle_, record);
@@ -362,6 +159,10 @@ void TPointExpertForm::FillAccounts()
     if (accounts_.empty())
         ComboBoxAccount->AddItem(kNoAccount, nullptr);
     ComboBoxAccount->SetItemIndex(chosen >= 0 ? chosen : 0);
+    std::string listed;
+    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i)
+        listed += (i ? ", " : "") + ComboBoxAccount->ItemText(i);
+    Trace("accounts " + listed);
     settingFromCode_ = false;
     ComboBoxAccountChange(nullptr);
 }

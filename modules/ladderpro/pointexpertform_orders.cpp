@@ -125,6 +125,13 @@ void TPointExpertForm::OnOrderReport(records::ReportEntry* report, bool withFill
     AddReportToRows(report, withFills);
     if (engine_)
         engine_->OnOrderReport(report, !serialNumbers_);
+    // Where the report stands now, for the traces.
+    for (int i = 0; i < OrderRows()->Count(); ++i) {
+        const auto* row = static_cast<const TPriceWithReport*>(OrderRows()->Objects(i));
+        if (row->Holds(report->Main))
+            Trace("report at " + row->Price + ": buy " + std::to_string(row->BuyQty / TradeUnit()) + " sell " +
+                  std::to_string(row->SellQty / TradeUnit()));
+    }
     FillLadder();
 }
 

@@ -404,7 +404,9 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
             return false;
     }
 
-    // 7. The ticket.
+    // 7. The ticket. It names the symbol as the order server keys it: a quote key may leave the
+    // market of an exchange open (sub-exchange 0) where the order symbol names it.
+    const records::TSymbolKey orderKey = orderSymbol->Key.exc != 0 ? orderSymbol->Key : key;
     TOrderAcct acct(account);
     TOrderForm ticket;
     ticket.BranchCode = acct.GetBranchCode();
@@ -419,9 +421,9 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
         dayTrade = 'Y';
     }
     ticket.TradeType = tradeType;
-    ticket.Exchange = static_cast<std::int16_t>(key.exc);
-    ticket.SubExchange = key.exc == 16 ? -1 : static_cast<std::int16_t>(key.sexc);
-    const std::string code = records::FieldString(key.sno);
+    ticket.Exchange = static_cast<std::int16_t>(orderKey.exc);
+    ticket.SubExchange = orderKey.exc == 16 ? -1 : static_cast<std::int16_t>(orderKey.sexc);
+    const std::string code = records::FieldString(orderKey.sno);
     ticket.Symbol = records::CodePageText(code);
     const std::int32_t unit = std::max<std::int32_t>(1, order->GetTradeUnit());
     ticket.OrderQty = lots * unit;
@@ -437,12 +439,12 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
         ticket.ProductClass = 'C';
         ticket.TimeInForce = records::CodePageText(GetStockTermText(priceType, useTerm));
     } else if (key.exc == 2 || key.exc == 12) {
-        switch (key.sexc) {
+        switch (orderKey.sexc) {
         case 2:
         case 3:
         case 6:
-            ticket.ProductClass = key.sexc == 3 ? 'O' : 'T';
-            if (key.sexc == 3)
+            ticket.ProductClass = orderKey.sexc == 3 ? 'O' : 'T';
+            if (orderKey.sexc == 3)
                 ticket.OpenClose = 'O';
             ticket.TimeInForce = records::CodePageText(GetTermText(priceType, useTerm));
             std::snprintf(compound, sizeof compound, "I%c0  %c 001", dayTrade, tradeType);
