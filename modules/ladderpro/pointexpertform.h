@@ -265,6 +265,9 @@ public:
     void UpdateOrderPrompts();
     void ClearOrderRows();
     bool ConfirmClearStrategies();
+    // Every strategy setting of both sides removed, with the reason's two log lines: 1 the quote
+    // link lost, 2 the order link lost, 3 the symbol's session left normal trading.
+    void ClearAllStrategies(int reason);
     bool SetStrategyMode(int mode);
     void ApplyStrategyMode(int mode);
     void SwitchToSymbolRecord(records::TQuoteSymbolRecord* record);

@@ -206,6 +206,22 @@ bool TPointExpertForm::ConfirmClearStrategies()
     return MessageBox(Handle(), text, captionBase_.c_str(), MB_OKCANCEL | MB_TOPMOST) == IDOK;
 }
 
+void TPointExpertForm::ClearAllStrategies(int reason)
+{
+    const char* texts[] = {"看盤斷線", "下單斷線", "盤別改變，進入非可交易時段"};
+    const std::string why = reason >= 1 && reason <= 3 ? texts[reason - 1] : "代號 " + std::to_string(reason);
+    WriteLogLine("<強制清除所有策略><原因：" + why + "><開始執行>");
+    if (engine_) {
+        // The pending first leg of an OCO stays: the user completes or cancels it.
+        engine_->DeleteSettingsBySide('B');
+        engine_->DeleteStopOrdersBySide('B');
+        engine_->DeleteSettingsBySide('S');
+        engine_->DeleteStopOrdersBySide('S');
+    }
+    FillLadder();
+    WriteLogLine("<強制清除所有策略><原因：" + why + "><執行完畢>");
+}
+
 bool TPointExpertForm::SetStrategyMode(int mode)
 {
     if (mode == strategyMode_ || mode < 0 || mode > 4)
@@ -335,6 +351,11 @@ void TPointExpertForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     } else if (format == 10 || (format == 18 && subtype == 1)) {
         if (engine_)
             engine_->ResetSession(static_cast<std::uint16_t>(wParam & 0xFFFF));
+    } else if (format == 90 && subtype == 2) {
+        ClearAllStrategies(1);
+    } else if (format == 90 && subtype == 13 && record == symbol_->QuoteRecord && record &&
+               symbol_->QuoteWrapper()->GetFuturesState() != 1) {
+        ClearAllStrategies(3);
     }
 }
 
@@ -379,6 +400,7 @@ void TPointExpertForm::OnOrderNotice(WPARAM wParam, LPARAM lParam)
     } else if (kind == 21 && subtype == 1) {
         RebuildOrderRows();
     } else if (kind == 1001 && subtype == 2) {
+        ClearAllStrategies(2);
         FillAccounts();
         RebuildOrderRows();
     }

@@ -6,6 +6,11 @@
 #include "modules/ladderpro/pointexpertform.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
+#include "modules/ladderpro/strategy/flushsetting.h"
+#include "modules/ladderpro/strategy/quoteflusher.h"
+
+#include "common/base/routinelog.h"
+#include "common/contracts/ordernotices.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/orderrecords.h"
@@ -23,6 +28,8 @@
 
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,6 +244,33 @@ TEST_F(LadderRows, ThePendingCountNeverShowsBelowZero)
     form_->OnOrderReport(&o.entry, false);
     EXPECT_EQ(0, form_->PendingCount());
     EXPECT_EQ("0", form_->StatusPanel0->Caption());
+}
+
+TEST_F(LadderRows, LostLinksClearTheStrategiesWithTheirReasonInTheLog)
+{
+    const struct {
+        bool quoteNotice;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* reason;
+    } cases[] = {
+        {true, 0, 90 | 2 << 8, "看盤斷線"},
+        {false, 1001 | 2 << 16, 0, "下單斷線"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(nullptr, form_->Engine()->AddStopOrder(skStopLimit, 'B', 1, 0, pkLimit, 4, 2, '0', 'T', "99"));
+        ASSERT_EQ(1u, form_->Engine()->StopOrders().size());
+        if (c.quoteNotice)
+            form_->OnQuoteNotice(c.wParam, c.lParam);
+        else
+            form_->OnOrderNotice(c.wParam, c.lParam);
+        EXPECT_TRUE(form_->Engine()->StopOrders().empty()) << c.reason;
+        std::ifstream in(form_->Log()->FileName(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(std::string::npos, text.str().find(std::string("<強制清除所有策略><原因：") + c.reason + "><開始執行>"));
+        EXPECT_NE(std::string::npos, text.str().find(std::string("<強制清除所有策略><原因：") + c.reason + "><執行完畢>"));
+    }
 }
 
 } // namespace

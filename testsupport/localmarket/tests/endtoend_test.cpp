@@ -2350,7 +2350,14 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysTwoTicksUnderTheMarketAndAllDeleteEmptie
     // Two rows under the centre: a buy there waits in the market.
     ASSERT_EQ(Click(x, y + 2 * step), 0);
     XWindow ticket;
-    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.find("委託確認") != std::string::npos) {
+                ticket = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
     EXPECT_TRUE(Shot(4, "ladderbuy-ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
