@@ -445,6 +445,9 @@ public:
     void SetAskBeforeClose(bool on) { askBeforeClose_ = on; }
 };
 
+// Account records in the order of "%10s%15s" of branch and account, compared byte by byte.
+void SortAccounts(std::vector<records::AccountRecord*>& accounts);
+
 // False for -1, the quote store's mark of a count without value.
 bool IsValidCount(std::int64_t value);
 

@@ -36,6 +36,7 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/updown.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +120,19 @@ void TPointExpertForm::SwitchToSymbolRecord(records::TQuoteSymbolRecord* record)
 
 // ---- accounts, orders, positions ----------------------------------------------------------------
 
+void SortAccounts(std::vector<records::AccountRecord*>& accounts)
+{
+    // Branch right-aligned in 10, account in 15, compared byte by byte.
+    const auto key = [](const records::AccountRecord* a) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%10s%15s", records::FieldString(a->BranchCode).c_str(),
+                      records::FieldString(a->AccountNo).c_str());
+        return std::string(text);
+    };
+    std::stable_sort(accounts.begin(), accounts.end(),
+                     [&](const records::AccountRecord* a, const records::AccountRecord* b) { return key(a) < key(b); });
+}
+
 void TPointExpertForm::FillAccounts()
 {
     const std::uint16_t market = symbol_ ? symbol_->Key.exc : 0;
@@ -131,6 +145,7 @@ void TPointExpertForm::FillAccounts()
                         static_cast<records::AccountRecord*>(item));
             },
             &all);
+    SortAccounts(all);
     accounts_.clear();
     for (records::AccountRecord* account : all) {
         TOrderAcct acct(account);

@@ -21,11 +21,14 @@
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -270,6 +273,80 @@ TEST_F(LadderRows, LostLinksClearTheStrategiesWithTheirReasonInTheLog)
         text << in.rdbuf();
         EXPECT_NE(std::string::npos, text.str().find(std::string("<強制清除所有策略><原因：") + c.reason + "><開始執行>"));
         EXPECT_NE(std::string::npos, text.str().find(std::string("<強制清除所有策略><原因：") + c.reason + "><執行完畢>"));
+    }
+}
+
+TEST_F(LadderRows, AccountsThatMayTradeTheSymbolAndThePreviousOneKept)
+{
+    records::AccountRecord stock{}, margin{}, other{}, unallowed{};
+    std::strcpy(stock.AccountNo, "0012345");
+    stock.AccountType = 'T';
+    stock.Authority = 1 << 13;
+    std::strcpy(margin.AccountNo, "0055555");
+    margin.AccountType = 'M';
+    margin.Authority = 1 << 13;
+    std::strcpy(other.AccountNo, "0066666");
+    other.AccountType = 'S';
+    other.Authority = 1 << 13;
+    std::strcpy(unallowed.AccountNo, "0077777");
+    unallowed.AccountType = 'F';
+    accounts = {&account_, &stock, &margin, &other, &unallowed};
+    const auto listed = [&] {
+        std::vector<records::AccountRecord*> got = form_->Accounts();
+        std::sort(got.begin(), got.end());
+        return got;
+    };
+    const auto sorted = [](std::vector<records::AccountRecord*> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    // Futures: F and M with the ladder's authority bit; the one chosen before stays chosen.
+    form_->FillAccounts();
+    form_->ComboBoxAccount->SetItemIndex(1);
+    form_->ComboBoxAccountChange(nullptr);
+    records::AccountRecord* chosen = form_->Account();
+    ASSERT_NE(nullptr, chosen);
+    form_->FillAccounts();
+    EXPECT_EQ(sorted({&account_, &margin}), listed());
+    EXPECT_EQ(chosen, form_->Account());
+    // Stocks: T and M.
+    quote_.Key.exc = 1;
+    TPointerSymbol next;
+    next.Key = quote_.Key;
+    next.QuoteRecord = &quote_;
+    next.OrderSymbolRecord = &symbol_;
+    form_->Symbol()->Assign(next);
+    form_->FillAccounts();
+    EXPECT_EQ(sorted({&stock, &margin}), listed());
+    // None fits: the one text without record.
+    accounts = {&other, &unallowed};
+    form_->FillAccounts();
+    EXPECT_TRUE(form_->Accounts().empty());
+    EXPECT_EQ(nullptr, form_->Account());
+    EXPECT_EQ("沒有可使用策略搶價功能的帳號！", form_->ComboBoxAccount->ItemText(0));
+}
+
+TEST(SortAccounts, OrdersAsTheCLocaleSortsThePaddedKeys)
+{
+    const char* keys[][2] = {{"9A95", "0098765"}, {"9A95", "0012345"}, {"A1", "1"}, {"9A950", "1"},
+                             {"9a95", "0012345"}, {"9A95", "12345678901234"}, {"", "5"}};
+    std::vector<records::AccountRecord> records(std::size(keys));
+    std::vector<records::AccountRecord*> list;
+    std::vector<std::string> padded;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::strcpy(records[i].BranchCode, keys[i][0]);
+        std::strcpy(records[i].AccountNo, keys[i][1]);
+        list.push_back(&records[i]);
+        char text[64];
+        std::snprintf(text, sizeof text, "%10s%15s", keys[i][0], keys[i][1]);
+        padded.push_back(text);
+    }
+    SortAccounts(list);
+    std::sort(padded.begin(), padded.end());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%10s%15s", list[i]->BranchCode, list[i]->AccountNo);
+        EXPECT_EQ(padded[i], text) << i;
     }
 }
 
