@@ -379,6 +379,7 @@ private:
     void Message(const std::string& text) const;
     bool SendStillValid(records::AccountRecord* account, records::SymbolRecord* symbol) const;
     bool ReportIsOurs(records::ReportEntry* report) const;
+    void ForgetEarlierRecords(records::ReportEntry* report);
     std::int32_t TradeUnit() const;
     std::int32_t WorkingTotal(char side) const;
     void DeleteButtonClick(char side);

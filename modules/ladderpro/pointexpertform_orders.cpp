@@ -151,11 +151,18 @@ void TPointExpertForm::AddReportToRows(records::ReportEntry* report, bool withFi
             : PriceKey(report, price);
         if (order.IsPriceChange() == 'Y' && (status == 'Y' || status == 'X'))
             RemoveOrderReport(&order, OrderRows());
+        // The order link may have given the order a new main record since it was filed: the
+        // rows count an order once, by its latest record.
+        ForgetEarlierRecords(report);
         int index = 0;
-        if (!OrderRows()->Find(key, index))
+        if (!OrderRows()->Find(key, index)) {
             OrderRows()->AddObject(key, new TPriceWithReport(false, key, order));
-        else
-            static_cast<TPriceWithReport*>(OrderRows()->Objects(index))->AddReport(order);
+        } else {
+            auto* row = static_cast<TPriceWithReport*>(OrderRows()->Objects(index));
+            row->AddReport(order);
+            // What is left of every order of the row as the link knows it now.
+            row->Recount();
+        }
     }
     if (!withFills)
         return;
@@ -186,6 +193,23 @@ void TPointExpertForm::AddReportToRows(records::ReportEntry* report, bool withFi
             if (TryStrToFloat(two.GetPrice().bytes, p2) && TryStrToFloat(one.GetPrice().bytes, p1))
                 AddFillToRows(PriceKey(report, p2 - p1), first);
             break;
+        }
+    }
+}
+
+void TPointExpertForm::ForgetEarlierRecords(records::ReportEntry* report)
+{
+    TStringList* rows = OrderRows();
+    for (int i = rows->Count() - 1; i >= 0; --i) {
+        auto* row = static_cast<TPriceWithReport*>(rows->Objects(i));
+        const std::vector<records::EntrustRecord*> listed = row->Reports;
+        bool removed = false;
+        for (records::EntrustRecord* record : listed)
+            if (record != report->Main && record && record->Owner == report)
+                removed = row->Remove(record) || removed;
+        if (removed && row->Reports.empty()) {
+            rows->Delete(i);
+            delete row;
         }
     }
 }

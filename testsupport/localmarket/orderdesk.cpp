@@ -190,7 +190,10 @@ std::string OrderDesk::Report(const Order& o, char function, const Pairs& extra)
                   {20, time},
                   {21, std::to_string(tradeDate_)},
                   {23, time},
-                  {120, std::to_string(o.quantity)},
+                  // Every report carries the whole order: the ordered quantity too, which the
+                 // client's record takes from each report.
+                 {14, std::to_string(o.quantity + o.cancelled)},
+                 {120, std::to_string(o.quantity)},
                   {121, std::to_string(o.cancelled)},
                   {38, std::to_string(o.matched)}});
     pairs.insert(pairs.end(), extra.begin(), extra.end());
@@ -301,7 +304,7 @@ std::vector<std::string> OrderDesk::NewOrder(const Pairs& p)
     std::snprintf(no, sizeof no, "L%04d", number % 10000);
     o.sheetNo = no;
 
-    std::vector<std::string> answers{Report(o, 'I', {{14, std::to_string(o.quantity)}})};
+    std::vector<std::string> answers{Report(o, 'I')};
     if (Crosses(o, in.last))
         answers.push_back(Fill(o, in.last, market_.Clock()));
     orders_.push_back(std::move(o));
@@ -410,7 +413,7 @@ std::vector<std::string> OrderDesk::DayReports()
         bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "-1"}}));
         for (const Order& o : orders_)
             if (o.account == a)
-                bodies.push_back(Report(o, 'I', {{14, std::to_string(o.quantity + o.cancelled)}}));
+                bodies.push_back(Report(o, 'I'));
         bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
     }
     return bodies;

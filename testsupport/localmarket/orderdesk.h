@@ -107,7 +107,7 @@ private:
     Holding& HoldingOf(std::size_t account, std::size_t instrument);
     std::string Refusal(const Pairs& p, char function, const std::string& utf8Text) const;
     Pairs OrderPairs(const Order& o, const Instrument& in, char function) const;
-    std::string Report(const Order& o, char function, const Pairs& extra) const;
+    std::string Report(const Order& o, char function, const Pairs& extra = {}) const;
     std::string Fill(Order& o, std::int64_t price, std::uint32_t time);
     // Whether a resting order trades at that last price.
     static bool Crosses(const Order& o, std::int64_t last);

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -127,8 +128,10 @@ protected:
     void Push(int function, const Pairs& extra)
     {
         Pairs report{{13, "TXFH4"}, {12, "T"},   {9, "R0001"},      {17, "B"},      {11, "0"},
-                     {51, "2"},     {52, "2"},   {19, "20240102"},  {21, "20240102"}, {6, "I"},
-                     {24, "Y"},     {10, "S0001"}, {181, "LMT"},    {101, "ROD"}};
+                     {51, "2"},     {52, "2"},   {19, "20240102"},  {21, "20240102"}, {24, "Y"},
+                     {10, "S0001"}, {181, "LMT"}, {101, "ROD"}};
+        if (std::none_of(extra.begin(), extra.end(), [](const auto& p) { return p.first == 6; }))
+            report.emplace_back(6, "I");
         report.insert(report.end(), extra.begin(), extra.end());
         ASSERT_TRUE(server_.SendRaw(
             OrderServer::Envelope(OrderServer::ReportBody(1, function, AccountOf('F', "7654321", 1 << 13), report))));
@@ -191,6 +194,9 @@ TEST_F(LadderOrderLink, AClickSendsItsReportAndFillShowInTheRowAndAllDeleteGoesO
             all += call.Operation + "\n";
         return all;
     }();
+    // The delete report: nothing works at 98 any more, the two matched lots stay.
+    ASSERT_NO_FATAL_FAILURE(Push(1, {{6, "D"}, {14, "5"}, {15, "3"}, {38, "2"}, {120, "0"}, {121, "3"}, {16, " 98"}}));
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridQuote->Cells(3, row) == "(2)"; })) << form_->GridQuote->Cells(3, row);
 }
 
 TEST_F(LadderOrderLink, WithTheLinkDownAClickSendsNothingAndArmsNothing)

@@ -2372,7 +2372,8 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysTwoTicksUnderTheMarketAndAllDeleteEmptie
     })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "ladderbuy-working"));
 
-    // "全刪" (and Yes when the order settings ask): the row empties, the market reports the delete.
+    // "全刪" (and Yes when the order settings ask): the row empties, the market's delete report
+    // is on the order link.
     ASSERT_EQ(Click(delX, delY), 0);
     EXPECT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
@@ -2382,7 +2383,7 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysTwoTicksUnderTheMarketAndAllDeleteEmptie
             }
         return Output().find("PointExpertForm report at " + price + ": buy 0") != std::string::npos;
     })) << Diagnostics();
-    EXPECT_TRUE(WaitFor([&] { return OrderLinkReceived().find("6=D;") != std::string::npos; })) << Diagnostics();
+    EXPECT_NE(OrderLinkReceived().find("6=D;"), std::string::npos);
     EXPECT_TRUE(Shot(6, "ladderbuy-deleted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
