@@ -196,6 +196,27 @@ TEST_F(LadderFill, ScrollingStopsShortOfTheLimits)
     EXPECT_EQ("91", form_->Symbol()->CenterPrice);
 }
 
+TEST_F(LadderFill, AQuoteNoticeWithoutANewUpdateFillsNothing)
+{
+    Hold(2, 100, NAN, NAN);
+    quote_.UpdateCount = 5;
+    quote_.VOLUME = 10;
+    const auto notice = [&] { form_->OnQuoteNotice(reinterpret_cast<WPARAM>(&quote_), 1); };
+    notice();
+    EXPECT_EQ("100", form_->GridQuote->Cells(5, 6));
+    form_->GridQuote->SetCells(5, 6, "stale");
+    notice();
+    EXPECT_EQ("stale", form_->GridQuote->Cells(5, 6)) << "the same update: no fill";
+    records::TQuoteSymbolRecord other = quote_;
+    other.UpdateCount = 9;
+    form_->OnQuoteNotice(reinterpret_cast<WPARAM>(&other), 1);
+    EXPECT_EQ("stale", form_->GridQuote->Cells(5, 6)) << "another record: no fill";
+    quote_.UpdateCount = 6;
+    quote_.VOLUME = 11;
+    notice();
+    EXPECT_EQ("100", form_->GridQuote->Cells(5, 6)) << "a new update with a new volume";
+}
+
 } // namespace
 
 } // namespace ladderfill_test
