@@ -53,7 +53,10 @@ std::string Count(double value)
     return text;
 }
 
-void* AsObject(std::uintptr_t value) { return reinterpret_cast<void*>(value); }
+void* AsObject(std::uintptr_t value)
+{
+    return reinterpret_cast<void*>(value);
+}
 
 // Repaints the grid once, when the fill ends by any way.
 class TOneRepaint {
@@ -71,7 +74,10 @@ private:
 
 } // namespace
 
-bool IsValidCount(std::int64_t value) { return value != -1; }
+bool IsValidCount(std::int64_t value)
+{
+    return value != -1;
+}
 
 void TPointExpertForm::ClearLadderRows()
 {
@@ -150,8 +156,8 @@ void TPointExpertForm::FillLadder()
         levelPrice[1][i] = Fixed(quote->GetValue(kAskLevels[i][0]), decimals);
         levelSize[1][i] = Count(quote->GetValue(kAskLevels[i][1]));
     }
-    const bool ocoPending = strategyMode_ == 2 && ocoHolder_ && ocoHolder_->Cond1.Side != 0 &&
-        !ocoHolder_->Cond1.TriggerPriceText.empty();
+    const bool ocoPending =
+        strategyMode_ == 2 && ocoHolder_ && ocoHolder_->Cond1.Side != 0 && !ocoHolder_->Cond1.TriggerPriceText.empty();
 
     // 6c to 6g for one row; passed says a limit price lies between the centre and the row.
     const auto fillRow = [&](int r, bool market, double price, std::string& previousKey, bool& passed,

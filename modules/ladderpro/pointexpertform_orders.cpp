@@ -35,7 +35,8 @@ void CollectEntry(void* item, void* data)
 void CollectRecord(void* entry, void* list)
 {
     if (entry)
-        static_cast<std::vector<records::EntrustRecord*>*>(list)->push_back(static_cast<records::EntrustRecord*>(entry));
+        static_cast<std::vector<records::EntrustRecord*>*>(list)->push_back(
+            static_cast<records::EntrustRecord*>(entry));
 }
 
 std::vector<records::EntrustRecord*> FillsOf(records::ReportEntry* report)
@@ -146,9 +147,8 @@ void TPointExpertForm::AddReportToRows(records::ReportEntry* report, bool withFi
     const std::string priceText = order.GetPrice().bytes;
     double price = 0;
     if (priceText.size() > 1 && TryStrToFloat(priceText.substr(1), price)) {
-        const std::string key = price == 0 && order.GetPriceType().bytes == kPriceTypeMarket
-            ? std::string("S0")
-            : PriceKey(report, price);
+        const std::string key =
+            price == 0 && order.GetPriceType().bytes == kPriceTypeMarket ? std::string("S0") : PriceKey(report, price);
         if (order.IsPriceChange() == 'Y' && (status == 'Y' || status == 'X'))
             RemoveOrderReport(&order, OrderRows());
         // The order link may have given the order a new main record since it was filed: the
@@ -329,8 +329,7 @@ std::string TPointExpertForm::FormatOrderNo(const TEntrust& order)
     return text.empty() ? " --  " : text;
 }
 
-std::string TPointExpertForm::BuildOrderHint(const std::string& price, char side, void* fillRow,
-                                             void* orderRow) const
+std::string TPointExpertForm::BuildOrderHint(const std::string& price, char side, void* fillRow, void* orderRow) const
 {
     const auto* fills = static_cast<const TPriceWithReport*>(fillRow);
     const auto* orders = static_cast<const TPriceWithReport*>(orderRow);

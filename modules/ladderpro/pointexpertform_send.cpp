@@ -151,7 +151,8 @@ int TPointExpertForm::GetOffsetTicks()
     }
     if (ticks > UpDownOffsetTicks->Max()) {
         char text[256];
-        std::snprintf(text, sizeof text, "請先指定\"策略條件觸發後委託送單價格\"再使用策略搶價。\n數值超出範圍 (%d ~ %d)",
+        std::snprintf(text, sizeof text,
+                      "請先指定\"策略條件觸發後委託送單價格\"再使用策略搶價。\n數值超出範圍 (%d ~ %d)",
                       UpDownOffsetTicks->Min(), UpDownOffsetTicks->Max());
         Message(text);
         return -1;
@@ -224,14 +225,15 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
                 known = true;
                 outOfSession = TOrderExch(info).GetSessionState() != 1;
                 if (outOfSession && key.exc == 2)
-                    if (records::ExchangeInfoRecord* other = brokerlink::FindExchangeInfo(12, key.sexc, kind, commodity))
+                    if (records::ExchangeInfoRecord* other =
+                            brokerlink::FindExchangeInfo(12, key.sexc, kind, commodity))
                         outOfSession = TOrderExch(other).GetSessionState() == 1;
             }
             if (known && outOfSession) {
-                const int answer =
-                    MessageBox(moduleframe::ModuleApplication() ? moduleframe::ModuleApplication()->Handle() : Handle(),
-                               "您點選的價格非現行交易時段，是否繼續下單委託？\r\n\r\n按\"確定\"繼續下單，按\"取消\"重新委託。",
-                               "下單訊息(M) - 價格錯誤", MB_OKCANCEL | MB_TOPMOST);
+                const int answer = MessageBox(
+                    moduleframe::ModuleApplication() ? moduleframe::ModuleApplication()->Handle() : Handle(),
+                    "您點選的價格非現行交易時段，是否繼續下單委託？\r\n\r\n按\"確定\"繼續下單，按\"取消\"重新委託。",
+                    "下單訊息(M) - 價格錯誤", MB_OKCANCEL | MB_TOPMOST);
                 if (answer != IDOK || !SendStillValid(account, orderSymbol))
                     return false;
             }
@@ -481,12 +483,13 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
     const char* priceNames[] = {"限價", "市價", "範圍市價"};
     const std::string priceName = priceType >= 0 && priceType <= 2 ? priceNames[priceType] : "";
     if (confirmTicket_) {
-        const int answer =
-            ticketkit::CreateGenEntrustForm ? ticketkit::CreateGenEntrustForm(moduleframe::ModuleApplication(), &ticket)
-                                            : 0;
+        const int answer = ticketkit::CreateGenEntrustForm
+            ? ticketkit::CreateGenEntrustForm(moduleframe::ModuleApplication(), &ticket)
+            : 0;
         if (answer != 1) {
             char line[256];
-            std::snprintf(line, sizeof line, "<提示委託確認書><使用者選擇【取消委託】><買賣(當沖)：%s(%c)><數量：%d><價格：%s, %s>",
+            std::snprintf(line, sizeof line,
+                          "<提示委託確認書><使用者選擇【取消委託】><買賣(當沖)：%s(%c)><數量：%d><價格：%s, %s>",
                           side == 'B' ? "買" : "賣", dayTrade, lots, priceName.c_str(), ticketPrice.c_str());
             WriteLogLine(line);
             return false;

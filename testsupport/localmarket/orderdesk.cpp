@@ -191,9 +191,9 @@ std::string OrderDesk::Report(const Order& o, char function, const Pairs& extra)
                   {21, std::to_string(tradeDate_)},
                   {23, time},
                   // Every report carries the whole order: the ordered quantity too, which the
-                 // client's record takes from each report.
-                 {14, std::to_string(o.quantity + o.cancelled)},
-                 {120, std::to_string(o.quantity)},
+                  // client's record takes from each report.
+                  {14, std::to_string(o.quantity + o.cancelled)},
+                  {120, std::to_string(o.quantity)},
                   {121, std::to_string(o.cancelled)},
                   {38, std::to_string(o.matched)}});
     pairs.insert(pairs.end(), extra.begin(), extra.end());

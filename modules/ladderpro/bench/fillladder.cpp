@@ -57,7 +57,8 @@ void FillLadder(benchmark::State& state)
     quote.LAST = 22800;
     quote.TTIME = 93000;
     for (int i = 0; i < 5; ++i) {
-        quote.Book[i] = {22800.0 - i, 22801.0 + i, static_cast<std::uint32_t>(10 + i), static_cast<std::uint32_t>(20 + i)};
+        quote.Book[i] = {22800.0 - i, 22801.0 + i, static_cast<std::uint32_t>(10 + i),
+                         static_cast<std::uint32_t>(20 + i)};
     }
     records::SymbolRecord symbol{};
     symbol.TradeUnit = 1;

@@ -127,8 +127,8 @@ protected:
     }
     void Push(int function, const Pairs& extra)
     {
-        Pairs report{{13, "TXFH4"}, {12, "T"},   {9, "R0001"},      {17, "B"},      {11, "0"},
-                     {51, "2"},     {52, "2"},   {19, "20240102"},  {21, "20240102"}, {24, "Y"},
+        Pairs report{{13, "TXFH4"}, {12, "T"},    {9, "R0001"},     {17, "B"},        {11, "0"},
+                     {51, "2"},     {52, "2"},    {19, "20240102"}, {21, "20240102"}, {24, "Y"},
                      {10, "S0001"}, {181, "LMT"}, {101, "ROD"}};
         if (std::none_of(extra.begin(), extra.end(), [](const auto& p) { return p.first == 6; }))
             report.emplace_back(6, "I");
@@ -178,8 +178,8 @@ TEST_F(LadderOrderLink, AClickSendsItsReportAndFillShowInTheRowAndAllDeleteGoesO
     ASSERT_TRUE(PumpUntil([&] { return form_->GridQuote->Cells(3, row) == "3(2)"; }))
         << form_->GridQuote->Cells(3, row);
     EXPECT_EQ("3(2)", form_->GridQuote->Cells(3, form_->GridQuote->RowCount() - 1));
-    const std::string hint = form_->BuildOrderHint("98", 'B', form_->GridQuote->Objects(4, row),
-                                                   form_->GridQuote->Objects(3, row));
+    const std::string hint =
+        form_->BuildOrderHint("98", 'B', form_->GridQuote->Objects(4, row), form_->GridQuote->Objects(3, row));
     EXPECT_NE(std::string::npos, hint.find(" ## 委託數量 : 3 ##")) << hint;
     EXPECT_NE(std::string::npos, hint.find(" ## 成交數量 : 2 ##")) << hint;
 

@@ -271,8 +271,10 @@ TEST_F(LadderRows, LostLinksClearTheStrategiesWithTheirReasonInTheLog)
         std::ifstream in(form_->Log()->FileName(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        EXPECT_NE(std::string::npos, text.str().find(std::string("<強制清除所有策略><原因：") + c.reason + "><開始執行>"));
-        EXPECT_NE(std::string::npos, text.str().find(std::string("<強制清除所有策略><原因：") + c.reason + "><執行完畢>"));
+        EXPECT_NE(std::string::npos,
+                  text.str().find(std::string("<強制清除所有策略><原因：") + c.reason + "><開始執行>"));
+        EXPECT_NE(std::string::npos,
+                  text.str().find(std::string("<強制清除所有策略><原因：") + c.reason + "><執行完畢>"));
     }
 }
 
@@ -328,7 +330,7 @@ TEST_F(LadderRows, AccountsThatMayTradeTheSymbolAndThePreviousOneKept)
 
 TEST(SortAccounts, OrdersAsTheCLocaleSortsThePaddedKeys)
 {
-    const char* keys[][2] = {{"9A95", "0098765"}, {"9A95", "0012345"}, {"A1", "1"}, {"9A950", "1"},
+    const char* keys[][2] = {{"9A95", "0098765"}, {"9A95", "0012345"},        {"A1", "1"}, {"9A950", "1"},
                              {"9a95", "0012345"}, {"9A95", "12345678901234"}, {"", "5"}};
     std::vector<records::AccountRecord> records(std::size(keys));
     std::vector<records::AccountRecord*> list;

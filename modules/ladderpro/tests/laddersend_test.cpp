@@ -44,7 +44,10 @@ std::vector<records::AccountRecord*> accounts;
 int ticketAnswer = 1;
 int ticketsShown = 0;
 
-bool OnLineStub() { return online; }
+bool OnLineStub()
+{
+    return online;
+}
 std::int32_t OpenStub(const records::AccountHeader* account, records::TOrderRecord* order, records::ReportEntry** entry)
 {
     sent.push_back({*account, *order});
@@ -225,8 +228,9 @@ TEST_F(LadderSend, AStopNearTheLimitDownAsksAndOkSendsWithTheStop)
         plat::test::MessageBoxRecorder boxes(IDCANCEL);
         EXPECT_FALSE(form_->SendLadderOrder(3, 'B', true, 0, 0, "91", 0));
         ASSERT_EQ(1, boxes.Count());
-        EXPECT_EQ("停損檔數超過跌停價，請重新設定停損檔數。(跌停價 : 90)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。",
-                  boxes.Last().text);
+        EXPECT_EQ(
+            "停損檔數超過跌停價，請重新設定停損檔數。(跌停價 : 90)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。",
+            boxes.Last().text);
         EXPECT_TRUE(sent.empty());
         EXPECT_TRUE(form_->Engine()->StopOrders().empty());
     }

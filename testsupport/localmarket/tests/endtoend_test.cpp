@@ -2322,7 +2322,8 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysTwoTicksUnderTheMarketAndAllDeleteEmptie
     EXPECT_TRUE(WaitFor([&] {
         const std::string out = Output();
         const std::size_t at = out.rfind("PointExpertForm accounts ");
-        return at != std::string::npos && out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
+        return at != std::string::npos &&
+            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
     })) << Diagnostics();
 
     // The rows of the contract, and where the centre row's "委買" cell is.
@@ -2344,7 +2345,8 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysTwoTicksUnderTheMarketAndAllDeleteEmptie
     ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != "--"; })) << Diagnostics();
     const std::string firstCentre = centre;
     EXPECT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != firstCentre; }))
-        << "the rows move with the market\n" << Diagnostics();
+        << "the rows move with the market\n"
+        << Diagnostics();
     EXPECT_TRUE(Shot(3, "ladderbuy-rows"));
 
     // Two rows under the centre: a buy there waits in the market.
