@@ -471,10 +471,23 @@ void TPointExpertForm::ReadState(TMemIniFile& ini)
     topMost_ = ini.ReadInteger("Property", "TopMost", 0) != 0;
     showMatchQty_ = ini.ReadInteger("Property", "ShowMatchQty", 1) != 0;
     savedSymbolKey_.clear();
+    // The key's first 32 bits as "0x" and hex digits, or as a decimal number; anything else is
+    // read as 0, and a key of exchange 0 names no symbol.
     const std::string exchange = ini.ReadString("LastSymbol", "Exchange", "0");
     const std::string code = ini.ReadString("LastSymbol", "Symbol", "0000");
-    if (exchange != "0")
-        savedSymbolKey_ = exchange + "." + code;
+    const bool hex = exchange.size() > 2 && exchange.size() <= 10 && exchange[0] == '0' &&
+        (exchange[1] == 'x' || exchange[1] == 'X') &&
+        exchange.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
+    const bool decimal =
+        !exchange.empty() && exchange.size() <= 10 && exchange.find_first_not_of("0123456789") == std::string::npos;
+    const std::uint64_t word = hex ? std::strtoull(exchange.c_str() + 2, nullptr, 16)
+        : decimal                  ? std::strtoull(exchange.c_str(), nullptr, 10)
+                                   : 0;
+    if (word <= 0xFFFFFFFFu && (word & 0xFFFF) != 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", static_cast<std::uint32_t>(word));
+        savedSymbolKey_ = std::string(text) + "." + code;
+    }
     const std::string branch = ini.ReadString("LastOrderAccount", "BranchNo", "");
     const std::string account = ini.ReadString("LastOrderAccount", "Account", "");
     accountKey_ = {};

@@ -13,10 +13,12 @@
 #include "common/contracts/ordernotices.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "common/records/recordtypes.h"
 #include "common/records/tradeinforecords.h"
+#include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
@@ -166,6 +168,7 @@ protected:
         return i < 0 ? nullptr : static_cast<const TPriceWithReport*>(rows->Objects(i));
     }
 
+    plat::test::TempAppRoot root_;
     TPointExpertForm* form_ = nullptr;
     records::TQuoteSymbolRecord quote_{};
     records::SymbolRecord symbol_{};
@@ -326,6 +329,50 @@ TEST_F(LadderRows, AccountsThatMayTradeTheSymbolAndThePreviousOneKept)
     EXPECT_TRUE(form_->Accounts().empty());
     EXPECT_EQ(nullptr, form_->Account());
     EXPECT_EQ("沒有可使用策略搶價功能的帳號！", form_->ComboBoxAccount->ItemText(0));
+}
+
+std::vector<records::TSymbolKey> looked;
+records::TQuoteSymbolRecord* FindSymbolStub(const records::TSymbolKey* key)
+{
+    looked.push_back(*key);
+    return nullptr;
+}
+
+TEST_F(LadderRows, TheSavedSymbolsKeyAsTheStateWritesItOrNone)
+{
+    const struct {
+        const char* exchange;
+        const char* symbol;
+        bool looked;
+        std::uint16_t exc, sexc;
+    } cases[] = {
+        {"0x00000002", "TXFA7", true, 2, 0},
+        {"0xFFFF0002", "TXFA7", true, 2, 0xFFFF},
+        {"2", "TXFA7", true, 2, 0},
+        {"abc", "TXFA7", false, 0, 0}, // not a number: 0, no symbol
+        {"0x00020000", "TXFA7", false, 0, 0}, // exchange 0
+        {"0x00000002", "TXFA7TXFA7TXFA7TXFA7", false, 0, 0}, // longer than a key holds
+    };
+    pricelink::FindSymbol = FindSymbolStub;
+    form_->Symbol()->Assign(TPointerSymbol()); // no symbol yet
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exchange + std::string(" ") + c.symbol);
+        const std::string path = root_.Write("state.ini",
+                                             std::string("[System]\r\nClassName=TPointExpertForm\r\n") +
+                                                 "ConfigVersion=20130527\r\n[LastSymbol]\r\nExchange=" + c.exchange +
+                                                 "\r\nSymbol=" + c.symbol + "\r\n");
+        TMemIniFile ini(path);
+        form_->ReadState(ini);
+        looked.clear();
+        form_->OnQuoteNotice(0, 9 | 1 << 8);
+        ASSERT_EQ(c.looked, !looked.empty());
+        if (c.looked) {
+            EXPECT_EQ(c.exc, looked[0].exc);
+            EXPECT_EQ(c.sexc, looked[0].sexc);
+            EXPECT_STREQ(c.symbol, looked[0].sno);
+        }
+    }
+    pricelink::FindSymbol = nullptr;
 }
 
 TEST(SortAccounts, OrdersAsTheCLocaleSortsThePaddedKeys)
