@@ -791,6 +791,7 @@ void ApplySymbolsToLadder(void* context, const std::vector<records::TQuoteSymbol
 void TPointExpertForm::SetShortcutRecords(const std::vector<records::TQuoteSymbolRecord*>& symbols)
 {
     shortcutRecords_ = symbols;
+    symbolShortcuts_ = SymbolSetsText();
     ShowSymbolButtons();
 }
 

@@ -48,6 +48,7 @@ class TStringList;
 class TEntrust;
 class QMenu;
 class QPainter;
+class QFont;
 struct TSyncItem;
 struct TWMKey;
 
@@ -322,6 +323,10 @@ public:
     std::string StrategyModeHint() const;
     void ShowQtySets();
     void ShowSymbolButtons();
+    // The symbol sets text into the shortcut records: items "exchange.code" found in the quote
+    // store; an item without "." or of exchange 0 is skipped.
+    void LoadSymbolSets();
+    std::string SymbolSetsText() const;
     void OnQuoteNotice(WPARAM wParam, LPARAM lParam);
     void OnOrderNotice(WPARAM wParam, LPARAM lParam);
     void OnSettingsNotice(WPARAM wParam, LPARAM lParam);
@@ -448,6 +453,10 @@ public:
 
 // Account records in the order of "%10s%15s" of branch and account, compared byte by byte.
 void SortAccounts(std::vector<records::AccountRecord*>& accounts);
+
+// The text as it fits a control of that client width in that font: cut by characters and
+// ended with " ..." when it is wider than the width less 12.
+std::string FitText(const QFont& font, int clientWidth, const std::string& text);
 
 // False for -1, the quote store's mark of a count without value.
 bool IsValidCount(std::int64_t value);

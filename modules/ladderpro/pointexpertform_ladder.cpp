@@ -319,27 +319,6 @@ void TPointExpertForm::ShowQtySets()
         QtyButtons[i]->SetCaption(i < qtyPresetTexts_.size() ? qtyPresetTexts_[i] : "--");
 }
 
-void TPointExpertForm::ShowSymbolButtons()
-{
-    for (std::size_t i = 0; i < SymbolButtons.size(); ++i) {
-        TBitBtn* button = SymbolButtons[i];
-        records::TQuoteSymbolRecord* record = i < shortcutRecords_.size() ? shortcutRecords_[i] : nullptr;
-        if (!record) {
-            button->SetCaption("--");
-            button->SetHint("--");
-            button->SetTag(-1);
-            continue;
-        }
-        TSymbol symbol(record);
-        const std::string code = records::FieldString(symbol.GetKey().sno);
-        const std::string name = plat::Cp950ToUtf8(symbol.GetText(fields::NAME).bytes);
-        const std::string text = name.empty() ? code : name;
-        button->SetCaption(text);
-        button->SetHint(symbol.GetKey().exc == 1 ? code + "\n" + text : text);
-        button->SetTag(static_cast<std::intptr_t>(i));
-    }
-}
-
 // ---- notices ------------------------------------------------------------------------------------
 
 void TPointExpertForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
@@ -516,6 +495,7 @@ void TPointExpertForm::ReadState(TMemIniFile& ini)
     lastRect_[3] = ini.ReadInteger("LastFormPos", "Height", lastRect_[3]);
     qtyPresets_ = ini.ReadString("UserCollection", "OrderQtySets", qtyPresets_);
     symbolShortcuts_ = ini.ReadString("UserCollection", "SymbolSets", "");
+    LoadSymbolSets();
     SetCaption(captionBase_);
 }
 

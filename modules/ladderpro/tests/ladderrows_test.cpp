@@ -21,11 +21,15 @@
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/advstringgrid.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 #include "testsupport/testkit.h"
+
+#include <QtGui/QFont>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +37,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -373,6 +378,67 @@ TEST_F(LadderRows, TheSavedSymbolsKeyAsTheStateWritesItOrNone)
         }
     }
     pricelink::FindSymbol = nullptr;
+}
+
+records::TQuoteSymbolRecord shortcutRecords[3];
+records::TQuoteSymbolRecord* FindShortcut(const records::TSymbolKey* key)
+{
+    looked.push_back(*key);
+    if (std::strcmp(key->sno, "2330") == 0)
+        return &shortcutRecords[0];
+    if (std::strcmp(key->sno, "TXFA7") == 0)
+        return &shortcutRecords[1];
+    return nullptr;
+}
+
+TEST_F(LadderRows, SymbolSetsSkipItemsWithoutExchangeAndWriteBackWhatWasFound)
+{
+    pricelink::FindSymbol = FindShortcut;
+    shortcutRecords[0].Key.exc = 1;
+    std::strcpy(shortcutRecords[0].Key.sno, "2330");
+    shortcutRecords[1].Key.exc = 2;
+    std::strcpy(shortcutRecords[1].Key.sno, "TXFA7");
+    const std::string path =
+        root_.Write("sets.ini",
+                    "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n[UserCollection]\r\n"
+                    "SymbolSets=1.2330,2330,0.2317,x.2317,2.TXFA7,1.9999\r\n");
+    looked.clear();
+    TMemIniFile ini(path);
+    form_->ReadState(ini);
+    ASSERT_EQ(3u, looked.size()) << "only 1.2330, 2.TXFA7 and 1.9999 are looked up";
+    ASSERT_EQ(2u, form_->ShortcutRecords().size());
+    EXPECT_EQ("1.2330,2.TXFA7", form_->SymbolSetsText());
+    form_->ShowSymbolButtons();
+    EXPECT_EQ("2330\r\n2330", form_->SymbolButtons[0]->Hint()) << "a stock's hint: code and name";
+    EXPECT_EQ(0, form_->SymbolButtons[0]->Tag());
+    EXPECT_EQ(-1, form_->SymbolButtons[2]->Tag());
+    EXPECT_EQ("--", form_->SymbolButtons[2]->Caption());
+    pricelink::FindSymbol = nullptr;
+}
+
+TEST(FitText, ALongChineseNameIsCutByCharactersAndEndsWithTheEllipsis)
+{
+    const QFont font;
+    const std::string name = "臺灣積體電路製造股份有限公司台指期貨近月";
+    EXPECT_EQ("台積", FitText(font, 2000, "台積")) << "what fits stays";
+    const std::string fitted = FitText(font, 80, name);
+    ASSERT_GT(fitted.size(), 4u);
+    EXPECT_EQ(" ...", fitted.substr(fitted.size() - 4));
+    EXPECT_EQ(0u, name.find(fitted.substr(0, fitted.size() - 4))) << fitted;
+    // Whole characters: the text goes to code page 950 and comes back whole through iconv.
+    const std::string cp950 = plat::Utf8ToCp950(fitted);
+    const std::string file = std::filesystem::temp_directory_path() / "fittext-cp950.txt";
+    std::ofstream(file, std::ios::binary) << cp950;
+    const std::string command = "iconv -f CP950 -t UTF-8 " + file + " 2>/dev/null";
+    std::string back;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            back.append(buffer, n);
+        EXPECT_EQ(0, pclose(pipe));
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(fitted, back);
 }
 
 TEST(SortAccounts, OrdersAsTheCLocaleSortsThePaddedKeys)
