@@ -511,6 +511,10 @@ void TPointExpertForm::WriteState(TMemIniFile& ini)
     if (symbol_ && symbol_->Key.exc != 0) {
         ini.WriteString("LastSymbol", "Exchange", Hex8(FirstKeyWord(symbol_->Key)));
         ini.WriteString("LastSymbol", "Symbol", records::FieldString(symbol_->Key.sno));
+    } else if (const std::size_t dot = savedSymbolKey_.find('.'); dot != std::string::npos) {
+        // The restored symbol the links do not know yet stays the window's symbol.
+        ini.WriteString("LastSymbol", "Exchange", savedSymbolKey_.substr(0, dot));
+        ini.WriteString("LastSymbol", "Symbol", savedSymbolKey_.substr(dot + 1));
     }
     if (account_)
         accountKey_ = TOrderAcct(account_).GetAccountKey();

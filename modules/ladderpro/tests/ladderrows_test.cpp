@@ -18,7 +18,9 @@
 #include "common/records/quoterecords.h"
 #include "common/records/recordtypes.h"
 #include "common/records/tradeinforecords.h"
+#include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/streams.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/core/textcodec.h"
@@ -26,6 +28,8 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/updown.h"
 #include "platform/ui/label.h"
 #include "testsupport/testkit.h"
 
@@ -136,6 +140,7 @@ protected:
         next.QuoteRecord = &quote_;
         next.OrderSymbolRecord = &symbol_;
         form_->Symbol()->Assign(next);
+        std::strcpy(account_.BranchCode, "9A95");
         std::strcpy(account_.AccountNo, "1234567");
         account_.AccountType = 'F';
         account_.Authority = 1 << 13;
@@ -439,6 +444,60 @@ TEST(FitText, ALongChineseNameIsCutByCharactersAndEndsWithTheEllipsis)
     }
     std::filesystem::remove(file);
     EXPECT_EQ(fitted, back);
+}
+
+TEST_F(LadderRows, TheStateGoesThroughTheParamStreamIntoANewWindowAndIsReadByConfigparser)
+{
+    form_->EditOrderQty->SetText("7");
+    form_->UpDownOrderQty->SetPosition(7);
+    form_->SetFuturesOrderType(3);
+    form_->SetOrderTerm(2);
+    form_->SetPriceType(0, true);
+    form_->UpDownStopLoss->SetPosition(8);
+    TStringStream first;
+    form_->ExportParam(&first);
+    const std::string text = first.DataString();
+    EXPECT_NE(std::string::npos, text.find("Exchange=0x00020002")) << text;
+    EXPECT_NE(std::string::npos, text.find("Symbol=TXFA7"));
+    EXPECT_NE(std::string::npos, text.find("Account=1234567"));
+
+    auto* copy = CreateForm<TPointExpertForm>(Application);
+    TStringStream in(text);
+    copy->ImportParam(&in);
+    TStringStream second;
+    copy->ExportParam(&second);
+    copy->SetAskBeforeClose(false);
+    copy->Free();
+    // Every key comes back but the window's place, which the new window keeps as its own.
+    const auto withoutPlace = [](const std::string& t) { return t.substr(0, t.find("[LastFormPos]")); };
+    EXPECT_EQ(withoutPlace(text), withoutPlace(second.DataString()));
+
+    // Another version's state is ignored as a whole.
+    auto* other = CreateForm<TPointExpertForm>(Application);
+    std::string old = text;
+    old.replace(old.find("ConfigVersion=20130527"), 22, "ConfigVersion=20130101");
+    TStringStream oldIn(old);
+    other->ImportParam(&oldIn);
+    EXPECT_EQ(1, other->UpDownOrderQty->Position());
+    other->SetAskBeforeClose(false);
+    other->Free();
+
+    // The file at close, as Python's configparser reads it.
+    form_->SaveLastState();
+    const std::string file = plat::AppFolder(3) + "LadderExpert.ini";
+    const std::string script = "import configparser,sys\nc=configparser.ConfigParser(interpolation=None)\n"
+                               "c.optionxform=str\nc.read(sys.argv[1],encoding='utf-8')\n"
+                               "print(c['LastSymbol']['Symbol'],c['LastOrderAccount']['Account'],"
+                               "c['LastStuff']['OrderType'],c['System']['ConfigVersion'])\n";
+    const std::string py = root_.Write("read.py", script);
+    std::string out;
+    if (FILE* pipe = popen(("python3 " + py + " " + file + " 2>&1").c_str(), "r")) {
+        char buffer[256];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    EXPECT_EQ("TXFA7 1234567 3 20130527\n", out);
 }
 
 TEST(SortAccounts, OrdersAsTheCLocaleSortsThePaddedKeys)
