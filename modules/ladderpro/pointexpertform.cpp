@@ -359,7 +359,7 @@ void TPointExpertForm::MDIChildCreate()
     sync_ = std::make_unique<TSyncCtrl>(this);
     sync_->OnSyncData = [this](TSyncItem* item) { AccountLinkReceived(item); };
     engine_ = std::make_unique<TQuoteFlusher>(Handle(), log_.get());
-    engine_->OnTrigger = [](TFlushSetting&) { return false; };
+    engine_->OnTrigger = [this](TFlushSetting& setting) { return SendTriggeredSetting(setting); };
     ocoHolder_ = std::make_unique<TFlushSetting>();
     for (int i = 0; i < 8; ++i)
         movingCloseHolders_.push_back(std::make_unique<TFlushSetting>());

@@ -276,6 +276,10 @@ public:
     // triggers. True when the order link took the order.
     bool SendLadderOrder(int mode, char side, bool useTerm, std::int32_t quantity, char tradeType,
                          const std::string& price, int priceType);
+    // The engine's reached setting sent: the side of its reached condition, its lots (cut into
+    // orders of 499 for securities), trade type, order price and price kind. True when every
+    // order went out.
+    bool SendTriggeredSetting(TFlushSetting& setting);
     void SetStrategyAtPrice(char side, const std::string& price);
     void DeleteStrategyAtPrice(char side, const std::string& price);
     bool ConfirmDelete();

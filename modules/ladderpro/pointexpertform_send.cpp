@@ -3,6 +3,7 @@
 #include "modules/ladderpro/pointexpertform.h"
 
 #include "modules/ladderpro/shared/pointersymbol.h"
+#include "modules/ladderpro/splitquantity.h"
 #include "modules/ladderpro/strategy/flushsetting.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
 
@@ -524,4 +525,24 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
     }
     IncPending();
     return true;
+}
+
+bool TPointExpertForm::SendTriggeredSetting(TFlushSetting& setting)
+{
+    if (!symbol_)
+        return false;
+    const int condition = setting.State == 2 ? 2 : 1;
+    const char side = setting.Condition(condition).Side;
+    std::string price = setting.OrderPriceText;
+    double value = 0;
+    if (price.empty() && setting.PriceKind == pkLimit && setting.GetOrderTriggerPrice(condition, value)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(symbol_->Decimals), value);
+        price = text;
+    }
+    // A securities order holds at most 499 lots: the rest goes in further orders.
+    bool all = true;
+    for (const std::int32_t lots : SplitQuantity(setting.Quantity, symbol_->Key.exc == 1))
+        all = SendLadderOrder(0, side, false, lots, setting.TradeType, price, setting.PriceKind) && all;
+    return all;
 }

@@ -7,6 +7,7 @@
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/splitquantity.h"
+#include "modules/ladderpro/strategy/flushsetting.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
 
 #include "common/bindings/orderinterface.h"
@@ -295,6 +296,31 @@ TEST_F(LadderSend, ACancelledTicketOrALinkLostUnderTheTicketSendsNothing)
     };
     EXPECT_FALSE(form_->SendLadderOrder(0, 'S', true, 0, 0, "100", 0));
     EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(LadderSend, AReachedSettingGoesOutInOrdersOf499Lots)
+{
+    Hold(1);
+    TFlushSetting setting;
+    setting.State = 1;
+    setting.Cond1.Side = 'S';
+    setting.Quantity = 1200;
+    setting.TradeType = '0';
+    setting.PriceKind = pkLimit;
+    setting.OrderPriceText = "101";
+    ASSERT_TRUE(form_->Engine()->OnTrigger);
+    EXPECT_TRUE(form_->Engine()->OnTrigger(setting));
+    ASSERT_EQ(3u, sent.size());
+    const std::uint32_t shares[] = {499000, 499000, 202000};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(shares[i], sent[i].order.OrderQty);
+        EXPECT_EQ('S', sent[i].order.Side);
+        EXPECT_STREQ(" 101", sent[i].order.Price);
+        EXPECT_STREQ("ROD", sent[i].order.TimeInForce);
+    }
+    // The link refuses: the setting's hand-over fails.
+    answer = 7;
+    EXPECT_FALSE(form_->Engine()->OnTrigger(setting));
 }
 
 TEST(SplitQuantity, SecuritiesOrdersHoldAtMost499Lots)

@@ -2385,9 +2385,10 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysTwoTicksUnderTheMarketAndAllDeleteEmptie
             }
         return Output().find("PointExpertForm report at " + price + ": buy 0") != std::string::npos;
     })) << Diagnostics();
-    EXPECT_NE(OrderLinkReceived().find("6=D;"), std::string::npos);
     EXPECT_TRUE(Shot(6, "ladderbuy-deleted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    // The order link's received log, whole once the terminal has closed, holds the delete report.
+    EXPECT_NE(OrderLinkReceived().find("6=D;"), std::string::npos) << OrderLinkReceived();
 }
 
 } // namespace endtoend_test
