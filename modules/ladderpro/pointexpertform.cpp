@@ -294,7 +294,12 @@ void TPointExpertForm::BuildControls()
                    Handler("CheckBoxShowMatchQtyClick", &F::CheckBoxShowMatchQtyClick),
                    Handler("ButtonRecallLastPriceClick", &F::ButtonRecallLastPriceClick),
                    Handler("ButtonNoticeClick", &F::ButtonNoticeClick), Handler("SBtnHelp1Click", &F::SBtnHelp1Click),
-                   Handler("SBtnHelpClick", &F::SBtnHelpClick), Handler("SBtnHelp2Click", &F::SBtnHelp2Click)));
+                   Handler("SBtnHelpClick", &F::SBtnHelpClick), Handler("SBtnHelp2Click", &F::SBtnHelp2Click),
+                   Handler("ButtonDelBuyOrderClick", &F::ButtonDelBuyOrderClick),
+                   Handler("ButtonDelSellOrderClick", &F::ButtonDelSellOrderClick),
+                   Handler("ButtonDelAllOrderClick", &F::ButtonDelAllOrderClick),
+                   Handler("CBBtnMarketBuyClick", &F::CBBtnMarketBuyClick),
+                   Handler("CBBtnMarketSellClick", &F::CBBtnMarketSellClick)));
     PopupMenuNotice = new QMenu(this);
     PopupMenuNotice->setObjectName("PopupMenuNotice");
     const std::pair<const char*, void (TPointExpertForm::*)()> notices[] = {
@@ -354,7 +359,7 @@ void TPointExpertForm::MDIChildCreate()
     sync_ = std::make_unique<TSyncCtrl>(this);
     sync_->OnSyncData = [this](TSyncItem* item) { AccountLinkReceived(item); };
     engine_ = std::make_unique<TQuoteFlusher>(Handle(), log_.get());
-    engine_->OnTrigger = [](TFlushSetting&) { return false; };
+    engine_->OnTrigger = [this](TFlushSetting& setting) { return SendTriggeredSetting(setting); };
     ocoHolder_ = std::make_unique<TFlushSetting>();
     for (int i = 0; i < 8; ++i)
         movingCloseHolders_.push_back(std::make_unique<TFlushSetting>());
@@ -366,7 +371,7 @@ void TPointExpertForm::MDIChildCreate()
     lastRect_[2] = width();
     lastRect_[3] = height();
     LoadModuleSettings();
-    ReadOrderPrompts();
+    UpdateOrderPrompts();
     SetCaption(kCaptionBase);
     StatusPanel2->SetCaption(std::string("v") + kVersion);
     PageCommodity->SetActivePageIndex(0);
@@ -393,7 +398,7 @@ void TPointExpertForm::MDIChildDestroy()
         CloseNotices(noticeHandle_);
     if (bookKeep_)
         bookKeep_->RemoveFormPtr(this);
-    ClearPriceRows();
+    ClearOrderRows();
     WriteLogLine("<視窗即將關閉，刪除洗價物件><刪除開始>");
     engine_.reset();
     sync_.reset();
@@ -441,7 +446,7 @@ LRESULT TPointExpertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case 1029:
-        OnSetupNotice(wParam, lParam);
+        OnSettingsNotice(wParam, lParam);
         return 0;
     case WM_ORDERNOTICE:
         OnOrderNotice(wParam, lParam);
@@ -683,8 +688,8 @@ void TPointExpertForm::ComboBoxAccountChange(TComponent* sender)
     }
     for (TLabel* label : {LabelLongPos, LabelShortPos, LabelLongAvgPrice, LabelShortAvgPrice, LabelFloatProfit})
         label->SetCaption("--");
-    ResetPendingCount();
-    ReloadOrders();
+    ResetPending();
+    RebuildOrderRows();
     ReloadPositions();
     if (byUser && sync_) {
         sync_->ClearData();
@@ -786,6 +791,7 @@ void ApplySymbolsToLadder(void* context, const std::vector<records::TQuoteSymbol
 void TPointExpertForm::SetShortcutRecords(const std::vector<records::TQuoteSymbolRecord*>& symbols)
 {
     shortcutRecords_ = symbols;
+    symbolShortcuts_ = SymbolSetsText();
     ShowSymbolButtons();
 }
 

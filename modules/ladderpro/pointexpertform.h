@@ -3,8 +3,10 @@
 // window's engine (TQuoteFlusher) runs, with a strategy day log per window and the module's log
 // viewer. The window's members spread over pointexpertform.cpp (controls, construction, settings,
 // caption, day log, notices, accounts), pointexpertform_grid.cpp (the ladder grid's events),
-// pointexpertform_positions.cpp (reserves and the position labels) and
-// pointexpertform_ladder.cpp (filling the ladder, order and strategy actions, the saved state).
+// pointexpertform_positions.cpp (reserves and the position labels),
+// pointexpertform_fill.cpp (the price rows), pointexpertform_send.cpp (order parameters and
+// sending), pointexpertform_orders.cpp (own orders and fills by price, deletes) and
+// pointexpertform_ladder.cpp (switching, accounts, strategy actions, the saved state).
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -42,12 +44,18 @@ class TBookKeepInterface;
 class TTicketKitInterface;
 class TStream;
 class TStrings;
+class TStringList;
+class TEntrust;
 class QMenu;
 class QPainter;
+class QFont;
 struct TSyncItem;
 struct TWMKey;
 
 namespace records {
+struct EntrustRecord;
+struct ReportEntry;
+struct SymbolRecord;
 struct ReserveRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
@@ -252,31 +260,80 @@ public:
     void ScrollLadder(int ticks);
     void RefillAfterResize();
     void FillAccounts();
-    void ReloadOrders();
+    void RebuildOrderRows();
     void ReloadPositions();
-    void ResetPendingCount();
-    void ReadOrderPrompts();
-    void ClearPriceRows();
+    void ResetPending();
+    void UpdateOrderPrompts();
+    void ClearOrderRows();
     bool ConfirmClearStrategies();
+    // Every strategy setting of both sides removed, with the reason's two log lines: 1 the quote
+    // link lost, 2 the order link lost, 3 the symbol's session left normal trading.
+    void ClearAllStrategies(int reason);
     bool SetStrategyMode(int mode);
     void ApplyStrategyMode(int mode);
     void SwitchToSymbolRecord(records::TQuoteSymbolRecord* record);
-    void SendLadderOrder(int mode, char side, bool useTerm, std::int32_t quantity, char tradeType,
+    // Every order of the window: a click, the market buttons, the close buttons and the engine's
+    // triggers. True when the order link took the order.
+    bool SendLadderOrder(int mode, char side, bool useTerm, std::int32_t quantity, char tradeType,
                          const std::string& price, int priceType);
+    // The engine's reached setting sent: the side of its reached condition, its lots (cut into
+    // orders of 499 for securities), trade type, order price and price kind. True when every
+    // order went out.
+    bool SendTriggeredSetting(TFlushSetting& setting);
     void SetStrategyAtPrice(char side, const std::string& price);
     void DeleteStrategyAtPrice(char side, const std::string& price);
-    void DeleteOrdersInRow(char side, void* row);
     bool ConfirmDelete();
-    int GetFutureOrderType() const;
+
+    // ---- order parameters (pointexpertform_send.cpp) ----
+    int GetFuturesOrderType() const;
+    void SetFuturesOrderType(int tag);
     int GetStockOrderType() const;
-    std::string FillHint(const std::string& price, char side, void* fillRow, void* orderRow) const;
-    std::string DeleteOrdersHint(const std::string& price, char side, void* orderRow) const;
+    void SetStockOrderType(int tag);
+    int GetOrderTerm();
+    void SetOrderTerm(int tag);
+    int GetPriceType(bool check);
+    void SetPriceType(int type, bool quiet);
+    int GetOffsetTicks();
+    std::string GetTermText(int priceType, bool useTerm);
+    std::string GetStockTermText(int priceType, bool useTerm);
+
+    // ---- own orders by price (pointexpertform_orders.cpp) ----
+    void OnOrderReport(records::ReportEntry* report, bool withFills);
+    void AddReportToRows(records::ReportEntry* report, bool withFills);
+    void AddFillToRows(const std::string& key, records::EntrustRecord* fill);
+    void IncPending();
+    void DecPending();
+    std::int32_t PendingCount() const { return pendingCount_; }
+    void DeleteOrdersAtPrice(char side, void* row);
+    void BatchDeleteSide(char side);
+    void ButtonDelBuyOrderClick(TComponent*) { DeleteButtonClick('B'); }
+    void ButtonDelSellOrderClick(TComponent*) { DeleteButtonClick('S'); }
+    void ButtonDelAllOrderClick(TComponent*) { DeleteButtonClick(0); }
+    void CBBtnMarketBuyClick(TComponent*) { MarketButtonClick('B'); }
+    void CBBtnMarketSellClick(TComponent*) { MarketButtonClick('S'); }
+    std::string BuildOrderHint(const std::string& price, char side, void* fillRow, void* orderRow) const;
+    std::string BuildCancelHint(const std::string& price, char side, void* orderRow) const;
+    static std::string FormatOrderNo(const TEntrust& order);
+    // The price rows of the working orders and of the fills, sorted by price key.
+    TStringList* OrderRows();
+    TStringList* FillRows();
+    const std::vector<records::ReportEntry*>& AccountReports() const { return accountReports_; }
+    // What the order settings' two prompts say (UpdateOrderPrompts reads them from BookKeep).
+    void SetOrderPrompts(bool confirmTicket, bool confirmDelete)
+    {
+        confirmTicket_ = confirmTicket;
+        confirmDelete_ = confirmDelete;
+    }
     std::string StrategyModeHint() const;
     void ShowQtySets();
     void ShowSymbolButtons();
+    // The symbol sets text into the shortcut records: items "exchange.code" found in the quote
+    // store; an item without "." or of exchange 0 is skipped.
+    void LoadSymbolSets();
+    std::string SymbolSetsText() const;
     void OnQuoteNotice(WPARAM wParam, LPARAM lParam);
     void OnOrderNotice(WPARAM wParam, LPARAM lParam);
-    void OnSetupNotice(WPARAM wParam, LPARAM lParam);
+    void OnSettingsNotice(WPARAM wParam, LPARAM lParam);
 
     // ---- positions ----
     void RefreshReserves();
@@ -319,7 +376,8 @@ private:
     void BuildControls();
     void SetupGrid();
     void LayoutLeftPanel();
-    void ShowRowPrice(int row, double price, bool isStock);
+    // Rows 1 to the footer emptied, the quote time "--:--:--".
+    void ClearLadderRows();
     bool TradingNow() const;
 
 public:
@@ -328,6 +386,13 @@ public:
 
 private:
     void Message(const std::string& text) const;
+    bool SendStillValid(records::AccountRecord* account, records::SymbolRecord* symbol) const;
+    bool ReportIsOurs(records::ReportEntry* report) const;
+    void ForgetEarlierRecords(records::ReportEntry* report);
+    std::int32_t TradeUnit() const;
+    std::int32_t WorkingTotal(char side) const;
+    void DeleteButtonClick(char side);
+    void MarketButtonClick(char side);
     std::string ModeName(int mode) const;
     std::string DateFileName() const;
     std::string PriceOfRow(int row) const;
@@ -341,6 +406,8 @@ private:
     std::int32_t pendingCount_ = 0;
     bool newDay_ = false;
     bool userScrolled_ = false;
+    // The centre was taken from a last price or set by scrolling (cleared by a symbol switch).
+    bool centrePlaced_ = false;
     bool serialNumbers_ = true;
     bool lastPriceInView_ = true;
     bool topMost_ = false;
@@ -367,6 +434,9 @@ private:
     int lastRect_[4] = {0, 0, 0, 0};
     std::vector<records::AccountRecord*> accounts_;
     std::vector<records::ReserveRecord*> reserves_;
+    std::vector<records::ReportEntry*> accountReports_;
+    std::unique_ptr<TStringList> orderRows_;
+    std::unique_ptr<TStringList> fillRows_;
     std::vector<records::TQuoteSymbolRecord*> shortcutRecords_;
     std::vector<std::string> qtyPresetTexts_;
     std::unique_ptr<TBookKeepInterface> bookKeep_;
@@ -384,6 +454,16 @@ private:
 public:
     void SetAskBeforeClose(bool on) { askBeforeClose_ = on; }
 };
+
+// Account records in the order of "%10s%15s" of branch and account, compared byte by byte.
+void SortAccounts(std::vector<records::AccountRecord*>& accounts);
+
+// The text as it fits a control of that client width in that font: cut by characters and
+// ended with " ..." when it is wider than the width less 12.
+std::string FitText(const QFont& font, int clientWidth, const std::string& text);
+
+// False for -1, the quote store's mark of a count without value.
+bool IsValidCount(std::int64_t value);
 
 // The row height the ladder's rows take: the grid's "中" height times the factor and a little.
 int GridRowHeight(const TAdvStringGrid& grid, double factor);

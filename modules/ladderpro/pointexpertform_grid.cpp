@@ -278,16 +278,16 @@ std::string TPointExpertForm::GridQuoteGridHint(int row, int col)
     case 9:
         return sellMark && engine_ ? engine_->StrategyHint(strategyMode_, 'S', p) : StrategyModeHint();
     case 2:
-        return DeleteOrdersHint(p, 'B', GridQuote->Objects(3, row));
+        return BuildCancelHint(p, 'B', GridQuote->Objects(3, row));
     case 8:
-        return DeleteOrdersHint(p, 'S', GridQuote->Objects(7, row));
+        return BuildCancelHint(p, 'S', GridQuote->Objects(7, row));
     case 4:
     case 6:
         if (!hintPending_)
             return {};
         hintPending_ = false;
-        return col == 4 ? FillHint(p, 'B', GridQuote->Objects(4, row), GridQuote->Objects(3, row))
-                        : FillHint(p, 'S', GridQuote->Objects(6, row), GridQuote->Objects(7, row));
+        return col == 4 ? BuildOrderHint(p, 'B', GridQuote->Objects(4, row), GridQuote->Objects(3, row))
+                        : BuildOrderHint(p, 'S', GridQuote->Objects(6, row), GridQuote->Objects(7, row));
     default:
         return {};
     }
@@ -348,7 +348,7 @@ void TPointExpertForm::GridQuoteMouseDown(TMouseButton button, int x, int y)
                     Message("僅支援融券賣出及現沖賣出。");
                     return;
                 }
-            } else if (derivative && GetFutureOrderType() == 2) {
+            } else if (derivative && GetFuturesOrderType() == 2) {
                 Message("本策略倉別不得為「平倉」。");
                 return;
             }
@@ -376,7 +376,7 @@ void TPointExpertForm::GridQuoteMouseDown(TMouseButton button, int x, int y)
         break;
     case 2:
         if (void* r = workingRow(3, 'B'); r && ConfirmDelete())
-            DeleteOrdersInRow('B', r);
+            DeleteOrdersAtPrice('B', r);
         break;
     case 3:
         click('B');
@@ -390,7 +390,7 @@ void TPointExpertForm::GridQuoteMouseDown(TMouseButton button, int x, int y)
         break;
     case 8:
         if (void* r = workingRow(7, 'S'); r && ConfirmDelete())
-            DeleteOrdersInRow('S', r);
+            DeleteOrdersAtPrice('S', r);
         break;
     case 9:
         SetStrategyAtPrice('S', p);

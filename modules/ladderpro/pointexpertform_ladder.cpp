@@ -1,14 +1,14 @@
-// The window's other half as far as this window needs it now: the ladder's price rows around the
-// centre price, scrolling, switching symbol, the account list, the saved state, the strategy
-// mode and the notice handlers. Sending orders and setting strategies from the ladder's clicks
-// is recorded in LadderCalls (and logged by the grid); the order sending itself, the order and
-// fill rows and the strategy columns' writes come with the ladder's order handling.
+// The window's other half beside the fill, the sending and the order rows: the symbol switch,
+// the account list, the saved state, the strategy mode and the notice handlers. Setting and
+// deleting strategies from the ladder's clicks is recorded in LadderCalls (and logged by the grid)
+// until the strategies at a price come.
 #include "modules/ladderpro/pointexpertform.h"
 
 #include "modules/ladderpro/formlogviewer.h"
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
+#include "modules/ladderpro/shared/pricewithreport.h"
 #include "modules/ladderpro/strategy/flushsetting.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
 
@@ -24,6 +24,7 @@
 #include "common/records/codepagetext.h"
 #include "components/colorbutton.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/updown.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -60,168 +62,10 @@ std::uint32_t FirstKeyWord(const records::TSymbolKey& key)
 
 // ---- ladder rows -------------------------------------------------------------------------------
 
-void TPointExpertForm::ShowRowPrice(int row, double price, bool)
-{
-    TOrdSym* order = symbol_->OrderWrapper();
-    TTickBeat ticks(order ? order->GetTickBeatRecord() : nullptr);
-    std::string text;
-    if (ticks.GetDecimalPoint() > 0 || order) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(symbol_->Decimals), price);
-        text = buffer;
-    }
-    GridQuote->SetCells(5, row, text);
-}
-
-void TPointExpertForm::FillLadder()
-{
-    if (!GridQuote)
-        return;
-    const int rows = GridQuote->RowCount();
-    const int footer = rows - 1;
-    if (!symbol_ || !symbol_->HasBothRecords()) {
-        for (int r = 1; r < footer; ++r)
-            for (int c = 0; c < 11; ++c) {
-                GridQuote->SetCells(c, r, "");
-                GridQuote->SetObjects(c, r, nullptr);
-            }
-        return;
-    }
-    TSymbol* quote = symbol_->QuoteWrapper();
-    TOrdSym* order = symbol_->OrderWrapper();
-    TTickBeat ticks(order->GetTickBeatRecord());
-    const double last = quote->GetValue(fields::LAST);
-    double centre = last;
-    double parsed = 0;
-    if (!lastPriceInView_ && symbol_->CenterPrice != "--" && TryStrToFloat(symbol_->CenterPrice, parsed))
-        centre = parsed;
-    if (std::isnan(centre))
-        centre = quote->GetValue(fields::PREV);
-    if (std::isnan(centre)) {
-        for (int r = 1; r < footer; ++r)
-            for (int c = 0; c < 11; ++c)
-                GridQuote->SetCells(c, r, "");
-        return;
-    }
-    centre = ticks.OffsetTicks(centre, TTickBeat::AlignNearest, 0);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(symbol_->Decimals), centre);
-    symbol_->CenterPrice = text;
-    const double ceil = quote->GetValue(fields::CEIL);
-    const double floor = quote->GetValue(fields::FLOOR);
-    const double matchType = quote->GetValue(fields::MATCHTYPE);
-    const int centreRow = (rows - 2) / 2 + 1;
-    // The book's five (or ten) levels, to put their sizes at their prices.
-    std::vector<std::pair<double, double>> bids;
-    std::vector<std::pair<double, double>> asks;
-    for (int i = 0; i < 5; ++i) {
-        bids.emplace_back(quote->GetValue(fields::BID1 + i), quote->GetValue(fields::BIDSIZE1 + i));
-        asks.emplace_back(quote->GetValue(fields::ASK1 + i), quote->GetValue(fields::ASKSIZE1 + i));
-    }
-    const double tolerance = std::pow(10.0, -static_cast<int>(symbol_->Decimals) - 1);
-    const auto sizeAt = [&](const std::vector<std::pair<double, double>>& book, double price) {
-        for (const auto& [p, size] : book)
-            if (!std::isnan(p) && std::fabs(p - price) < tolerance && !std::isnan(size) && size > 0) {
-                std::snprintf(text, sizeof text, "%.0f", size);
-                return std::string(text);
-            }
-        return std::string();
-    };
-    double bidTotal = 0;
-    double askTotal = 0;
-    for (const auto& [p, size] : bids)
-        if (!std::isnan(p) && !std::isnan(size))
-            bidTotal += size;
-    for (const auto& [p, size] : asks)
-        if (!std::isnan(p) && !std::isnan(size))
-            askTotal += size;
-    for (int r = 1; r < footer; ++r) {
-        const double price = ticks.OffsetTicksAcrossBands(centre, centreRow - r);
-        std::snprintf(text, sizeof text, "%.*f", static_cast<int>(symbol_->Decimals), price);
-        const std::string p = text;
-        std::uintptr_t flags = 0;
-        if (!std::isnan(last) && std::fabs(price - last) < tolerance)
-            flags |=
-                (std::isnan(matchType) ? 15u : (static_cast<std::int64_t>(matchType) % 2 == 0 ? 1u : 2u)) | 1u << 4;
-        if (!std::isnan(ceil) && ceil > 0) {
-            if (std::fabs(price - ceil) < tolerance)
-                flags |= 1u << 8;
-            else if (price > ceil)
-                flags |= 15u << 8;
-        }
-        if (!std::isnan(floor) && floor > 0) {
-            if (std::fabs(price - floor) < tolerance)
-                flags |= 2u << 8;
-            else if (price < floor)
-                flags |= 15u << 8;
-        }
-        GridQuote->SetCells(5, r, p);
-        GridQuote->SetObjects(5, r, reinterpret_cast<void*>(flags));
-        GridQuote->SetCells(4, r, sizeAt(bids, price));
-        GridQuote->SetCells(6, r, sizeAt(asks, price));
-        const std::int32_t buyStrategies = engine_ ? engine_->QuantityAt(strategyMode_, 'B', p) : 0;
-        const std::int32_t sellStrategies = engine_ ? engine_->QuantityAt(strategyMode_, 'S', p) : 0;
-        GridQuote->SetCells(1, r, engine_ ? engine_->LabelsAt(strategyMode_, 'B', p) : "");
-        GridQuote->SetCells(9, r, engine_ ? engine_->LabelsAt(strategyMode_, 'S', p) : "");
-        GridQuote->SetObjects(0, r, buyStrategies > 0 ? reinterpret_cast<void*>(std::uintptr_t('B')) : nullptr);
-        GridQuote->SetObjects(10, r, sellStrategies > 0 ? reinterpret_cast<void*>(std::uintptr_t('S')) : nullptr);
-    }
-    const auto total = [&](double v) {
-        std::snprintf(text, sizeof text, "%.0f", v);
-        return std::string(text);
-    };
-    const std::int32_t buyTotal = engine_ ? engine_->TotalBySide(strategyMode_, 'B') : 0;
-    const std::int32_t sellTotal = engine_ ? engine_->TotalBySide(strategyMode_, 'S') : 0;
-    GridQuote->SetCells(1, footer, buyTotal ? std::to_string(buyTotal) : "");
-    GridQuote->SetCells(4, footer, total(bidTotal));
-    GridQuote->SetCells(6, footer, total(askTotal));
-    GridQuote->SetCells(9, footer, sellTotal ? std::to_string(sellTotal) : "");
-    const std::string rowsTrace =
-        "rows " + GridQuote->Cells(5, 1) + " .. " + GridQuote->Cells(5, footer - 1) + " centre " + symbol_->CenterPrice;
-    if (rowsTrace != lastRowsTrace_) {
-        lastRowsTrace_ = rowsTrace;
-        Trace(rowsTrace);
-    }
-    const double time = quote->GetValue(fields::TTIME);
-    if (!std::isnan(time) && time >= 0) {
-        const int t = static_cast<int>(time);
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100);
-        LabelQuoteTime->SetCaption(text);
-    }
-}
-
-void TPointExpertForm::ScrollLadder(int n)
-{
-    if (!symbol_ || !symbol_->HasBothRecords())
-        return;
-    double centre = 0;
-    if (!TryStrToFloat(symbol_->CenterPrice, centre))
-        return;
-    TTickBeat ticks(symbol_->OrderWrapper()->GetTickBeatRecord());
-    const double moved = ticks.OffsetTicksAcrossBands(centre, n);
-    TSymbol* quote = symbol_->QuoteWrapper();
-    if (symbol_->StockQuote && quote->HasPriceLimits()) {
-        if (n < 0 && moved <= quote->GetValue(fields::FLOOR))
-            return;
-        if (n > 0 && moved >= quote->GetValue(fields::CEIL))
-            return;
-    }
-    if (moved == centre)
-        return;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(symbol_->Decimals), moved);
-    symbol_->CenterPrice = text;
-    // A scrolled ladder keeps its centre until the user recentres it.
-    const bool inView = lastPriceInView_;
-    lastPriceInView_ = false;
-    FillLadder();
-    lastPriceInView_ = inView;
-}
-
 void TPointExpertForm::RefillAfterResize()
 {
     if (symbol_ && symbol_->HasBothRecords())
-        ReloadOrders();
+        RebuildOrderRows();
     else
         FillLadder();
 }
@@ -248,6 +92,7 @@ void TPointExpertForm::SwitchToSymbolRecord(records::TQuoteSymbolRecord* record)
     next.OrderSymbolRecord = orderSymbol;
     next.QuoteRecord = record;
     symbol_->Assign(next);
+    centrePlaced_ = false;
     if (noticeHandle_) {
         if (pricelink::RegisterSymbol)
             pricelink::RegisterSymbol(noticeHandle_, record);
@@ -258,9 +103,9 @@ void TPointExpertForm::SwitchToSymbolRecord(records::TQuoteSymbolRecord* record)
     PageCommodity->SetActivePageIndex(page);
     PageCommodityChange();
     FillAccounts();
-    ResetPendingCount();
+    ResetPending();
     ReloadPositions();
-    ReloadOrders();
+    RebuildOrderRows();
     char line[160];
     std::snprintf(line, sizeof line, "<切換商品><Exchange=0x%08X,Symbol=%s,Name=%s>", FirstKeyWord(key),
                   records::FieldString(key.sno).c_str(), LabelSymbol->Caption().c_str());
@@ -275,6 +120,19 @@ void TPointExpertForm::SwitchToSymbolRecord(records::TQuoteSymbolRecord* record)
 
 // ---- accounts, orders, positions ----------------------------------------------------------------
 
+void SortAccounts(std::vector<records::AccountRecord*>& accounts)
+{
+    // Branch right-aligned in 10, account in 15, compared byte by byte.
+    const auto key = [](const records::AccountRecord* a) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%10s%15s", records::FieldString(a->BranchCode).c_str(),
+                      records::FieldString(a->AccountNo).c_str());
+        return std::string(text);
+    };
+    std::stable_sort(accounts.begin(), accounts.end(),
+                     [&](const records::AccountRecord* a, const records::AccountRecord* b) { return key(a) < key(b); });
+}
+
 void TPointExpertForm::FillAccounts()
 {
     const std::uint16_t market = symbol_ ? symbol_->Key.exc : 0;
@@ -287,6 +145,7 @@ void TPointExpertForm::FillAccounts()
                         static_cast<records::AccountRecord*>(item));
             },
             &all);
+    SortAccounts(all);
     accounts_.clear();
     for (records::AccountRecord* account : all) {
         TOrderAcct acct(account);
@@ -315,14 +174,12 @@ void TPointExpertForm::FillAccounts()
     if (accounts_.empty())
         ComboBoxAccount->AddItem(kNoAccount, nullptr);
     ComboBoxAccount->SetItemIndex(chosen >= 0 ? chosen : 0);
+    std::string listed;
+    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i)
+        listed += (i ? ", " : "") + ComboBoxAccount->ItemText(i);
+    Trace("accounts " + listed);
     settingFromCode_ = false;
     ComboBoxAccountChange(nullptr);
-}
-
-void TPointExpertForm::ReloadOrders()
-{
-    ClearPriceRows();
-    FillLadder();
 }
 
 void TPointExpertForm::ReloadPositions()
@@ -332,13 +189,7 @@ void TPointExpertForm::ReloadPositions()
     ShowPositions();
 }
 
-void TPointExpertForm::ResetPendingCount()
-{
-    pendingCount_ = 0;
-    StatusPanel0->SetCaption("0");
-}
-
-void TPointExpertForm::ReadOrderPrompts()
+void TPointExpertForm::UpdateOrderPrompts()
 {
     const auto isSet = [this](BYTE field) {
         if (!bookKeep_)
@@ -356,8 +207,6 @@ void TPointExpertForm::ReadOrderPrompts()
                              (confirmDelete_ ? "提示委託刪單" : "不提示委託刪單"));
 }
 
-void TPointExpertForm::ClearPriceRows() { }
-
 // ---- strategies ---------------------------------------------------------------------------------
 
 bool TPointExpertForm::ConfirmClearStrategies()
@@ -370,6 +219,22 @@ bool TPointExpertForm::ConfirmClearStrategies()
         "請按下【取消】鍵，並且您需要另外開啟新的〔搶價策略〕視窗，來執行；為了確保維持您的電腦效能，視窗至多可以執行5"
         "個)";
     return MessageBox(Handle(), text, captionBase_.c_str(), MB_OKCANCEL | MB_TOPMOST) == IDOK;
+}
+
+void TPointExpertForm::ClearAllStrategies(int reason)
+{
+    const char* texts[] = {"看盤斷線", "下單斷線", "盤別改變，進入非可交易時段"};
+    const std::string why = reason >= 1 && reason <= 3 ? texts[reason - 1] : "代號 " + std::to_string(reason);
+    WriteLogLine("<強制清除所有策略><原因：" + why + "><開始執行>");
+    if (engine_) {
+        // The pending first leg of an OCO stays: the user completes or cancels it.
+        engine_->DeleteSettingsBySide('B');
+        engine_->DeleteStopOrdersBySide('B');
+        engine_->DeleteSettingsBySide('S');
+        engine_->DeleteStopOrdersBySide('S');
+    }
+    FillLadder();
+    WriteLogLine("<強制清除所有策略><原因：" + why + "><執行完畢>");
 }
 
 bool TPointExpertForm::SetStrategyMode(int mode)
@@ -413,12 +278,6 @@ void TPointExpertForm::ApplyStrategyMode(int mode)
     PageStradegyChange();
 }
 
-void TPointExpertForm::SendLadderOrder(int mode, char side, bool, std::int32_t, char, const std::string& price,
-                                       int priceType)
-{
-    LadderCalls.push_back({"SendLadderOrder", mode, side, price, priceType});
-}
-
 void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
 {
     if (strategyMode_ != 1 && strategyMode_ != 2)
@@ -431,44 +290,6 @@ void TPointExpertForm::DeleteStrategyAtPrice(char side, const std::string& price
     if (strategyMode_ == 0)
         return;
     LadderCalls.push_back({"DeleteStrategyAtPrice", strategyMode_, side, price, 0});
-}
-
-void TPointExpertForm::DeleteOrdersInRow(char side, void*)
-{
-    LadderCalls.push_back({"DeleteOrdersInRow", strategyMode_, side, "", 0});
-}
-
-bool TPointExpertForm::ConfirmDelete()
-{
-    if (!confirmDelete_)
-        return true;
-    return MessageBox(Handle(), "是否執行刪單？", captionBase_.c_str(), MB_YESNO | MB_TOPMOST) == IDYES;
-}
-
-int TPointExpertForm::GetFutureOrderType() const
-{
-    for (TRadioButton* b : {OrderTypeAuto, OrderTypeOpen, OrderTypeClose, OrderTypeDayTrade})
-        if (b->Checked())
-            return static_cast<int>(b->Tag());
-    return -1;
-}
-
-int TPointExpertForm::GetStockOrderType() const
-{
-    for (TRadioButton* b : {OrderTypeStock, OrderTypeLend, OrderTypeBorrow, OrderTypeDayTradeSell})
-        if (b->Checked())
-            return static_cast<int>(b->Tag());
-    return -1;
-}
-
-std::string TPointExpertForm::FillHint(const std::string&, char, void*, void*) const
-{
-    return {};
-}
-
-std::string TPointExpertForm::DeleteOrdersHint(const std::string&, char, void*) const
-{
-    return {};
 }
 
 std::string TPointExpertForm::StrategyModeHint() const
@@ -498,27 +319,6 @@ void TPointExpertForm::ShowQtySets()
         QtyButtons[i]->SetCaption(i < qtyPresetTexts_.size() ? qtyPresetTexts_[i] : "--");
 }
 
-void TPointExpertForm::ShowSymbolButtons()
-{
-    for (std::size_t i = 0; i < SymbolButtons.size(); ++i) {
-        TBitBtn* button = SymbolButtons[i];
-        records::TQuoteSymbolRecord* record = i < shortcutRecords_.size() ? shortcutRecords_[i] : nullptr;
-        if (!record) {
-            button->SetCaption("--");
-            button->SetHint("--");
-            button->SetTag(-1);
-            continue;
-        }
-        TSymbol symbol(record);
-        const std::string code = records::FieldString(symbol.GetKey().sno);
-        const std::string name = plat::Cp950ToUtf8(symbol.GetText(fields::NAME).bytes);
-        const std::string text = name.empty() ? code : name;
-        button->SetCaption(text);
-        button->SetHint(symbol.GetKey().exc == 1 ? code + "\n" + text : text);
-        button->SetTag(static_cast<std::intptr_t>(i));
-    }
-}
-
 // ---- notices ------------------------------------------------------------------------------------
 
 void TPointExpertForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
@@ -545,38 +345,66 @@ void TPointExpertForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     } else if (format == 10 || (format == 18 && subtype == 1)) {
         if (engine_)
             engine_->ResetSession(static_cast<std::uint16_t>(wParam & 0xFFFF));
+    } else if (format == 90 && subtype == 2) {
+        ClearAllStrategies(1);
+    } else if (format == 90 && subtype == 13 && record == symbol_->QuoteRecord && record &&
+               symbol_->QuoteWrapper()->GetFuturesState() != 1) {
+        ClearAllStrategies(3);
     }
 }
 
-void TPointExpertForm::OnOrderNotice(WPARAM wParam, LPARAM)
+void TPointExpertForm::OnOrderNotice(WPARAM wParam, LPARAM lParam)
 {
     // The saved symbol waits for both links to know it.
     SwitchToSavedSymbol();
     const int kind = static_cast<int>(wParam & 0xFFFF);
     const int subtype = static_cast<int>((wParam >> 16) & 0xFFFF);
-    if (kind == 1 && (subtype == 9 || subtype == 109)) {
-        ReloadOrders();
+    auto* report = reinterpret_cast<records::ReportEntry*>(lParam);
+    if (kind == 1) {
+        switch (subtype) {
+        case 1:
+        case 20:
+            OnOrderReport(report, false);
+            break;
+        case 2:
+        case 21:
+            OnOrderReport(report, true);
+            break;
+        case 9:
+        case 109:
+            RebuildOrderRows();
+            break;
+        case 100:
+        case 102:
+            if (subtype == 100)
+                OnOrderReport(report, false);
+            if (engine_ && lParam && engine_->AddStopsOnFill(reinterpret_cast<records::EntrustRecord*>(lParam)))
+                FillLadder();
+            break;
+        default:
+            break;
+        }
     } else if (kind == 2 && subtype == 6) {
         ReloadPositions();
     } else if (kind == 9 && (subtype == 1 || subtype == 11)) {
         if (subtype == 1)
             OpenDayLog();
         FillAccounts();
-        ReloadOrders();
-
+        RebuildOrderRows();
     } else if (kind == 21 && subtype == 1) {
-        ReloadOrders();
+        RebuildOrderRows();
     } else if (kind == 1001 && subtype == 2) {
+        ClearAllStrategies(2);
         FillAccounts();
-        ReloadOrders();
+        RebuildOrderRows();
     }
 }
 
-void TPointExpertForm::OnSetupNotice(WPARAM wParam, LPARAM lParam)
+void TPointExpertForm::OnSettingsNotice(WPARAM wParam, LPARAM lParam)
 {
     const auto* record = reinterpret_cast<const std::int32_t*>(lParam);
     if (record && *record == 1002 && (wParam & 0xFFFF) == 1)
-        ReadOrderPrompts();
+        UpdateOrderPrompts();
 }
 
 void TPointExpertForm::SwitchToSavedSymbol()
@@ -622,10 +450,23 @@ void TPointExpertForm::ReadState(TMemIniFile& ini)
     topMost_ = ini.ReadInteger("Property", "TopMost", 0) != 0;
     showMatchQty_ = ini.ReadInteger("Property", "ShowMatchQty", 1) != 0;
     savedSymbolKey_.clear();
+    // The key's first 32 bits as "0x" and hex digits, or as a decimal number; anything else is
+    // read as 0, and a key of exchange 0 names no symbol.
     const std::string exchange = ini.ReadString("LastSymbol", "Exchange", "0");
     const std::string code = ini.ReadString("LastSymbol", "Symbol", "0000");
-    if (exchange != "0")
-        savedSymbolKey_ = exchange + "." + code;
+    const bool hex = exchange.size() > 2 && exchange.size() <= 10 && exchange[0] == '0' &&
+        (exchange[1] == 'x' || exchange[1] == 'X') &&
+        exchange.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
+    const bool decimal =
+        !exchange.empty() && exchange.size() <= 10 && exchange.find_first_not_of("0123456789") == std::string::npos;
+    const std::uint64_t word = hex ? std::strtoull(exchange.c_str() + 2, nullptr, 16)
+        : decimal                  ? std::strtoull(exchange.c_str(), nullptr, 10)
+                                   : 0;
+    if (word <= 0xFFFFFFFFu && (word & 0xFFFF) != 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", static_cast<std::uint32_t>(word));
+        savedSymbolKey_ = std::string(text) + "." + code;
+    }
     const std::string branch = ini.ReadString("LastOrderAccount", "BranchNo", "");
     const std::string account = ini.ReadString("LastOrderAccount", "Account", "");
     accountKey_ = {};
@@ -654,6 +495,7 @@ void TPointExpertForm::ReadState(TMemIniFile& ini)
     lastRect_[3] = ini.ReadInteger("LastFormPos", "Height", lastRect_[3]);
     qtyPresets_ = ini.ReadString("UserCollection", "OrderQtySets", qtyPresets_);
     symbolShortcuts_ = ini.ReadString("UserCollection", "SymbolSets", "");
+    LoadSymbolSets();
     SetCaption(captionBase_);
 }
 
@@ -669,6 +511,10 @@ void TPointExpertForm::WriteState(TMemIniFile& ini)
     if (symbol_ && symbol_->Key.exc != 0) {
         ini.WriteString("LastSymbol", "Exchange", Hex8(FirstKeyWord(symbol_->Key)));
         ini.WriteString("LastSymbol", "Symbol", records::FieldString(symbol_->Key.sno));
+    } else if (const std::size_t dot = savedSymbolKey_.find('.'); dot != std::string::npos) {
+        // The restored symbol the links do not know yet stays the window's symbol.
+        ini.WriteString("LastSymbol", "Exchange", savedSymbolKey_.substr(0, dot));
+        ini.WriteString("LastSymbol", "Symbol", savedSymbolKey_.substr(dot + 1));
     }
     if (account_)
         accountKey_ = TOrderAcct(account_).GetAccountKey();
@@ -680,7 +526,7 @@ void TPointExpertForm::WriteState(TMemIniFile& ini)
         ini.WriteInteger("LastOrderAccount", "AcctType", static_cast<unsigned char>(accountKey_.AccountType));
     }
     ini.WriteInteger("LastStuff", "PriceType", RBtnLimitPrice->Checked() ? 0 : RBtnMarketToPrice->Checked() ? 2 : 1);
-    ini.WriteInteger("LastStuff", "OrderType", std::max(GetFutureOrderType(), 0));
+    ini.WriteInteger("LastStuff", "OrderType", std::max(GetFuturesOrderType(), 0));
     ini.WriteInteger("LastStuff", "StockOrderType", std::max(GetStockOrderType(), 0));
     ini.WriteInteger("LastStuff", "OrderTerm", OrderTermIOC->Checked() ? 1 : OrderTermFOK->Checked() ? 2 : 0);
     ini.WriteInteger("LastStuff", "OrderQuantity", UpDownOrderQty->Position());

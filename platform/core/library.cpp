@@ -30,10 +30,12 @@ std::mutex& TableMutex()
     return m;
 }
 
+// Never destroyed: a module's state made before the first load frees its libraries from its own
+// exit-time destructor, which runs after a table made later would already be gone.
 std::map<HMODULE, Loaded>& Table()
 {
-    static std::map<HMODULE, Loaded> table;
-    return table;
+    static auto* table = new std::map<HMODULE, Loaded>;
+    return *table;
 }
 
 HMODULE BaseOfHandle(void* dl)

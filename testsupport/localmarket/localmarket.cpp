@@ -77,6 +77,8 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     stock.type = 'T'; // a securities account ('S' is a foreign one)
     stock.userId = s.user;
     stock.name = plat::Utf8ToCp950(s.holder);
+    // Bit 13: the accounts may trade from the strategy ladder.
+    stock.authority = 1 << 13;
     if (options_.signing)
         stock.authority |= 0x40;
     OrderDesk::Account futures = stock;

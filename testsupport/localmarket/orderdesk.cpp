@@ -235,6 +235,9 @@ std::string OrderDesk::Report(const Order& o, char function, const Pairs& extra)
                   {20, time},
                   {21, std::to_string(tradeDate_)},
                   {23, time},
+                  // Every report carries the whole order: the ordered quantity too, which the
+                  // client's record takes from each report.
+                  {14, std::to_string(o.quantity + o.cancelled)},
                   {120, std::to_string(o.quantity)},
                   {121, std::to_string(o.cancelled)},
                   {38, std::to_string(o.matched)}});
@@ -344,10 +347,34 @@ std::vector<std::string> OrderDesk::NewOrder(const Pairs& p)
     std::snprintf(no, sizeof no, "L%04d", number % 10000);
     o.sheetNo = no;
 
-    std::vector<std::string> answers{Report(o, 'I', {{14, std::to_string(o.quantity)}})};
+    std::vector<std::string> answers{Report(o, 'I')};
     if (Crosses(o, in.last))
         answers.push_back(Fill(o, in.last, market_.Clock()));
     orders_.push_back(std::move(o));
+    return answers;
+}
+
+std::vector<std::string> OrderDesk::BatchDelete(const Pairs& p)
+{
+    const std::string productClass = Value(p, 12);
+    const std::string code = Value(p, 13);
+    const char side = Letter(p, 17);
+    std::vector<std::string> answers;
+    for (Order& o : orders_) {
+        const Account& a = accounts_[o.account];
+        if (a.account != Value(p, 5) || a.branch != Value(p, 4) || o.quantity - o.matched <= 0)
+            continue;
+        if (!productClass.empty() && productClass[0] != o.productClass)
+            continue;
+        if (!code.empty() && market_.Get(o.instrument).code != code)
+            continue;
+        if ((side == 'B' || side == 'S') && side != o.side)
+            continue;
+        const int remaining = o.quantity - o.matched;
+        o.cancelled += remaining;
+        o.quantity -= remaining;
+        answers.push_back(Report(o, 'D', {{15, std::to_string(remaining)}}));
+    }
     return answers;
 }
 
@@ -355,6 +382,8 @@ std::vector<std::string> OrderDesk::ChangeOrDelete(const Pairs& p, char function
 {
     const std::string orderNo = Value(p, 9);
     const std::string sheetNo = Value(p, 10);
+    if (function == 'D' && Letter(p, 229) == 'Y' && orderNo.empty() && sheetNo.empty())
+        return BatchDelete(p);
     auto it = std::find_if(orders_.begin(), orders_.end(), [&](const Order& o) {
         return (!orderNo.empty() && o.orderNo == orderNo) ||
             (orderNo.empty() && !sheetNo.empty() && o.sheetNo == sheetNo);
@@ -429,7 +458,7 @@ std::vector<std::string> OrderDesk::DayReports()
         bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "-1"}}));
         for (const Order& o : orders_)
             if (o.account == a)
-                bodies.push_back(Report(o, 'I', {{14, std::to_string(o.quantity + o.cancelled)}}));
+                bodies.push_back(Report(o, 'I'));
         bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
     }
     return bodies;

@@ -110,6 +110,9 @@ private:
     std::vector<std::string> Batch(const Pairs& p, bool loggedIn, bool signatureOk);
     std::vector<std::string> NewOrder(const Pairs& p);
     std::vector<std::string> ChangeOrDelete(const Pairs& p, char function);
+    // A delete without order number (229=Y): every working order of the account, narrowed by the
+    // product class, symbol and side the request names, each answered by its delete report.
+    std::vector<std::string> BatchDelete(const Pairs& p);
     std::vector<std::string> Reserves(const Pairs& p, int function);
     std::vector<std::string> Amounts(const Pairs& p);
     std::vector<std::string> ConditionMessage(const Pairs& p, int function);
@@ -121,7 +124,7 @@ private:
     void Book(const Order& o, std::int64_t quantity, double amount);
     std::string Refusal(const Pairs& p, char function, const std::string& utf8Text) const;
     Pairs OrderPairs(const Order& o, const Instrument& in, char function) const;
-    std::string Report(const Order& o, char function, const Pairs& extra) const;
+    std::string Report(const Order& o, char function, const Pairs& extra = {}) const;
     std::string Fill(Order& o, std::int64_t price, std::uint32_t time);
     // Whether a resting order trades at that last price.
     static bool Crosses(const Order& o, std::int64_t last);

@@ -132,10 +132,8 @@ TEST_F(LadderWindow, OpensInQuickOrderModeWithElevenColumns)
     // Every event the window's table names is written; only the commands of later work are not.
     const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form_);
     EXPECT_EQ(
-        (std::vector<std::string>{"ButtonClosePosClick", "ButtonDelAllOrderClick", "ButtonDelBuyOrderClick",
-                                  "ButtonDelSellOrderClick", "ButtonDelStrategyAllClick", "ButtonDelStrategyBuyClick",
-                                  "ButtonDelStrategySellClick", "ButtonMovingClosePosClick", "ButtonOrderQtySetupClick",
-                                  "CBBtnMarketBuyClick", "CBBtnMarketSellClick"}),
+        (std::vector<std::string>{"ButtonClosePosClick", "ButtonDelStrategyAllClick", "ButtonDelStrategyBuyClick",
+                                  "ButtonDelStrategySellClick", "ButtonMovingClosePosClick", "ButtonOrderQtySetupClick"}),
         unbound);
 
     QImage shot(form_->size(), QImage::Format_ARGB32);

@@ -2296,6 +2296,105 @@ TEST_F(RunCommandEndToEnd, TheProblemReportFromTheTrayReachesTheServicePeer)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// The expert ladder trading the near TXF contract in the saved desk, its module settings letting
+// a click in "委買" order outright: after both log-ins the account box lists the futures account;
+// the rows follow the market; a click two rows under the centre is confirmed on the ticket with
+// F12 and its report puts "1" at its price; "全刪" empties the row and the market's delete
+// report comes back on the order link.
+TEST_F(RunCommandEndToEnd, TheLadderBuysTwoTicksUnderTheMarketAndAllDeleteEmptiesTheRow)
+{
+    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
+                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
+        NearTxfCode() + "\r\n";
+    std::string hex;
+    for (unsigned char c : state) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    fs::create_directories(root + "System");
+    std::ofstream(root + "System/LadderExpert.ini") << "[Property]\r\nGoFreeStyle=1\r\n";
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=600\nHeight=300\n"
+           "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
+        << hex << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladderbuy-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladderbuy-"));
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm accounts ");
+        return at != std::string::npos &&
+            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
+    })) << Diagnostics();
+
+    // The rows of the contract, and where the centre row's "委買" cell is.
+    const auto lastRows = [&](int& x, int& y, int& step, int& delX, int& delY, std::string& centre) {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm rows ");
+        if (at == std::string::npos)
+            return false;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const std::size_t c = line.find(" centre ");
+        const std::size_t cell = line.find(" cell ");
+        if (c == std::string::npos || cell == std::string::npos)
+            return false;
+        centre = line.substr(c + 8, cell - c - 8);
+        return std::sscanf(line.c_str() + cell, " cell %d,%d step %d delete %d,%d", &x, &y, &step, &delX, &delY) == 5;
+    };
+    int x = 0, y = 0, step = 0, delX = 0, delY = 0;
+    std::string centre;
+    ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != "--"; })) << Diagnostics();
+    const std::string firstCentre = centre;
+    EXPECT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != firstCentre; }))
+        << "the rows move with the market\n"
+        << Diagnostics();
+    EXPECT_TRUE(Shot(3, "ladderbuy-rows"));
+
+    // Two rows under the centre: a buy there waits in the market.
+    ASSERT_EQ(Click(x, y + 2 * step), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.find("委託確認") != std::string::npos) {
+                ticket = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "ladderbuy-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    std::string price;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.find("PointExpertForm report at ");
+        if (at == std::string::npos || out.find(": buy 1 sell 0", at) == std::string::npos)
+            return false;
+        price = out.substr(at + 26, out.find(':', at + 26) - at - 26);
+        return true;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "ladderbuy-working"));
+
+    // "全刪" (and Yes when the order settings ask): the row empties, the market's delete report
+    // is on the order link.
+    ASSERT_EQ(Click(delX, delY), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "策略搶價") {
+                Activate(w);
+                Key("Return");
+            }
+        return Output().find("PointExpertForm report at " + price + ": buy 0") != std::string::npos;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "ladderbuy-deleted"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    // The order link's received log, whole once the terminal has closed, holds the delete report.
+    EXPECT_NE(OrderLinkReceived().find("6=D;"), std::string::npos) << OrderLinkReceived();
+}
+
 } // namespace endtoend_test
 
 namespace endtoend_test {

@@ -641,6 +641,37 @@ TEST_F(LocalMarketWire, OrdersGetTheirReportsFillsAndRefusals)
     }
 }
 
+TEST_F(LocalMarketWire, ABatchDeleteCancelsTheWorkingOrdersOfItsAccountSymbolAndSide)
+{
+    OrderWireClient client(market_->OrderPort());
+    LogIn(client);
+    // Three resting futures orders: two buys and a sell, below and above the price 22800.
+    const char* orders[] = {"6=I;11=0;12=T;13=TXFA7;14=2;16=S22700;17=B;181=LMT;101=ROD;195=B1;",
+                            "6=I;11=0;12=T;13=TXFA7;14=1;16=S22750;17=B;181=LMT;101=ROD;195=B2;",
+                            "6=I;11=0;12=T;13=TXFA7;14=3;16=S22900;17=S;181=LMT;101=ROD;195=S1;"};
+    for (const char* order : orders) {
+        client.Send(std::string("1=1;2=1;4=9A95;5=0098765;48=F;") + order);
+        ASSERT_EQ(client.Read(1).size(), 1u);
+    }
+    // The buy side of the symbol: both buys, each with its delete report; the sell stays.
+    client.Send("1=1;2=1;4=9A95;5=0098765;48=F;229=Y;6=D;12=T;13=TXFA7;51=2;52=2;17=B;");
+    std::vector<std::string> got = client.Read(2);
+    ASSERT_EQ(got.size(), 2u);
+    for (const std::string& report : got) {
+        EXPECT_EQ(Tag(report, 6), "D");
+        EXPECT_EQ(Tag(report, 24), "Y");
+        EXPECT_EQ(Tag(report, 17), "B");
+    }
+    EXPECT_EQ(Tag(got[0], 15) + Tag(got[1], 15), "21");
+    // Another product class deletes nothing; then both sides take the sell.
+    client.Send("1=1;2=1;4=9A95;5=0098765;48=F;229=Y;6=D;12=O;13=TXFA7;51=2;52=2;");
+    client.Send("1=1;2=1;4=9A95;5=0098765;48=F;229=Y;6=D;12=T;13=TXFA7;51=2;52=2;");
+    got = client.Read(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(Tag(got[0], 17), "S");
+    EXPECT_EQ(Tag(got[0], 15), "3");
+}
+
 TEST_F(LocalMarketWire, ABatchIsAnsweredOrderByOrder)
 {
     OrderWireClient client(market_->OrderPort());

@@ -1,0 +1,86 @@
+// The symbol shortcuts of the saved state: the symbol sets text ("exchange.code,...") turned into
+// quote records and back, the shortcut buttons with their names fitted to the button.
+#include "modules/ladderpro/pointexpertform.h"
+
+#include "common/bindings/quoteinterface.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
+#include "common/records/codepagetext.h"
+#include "common/records/quoterecords.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+
+#include <QtGui/QFontMetrics>
+
+#include <cstring>
+#include <sstream>
+
+std::string FitText(const QFont& font, int clientWidth, const std::string& text)
+{
+    const QFontMetrics metrics(font);
+    const int limit = clientWidth - 12;
+    // Characters, not bytes: a cut never splits a character.
+    std::u32string chars = QString::fromStdString(text).toStdU32String();
+    const auto width = [&](const std::u32string& s) { return metrics.horizontalAdvance(QString::fromStdU32String(s)); };
+    if (width(chars) <= limit)
+        return text;
+    static const std::u32string ellipsis = U" ...";
+    while (chars.size() > 1 && width(chars + ellipsis) > limit)
+        chars.pop_back();
+    return QString::fromStdU32String(chars + ellipsis).toStdString();
+}
+
+void TPointExpertForm::LoadSymbolSets()
+{
+    shortcutRecords_.clear();
+    std::stringstream list(symbolShortcuts_);
+    for (std::string item; std::getline(list, item, ',');) {
+        const std::size_t dot = item.find('.');
+        if (dot == std::string::npos || dot == 0 || item.find_first_not_of("0123456789") < dot)
+            continue;
+        const std::string code = item.substr(dot + 1);
+        const unsigned long exchange = dot <= 5 ? std::strtoul(item.substr(0, dot).c_str(), nullptr, 10) : 0;
+        records::TSymbolKey key{};
+        // Exchange 0 names nothing; a code longer than a key holds is no symbol, never a cut one.
+        if (exchange == 0 || exchange > 0xFFFF || code.empty() || code.size() >= sizeof key.sno)
+            continue;
+        key.exc = static_cast<std::uint16_t>(exchange);
+        key.sexc = 0xFFFF;
+        std::memcpy(key.sno, code.data(), code.size());
+        if (records::TQuoteSymbolRecord* record = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr)
+            shortcutRecords_.push_back(record);
+    }
+}
+
+std::string TPointExpertForm::SymbolSetsText() const
+{
+    std::string text;
+    for (records::TQuoteSymbolRecord* record : shortcutRecords_) {
+        if (!record)
+            continue;
+        const records::TSymbolKey key = TSymbol(record).GetKey();
+        text += (text.empty() ? "" : ",") + std::to_string(key.exc) + "." + records::FieldString(key.sno);
+    }
+    return text;
+}
+
+void TPointExpertForm::ShowSymbolButtons()
+{
+    for (std::size_t i = 0; i < SymbolButtons.size(); ++i) {
+        TBitBtn* button = SymbolButtons[i];
+        button->SetCaption("--");
+        button->SetHint("--");
+        button->SetTag(-1);
+        records::TQuoteSymbolRecord* record = i < shortcutRecords_.size() ? shortcutRecords_[i] : nullptr;
+        if (!record || !button->Visible())
+            continue;
+        TSymbol symbol(record);
+        const std::string code = records::FieldString(symbol.GetKey().sno);
+        std::string name = plat::Cp950ToUtf8(symbol.GetText(fields::NAME).bytes);
+        if (name.empty())
+            name = code;
+        button->SetHint(symbol.GetKey().exc == 1 ? code + "\r\n" + name : name);
+        button->SetCaption(FitText(button->font(), button->contentsRect().width(), name));
+        button->SetTag(static_cast<std::intptr_t>(i));
+    }
+}

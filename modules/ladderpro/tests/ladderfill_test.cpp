@@ -1,0 +1,222 @@
+// The ladder's fill over fixture quote records on a grid of 13 rows (centre row 6): the marks of
+// the last price, the limits, the prices beyond them and the market rows with their sizes; the
+// centre from BID, ASK or PREV without a trade and the grid cleared without any; the centre on
+// the limit-down price; the footer's book totals; scrolling that stops short of the limits.
+#include "modules/ladderpro/laddermodule.h"
+#include "modules/ladderpro/pointexpertform.h"
+#include "modules/ladderpro/shared/pointersymbol.h"
+
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "common/records/recordtypes.h"
+#include "common/records/tradeinforecords.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/application.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/label.h"
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace ladderfill_test {
+
+namespace {
+
+class LadderFill : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ladderpro::ResetLogRoot();
+        form_ = CreateForm<TPointExpertForm>(Application);
+        form_->resize(648, 720);
+        form_->show();
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return form_->isVisible(); }));
+        bands_ = records::NewRecordList();
+        band_ = {0, 100000, 1};
+        records::RecordListAppend(bands_, &band_);
+        tick_.Bands = bands_;
+        relation_.TickSize = &tick_;
+    }
+    void TearDown() override
+    {
+        form_->SetAskBeforeClose(false);
+        form_->Free();
+        records::FreeRecordList(bands_);
+    }
+
+    void Hold(std::uint16_t market, double last, double ceil, double floor, double matchType = NAN)
+    {
+        auto* bytes = reinterpret_cast<unsigned char*>(&quote_);
+        std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+        quote_.Key.exc = market;
+        std::strcpy(quote_.Key.sno, market == 1 ? "2330" : "TXFA7");
+        quote_.Relation = &relation_;
+        quote_.LAST = last;
+        quote_.CEIL = ceil;
+        quote_.FLOOR = floor;
+        if (!std::isnan(matchType))
+            quote_.MATCHTYPE = static_cast<std::uint32_t>(matchType);
+        order_ = {};
+        order_.TradeUnit = market == 1 ? 1000 : 1;
+        order_.TickBeat = &tick_;
+        TPointerSymbol next;
+        next.Key = quote_.Key;
+        next.QuoteRecord = &quote_;
+        next.OrderSymbolRecord = &order_;
+        form_->Symbol()->Assign(next);
+        form_->GridQuote->SetRowCount(13);
+    }
+    void Level(bool bid, int level, double price, std::uint32_t size)
+    {
+        (bid ? quote_.Book[level].Bid : quote_.Book[level].Ask) = price;
+        (bid ? quote_.Book[level].BidSize : quote_.Book[level].AskSize) = size;
+    }
+    std::vector<std::string> Prices() const
+    {
+        std::vector<std::string> prices;
+        for (int r = 1; r <= 11; ++r)
+            prices.push_back(form_->GridQuote->Cells(5, r));
+        return prices;
+    }
+    std::vector<unsigned> Marks() const
+    {
+        std::vector<unsigned> marks;
+        for (int r = 1; r <= 11; ++r)
+            marks.push_back(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(form_->GridQuote->Objects(5, r))));
+        return marks;
+    }
+
+    TPointExpertForm* form_ = nullptr;
+    records::TQuoteSymbolRecord quote_{};
+    records::SymbolRecord order_{};
+    records::TSymbolRelation relation_{};
+    records::TTickBeatEntry tick_{};
+    records::TTickBand band_{};
+    records::TRecordList* bands_ = nullptr;
+};
+
+TEST_F(LadderFill, MarksOfTheLastPriceTheLimitsAndTheMarketRows)
+{
+    const struct {
+        const char* name;
+        std::uint16_t market;
+        double last, ceil, floor, matchType;
+        std::vector<std::string> prices;
+        std::vector<unsigned> marks;
+    } cases[] = {
+        // Futures: the limits are marked where the walk meets them, and every row beyond.
+        {"futures",
+         2,
+         100,
+         103,
+         97,
+         NAN,
+         {"105", "104", "103", "102", "101", "100", "99", "98", "97", "96", "95"},
+         {0xF00, 0xF00, 0x100, 0, 0, 0x1F, 0, 0, 0x200, 0xF00, 0xF00}},
+        // A stock with a MATCHTYPE: market rows at both ends, the limits next to them.
+        {"stock market rows",
+         1,
+         100,
+         110,
+         90,
+         0x11,
+         {"市價", "110", "103", "102", "101", "100", "99", "98", "97", "90", "市價"},
+         {0x300, 0x100, 0, 0, 0, 0x12, 0, 0, 0, 0x200, 0x300}},
+        // The centre on the limit-down price: every row below is beyond it.
+        {"centre on floor",
+         1,
+         90,
+         110,
+         90,
+         NAN,
+         {"110", "94", "93", "92", "91", "90", "89", "88", "87", "86", "85"},
+         {0x100, 0, 0, 0, 0, 0x21F, 0xF00, 0xF00, 0xF00, 0xF00, 0xF00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold(c.market, c.last, c.ceil, c.floor, c.matchType);
+        form_->FillLadder();
+        EXPECT_EQ(c.prices, Prices());
+        EXPECT_EQ(c.marks, Marks());
+    }
+}
+
+TEST_F(LadderFill, BookSizesAtTheirPricesAndOnTheMarketRows)
+{
+    Hold(1, 100, 110, 90, 0x31);
+    Level(true, 0, 100, 7);
+    Level(true, 1, 99, 2500);
+    Level(false, 0, 101, 4);
+    form_->FillLadder();
+    EXPECT_EQ("7", form_->GridQuote->Cells(4, 6));
+    EXPECT_EQ("2500", form_->GridQuote->Cells(4, 7));
+    EXPECT_EQ("4", form_->GridQuote->Cells(6, 5));
+    EXPECT_EQ("7", form_->GridQuote->Cells(4, 1)) << "the bid's market orders on the top market row";
+    EXPECT_EQ("4", form_->GridQuote->Cells(6, 11)) << "the ask's on the bottom one";
+    EXPECT_EQ("2507", form_->GridQuote->Cells(4, 12));
+    EXPECT_EQ("4", form_->GridQuote->Cells(6, 12));
+}
+
+TEST_F(LadderFill, TheCentreWithoutATradeAndTheClearedGrid)
+{
+    Hold(2, NAN, NAN, NAN);
+    quote_.ASK = 98;
+    quote_.PREV = 97;
+    form_->FillLadder();
+    EXPECT_EQ("98", form_->Symbol()->CenterPrice) << "ASK before PREV";
+    EXPECT_EQ("98", form_->GridQuote->Cells(5, 6));
+
+    Hold(2, NAN, NAN, NAN);
+    form_->GridQuote->SetCells(5, 3, "stale");
+    form_->FillLadder();
+    EXPECT_EQ("--", form_->Symbol()->CenterPrice);
+    EXPECT_EQ("", form_->GridQuote->Cells(5, 3));
+    EXPECT_EQ("--:--:--", form_->LabelQuoteTime->Caption());
+}
+
+TEST_F(LadderFill, ScrollingStopsShortOfTheLimits)
+{
+    Hold(1, 100, 110, 90);
+    form_->CheckBoxLastPriceInView->SetChecked(false);
+    form_->CheckBoxLastPriceInViewClick(nullptr);
+    form_->FillLadder();
+    form_->Symbol()->CenterPrice = "109";
+    form_->ScrollLadder(+1);
+    EXPECT_EQ("109", form_->Symbol()->CenterPrice);
+    form_->ScrollLadder(-1);
+    EXPECT_EQ("108", form_->Symbol()->CenterPrice);
+    EXPECT_EQ("108", form_->GridQuote->Cells(5, 6));
+    form_->Symbol()->CenterPrice = "91";
+    form_->ScrollLadder(-1);
+    EXPECT_EQ("91", form_->Symbol()->CenterPrice);
+}
+
+TEST_F(LadderFill, AQuoteNoticeWithoutANewUpdateFillsNothing)
+{
+    Hold(2, 100, NAN, NAN);
+    quote_.UpdateCount = 5;
+    quote_.VOLUME = 10;
+    const auto notice = [&] { form_->OnQuoteNotice(reinterpret_cast<WPARAM>(&quote_), 1); };
+    notice();
+    EXPECT_EQ("100", form_->GridQuote->Cells(5, 6));
+    form_->GridQuote->SetCells(5, 6, "stale");
+    notice();
+    EXPECT_EQ("stale", form_->GridQuote->Cells(5, 6)) << "the same update: no fill";
+    records::TQuoteSymbolRecord other = quote_;
+    other.UpdateCount = 9;
+    form_->OnQuoteNotice(reinterpret_cast<WPARAM>(&other), 1);
+    EXPECT_EQ("stale", form_->GridQuote->Cells(5, 6)) << "another record: no fill";
+    quote_.UpdateCount = 6;
+    quote_.VOLUME = 11;
+    notice();
+    EXPECT_EQ("100", form_->GridQuote->Cells(5, 6)) << "a new update with a new volume";
+}
+
+} // namespace
+
+} // namespace ladderfill_test

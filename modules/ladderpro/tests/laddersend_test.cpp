@@ -1,0 +1,337 @@
+// The ladder's order sending over fixture records with BrokerLink's entry points answered here:
+// the quantity, trade-type and price checks with their texts, the ticket by market (day-trade
+// codes, range-market prices, the futures compound code), the stop warning near the limit-down
+// price, a cancelled confirmation ticket, a link that is down or drops while a box is open, a
+// refused send that keeps no stop and no pending count, an over-long code, and SplitQuantity.
+#include "modules/ladderpro/pointexpertform.h"
+#include "modules/ladderpro/laddermodule.h"
+#include "modules/ladderpro/shared/pointersymbol.h"
+#include "modules/ladderpro/splitquantity.h"
+#include "modules/ladderpro/strategy/flushsetting.h"
+#include "modules/ladderpro/strategy/quoteflusher.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/ticketkitinterface.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "common/records/recordtypes.h"
+#include "common/records/tradeinforecords.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace laddersend_test {
+
+namespace {
+
+struct Sent {
+    records::AccountHeader account;
+    records::TOrderRecord order;
+};
+std::vector<Sent> sent;
+bool online = true;
+std::int32_t answer = 0;
+std::vector<records::AccountRecord*> accounts;
+int ticketAnswer = 1;
+int ticketsShown = 0;
+
+bool OnLineStub()
+{
+    return online;
+}
+std::int32_t OpenStub(const records::AccountHeader* account, records::TOrderRecord* order, records::ReportEntry** entry)
+{
+    sent.push_back({*account, *order});
+    if (entry)
+        *entry = nullptr;
+    return answer;
+}
+bool ListAccountsStub(TItemCallback callback, void* data)
+{
+    for (records::AccountRecord* a : accounts)
+        callback(a, data);
+    return true;
+}
+std::int32_t TicketStub(TComponent*, TOrderForm*)
+{
+    ++ticketsShown;
+    return ticketAnswer;
+}
+
+class LadderSend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sent.clear();
+        online = true;
+        answer = 0;
+        ticketAnswer = 1;
+        ticketsShown = 0;
+        brokerlink::OnLine = OnLineStub;
+        brokerlink::OpenNewOrder = OpenStub;
+        brokerlink::ListOrderAccount = ListAccountsStub;
+        ticketkit::CreateGenEntrustForm = TicketStub;
+        ladderpro::ResetLogRoot();
+        form_ = CreateForm<TPointExpertForm>(Application);
+        form_->resize(648, 720);
+        form_->show();
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return form_->isVisible(); }));
+        bands_ = records::NewRecordList();
+        band_ = {0, 100000, 1};
+        records::RecordListAppend(bands_, &band_);
+        tick_.Bands = bands_;
+    }
+    void TearDown() override
+    {
+        if (form_) {
+            form_->SetAskBeforeClose(false);
+            form_->Free();
+        }
+        records::FreeRecordList(bands_);
+        brokerlink::OnLine = nullptr;
+        brokerlink::OpenNewOrder = nullptr;
+        brokerlink::ListOrderAccount = nullptr;
+        ticketkit::CreateGenEntrustForm = nullptr;
+        accounts.clear();
+    }
+
+    // A symbol of the market (1 stock "2330", 2 futures "TXFA7") priced 100 between 90 and 110,
+    // with an account of the kind that trades it.
+    void Hold(std::uint16_t market, std::uint16_t subMarket = 2, const char* code = nullptr)
+    {
+        auto* bytes = reinterpret_cast<unsigned char*>(&quote_);
+        std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+        quote_.Key.exc = market;
+        quote_.Key.sexc = market == 1 ? 0 : subMarket;
+        std::strcpy(quote_.Key.sno, code ? code : market == 1 ? "2330" : "TXFA7");
+        quote_.LAST = 100;
+        quote_.CEIL = 110;
+        quote_.FLOOR = 90;
+        order_ = {};
+        order_.TradeUnit = market == 1 ? 1000 : 1;
+        order_.TickBeat = &tick_;
+        TPointerSymbol next;
+        next.Key = quote_.Key;
+        next.QuoteRecord = &quote_;
+        next.OrderSymbolRecord = &order_;
+        form_->Symbol()->Assign(next);
+        account_ = {};
+        std::strcpy(account_.BranchCode, "9A95");
+        std::strcpy(account_.AccountNo, "1234567");
+        account_.AccountType = market == 1 ? 'T' : 'F';
+        account_.Authority = 1 << 13;
+        accounts = {&account_};
+        form_->FillAccounts();
+        ASSERT_EQ(&account_, form_->Account());
+        form_->TradingOverride = 1;
+    }
+
+    TPointExpertForm* form_ = nullptr;
+    plat::test::TempAppRoot root_;
+    records::TQuoteSymbolRecord quote_{};
+    records::SymbolRecord order_{};
+    records::AccountRecord account_{};
+    records::TTickBeatEntry tick_{};
+    records::TTickBand band_{};
+    records::TRecordList* bands_ = nullptr;
+};
+
+TEST_F(LadderSend, QuantityAndTradeTypeChecksSendNothing)
+{
+    Hold(1);
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    const struct {
+        const char* quantity;
+        int stockType;
+        char side;
+        const char* text;
+    } cases[] = {
+        {"", 0, 'B', "請填入下單數量！"},
+        {"abc", 0, 'B', "請填入正確數值格式！"},
+        {"0", 0, 'B', "請填入正確數值格式！"},
+        {"1", 3, 'B', "無法執行委託買進，因為目前交易種類為 - 現沖賣。"},
+    };
+    for (const auto& c : cases) {
+        form_->EditOrderQty->SetText(c.quantity);
+        form_->SetStockOrderType(c.stockType);
+        EXPECT_FALSE(form_->SendLadderOrder(0, c.side, true, 0, 0, "100", 0)) << c.quantity;
+        EXPECT_EQ(c.text, boxes.Last().text) << c.quantity;
+        EXPECT_EQ("策略搶價", boxes.Last().caption);
+    }
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(0, form_->PendingCount());
+}
+
+TEST_F(LadderSend, TicketsByMarket)
+{
+    const struct {
+        std::uint16_t market, subMarket;
+        int stockType, futuresType, priceType;
+        char side;
+        const char *price, *priceCode, *compound;
+        char tradeType, dayTrade, productClass;
+        const char* term;
+    } cases[] = {
+        // "現沖賣" sells as '7' with the day-trade mark.
+        {1, 0, 3, 0, 0, 'S', " 100", "LMT", "", '7', 'Y', 'C', "ROD"},
+        {1, 0, 0, 0, 0, 'B', " 100", "LMT", "", '0', 'N', 'C', "ROD"},
+        // A range-market sell on a stock: "-0" without a price type.
+        {1, 0, 0, 0, 2, 'S', "-0", "", "", '0', 'N', 'C', "ROD"},
+        // Futures "當沖": '0' with the day-trade mark; "自動" is '9'.
+        {2, 2, 0, 3, 0, 'B', " 100", "LMT", "IY0  0 001", '0', 'Y', 'T', "ROD"},
+        {2, 2, 0, 0, 0, 'S', " 100", "LMT", "IN0  9 001", '9', 'N', 'T', "ROD"},
+        {2, 2, 0, 1, 2, 'S', "T0", "MTL", "IN0  0 001", '0', 'N', 'T', "IOC"},
+        {2, 2, 0, 1, 1, 'B', "S0", "MKT", "IN0  0 001", '0', 'N', 'T', "IOC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " " + c.side + " " + std::to_string(c.market));
+        Hold(c.market, c.subMarket);
+        form_->EditOrderQty->SetText("2");
+        form_->SetStockOrderType(c.stockType);
+        form_->SetFuturesOrderType(c.futuresType);
+        sent.clear();
+        ASSERT_TRUE(form_->SendLadderOrder(0, c.side, true, 0, 0, "100", c.priceType));
+        ASSERT_EQ(1u, sent.size());
+        const records::TOrderRecord& o = sent[0].order;
+        EXPECT_STREQ(c.price, o.Price);
+        EXPECT_STREQ(c.priceCode, o.PriceType);
+        EXPECT_STREQ(c.compound, o.CompoundCode);
+        EXPECT_EQ(c.tradeType, o.TradeType);
+        EXPECT_EQ(c.dayTrade, o.TradeTypeMark);
+        EXPECT_EQ(c.productClass, o.ProductClass);
+        EXPECT_STREQ(c.term, o.TimeInForce);
+        EXPECT_EQ(c.side, o.Side);
+        EXPECT_EQ(c.market == 1 ? 2000u : 2u, o.OrderQty);
+        EXPECT_STREQ("HS", o.OrderKind);
+        EXPECT_STREQ("1234567", sent[0].account.AccountNo);
+        EXPECT_EQ(1, form_->PendingCount()) << "the account switch of Hold starts the count afresh";
+    }
+}
+
+TEST_F(LadderSend, AStopNearTheLimitDownAsksAndOkSendsWithTheStop)
+{
+    Hold(1);
+    form_->EditOrderQty->SetText("1");
+    form_->EditStopLoss->SetText("5");
+    form_->EditStopProfit->SetText("2");
+    form_->SetPriceType(1, true);
+    {
+        plat::test::MessageBoxRecorder boxes(IDCANCEL);
+        EXPECT_FALSE(form_->SendLadderOrder(3, 'B', true, 0, 0, "91", 0));
+        ASSERT_EQ(1, boxes.Count());
+        EXPECT_EQ(
+            "停損檔數超過跌停價，請重新設定停損檔數。(跌停價 : 90)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。",
+            boxes.Last().text);
+        EXPECT_TRUE(sent.empty());
+        EXPECT_TRUE(form_->Engine()->StopOrders().empty());
+    }
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    EXPECT_TRUE(form_->SendLadderOrder(3, 'B', true, 0, 0, "91", 0));
+    EXPECT_EQ(1, boxes.Count());
+    EXPECT_EQ(1u, sent.size());
+    EXPECT_EQ(1u, form_->Engine()->StopOrders().size());
+    EXPECT_EQ(1, form_->PendingCount());
+}
+
+TEST_F(LadderSend, NothingGoesOutWithoutTheLinkOrWhenTheLinkRefuses)
+{
+    Hold(2);
+    form_->EditOrderQty->SetText("1");
+    form_->EditStopLoss->SetText("3");
+    form_->EditStopProfit->SetText("3");
+    form_->SetPriceType(1, true);
+
+    online = false;
+    EXPECT_FALSE(form_->SendLadderOrder(3, 'B', true, 0, 0, "100", 0));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(form_->Engine()->StopOrders().empty()) << "nothing armed";
+    EXPECT_EQ(0, form_->PendingCount());
+
+    // The link refuses: the stop registered for it goes again and the count stays.
+    online = true;
+    answer = 4;
+    EXPECT_FALSE(form_->SendLadderOrder(3, 'B', true, 0, 0, "100", 0));
+    EXPECT_EQ(1u, sent.size());
+    EXPECT_TRUE(form_->Engine()->StopOrders().empty());
+    EXPECT_EQ(0, form_->PendingCount());
+
+    // A code longer than the order record's field sends nothing rather than a cut code.
+    answer = 0;
+    sent.clear();
+    Hold(2, 2, "TXFA7TXFA7TXFA7TXFA7");
+    EXPECT_FALSE(form_->SendLadderOrder(0, 'B', true, 0, 0, "100", 0));
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(LadderSend, ACancelledTicketOrALinkLostUnderTheTicketSendsNothing)
+{
+    Hold(2);
+    form_->EditOrderQty->SetText("1");
+    form_->EditStopLoss->SetText("3");
+    form_->EditStopProfit->SetText("3");
+    form_->SetPriceType(1, true);
+    form_->SetOrderPrompts(true, false);
+    ticketAnswer = 2;
+    EXPECT_FALSE(form_->SendLadderOrder(3, 'S', true, 0, 0, "100", 0));
+    EXPECT_EQ(1, ticketsShown);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(form_->Engine()->StopOrders().empty());
+    EXPECT_EQ(0, form_->PendingCount());
+
+    // Confirmed, but the link went down while the ticket was open.
+    ticketAnswer = 1;
+    ticketkit::CreateGenEntrustForm = [](TComponent*, TOrderForm*) {
+        online = false;
+        return 1;
+    };
+    EXPECT_FALSE(form_->SendLadderOrder(0, 'S', true, 0, 0, "100", 0));
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(LadderSend, AReachedSettingGoesOutInOrdersOf499Lots)
+{
+    Hold(1);
+    TFlushSetting setting;
+    setting.State = 1;
+    setting.Cond1.Side = 'S';
+    setting.Quantity = 1200;
+    setting.TradeType = '0';
+    setting.PriceKind = pkLimit;
+    setting.OrderPriceText = "101";
+    ASSERT_TRUE(form_->Engine()->OnTrigger);
+    EXPECT_TRUE(form_->Engine()->OnTrigger(setting));
+    ASSERT_EQ(3u, sent.size());
+    const std::uint32_t shares[] = {499000, 499000, 202000};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(shares[i], sent[i].order.OrderQty);
+        EXPECT_EQ('S', sent[i].order.Side);
+        EXPECT_STREQ(" 101", sent[i].order.Price);
+        EXPECT_STREQ("ROD", sent[i].order.TimeInForce);
+    }
+    // The link refuses: the setting's hand-over fails.
+    answer = 7;
+    EXPECT_FALSE(form_->Engine()->OnTrigger(setting));
+}
+
+TEST(SplitQuantity, SecuritiesOrdersHoldAtMost499Lots)
+{
+    EXPECT_EQ((std::vector<std::int32_t>{499, 499, 202}), SplitQuantity(1200, true));
+    EXPECT_EQ((std::vector<std::int32_t>{499, 1}), SplitQuantity(500, true));
+    EXPECT_EQ((std::vector<std::int32_t>{499}), SplitQuantity(499, true));
+    EXPECT_EQ((std::vector<std::int32_t>{1200}), SplitQuantity(1200, false));
+    EXPECT_TRUE(SplitQuantity(0, true).empty());
+}
+
+} // namespace
+
+} // namespace laddersend_test
