@@ -241,7 +241,15 @@ std::string OrderDesk::Report(const Order& o, char function, const Pairs& extra)
                   {120, std::to_string(o.quantity)},
                   {121, std::to_string(o.cancelled)},
                   {38, std::to_string(o.matched)}});
-    pairs.insert(pairs.end(), extra.begin(), extra.end());
+    // A value the report names itself (a delete's 14 is the quantity it took) replaces the
+    // order's own, so no tag comes twice.
+    for (const auto& item : extra) {
+        const auto same = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == item.first; });
+        if (same != pairs.end())
+            same->second = item.second;
+        else
+            pairs.push_back(item);
+    }
     return OrderServer::ReportBody(1, 1, accounts_[o.account], pairs);
 }
 
