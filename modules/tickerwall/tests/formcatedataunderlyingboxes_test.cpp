@@ -299,7 +299,9 @@ TEST_F(UnderlyingBoxes, AStockFuturesSearchWithoutMatchSaysSoInTheFirstRow)
 TEST_F(UnderlyingBoxes, TheWarrantBoardKeepsItsRowsUntilAListComes)
 {
     grid.Build(grid.AddTitle("權證", "WARRANTBOARD", boardkind::WARRANTBOARD));
-    records::TQuoteSymbolRecord kept{}, warrant{};
+    // The rows are registered with the form, which closes them when the fixture frees it: the
+    // records outlive the test's body.
+    static records::TQuoteSymbolRecord kept{}, warrant{};
     form->RowItems = {&kept};
     form->ShowWarrantRows();
     EXPECT_EQ(TSymbolList{&kept}, form->RowItems) << "no list yet";
