@@ -1,0 +1,343 @@
+// The OPTION board end to end: the real PriceLink logged in to the loopback test quote server,
+// which serves a near futures month and a chain of 21 strikes (17000 to 19000 by 100) with its
+// option relation. The board shows the strikes as a T board, its window around the first strike
+// above the futures' last price, subscribes only the shown strikes and moves the subscriptions
+// with the window. The field columns of each side fit the window and page.
+// Screenshot: build/tests/board-option-t.png.
+#include "modules/tickerwall/tests/boardgridfixture.h"
+#include "testsupport/quotelink.h"
+
+#include "common/bindings/quoteinterface.h"
+#include "common/quotes/symbol.h"
+#include "common/records/quoterecords.h"
+#include "platform/ui/combobox.h"
+#include "testsupport/quoteserver.h"
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace formcatedataoptions_test {
+
+using boardgrid::GridForm;
+using plat::test::PumpUntil;
+using plat::test::QuoteLoginScript;
+using plat::test::QuoteServer;
+using plat::test::QuoteSubscription;
+
+namespace {
+
+const std::string g_boardAppRoot = std::getenv("VANTORO_APP_ROOT") ? std::getenv("VANTORO_APP_ROOT") : "";
+
+// Five fields on each side of the strike column.
+const char* kOptionDefine = "[OPTION]\nYItemCount=5\nYItem000=BID\nYItem001=ASK\nYItem002=LAST\nYItem003=NET\n"
+                            "YItem004=VOLUME\n";
+
+std::string OptionCode(int strike, bool call)
+{
+    return "TXO" + std::to_string(strike) + (call ? "A6" : "M6");
+}
+
+struct OptionBoardFixture : ::testing::Test, plat::test::QuoteLink {
+    plat::test::TempAppRoot root;
+    plat::test::MessageBoxRecorder boxes;
+    QuoteServer server;
+    GridForm grid;
+    TFormCateData* form = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(g_boardAppRoot.empty());
+        setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
+        root.Write("CustomLib/FieldDefine.ini", kOptionDefine);
+        QuoteLoginScript script;
+        script.exchanges = {2};
+        script.tradeDate = 20260105;
+        server.ServeLogins(script);
+        ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(g_boardAppRoot, server));
+    }
+    void TearDown() override
+    {
+        grid.Reset();
+        CloseQuoteLink();
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    // The near futures month and the chain's calls and puts, then the option relation.
+    void ServeChain(const std::vector<int>& strikes)
+    {
+        std::string frames;
+        int n = 0;
+        auto add = [&](const std::string& text) {
+            frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=" + std::to_string(++n) + ",exc=2," + text);
+        };
+        add("sexc=0,sno=TXFA6,flag=1,name=TXF,unit=1,comn=TXF,ldate=20260121,setm=202601,");
+        for (int s : strikes)
+            for (bool call : {true, false})
+                add("sexc=3,sno=" + OptionCode(s, call) + ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260121,setm=202601,eprc=" +
+                    std::to_string(s) + ",poc=" + (call ? "C" : "P") + ",");
+        frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260105080000,");
+        frames += QuoteServer::TextFrame(2, "0", 9, 8,
+                                         "2,3,TXO,TXO,0,0,2,20260105,,3,0,seq=1,bet=50,udlystk=2:65535:TXFA6:18050,");
+        ASSERT_TRUE(server.Send(frames));
+        ASSERT_TRUE(PumpUntil([&] {
+            records::TQuoteSymbolRecord* option = strikes.empty() ? Symbol("TXFA6") : Symbol(OptionCode(strikes[0], true));
+            return option && (strikes.empty() || (option->Relation && option->Relation->RelInfo));
+        })) << "the relation reaches the options";
+    }
+    static records::TQuoteSymbolRecord* Symbol(const std::string& code)
+    {
+        records::TSymbolKey key{2, std::uint16_t(code.rfind("TXO", 0) == 0 ? 3 : 0), {}};
+        std::strcpy(key.sno, code.c_str());
+        return pricelink::FindSymbol(&key);
+    }
+    void SetLast(int price)
+    {
+        ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, "TXFA6", 0, QuoteServer::Field(4, std::uint32_t(price)))));
+        TSymbol symbol;
+        symbol.Attach(Symbol("TXFA6"));
+        ASSERT_TRUE(PumpUntil([&] { return symbol.GetValue(4) == price; }));
+    }
+    void ShowOptionBoard(int width = 900, int height = 300)
+    {
+        form = grid.Create(width, height);
+        grid.Build(grid.AddTitle("OPTION", "OPTION", 1));
+    }
+    std::string Loaded() const
+    {
+        return "products " + std::to_string(form->ComboBox1->ItemCount()) + ", chain " +
+            std::to_string(form->ChainSymbols.size()) + ", months " + std::to_string(form->ComboBox2->ItemCount()) +
+            ", calls " + std::to_string(form->CallSymbols.size()) + ", strikes " +
+            std::to_string(form->StrikeTexts.size()) + ", rows " + std::to_string(form->VisibleStrikeRows);
+    }
+    // The strike shown in a row ("" for none).
+    std::string StrikeAt(int row) const
+    {
+        return row < form->AdvColumnGrid1->RowCount() ? form->AdvColumnGrid1->Cells(form->ColumnCount, row)
+                                                      : std::string();
+    }
+    std::string CallAt(int row) const
+    {
+        auto* r = static_cast<records::TQuoteSymbolRecord*>(form->AdvColumnGrid1->Objects(0, row));
+        return r ? r->Key.sno : "";
+    }
+    std::string PutAt(int row) const
+    {
+        auto* r = static_cast<records::TQuoteSymbolRecord*>(form->AdvColumnGrid1->Objects(form->ColumnCount + 1, row));
+        return r ? r->Key.sno : "";
+    }
+    // Codes subscribed now (subscriptions less releases).
+    std::multiset<std::string> Subscribed(std::size_t from = 0) const
+    {
+        std::multiset<std::string> codes;
+        const std::vector<QuoteSubscription> all = server.Subscriptions();
+        for (std::size_t i = from; i < all.size(); ++i) {
+            const QuoteSubscription& s = all[i];
+            if (s.kind != 1 || s.code.rfind("TXO", 0) != 0)
+                continue;
+            if (s.action == 0)
+                codes.insert(s.code);
+            else if (auto it = codes.find(s.code); it != codes.end())
+                codes.erase(it);
+        }
+        return codes;
+    }
+};
+
+std::vector<int> Strikes(int from, int to, int step)
+{
+    std::vector<int> out;
+    for (int s = from; s <= to; s += step)
+        out.push_back(s);
+    return out;
+}
+
+} // namespace
+
+using OptionBoardLink = OptionBoardFixture;
+
+TEST_F(OptionBoardLink, TheWindowCentresOnTheFirstStrikeAboveTheUnderlyingsLastPrice)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ShowOptionBoard();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts.size() == 21 && form->VisibleStrikeRows > 0; }))
+        << Loaded();
+    const int rows = form->VisibleStrikeRows;
+    ASSERT_GT(rows, 4);
+    ASSERT_LT(rows, 21) << "the window shows fewer strikes than the chain holds";
+    EXPECT_TRUE(form->ScrollBar1Visible);
+    EXPECT_EQ(21 - rows, form->ScrollBar1Max);
+    // No last price yet: the window at the top, no at-the-money strike.
+    EXPECT_EQ(0, form->ScrollPosition);
+    EXPECT_EQ("17000", StrikeAt(1));
+    EXPECT_EQ(OptionCode(17000, true), CallAt(1)) << "calls left";
+    EXPECT_EQ(OptionCode(17000, false), PutAt(1)) << "puts right";
+
+    struct Case {
+        int last;
+        int atm;
+        bool top;
+    };
+    const Case cases[] = {
+        {18050, 18100, false}, // centred: half the window above the at-the-money row
+        {16000, 17000, true}, // below the lowest strike
+        {19500, 19000, true}, // above every strike
+        {19000, 19000, true}, // equal to the highest strike
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        ASSERT_NO_FATAL_FAILURE(SetLast(c.last));
+        form->LayoutOptionChain();
+        EXPECT_EQ(c.atm, form->AtmStrike);
+        ASSERT_EQ(rows, int(form->StrikeTexts2.size())) << "the window is filled";
+        if (c.top) {
+            EXPECT_EQ(0, form->ScrollPosition);
+            EXPECT_EQ("17000", StrikeAt(1));
+        } else {
+            EXPECT_EQ(std::to_string(c.atm), StrikeAt(rows / 2 + 1));
+        }
+    }
+}
+
+TEST_F(OptionBoardLink, OnlyTheShownStrikesAreSubscribedAndAScrollMovesThem)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    ShowOptionBoard();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; }));
+    const int rows = form->VisibleStrikeRows;
+    const int first = form->ScrollPosition;
+    std::multiset<std::string> shown;
+    for (int i = 0; i < rows; ++i)
+        for (bool call : {true, false})
+            shown.insert(OptionCode(17000 + 100 * (first + i), call));
+    ASSERT_TRUE(server.WaitUntil([&] { return Subscribed() == shown; }))
+        << "every shown strike's call and put, and nothing else";
+
+    // One strike down: the new strike is subscribed before the leaving one is released, and the
+    // strikes in both windows send nothing.
+    const std::size_t mark = server.Subscriptions().size();
+    form->ScrollBar1Position = first + 1;
+    form->ScrollBar1Change();
+    EXPECT_EQ(std::to_string(17000 + 100 * (first + 1)), StrikeAt(1));
+    const std::string entering = OptionCode(17000 + 100 * (first + rows), true);
+    const std::string leaving = OptionCode(17000 + 100 * first, true);
+    ASSERT_TRUE(server.WaitUntil([&] { return server.Subscriptions().size() >= mark + 4; }));
+    const std::vector<QuoteSubscription> all = server.Subscriptions();
+    std::vector<std::pair<std::string, int>> moved;
+    for (std::size_t i = mark; i < all.size(); ++i)
+        if (all[i].kind == 1)
+            moved.emplace_back(all[i].code, all[i].action);
+    ASSERT_EQ(4u, moved.size());
+    std::size_t entered = moved.size(), left = moved.size();
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (moved[i].first == entering && moved[i].second == 0)
+            entered = i;
+        if (moved[i].first == leaving && moved[i].second != 0)
+            left = i;
+    }
+    ASSERT_LT(entered, moved.size());
+    ASSERT_LT(left, moved.size());
+    EXPECT_LT(entered, left) << "the new window is registered before the old is released";
+
+    // A quote of a shown call moves its cells.
+    const int row = rows / 2 + 1;
+    const std::string call = CallAt(row);
+    ASSERT_FALSE(call.empty());
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, call, 0, QuoteServer::Field(4, 321))));
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int c = 0; c < form->ColumnCount; ++c)
+            if (form->AdvColumnGrid1->Cells(c, row) == "321")
+                return true;
+        return false;
+    })) << "the call's LAST cell shows the trade";
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-option-t.png").string())));
+}
+
+TEST_F(OptionBoardLink, AShortChainHidesTheScrollBarAndAnEmptyOneLeavesTheHeader)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(18000, 18400, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18150));
+    ShowOptionBoard();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() == 5; }));
+    EXPECT_FALSE(form->ScrollBar1Visible);
+    EXPECT_EQ(0, form->ScrollBar1Max);
+    EXPECT_EQ(6, form->AdvColumnGrid1->RowCount()) << "one row a strike and the header";
+    EXPECT_EQ(18200, form->AtmStrike);
+
+    // Without calls and puts: one header row.
+    form->CallSymbols.clear();
+    form->PutSymbols.clear();
+    form->StrikeTexts.clear();
+    form->LayoutOptionChain();
+    EXPECT_EQ(1, form->AdvColumnGrid1->RowCount());
+}
+
+TEST_F(OptionBoardLink, TheFieldColumnsFitTheWindowPageAndKeepTheirOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    ShowOptionBoard(1200, 300);
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; }));
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    // Wide enough for every field: five on each side, symmetric order reading outward.
+    ASSERT_EQ(5, form->SideColumnCount);
+    ASSERT_EQ(11, g->ColCount());
+    auto fieldAt = [&](int c) {
+        auto* column = static_cast<TBoardColumn*>(g->Objects(c, 0));
+        return column ? std::string(column->FieldKey) : std::string();
+    };
+    EXPECT_EQ("BID", fieldAt(4));
+    EXPECT_EQ("BID", fieldAt(6));
+    EXPECT_EQ("VOLUME", fieldAt(0));
+    EXPECT_EQ("VOLUME", fieldAt(10));
+
+    // Same direction: both sides read left to right.
+    form->OptionSort = 1;
+    form->LayoutOptionColumns(form->Columns[form->PageIndex], 1, true);
+    EXPECT_EQ("BID", fieldAt(0));
+    EXPECT_EQ("BID", fieldAt(6));
+    EXPECT_EQ("VOLUME", fieldAt(4));
+    // A hidden field leaves its pair empty, in both orders.
+    auto* ask = static_cast<TBoardColumn*>(form->Columns[form->PageIndex]->Items(1));
+    ask->Index = -1;
+    form->LayoutOptionColumns(form->Columns[form->PageIndex], 1, true);
+    EXPECT_EQ("", fieldAt(1));
+    EXPECT_EQ("", fieldAt(7));
+    EXPECT_EQ("LAST", fieldAt(2));
+    form->OptionSort = 2;
+    form->LayoutOptionColumns(form->Columns[form->PageIndex], 2, true);
+    EXPECT_EQ("", fieldAt(3));
+    EXPECT_EQ("", fieldAt(7));
+    EXPECT_EQ("LAST", fieldAt(2));
+    ask->Index = 1;
+
+    // A narrow window: fewer fields a side; paging forward stops at the last full set, back at
+    // the first field.
+    form->ColumnWidths.fill(0);
+    form->InitOptionColumnWidths(form->Columns[form->PageIndex]);
+    for (int i = 0; i < 5; ++i)
+        form->ColumnWidths[std::size_t(i)] = 150;
+    form->LayoutOptionColumns(form->Columns[form->PageIndex], 2, true);
+    const int side = form->SideColumnCount;
+    EXPECT_LT(side, 5);
+    EXPECT_GT(side, 0);
+    for (int i = 0; i < 8; ++i) {
+        for (int f = 0; f < 5; ++f)
+            form->ColumnWidths[std::size_t(f)] = 150;
+        ++form->FirstFieldColumn;
+        form->LayoutOptionColumns(form->Columns[form->PageIndex], 2, true);
+    }
+    EXPECT_EQ(5 - form->SideColumnCount, form->FirstFieldColumn) << "the last full set";
+    form->FirstFieldColumn = 0;
+    form->SpeedButton8Click();
+    EXPECT_EQ(0, form->FirstFieldColumn) << "back stops at the first field";
+}
+
+} // namespace formcatedataoptions_test
