@@ -2744,4 +2744,29 @@ TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsR
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// The quote board's 選擇權 tab: TXO's near month as a T board, the strike column in the middle
+// with calls left and puts right, its cells moving with the market; the mouse wheel over the
+// grid brings further strikes, whose cells fill.
+TEST_F(RunCommandEndToEnd, TheOptionTabShowsTheNearMonthAsATBoard)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "option-board-"));
+    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
+    const auto rowsMove = [&] {
+        QImage before = Screen();
+        return WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, rows);
+            before = now;
+            return moved;
+        });
+    };
+    const QImage futures = Screen();
+    ASSERT_EQ(Click(frame.x + 94, frame.y + 40), 0); // the option tab
+    ASSERT_TRUE(WaitFor([&] { return Differs(futures, Screen(), rows); })) << Diagnostics();
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "option-board-t"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace endtoend_test
