@@ -17,6 +17,7 @@
 //                             stock-futures and 2018 boards
 //   formcatedata_options.cpp  the T boards: the strike window, the field columns of each side,
 //                             fitting, paging, the link records and the session buttons
+//   formcatedata_strikeboard.cpp  the strike board (one strike across the contract months)
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -150,6 +151,9 @@ public:
     TLabel* Label7 = nullptr;
     TBitBtn* Button4 = nullptr;
     TPanel* Panel4 = nullptr;
+    TSpeedButton* SpeedButton8 = nullptr;
+    TSpeedButton* SpeedButton9 = nullptr;
+    TBitBtn* ButtonStrikeTune = nullptr;
     TComboBox* ComboBoxLevel1 = nullptr;
     TPanel* Panel7 = nullptr;
     TComboBox* ComboBox3 = nullptr;
@@ -493,6 +497,8 @@ public:
     virtual void LinkAtmPair();
     virtual void FitOptionBoard(bool relayout);
     void FitHeaderWidths(TAdvStringGrid* grid, int spacing);
+    // The paging buttons against the option bar's right edge, the set-up button at its left.
+    void ArrangeOptionBar();
     virtual void SortStrikeTexts();
     // The field columns one field forward (9) or back (8).
     void SpeedButton9Click();
@@ -516,11 +522,13 @@ public:
     // active).
     int DayGlyph_F = 1, NightGlyph_F = 2, DayGlyph_O = 1, NightGlyph_O = 2;
     void ButtonStrikeTuneClick();
-    // ---- the strike board ----
-    virtual void BuildStrikeBoard() { }
-    virtual void FillStrikeBoardColumn(int) { }
-    virtual void LoadStrikeBoardStrikes() { }
-    virtual void LoadStrikeBoardUnderlyings() { }
+    // ---- the strike board (formcatedata_strikeboard.cpp) ----
+    virtual void BuildStrikeBoard();
+    // Fills a month column from the option its row 1 holds (a cell is written when its text
+    // changed).
+    virtual void FillStrikeBoardColumn(int column);
+    virtual void LoadStrikeBoardStrikes();
+    virtual void LoadStrikeBoardUnderlyings();
 
     // The T board's strikes: all of the month (ascending) and the shown window (row r + 1 shows
     // entry r).
@@ -539,11 +547,22 @@ public:
     HMODULE StrikeTuneModule = 0;
     void* StrikeTuneExecute = nullptr;
     QPointer<TForm> StrikeTuneForm;
-    // The stamp slot at a position of RowStamps; null past the array (that cell has no stamp and
-    // always repaints).
+    // The stamp slot at a position of RowStamps; null from element 10000 on (that one holds the
+    // strike board's centre column): a cell without a stamp always repaints and nothing is
+    // written past the stamps, however many columns or months a board has.
     std::uint32_t* RowStamp(std::size_t at)
     {
-        return at < RowStamps.size() ? &RowStamps[at] : nullptr;
+        return at < kRowStampCount - 1 ? &RowStamps[at] : nullptr;
+    }
+    // Whether a refill is due for a stamp position and an update counter (and the stamp taken).
+    bool TakeStamp(std::size_t at, std::uint32_t counter)
+    {
+        std::uint32_t* slot = RowStamp(at);
+        if (slot && *slot == counter)
+            return false;
+        if (slot)
+            *slot = counter;
+        return true;
     }
     virtual void InsertProfileSymbol(LPARAM) { }
     virtual void SearchStockFutures(records::TQuoteSymbolRecord* record, bool open);

@@ -210,8 +210,17 @@ void TFormCateData::LayoutOptionColumns(TList* columnSet, int order, bool recoun
         if (FirstFieldColumn + k - 1 < int(ColumnWidths.size()) && ColumnCount + k < grid->ColCount())
             ColumnWidths[std::size_t(FirstFieldColumn + k - 1)] = grid->ColWidths(ColumnCount + k);
     CenterOptionHeader();
+    ArrangeOptionBar();
     if (grid->RowCount() > 1)
         grid->ScrollInView(0, 1);
+}
+
+void TFormCateData::ArrangeOptionBar()
+{
+    SpeedButton9->SetLeft(Panel4->Width() - SpeedButton9->Width() - 5);
+    SpeedButton8->SetLeft(SpeedButton9->Left() - SpeedButton8->Width());
+    ButtonStrikeTune->SetVisible(StrikeTuneExecute != nullptr);
+    ButtonStrikeTune->SetLeft(0);
 }
 
 void TFormCateData::FitHeaderWidths(TAdvStringGrid* grid, int spacing)
@@ -269,6 +278,8 @@ void TFormCateData::FitOptionBoard(bool relayout)
 
 void TFormCateData::SpeedButton9Click()
 {
+    if (!IsTBoard())
+        return;
     ++FirstFieldColumn;
     LayoutOptionColumns(ShownColumns(), OptionSort, true);
     LayoutOptionChain();
@@ -276,7 +287,7 @@ void TFormCateData::SpeedButton9Click()
 
 void TFormCateData::SpeedButton8Click()
 {
-    if (FirstFieldColumn <= 0)
+    if (!IsTBoard() || FirstFieldColumn <= 0)
         return;
     --FirstFieldColumn;
     LayoutOptionColumns(ShownColumns(), OptionSort, true);
@@ -326,6 +337,7 @@ void TFormCateData::LayoutOptionChain()
         VisibleStrikeRows = 0;
         StrikeTexts2.clear();
         CenterOptionHeader();
+        ArrangeOptionBar();
         ComboBox2->SetHint("");
         return;
     }

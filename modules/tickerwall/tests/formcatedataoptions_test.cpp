@@ -10,7 +10,9 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
+#include "platform/ui/application.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/form.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
@@ -338,6 +340,71 @@ TEST_F(OptionBoardLink, TheFieldColumnsFitTheWindowPageAndKeepTheirOrder)
     form->FirstFieldColumn = 0;
     form->SpeedButton8Click();
     EXPECT_EQ(0, form->FirstFieldColumn) << "back stops at the first field";
+}
+
+// ---- without the quote link ----
+
+struct OptionFormFixture : ::testing::Test {
+    plat::test::TempAppRoot root;
+    plat::test::MessageBoxRecorder boxes;
+    GridForm grid;
+    void SetUp() override { root.Write("CustomLib/FieldDefine.ini", kOptionDefine); }
+};
+using OptionForm = OptionFormFixture;
+
+TEST_F(OptionForm, StampPositionsPastTheArrayHaveNoStampAndWriteNothing)
+{
+    TFormCateData* form = grid.Create();
+    form->RowStamps[10000] = 7; // the strike board's centre column
+    EXPECT_TRUE(form->TakeStamp(5, 3));
+    EXPECT_FALSE(form->TakeStamp(5, 3)) << "the same counter again: nothing to repaint";
+    // The put side of a T board with 99 field columns, and a strike board of 50 months.
+    for (std::size_t at : {std::size_t(10000), std::size_t(99 * 100 + 100 + 1), std::size_t(120 * 100 + 50)}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(nullptr, form->RowStamp(at));
+        EXPECT_TRUE(form->TakeStamp(at, 3));
+        EXPECT_TRUE(form->TakeStamp(at, 3)) << "a cell without a stamp always repaints";
+    }
+    EXPECT_EQ(7u, form->RowStamps[10000]);
+    EXPECT_EQ(std::size_t(kRowStampCount), form->RowStamps.size());
+}
+
+// The option set-up window: Execute per click with the application and the board; a second
+// click replaces the first window only while it lives.
+std::vector<std::pair<TComponent*, void*>> g_executeCalls;
+TForm* StandInExecute(TComponent* owner, void* board, const char* data, const char* params)
+{
+    g_executeCalls.emplace_back(owner, board);
+    EXPECT_EQ(nullptr, data);
+    EXPECT_EQ(nullptr, params);
+    auto* form = new TForm(nullptr);
+    // The set-up window frees itself when the user closes it.
+    form->OnClose = [](TCloseAction& action) { action = caFree; };
+    return form;
+}
+
+TEST_F(OptionForm, TheSetUpWindowIsDeletedOnlyWhileItLives)
+{
+    TFormCateData* form = grid.Create();
+    form->ButtonStrikeTuneClick(); // no StrikeTune: nothing
+    g_executeCalls.clear();
+    form->StrikeTuneExecute = reinterpret_cast<void*>(&StandInExecute);
+    form->ButtonStrikeTuneClick();
+    ASSERT_EQ(1u, g_executeCalls.size());
+    EXPECT_EQ(static_cast<TComponent*>(Application), g_executeCalls[0].first);
+    EXPECT_EQ(static_cast<void*>(form), g_executeCalls[0].second);
+    QPointer<TForm> first = form->StrikeTuneForm;
+    ASSERT_TRUE(first);
+    form->ButtonStrikeTuneClick();
+    EXPECT_FALSE(first) << "the first window went with the second click";
+    ASSERT_TRUE(form->StrikeTuneForm);
+    // The user closes it: it frees itself, and the next click deletes nothing twice.
+    form->StrikeTuneForm->Close();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTuneForm.isNull(); }));
+    form->ButtonStrikeTuneClick();
+    EXPECT_EQ(3u, g_executeCalls.size());
+    delete form->StrikeTuneForm.data();
+    form->StrikeTuneExecute = nullptr;
 }
 
 } // namespace formcatedataoptions_test
