@@ -2763,6 +2763,13 @@ TEST_F(RunCommandEndToEnd, TheOptionTabShowsTheNearMonthAsATBoard)
     const QImage futures = Screen();
     ASSERT_EQ(Click(frame.x + 94, frame.y + 40), 0); // the option tab
     ASSERT_TRUE(WaitFor([&] { return Differs(futures, Screen(), rows); })) << Diagnostics();
+    // The product box lists the futures products first: TXO is the third.
+    const QImage empty = Screen();
+    ASSERT_EQ(Click(frame.x + 290, frame.y + 64), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Differs(empty, Screen(), rows); })) << Diagnostics();
     ASSERT_TRUE(rowsMove()) << Diagnostics();
     EXPECT_TRUE(Shot(2, "option-board-t"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
