@@ -407,4 +407,43 @@ TEST_F(OptionForm, TheSetUpWindowIsDeletedOnlyWhileItLives)
     form->StrikeTuneExecute = nullptr;
 }
 
+// The session buttons: the futures boards take their day or night contents, the 2018 boards
+// reload only on a click that changed the session, and the option board lists its products again.
+struct SessionForm : TFormCateData {
+    using TFormCateData::TFormCateData;
+    int underlyingLoads = 0, monthLoads = 0, productLists = 0;
+    void Load2018Underlyings(int) override { ++underlyingLoads; }
+    void Load2018Months(int) override { ++monthLoads; }
+    void FillOptionProducts() override { ++productLists; }
+};
+
+TEST_F(OptionForm, TheSessionButtonsReloadOnlyWhatTheirBoardNeeds)
+{
+    auto* form = grid.Create<SessionForm>();
+    form->BoardKind = boardkind::FUTURE2018;
+    form->cbtDay_FClick(form);
+    EXPECT_EQ(0, form->underlyingLoads) << "already on the day session";
+    EXPECT_EQ(1, form->DayGlyph_F);
+    form->cbtNight_FClick(form);
+    EXPECT_EQ(1, form->underlyingLoads);
+    EXPECT_EQ(1u, form->FutNightSession);
+    EXPECT_EQ(0, form->DayGlyph_F);
+    EXPECT_EQ(3, form->NightGlyph_F);
+    form->cbtNight_FClick(nullptr);
+    EXPECT_EQ(1, form->underlyingLoads) << "no sender only repaints the pair";
+
+    form->BoardKind = boardkind::OPTION2018;
+    form->cbtDay_OClick(form);
+    EXPECT_EQ(0, form->monthLoads);
+    form->cbtNight_OClick(form);
+    EXPECT_EQ(1, form->monthLoads);
+
+    form->BoardKind = boardkind::OPTION;
+    form->FirstShow = true;
+    form->cbtDay_OClick(form);
+    EXPECT_EQ(1, form->productLists) << "the option board lists its products on every click";
+    EXPECT_FALSE(form->FirstShow) << "the next fill announces the at-the-money pair again";
+    EXPECT_EQ(0u, form->NightSession);
+}
+
 } // namespace formcatedataoptions_test
