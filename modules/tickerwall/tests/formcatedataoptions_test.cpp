@@ -38,7 +38,9 @@ const std::string g_boardAppRoot = std::getenv("VANTORO_APP_ROOT") ? std::getenv
 
 // Five fields on each side of the strike column.
 const char* kOptionDefine = "[OPTION]\nYItemCount=5\nYItem000=BID\nYItem001=ASK\nYItem002=LAST\nYItem003=NET\n"
-                            "YItem004=VOLUME\n";
+                            "YItem004=VOLUME\n"
+                            "[OPTIONCHANGE1]\nYItemCount=5\nYItem000=BID\nYItem001=ASK\nYItem002=LAST\n"
+                            "YItem003=NET\nYItem004=VOLUME\n";
 
 std::string OptionCode(int strike, bool call)
 {
@@ -340,6 +342,49 @@ TEST_F(OptionBoardLink, TheFieldColumnsFitTheWindowPageAndKeepTheirOrder)
     form->FirstFieldColumn = 0;
     form->SpeedButton8Click();
     EXPECT_EQ(0, form->FirstFieldColumn) << "back stops at the first field";
+}
+
+TEST_F(OptionBoardLink, TheStrikeBoardShowsTheStrikeAboveTheLastPriceAcrossTheMonths)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17900, 18300, 100)));
+    // A second month of two strikes.
+    std::string frames;
+    int n = 100;
+    for (int strike : {18000, 18100})
+        for (bool call : {true, false})
+            frames += QuoteServer::TextFrame(
+                2, "0", 9, 16,
+                "cnt=" + std::to_string(++n) + ",exc=2,sexc=3,sno=TXO" + std::to_string(strike) + (call ? "B6" : "N6") +
+                    ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260218,setm=202602,eprc=" + std::to_string(strike) +
+                    ",poc=" + (call ? "C" : "P") + ",");
+    frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260105080001,");
+    ASSERT_TRUE(server.Send(frames));
+    ASSERT_TRUE(PumpUntil([&] { return Symbol("TXO18100N6") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    form = grid.Create(900, 300);
+    TBoardTitle* title = grid.AddTitle("OPTIONCHANGE1", "OPTIONCHANGE1", 16);
+    form->Combo2Index[std::size_t(title->iIndex)] = 0; // a saved index: the money still wins
+    grid.Build(title);
+    ASSERT_TRUE(PumpUntil([&] { return form->AdvColumnGrid1->ColCount() == 5; }))
+        << form->ComboBox1->ItemCount() << " underlyings, " << form->ComboBox2->ItemCount() << " strikes";
+    EXPECT_EQ("18100", form->ComboBox2->Text());
+    EXPECT_EQ(2u, form->RowStamps[10000]) << "the centre column is the number of months";
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    EXPECT_EQ("月份", g->Cells(2, 0));
+    auto code = [&](int c) {
+        auto* r = static_cast<records::TQuoteSymbolRecord*>(g->Objects(c, 1));
+        return r ? std::string(r->Key.sno) : std::string();
+    };
+    // The near month next to the centre on both sides.
+    EXPECT_EQ("TXO18100A6", code(1));
+    EXPECT_EQ("TXO18100B6", code(0));
+    EXPECT_EQ("TXO18100M6", code(3));
+    EXPECT_EQ("TXO18100N6", code(4));
+    ASSERT_NE(nullptr, g->Objects(2, 3));
+    EXPECT_EQ(std::string("LAST"), static_cast<TBoardColumn*>(g->Objects(2, 3))->FieldKey) << "row k holds field k";
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-option-strike.png").string())));
 }
 
 // ---- without the quote link ----
