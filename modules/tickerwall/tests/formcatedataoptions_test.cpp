@@ -8,6 +8,7 @@
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"
+#include "common/contracts/linkmessages.h"
 #include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
 #include "platform/ui/application.h"
@@ -21,6 +22,7 @@
 #include <QtWidgets/QApplication>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -489,6 +491,40 @@ TEST_F(OptionForm, TheSessionButtonsReloadOnlyWhatTheirBoardNeeds)
     EXPECT_EQ(1, form->productLists) << "the option board lists its products on every click";
     EXPECT_FALSE(form->FirstShow) << "the next fill announces the at-the-money pair again";
     EXPECT_EQ(0u, form->NightSession);
+}
+
+// The two link records as a receiver reads them on this 64-bit layout.
+TEST_F(OptionForm, TheLinkRecordsReadAsTheirLayoutsGive)
+{
+    TSyncOptionPair pair;
+    pair.Call = reinterpret_cast<records::TQuoteSymbolRecord*>(std::uintptr_t(0x1122334455667788));
+    pair.Put = reinterpret_cast<records::TQuoteSymbolRecord*>(std::uintptr_t(0x0102030405060708));
+    pair.CallSide = 1;
+    pair.PutSide = 2;
+    TSyncOptionChain chain;
+    chain.First = pair.Call;
+    std::string bytes(reinterpret_cast<const char*>(&pair), sizeof pair);
+    bytes.append(reinterpret_cast<const char*>(&chain), sizeof chain);
+    {
+        std::ofstream out(root.Path() + "records.bin", std::ios::binary);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    EXPECT_EQ(0x60003, VNTR_SYNCOPTIONPAIR);
+    EXPECT_EQ(0x30003, VNTR_SYNCOPTIONCHAIN);
+    const std::vector<std::string> lines = plat::test::RunPythonScript(
+        root.Path(),
+        "import struct, sys\n"
+        "data = open(sys.argv[1], 'rb').read()\n"
+        "kind, call, put, cs, ps, z = struct.unpack_from('<i4xQQBBH4x', data, 0)\n"
+        "print(kind, hex(call), hex(put), cs, ps, z)\n"
+        "c = data[32:]\n"
+        "assert len(c) == 80\n"
+        "f = struct.unpack_from('<iB3xQiB3xii3BxiiiiiiiiBBBBi4x', c, 0)\n"
+        "print(' '.join(str(v) for v in f))\n",
+        {root.Path() + "records.bin"});
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("6 0x1122334455667788 0x102030405060708 1 2 0", lines[0]);
+    EXPECT_EQ("3 255 1234605616436508552 0 255 0 0 255 255 255 0 0 0 0 0 0 1 1 1 1 255 255 0", lines[1]);
 }
 
 } // namespace formcatedataoptions_test
