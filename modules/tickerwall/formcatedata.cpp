@@ -113,6 +113,11 @@ const TCateControlRow ControlRows[] = {
      "Caption=◀\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton8Click"},
     {"SpeedButton9", &TFormCateData::SpeedButton9, "Panel4", 372, 1, 22, 22,
      "Caption=▶\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton9Click"},
+    // The option boards' day and night sessions (the pressed one shows down).
+    {"cbtDay_O", &TFormCateData::cbtDay_O, "Panel4", 290, 1, 30, 22,
+     "Caption=日盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtDay_OClick"},
+    {"cbtNight_O", &TFormCateData::cbtNight_O, "Panel4", 320, 1, 30, 22,
+     "Caption=夜盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtNight_OClick"},
     {"ButtonStrikeTune", &TFormCateData::ButtonStrikeTune, "Panel4", 0, 1, 64, 22,
      "Caption=參數設定\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=ButtonStrikeTuneClick"},
     {"Panel7", &TFormCateData::Panel7, "FormCateData", 0, 0, 400, 25,
@@ -194,6 +199,8 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("SpeedButton8Click", &F::SpeedButton8Click),
                                              formbuilder::Handler("SpeedButton9Click", &F::SpeedButton9Click),
                                              formbuilder::Handler("ButtonStrikeTuneClick", &F::ButtonStrikeTuneClick),
+                                             formbuilder::Handler("cbtDay_OClick", &F::cbtDay_OClick),
+                                             formbuilder::Handler("cbtNight_OClick", &F::cbtNight_OClick),
                                              formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click)));
     PageControl1 = new TBoardPageControl(this, Panel3);
     PageControl1->SetName("PageControl1");

@@ -154,6 +154,8 @@ public:
     TSpeedButton* SpeedButton8 = nullptr;
     TSpeedButton* SpeedButton9 = nullptr;
     TBitBtn* ButtonStrikeTune = nullptr;
+    TSpeedButton* cbtDay_O = nullptr;
+    TSpeedButton* cbtNight_O = nullptr;
     TComboBox* ComboBoxLevel1 = nullptr;
     TPanel* Panel7 = nullptr;
     TComboBox* ComboBox3 = nullptr;
@@ -509,10 +511,10 @@ public:
     // The strike window moved (the scroll bar's position is ScrollBar1Position).
     void ScrollBar1Change();
     // The session buttons of the futures (_F) and option (_O) bars; a null sender repaints.
-    void cbtDay_FClick(void* sender);
-    void cbtNight_FClick(void* sender);
-    void cbtDay_OClick(void* sender);
-    void cbtNight_OClick(void* sender);
+    void cbtDay_FClick(TComponent* sender);
+    void cbtNight_FClick(TComponent* sender);
+    void cbtDay_OClick(TComponent* sender);
+    void cbtNight_OClick(TComponent* sender);
     // The futures board again on the session FutNightSession names (formcatedata_loaders.cpp).
     void ReloadFuturesSession();
     // The option board again on the session NightSession names; a 2018 board only on a click

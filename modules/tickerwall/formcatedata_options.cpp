@@ -219,6 +219,15 @@ void TFormCateData::ArrangeOptionBar()
 {
     SpeedButton9->SetLeft(Panel4->Width() - SpeedButton9->Width() - 5);
     SpeedButton8->SetLeft(SpeedButton9->Left() - SpeedButton8->Width());
+    // The session pair ends 5 pixels left of the paging buttons; only the TAIFEX option board
+    // and its 2018 twin have a night session.
+    const bool sessions = BoardKind == bk::OPTION || BoardKind == bk::OPTION2018;
+    cbtNight_O->SetVisible(sessions);
+    cbtDay_O->SetVisible(sessions);
+    cbtNight_O->SetLeft(SpeedButton8->Left() - 5 - cbtNight_O->Width());
+    cbtDay_O->SetLeft(cbtNight_O->Left() - cbtDay_O->Width());
+    cbtDay_O->SetDown(NightSession == 0);
+    cbtNight_O->SetDown(NightSession != 0);
     ButtonStrikeTune->SetVisible(StrikeTuneExecute != nullptr);
     ButtonStrikeTune->SetLeft(0);
 }
@@ -547,7 +556,7 @@ void TFormCateData::LinkAtmPair()
 
 // ---- sessions ----
 
-void TFormCateData::cbtDay_FClick(void* sender)
+void TFormCateData::cbtDay_FClick(TComponent* sender)
 {
     const std::uint32_t previous = FutNightSession;
     DayGlyph_F = 1;
@@ -558,7 +567,7 @@ void TFormCateData::cbtDay_FClick(void* sender)
     ReloadFuturesSession();
 }
 
-void TFormCateData::cbtNight_FClick(void* sender)
+void TFormCateData::cbtNight_FClick(TComponent* sender)
 {
     const std::uint32_t previous = FutNightSession;
     DayGlyph_F = 0;
@@ -569,20 +578,24 @@ void TFormCateData::cbtNight_FClick(void* sender)
     ReloadFuturesSession();
 }
 
-void TFormCateData::cbtDay_OClick(void* sender)
+void TFormCateData::cbtDay_OClick(TComponent* sender)
 {
     const std::uint32_t previous = NightSession;
     DayGlyph_O = 1;
     NightGlyph_O = 2;
+    cbtDay_O->SetDown(true);
+    cbtNight_O->SetDown(false);
     NightSession = 0;
     ReloadOptionSession(sender != nullptr && previous != NightSession);
 }
 
-void TFormCateData::cbtNight_OClick(void* sender)
+void TFormCateData::cbtNight_OClick(TComponent* sender)
 {
     const std::uint32_t previous = NightSession;
     DayGlyph_O = 0;
     NightGlyph_O = 3;
+    cbtDay_O->SetDown(false);
+    cbtNight_O->SetDown(true);
     NightSession = 1;
     ReloadOptionSession(sender != nullptr && previous != NightSession);
 }

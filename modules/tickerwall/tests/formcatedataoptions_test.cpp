@@ -12,6 +12,7 @@
 #include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
 #include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/form.h"
 #include "testsupport/quoteserver.h"
@@ -62,7 +63,7 @@ struct OptionBoardFixture : ::testing::Test, plat::test::QuoteLink {
         setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
         root.Write("CustomLib/FieldDefine.ini", kOptionDefine);
         QuoteLoginScript script;
-        script.exchanges = {2};
+        script.exchanges = {2, 12};
         script.tradeDate = 20260105;
         server.ServeLogins(script);
         ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(g_boardAppRoot, server));
@@ -387,6 +388,31 @@ TEST_F(OptionBoardLink, TheStrikeBoardShowsTheStrikeAboveTheLastPriceAcrossTheMo
     QApplication::processEvents();
     EXPECT_TRUE(
         grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-option-strike.png").string())));
+}
+
+TEST_F(OptionBoardLink, TheNightButtonListsTheNightExchangesProducts)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17900, 18300, 100)));
+    ASSERT_TRUE(server.Send(QuoteServer::TextFrame(12, "0", 9, 16,
+                                                   "cnt=1,exc=12,sexc=3,sno=TXO18000A6,flag=1,name=TXO,grp=2,unit=1,"
+                                                   "comn=TXON,ldate=20260121,setm=202601,eprc=18000,poc=C,") +
+                            QuoteServer::TextFrame(12, "0", 9, 16, "cnt=-1,exc=12,xtime=20260105080000,") +
+                            QuoteServer::TextFrame(12, "0", 9, 8, "12,3,TXON,TXONIGHT,0,0,2,20260105,,3,0,seq=1,")));
+    ShowOptionBoard();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() == 5; })) << Loaded();
+    ASSERT_TRUE(PumpUntil([&] {
+        std::vector<void*> relations;
+        pricelink::GetSymbolRelation([](void* r, void* list) { static_cast<std::vector<void*>*>(list)->push_back(r); },
+                                     &relations);
+        return relations.size() >= 2;
+    }));
+    form->cbtNight_O->click();
+    EXPECT_EQ(1u, form->NightSession);
+    ASSERT_EQ(1, form->ComboBox1->ItemCount());
+    EXPECT_EQ("TXONIGHT", form->ComboBox1->ItemText(0));
+    form->cbtDay_O->click();
+    ASSERT_EQ(1, form->ComboBox1->ItemCount());
+    EXPECT_EQ("TXO", form->ComboBox1->ItemText(0));
 }
 
 // ---- without the quote link ----
