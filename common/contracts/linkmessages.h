@@ -229,3 +229,71 @@ struct TLadderAccountLink {
 static_assert(offsetof(TLadderAccountLink, AccountPair) == 8);
 static_assert(offsetof(TLadderAccountLink, Account) == 8 + sizeof(void*));
 static_assert(sizeof(TLadderAccountLink) == 8 + 2 * sizeof(void*));
+
+// An option board's at-the-money pair (item 0x60003): the call and put records of the strike
+// next above the underlying's last price, with the side each stands for (0 none, 1 bid, 2 ask).
+// 16 bytes on a 32-bit build; the record slots are pointer-sized here.
+namespace records {
+struct TQuoteSymbolRecord;
+} // namespace records
+inline constexpr std::int32_t VNTR_SYNCOPTIONPAIR = SyncItemId(3, 6);
+struct TSyncOptionPair {
+    std::int32_t Kind = 6; // 0
+    records::TQuoteSymbolRecord* Call = nullptr; // 4
+    records::TQuoteSymbolRecord* Put = nullptr; // 8
+    std::uint8_t CallSide = 0; // 12
+    std::uint8_t PutSide = 0; // 13
+    std::uint8_t Reserved14[2] = {}; // 14
+};
+#define VNTR_SYNCOPTIONPAIR_AT(field, offset32, offset64)                                                              \
+    static_assert(offsetof(TSyncOptionPair, field) == (sizeof(void*) == 4 ? (offset32) : (offset64)))
+VNTR_SYNCOPTIONPAIR_AT(Call, 4, 8);
+VNTR_SYNCOPTIONPAIR_AT(Put, 8, 16);
+VNTR_SYNCOPTIONPAIR_AT(CallSide, 12, 24);
+VNTR_SYNCOPTIONPAIR_AT(PutSide, 13, 25);
+VNTR_SYNCOPTIONPAIR_AT(Reserved14, 14, 26);
+#undef VNTR_SYNCOPTIONPAIR_AT
+static_assert(sizeof(void*) != 4 || sizeof(TSyncOptionPair) == 16, "16 bytes on a 32-bit build");
+static_assert(sizeof(void*) != 8 || sizeof(TSyncOptionPair) == 32, "32 bytes on a 64-bit build");
+
+// An option board's chain (item 0x30003): the first record of the product's chain; the receivers
+// read the fixed marks as they stand, so every byte is set as the board always sent it.
+// 72 bytes on a 32-bit build, the first chain record at 8 on both.
+inline constexpr std::int32_t VNTR_SYNCOPTIONCHAIN = SyncItemId(3, 3);
+struct TSyncOptionChain {
+    std::int32_t Kind = 3; // 0
+    std::uint8_t Mark4 = 0xFF; // 4
+    std::uint8_t Reserved5[3] = {};
+    records::TQuoteSymbolRecord* First = nullptr; // 8
+    std::int32_t Value12 = 0; // 12
+    std::uint8_t Mark16 = 0xFF; // 16
+    std::uint8_t Reserved17[3] = {};
+    std::int32_t Value20 = 0; // 20
+    std::int32_t Value24 = 0; // 24
+    std::uint8_t Mark28[3] = {0xFF, 0xFF, 0xFF}; // 28
+    std::uint8_t Reserved31 = 0;
+    std::int32_t Values32[6] = {}; // 32
+    std::int32_t One56 = 1; // 56
+    std::int32_t One60 = 1; // 60
+    std::uint8_t One64[2] = {1, 1}; // 64
+    std::uint8_t Mark66[2] = {0xFF, 0xFF}; // 66
+    std::int32_t Value68 = 0; // 68
+};
+#define VNTR_SYNCOPTIONCHAIN_AT(field, offset32, offset64)                                                             \
+    static_assert(offsetof(TSyncOptionChain, field) == (sizeof(void*) == 4 ? (offset32) : (offset64)))
+VNTR_SYNCOPTIONCHAIN_AT(Mark4, 4, 4);
+VNTR_SYNCOPTIONCHAIN_AT(First, 8, 8);
+VNTR_SYNCOPTIONCHAIN_AT(Value12, 12, 16);
+VNTR_SYNCOPTIONCHAIN_AT(Mark16, 16, 20);
+VNTR_SYNCOPTIONCHAIN_AT(Value20, 20, 24);
+VNTR_SYNCOPTIONCHAIN_AT(Value24, 24, 28);
+VNTR_SYNCOPTIONCHAIN_AT(Mark28, 28, 32);
+VNTR_SYNCOPTIONCHAIN_AT(Values32, 32, 36);
+VNTR_SYNCOPTIONCHAIN_AT(One56, 56, 60);
+VNTR_SYNCOPTIONCHAIN_AT(One60, 60, 64);
+VNTR_SYNCOPTIONCHAIN_AT(One64, 64, 68);
+VNTR_SYNCOPTIONCHAIN_AT(Mark66, 66, 70);
+VNTR_SYNCOPTIONCHAIN_AT(Value68, 68, 72);
+#undef VNTR_SYNCOPTIONCHAIN_AT
+static_assert(sizeof(void*) != 4 || sizeof(TSyncOptionChain) == 72, "72 bytes on a 32-bit build");
+static_assert(sizeof(void*) != 8 || sizeof(TSyncOptionChain) == 80, "80 bytes on a 64-bit build");

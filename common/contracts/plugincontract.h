@@ -15,6 +15,9 @@ class TComponent;
 class TForm;
 class TStream;
 struct TWMKey;
+namespace records {
+struct TQuoteSymbolRecord;
+} // namespace records
 
 // ---- entry points of a module library, as the host calls them ----
 using TInitializeProc = void (*)(TApplication* application);
@@ -119,3 +122,8 @@ public:
     HMODULE Handle = 0;
     std::uint32_t Available = 0; // bit i: entry point i is the library's own
 };
+
+// The historical volatility request that the quote board, SwingMeter and the warrant windows
+// export under the name RequestSV: the symbol record, the number of daily returns and the trade
+// days a year; the value in extended precision (0 until the history has come).
+using TRequestSVProc = long double (*)(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays);

@@ -8,9 +8,11 @@
 #include "common/bindings/bindingmacros.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "common/contracts/plugincontract.h"
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -39,8 +41,10 @@ TLibraryKernel<TSwingMeterLibrary> g_library{[] { return std::make_unique<TSwing
 
 } // namespace
 
-VN_MODULE_API double RequestSV(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays)
+VN_MODULE_API long double RequestSV(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays)
 {
     TSwingMeterLibrary* library = g_library.Get();
-    return library ? library->cache->Request(record, count, tradeDays) : 0.0;
+    return library ? library->cache->Request(record, count, tradeDays) : 0.0L;
 }
+
+static_assert(std::is_same_v<decltype(&::RequestSV), ::TRequestSVProc>, "one type for every RequestSV");

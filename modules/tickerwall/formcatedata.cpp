@@ -107,6 +107,19 @@ const TCateControlRow ControlRows[] = {
      "Color=clWindow\nFontColor=clWindowText", "OnChange=ComboBoxLevel1Change"},
     {"SpeedButton17", &TFormCateData::SpeedButton17, "Panel4", 124, 1, 22, 22,
      "Caption=…\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton17Click"},
+    // The T boards' field paging (placed against the bar's right edge by the column layout) and
+    // the option set-up window, shown when StrikeTune is there.
+    {"SpeedButton8", &TFormCateData::SpeedButton8, "Panel4", 350, 1, 22, 22,
+     "Caption=◀\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton8Click"},
+    {"SpeedButton9", &TFormCateData::SpeedButton9, "Panel4", 372, 1, 22, 22,
+     "Caption=▶\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton9Click"},
+    // The option boards' day and night sessions (the pressed one shows down).
+    {"cbtDay_O", &TFormCateData::cbtDay_O, "Panel4", 290, 1, 30, 22,
+     "Caption=日盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtDay_OClick"},
+    {"cbtNight_O", &TFormCateData::cbtNight_O, "Panel4", 320, 1, 30, 22,
+     "Caption=夜盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtNight_OClick"},
+    {"ButtonStrikeTune", &TFormCateData::ButtonStrikeTune, "Panel4", 0, 1, 64, 22,
+     "Caption=參數設定\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=ButtonStrikeTuneClick"},
     {"Panel7", &TFormCateData::Panel7, "FormCateData", 0, 0, 400, 25,
      "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", "OnResize=Panel7Resize"},
     {"Label9", &TFormCateData::Label9, "Panel7", 2, 5, 0, 0, "Caption=標的 :\nFontColor=clWhite", ""},
@@ -183,6 +196,11 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("ComboBox4Change", &F::ComboBox4Change),
                                              formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),
                                              formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
+                                             formbuilder::Handler("SpeedButton8Click", &F::SpeedButton8Click),
+                                             formbuilder::Handler("SpeedButton9Click", &F::SpeedButton9Click),
+                                             formbuilder::Handler("ButtonStrikeTuneClick", &F::ButtonStrikeTuneClick),
+                                             formbuilder::Handler("cbtDay_OClick", &F::cbtDay_OClick),
+                                             formbuilder::Handler("cbtNight_OClick", &F::cbtNight_OClick),
                                              formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click)));
     PageControl1 = new TBoardPageControl(this, Panel3);
     PageControl1->SetName("PageControl1");

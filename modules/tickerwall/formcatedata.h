@@ -15,6 +15,9 @@
 //   formcatedata_loaders.cpp  the board-kind loaders and the content objects' change reports
 //   formcatedata_underlyings.cpp  the underlying boxes, searches and the category table of the
 //                             stock-futures and 2018 boards
+//   formcatedata_options.cpp  the T boards: the strike window, the field columns of each side,
+//                             fitting, paging, the link records and the session buttons
+//   formcatedata_strikeboard.cpp  the strike board (one strike across the contract months)
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -23,6 +26,8 @@
 #include "modules/tickerwall/shared/tickerwalltitle.h"
 
 #include "common/contracts/tilebankentries.h"
+
+#include <QtCore/QPointer>
 
 #include <array>
 #include <cstdint>
@@ -146,6 +151,11 @@ public:
     TLabel* Label7 = nullptr;
     TBitBtn* Button4 = nullptr;
     TPanel* Panel4 = nullptr;
+    TSpeedButton* SpeedButton8 = nullptr;
+    TSpeedButton* SpeedButton9 = nullptr;
+    TBitBtn* ButtonStrikeTune = nullptr;
+    TSpeedButton* cbtDay_O = nullptr;
+    TSpeedButton* cbtNight_O = nullptr;
     TComboBox* ComboBoxLevel1 = nullptr;
     TPanel* Panel7 = nullptr;
     TComboBox* ComboBox3 = nullptr;
@@ -480,17 +490,82 @@ public:
     // tool-bar layout when Global2 is 1, the classic one otherwise.
     virtual void LayoutPanels();
     void LayoutToolBar();
-    virtual void InitOptionColumnWidths(TList*) { }
-    virtual void LayoutOptionColumns(TList*, int) { }
-    virtual void LayoutOptionChain() { }
-    virtual void FillOptionChain() { }
-    virtual void LinkOptionChain() { }
-    virtual void FitOptionBoard(bool) { }
-    virtual void SortStrikeTexts() { }
-    virtual void BuildStrikeBoard() { }
-    virtual void FillStrikeBoardColumn(int) { }
-    virtual void LoadStrikeBoardStrikes() { }
-    virtual void LoadStrikeBoardUnderlyings() { }
+    // ---- T boards (formcatedata_options.cpp) ----
+    virtual void InitOptionColumnWidths(TList* columnSet);
+    virtual void LayoutOptionColumns(TList* columnSet, int order, bool recount = true);
+    virtual void LayoutOptionChain();
+    virtual void FillOptionChain();
+    virtual void LinkOptionChain();
+    virtual void LinkAtmPair();
+    virtual void FitOptionBoard(bool relayout);
+    void FitHeaderWidths(TAdvStringGrid* grid, int spacing);
+    // The paging buttons against the option bar's right edge, the set-up button at its left.
+    void ArrangeOptionBar();
+    virtual void SortStrikeTexts();
+    // The field columns one field forward (9) or back (8).
+    void SpeedButton9Click();
+    void SpeedButton8Click();
+    // The column order of every board: symmetric (N28) or same direction (N29).
+    void N28Click();
+    void N29Click();
+    // The strike window moved (the scroll bar's position is ScrollBar1Position).
+    void ScrollBar1Change();
+    // The session buttons of the futures (_F) and option (_O) bars; a null sender repaints.
+    void cbtDay_FClick(TComponent* sender);
+    void cbtNight_FClick(TComponent* sender);
+    void cbtDay_OClick(TComponent* sender);
+    void cbtNight_OClick(TComponent* sender);
+    // The futures board again on the session FutNightSession names (formcatedata_loaders.cpp).
+    void ReloadFuturesSession();
+    // The option board again on the session NightSession names; a 2018 board only on a click
+    // that changed the session.
+    void ReloadOptionSession(bool changedByClick);
+    // Which session glyph each button shows (ImageList1: 0 day, 1 day active, 2 night, 3 night
+    // active).
+    int DayGlyph_F = 1, NightGlyph_F = 2, DayGlyph_O = 1, NightGlyph_O = 2;
+    void ButtonStrikeTuneClick();
+    // ---- the strike board (formcatedata_strikeboard.cpp) ----
+    virtual void BuildStrikeBoard();
+    // Fills a month column from the option its row 1 holds (a cell is written when its text
+    // changed).
+    virtual void FillStrikeBoardColumn(int column);
+    virtual void LoadStrikeBoardStrikes();
+    virtual void LoadStrikeBoardUnderlyings();
+
+    // The T board's strikes: all of the month (ascending) and the shown window (row r + 1 shows
+    // entry r).
+    std::vector<std::pair<std::string, records::TQuoteSymbolRecord*>> StrikeTexts2;
+    std::int32_t AtmStrike = 0;
+    std::int32_t VisibleStrikeRows = 0;
+    std::int32_t ScrollPosition = 0;
+    std::int32_t ScrollBar1Position = 0;
+    std::int32_t ScrollBar1Max = 0;
+    records::TQuoteSymbolRecord* AtmCall = nullptr;
+    records::TQuoteSymbolRecord* AtmPut = nullptr;
+    std::int32_t SideColumnCount = 0;
+    std::int32_t FirstFieldColumn = 0;
+    std::array<std::int32_t, 100> ColumnWidths{};
+    // The option set-up window of StrikeTune (a guarded pointer: the window frees itself).
+    HMODULE StrikeTuneModule = 0;
+    void* StrikeTuneExecute = nullptr;
+    QPointer<TForm> StrikeTuneForm;
+    // The stamp slot at a position of RowStamps; null from element 10000 on (that one holds the
+    // strike board's centre column): a cell without a stamp always repaints and nothing is
+    // written past the stamps, however many columns or months a board has.
+    std::uint32_t* RowStamp(std::size_t at)
+    {
+        return at < kRowStampCount - 1 ? &RowStamps[at] : nullptr;
+    }
+    // Whether a refill is due for a stamp position and an update counter (and the stamp taken).
+    bool TakeStamp(std::size_t at, std::uint32_t counter)
+    {
+        std::uint32_t* slot = RowStamp(at);
+        if (slot && *slot == counter)
+            return false;
+        if (slot)
+            *slot = counter;
+        return true;
+    }
     virtual void InsertProfileSymbol(LPARAM) { }
     virtual void SearchStockFutures(records::TQuoteSymbolRecord* record, bool open);
     virtual void LoadStockFutureMonths();
@@ -500,7 +575,7 @@ public:
     virtual void UpdateCountdown(bool fromTimer = false);
     virtual void LoadCategoryGlyphs() { }
     virtual void ReadPureQuote() { }
-    virtual void BindStrikeTune() { }
+    virtual void BindStrikeTune();
     virtual void ReloadProfileGroup();
     virtual void RunCategoryStep(int kind);
     virtual void RunSymbolsStep(int kind);

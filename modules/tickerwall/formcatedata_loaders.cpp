@@ -804,3 +804,28 @@ void TFormCateData::ContentAccountsChanged(std::int32_t kind)
     if (kind == bk::NEWPOSITION && BoardKind == bk::NEWPOSITION)
         ShowAccountSelector(kind);
 }
+
+void TFormCateData::ReloadFuturesSession()
+{
+    const bool night = FutNightSession != 0;
+    switch (BoardKind) {
+    case bk::FUTURE:
+        Ensure(KindContents().FutureObj, *this).SetContentCode(night ? "JN640_TWFXT1" : "JN640_TWFX");
+        FutureSymbols(*this);
+        break;
+    case 25:
+    case bk::TWGRPFSPREAD:
+        Ensure(KindContents().FSpreadObj, *this).SetContentCode(night ? "JN640_TWFXT1_TS" : "JN640_TWFX_TS");
+        SpreadSymbols(*this);
+        break;
+    case bk::NEWFUTURE:
+        NewFutureSymbols(*this);
+        break;
+    case bk::FUTURE2018:
+        // The last category-table pick heads the underlying box: it is applied again.
+        Load2018Underlyings(BoardKind);
+        break;
+    default:
+        break;
+    }
+}

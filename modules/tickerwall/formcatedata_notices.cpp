@@ -489,9 +489,11 @@ void TFormCateData::FillOptionChainSymbols()
     PutSymbols.clear();
     CloseUnderlying();
     TSymbolList all;
-    if (pricelink::CodeFinder)
-        pricelink::CodeFinder(reinterpret_cast<TItemCallback>(&TFormCateData::AddToList), rel.GetId(), &all);
+    // The relation's id carries its sub-exchange above the exchange; the finder takes the
+    // exchange alone.
     const int exchange = rel.GetId() & 0xFFFF;
+    if (pricelink::CodeFinder)
+        pricelink::CodeFinder(reinterpret_cast<TItemCallback>(&TFormCateData::AddToList), exchange, &all);
     for (records::TQuoteSymbolRecord* record : all) {
         WorkSymbol->Attach(record);
         if (WorkSymbol->GetListingState() != 0 || WorkSymbol->GetKey().exc != exchange ||

@@ -113,7 +113,8 @@ void TFormCateData::LayoutRows(bool doRegister)
             if (WorkSymbol->GetListingState() != 0)
                 continue;
             RegList.push_back(record);
-            RowStamps[std::size_t(row)] = WorkSymbol->GetUpdateCounter();
+            if (std::uint32_t* stamp = RowStamp(std::size_t(row)))
+                *stamp = WorkSymbol->GetUpdateCounter();
             FillRow(record, row, false, nullptr, nullptr);
             ++row;
         }
@@ -174,7 +175,8 @@ void TFormCateData::LayoutRows(bool doRegister)
         RegList.push_back(record);
         if (BoardKind == bk::WARN && std::size_t(i) < AlarmItems.size())
             grid->SetObjects(1, row, AlarmItems[std::size_t(i)]);
-        RowStamps[std::size_t(row)] = WorkSymbol->GetUpdateCounter();
+        if (std::uint32_t* stamp = RowStamp(std::size_t(row)))
+            *stamp = WorkSymbol->GetUpdateCounter();
         if (BoardKind == bk::NEWPOSITION && std::size_t(i) < ReserveRows.size())
             grid->SetObjects(2, row, ReserveRows[std::size_t(i)]);
         FillRow(record, row, false, nullptr, nullptr);
@@ -197,8 +199,8 @@ void TFormCateData::LayoutRows(bool doRegister)
     for (int r = row; r < grid->RowCount(); ++r) {
         for (int c = 0; c < 3; ++c)
             grid->SetObjects(c, r, nullptr);
-        if (std::size_t(r) < 10000)
-            RowStamps[std::size_t(r)] = 0;
+        if (std::uint32_t* stamp = RowStamp(std::size_t(r)))
+            *stamp = 0;
         for (int c = 0; c < grid->ColCount(); ++c)
             grid->SetCells(c, r, "");
     }
@@ -302,10 +304,8 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
                 if (!call && !put)
                     continue;
                 const std::size_t stamp = call ? std::size_t(r) : std::size_t(ColumnCount) * 100 + 100 + std::size_t(r);
-                if (stamp < RowStamps.size() && RowStamps[stamp] != counter) {
-                    RowStamps[stamp] = counter;
+                if (TakeStamp(stamp, counter))
                     MarkRefill(r, call ? 0 : ColumnCount + 1, record, nullptr);
-                }
                 break;
             }
             return;
@@ -318,10 +318,8 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
                 if (grid->Objects(c, 1) != record)
                     continue;
                 const std::size_t stamp = std::size_t(c) * 100 + std::size_t(grid->ColCount() / 2);
-                if (stamp < 10000 && RowStamps[stamp] != counter) {
-                    RowStamps[stamp] = counter;
+                if (TakeStamp(stamp, counter))
                     FillStrikeBoardColumn(c);
-                }
                 break;
             }
             return;
@@ -330,10 +328,8 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
         const std::vector<int> showing = RowsShowing(record);
         for (int r : showing) {
             if (grid->Objects(0, r) == record) {
-                if (std::size_t(r) < 10000 && RowStamps[std::size_t(r)] != counter) {
-                    RowStamps[std::size_t(r)] = counter;
+                if (TakeStamp(std::size_t(r), counter))
                     MarkRefill(r, 0, record, nullptr);
-                }
                 continue;
             }
             if (BoardKind == bk::WARN || BoardKind == bk::NEWPOSITION)
@@ -357,10 +353,8 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
             if (grid->Objects(c, 1) != record)
                 continue;
             const std::size_t stamp = std::size_t(c) * 100 + std::size_t(grid->ColCount() / 2);
-            if (stamp < 10000 && RowStamps[stamp] != counter) {
-                RowStamps[stamp] = counter;
+            if (TakeStamp(stamp, counter))
                 FillStrikeBoardColumn(c);
-            }
             break;
         }
         return;
@@ -386,8 +380,7 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
         if (side < 0)
             continue;
         const std::size_t stamp = side == 0 ? std::size_t(r) : std::size_t(side) * 100 + std::size_t(r);
-        if (stamp < RowStamps.size())
-            RowStamps[stamp] = counter;
+        TakeStamp(stamp, counter);
         MarkRefill(r, side, IsTBoard() ? record : static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, r)),
                    &changes);
         if (BoardKind != bk::WARN)

@@ -151,11 +151,11 @@ VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const c
 }
 
 // The historical volatility of a symbol over its daily closes (0 until its history has come).
-VN_MODULE_API double RequestSV(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays)
+VN_MODULE_API long double RequestSV(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays)
 {
     tickerwall::Attach();
     TSVCache* cache = tickerwall::Volatilities();
-    return cache ? cache->Request(record, count, tradeDays) : 0.0;
+    return cache ? cache->Request(record, count, tradeDays) : 0.0L;
 }
 
 static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&
@@ -168,5 +168,6 @@ static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&
                   std::is_same_v<decltype(&::GoSleep), ::TGoSleepProc> &&
                   std::is_same_v<decltype(&::WakeUp), ::TWakeUpProc> &&
                   std::is_same_v<decltype(&::SetupParam), ::TSetupParamProc> &&
-                  std::is_same_v<decltype(&::ShortCutEvent), ::TShortCutEventProc>,
+                  std::is_same_v<decltype(&::ShortCutEvent), ::TShortCutEventProc> &&
+                  std::is_same_v<decltype(&::RequestSV), ::TRequestSVProc>,
               "the exports keep the host's entry-point types");

@@ -220,6 +220,8 @@ std::string QuoteReference::SymbolInfo(int exchange, int subExchange) const
                 // The strike is the five digits before the month letter.
                 text += "eprc=" + std::to_string(std::atoi(in.code.substr(in.code.size() - 7, 5).c_str())) +
                     ",poc=" + (in.code[in.code.size() - 2] >= 'M' ? "P" : "C") + ",";
+                // A type code: the option boards take only typed series into a chain.
+                text += "grp=2,";
             }
         }
         Add(out, x, "0", 16, text);

@@ -5,13 +5,17 @@
 // Then the easy board, 12 tiles and a 25-row list of symbols fed at the same rate: the GUI
 // thread's load, the repaints asked and the cells painted per update, and send-to-paint p50/p99.
 // Each update is stamped with its scheduled send time, so a feeder that runs late shows in the
-// latency. Figures of every run, then their median. Not part of the test run.
+// latency. Then an OPTION T board over a 101-strike chain, its calls and puts fed at the same
+// rate: the same figures beside the list board's, and what a one-strike scroll costs (the new
+// window registered before the old is released). Figures of every run, then their median. Not
+// part of the test run.
 //
 //   bench/bench_tickerwall_boardfeed [seconds per run, default 3] [runs, default 3] [--json PREFIX]
 //
 // --json writes each run's figures to PREFIX.run<N>.json (Google Benchmark's layout) for
 // scripts/run-benchmarks.sh. PriceLink is loaded from VANTORO_APP_ROOT, else from the build's
 // application root.
+#include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/shared/formeasyboard.h"
 #include "modules/tickerwall/shared/tickerwalltitle.h"
@@ -152,7 +156,7 @@ int main(int argc, char** argv)
 
     QuoteServer server;
     plat::test::QuoteLoginScript script;
-    script.exchanges = {1};
+    script.exchanges = {1, 2};
     script.tradeDate = 20260310;
     server.ServeLogins(script);
     TQuoteInterface quote(appRoot + "/CommonLib");
@@ -229,7 +233,7 @@ int main(int argc, char** argv)
     // Each update's LAST is its sequence number (hundredths), so the cell names its update; the
     // feeder publishes the update's scheduled send time (steady-clock ns) before sending it.
     // Stamps for the list board's runs and the easy board's two cases.
-    const std::size_t stampCount = std::size_t(kRate * (seconds + 2) * (3 * runs + 1) + 10);
+    const std::size_t stampCount = std::size_t(kRate * (seconds + 2) * (4 * runs + 1) + 10);
     const auto dueNs = std::make_unique<std::atomic<std::int64_t>[]>(stampCount);
     std::uint32_t sequence = 1; // the feeder's
     std::vector<double> latencies;
@@ -461,6 +465,155 @@ int main(int argc, char** argv)
             pricelink::CloseSymbol(notices, r);
         DestroyWindow(notices);
         board->OnSymbolPainted = nullptr;
+    }
+    // The T board: a near futures month and 101 strikes of calls and puts, the option relation
+    // naming the futures as the underlying.
+    {
+        constexpr int kStrikes = 101;
+        auto optionCode = [](int i, bool call) { return "TXO" + std::to_string(15000 + 50 * i) + (call ? "A6" : "M6"); };
+        std::string chain;
+        int n = 0;
+        auto add = [&](const std::string& text) {
+            chain += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=" + std::to_string(++n) + ",exc=2," + text);
+        };
+        add("sexc=0,sno=TXFA6,flag=1,name=TXF,unit=1,comn=TXF,ldate=20260321,setm=202603,");
+        for (int i = 0; i < kStrikes; ++i)
+            for (bool call : {true, false})
+                add("sexc=3,sno=" + optionCode(i, call) + ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260321,"
+                    "setm=202603,eprc=" + std::to_string(15000 + 50 * i) + ",poc=" + (call ? "C" : "P") + ",");
+        chain += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260310080000,");
+        chain += QuoteServer::TextFrame(2, "0", 9, 8,
+                                        "2,3,TXO,TXO,0,0,2,20260310,,3,0,seq=1,bet=50,udlystk=2:65535:TXFA6:17500,");
+        chain += QuoteServer::RealTimeFrame(2, "TXFA6", 0, QuoteServer::Field(4, 17510));
+        server.Send(chain);
+        auto findOption = [&](const std::string& code) {
+            records::TSymbolKey key{2, 3, {}};
+            std::strcpy(key.sno, code.c_str());
+            return pricelink::FindSymbol(&key);
+        };
+        plat::test::PumpUntil([&] { return findOption(optionCode(kStrikes - 1, false)) != nullptr; }, 20000);
+        auto tframe = std::make_unique<TForm>();
+        tframe->resize(1200, 700);
+        auto* tform = new TFormCateData(tframe.get());
+        tform->SetParent(tframe.get());
+        tform->SetBounds(0, 0, 1200, 700);
+        tform->MDIChildCreate();
+        tframe->show();
+        TBoardTitle option{};
+        std::strcpy(option.BoardName, "OPTION");
+        std::strcpy(option.cWhichKind, "OPTION");
+        option.Kind = boardkind::OPTION;
+        TList optionTitles;
+        optionTitles.Add(&option);
+        tform->SetUserColumnSets(&optionTitles);
+        tform->AdvColumnGrid1->SetTag(option.Kind);
+        tform->BuildBoard(&option);
+        plat::test::PumpUntil([&] { return tform->StrikeTexts2.size() > 4; }, 20000);
+        int callLast = -1;
+        for (int c = 0; c < tform->ColumnCount; ++c)
+            if (auto* def = static_cast<TBoardColumn*>(tform->AdvColumnGrid1->Objects(c, 0));
+                def && std::string(def->FieldKey) == "LAST")
+                callLast = c;
+        if (tform->StrikeTexts2.empty() || callLast < 0) {
+            std::fprintf(stderr, "the T board shows %zu strikes and %s LAST column\n", tform->StrikeTexts2.size(),
+                         callLast < 0 ? "no" : "a");
+            return 1;
+        }
+        long long tWrites = 0;
+        std::vector<double> tLatencies;
+        tform->AdvColumnGrid1->OnCellWrite = [&](TAdvStringGrid* grid, int c, int r) {
+            ++tWrites;
+            if (c != callLast)
+                return;
+            const auto seq = static_cast<std::size_t>(std::atof(grid->Cells(c, r).c_str()) * 100 + 0.5);
+            if (seq == 0 || seq >= stampCount)
+                return;
+            const std::int64_t due = dueNs[seq].load(std::memory_order_acquire);
+            if (due > 0)
+                tLatencies.push_back(double(plat::test::SteadyNowNs() - due) / 1e6);
+        };
+        std::vector<RunFigures> tFigures;
+        for (int run = 0; run < runs; ++run) {
+            std::atomic<bool> stop{false};
+            std::atomic<long long> sent{0};
+            std::thread feeder([&] {
+                const plat::test::Pacer pacer(kRate);
+                std::uint64_t queued = 0;
+                int k = 0;
+                std::string batch;
+                while (!stop) {
+                    const std::uint64_t due = pacer.Due();
+                    batch.clear();
+                    long long count = 0;
+                    for (; queued < due && sequence < stampCount; ++queued, ++count) {
+                        const std::uint32_t seq = sequence++;
+                        dueNs[seq].store(pacer.DueNs(queued), std::memory_order_release);
+                        batch += QuoteServer::RealTimeFrame(2, optionCode(k / 2, k % 2 == 0), 2,
+                                                            QuoteServer::Field(4, seq, 4));
+                        k = (k + 1) % (2 * kStrikes);
+                    }
+                    if (count > 0) {
+                        server.Send(batch);
+                        sent += count;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(kFeedTickMs));
+                }
+            });
+            tLatencies.clear();
+            tWrites = 0;
+            const long long sentBefore = sent;
+            const auto wallStart = Clock::now();
+            const double cpuStart = ThreadCpuSeconds();
+            QEventLoop loop;
+            QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+            loop.exec();
+            const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+            const double cpu = ThreadCpuSeconds() - cpuStart;
+            stop = true;
+            feeder.join();
+            plat::test::PumpUntil([&] { return false; }, 300);
+            RunFigures f;
+            f.busy = cpu / wall;
+            const double updates = double(sent - sentBefore);
+            f.rate = updates / wall;
+            f.cellsPerUpdate = updates > 0 ? double(tWrites) / updates : 0;
+            f.p50Ms = Percentile(tLatencies, 0.5);
+            f.p99Ms = Percentile(tLatencies, 0.99);
+            tFigures.push_back(f);
+            std::printf("T board run %d: %.0f updates/s over %d strikes (%zu shown), GUI thread %.1f %% busy, %.2f "
+                        "cells/update, latency p50 %.2f ms p99 %.2f ms\n",
+                        run + 1, f.rate, kStrikes, tform->StrikeTexts2.size(), f.busy * 100, f.cellsPerUpdate, f.p50Ms,
+                        f.p99Ms);
+            std::fflush(stdout);
+        }
+        auto tMedian = [&](double RunFigures::*m) {
+            std::vector<double> v;
+            for (const RunFigures& f : tFigures)
+                v.push_back(f.*m);
+            return Median(v);
+        };
+        std::printf("T board median: %.0f updates/s, GUI thread %.1f %% busy, %.2f cells written/update, send-to-cell "
+                    "p50 %.2f ms, p99 %.2f ms (list board: %.1f %%, %.2f, %.2f ms, %.2f ms)\n",
+                    tMedian(&RunFigures::rate), tMedian(&RunFigures::busy) * 100, tMedian(&RunFigures::cellsPerUpdate),
+                    tMedian(&RunFigures::p50Ms), tMedian(&RunFigures::p99Ms), med(&RunFigures::busy) * 100,
+                    med(&RunFigures::cellsPerUpdate), med(&RunFigures::p50Ms), med(&RunFigures::p99Ms));
+        // One strike down, twenty times: the GUI thread's time and the subscription frames.
+        std::vector<double> scrollMs;
+        std::vector<double> scrollFrames;
+        for (int step = 1; step <= 20 && tform->ScrollBar1Max > 0; ++step) {
+            server.ClearFrames();
+            const auto t0 = Clock::now();
+            tform->ScrollBar1Position = (tform->ScrollBar1Position + 1) % (tform->ScrollBar1Max + 1);
+            tform->ScrollBar1Change();
+            scrollMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            server.WaitUntil([&] { return server.Subscriptions().size() >= 4; }, 2000);
+            scrollFrames.push_back(double(server.Subscriptions().size()));
+        }
+        std::printf("T board scroll by one strike: median %.2f ms on the GUI thread, %.0f subscription frames (the "
+                    "new strike subscribed before the leaving one is released)\n",
+                    Median(scrollMs), Median(scrollFrames));
+        delete tform;
+        tframe.reset();
     }
     pricelink::CloseAcctInfo(main);
     pricelink::Terminate();

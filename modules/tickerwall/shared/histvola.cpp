@@ -120,7 +120,7 @@ void THistVola::Reload()
     closes_.Trim();
 }
 
-double THistVola::Calculate(std::int32_t count, std::int32_t tradeDays) const
+long double THistVola::Calculate(std::int32_t count, std::int32_t tradeDays) const
 {
     if (count <= 0)
         return 0;
@@ -137,16 +137,18 @@ double THistVola::Calculate(std::int32_t count, std::int32_t tradeDays) const
         squares = static_cast<float>(squares + x * x);
     }
     const double n = count;
+    // Q/N - S^2/(N(N-1)) is not the textbook sample variance, but the option parameters, the
+    // warrant windows and the board all report this figure: it stays as it is.
     const float d = count < 2 ? 0.0f : static_cast<float>(sum * sum / (n * (n - 1)));
     const float v = static_cast<float>(static_cast<float>(squares / n) - d);
     const float sigma = v > 0 ? static_cast<float>(std::sqrt(v)) : 0.0f;
-    return sigma * std::sqrt(static_cast<double>(tradeDays <= 0 ? 250 : tradeDays));
+    return static_cast<long double>(sigma) * std::sqrt(static_cast<long double>(tradeDays <= 0 ? 250 : tradeDays));
 }
 
 TSVCache::TSVCache() = default;
 TSVCache::~TSVCache() = default;
 
-double TSVCache::Request(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays)
+long double TSVCache::Request(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays)
 {
     if (!record)
         return 0;

@@ -56,7 +56,7 @@ public:
     void SetReloaded(std::function<void()> handler) { reloaded_ = std::move(handler); }
     // The volatility of the newest count daily returns, annualised with tradeDays (250 when 0 or
     // less); 0 for a count of 0 or less.
-    double Calculate(std::int32_t count, std::int32_t tradeDays) const;
+    long double Calculate(std::int32_t count, std::int32_t tradeDays) const;
 
     records::TQuoteSymbolRecord* Symbol() const { return record_; }
     records::THistRecord* Registration() const { return registration_; }
@@ -88,7 +88,7 @@ public:
 
     // The volatility of the record's newest count daily returns, annualised with tradeDays (250
     // when 0 or less); 0 without a record or before its history has come.
-    double Request(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays);
+    long double Request(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays);
     std::size_t Size() const { return estimators_.size(); }
 
 private:

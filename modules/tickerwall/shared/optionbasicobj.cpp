@@ -122,10 +122,12 @@ bool TOptionPriceObj::LoadOptions(records::TRelInfoRecord* relation)
         return false;
     FRelInfo->Attach(relation);
     const std::int32_t market = FRelInfo->GetId();
-    std::vector<records::TQuoteSymbolRecord*> symbols;
-    if (!pricelink::CodeFinder || !pricelink::CodeFinder(&CollectSymbol, market, &symbols))
-        return false;
+    // The id carries the relation's sub-exchange above its exchange; the finder takes the
+    // exchange alone.
     const auto exchange = static_cast<std::uint16_t>(market & 0xFFFF);
+    std::vector<records::TQuoteSymbolRecord*> symbols;
+    if (!pricelink::CodeFinder || !pricelink::CodeFinder(&CollectSymbol, exchange, &symbols))
+        return false;
     for (records::TQuoteSymbolRecord* symbol : symbols) {
         FOptionReader->Attach(symbol);
         if (symbol && FOptionReader->GetListingState() == 0 && FOptionReader->GetKey().exc == exchange &&

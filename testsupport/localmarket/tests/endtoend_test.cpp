@@ -3147,4 +3147,36 @@ TEST_F(RunCommandEndToEnd, TheWarrantSearchFindsTheMarketsWarrantsAndItsIssuers)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// The quote board's 選擇權 tab: TXO's near month as a T board, the strike column in the middle
+// with calls left and puts right, its cells moving with the market; the mouse wheel over the
+// grid brings further strikes, whose cells fill.
+TEST_F(RunCommandEndToEnd, TheOptionTabShowsTheNearMonthAsATBoard)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "option-board-"));
+    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
+    const auto rowsMove = [&] {
+        QImage before = Screen();
+        return WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, rows);
+            before = now;
+            return moved;
+        });
+    };
+    const QImage futures = Screen();
+    ASSERT_EQ(Click(frame.x + 94, frame.y + 40), 0); // the option tab
+    ASSERT_TRUE(WaitFor([&] { return Differs(futures, Screen(), rows); })) << Diagnostics();
+    // The product box lists the futures products first: TXO is the third.
+    const QImage empty = Screen();
+    ASSERT_EQ(Click(frame.x + 290, frame.y + 64), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Differs(empty, Screen(), rows); })) << Diagnostics();
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "option-board-t"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace endtoend_test

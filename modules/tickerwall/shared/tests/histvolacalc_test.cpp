@@ -77,7 +77,7 @@ double Ours(int count, int days, const std::vector<float>& closes)
     for (float c : closes)
         vola.Closes().Push(c);
     vola.Closes().Trim();
-    return vola.Calculate(count, days);
+    return static_cast<double>(vola.Calculate(count, days));
 }
 
 std::vector<float> Walk(unsigned seed, int n)
@@ -125,8 +125,9 @@ TEST(HistVolaFormula, AgreesWithNumpyOnTheExpression)
         ASSERT_GE(expected, 0) << "python3 with numpy";
         const double ours = Ours(c.count, c.days, c.closes);
         EXPECT_NEAR(expected, ours, 1e-5 * std::max(1.0, std::abs(expected)));
-        if (std::string(c.name) == "walk 1")
+        if (std::string(c.name) == "walk 1") {
             EXPECT_GT(std::abs(sample - ours), 1e-4) << "not numpy.std(ddof=1)";
+        }
     }
 }
 

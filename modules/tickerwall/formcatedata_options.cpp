@@ -1,0 +1,639 @@
+// TFormCateData: the T boards (calls left, the strike column in the middle, puts right). The
+// window of strikes around the at-the-money strike, the field columns that fit on each side and
+// their paging, fitting the grid to the window, the link records that tell linked windows of the
+// chain and of its at-the-money pair, the session buttons and the option set-up window.
+#include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/boardcolumn.h"
+#include "modules/tickerwall/formcatedata_contents.h"
+#include "modules/tickerwall/formcateview.h"
+#include "modules/tickerwall/shared/futureobj.h"
+#include "modules/tickerwall/shared/registerobj.h"
+#include "modules/tickerwall/shared/syncfield.h"
+
+#include "common/bindings/tongueboxinterface.h"
+#include "common/contracts/linkmessages.h"
+#include "common/forms/synclist.h"
+#include "common/options/option.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
+#include "common/records/quoterecords.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/library.h"
+#include "platform/core/list.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/form.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace bk = boardkind;
+
+namespace {
+
+// The library's file under the root, under the name given or the one the loader maps it to.
+std::string PresentLibrary(const std::string& root, const char* relative)
+{
+    const std::string path = IncludeTrailingPathDelimiter(root) + relative;
+    if (FileExists(path))
+        return path;
+    const std::string resolved = plat::ResolveLibraryPath(path);
+    return !resolved.empty() && FileExists(resolved) ? path : std::string();
+}
+
+// The strike window's scroll bar sits at the form's right edge.
+constexpr int kScrollBarWidth = 16;
+constexpr int kStrikeCaptionId = 3879;
+
+std::string StrikeCaption()
+{
+    if (tonguebox::GetString) {
+        const char* text = tonguebox::GetString(kStrikeCaptionId, 0);
+        if (text && *text)
+            return text;
+    }
+    return "履約價";
+}
+
+std::string CaptionOf(const records::TSymbolFieldDef* field)
+{
+    if (!field)
+        return {};
+    if (tonguebox::GetString) {
+        const char* text = tonguebox::GetString(field->Key, 0);
+        if (text && *text)
+            return text;
+    }
+    return plat::Cp950ToUtf8(records::FieldView(field->Caption));
+}
+
+TBoardColumn* ColumnAt(TList* set, int i)
+{
+    return set && i >= 0 && i < set->Count() ? static_cast<TBoardColumn*>(set->Items(i)) : nullptr;
+}
+
+} // namespace
+
+// ---- the field columns ----
+
+void TFormCateData::InitOptionColumnWidths(TList* columnSet)
+{
+    ColumnWidths.fill(0);
+    if (!columnSet)
+        return;
+    for (int i = 0; i < columnSet->Count() && i < int(ColumnWidths.size()); ++i) {
+        const TBoardColumn* column = ColumnAt(columnSet, i);
+        const std::string caption =
+            column && column->Field ? plat::Cp950ToUtf8(records::FieldView(column->Field->Caption)) : std::string();
+        ColumnWidths[std::size_t(i)] = AdvColumnGrid1->TextWidth(caption) + ColumnSpacing;
+    }
+}
+
+void TFormCateData::LayoutOptionColumns(TList* columnSet, int order, bool recount)
+{
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    const std::string strikeText = StrikeCaption();
+    const int strikeWidth = grid->TextWidth(strikeText);
+    const int half = (strikeWidth + 12) / 2;
+    const int room = (width() - kScrollBarWidth) / 2;
+
+    for (int id = 0; id < kColumnMapSize; ++id) {
+        ColumnMapEntry& entry = *ColumnMap[std::size_t(id)];
+        entry.Shown = 0;
+        entry.Column = entry.Column2 = -1;
+        entry.DependentCount = 0;
+        std::fill(std::begin(entry.Dependents), std::end(entry.Dependents), std::int16_t(0));
+        TSyncOptionField dependents(id);
+        const auto& list = dependents.Dependents();
+        entry.DependentCount = static_cast<std::uint8_t>(std::min<std::size_t>(list.size(), 20));
+        std::copy_n(list.begin(), entry.DependentCount, entry.Dependents);
+    }
+    if (!columnSet)
+        return;
+    const int fields = std::min(columnSet->Count(), int(ColumnWidths.size()));
+
+    if (recount) {
+        ColumnCount = SideColumnCount = -1;
+        FirstFieldColumn = std::max(FirstFieldColumn, 0);
+        int total = half;
+        for (int i = FirstFieldColumn; i < fields; ++i) {
+            total += ColumnWidths[std::size_t(i)];
+            if (total > room) {
+                ColumnCount = SideColumnCount = i - FirstFieldColumn + 1;
+                break;
+            }
+        }
+        if (ColumnCount == -1) {
+            for (int i = FirstFieldColumn - 1; i >= 0; --i) {
+                total += ColumnWidths[std::size_t(i)];
+                if (total > room) {
+                    FirstFieldColumn = i + 1;
+                    ColumnCount = SideColumnCount = fields - FirstFieldColumn;
+                    break;
+                }
+            }
+        }
+        if (ColumnCount == -1) {
+            ColumnCount = SideColumnCount = fields;
+            FirstFieldColumn = 0;
+        }
+    }
+    // Paging past the last field keeps the last full set.
+    if (FirstFieldColumn + SideColumnCount > fields) {
+        FirstFieldColumn = fields - SideColumnCount;
+        ColumnCount = SideColumnCount;
+    }
+
+    grid->SetColCount(2 * std::max(SideColumnCount, 0) + 1);
+    for (int i = 0; i < grid->ColCount(); ++i) {
+        grid->SetObjects(i, 0, nullptr);
+        grid->SetCells(i, 0, "");
+        grid->SetColumnBorder(i, false);
+    }
+    for (int i = 0; i < fields; ++i)
+        if (const TBoardColumn* column = ColumnAt(columnSet, i); column && column->Field &&
+            column->Field->Id >= 0 && column->Field->Id < kColumnMapSize)
+            ColumnMap[std::size_t(column->Field->Id)]->Shown = 0;
+    if (FirstFieldColumn < 0)
+        return;
+
+    auto place = [&](int fieldIndex, int callColumn, int putColumn) {
+        TBoardColumn* column = ColumnAt(columnSet, fieldIndex);
+        // A hidden field leaves its pair of columns empty.
+        if (!column || column->Index < 0 || !column->Field)
+            return;
+        const std::string caption = CaptionOf(column->Field);
+        const int w = ColumnWidths[std::size_t(fieldIndex)];
+        for (int c : {callColumn, putColumn}) {
+            grid->SetObjects(c, 0, column);
+            grid->SetCells(c, 0, caption);
+            grid->SetColumnBorder(c, true, clBlack);
+            grid->SetColWidths(c, w);
+        }
+        const int id = column->Field->Id;
+        if (id < 0 || id >= kColumnMapSize)
+            return;
+        ColumnMapEntry& entry = *ColumnMap[std::size_t(id)];
+        entry.Shown = 1;
+        entry.FieldId = id;
+        entry.Column = callColumn;
+        entry.Column2 = putColumn;
+        std::memset(entry.Key, 0, sizeof entry.Key);
+        std::memcpy(entry.Key, column->Field->Name, std::min(sizeof entry.Key - 1, sizeof column->Field->Name));
+    };
+    if (order == 2) {
+        for (int k = 1; k <= SideColumnCount; ++k)
+            place(FirstFieldColumn + k - 1, ColumnCount - k, ColumnCount + k);
+    } else {
+        for (int k = 0; k < SideColumnCount; ++k)
+            place(FirstFieldColumn + k, k, ColumnCount + 1 + k);
+    }
+
+    grid->SetCells(ColumnCount, 0, strikeText);
+    grid->SetColumnBorder(ColumnCount, false);
+    grid->SetColWidths(ColumnCount, 2 * half);
+
+    AutoSizeGrid(grid, ColumnSpacing);
+    int gridWidth = strikeWidth + 12;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        gridWidth += grid->ColWidths(c);
+    grid->setFixedWidth(std::max(gridWidth, 1));
+    grid->move(std::max(0, room - gridWidth / 2), grid->y());
+    for (int k = 1; k <= SideColumnCount; ++k)
+        if (FirstFieldColumn + k - 1 < int(ColumnWidths.size()) && ColumnCount + k < grid->ColCount())
+            ColumnWidths[std::size_t(FirstFieldColumn + k - 1)] = grid->ColWidths(ColumnCount + k);
+    CenterOptionHeader();
+    ArrangeOptionBar();
+    if (grid->RowCount() > 1)
+        grid->ScrollInView(0, 1);
+}
+
+void TFormCateData::ArrangeOptionBar()
+{
+    SpeedButton9->SetLeft(Panel4->Width() - SpeedButton9->Width() - 5);
+    SpeedButton8->SetLeft(SpeedButton9->Left() - SpeedButton8->Width());
+    // The session pair ends 5 pixels left of the paging buttons; only the TAIFEX option board
+    // and its 2018 twin have a night session.
+    const bool sessions = BoardKind == bk::OPTION || BoardKind == bk::OPTION2018;
+    cbtNight_O->SetVisible(sessions);
+    cbtDay_O->SetVisible(sessions);
+    cbtNight_O->SetLeft(SpeedButton8->Left() - 5 - cbtNight_O->Width());
+    cbtDay_O->SetLeft(cbtNight_O->Left() - cbtDay_O->Width());
+    cbtDay_O->SetDown(NightSession == 0);
+    cbtNight_O->SetDown(NightSession != 0);
+    ButtonStrikeTune->SetVisible(StrikeTuneExecute != nullptr);
+    ButtonStrikeTune->SetLeft(0);
+}
+
+void TFormCateData::FitHeaderWidths(TAdvStringGrid* grid, int spacing)
+{
+    if (!grid || grid->RowCount() < 1)
+        return;
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        const std::string text = grid->Cells(c, 0);
+        // The open-interest caption is drawn with a wider glyph run than it measures.
+        const int need = grid->TextWidth(text) + spacing + (text == "未平倉" ? 6 : 0);
+        const int have = grid->ColWidths(c);
+        if (have < need) {
+            grid->setFixedWidth(grid->width() + need - have);
+            grid->SetColWidths(c, need);
+        }
+    }
+}
+
+void TFormCateData::FitOptionBoard(bool relayout)
+{
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    if (relayout) {
+        LayoutOptionColumns(ShownColumns(), OptionSort, true);
+        LayoutOptionChain();
+    }
+    auto storePutWidths = [&] {
+        for (int k = 1; k <= SideColumnCount; ++k)
+            if (FirstFieldColumn + k - 1 >= 0 && FirstFieldColumn + k - 1 < int(ColumnWidths.size()) &&
+                ColumnCount + k < grid->ColCount())
+                ColumnWidths[std::size_t(FirstFieldColumn + k - 1)] = grid->ColWidths(ColumnCount + k);
+    };
+    auto sumWidths = [&] {
+        int sum = 0;
+        for (int c = 0; c < grid->ColCount(); ++c)
+            sum += grid->ColWidths(c);
+        return sum;
+    };
+    FitHeaderWidths(grid, ColumnSpacing);
+    storePutWidths();
+    if (sumWidths() > width() - kScrollBarWidth && SideColumnCount > 1) {
+        --ColumnCount;
+        --SideColumnCount;
+        LayoutOptionColumns(ShownColumns(), OptionSort, false);
+        LayoutOptionChain();
+        FitHeaderWidths(grid, ColumnSpacing);
+    }
+    FitHeaderWidths(grid, ColumnSpacing);
+    const int gridWidth = sumWidths();
+    grid->setFixedWidth(std::max(gridWidth, 1));
+    grid->move(std::max(0, (width() - gridWidth - kScrollBarWidth) / 2), grid->y());
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxLevel1, ComboBox1, ComboBox2})
+        if (!w->isHidden())
+            w->update();
+}
+
+void TFormCateData::SpeedButton9Click()
+{
+    if (!IsTBoard())
+        return;
+    ++FirstFieldColumn;
+    LayoutOptionColumns(ShownColumns(), OptionSort, true);
+    LayoutOptionChain();
+}
+
+void TFormCateData::SpeedButton8Click()
+{
+    if (!IsTBoard() || FirstFieldColumn <= 0)
+        return;
+    --FirstFieldColumn;
+    LayoutOptionColumns(ShownColumns(), OptionSort, true);
+    LayoutOptionChain();
+}
+
+void TFormCateData::N28Click()
+{
+    if (SetOptionSortValue)
+        SetOptionSortValue(this, 2);
+    if (IsTBoard())
+        FitOptionBoard(true);
+}
+
+void TFormCateData::N29Click()
+{
+    if (SetOptionSortValue)
+        SetOptionSortValue(this, 1);
+    if (IsTBoard())
+        FitOptionBoard(true);
+}
+
+// ---- the strike window ----
+
+void TFormCateData::SortStrikeTexts()
+{
+    std::stable_sort(StrikeTexts.begin(), StrikeTexts.end(), [this](const auto& a, const auto& b) {
+        WorkOptSym->Attach(a.second);
+        const double x = WorkOptSym->GetStrike();
+        WorkOptSym->Attach(b.second);
+        return x < WorkOptSym->GetStrike();
+    });
+}
+
+void TFormCateData::LayoutOptionChain()
+{
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    const int barBottom = Panel4->isHidden() ? 0 : Panel4->y() + Panel4->Height();
+    const int clientHeight = std::max(1, height() - barBottom);
+    grid->move(grid->x(), barBottom);
+    grid->setFixedHeight(clientHeight);
+
+    if (CallSymbols.empty() && PutSymbols.empty()) {
+        grid->SetRowCount(1);
+        ScrollBar1Visible = false;
+        ScrollBar1Position = ScrollBar1Max = 0;
+        VisibleStrikeRows = 0;
+        StrikeTexts2.clear();
+        CenterOptionHeader();
+        ArrangeOptionBar();
+        ComboBox2->SetHint("");
+        return;
+    }
+
+    auto fitRows = [&] {
+        const int rowHeight = grid->RowHeights(0);
+        return rowHeight < 1 ? 1 : GridClientHeight() / rowHeight;
+    };
+    int fit = fitRows();
+    grid->AutoSizeRows(true, ColumnSpacing);
+    fit = fitRows();
+    if (fit != grid->RowCount())
+        grid->SetRowCount(std::max(fit, 1));
+    if (grid->RowCount() > 1)
+        grid->SetFixedRows(1);
+    grid->AutoSizeRows(true, ColumnSpacing);
+
+    if (StrikeTexts.empty())
+        return;
+
+    WorkOption->Attach(StrikeTexts.front().second);
+    std::string hint;
+    char part[160];
+    std::snprintf(part, sizeof part, "到期天數：%0.f天 \n", WorkOption->GetRemainDays());
+    hint += part;
+    if (const int v = WorkOption->GetContractMultiplier()) {
+        std::snprintf(part, sizeof part, "契約乘數 = %d", v);
+        hint += part;
+    }
+    if (const int v = WorkOption->GetRiskMarginA()) {
+        std::snprintf(part, sizeof part, " , 選擇權風險保證金(A值) = %d \n", v);
+        hint += part;
+    }
+    if (const int v = WorkOption->GetFuturesClearingMargin()) {
+        std::snprintf(part, sizeof part, "期貨結算保證金 = %d", v);
+        hint += part;
+    }
+    if (const int v = WorkOption->GetRiskMarginB()) {
+        std::snprintf(part, sizeof part, " , 選擇權風險保證金最低值(B值) = %d", v);
+        hint += part;
+    }
+    if (!hint.empty())
+        ComboBox2->SetHint(hint);
+
+    WorkSymbol->Attach(WorkOption->GetUnderlyingRecord());
+    ScrollBar1Visible = true;
+    const double price = WorkOption->GetUnderlyingRecord() ? WorkSymbol->GetValue(fields::LAST) : std::nan("");
+
+    // The first strike strictly above the price. A price at or above every strike, or none at
+    // all, has no at-the-money index: the window starts at the top (and a price at or above the
+    // highest strike still names that strike at-the-money).
+    int atmIndex = -1;
+    const int strikes = int(StrikeTexts.size());
+    if (!std::isnan(price)) {
+        for (int i = 0; i < strikes; ++i) {
+            WorkOptSym->Attach(StrikeTexts[std::size_t(i)].second);
+            if (WorkOptSym->GetStrike() > price) {
+                atmIndex = i;
+                AtmStrike = static_cast<std::int32_t>(WorkOptSym->GetStrike());
+                break;
+            }
+        }
+        if (atmIndex < 0) {
+            WorkOptSym->Attach(StrikeTexts.back().second);
+            AtmStrike = static_cast<std::int32_t>(WorkOptSym->GetStrike());
+        }
+    } else {
+        AtmStrike = 0;
+    }
+
+    VisibleStrikeRows = grid->RowCount() - 1;
+    const int halfRows = VisibleStrikeRows / 2;
+    const int below = (VisibleStrikeRows % 2) ? halfRows - 1 : halfRows;
+    if (atmIndex < 0 || atmIndex < halfRows)
+        ScrollPosition = 0;
+    else if (strikes < atmIndex + below + 1)
+        ScrollPosition = strikes - VisibleStrikeRows - 1;
+    else
+        ScrollPosition = atmIndex - halfRows;
+
+    if (VisibleStrikeRows < strikes) {
+        ScrollBar1Max = strikes - VisibleStrikeRows;
+        ScrollPosition = std::clamp(ScrollPosition, 0, ScrollBar1Max);
+        ScrollBar1Position = ScrollPosition;
+    } else {
+        ScrollBar1Visible = false;
+        ScrollBar1Position = ScrollBar1Max = 0;
+        if (grid->RowCount() != strikes + 1)
+            grid->SetRowCount(strikes + 1);
+        VisibleStrikeRows = strikes;
+    }
+    FillOptionChain();
+}
+
+void TFormCateData::ScrollBar1Change()
+{
+    ScrollPosition = std::clamp(ScrollBar1Position, 0, std::max(ScrollBar1Max, 0));
+    ScrollBar1Position = ScrollPosition;
+    FillOptionChain();
+}
+
+void TFormCateData::FillOptionChain()
+{
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    AtmCall = AtmPut = nullptr;
+    StrikeTexts2.clear();
+    ScrollPosition = std::max(ScrollPosition, 0);
+    const int strikeColumn = ColumnCount;
+    for (int r = 1; r <= VisibleStrikeRows && r < grid->RowCount(); ++r) {
+        const std::size_t at = std::size_t(ScrollPosition + r - 1);
+        if (at >= StrikeTexts.size())
+            break;
+        grid->SetObjects(0, r, nullptr);
+        grid->SetObjects(strikeColumn, r, nullptr);
+        StrikeTexts2.push_back(StrikeTexts[at]);
+        WorkOptSym->Attach(StrikeTexts[at].second);
+        grid->SetCells(strikeColumn, r, plat::Cp950ToUtf8(WorkOptSym->GetStrikeText().bytes));
+    }
+    // Rows past the chain's end show nothing.
+    for (int r = int(StrikeTexts2.size()) + 1; r < grid->RowCount(); ++r)
+        for (int c = 0; c < grid->ColCount(); ++c)
+            grid->SetCells(c, r, "");
+    int strikeWidth = grid->ColWidths(strikeColumn);
+    for (int r = 0; r < grid->RowCount(); ++r)
+        strikeWidth = std::max(strikeWidth, grid->TextWidth(grid->Cells(strikeColumn, r)) + ColumnSpacing + 4);
+    grid->SetColWidths(strikeColumn, strikeWidth);
+
+    RegListOld = RegList;
+    RegList.clear();
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        grid->SetObjects(0, r, nullptr);
+        if (ColumnCount + 1 < grid->ColCount())
+            grid->SetObjects(ColumnCount + 1, r, nullptr);
+    }
+    auto rowOf = [&](records::TQuoteSymbolRecord* record) {
+        WorkOptSym->Attach(record);
+        const std::string strike = WorkOptSym->GetStrikeText().bytes;
+        for (std::size_t i = 0; i < StrikeTexts2.size(); ++i)
+            if (StrikeTexts2[i].first == strike)
+                return int(i) + 1;
+        return -1;
+    };
+    auto fillSide = [&](const TSymbolList& list, bool call) {
+        const int firstColumn = call ? 0 : ColumnCount + 1;
+        for (records::TQuoteSymbolRecord* record : list) {
+            const int row = rowOf(record);
+            if (row < 0)
+                continue;
+            if (!FirstShow && static_cast<std::int32_t>(WorkOptSym->GetStrike()) == AtmStrike)
+                (call ? AtmCall : AtmPut) = record;
+            WorkSymbol2->Attach(record);
+            if (std::uint32_t* stamp =
+                    RowStamp(call ? std::size_t(row) : std::size_t(ColumnCount) * 100 + 100 + std::size_t(row)))
+                *stamp = WorkSymbol2->GetUpdateCounter();
+            if (firstColumn < grid->ColCount())
+                UpdateRowCells(record, firstColumn, nullptr, grid, row);
+            RegList.push_back(record);
+        }
+    };
+    fillSide(CallSymbols, true);
+    fillSide(PutSymbols, false);
+    if (!FirstShow) {
+        LinkAtmPair();
+        FirstShow = true;
+    }
+    if (Register)
+        Register->ReplaceList(&RegListOld, &RegList);
+    FitOptionBoard(false);
+}
+
+// ---- link records ----
+
+namespace {
+
+TSyncCtrl* SyncOf(TComponent* owner)
+{
+    auto* view = dynamic_cast<TFormCateView*>(owner);
+    return view ? view->Sync() : nullptr;
+}
+
+} // namespace
+
+void TFormCateData::LinkOptionChain()
+{
+    TSyncCtrl* sync = SyncOf(Owner());
+    if (!sync || ChainSymbols.empty())
+        return;
+    TSyncOptionChain chain;
+    chain.First = ChainSymbols.front();
+    sync->ClearData();
+    sync->AddData(VNTR_SYNCOPTIONCHAIN, sizeof chain, &chain);
+    sync->Broadcast();
+}
+
+void TFormCateData::LinkAtmPair()
+{
+    TSyncCtrl* sync = SyncOf(Owner());
+    if (!sync)
+        return;
+    TSyncOptionPair pair;
+    pair.Call = AtmCall;
+    pair.Put = AtmPut;
+    sync->ClearData();
+    sync->AddData(VNTR_SYNCOPTIONPAIR, sizeof pair, &pair);
+    sync->Broadcast();
+}
+
+// ---- sessions ----
+
+void TFormCateData::cbtDay_FClick(TComponent* sender)
+{
+    const std::uint32_t previous = FutNightSession;
+    DayGlyph_F = 1;
+    NightGlyph_F = 2;
+    FutNightSession = 0;
+    if (BoardKind == bk::FUTURE2018 && (!sender || previous == FutNightSession))
+        return;
+    ReloadFuturesSession();
+}
+
+void TFormCateData::cbtNight_FClick(TComponent* sender)
+{
+    const std::uint32_t previous = FutNightSession;
+    DayGlyph_F = 0;
+    NightGlyph_F = 3;
+    FutNightSession = 1;
+    if (BoardKind == bk::FUTURE2018 && (!sender || previous == FutNightSession))
+        return;
+    ReloadFuturesSession();
+}
+
+void TFormCateData::cbtDay_OClick(TComponent* sender)
+{
+    const std::uint32_t previous = NightSession;
+    DayGlyph_O = 1;
+    NightGlyph_O = 2;
+    cbtDay_O->SetDown(true);
+    cbtNight_O->SetDown(false);
+    NightSession = 0;
+    ReloadOptionSession(sender != nullptr && previous != NightSession);
+}
+
+void TFormCateData::cbtNight_OClick(TComponent* sender)
+{
+    const std::uint32_t previous = NightSession;
+    DayGlyph_O = 0;
+    NightGlyph_O = 3;
+    cbtDay_O->SetDown(false);
+    cbtNight_O->SetDown(true);
+    NightSession = 1;
+    ReloadOptionSession(sender != nullptr && previous != NightSession);
+}
+
+void TFormCateData::ReloadOptionSession(bool changedByClick)
+{
+    if (BoardKind == bk::OPTION) {
+        FirstShow = false;
+        FillOptionProducts();
+    } else if (BoardKind == bk::OPTION2018 && changedByClick) {
+        // The last category-table pick heads the underlying box: its months again.
+        Load2018Months(BoardKind);
+    }
+}
+
+// ---- the option set-up window ----
+
+void TFormCateData::BindStrikeTune()
+{
+    const std::string path = PresentLibrary(AppRootDir, "CustomLib/StrikeTune.dll");
+    if (path.empty())
+        return;
+    StrikeTuneModule = LoadLibrary(path.c_str());
+    if (StrikeTuneModule)
+        StrikeTuneExecute = GetProcAddress(StrikeTuneModule, "Execute");
+}
+
+void TFormCateData::ButtonStrikeTuneClick()
+{
+    if (!StrikeTuneExecute)
+        return;
+    // The window frees itself when the user closes it; the guarded pointer is then null and
+    // nothing is deleted twice.
+    if (StrikeTuneForm)
+        delete StrikeTuneForm.data();
+    using TExecute = TForm* (*)(TComponent*, void*, const char*, const char*);
+    TForm* form = reinterpret_cast<TExecute>(StrikeTuneExecute)(Application, this, nullptr, nullptr);
+    StrikeTuneForm = form;
+    if (form)
+        form->Show();
+}

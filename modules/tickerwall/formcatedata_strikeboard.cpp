@@ -1,0 +1,224 @@
+// TFormCateData: the strike board, one strike price of one underlying across all contract
+// months: the months' calls left and puts right of a centre column of field captions, the
+// nearest month next to the centre on both sides.
+#include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/boardcolumn.h"
+#include "modules/tickerwall/formcatedata_contents.h"
+#include "modules/tickerwall/shared/optionbasicobj.h"
+#include "modules/tickerwall/shared/registerobj.h"
+
+#include "common/bindings/tongueboxinterface.h"
+#include "common/options/option.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
+#include "common/records/quoterecords.h"
+#include "platform/core/list.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/combobox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct MonthItem {
+    std::string Text;
+    records::TQuoteSymbolRecord* Option;
+};
+
+void AddMonth(const std::string& text, records::TQuoteSymbolRecord* option, void* list)
+{
+    static_cast<std::vector<MonthItem>*>(list)->push_back({text, option});
+}
+
+void AddStrike(const std::string& text, records::TQuoteSymbolRecord* option, void* combo)
+{
+    static_cast<TComboBox*>(combo)->AddItem(plat::Cp950ToUtf8(text), option);
+}
+
+void AddRecord(records::TQuoteSymbolRecord* record, void* list)
+{
+    if (record)
+        static_cast<TSymbolList*>(list)->push_back(record);
+}
+
+std::string CaptionText(const records::TSymbolFieldDef* field)
+{
+    if (!field)
+        return {};
+    if (tonguebox::GetString) {
+        const char* text = tonguebox::GetString(field->Key, 0);
+        if (text && *text)
+            return text;
+    }
+    return plat::Cp950ToUtf8(records::FieldView(field->Caption));
+}
+
+} // namespace
+
+void TFormCateData::LoadStrikeBoardUnderlyings()
+{
+    TOptPModelObj& model = [&]() -> TOptPModelObj& {
+        auto& member = KindContents().OptPModelObj;
+        if (!member)
+            member = std::make_unique<TOptPModelObj>(this, &TFormCateData::OnContentChanged);
+        return *member;
+    }();
+    ClearComboBox(ComboBox1);
+    model.ListUnderlyings(&TFormCateData::AddDefineToCombo, ComboBox1);
+    if (ComboBox1->ItemCount() == 0) {
+        RowItems.clear();
+        if (Register)
+            Register->CloseAll();
+        ClearGridCells(AdvColumnGrid1, false);
+        AdvColumnGrid1->SetRowCount(1);
+        ClearComboBox(ComboBox1);
+        ClearComboBox(ComboBox2);
+        return;
+    }
+    const int saved = PageIndex >= 0 && PageIndex < MaxBoardPages ? Combo1Index[std::size_t(PageIndex)] : -1;
+    ComboBox1->SetItemIndex(saved >= 0 && saved < ComboBox1->ItemCount() ? saved : 0);
+    LoadStrikeBoardStrikes();
+}
+
+void TFormCateData::LoadStrikeBoardStrikes()
+{
+    if (!KindContents().OptPModelObj) {
+        LoadStrikeBoardUnderlyings();
+        return;
+    }
+    TOptPModelObj& model = *KindContents().OptPModelObj;
+    ClearComboBox(ComboBox2);
+    model.ListStrikes(std::max(ComboBox1->ItemIndex(), 0), &AddStrike, ComboBox2);
+    if (ComboBox2->ItemCount() == 0) {
+        RowItems.clear();
+        if (Register)
+            Register->CloseAll();
+        ClearGridCells(AdvColumnGrid1, false);
+        AdvColumnGrid1->SetRowCount(1);
+        return;
+    }
+    int pick = PageIndex >= 0 && PageIndex < MaxBoardPages ? Combo2Index[std::size_t(PageIndex)] : -1;
+    if (pick < 0 || pick >= ComboBox2->ItemCount())
+        pick = 0;
+    // The at-the-money default wins over the saved index: the first strike above the
+    // underlying's last price; none (no price) selects the first, at or above every strike keeps
+    // the earlier choice.
+    WorkOption->Attach(ComboBox2->ItemObject(0));
+    WorkSymbol->Attach(WorkOption->GetUnderlyingRecord());
+    const double last = WorkOption->GetUnderlyingRecord() ? WorkSymbol->GetValue(fields::LAST) : std::nan("");
+    if (std::isnan(last)) {
+        pick = 0;
+    } else {
+        for (int i = 0; i < ComboBox2->ItemCount(); ++i) {
+            WorkOptSym->Attach(ComboBox2->ItemObject(i));
+            if (WorkOptSym->GetStrike() > last) {
+                pick = i;
+                break;
+            }
+        }
+    }
+    ComboBox2->SetItemIndex(pick);
+    BuildStrikeBoard();
+}
+
+void TFormCateData::BuildStrikeBoard()
+{
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    auto& member = KindContents().OptPModelObj;
+    if (!member)
+        return;
+    TOptPModelObj& model = *member;
+    AtmCall = AtmPut = nullptr;
+    const int underlying = std::max(ComboBox1->ItemIndex(), 0);
+    const int strike = std::max(ComboBox2->ItemIndex(), 0);
+    model.SelectUnderlying(underlying);
+    model.SelectStrike(strike);
+
+    std::vector<MonthItem> months;
+    model.ListMonths(&AddMonth, &months);
+    TSymbolList calls, puts;
+    model.ListCalls(&AddRecord, &calls);
+    model.ListPuts(&AddRecord, &puts);
+    if (Register) {
+        Register->CloseAll();
+        Register->RegisterList(&calls);
+        Register->RegisterList(&puts);
+    }
+
+    ClearGridCells(grid, false);
+    TList* set = ShownColumns();
+    const int fields = set ? set->Count() : 0;
+    const int count = int(months.size());
+    grid->SetRowCount(fields + 1);
+    grid->SetColCount(2 * count + 1);
+    if (count == 0)
+        return;
+    RowStamps[kRowStampCount - 1] = std::uint32_t(count);
+    for (int i = 0; i < count; ++i) {
+        for (int c : {count - 1 - i, count + 1 + i}) {
+            grid->SetObjects(c, 0, months[std::size_t(i)].Option);
+            grid->SetCells(c, 0, plat::Cp950ToUtf8(months[std::size_t(i)].Text));
+        }
+    }
+    grid->SetCells(count, 0, "月份");
+    for (int k = 1; k <= fields; ++k) {
+        auto* column = static_cast<TBoardColumn*>(set->Items(k - 1));
+        grid->SetObjects(count, k, column);
+        grid->SetCells(count, k, column ? CaptionText(column->Field) : std::string());
+    }
+    auto place = [&](const TSymbolList& list, bool call) {
+        for (records::TQuoteSymbolRecord* option : list) {
+            WorkOptSym->Attach(option);
+            const std::string month = WorkOptSym->GetText(fields::SETMON).bytes;
+            for (int i = 0; i < count; ++i) {
+                WorkOptSym->Attach(months[std::size_t(i)].Option);
+                if (WorkOptSym->GetText(fields::SETMON).bytes != month)
+                    continue;
+                const int c = call ? count - 1 - i : count + 1 + i;
+                WorkSymbol2->Attach(option);
+                if (std::uint32_t* stamp = RowStamp(std::size_t(c) * 100 + std::size_t(count)))
+                    *stamp = WorkSymbol2->GetUpdateCounter();
+                grid->SetObjects(c, 1, option);
+                FillStrikeBoardColumn(c);
+                break;
+            }
+        }
+    };
+    place(calls, true);
+    place(puts, false);
+    AtmCall = static_cast<records::TQuoteSymbolRecord*>(grid->Objects(count - 1, 1));
+    AtmPut = static_cast<records::TQuoteSymbolRecord*>(grid->Objects(count + 1, 1));
+    if (!FirstShow)
+        LinkAtmPair();
+    AutoSizeGrid(grid, ColumnSpacing);
+    FirstShow = true;
+    int total = 0;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        total += grid->ColWidths(c);
+    grid->move(std::max(0, (width() - total) / 2), grid->y());
+}
+
+void TFormCateData::FillStrikeBoardColumn(int column)
+{
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    if (column < 0 || column >= grid->ColCount() || grid->RowCount() < 2)
+        return;
+    auto* record = static_cast<records::TQuoteSymbolRecord*>(grid->Objects(column, 1));
+    if (!record)
+        return;
+    const int centre = static_cast<int>(RowStamps[kRowStampCount - 1]);
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        const auto* def = centre < grid->ColCount() ? static_cast<TBoardColumn*>(grid->Objects(centre, r)) : nullptr;
+        if (!def || def->Index < 0 || !def->Field)
+            continue;
+        const int id = def->Field->Id;
+        const std::string text = GetCellText(record, id);
+        if (grid->Cells(column, r) != text)
+            grid->SetCells(column, r, text);
+        const std::string measured = (id == fields::NET || id == fields::NETPCT) ? SignedChangeText(record, id) : text;
+        if (grid->TextWiderThan(measured, grid->ColWidths(column) - 5))
+            grid->SetColWidths(column, grid->TextWidth(measured) + 5);
+    }
+}

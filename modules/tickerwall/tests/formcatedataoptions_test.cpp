@@ -1,0 +1,556 @@
+// The OPTION board end to end: the real PriceLink logged in to the loopback test quote server,
+// which serves a near futures month and a chain of 21 strikes (17000 to 19000 by 100) with its
+// option relation. The board shows the strikes as a T board, its window around the first strike
+// above the futures' last price, subscribes only the shown strikes and moves the subscriptions
+// with the window. The field columns of each side fit the window and page.
+// Screenshot: build/tests/board-option-t.png.
+#include "modules/tickerwall/tests/boardgridfixture.h"
+#include "testsupport/quotelink.h"
+
+#include "common/bindings/quoteinterface.h"
+#include "common/contracts/linkmessages.h"
+#include "common/quotes/symbol.h"
+#include "common/records/quoterecords.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/form.h"
+#include "testsupport/quoteserver.h"
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace formcatedataoptions_test {
+
+using boardgrid::GridForm;
+using plat::test::PumpUntil;
+using plat::test::QuoteLoginScript;
+using plat::test::QuoteServer;
+using plat::test::QuoteSubscription;
+
+namespace {
+
+const std::string g_boardAppRoot = std::getenv("VANTORO_APP_ROOT") ? std::getenv("VANTORO_APP_ROOT") : "";
+
+// Five fields on each side of the strike column.
+const char* kOptionDefine = "[OPTION]\nYItemCount=5\nYItem000=BID\nYItem001=ASK\nYItem002=LAST\nYItem003=NET\n"
+                            "YItem004=VOLUME\n"
+                            "[OPTIONCHANGE1]\nYItemCount=5\nYItem000=BID\nYItem001=ASK\nYItem002=LAST\n"
+                            "YItem003=NET\nYItem004=VOLUME\n";
+
+std::string OptionCode(int strike, bool call)
+{
+    return "TXO" + std::to_string(strike) + (call ? "A6" : "M6");
+}
+
+struct OptionBoardFixture : ::testing::Test, plat::test::QuoteLink {
+    plat::test::TempAppRoot root;
+    plat::test::MessageBoxRecorder boxes;
+    QuoteServer server;
+    GridForm grid;
+    TFormCateData* form = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(g_boardAppRoot.empty());
+        setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
+        root.Write("CustomLib/FieldDefine.ini", kOptionDefine);
+        QuoteLoginScript script;
+        script.exchanges = {2, 12};
+        script.tradeDate = 20260105;
+        server.ServeLogins(script);
+        ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(g_boardAppRoot, server));
+    }
+    void TearDown() override
+    {
+        grid.Reset();
+        CloseQuoteLink();
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    // The near futures month and the chain's calls and puts, then the option relation.
+    void ServeChain(const std::vector<int>& strikes)
+    {
+        std::string frames;
+        int n = 0;
+        auto add = [&](const std::string& text) {
+            frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=" + std::to_string(++n) + ",exc=2," + text);
+        };
+        add("sexc=0,sno=TXFA6,flag=1,name=TXF,unit=1,comn=TXF,ldate=20260121,setm=202601,");
+        for (int s : strikes)
+            for (bool call : {true, false})
+                add("sexc=3,sno=" + OptionCode(s, call) + ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260121,setm=202601,eprc=" +
+                    std::to_string(s) + ",poc=" + (call ? "C" : "P") + ",");
+        frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260105080000,");
+        frames += QuoteServer::TextFrame(2, "0", 9, 8,
+                                         "2,3,TXO,TXO,0,0,2,20260105,,3,0,seq=1,bet=50,udlystk=2:65535:TXFA6:18050,");
+        ASSERT_TRUE(server.Send(frames));
+        ASSERT_TRUE(PumpUntil([&] {
+            records::TQuoteSymbolRecord* option = strikes.empty() ? Symbol("TXFA6") : Symbol(OptionCode(strikes[0], true));
+            return option && (strikes.empty() || (option->Relation && option->Relation->RelInfo));
+        })) << "the relation reaches the options";
+    }
+    static records::TQuoteSymbolRecord* Symbol(const std::string& code)
+    {
+        records::TSymbolKey key{2, std::uint16_t(code.rfind("TXO", 0) == 0 ? 3 : 0), {}};
+        std::strcpy(key.sno, code.c_str());
+        return pricelink::FindSymbol(&key);
+    }
+    void SetLast(int price)
+    {
+        ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, "TXFA6", 0, QuoteServer::Field(4, std::uint32_t(price)))));
+        TSymbol symbol;
+        symbol.Attach(Symbol("TXFA6"));
+        ASSERT_TRUE(PumpUntil([&] { return symbol.GetValue(4) == price; }));
+    }
+    void ShowOptionBoard(int width = 900, int height = 300)
+    {
+        form = grid.Create(width, height);
+        grid.Build(grid.AddTitle("OPTION", "OPTION", 1));
+    }
+    std::string Loaded() const
+    {
+        return "products " + std::to_string(form->ComboBox1->ItemCount()) + ", chain " +
+            std::to_string(form->ChainSymbols.size()) + ", months " + std::to_string(form->ComboBox2->ItemCount()) +
+            ", calls " + std::to_string(form->CallSymbols.size()) + ", strikes " +
+            std::to_string(form->StrikeTexts.size()) + ", rows " + std::to_string(form->VisibleStrikeRows);
+    }
+    // The strike shown in a row ("" for none).
+    std::string StrikeAt(int row) const
+    {
+        return row < form->AdvColumnGrid1->RowCount() ? form->AdvColumnGrid1->Cells(form->ColumnCount, row)
+                                                      : std::string();
+    }
+    std::string CallAt(int row) const
+    {
+        auto* r = static_cast<records::TQuoteSymbolRecord*>(form->AdvColumnGrid1->Objects(0, row));
+        return r ? r->Key.sno : "";
+    }
+    std::string PutAt(int row) const
+    {
+        auto* r = static_cast<records::TQuoteSymbolRecord*>(form->AdvColumnGrid1->Objects(form->ColumnCount + 1, row));
+        return r ? r->Key.sno : "";
+    }
+    // Codes subscribed now (subscriptions less releases).
+    std::multiset<std::string> Subscribed(std::size_t from = 0) const
+    {
+        std::multiset<std::string> codes;
+        const std::vector<QuoteSubscription> all = server.Subscriptions();
+        for (std::size_t i = from; i < all.size(); ++i) {
+            const QuoteSubscription& s = all[i];
+            if (s.kind != 1 || s.code.rfind("TXO", 0) != 0)
+                continue;
+            if (s.action == 0)
+                codes.insert(s.code);
+            else if (auto it = codes.find(s.code); it != codes.end())
+                codes.erase(it);
+        }
+        return codes;
+    }
+};
+
+std::vector<int> Strikes(int from, int to, int step)
+{
+    std::vector<int> out;
+    for (int s = from; s <= to; s += step)
+        out.push_back(s);
+    return out;
+}
+
+} // namespace
+
+using OptionBoardLink = OptionBoardFixture;
+
+TEST_F(OptionBoardLink, TheWindowCentresOnTheFirstStrikeAboveTheUnderlyingsLastPrice)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ShowOptionBoard();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts.size() == 21 && form->VisibleStrikeRows > 0; }))
+        << Loaded();
+    const int rows = form->VisibleStrikeRows;
+    ASSERT_GT(rows, 4);
+    ASSERT_LT(rows, 21) << "the window shows fewer strikes than the chain holds";
+    EXPECT_TRUE(form->ScrollBar1Visible);
+    EXPECT_EQ(21 - rows, form->ScrollBar1Max);
+    // No last price yet: the window at the top, no at-the-money strike.
+    EXPECT_EQ(0, form->ScrollPosition);
+    EXPECT_EQ("17000", StrikeAt(1));
+    EXPECT_EQ(OptionCode(17000, true), CallAt(1)) << "calls left";
+    EXPECT_EQ(OptionCode(17000, false), PutAt(1)) << "puts right";
+
+    struct Case {
+        int last;
+        int atm;
+        bool top;
+    };
+    const Case cases[] = {
+        {18050, 18100, false}, // centred: half the window above the at-the-money row
+        {16000, 17000, true}, // below the lowest strike
+        {19500, 19000, true}, // above every strike
+        {19000, 19000, true}, // equal to the highest strike
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        ASSERT_NO_FATAL_FAILURE(SetLast(c.last));
+        form->LayoutOptionChain();
+        EXPECT_EQ(c.atm, form->AtmStrike);
+        ASSERT_EQ(rows, int(form->StrikeTexts2.size())) << "the window is filled";
+        if (c.top) {
+            EXPECT_EQ(0, form->ScrollPosition);
+            EXPECT_EQ("17000", StrikeAt(1));
+        } else {
+            EXPECT_EQ(std::to_string(c.atm), StrikeAt(rows / 2 + 1));
+        }
+    }
+}
+
+TEST_F(OptionBoardLink, OnlyTheShownStrikesAreSubscribedAndAScrollMovesThem)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    ShowOptionBoard();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; }));
+    const int rows = form->VisibleStrikeRows;
+    const int first = form->ScrollPosition;
+    std::multiset<std::string> shown;
+    for (int i = 0; i < rows; ++i)
+        for (bool call : {true, false})
+            shown.insert(OptionCode(17000 + 100 * (first + i), call));
+    ASSERT_TRUE(server.WaitUntil([&] { return Subscribed() == shown; }))
+        << "every shown strike's call and put, and nothing else";
+
+    // One strike down: the new strike is subscribed before the leaving one is released, and the
+    // strikes in both windows send nothing.
+    const std::size_t mark = server.Subscriptions().size();
+    form->ScrollBar1Position = first + 1;
+    form->ScrollBar1Change();
+    EXPECT_EQ(std::to_string(17000 + 100 * (first + 1)), StrikeAt(1));
+    const std::string entering = OptionCode(17000 + 100 * (first + rows), true);
+    const std::string leaving = OptionCode(17000 + 100 * first, true);
+    ASSERT_TRUE(server.WaitUntil([&] { return server.Subscriptions().size() >= mark + 4; }));
+    const std::vector<QuoteSubscription> all = server.Subscriptions();
+    std::vector<std::pair<std::string, int>> moved;
+    for (std::size_t i = mark; i < all.size(); ++i)
+        if (all[i].kind == 1)
+            moved.emplace_back(all[i].code, all[i].action);
+    ASSERT_EQ(4u, moved.size());
+    std::size_t entered = moved.size(), left = moved.size();
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (moved[i].first == entering && moved[i].second == 0)
+            entered = i;
+        if (moved[i].first == leaving && moved[i].second != 0)
+            left = i;
+    }
+    ASSERT_LT(entered, moved.size());
+    ASSERT_LT(left, moved.size());
+    EXPECT_LT(entered, left) << "the new window is registered before the old is released";
+
+    // A quote of a shown call moves its cells.
+    const int row = rows / 2 + 1;
+    const std::string call = CallAt(row);
+    ASSERT_FALSE(call.empty());
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, call, 0, QuoteServer::Field(4, 321))));
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int c = 0; c < form->ColumnCount; ++c)
+            if (form->AdvColumnGrid1->Cells(c, row) == "321")
+                return true;
+        return false;
+    })) << "the call's LAST cell shows the trade";
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-option-t.png").string())));
+}
+
+TEST_F(OptionBoardLink, AShortChainHidesTheScrollBarAndAnEmptyOneLeavesTheHeader)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(18000, 18400, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18150));
+    ShowOptionBoard();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() == 5; }));
+    EXPECT_FALSE(form->ScrollBar1Visible);
+    EXPECT_EQ(0, form->ScrollBar1Max);
+    EXPECT_EQ(6, form->AdvColumnGrid1->RowCount()) << "one row a strike and the header";
+    EXPECT_EQ(18200, form->AtmStrike);
+
+    // Without calls and puts: one header row.
+    form->CallSymbols.clear();
+    form->PutSymbols.clear();
+    form->StrikeTexts.clear();
+    form->LayoutOptionChain();
+    EXPECT_EQ(1, form->AdvColumnGrid1->RowCount());
+}
+
+TEST_F(OptionBoardLink, TheFieldColumnsFitTheWindowPageAndKeepTheirOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    ShowOptionBoard(1200, 300);
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; }));
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    // Wide enough for every field: five on each side, symmetric order reading outward.
+    ASSERT_EQ(5, form->SideColumnCount);
+    ASSERT_EQ(11, g->ColCount());
+    auto fieldAt = [&](int c) {
+        auto* column = static_cast<TBoardColumn*>(g->Objects(c, 0));
+        return column ? std::string(column->FieldKey) : std::string();
+    };
+    EXPECT_EQ("BID", fieldAt(4));
+    EXPECT_EQ("BID", fieldAt(6));
+    EXPECT_EQ("VOLUME", fieldAt(0));
+    EXPECT_EQ("VOLUME", fieldAt(10));
+
+    // Same direction: both sides read left to right.
+    form->OptionSort = 1;
+    form->LayoutOptionColumns(form->Columns[form->PageIndex], 1, true);
+    EXPECT_EQ("BID", fieldAt(0));
+    EXPECT_EQ("BID", fieldAt(6));
+    EXPECT_EQ("VOLUME", fieldAt(4));
+    // A hidden field leaves its pair empty, in both orders.
+    auto* ask = static_cast<TBoardColumn*>(form->Columns[form->PageIndex]->Items(1));
+    ask->Index = -1;
+    form->LayoutOptionColumns(form->Columns[form->PageIndex], 1, true);
+    EXPECT_EQ("", fieldAt(1));
+    EXPECT_EQ("", fieldAt(7));
+    EXPECT_EQ("LAST", fieldAt(2));
+    form->OptionSort = 2;
+    form->LayoutOptionColumns(form->Columns[form->PageIndex], 2, true);
+    EXPECT_EQ("", fieldAt(3));
+    EXPECT_EQ("", fieldAt(7));
+    EXPECT_EQ("LAST", fieldAt(2));
+    ask->Index = 1;
+
+    // A narrow window: fewer fields a side; paging forward stops at the last full set, back at
+    // the first field.
+    form->ColumnWidths.fill(0);
+    form->InitOptionColumnWidths(form->Columns[form->PageIndex]);
+    for (int i = 0; i < 5; ++i)
+        form->ColumnWidths[std::size_t(i)] = 150;
+    form->LayoutOptionColumns(form->Columns[form->PageIndex], 2, true);
+    const int side = form->SideColumnCount;
+    EXPECT_LT(side, 5);
+    EXPECT_GT(side, 0);
+    for (int i = 0; i < 8; ++i) {
+        for (int f = 0; f < 5; ++f)
+            form->ColumnWidths[std::size_t(f)] = 150;
+        ++form->FirstFieldColumn;
+        form->LayoutOptionColumns(form->Columns[form->PageIndex], 2, true);
+    }
+    EXPECT_EQ(5 - form->SideColumnCount, form->FirstFieldColumn) << "the last full set";
+    form->FirstFieldColumn = 0;
+    form->SpeedButton8Click();
+    EXPECT_EQ(0, form->FirstFieldColumn) << "back stops at the first field";
+}
+
+TEST_F(OptionBoardLink, TheStrikeBoardShowsTheStrikeAboveTheLastPriceAcrossTheMonths)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17900, 18300, 100)));
+    // A second month of two strikes.
+    std::string frames;
+    int n = 100;
+    for (int strike : {18000, 18100})
+        for (bool call : {true, false})
+            frames += QuoteServer::TextFrame(
+                2, "0", 9, 16,
+                "cnt=" + std::to_string(++n) + ",exc=2,sexc=3,sno=TXO" + std::to_string(strike) + (call ? "B6" : "N6") +
+                    ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260218,setm=202602,eprc=" + std::to_string(strike) +
+                    ",poc=" + (call ? "C" : "P") + ",");
+    frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260105080001,");
+    ASSERT_TRUE(server.Send(frames));
+    ASSERT_TRUE(PumpUntil([&] { return Symbol("TXO18100N6") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    form = grid.Create(900, 300);
+    TBoardTitle* title = grid.AddTitle("OPTIONCHANGE1", "OPTIONCHANGE1", 16);
+    form->Combo2Index[std::size_t(title->iIndex)] = 0; // a saved index: the money still wins
+    grid.Build(title);
+    ASSERT_TRUE(PumpUntil([&] { return form->AdvColumnGrid1->ColCount() == 5; }))
+        << form->ComboBox1->ItemCount() << " underlyings, " << form->ComboBox2->ItemCount() << " strikes";
+    EXPECT_EQ("18100", form->ComboBox2->Text());
+    EXPECT_EQ(2u, form->RowStamps[10000]) << "the centre column is the number of months";
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    EXPECT_EQ("月份", g->Cells(2, 0));
+    auto code = [&](int c) {
+        auto* r = static_cast<records::TQuoteSymbolRecord*>(g->Objects(c, 1));
+        return r ? std::string(r->Key.sno) : std::string();
+    };
+    // The near month next to the centre on both sides.
+    EXPECT_EQ("TXO18100A6", code(1));
+    EXPECT_EQ("TXO18100B6", code(0));
+    EXPECT_EQ("TXO18100M6", code(3));
+    EXPECT_EQ("TXO18100N6", code(4));
+    ASSERT_NE(nullptr, g->Objects(2, 3));
+    EXPECT_EQ(std::string("LAST"), static_cast<TBoardColumn*>(g->Objects(2, 3))->FieldKey) << "row k holds field k";
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-option-strike.png").string())));
+}
+
+TEST_F(OptionBoardLink, TheNightButtonListsTheNightExchangesProducts)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17900, 18300, 100)));
+    ASSERT_TRUE(server.Send(QuoteServer::TextFrame(12, "0", 9, 16,
+                                                   "cnt=1,exc=12,sexc=3,sno=TXO18000A6,flag=1,name=TXO,grp=2,unit=1,"
+                                                   "comn=TXON,ldate=20260121,setm=202601,eprc=18000,poc=C,") +
+                            QuoteServer::TextFrame(12, "0", 9, 16, "cnt=-1,exc=12,xtime=20260105080000,") +
+                            QuoteServer::TextFrame(12, "0", 9, 8, "12,3,TXON,TXONIGHT,0,0,2,20260105,,3,0,seq=1,")));
+    ShowOptionBoard();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() == 5; })) << Loaded();
+    ASSERT_TRUE(PumpUntil([&] {
+        std::vector<void*> relations;
+        pricelink::GetSymbolRelation([](void* r, void* list) { static_cast<std::vector<void*>*>(list)->push_back(r); },
+                                     &relations);
+        return relations.size() >= 2;
+    }));
+    form->cbtNight_O->click();
+    EXPECT_EQ(1u, form->NightSession);
+    ASSERT_EQ(1, form->ComboBox1->ItemCount());
+    EXPECT_EQ("TXONIGHT", form->ComboBox1->ItemText(0));
+    form->cbtDay_O->click();
+    ASSERT_EQ(1, form->ComboBox1->ItemCount());
+    EXPECT_EQ("TXO", form->ComboBox1->ItemText(0));
+}
+
+// ---- without the quote link ----
+
+struct OptionFormFixture : ::testing::Test {
+    plat::test::TempAppRoot root;
+    plat::test::MessageBoxRecorder boxes;
+    GridForm grid;
+    void SetUp() override { root.Write("CustomLib/FieldDefine.ini", kOptionDefine); }
+};
+using OptionForm = OptionFormFixture;
+
+TEST_F(OptionForm, StampPositionsPastTheArrayHaveNoStampAndWriteNothing)
+{
+    TFormCateData* form = grid.Create();
+    form->RowStamps[10000] = 7; // the strike board's centre column
+    EXPECT_TRUE(form->TakeStamp(5, 3));
+    EXPECT_FALSE(form->TakeStamp(5, 3)) << "the same counter again: nothing to repaint";
+    // The put side of a T board with 99 field columns, and a strike board of 50 months.
+    for (std::size_t at : {std::size_t(10000), std::size_t(99 * 100 + 100 + 1), std::size_t(120 * 100 + 50)}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(nullptr, form->RowStamp(at));
+        EXPECT_TRUE(form->TakeStamp(at, 3));
+        EXPECT_TRUE(form->TakeStamp(at, 3)) << "a cell without a stamp always repaints";
+    }
+    EXPECT_EQ(7u, form->RowStamps[10000]);
+    EXPECT_EQ(std::size_t(kRowStampCount), form->RowStamps.size());
+}
+
+// The option set-up window: Execute per click with the application and the board; a second
+// click replaces the first window only while it lives.
+std::vector<std::pair<TComponent*, void*>> g_executeCalls;
+TForm* StandInExecute(TComponent* owner, void* board, const char* data, const char* params)
+{
+    g_executeCalls.emplace_back(owner, board);
+    EXPECT_EQ(nullptr, data);
+    EXPECT_EQ(nullptr, params);
+    auto* form = new TForm(nullptr);
+    // The set-up window frees itself when the user closes it.
+    form->OnClose = [](TCloseAction& action) { action = caFree; };
+    return form;
+}
+
+TEST_F(OptionForm, TheSetUpWindowIsDeletedOnlyWhileItLives)
+{
+    TFormCateData* form = grid.Create();
+    form->ButtonStrikeTuneClick(); // no StrikeTune: nothing
+    g_executeCalls.clear();
+    form->StrikeTuneExecute = reinterpret_cast<void*>(&StandInExecute);
+    form->ButtonStrikeTuneClick();
+    ASSERT_EQ(1u, g_executeCalls.size());
+    EXPECT_EQ(static_cast<TComponent*>(Application), g_executeCalls[0].first);
+    EXPECT_EQ(static_cast<void*>(form), g_executeCalls[0].second);
+    QPointer<TForm> first = form->StrikeTuneForm;
+    ASSERT_TRUE(first);
+    form->ButtonStrikeTuneClick();
+    EXPECT_FALSE(first) << "the first window went with the second click";
+    ASSERT_TRUE(form->StrikeTuneForm);
+    // The user closes it: it frees itself, and the next click deletes nothing twice.
+    form->StrikeTuneForm->Close();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTuneForm.isNull(); }));
+    form->ButtonStrikeTuneClick();
+    EXPECT_EQ(3u, g_executeCalls.size());
+    delete form->StrikeTuneForm.data();
+    form->StrikeTuneExecute = nullptr;
+}
+
+// The session buttons: the futures boards take their day or night contents, the 2018 boards
+// reload only on a click that changed the session, and the option board lists its products again.
+struct SessionForm : TFormCateData {
+    using TFormCateData::TFormCateData;
+    int underlyingLoads = 0, monthLoads = 0, productLists = 0;
+    void Load2018Underlyings(int) override { ++underlyingLoads; }
+    void Load2018Months(int) override { ++monthLoads; }
+    void FillOptionProducts() override { ++productLists; }
+};
+
+TEST_F(OptionForm, TheSessionButtonsReloadOnlyWhatTheirBoardNeeds)
+{
+    auto* form = grid.Create<SessionForm>();
+    form->BoardKind = boardkind::FUTURE2018;
+    form->cbtDay_FClick(form);
+    EXPECT_EQ(0, form->underlyingLoads) << "already on the day session";
+    EXPECT_EQ(1, form->DayGlyph_F);
+    form->cbtNight_FClick(form);
+    EXPECT_EQ(1, form->underlyingLoads);
+    EXPECT_EQ(1u, form->FutNightSession);
+    EXPECT_EQ(0, form->DayGlyph_F);
+    EXPECT_EQ(3, form->NightGlyph_F);
+    form->cbtNight_FClick(nullptr);
+    EXPECT_EQ(1, form->underlyingLoads) << "no sender only repaints the pair";
+
+    form->BoardKind = boardkind::OPTION2018;
+    form->cbtDay_OClick(form);
+    EXPECT_EQ(0, form->monthLoads);
+    form->cbtNight_OClick(form);
+    EXPECT_EQ(1, form->monthLoads);
+
+    form->BoardKind = boardkind::OPTION;
+    form->FirstShow = true;
+    form->cbtDay_OClick(form);
+    EXPECT_EQ(1, form->productLists) << "the option board lists its products on every click";
+    EXPECT_FALSE(form->FirstShow) << "the next fill announces the at-the-money pair again";
+    EXPECT_EQ(0u, form->NightSession);
+}
+
+// The two link records as a receiver reads them on this 64-bit layout.
+TEST_F(OptionForm, TheLinkRecordsReadAsTheirLayoutsGive)
+{
+    TSyncOptionPair pair;
+    pair.Call = reinterpret_cast<records::TQuoteSymbolRecord*>(std::uintptr_t(0x1122334455667788));
+    pair.Put = reinterpret_cast<records::TQuoteSymbolRecord*>(std::uintptr_t(0x0102030405060708));
+    pair.CallSide = 1;
+    pair.PutSide = 2;
+    TSyncOptionChain chain;
+    chain.First = pair.Call;
+    std::string bytes(reinterpret_cast<const char*>(&pair), sizeof pair);
+    bytes.append(reinterpret_cast<const char*>(&chain), sizeof chain);
+    {
+        std::ofstream out(root.Path() + "records.bin", std::ios::binary);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    EXPECT_EQ(0x60003, VNTR_SYNCOPTIONPAIR);
+    EXPECT_EQ(0x30003, VNTR_SYNCOPTIONCHAIN);
+    const std::vector<std::string> lines = plat::test::RunPythonScript(
+        root.Path(),
+        "import struct, sys\n"
+        "data = open(sys.argv[1], 'rb').read()\n"
+        "kind, call, put, cs, ps, z = struct.unpack_from('<i4xQQBBH4x', data, 0)\n"
+        "print(kind, hex(call), hex(put), cs, ps, z)\n"
+        "c = data[32:]\n"
+        "assert len(c) == 80\n"
+        "f = struct.unpack_from('<iB3xQiB3xii3BxiiiiiiiiBBBBi4x', c, 0)\n"
+        "print(' '.join(str(v) for v in f))\n",
+        {root.Path() + "records.bin"});
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("6 0x1122334455667788 0x102030405060708 1 2 0", lines[0]);
+    EXPECT_EQ("3 255 1234605616436508552 0 255 0 0 255 255 255 0 0 0 0 0 0 1 1 1 1 255 255 0", lines[1]);
+}
+
+} // namespace formcatedataoptions_test
