@@ -902,6 +902,17 @@ public:
     // Panel services the road and the notices call (their groups fill them in).
     bool CheckPublicOfferingPrice(TOrderForm* ticket, records::SymbolRecord** orderSymbol);
     void ClearAfterOrder();
+    // accountform_clear.cpp: the clear button and the parts both clears share. A default
+    // quantity of 0 leaves the edit empty; a combo reset marked keep spares the next quantity.
+    void BtnClearClick(TComponent* sender);
+    void ClearStockPanel(int mask);
+    void ClearComplexPanel(int mask);
+    void ClearSimpleOptionPanel(int mask);
+    void PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey);
+    void ResetComboToText(TComboBox* combo, const char* text, bool keep);
+    void ResetComboToFirst(TComboBox* combo, bool keep);
+    void ReselectCombo(TComboBox* combo);
+    static void SelectMiddleEntry(TComboBox* combo);
     void ComboBox005Change(TComponent* sender);
     void ComboBox2Change(TComponent* sender);
     // accountform_accounts.cpp: the group combo, the account search edit, the refresh and
@@ -947,6 +958,10 @@ public:
     void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
     void ShowStockRiskNotes();
     void RefreshStockHint(bool flag);
+    // accountform_stockhints.cpp: the risk-alarm question (hint type 4) and the quote line with
+    // a double dash in every value place.
+    void ConfirmRiskAlarms();
+    std::string QuoteLinePlaceholder();
     void RefreshEmergingHint(bool flag);
     void ShowTradeUnit();
     void ShowRiskControlHint();
