@@ -934,6 +934,12 @@ public:
     void ApplySelectedAccount(bool flag);
     void LoadForeignExchanges();
     void RestoreTradeContents();
+    // accountform_restore.cpp: the restore's parts, and the legs of the combination (false when
+    // a leg does not compose; code holds the code composed last).
+    void RestoreComplexPanel(const TPendingTradeContents& saved, records::SymbolRecord* firstLeg,
+                             records::SymbolRecord* secondLeg, const std::string& code);
+    int RestoredQuantity(const char* lotKey, int fallback);
+    bool ComposeComplexLegs(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code);
     void SwitchToOptionTab();
     void BroadcastOrderData(bool flag);
     void BroadcastOrderState();
