@@ -325,6 +325,7 @@ void TTAccountForm::BtnClearClick(TComponent* sender)
             if (RadioButtonComplex->Checked()) {
                 ClearComplexPanel(mask);
                 if (mask & 2) {
+                    RadioButtonSimple->SetChecked(true);
                     RadioButtonSimpleClick(RadioButtonSimple);
                     // The simple panel's rows follow, all but its own switch.
                     ClearSimpleOptionPanel(mask & ~2);
@@ -450,6 +451,8 @@ void TTAccountForm::ClearSimpleOptionPanel(int mask)
         ResetComboToText(ComboBox202, CfgCover ? RowName(CfgCover->GetDefaultOptStoreType()) : nullptr, true);
     if (mask & 64)
         ResetComboToFirst(ComboBox203, true);
-    if (mask & 2)
+    if (mask & 2) {
+        RadioButtonSimple->SetChecked(true);
         RadioButtonSimpleClick(RadioButtonSimple);
+    }
 }
