@@ -902,6 +902,17 @@ public:
     // Panel services the road and the notices call (their groups fill them in).
     bool CheckPublicOfferingPrice(TOrderForm* ticket, records::SymbolRecord** orderSymbol);
     void ClearAfterOrder();
+    // accountform_clear.cpp: the clear button and the parts both clears share. A default
+    // quantity of 0 leaves the edit empty; a combo reset marked keep spares the next quantity.
+    void BtnClearClick(TComponent* sender);
+    void ClearStockPanel(int mask);
+    void ClearComplexPanel(int mask);
+    void ClearSimpleOptionPanel(int mask);
+    void PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey);
+    void ResetComboToText(TComboBox* combo, const char* text, bool keep);
+    void ResetComboToFirst(TComboBox* combo, bool keep);
+    void ReselectCombo(TComboBox* combo);
+    static void SelectMiddleEntry(TComboBox* combo);
     void ComboBox005Change(TComponent* sender);
     void ComboBox2Change(TComponent* sender);
     // accountform_accounts.cpp: the group combo, the account search edit, the refresh and
@@ -923,6 +934,12 @@ public:
     void ApplySelectedAccount(bool flag);
     void LoadForeignExchanges();
     void RestoreTradeContents();
+    // accountform_restore.cpp: the restore's parts, and the legs of the combination (false when
+    // a leg does not compose; code holds the code composed last).
+    void RestoreComplexPanel(const TPendingTradeContents& saved, records::SymbolRecord* firstLeg,
+                             records::SymbolRecord* secondLeg, const std::string& code);
+    int RestoredQuantity(const char* lotKey, int fallback);
+    bool ComposeComplexLegs(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code);
     void SwitchToOptionTab();
     void BroadcastOrderData(bool flag);
     void BroadcastOrderState();
@@ -947,6 +964,10 @@ public:
     void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
     void ShowStockRiskNotes();
     void RefreshStockHint(bool flag);
+    // accountform_stockhints.cpp: the risk-alarm question (hint type 4) and the quote line with
+    // a double dash in every value place.
+    void ConfirmRiskAlarms();
+    std::string QuoteLinePlaceholder();
     void RefreshEmergingHint(bool flag);
     void ShowTradeUnit();
     void ShowRiskControlHint();

@@ -549,6 +549,7 @@ void TTAccountForm::BindHandlers()
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
                             formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
+                                                  formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
                                                   formbuilder::Handler("ColorButtonBuyClick", &F::ColorButtonBuyClick),
                                                   formbuilder::Handler("ColorButtonSellClick", &F::ColorButtonSellClick),
                                                   formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),

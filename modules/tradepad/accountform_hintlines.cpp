@@ -197,12 +197,19 @@ std::string LiveQuoteLine(const std::array<std::string, 5>& labels, TSymbol& fie
 
 } // namespace
 
-void TTAccountForm::RefreshStockHint(bool)
+void TTAccountForm::RefreshStockHint(bool prompt)
 {
-    // The risk notes of hint type 4 and their prompt belong to the risk-notes line, built apart.
-    if (!CfgCover || ComboBox004->Tag() == 0)
+    if (!CfgCover)
         return;
-    switch (CfgCover->GetHintType()) {
+    const int hintType = CfgCover->GetHintType();
+    // Odd-share sessions have no risk notes to show or ask about.
+    if (hintType == 4 && ComboBox002->ItemIndex() >= 0)
+        if (const auto* row = static_cast<const TCodeRow*>(ComboBox002->SelectedObject()))
+            if (row->Code[0] == 'D' || row->Code[0] == 'L')
+                return;
+    if (ComboBox004->Tag() == 0)
+        return;
+    switch (hintType) {
     case 1:
         ShowRiskControlHint();
         break;
@@ -216,6 +223,10 @@ void TTAccountForm::RefreshStockHint(bool)
         break;
     case 4:
         ShowStockRiskNotes();
+        if (prompt && SyncDepth == 0) {
+            StockHintFlag = false;
+            ConfirmRiskAlarms();
+        }
         break;
     default:
         break;

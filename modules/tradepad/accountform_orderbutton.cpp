@@ -209,20 +209,18 @@ void TTAccountForm::NotifyOwnerCaption(std::int32_t tab)
 std::string TTAccountForm::ComplexCaptionText()
 {
     // The combination's type, then both legs: the type\leg 1\leg 2.
-    // A leg's composition keeps its order symbol in the Tag of the product and month boxes (the
-    // strike boxes' Tags are their design values), so each leg is read from its month box.
-    std::string first;
-    std::string second;
-    if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, first, ComboBox514, ComboBox513))
+    records::SymbolRecord* leg1 = nullptr;
+    records::SymbolRecord* leg2 = nullptr;
+    std::string code;
+    if (!ComposeComplexLegs(leg1, leg2, code) || !leg1)
         return std::string();
-    auto* leg1 = reinterpret_cast<records::SymbolRecord*>(ComboBox512->Tag());
-    if (!ComposeOptionLegSymbol(ComboBox500, ComboBox522, true, second, ComboBox524, ComboBox523))
-        return std::string();
-    auto* leg2 = reinterpret_cast<records::SymbolRecord*>(ComboBox522->Tag());
     const TComboBox* typeBox = ComboBox501->SelectedObject() ? ComboBox501 : ComboBox504;
     const auto* row = static_cast<const TCodeRow*>(typeBox->SelectedObject());
     const std::string type = row ? std::string(row->Name) : std::string();
-    return type + "\\" + SymbolName(leg1, QuoteOf(leg1)) + "\\" + SymbolName(leg2, QuoteOf(leg2));
+    std::string text = type + "\\" + SymbolName(leg1, QuoteOf(leg1));
+    if (leg2)
+        text += "\\" + SymbolName(leg2, QuoteOf(leg2));
+    return text;
 }
 
 void TTAccountForm::ShowCertificateSetup(WPARAM wParam, LPARAM)

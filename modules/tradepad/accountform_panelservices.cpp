@@ -39,11 +39,5 @@ bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::Symbol
     return false;
 }
 
-void TTAccountForm::ClearAfterOrder() { }
 void TTAccountForm::ComboBox005Change(TComponent*) { }
 
-void TTAccountForm::ShowStockRiskNotes() { }
-bool TTAccountForm::ClearStockHints(bool)
-{
-    return false;
-}

@@ -234,19 +234,17 @@ bool TTAccountForm::WriteOptionContents(std::vector<std::string>& lines, records
     lines.push_back("BSTYPE2=" + std::to_string(ComboBox521->ItemIndex()));
     lines.push_back("Count=" + Edit501->Text());
     lines.push_back("Price=" + Edit502->Text());
-    std::string first;
-    if (ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, first, ComboBox514, ComboBox513)) {
-        // The composition keeps the leg's order symbol in the month box's Tag.
-        if (const auto* leg = reinterpret_cast<records::SymbolRecord*>(ComboBox512->Tag())) {
-            lines.push_back("Symbol=" + SymbolCode(leg->Key));
-            lines.push_back("MExch=" + std::to_string(leg->Key.exc));
-            lines.push_back("SExch=" + std::to_string(leg->Key.sexc));
-        }
+    records::SymbolRecord* leg1 = nullptr;
+    records::SymbolRecord* leg2 = nullptr;
+    std::string composed;
+    ComposeComplexLegs(leg1, leg2, composed);
+    if (leg1) {
+        lines.push_back("Symbol=" + SymbolCode(leg1->Key));
+        lines.push_back("MExch=" + std::to_string(leg1->Key.exc));
+        lines.push_back("SExch=" + std::to_string(leg1->Key.sexc));
     }
-    // The second leg's code, or the last code the leg composition wrote when it has no symbol.
-    std::string second;
-    ComposeOptionLegSymbol(ComboBox500, ComboBox522, true, second, ComboBox524, ComboBox523);
-    lines.push_back("Symbol2=" + second);
+    // The second leg's code, or the last code the composition wrote when it has no symbol.
+    lines.push_back("Symbol2=" + (leg2 ? SymbolCode(leg2->Key) : composed));
     return false;
 }
 
@@ -274,8 +272,6 @@ const records::TSymbolKey* TTAccountForm::CurrentQuoteKey() const
 {
     return CurrentQuoteSymbol ? &CurrentQuoteSymbol->Key : nullptr;
 }
-
-void TTAccountForm::RestoreTradeContents() { }
 
 void TTAccountForm::ImportParam(TStream* params)
 {

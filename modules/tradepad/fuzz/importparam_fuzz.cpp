@@ -1,9 +1,11 @@
 // Arbitrary bytes as the order form's saved state from a view file: ImportParam must keep every
-// text of the pending state terminated inside its field, zero behind its end, and whole UTF-8.
+// text of the pending state terminated inside its field, zero behind its end, and whole UTF-8;
+// the restore then puts it into a form with one account and no order link without harm.
 #include "modules/tradepad/accountform.h"
 
 #include "platform/core/streams.h"
 #include "platform/core/utf8.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/qtapplication.h"
 
 #include <cstdint>
@@ -12,6 +14,9 @@
 #include <string_view>
 
 namespace {
+
+// The one account of the fixture form; a stream that names it is restored to the end.
+constexpr const char* FixtureAccount = "9A95-1111111";
 
 TTAccountForm* Pad()
 {
@@ -22,7 +27,9 @@ TTAccountForm* Pad()
         static char name[] = "fuzz_tradepad_importparam";
         static char* argv[] = {name, nullptr};
         static plat::QtApplication app(argc, argv);
-        return CreateForm<TTAccountForm>(nullptr);
+        TTAccountForm* created = CreateForm<TTAccountForm>(nullptr);
+        created->ComboBox1->AddItem(FixtureAccount);
+        return created;
     }();
     return form;
 }
@@ -66,5 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char code : {s.OrderType, s.Condition, s.StockTradeType, s.StockOpenClose, s.FutCombine, s.OptCombine})
         if (static_cast<unsigned char>(code) >= 0x80)
             std::abort();
+    form->RestoreTradeContents();
+    if (form->PendingState.PageIndex != -1 && std::string_view(s.Account) == FixtureAccount)
+        std::abort(); // a restore that selected its account uses the state up
     return 0;
 }

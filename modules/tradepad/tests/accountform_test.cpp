@@ -135,7 +135,7 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
 TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
 {
     TTAccountForm* form = Open(true);
-    const std::vector<std::string> unbound{"BtnClearClick", "ComboBox004KeyUp", "PageControl1Enter", "PageControl1Exit",
+    const std::vector<std::string> unbound{"ComboBox004KeyUp", "PageControl1Enter", "PageControl1Exit",
                                            "PageControl1GetImageIndex"};
     EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
 }

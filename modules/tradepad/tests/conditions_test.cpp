@@ -4,6 +4,7 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/orders/orderform.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"

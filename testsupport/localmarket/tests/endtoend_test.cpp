@@ -3179,4 +3179,61 @@ TEST_F(RunCommandEndToEnd, TheOptionTabShowsTheNearMonthAsATBoard)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// The order form comes back from the view file as it was left: after a buy of 2330 that the
+// market fills, the user sets 2330 and 賣出, ends the terminal (SIGTERM, in order) and starts it
+// again; after both log-ins the form shows 證券 with the account, "2330 台積電" and the sell side.
+TEST_F(RunCommandEndToEnd, TheOrderFormComesBackOnItsStockTabAsItWasLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "pad-state-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("pad-state-"));
+
+    const QRect symbolBox(frame.x + 530, frame.y + 615, 120, 16); // inside the symbol box
+    const QPoint sidePanel(frame.x + 294, frame.y + 634);
+    const QPoint stockSell(frame.x + 272, frame.y + 646);
+    const QColor sellColour(0x4D, 0xA5, 0xFF);
+    auto sells = [&] {
+        const QColor c = Screen().pixelColor(sidePanel);
+        return std::abs(c.red() - sellColour.red()) <= 2 && std::abs(c.green() - sellColour.green()) <= 2 &&
+            std::abs(c.blue() - sellColour.blue()) <= 2;
+    };
+    const QImage empty = Screen();
+
+    // One lot of 2330 bought at the limit-up price and filled.
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(empty, Screen(), symbolBox); })) << Diagnostics();
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
+    EXPECT_TRUE(Shot(3, "pad-state-order"));
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 B") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "pad-state-filled"));
+
+    // Set again: the sell side.
+    ASSERT_EQ(Click(stockSell.x(), stockSell.y()), 0);
+    EXPECT_TRUE(WaitFor(sells)) << Screen().pixelColor(sidePanel).name().toStdString() << Diagnostics();
+    EXPECT_TRUE(Shot(5, "pad-state-set"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+    const std::string saved = ViewParam(root + "MultiFrame/Palvenor/0.ini", "TAccountForm_1");
+    EXPECT_NE(std::string::npos, saved.find("ActivePageIndex=0")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("BSTYPE=1")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("Symbol=2330")) << saved;
+
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "pad-state-again-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("pad-state-again-"));
+    EXPECT_TRUE(WaitFor(sells)) << Screen().pixelColor(sidePanel).name().toStdString() << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(empty, Screen(), symbolBox); })) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "pad-state-restored"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace endtoend_test

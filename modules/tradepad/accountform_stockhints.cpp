@@ -1,0 +1,141 @@
+// The stock hint lines under the stock panel: their clearing, the order server's risk notes for
+// the symbol and the question about the symbol's active risk alarms.
+#include "modules/tradepad/accountform.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/orders/orderexch.h"
+#include "common/orders/riskcontrol.h"
+#include "common/records/orderrecords.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void AppendHint(const void*, const char* text, void* data)
+{
+    if (text && data)
+        *static_cast<std::string*>(data) += std::string(text) + " ";
+}
+
+void AppendTerm(const char* text, void* data)
+{
+    if (text && data)
+        static_cast<std::vector<std::string>*>(data)->push_back(text);
+}
+
+// A risk-alarm limit from the risk set-up: -1 when it is not a number.
+std::int32_t LimitValue(const std::string& text)
+{
+    return StrToIntDef(Trim(text), -1);
+}
+
+} // namespace
+
+std::string TTAccountForm::QuoteLinePlaceholder()
+{
+    return LanguageText(30201) + "--" + LanguageText(30202) + "--" + LanguageText(30203) + "--" + LanguageText(30204) +
+        "--:--:--" + LanguageText(161) + "--";
+}
+
+bool TTAccountForm::ClearStockHints(bool force)
+{
+    if (!ComboBox004->Text().empty() && !force)
+        return false;
+    if (RiskLabel)
+        RiskLabel->SetCaption(std::string());
+    LabelReferencePrice->SetCaption(QuoteLinePlaceholder());
+    return true;
+}
+
+void TTAccountForm::ShowStockRiskNotes()
+{
+    if (!RiskLabel)
+        return;
+    auto* record = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+    std::string line; // code page 950, as the order server keeps the notes
+    if (record) {
+        TOrdSym symbol(record);
+        const records::TSymbolKey key = symbol.GetKey();
+        BYTE kind = 0;
+        if (ComboBox003->ItemIndex() >= 0)
+            if (const auto* row = static_cast<const TCodeRow*>(ComboBox003->SelectedObject()))
+                if (row->Code[0] >= '0' && row->Code[0] <= '4')
+                    kind = static_cast<BYTE>(row->Code[0] - '0');
+        std::string hints;
+        if (brokerlink::ListRiskManageHint && brokerlink::ListRiskManageHint(&AppendHint, &key, kind, &hints) == 0)
+            line = hints;
+        line = plat::Cp950ToUtf8(line);
+        if (symbol.IsDisposition() || symbol.IsAbnormal() || symbol.IsAbnormalRecommendation()) {
+            line += " ";
+            if (symbol.IsDisposition())
+                line += "※處置有價證券。";
+            if (symbol.IsAbnormal())
+                line += "※特殊異常股票。";
+            if (symbol.IsAbnormalRecommendation())
+                line += "※抽檢理財節目之異常推介股票。";
+            line += "請注意交易風險!";
+        }
+    }
+    RiskLabel->SetVisible(true);
+    RiskLabel->raise();
+    RiskLabel->SetCaption(line);
+}
+
+void TTAccountForm::ConfirmRiskAlarms()
+{
+    EnsureBookKeep();
+    if (BookKeepLink && RiskOption)
+        if (TRiskCtrlSetup* setup = BookKeepLink->GetRiskCtrlPtr()) {
+            setup->Load();
+            setup->GetOption(RiskOption.get());
+        }
+    std::vector<std::string> terms;
+    if (brokerlink::ListRiskAlarmTerm)
+        brokerlink::ListRiskAlarmTerm(&AppendTerm, &terms);
+    auto* record = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+    std::string prompt;
+    if (record && RiskOption && brokerlink::GetRiskAlarmStatus) {
+        const records::TSymbolKey key = TOrdSym(record).GetKey();
+        // Bit i of the mask switches term i; a term past the mask's 32 bits has no switch.
+        const auto enabled = static_cast<std::uint32_t>(RiskOption->Enabled);
+        for (std::size_t i = 0; i < terms.size() && i < 32; ++i) {
+            if (!(enabled & (1u << i)))
+                continue;
+            std::int32_t value = 0;
+            if (i == 2)
+                value = LimitValue(RiskOption->MarginPieces);
+            else if (i == 3)
+                value = LimitValue(RiskOption->ShortPieces);
+            if (brokerlink::GetRiskAlarmStatus(&key, terms[i].c_str(), value) != 1)
+                continue;
+            char message[260] = {};
+            if (brokerlink::GetRiskAlarmMessage)
+                brokerlink::GetRiskAlarmMessage(&key, terms[i].c_str(), sizeof message, message);
+            message[sizeof message - 1] = 0;
+            prompt += LanguageText(34248) + plat::Cp950ToUtf8(message) + LanguageText(34249);
+        }
+    }
+    if (prompt.empty()) {
+        StockHintFlag = true;
+        return;
+    }
+    // The messages are the order server's text: they fill the format, never act as one.
+    const int answer = ShowOrderBox(FillText(LanguageText(20041), {prompt}), LanguageText(30237), MB_YESNO, false);
+    if (answer == IDYES) {
+        StockRiskAnswer = 1;
+        return;
+    }
+    StockRiskAnswer = 2;
+    // The refused symbol goes whole: the price buttons and hints read the box's Tag.
+    ComboBox004->SetText(std::string());
+    ComboBox004->SetTag(0);
+    ComboBox004->SetFocus();
+}
