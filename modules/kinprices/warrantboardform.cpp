@@ -148,6 +148,8 @@ void TWarrantBoardForm::MDIChildCreate()
         AdvColumnGrid1->SetColWidths(c, widths[c]);
     AdvColumnGrid1->setMouseTracking(true);
     Panel1->setStyleSheet("background-color: black;");
+    for (TBitBtn* button : {Button1, Button2, Button3, Button4})
+        button->setStyleSheet("QPushButton { background-color: #d4d0c8; color: black; }");
     FRegistered = Handle();
 }
 

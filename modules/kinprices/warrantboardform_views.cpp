@@ -38,7 +38,8 @@ bool Missing(double v)
 
 std::string TWarrantBoardForm::VolumeText(double value)
 {
-    if (value == -1)
+    // No value: -1, or its unsigned image as an unsigned field reports it.
+    if (value == -1 || value == 4294967295.0)
         return "--";
     return FormatThousands(value);
 }

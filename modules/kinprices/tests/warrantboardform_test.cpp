@@ -151,6 +151,7 @@ TEST_F(KinPricesWindow, SavedStateDefaultsAndValueTexts)
     EXPECT_EQ(TWarrantBoardForm::VolumeText(1234567), "1,234,567");
     EXPECT_EQ(TWarrantBoardForm::VolumeText(0), "--");
     EXPECT_EQ(TWarrantBoardForm::VolumeText(-1), "--");
+    EXPECT_EQ(TWarrantBoardForm::VolumeText(4294967295.0), "--");
 }
 
 } // namespace
