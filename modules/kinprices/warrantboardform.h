@@ -89,6 +89,7 @@ public:
     const std::vector<std::string>& InfoTexts() const { return FInfos; }
     const std::vector<std::string>& StateTexts() const { return FStates; }
     TStockWarrant& Warrants() { return *FStockWarrant; }
+    TSyncCtrl* Sync() const { return FSync.get(); }
     int UnitAlign() const { return FUnitAlign; }
     int SortSwitch() const { return FSortSwitch; }
     // The text a cell shows for a price or a volume value (views 1 and 3).
