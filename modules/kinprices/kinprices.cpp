@@ -95,8 +95,8 @@ VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char*, const char* 
             _WarrantBoardForm = CreateForm<TWarrantBoardForm>(owner);
         window = _WarrantBoardForm;
     }
-    window->SetBounds(GetParamInt(CL_LEFT_INDEX, &list, 0), GetParamInt(CL_TOP_INDEX, &list, 0),
-                      GetParamInt(CL_WIDTH_INDEX, &list, 600), GetParamInt(CL_HEIGHT_INDEX, &list, 450));
+    window->SetOuterBounds(GetParamInt(CL_LEFT_INDEX, &list, 0), GetParamInt(CL_TOP_INDEX, &list, 0),
+                           GetParamInt(CL_WIDTH_INDEX, &list, 600), GetParamInt(CL_HEIGHT_INDEX, &list, 450));
     records::TSymbolKey key{};
     if (!ParseSymbolKey(GetParamText(CL_SNO_INDEX, &list, ""), key)) {
         key = records::TSymbolKey{1, 0, {}};
@@ -105,6 +105,9 @@ VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char*, const char* 
     window->SetSymbol(key);
     window->N1Click();
     window->Show();
+    // Shown, an MDI child has its frame: the place and size are the frame's.
+    window->SetOuterBounds(GetParamInt(CL_LEFT_INDEX, &list, 0), GetParamInt(CL_TOP_INDEX, &list, 0),
+                           GetParamInt(CL_WIDTH_INDEX, &list, 600), GetParamInt(CL_HEIGHT_INDEX, &list, 450));
     return window;
 }
 

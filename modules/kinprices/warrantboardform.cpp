@@ -22,6 +22,8 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/panel.h"
 
+#include <QtWidgets/QMdiSubWindow>
+
 #include <algorithm>
 #include <cstring>
 
@@ -288,6 +290,15 @@ void TWarrantBoardForm::OnFuturesBoard()
 {
     if (FView == 3)
         RenderFuturesRows();
+}
+
+void TWarrantBoardForm::SetOuterBounds(int left, int top, int width, int height)
+{
+    if (QMdiSubWindow* sub = MDISubWindow())
+        sub->setGeometry(left, top, width, height);
+    else
+        SetBounds(left, top, width, height);
+    MDIChildResize();
 }
 
 void TWarrantBoardForm::DisplayChange(int view)

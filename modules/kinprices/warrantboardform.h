@@ -69,6 +69,8 @@ public:
     void SaveState(TStream* stream);
     void LoadState(const TMemIniFile& ini);
     void SaveState(TMemIniFile& ini) const;
+    // The window's outer place and size: its MDI frame's while it is an MDI child.
+    void SetOuterBounds(int left, int top, int width, int height);
     // DisplayChange: 1, 2 or 3 switch views, then the layout is done again and the form shown.
     void DisplayChange(int view);
     // The stock-futures finder's board data arrived.

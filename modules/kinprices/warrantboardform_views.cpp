@@ -92,10 +92,14 @@ void TWarrantBoardForm::MDIChildResize()
     if (!AdvColumnGrid1 || !FPager)
         return;
     Layout();
-    if (FView == 1)
+    if (FView == 1) {
         RenderWarrants();
-    else if (FView == 3)
+    } else if (FView == 3) {
+        RenderFuturesTitle();
         RenderFuturesRows();
+    } else if (FView == 2) {
+        RenderLines();
+    }
 }
 
 void TWarrantBoardForm::Layout()
