@@ -353,6 +353,69 @@ TEST_F(KinPricesWindow, RelatedLinesAndStockFuturesOfTheUnderlying)
     ASSERT_TRUE(PumpUntil([&] { return Subscribed().count("DHFC6") == 0; }));
 }
 
+TEST_F(KinPricesWindow, AWarrantListsItsUnderlyingAndANewBoardIsPickedUp)
+{
+    // A warrant of the option class lists what the relation names, whatever its sub-exchange.
+    ASSERT_TRUE(server.Send(
+        QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=03001P,flag=1,name=W1,deri=OPTS,") +
+        QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080003,") +
+        QuoteServer::TextFrame(1, "0", 9, 17, "cnt=1,exc=1,sexc=0,sno=03001P,rsno=2330,") +
+        QuoteServer::TextFrame(1, "0", 9, 17, "cnt=-1,exc=1,xtime=20260310080004,")));
+    ASSERT_TRUE(PumpUntil([&] { return pricelink::GetWarrants && [] {
+        records::TSymbolKey key{1, 0, {}};
+        std::memcpy(key.sno, "03001P", 6);
+        return pricelink::GetWarrants(&key) != nullptr;
+    }(); }));
+    auto* w = dynamic_cast<TWarrantBoardForm*>(Execute(frame, nullptr, nullptr, "CL_SNO=1_0_03001P&"));
+    ASSERT_NE(w, nullptr);
+    SendMessage(w->Handle(), WM_USER + 5, 4, 0);
+    TStockWarrant& sw = w->Warrants();
+    EXPECT_EQ(sw.ClassCode(), "OPTS");
+    EXPECT_EQ(sw.CurrentBoard(), nullptr);
+    ASSERT_EQ(sw.Related().size(), 1u);
+    EXPECT_EQ(std::string(sw.Related()[0]->Key.sno), "2330");
+    w->Refresh();
+    EXPECT_EQ(w->AdvColumnGrid1->Cells(2, 0), "標");
+    EXPECT_EQ(w->AdvColumnGrid1->Cells(3, 0), "的");
+
+    // 2317 has no board (its only one is a top-level group) until a new board index names it;
+    // 2330, which has its board, keeps it.
+    TStockWarrant other;
+    other.SetSymbol(FindQuote(1, 0, "2317"));
+    EXPECT_EQ(other.CurrentBoard(), nullptr);
+    TStockWarrant stock;
+    stock.SetSymbol(FindQuote(1, 0, "2330"));
+    void* const kept = stock.CurrentBoard();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_TRUE(server.Send(Board(1, "TWSOPT_BYSTK|", ":23300:") + Board(2, "TWSOPT_BYSTK", ":2330:") +
+                            Board(3, "TWSOPT_BYSTK|", ":2330:") + Board(4, "TWSOPT_BYSTK|", "2330") +
+                            Board(5, "OTHER|TWSOPT_BYSTK|", ":2454:") + Board(6, "TWSOPT_BYSTK|", ":2317:", -1) +
+                            Board(9, "TWSOPT_BYSTK|", ":2317:") +
+                            QuoteServer::TextFrame(1, "0", 9, 14, "cnt=-1,xtime=20260310,")));
+    ASSERT_TRUE(PumpUntil([&] { return other.CurrentBoard() != nullptr; }));
+    EXPECT_EQ(other.Candidates().size(), 5u);
+    EXPECT_EQ(stock.CurrentBoard(), kept);
+
+    // A reference notice of another exchange leaves the window as it is.
+    const int rebuilds = sw.RebuildCount();
+    SendMessage(w->Handle(), WM_QUOTEUPDATE, 2, 9 | (17 << 8));
+    EXPECT_EQ(sw.RebuildCount(), rebuilds);
+    EXPECT_EQ(std::string(w->CurrentKey().sno), "03001P");
+}
+
+TEST_F(KinPricesWindow, ASavedCodeTooLongForAKeyNamesNoSymbol)
+{
+    auto* w = dynamic_cast<TWarrantBoardForm*>(Execute(frame, nullptr, nullptr, ""));
+    ASSERT_NE(w, nullptr);
+    TMemIniFile ini("");
+    ini.WriteString("KinPrices-System", "Section", "Two");
+    ini.WriteString("KinPrices-SetTwo", "SymKey-Symbol", "2330" + std::string(16, '0'));
+    w->LoadState(ini);
+    EXPECT_EQ(w->SectionName(), "Two");
+    EXPECT_EQ(w->CurrentRecord(), nullptr);
+    EXPECT_EQ(w->View(), 1);
+}
+
 } // namespace
 
 } // namespace warrantboardform_test
