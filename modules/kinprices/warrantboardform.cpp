@@ -359,22 +359,39 @@ void TWarrantBoardForm::QuoteNotice(WPARAM wParam, LPARAM lParam)
     }
 }
 
+void TWarrantBoardForm::SetActive(bool active)
+{
+    if (active == FActive)
+        return;
+    FActive = active;
+    if (!active) {
+        FRecord = nullptr;
+        CloseList(FWarrants);
+        CloseList(FFutures);
+        return;
+    }
+    if (FView == 1)
+        RegisterList(FWarrants);
+    else if (FView == 3)
+        RegisterList(FFutures);
+    Refresh();
+}
+
+void TWarrantBoardForm::showEvent(QShowEvent* event)
+{
+    TMDIChild::showEvent(event);
+    if (!FDestroyed && FPager)
+        SetActive(true);
+}
+
 LRESULT TWarrantBoardForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (FDestroyed)
         return TMDIChild::WndProc(msg, wParam, lParam);
     switch (msg) {
     case WM_USER + 5:
-        if (wParam != 0) {
-            const bool active = (wParam & 4) != 0;
-            if (FActive && !active) {
-                // Inactive: every registration goes and the current record is forgotten.
-                FRecord = nullptr;
-                CloseList(FWarrants);
-                CloseList(FFutures);
-            }
-            FActive = active;
-        }
+        if (wParam != 0)
+            SetActive((wParam & 4) != 0);
         return 0;
     case WM_QUOTEUPDATE:
         if (FActive)

@@ -1,8 +1,8 @@
 // TWarrantBoardForm: the related-quote window "相關報價". For one underlying it shows, in one grid,
 // the warrants on it (view 1), a text page of its properties, information and state (view 2) or
 // the stock futures on it (view 3). Its symbol comes from the saved state, Execute and the window
-// link; only an active window (the host's WM_USER+5 with bit 4) registers symbols and takes
-// quotes. Grid layout, paging, colours, hints and clicks are in warrantboardform_views.cpp.
+// link; only an active window (shown, or the host's WM_USER+5 with bit 4) registers symbols and
+// takes quotes. Grid layout, paging, colours, hints and clicks are in warrantboardform_views.cpp.
 #pragma once
 
 #include "common/records/recordtypes.h"
@@ -99,6 +99,8 @@ public:
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // No part of the host sends the activity notice: a window that is shown is active.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void MDIChildCreate();
@@ -107,6 +109,9 @@ private:
     void OnSyncData(TSyncItem* item);
     void OnWarrantsChanged();
     void QuoteNotice(WPARAM wParam, LPARAM lParam);
+    // Active: the shown list is registered and rendered; inactive: every registration goes and
+    // the current record is forgotten.
+    void SetActive(bool active);
     void ReadTexts(const records::TSymbolKey& key);
     void ReadInfos();
     void SelectFutures(records::TQuoteSymbolRecord* record);

@@ -180,7 +180,10 @@ TEST_F(KinPricesWindow, ChoosesTheUnderlyingsBoardAndFollowsExecute)
     sw.SetSymbol(sw.Symbol());
     EXPECT_EQ(sw.RebuildCount(), rebuilds);
 
-    // Active with bit 4, untouched by 0, inactive with 2.
+    // Shown, the window is active; inactive with 2, untouched by 0, active again with bit 4.
+    EXPECT_TRUE(w->Active());
+    SendMessage(w->Handle(), WM_USER + 5, 2, 0);
+    EXPECT_FALSE(w->Active());
     SendMessage(w->Handle(), WM_USER + 5, 0, 0);
     EXPECT_FALSE(w->Active());
     SendMessage(w->Handle(), WM_USER + 5, 4, 0);
