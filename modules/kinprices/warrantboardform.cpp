@@ -15,6 +15,7 @@
 #include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
 #include "components/message.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
@@ -213,6 +214,16 @@ void TWarrantBoardForm::HandleChanged(HWND oldHandle, HWND newHandle)
 void TWarrantBoardForm::SetSymbol(const records::TSymbolKey& key)
 {
     records::TQuoteSymbolRecord* r = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    if (!r && pricelink::FindSymbol && key.sexc != 0xFFFF) {
+        // A saved or launched key names sub-exchange 0; a market that keys its listed stocks
+        // without one still has the symbol.
+        records::TSymbolKey any = key;
+        any.sexc = 0xFFFF;
+        r = pricelink::FindSymbol(&any);
+    }
+    ::OutputDebugString(("[TWarrantBoardForm] symbol " + std::to_string(key.exc) + "/" + std::to_string(key.sexc) +
+                         " " + std::string(key.sno, strnlen(key.sno, sizeof key.sno)) + (r ? " found" : " unknown"))
+                            .c_str());
     if (!r) {
         FRecord = nullptr;
         return;
@@ -220,11 +231,12 @@ void TWarrantBoardForm::SetSymbol(const records::TSymbolKey& key)
     if (r == FRecord)
         return;
     FRecord = r;
-    FKey = key;
+    // The store's own key, so that the text look-ups ask for what the store holds.
+    FKey = r->Key;
     FSymbol->Attach(r);
     FStockWarrant->SetSymbol(r);
     FListCopied = false;
-    ReadTexts(key);
+    ReadTexts(FKey);
     SelectFutures(r);
 }
 
@@ -281,6 +293,9 @@ void TWarrantBoardForm::Refresh()
 
 void TWarrantBoardForm::OnWarrantsChanged()
 {
+    ::OutputDebugString(("[TWarrantBoardForm] warrants " + std::to_string(FStockWarrant->Related().size()) +
+                         (FStockWarrant->CurrentBoard() ? " on its board" : " without a board"))
+                            .c_str());
     FListCopied = false;
     if (FView == 1 && AdvColumnGrid1)
         RenderWarrants();

@@ -12,6 +12,7 @@
 #include "common/quotes/tickbeat.h"
 #include "common/records/quoterecords.h"
 #include "components/message.h"
+#include "platform/core/debugoutput.h"
 #include "platform/ui/panel.h"
 
 #include <QtGui/QFont>
@@ -606,7 +607,11 @@ void TWarrantBoardForm::AdvColumnGrid1DblClickCell(TAdvStringGrid*, int row, int
         std::memcpy(item.Price, text.data(), std::min(text.size(), sizeof item.Price));
         FSync->ClearData();
         FSync->AddData(VNTR_SYNCSYMBOLPRICE, sizeof item, &item);
-        FSync->Broadcast();
+        const bool sent = FSync->Broadcast();
+        ::OutputDebugString(("[TWarrantBoardForm] linked price " + std::to_string(item.PriceKind) + " " +
+                             std::string(item.Key.sno, strnlen(item.Key.sno, sizeof item.Key.sno)) +
+                             (sent ? " sent" : " not sent"))
+                                .c_str());
     } else {
         Refresh();
     }

@@ -10,6 +10,7 @@
 
 #include "common/forms/moduleframe.h"
 #include "common/forms/synclist.h"
+#include "components/forms/formbuilder.h"
 #include "platform/core/meminifile.h"
 #include "platform/ui/application.h"
 #include "testsupport/modulewindows.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace warrantboardform_test {
 
@@ -417,6 +419,8 @@ TEST_F(KinPricesWindow, ASavedCodeTooLongForAKeyNamesNoSymbol)
     EXPECT_EQ(w->SectionName(), "Two");
     EXPECT_EQ(w->CurrentRecord(), nullptr);
     EXPECT_EQ(w->View(), 1);
+    // Every control's handler is bound.
+    EXPECT_EQ(formbuilder::UnboundHandlers(w), std::vector<std::string>{});
 }
 
 } // namespace
