@@ -3,6 +3,7 @@
 // one by one. The two messages and the records they carry.
 #pragma once
 
+#include "common/records/recordtypes.h"
 #include "platform/core/winmessages.h"
 #include "platform/core/wintypes.h"
 
@@ -149,6 +150,20 @@ struct TSyncBrokerId {
     char Id[16]; // zero-terminated
 };
 static_assert(sizeof(TSyncBrokerId) == 16);
+
+// A symbol with a price picked from a quote list (item kind 1, record kind 2): the related-quote
+// window sends it when a bid, ask or last price is double-clicked. No pointer in it: 40 bytes on
+// every build.
+inline constexpr std::int32_t VNTR_SYNCSYMBOLPRICE = 0x20001;
+struct TSyncSymbolPrice {
+    records::TSymbolKey Key;
+    std::int16_t PriceKind; // 1 bid, 2 ask, 0 last price
+    std::int16_t Reserved;
+    std::int32_t PriceMode; // -1: Price holds the price
+    char Price[8]; // the price text's first 8 bytes, not terminated when 8 long
+};
+static_assert(sizeof(TSyncSymbolPrice) == 40);
+static_assert(offsetof(TSyncSymbolPrice, PriceKind) == 24 && offsetof(TSyncSymbolPrice, Price) == 32);
 
 // Posted by the emerging stocks' full-information window to the window that opened it: wParam a
 // broker quote record of the quote store, lParam 1 for its ask, 2 for its bid. WM_USER+9 (1033)

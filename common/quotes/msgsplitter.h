@@ -1,7 +1,7 @@
 // TCustomMsgSplitter takes apart the quote store's short keyed texts: "exchange.sub.code=" (the
 // sub-exchange and its '.' may be missing) followed by items separated by ':' (read as delimited
 // text: blanks also cut, double quotes keep an item whole). TStockInfos is the splitter of
-// GetStockInfos' text. The texts belong to the quote-server client and are read in place.
+// GetStockInfos' text, TStockProps GetStockProps' and TStockState GetStockState'. The texts belong to the quote-server client and are read in place.
 #pragma once
 
 #include "common/base/attendant.h"
@@ -46,4 +46,18 @@ public:
     explicit TStockInfos(const char* text = nullptr) : TCustomMsgSplitter(text) { }
 
     bool ForEachInfo(TMsgItemCallback callback, void* list) const { return ForEachItem(callback, list); }
+};
+
+class TStockProps : public TCustomMsgSplitter {
+public:
+    explicit TStockProps(const char* text = nullptr) : TCustomMsgSplitter(text) { }
+
+    bool ForEachProp(TMsgItemCallback callback, void* list) const { return ForEachItem(callback, list); }
+};
+
+class TStockState : public TCustomMsgSplitter {
+public:
+    explicit TStockState(const char* text = nullptr) : TCustomMsgSplitter(text) { }
+
+    bool ForEachState(TMsgItemCallback callback, void* list) const { return ForEachItem(callback, list); }
 };

@@ -22,7 +22,7 @@
 
 #include "mdichild/mdichild.h"
 #include "modules/tickerwall/fontrecord.h"
-#include "modules/tickerwall/pagemanager.h"
+#include "modules/tickerwall/shared/pagemanager.h"
 #include "modules/tickerwall/shared/tickerwalltitle.h"
 
 #include "common/contracts/tilebankentries.h"

@@ -1,6 +1,6 @@
 // The board grid's paging record: page counts, the ends, the overflow handler that moves to
 // another group of symbols, and what the change handler sees.
-#include "modules/tickerwall/pagemanager.h"
+#include "modules/tickerwall/shared/pagemanager.h"
 
 #include <gtest/gtest.h>
 

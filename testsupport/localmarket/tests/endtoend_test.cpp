@@ -3236,4 +3236,62 @@ TEST_F(RunCommandEndToEnd, TheOrderFormComesBackOnItsStockTabAsItWasLeft)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// The related-quote window in the saved desk, linked with the order form, after the
+// demonstration log-in: it lists the market's warrants on 2330 with prices that move; a double
+// click on the first warrant's ask price sends the warrant and the price kind to the link.
+TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTheAskPrice)
+{
+    std::string param;
+    for (const unsigned char c : std::string("[KinPrices-System]\r\nSection=Mode1\r\n[KinPrices-SetMode1]\r\n"
+                                             "ShowMode=1\r\nSymKey-mExch=1\r\nSymKey-sExch=0\r\nSymKey-Symbol=2330\r\n")) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02X", c);
+        param += two;
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
+           "[WarrantBoardForm_1]\nClassName=TWarrantBoardForm\nLeft=0\nTop=0\nWidth=900\nHeight=400\n"
+           "GroupIndex=1\nActionType=3\nParam="
+        << param
+        << "\n[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
+           "GroupIndex=1\nActionType=3\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "kinprices-"));
+    EXPECT_TRUE(Shot(2, "kinprices-desk"));
+    // The warrants' rows move with the market.
+    const QRect body(frame.x + 8, frame.y + 60, 880, 300);
+    QImage before = Screen();
+    ASSERT_TRUE(WaitFor([&] {
+        const QImage now = Screen();
+        const bool moved = Differs(before, now, body);
+        before = now;
+        return moved;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "kinprices-warrants"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("kinprices-"));
+
+    // The first data row: the topmost yellow (volume) text of the window.
+    const QImage screen = Screen();
+    int rowY = -1;
+    for (int y = body.top(); y < body.bottom() && rowY < 0; ++y)
+        for (int x = body.left(); x < body.right(); ++x) {
+            const QColor c = screen.pixelColor(x, y);
+            if (c.red() > 150 && c.green() > 150 && c.blue() < 80) {
+                rowY = y + 6;
+                break;
+            }
+        }
+    ASSERT_GT(rowY, 0) << Diagnostics();
+    // The ask column lies a little right of the window's middle.
+    const QPoint ask(frame.x + 8 + 455, rowY);
+    ASSERT_EQ(Click(ask.x(), ask.y()), 0);
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(ask.x()), QString::number(ask.y()), "click", "--repeat", "2",
+                           "--delay", "80", "1"}),
+              0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TWarrantBoardForm] linked price 2 030101 sent") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(4, "kinprices-linked"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace endtoend_test

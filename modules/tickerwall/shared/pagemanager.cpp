@@ -1,4 +1,4 @@
-#include "modules/tickerwall/pagemanager.h"
+#include "modules/tickerwall/shared/pagemanager.h"
 
 void TPageManager::Init()
 {
