@@ -908,6 +908,7 @@ public:
     void ClearStockPanel(int mask);
     void ClearComplexPanel(int mask);
     void ClearSimpleOptionPanel(int mask);
+    void ClearForeignFuturesPanel(int mask);
     void PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey);
     void ResetComboToText(TComboBox* combo, const char* text, bool keep);
     void ResetComboToFirst(TComboBox* combo, bool keep);

@@ -218,22 +218,7 @@ void TTAccountForm::ClearAfterOrder()
             }
             break;
         case 4:
-            if (mask & 1) {
-                const std::string position = ComboBox306->Text();
-                ResetComboToFirst(ComboBox300, true);
-                ResetComboToFirst(ComboBox302, true);
-                ResetComboToFirst(ComboBox303, true);
-                ResetComboToText(ComboBox306, position.c_str(), true);
-            }
-            if (mask & 2)
-                PutClearQuantity(Edit301, UpDown301, "S");
-            if (mask & 4)
-                for (TEdit* edit : {Edit303, Edit304, Edit305, Edit306})
-                    edit->SetText(std::string());
-            if (mask & 8)
-                ResetComboToText(ComboBox306, "自動", true);
-            if (mask & 16)
-                ResetComboToFirst(ComboBox304, true);
+            ClearForeignFuturesPanel(mask);
             break;
         case 5:
             if (mask & 1) {
@@ -335,22 +320,7 @@ void TTAccountForm::BtnClearClick(TComponent* sender)
             }
             break;
         case 4:
-            if (mask & 1) {
-                const std::string position = ComboBox306->Text();
-                ResetComboToFirst(ComboBox300, true);
-                ResetComboToFirst(ComboBox302, true);
-                ResetComboToFirst(ComboBox303, true);
-                ResetComboToText(ComboBox306, position.c_str(), true);
-            }
-            if (mask & 2)
-                PutClearQuantity(Edit301, UpDown301, "S");
-            if (mask & 4)
-                for (TEdit* edit : {Edit303, Edit304, Edit305, Edit306})
-                    edit->SetText(std::string());
-            if (mask & 8)
-                ResetComboToText(ComboBox306, "自動", true);
-            if (mask & 16)
-                ResetComboToFirst(ComboBox304, true);
+            ClearForeignFuturesPanel(mask);
             break;
         case 5:
             if (mask & 1) {
@@ -429,6 +399,27 @@ void TTAccountForm::ClearComplexPanel(int mask)
         ResetComboToText(ComboBox502, CfgCover ? RowName(CfgCover->GetDefaultOptCxStoreType()) : nullptr, true);
     if (mask & 64)
         ResetComboToFirst(ComboBox503, true);
+}
+
+void TTAccountForm::ClearForeignFuturesPanel(int mask)
+{
+    if (mask & 1) {
+        // The contract's boxes go back to their first entries; the position type stays.
+        const std::string position = ComboBox306->Text();
+        ResetComboToFirst(ComboBox300, true);
+        ResetComboToFirst(ComboBox302, true);
+        ResetComboToFirst(ComboBox303, true);
+        ResetComboToText(ComboBox306, position.c_str(), true);
+    }
+    if (mask & 2)
+        PutClearQuantity(Edit301, UpDown301, "S");
+    if (mask & 4)
+        for (TEdit* edit : {Edit303, Edit304, Edit305, Edit306})
+            edit->SetText(std::string());
+    if (mask & 8)
+        ResetComboToText(ComboBox306, "自動", true);
+    if (mask & 16)
+        ResetComboToFirst(ComboBox304, true);
 }
 
 void TTAccountForm::ClearSimpleOptionPanel(int mask)
