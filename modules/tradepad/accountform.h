@@ -909,6 +909,8 @@ public:
     void ClearComplexPanel(int mask);
     void ClearSimpleOptionPanel(int mask);
     void ClearForeignFuturesPanel(int mask);
+    // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).
+    void ClearFuturesRows(int rows);
     void PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey);
     void ResetComboToText(TComboBox* combo, const char* text, bool keep);
     void ResetComboToFirst(TComboBox* combo, bool keep);

@@ -169,23 +169,7 @@ void TTAccountForm::ClearAfterOrder()
                 edtPrice1->SetText(std::string());
             break;
         case 2:
-            if (mask & 1) {
-                ComboBox102->SetText(std::string());
-                ComboBox102->SetTag(0);
-                ResetComboToFirst(ComboBox102B, true);
-                ResetComboToFirst(ComboBox103, true);
-            }
-            if (mask & 2)
-                PutClearQuantity(FutQtyEdit, FutQtyUpDown, "T");
-            if (mask & 4) {
-                Edit102A->SetText(std::string());
-                Edit102B->SetText(std::string());
-            }
-            if (mask & 8)
-                ResetComboToText(FutOpenCloseBox, CfgCover ? RowName(CfgCover->GetDefaultFutStoreType()) : nullptr,
-                                 true);
-            if (mask & 16)
-                ResetComboToFirst(FutConditionBox, true);
+            ClearFuturesRows(mask);
             break;
         case 3:
             if (RadioButtonComplex->Checked()) {
@@ -288,23 +272,8 @@ void TTAccountForm::BtnClearClick(TComponent* sender)
             }
             if (mask & 4)
                 ResetComboToFirst(ComboBox107B, false);
-            if (mask & 8) {
-                ComboBox102->SetText(std::string());
-                ComboBox102->SetTag(0);
-                ResetComboToFirst(ComboBox102B, true);
-                ResetComboToFirst(ComboBox103, true);
-            }
-            if (mask & 16)
-                PutClearQuantity(FutQtyEdit, FutQtyUpDown, "T");
-            if (mask & 32) {
-                Edit102A->SetText(std::string());
-                Edit102B->SetText(std::string());
-            }
-            if (mask & 64)
-                ResetComboToText(FutOpenCloseBox, CfgCover ? RowName(CfgCover->GetDefaultFutStoreType()) : nullptr,
-                                 true);
-            if (mask & 128)
-                ResetComboToFirst(FutConditionBox, true);
+            // The button's next five rows are the order's five.
+            ClearFuturesRows(mask >> 3);
             break;
         case 3:
             if (RadioButtonComplex->Checked()) {
@@ -399,6 +368,26 @@ void TTAccountForm::ClearComplexPanel(int mask)
         ResetComboToText(ComboBox502, CfgCover ? RowName(CfgCover->GetDefaultOptCxStoreType()) : nullptr, true);
     if (mask & 64)
         ResetComboToFirst(ComboBox503, true);
+}
+
+void TTAccountForm::ClearFuturesRows(int rows)
+{
+    if (rows & 1) {
+        ComboBox102->SetText(std::string());
+        ComboBox102->SetTag(0);
+        ResetComboToFirst(ComboBox102B, true);
+        ResetComboToFirst(ComboBox103, true);
+    }
+    if (rows & 2)
+        PutClearQuantity(FutQtyEdit, FutQtyUpDown, "T");
+    if (rows & 4) {
+        Edit102A->SetText(std::string());
+        Edit102B->SetText(std::string());
+    }
+    if (rows & 8)
+        ResetComboToText(FutOpenCloseBox, CfgCover ? RowName(CfgCover->GetDefaultFutStoreType()) : nullptr, true);
+    if (rows & 16)
+        ResetComboToFirst(FutConditionBox, true);
 }
 
 void TTAccountForm::ClearForeignFuturesPanel(int mask)
