@@ -481,11 +481,8 @@ void TWarrantBoardForm::LoadState(TStream* stream)
 {
     if (!stream)
         return;
-    TStringList lines;
-    stream->SetPosition(0);
-    lines.LoadFromStream(stream);
     TMemIniFile ini("");
-    ini.SetStrings(&lines);
+    ini.LoadFromStream(stream);
     LoadState(ini);
 }
 
@@ -495,7 +492,5 @@ void TWarrantBoardForm::SaveState(TStream* stream)
         return;
     TMemIniFile ini("");
     SaveState(ini);
-    TStringList lines;
-    ini.GetStrings(&lines);
-    lines.SaveToStream(stream);
+    ini.SaveToStream(stream);
 }

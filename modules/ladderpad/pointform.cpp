@@ -390,11 +390,8 @@ void TPointForm::ImportParam(TStream* params)
 {
     if (!params)
         return;
-    TStringList lines;
-    params->SetPosition(0);
-    lines.LoadFromStream(params);
     TMemIniFile ini("");
-    ini.SetStrings(&lines);
+    ini.LoadFromStream(params);
     LoadState(ini);
     ApplySettings();
 }
@@ -405,9 +402,7 @@ void TPointForm::ExportParam(TStream* params)
         return;
     TMemIniFile ini("");
     SaveState(ini);
-    TStringList lines;
-    ini.GetStrings(&lines);
-    lines.SaveToStream(params);
+    ini.SaveToStream(params);
 }
 
 void TPointForm::ShortCutEvent(TWMKey* key, bool* handled)

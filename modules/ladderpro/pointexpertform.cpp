@@ -894,11 +894,8 @@ void TPointExpertForm::ImportParam(TStream* params)
 {
     if (!params)
         return;
-    TStringList lines;
-    params->SetPosition(0);
-    lines.LoadFromStream(params);
     TMemIniFile ini("");
-    ini.SetStrings(&lines);
+    ini.LoadFromStream(params);
     ReadState(ini);
     ApplyState();
 }
@@ -909,9 +906,7 @@ void TPointExpertForm::ExportParam(TStream* params)
         return;
     TMemIniFile ini("");
     WriteState(ini);
-    TStringList lines;
-    ini.GetStrings(&lines);
-    lines.SaveToStream(params);
+    ini.SaveToStream(params);
 }
 
 void TPointExpertForm::ShortCutEvent(TWMKey* key, bool* handled)

@@ -435,11 +435,8 @@ void TFormCommitment::LoadParam(TStream* params)
 {
     if (!params)
         return;
-    TStringList lines;
-    params->SetPosition(0);
-    lines.LoadFromStream(params);
     TMemIniFile ini("");
-    ini.SetStrings(&lines);
+    ini.LoadFromStream(params);
     if (ini.ReadString("HeadInfo", "ClassName", "") != kClassName ||
         ini.ReadString("HeadInfo", "Version", "") != kVersion)
         return;
@@ -468,9 +465,7 @@ void TFormCommitment::SaveParam(TStream* params)
         ini.WriteString("LastAccount", "Account", records::FieldString(savedKey_.AccountNo));
         ini.WriteInteger("LastAccount", "AcctType", static_cast<unsigned char>(savedKey_.AccountType));
     }
-    TStringList lines;
-    ini.GetStrings(&lines);
-    lines.SaveToStream(params);
+    ini.SaveToStream(params);
 }
 
 // ---- module frame ------------------------------------------------------------------------------

@@ -185,11 +185,8 @@ void TFormFastTrader::ImportParam(TStream* params)
 {
     if (!params)
         return;
-    TStringList lines;
-    params->SetPosition(0);
-    lines.LoadFromStream(params);
     TMemIniFile ini("");
-    ini.SetStrings(&lines);
+    ini.LoadFromStream(params);
     ReadState(ini);
     ApplyState();
 }
@@ -200,9 +197,7 @@ void TFormFastTrader::ExportParam(TStream* params)
         return;
     TMemIniFile ini("");
     WriteState(ini);
-    TStringList lines;
-    ini.GetStrings(&lines);
-    lines.SaveToStream(params);
+    ini.SaveToStream(params);
 }
 
 void TFormFastTrader::ShortCutEvent(TWMKey* key, bool* handled)

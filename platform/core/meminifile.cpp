@@ -3,6 +3,7 @@
 #include "platform/core/atomicfile.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/folders.h"
+#include "platform/core/streams.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
@@ -276,6 +277,21 @@ void TMemIniFile::GetStrings(TStrings* list) const
         list->Add(std::string());
     }
     list->EndUpdate();
+}
+
+void TMemIniFile::LoadFromStream(TStream* stream)
+{
+    TStringList lines;
+    stream->SetPosition(0);
+    lines.LoadFromStream(stream);
+    SetStrings(&lines);
+}
+
+void TMemIniFile::SaveToStream(TStream* stream) const
+{
+    TStringList lines;
+    GetStrings(&lines);
+    lines.SaveToStream(stream);
 }
 
 void TMemIniFile::SetStrings(const TStrings* list)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class TStream;
 class TStrings;
 class TStringList;
 
@@ -65,6 +66,10 @@ public:
     void GetStrings(TStrings* list) const;
     // Replaces the image with INI lines.
     void SetStrings(const TStrings* list);
+    // A window's saved parameters: the image read from the whole stream (from its start), or
+    // written as INI lines at the stream's position.
+    void LoadFromStream(TStream* stream);
+    void SaveToStream(TStream* stream) const;
     // New file name; with reload the image is read again from it.
     void Rename(const std::string& fileName, bool reload);
     void Clear();
