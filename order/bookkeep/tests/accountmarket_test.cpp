@@ -135,7 +135,8 @@ TEST_F(AccountDialogsLocalMarket, APrincipalAddedInTheBatchDialogLogsInAndTheAcc
         batch->LoadBranches();
         batch->ComboBoxLoginType->SetItemIndex(futures);
         batch->ComboBoxLoginTypeChange();
-        return batch->ComboBoxBHNO->ItemCount() > 0;
+        // The branch table may still be arriving: wait for a chosen branch, not only a listed one.
+        return batch->ComboBoxBHNO->ItemCount() > 0 && !batch->ComboBoxBHNO->Text().empty();
     }));
     EXPECT_EQ(batch->ComboBoxBHNO->Text(), "9A95 本地市場");
     batch->EditCSEQ->SetText("76543");
