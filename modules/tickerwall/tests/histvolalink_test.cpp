@@ -73,7 +73,9 @@ TEST_F(HistVolaLink, TheDailyHistoryArrivesAndReloadsTheCloses)
 {
     THistVola vola(Symbol("2330"));
     ASSERT_NE(nullptr, vola.Registration());
-    ASSERT_TRUE(server.WaitUntil([&] { return HistoryRequests().size() == 1; }));
+    // The request leaves through the link's notice thread, which may still be handing the symbol
+    // notices to this thread's windows: the wait keeps them moving.
+    ASSERT_TRUE(PumpUntil([&] { return HistoryRequests().size() == 1; }));
     EXPECT_EQ(0, vola.Calculate(1, 0)) << "nothing before the history has come";
 
     // Two days' bars, 100 then 110, and the transfer's end.
@@ -89,7 +91,7 @@ TEST_F(HistVolaLink, TheDailyHistoryArrivesAndReloadsTheCloses)
 
     // Another symbol: the first registration is closed, the new history asked for.
     vola.SetSymbol(Symbol("2317"));
-    ASSERT_TRUE(server.WaitUntil([&] { return HistoryRequests().size() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return HistoryRequests().size() == 2; }));
     EXPECT_NE(std::string::npos, HistoryRequests()[1].find("2317"));
 }
 
