@@ -1753,8 +1753,9 @@ TEST_F(RunCommandEndToEnd, TheMarketsMessagesOpenTheCentreWhichShowsTheBoardThen
     EXPECT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
             if (w.title.find("版權說明") != std::string::npos) {
+                // The window manager may list the box before it has placed it.
                 about = w;
-                return true;
+                return std::abs(about.x + about.width / 2 - 640) <= 40;
             }
         return false;
     })) << Diagnostics();
