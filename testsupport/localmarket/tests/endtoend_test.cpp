@@ -2299,10 +2299,10 @@ TEST_F(RunCommandEndToEnd, TheProblemReportFromTheTrayReachesTheServicePeer)
 
 // The expert ladder trading the near TXF contract in the saved desk, its module settings letting
 // a click in "委買" order outright: after both log-ins the account box lists the futures account;
-// the rows follow the market; a click two rows under the centre is confirmed on the ticket with
+// the rows follow the market; a click four rows under the centre is confirmed on the ticket with
 // F12 and its report puts "1" at its price; "全刪" empties the row and the market's delete
 // report comes back on the order link.
-TEST_F(RunCommandEndToEnd, TheLadderBuysTwoTicksUnderTheMarketAndAllDeleteEmptiesTheRow)
+TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
 {
     const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
                               "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
@@ -2354,8 +2354,9 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysTwoTicksUnderTheMarketAndAllDeleteEmptie
         << Diagnostics();
     EXPECT_TRUE(Shot(3, "ladderbuy-rows"));
 
-    // Two rows under the centre: a buy there waits in the market.
-    ASSERT_EQ(Click(x, y + 2 * step), 0);
+    // Four rows under the centre: a buy there waits in the market (two were once reached by the
+    // market's walk between reading the rows and the confirmation under load, and filled).
+    ASSERT_EQ(Click(x, y + 4 * step), 0);
     XWindow ticket;
     ASSERT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
