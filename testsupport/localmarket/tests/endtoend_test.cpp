@@ -2725,10 +2725,10 @@ TEST_F(RunCommandEndToEnd, ACertificateFileChosenInTheCertificateDialogSignsTheB
 // LadderPad in the saved desk on the near TXF contract (the desk opens it as the frame's
 // new-window menu does, with its saved state): after both demonstration log-ins the ladder moves
 // with the market. A click in 買量 two ticks below the last price buys one lot there (the ticket
-// confirms it); the market fills it as the walk crosses, the 委買 total moves to the fill, and the
-// position label reads 多 1. "平倉" sells it at market, which the market fills at once. A buy at
-// the ladder's lowest row rests; "全刪" deletes it one order at a time, and the market confirms
-// the delete. The window traces its rows, own totals and where its grid and buttons are.
+// confirms it); the market fills it once a trade is steered to its price, the 委買 total moves to
+// the fill, and the position label reads 多 1. "平倉" sells it at market, which the market fills
+// at once. A buy at the ladder's lowest row rests; "全刪" deletes it one order at a time, and the
+// market confirms the delete. The window traces its rows, own totals and where its grid and buttons are.
 TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsRestingOrder)
 {
     const std::string nearCode = NearTxfCode();
@@ -2800,7 +2800,17 @@ TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsR
     EXPECT_TRUE(WaitFor([&] { return lastRows(rows) && rows.buyTotal != "--(--)"; })) << Diagnostics();
     EXPECT_TRUE(Shot(6, "ladderpad-working"));
 
-    // The walk crosses it: filled, the total moves to the fill, and the position is long 1.
+    // The market trades at the order's price (its control file steers the next update; the walk
+    // alone may drift away for minutes): filled, the total moves to the fill, and the position is
+    // long 1.
+    {
+        const std::string log = MarketLog();
+        const std::size_t at = log.find(accepted);
+        ASSERT_NE(at, std::string::npos) << log;
+        const std::string price = log.substr(at + accepted.size(), log.find_first_of(", \n", at + accepted.size()) -
+                                                                        at - accepted.size());
+        std::ofstream(root + "Temp/localmarket-control.txt") << "price " << nearCode << " " << price << "\n";
+    }
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode + " B 1") != std::string::npos; }))
         << MarketLog();
     EXPECT_TRUE(WaitFor([&] { return lastRows(rows) && rows.buyTotal == "--(1)"; })) << Diagnostics();
