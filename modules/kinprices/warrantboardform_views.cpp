@@ -15,6 +15,7 @@
 #include "platform/core/debugoutput.h"
 #include "platform/ui/panel.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 
@@ -60,6 +61,8 @@ void TWarrantBoardForm::ClearGrid()
 
 void TWarrantBoardForm::N1Click()
 {
+    N1->setChecked(true);
+    N2->setChecked(false);
     FView = 1;
     ClearGrid();
     AdvColumnGrid1->setToolTipDuration(-1);
@@ -70,6 +73,8 @@ void TWarrantBoardForm::N1Click()
 
 void TWarrantBoardForm::N2Click()
 {
+    N1->setChecked(false);
+    N2->setChecked(true);
     FView = 2;
     ClearGrid();
     Layout();
