@@ -174,5 +174,9 @@ private:
     std::unique_ptr<TTwFutdsUseObj> FFinder;
     std::unique_ptr<TTickBeat> FTick;
     HWND FRegistered = 0;
+    // The last traces of the related lines and of the stock futures, so that each change is
+    // traced once.
+    std::string FLinesTrace;
+    std::string FFuturesTrace;
     bool FDestroyed = false;
 };

@@ -36,6 +36,11 @@ bool Missing(double v)
     return std::isnan(v);
 }
 
+std::string CodeText(const records::TQuoteSymbolRecord* record)
+{
+    return record ? std::string(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno)) : std::string("-");
+}
+
 } // namespace
 
 std::string TWarrantBoardForm::VolumeText(double value)
@@ -279,6 +284,12 @@ void TWarrantBoardForm::RenderFuturesRows()
     AdvColumnGrid1->setToolTipDuration(-1);
     if (static_cast<int>(FFutures.size()) != FPager->ItemCount || FPager->ItemCount <= 1)
         FPager->SetItemCount(static_cast<int>(FFutures.size()));
+    std::string trace = "[TWarrantBoardForm] stock futures of " + CodeText(FRecord) + ":";
+    for (records::TQuoteSymbolRecord* r : FFutures)
+        trace += " " + CodeText(r);
+    if (trace != FFuturesTrace)
+        ::OutputDebugString(trace.c_str());
+    FFuturesTrace = trace;
     int item = FPager->FirstItem;
     for (int row = 2; row < AdvColumnGrid1->RowCount(); ++row) {
         records::TQuoteSymbolRecord* record =
@@ -292,7 +303,8 @@ void TWarrantBoardForm::RenderFuturesRows()
 }
 
 // A row's text, item by item with two spaces after each; a line break where the next item would
-// pass the grid's width. Strings throughout, so a long server text is shown whole.
+// pass the grid's width. Strings throughout, so a long server text is shown whole. The grid
+// breaks a cell's lines at a line feed, so that is the break.
 std::string TWarrantBoardForm::LineText(const std::vector<std::string>& items) const
 {
     QFont font(QString::fromStdString(FFontName));
@@ -305,7 +317,7 @@ std::string TWarrantBoardForm::LineText(const std::vector<std::string>& items) c
         const std::string item = raw + "  ";
         const int w = metrics.horizontalAdvance(QString::fromStdString(item));
         if (running + w > client && !text.empty()) {
-            text += '\r';
+            text += '\n';
             running = w;
         } else {
             running += w;
@@ -344,6 +356,12 @@ void TWarrantBoardForm::RenderLines()
     AdvColumnGrid1->SetCells(0, 2, LineText(shown(FInfos)));
     AdvColumnGrid1->SetCells(0, 3, LineText(shown(FStates)));
     AdvColumnGrid1->SetCells(0, 0, UnitLine());
+    const std::string trace = "[TWarrantBoardForm] related lines of " + CodeText(FRecord) + ": " +
+        std::to_string(FProps.size()) + " properties, " + std::to_string(FInfos.size()) + " information, " +
+        std::to_string(FStates.size()) + " state";
+    if (trace != FLinesTrace)
+        ::OutputDebugString(trace.c_str());
+    FLinesTrace = trace;
 }
 
 // ---- column widths -------------------------------------------------------------------------------

@@ -343,6 +343,13 @@ TEST_F(KinPricesWindow, RelatedLinesAndStockFuturesOfTheUnderlying)
     EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 2), "半導體  台積電  ");
     EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 3), "注意股  ");
     modulewindows::Shot(w, "kinprices-related.png");
+    // Too narrow for both items on a line: the second starts a line of its own.
+    const QSize wide = w->size();
+    w->resize(110, wide.height());
+    w->MDIChildResize();
+    EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 1), "台灣50  \n權值股  ");
+    w->resize(wide);
+    w->MDIChildResize();
 
     // The stock futures on 2330, then on 2317: the old ones' registrations go. The third item
     // leaves the marks as they were.
