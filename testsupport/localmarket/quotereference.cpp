@@ -221,7 +221,8 @@ std::string QuoteReference::SymbolInfo(int exchange, int subExchange) const
             if (const std::optional<int> group = CategoryOf(in.code))
                 text += "grp=" + std::to_string(*group) + ",";
             text += "trdunt=" + WireName("張", 15) + ":" + WireName("股", 15) + ":1000,";
-            if (const auto texts = stockTexts_.find(in.code); texts != stockTexts_.end() && !texts->second.state.empty())
+            if (const auto texts = stockTexts_.find(in.code);
+                texts != stockTexts_.end() && !texts->second.state.empty())
                 text += "rsts=" + plat::Utf8ToCp950(texts->second.state) + ",";
         } else {
             text += "unit=1,";
@@ -466,9 +467,15 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
                                   [&](const Board& b) { return b.target == ":" + w.underlying + ":"; });
             if (u == byUnderlying.end()) {
                 const std::optional<std::size_t> stock = market_.Find(w.underlying);
-                byUnderlying.push_back(Board{1, 1, 8, static_cast<int>(byUnderlying.size()) + 1,
-                                             stock ? market_.Get(*stock).name : w.underlying, "TWSOPT_BYSTK|",
-                                             {}, ":" + w.underlying + ":", {}});
+                byUnderlying.push_back(Board{1,
+                                             1,
+                                             8,
+                                             static_cast<int>(byUnderlying.size()) + 1,
+                                             stock ? market_.Get(*stock).name : w.underlying,
+                                             "TWSOPT_BYSTK|",
+                                             {},
+                                             ":" + w.underlying + ":",
+                                             {}});
                 u = byUnderlying.end() - 1;
             }
             u->codes.push_back(w.code);
@@ -530,8 +537,15 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
             auto b = std::find_if(byStock.begin(), byStock.end(), [&](const Board& x) { return x.related == related; });
             if (b == byStock.end()) {
                 const std::optional<std::size_t> stock = market_.Find(i.underlying);
-                byStock.push_back(Board{2, 2, 4, static_cast<int>(byStock.size()) + 1,
-                                        stock ? market_.Get(*stock).name : i.underlying, "TWFX_SHFUT|", {}, {}, related});
+                byStock.push_back(Board{2,
+                                        2,
+                                        4,
+                                        static_cast<int>(byStock.size()) + 1,
+                                        stock ? market_.Get(*stock).name : i.underlying,
+                                        "TWFX_SHFUT|",
+                                        {},
+                                        {},
+                                        related});
                 b = byStock.end() - 1;
             }
             b->codes.push_back(i.code);

@@ -3260,7 +3260,8 @@ void TakeLinkedSymbols(const std::string& root)
 std::string KinPricesParam(int view)
 {
     std::string param;
-    for (const unsigned char c : std::string("[KinPrices-System]\r\nSection=Mode1\r\n[KinPrices-SetMode1]\r\nShowMode=") +
+    for (const unsigned char c :
+         std::string("[KinPrices-System]\r\nSection=Mode1\r\n[KinPrices-SetMode1]\r\nShowMode=") +
              std::to_string(view) + "\r\nSymKey-mExch=1\r\nSymKey-sExch=0\r\nSymKey-Symbol=2330\r\n") {
         char two[3];
         std::snprintf(two, sizeof two, "%02X", c);
@@ -3320,9 +3321,11 @@ TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTh
               0);
     ASSERT_TRUE(WaitFor([&] { return Output().find("[TWarrantBoardForm] linked price 2 030101 sent") != std::string::npos; }))
         << Diagnostics();
-    ASSERT_TRUE(WaitFor([&] { return Output().find("[TTAccountForm] linked symbol 1/65535 030101 ") != std::string::npos; }))
+    ASSERT_TRUE(WaitFor([&] {
+        return Output().find("[TTAccountForm] linked symbol 1/65535 030101 ") != std::string::npos;
+    })) << Diagnostics();
+    EXPECT_NE(Output().find("[TTAccountForm] linked symbol 1/65535 030101 applied"), std::string::npos)
         << Diagnostics();
-    EXPECT_NE(Output().find("[TTAccountForm] linked symbol 1/65535 030101 applied"), std::string::npos) << Diagnostics();
     EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), symbolBox); })) << Diagnostics();
     EXPECT_TRUE(Shot(4, "kinprices-linked"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
@@ -3381,7 +3384,8 @@ TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowShowsTheStocksTextsAndItsStockFu
         const std::string log = MarketLog();
         return log.find("quotes of CDF" + month + " unsubscribed") != std::string::npos &&
             log.find("quotes of CDF", log.find("quotes of CDF") + 1) != std::string::npos;
-    })) << Diagnostics() << MarketLog();
+    })) << Diagnostics()
+        << MarketLog();
     EXPECT_TRUE(Shot(3, "kinprices-views-2317"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }

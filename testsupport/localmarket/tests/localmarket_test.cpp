@@ -339,7 +339,8 @@ TEST(LocalMarketBoards, StockFuturesByUnderlyingAndTheStocksTexts)
     EXPECT_NE(index.find("sset=TWFX_SHFUT|,cn=" + plat::Utf8ToCp950("台積電") + ",rsno=1:65535:2330,"),
               std::string::npos)
         << index;
-    EXPECT_NE(index.find("sset=TWFX_SHFUT|,cn=" + plat::Utf8ToCp950("鴻海") + ",rsno=1:65535:2317,"), std::string::npos);
+    EXPECT_NE(index.find("sset=TWFX_SHFUT|,cn=" + plat::Utf8ToCp950("鴻海") + ",rsno=1:65535:2317,"),
+              std::string::npos);
     const std::string tsmc = reference.BoardContents(2, "grptp=2,sgrp=4,grpid=1,");
     EXPECT_LT(tsmc.find("2:65535:CDFA7"), tsmc.find("2:65535:CDFB7")) << tsmc;
     EXPECT_EQ(tsmc.find("DHF"), std::string::npos);
@@ -356,8 +357,8 @@ TEST(LocalMarketBoards, StockFuturesByUnderlyingAndTheStocksTexts)
               std::string::npos);
 
     const std::string advanced = reference.AdvancedInfo();
-    EXPECT_NE(advanced.find(",exc=1,sno=2330,sinf=##:" + plat::Utf8ToCp950("董事長魏哲家:資本額2593億") +
-                            ":" + plat::Utf8ToCp950("成立1987/02/21")),
+    EXPECT_NE(advanced.find(",exc=1,sno=2330,sinf=##:" + plat::Utf8ToCp950("董事長魏哲家:資本額2593億") + ":" +
+                            plat::Utf8ToCp950("成立1987/02/21")),
               std::string::npos)
         << advanced;
     EXPECT_NE(advanced.find(",scgp=##:" + plat::Utf8ToCp950("上市股票:半導體業")), std::string::npos);
