@@ -24,6 +24,7 @@
 #include "platform/ui/panel.h"
 
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
 
 #include <algorithm>
 #include <cstring>
@@ -89,6 +90,19 @@ TWarrantBoardForm::TWarrantBoardForm(TComponent* owner) : TMDIChild(owner)
     AdvColumnGrid1->OnGridHint = [this](TAdvStringGrid* g, int r, int c, std::string& h) {
         AdvColumnGrid1GridHint(g, r, c, h);
     };
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    N1 = PopupMenu1->addAction("權證");
+    N2 = PopupMenu1->addAction("相關");
+    N3 = PopupMenu1->addAction("股票期貨");
+    N1->setCheckable(true);
+    N2->setCheckable(true);
+    N1->setObjectName("N1");
+    N2->setObjectName("N2");
+    N3->setObjectName("N3");
+    QObject::connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    QObject::connect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    QObject::connect(N3, &QAction::triggered, this, [this] { N3Click(); });
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };
     OnResize = [this] { MDIChildResize(); };

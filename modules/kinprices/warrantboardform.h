@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class QMenu;
 class TBitBtn;
 class TPanel;
 class TMemIniFile;
@@ -43,8 +45,15 @@ public:
     TBitBtn* Button2 = nullptr;
     TBitBtn* Button3 = nullptr;
     TBitBtn* Button4 = nullptr;
+    // The views' menu: "權證", "相關", "股票期貨". It belongs to no control, so nothing opens it;
+    // its items' handlers are what the saved state, Execute and DisplayChange switch views with,
+    // and the first two carry the check mark of the view last chosen through them.
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N3 = nullptr;
 
-    // Views: the pop-up menu's items, which nothing opens; the state, Execute and DisplayChange call them.
+    // Views: the pop-up menu's items.
     void N1Click();
     void N2Click();
     void N3Click();
@@ -165,5 +174,9 @@ private:
     std::unique_ptr<TTwFutdsUseObj> FFinder;
     std::unique_ptr<TTickBeat> FTick;
     HWND FRegistered = 0;
+    // The last traces of the related lines and of the stock futures, so that each change is
+    // traced once.
+    std::string FLinesTrace;
+    std::string FFuturesTrace;
     bool FDestroyed = false;
 };

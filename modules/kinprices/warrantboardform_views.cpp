@@ -15,6 +15,7 @@
 #include "platform/core/debugoutput.h"
 #include "platform/ui/panel.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 
@@ -33,6 +34,11 @@ const int kSortFields[6] = {fNAME, fBID, fASK, fLAST, fSIZE, fVOLUME};
 bool Missing(double v)
 {
     return std::isnan(v);
+}
+
+std::string CodeText(const records::TQuoteSymbolRecord* record)
+{
+    return record ? std::string(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno)) : std::string("-");
 }
 
 } // namespace
@@ -60,6 +66,8 @@ void TWarrantBoardForm::ClearGrid()
 
 void TWarrantBoardForm::N1Click()
 {
+    N1->setChecked(true);
+    N2->setChecked(false);
     FView = 1;
     ClearGrid();
     AdvColumnGrid1->setToolTipDuration(-1);
@@ -70,6 +78,8 @@ void TWarrantBoardForm::N1Click()
 
 void TWarrantBoardForm::N2Click()
 {
+    N1->setChecked(false);
+    N2->setChecked(true);
     FView = 2;
     ClearGrid();
     Layout();
@@ -274,6 +284,12 @@ void TWarrantBoardForm::RenderFuturesRows()
     AdvColumnGrid1->setToolTipDuration(-1);
     if (static_cast<int>(FFutures.size()) != FPager->ItemCount || FPager->ItemCount <= 1)
         FPager->SetItemCount(static_cast<int>(FFutures.size()));
+    std::string trace = "[TWarrantBoardForm] stock futures of " + CodeText(FRecord) + ":";
+    for (records::TQuoteSymbolRecord* r : FFutures)
+        trace += " " + CodeText(r);
+    if (trace != FFuturesTrace)
+        ::OutputDebugString(trace.c_str());
+    FFuturesTrace = trace;
     int item = FPager->FirstItem;
     for (int row = 2; row < AdvColumnGrid1->RowCount(); ++row) {
         records::TQuoteSymbolRecord* record =
@@ -287,7 +303,8 @@ void TWarrantBoardForm::RenderFuturesRows()
 }
 
 // A row's text, item by item with two spaces after each; a line break where the next item would
-// pass the grid's width. Strings throughout, so a long server text is shown whole.
+// pass the grid's width. Strings throughout, so a long server text is shown whole. The grid
+// breaks a cell's lines at a line feed, so that is the break.
 std::string TWarrantBoardForm::LineText(const std::vector<std::string>& items) const
 {
     QFont font(QString::fromStdString(FFontName));
@@ -300,7 +317,7 @@ std::string TWarrantBoardForm::LineText(const std::vector<std::string>& items) c
         const std::string item = raw + "  ";
         const int w = metrics.horizontalAdvance(QString::fromStdString(item));
         if (running + w > client && !text.empty()) {
-            text += '\r';
+            text += '\n';
             running = w;
         } else {
             running += w;
@@ -339,6 +356,12 @@ void TWarrantBoardForm::RenderLines()
     AdvColumnGrid1->SetCells(0, 2, LineText(shown(FInfos)));
     AdvColumnGrid1->SetCells(0, 3, LineText(shown(FStates)));
     AdvColumnGrid1->SetCells(0, 0, UnitLine());
+    const std::string trace = "[TWarrantBoardForm] related lines of " + CodeText(FRecord) + ": " +
+        std::to_string(FProps.size()) + " properties, " + std::to_string(FInfos.size()) + " information, " +
+        std::to_string(FStates.size()) + " state";
+    if (trace != FLinesTrace)
+        ::OutputDebugString(trace.c_str());
+    FLinesTrace = trace;
 }
 
 // ---- column widths -------------------------------------------------------------------------------

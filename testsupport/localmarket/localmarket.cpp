@@ -255,6 +255,9 @@ std::string LocalMarket::AnswerQuoteFrame(const plat::test::QuoteClientFrame& fr
             indexConnection_ = sub->action == 0 ? quote_->Connections() : 0;
             return sub->action == 0 ? EmergingSummary(*market_, emergingTrades_.load()) : std::string();
         }
+        // A window that lets a symbol go ends its quotes: logged, so that a run can tell.
+        if (sub->action != 0 && sub->kind == 1 && options_.log)
+            options_.log("quotes of " + sub->code + " unsubscribed");
         return feed_->Subscribe(*sub, quote_->Connections());
     }
     return reference_->Answer(frame);

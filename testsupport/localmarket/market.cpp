@@ -2,6 +2,8 @@
 
 #include "testsupport/quoteserver.h"
 
+#include "platform/core/textcodec.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -204,7 +206,7 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
         std::string key;
         std::vector<std::string> values;
     };
-    std::vector<Row> stocks, emerging, warrants, futures, options;
+    std::vector<Row> stocks, emerging, warrants, futures, stockFutures, options, stockTexts;
     while (std::getline(in, line)) {
         ++number;
         line = Trim(line);
@@ -273,6 +275,10 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
             futures.push_back({number, key, SplitCommas(value)});
         } else if (section == "Options") {
             options.push_back({number, key, SplitCommas(value)});
+        } else if (section == "StockFutures") {
+            stockFutures.push_back({number, key, SplitCommas(value)});
+        } else if (section == "StockTexts") {
+            stockTexts.push_back({number, key, {value}});
         }
     }
     const MarketSettings& s = data.settings;
@@ -404,6 +410,52 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
             limits(in, in.reference);
             data.instruments.push_back(std::move(in));
         }
+    }
+
+    // Stock futures: code prefix=name,underlying,multiplier; the index futures' months, priced as
+    // their underlying is.
+    for (const Row& r : stockFutures) {
+        if (r.values.size() < 2 || r.key.empty() || r.key.size() > 4)
+            return bad(r, "a stock future needs a code prefix of at most 4 letters, a name and an underlying");
+        const auto listed = std::find_if(data.instruments.begin(), data.instruments.end(), [&](const Instrument& i) {
+            return i.kind == 'S' && i.code == r.values[1] && i.subExchange == 0 && i.underlying.empty();
+        });
+        if (listed == data.instruments.end())
+            return bad(r, "the stock future's underlying \"" + r.values[1] + "\" is no listed stock");
+        const Instrument stock = *listed;
+        for (const auto& [y, m] : months) {
+            Instrument in;
+            in.code = r.key + MonthLetter(m) + std::to_string(y % 10);
+            in.name = r.values[0] + TwoDigits(m);
+            in.kind = 'F';
+            in.exchange = 2;
+            in.underlying = stock.code;
+            in.decimals = 2;
+            in.ticks = &StockTicks();
+            in.reference = stock.reference;
+            in.ceiling = stock.ceiling;
+            in.floor = stock.floor;
+            in.last = in.reference;
+            data.instruments.push_back(std::move(in));
+        }
+    }
+
+    // Stock texts: code.kind=items, kinds sinf, scgp and rsts, on a listed stock. They ride in a
+    // frame's comma-separated text and are split into items at ':' and blanks.
+    for (const Row& r : stockTexts) {
+        const std::size_t dot = r.key.find('.');
+        const std::string code = r.key.substr(0, dot);
+        const std::string kind = dot == std::string::npos ? std::string() : r.key.substr(dot + 1);
+        if (kind != "sinf" && kind != "scgp" && kind != "rsts")
+            return bad(r, "a stock text is code.sinf, code.scgp or code.rsts");
+        const bool stock = std::any_of(data.instruments.begin(), data.instruments.end(), [&](const Instrument& i) {
+            return i.kind == 'S' && i.code == code && i.subExchange == 0 && i.underlying.empty();
+        });
+        if (!stock)
+            return bad(r, "the stock text's code \"" + code + "\" is no listed stock");
+        const std::string& text = r.values[0];
+        if (text.empty() || text.find_first_of(", \t") != std::string::npos || plat::Utf8ToCp950(text).size() > 120)
+            return bad(r, "a stock text holds no comma or blank and at most 120 bytes");
     }
 
     // Options: product=name,underlying reference,strike step,strikes each side; calls and puts

@@ -42,7 +42,8 @@ struct Instrument {
     char kind = 'S'; // 'S' stock, 'F' futures, 'O' option
     int exchange = 1;
     int subExchange = 0; // 4: an emerging stock (traded through its recommending brokers)
-    // A warrant's underlying stock (a warrant trades as a stock does); empty for anything else.
+    // The underlying stock of a warrant (which trades as a stock does) or of a stock future;
+    // empty for anything else.
     std::string underlying;
 
     // A stock's day-trade code as the order server sends it (tag 262): '1' sell first, '2' buy

@@ -42,6 +42,13 @@ int SubExchangeOf(const Instrument& in)
     return in.kind == 'S' ? (in.subExchange == 4 ? 4 : 0) : in.kind == 'F' ? 2 : 3;
 }
 
+// The order side trades the stocks, the index futures and the index options; the stock
+// futures are quoted only.
+bool Traded(const Instrument& in)
+{
+    return in.kind == 'S' || in.underlying.empty();
+}
+
 int TickTableOf(const Instrument& in)
 {
     return in.kind == 'S' ? OrderReference::kStockTicks
@@ -206,7 +213,7 @@ std::vector<std::string> OrderReference::SymbolDownload(int exchange, int subExc
     if (subExchange == -1 && (exchange == 1 || exchange == 2))
         for (std::size_t i = 0; i < market_.Count(); ++i) {
             const Instrument in = market_.Get(i);
-            if (in.exchange == exchange)
+            if (in.exchange == exchange && Traded(in))
                 symbols.push_back(SymbolPairs(in));
         }
     return OrderServer::SymbolDownloadBodies(exchange, subExchange, static_cast<int>(tradeDate_), symbols, 10, Stamp());
@@ -224,7 +231,7 @@ std::vector<std::string> OrderReference::Products() const
     std::vector<Product> products;
     for (std::size_t i = 0; i < market_.Count(); ++i) {
         const Instrument in = market_.Get(i);
-        if (in.kind == 'S')
+        if (in.kind == 'S' || !Traded(in))
             continue;
         const std::string code = ProductOf(in);
         Product* product = nullptr;
@@ -300,7 +307,7 @@ std::vector<std::string> OrderReference::Categories() const
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < market_.Count(); ++i) {
         const Instrument in = market_.Get(i);
-        if (in.kind == 'S')
+        if (in.kind == 'S' || !Traded(in))
             continue;
         const std::string code = ProductOf(in);
         bool known = false;

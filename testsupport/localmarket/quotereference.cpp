@@ -146,6 +146,22 @@ QuoteReference::QuoteReference(const Market& market, std::vector<Category> categ
                 p.multiplier = v[at];
             products_.push_back(std::move(p));
         }
+    // The stock futures after the index products: code prefix=name,underlying,multiplier.
+    for (const auto& [key, value] : SectionLines(dataText, "StockFutures")) {
+        const std::vector<std::string> v = SplitCommas(value);
+        if (v.size() < 2)
+            continue;
+        products_.push_back(Product{key, v[0], 'F', v.size() > 2 ? v[2] : std::string(), v[1]});
+    }
+    // code.kind=text; the walk has refused a file whose texts would not ride a frame.
+    for (const auto& [key, value] : SectionLines(dataText, "StockTexts")) {
+        const std::size_t dot = key.find('.');
+        if (dot == std::string::npos)
+            continue;
+        StockTexts& texts = stockTexts_[key.substr(0, dot)];
+        const std::string kind = key.substr(dot + 1);
+        (kind == "sinf" ? texts.information : kind == "scgp" ? texts.properties : texts.state) = value;
+    }
     // code=name,underlying,issuer,C or P,strike,ratio,issue size,reference price; the walk has
     // refused a file whose warrants do not parse, so only listed ones are kept.
     for (const auto& [key, value] : SectionLines(dataText, "Warrants")) {
@@ -158,7 +174,8 @@ QuoteReference::QuoteReference(const Market& market, std::vector<Category> categ
 
 int QuoteReference::PriceType(const Instrument& in)
 {
-    return in.kind == 'O' ? 2 : 1;
+    // The stock futures move on the stocks' ticks, unlike the index futures: a type of their own.
+    return in.kind == 'O' ? 2 : in.kind == 'F' && !in.underlying.empty() ? 3 : 1;
 }
 
 std::optional<int> QuoteReference::CategoryOf(const std::string& code) const
@@ -204,6 +221,9 @@ std::string QuoteReference::SymbolInfo(int exchange, int subExchange) const
             if (const std::optional<int> group = CategoryOf(in.code))
                 text += "grp=" + std::to_string(*group) + ",";
             text += "trdunt=" + WireName("張", 15) + ":" + WireName("股", 15) + ":1000,";
+            if (const auto texts = stockTexts_.find(in.code);
+                texts != stockTexts_.end() && !texts->second.state.empty())
+                text += "rsts=" + plat::Utf8ToCp950(texts->second.state) + ",";
         } else {
             text += "unit=1,";
             // The product's commodity code: the futures code without its month letter and year
@@ -281,7 +301,7 @@ std::string QuoteReference::TickSizes(int exchange) const
         Add(out, x, "0", 12,
             "exc=" + e + ",prctp=" + std::to_string(type) + ",dp=" + std::to_string(in->decimals) +
                 ",sd=" + kSinceEver + ",ed=" + kForEver + ",fmtprc=" + bands +
-                ",cmt=" + (in->kind == 'S' ? "stock" : "index") + ",");
+                ",cmt=" + (in->kind == 'S' || !in->underlying.empty() ? "stock" : "index") + ",");
     }
     Add(out, x, "0", 12, "exc=" + e + ",xtime=" + stamp_ + ",");
     return out;
@@ -306,7 +326,7 @@ std::string QuoteReference::Relations() const
                 continue;
             if (futures) {
                 members += "2:65535:" + i.code + ":0;";
-                if (nearFutures.empty()) {
+                if (nearFutures.empty() && p.underlying.empty()) {
                     nearFutures = i.code;
                     nearReference = i.reference;
                 }
@@ -321,6 +341,12 @@ std::string QuoteReference::Relations() const
             items += "bet=" + p.multiplier + ",";
         if (!futures && !nearFutures.empty())
             items += "udlystk=2:65535:" + nearFutures + ":" + std::to_string(nearReference) + ",";
+        // A stock future's relation names its stock with the stock's reference price.
+        if (!p.underlying.empty())
+            if (const std::optional<std::size_t> stock = market_.Find(p.underlying)) {
+                const Instrument s = market_.Get(*stock);
+                items += "udlystk=1:65535:" + s.code + ":" + PriceText(s.reference, s.decimals) + ",";
+            }
         frames.emplace_back(std::move(text), std::move(items));
     }
     std::string out;
@@ -383,7 +409,7 @@ std::string QuoteReference::Dividends() const
     return out;
 }
 
-std::string QuoteReference::WarrantTerms() const
+std::string QuoteReference::AdvancedInfo() const
 {
     // Each warrant's issue size, strike and exercise ratio (shares of the underlying per 1000
     // warrants), and the underlying it is written on; under the warrant's own market, where the
@@ -394,6 +420,19 @@ std::string QuoteReference::WarrantTerms() const
         Add(out, 1, "0", 17,
             "cnt=" + std::to_string(++count) + ",exc=1,sexc=0,sno=" + w.code + ",issue=" + w.issued + ",eprc=" + w.strike +
                 ",eratio=" + w.ratio + ",rsno=" + w.underlying + ",");
+    // The stocks' information and property texts, under the key the stocks' own symbol
+    // information gives them (no sub-exchange). "##:" makes each text replace the one the client
+    // holds from an earlier day rather than add to it.
+    for (const auto& [code, texts] : stockTexts_) {
+        if (texts.information.empty() && texts.properties.empty())
+            continue;
+        std::string text = "cnt=" + std::to_string(++count) + ",exc=1,sno=" + code + ",";
+        if (!texts.information.empty())
+            text += "sinf=##:" + plat::Utf8ToCp950(texts.information) + ",";
+        if (!texts.properties.empty())
+            text += "scgp=##:" + plat::Utf8ToCp950(texts.properties) + ",";
+        Add(out, 1, "0", 17, text);
+    }
     Add(out, 1, "0", 17, "cnt=-1,exc=1,xtime=" + stamp_ + ",");
     return out;
 }
@@ -408,9 +447,9 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
     if (exchange == 1 && !categories_.empty()) {
         // Both the listed-groups board and the industry board list these.
         const char* set = "TWTGRP|MURZO_GRP|";
-        boards.push_back(Board{1, 1, 1, -1, "上市類股", set, {}, {}});
+        boards.push_back(Board{1, 1, 1, -1, "上市類股", set, {}, {}, {}});
         for (const Category& c : categories_) {
-            Board b{1, 1, 1, c.number, c.name, set, {}, {}};
+            Board b{1, 1, 1, c.number, c.name, set, {}, {}, {}};
             // Only what the market lists: a code the client cannot find would leave the board
             // incomplete for ever.
             for (const std::string& code : c.codes)
@@ -428,23 +467,29 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
                                   [&](const Board& b) { return b.target == ":" + w.underlying + ":"; });
             if (u == byUnderlying.end()) {
                 const std::optional<std::size_t> stock = market_.Find(w.underlying);
-                byUnderlying.push_back(Board{1, 1, 8, static_cast<int>(byUnderlying.size()) + 1,
-                                             stock ? market_.Get(*stock).name : w.underlying, "TWSOPT_BYSTK|",
-                                             {}, ":" + w.underlying + ":"});
+                byUnderlying.push_back(Board{1,
+                                             1,
+                                             8,
+                                             static_cast<int>(byUnderlying.size()) + 1,
+                                             stock ? market_.Get(*stock).name : w.underlying,
+                                             "TWSOPT_BYSTK|",
+                                             {},
+                                             ":" + w.underlying + ":",
+                                             {}});
                 u = byUnderlying.end() - 1;
             }
             u->codes.push_back(w.code);
             auto i = std::find_if(byIssuer.begin(), byIssuer.end(), [&](const Board& b) { return b.name == w.issuer; });
             if (i == byIssuer.end()) {
                 byIssuer.push_back(
-                    Board{1, 1, 9, static_cast<int>(byIssuer.size()) + 1, w.issuer, "TWSOPT_BYAPLY|", {}, {}});
+                    Board{1, 1, 9, static_cast<int>(byIssuer.size()) + 1, w.issuer, "TWSOPT_BYAPLY|", {}, {}, {}});
                 i = byIssuer.end() - 1;
             }
             i->codes.push_back(w.code);
         }
         // The issuers stand under one heading of their own, the warrant window's category.
         if (!byIssuer.empty()) {
-            Board heading{1, 1, 9, -1, "權證發行商", "TWSOPT_BYAPLY|", {}, {}};
+            Board heading{1, 1, 9, -1, "權證發行商", "TWSOPT_BYAPLY|", {}, {}, {}};
             for (const Warrant& w : warrants_)
                 heading.codes.push_back(w.code);
             byIssuer.insert(byIssuer.begin(), std::move(heading));
@@ -462,12 +507,12 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
             bool heading = false;
             int id = 0;
             for (const Product& p : products_) {
-                if (p.kind != kind)
+                if (p.kind != kind || !p.underlying.empty())
                     continue;
                 if (!heading)
-                    boards.push_back(Board{2, 2, sgrp, -1, kind == 'F' ? "期貨" : "選擇權", set, {}, {}});
+                    boards.push_back(Board{2, 2, sgrp, -1, kind == 'F' ? "期貨" : "選擇權", set, {}, {}, {}});
                 heading = true;
-                Board b{2, 2, sgrp, ++id, p.name, set, {}, {}};
+                Board b{2, 2, sgrp, ++id, p.name, set, {}, {}, {}};
                 for (const Instrument& i : listed)
                     if (i.kind == kind && i.code.rfind(p.code, 0) == 0)
                         b.codes.push_back(i.code);
@@ -476,12 +521,40 @@ std::vector<QuoteReference::Board> QuoteReference::Boards(int exchange) const
         }
         // The quote board's futures board reads one board of every listed future, products in
         // order and each one's months nearest first, under the code it looks for by default.
-        Board all{2, 2, 3, 1, "期貨", "JN640_TWFX|", {}, {}};
+        Board all{2, 2, 3, 1, "期貨", "JN640_TWFX|", {}, {}, {}};
         for (const Instrument& i : listed)
-            if (i.kind == 'F')
+            if (i.kind == 'F' && i.underlying.empty())
                 all.codes.push_back(i.code);
         if (!all.codes.empty())
             boards.push_back(std::move(all));
+        // The stock futures: under a heading of their own, a board for each underlying, which
+        // names the stock and lists its contracts nearest first.
+        std::vector<Board> byStock;
+        for (const Instrument& i : listed) {
+            if (i.kind != 'F' || i.underlying.empty())
+                continue;
+            const std::string related = "1:65535:" + i.underlying;
+            auto b = std::find_if(byStock.begin(), byStock.end(), [&](const Board& x) { return x.related == related; });
+            if (b == byStock.end()) {
+                const std::optional<std::size_t> stock = market_.Find(i.underlying);
+                byStock.push_back(Board{2,
+                                        2,
+                                        4,
+                                        static_cast<int>(byStock.size()) + 1,
+                                        stock ? market_.Get(*stock).name : i.underlying,
+                                        "TWFX_SHFUT|",
+                                        {},
+                                        {},
+                                        related});
+                b = byStock.end() - 1;
+            }
+            b->codes.push_back(i.code);
+        }
+        if (!byStock.empty()) {
+            boards.push_back(Board{2, 2, 4, -1, "個股期貨", "TWFX_SHFUT|", {}, {}, {}});
+            for (Board& b : byStock)
+                boards.push_back(std::move(b));
+        }
     }
     return boards;
 }
@@ -497,7 +570,8 @@ std::string QuoteReference::BoardIndex(int exchange) const
             "cnt=" + std::to_string(seq) + ",exc=" + std::to_string(b.exchange) + ",grptp=" + std::to_string(b.grptp) +
                 ",sgrp=" + std::to_string(b.sgrp) + ",grpid=" + std::to_string(b.grpid) +
                 ",qtetp=1,seq=" + std::to_string(seq) + ",sset=" + b.set + ",cn=" + WireName(b.name, 63) + "," +
-                (b.target.empty() ? std::string() : "udlystk=" + b.target + ","));
+                (b.target.empty() ? std::string() : "udlystk=" + b.target + ",") +
+                (b.related.empty() ? std::string() : "rsno=" + b.related + ","));
     }
     Add(out, x, "0", 14, "cnt=-1,exc=" + std::to_string(exchange) + ",xtime=" + stamp_ + ",");
     return out;
@@ -699,7 +773,7 @@ std::string QuoteReference::Answer(const QuoteClientFrame& frame) const
         return out;
     case 17:
         if (exchange == 1 && sub.empty())
-            return WarrantTerms();
+            return AdvancedInfo();
         Add(out, x, "0", 17, "cnt=-1,exc=" + e + "," + sub + "xtime=" + stamp_ + ",");
         return out;
     case 18:

@@ -9,6 +9,7 @@
 #include "testsupport/quoteserver.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +49,9 @@ public:
     std::string Categories(int exchange) const; // 9/6
     std::string Properties(int exchange) const; // 9/7
     std::string Dividends() const; // 9/2
-    std::string WarrantTerms() const; // 9/17 of exchange 1: each warrant's terms and underlying
+    // 9/17 of exchange 1: each warrant's terms and underlying, each stock's information (sinf)
+    // and property (scgp) texts.
+    std::string AdvancedInfo() const;
     std::string BoardIndex(int exchange) const; // 9/14
     // 12/14 for the board of the request text "grptp=..,sgrp=..,grpid=..".
     std::string BoardContents(int exchange, const std::string& request) const;
@@ -60,6 +63,11 @@ private:
         std::string name; // UTF-8
         char kind = 'F'; // 'F' futures, 'O' options
         std::string multiplier; // empty when the file gives none
+        std::string underlying; // a stock future's stock; empty for an index product
+    };
+    // A stock's texts of the data file's [StockTexts] (as the file writes them, UTF-8).
+    struct StockTexts {
+        std::string information, properties, state;
     };
 
     static int PriceType(const Instrument& in);
@@ -76,6 +84,7 @@ private:
         std::string set;
         std::vector<std::string> codes;
         std::string target; // the underlying it lists the warrants of (udlystk), empty for none
+        std::string related; // the symbol it relates to, "exchange:sub-exchange:code" (rsno), or empty
     };
     // A warrant's terms from the data file's [Warrants] section (the walk reads the rest).
     struct Warrant {
@@ -91,6 +100,7 @@ private:
     std::vector<Category> categories_;
     std::vector<Warrant> warrants_;
     std::vector<Product> products_;
+    std::map<std::string, StockTexts> stockTexts_; // by code
     std::uint32_t tradeDate_;
     std::string stamp_;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/application.h"
 #include "testsupport/modulewindows.h"
 
+#include <QtGui/QAction>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QVBoxLayout>
 
@@ -329,15 +330,33 @@ TEST_F(KinPricesWindow, RelatedLinesAndStockFuturesOfTheUnderlying)
     ASSERT_EQ(w->PropTexts().size(), 2u);
     ASSERT_EQ(w->InfoTexts().size(), 2u);
     ASSERT_EQ(w->StateTexts().size(), 1u);
+    // The views' menu: opened by nothing, its marks follow the first two views.
+    EXPECT_TRUE(w->N1->isChecked());
+    EXPECT_FALSE(w->N2->isChecked());
+    EXPECT_EQ(w->AdvColumnGrid1->contextMenuPolicy(), Qt::DefaultContextMenu);
+    EXPECT_TRUE(w->AdvColumnGrid1->actions().isEmpty() && w->actions().isEmpty());
     w->DisplayChange(2);
     EXPECT_EQ(w->View(), 2);
+    EXPECT_FALSE(w->N1->isChecked());
+    EXPECT_TRUE(w->N2->isChecked());
     EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 1), "台灣50  權值股  ");
     EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 2), "半導體  台積電  ");
     EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 3), "注意股  ");
     modulewindows::Shot(w, "kinprices-related.png");
+    // Too narrow for both items on a line: the second starts a line of its own.
+    const QSize wide = w->size();
+    w->resize(110, wide.height());
+    w->MDIChildResize();
+    EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 1), "台灣50  \n權值股  ");
+    w->resize(wide);
+    w->MDIChildResize();
 
-    // The stock futures on 2330, then on 2317: the old ones' registrations go.
-    w->DisplayChange(3);
+    // The stock futures on 2330, then on 2317: the old ones' registrations go. The third item
+    // leaves the marks as they were.
+    w->N3->trigger();
+    EXPECT_EQ(w->View(), 3);
+    EXPECT_FALSE(w->N1->isChecked());
+    EXPECT_TRUE(w->N2->isChecked());
     ASSERT_TRUE(SendFuturesBoard(7, "2:6:CDFC6|2:6:CDFD6"));
     ASSERT_TRUE(PumpUntil([&] { return w->AdvColumnGrid1->Cells(0, 3) == "CDF2"; }));
     EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 0), "個股期貨");

@@ -3251,21 +3251,48 @@ TEST_F(RunCommandEndToEnd, TheOrderFormComesBackOnItsStockTabAsItWasLeft)
 // The related-quote window in the saved desk, linked with the order form, after the
 // demonstration log-in: it lists the market's warrants on 2330 with prices that move; a double
 // click on the first warrant's ask price sends the warrant and the price kind to the link.
-TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTheAskPrice)
+namespace {
+
+// The order settings' 買賣別轉換 (BSConvert) on, as the order settings dialog stores it: the order
+// form takes a linked window's symbol and price only then.
+void TakeLinkedSymbols(const std::string& root)
+{
+    const std::string list = root + "CommonLib/OrderInitialSetup/OrderSetupList_d.ini";
+    std::string setup = e2e::ReadText(list);
+    const std::size_t section = setup.find("[BSConvert]");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t enabled = setup.find("Enabled=0", section);
+    ASSERT_NE(enabled, std::string::npos);
+    setup.replace(enabled, 9, "Enabled=1");
+    fs::remove(list); // the shipped file may be the build's own
+    std::ofstream(list) << setup;
+}
+
+// A related-quote window's saved parameters on 2330 in a view, as the param stream's hex text.
+std::string KinPricesParam(int view)
 {
     std::string param;
-    for (const unsigned char c : std::string("[KinPrices-System]\r\nSection=Mode1\r\n[KinPrices-SetMode1]\r\n"
-                                             "ShowMode=1\r\nSymKey-mExch=1\r\nSymKey-sExch=0\r\nSymKey-Symbol=2330\r\n")) {
+    for (const unsigned char c :
+         std::string("[KinPrices-System]\r\nSection=Mode1\r\n[KinPrices-SetMode1]\r\nShowMode=") +
+             std::to_string(view) + "\r\nSymKey-mExch=1\r\nSymKey-sExch=0\r\nSymKey-Symbol=2330\r\n") {
         char two[3];
         std::snprintf(two, sizeof two, "%02X", c);
         param += two;
     }
+    return param;
+}
+
+} // namespace
+
+TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTheAskPrice)
+{
+    ASSERT_NO_FATAL_FAILURE(TakeLinkedSymbols(root));
     std::ofstream(root + "MultiFrame/Palvenor/0.ini")
         << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
            "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
            "[WarrantBoardForm_1]\nClassName=TWarrantBoardForm\nLeft=0\nTop=0\nWidth=900\nHeight=400\n"
            "GroupIndex=1\nActionType=3\nParam="
-        << param
+        << KinPricesParam(1)
         << "\n[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
            "GroupIndex=1\nActionType=3\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "kinprices-"));
@@ -3294,15 +3321,84 @@ TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTh
             }
         }
     ASSERT_GT(rowY, 0) << Diagnostics();
-    // The ask column lies a little right of the window's middle.
+    // The ask column lies a little right of the window's middle. The double click sends the
+    // warrant with its ask, which the linked order form takes: the warrant in its symbol box,
+    // the ask as its price.
     const QPoint ask(frame.x + 8 + 455, rowY);
+    const QRect symbolBox(frame.x + 250, frame.y + 610, 300, 26);
+    const QImage noSymbol = Screen();
     ASSERT_EQ(Click(ask.x(), ask.y()), 0);
     ASSERT_EQ(desktop.Run({"mousemove", QString::number(ask.x()), QString::number(ask.y()), "click", "--repeat", "2",
                            "--delay", "80", "1"}),
               0);
     ASSERT_TRUE(WaitFor([&] { return Output().find("[TWarrantBoardForm] linked price 2 030101 sent") != std::string::npos; }))
         << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        return Output().find("[TTAccountForm] linked symbol 1/65535 030101 ") != std::string::npos;
+    })) << Diagnostics();
+    EXPECT_NE(Output().find("[TTAccountForm] linked symbol 1/65535 030101 applied"), std::string::npos)
+        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), symbolBox); })) << Diagnostics();
     EXPECT_TRUE(Shot(4, "kinprices-linked"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The saved desk's two related-quote windows on 2330: the related view shows 2330's property,
+// information and state lines; the stock-futures view lists the market's stock futures on 2330
+// with moving prices, and 2317 typed into the frame over it lists 2317's, the old ones' quotes
+// released at the market.
+TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowShowsTheStocksTextsAndItsStockFutures)
+{
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[WarrantBoardForm_1]\nClassName=TWarrantBoardForm\nLeft=0\nTop=0\nWidth=620\nHeight=420\nParam="
+        << KinPricesParam(2)
+        << "\n[WarrantBoardForm_2]\nClassName=TWarrantBoardForm\nLeft=640\nTop=0\nWidth=620\nHeight=420\nParam="
+        << KinPricesParam(3) << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "kinprices-views-"));
+    ASSERT_TRUE(WaitFor([&] {
+        return Output().find("[TWarrantBoardForm] related lines of 2330: 5 properties, 5 information, 1 state") !=
+            std::string::npos;
+    })) << Diagnostics();
+    const std::string month = NearTxfCode().substr(3);
+    ASSERT_TRUE(WaitFor([&] {
+        return Output().find("[TWarrantBoardForm] stock futures of 2330: CDF" + month + " CDF") != std::string::npos;
+    })) << Diagnostics();
+    // The stock futures' rows move with the market.
+    const QRect futures(frame.x + 648, frame.y + 60, 600, 320);
+    QImage before = Screen();
+    ASSERT_TRUE(WaitFor([&] {
+        const QImage now = Screen();
+        const bool moved = Differs(before, now, futures);
+        before = now;
+        return moved;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "kinprices-views"));
+
+    // 2317 typed over the stock-futures view: the search hands it to the window.
+    ASSERT_EQ(Click(frame.x + 940, frame.y + 300), 0);
+    ASSERT_EQ(Type("2"), 0);
+    XWindow finder;
+    ASSERT_TRUE(WaitForWindow("輸入代號/名稱", finder)) << Diagnostics();
+    ASSERT_EQ(Type("317"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TUserKeyInForm] search 2317 (") != std::string::npos; }))
+        << Diagnostics();
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        return Output().find("[TUserKeyInForm] 2317 handed to TWarrantBoardForm") != std::string::npos;
+    })) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        return Output().find("[TWarrantBoardForm] stock futures of 2317: DHF" + month + " DHF") != std::string::npos;
+    })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string log = MarketLog();
+        return log.find("quotes of CDF" + month + " unsubscribed") != std::string::npos &&
+            log.find("quotes of CDF", log.find("quotes of CDF") + 1) != std::string::npos;
+    })) << Diagnostics()
+        << MarketLog();
+    EXPECT_TRUE(Shot(3, "kinprices-views-2317"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 

@@ -303,7 +303,7 @@ TEST(LocalMarketBoards, WarrantsByUnderlyingAndByIssuerWithTheirTerms)
         EXPECT_NE(yuanta.find(std::string("1:65535:") + code), std::string::npos) << code;
     EXPECT_EQ(yuanta.find("1:65535:030102"), std::string::npos);
 
-    const std::string terms = reference.WarrantTerms();
+    const std::string terms = reference.AdvancedInfo();
     EXPECT_NE(terms.find("sno=030101,issue=8000,eprc=1100,eratio=100,rsno=2330,"), std::string::npos) << terms;
     EXPECT_NE(terms.find("cnt=-1,exc=1,xtime="), std::string::npos);
     const std::string info = reference.SymbolInfo(1);
@@ -314,6 +314,76 @@ TEST(LocalMarketBoards, WarrantsByUnderlyingAndByIssuerWithTheirTerms)
     ASSERT_TRUE(w);
     EXPECT_EQ(market.Get(*w).underlying, "2454");
     EXPECT_EQ(market.Get(*w).reference, 290);
+}
+
+// What the related-quote window shows of a stock: its stock futures, listed by underlying under
+// the stock-futures set and related to the stock, priced on the stocks' ticks; its information
+// and property texts in 9/17, which replace what the client holds; its state in its 9/16.
+TEST(LocalMarketBoards, StockFuturesByUnderlyingAndTheStocksTexts)
+{
+    const MarketData data = TestData();
+    Market market(data, 3, 1000, 90000);
+    const std::string text = ReadWholeFile(LOCALMARKET_DATA);
+    const QuoteReference reference(market, ParseCategories(text), kTradeDate, text);
+    const std::optional<std::size_t> near = market.Find("CDFA7"), next = market.Find("CDFB7");
+    ASSERT_TRUE(near && next);
+    const Instrument cdf = market.Get(*near);
+    EXPECT_EQ(cdf.exchange, 2);
+    EXPECT_EQ(cdf.underlying, "2330");
+    EXPECT_EQ(cdf.reference, 106000);
+    EXPECT_EQ(cdf.decimals, 2);
+
+    const std::string index = reference.BoardIndex(2);
+    EXPECT_NE(index.find("grptp=2,sgrp=4,grpid=-1,qtetp=1,"), std::string::npos) << index;
+    EXPECT_NE(index.find("sgrp=4,grpid=1,qtetp=1,"), std::string::npos) << index;
+    EXPECT_NE(index.find("sset=TWFX_SHFUT|,cn=" + plat::Utf8ToCp950("台積電") + ",rsno=1:65535:2330,"),
+              std::string::npos)
+        << index;
+    EXPECT_NE(index.find("sset=TWFX_SHFUT|,cn=" + plat::Utf8ToCp950("鴻海") + ",rsno=1:65535:2317,"),
+              std::string::npos);
+    const std::string tsmc = reference.BoardContents(2, "grptp=2,sgrp=4,grpid=1,");
+    EXPECT_LT(tsmc.find("2:65535:CDFA7"), tsmc.find("2:65535:CDFB7")) << tsmc;
+    EXPECT_EQ(tsmc.find("DHF"), std::string::npos);
+    // The index futures' boards stay the index futures'.
+    for (const char* board : {"grptp=2,sgrp=3,grpid=1,", "grptp=2,sgrp=1,grpid=1,", "grptp=2,sgrp=1,grpid=2,"})
+        EXPECT_EQ(reference.BoardContents(2, board).find("CDF"), std::string::npos) << board;
+    const std::string relations = reference.Relations();
+    const std::size_t relation = relations.find("2,65535,CDF,");
+    ASSERT_NE(relation, std::string::npos) << relations;
+    EXPECT_NE(relations.find("2:65535:CDFA7:0;2:65535:CDFB7:0;", relation), std::string::npos);
+    EXPECT_NE(relations.find("bet=2000,udlystk=1:65535:2330:1060,", relation), std::string::npos);
+    EXPECT_NE(reference.TickSizes(2).find("prctp=3,dp=2,"), std::string::npos);
+    EXPECT_NE(reference.SymbolInfo(2).find("sno=CDFB7,flag=1,name=" + plat::Utf8ToCp950("台積電期貨02") + ",prctp=3,"),
+              std::string::npos);
+
+    const std::string advanced = reference.AdvancedInfo();
+    EXPECT_NE(advanced.find(",exc=1,sno=2330,sinf=##:" + plat::Utf8ToCp950("董事長魏哲家:資本額2593億") + ":" +
+                            plat::Utf8ToCp950("成立1987/02/21")),
+              std::string::npos)
+        << advanced;
+    EXPECT_NE(advanced.find(",scgp=##:" + plat::Utf8ToCp950("上市股票:半導體業")), std::string::npos);
+    EXPECT_NE(advanced.find(",exc=1,sno=2317,sinf=##:"), std::string::npos);
+    EXPECT_LT(advanced.find("sno=2330,sinf="), advanced.find("cnt=-1,exc=1,xtime="));
+    const std::string info = reference.SymbolInfo(1);
+    const std::size_t stock = info.find("sno=2330,flag=1,");
+    ASSERT_NE(stock, std::string::npos);
+    EXPECT_LT(info.find("rsts=" + plat::Utf8ToCp950("正常交易") + ",", stock), info.find("sno=2317,"));
+
+    // A text that cannot ride a frame's comma-separated text, or names no stock, is refused.
+    std::string error;
+    const std::string base = "[Market]\nUser=a\nPassword=b\nBranch=c\nStockAccount=d\nFuturesAccount=e\n"
+                             "[Stocks]\n2330=X,100\n";
+    EXPECT_FALSE(ParseMarketData(base + "[StockTexts]\n2330.sinf=a,b\n", kTradeDate, error));
+    EXPECT_NE(error.find("line 10: a stock text holds no comma"), std::string::npos) << error;
+    EXPECT_FALSE(ParseMarketData(base + "[StockTexts]\n2330.sinf=" + std::string(121, 'x') + "\n", kTradeDate, error));
+    EXPECT_NE(error.find("line 10:"), std::string::npos) << error;
+    EXPECT_FALSE(ParseMarketData(base + "[StockTexts]\n2317.rsts=x\n", kTradeDate, error));
+    EXPECT_NE(error.find("\"2317\" is no listed stock"), std::string::npos) << error;
+    EXPECT_FALSE(ParseMarketData(base + "[StockTexts]\n2330.name=x\n", kTradeDate, error));
+    EXPECT_FALSE(ParseMarketData(base + "[StockFutures]\nDHF=F,2317,2000\n", kTradeDate, error));
+    EXPECT_NE(error.find("line 10: the stock future's underlying \"2317\""), std::string::npos) << error;
+    EXPECT_TRUE(ParseMarketData(base + "[StockFutures]\nCDF=F,2330\n[StockTexts]\n2330.rsts=ok\n", kTradeDate, error))
+        << error;
 }
 
 TEST(LocalMarketWalk, AStepMovesOnlyTheWatchedAndCarriesTheStampInTheSize)
