@@ -186,7 +186,8 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     // The 32 listed stocks, their 8 warrants and the emerging market's summary symbol (the
     // emerging stocks come only to a client that asks for the emerging market).
     EXPECT_EQ(kernel->Store().CollectSymbols(1).size(), 32u + 8u + 1u);
-    EXPECT_EQ(kernel->Store().CollectSymbols(2).size(), 4u + 22u);
+    // Exchange 2: 4 + 22 of the index futures, and the two months of each of the two stock futures.
+    EXPECT_EQ(kernel->Store().CollectSymbols(2).size(), 4u + 22u + 2u * 2u);
 
     // Names in the wire's code page, as the data file has them.
     struct Named {
