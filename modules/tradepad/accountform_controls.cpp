@@ -687,6 +687,7 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("SpeedButton10Click", &F::SpeedButton10Click),
                                                   formbuilder::Handler("SpeedButton20Click", &F::SpeedButton20Click),
                                                   formbuilder::Handler("ComboBox004Select", &F::ComboBox004Select),
+                                                  formbuilder::Handler("ComboBox004KeyUp", &F::ComboBox004KeyUp),
                                                   formbuilder::Handler("ComboBox004Exit", &F::ComboBox004Exit),
                                                   formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
                                                   formbuilder::Handler("Edit002Click", &F::Edit002Click),
