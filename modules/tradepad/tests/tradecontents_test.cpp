@@ -77,6 +77,23 @@ protected:
                   Option("TXO18000O4", "202403", "18000", "P"), Option("TXO18100O4", "202403", "18100", "P")});
         // A contract past its last trade day (the futures market trades 20240115).
         Download(2, 2, {Contract("TXFH4", "TXF", "202403", "20240320"), Contract("TXFA4", "TXF", "202401", "20240110")});
+        // The foreign futures: CME with 小S&P, its methods 新倉 and 自動 and its order types.
+        const auto ref = [](const char* field, const char* code, const char* name) {
+            return Pairs{{131, field}, {132, code}, {53, plat::Utf8ToCp950(name)}, {67, "1"}, {90, "1"}};
+        };
+        const auto category = [](const char* sub, const char* code, const char* name, const char* classText,
+                                 const char* orderTypes, const char* trustTypes) {
+            return Pairs{{126, "7"},       {127, sub},        {51, "16"},       {52, "-1"},
+                         {109, code},      {53, plat::Utf8ToCp950(name)},       {197, classText},
+                         {128, orderTypes}, {129, trustTypes}, {67, "1"},        {90, "1"}};
+        };
+        ASSERT_NO_FATAL_FAILURE(PushList(2, 26,
+                                         {ref("11", "1", "新倉"), ref("11", "9", "自動"), ref("101", "ROD", "ROD 當日有效"),
+                                          ref("101", "MIT", "MIT 觸價轉市價")}));
+        ASSERT_NO_FATAL_FAILURE(PushList(2, 25,
+                                         {category("-1", "CME", "CME", "NAT-FUT", "", ""),
+                                          category("1", "ES", "小S&P", "", "1|9", "ROD:mkt=Y|MIT:mkt=N:stp=Y")}));
+        ASSERT_NO_FATAL_FAILURE(Download(16, -1, {Contract("ESH4", "ES", "202403", "20240315")}));
         quoteServer_.ServeLogins({});
         ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(Root.Path(), quoteServer_));
         std::string frames;
@@ -98,6 +115,7 @@ protected:
         symbol(2, 3, "TXO18100C4", "台指選C18100", "setm=202403,eprc=18100,poc=C,");
         end(2);
         symbol(16, 2, "2CLH4", "輕原油03");
+        symbol(16, 2, "2ESH4", "小S&P03");
         end(16);
         ASSERT_TRUE(quoteServer_.Send(frames));
         ASSERT_TRUE(PumpUntil([] { return Quote(1, "2330") && Quote(2, "TXFH4") && Quote(16, "2CLH4"); }));
@@ -191,35 +209,50 @@ TEST_F(TradePadTradeContents, EachTabsSavedTextComesBackAndIsWrittenAgainAsItWas
         const char* PanelShowMode;
         const char* Setting; // a setting of the order configuration turned on (the tabs it shows)
         std::string Text;    // after "[TRADECONTENTS]" CR LF
+        std::uint16_t QuoteExchange = 0; // the quote the restore makes current, none without
+        const char* QuoteCode = nullptr;
     };
     const std::string hot = "HotKeyUse=notwork";
     const TCase cases[] = {
         {"stock", stock, "0", nullptr,
          "ActivePageIndex=0\r\nAccount=" + stock +
              "\r\nBSTYPE=1\r\nStkTradeType=C\r\nStkOpenCloseV1=0\r\nCount=2\r\nPrice=580\r\n"
-             "Symbol=2330\r\nMExch=1\r\nSExch=0\r\n" + hot},
+             "Symbol=2330\r\nMExch=1\r\nSExch=0\r\n" + hot,
+         1, "2330"},
         {"futuresA", futures, "0", nullptr,
          "ActivePageIndex=2\r\nAccount=" + futures +
              "\r\nBSTYPE=1\r\nFutCombineOrd= \r\nOrdType=9\r\nFutOrdCondition=R\r\nCount=3\r\nPrice=17000\r\n"
-             "Symbol=TXFH4\r\nMExch=2\r\nSExch=2\r\n" + hot},
+             "Symbol=TXFH4\r\nMExch=2\r\nSExch=2\r\n" + hot,
+         2, "TXFH4"},
         {"futuresB", futures, "1", nullptr,
          "ActivePageIndex=2\r\nAccount=" + futures +
              "\r\nBSTYPE=0\r\nFutCombineOrd= \r\nOrdType=9\r\nFutOrdCondition=R\r\nCount=4\r\nPrice=16900\r\n"
-             "Symbol=TXFH4\r\nMExch=2\r\nSExch=2\r\n" + hot},
+             "Symbol=TXFH4\r\nMExch=2\r\nSExch=2\r\n" + hot,
+         2, "TXFH4"},
         {"options", futures, "0", nullptr,
          "ActivePageIndex=3\r\nAccount=" + futures +
              "\r\nOptionType=0\r\nBSTYPE=2\r\nOptOpenClose=9\r\nFordt=R\r\nCount=5\r\nPrice=120\r\n"
-             "Symbol=TXO18000C4\r\nMExch=2\r\nSExch=3\r\n" + hot},
+             "Symbol=TXO18000C4\r\nMExch=2\r\nSExch=3\r\n" + hot,
+         2, "TXO18000C4"},
         // A price spread: its type with the strategy's number, both legs, and no key-hook line.
         {"complex", futures, "0", nullptr,
          "ActivePageIndex=3\r\nAccount=" + futures +
              "\r\nOptionType=1\r\nRegulator=0\r\nOptCombineOrd=1\r\nOptionStrategy=7\r\nFordt=I\r\n"
              "OptOpenClose=9\r\nBSTYPE=0\r\nBSTYPE2=1\r\nCount=6\r\nPrice=30\r\n"
-             "Symbol=TXO18000C4\r\nMExch=2\r\nSExch=3\r\nSymbol2=TXO18100C4"},
+             "Symbol=TXO18000C4\r\nMExch=2\r\nSExch=3\r\nSymbol2=TXO18100C4",
+         2, "TXO18000C4"},
+        // The foreign futures contract is written with its quote's code less the leading "2".
+        {"foreign", futures, "0", "AdmitInt",
+         "ActivePageIndex=4\r\nAccount=" + futures +
+             "\r\nBSTYPE=1\r\nOrdType=9\r\nFordt=R\r\nTouchPriceType=-1\r\nCount=2\r\nPrice=4800\r\n"
+             "DenominatorPrice=0\r\nTouchPrice=\r\nTouchPriceDenominator=0\r\nSymbol=ESH4\r\nMExch=16\r\nSExch=2\r\n" +
+             hot,
+         16, "2ESH4"},
         // The emerging tab writes no lines of its own; the exchange-16 quote made current by the
         // restore is written without its code's leading "2".
         {"emerging", stock, "0", "NTCMode",
-         "ActivePageIndex=1\r\nAccount=" + stock + "\r\nSymbol=CLH4\r\nMExch=16\r\nSExch=2\r\n" + hot},
+         "ActivePageIndex=1\r\nAccount=" + stock + "\r\nSymbol=CLH4\r\nMExch=16\r\nSExch=2\r\n" + hot, 16,
+         "2CLH4"},
         // The foreign options tab forgets its symbol on reading.
         {"foreignoptions", futures, "0", "AdmitInt",
          "ActivePageIndex=5\r\nAccount=" + futures + "\r\nSymbol=\r\nMExch=1\r\nSExch=0\r\n" + hot},
@@ -235,6 +268,8 @@ TEST_F(TradePadTradeContents, EachTabsSavedTextComesBackAndIsWrittenAgainAsItWas
         const std::string text = "[TRADECONTENTS]\r\n" + c.Text;
         Import(form, text);
         EXPECT_EQ(form->ComboBox1->Text(), c.Account);
+        // An exchange-16 code is looked up among the quotes with its leading "2".
+        EXPECT_EQ(form->CurrentQuoteSymbol, c.QuoteCode ? Quote(c.QuoteExchange, c.QuoteCode) : nullptr);
         EXPECT_EQ(Export(form), text);
 
         const std::string file = std::string("tradecontents-") + c.Name + ".ini";
@@ -307,6 +342,33 @@ TEST_F(TradePadTradeContents, TheCombinationsLegsComeBackAndItsCaptionReachesThe
     EXPECT_EQ(next->Edit501->Text(), "6");
     EXPECT_EQ(next->Edit502->Text(), "30");
     EXPECT_EQ(Export(next), text);
+}
+
+// A contract past its last trade day stops the restore once the account is chosen: the tab, the
+// side and the prices stay as they were.
+TEST_F(TradePadTradeContents, AnExpiredContractStopsTheRestoreAfterTheAccount)
+{
+    Store("VenderProperty", "FutPanelShowMode", "0");
+    TTAccountForm* form = OpenHosted();
+    form->ReloadAccountLists();
+    const std::string futures = AccountText(form, "1111111");
+    form->PageControl1->SetActivePage(form->TabSheet3);
+    form->PageControl1Change(form->PageControl1);
+    form->EnsureBookKeep();
+    ASSERT_TRUE(form->BookKeepLink->IsOrderExpired(OrderSymbol(2, "TXFA4")));
+    const int sideBefore = form->FuturesSide;
+    form->FutPriceEdit->SetText("");
+    Import(form, "[TRADECONTENTS]\r\nActivePageIndex=2\r\nAccount=" + futures +
+                     "\r\nBSTYPE=1\r\nFutCombineOrd= \r\nOrdType=9\r\nFutOrdCondition=R\r\nCount=3\r\n"
+                     "Price=17000\r\nSymbol=TXFA4\r\nMExch=2\r\nSExch=2\r\nHotKeyUse=notwork");
+    form->ReloadAccountLists();
+    EXPECT_EQ(form->ComboBox1->Text(), futures);
+    EXPECT_EQ(form->ActivePageNumber(), 3);
+    EXPECT_EQ(form->FuturesSide, sideBefore);
+    EXPECT_EQ(form->FutPriceEdit->Text(), "");
+    EXPECT_NE(form->FutQtyEdit->Text(), "3");
+    // Used once: the next reload restores nothing.
+    EXPECT_EQ(form->PendingState.PageIndex, -1);
 }
 
 } // namespace
