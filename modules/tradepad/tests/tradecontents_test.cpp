@@ -8,7 +8,6 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/contracts/hostservices.h"
-#include "common/options/optstrategy.h"
 #include "common/records/quoterecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/streams.h"
@@ -23,7 +22,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -52,17 +50,6 @@ void Import(TTAccountForm* form, const std::string& bytes)
     form->ImportParam(&stream);
 }
 
-std::string StrategyTexts(int id)
-{
-    static const std::map<int, std::string> texts = {
-        {3063, "一般單式"},      {3741, "價格價差"},      {3696, "時間價差"},      {3697, "跨式組合"},
-        {3479, "勒式組合"},      {3474, "逆轉轉換"},      {32428, "一般"},         {33601, "買權多頭價差"},
-        {33938, "賣權多頭價差"}, {33602, "買權空頭價差"}, {33939, "賣權空頭價差"}, {33318, "買進跨式"},
-        {33317, "賣出跨式"}};
-    const auto found = texts.find(id);
-    return found == texts.end() ? std::string() : found->second;
-}
-
 // The order form hosted by a recording owner, over both loopback servers: the futures account
 // 1111111 and the stock account 2222222 of one log-in; the quote server lists 2330, TXFH4, the
 // option legs and the exchange-16 contract under its quote code "2CLH4".
@@ -71,7 +58,6 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(OrderPadHost::SetUp());
-        TOptStrategy::SetTextSource(&StrategyTexts);
         Download(2, 3,
                  {Option("TXO18000C4", "202403", "18000", "C"), Option("TXO18100C4", "202403", "18100", "C"),
                   Option("TXO18000O4", "202403", "18000", "P"), Option("TXO18100O4", "202403", "18100", "P")});
@@ -130,7 +116,6 @@ protected:
             owner_->Free();
         owner_ = nullptr;
         CloseQuoteLink();
-        TOptStrategy::SetTextSource(nullptr);
         OrderPadHost::TearDown();
     }
 
@@ -144,6 +129,14 @@ protected:
         std::strcpy(login.Password, "pw1");
         login.LoginKind = 'F';
         ASSERT_EQ(brokerlink::LoginOrderServer(&login), 1);
+    }
+
+    // The strategy names of the complex panel, as the language file holds them.
+    std::string MoreTextLines() const override
+    {
+        return "3063=一般單式\n3741=價格價差\n3696=時間價差\n3697=跨式組合\n3479=勒式組合\n3474=逆轉轉換\n"
+               "32428=一般\n33601=買權多頭價差\n33938=賣權多頭價差\n33602=買權空頭價差\n33939=賣權空頭價差\n"
+               "33318=買進跨式\n33317=賣出跨式\n";
     }
 
     void BeforeOrderLink() override
