@@ -1173,6 +1173,11 @@ public:
     void HotKeyMarketOrder(TComponent* sender, WORD& key);
     // When the product tabs take the focus: the active tab's place among the visible tabs.
     void PageControl1Enter(TComponent* sender);
+    // When the product tabs lose the focus: a tab the next-tab key coloured keeps the colour only
+    // while it is the active one.
+    void PageControl1Exit(TComponent* sender);
+    // No product tab shows a picture.
+    void PageControl1GetImageIndex(TComponent* sender, int tabIndex, int& imageIndex);
     // The place PageControl1Enter worked out, and the visible tabs counted on applying an account.
     std::int32_t TabPosition = -1;
     std::int32_t VisibleTabCount = 0;

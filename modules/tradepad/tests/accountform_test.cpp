@@ -136,8 +136,35 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
 TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
 {
     TTAccountForm* form = Open(true);
-    const std::vector<std::string> unbound{"PageControl1Enter", "PageControl1Exit", "PageControl1GetImageIndex"};
-    EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
+}
+
+// The product tabs: taking the focus they note the active tab's place among the visible tabs;
+// losing it, a tab coloured by the next-tab key keeps its colour only while active; no tab shows
+// a picture.
+TEST_F(TradePadControls, TheProductTabsNoteTheirPlaceAndDropTheColourOfTabsLeft)
+{
+    TTAccountForm* form = Open(true);
+    padtest::EnablePanels(form);
+    form->TabSheet5->SetTabVisible(false);
+    form->PageControl1->SetActivePage(form->TabSheet3);
+    form->Show();
+    form->activateWindow();
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return QApplication::activeWindow() == form; }));
+    const TColor coloured = static_cast<TColor>(0x8C8C8C);
+    form->TabSheet2->SetTabColor(coloured);
+    form->TabSheet3->SetTabColor(coloured);
+    form->Edit002->setFocus();
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return form->Edit002->hasFocus(); }));
+    form->TabPosition = -1;
+    form->PageControl1->setFocus();
+    // 證券, 期貨, 選擇權: the third visible tab.
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return form->TabPosition == 2; }));
+    form->Edit002->setFocus();
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return form->TabSheet2->TabColor() == clBtnFace; }));
+    EXPECT_EQ(form->TabSheet3->TabColor(), coloured);
+    for (int tab = 0; tab < form->PageControl1->count(); ++tab)
+        EXPECT_EQ(form->PageControl1->TabImageIndex(tab), -1) << tab;
 }
 
 // The stock symbol box emptied by keys keeps no symbol; a key in a box with text keeps it.
