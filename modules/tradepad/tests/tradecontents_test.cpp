@@ -20,7 +20,11 @@
 #include "testsupport/quotelink.h"
 #include "testsupport/quoteserver.h"
 
+#include <QtGui/QImage>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -335,6 +339,12 @@ TEST_F(TradePadTradeContents, TheCombinationsLegsComeBackAndItsCaptionReachesThe
     EXPECT_EQ(next->Edit501->Text(), "6");
     EXPECT_EQ(next->Edit502->Text(), "30");
     EXPECT_EQ(Export(next), text);
+    // The picture of the restored panel goes beside the test programs.
+    next->resize(1000, next->height());
+    const char* libs = std::getenv("VANTORO_TEST_LIBS");
+    const std::string picture =
+        (std::filesystem::path(libs ? libs : "libs").parent_path() / "tradepad-complex-restored.png").string();
+    EXPECT_TRUE(next->grab().save(QString::fromStdString(picture))) << picture;
 }
 
 // A contract past its last trade day stops the restore once the account is chosen: the tab, the
