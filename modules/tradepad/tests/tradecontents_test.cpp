@@ -374,6 +374,38 @@ TEST_F(TradePadTradeContents, AnExpiredContractStopsTheRestoreAfterTheAccount)
     EXPECT_EQ(form->PendingState.PageIndex, -1);
 }
 
+// The saved state is used once: after the order link drops and the user logs in again, the form
+// keeps the side and the price the user chose since the restore.
+TEST_F(TradePadTradeContents, ALogInAgainAfterADroppedLinkKeepsWhatTheUserEntered)
+{
+    TTAccountForm* probe = OpenHosted();
+    probe->ReloadAccountLists();
+    const std::string stock = AccountText(probe, "2222222");
+    TTAccountForm* form = OpenHosted();
+    Import(form, "[TRADECONTENTS]\r\nActivePageIndex=0\r\nAccount=" + stock +
+                     "\r\nBSTYPE=1\r\nStkTradeType=C\r\nStkOpenCloseV1=0\r\nCount=2\r\nPrice=580\r\n"
+                     "Symbol=2330\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork");
+    ASSERT_EQ(form->StockSide, 1);
+    ASSERT_EQ(form->Edit002->Text(), "580");
+    form->KVSpeedButton3Click(form->KVSpeedButton3);
+    form->Edit002->SetText("590");
+
+    // The link drops: the form lets go of its accounts.
+    server_.Drop();
+    ASSERT_TRUE(PumpUntil([&] { return !brokerlink::OnLine() && form->ComboBox1->ItemCount() == 0; }));
+    // Connected and logged in again: the accounts come back, the entries stay.
+    const int announced = Count(NoticeKind(1001, 1), 0);
+    brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > announced && server_.ClientConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    ASSERT_TRUE(PumpUntil([&] { return form->ComboBox1->ItemCount() > 0; }));
+    // (The reload chooses the log-in's own account, the futures one, and its tab; the stock
+    // panel keeps its entries behind it.)
+    EXPECT_EQ(form->StockSide, 0);
+    EXPECT_EQ(form->Edit002->Text(), "590");
+    EXPECT_EQ(form->PendingState.PageIndex, -1);
+}
+
 } // namespace
 
 } // namespace tradecontents_test
