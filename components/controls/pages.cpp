@@ -219,6 +219,20 @@ protected:
     QSize tabSizeHint(int index) const override { return owner_->TabSize(index); }
     QSize minimumTabSizeHint(int index) const override { return owner_->TabSize(index); }
 
+    // The strip is the control's focus proxy: its focus is the control's.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTabBar::focusInEvent(event);
+        if (owner_->OnEnter)
+            owner_->OnEnter(owner_);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTabBar::focusOutEvent(event);
+        if (owner_->OnExit)
+            owner_->OnExit(owner_);
+    }
+
     bool event(QEvent* event) override
     {
         switch (event->type()) {
@@ -964,6 +978,15 @@ TCustomPageControles::TTabLook TCustomPageControles::TabLook(int tabIndex) const
     return look;
 }
 
+int TCustomPageControles::TabImageIndex(int tabIndex) const
+{
+    const TCustomTabSheetes* sheet = PageOfTab(tabIndex);
+    int index = sheet ? sheet->ImageIndex() : -1;
+    if (OnGetImageIndex)
+        OnGetImageIndex(const_cast<TCustomPageControles*>(this), tabIndex, index);
+    return index;
+}
+
 QSize TCustomPageControles::ImageSize() const
 {
     if (images_)
@@ -1098,7 +1121,8 @@ void TCustomPageControles::DrawTab(QPainter& canvas, int tabIndex, const QRect& 
         canvas.drawText(QPoint(0, fm.ascent()), caption);
         canvas.restore();
     }
-    if (images_ && look.sheet->ImageIndex() >= 0 && look.sheet->ImageIndex() < images_->Count()) {
+    const int imageIndex = images_ ? TabImageIndex(tabIndex) : -1;
+    if (images_ && imageIndex >= 0 && imageIndex < images_->Count()) {
         QPoint at;
         switch (tabPosition_) {
         case tpTop:
@@ -1112,7 +1136,7 @@ void TCustomPageControles::DrawTab(QPainter& canvas, int tabIndex, const QRect& 
             at = QPoint(textLeft - (active ? 0 : 2), textTop - image.height() - 5);
             break;
         }
-        images_->GetIcon(look.sheet->ImageIndex()).paint(&canvas, QRect(at, image));
+        images_->GetIcon(imageIndex).paint(&canvas, QRect(at, image));
     }
 }
 

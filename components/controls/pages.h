@@ -227,6 +227,15 @@ public:
     TEvent<void(TCustomPageControles* sender)> OnChange;
     TEvent<void(TCustomPageControles* sender, bool& allowChange)> OnChanging;
     TEvent<void(TCustomPageControles* sender, int tabIndex, bool& allowChange)> OnChangingToTab;
+    // The keyboard focus came to the tab strip, or left it.
+    TEvent<void(TCustomPageControles* sender)> OnEnter;
+    TEvent<void(TCustomPageControles* sender)> OnExit;
+    // Asked for the image a tab shows as it is drawn, starting from its sheet's ImageIndex; an
+    // index outside the image list shows none.
+    TEvent<void(TCustomPageControles* sender, int tabIndex, int& imageIndex)> OnGetImageIndex;
+
+    // The image the tab shows: its sheet's ImageIndex as OnGetImageIndex leaves it.
+    int TabImageIndex(int tabIndex) const;
 
     // Asked before the selected tab changes to tabIndex: OnChangingToTab's answer, true without it.
     virtual bool CanChangeToTab(int tabIndex);

@@ -694,6 +694,9 @@ public:
     void SpeedButton7Click(TComponent* sender);
     void SpeedButton20Click(TComponent* sender);
     void ComboBox004Select(TComponent* sender);
+    // A key let go in the stock symbol box: once the box is emptied (nothing selected in it),
+    // the hints go and the box keeps no symbol.
+    void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
     // The trade-method and condition rows: day trades and IOC/FOK on their own background.
     void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
@@ -1170,6 +1173,11 @@ public:
     void HotKeyMarketOrder(TComponent* sender, WORD& key);
     // When the product tabs take the focus: the active tab's place among the visible tabs.
     void PageControl1Enter(TComponent* sender);
+    // When the product tabs lose the focus: a tab the next-tab key coloured keeps the colour only
+    // while it is the active one.
+    void PageControl1Exit(TComponent* sender);
+    // No product tab shows a picture.
+    void PageControl1GetImageIndex(TComponent* sender, int tabIndex, int& imageIndex);
     // The place PageControl1Enter worked out, and the visible tabs counted on applying an account.
     std::int32_t TabPosition = -1;
     std::int32_t VisibleTabCount = 0;

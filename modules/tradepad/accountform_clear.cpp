@@ -5,6 +5,7 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/records/orderrecords.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/sysutils.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -222,6 +223,10 @@ void TTAccountForm::ClearAfterOrder()
         default:
             break;
         }
+        // The trace says which mask the panel was cleared by, as the set-up gave it.
+        ::OutputDebugString(("[TTAccountForm] cleared after an order: tab " + std::to_string(page) + ", mask " +
+                             std::to_string(mask))
+                                .c_str());
     }
     FKeepQuantityOnce = false;
     FClearing = false;

@@ -87,6 +87,18 @@ std::string FieldText(const char* field, std::size_t size)
     return std::string(field, strnlen(field, size));
 }
 
+// The order symbol of a composed option leg's code.
+records::SymbolRecord* FindComposedLeg(const std::string& code)
+{
+    if (!brokerlink::FindOrderSymbol)
+        return nullptr;
+    records::TSymbolKey key{};
+    key.exc = 2;
+    key.sexc = 3;
+    std::memcpy(key.sno, code.data(), std::min(code.size(), sizeof key.sno - 1));
+    return brokerlink::FindOrderSymbol(&key);
+}
+
 } // namespace
 
 int TTAccountForm::RestoredQuantity(const char* lotKey, int fallback)
@@ -136,7 +148,9 @@ void TTAccountForm::RestoreTradeContents()
         quote = pricelink::FindSymbol(&key);
     }
 
-    if (!orderSymbol) {
+    // The combination applies no symbol of its own, which would otherwise select its tab.
+    const bool complex = page == 3 && saved.OptionType == 1;
+    if (!orderSymbol || complex) {
         PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
         for (int i = 0; i < PageControl1->PageCount(); ++i)
             if (PageControl1->Pages(i)->Tag() == page) {
@@ -146,7 +160,7 @@ void TTAccountForm::RestoreTradeContents()
         PageControl1Change(PageControl1);
     }
     records::SymbolRecord* secondLeg = nullptr;
-    if (page == 3 && saved.OptionType == 1) {
+    if (complex) {
         const std::string second = Trim(FieldText(saved.Symbol2, sizeof saved.Symbol2));
         if (!second.empty() && brokerlink::FindOrderSymbol) {
             records::TSymbolKey key = makeKey(second);
@@ -223,9 +237,10 @@ void TTAccountForm::RestoreTradeContents()
         if (saved.OptionType == 0) {
             RadioButtonSimple->SetChecked(true);
             RadioButtonSimpleClick(RadioButtonSimple);
+            // The symbol first: putting it into the panel resets the quantity and the price.
+            applySymbol();
             Edit201->SetText(std::to_string(RestoredQuantity("O", saved.Quantity)));
             Edit202->SetText(WholeNonZero(price) ? price : std::string());
-            applySymbol();
             switch (saved.Side) {
             case 0:
                 SpeedButton16Click(SpeedButton16);
@@ -295,6 +310,19 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
 {
     RadioButtonComplex->SetChecked(true);
     RadioButtonSimpleClick(RadioButtonComplex);
+    // The product of the legs first (the relation record of the code's first three characters):
+    // choosing it fills the legs' lists anew and couples a strategy to their first strikes,
+    // which the saved kind and strategy then replace.
+    records::TSymbolKey productKey{};
+    productKey.exc = static_cast<std::uint16_t>(saved.MainExchange);
+    productKey.sexc = 0xFFFF;
+    std::memcpy(productKey.sno, code.data(), std::min<std::size_t>(code.size(), 3));
+    records::ProductRecord* product = brokerlink::FindRelativeInfo ? brokerlink::FindRelativeInfo(&productKey) : nullptr;
+    const int productIndex = product ? ComboBox500->IndexOfObject(product) : -1;
+    if (ComboBox500->ItemCount() > 0)
+        ComboBox500->SetItemIndex(productIndex >= 0 ? productIndex : 0);
+    ComboBox500Change(ComboBox500);
+
     if (saved.Regulator && ComboBox501->ItemCount() > 0 && !ComboBox501->ItemObject(0)) {
         ComboBox501->SetItemIndex(0);
         ComboBox501Change(ComboBox501);
@@ -316,17 +344,6 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
     ComboBox504Change(ComboBox504);
     SearchCode(ComboBox503, saved.Condition);
     SearchCode(ComboBox502, saved.OrderType);
-
-    // The product of the legs: the relation record of the code's first three characters.
-    records::TSymbolKey productKey{};
-    productKey.exc = static_cast<std::uint16_t>(saved.MainExchange);
-    productKey.sexc = 0xFFFF;
-    std::memcpy(productKey.sno, code.data(), std::min<std::size_t>(code.size(), 3));
-    records::ProductRecord* product = brokerlink::FindRelativeInfo ? brokerlink::FindRelativeInfo(&productKey) : nullptr;
-    const int productIndex = product ? ComboBox500->IndexOfObject(product) : -1;
-    if (ComboBox500->ItemCount() > 0)
-        ComboBox500->SetItemIndex(productIndex >= 0 ? productIndex : 0);
-    ComboBox500Change(ComboBox500);
 
     if (saved.Side >= 0 && saved.Side < ComboBox511->ItemCount()) {
         ComboBox511->SetItemIndex(saved.Side);
@@ -403,13 +420,8 @@ bool TTAccountForm::ComposeComplexLegs(records::SymbolRecord*& first, records::S
     if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox513))
         return false;
     first = reinterpret_cast<records::SymbolRecord*>(ComboBox512->Tag());
-    if (!first && brokerlink::FindOrderSymbol) {
-        records::TSymbolKey key{};
-        key.exc = 2;
-        key.sexc = 3;
-        std::memcpy(key.sno, code.data(), std::min(code.size(), sizeof key.sno - 1));
-        first = brokerlink::FindOrderSymbol(&key);
-    }
+    if (!first)
+        first = FindComposedLeg(code);
     const auto* kindRow = static_cast<const TCodeRow*>(ComboBox501->SelectedObject());
     if (!kindRow)
         kindRow = static_cast<const TCodeRow*>(ComboBox504->SelectedObject());
@@ -438,5 +450,9 @@ bool TTAccountForm::ComposeComplexLegs(records::SymbolRecord*& first, records::S
     if (!composed)
         return false;
     second = reinterpret_cast<records::SymbolRecord*>(ComboBox522->Tag());
+    // Only the time spread composes its second leg on ComboBox522; the others keep it on the
+    // first month's combo, so the second leg is found by its code as the first one is.
+    if (!second)
+        second = FindComposedLeg(code);
     return true;
 }

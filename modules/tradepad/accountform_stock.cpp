@@ -31,6 +31,7 @@
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QLineEdit>
 
 #include <cstdio>
 #include <string>
@@ -569,6 +570,13 @@ void TTAccountForm::ComboBox004Select(TComponent*)
     }
     KeepQuantityWhileClearing();
     SetDefaultQuantity(Edit001);
+}
+
+void TTAccountForm::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
+{
+    const QLineEdit* edit = ComboBox004->lineEdit();
+    if ((!edit || !edit->hasSelectedText()) && ClearStockHints(false))
+        ComboBox004->SetTag(0);
 }
 
 void TTAccountForm::PanelStockResize(TComponent* sender)

@@ -18,11 +18,14 @@
 #include <QtGui/QRawFont>
 #include <QtGui/QTextLayout>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabBar>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +270,57 @@ TEST_F(PageControles, ImagesStandLeftOfTheCaption)
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
             ASSERT_NE(after.pixel(x, y), qRgb(255, 0, 0));
+}
+
+// The image a tab shows is what OnGetImageIndex leaves of its sheet's; the focus coming to the
+// tab strip and leaving it raises OnEnter and OnExit.
+TEST_F(PageControles, TheOwnerChoosesEachTabsImageAndHearsTheFocus)
+{
+    auto* images = new TImageList(form.get());
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    images->Add(QIcon(red));
+    pc->SetStyle(tsButtons);
+    pc->SetImages(images);
+    for (TTabSheetes* sheet : {a, b, c})
+        sheet->SetTabColor(clWhite);
+    std::vector<int> asked;
+    pc->OnGetImageIndex = [&](TCustomPageControles*, int tab, int& image) {
+        asked.push_back(tab);
+        image = tab == 1 ? 0 : -1;
+    };
+    std::vector<std::string> focus;
+    pc->OnEnter = [&](TCustomPageControles*) { focus.push_back("enter"); };
+    pc->OnExit = [&](TCustomPageControles*) { focus.push_back("exit"); };
+    auto* other = new QLineEdit(form.get());
+    other->setGeometry(10, 170, 100, 20);
+    Show();
+    EXPECT_EQ(pc->TabImageIndex(0), -1);
+    EXPECT_EQ(pc->TabImageIndex(1), 0);
+    const QImage img = Grab(Bar(pc));
+    const auto redIn = [&](int tab) {
+        int count = 0;
+        const QRect item = ButtonItem(Bar(pc), tab);
+        for (int y = item.top(); y <= item.bottom(); ++y)
+            for (int x = item.left(); x <= item.right(); ++x)
+                count += img.pixel(x, y) == qRgb(255, 0, 0);
+        return count;
+    };
+    EXPECT_GT(redIn(1), 0) << "the tab the owner gave an image shows it";
+    EXPECT_EQ(redIn(0), 0);
+    EXPECT_EQ(redIn(2), 0);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 2), asked.end());
+
+    form->activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    other->setFocus();
+    ASSERT_TRUE(PumpUntil([&] { return other->hasFocus(); }));
+    focus.clear();
+    pc->setFocus();
+    ASSERT_TRUE(PumpUntil([&] { return !focus.empty(); }));
+    other->setFocus();
+    ASSERT_TRUE(PumpUntil([&] { return focus.size() == 2; }));
+    EXPECT_EQ(focus, (std::vector<std::string>{"enter", "exit"}));
 }
 
 TEST_F(PageControles, AVetoKeepsTheTabAndRaisesNothingFurther)

@@ -25,6 +25,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 
 #include <cstring>
 #include <map>
@@ -135,9 +136,61 @@ TEST_F(TradePadControls, TabWalksTheStockPanelInItsDesignOrder)
 TEST_F(TradePadControls, HandlersNotWrittenYetAreExactlyThese)
 {
     TTAccountForm* form = Open(true);
-    const std::vector<std::string> unbound{"ComboBox004KeyUp", "PageControl1Enter", "PageControl1Exit",
-                                           "PageControl1GetImageIndex"};
-    EXPECT_EQ(formbuilder::UnboundHandlers(form), unbound);
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
+}
+
+// The product tabs: taking the focus they note the active tab's place among the visible tabs;
+// losing it, a tab coloured by the next-tab key keeps its colour only while active; no tab shows
+// a picture.
+TEST_F(TradePadControls, TheProductTabsNoteTheirPlaceAndDropTheColourOfTabsLeft)
+{
+    TTAccountForm* form = Open(true);
+    padtest::EnablePanels(form);
+    form->TabSheet5->SetTabVisible(false);
+    form->PageControl1->SetActivePage(form->TabSheet3);
+    form->Show();
+    form->activateWindow();
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return QApplication::activeWindow() == form; }));
+    const TColor coloured = static_cast<TColor>(0x8C8C8C);
+    form->TabSheet2->SetTabColor(coloured);
+    form->TabSheet3->SetTabColor(coloured);
+    form->Edit002->setFocus();
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return form->Edit002->hasFocus(); }));
+    form->TabPosition = -1;
+    form->PageControl1->setFocus();
+    // 證券, 期貨, 選擇權: the third visible tab.
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return form->TabPosition == 2; }));
+    form->Edit002->setFocus();
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return form->TabSheet2->TabColor() == clBtnFace; }));
+    EXPECT_EQ(form->TabSheet3->TabColor(), coloured);
+    for (int tab = 0; tab < form->PageControl1->count(); ++tab)
+        EXPECT_EQ(form->PageControl1->TabImageIndex(tab), -1) << tab;
+}
+
+// The stock symbol box emptied by keys keeps no symbol; a key in a box with text keeps it.
+TEST_F(TradePadControls, EmptyingTheStockSymbolBoxByKeysDropsItsSymbol)
+{
+    TTAccountForm* form = Open(true);
+    padtest::EnablePanels(form);
+    form->PageControl1->SetActivePage(form->TabSheet1);
+    form->Show();
+    form->activateWindow();
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return QApplication::activeWindow() == form; }));
+    static records::SymbolRecord symbol{};
+    QLineEdit* edit = form->ComboBox004->lineEdit();
+    form->ComboBox004->setFocus();
+    QTest::keyClicks(form->ComboBox004, "2330");
+    ASSERT_EQ(form->ComboBox004->Text(), "2330") << edit->text().toStdString();
+    form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(&symbol));
+    QTest::keyClick(form->ComboBox004, Qt::Key_Shift);
+    EXPECT_EQ(form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(&symbol));
+    // Every character selected: the box is not empty yet.
+    edit->selectAll();
+    QTest::keyClick(form->ComboBox004, Qt::Key_Shift);
+    EXPECT_EQ(form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(&symbol));
+    QTest::keyClick(form->ComboBox004, Qt::Key_Backspace);
+    EXPECT_EQ(form->ComboBox004->Text(), "");
+    EXPECT_EQ(form->ComboBox004->Tag(), 0);
 }
 
 TEST_F(TradePadControls, DesignPropertiesHoldWhereNoSetUpRuleChangesThem)

@@ -3191,11 +3191,28 @@ TEST_F(RunCommandEndToEnd, TheOptionTabShowsTheNearMonthAsATBoard)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
-// The order form comes back from the view file as it was left: after a buy of 2330 that the
-// market fills, the user sets 2330 and 賣出, ends the terminal (SIGTERM, in order) and starts it
-// again; after both log-ins the form shows 證券 with the account, "2330 台積電" and the sell side.
+// The order form comes back from the view file as it was left: with 下單後清除欄位 on for stocks
+// (symbol, quantity and price), a buy of 2330 confirmed with F12 on its ticket clears the panel
+// and the market fills it; the user sets 2330 and 賣出 again, ends the terminal (SIGTERM, in
+// order) and starts it again; after both log-ins the form shows 證券 with the account,
+// "2330 台積電" and the sell side.
 TEST_F(RunCommandEndToEnd, TheOrderFormComesBackOnItsStockTabAsItWasLeft)
 {
+    // 下單後清除欄位 on with the stock mask 7, as the order settings dialog stores it.
+    const std::string list = root + "CommonLib/OrderInitialSetup/OrderSetupList_d.ini";
+    std::string setup = e2e::ReadText(list);
+    const std::size_t section = setup.find("[ClearAfterOrder]");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t enabled = setup.find("Enabled=0", section);
+    ASSERT_NE(enabled, std::string::npos);
+    setup.replace(enabled, 9, "Enabled=1");
+    fs::remove(list); // the shipped file may be the build's own
+    std::ofstream(list) << setup;
+    const std::string items = root + "CommonLib/OrderInitialSetup/OrderSetupItem_d.ini";
+    const std::string itemText = e2e::ReadText(items) + "\n[ClearAfterOrder]\nSTOCK=7\n";
+    fs::remove(items);
+    std::ofstream(items) << itemText;
+
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "pad-state-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("pad-state-"));
 
@@ -3226,9 +3243,18 @@ TEST_F(RunCommandEndToEnd, TheOrderFormComesBackOnItsStockTabAsItWasLeft)
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 B") != std::string::npos; })) << Diagnostics();
+    // The confirmed order cleared the panel: the symbol box is empty again.
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TTAccountForm] cleared after an order: tab 0, mask 7") != std::string::npos;
+    })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return !Differs(empty, Screen(), symbolBox); })) << Diagnostics();
     EXPECT_TRUE(Shot(4, "pad-state-filled"));
 
-    // Set again: the sell side.
+    // Set again: 2330 and the sell side.
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0);
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(empty, Screen(), symbolBox); })) << Diagnostics();
     ASSERT_EQ(Click(stockSell.x(), stockSell.y()), 0);
     EXPECT_TRUE(WaitFor(sells)) << Screen().pixelColor(sidePanel).name().toStdString() << Diagnostics();
     EXPECT_TRUE(Shot(5, "pad-state-set"));
