@@ -162,8 +162,8 @@ TTriggerPadLibrary::~TTriggerPadLibrary()
         if (queued.Item)
             Log("<Unsent alert order dropped at unload: " + OrderName(*queued.Item) + ">");
     Queue.clear();
-    if (OrderAlertForm && QCoreApplication::instance()) {
-        TOrderAlertForm* form = OrderAlertForm;
+    if (QCoreApplication::instance()) {
+        TOrderAlertForm* form = OrderAlertForm ? OrderAlertForm : LastForm.data();
         OrderAlertForm = nullptr;
         delete form;
     }
@@ -255,6 +255,7 @@ bool PreOrderExecute(TComponent* owner, records::TQuoteSymbolRecord* symbol, rec
     // 7 to 10.
     auto* form = CreateForm<TOrderAlertForm>(owner);
     OrderAlertForm = form;
+    TriggerPadLibrary()->LastForm = form;
     QPointer<TOrderAlertForm> alive(form);
     form->LoadAlertRequest(owner, chosen, ownerValue, request);
     if (alive && !form->Closing()) {

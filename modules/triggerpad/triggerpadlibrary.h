@@ -5,6 +5,8 @@
 
 #include "common/contracts/triggerorder.h"
 
+#include <QtCore/QPointer>
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -16,6 +18,7 @@ struct TQuoteSymbolRecord;
 class COrderCfgTypeCover;
 class TBookKeepInterface;
 class TComponent;
+class TOrderAlertForm;
 class TOrderConfigInterface;
 class TOrderInterface;
 class TQuoteInterface;
@@ -46,6 +49,9 @@ struct TTriggerPadLibrary {
     std::deque<TQueued> Queue;
     std::uint64_t NextCall = 1;
     std::unique_ptr<TTongueBoxInterface> Language;
+    // The last form made: a closed form frees itself once the message loop runs again, and one
+    // still waiting for that at unload goes with the library, not after it.
+    QPointer<TOrderAlertForm> LastForm;
 };
 
 // The library's state, made at the first call on the GUI thread; null on another thread.
