@@ -198,6 +198,15 @@ bool ApplyPriceWord(const std::string& word, char (&price)[16])
     return matched;
 }
 
+void PrepareForSending(const std::string& ticketPrice, records::TOrderRecord& order)
+{
+    if (bookkeep::ShiftPointRecoveryB)
+        bookkeep::ShiftPointRecoveryB(&order);
+    if (order.Exchange == 16)
+        order.SubExchange = -1;
+    ApplyPriceWord(ticketPrice, order.Price);
+}
+
 bool PreOrderExecute(TComponent* owner, records::TQuoteSymbolRecord* symbol, records::TriggerOrderRequest* request,
                      std::intptr_t ownerValue)
 {
@@ -311,11 +320,7 @@ bool TriggerListExecute(records::AccountHeader* header, records::TOrderRecord* o
             bookkeep::TransOrderFormToObj(&ticket, &item->Header, &item->Order);
         if (!Confirmed(ticket, *item))
             continue; // dropped unsent
-        if (bookkeep::ShiftPointRecoveryB)
-            bookkeep::ShiftPointRecoveryB(&item->Order);
-        if (item->Order.Exchange == 16)
-            item->Order.SubExchange = -1;
-        ApplyPriceWord(plat::Cp950ToUtf8(ticket.Price.bytes), item->Order.Price);
+        PrepareForSending(plat::Cp950ToUtf8(ticket.Price.bytes), item->Order);
         records::ReportEntry* entry = nullptr;
         const std::int32_t code = brokerlink::OpenNewOrder(&item->Header, &item->Order, &entry);
         if (code != 0) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 namespace records {
 struct TQuoteSymbolRecord;
@@ -63,6 +64,11 @@ bool PreOrderExecute(TComponent* owner, records::TQuoteSymbolRecord* symbol, rec
                      std::intptr_t ownerValue);
 bool TriggerListExecute(records::AccountHeader* header, records::TOrderRecord* order);
 bool CloseTriggerListForm();
+
+// What the drain does to an item's record between its ticket and OpenNewOrder: the order data
+// store re-codes the price for the symbol's fractions, exchange 16 goes without a sub-exchange
+// (-1), and a price word of the ticket becomes its code.
+void PrepareForSending(const std::string& ticketPrice, records::TOrderRecord& order);
 
 // Writes the code of every price-word row whose word equals word (UTF-8) over price; the last
 // match wins. False when no row matched.

@@ -7,6 +7,8 @@
 
 #include "modules/triggerpad/orderalertform.h"
 
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/vantoroplatform.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/triggerorder.h"
 #include "common/records/codepagetext.h"
@@ -14,6 +16,7 @@
 #include "common/records/quoterecords.h"
 #include "platform/core/library.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "testsupport/modulewindows.h"
 #include "testsupport/orderlinkfixture.h"
@@ -27,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace triggerpadtest {
@@ -119,6 +123,9 @@ protected:
         StoreSettings();
         ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
         ASSERT_NO_FATAL_FAILURE(LogIn());
+        // The order data store's receiver, as the host's first order window makes it.
+        HostPlatform = std::make_unique<TVantoroPlatform>();
+        HostBookKeep = std::make_unique<TBookKeepInterface>(nullptr, Application);
 
         Lib = LoadLibrary((Root.Path() + "CommonLib/TriggerPad.so").c_str());
         ASSERT_NE(0u, Lib);
@@ -136,6 +143,8 @@ protected:
         CurrentLog = nullptr;
         if (Lib)
             FreeLibrary(Lib);
+        HostBookKeep.reset();
+        HostPlatform.reset();
         CloseOrderLink();
         CloseDeskHost();
     }
@@ -199,6 +208,8 @@ protected:
     LRESULT ChildStatus = 0;
 
     HMODULE Lib = 0;
+    std::unique_ptr<TVantoroPlatform> HostPlatform;
+    std::unique_ptr<TBookKeepInterface> HostBookKeep;
     bool (*PreOrderExecute)(TComponent*, records::TQuoteSymbolRecord*, records::TriggerOrderRequest*,
                             std::intptr_t) = nullptr;
     bool (*TriggerListExecute)(records::AccountHeader*, records::TOrderRecord*) = nullptr;
