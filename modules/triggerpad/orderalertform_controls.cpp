@@ -165,7 +165,7 @@ const TAlertControlRow ControlRows[] = {
     {"Edit306", &TOrderAlertForm::Edit306, "PanelIntFut", 543, 27, 41, 21, "Tag=2\nVisible=False", "OnKeyDown=TopPanelKeyDown"},
     {"LabelDenominator1", &TOrderAlertForm::LabelDenominator1, "PanelIntFut", 585, 6, 25, 13, "Caption=/\nVisible=False", ""},
     {"LabelDenominator2", &TOrderAlertForm::LabelDenominator2, "PanelIntFut", 585, 32, 25, 13, "Caption=/\nVisible=False", ""},
-    {"PanelButton", &TOrderAlertForm::PanelButton, "PanelOrder", 945, 0, 200, 51, "Color=clSkyBlue", ""},
+    {"PanelButton", &TOrderAlertForm::PanelButton, "PanelOrder", 985, 0, 170, 51, "Color=clSkyBlue", ""},
     {"BtnOrder", &TOrderAlertForm::BtnOrder, "PanelButton", 9, 3, 40, 21, "Caption=OK", "OnClick=BtnOrderClick"},
     {"BtnClear", &TOrderAlertForm::BtnClear, "PanelButton", 51, 3, 40, 21, "Caption=清除", "OnClick=BtnClearClick"},
     {"BtnMarket", &TOrderAlertForm::BtnMarket, "PanelButton", 9, 27, 40, 21, "Caption=市價", "OnClick=BtnMarketClick"},

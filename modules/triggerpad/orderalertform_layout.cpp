@@ -18,6 +18,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "platform/ui/wincontrol.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -377,6 +378,8 @@ void TOrderAlertForm::InitLayout()
     if (CfgCover->GetTradePadUIStyle() == 1)
         client += Panel5->height();
     resize(width(), client);
+    // The aligned strips follow the form's final size before it is first shown.
+    plat::AlignChildren(this);
 }
 
 void TOrderAlertForm::FillStockTradeTypes()
