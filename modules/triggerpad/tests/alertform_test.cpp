@@ -104,6 +104,17 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         EXPECT_EQ((std::vector<std::int32_t>{7, 8, 9, 10}), form->LegRules[1]);
         SavePicture(form, "triggerpad-layout-a.png");
 
+        // The tab keys' place: "證券", "期貨" and "選擇權" shown (the emerging tab between them
+        // hidden) and "期貨" active is place 1.
+        form->PageControl1->SetActivePageIndex(2);
+        form->PageControl1Enter(form->PageControl1);
+        EXPECT_EQ(1, form->TabPosition);
+        form->PageControl1->SetActivePageIndex(0);
+        // A double click on the option quantity opens the picker and leaves the text selected.
+        form->Edit201->SetText("5");
+        form->Edit201DblClick(form->Edit201);
+        EXPECT_EQ("5", form->Edit201->selectedText().toStdString());
+
         // 1029: kind 0 answers the account count, kind 3 the selected account; another record
         // kind is ignored; kind 2 repaints without rebuilding a list.
         TAG_MYCOPYDATA data{};

@@ -114,6 +114,22 @@ TEST_F(TriggerPadSendQueue, UnknownAccountOrOffLineQueuesNothing)
     EXPECT_TRUE(server_.NewOrders("2330").empty());
 }
 
+// Confirmation asked for and no ticket library: the order is not confirmed and never goes out
+// unconfirmed.
+class TriggerPadWithoutTicketKit : public triggerpadtest::TriggerPadHost {
+protected:
+    bool WithTicketKit() const override { return false; }
+};
+
+TEST_F(TriggerPadWithoutTicketKit, NothingGoesOutUnconfirmed)
+{
+    records::AccountHeader header = StockHeader();
+    records::TOrderRecord order = StockOrder("2330", 1000, " 600");
+    EXPECT_TRUE(TriggerListExecute(&header, &order));
+    plat::test::PumpEvents();
+    EXPECT_TRUE(server_.NewOrders("2330").empty());
+}
+
 // Set-up item 4 switches the ticket off: every order goes out at once, its price word coded.
 class TriggerPadWithoutTicket : public triggerpadtest::TriggerPadHost {
 protected:

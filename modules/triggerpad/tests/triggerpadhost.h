@@ -114,7 +114,8 @@ protected:
     {
         WriteOrderSettings(Root);
         WriteRootFiles();
-        ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TicketKit.so"));
+        if (WithTicketKit())
+            ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TicketKit.so"));
         ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
                                               "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
                                               "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
@@ -196,6 +197,8 @@ protected:
     virtual char LoginKind() const { return 'T'; }
     // Files a case needs in the root before the libraries load.
     virtual void WriteRootFiles() { }
+    // Without it the library runs as it does where the order tickets library is not installed.
+    virtual bool WithTicketKit() const { return true; }
     // Order settings a case needs before the form is made.
     virtual void StoreSettings() { }
 
