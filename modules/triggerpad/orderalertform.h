@@ -256,6 +256,9 @@ public:
     int GroupIndex = -1;
     int AccountIndex = -1;
 
+    // The exchange record the current exchange information was built from.
+    void* CurrentExchange = nullptr;
+
     // Symbol holders and lists of the panels.
     std::unique_ptr<TOrdSym> OrdSym;
     std::unique_ptr<TOrdSym> SetupOrdSym;
@@ -374,11 +377,27 @@ public:
     void ApplyContainerOrder(const void* data, std::int32_t size);
     void ShowCertificateSetup(WPARAM wParam);
     void SelectNamedAccount(LPARAM lParam);
-    void HandleReferenceNotice(LPARAM lParam);
-    void HandleAccountNotice(WPARAM wParam, LPARAM lParam);
-    void HandleExchangeNotice(LPARAM lParam);
-    void HandleConnectionNotice(WPARAM wParam);
-    void FillAccountLists();
+    // Account lists and the order link's notices.
+    void RefreshAccounts();
+    void ReloadAccountLists();
+    void ClearAccountLists();
+    void SortAccountPairs(std::vector<void*>& pairs);
+    // <0, 0, >0 as a's sort key ("%10s%7s%7s%c" of group, branch, account, type) orders before,
+    // with or after b's.
+    static int CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b);
+    void RefreshAccountEntry(records::AccountRecord* account);
+    void OnReferenceNotice(WPARAM wParam, LPARAM lParam);
+    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
+    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
+    void OnConnectionNotice(WPARAM wParam, LPARAM lParam);
+    void RefreshAccountTabs();
+    void ReloadForeignLists();
+    void SwitchToOptionTab();
+    void BroadcastAccount();
+    void RefreshRiskNotes();
+    void ReloadProductLists();
+    void RefreshMonthLists();
+    void RebuildExchangeInfo();
     void SelectRequestAccount();
     bool ClearStockHints(bool all);
     void ShowPagePanel(TComponent* sender);

@@ -367,7 +367,7 @@ void TOrderAlertForm::InitLayout()
     LabelNotice2->SetVisible(notice);
     // 33.
     SetTag(-1);
-    FillAccountLists();
+    RefreshAccounts();
     ShowPagePanel(this);
     // 34.
     int client = PanelTop->height() + 55;

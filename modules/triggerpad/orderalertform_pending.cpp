@@ -125,12 +125,14 @@ void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage&) { 
 void TOrderAlertForm::ApplyContainerOrder(const void*, std::int32_t) { }
 void TOrderAlertForm::ShowCertificateSetup(WPARAM) { }
 void TOrderAlertForm::SelectNamedAccount(LPARAM) { }
-void TOrderAlertForm::HandleReferenceNotice(LPARAM) { }
-void TOrderAlertForm::HandleAccountNotice(WPARAM, LPARAM) { }
-void TOrderAlertForm::HandleExchangeNotice(LPARAM) { }
-void TOrderAlertForm::HandleConnectionNotice(WPARAM) { }
-void TOrderAlertForm::FillAccountLists() { }
 void TOrderAlertForm::SelectRequestAccount() { }
+void TOrderAlertForm::RefreshAccountTabs() { }
+void TOrderAlertForm::ReloadForeignLists() { }
+void TOrderAlertForm::BroadcastAccount() { }
+void TOrderAlertForm::RefreshRiskNotes() { }
+void TOrderAlertForm::ReloadProductLists() { }
+void TOrderAlertForm::RefreshMonthLists() { }
+void TOrderAlertForm::RebuildExchangeInfo() { }
 void TOrderAlertForm::DrawStockButtonsEx() { }
 void TOrderAlertForm::FillOptionProducts() { }
 void TOrderAlertForm::ApplyDefaultQuantities() { }

@@ -159,7 +159,7 @@ void TOrderAlertForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
             data->ClearedResult = 0;
         break;
     case 6:
-        FillAccountLists();
+        RefreshAccounts();
         break;
     default:
         break;
@@ -226,16 +226,16 @@ void TOrderAlertForm::HandleOrderNotice(WPARAM wParam, LPARAM lParam)
 {
     switch (static_cast<int>(wParam & 0xFFFF)) {
     case 2:
-        HandleReferenceNotice(lParam);
+        OnReferenceNotice(wParam, lParam);
         break;
     case 9:
-        HandleAccountNotice(wParam, lParam);
+        OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        HandleExchangeNotice(lParam);
+        OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
-        HandleConnectionNotice(wParam);
+        OnConnectionNotice(wParam, lParam);
         break;
     default:
         break;

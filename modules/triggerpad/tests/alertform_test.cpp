@@ -91,7 +91,9 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         // Not embedded: the risk line is the stock panel's, the bottom strip is gone.
         EXPECT_EQ(form->LabelRiskControlA, form->HintLabel);
         EXPECT_FALSE(form->StopLostBefPanel->Visible());
-        EXPECT_EQ(form->PanelTop->height() + form->PanelAccountGroup->height() + 55, form->height());
+        // Without log-in users the user and group strip is hidden and adds nothing.
+        EXPECT_TRUE(form->PanelAccountGroup->isHidden());
+        EXPECT_EQ(form->PanelTop->height() + 55, form->height());
         // The lists of the configuration's defaults.
         EXPECT_EQ(2, form->ComboBox002->ItemCount());
         EXPECT_EQ("普通", form->ComboBox002->Text());
