@@ -363,6 +363,15 @@ public:
     void HandleLinkNotice(LPARAM lParam);
     void ReceiveLinkItem(TSyncItem* item);
 
+    // Order messages and the side and quantity checks before an order is composed. Each check
+    // writes its result text into out and answers whether the order may go on.
+    // True when another order message is showing (nothing shown); else shows the box, false.
+    bool ShowOrderMessage(const std::string& text, const std::string& caption);
+    bool SideCode(int side, std::string& out);
+    bool OptionSideCode(int side, std::string& out);
+    bool CheckStockQuantity(TComboBox* session, TEdit* quantity, std::string& out);
+    bool CheckContractQuantity(TEdit* quantity, char market, std::string& out);
+
     // Services of the panels whose work comes with later groups: each is called where the
     // window's rules call it and answers as an empty panel would.
     bool ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode);
