@@ -195,7 +195,12 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("KVSpeedButton20Click", &F::KVSpeedButton20Click),
                               formbuilder::Handler("KVSpeedButton15Click", &F::KVSpeedButton15Click),
                               formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
-                              formbuilder::Handler("RadioButtonSimpleClick", &F::RadioButtonSimpleClick)));
+                              formbuilder::Handler("RadioButtonSimpleClick", &F::RadioButtonSimpleClick),
+                              formbuilder::Handler("BtnMarketClick", &F::BtnMarketClick),
+                              formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
+                              formbuilder::Handler("ComboBox101BChange", &F::ComboBox101BChange),
+                              formbuilder::Handler("ComboBox203Change", &F::ComboBox203Change),
+                              formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click)));
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));

@@ -13,8 +13,6 @@
 #include "platform/ui/panel.h"
 
 void TOrderAlertForm::BtnClearClick(TComponent*) { }
-void TOrderAlertForm::BtnMarketClick(TComponent*) { }
-void TOrderAlertForm::BtnMktToLmtClick(TComponent*) { }
 void TOrderAlertForm::BtnOrderClick(TComponent*) { }
 void TOrderAlertForm::BuySellCorrect(TComponent*) { }
 void TOrderAlertForm::ComboBox002Change(TComponent*) { }
@@ -26,7 +24,6 @@ void TOrderAlertForm::ComboBox004Select(TComponent*) { }
 void TOrderAlertForm::ComboBox005Change(TComponent*) { }
 void TOrderAlertForm::ComboBox005DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox101ADrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox101BChange(TComponent*) { }
 void TOrderAlertForm::ComboBox101BDrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox102BChange(TComponent*) { }
 void TOrderAlertForm::ComboBox102BDrawItem(TComponent*) { }
@@ -39,7 +36,6 @@ void TOrderAlertForm::ComboBox107BChange(TComponent*) { }
 void TOrderAlertForm::ComboBox200Change(TComponent*) { }
 void TOrderAlertForm::ComboBox200DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox201Change(TComponent*) { }
-void TOrderAlertForm::ComboBox203Change(TComponent*) { }
 void TOrderAlertForm::ComboBox203DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox212Change(TComponent*) { }
 void TOrderAlertForm::ComboBox213Change(TComponent*) { }
@@ -105,7 +101,6 @@ void TOrderAlertForm::SpeedButton2Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton4Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton5Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton6Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton7Click(TComponent*) { }
 void TOrderAlertForm::TopPanelKeyDown(TComponent*) { }
 void TOrderAlertForm::PageControl1Exit(TComponent*) { }
 

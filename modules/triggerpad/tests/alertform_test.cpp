@@ -187,12 +187,12 @@ TEST_F(AlertFormSetUp, HandlersStillToCome)
     // PageControl1Enter and PageControl1GetImageIndex are written; the page control raises no
     // such events, and the tab keys call the first.
     const std::vector<std::string> expected = {
-        "BtnClearClick", "BtnMarketClick", "BtnMktToLmtClick", "BtnOrderClick", "BuySellCorrect",
+        "BtnClearClick", "BtnOrderClick", "BuySellCorrect",
         "ComboBox002Change", "ComboBox003Change", "ComboBox003DrawItem", "ComboBox004Exit", "ComboBox004KeyUp",
         "ComboBox004Select", "ComboBox005Change", "ComboBox005DrawItem", "ComboBox101ADrawItem",
-        "ComboBox101BChange", "ComboBox101BDrawItem", "ComboBox102BChange", "ComboBox102BDrawItem",
+        "ComboBox101BDrawItem", "ComboBox102BChange", "ComboBox102BDrawItem",
         "ComboBox102Change", "ComboBox102Exit", "ComboBox103Change", "ComboBox105BChange", "ComboBox105Change",
-        "ComboBox107BChange", "ComboBox200Change", "ComboBox200DrawItem", "ComboBox201Change", "ComboBox203Change",
+        "ComboBox107BChange", "ComboBox200Change", "ComboBox200DrawItem", "ComboBox201Change",
         "ComboBox203DrawItem", "ComboBox212Change", "ComboBox213Change", "ComboBox300Change", "ComboBox302Change",
         "ComboBox303Change", "ComboBox304Change", "ComboBox304KeyPress", "ComboBox500Change", "ComboBox500DrawItem",
         "ComboBox500Exit", "ComboBox501Change", "ComboBox503DrawItem", "ComboBox504Change", "ComboBox511Change",
@@ -206,7 +206,7 @@ TEST_F(AlertFormSetUp, HandlersStillToCome)
         "PageControl1GetImageIndex", "PanelStockResize", "RadioButton10Click", "RadioButton10Exit",
         "RadioButton9Click", "RadioButton9Exit", "SBtnRefPriceClick", "SpeedButton16Click", "SpeedButton17Click",
         "SpeedButton18Click", "SpeedButton19Click", "SpeedButton1Click", "SpeedButton2Click", "SpeedButton4Click",
-        "SpeedButton5Click", "SpeedButton6Click", "SpeedButton7Click", "TopPanelKeyDown"};
+        "SpeedButton5Click", "SpeedButton6Click", "TopPanelKeyDown"};
     WithForm([&](TOrderAlertForm* form) {
         const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form);
         for (const char* built : {"KVSpeedButton4Click", "KVSpeedButton8Click", "Edit001DblClick", "Edit101DblClick",
@@ -251,6 +251,19 @@ TEST_F(AlertFormLayoutB, CompactedPanelBAndTheFilteredLists)
         EXPECT_EQ(form->Panel5, form->PageControl1->parentWidget());
         form->RefreshTab(2);
         EXPECT_TRUE(form->PanelFutureB->Visible());
+        // The price words: market and market-to-limit write the word only; ROD takes the word
+        // away and leaves a number.
+        form->BtnMarketClick(form->BtnMarket);
+        EXPECT_EQ("市價", form->Edit102B->Text());
+        form->BtnMktToLmtClick(form->BtnMktToLmt);
+        EXPECT_EQ("範圍市價", form->Edit102B->Text());
+        EXPECT_EQ("", form->Edit002->Text());
+        form->ComboBox101B->SetItemIndex(0);
+        form->ComboBox101BChange(form->ComboBox101B);
+        EXPECT_EQ("", form->Edit102B->Text());
+        form->Edit102B->SetText("123");
+        form->ComboBox101BChange(form->ComboBox101B);
+        EXPECT_EQ("123", form->Edit102B->Text());
         EXPECT_FALSE(form->PanelStock->Visible());
         SavePicture(form, "triggerpad-layout-b.png");
     });
