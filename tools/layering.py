@@ -38,6 +38,8 @@ SHARED_LIBRARIES = [
     "modules/pricegate/shared/",
     # BookKeep's order set-up items, which TicketSetup links as well.
     "order/bookkeep/shared/",
+    # The order form's units that the alert-order form (TriggerPad) shares, owned by TradePad.
+    "modules/tradepad/shared/",
     "modules/bulkticket/shared/",  # BulkTicket's report grid engine, adapters and batch grids, linked by FillWatch
     # The ladder windows' shared units (position figures), linked by LadderPro and its kin.
     "modules/ladderpro/shared/",

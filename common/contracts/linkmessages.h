@@ -194,11 +194,14 @@ static_assert(sizeof(void*) != 8 || sizeof(TLinkedOptionStrategy) == 48);
 // 32-bit build the pointer is at 60; here it is pointer-sized at 64.
 inline constexpr UINT WM_ORDERFORMSYMBOL = WM_USER + 8;
 struct TOrderFormSymbolMessage {
-    std::uint8_t Key[24]; // exchange, sub-exchange, symbol code char[20]
-    std::uint8_t Detail[16];
-    char Text[20];
+    std::uint8_t Valid; // set when the side-and-price block is filled
+    std::uint8_t Reserved[3];
+    std::uint8_t Key[24]; // 4: exchange, sub-exchange, symbol code char[20]
+    std::uint8_t Detail[16]; // 28: the side (16-bit, 1 buy, 2 sell), then the price
+    char Text[16]; // 44
     TLinkedOptionStrategy* Strategy;
 };
+static_assert(offsetof(TOrderFormSymbolMessage, Key) == 4 && offsetof(TOrderFormSymbolMessage, Detail) == 28);
 static_assert(offsetof(TOrderFormSymbolMessage, Strategy) == (sizeof(void*) == 4 ? 60 : 64));
 static_assert(sizeof(void*) != 4 || sizeof(TOrderFormSymbolMessage) == 64);
 static_assert(sizeof(void*) != 8 || sizeof(TOrderFormSymbolMessage) == 72);

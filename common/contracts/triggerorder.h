@@ -30,6 +30,28 @@ VANTORO_RECORD_OFFSET(TriggerOrderRequest, Header, 4, 8);
 VANTORO_RECORD_OFFSET(TriggerOrderRequest, Order, 40, 44);
 VANTORO_RECORD_SIZE(TriggerOrderRequest, 232, 240);
 
+// One order of an alert-order library's send queue: the caller's header and record as
+// TriggerListExecute received them.
+struct TriggerOrderItem {
+    AccountHeader Header; // 0
+    char Reserved[3]; // 33
+    TOrderRecord Order; // 36
+};
+VANTORO_RECORD_OFFSET(TriggerOrderItem, Order, 36, 36);
+VANTORO_RECORD_SIZE(TriggerOrderItem, 228, 228);
+
+// The price words an alert order may carry in place of a price, with the code that goes to the
+// order server: a code (char[30]) and its word (char[32]) a row, ended by a row with an empty
+// code. Every matching row is applied in turn, so the last match wins ("市價" leaves as " 0").
+struct TPriceWordRow {
+    char Code[30];
+    char Word[32];
+};
+static_assert(sizeof(TPriceWordRow) == 62);
+inline constexpr TPriceWordRow PriceWordTable[] = {
+    {"S0", "市價"}, {"+0", "漲停"}, {"0", "平盤"}, {"-0", "跌停"}, {"T0", "範圍市價"},
+    {" 0a", "定盤價"}, {" 0b", "零股價"}, {" 0", "市價"}, {"A0", "競價"}, {"", ""}};
+
 // Modal results the callback receives.
 inline constexpr std::int32_t TriggerOrderDefined = 1;
 inline constexpr std::int32_t TriggerOrderRemoved = 2;

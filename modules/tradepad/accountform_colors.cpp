@@ -6,6 +6,7 @@
 #include "common/bindings/orderconfiginterface.h"
 #include "common/contracts/orderconfig.h"
 #include "common/forms/bitbtncolorhook.h"
+#include "modules/tradepad/shared/ordercolors.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -15,79 +16,6 @@
 #include "platform/ui/updown.h"
 
 namespace {
-
-// The selected side button's face: red, green and blue 140 each.
-constexpr TColor SelectedSideFace = 0x8C8C8C;
-
-struct TColorSlot {
-    int Slot;
-    const char* Name;
-    char Kind; // 'B' back colour, 'F' fore colour
-};
-
-// In the order the colours are asked for. Slots 14 and 61 are never written; 31 copies 33.
-const TColorSlot ColorSlots[] = {
-    {0, "Window", 'B'},
-    {5, "Buy", 'B'},
-    {7, "Sell", 'B'},
-    {9, "Fixed", 'B'},
-    {11, "Bits", 'B'},
-    {13, "RTBits", 'B'},
-    {15, "Call", 'B'},
-    {17, "Put", 'B'},
-    {19, "Ceil", 'B'},
-    {21, "Floor", 'B'},
-    {23, "Market", 'B'},
-    {1, "Window", 'F'},
-    {6, "Buy", 'F'},
-    {8, "Sell", 'F'},
-    {10, "Fixed", 'F'},
-    {12, "Bits", 'F'},
-    {16, "Call", 'F'},
-    {18, "Put", 'F'},
-    {20, "Ceil", 'F'},
-    {22, "Floor", 'F'},
-    {24, "Market", 'F'},
-    {25, "Positive", 'F'},
-    {26, "Negative", 'F'},
-    {27, "Zero", 'F'},
-    {28, "Other", 'F'},
-    {39, "OrdWaitToSend", 'F'},
-    {40, "TruWaitToSend", 'F'},
-    {41, "BehindTimeNoBack", 'F'},
-    {42, "TruError", 'F'},
-    {43, "TruErrorWaitToCheck", 'F'},
-    {44, "TruWaitForBack", 'F'},
-    {45, "TruSuccess", 'F'},
-    {46, "MatchPart", 'F'},
-    {47, "MatchAll", 'F'},
-    {48, "TruDelError", 'F'},
-    {49, "TruDelErrorWaitToCheck", 'F'},
-    {50, "TruDelWaitForBack", 'F'},
-    {51, "TruDelSuccess", 'F'},
-    {52, "DeleteSuccess", 'F'},
-    {53, "FOKCancel", 'F'},
-    {54, "IOCCancel", 'F'},
-    {55, "TruModError", 'F'},
-    {56, "TruModErrorWaitToCheck", 'F'},
-    {57, "TruModWaitForBack", 'F'},
-    {58, "TruModSuccess", 'F'},
-    {59, "ModSuccess", 'F'},
-    {60, "UnknownStatus", 'F'},
-    {3, "ComboBoxEdit", 'B'},
-    {4, "ComboBoxEdit", 'F'},
-    {2, "FuncButton", 'F'},
-    {29, "GridFixedRow", 'B'},
-    {30, "GridFixedRow", 'F'},
-    {32, "GridFreeRowOdd", 'B'},
-    {33, "GridFreeRowEven", 'B'},
-    {-1, nullptr, 0}, // slot 31 = slot 33
-    {34, "GridButtonDelMod", 'B'},
-    {35, "ActiveTabSheet", 'B'},
-    {36, "ActiveTabSheet", 'F'},
-    {37, "DeactiveTabSheet", 'B'},
-    {38, "DeactiveTabSheet", 'F'},
-};
 
 void RepaintWindow(QWidget* widget)
 {
@@ -106,7 +34,7 @@ void TTAccountForm::AttachSideButtonHooks()
         SideButtonHooks[i]->Attach(buttons[i]);
     for (std::size_t i = 0; i < SideButtonHooks.size(); ++i) {
         const bool selected = i == 0 || i == 2 || i == 4 || i == 8;
-        SideButtonHooks[i]->SetColor(selected ? SelectedSideFace : clBtnFace);
+        SideButtonHooks[i]->SetColor(selected ? ordercolors::SelectedSideFace : clBtnFace);
     }
 }
 
@@ -117,41 +45,11 @@ void TTAccountForm::LoadColors()
     static KMWCOLOR fallback{};
     if (!record)
         record = &fallback;
-    for (const TColorSlot& entry : ColorSlots) {
-        if (!entry.Name) {
-            record->Slots[31] = record->Slots[33];
-            continue;
-        }
-        // Without the order data library's colours every slot is unknown (-1).
-        record->Slots[entry.Slot] =
-            BookKeepLink && bookkeep::GetSystemColor ? BookKeepLink->GetSystemColor(entry.Name, entry.Kind) : -1;
-    }
+    ordercolors::FillColorRecord(*record, BookKeepLink.get());
     const TColor* colors = record->Slots;
 
     plat::ApplyControlColors(this, colors[0], clDefault, true);
-    for (int i = 0; i < ComponentCount(); ++i) {
-        TComponent* component = Components(i);
-        if (auto* combo = dynamic_cast<TComboBox*>(component)) {
-            combo->SetColor(colors[3]);
-            combo->SetFontColor(colors[4]);
-            RepaintWindow(combo);
-        } else if (auto* radio = dynamic_cast<TRadioButton*>(component)) {
-            radio->SetColor(colors[3]);
-            radio->SetFontColor(colors[4]);
-            RepaintWindow(radio);
-        } else if (auto* edit = dynamic_cast<TEdit*>(component)) {
-            edit->SetColor(colors[3]);
-            edit->SetFontColor(colors[4]);
-            RepaintWindow(edit);
-            edit->Invalidate();
-            edit->Repaint();
-        } else if (dynamic_cast<TCheckBox*>(component) || dynamic_cast<TBitBtn*>(component) ||
-                   dynamic_cast<TUpDown*>(component) || dynamic_cast<TPanel*>(component)) {
-            RepaintWindow(dynamic_cast<QWidget*>(component));
-        } else if (auto* widget = dynamic_cast<QWidget*>(component)) {
-            widget->update();
-        }
-    }
+    ordercolors::ApplyEntryColors(this, colors);
     QWidget* const repainted[] = {FutQtyEdit,
                                   FutPriceEdit,
                                   Edit303,

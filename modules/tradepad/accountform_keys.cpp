@@ -6,6 +6,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "components/controls/pages.h"
 #include "components/message.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "platform/core/messages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -434,18 +435,8 @@ void TTAccountForm::NavigateByKey(TWMKey* key)
 
 void TTAccountForm::PageControl1Enter(TComponent*)
 {
-    VisibleTabCount = 0;
-    for (int i = 0; i < PageControl1->PageCount(); ++i)
-        VisibleTabCount += PageControl1->Pages(i)->TabVisible() ? 1 : 0;
-    TabPosition = -1;
-    TCustomTabSheetes* active = PageControl1->ActivePage();
-    for (int i = 0; i < PageControl1->PageCount(); ++i) {
-        TCustomTabSheetes* page = PageControl1->Pages(i);
-        if (page->TabVisible())
-            ++TabPosition;
-        if (page == active)
-            break;
-    }
+    VisibleTabCount = orderpanels::VisibleTabCount(PageControl1);
+    TabPosition = orderpanels::VisibleTabPosition(PageControl1);
 }
 
 void TTAccountForm::PageControl1Exit(TComponent*)

@@ -2,20 +2,14 @@
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/orderinterface.h"
-#include "common/forms/volumnselect.h"
 #include "common/orders/orderconfigcover.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/edit.h"
 
 bool TTAccountForm::VolumnEditClick(TEdit* edit)
 {
-    if (!brokerlink::OnLine || !brokerlink::OnLine() || !edit)
-        return false;
-    // The picker frees itself when it closes; a chosen cell writes its number into the edit.
-    auto* picker = CreateForm<TVolumnSelect>(this);
-    const QPoint corner = edit->mapToGlobal(QPoint(0, 0));
-    picker->ShowFor(edit, TPoint{corner.x(), corner.y()});
-    return true;
+    return orderpanels::OpenQuantityPicker(this, edit);
 }
 
 void TTAccountForm::ApplySymbolListButtons()

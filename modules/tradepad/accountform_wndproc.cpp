@@ -228,7 +228,7 @@ void TTAccountForm::HandleSymbolMessage(LPARAM lParam)
         linked.Valid = 1;
         std::memcpy(&linked.Key, record->Key, sizeof linked.Key);
         std::memcpy(linked.Detail, record->Detail, sizeof linked.Detail);
-        std::memcpy(linked.Text, record->Text, sizeof linked.Text);
+        std::memcpy(linked.Text, record->Text, sizeof record->Text);
         ApplySymbolFromMessage(&linked);
         BroadcastOrderData(false);
         BroadcastOrderState();

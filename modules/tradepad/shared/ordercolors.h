@@ -1,0 +1,25 @@
+// The order windows' colours: the shared colour record filled from the order data library's named
+// colours, and the pass that gives a form's entry controls the entry colours.
+#pragma once
+
+#include "platform/ui/colors.h"
+
+struct KMWCOLOR;
+class TBookKeepInterface;
+class TForm;
+
+namespace ordercolors {
+
+// The selected side button's face: red, green and blue 140 each.
+inline constexpr TColor SelectedSideFace = 0x8C8C8C;
+
+// Writes every named colour into its slot of record (slots 14 and 61 are never written; 31 copies
+// 33). Without the order data library's colours every slot is unknown (-1).
+void FillColorRecord(KMWCOLOR& record, TBookKeepInterface* bookKeep);
+
+// Visits the components owned by form in creation order: combos, edits and radio buttons take the
+// entry colours (slots 3 and 4) and repaint, check boxes, bit buttons, up-downs and panels only
+// repaint, other widgets are asked to repaint; timers and other plain components are skipped.
+void ApplyEntryColors(TForm* form, const TColor* colors);
+
+} // namespace ordercolors

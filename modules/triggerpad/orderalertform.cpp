@@ -1,0 +1,342 @@
+// The alert-order form's object: construction, window creation, the request it takes, its close
+// (which hands the result to the caller's callback), its release, and the small handlers that
+// forward to the panels' shared handlers.
+#include "modules/triggerpad/orderalertform.h"
+
+#include "modules/tradepad/shared/orderpanels.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderconfiginterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/ticketkitinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/forms/bitbtncolorhook.h"
+#include "common/forms/orderlayoutcover.h"
+#include "common/forms/ordersetupcfgcover.h"
+#include "common/forms/synclist.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/orders/riskcontrol.h"
+#include "components/controls/pages.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/application.h"
+#include "platform/ui/screen.h"
+
+#include <QtCore/QTimer>
+
+#include <cstring>
+
+TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
+{
+    SetName("OrderAlertForm");
+    for (auto& hook : SideButtonHooks)
+        hook = std::make_unique<CBITBTNCOLORHOOK>();
+    OrdSym = std::make_unique<TOrdSym>();
+
+    CreateControls();
+    SetCaption("設定警示下單");
+    // The client area of the resource; the set-up fits the height to what it shows.
+    resize(1157, 460);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    SetFormStyle(fsStayOnTop);
+    SetKeyPreview(true);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(800);
+
+    OnCreate = [this] { MDIChildCreate(); };
+    OnDestroy = [this] { MDIChildDestroy(); };
+    OnShow = [this] { MDIChildShow(); };
+    OnClose = [this](TCloseAction& action) { MDIChildClose(action); };
+    OnHandleChanged = [this](TComponent* sender, HWND oldHandle, HWND newHandle) {
+        MDIChildHandleChanged(sender, oldHandle, newHandle);
+    };
+}
+
+TOrderAlertForm::~TOrderAlertForm()
+{
+    // The base's destructor raises OnDestroy when this part is gone already: release here.
+    OnDestroy = nullptr;
+    OnHandleChanged = nullptr;
+    MDIChildDestroy();
+}
+
+void TOrderAlertForm::MDIChildCreate()
+{
+    DrawStockButtonsEx();
+    Edit001Mark = 0;
+    FutProducts = std::make_unique<std::vector<std::string>>();
+    FutSpreadProducts = std::make_unique<std::vector<std::string>>();
+    SpareCombo = new TComboBox(this);
+    SpareCombo->setParent(this);
+    SpareCombo->SetVisible(false);
+    OrderConfig.reset();
+    CfgCover.reset();
+    LayoutCover.reset();
+    SetupCover.reset();
+    BookKeepLink.reset();
+    TicketKitLink.reset();
+    CallList = std::make_unique<std::vector<void*>>();
+    PutList = std::make_unique<std::vector<void*>>();
+    if (!RiskOption)
+        RiskOption = std::make_unique<TRCOption>();
+    EnsureConfigCovers();
+    EnsureBookKeep();
+    EnsureTicketKit();
+    InitLayout();
+}
+
+bool TOrderAlertForm::EnsureConfigCovers()
+{
+    if (!OrderConfig)
+        OrderConfig = std::make_unique<TOrderConfigInterface>();
+    if (!CfgCover)
+        CfgCover = std::make_unique<COrderCfgTypeCover>(1);
+    if (!LayoutCover)
+        LayoutCover = std::make_unique<COrderLayoutCover>(0);
+    if (!SetupCover)
+        SetupCover = std::make_unique<COrderSetupCfgCover>(2);
+    return true;
+}
+
+void TOrderAlertForm::EnsureBookKeep()
+{
+    if (!BookKeepLink)
+        BookKeepLink = std::make_unique<TBookKeepInterface>(this, Application);
+}
+
+void TOrderAlertForm::EnsureTicketKit()
+{
+    // The binding loads the ticket library only when its file is there.
+    if (!TicketKitLink)
+        TicketKitLink = std::make_unique<TTicketKitInterface>();
+}
+
+void TOrderAlertForm::ReleaseBookKeep()
+{
+    if (!BookKeepLink)
+        return;
+    // The order data store relays its notices to every registered form: a form that goes away
+    // takes its registration with it before the binding is unloaded.
+    BookKeepLink->RemoveFormPtr(this);
+    BookKeepLink.reset();
+}
+
+int TOrderAlertForm::LoadAlertRequest(TComponent* owner, records::TQuoteSymbolRecord* symbol,
+                                      std::intptr_t ownerValue, records::TriggerOrderRequest* request)
+{
+    Callback = request ? request->Callback : nullptr;
+    RequestSymbol = symbol;
+    AlertResult = records::TriggerOrderRemoved;
+    if (request) {
+        std::memcpy(&Header, &request->Header, sizeof Header);
+        std::memcpy(&Order, &request->Order, sizeof Order);
+    }
+    OwnerValue = ownerValue;
+    if (owner)
+        OwnerForm = dynamic_cast<TForm*>(owner);
+    if (symbol) {
+        EnsureBookKeep();
+        SelectRequestAccount();
+        // Integer halves, rounded toward zero: a form wider than the screen starts left of it.
+        SetLeft((Screen->Width() - Width()) / 2);
+        SetTop((Screen->Height() - Height()) / 2);
+    } else {
+        Close();
+    }
+    return AlertResult;
+}
+
+void TOrderAlertForm::MDIChildShow()
+{
+    RadioButton1->SetChecked(true);
+    RadioButton2->SetChecked(false);
+}
+
+void TOrderAlertForm::RadioButton2MouseDown()
+{
+    SetModalResult(mrCancel);
+}
+
+void TOrderAlertForm::MDIChildClose(TCloseAction& action)
+{
+    action = caFree;
+    if (closing_)
+        return;
+    closing_ = true;
+    // From here on the form takes no request and no further close: the next PreOrderExecute
+    // builds a fresh form even before this one is freed.
+    if (OrderAlertForm == this)
+        OrderAlertForm = nullptr;
+    if (ModalResult() == mrOk)
+        AlertResult = records::TriggerOrderDefined;
+    else if (AlertResult != records::TriggerOrderDefined)
+        AlertResult = records::TriggerOrderRemoved;
+    if (Callback) {
+        ++callbackCalls_;
+        Callback(&Header, &Order, &AlertResult, OwnerForm, OwnerValue);
+    }
+}
+
+void TOrderAlertForm::MDIChildMouseWheel(bool& handled)
+{
+    handled = true;
+}
+
+void TOrderAlertForm::MDIChildDestroy()
+{
+    if (Timer1)
+        Timer1->stop();
+    if (BookKeepLink)
+        BookKeepLink->RemoveMsgBox(0);
+    ReleaseResources();
+    CallList.reset();
+    PutList.reset();
+}
+
+void TOrderAlertForm::ReleaseResources()
+{
+    RunTimeOwner.reset();
+    if (RequestSymbol && BookKeepLink) {
+        BookKeepLink->UnRegistSymbol(RequestSymbol);
+        RequestSymbol = nullptr;
+    }
+    SetupOrdSym.reset();
+    AccountList.clear();
+    PairList.clear();
+    GroupList.clear();
+    LeaderList.clear();
+    OrdSym.reset();
+    SyncCtrl.reset();
+    OptionList.clear();
+    TicketKitLink.reset();
+    OrderConfig.reset();
+    CfgCover.reset();
+    LayoutCover.reset();
+    SetupCover.reset();
+    ReleaseBookKeep();
+    FutProducts.reset();
+    FutSpreadProducts.reset();
+    if (OrderAlertForm == this)
+        OrderAlertForm = nullptr;
+    RiskOption.reset();
+}
+
+void TOrderAlertForm::MDIChildHandleChanged(TComponent*, HWND oldHandle, HWND newHandle)
+{
+    if (oldHandle != 0 && brokerlink::CloseOrderReport)
+        brokerlink::CloseOrderReport(oldHandle);
+    if (newHandle != 0 && brokerlink::OpenOrderReport)
+        brokerlink::OpenOrderReport(newHandle);
+    ChildStatus = deskapi::GetMDIChildStatus ? (deskapi::GetMDIChildStatus(this) & 0xFFFF) : 0;
+    NotEmbedded = ChildStatus != 4;
+    PlaceClearButton();
+}
+
+void TOrderAlertForm::PlaceClearButton()
+{
+    BtnClear->SetLeft(BtnOrder->Left() + BtnOrder->Width() + 2);
+}
+
+void TOrderAlertForm::PageControl1Enter(TComponent*)
+{
+    TabPosition = orderpanels::VisibleTabPosition(PageControl1);
+}
+
+void TOrderAlertForm::PageControl1GetImageIndex(TComponent*, int, int& imageIndex)
+{
+    imageIndex = -1;
+}
+
+void TOrderAlertForm::KVSpeedButton4Click(TComponent* sender)
+{
+    KVSpeedButton3Click(sender);
+}
+
+void TOrderAlertForm::KVSpeedButton8Click(TComponent* sender)
+{
+    KVSpeedButton7Click(sender);
+}
+
+bool TOrderAlertForm::VolumnEditClick(TComponent* sender)
+{
+    return orderpanels::OpenQuantityPicker(this, dynamic_cast<TEdit*>(sender));
+}
+
+void TOrderAlertForm::Edit001DblClick(TComponent* sender)
+{
+    if (VolumnEditClick(sender))
+        Edit001->SelectAll();
+}
+
+void TOrderAlertForm::Edit101DblClick(TComponent* sender)
+{
+    if (VolumnEditClick(sender) && FutQtyEdit)
+        FutQtyEdit->SelectAll();
+}
+
+void TOrderAlertForm::Edit201DblClick(TComponent* sender)
+{
+    if (VolumnEditClick(sender))
+        Edit201->SelectAll();
+}
+
+void TOrderAlertForm::Edit501DblClick(TComponent* sender)
+{
+    if (VolumnEditClick(sender))
+        Edit501->SelectAll();
+}
+
+void TOrderAlertForm::KVSpeedButton10Click(TComponent*)
+{
+    ShowSymbolPicker(KVSpeedButton10, 0, nullptr);
+}
+
+void TOrderAlertForm::KVSpeedButton9Click(TComponent*)
+{
+    ShowSymbolPicker(KVSpeedButton9, 2, nullptr);
+}
+
+void TOrderAlertForm::KVSpeedButton20Click(TComponent*)
+{
+    // The chosen product's key, as its product record holds it.
+    records::TSymbolKey key{};
+    void* product = ComboBox200->ItemIndex() >= 0 ? ComboBox200->SelectedObject() : nullptr;
+    if (product) {
+        const TAdvSymInfo info(static_cast<records::ProductRecord*>(product));
+        key = info.GetKey();
+    }
+    ShowSymbolPicker(KVSpeedButton20, 3, &key);
+}
+
+void TOrderAlertForm::KVSpeedButton15Click(TComponent*)
+{
+    // The alert form's foreign-futures picker is kind 6 (the order form's is 5).
+    ShowSymbolPicker(KVSpeedButton15, 6, nullptr);
+}
+
+void TOrderAlertForm::ComboBox004Change(TComponent*)
+{
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    if (HintLabel)
+        HintLabel->SetCaption(std::string());
+    if (ClearStockHints(false))
+        ComboBox004->SetTag(0);
+}
+
+void TOrderAlertForm::RadioButtonSimpleClick(TComponent* sender)
+{
+    auto* radio = dynamic_cast<TRadioButton*>(sender);
+    if (!radio)
+        return;
+    if ((radio->Tag() == 0 && !PanelOption->Visible()) || (radio->Tag() == 1 && !PanelOptComplex->Visible()))
+        ShowPagePanel(this);
+    if (Panel3->Visible() && radio->Visible() && Visible())
+        radio->setFocus();
+}

@@ -1,0 +1,530 @@
+// TOrderAlertForm: TriggerPad's window for defining one alert order (form object OrderAlertForm),
+// a variant of the order form with the same product tabs, panels and control names. It is shown
+// modally for one request, hands the defined order back through the request's callback when it
+// closes, and sends nothing. Its members are spread over sources named for their groups:
+//   orderalertform.cpp            construction, creation, the request, close and release
+//   orderalertform_controls.cpp   the control table, built by the form builder
+//   orderalertform_layout.cpp     the one-time set-up (InitLayout) and its code tables
+//   orderalertform_colors.cpp     the colour hooks of the side buttons and the colour table
+//   orderalertform_wndproc.cpp    the window procedure and the window-link items
+//   orderalertform_pending.cpp    the panels' handlers whose work is still to come
+#pragma once
+
+#include "common/contracts/linkmessages.h"
+#include "common/contracts/triggerorder.h"
+#include "common/records/orderrecords.h"
+#include "common/records/recordtypes.h"
+#include "mdichild/mdichild.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace records {
+struct TQuoteSymbolRecord;
+}
+
+class CBITBTNCOLORHOOK;
+class COrderCfgTypeCover;
+class COrderLayoutCover;
+class COrderSetupCfgCover;
+class TBitBtn;
+class TBookKeepInterface;
+class TComboBox;
+class TEdit;
+class TLabel;
+class TOrdSym;
+class TOrderConfigInterface;
+class TPageControles;
+class TPanel;
+class TRadioButton;
+class TRCOption;
+class TSpeedButton;
+class TSyncCtrl;
+class TTabSheetes;
+class TTicketKitInterface;
+class TUpDown;
+class QTimer;
+
+class TOrderAlertForm : public TMDIChild {
+public:
+    explicit TOrderAlertForm(TComponent* owner);
+    ~TOrderAlertForm() override;
+
+    // Takes one request of PreOrderExecute: keeps the callback, the symbol record, copies of the
+    // header and the order, the owner value and the owner when it is a form; selects the header's
+    // account and centres the form. A null symbol record closes the form. Answers ModalResult.
+    int LoadAlertRequest(TComponent* owner, records::TQuoteSymbolRecord* symbol, std::intptr_t ownerValue,
+                         records::TriggerOrderRequest* request);
+
+    // True once the close handler has handed the result to the callback: the form is on its way
+    // out and takes no further request or close.
+    bool Closing() const { return closing_; }
+
+    // Controls (every control is created by the form, owned by it and found by its name).
+    TPanel* PanelTop = nullptr;
+    TPanel* PanelAccountGroup = nullptr;
+    TPanel* PanelOrder = nullptr;
+    TPanel* Panel5 = nullptr;
+    TPanel* Panel3 = nullptr;
+    TPanel* PanelStock = nullptr;
+    TPanel* PanelFutureA = nullptr;
+    TPanel* PanelFutureB = nullptr;
+    TPanel* PanelOption = nullptr;
+    TPanel* PanelOptComplex = nullptr;
+    TPanel* PanelComplex = nullptr;
+    TPanel* PanelIntFut = nullptr;
+    TPanel* PanelButton = nullptr;
+    TPanel* StopLostBefPanel = nullptr;
+    TRadioButton* RadioButton1 = nullptr;
+    TRadioButton* RadioButton2 = nullptr;
+    TRadioButton* RadioButtonSimple = nullptr;
+    TRadioButton* RadioButtonComplex = nullptr;
+    TRadioButton* RadioButton9 = nullptr;
+    TRadioButton* RadioButton10 = nullptr;
+    TLabel* LabelNotice1 = nullptr;
+    TLabel* LabelNotice2 = nullptr;
+    TLabel* Label9 = nullptr;
+    TLabel* Label19 = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* Label17 = nullptr;
+    TLabel* Label6 = nullptr;
+    TLabel* LabelReferencePrice = nullptr;
+    TLabel* LabelRiskControlA = nullptr;
+    TLabel* Label3 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label1 = nullptr;
+    TLabel* Label22 = nullptr;
+    TLabel* Label21 = nullptr;
+    TLabel* Label16 = nullptr;
+    TLabel* Label171 = nullptr;
+    TLabel* Label18 = nullptr;
+    TLabel* Label5 = nullptr;
+    TLabel* Label7 = nullptr;
+    TLabel* Label10 = nullptr;
+    TLabel* Label11 = nullptr;
+    TLabel* Label12 = nullptr;
+    TLabel* Label13 = nullptr;
+    TLabel* Label15 = nullptr;
+    TLabel* LabelDenominator1 = nullptr;
+    TLabel* LabelDenominator2 = nullptr;
+    TLabel* LabelDisabledOrder = nullptr;
+    TLabel* LabelRiskControlB = nullptr;
+    TComboBox* ComboBoxLeader = nullptr;
+    TComboBox* ComboBoxGroup = nullptr;
+    TComboBox* ComboBoxAccount = nullptr;
+    TComboBox* ComboBox002 = nullptr;
+    TComboBox* ComboBox003 = nullptr;
+    TComboBox* ComboBox004 = nullptr;
+    TComboBox* ComboBox005 = nullptr;
+    TComboBox* ComboBox105 = nullptr;
+    TComboBox* ComboBox102 = nullptr;
+    TComboBox* ComboBox104A = nullptr;
+    TComboBox* ComboBox101A = nullptr;
+    TComboBox* ComboBox105B = nullptr;
+    TComboBox* ComboBox107B = nullptr;
+    TComboBox* ComboBox102B = nullptr;
+    TComboBox* ComboBox103 = nullptr;
+    TComboBox* ComboBox104B = nullptr;
+    TComboBox* ComboBox101B = nullptr;
+    TComboBox* ComboBox201 = nullptr;
+    TComboBox* ComboBox200 = nullptr;
+    TComboBox* ComboBox212 = nullptr;
+    TComboBox* ComboBox213 = nullptr;
+    TComboBox* ComboBox202 = nullptr;
+    TComboBox* ComboBox203 = nullptr;
+    TComboBox* ComboBox501 = nullptr;
+    TComboBox* ComboBox504 = nullptr;
+    TComboBox* ComboBox599 = nullptr;
+    TComboBox* ComboBox503 = nullptr;
+    TComboBox* ComboBox502 = nullptr;
+    TComboBox* ComboBox500 = nullptr;
+    TComboBox* ComboBox511 = nullptr;
+    TComboBox* ComboBox512 = nullptr;
+    TComboBox* ComboBox513 = nullptr;
+    TComboBox* ComboBox514 = nullptr;
+    TComboBox* ComboBox521 = nullptr;
+    TComboBox* ComboBox522 = nullptr;
+    TComboBox* ComboBox523 = nullptr;
+    TComboBox* ComboBox524 = nullptr;
+    TComboBox* ComboBox300 = nullptr;
+    TComboBox* ComboBox302 = nullptr;
+    TComboBox* ComboBox303 = nullptr;
+    TComboBox* ComboBox306 = nullptr;
+    TComboBox* ComboBox304 = nullptr;
+    TComboBox* ComboBox305 = nullptr;
+    TPageControles* PageControl1 = nullptr;
+    TTabSheetes* TabSheet1 = nullptr;
+    TTabSheetes* TabSheet5 = nullptr;
+    TTabSheetes* TabSheet2 = nullptr;
+    TTabSheetes* TabSheet3 = nullptr;
+    TTabSheetes* TabSheet4 = nullptr;
+    TTabSheetes* TabSheet6 = nullptr;
+    TTabSheetes* TabSheet7 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TEdit* Edit001 = nullptr;
+    TEdit* Edit002 = nullptr;
+    TEdit* Edit101A = nullptr;
+    TEdit* Edit102A = nullptr;
+    TEdit* Edit101B = nullptr;
+    TEdit* Edit102B = nullptr;
+    TEdit* Edit201 = nullptr;
+    TEdit* Edit202 = nullptr;
+    TEdit* Edit501 = nullptr;
+    TEdit* Edit502 = nullptr;
+    TEdit* Edit301 = nullptr;
+    TEdit* Edit303 = nullptr;
+    TEdit* Edit304 = nullptr;
+    TEdit* Edit305 = nullptr;
+    TEdit* Edit306 = nullptr;
+    TBitBtn* KVSpeedButton3 = nullptr;
+    TBitBtn* KVSpeedButton4 = nullptr;
+    TBitBtn* KVSpeedButton7A = nullptr;
+    TBitBtn* KVSpeedButton8A = nullptr;
+    TBitBtn* KVSpeedButton7B = nullptr;
+    TBitBtn* KVSpeedButton8B = nullptr;
+    TBitBtn* SpeedButton16 = nullptr;
+    TBitBtn* SpeedButton17 = nullptr;
+    TBitBtn* SpeedButton18 = nullptr;
+    TBitBtn* SpeedButton19 = nullptr;
+    TBitBtn* BtnOrder = nullptr;
+    TBitBtn* BtnClear = nullptr;
+    TBitBtn* BtnMarket = nullptr;
+    TBitBtn* BtnMktToLmt = nullptr;
+    TSpeedButton* KVSpeedButton10 = nullptr;
+    TSpeedButton* SpeedButton2 = nullptr;
+    TSpeedButton* SpeedButton4 = nullptr;
+    TSpeedButton* SpeedButton5 = nullptr;
+    TSpeedButton* SpeedButton6 = nullptr;
+    TSpeedButton* SpeedButton7 = nullptr;
+    TSpeedButton* KVSpeedButton9 = nullptr;
+    TSpeedButton* SBtnRefPriceFA = nullptr;
+    TSpeedButton* SpeedButton1 = nullptr;
+    TSpeedButton* SBtnRefPriceFB = nullptr;
+    TSpeedButton* KVSpeedButton20 = nullptr;
+    TSpeedButton* SBtnRefPriceO = nullptr;
+    TSpeedButton* SpeedButton3 = nullptr;
+    TSpeedButton* KVSpeedButton15 = nullptr;
+    TSpeedButton* SBtnRefPriceI301 = nullptr;
+    TSpeedButton* SBtnRefPriceI302 = nullptr;
+    TUpDown* UpDown001 = nullptr;
+    TUpDown* UpDown101A = nullptr;
+    TUpDown* UpDown101B = nullptr;
+    TUpDown* UpDown201 = nullptr;
+    TUpDown* UpDown501 = nullptr;
+    TUpDown* UpDown301 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // The active futures layout's controls (FutPanelShowMode: 1 or 2 layout B, else A).
+    TPanel* FutPanel = nullptr;
+    TComboBox* FutPositionCombo = nullptr;
+    TComboBox* FutConditionCombo = nullptr;
+    TEdit* FutQtyEdit = nullptr;
+    TEdit* FutPriceEdit = nullptr;
+    TUpDown* FutUpDown = nullptr;
+    TSpeedButton* FutRefPriceButton = nullptr;
+    TBitBtn* FutBuyButton = nullptr;
+    TBitBtn* FutSellButton = nullptr;
+
+    // The request copy.
+    records::TTriggerOrderCallback Callback = nullptr;
+    records::TQuoteSymbolRecord* RequestSymbol = nullptr;
+    records::AccountHeader Header{};
+    records::TOrderRecord Order{};
+    TForm* OwnerForm = nullptr;
+    std::intptr_t OwnerValue = 0;
+    // The dialog result handed to the callback (1 defined, 2 cancelled).
+    std::int32_t AlertResult = records::TriggerOrderRemoved;
+
+    // Bindings and configuration.
+    std::unique_ptr<TBookKeepInterface> BookKeepLink;
+    std::unique_ptr<TTicketKitInterface> TicketKitLink;
+    std::unique_ptr<TOrderConfigInterface> OrderConfig;
+    std::unique_ptr<COrderCfgTypeCover> CfgCover;
+    std::unique_ptr<COrderLayoutCover> LayoutCover;
+    std::unique_ptr<COrderSetupCfgCover> SetupCover;
+    std::unique_ptr<TRCOption> RiskOption;
+    std::unique_ptr<TSyncCtrl> SyncCtrl;
+    // Owns the run-time objects the set-up makes.
+    std::unique_ptr<TComponent> RunTimeOwner;
+
+    // Account lists (order accounts, account pairs, groups, leaders) and the current choices.
+    std::vector<void*> AccountList, PairList, GroupList, LeaderList;
+    int GroupIndex = -1;
+    int AccountIndex = -1;
+
+    // The exchange record the current exchange information was built from.
+    void* CurrentExchange = nullptr;
+
+    // Symbol holders and lists of the panels.
+    std::unique_ptr<TOrdSym> OrdSym;
+    std::unique_ptr<TOrdSym> SetupOrdSym;
+    std::unique_ptr<std::vector<void*>> CallList, PutList;
+    std::vector<void*> OptionList;
+    std::unique_ptr<std::vector<std::string>> FutProducts, FutSpreadProducts;
+    TComboBox* SpareCombo = nullptr;
+
+    // Side-button colour hooks (stock buy and sell, futures buy and sell, the four option sides).
+    std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 8> SideButtonHooks;
+
+    // Complex option leg rules: kind code to strategy numbers.
+    std::map<std::int32_t, std::vector<std::int32_t>> LegRules;
+
+    // The link record: a linked window's symbol and side and price as they arrive, in the
+    // layout of message 1032.
+    TOrderFormSymbolMessage LinkRecord{};
+
+    // Mode: the MDI status (4 embedded in a container) and the not-embedded flag.
+    std::int32_t ChildStatus = 0;
+    bool NotEmbedded = true;
+
+    // Set-up values read from the order data store.
+    bool AcceptLinkedSymbols = false;
+    bool ReverseSide = false;
+    bool FirstContract = false;
+    TLabel* HintLabel = nullptr;
+
+    // The current symbol slot and the previous symbol.
+    records::TQuoteSymbolRecord* CurrentSymbol = nullptr;
+    records::TQuoteSymbolRecord* PreviousSymbol = nullptr;
+
+    // Five current choices: stock side, futures side, option side (0 to 3), product, session.
+    int StockSide = -1;
+    int FutSide = -1;
+    int OptionSide = -1;
+    int ProductChoice = -1;
+    int SessionChoice = -1;
+    int ReportedTab = -1;
+    int TabPosition = -1;
+    int Edit001Mark = 0;
+    bool Reloading = false;
+    bool SwitchedByMessage = false;
+    bool SwitchedByContainer = false;
+    bool SavedMonth = false;
+    std::string RememberedOptionProduct;
+    std::string TextBuffer;
+
+    // Creation, release and request.
+    void MDIChildCreate();
+    void MDIChildDestroy();
+    void MDIChildShow();
+    void MDIChildClose(TCloseAction& action);
+    void MDIChildMouseWheel(bool& handled);
+    void MDIChildHandleChanged(TComponent* sender, HWND oldHandle, HWND newHandle);
+    void EnsureBookKeep();
+    void ReleaseBookKeep();
+    bool EnsureConfigCovers();
+    void EnsureTicketKit();
+    void ReleaseResources();
+
+    // Set-up and colours.
+    void InitLayout();
+    void ReadSetupValues();
+    void ApplyQuantityLimits();
+    void PlaceClearButton();
+    void PlaceAccountCombo();
+    void AttachColorHooks();
+    void LoadColors();
+    void ApplySymbolListButtons();
+    void ChooseFuturesLayout();
+    // True for layout B (FutPanelShowMode 1 or 2).
+    bool FutLayoutB() const;
+
+    // Small handlers.
+    void RadioButton2MouseDown();
+    void PageControl1Enter(TComponent* sender);
+    void PageControl1Exit(TComponent* sender);
+    void PageControl1GetImageIndex(TComponent* sender, int tabIndex, int& imageIndex);
+    void KVSpeedButton4Click(TComponent* sender);
+    void KVSpeedButton8Click(TComponent* sender);
+    void Edit001DblClick(TComponent* sender);
+    void Edit101DblClick(TComponent* sender);
+    void Edit201DblClick(TComponent* sender);
+    void Edit501DblClick(TComponent* sender);
+    bool VolumnEditClick(TComponent* sender);
+    void KVSpeedButton10Click(TComponent* sender);
+    void KVSpeedButton9Click(TComponent* sender);
+    void KVSpeedButton20Click(TComponent* sender);
+    void KVSpeedButton15Click(TComponent* sender);
+    void ComboBox004Change(TComponent* sender);
+    void RadioButtonSimpleClick(TComponent* sender);
+
+    // Window messages.
+    void HandleSysCommand(WPARAM wParam);
+    void HandleSetupNotice(WPARAM wParam, LPARAM lParam);
+    void HandleSymbolMessage(LPARAM lParam);
+    void HandleQuoteRelay();
+    void HandleSymbolFromWindow(LPARAM lParam);
+    void HandleRequestSymbol(LPARAM lParam);
+    void HandleOrderNotice(WPARAM wParam, LPARAM lParam);
+    void HandleLinkNotice(LPARAM lParam);
+    void ReceiveLinkItem(TSyncItem* item);
+
+    // Order messages and the side and quantity checks before an order is composed. Each check
+    // writes its result text into out and answers whether the order may go on.
+    // True when another order message is showing (nothing shown); else shows the box, false.
+    bool ShowOrderMessage(const std::string& text, const std::string& caption);
+    bool SideCode(int side, std::string& out);
+    bool OptionSideCode(int side, std::string& out);
+    bool CheckStockQuantity(TComboBox* session, TEdit* quantity, std::string& out);
+    bool CheckContractQuantity(TEdit* quantity, char market, std::string& out);
+
+    // Services of the panels whose work comes with later groups: each is called where the
+    // window's rules call it and answers as an empty panel would.
+    bool ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode);
+    void ApplyRequestOrder(int page);
+    void RefreshTab(int page);
+    void BroadcastSymbol();
+    void RefreshStockHint();
+    void RefreshRiskLine(bool detailed);
+    void RefreshQuoteLine();
+    void ApplyOptionStrategy(void* strategy);
+    void ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage& record);
+    void ApplyContainerOrder(const void* data, std::int32_t size);
+    void ShowCertificateSetup(WPARAM wParam);
+    void SelectNamedAccount(LPARAM lParam);
+    // Account lists and the order link's notices.
+    void RefreshAccounts();
+    void ReloadAccountLists();
+    void ClearAccountLists();
+    void SortAccountPairs(std::vector<void*>& pairs);
+    // <0, 0, >0 as a's sort key ("%10s%7s%7s%c" of group, branch, account, type) orders before,
+    // with or after b's.
+    static int CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b);
+    void RefreshAccountEntry(records::AccountRecord* account);
+    void OnReferenceNotice(WPARAM wParam, LPARAM lParam);
+    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
+    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
+    void OnConnectionNotice(WPARAM wParam, LPARAM lParam);
+    void RefreshAccountTabs();
+    void ReloadForeignLists();
+    void SwitchToOptionTab();
+    void BroadcastAccount();
+    void RefreshRiskNotes();
+    void ReloadProductLists();
+    void RefreshMonthLists();
+    void RebuildExchangeInfo();
+    void SelectRequestAccount();
+    bool ClearStockHints(bool all);
+    void ShowPagePanel(TComponent* sender);
+    void ShowSymbolPicker(TComponent* button, int kind, const void* data);
+    void DrawStockButtonsEx();
+    void FillOptionProducts();
+    void FillStockTradeTypes();
+    void ApplyDefaultQuantities();
+
+    // The panels' handlers whose work comes with later groups.
+    void BtnClearClick(TComponent* sender);
+    void BtnMarketClick(TComponent* sender);
+    void BtnMktToLmtClick(TComponent* sender);
+    void BtnOrderClick(TComponent* sender);
+    void BuySellCorrect(TComponent* sender);
+    void ComboBox002Change(TComponent* sender);
+    void ComboBox003Change(TComponent* sender);
+    void ComboBox003DrawItem(TComponent* sender);
+    void ComboBox004Exit(TComponent* sender);
+    void ComboBox004KeyUp(TComponent* sender);
+    void ComboBox004Select(TComponent* sender);
+    void ComboBox005Change(TComponent* sender);
+    void ComboBox005DrawItem(TComponent* sender);
+    void ComboBox101ADrawItem(TComponent* sender);
+    void ComboBox101BChange(TComponent* sender);
+    void ComboBox101BDrawItem(TComponent* sender);
+    void ComboBox102BChange(TComponent* sender);
+    void ComboBox102BDrawItem(TComponent* sender);
+    void ComboBox102Change(TComponent* sender);
+    void ComboBox102Exit(TComponent* sender);
+    void ComboBox103Change(TComponent* sender);
+    void ComboBox105BChange(TComponent* sender);
+    void ComboBox105Change(TComponent* sender);
+    void ComboBox107BChange(TComponent* sender);
+    void ComboBox200Change(TComponent* sender);
+    void ComboBox200DrawItem(TComponent* sender);
+    void ComboBox201Change(TComponent* sender);
+    void ComboBox203Change(TComponent* sender);
+    void ComboBox203DrawItem(TComponent* sender);
+    void ComboBox212Change(TComponent* sender);
+    void ComboBox213Change(TComponent* sender);
+    void ComboBox300Change(TComponent* sender);
+    void ComboBox302Change(TComponent* sender);
+    void ComboBox303Change(TComponent* sender);
+    void ComboBox304Change(TComponent* sender);
+    void ComboBox304KeyPress(TComponent* sender);
+    void ComboBox500Change(TComponent* sender);
+    void ComboBox500DrawItem(TComponent* sender);
+    void ComboBox500Exit(TComponent* sender);
+    void ComboBox501Change(TComponent* sender);
+    void ComboBox503DrawItem(TComponent* sender);
+    void ComboBox504Change(TComponent* sender);
+    void ComboBox511Change(TComponent* sender);
+    void ComboBox512Change(TComponent* sender);
+    void ComboBox513Change(TComponent* sender);
+    void ComboBox599Change(TComponent* sender);
+    void ComboBoxAccountChange(TComponent* sender);
+    void ComboBoxGroupChange(TComponent* sender);
+    void ComboBoxLeaderChange(TComponent* sender);
+    void Edit001Exit(TComponent* sender);
+    void Edit001MouseUp(TComponent* sender);
+    void Edit002Click(TComponent* sender);
+    void Edit101AChange(TComponent* sender);
+    void Edit101AExit(TComponent* sender);
+    void Edit101AMouseUp(TComponent* sender);
+    void Edit101BChange(TComponent* sender);
+    void Edit101BExit(TComponent* sender);
+    void Edit101BMouseUp(TComponent* sender);
+    void Edit102Change(TComponent* sender);
+    void Edit102Click(TComponent* sender);
+    void Edit1Exit(TComponent* sender);
+    void Edit1KeyDown(TComponent* sender);
+    void Edit201Change(TComponent* sender);
+    void Edit201Exit(TComponent* sender);
+    void Edit201MouseUp(TComponent* sender);
+    void Edit202Change(TComponent* sender);
+    void Edit202Click(TComponent* sender);
+    void Edit202Enter(TComponent* sender);
+    void Edit301DblClick(TComponent* sender);
+    void Edit301Exit(TComponent* sender);
+    void Edit301MouseUp(TComponent* sender);
+    void Edit501Change(TComponent* sender);
+    void Edit501Exit(TComponent* sender);
+    void Edit501MouseUp(TComponent* sender);
+    void KVSpeedButton3Click(TComponent* sender);
+    void KVSpeedButton7Click(TComponent* sender);
+    void PageControl1Change(TComponent* sender);
+    void PageControl1Changing(TComponent* sender);
+    void PanelStockResize(TComponent* sender);
+    void RadioButton10Click(TComponent* sender);
+    void RadioButton10Exit(TComponent* sender);
+    void RadioButton9Click(TComponent* sender);
+    void RadioButton9Exit(TComponent* sender);
+    void SBtnRefPriceClick(TComponent* sender);
+    void SpeedButton16Click(TComponent* sender);
+    void SpeedButton17Click(TComponent* sender);
+    void SpeedButton18Click(TComponent* sender);
+    void SpeedButton19Click(TComponent* sender);
+    void SpeedButton1Click(TComponent* sender);
+    void SpeedButton2Click(TComponent* sender);
+    void SpeedButton4Click(TComponent* sender);
+    void SpeedButton5Click(TComponent* sender);
+    void SpeedButton6Click(TComponent* sender);
+    void SpeedButton7Click(TComponent* sender);
+    void TopPanelKeyDown(TComponent* sender);
+
+    // Which window messages and handlers ran, for the window's own checks.
+    int CallbackCalls() const { return callbackCalls_; }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void CreateControls();
+
+    bool closing_ = false;
+    int callbackCalls_ = 0;
+};
+
+// The current alert-order form, null while none exists (exported as _OrderAlertForm).
+extern "C" __attribute__((visibility("default"))) TOrderAlertForm* OrderAlertForm __asm__("_OrderAlertForm");

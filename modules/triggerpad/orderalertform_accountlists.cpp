@@ -1,0 +1,255 @@
+// The alert-order form's copies of the order link's account lists (order accounts, account
+// pairs, groups, log-in users): loading them in the form's fixed order, clearing them, refreshing
+// one account's entries, and the order link's notices of reference data, accounts, exchange
+// information and the connection.
+#include "modules/triggerpad/orderalertform.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/bookkeeptext.h"
+#include "common/bindings/orderinterface.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/records/codepagetext.h"
+#include "components/controls/pages.h"
+#include "platform/core/list.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/panel.h"
+
+#include <QtCore/QString>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr LPARAM kNoRecord = -1;
+
+void AppendItem(void* item, void* list)
+{
+    static_cast<std::vector<void*>*>(list)->push_back(item);
+}
+
+// A text of the order data store (in the order link's code page), trimmed, for a list item.
+std::string Trimmed(const char* text)
+{
+    std::string s = plat::Cp950ToUtf8(text ? text : "");
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+std::string SortKey(const records::AccountPairRecord* pair)
+{
+    char key[64];
+    std::snprintf(key, sizeof key, "%10s%7s%7s%c", records::FieldString(pair->GroupId).c_str(),
+                  records::FieldString(pair->BranchCode).c_str(), records::FieldString(pair->AccountNo).c_str(),
+                  pair->AccountType ? pair->AccountType : ' ');
+    return key;
+}
+
+} // namespace
+
+int TOrderAlertForm::CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b)
+{
+    return QString::localeAwareCompare(QString::fromLatin1(SortKey(a).c_str()), QString::fromLatin1(SortKey(b).c_str()));
+}
+
+void TOrderAlertForm::SortAccountPairs(std::vector<void*>& pairs)
+{
+    std::stable_sort(pairs.begin(), pairs.end(), [](void* a, void* b) {
+        return CompareAccountPairs(static_cast<records::AccountPairRecord*>(a),
+                                   static_cast<records::AccountPairRecord*>(b)) < 0;
+    });
+}
+
+void TOrderAlertForm::RefreshAccounts()
+{
+    Reloading = true;
+    ReloadAccountLists();
+    RefreshAccountTabs();
+    ReloadForeignLists();
+    Reloading = false;
+    SwitchToOptionTab();
+    BroadcastAccount();
+    BroadcastSymbol();
+}
+
+void TOrderAlertForm::SwitchToOptionTab()
+{
+    if (SwitchedByContainer && PageControl1->ActivePageIndex() != 3) {
+        PageControl1->SetActivePageIndex(3);
+        PageControl1Change(PageControl1);
+    }
+    SwitchedByContainer = false;
+}
+
+void TOrderAlertForm::ReloadAccountLists()
+{
+    AccountList.clear();
+    PairList.clear();
+    GroupList.clear();
+    LeaderList.clear();
+    if (brokerlink::ListOrderAccount)
+        brokerlink::ListOrderAccount(&AppendItem, &AccountList);
+    if (brokerlink::ListAccountPair)
+        brokerlink::ListAccountPair(&AppendItem, &PairList);
+    if (brokerlink::ListAccountGroup)
+        brokerlink::ListAccountGroup(&AppendItem, &GroupList);
+    if (brokerlink::ListAccountLeader)
+        brokerlink::ListAccountLeader(&AppendItem, &LeaderList);
+    PanelAccountGroup->SetVisible(!LeaderList.empty());
+    SortAccountPairs(PairList);
+
+    // The batch log-in accounts lead the pairs in the order the order data store gives them,
+    // the first received one first; the other pairs keep their order.
+    EnsureBookKeep();
+    TList batch;
+    BookKeepLink->GetBatchLoginAcctList(&batch);
+    if (batch.Count() > 0) {
+        batch.Insert(0, brokerlink::OrderFirstRecvAccount ? brokerlink::OrderFirstRecvAccount() : nullptr);
+        for (int i = batch.Count() - 1; i >= 0; --i) {
+            void* account = batch.Items(i);
+            if (!account)
+                continue;
+            const auto found = std::find_if(PairList.begin(), PairList.end(), [account](void* pair) {
+                return static_cast<records::AccountPairRecord*>(pair)->OwnAccount == account;
+            });
+            if (found == PairList.end())
+                continue;
+            void* pair = *found;
+            PairList.erase(found);
+            PairList.insert(PairList.begin(), pair);
+        }
+    }
+
+    ComboBoxLeader->Clear();
+    if (!LeaderList.empty()) {
+        char text[BookKeepTextCapacity] = {};
+        BookKeepLink->AccountFormatString(static_cast<records::AccountRecord*>(LeaderList.front()), text);
+        ComboBoxLeader->AddItem(plat::Cp950ToUtf8(text), LeaderList.front());
+        ComboBoxLeader->SetItemIndex(0);
+    }
+    ComboBoxLeaderChange(ComboBoxLeader);
+}
+
+void TOrderAlertForm::ClearAccountLists()
+{
+    ComboBoxAccount->Clear();
+    ComboBoxAccount->SetTag(0);
+    AccountIndex = 0;
+    EnsureBookKeep();
+    BookKeepLink->OrderListClear();
+    BookKeepLink->MatchListClear();
+    AccountList.clear();
+    PairList.clear();
+    GroupList.clear();
+    LeaderList.clear();
+    if (Edit1->Visible())
+        Edit1->SetVisible(false);
+    ReportedTab = -1;
+    TabSheet4->SetTabVisible(false);
+    BookKeepLink->RemoveMsgBox(0);
+}
+
+void TOrderAlertForm::RefreshAccountEntry(records::AccountRecord* record)
+{
+    if (!record)
+        return;
+    const TOrderAcct account(record);
+    const char accountType = account.GetAccountType();
+    const int selected = ComboBoxAccount->ItemIndex();
+    EnsureBookKeep();
+    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i) {
+        auto* pairRecord = static_cast<records::AccountPairRecord*>(ComboBoxAccount->ItemObject(i));
+        if (!pairRecord)
+            continue;
+        const TAcctPair pair(pairRecord);
+        const char pairType = pair.GetAccountType();
+        const bool typeMatches = accountType == pairType || pairType != 'M' || accountType == 'T' || accountType == 'F';
+        if (typeMatches && pair.GetBranchCode() == account.GetBranchCode() &&
+            pair.GetAccountNo() == account.GetAccountNo()) {
+            char text[BookKeepTextCapacity] = {};
+            BookKeepLink->AccountPairFormatString(pairRecord, text);
+            ComboBoxAccount->DeleteItem(i);
+            ComboBoxAccount->InsertItem(i, Trimmed(text), pairRecord);
+        }
+    }
+    ComboBoxAccount->SetItemIndex(selected);
+}
+
+void TOrderAlertForm::OnReferenceNotice(WPARAM wParam, LPARAM lParam)
+{
+    switch (static_cast<int>(wParam >> 16 & 0xFFFF)) {
+    case 1:
+        if (lParam != kNoRecord)
+            RefreshAccountEntry(reinterpret_cast<records::AccountRecord*>(lParam));
+        break;
+    case 2:
+        if (CfgCover && CfgCover->GetHintType() == 4)
+            RefreshRiskNotes();
+        break;
+    case 4:
+        ReloadProductLists();
+        break;
+    case 5:
+        RefreshMonthLists();
+        break;
+    case 25:
+    case 26:
+        ReloadForeignLists();
+        break;
+    default:
+        break;
+    }
+}
+
+void TOrderAlertForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
+{
+    switch (static_cast<int>(wParam >> 16 & 0xFFFF)) {
+    case 1:
+        if (lParam == kNoRecord) {
+            RefreshAccounts();
+            // The quote set-up window, when there is one, comes to the front.
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("QSetupForm") && window->isVisible())
+                    window->raise();
+        }
+        break;
+    case 11:
+        RefreshAccounts();
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 9:
+        // A failed log-in clears nothing while the form still has order accounts.
+        if (lParam != 0 && AccountList.empty())
+            ClearAccountLists();
+        break;
+    default:
+        break;
+    }
+}
+
+void TOrderAlertForm::OnExchangeNotice(WPARAM wParam, LPARAM lParam)
+{
+    if ((wParam >> 16 & 0xFFFF) != 1 || lParam == 0 || lParam == kNoRecord)
+        return;
+    auto* record = reinterpret_cast<records::ExchangeInfoRecord*>(lParam);
+    const int page = PageControl1->ActivePageIndex();
+    const int kind = record->MarketKind;
+    if (record == CurrentExchange || (kind == 7 && page == 3) || (kind == 8 && page == 2))
+        RebuildExchangeInfo();
+}
+
+void TOrderAlertForm::OnConnectionNotice(WPARAM wParam, LPARAM)
+{
+    if ((wParam >> 16 & 0xFFFF) == 2)
+        ClearAccountLists();
+}

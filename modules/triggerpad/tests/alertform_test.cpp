@@ -1,0 +1,287 @@
+// The alert-order form's set-up and colours, read off the real window that PreOrderExecute
+// opens: the futures layouts, the lists the configuration filters, the tab captions of the
+// compact style, the notices, the side buttons' first colours, the set-up notices (1029) and the
+// window-link items; with pictures of layouts A and B.
+#include "modules/triggerpad/tests/triggerpadhost.h"
+
+#include "common/contracts/orderconfig.h"
+#include "common/forms/bitbtncolorhook.h"
+#include "components/controls/pages.h"
+#include "components/forms/formbuilder.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <vector>
+
+namespace alertform_test {
+
+namespace {
+
+using triggerpadtest::QuoteSymbol;
+
+// The form for a 2330 request, with settings stored before it is made.
+class AlertFormSetUp : public triggerpadtest::TriggerPadHost {
+protected:
+    void StoreSettings() override
+    {
+        for (const auto& [section, key, value] : Settings())
+            Store(section, key, value);
+    }
+    struct TSetting {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    virtual std::vector<TSetting> Settings() const { return {}; }
+
+    // Runs act on the open form, then closes it.
+    void WithForm(const std::function<void(TOrderAlertForm*)>& act)
+    {
+        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
+        records::TriggerOrderRequest request = StockRequest();
+        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+            act(form);
+            form->Close();
+        }));
+        ASSERT_TRUE(Acted);
+    }
+
+    static void SavePicture(TOrderAlertForm* form, const char* name)
+    {
+        const QString path = QCoreApplication::applicationDirPath() + "/" + name;
+        EXPECT_TRUE(form->grab().toImage().save(path)) << path.toStdString();
+    }
+};
+
+TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
+{
+    WithForm([](TOrderAlertForm* form) {
+        EXPECT_EQ(1157, form->width());
+        EXPECT_EQ(form->PanelFutureA, form->FutPanel);
+        EXPECT_EQ(form->KVSpeedButton7A, form->FutBuyButton);
+        // The pressed sides are grey: stock buy, futures buy and buy call; the rest the face.
+        const TColor expected[8] = {0x8C8C8C, clBtnFace, 0x8C8C8C, clBtnFace, 0x8C8C8C, clBtnFace, clBtnFace, clBtnFace};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(expected[i], form->SideButtonHooks[static_cast<std::size_t>(i)]->Color()) << i;
+        EXPECT_EQ(form->KVSpeedButton3, form->SideButtonHooks[0]->Button());
+        EXPECT_EQ(form->SpeedButton19, form->SideButtonHooks[7]->Button());
+        // The foreign-futures tab is hidden whatever the configuration says; so are the two
+        // tabs the alert form never shows.
+        EXPECT_FALSE(form->TabSheet4->TabVisible());
+        EXPECT_FALSE(form->TabSheet5->TabVisible());
+        EXPECT_FALSE(form->TabSheet6->TabVisible());
+        EXPECT_EQ(6, form->TabSheet7->Tag());
+        EXPECT_EQ(3, form->TabSheet3->Tag());
+        EXPECT_FALSE(form->Panel3->Visible());
+        EXPECT_EQ(form->BtnOrder->Left() + form->BtnOrder->Width() + 2, form->BtnClear->Left());
+        EXPECT_EQ(form->Panel3->Left() + form->Panel3->Width(), form->PanelStock->Left());
+        // Without the notice setting the strip keeps its two choices but no notice text.
+        EXPECT_TRUE(form->RadioButton1->Visible());
+        EXPECT_TRUE(form->RadioButton1->Checked());
+        EXPECT_TRUE(form->RadioButton2->Visible());
+        EXPECT_FALSE(form->LabelNotice1->Visible());
+        // Not embedded: the risk line is the stock panel's, the bottom strip is gone.
+        EXPECT_EQ(form->LabelRiskControlA, form->HintLabel);
+        EXPECT_FALSE(form->StopLostBefPanel->Visible());
+        // Without log-in users the user and group strip is hidden and adds nothing.
+        EXPECT_TRUE(form->PanelAccountGroup->isHidden());
+        EXPECT_EQ(form->PanelTop->height() + 55, form->height());
+        // The lists of the configuration's defaults.
+        EXPECT_EQ(2, form->ComboBox002->ItemCount());
+        EXPECT_EQ("普通", form->ComboBox002->Text());
+        // The general kind goes first and carries no code.
+        ASSERT_LE(1, form->ComboBox501->ItemCount());
+        EXPECT_EQ(nullptr, form->ComboBox501->ItemObject(0));
+        // DefaultFutStoreType 4 names the third row.
+        EXPECT_EQ("自動", form->ComboBox104A->Text());
+        EXPECT_EQ("ROD當盤有效", form->ComboBox101A->Text());
+        EXPECT_EQ((std::vector<std::int32_t>{7, 8, 9, 10}), form->LegRules[1]);
+        SavePicture(form, "triggerpad-layout-a.png");
+
+        // The tab keys' place: "證券", "期貨" and "選擇權" shown (the emerging tab between them
+        // hidden) and "期貨" active is place 1.
+        form->PageControl1->SetActivePageIndex(2);
+        form->PageControl1Enter(form->PageControl1);
+        EXPECT_EQ(1, form->TabPosition);
+        form->PageControl1->SetActivePageIndex(0);
+        // A double click on the option quantity opens the picker and leaves the text selected.
+        form->Edit201->SetText("5");
+        form->Edit201DblClick(form->Edit201);
+        EXPECT_EQ("5", form->Edit201->selectedText().toStdString());
+
+        // 1029: kind 0 answers the account count, kind 3 the selected account; another record
+        // kind is ignored; kind 2 repaints without rebuilding a list.
+        TAG_MYCOPYDATA data{};
+        data.Kind = TAG_MYCOPYDATA::KindQuery;
+        data.Number = 99;
+        form->Perform(WM_BOOKKEEPSETUP, 0, reinterpret_cast<LPARAM>(&data));
+        EXPECT_EQ(3, data.ValueType);
+        EXPECT_EQ(form->ComboBoxAccount->ItemCount(), data.Number);
+        data = TAG_MYCOPYDATA{};
+        data.Kind = TAG_MYCOPYDATA::KindNotice;
+        data.ClearedResult = 7;
+        form->ComboBoxAccount->SetTag(1234);
+        form->Perform(WM_BOOKKEEPSETUP, 3, reinterpret_cast<LPARAM>(&data));
+        EXPECT_EQ(1234, data.TagResult);
+        EXPECT_EQ(0, data.ClearedResult);
+        form->ComboBoxAccount->SetTag(0);
+        data = TAG_MYCOPYDATA{};
+        data.Kind = 999;
+        data.Number = 5;
+        form->Perform(WM_BOOKKEEPSETUP, 0, reinterpret_cast<LPARAM>(&data));
+        EXPECT_EQ(5, data.Number);
+        const int kinds = form->ComboBox501->ItemCount();
+        data.Kind = TAG_MYCOPYDATA::KindNotice;
+        form->Perform(WM_BOOKKEEPSETUP, 2, reinterpret_cast<LPARAM>(&data));
+        EXPECT_EQ(kinds, form->ComboBox501->ItemCount());
+        EXPECT_EQ(0x8C8C8C, form->SideButtonHooks[0]->Color());
+    });
+}
+
+// Window-link items: a symbol key and a side-and-price block are taken only at their full size
+// and only when linked windows' symbols are accepted.
+TEST_F(AlertFormSetUp, LinkItemsShorterThanTheirCopyAreDropped)
+{
+    WithForm([](TOrderAlertForm* form) {
+        std::uint8_t key[24] = {1, 0, 0, 0, '2', '3', '3', '0'};
+        std::uint8_t detail[16] = {1, 0, 7};
+        TSyncItem item{SyncItemId(0, 0), 24, key};
+        form->AcceptLinkedSymbols = false;
+        form->ReceiveLinkItem(&item);
+        EXPECT_EQ(0, form->LinkRecord.Key[4]);
+        form->AcceptLinkedSymbols = true;
+        item.Size = 23;
+        form->ReceiveLinkItem(&item);
+        EXPECT_EQ(0, form->LinkRecord.Key[4]);
+        item.Size = 24;
+        form->ReceiveLinkItem(&item);
+        EXPECT_EQ('2', form->LinkRecord.Key[4]);
+        EXPECT_EQ(0, form->LinkRecord.Valid);
+        TSyncItem side{SyncItemId(1, 0), 15, detail};
+        form->ReceiveLinkItem(&side);
+        EXPECT_EQ(0, form->LinkRecord.Valid);
+        side.Size = 16;
+        form->ReceiveLinkItem(&side);
+        EXPECT_EQ(1, form->LinkRecord.Valid);
+        EXPECT_EQ(7, form->LinkRecord.Detail[2]);
+        // A null data pointer with a size, or a negative size, is never read.
+        TSyncItem broken{SyncItemId(1, 0), 16, nullptr};
+        form->ReceiveLinkItem(&broken);
+        TSyncItem negative{SyncItemId(3, 0), -4, detail};
+        form->ReceiveLinkItem(&negative);
+    });
+}
+
+// The handlers whose work comes with later groups of the form stay unbound, so their controls
+// are seen to do nothing yet.
+TEST_F(AlertFormSetUp, HandlersStillToCome)
+{
+    // PageControl1Enter and PageControl1GetImageIndex are written; the page control raises no
+    // such events, and the tab keys call the first.
+    const std::vector<std::string> expected = {
+        "BtnClearClick", "BtnOrderClick", "BuySellCorrect",
+        "ComboBox002Change", "ComboBox003Change", "ComboBox003DrawItem", "ComboBox004Exit", "ComboBox004KeyUp",
+        "ComboBox004Select", "ComboBox005Change", "ComboBox005DrawItem", "ComboBox101ADrawItem",
+        "ComboBox101BDrawItem", "ComboBox102BChange", "ComboBox102BDrawItem",
+        "ComboBox102Change", "ComboBox102Exit", "ComboBox103Change", "ComboBox105BChange", "ComboBox105Change",
+        "ComboBox107BChange", "ComboBox200Change", "ComboBox200DrawItem", "ComboBox201Change",
+        "ComboBox203DrawItem", "ComboBox212Change", "ComboBox213Change", "ComboBox300Change", "ComboBox302Change",
+        "ComboBox303Change", "ComboBox304Change", "ComboBox304KeyPress", "ComboBox500Change", "ComboBox500DrawItem",
+        "ComboBox500Exit", "ComboBox501Change", "ComboBox503DrawItem", "ComboBox504Change", "ComboBox511Change",
+        "ComboBox512Change", "ComboBox513Change", "ComboBox599Change", "ComboBoxAccountChange",
+        "ComboBoxGroupChange", "ComboBoxLeaderChange", "Edit001Exit", "Edit001MouseUp", "Edit002Click",
+        "Edit101AChange", "Edit101AExit", "Edit101AMouseUp", "Edit101BChange", "Edit101BExit", "Edit101BMouseUp",
+        "Edit102Change", "Edit102Click", "Edit1Exit", "Edit1KeyDown", "Edit201Change", "Edit201Exit",
+        "Edit201MouseUp", "Edit202Change", "Edit202Click", "Edit202Enter", "Edit301DblClick", "Edit301Exit",
+        "Edit301MouseUp", "Edit501Change", "Edit501Exit", "Edit501MouseUp", "KVSpeedButton3Click",
+        "KVSpeedButton7Click", "PageControl1Change", "PageControl1Changing", "PageControl1Enter", "PageControl1Exit",
+        "PageControl1GetImageIndex", "PanelStockResize", "RadioButton10Click", "RadioButton10Exit",
+        "RadioButton9Click", "RadioButton9Exit", "SBtnRefPriceClick", "SpeedButton16Click", "SpeedButton17Click",
+        "SpeedButton18Click", "SpeedButton19Click", "SpeedButton1Click", "SpeedButton2Click", "SpeedButton4Click",
+        "SpeedButton5Click", "SpeedButton6Click", "TopPanelKeyDown"};
+    WithForm([&](TOrderAlertForm* form) {
+        const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form);
+        for (const char* built : {"KVSpeedButton4Click", "KVSpeedButton8Click", "Edit001DblClick", "Edit101DblClick",
+                                  "Edit201DblClick", "Edit501DblClick", "KVSpeedButton10Click", "KVSpeedButton9Click",
+                                  "KVSpeedButton20Click", "KVSpeedButton15Click", "ComboBox004Change",
+                                  "RadioButtonSimpleClick", "RadioButton2MouseDown"})
+            EXPECT_EQ(unbound.end(), std::find(unbound.begin(), unbound.end(), built)) << built;
+        EXPECT_EQ(expected, unbound);
+    });
+}
+
+class AlertFormLayoutB : public AlertFormSetUp {
+protected:
+    std::vector<TSetting> Settings() const override
+    {
+        return {{"VenderProperty", "FutPanelShowMode", "1"},
+                {"VenderProperty", "FutStoreType", "2"},
+                {"VenderProperty", "DefaultFutStoreType", "1"},
+                {"VenderProperty", "ShowAlertNotice", "1"},
+                {"VenderProperty", "TradePadUIStyle", "1"}};
+    }
+};
+
+TEST_F(AlertFormLayoutB, CompactedPanelBAndTheFilteredLists)
+{
+    WithForm([](TOrderAlertForm* form) {
+        EXPECT_EQ(form->PanelFutureB, form->FutPanel);
+        EXPECT_EQ(form->KVSpeedButton7B, form->SideButtonHooks[2]->Button());
+        EXPECT_FALSE(form->SpeedButton1->Visible());
+        EXPECT_EQ(form->SpeedButton1->x() + form->SpeedButton1->width(), form->Label22->x());
+        EXPECT_EQ(form->Label22->x() + form->Label22->width(), form->Edit101B->x());
+        // Only "平倉" is allowed: the default "新倉" is not listed, so the one entry is chosen.
+        ASSERT_EQ(1, form->ComboBox104B->ItemCount());
+        EXPECT_EQ("平倉", form->ComboBox104B->Text());
+        EXPECT_TRUE(form->LabelNotice1->Visible());
+        EXPECT_TRUE(form->LabelNotice2->Visible());
+        // The compact style pads the captions: two spaces for Tags 0 and 2, one for Tag 3.
+        EXPECT_EQ("  證券  ", form->TabSheet1->Caption());
+        EXPECT_EQ("  期貨  ", form->TabSheet2->Caption());
+        EXPECT_EQ(" 選擇權 ", form->TabSheet3->Caption());
+        EXPECT_EQ(form, form->Panel5->parentWidget());
+        EXPECT_EQ(form->Panel5, form->PageControl1->parentWidget());
+        form->RefreshTab(2);
+        EXPECT_TRUE(form->PanelFutureB->Visible());
+        // The price words: market and market-to-limit write the word only; ROD takes the word
+        // away and leaves a number.
+        form->BtnMarketClick(form->BtnMarket);
+        EXPECT_EQ("市價", form->Edit102B->Text());
+        form->BtnMktToLmtClick(form->BtnMktToLmt);
+        EXPECT_EQ("範圍市價", form->Edit102B->Text());
+        EXPECT_EQ("", form->Edit002->Text());
+        form->ComboBox101B->SetItemIndex(0);
+        form->ComboBox101BChange(form->ComboBox101B);
+        EXPECT_EQ("", form->Edit102B->Text());
+        form->Edit102B->SetText("123");
+        form->ComboBox101BChange(form->ComboBox101B);
+        EXPECT_EQ("123", form->Edit102B->Text());
+        EXPECT_FALSE(form->PanelStock->Visible());
+        SavePicture(form, "triggerpad-layout-b.png");
+    });
+}
+
+class AlertFormMode3 : public AlertFormSetUp {
+protected:
+    std::vector<TSetting> Settings() const override { return {{"VenderProperty", "FutPanelShowMode", "3"}}; }
+};
+
+TEST_F(AlertFormMode3, BehavesAsLayoutA)
+{
+    WithForm([](TOrderAlertForm* form) {
+        EXPECT_EQ(form->PanelFutureA, form->FutPanel);
+        EXPECT_FALSE(form->SpeedButton1->Visible());
+    });
+}
+
+} // namespace
+
+} // namespace alertform_test

@@ -1,0 +1,163 @@
+// End to end through the local market in process: the demonstration user logged in through the
+// real BrokerLink; a test program, standing for the caller that keeps alert orders, opens the
+// alert-order form for 2330 and closes it, then sends a market buy of 2330 through
+// TriggerListExecute, confirmed on the real ticket with F12, which the market fills.
+#include "modules/triggerpad/tests/triggerpadhost.h"
+
+#include "testsupport/localmarket/localmarket.h"
+#include "testsupport/localmarketlogin.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "platform/ui/application.h"
+
+#include <QtTest/QTest>
+
+#include <mutex>
+
+namespace market_test {
+
+namespace {
+
+using plat::test::PumpUntil;
+using triggerpadtest::OpenAlertForm;
+using triggerpadtest::OpenTicket;
+
+class TriggerPadLocalMarket : public plat::test::OrderRootFixture {
+protected:
+    void SetUp() override
+    {
+        plat::test::WriteLocalMarketSettings(Root);
+        localmarket::Options o = plat::test::LocalMarketDay(LOCALMARKET_DATA);
+        o.log = [this](const std::string& line) {
+            std::lock_guard lock(logMutex_);
+            log_ += line + "\n";
+        };
+        market_ = std::make_unique<localmarket::LocalMarket>(o);
+        ASSERT_TRUE(market_->Ok()) << market_->Error();
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
+                                              "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+                                              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
+                                              "CommonLib/TicketKit.so", "CommonLib/TriggerPad.so", "Language"}));
+        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+        window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+            if (msg == WM_ORDERNOTICE)
+                notices_.emplace_back(w, l);
+            return 0;
+        });
+        ASSERT_NO_FATAL_FAILURE(plat::test::LogInLocalOrders(Root, *market_, window_, order_));
+        ASSERT_TRUE(PumpUntil([&] { return brokerlink::OrderAccount && brokerlink::OrderAccount(&header_); }));
+        ASSERT_TRUE(PumpUntil([&] { return plat::test::CountNotices(notices_, NoticeKind(2, 105), 1) > 0; }));
+        // The order data store's receiver, as the host's first order window makes it.
+        platform_ = std::make_unique<TVantoroPlatform>();
+        bookKeep_ = std::make_unique<TBookKeepInterface>(nullptr, Application);
+
+        Lib = LoadLibrary((Root.Path() + "CommonLib/TriggerPad.so").c_str());
+        ASSERT_NE(0u, Lib);
+        PreOrderExecute = reinterpret_cast<decltype(PreOrderExecute)>(GetProcAddress(Lib, "PreOrderExecute"));
+        TriggerListExecute = reinterpret_cast<decltype(TriggerListExecute)>(GetProcAddress(Lib, "TriggerListExecute"));
+        CloseTriggerListForm =
+            reinterpret_cast<decltype(CloseTriggerListForm)>(GetProcAddress(Lib, "CloseTriggerListForm"));
+        ASSERT_TRUE(PreOrderExecute && TriggerListExecute && CloseTriggerListForm);
+        triggerpadtest::CurrentLog = &Log;
+    }
+
+    void TearDown() override
+    {
+        triggerpadtest::CurrentLog = nullptr;
+        if (Lib)
+            FreeLibrary(Lib);
+        bookKeep_.reset();
+        platform_.reset();
+        plat::test::CloseLocalOrders(window_, order_);
+        if (window_)
+            DestroyWindow(window_);
+        market_.reset();
+        CloseDeskHost();
+    }
+
+    std::string MarketLog()
+    {
+        std::lock_guard lock(logMutex_);
+        return log_;
+    }
+    std::string Bodies(const char* code = "2330")
+    {
+        std::string all;
+        for (const auto& in : market_->Orders().Received())
+            if (in.body.find(std::string("13=") + code) != std::string::npos)
+                all += in.body + "\n";
+        return all;
+    }
+
+    static records::AccountHeader DemoStockAccount()
+    {
+        records::AccountHeader h{};
+        records::PutField(h.BranchCode, "9A95");
+        records::PutField(h.AccountNo, "0012345");
+        h.AccountType = 'T';
+        return h;
+    }
+
+    records::AccountHeader header_ = DemoStockAccount();
+    HMODULE Lib = 0;
+    bool (*PreOrderExecute)(TComponent*, records::TQuoteSymbolRecord*, records::TriggerOrderRequest*,
+                            std::intptr_t) = nullptr;
+    bool (*TriggerListExecute)(records::AccountHeader*, records::TOrderRecord*) = nullptr;
+    bool (*CloseTriggerListForm)() = nullptr;
+    triggerpadtest::TCallbackLog Log;
+
+private:
+    std::unique_ptr<localmarket::LocalMarket> market_;
+    std::unique_ptr<TOrderInterface> order_;
+    std::unique_ptr<TVantoroPlatform> platform_;
+    std::unique_ptr<TBookKeepInterface> bookKeep_;
+    HWND window_ = 0;
+    std::vector<std::pair<WPARAM, LPARAM>> notices_;
+    std::mutex logMutex_;
+    std::string log_;
+};
+
+TEST_F(TriggerPadLocalMarket, TheFormOpensForTheRequestAndAMarketBuyIsFilled)
+{
+    plat::test::MessageBoxRecorder boxes;
+    records::TQuoteSymbolRecord symbol = triggerpadtest::QuoteSymbol(1, 0, "2330");
+    records::TriggerOrderRequest request{};
+    request.Callback = triggerpadtest::RecordCallback;
+    request.Header = header_;
+    request.Order = triggerpadtest::StockOrder("2330", 1000, plat::Utf8ToCp950("市價").c_str());
+    records::PutField(request.Order.PriceType, "MKT");
+    records::PutField(request.Order.TimeInForce, "IOC");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(PumpUntil([] { return OpenAlertForm() != nullptr; }));
+        TOrderAlertForm* form = OpenAlertForm();
+        shown = true;
+        EXPECT_EQ("設定警示下單", form->Caption());
+        EXPECT_TRUE(form->PanelStock->isVisible());
+        EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() + "/triggerpad-market.png"));
+        EXPECT_TRUE(CloseTriggerListForm());
+    });
+    ASSERT_TRUE(PreOrderExecute(nullptr, &symbol, &request, 9));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(1, Log.calls);
+    EXPECT_EQ(records::TriggerOrderRemoved, Log.result);
+    EXPECT_EQ(9, Log.ownerValue);
+
+    // The caller's stored order goes out on the real ticket, confirmed with F12.
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
+        QTest::keyClick(OpenTicket(), Qt::Key_F12);
+    });
+    records::AccountHeader header = header_;
+    ASSERT_TRUE(TriggerListExecute(&header, &request.Order));
+    ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
+        << MarketLog() << Bodies();
+    // A market order: its price goes as the market price word's code.
+    EXPECT_NE(std::string::npos, Bodies().find("16=S0")) << Bodies();
+    EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+}
+
+} // namespace
+
+} // namespace market_test

@@ -1,0 +1,257 @@
+// TriggerPad's test host: the shared order root with TriggerPad and the libraries it binds
+// (DeskApi, BrokerLink, PriceLink, BookKeep, TicketPrefs, TicketKit, the language library),
+// BrokerLink logged in to the loopback test order server, and the server's exchange information
+// and symbols pushed. The library is driven through its exports, as a caller that keeps alert
+// orders drives it.
+#pragma once
+
+#include "modules/triggerpad/orderalertform.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/contracts/hostservices.h"
+#include "common/contracts/triggerorder.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "platform/core/library.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "testsupport/modulewindows.h"
+#include "testsupport/orderlinkfixture.h"
+#include "testsupport/testkit.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace triggerpadtest {
+
+// What the callback received, copied as the contract asks.
+struct TCallbackLog {
+    int calls = 0;
+    records::AccountHeader header{};
+    records::TOrderRecord order{};
+    std::int32_t result = 0;
+    TForm* ownerForm = nullptr;
+    std::intptr_t ownerValue = 0;
+    // Run inside the callback, once.
+    std::function<void()> during;
+};
+inline TCallbackLog* CurrentLog = nullptr;
+
+inline void RecordCallback(records::AccountHeader* header, records::TOrderRecord* order, std::int32_t* result,
+                           TForm* ownerForm, std::intptr_t ownerValue)
+{
+    if (!CurrentLog)
+        return;
+    ++CurrentLog->calls;
+    CurrentLog->header = *header;
+    CurrentLog->order = *order;
+    CurrentLog->result = *result;
+    CurrentLog->ownerForm = ownerForm;
+    CurrentLog->ownerValue = ownerValue;
+    if (auto during = std::move(CurrentLog->during))
+        during();
+}
+
+// A quote symbol record as the quote store would hold it.
+inline records::TQuoteSymbolRecord QuoteSymbol(std::uint16_t exchange, std::uint16_t second, const char* code,
+                                               std::uint32_t typeCode = 0)
+{
+    records::TQuoteSymbolRecord s{};
+    s.Key.exc = exchange;
+    s.Key.sexc = second;
+    records::PutField(s.Key.sno, code);
+    s.unit = 1000;
+    s.grp = typeCode;
+    return s;
+}
+
+// A stored alert order: shares of code at price, cash, in the regular session.
+inline records::TOrderRecord StockOrder(const char* code, std::uint32_t shares, const char* price, char side = 'B')
+{
+    records::TOrderRecord o{};
+    o.Exchange = 1;
+    records::PutField(o.Symbol, code);
+    o.Side = side;
+    records::PutField(o.Price, price);
+    o.OrderQty = shares;
+    o.TradeType = '0';
+    o.ProductClass = 'C';
+    records::PutField(o.TimeInForce, "ROD");
+    records::PutField(o.PriceType, "LMT");
+    return o;
+}
+
+inline TOrderAlertForm* OpenAlertForm()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("OrderAlertForm") && w->isVisible())
+            return static_cast<TOrderAlertForm*>(static_cast<TForm*>(w));
+    return nullptr;
+}
+
+inline TForm* OpenTicket(TForm* besides = nullptr)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FormEntrustment") && w->isVisible() && w != besides)
+            return static_cast<TForm*>(w);
+    return nullptr;
+}
+
+class TriggerPadHost : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+protected:
+    void SetUp() override
+    {
+        WriteOrderSettings(Root);
+        WriteRootFiles();
+        if (WithTicketKit())
+            ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TicketKit.so"));
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
+                                              "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+                                              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
+                                              "CommonLib/TriggerPad.so", "Language"}));
+        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+        StoreSettings();
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
+        ASSERT_NO_FATAL_FAILURE(LogIn());
+        // The order data store's receiver, as the host's first order window makes it.
+        HostPlatform = std::make_unique<TVantoroPlatform>();
+        HostBookKeep = std::make_unique<TBookKeepInterface>(nullptr, Application);
+
+        Lib = LoadLibrary((Root.Path() + "CommonLib/TriggerPad.so").c_str());
+        ASSERT_NE(0u, Lib);
+        PreOrderExecute = reinterpret_cast<decltype(PreOrderExecute)>(GetProcAddress(Lib, "PreOrderExecute"));
+        TriggerListExecute = reinterpret_cast<decltype(TriggerListExecute)>(GetProcAddress(Lib, "TriggerListExecute"));
+        CloseTriggerListForm =
+            reinterpret_cast<decltype(CloseTriggerListForm)>(GetProcAddress(Lib, "CloseTriggerListForm"));
+        FormPointer = reinterpret_cast<TOrderAlertForm**>(GetProcAddress(Lib, "_OrderAlertForm"));
+        ASSERT_TRUE(PreOrderExecute && TriggerListExecute && CloseTriggerListForm && FormPointer);
+        CurrentLog = &Log;
+    }
+
+    void TearDown() override
+    {
+        CurrentLog = nullptr;
+        if (Lib)
+            FreeLibrary(Lib);
+        HostBookKeep.reset();
+        HostPlatform.reset();
+        CloseOrderLink();
+        CloseDeskHost();
+    }
+
+    // Runs PreOrderExecute; act runs inside the form's modal loop once it shows, and must close
+    // it. Without act the form is expected never to show.
+    bool Prepare(records::TQuoteSymbolRecord* symbol, records::TriggerOrderRequest& request,
+                 const std::function<void(TOrderAlertForm*)>& act = nullptr)
+    {
+        Acted = false;
+        request.Callback = RecordCallback;
+        if (act)
+            QTimer::singleShot(0, [this, act] {
+                ASSERT_TRUE(plat::test::PumpUntil([] { return OpenAlertForm() != nullptr; }));
+                Acted = true;
+                act(OpenAlertForm());
+            });
+        return PreOrderExecute(nullptr, symbol, &request, 77);
+    }
+
+    // A request for the logged-in securities account.
+    static records::TriggerOrderRequest StockRequest(const char* code = "2330")
+    {
+        records::TriggerOrderRequest request{};
+        request.Header = StockHeader();
+        request.Order = StockOrder(code, 1000, " 600");
+        return request;
+    }
+
+    static records::AccountHeader StockHeader()
+    {
+        records::AccountHeader h{};
+        records::PutField(h.BranchCode, "9A95");
+        records::PutField(h.AccountNo, "2222222");
+        h.AccountType = 'T';
+        return h;
+    }
+
+    // BookKeep's shared error-message flag, as another module would set it.
+    void SetErrorShowing(bool on)
+    {
+        auto* set = reinterpret_cast<void (*)(BYTE)>(
+            GetProcAddress(GetModuleHandle((Root.Path() + "CommonLib/BookKeep.so").c_str()), "SetErrMsgStatus"));
+        ASSERT_NE(nullptr, set);
+        set(on ? 1 : 0);
+    }
+
+    // The kind of the logged-in account.
+    virtual char LoginKind() const { return 'T'; }
+    // Files a case needs in the root before the libraries load.
+    virtual void WriteRootFiles() { }
+    // Without it the library runs as it does where the order tickets library is not installed.
+    virtual bool WithTicketKit() const { return true; }
+    // Order settings a case needs before the form is made.
+    virtual void StoreSettings() { }
+
+    LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
+    {
+        if (msg == deskapi::VNTR_CHILDSTATUS)
+            return ChildStatus;
+        return OrderRootFixture::Answer(msg, w, l);
+    }
+    LRESULT ChildStatus = 0;
+
+    HMODULE Lib = 0;
+    std::unique_ptr<TVantoroPlatform> HostPlatform;
+    std::unique_ptr<TBookKeepInterface> HostBookKeep;
+    bool (*PreOrderExecute)(TComponent*, records::TQuoteSymbolRecord*, records::TriggerOrderRequest*,
+                            std::intptr_t) = nullptr;
+    bool (*TriggerListExecute)(records::AccountHeader*, records::TOrderRecord*) = nullptr;
+    bool (*CloseTriggerListForm)() = nullptr;
+    TOrderAlertForm** FormPointer = nullptr;
+    TCallbackLog Log;
+    bool Acted = false;
+
+private:
+    void LogIn()
+    {
+        ASSERT_NO_FATAL_FAILURE(LogInAccount(LoginKind(), "2222222", 0));
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        for (const char* kind : {"1", "3", "13"})
+            ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
+                {{51, "1"}, {12, "C"}, {32, kind}, {42, "1"}, {21, "20240102"}, {194, "09:00~13:30"}}));
+        ASSERT_NO_FATAL_FAILURE(
+            PushExchangeInfo({{51, "2"}, {12, "T"}, {32, "7"}, {42, "1"}, {21, "20240102"}, {194, "08:45~13:45"}}));
+        ASSERT_NO_FATAL_FAILURE(Download(1, 0,
+                                         {{{13, "2330"},
+                                           {53, plat::Utf8ToCp950("台積電")},
+                                           {189, "1000"},
+                                           {43, "660"},
+                                           {44, "600"},
+                                           {45, "540"}},
+                                          {{13, "2317"},
+                                           {53, plat::Utf8ToCp950("鴻海")},
+                                           {189, "1000"},
+                                           {43, "110"},
+                                           {44, "100"},
+                                           {45, "90"}}}));
+        ASSERT_NO_FATAL_FAILURE(Download(2, 0,
+                                         {{{13, "TXFC4"},
+                                           {53, plat::Utf8ToCp950("台指期03")},
+                                           {109, "TXF"},
+                                           {46, "202403"},
+                                           {89, "20240320"},
+                                           {189, "1"}}}));
+    }
+};
+
+} // namespace triggerpadtest
