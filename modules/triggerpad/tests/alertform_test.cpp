@@ -184,8 +184,8 @@ TEST_F(AlertFormSetUp, LinkItemsShorterThanTheirCopyAreDropped)
 // are seen to do nothing yet.
 TEST_F(AlertFormSetUp, HandlersStillToCome)
 {
-    // PageControl1Enter and PageControl1GetImageIndex are written; the page control raises no
-    // such events, and the tab keys call the first.
+    // PageControl1Enter is bound (the page control raises it when its tab strip takes the
+    // focus, and the tab keys call it too); PageControl1GetImageIndex is written and not yet bound.
     const std::vector<std::string> expected = {
         "BtnClearClick", "BtnOrderClick", "BuySellCorrect",
         "ComboBox002Change", "ComboBox003Change", "ComboBox003DrawItem", "ComboBox004Exit", "ComboBox004KeyUp",
@@ -202,7 +202,7 @@ TEST_F(AlertFormSetUp, HandlersStillToCome)
         "Edit102Change", "Edit102Click", "Edit1Exit", "Edit1KeyDown", "Edit201Change", "Edit201Exit",
         "Edit201MouseUp", "Edit202Change", "Edit202Click", "Edit202Enter", "Edit301DblClick", "Edit301Exit",
         "Edit301MouseUp", "Edit501Change", "Edit501Exit", "Edit501MouseUp", "KVSpeedButton3Click",
-        "KVSpeedButton7Click", "PageControl1Change", "PageControl1Changing", "PageControl1Enter", "PageControl1Exit",
+        "KVSpeedButton7Click", "PageControl1Change", "PageControl1Changing", "PageControl1Exit",
         "PageControl1GetImageIndex", "PanelStockResize", "RadioButton10Click", "RadioButton10Exit",
         "RadioButton9Click", "RadioButton9Exit", "SBtnRefPriceClick", "SpeedButton16Click", "SpeedButton17Click",
         "SpeedButton18Click", "SpeedButton19Click", "SpeedButton1Click", "SpeedButton2Click", "SpeedButton4Click",
