@@ -274,9 +274,9 @@ std::string TPointExpertForm::GridQuoteGridHint(int row, int col)
     case 10:
         return sellMark && engine_ ? engine_->DeleteHint(strategyMode_, 'S', p) : std::string();
     case 1:
-        return buyMark && engine_ ? engine_->StrategyHint(strategyMode_, 'B', p) : StrategyModeHint();
+        return buyMark && engine_ ? engine_->StrategyHint(strategyMode_, 'B', p) : BuildStrategyHint();
     case 9:
-        return sellMark && engine_ ? engine_->StrategyHint(strategyMode_, 'S', p) : StrategyModeHint();
+        return sellMark && engine_ ? engine_->StrategyHint(strategyMode_, 'S', p) : BuildStrategyHint();
     case 2:
         return BuildCancelHint(p, 'B', GridQuote->Objects(3, row));
     case 8:

@@ -131,10 +131,7 @@ TEST_F(LadderWindow, OpensInQuickOrderModeWithElevenColumns)
     EXPECT_EQ(std::string("v") + TPointExpertForm::kVersion, form_->StatusPanel2->Caption());
     // Every event the window's table names is written; only the commands of later work are not.
     const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form_);
-    EXPECT_EQ(
-        (std::vector<std::string>{"ButtonClosePosClick", "ButtonDelStrategyAllClick", "ButtonDelStrategyBuyClick",
-                                  "ButtonDelStrategySellClick", "ButtonMovingClosePosClick", "ButtonOrderQtySetupClick"}),
-        unbound);
+    EXPECT_EQ((std::vector<std::string>{"ButtonOrderQtySetupClick"}), unbound);
 
     QImage shot(form_->size(), QImage::Format_ARGB32);
     form_->render(&shot);
