@@ -56,6 +56,8 @@ void TPointExpertForm::ApplyStrategyMode(int mode)
     PageStradegy->SetActivePageIndex(mode);
     PageStradegyChange();
     PanelClientTop2->SetVisible(mode != 0);
+    // The panels below move with it.
+    plat::AlignChildren(PanelClient);
 
     // The defaults of the strategy, each with the hint its change log names.
     const bool futuresPage = PageCommodity->ActivePageIndex() == 0;

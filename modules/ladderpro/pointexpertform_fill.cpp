@@ -340,7 +340,8 @@ void TPointExpertForm::FillLadder()
     }
     // 10.
     const double time = quote->GetValue(fields::TTIME);
-    if (!std::isnan(time) && time >= 0) {
+    // An unset time reads as the field's all-ones mark, which is no time of day.
+    if (!std::isnan(time) && time >= 0 && time <= 235959) {
         const int t = static_cast<int>(time);
         char text[16];
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", t / 10000 % 100, t / 100 % 100, t % 100);
