@@ -47,11 +47,14 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/trackbar.h"
 #include "platform/ui/updown.h"
+#include "platform/core/timers.h"
 #include "platform/ui/vkeys.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QFont>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 #include <cstdio>
@@ -62,7 +65,7 @@ namespace {
 
 using TLadderControlRow =
     formbuilder::TControlRow<TPointExpertForm, TPanel, TCheckBox, TBitBtn, TColorButton, TRadioButton, TSpeedButton,
-                             TLabel, TComboBox, TPageControl, TEdit, TUpDown, TGroupBox, TAdvColumnGrid>;
+                             TLabel, TComboBox, TPageControl, TEdit, TUpDown, TGroupBox, TAdvColumnGrid, TTrackBar>;
 
 using F = TPointExpertForm;
 // The window's controls: name, member, parent, place and size, design properties, events.
@@ -175,6 +178,15 @@ const TLadderControlRow ControlRows[] = {
     {"PanelQtySelector", &F::PanelQtySelector, "PanelClientTop3", 0, 62, 548, 28, "BevelOuter=bvNone", ""},
     {"ButtonOrderQtySetup", &F::ButtonOrderQtySetup, "PanelQtySelector", 2, 2, 42, 24, "Caption=設定",
      "OnClick=ButtonOrderQtySetupClick"},
+    {"PanelQtySetup", &F::PanelQtySetup, "PanelClient", 0, 0, 214, 64, "BevelOuter=bvRaised\nVisible=False", ""},
+    {"TrackBarQtySetup", &F::TrackBarQtySetup, "PanelQtySetup", 4, 4, 206, 26, "", "OnChange=TrackBarQtySetupChange"},
+    {"EditQtySetup", &F::EditQtySetup, "PanelQtySetup", 4, 36, 48, 22, "Text=1", "OnChange=EditQtySetupChange"},
+    {"UpDownQtySetup", &F::UpDownQtySetup, "PanelQtySetup", 52, 36, 16, 22,
+     "Min=1\nMax=100\nPosition=1\nAssociate=EditQtySetup", ""},
+    {"ButtonQtyClear", &F::ButtonQtyClear, "PanelQtySetup", 74, 34, 64, 26, "Caption=清除",
+     "OnClick=ButtonQtyClearClick"},
+    {"ButtonQtyClose", &F::ButtonQtyClose, "PanelQtySetup", 142, 34, 64, 26, "Caption=關閉",
+     "OnClick=ButtonQtyCloseClick"},
     {"PanelClientTop4", &F::PanelClientTop4, "PanelClient", 0, 256, 548, 33, "Align=alTop\nBevelOuter=bvNone", ""},
     {"CBBtnMarketBuy", &F::CBBtnMarketBuy, "PanelClientTop4", 2, 3, 64, 27,
      "Caption=市買\nBackColor=clRed\nHoverColor=clRed\nForeColor=clBtnFace", "OnClick=CBBtnMarketBuyClick"},
@@ -309,7 +321,19 @@ void TPointExpertForm::BuildControls()
                    Handler("ButtonMovingClosePosClick", &F::ButtonMovingClosePosClick),
                    Handler("ButtonDelStrategyBuyClick", &F::ButtonDelStrategyBuyClick),
                    Handler("ButtonDelStrategySellClick", &F::ButtonDelStrategySellClick),
-                   Handler("ButtonDelStrategyAllClick", &F::ButtonDelStrategyAllClick)));
+                   Handler("ButtonDelStrategyAllClick", &F::ButtonDelStrategyAllClick),
+                   Handler("ButtonOrderQtySetupClick", &F::ButtonOrderQtySetupClick),
+                   Handler("TrackBarQtySetupChange", &F::TrackBarQtySetupChange),
+                   Handler("EditQtySetupChange", &F::EditQtySetupChange),
+                   Handler("ButtonQtyClearClick", &F::ButtonQtyClearClick),
+                   Handler("ButtonQtyCloseClick", &F::ButtonQtyCloseClick)));
+    TrackBarQtySetup->SetMin(1);
+    TrackBarQtySetup->SetMax(100);
+    // The editor's focus leaving it stores the presets.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && PanelQtySetup->isAncestorOf(old) && !(now && PanelQtySetup->isAncestorOf(now)))
+            PanelQtySetupExit();
+    });
     PopupMenuNotice = new QMenu(this);
     PopupMenuNotice->setObjectName("PopupMenuNotice");
     const std::pair<const char*, void (TPointExpertForm::*)()> notices[] = {
@@ -338,6 +362,12 @@ void TPointExpertForm::BuildControls()
         button->SetBounds(46 + i * 45, 2, 43, 24);
         button->SetCaption("--");
         button->show();
+        button->OnClick = [this, button](TComponent*) {
+            if (qtyEditMode_)
+                QtyButtonEdit(button);
+            else
+                QtyButtonClick(button);
+        };
         QtyButtons.push_back(button);
     }
     for (int i = 0; i < kSymbolButtons; ++i) {
@@ -462,6 +492,12 @@ LRESULT TPointExpertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_QUOTEUPDATE:
         OnQuoteNotice(wParam, lParam);
         return 0;
+    case WM_TIMER:
+        if (wParam == kQtySetupTimer) {
+            TimerQtySetupTimer();
+            return 0;
+        }
+        return TMDIChild::WndProc(msg, wParam, lParam);
     case kTriggerRefusedNotice:
         Message("觸價條件達成，但委託送單失敗，請查看洗價紀錄。");
         return 0;

@@ -161,6 +161,12 @@ public:
     TUpDown* UpDownOrderQty = nullptr;
     TPanel* PanelQtySelector = nullptr;
     TBitBtn* ButtonOrderQtySetup = nullptr;
+    TPanel* PanelQtySetup = nullptr; // the editor of one preset button, under it
+    TTrackBar* TrackBarQtySetup = nullptr;
+    TEdit* EditQtySetup = nullptr;
+    TUpDown* UpDownQtySetup = nullptr;
+    TBitBtn* ButtonQtyClear = nullptr;
+    TBitBtn* ButtonQtyClose = nullptr;
     TPanel* PanelClientTop4 = nullptr;
     TColorButton* CBBtnMarketBuy = nullptr;
     TBitBtn* ButtonDelBuyOrder = nullptr;
@@ -293,6 +299,7 @@ public:
     // Posted to the window when a triggered order was refused: the message waits until the
     // engine's walk is over.
     static constexpr UINT kTriggerRefusedNotice = 0x8000 + 0x291;
+    static constexpr std::uintptr_t kQtySetupTimer = 0x51;
     // A touch or OCO condition set at a clicked price of a strategy column (strategies 1 and 2).
     void SetStrategyAtPrice(char side, const std::string& price);
     // The conditions at a price removed (the strategy delete columns).
@@ -375,6 +382,22 @@ public:
     void OnSymbolsChosen(const std::vector<records::TQuoteSymbolRecord*>& symbols);
     // The radio checked with a hint that its change log names (nothing when it is checked already).
     void CheckWithHint(TRadioButton* button, const std::string& hint);
+
+    // ---- preset quantities (pointexpertform_presets.cpp) ----
+    // Edit mode on and off: the buttons pulse and a click edits them.
+    void ButtonOrderQtySetupClick(TComponent* sender);
+    void QtyButtonClick(TBitBtn* button);
+    void QtyButtonEdit(TBitBtn* button);
+    // Every 100 ms in edit mode: the pulse 8, 10, 12, 10, 8 (the edited button stays 10).
+    void TimerQtySetupTimer();
+    void TrackBarQtySetupChange(TComponent* sender);
+    void EditQtySetupChange(TComponent* sender);
+    void ButtonQtyClearClick(TComponent* sender);
+    void ButtonQtyCloseClick(TComponent* sender);
+    // The focus left the editor: the preset text from the buttons.
+    void PanelQtySetupExit();
+    bool QtyEditMode() const { return qtyEditMode_; }
+    TBitBtn* EditedQtyButton() const { return editedQtyButton_; }
 
     // ---- positions ----
     void RefreshReserves();
@@ -465,6 +488,9 @@ private:
     bool futuresOnly_ = false;
     bool hintPending_ = false;
     bool annotationPending_ = false;
+    bool qtyEditMode_ = false;
+    int qtyPulse_ = 0;
+    TBitBtn* editedQtyButton_ = nullptr;
     // Lots the close button sent since the reserves were last read, by side and trade type.
     std::map<std::string, std::int32_t> closeSent_;
     // OpenNewOrder's answer to the last send (-1 when nothing reached it).

@@ -11,6 +11,8 @@
 #include "modules/ladderpro/strategy/quoteflusher.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "platform/core/streams.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "common/records/recordtypes.h"
@@ -24,6 +26,8 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/trackbar.h"
 #include "platform/ui/updown.h"
 #include "testsupport/testkit.h"
 
@@ -672,6 +676,86 @@ TEST_F(LadderCommands, AConfirmedMovingCloseSetsTheMovingStop)
     EXPECT_EQ(600, s.Quantity);
     EXPECT_EQ(0, s.OffsetTicks);
     EXPECT_EQ(4, s.StopLossTicks);
+}
+
+TEST_F(LadderCommands, PresetButtonsPulseInEditModeAndStoreTheirCaptions)
+{
+    form_->ShowQtySets();
+    TBitBtn* first = form_->QtyButtons[0];
+    TBitBtn* second = form_->QtyButtons[1];
+    form_->QtyButtonClick(second);
+    EXPECT_EQ("3", form_->EditOrderQty->Text());
+    form_->ButtonOrderQtySetupClick(nullptr);
+    EXPECT_TRUE(form_->QtyEditMode());
+    EXPECT_EQ("完成", form_->ButtonOrderQtySetup->Caption());
+    std::vector<int> sizes;
+    for (int i = 0; i < 7; ++i) {
+        form_->TimerQtySetupTimer();
+        sizes.push_back(first->font().pointSize());
+    }
+    EXPECT_EQ((std::vector<int>{8, 10, 12, 10, 8, 8, 10}), sizes);
+    // The edited button stays at 10 while its editor is open.
+    form_->QtyButtonEdit(second);
+    ASSERT_TRUE(form_->PanelQtySetup->isVisible());
+    EXPECT_EQ(second, form_->EditedQtyButton());
+    EXPECT_EQ(3, form_->TrackBarQtySetup->Position());
+    for (int i = 0; i < 3; ++i) {
+        form_->TimerQtySetupTimer();
+        EXPECT_EQ(10, second->font().pointSize());
+    }
+    // Out-of-range quantities become 1; the track bar sets the caption.
+    for (const char* text : {"0", "101", "x"}) {
+        form_->EditQtySetup->SetText(text);
+        form_->EditQtySetupChange(nullptr);
+        EXPECT_EQ("1", form_->EditQtySetup->Text()) << text;
+    }
+    form_->TrackBarQtySetup->SetPosition(42);
+    form_->TrackBarQtySetupChange(nullptr);
+    EXPECT_EQ("42", second->Caption());
+    form_->QtyButtonEdit(first);
+    form_->ButtonQtyClearClick(nullptr);
+    EXPECT_EQ("--", first->Caption());
+    // Leaving the editor stores the captions.
+    form_->ButtonQtyCloseClick(nullptr);
+    EXPECT_FALSE(form_->PanelQtySetup->isVisible());
+    EXPECT_EQ("--,42,5,10,20,50,60,70,80,90,100", form_->QuantityPresets());
+    form_->ButtonOrderQtySetupClick(nullptr);
+    EXPECT_FALSE(form_->QtyEditMode());
+    EXPECT_EQ("設定", form_->ButtonOrderQtySetup->Caption());
+    // A "--" button opens the editor out of edit mode too.
+    form_->QtyButtonClick(first);
+    EXPECT_TRUE(form_->PanelQtySetup->isVisible());
+    EXPECT_EQ(first, form_->EditedQtyButton());
+}
+
+TEST_F(LadderCommands, ChosenShortcutsAreWrittenByKeyAndReadBack)
+{
+    records::TQuoteSymbolRecord stock{};
+    stock.Key.exc = 1;
+    std::strcpy(stock.Key.sno, "2330");
+    records::TQuoteSymbolRecord future{};
+    future.Key.exc = 2;
+    std::strcpy(future.Key.sno, "TXFC4");
+    form_->OnSymbolsChosen({&stock, &future});
+    EXPECT_EQ(2u, form_->ShortcutRecords().size());
+    TStringStream out;
+    form_->ExportParam(&out);
+    EXPECT_NE(std::string::npos, out.DataString().find("SymbolSets=0x00000001.2330,0x00000002.TXFC4"));
+    // The saved text finds the same records again.
+    static records::TQuoteSymbolRecord* records[] = {&stock, &future};
+    pricelink::FindSymbol = [](const records::TSymbolKey* key) -> records::TQuoteSymbolRecord* {
+        for (records::TQuoteSymbolRecord* r : records)
+            if (r->Key.exc == key->exc && std::strcmp(r->Key.sno, key->sno) == 0)
+                return r;
+        return nullptr;
+    };
+    auto* other = CreateForm<TPointExpertForm>(Application);
+    TStringStream in(out.DataString());
+    other->ImportParam(&in);
+    EXPECT_EQ((std::vector<records::TQuoteSymbolRecord*>{&stock, &future}), other->ShortcutRecords());
+    pricelink::FindSymbol = nullptr;
+    other->SetAskBeforeClose(false);
+    other->Free();
 }
 
 } // namespace
