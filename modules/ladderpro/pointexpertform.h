@@ -527,6 +527,7 @@ private:
     HWND noticeHandle_ = 0;
     std::string givenName_;
     std::string lastRowsTrace_;
+    std::string lastPositionTrace_;
 
 public:
     void SetAskBeforeClose(bool on) { askBeforeClose_ = on; }

@@ -302,6 +302,7 @@ bool TPointExpertForm::TradingNow() const
 
 void TPointExpertForm::Message(const std::string& text) const
 {
+    Trace("message " + text);
     MessageBox(Handle(), text.c_str(), captionBase_.c_str(), MB_OK | MB_TOPMOST);
 }
 

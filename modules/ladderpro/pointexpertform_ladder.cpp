@@ -160,8 +160,8 @@ bool TPointExpertForm::IsOptionSymbol() const
 
 void TPointExpertForm::UpdateDayTradeChoice()
 {
-    // Options have no day trade.
-    const bool enable = !IsOptionSymbol();
+    // Options have no day trade (nor has the quick-order mode without free style).
+    const bool enable = !IsOptionSymbol() && (strategyMode_ != 0 || freeStyle_);
     if (OrderTypeDayTrade->Enabled() == enable)
         return;
     OrderTypeDayTrade->SetEnabled(enable);
@@ -507,6 +507,7 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
         setting.Cond1 = leg;
         if (engine_)
             engine_->AddSetting(setting);
+        Trace(std::string("strategy 觸價 ") + side + " at " + priceText);
     } else if (ocoHolder_->Kind == 0) {
         // 11. The first leg waits for the second click.
         ocoHolder_->Reset();

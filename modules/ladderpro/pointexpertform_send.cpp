@@ -558,6 +558,7 @@ bool TPointExpertForm::StrategyTriggered(TFlushSetting& setting)
     for (const std::int32_t lots : SplitQuantity(whole, securities)) {
         if (SendLadderOrder(0, side, false, lots, setting.TradeType, price, setting.PriceKind)) {
             WriteLogLine(head + order);
+            Trace("triggered " + setting.Number + " sent " + std::to_string(lots));
             continue;
         }
         all = false;

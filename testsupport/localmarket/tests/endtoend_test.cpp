@@ -3295,3 +3295,205 @@ TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTh
 }
 
 } // namespace endtoend_test
+
+namespace endtoend_test {
+
+// The ladder in the saved desk on the near-month TXF: "市買" buys one at market, the market fills
+// it, the position reads 1 once the reserves are read again; "平倉" sells it at range market to
+// close, the position shows "--", and a second "平倉" says there is nothing left to close.
+TEST_F(RunCommandEndToEnd, TheLadderBuysAtMarketAndItsCloseButtonClosesThePositionOnce)
+{
+    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
+                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
+        NearTxfCode() + "\r\n";
+    std::string hex;
+    for (unsigned char c : state) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
+           "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
+        << hex << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladderclose-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladderclose-"));
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm accounts ");
+        return at != std::string::npos &&
+            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
+    })) << Diagnostics();
+
+    // Where "市買" and "平倉" are, from the ladder's last rows line.
+    int buyX = 0, buyY = 0, closeX = 0, closeY = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm rows ");
+        if (at == std::string::npos)
+            return false;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const std::size_t m = line.find(" market ");
+        return line.find(" centre --") == std::string::npos && m != std::string::npos &&
+            std::sscanf(line.c_str() + m, " market %d,%d close %d,%d", &buyX, &buyY, &closeX, &closeY) == 4;
+    })) << Diagnostics();
+    const auto lastPosition = [&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm position ");
+        return at == std::string::npos ? std::string() : out.substr(at + 25, out.find('\n', at) - at - 25);
+    };
+    // Confirms the order ticket (F12) and answers the ladder's own boxes until done holds.
+    const auto confirmUntil = [&](const std::function<bool()>& done) {
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.find("委託確認") != std::string::npos) {
+                    Activate(w);
+                    Key("F12");
+                }
+            return done();
+        });
+    };
+    const std::string code = NearTxfCode();
+
+    ASSERT_EQ(Click(buyX, buyY), 0);
+    ASSERT_TRUE(confirmUntil([&] { return MarketLog().find("filled: " + code + " B 1 ") != std::string::npos; }))
+        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return lastPosition() == "long 1 short --"; })) << lastPosition() << Diagnostics();
+    EXPECT_TRUE(Shot(3, "ladderclose-long"));
+
+    ASSERT_EQ(Click(closeX, closeY), 0);
+    ASSERT_TRUE(confirmUntil([&] { return MarketLog().find("filled: " + code + " S 1 ") != std::string::npos; }))
+        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return lastPosition() == "long -- short --"; })) << lastPosition() << Diagnostics();
+    EXPECT_TRUE(Shot(4, "ladderclose-closed"));
+
+    // Nothing left: the ladder says so in its box, and no further sell goes out.
+    ASSERT_EQ(Click(closeX, closeY), 0);
+    XWindow box;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "策略搶價") {
+                box = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "ladderclose-nothing-left"));
+    ASSERT_EQ(Activate(box), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_NE(Output().find("PointExpertForm message 沒有留倉數量可以執行平倉!"), std::string::npos) << Output();
+    const std::string log = MarketLog();
+    EXPECT_EQ(log.find("filled: " + code + " S 1 "), log.rfind("filled: " + code + " S 1 ")) << log;
+    // The market's report of the close: a sell that closes ("11=1" is its trade type).
+    bool closing = false;
+    std::istringstream received(OrderLinkReceived());
+    for (std::string line; std::getline(received, line);)
+        closing = closing || (line.find("6=I;") != std::string::npos && line.find(";17=S;") != std::string::npos &&
+                              line.find(";11=1;") != std::string::npos && line.find(";13=" + code + ";") != std::string::npos);
+    EXPECT_TRUE(closing) << OrderLinkReceived();
+}
+
+} // namespace endtoend_test
+
+namespace endtoend_test {
+
+// In "觸價" on the near-month TXF, a click one tick above the last price sets a touch buy; when
+// the market trades there it fires once and the market fills the order; at the terminal's
+// orderly close Config/LadderExpert.ini holds the symbol and the account.
+TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTradesThere)
+{
+    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
+                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
+        NearTxfCode() + "\r\n";
+    std::string hex;
+    for (unsigned char c : state) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
+           "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
+        << hex << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "laddertouch-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("laddertouch-"));
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm accounts ");
+        return at != std::string::npos &&
+            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
+    })) << Diagnostics();
+    struct Rows {
+        int x = 0, y = 0, step = 0, strategyX = 0, touchX = 0, touchY = 0;
+        std::string centre;
+    };
+    const auto lastRows = [&](Rows& r) {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm rows ");
+        if (at == std::string::npos)
+            return false;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const std::size_t c = line.find(" centre ");
+        const std::size_t cell = line.find(" cell ");
+        const std::size_t s = line.find(" strategy ");
+        if (c == std::string::npos || cell == std::string::npos || s == std::string::npos)
+            return false;
+        r.centre = line.substr(c + 8, cell - c - 8);
+        return r.centre != "--" && std::sscanf(line.c_str() + cell, " cell %d,%d step %d", &r.x, &r.y, &r.step) == 3 &&
+            std::sscanf(line.c_str() + s, " strategy %d touch %d,%d", &r.strategyX, &r.touchX, &r.touchY) == 3;
+    };
+    Rows rows;
+    ASSERT_TRUE(WaitFor([&] { return lastRows(rows); })) << Diagnostics();
+    ASSERT_EQ(Click(rows.touchX, rows.touchY), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find(" caption 策略搶價 : 觸價") != std::string::npos; }))
+        << Diagnostics();
+    // The row above the centre (the last price) is one tick up.
+    ASSERT_TRUE(WaitFor([&] { return lastRows(rows); })) << Diagnostics();
+    ASSERT_EQ(Click(rows.strategyX, rows.y - rows.step), 0);
+    std::string price;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::string tag = "PointExpertForm strategy 觸價 B at ";
+        const std::size_t at = out.find(tag);
+        if (at == std::string::npos)
+            return false;
+        price = out.substr(at + tag.size(), out.find('\n', at) - at - tag.size());
+        return true;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "laddertouch-set"));
+    const std::string code = NearTxfCode();
+    // The market trades there: one order, confirmed on its ticket, filled at market.
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.find("委託確認") != std::string::npos) {
+                Activate(w);
+                Key("F12");
+            }
+        return MarketLog().find("filled: " + code + " B 1 ") != std::string::npos;
+    })) << "the touch at " << price << " fires\n"
+        << Diagnostics();
+    EXPECT_TRUE(Shot(4, "laddertouch-fired"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    const std::string out = Output();
+    EXPECT_EQ(out.find("PointExpertForm triggered "), out.rfind("PointExpertForm triggered ")) << "fired once";
+    const std::string script = "import configparser,sys\nc=configparser.ConfigParser(interpolation=None)\n"
+                               "c.optionxform=str\nc.read(sys.argv[1],encoding='utf-8')\n"
+                               "print(c['LastSymbol']['Symbol'],c['LastOrderAccount']['Account'])\n";
+    const std::string py = root + "read-ladder.py";
+    std::ofstream(py) << script;
+    std::string read;
+    if (FILE* pipe = popen(("python3 " + py + " " + root + "Config/LadderExpert.ini 2>&1").c_str(), "r")) {
+        char buffer[256];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            read.append(buffer, n);
+        pclose(pipe);
+    }
+    EXPECT_EQ(code + " 0098765\n", read);
+}
+
+} // namespace endtoend_test
