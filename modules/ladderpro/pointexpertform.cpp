@@ -409,6 +409,7 @@ void TPointExpertForm::MDIChildCreate()
     lastRect_[2] = width();
     lastRect_[3] = height();
     LoadModuleSettings();
+    ButtonRecallLastPrice->SetEnabled(!lastPriceInView_);
     UpdateOrderPrompts();
     SetCaption(kCaptionBase);
     StatusPanel2->SetCaption(std::string("v") + kVersion);
@@ -432,6 +433,9 @@ void TPointExpertForm::MDIChildDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
+    // The host's shutdown frees the window without closing it: the state is written here then.
+    if (!stateSaved_ && symbol_)
+        SaveLastState();
     if (noticeHandle_)
         CloseNotices(noticeHandle_);
     if (bookKeep_)
@@ -455,6 +459,7 @@ void TPointExpertForm::MDIChildDestroy()
 void TPointExpertForm::MDIChildClose()
 {
     SaveLastState();
+    stateSaved_ = true;
 }
 
 bool TPointExpertForm::MDIChildCloseQuery()
@@ -879,7 +884,10 @@ void TPointExpertForm::CheckBoxTopMostClick(TComponent*)
 void TPointExpertForm::CheckBoxLastPriceInViewClick(TComponent*)
 {
     lastPriceInView_ = CheckBoxLastPriceInView->Checked();
-    FillLadder();
+    // Recalling the last price is for a ladder that does not follow it.
+    ButtonRecallLastPrice->SetEnabled(!lastPriceInView_);
+    if (lastPriceInView_)
+        FillLadder();
 }
 
 void TPointExpertForm::CheckBoxShowMatchQtyClick(TComponent*)

@@ -496,6 +496,7 @@ private:
     // OpenNewOrder's answer to the last send (-1 when nothing reached it).
     std::int32_t lastSendCode_ = 0;
     bool destroyed_ = false;
+    bool stateSaved_ = false;
     // The host's own destruction (ChildDestroy at shutdown) closes without asking.
     bool askBeforeClose_ = true;
     records::AccountRecord* account_ = nullptr;

@@ -55,9 +55,8 @@ void TPointExpertForm::ApplyStrategyMode(int mode)
     ApplyModeEnables(mode);
     PageStradegy->SetActivePageIndex(mode);
     PageStradegyChange();
-    PanelClientTop2->SetVisible(mode != 0);
-    // The panels below move with it.
-    plat::AlignChildren(PanelClient);
+    // The trigger price kind means nothing to quick orders; the bar itself stays for "洗價紀錄".
+    GroupBoxOrderPriceType->SetVisible(mode != 0);
 
     // The defaults of the strategy, each with the hint its change log names.
     const bool futuresPage = PageCommodity->ActivePageIndex() == 0;

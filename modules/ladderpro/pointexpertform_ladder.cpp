@@ -820,6 +820,7 @@ void TPointExpertForm::WriteState(TMemIniFile& ini)
 void TPointExpertForm::ApplyState()
 {
     CheckBoxLastPriceInView->SetChecked(lastPriceInView_);
+    ButtonRecallLastPrice->SetEnabled(!lastPriceInView_);
     CheckBoxShowMatchQty->SetChecked(showMatchQty_);
     CheckBoxTopMost->SetChecked(topMost_);
     ShowQtySets();

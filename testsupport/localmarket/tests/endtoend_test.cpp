@@ -77,6 +77,13 @@ protected:
                "[Children.Property]\nBorderStyle=2\n"
                "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
                "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
+        // The ladder shows its special annotation page once on the first open of a day, over the
+        // desk: these runs have opened a ladder today already.
+        fs::create_directories(root + "Config");
+        const QDate today = QDate::currentDate();
+        std::ofstream(root + "Config/LadderExpert_LogFiledate.ini")
+            << "[LastOpenForm]\nFileDate=" << (((today.year() - 1980) << 9 | today.month() << 5 | today.day()) << 16)
+            << "\n";
     }
 
     // The whole day from the start script's start to DeskHost's end, with the script's options;
@@ -2353,29 +2360,41 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysTwoTicksUnderTheMarketAndAllDeleteEmptie
         << Diagnostics();
     EXPECT_TRUE(Shot(3, "ladderbuy-rows"));
 
-    // Two rows under the centre: a buy there waits in the market.
-    ASSERT_EQ(Click(x, y + 2 * step), 0);
-    XWindow ticket;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const XWindow& w : desktop.Windows())
-            if (w.title.find("委託確認") != std::string::npos) {
-                ticket = w;
-                return true;
-            }
-        return false;
-    })) << Diagnostics();
-    EXPECT_TRUE(Shot(4, "ladderbuy-ticket"));
-    ASSERT_EQ(Activate(ticket), 0);
-    ASSERT_EQ(Key("F12"), 0);
+    // Five rows under the centre: a buy there waits in the market (two rows under, the market's
+    // walk at the test's rate filled it before "全刪" one run in three). Should the market still
+    // reach it before the delete, the next one is tried.
     std::string price;
-    ASSERT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.find("PointExpertForm report at ");
-        if (at == std::string::npos || out.find(": buy 1 sell 0", at) == std::string::npos)
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != "--"; }))
+                << Diagnostics();
+        const std::size_t reportsBefore = Output().size();
+        ASSERT_EQ(Click(x, y + 5 * step), 0);
+        XWindow ticket;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.find("委託確認") != std::string::npos) {
+                    ticket = w;
+                    return true;
+                }
             return false;
-        price = out.substr(at + 26, out.find(':', at + 26) - at - 26);
-        return true;
-    })) << Diagnostics();
+        })) << Diagnostics();
+        if (attempt == 0)
+            EXPECT_TRUE(Shot(4, "ladderbuy-ticket"));
+        ASSERT_EQ(Activate(ticket), 0);
+        ASSERT_EQ(Key("F12"), 0);
+        ASSERT_TRUE(WaitFor([&] {
+            const std::string out = Output();
+            const std::size_t at = out.find("PointExpertForm report at ", reportsBefore);
+            if (at == std::string::npos || out.find(": buy 1 sell 0", at) == std::string::npos)
+                return false;
+            price = out.substr(at + 26, out.find(':', at + 26) - at - 26);
+            return true;
+        })) << Diagnostics();
+        if (Output().find("PointExpertForm report at " + price + ": buy 0", reportsBefore) == std::string::npos &&
+            MarketLog().find("filled: " + NearTxfCode() + " B 1 at " + price) == std::string::npos)
+            break;
+    }
     EXPECT_TRUE(Shot(5, "ladderbuy-working"));
 
     // "全刪" (and Yes when the order settings ask): the row empties, the market's delete report
@@ -3316,6 +3335,7 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysAtMarketAndItsCloseButtonClosesThePositi
         << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
            "[Children.Property]\nBorderStyle=2\n"
            "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=600\nHeight=300\n"
            "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
         << hex << "\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladderclose-"));
@@ -3418,6 +3438,7 @@ TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTrade
         << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
            "[Children.Property]\nBorderStyle=2\n"
            "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=600\nHeight=300\n"
            "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
         << hex << "\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "laddertouch-"));
