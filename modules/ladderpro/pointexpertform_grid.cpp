@@ -176,6 +176,9 @@ void TPointExpertForm::GridQuoteGetCellColor(int row, int col, std::int32_t& bru
     }
     if (col == 0 || col == 1 || col == 9 || col == 10) {
         brush = strategyMode_ == 0 ? clSilver : Columns[col].Color;
+        // The lots of a strategy read dark on the pale strategy colours.
+        if (col == 1 || col == 9)
+            font = clBlack;
         return;
     }
     if (col == 5) {
