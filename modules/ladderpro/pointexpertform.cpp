@@ -799,11 +799,11 @@ void TPointExpertForm::PageCommodityChange()
     CBBtnMarketBuy->setToolTip(QString::fromStdString(MarketButtonHint('B')));
     CBBtnMarketSell->setToolTip(QString::fromStdString(MarketButtonHint('S')));
     TPanel* active = stock ? TabStock : future ? TabFuture : TabUnknown;
-    for (QWidget* moved : {static_cast<QWidget*>(LabelSymbol), static_cast<QWidget*>(ButtonClosePos),
-                           static_cast<QWidget*>(ButtonMovingClosePos)}) {
-        moved->setParent(active);
-        moved->show();
-    }
+    // The symbol and the close buttons move onto the page; the strategy decides which button shows.
+    LabelSymbol->setParent(active);
+    LabelSymbol->show();
+    ButtonClosePos->SetParent(active);
+    ButtonMovingClosePos->SetParent(active);
     LabelSymbol->lower();
     if (RBtnMarketToPrice->isHidden() && RBtnMarketToPrice->Checked()) {
         if (RBtnMarketPrice->isEnabled())

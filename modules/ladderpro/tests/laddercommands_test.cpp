@@ -25,6 +25,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
+#include "platform/ui/listbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/trackbar.h"
@@ -452,6 +453,23 @@ TEST_F(LadderCommands, StrategyRadiosCheckTheirDefaultsAndLogTheChange)
     Hold(1);
     form_->SetOrderTerm(2);
     EXPECT_EQ("市價 FOK 賣出", form_->MarketButtonHint('S'));
+}
+
+TEST_F(LadderCommands, TheStrategyBarOfEachMode)
+{
+    Hold(2);
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    for (const int mode : {0, 1, 3}) {
+        form_->SetStrategyMode(mode);
+        EXPECT_EQ(mode != 0, form_->GroupBoxOrderPriceType->isVisible()) << mode;
+        EXPECT_EQ(mode == 0, form_->ButtonDelAllOrder->isVisible()) << mode;
+        EXPECT_EQ(mode != 0, form_->ButtonDelStrategyAll->isVisible()) << mode;
+        EXPECT_EQ(mode == 0, form_->ButtonClosePos->isVisible()) << mode;
+        EXPECT_EQ(mode != 0, form_->ButtonMovingClosePos->isVisible()) << mode;
+        QImage shot(form_->size(), QImage::Format_ARGB32);
+        form_->render(&shot);
+        shot.save(QString::fromStdString(ScreenshotPath(("ladder_mode_" + std::to_string(mode) + ".png").c_str())));
+    }
 }
 
 TEST_F(LadderCommands, TheCloseButtonSendsEveryPositionOnceAtMarket)
