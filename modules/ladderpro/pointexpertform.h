@@ -5,8 +5,11 @@
 // caption, day log, notices, accounts), pointexpertform_grid.cpp (the ladder grid's events),
 // pointexpertform_positions.cpp (reserves and the position labels),
 // pointexpertform_fill.cpp (the price rows), pointexpertform_send.cpp (order parameters and
-// sending), pointexpertform_orders.cpp (own orders and fills by price, deletes) and
-// pointexpertform_ladder.cpp (switching, accounts, strategy actions, the saved state).
+// sending), pointexpertform_orders.cpp (own orders and fills by price, deletes),
+// pointexpertform_ladder.cpp (switching, accounts, strategies at a price, the saved state),
+// pointexpertform_state.cpp (symbol shortcuts), pointexpertform_commands.cpp (strategy radios,
+// change logs, close and moving-close buttons, strategy deletes) and pointexpertform_presets.cpp
+// (the preset quantity buttons).
 #pragma once
 
 #include "mdichild/mdichild.h"
