@@ -12,6 +12,8 @@
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
+#include "common/contracts/quotenotices.h"
+#include "platform/core/messages.h"
 #include "platform/core/streams.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
@@ -350,6 +352,40 @@ TEST_F(LadderCommands, OcoTakesTwoClicksAndTheSamePriceCancelsTheFirstLeg)
     QImage shot(form_->size(), QImage::Format_ARGB32);
     form_->render(&shot);
     shot.save(QString::fromStdString(ScreenshotPath("ladder_oco_pending_leg.png")));
+}
+
+TEST_F(LadderCommands, ALostQuoteLinkOrALeftSessionClearsTheSettingsButNotTheFirstLeg)
+{
+    Hold(2);
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    ASSERT_TRUE(form_->SetStrategyMode(2));
+    form_->SetPriceType(1, true);
+    const auto setBoth = [&] {
+        form_->SetStrategyAtPrice('B', "97");
+        form_->SetStrategyAtPrice('S', "103");
+        form_->SetStrategyAtPrice('B', "96");
+        ASSERT_EQ(1u, form_->Engine()->Settings().size());
+        ASSERT_EQ(skOco, form_->OcoHolder()->Kind);
+    };
+    ASSERT_NO_FATAL_FAILURE(setBoth());
+    // The quote link lost (90/2).
+    SendMessage(form_->Handle(), WM_QUOTEUPDATE, 0, 90 | 2 << 8);
+    EXPECT_TRUE(form_->Engine()->Settings().empty());
+    EXPECT_EQ(skOco, form_->OcoHolder()->Kind);
+    EXPECT_EQ(1, Count(LogText(), "<強制清除所有策略><原因：看盤斷線><開始執行>"));
+    EXPECT_EQ(1, Count(LogText(), "<強制清除所有策略><原因：看盤斷線><執行完畢>"));
+    // The symbol's session leaves normal trading (90/13): reason 3; another symbol's notice
+    // changes nothing.
+    form_->SetStrategyAtPrice('S', "104");
+    ASSERT_EQ(1u, form_->Engine()->Settings().size());
+    records::TQuoteSymbolRecord other = quote_;
+    other.FUTTRDSTAT = 2;
+    SendMessage(form_->Handle(), WM_QUOTEUPDATE, reinterpret_cast<WPARAM>(&other), 90 | 13 << 8);
+    EXPECT_EQ(1u, form_->Engine()->Settings().size());
+    quote_.FUTTRDSTAT = 2;
+    SendMessage(form_->Handle(), WM_QUOTEUPDATE, reinterpret_cast<WPARAM>(&quote_), 90 | 13 << 8);
+    EXPECT_TRUE(form_->Engine()->Settings().empty());
+    EXPECT_EQ(1, Count(LogText(), "<強制清除所有策略><原因：盤別改變，進入非可交易時段><執行完畢>"));
 }
 
 TEST_F(LadderCommands, SwitchingAwayFromRunningStopsAsksAndCancelKeepsThem)
