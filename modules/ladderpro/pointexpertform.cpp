@@ -47,11 +47,14 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/trackbar.h"
 #include "platform/ui/updown.h"
+#include "platform/core/timers.h"
 #include "platform/ui/vkeys.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QFont>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 #include <cstdio>
@@ -62,7 +65,7 @@ namespace {
 
 using TLadderControlRow =
     formbuilder::TControlRow<TPointExpertForm, TPanel, TCheckBox, TBitBtn, TColorButton, TRadioButton, TSpeedButton,
-                             TLabel, TComboBox, TPageControl, TEdit, TUpDown, TGroupBox, TAdvColumnGrid>;
+                             TLabel, TComboBox, TPageControl, TEdit, TUpDown, TGroupBox, TAdvColumnGrid, TTrackBar>;
 
 using F = TPointExpertForm;
 // The window's controls: name, member, parent, place and size, design properties, events.
@@ -144,29 +147,29 @@ const TLadderControlRow ControlRows[] = {
      "Min=1\nMax=9999\nPosition=5\nAssociate=EditMoveStopLoss", ""},
     {"GroupBoxOrderPriceType", &F::GroupBoxOrderPriceType, "PanelClientTop2", 204, 0, 340, 60,
      "Caption= 委託單送單價格 ", ""},
-    {"RBtnMarketPrice", &F::RBtnMarketPrice, "GroupBoxOrderPriceType", 8, 18, 60, 18, "Caption=市價\nChecked=True", ""},
-    {"RBtnMarketToPrice", &F::RBtnMarketToPrice, "GroupBoxOrderPriceType", 72, 18, 90, 18, "Caption=範圍市價", ""},
+    {"RBtnMarketPrice", &F::RBtnMarketPrice, "GroupBoxOrderPriceType", 8, 18, 60, 18, "Caption=市價\nChecked=True", "OnClick=PriceTypeChangeClick"},
+    {"RBtnMarketToPrice", &F::RBtnMarketToPrice, "GroupBoxOrderPriceType", 72, 18, 90, 18, "Caption=範圍市價", "OnClick=PriceTypeChangeClick"},
     {"RBtnLimitPrice", &F::RBtnLimitPrice, "GroupBoxOrderPriceType", 8, 38, 190, 18, "Caption=限價：以觸發價格偏移",
-     ""},
-    {"EditOffsetTicks", &F::EditOffsetTicks, "GroupBoxOrderPriceType", 200, 36, 40, 22, "Text=0", ""},
+     "OnClick=PriceTypeChangeClick"},
+    {"EditOffsetTicks", &F::EditOffsetTicks, "GroupBoxOrderPriceType", 200, 36, 40, 22, "Text=0", "OnChange=EditOffsetTicksChange"},
     {"UpDownOffsetTicks", &F::UpDownOffsetTicks, "GroupBoxOrderPriceType", 240, 36, 16, 22,
      "Min=0\nMax=9999\nPosition=0\nAssociate=EditOffsetTicks", ""},
     {"LabelOffsetTicks", &F::LabelOffsetTicks, "GroupBoxOrderPriceType", 260, 38, 20, 18, "Caption=檔", ""},
     {"PanelClientTop3", &F::PanelClientTop3, "PanelClient", 0, 164, 548, 92, "Align=alTop\nBevelOuter=bvNone", ""},
     {"OrderTypeFut", &F::OrderTypeFut, "PanelClientTop3", 2, 0, 170, 60, "Caption=倉別", ""},
-    {"OrderTypeAuto", &F::OrderTypeAuto, "OrderTypeFut", 8, 18, 70, 18, "Caption=自動\nTag=0\nChecked=True", ""},
-    {"OrderTypeOpen", &F::OrderTypeOpen, "OrderTypeFut", 84, 18, 70, 18, "Caption=新倉\nTag=1", ""},
-    {"OrderTypeClose", &F::OrderTypeClose, "OrderTypeFut", 8, 38, 70, 18, "Caption=平倉\nTag=2", ""},
-    {"OrderTypeDayTrade", &F::OrderTypeDayTrade, "OrderTypeFut", 84, 38, 70, 18, "Caption=當沖\nTag=3", ""},
+    {"OrderTypeAuto", &F::OrderTypeAuto, "OrderTypeFut", 8, 18, 70, 18, "Caption=自動\nTag=0\nChecked=True", "OnClick=FutureOrderTypeChangeClick"},
+    {"OrderTypeOpen", &F::OrderTypeOpen, "OrderTypeFut", 84, 18, 70, 18, "Caption=新倉\nTag=1", "OnClick=FutureOrderTypeChangeClick"},
+    {"OrderTypeClose", &F::OrderTypeClose, "OrderTypeFut", 8, 38, 70, 18, "Caption=平倉\nTag=2", "OnClick=FutureOrderTypeChangeClick"},
+    {"OrderTypeDayTrade", &F::OrderTypeDayTrade, "OrderTypeFut", 84, 38, 70, 18, "Caption=當沖\nTag=3", "OnClick=FutureOrderTypeChangeClick"},
     {"OrderTypeStk", &F::OrderTypeStk, "PanelClientTop3", 2, 0, 170, 60, "Caption=交易種類\nVisible=False", ""},
-    {"OrderTypeStock", &F::OrderTypeStock, "OrderTypeStk", 8, 18, 70, 18, "Caption=現股\nTag=0\nChecked=True", ""},
-    {"OrderTypeLend", &F::OrderTypeLend, "OrderTypeStk", 84, 18, 70, 18, "Caption=融資\nTag=1", ""},
-    {"OrderTypeBorrow", &F::OrderTypeBorrow, "OrderTypeStk", 8, 38, 70, 18, "Caption=融券\nTag=2", ""},
-    {"OrderTypeDayTradeSell", &F::OrderTypeDayTradeSell, "OrderTypeStk", 84, 38, 76, 18, "Caption=現沖賣\nTag=3", ""},
+    {"OrderTypeStock", &F::OrderTypeStock, "OrderTypeStk", 8, 18, 70, 18, "Caption=現股\nTag=0\nChecked=True", "OnClick=StockOrderTypeChangeClick"},
+    {"OrderTypeLend", &F::OrderTypeLend, "OrderTypeStk", 84, 18, 70, 18, "Caption=融資\nTag=1", "OnClick=StockOrderTypeChangeClick"},
+    {"OrderTypeBorrow", &F::OrderTypeBorrow, "OrderTypeStk", 8, 38, 70, 18, "Caption=融券\nTag=2", "OnClick=StockOrderTypeChangeClick"},
+    {"OrderTypeDayTradeSell", &F::OrderTypeDayTradeSell, "OrderTypeStk", 84, 38, 76, 18, "Caption=現沖賣\nTag=3", "OnClick=StockOrderTypeChangeClick"},
     {"OrderTerm", &F::OrderTerm, "PanelClientTop3", 176, 0, 200, 60, "Caption=委託買(賣)下單條件", ""},
-    {"OrderTermROD", &F::OrderTermROD, "OrderTerm", 8, 24, 56, 18, "Caption=ROD\nTag=0\nChecked=True", ""},
-    {"OrderTermIOC", &F::OrderTermIOC, "OrderTerm", 66, 24, 52, 18, "Caption=IOC\nTag=1", ""},
-    {"OrderTermFOK", &F::OrderTermFOK, "OrderTerm", 120, 24, 52, 18, "Caption=FOK\nTag=2", ""},
+    {"OrderTermROD", &F::OrderTermROD, "OrderTerm", 8, 24, 56, 18, "Caption=ROD\nTag=0\nChecked=True", "OnClick=OrderTermChangeClick"},
+    {"OrderTermIOC", &F::OrderTermIOC, "OrderTerm", 66, 24, 52, 18, "Caption=IOC\nTag=1", "OnClick=OrderTermChangeClick"},
+    {"OrderTermFOK", &F::OrderTermFOK, "OrderTerm", 120, 24, 52, 18, "Caption=FOK\nTag=2", "OnClick=OrderTermChangeClick"},
     {"SBtnHelp2", &F::SBtnHelp2, "OrderTerm", 174, 22, 22, 22, "Caption=?", "OnClick=SBtnHelp2Click"},
     {"LabelOrderQty", &F::LabelOrderQty, "PanelClientTop3", 384, 8, 34, 18, "Caption=口數", ""},
     {"EditOrderQty", &F::EditOrderQty, "PanelClientTop3", 420, 6, 60, 22, "Text=1", "OnKeyDown=EditOrderQtyKeyDown"},
@@ -175,6 +178,15 @@ const TLadderControlRow ControlRows[] = {
     {"PanelQtySelector", &F::PanelQtySelector, "PanelClientTop3", 0, 62, 548, 28, "BevelOuter=bvNone", ""},
     {"ButtonOrderQtySetup", &F::ButtonOrderQtySetup, "PanelQtySelector", 2, 2, 42, 24, "Caption=設定",
      "OnClick=ButtonOrderQtySetupClick"},
+    {"PanelQtySetup", &F::PanelQtySetup, "PanelClient", 0, 0, 214, 64, "BevelOuter=bvRaised\nVisible=False", ""},
+    {"TrackBarQtySetup", &F::TrackBarQtySetup, "PanelQtySetup", 4, 4, 206, 26, "", "OnChange=TrackBarQtySetupChange"},
+    {"EditQtySetup", &F::EditQtySetup, "PanelQtySetup", 4, 36, 48, 22, "Text=1", "OnChange=EditQtySetupChange"},
+    {"UpDownQtySetup", &F::UpDownQtySetup, "PanelQtySetup", 52, 36, 16, 22,
+     "Min=1\nMax=100\nPosition=1\nAssociate=EditQtySetup", ""},
+    {"ButtonQtyClear", &F::ButtonQtyClear, "PanelQtySetup", 74, 34, 64, 26, "Caption=清除",
+     "OnClick=ButtonQtyClearClick"},
+    {"ButtonQtyClose", &F::ButtonQtyClose, "PanelQtySetup", 142, 34, 64, 26, "Caption=關閉",
+     "OnClick=ButtonQtyCloseClick"},
     {"PanelClientTop4", &F::PanelClientTop4, "PanelClient", 0, 256, 548, 33, "Align=alTop\nBevelOuter=bvNone", ""},
     {"CBBtnMarketBuy", &F::CBBtnMarketBuy, "PanelClientTop4", 2, 3, 64, 27,
      "Caption=市買\nBackColor=clRed\nHoverColor=clRed\nForeColor=clBtnFace", "OnClick=CBBtnMarketBuyClick"},
@@ -299,7 +311,29 @@ void TPointExpertForm::BuildControls()
                    Handler("ButtonDelSellOrderClick", &F::ButtonDelSellOrderClick),
                    Handler("ButtonDelAllOrderClick", &F::ButtonDelAllOrderClick),
                    Handler("CBBtnMarketBuyClick", &F::CBBtnMarketBuyClick),
-                   Handler("CBBtnMarketSellClick", &F::CBBtnMarketSellClick)));
+                   Handler("CBBtnMarketSellClick", &F::CBBtnMarketSellClick),
+                   Handler("StockOrderTypeChangeClick", &F::StockOrderTypeChangeClick),
+                   Handler("FutureOrderTypeChangeClick", &F::FutureOrderTypeChangeClick),
+                   Handler("OrderTermChangeClick", &F::OrderTermChangeClick),
+                   Handler("PriceTypeChangeClick", &F::PriceTypeChangeClick),
+                   Handler("EditOffsetTicksChange", &F::EditOffsetTicksChange),
+                   Handler("ButtonClosePosClick", &F::ButtonClosePosClick),
+                   Handler("ButtonMovingClosePosClick", &F::ButtonMovingClosePosClick),
+                   Handler("ButtonDelStrategyBuyClick", &F::ButtonDelStrategyBuyClick),
+                   Handler("ButtonDelStrategySellClick", &F::ButtonDelStrategySellClick),
+                   Handler("ButtonDelStrategyAllClick", &F::ButtonDelStrategyAllClick),
+                   Handler("ButtonOrderQtySetupClick", &F::ButtonOrderQtySetupClick),
+                   Handler("TrackBarQtySetupChange", &F::TrackBarQtySetupChange),
+                   Handler("EditQtySetupChange", &F::EditQtySetupChange),
+                   Handler("ButtonQtyClearClick", &F::ButtonQtyClearClick),
+                   Handler("ButtonQtyCloseClick", &F::ButtonQtyCloseClick)));
+    TrackBarQtySetup->SetMin(1);
+    TrackBarQtySetup->SetMax(100);
+    // The editor's focus leaving it stores the presets.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && PanelQtySetup->isAncestorOf(old) && !(now && PanelQtySetup->isAncestorOf(now)))
+            PanelQtySetupExit();
+    });
     PopupMenuNotice = new QMenu(this);
     PopupMenuNotice->setObjectName("PopupMenuNotice");
     const std::pair<const char*, void (TPointExpertForm::*)()> notices[] = {
@@ -328,6 +362,12 @@ void TPointExpertForm::BuildControls()
         button->SetBounds(46 + i * 45, 2, 43, 24);
         button->SetCaption("--");
         button->show();
+        button->OnClick = [this, button](TComponent*) {
+            if (qtyEditMode_)
+                QtyButtonEdit(button);
+            else
+                QtyButtonClick(button);
+        };
         QtyButtons.push_back(button);
     }
     for (int i = 0; i < kSymbolButtons; ++i) {
@@ -337,10 +377,7 @@ void TPointExpertForm::BuildControls()
         button->SetCaption("--");
         button->SetTag(-1);
         button->show();
-        button->OnClick = [this, i](TComponent*) {
-            if (i < static_cast<int>(shortcutRecords_.size()) && shortcutRecords_[std::size_t(i)])
-                SwitchToSymbolRecord(shortcutRecords_[std::size_t(i)]);
-        };
+        button->OnClick = [this](TComponent* sender) { SymbolButtonClick(sender); };
         SymbolButtons.push_back(button);
     }
     SetupGrid();
@@ -359,11 +396,12 @@ void TPointExpertForm::MDIChildCreate()
     sync_ = std::make_unique<TSyncCtrl>(this);
     sync_->OnSyncData = [this](TSyncItem* item) { AccountLinkReceived(item); };
     engine_ = std::make_unique<TQuoteFlusher>(Handle(), log_.get());
-    engine_->OnTrigger = [this](TFlushSetting& setting) { return SendTriggeredSetting(setting); };
+    engine_->OnTrigger = [this](TFlushSetting& setting) { return StrategyTriggered(setting); };
     ocoHolder_ = std::make_unique<TFlushSetting>();
     for (int i = 0; i < 8; ++i)
         movingCloseHolders_.push_back(std::make_unique<TFlushSetting>());
     hintPending_ = false;
+    annotationPending_ = newDay_;
     userScrolled_ = false;
     resize(width(), 720);
     lastRect_[0] = x();
@@ -371,6 +409,7 @@ void TPointExpertForm::MDIChildCreate()
     lastRect_[2] = width();
     lastRect_[3] = height();
     LoadModuleSettings();
+    ButtonRecallLastPrice->SetEnabled(!lastPriceInView_);
     UpdateOrderPrompts();
     SetCaption(kCaptionBase);
     StatusPanel2->SetCaption(std::string("v") + kVersion);
@@ -394,6 +433,9 @@ void TPointExpertForm::MDIChildDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
+    // The host's shutdown frees the window without closing it: the state is written here then.
+    if (!stateSaved_ && symbol_)
+        SaveLastState();
     if (noticeHandle_)
         CloseNotices(noticeHandle_);
     if (bookKeep_)
@@ -417,6 +459,7 @@ void TPointExpertForm::MDIChildDestroy()
 void TPointExpertForm::MDIChildClose()
 {
     SaveLastState();
+    stateSaved_ = true;
 }
 
 bool TPointExpertForm::MDIChildCloseQuery()
@@ -453,6 +496,15 @@ LRESULT TPointExpertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_QUOTEUPDATE:
         OnQuoteNotice(wParam, lParam);
+        return 0;
+    case WM_TIMER:
+        if (wParam == kQtySetupTimer) {
+            TimerQtySetupTimer();
+            return 0;
+        }
+        return TMDIChild::WndProc(msg, wParam, lParam);
+    case kTriggerRefusedNotice:
+        Message("觸價條件達成，但委託送單失敗，請查看洗價紀錄。");
         return 0;
     case VNTR_SYNCLINK:
         if (sync_)
@@ -744,12 +796,14 @@ void TPointExpertForm::PageCommodityChange()
     OrderTypeFut->SetVisible(future);
     OrderTerm->SetVisible(stock || future);
     RBtnMarketToPrice->SetVisible(!stock);
+    CBBtnMarketBuy->setToolTip(QString::fromStdString(MarketButtonHint('B')));
+    CBBtnMarketSell->setToolTip(QString::fromStdString(MarketButtonHint('S')));
     TPanel* active = stock ? TabStock : future ? TabFuture : TabUnknown;
-    for (QWidget* moved : {static_cast<QWidget*>(LabelSymbol), static_cast<QWidget*>(ButtonClosePos),
-                           static_cast<QWidget*>(ButtonMovingClosePos)}) {
-        moved->setParent(active);
-        moved->show();
-    }
+    // The symbol and the close buttons move onto the page; the strategy decides which button shows.
+    LabelSymbol->setParent(active);
+    LabelSymbol->show();
+    ButtonClosePos->SetParent(active);
+    ButtonMovingClosePos->SetParent(active);
     LabelSymbol->lower();
     if (RBtnMarketToPrice->isHidden() && RBtnMarketToPrice->Checked()) {
         if (RBtnMarketPrice->isEnabled())
@@ -784,16 +838,9 @@ void TPointExpertForm::PageStradegyChange()
 namespace {
 void ApplySymbolsToLadder(void* context, const std::vector<records::TQuoteSymbolRecord*>& symbols)
 {
-    static_cast<TPointExpertForm*>(context)->SetShortcutRecords(symbols);
+    static_cast<TPointExpertForm*>(context)->OnSymbolsChosen(symbols);
 }
 } // namespace
-
-void TPointExpertForm::SetShortcutRecords(const std::vector<records::TQuoteSymbolRecord*>& symbols)
-{
-    shortcutRecords_ = symbols;
-    symbolShortcuts_ = SymbolSetsText();
-    ShowSymbolButtons();
-}
 
 void TPointExpertForm::ButtonSymbolSetupClick()
 {
@@ -837,7 +884,10 @@ void TPointExpertForm::CheckBoxTopMostClick(TComponent*)
 void TPointExpertForm::CheckBoxLastPriceInViewClick(TComponent*)
 {
     lastPriceInView_ = CheckBoxLastPriceInView->Checked();
-    FillLadder();
+    // Recalling the last price is for a ladder that does not follow it.
+    ButtonRecallLastPrice->SetEnabled(!lastPriceInView_);
+    if (lastPriceInView_)
+        FillLadder();
 }
 
 void TPointExpertForm::CheckBoxShowMatchQtyClick(TComponent*)

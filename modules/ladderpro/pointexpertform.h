@@ -5,8 +5,11 @@
 // caption, day log, notices, accounts), pointexpertform_grid.cpp (the ladder grid's events),
 // pointexpertform_positions.cpp (reserves and the position labels),
 // pointexpertform_fill.cpp (the price rows), pointexpertform_send.cpp (order parameters and
-// sending), pointexpertform_orders.cpp (own orders and fills by price, deletes) and
-// pointexpertform_ladder.cpp (switching, accounts, strategy actions, the saved state).
+// sending), pointexpertform_orders.cpp (own orders and fills by price, deletes),
+// pointexpertform_ladder.cpp (switching, accounts, strategies at a price, the saved state),
+// pointexpertform_state.cpp (symbol shortcuts), pointexpertform_commands.cpp (strategy radios,
+// change logs, close and moving-close buttons, strategy deletes) and pointexpertform_presets.cpp
+// (the preset quantity buttons).
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/uitypes.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +164,12 @@ public:
     TUpDown* UpDownOrderQty = nullptr;
     TPanel* PanelQtySelector = nullptr;
     TBitBtn* ButtonOrderQtySetup = nullptr;
+    TPanel* PanelQtySetup = nullptr; // the editor of one preset button, under it
+    TTrackBar* TrackBarQtySetup = nullptr;
+    TEdit* EditQtySetup = nullptr;
+    TUpDown* UpDownQtySetup = nullptr;
+    TBitBtn* ButtonQtyClear = nullptr;
+    TBitBtn* ButtonQtyClose = nullptr;
     TPanel* PanelClientTop4 = nullptr;
     TColorButton* CBBtnMarketBuy = nullptr;
     TBitBtn* ButtonDelBuyOrder = nullptr;
@@ -196,8 +206,6 @@ public:
     void PageCommodityChange();
     void PageStradegyChange();
     void ButtonSymbolSetupClick();
-    // The symbols the "商品設定" dialog handed back become the shortcut buttons.
-    void SetShortcutRecords(const std::vector<records::TQuoteSymbolRecord*>& symbols);
     const std::vector<records::TQuoteSymbolRecord*>& ShortcutRecords() const { return shortcutRecords_; }
     void ButtonHistoryLogClick(TComponent* sender);
     void StrategyRadioClick(TComponent* sender);
@@ -272,6 +280,17 @@ public:
     bool SetStrategyMode(int mode);
     void ApplyStrategyMode(int mode);
     void SwitchToSymbolRecord(records::TQuoteSymbolRecord* record);
+    // By key, without asking about running strategies (the restored state).
+    void SwitchToKey(const records::TSymbolKey& key);
+    // The switch itself: subscriptions, page, accounts, positions, rows, log line, engine.
+    void SwitchSymbol(const TPointerSymbol& next);
+    bool IsOptionSymbol() const;
+    // "當沖" off for options; a change re-checks the mode's default position type.
+    void UpdateDayTradeChoice();
+    // The special annotation page, once on a new day when the account list is first filled.
+    void ShowPendingAnnotation();
+    bool AnnotationPending() const { return annotationPending_; }
+    void SetAnnotationPending(bool on) { annotationPending_ = on; }
     // Every order of the window: a click, the market buttons, the close buttons and the engine's
     // triggers. True when the order link took the order.
     bool SendLadderOrder(int mode, char side, bool useTerm, std::int32_t quantity, char tradeType,
@@ -279,9 +298,17 @@ public:
     // The engine's reached setting sent: the side of its reached condition, its lots (cut into
     // orders of 499 for securities), trade type, order price and price kind. True when every
     // order went out.
-    bool SendTriggeredSetting(TFlushSetting& setting);
+    bool StrategyTriggered(TFlushSetting& setting);
+    // Posted to the window when a triggered order was refused: the message waits until the
+    // engine's walk is over.
+    static constexpr UINT kTriggerRefusedNotice = 0x8000 + 0x291;
+    static constexpr std::uintptr_t kQtySetupTimer = 0x51;
+    // A touch or OCO condition set at a clicked price of a strategy column (strategies 1 and 2).
     void SetStrategyAtPrice(char side, const std::string& price);
+    // The conditions at a price removed (the strategy delete columns).
     void DeleteStrategyAtPrice(char side, const std::string& price);
+    const TFlushSetting* OcoHolder() const { return ocoHolder_.get(); }
+    TFlushSetting* MovingCloseHolder(int index) const;
     bool ConfirmDelete();
 
     // ---- order parameters (pointexpertform_send.cpp) ----
@@ -324,8 +351,11 @@ public:
         confirmTicket_ = confirmTicket;
         confirmDelete_ = confirmDelete;
     }
-    std::string StrategyModeHint() const;
+    std::string BuildStrategyHint() const;
     void ShowQtySets();
+    // The preset text rebuilt from the shown preset buttons' captions.
+    void CollectQuantityPresets();
+    const std::string& QuantityPresets() const { return qtyPresets_; }
     void ShowSymbolButtons();
     // The symbol sets text into the shortcut records: items "exchange.code" found in the quote
     // store; an item without "." or of exchange 0 is skipped.
@@ -334,6 +364,43 @@ public:
     void OnQuoteNotice(WPARAM wParam, LPARAM lParam);
     void OnOrderNotice(WPARAM wParam, LPARAM lParam);
     void OnSettingsNotice(WPARAM wParam, LPARAM lParam);
+
+    // ---- window commands (pointexpertform_commands.cpp) ----
+    void StockOrderTypeChangeClick(TComponent* sender);
+    void FutureOrderTypeChangeClick(TComponent* sender);
+    void OrderTermChangeClick(TComponent* sender);
+    void PriceTypeChangeClick(TComponent* sender);
+    void EditOffsetTicksChange(TComponent* sender);
+    void ButtonClosePosClick(TComponent* sender);
+    void ButtonMovingClosePosClick(TComponent* sender);
+    void ButtonDelStrategyBuyClick(TComponent* sender);
+    void ButtonDelStrategySellClick(TComponent* sender);
+    void ButtonDelStrategyAllClick(TComponent* sender);
+    // The moving close dialog's choice: a moving stop-loss that closes the position.
+    void MovingCloseConfirmed(int ticks, char side, std::int32_t lots, char tradeType, char productClass);
+    // The market buttons' hints: "市價 IOC 買進" on futures, the checked time in force on stocks.
+    std::string MarketButtonHint(char side) const;
+    void SymbolButtonClick(TComponent* sender);
+    // The selector's choice: the shortcut records and their text "0x%08X.code,...".
+    void OnSymbolsChosen(const std::vector<records::TQuoteSymbolRecord*>& symbols);
+    // The radio checked with a hint that its change log names (nothing when it is checked already).
+    void CheckWithHint(TRadioButton* button, const std::string& hint);
+
+    // ---- preset quantities (pointexpertform_presets.cpp) ----
+    // Edit mode on and off: the buttons pulse and a click edits them.
+    void ButtonOrderQtySetupClick(TComponent* sender);
+    void QtyButtonClick(TBitBtn* button);
+    void QtyButtonEdit(TBitBtn* button);
+    // Every 100 ms in edit mode: the pulse 8, 10, 12, 10, 8 (the edited button stays 10).
+    void TimerQtySetupTimer();
+    void TrackBarQtySetupChange(TComponent* sender);
+    void EditQtySetupChange(TComponent* sender);
+    void ButtonQtyClearClick(TComponent* sender);
+    void ButtonQtyCloseClick(TComponent* sender);
+    // The focus left the editor: the preset text from the buttons.
+    void PanelQtySetupExit();
+    bool QtyEditMode() const { return qtyEditMode_; }
+    TBitBtn* EditedQtyButton() const { return editedQtyButton_; }
 
     // ---- positions ----
     void RefreshReserves();
@@ -350,7 +417,8 @@ public:
     const std::vector<records::AccountRecord*>& Accounts() const { return accounts_; }
     int StrategyMode() const { return strategyMode_; }
     bool FreeStyle() const { return freeStyle_; }
-    void SetFreeStyle(bool on) { freeStyle_ = on; }
+    // Free style on enables every order choice in the quick-order mode.
+    void SetFreeStyle(bool on);
     bool LastPriceInView() const { return lastPriceInView_; }
     bool UserScrolled() const { return userScrolled_; }
     bool HintPending() const { return hintPending_; }
@@ -392,6 +460,10 @@ private:
     std::int32_t TradeUnit() const;
     std::int32_t WorkingTotal(char side) const;
     void DeleteButtonClick(char side);
+    void LogOrderChoice(TRadioButton* button, const char* head);
+    void ApplyModeEnables(int mode);
+    // Lots still working in this window's orders of that side and trade type.
+    std::int32_t WorkingCloseLots(char side, char tradeType) const;
     void MarketButtonClick(char side);
     std::string ModeName(int mode) const;
     std::string DateFileName() const;
@@ -418,7 +490,16 @@ private:
     bool freeStyle_ = false;
     bool futuresOnly_ = false;
     bool hintPending_ = false;
+    bool annotationPending_ = false;
+    bool qtyEditMode_ = false;
+    int qtyPulse_ = 0;
+    TBitBtn* editedQtyButton_ = nullptr;
+    // Lots the close button sent since the reserves were last read, by side and trade type.
+    std::map<std::string, std::int32_t> closeSent_;
+    // OpenNewOrder's answer to the last send (-1 when nothing reached it).
+    std::int32_t lastSendCode_ = 0;
     bool destroyed_ = false;
+    bool stateSaved_ = false;
     // The host's own destruction (ChildDestroy at shutdown) closes without asking.
     bool askBeforeClose_ = true;
     records::AccountRecord* account_ = nullptr;
@@ -450,6 +531,7 @@ private:
     HWND noticeHandle_ = 0;
     std::string givenName_;
     std::string lastRowsTrace_;
+    std::string lastPositionTrace_;
 
 public:
     void SetAskBeforeClose(bool on) { askBeforeClose_ = on; }

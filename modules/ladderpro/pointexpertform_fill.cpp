@@ -13,10 +13,12 @@
 #include "common/quotes/symbolfields.h"
 #include "common/quotes/tickbeat.h"
 #include "common/records/tradeinforecords.h"
+#include "components/colorbutton.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/label.h"
 
 #include <cmath>
@@ -330,17 +332,25 @@ void TPointExpertForm::FillLadder()
     const TRect cell = GridQuote->CellRect(3, centreRow);
     const QPoint at = GridQuote->mapToGlobal(QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
     const QPoint del = ButtonDelAllOrder->mapToGlobal(ButtonDelAllOrder->rect().center());
+    const QPoint buy = CBBtnMarketBuy->mapToGlobal(CBBtnMarketBuy->rect().center());
+    const QPoint close = ButtonClosePos->mapToGlobal(ButtonClosePos->rect().center());
+    const TRect strategyCell = GridQuote->CellRect(1, centreRow);
+    const int strategyX = GridQuote->mapToGlobal(QPoint((strategyCell.Left + strategyCell.Right) / 2, 0)).x();
+    const QPoint touch = RBtnTouchPrice->mapToGlobal(RBtnTouchPrice->rect().center());
     const std::string rowsTrace = "rows " + GridQuote->Cells(5, 1) + " .. " + GridQuote->Cells(5, footer - 1) +
         " centre " + symbol_->CenterPrice + " cell " + std::to_string(at.x()) + "," + std::to_string(at.y()) +
         " step " + std::to_string(cell.Bottom - cell.Top) + " delete " + std::to_string(del.x()) + "," +
-        std::to_string(del.y());
+        std::to_string(del.y()) + " market " + std::to_string(buy.x()) + "," + std::to_string(buy.y()) + " close " +
+        std::to_string(close.x()) + "," + std::to_string(close.y()) + " strategy " + std::to_string(strategyX) +
+        " touch " + std::to_string(touch.x()) + "," + std::to_string(touch.y());
     if (rowsTrace != lastRowsTrace_) {
         lastRowsTrace_ = rowsTrace;
         Trace(rowsTrace);
     }
     // 10.
     const double time = quote->GetValue(fields::TTIME);
-    if (!std::isnan(time) && time >= 0) {
+    // An unset time reads as the field's all-ones mark, which is no time of day.
+    if (!std::isnan(time) && time >= 0 && time <= 235959) {
         const int t = static_cast<int>(time);
         char text[16];
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", t / 10000 % 100, t / 100 % 100, t % 100);

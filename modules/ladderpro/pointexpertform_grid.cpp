@@ -176,6 +176,9 @@ void TPointExpertForm::GridQuoteGetCellColor(int row, int col, std::int32_t& bru
     }
     if (col == 0 || col == 1 || col == 9 || col == 10) {
         brush = strategyMode_ == 0 ? clSilver : Columns[col].Color;
+        // The lots of a strategy read dark on the pale strategy colours.
+        if (col == 1 || col == 9)
+            font = clBlack;
         return;
     }
     if (col == 5) {
@@ -274,9 +277,9 @@ std::string TPointExpertForm::GridQuoteGridHint(int row, int col)
     case 10:
         return sellMark && engine_ ? engine_->DeleteHint(strategyMode_, 'S', p) : std::string();
     case 1:
-        return buyMark && engine_ ? engine_->StrategyHint(strategyMode_, 'B', p) : StrategyModeHint();
+        return buyMark && engine_ ? engine_->StrategyHint(strategyMode_, 'B', p) : BuildStrategyHint();
     case 9:
-        return sellMark && engine_ ? engine_->StrategyHint(strategyMode_, 'S', p) : StrategyModeHint();
+        return sellMark && engine_ ? engine_->StrategyHint(strategyMode_, 'S', p) : BuildStrategyHint();
     case 2:
         return BuildCancelHint(p, 'B', GridQuote->Objects(3, row));
     case 8:
@@ -302,6 +305,7 @@ bool TPointExpertForm::TradingNow() const
 
 void TPointExpertForm::Message(const std::string& text) const
 {
+    Trace("message " + text);
     MessageBox(Handle(), text.c_str(), captionBase_.c_str(), MB_OK | MB_TOPMOST);
 }
 

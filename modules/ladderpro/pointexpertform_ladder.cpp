@@ -77,45 +77,111 @@ void TPointExpertForm::SwitchToSymbolRecord(records::TQuoteSymbolRecord* record)
     TSymbol probe(record);
     records::TSymbolKey key = probe.GetKey();
     records::SymbolRecord* orderSymbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
-    if (!orderSymbol)
+    // The quote store keys exchange 16 apart from the order link: the order symbol's own key is
+    // the one the orders and the saved state use.
+    if (key.exc == 16 && orderSymbol)
+        key = orderSymbol->Key;
+    TPointerSymbol next;
+    next.Key = key;
+    next.OrderSymbolRecord = orderSymbol;
+    next.QuoteRecord = record;
+    SwitchSymbol(next);
+}
+
+void TPointExpertForm::SwitchToKey(const records::TSymbolKey& key)
+{
+    if (!symbol_)
         return;
-    if (orderSymbol == symbol_->OrderSymbolRecord)
+    TPointerSymbol next;
+    next.Key = key;
+    next.OrderSymbolRecord = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+    next.QuoteRecord = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    SwitchSymbol(next);
+}
+
+void TPointExpertForm::SwitchSymbol(const TPointerSymbol& next)
+{
+    // 1. A key the order link does not know, while the ladder shows no order symbol either, is
+    // the same "nothing" as the symbol already shown.
+    if (!symbol_ || next.OrderSymbolRecord == symbol_->OrderSymbolRecord)
         return;
+    // 2.
     if (noticeHandle_ && symbol_->HasBothRecords()) {
         if (pricelink::CloseSymbol)
             pricelink::CloseSymbol(noticeHandle_, symbol_->QuoteRecord);
         if (pricelink::CloseBidAsk)
             pricelink::CloseBidAsk(noticeHandle_, symbol_->QuoteRecord);
     }
-    TPointerSymbol next;
-    next.Key = key;
-    next.OrderSymbolRecord = orderSymbol;
-    next.QuoteRecord = record;
+    // 3.
     symbol_->Assign(next);
-    centrePlaced_ = false;
-    if (noticeHandle_) {
+    const records::TSymbolKey key = symbol_->Key;
+    // 4.
+    if (noticeHandle_ && symbol_->HasBothRecords()) {
         if (pricelink::RegisterSymbol)
-            pricelink::RegisterSymbol(noticeHandle_, record);
+            pricelink::RegisterSymbol(noticeHandle_, symbol_->QuoteRecord);
         if (pricelink::RegisterBidAsk)
-            pricelink::RegisterBidAsk(noticeHandle_, record);
+            pricelink::RegisterBidAsk(noticeHandle_, symbol_->QuoteRecord);
     }
+    // 5. The order link asks the server for the symbol's order data.
+    if (symbol_->OrderSymbolRecord && brokerlink::QueryOrderSymbol)
+        brokerlink::QueryOrderSymbol(symbol_->OrderSymbolRecord);
+    // 6, 7.
+    centrePlaced_ = false;
     const int page = key.exc == 1 ? 1 : (key.exc == 2 || key.exc == 12) ? 0 : 2;
     PageCommodity->SetActivePageIndex(page);
     PageCommodityChange();
+    // 8.
     FillAccounts();
     ResetPending();
     ReloadPositions();
-    RebuildOrderRows();
+    if (symbol_->HasBothRecords())
+        RebuildOrderRows();
+    else
+        ClearLadderRows();
+    UpdateDayTradeChoice();
+    // 9.
     char line[160];
     std::snprintf(line, sizeof line, "<切換商品><Exchange=0x%08X,Symbol=%s,Name=%s>", FirstKeyWord(key),
                   records::FieldString(key.sno).c_str(), LabelSymbol->Caption().c_str());
     WriteLogLine(line);
+    // 10, 11.
     if (engine_)
-        engine_->SetSymbol(record);
+        engine_->SetSymbol(symbol_->QuoteRecord);
     if (ocoHolder_)
         ocoHolder_->Reset();
     for (auto& holder : movingCloseHolders_)
         holder->Reset();
+}
+
+bool TPointExpertForm::IsOptionSymbol() const
+{
+    return symbol_ && symbol_->OrderSymbolRecord && !symbol_->OrderWrapper()->GetStrikeText().bytes.empty();
+}
+
+void TPointExpertForm::UpdateDayTradeChoice()
+{
+    // Options have no day trade (nor has the quick-order mode without free style).
+    const bool enable = !IsOptionSymbol() && (strategyMode_ != 0 || freeStyle_);
+    if (OrderTypeDayTrade->Enabled() == enable)
+        return;
+    OrderTypeDayTrade->SetEnabled(enable);
+    TRadioButton* fallback = strategyMode_ == 1 || strategyMode_ == 2 ? OrderTypeAuto
+        : strategyMode_ == 3 || strategyMode_ == 4                   ? OrderTypeOpen
+                                                                     : nullptr;
+    if (!enable && OrderTypeDayTrade->Checked() && !fallback)
+        fallback = OrderTypeAuto->Enabled() ? OrderTypeAuto : nullptr;
+    if (fallback)
+        CheckWithHint(fallback, "切換商品後因為當沖選項功能異動，倉別恢復預設");
+    else if (!enable && OrderTypeDayTrade->Checked())
+        OrderTypeDayTrade->SetChecked(false);
+}
+
+void TPointExpertForm::ShowPendingAnnotation()
+{
+    if (!annotationPending_)
+        return;
+    annotationPending_ = false;
+    MAnnotationClick();
 }
 
 // ---- accounts, orders, positions ----------------------------------------------------------------
@@ -162,6 +228,8 @@ void TPointExpertForm::FillAccounts()
     }
     settingFromCode_ = true;
     ComboBoxAccount->Clear();
+    if (!all.empty())
+        ShowPendingAnnotation();
     int chosen = -1;
     for (records::AccountRecord* account : accounts_) {
         const int index = ComboBoxAccount->AddItem(ladder::AccountLabelText(account), account);
@@ -184,6 +252,8 @@ void TPointExpertForm::FillAccounts()
 
 void TPointExpertForm::ReloadPositions()
 {
+    // The reserves read anew hold what the close button sent so far.
+    closeSent_.clear();
     RefreshReserves();
     RefreshPositions();
     ShowPositions();
@@ -253,10 +323,20 @@ bool TPointExpertForm::SetStrategyMode(int mode)
     for (auto& holder : movingCloseHolders_)
         holder->Reset();
     strategyMode_ = mode;
-    RBtnLimitPrice->SetCaption(mode == 3 || mode == 4 ? "限價：以停損價格委託下單" : "限價：以觸發價格偏移");
-    EditOffsetTicks->SetVisible(mode != 3 && mode != 4);
-    UpDownOffsetTicks->SetVisible(mode != 3 && mode != 4);
-    LabelOffsetTicks->SetVisible(mode != 3 && mode != 4);
+    const auto positive = [](TEdit* edit) {
+        int n = 0;
+        return TryStrToInt(edit->Text(), n) && n > 0;
+    };
+    const bool offset = mode != 3 && mode != 4;
+    RBtnLimitPrice->SetCaption(offset ? "限價：以觸發價格偏移" : "限價：以停損價格委託下單");
+    EditOffsetTicks->SetVisible(offset);
+    UpDownOffsetTicks->SetVisible(offset);
+    LabelOffsetTicks->SetVisible(offset);
+    // The switch goes through; the message only says what the strategy still needs.
+    if (mode == 3 && (!positive(EditStopProfit) || !positive(EditStopLoss)))
+        Message("請設定停損停利檔位。");
+    else if (mode == 4 && !positive(EditMoveStopLoss))
+        Message("請設定移動停損檔位。");
     GridQuote->SetCells(1, 0, ModeName(mode));
     GridQuote->SetCells(9, 0, ModeName(mode));
     ApplyStrategyMode(mode);
@@ -265,48 +345,243 @@ bool TPointExpertForm::SetStrategyMode(int mode)
     return true;
 }
 
-void TPointExpertForm::ApplyStrategyMode(int mode)
+namespace {
+
+std::string Fixed(int decimals, double value)
 {
-    TRadioButton* buttons[] = {RBtnStopStrategy, RBtnTouchPrice, RBtnOneCancelOther, RBtnStopLimit, RBtnMovingStopLoss};
-    currentModeButton_ = buttons[mode];
-    settingFromCode_ = true;
-    currentModeButton_->SetChecked(true);
-    settingFromCode_ = false;
-    for (int i = 0; i < 5; ++i)
-        buttons[i]->SetFontColor(i == mode ? clBlue : clBlack);
-    PageStradegy->SetActivePageIndex(mode);
-    PageStradegyChange();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
 }
+
+// A price as an integer at the decimals, as the price limits are compared.
+std::int64_t Scaled(double price, int decimals)
+{
+    return static_cast<std::int64_t>(price * std::pow(10.0, decimals) + 0.5);
+}
+
+} // namespace
 
 void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
 {
     if (strategyMode_ != 1 && strategyMode_ != 2)
         return;
     LadderCalls.push_back({"SetStrategyAtPrice", strategyMode_, side, price, 0});
+    // 1 to 3.
+    if (!brokerlink::OnLine || !brokerlink::OnLine()) {
+        Message("請先登入下單後再使用策略搶價。");
+        return;
+    }
+    if (!account_) {
+        Message("請先選擇下單帳號後再使用策略搶價。");
+        return;
+    }
+    if (!symbol_ || !symbol_->HasBothRecords()) {
+        Message("請先指定商品後再使用策略搶價。");
+        return;
+    }
+    // 4.
+    const int decimals = symbol_->Decimals;
+    double value = 0;
+    if (!TryStrToFloat(price, value)) {
+        Message("請先指定正確委託價格後再使用策略搶價。\n(目前指定的價格：" + price + ")");
+        return;
+    }
+    const std::string priceText = decimals != 0 ? Fixed(decimals, value) : price;
+    // 5.
+    int lots = 0;
+    if (!TryStrToInt(EditOrderQty->Text(), lots))
+        lots = 0;
+    if (lots == 0) {
+        Message("請先指定委託數量後再使用策略搶價。");
+        return;
+    }
+    // 6.
+    char productClass = 0;
+    char tradeType = 0;
+    const std::uint16_t exchange = symbol_->Key.exc;
+    if (exchange == 1) {
+        const int type = GetStockOrderType();
+        static const char codes[] = {'0', '1', '2', '7'};
+        if (type < 0 || type > 3) {
+            Message("請先指定正確交易種類再使用策略搶價。");
+            return;
+        }
+        if (type == 3 && side == 'B') {
+            Message("買策略不支援現沖賣。");
+            return;
+        }
+        tradeType = codes[type];
+        productClass = 'C';
+    } else if (exchange == 2 || exchange == 12) {
+        const int type = GetFuturesOrderType();
+        static const char codes[] = {'9', '0', '1', 'Y'};
+        if (type < 0 || type > 3) {
+            Message("請先指定正確委託方式再使用策略搶價。");
+            return;
+        }
+        tradeType = codes[type];
+        productClass = IsOptionSymbol() ? 'O' : 'T';
+    } else {
+        Message("請先指定支援策略搶價的商品後再繼續使用。");
+        return;
+    }
+    // 7.
+    const int priceType = GetPriceType(true);
+    if (priceType < 0)
+        return;
+    const int offset = GetOffsetTicks();
+    if (offset < 0)
+        return;
+    // 8.
+    TSymbol* quote = symbol_->QuoteWrapper();
+    const double last = quote->GetValue(fields::LAST);
+    if (quote->HasPriceLimits()) {
+        const double ceil = quote->GetValue(fields::CEIL);
+        const double floor = quote->GetValue(fields::FLOOR);
+        const std::int64_t at = Scaled(value, decimals);
+        char text[512];
+        if (at > Scaled(ceil, decimals)) {
+            std::snprintf(text, sizeof text,
+                          "策略條件觸發價格超過漲停價，請重新設定策略條件。\r\n(漲停價 : %.*f, 點選價格 : %s, 買賣 : %c)",
+                          decimals, ceil, priceText.c_str(), side);
+            Message(text);
+            return;
+        }
+        if (at < Scaled(floor, decimals)) {
+            std::snprintf(text, sizeof text,
+                          "策略條件觸發價格超過跌停價，請重新設定策略條件。\r\n(跌停價 : %.*f, 點選價格 : %s, 買賣 : %c)",
+                          decimals, floor, priceText.c_str(), side);
+            Message(text);
+            return;
+        }
+        if (priceType == 0) {
+            TTickBeat ticks(symbol_->OrderWrapper()->GetTickBeatRecord());
+            const double orderPrice = ticks.OffsetTicks(value, 1, side == 'B' ? offset : -offset);
+            text[0] = 0;
+            if (side == 'B' && Scaled(orderPrice, decimals) > Scaled(ceil, decimals))
+                std::snprintf(text, sizeof text,
+                              "策略條件觸發後委託送單價格超過漲停價，請重新設定偏移檔位。\r\n(漲停價 : %.*f, 點選價格 : %s, "
+                              "偏移檔位 : %d, 買賣 : %c)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。",
+                              decimals, ceil, priceText.c_str(), offset, side);
+            else if (side == 'S' && Scaled(orderPrice, decimals) < Scaled(floor, decimals))
+                std::snprintf(text, sizeof text,
+                              "策略條件觸發後委託送單價格超過跌停價，請重新設定偏移檔位。\r\n(跌停價 : %.*f, 點選價格 : %s, "
+                              "偏移檔位 : %d, 買賣 : %c)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。",
+                              decimals, floor, priceText.c_str(), offset, side);
+            if (text[0]) {
+                records::AccountRecord* account = account_;
+                records::SymbolRecord* orderSymbol = symbol_->OrderSymbolRecord;
+                const int mode = strategyMode_;
+                if (MessageBox(Handle(), text, captionBase_.c_str(), MB_OKCANCEL | MB_TOPMOST) != IDOK) {
+                    EditOffsetTicks->SelectAll();
+                    EditOffsetTicks->SetFocus();
+                    return;
+                }
+                // The box pumped messages: a lost link or a switch meanwhile leaves nothing to set.
+                if (mode != strategyMode_ || !SendStillValid(account, orderSymbol)) {
+                    Trace("strategy click dropped: the link, account, symbol or strategy changed under the box");
+                    return;
+                }
+            }
+        }
+    }
+    // 9. Without a last price the condition waits for the price to come down to it.
+    const std::uint8_t comparison = !IsNoPrice(last) && Scaled(value, decimals) > Scaled(last, decimals)
+        ? opGreaterEqual
+        : opLessEqual;
+    TFlushUnit leg;
+    leg.Operator = comparison;
+    leg.TriggerPrice = value;
+    leg.TriggerPriceText = priceText;
+    leg.Side = side;
+    if (strategyMode_ == 1) {
+        // 10.
+        TFlushSetting setting;
+        setting.Kind = skTouch;
+        setting.PriceKind = static_cast<std::uint8_t>(priceType);
+        setting.OffsetTicks = static_cast<std::uint16_t>(offset);
+        setting.ProductClass = productClass;
+        setting.TradeType = tradeType;
+        setting.Quantity = lots;
+        setting.Cond1 = leg;
+        if (engine_)
+            engine_->AddSetting(setting);
+        Trace(std::string("strategy 觸價 ") + side + " at " + priceText);
+    } else if (ocoHolder_->Kind == 0) {
+        // 11. The first leg waits for the second click.
+        ocoHolder_->Reset();
+        ocoHolder_->Kind = skOco;
+        ocoHolder_->Quantity = lots;
+        ocoHolder_->Cond1 = leg;
+    } else if (ocoHolder_->Cond1.TriggerPriceText != priceText) {
+        ocoHolder_->PriceKind = static_cast<std::uint8_t>(priceType);
+        ocoHolder_->OffsetTicks = static_cast<std::uint16_t>(offset);
+        ocoHolder_->ProductClass = productClass;
+        ocoHolder_->TradeType = tradeType;
+        ocoHolder_->Cond2 = leg;
+        if (engine_)
+            engine_->AddSetting(*ocoHolder_);
+        ocoHolder_->Reset();
+    } else {
+        // The same price again cancels the first leg.
+        ocoHolder_->Reset();
+    }
+    // 12.
+    FillLadder();
 }
 
 void TPointExpertForm::DeleteStrategyAtPrice(char side, const std::string& price)
 {
-    if (strategyMode_ == 0)
+    if (strategyMode_ == 0 || !engine_ || !symbol_)
         return;
     LadderCalls.push_back({"DeleteStrategyAtPrice", strategyMode_, side, price, 0});
+    double value = 0;
+    if (!TryStrToFloat(price, value))
+        return;
+    const std::string text = symbol_->Decimals != 0 ? Fixed(symbol_->Decimals, value) : price;
+    if (strategyMode_ == 3 || strategyMode_ == 4)
+        engine_->DeleteStopOrdersAt(strategyMode_, side, text);
+    engine_->DeleteSettingsAt(strategyMode_, side, text);
+    FillLadder();
 }
 
-std::string TPointExpertForm::StrategyModeHint() const
+TFlushSetting* TPointExpertForm::MovingCloseHolder(int index) const
+{
+    return index >= 0 && index < static_cast<int>(movingCloseHolders_.size())
+        ? movingCloseHolders_[std::size_t(index)].get()
+        : nullptr;
+}
+
+std::string TPointExpertForm::BuildStrategyHint() const
 {
     const std::string left = GridQuote->Cells(1, 0);
+    const std::string buy = GridQuote->Cells(3, 0);
+    const std::string sell = GridQuote->Cells(7, 0);
     std::string hint;
     if (strategyMode_ == 0)
         hint = " == 停止執行策略 ==";
     else if (strategyMode_ <= 2)
-        hint = " == 執行策略 : " + ModeName(strategyMode_) + " ==\n請在「" + left + "」欄位中點擊即可設定觸發條件。";
+        hint = " == 執行策略 : " + left + " ==\n請在「" + left + "」欄位中點擊即可設定觸發條件。";
     else
-        hint = " == 執行策略 : " + ModeName(strategyMode_) +
-            " ==\n請先在「委買」或「委賣」欄位中點擊產生委託單，待委託單成交後即開始執行策略。";
+        hint = " == 執行策略 : " + left + " ==\n請先在「" + buy + "」或「" + sell +
+            "」欄位中點擊產生委託單，待委託單成交後即開始執行策略。";
     if (freeStyle_)
-        hint += strategyMode_ == 0 ? "\n\n == 執行搶價下單==\n請在「委買」或「委賣」欄位中點擊即可委託下單。"
-                                   : "\n\n == 停止搶價下單 ==";
+        hint += strategyMode_ == 0
+            ? "\n\n == 執行搶價下單==\n請在「" + buy + "」或「" + sell + "」欄位中點擊即可委託下單。"
+            : std::string("\n\n == 停止搶價下單 ==");
     return hint;
+}
+
+void TPointExpertForm::CollectQuantityPresets()
+{
+    std::string text;
+    for (TBitBtn* button : QtyButtons) {
+        if (button->isHidden())
+            break;
+        text += (text.empty() ? "" : ",") + button->Caption();
+    }
+    qtyPresets_ = text;
 }
 
 void TPointExpertForm::ShowQtySets()
@@ -545,6 +820,7 @@ void TPointExpertForm::WriteState(TMemIniFile& ini)
 void TPointExpertForm::ApplyState()
 {
     CheckBoxLastPriceInView->SetChecked(lastPriceInView_);
+    ButtonRecallLastPrice->SetEnabled(!lastPriceInView_);
     CheckBoxShowMatchQty->SetChecked(showMatchQty_);
     CheckBoxTopMost->SetChecked(topMost_);
     ShowQtySets();

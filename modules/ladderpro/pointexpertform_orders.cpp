@@ -308,7 +308,7 @@ void TPointExpertForm::MarketButtonClick(char side)
         Message("非可交易時段，不開放搶價策略。");
         return;
     }
-    WriteLogLine(std::string("<市價下單><") + (side == 'B' ? "買進" : "賣出") + ">");
+    WriteLogLine(side == 'B' ? "<搶價下單><市價買進><註：按【市買】按鈕>" : "<搶價下單><市價賣出><註：按【市賣】按鈕>");
     SendLadderOrder(0, side, true, 0, 0, "", 1);
 }
 

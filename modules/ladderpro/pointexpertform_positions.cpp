@@ -70,6 +70,11 @@ void TPointExpertForm::ShowPositions()
     }
     LabelLongPos->SetCaption(ladder::NetText(f.NetLong));
     LabelShortPos->SetCaption(ladder::NetText(f.NetShort));
+    const std::string shown = "position long " + LabelLongPos->Caption() + " short " + LabelShortPos->Caption();
+    if (shown != lastPositionTrace_) {
+        lastPositionTrace_ = shown;
+        Trace(shown);
+    }
     LabelLongAvgPrice->SetCaption(f.NetLong > 0 ? ladder::AverageText(f.AvgLongPrice, decimals) : "--");
     LabelShortAvgPrice->SetCaption(f.NetShort > 0 ? ladder::AverageText(f.AvgShortPrice, decimals) : "--");
     ShowFloatingProfit();

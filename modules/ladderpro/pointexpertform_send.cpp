@@ -19,6 +19,7 @@
 #include "common/quotes/tickbeat.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
+#include "platform/core/messages.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
@@ -195,6 +196,7 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
                                        const std::string& priceText, int priceType)
 {
     LadderCalls.push_back({"SendLadderOrder", mode, side, priceText, priceType});
+    lastSendCode_ = -1;
     // 1.
     if (!account_ || !symbol_ || !symbol_->HasBothRecords())
         return false;
@@ -513,6 +515,7 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
     records::AccountHeader header = acct.GetAccountKey();
     records::ReportEntry* entry = nullptr;
     const std::int32_t result = brokerlink::OpenNewOrder ? brokerlink::OpenNewOrder(&header, &record, &entry) : -1;
+    lastSendCode_ = result;
     if (result != 0) {
         if (stop)
             engine_->DropStopOrder(stop);
@@ -527,12 +530,13 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
     return true;
 }
 
-bool TPointExpertForm::SendTriggeredSetting(TFlushSetting& setting)
+bool TPointExpertForm::StrategyTriggered(TFlushSetting& setting)
 {
-    if (!symbol_)
+    if (!symbol_ || (setting.State != 1 && setting.State != 2))
         return false;
-    const int condition = setting.State == 2 ? 2 : 1;
-    const char side = setting.Condition(condition).Side;
+    const int condition = setting.State;
+    const TFlushUnit& reached = setting.Condition(condition);
+    const char side = reached.Side;
     std::string price = setting.OrderPriceText;
     double value = 0;
     if (price.empty() && setting.PriceKind == pkLimit && setting.GetOrderTriggerPrice(condition, value)) {
@@ -540,9 +544,28 @@ bool TPointExpertForm::SendTriggeredSetting(TFlushSetting& setting)
         std::snprintf(text, sizeof text, "%.*f", static_cast<int>(symbol_->Decimals), value);
         price = text;
     }
-    // A securities order holds at most 499 lots: the rest goes in further orders.
+    const std::string head = std::string("<觸到價送單><策略：") + KindName(setting.Kind) + "><策略編號：" +
+        setting.Number + ">" + (condition == 1 ? "<條件一>" : "<條件二>");
+    const std::int32_t whole = setting.Quantity;
+    char order[256];
+    std::snprintf(order, sizeof order, "<委託單：買賣=%s,委託價格=%s,種類=%s,數量=%d>", SideText(side).c_str(),
+                  engine_ ? engine_->PriceKindText(setting, condition).c_str() : price.c_str(),
+                  TradeTypeText(setting.ProductClass, setting.TradeType).c_str(), whole);
+    // A securities order holds at most 499 lots: the rest goes in further orders. Each chunk that
+    // went out is logged; a refused one gets its code, and the rest are still sent.
     bool all = true;
-    for (const std::int32_t lots : SplitQuantity(setting.Quantity, symbol_->Key.exc == 1))
-        all = SendLadderOrder(0, side, false, lots, setting.TradeType, price, setting.PriceKind) && all;
+    const bool securities = setting.ProductClass == 'C';
+    for (const std::int32_t lots : SplitQuantity(whole, securities)) {
+        if (SendLadderOrder(0, side, false, lots, setting.TradeType, price, setting.PriceKind)) {
+            WriteLogLine(head + order);
+            Trace("triggered " + setting.Number + " sent " + std::to_string(lots));
+            continue;
+        }
+        all = false;
+        WriteLogLine(head + "<送單失敗><數量=" + std::to_string(lots) + "><代碼=" + std::to_string(lastSendCode_) + ">");
+    }
+    // A modal box would run inside the engine's walk: the message is posted and shown after it.
+    if (!all)
+        PostMessage(Handle(), kTriggerRefusedNotice, 0, 0);
     return all;
 }

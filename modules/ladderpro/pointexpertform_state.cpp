@@ -36,10 +36,19 @@ void TPointExpertForm::LoadSymbolSets()
     std::stringstream list(symbolShortcuts_);
     for (std::string item; std::getline(list, item, ',');) {
         const std::size_t dot = item.find('.');
-        if (dot == std::string::npos || dot == 0 || item.find_first_not_of("0123456789") < dot)
+        if (dot == std::string::npos || dot == 0)
+            continue;
+        // The exchange as a number, or the key's first word as "0x" and eight hex digits (the
+        // selector's choice), whose low half is the exchange.
+        const std::string head = item.substr(0, dot);
+        const bool hex = head.size() == 10 && head[0] == '0' && (head[1] == 'x' || head[1] == 'X') &&
+            head.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
+        if (!hex && head.find_first_not_of("0123456789") != std::string::npos)
             continue;
         const std::string code = item.substr(dot + 1);
-        const unsigned long exchange = dot <= 5 ? std::strtoul(item.substr(0, dot).c_str(), nullptr, 10) : 0;
+        const unsigned long exchange = hex ? std::strtoul(head.c_str() + 2, nullptr, 16) & 0xFFFF
+            : dot <= 5                     ? std::strtoul(head.c_str(), nullptr, 10)
+                                           : 0;
         records::TSymbolKey key{};
         // Exchange 0 names nothing; a code longer than a key holds is no symbol, never a cut one.
         if (exchange == 0 || exchange > 0xFFFF || code.empty() || code.size() >= sizeof key.sno)

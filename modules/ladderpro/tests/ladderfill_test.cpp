@@ -18,6 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <fstream>
+
+#include <filesystem>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -194,6 +200,56 @@ TEST_F(LadderFill, ScrollingStopsShortOfTheLimits)
     form_->Symbol()->CenterPrice = "91";
     form_->ScrollLadder(-1);
     EXPECT_EQ("91", form_->Symbol()->CenterPrice);
+}
+
+TEST_F(LadderFill, TickRowsAcrossABandBoundaryAgreeWithAnOracle)
+{
+    // Ticks of 1 below 1000, 5 from 1000 and 10 from 1050: the centre on a boundary and the
+    // rows up across another. The expected rows come from a separate model in Python: a step up
+    // from p takes the tick of the band p lies in, a step down the tick of the band just below p.
+    records::TTickBand bands[] = {{0, 1000, 1}, {1000, 1050, 5}, {1050, 100000, 10}};
+    records::TRecordList* list = records::NewRecordList();
+    for (records::TTickBand& b : bands)
+        records::RecordListAppend(list, &b);
+    tick_.Bands = list;
+    const char* script = "import sys\n"
+                         "bands=[(0,1000,1),(1000,1050,5),(1050,100000,10)]\n"
+                         "def up(p):\n"
+                         "  return p+[t for lo,hi,t in bands if lo<=p<hi][0]\n"
+                         "def down(p):\n"
+                         "  return p-[t for lo,hi,t in bands if lo<p<=hi][0]\n"
+                         "for centre in (1000,1045):\n"
+                         "  rows=[centre]\n"
+                         "  for i in range(4): rows.insert(0,up(rows[0]))\n"
+                         "  for i in range(4): rows.append(down(rows[-1]))\n"
+                         "  print(','.join(str(r) for r in rows))\n";
+    const std::string path = (std::filesystem::temp_directory_path() / "ladder_tick_oracle.py").string();
+    std::ofstream(path) << script;
+    std::string expected;
+    if (FILE* pipe = popen(("python3 " + path + " 2>&1").c_str(), "r")) {
+        char buffer[256];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            expected.append(buffer, n);
+        pclose(pipe);
+    }
+    std::filesystem::remove(path);
+    std::string shown;
+    for (const double centre : {1000.0, 1045.0}) {
+        Hold(1, centre, 1200, 900);
+        form_->Symbol()->CenterPrice = "--";
+        form_->FillLadder();
+        // The first and last rows hold the limit prices; the tick rows lie between.
+        const std::vector<std::string> prices = Prices();
+        EXPECT_EQ("1200", prices.front());
+        EXPECT_EQ("900", prices.back());
+        std::string line;
+        for (std::size_t i = 1; i + 1 < prices.size(); ++i)
+            line += (line.empty() ? "" : ",") + prices[i];
+        shown += line + "\n";
+    }
+    EXPECT_EQ(expected, shown);
+    tick_.Bands = bands_;
+    records::FreeRecordList(list);
 }
 
 TEST_F(LadderFill, AQuoteNoticeWithoutANewUpdateFillsNothing)

@@ -203,7 +203,8 @@ TEST_F(LadderOrderLink, WithTheLinkDownAClickSendsNothingAndArmsNothing)
 {
     brokerlink::Disconnect();
     ASSERT_TRUE(PumpUntil([&] { return !brokerlink::OnLine(); }));
-    const std::size_t before = server_.Received().size();
+    // Only new orders count: a reserve request made before the link went down may still arrive.
+    const int before = Bodies("6=I;", "");
     form_->EditStopLoss->SetText("3");
     form_->EditStopProfit->SetText("3");
     form_->SendLadderOrder(3, 'B', true, 0, 0, "98", 0);
@@ -211,7 +212,7 @@ TEST_F(LadderOrderLink, WithTheLinkDownAClickSendsNothingAndArmsNothing)
     ASSERT_GT(row, 0);
     Click(3, row);
     QApplication::processEvents();
-    EXPECT_EQ(before, server_.Received().size());
+    EXPECT_EQ(before, Bodies("6=I;", ""));
     EXPECT_EQ(0, form_->PendingCount());
     EXPECT_TRUE(form_->Engine()->StopOrders().empty());
 }

@@ -450,6 +450,8 @@ TEST_F(LadderRows, TheStateGoesThroughTheParamStreamIntoANewWindowAndIsReadByCon
 {
     form_->EditOrderQty->SetText("7");
     form_->UpDownOrderQty->SetPosition(7);
+    // "當沖" is open to the quick-order mode with free style.
+    form_->SetFreeStyle(true);
     form_->SetFuturesOrderType(3);
     form_->SetOrderTerm(2);
     form_->SetPriceType(0, true);

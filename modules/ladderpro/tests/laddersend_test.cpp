@@ -134,6 +134,8 @@ protected:
         form_->FillAccounts();
         ASSERT_EQ(&account_, form_->Account());
         form_->TradingOverride = 1;
+        // Every order choice open in the quick-order mode.
+        form_->SetFreeStyle(true);
     }
 
     TPointExpertForm* form_ = nullptr;
@@ -306,6 +308,7 @@ TEST_F(LadderSend, AReachedSettingGoesOutInOrdersOf499Lots)
     setting.Cond1.Side = 'S';
     setting.Quantity = 1200;
     setting.TradeType = '0';
+    setting.ProductClass = 'C';
     setting.PriceKind = pkLimit;
     setting.OrderPriceText = "101";
     ASSERT_TRUE(form_->Engine()->OnTrigger);

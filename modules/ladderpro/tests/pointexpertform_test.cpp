@@ -129,12 +129,8 @@ TEST_F(LadderWindow, OpensInQuickOrderModeWithElevenColumns)
     for (int c = 0; c < 11; ++c)
         EXPECT_EQ(headers[c], form_->GridQuote->Cells(c, 0)) << c;
     EXPECT_EQ(std::string("v") + TPointExpertForm::kVersion, form_->StatusPanel2->Caption());
-    // Every event the window's table names is written; only the commands of later work are not.
-    const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form_);
-    EXPECT_EQ(
-        (std::vector<std::string>{"ButtonClosePosClick", "ButtonDelStrategyAllClick", "ButtonDelStrategyBuyClick",
-                                  "ButtonDelStrategySellClick", "ButtonMovingClosePosClick", "ButtonOrderQtySetupClick"}),
-        unbound);
+    // Every event the window's table names is written.
+    EXPECT_TRUE(formbuilder::UnboundHandlers(form_).empty());
 
     QImage shot(form_->size(), QImage::Format_ARGB32);
     form_->render(&shot);

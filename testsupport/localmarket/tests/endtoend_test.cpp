@@ -77,6 +77,13 @@ protected:
                "[Children.Property]\nBorderStyle=2\n"
                "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
                "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
+        // The ladder shows its special annotation page once on the first open of a day, over the
+        // desk: these runs have opened a ladder today already.
+        fs::create_directories(root + "Config");
+        const QDate today = QDate::currentDate();
+        std::ofstream(root + "Config/LadderExpert_LogFiledate.ini")
+            << "[LastOpenForm]\nFileDate=" << (((today.year() - 1980) << 9 | today.month() << 5 | today.day()) << 16)
+            << "\n";
     }
 
     // The whole day from the start script's start to DeskHost's end, with the script's options;
@@ -2299,7 +2306,7 @@ TEST_F(RunCommandEndToEnd, TheProblemReportFromTheTrayReachesTheServicePeer)
 
 // The expert ladder trading the near TXF contract in the saved desk, its module settings letting
 // a click in "委買" order outright: after both log-ins the account box lists the futures account;
-// the rows follow the market; a click four rows under the centre is confirmed on the ticket with
+// the rows follow the market; a click five rows under the centre is confirmed on the ticket with
 // F12 and its report puts "1" at its price; "全刪" empties the row and the market's delete
 // report comes back on the order link.
 TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
@@ -2354,30 +2361,41 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
         << Diagnostics();
     EXPECT_TRUE(Shot(3, "ladderbuy-rows"));
 
-    // Four rows under the centre: a buy there waits in the market (two were once reached by the
-    // market's walk between reading the rows and the confirmation under load, and filled).
-    ASSERT_EQ(Click(x, y + 4 * step), 0);
-    XWindow ticket;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const XWindow& w : desktop.Windows())
-            if (w.title.find("委託確認") != std::string::npos) {
-                ticket = w;
-                return true;
-            }
-        return false;
-    })) << Diagnostics();
-    EXPECT_TRUE(Shot(4, "ladderbuy-ticket"));
-    ASSERT_EQ(Activate(ticket), 0);
-    ASSERT_EQ(Key("F12"), 0);
+    // Five rows under the centre: a buy there waits in the market (two rows under, the market's
+    // walk at the test's rate filled it before "全刪" one run in three). Should the market still
+    // reach it before the delete, the next one is tried.
     std::string price;
-    ASSERT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.find("PointExpertForm report at ");
-        if (at == std::string::npos || out.find(": buy 1 sell 0", at) == std::string::npos)
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != "--"; }))
+                << Diagnostics();
+        const std::size_t reportsBefore = Output().size();
+        ASSERT_EQ(Click(x, y + 5 * step), 0);
+        XWindow ticket;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.find("委託確認") != std::string::npos) {
+                    ticket = w;
+                    return true;
+                }
             return false;
-        price = out.substr(at + 26, out.find(':', at + 26) - at - 26);
-        return true;
-    })) << Diagnostics();
+        })) << Diagnostics();
+        if (attempt == 0)
+            EXPECT_TRUE(Shot(4, "ladderbuy-ticket"));
+        ASSERT_EQ(Activate(ticket), 0);
+        ASSERT_EQ(Key("F12"), 0);
+        ASSERT_TRUE(WaitFor([&] {
+            const std::string out = Output();
+            const std::size_t at = out.find("PointExpertForm report at ", reportsBefore);
+            if (at == std::string::npos || out.find(": buy 1 sell 0", at) == std::string::npos)
+                return false;
+            price = out.substr(at + 26, out.find(':', at + 26) - at - 26);
+            return true;
+        })) << Diagnostics();
+        if (Output().find("PointExpertForm report at " + price + ": buy 0", reportsBefore) == std::string::npos &&
+            MarketLog().find("filled: " + NearTxfCode() + " B 1 at " + price) == std::string::npos)
+            break;
+    }
     EXPECT_TRUE(Shot(5, "ladderbuy-working"));
 
     // "全刪" (and Yes when the order settings ask): the row empties, the market's delete report
@@ -3426,6 +3444,210 @@ TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowShowsTheStocksTextsAndItsStockFu
         << MarketLog();
     EXPECT_TRUE(Shot(3, "kinprices-views-2317"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+} // namespace endtoend_test
+
+namespace endtoend_test {
+
+// The ladder in the saved desk on the near-month TXF: "市買" buys one at market, the market fills
+// it, the position reads 1 once the reserves are read again; "平倉" sells it at range market to
+// close, the position shows "--", and a second "平倉" says there is nothing left to close.
+TEST_F(RunCommandEndToEnd, TheLadderBuysAtMarketAndItsCloseButtonClosesThePositionOnce)
+{
+    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
+                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
+        NearTxfCode() + "\r\n";
+    std::string hex;
+    for (unsigned char c : state) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=600\nHeight=300\n"
+           "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
+        << hex << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladderclose-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladderclose-"));
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm accounts ");
+        return at != std::string::npos &&
+            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
+    })) << Diagnostics();
+
+    // Where "市買" and "平倉" are, from the ladder's last rows line.
+    int buyX = 0, buyY = 0, closeX = 0, closeY = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm rows ");
+        if (at == std::string::npos)
+            return false;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const std::size_t m = line.find(" market ");
+        return line.find(" centre --") == std::string::npos && m != std::string::npos &&
+            std::sscanf(line.c_str() + m, " market %d,%d close %d,%d", &buyX, &buyY, &closeX, &closeY) == 4;
+    })) << Diagnostics();
+    const auto lastPosition = [&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm position ");
+        return at == std::string::npos ? std::string() : out.substr(at + 25, out.find('\n', at) - at - 25);
+    };
+    // Confirms the order ticket (F12) and answers the ladder's own boxes until done holds.
+    const auto confirmUntil = [&](const std::function<bool()>& done) {
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.find("委託確認") != std::string::npos) {
+                    Activate(w);
+                    Key("F12");
+                }
+            return done();
+        });
+    };
+    const std::string code = NearTxfCode();
+
+    ASSERT_EQ(Click(buyX, buyY), 0);
+    ASSERT_TRUE(confirmUntil([&] { return MarketLog().find("filled: " + code + " B 1 ") != std::string::npos; }))
+        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return lastPosition() == "long 1 short --"; })) << lastPosition() << Diagnostics();
+    EXPECT_TRUE(Shot(3, "ladderclose-long"));
+
+    ASSERT_EQ(Click(closeX, closeY), 0);
+    ASSERT_TRUE(confirmUntil([&] { return MarketLog().find("filled: " + code + " S 1 ") != std::string::npos; }))
+        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return lastPosition() == "long -- short --"; })) << lastPosition() << Diagnostics();
+    EXPECT_TRUE(Shot(4, "ladderclose-closed"));
+
+    // Nothing left: the ladder says so in its box, and no further sell goes out.
+    ASSERT_EQ(Click(closeX, closeY), 0);
+    XWindow box;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "策略搶價") {
+                box = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "ladderclose-nothing-left"));
+    ASSERT_EQ(Activate(box), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_NE(Output().find("PointExpertForm message 沒有留倉數量可以執行平倉!"), std::string::npos) << Output();
+    const std::string log = MarketLog();
+    EXPECT_EQ(log.find("filled: " + code + " S 1 "), log.rfind("filled: " + code + " S 1 ")) << log;
+    // The market's report of the close: a sell that closes ("11=1" is its trade type).
+    bool closing = false;
+    std::istringstream received(OrderLinkReceived());
+    for (std::string line; std::getline(received, line);)
+        closing = closing || (line.find("6=I;") != std::string::npos && line.find(";17=S;") != std::string::npos &&
+                              line.find(";11=1;") != std::string::npos && line.find(";13=" + code + ";") != std::string::npos);
+    EXPECT_TRUE(closing) << OrderLinkReceived();
+}
+
+} // namespace endtoend_test
+
+namespace endtoend_test {
+
+// In "觸價" on the near-month TXF, a click one tick above the last price sets a touch buy; when
+// the market trades there it fires once and the market fills the order; at the terminal's
+// orderly close Config/LadderExpert.ini holds the symbol and the account.
+TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTradesThere)
+{
+    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
+                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
+        NearTxfCode() + "\r\n";
+    std::string hex;
+    for (unsigned char c : state) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
+           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=600\nHeight=300\n"
+           "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
+        << hex << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "laddertouch-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("laddertouch-"));
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm accounts ");
+        return at != std::string::npos &&
+            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
+    })) << Diagnostics();
+    struct Rows {
+        int x = 0, y = 0, step = 0, strategyX = 0, touchX = 0, touchY = 0;
+        std::string centre;
+    };
+    const auto lastRows = [&](Rows& r) {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm rows ");
+        if (at == std::string::npos)
+            return false;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const std::size_t c = line.find(" centre ");
+        const std::size_t cell = line.find(" cell ");
+        const std::size_t s = line.find(" strategy ");
+        if (c == std::string::npos || cell == std::string::npos || s == std::string::npos)
+            return false;
+        r.centre = line.substr(c + 8, cell - c - 8);
+        return r.centre != "--" && std::sscanf(line.c_str() + cell, " cell %d,%d step %d", &r.x, &r.y, &r.step) == 3 &&
+            std::sscanf(line.c_str() + s, " strategy %d touch %d,%d", &r.strategyX, &r.touchX, &r.touchY) == 3;
+    };
+    Rows rows;
+    ASSERT_TRUE(WaitFor([&] { return lastRows(rows); })) << Diagnostics();
+    ASSERT_EQ(Click(rows.touchX, rows.touchY), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find(" caption 策略搶價 : 觸價") != std::string::npos; }))
+        << Diagnostics();
+    // The row above the centre (the last price) is one tick up.
+    ASSERT_TRUE(WaitFor([&] { return lastRows(rows); })) << Diagnostics();
+    ASSERT_EQ(Click(rows.strategyX, rows.y - rows.step), 0);
+    std::string price;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::string tag = "PointExpertForm strategy 觸價 B at ";
+        const std::size_t at = out.find(tag);
+        if (at == std::string::npos)
+            return false;
+        price = out.substr(at + tag.size(), out.find('\n', at) - at - tag.size());
+        return true;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "laddertouch-set"));
+    const std::string code = NearTxfCode();
+    // The market trades there: one order, confirmed on its ticket, filled at market.
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.find("委託確認") != std::string::npos) {
+                Activate(w);
+                Key("F12");
+            }
+        return MarketLog().find("filled: " + code + " B 1 ") != std::string::npos;
+    })) << "the touch at " << price << " fires\n"
+        << Diagnostics();
+    EXPECT_TRUE(Shot(4, "laddertouch-fired"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    const std::string out = Output();
+    EXPECT_EQ(out.find("PointExpertForm triggered "), out.rfind("PointExpertForm triggered ")) << "fired once";
+    const std::string script = "import configparser,sys\nc=configparser.ConfigParser(interpolation=None)\n"
+                               "c.optionxform=str\nc.read(sys.argv[1],encoding='utf-8')\n"
+                               "print(c['LastSymbol']['Symbol'],c['LastOrderAccount']['Account'])\n";
+    const std::string py = root + "read-ladder.py";
+    std::ofstream(py) << script;
+    std::string read;
+    if (FILE* pipe = popen(("python3 " + py + " " + root + "Config/LadderExpert.ini 2>&1").c_str(), "r")) {
+        char buffer[256];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            read.append(buffer, n);
+        pclose(pipe);
+    }
+    EXPECT_EQ(code + " 0098765\n", read);
 }
 
 } // namespace endtoend_test
