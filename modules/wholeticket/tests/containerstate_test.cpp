@@ -1,0 +1,7 @@
+#include "modules/wholeticket/containerstate.h"
+
+#include <gtest/gtest.h>
+
+namespace containerstate_test {
+
+} // namespace containerstate_test
