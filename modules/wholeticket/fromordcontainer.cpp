@@ -27,6 +27,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMenuBar>
 
 extern "C" {
@@ -46,6 +47,7 @@ constexpr UINT kReportPassword = WM_USER + 27; // 1051
 constexpr UINT kOrderFormNotice = WM_USER + 41; // 1065
 constexpr UINT kForwardKey = WM_USER + 44; // 1068
 constexpr WORD kShiftKey = 16;
+constexpr int kMenuButtonWidth = 76;
 constexpr WORD kAltKey = 18;
 
 // The stay-on-top button's two images: 0 normal, 1 on top.
@@ -85,6 +87,7 @@ TFromOrdContainer::TFromOrdContainer(TComponent* owner) : TMDIChild(owner)
     SBtnStayOnTop->SetName("SBtnStayOnTop");
     SBtnStayOnTop->SetFlat(true);
     SBtnStayOnTop->setGeometry(1, 1, 24, 24);
+    SBtnStayOnTop->setToolButtonStyle(Qt::ToolButtonIconOnly);
     SBtnStayOnTop->setIcon(PinIcon(false));
     SBtnStayOnTop->SetHint("視窗置頂");
     SBtnStayOnTop->OnClick = [this](TComponent* sender) { SBtnStayOnTopClick(sender); };
@@ -94,6 +97,7 @@ TFromOrdContainer::TFromOrdContainer(TComponent* owner) : TMDIChild(owner)
     QFont barFont("細明體");
     barFont.setPixelSize(15);
     MenuToolBar1->setFont(barFont);
+    MenuToolBar1->setMovable(false);
     MenuToolBar1->move(28, 0);
 
     cbbAcct = new TComboBox(this, ControlBar1);
@@ -249,6 +253,7 @@ void TFromOrdContainer::FormCreate()
         tonguebox::OpenTongueBox(&TFromOrdContainer::LanguageChanged, this);
     ApplyMenuTexts();
     MenuToolBar1->SetMenu(MainMenu1);
+    SizeMenuButtons();
     LayOut();
 }
 
@@ -305,6 +310,19 @@ void TFromOrdContainer::ApplyMenuTexts()
         if (text && *text)
             action->setText(QString::fromUtf8(text));
     }
+    if (MenuToolBar1->MainMenu())
+        SizeMenuButtons();
+}
+
+void TFromOrdContainer::SizeMenuButtons()
+{
+    MenuToolBar1->MenuChanged();
+    for (int i = 0; i < MenuToolBar1->ButtonCount(); ++i)
+        MenuToolBar1->Buttons(i)->setFixedWidth(kMenuButtonWidth);
+    // The bar keeps the width its buttons need; it refits itself whenever the menu changes.
+    if (QLayout* layout = MenuToolBar1->layout())
+        layout->invalidate();
+    MenuToolBar1->setFixedWidth(MenuToolBar1->sizeHint().width());
 }
 
 void TFromOrdContainer::SetupOpening()
@@ -376,7 +394,6 @@ void TFromOrdContainer::LayOut()
     }
     layingOut_ = false;
     Activate();
-    MenuToolBar1->resize(MenuToolBar1->sizeHint());
     cbbAcct->move(MenuToolBar1->x() + MenuToolBar1->width() + 3, 2);
 }
 

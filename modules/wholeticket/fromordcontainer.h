@@ -131,6 +131,8 @@ private:
     void ApplyMenuTexts();
     static void LanguageChanged(void* data);
     void SetupOpening();
+    // The menu tool bar's buttons at their design width.
+    void SizeMenuButtons();
     void ApplyStayOnTop(int tag);
     void Activate();
     void DispatchKey(WORD keyCode, TWMKey* key, bool* handled);

@@ -1,7 +1,0 @@
-#include "modules/wholeticket/containerstate.h"
-
-#include <gtest/gtest.h>
-
-namespace containerstate_test {
-
-} // namespace containerstate_test
