@@ -138,7 +138,7 @@ void TFormExchInfo::FillGrid()
 
 void TFormExchInfo::AutoSizeColumns()
 {
-    AdvStringGrid1->AutoSizeColumns(false, 8);
+    AdvStringGrid1->AutoSizeColumns(true, 8);
     // The status column holds its buttons whole.
     int widest = AdvStringGrid1->ColWidths(1);
     for (int row = 1; row < AdvStringGrid1->RowCount(); ++row) {
