@@ -139,6 +139,9 @@ void TFormExchInfo::FillGrid()
 void TFormExchInfo::AutoSizeColumns()
 {
     AdvStringGrid1->AutoSizeColumns(true, 8);
+    // No header is cut, whatever the header row's font.
+    for (int c = 0; c < kColumns; ++c)
+        AdvStringGrid1->SetColWidths(c, std::max(AdvStringGrid1->ColWidths(c), AdvStringGrid1->TextWidth(kHeaders[c]) * 5 / 4 + 10));
     // The status column holds its buttons whole.
     int widest = AdvStringGrid1->ColWidths(1);
     for (int row = 1; row < AdvStringGrid1->RowCount(); ++row) {
