@@ -15,6 +15,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "components/message.h"
 #include "host/menus/menutoolbar.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
@@ -347,9 +348,11 @@ void TFromOrdContainer::ApplyStayOnTop(int tag)
     stayOnTop_ = tag == 1 ? 1 : 0;
     SBtnStayOnTop->SetTag(stayOnTop_);
     SBtnStayOnTop->setIcon(PinIcon(stayOnTop_ == 1));
+    if (plat::DebugOutputEnabled())
+        ::OutputDebugString(("[TFromOrdContainer] stay on top " + std::to_string(stayOnTop_)).c_str());
     // A window inside a frame stays in its frame; only a free window goes above the others.
-    QWidget* window = this->window();
-    if (!window || !window->isWindow() || window->windowType() == Qt::SubWindow)
+    QWidget* window = this;
+    if (!isWindow())
         return;
     const bool onTop = window->windowFlags() & Qt::WindowStaysOnTopHint;
     if (onTop == (stayOnTop_ == 1))
@@ -473,7 +476,9 @@ LRESULT TFromOrdContainer::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_BOOKKEEPNOTICE:
-        if (NoticeCategory(wParam) == 9 && NoticeFunction(wParam) == 1 && lParam == -1) {
+        // The selector lives only in HKAPMode; otherwise the order form keeps its own choice.
+        if (NoticeCategory(wParam) == 9 && NoticeFunction(wParam) == 1 && lParam == -1 && cover_ &&
+            cover_->GetHKAPMode()) {
             FillAccounts();
             SelectAccount();
             SelectionDone();

@@ -147,6 +147,8 @@ private:
     void SendToAll(UINT msg, WPARAM wParam, LPARAM lParam, bool post);
     void ApplyParamText(const std::string& text);
     void ShowExchangeInfo();
+    // The debug trace of the hosted forms and where the order form lies on the screen.
+    void TraceHosted();
 
     // WholeTicket's own registry export of that name, called with this window.
     void CallRegistry(const char* name);

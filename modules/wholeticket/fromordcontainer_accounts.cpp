@@ -13,6 +13,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
@@ -114,6 +115,12 @@ void TFromOrdContainer::FillAccounts()
     }
     if (cbbAcct->ItemCount() > 0)
         cbbAcct->SetItemIndex(0);
+    if (plat::DebugOutputEnabled()) {
+        std::string line = "[TFromOrdContainer] accounts " + std::to_string(cbbAcct->ItemCount()) + ":";
+        for (int i = 0; i < cbbAcct->ItemCount(); ++i)
+            line += " " + cbbAcct->ItemText(i);
+        ::OutputDebugString(line.c_str());
+    }
 }
 
 void TFromOrdContainer::SelectAccount()

@@ -12,6 +12,7 @@
 #include "common/contracts/plugincontract.h"
 #include "common/orders/orderconfigcover.h"
 #include "platform/core/atomicfile.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
@@ -114,6 +115,21 @@ void TFromOrdContainer::ShowWithData(const char* data)
         ::PostMessage(OrderForm()->Handle(), kFocusRequest, 0, 0);
     ::SendMessage(Handle(), WM_CONTAINERPRESET, 0, 0);
     LayOut();
+    if (plat::DebugOutputEnabled())
+        TraceHosted();
+}
+
+void TFromOrdContainer::TraceHosted()
+{
+    const auto named = [](TForm* form) { return form ? form->Name() : std::string("none"); };
+    std::string line = "[TFromOrdContainer] hosted " + orderClass_ + "=" + named(OrderForm()) + " " + reportClass_ +
+        "=" + named(ReportForm());
+    if (TForm* order = OrderForm()) {
+        const QPoint at = order->mapToGlobal(QPoint(0, 0));
+        line += " order form at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
+            std::to_string(order->width()) + "x" + std::to_string(order->height());
+    }
+    ::OutputDebugString(line.c_str());
 }
 
 void TFromOrdContainer::BuildHostedForms()
@@ -216,7 +232,12 @@ void TFromOrdContainer::SaveStateFile()
     };
     const std::string order = exported(Entry(orderEntry_));
     const std::string report = exported(Entry(reportEntry_));
-    plat::WriteFileAtomic(stateFile_, BuildContainerState(ContainerOwnText(stayOnTop_), order, report));
+    const std::string file = BuildContainerState(ContainerOwnText(stayOnTop_), order, report);
+    const bool written = plat::WriteFileAtomic(stateFile_, file);
+    if (plat::DebugOutputEnabled())
+        ::OutputDebugString(("[TFromOrdContainer] state " + std::to_string(file.size()) + " bytes " +
+                             (written ? "saved" : "not saved"))
+                                .c_str());
 }
 
 void TFromOrdContainer::ApplyParamText(const std::string& text)
