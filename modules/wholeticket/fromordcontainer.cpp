@@ -28,6 +28,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenuBar>
 
@@ -369,8 +370,14 @@ void TFromOrdContainer::Activate()
 {
     CallRegistry("SetActivateForm");
     TForm* order = OrderForm();
-    if (order && order->isVisible() && brokerlink::OnLine && brokerlink::OnLine())
-        order->setFocus(Qt::OtherFocusReason);
+    if (!order || !order->isVisible() || !brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    // The form's own control keeps the focus: a click into one must not lose it to the form.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == order || order->isAncestorOf(focused)))
+        return;
+    QWidget* last = order->focusWidget();
+    (last ? last : order)->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- layout and presets ----
@@ -396,6 +403,11 @@ void TFromOrdContainer::LayOut()
             report->SavedResize();
     }
     layingOut_ = false;
+    if (plat::DebugOutputEnabled())
+        if (TForm* order = OrderForm(); order && order->isVisible() && order->mapToGlobal(QPoint(0, 0)) != tracedAt_) {
+            tracedAt_ = order->mapToGlobal(QPoint(0, 0));
+            TraceHosted();
+        }
     Activate();
     cbbAcct->move(MenuToolBar1->x() + MenuToolBar1->width() + 3, 2);
 }
@@ -442,7 +454,17 @@ void TFromOrdContainer::ShortCutEvent(TWMKey* key, bool* handled)
     if (!key)
         return;
     bool local = false;
-    DispatchKey(key->CharCode, key, handled ? handled : &local);
+    bool* flag = handled ? handled : &local;
+    key->Result = 0;
+    DispatchKey(key->CharCode, key, flag);
+    if (key->CharCode == kShiftKey || key->CharCode == kAltKey)
+        return;
+    // A hosted form answers as a form inside a container does: a result of its own when it used
+    // the key, none when the key belongs to its control. The host is answered as a free form
+    // answers it, so that an unused key reaches the control and opens no symbol search.
+    const bool used = key->Result > 0;
+    *flag = used;
+    key->Result = used ? 0 : 1;
 }
 
 void TFromOrdContainer::DispatchKey(WORD keyCode, TWMKey* key, bool* handled)

@@ -13,6 +13,7 @@
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
+#include <QtCore/QPoint>
 #include <QtCore/QPointer>
 
 #include <functional>
@@ -170,6 +171,7 @@ private:
     int workWidth_ = 0;
     bool layingOut_ = false;
     bool relaying_ = false;
+    QPoint tracedAt_;
     bool destroyed_ = false;
     HMODULE ownLibrary_ = 0;
     bool ownLibraryTried_ = false;

@@ -17,6 +17,8 @@
 
 #include <QtCore/QProcess>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -306,13 +308,19 @@ TEST_F(WholeTicketContainer, ShiftAndAltAloneNeverReachAHostedForm)
     bool handled = true;
     c->ShortCutEvent(&key, &handled);
     EXPECT_FALSE(handled);
+    EXPECT_EQ(1, key.Result) << "a key no hosted form used goes on to the focused control, as from a free form";
+    TWMKey used;
+    used.CharCode = 'U';
+    c->ShortCutEvent(&used, &handled);
+    EXPECT_TRUE(handled) << "a key a hosted form used stops at the container";
+    EXPECT_EQ(0, used.Result);
     ::SendMessage(c->Handle(), WM_USER + 45, 65, 0); // 1069
-    EXPECT_EQ(2, Occurrences(LogOf("TTAccountForm"), "Key("));
-    EXPECT_EQ(2, Occurrences(LogOf("TTReportForm"), "Key("));
+    EXPECT_EQ(3, Occurrences(LogOf("TTAccountForm"), "Key("));
+    EXPECT_EQ(3, Occurrences(LogOf("TTReportForm"), "Key("));
     // 1068: every hosted form but the one named.
     ::SendMessage(c->Handle(), WM_USER + 44, reinterpret_cast<WPARAM>(&key), reinterpret_cast<LPARAM>(c->OrderForm()));
-    EXPECT_EQ(2, Occurrences(LogOf("TTAccountForm"), "Key("));
-    EXPECT_EQ(3, Occurrences(LogOf("TTReportForm"), "Key("));
+    EXPECT_EQ(3, Occurrences(LogOf("TTAccountForm"), "Key("));
+    EXPECT_EQ(4, Occurrences(LogOf("TTReportForm"), "Key("));
 }
 
 // The real order form of TradePad hosted above the fixture report form.
@@ -331,6 +339,13 @@ TEST_F(WholeTicketContainer, HostsTheRealOrderForm)
     EXPECT_TRUE(c->OrderForm()->isVisible());
     EXPECT_EQ(c->ControlBar1->height() + 1, c->OrderForm()->Top());
     EXPECT_EQ(c->OrderForm()->Top() + c->OrderForm()->Height(), c->ReportForm()->Top());
+    // Keys typed into the hosted form's symbol box reach it.
+    auto* symbol = c->OrderForm()->findChild<QComboBox*>("ComboBox004");
+    ASSERT_NE(nullptr, symbol);
+    c->activateWindow();
+    symbol->setFocus();
+    QTest::keyClicks(symbol, "2330");
+    EXPECT_EQ("2330", symbol->currentText().toStdString());
     modulewindows::Shot(c, "wholeticket-container-tradepad.png");
     FreeContainer(c);
     const std::string saved = Root.Read("Config/TFromOrdContainer.dat");

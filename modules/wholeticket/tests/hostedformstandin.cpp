@@ -3,7 +3,7 @@
 // after the file without its first letter ("TReportForm"), so the container tells the order form
 // from the report form by name as it does with the real ones. The library records what reaches
 // its form (the calls, the param streams, the keys, the messages from WM_USER on) in a log the
-// tests read through StandInLog; ExportParam writes back the stream last imported, or a fresh one.
+// tests read through StandInLog; the key 'U' it uses (Result 1); ExportParam writes back the stream last imported, or a fresh one.
 #include "components/message.h"
 #include "platform/core/streams.h"
 #include "platform/core/wintypes.h"
@@ -107,5 +107,8 @@ __attribute__((visibility("default"))) void ExportParam(TForm*, TStream* params)
 __attribute__((visibility("default"))) void ShortCutEvent(TForm*, TWMKey* key, bool*)
 {
     g_log += "Key(" + std::to_string(key ? key->CharCode : 0) + ");";
+    // 'U' is a key the form uses, as a hosted order form says so: a result of its own.
+    if (key && key->CharCode == 'U')
+        key->Result = 1;
 }
 }
