@@ -3,6 +3,7 @@
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
+#include "components/forms/formbuilder.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
@@ -35,6 +36,14 @@ std::string DateText(std::int32_t date)
     return buffer;
 }
 
+using TExchInfoControlRow = formbuilder::TControlRow<TFormExchInfo, TAdvStringGrid, TBitBtn>;
+
+const TExchInfoControlRow ControlRows[] = {
+    {"AdvStringGrid1", &TFormExchInfo::AdvStringGrid1, "FormExchInfo", 0, 0, 646, 330, "",
+     "OnButtonClick=AdvStringGrid1ButtonClick"},
+    {"BitBtn1", &TFormExchInfo::BitBtn1, "FormExchInfo", 558, 336, 80, 27, "Caption=關閉", "OnClick=BitBtn1Click"},
+};
+
 } // namespace
 
 TFormExchInfo::TFormExchInfo(TComponent* owner) : TForm(owner)
@@ -42,9 +51,10 @@ TFormExchInfo::TFormExchInfo(TComponent* owner) : TForm(owner)
     SetName("FormExchInfo");
     SetCaption("交易類別資訊");
     resize(646, 369);
-    AdvStringGrid1 = new TAdvStringGrid(this, this);
-    AdvStringGrid1->SetName("AdvStringGrid1");
-    AdvStringGrid1->setGeometry(0, 0, 646, 330);
+    formbuilder::Build(this, "FormExchInfo", ControlRows,
+                       formbuilder::Handlers(
+                           formbuilder::Handler("BitBtn1Click", &TFormExchInfo::BitBtn1Click),
+                           formbuilder::Handler("AdvStringGrid1ButtonClick", &TFormExchInfo::AdvStringGrid1ButtonClick)));
     AdvStringGrid1->SetColCount(kColumns);
     AdvStringGrid1->SetRowCount(2);
     AdvStringGrid1->SetFixedRows(1);
@@ -74,13 +84,6 @@ TFormExchInfo::TFormExchInfo(TComponent* owner) : TForm(owner)
         else if (col == 3)
             h = taRightJustify;
     };
-    AdvStringGrid1->OnButtonClick = [this](TAdvStringGrid*, int col, int row) { AdvStringGrid1ButtonClick(col, row); };
-
-    BitBtn1 = new TBitBtn(this, this);
-    BitBtn1->SetName("BitBtn1");
-    BitBtn1->SetCaption("關閉");
-    BitBtn1->SetBounds(646 - 88, 369 - 33, 80, 27);
-    BitBtn1->OnClick = [this](TComponent* sender) { BitBtn1Click(sender); };
     OnResize = [this] {
         AdvStringGrid1->setGeometry(0, 0, width(), height() - 39);
         BitBtn1->SetBounds(width() - 88, height() - 33, 80, 27);
@@ -188,7 +191,7 @@ void TFormExchInfo::BitBtn1Click(TComponent*)
     Close();
 }
 
-void TFormExchInfo::AdvStringGrid1ButtonClick(int, int row)
+void TFormExchInfo::AdvStringGrid1ButtonClick(TAdvStringGrid*, int, int row)
 {
     const TOrderExch exch(RowRecord(row));
     const std::string status = Utf8(exch.GetStatusText());

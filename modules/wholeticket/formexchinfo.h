@@ -32,7 +32,7 @@ public:
     void FillRow(int row);
 
     void BitBtn1Click(TComponent* sender);
-    void AdvStringGrid1ButtonClick(int col, int row);
+    void AdvStringGrid1ButtonClick(TAdvStringGrid* sender, int col, int row);
 
     // The row colour of a trading-session state: 1 lime, 3 yellow, 9 8421631, any other white.
     static TColor StateColor(int state);

@@ -13,6 +13,7 @@
 #include "common/forms/moduleframe.h"
 #include "common/forms/moduleroutines.h"
 #include "common/orders/orderconfigcover.h"
+#include "components/forms/formbuilder.h"
 #include "components/message.h"
 #include "host/menus/menutoolbar.h"
 #include "platform/core/debugoutput.h"
@@ -68,6 +69,21 @@ QIcon PinIcon(bool onTop)
     return QIcon(pixmap);
 }
 
+using TContainerControlRow =
+    formbuilder::TControlRow<TFromOrdContainer, TPanel, TSpeedButton, TMenuToolBar, TComboBox>;
+
+// The control bar: the stay-on-top button's tool bar, the menu tool bar and the account selector
+// (placed after the menu tool bar by the layout).
+const TContainerControlRow ControlRows[] = {
+    {"ControlBar1", &TFromOrdContainer::ControlBar1, "FromOrdContainer", 0, 0, 1024, 27, "BevelOuter=bvNone", ""},
+    {"TBSplit", &TFromOrdContainer::TBSplit, "ControlBar1", 0, 0, 26, 27, "BevelOuter=bvNone", ""},
+    {"SBtnStayOnTop", &TFromOrdContainer::SBtnStayOnTop, "TBSplit", 1, 1, 24, 24, "Flat=True\nHint=視窗置頂",
+     "OnClick=SBtnStayOnTopClick"},
+    {"MenuToolBar1", &TFromOrdContainer::MenuToolBar1, "ControlBar1", 28, 0, 400, 27, "", ""},
+    {"cbbAcct", &TFromOrdContainer::cbbAcct, "ControlBar1", 0, 2, 220, 23, "Style=csDropDownList\nVisible=False",
+     "OnChange=cbbAcctChange"},
+};
+
 } // namespace
 
 TFromOrdContainer::TFromOrdContainer(TComponent* owner) : TMDIChild(owner)
@@ -77,37 +93,16 @@ TFromOrdContainer::TFromOrdContainer(TComponent* owner) : TMDIChild(owner)
     resize(1024, 583);
     SetKeyPreview(true);
 
-    ControlBar1 = new TPanel(this, this);
-    ControlBar1->SetName("ControlBar1");
-    ControlBar1->SetBevelOuter(bvPanelNone);
-    ControlBar1->setGeometry(0, 0, 1024, 27);
-    TBSplit = new TPanel(this, ControlBar1);
-    TBSplit->SetName("TBSplit");
-    TBSplit->SetBevelOuter(bvPanelNone);
-    TBSplit->setGeometry(0, 0, 26, 27);
-    SBtnStayOnTop = new TSpeedButton(this, TBSplit);
-    SBtnStayOnTop->SetName("SBtnStayOnTop");
-    SBtnStayOnTop->SetFlat(true);
-    SBtnStayOnTop->setGeometry(1, 1, 24, 24);
+    formbuilder::Build(this, "FromOrdContainer", ControlRows,
+                       formbuilder::Handlers(
+                           formbuilder::Handler("SBtnStayOnTopClick", &TFromOrdContainer::SBtnStayOnTopClick),
+                           formbuilder::Handler("cbbAcctChange", &TFromOrdContainer::cbbAcctChange)));
     SBtnStayOnTop->setToolButtonStyle(Qt::ToolButtonIconOnly);
     SBtnStayOnTop->setIcon(PinIcon(false));
-    SBtnStayOnTop->SetHint("視窗置頂");
-    SBtnStayOnTop->OnClick = [this](TComponent* sender) { SBtnStayOnTopClick(sender); };
-
-    MenuToolBar1 = new TMenuToolBar(this, ControlBar1);
-    MenuToolBar1->SetName("MenuToolBar1");
     QFont barFont("細明體");
     barFont.setPixelSize(15);
     MenuToolBar1->setFont(barFont);
     MenuToolBar1->setMovable(false);
-    MenuToolBar1->move(28, 0);
-
-    cbbAcct = new TComboBox(this, ControlBar1);
-    cbbAcct->SetName("cbbAcct");
-    cbbAcct->SetStyle(csDropDownList);
-    cbbAcct->setGeometry(0, 2, 220, 23);
-    cbbAcct->SetVisible(false);
-    cbbAcct->OnChange = [this](TComponent* sender) { cbbAcctChange(sender); };
 
     BuildMenu();
     OnCreate = [this] { FormCreate(); };

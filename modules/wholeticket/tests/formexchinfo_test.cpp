@@ -5,6 +5,7 @@
 #include "modules/wholeticket/formexchinfo.h"
 
 #include "common/records/codepagetext.h"
+#include "components/forms/formbuilder.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
@@ -77,6 +78,7 @@ TEST_F(ExchangeInfoDialog, ListsTheRecordsWithTheirStatusButtonsDatesAndColours)
     dialog_->ShowWithList(records_);
     TAdvStringGrid* grid = dialog_->AdvStringGrid1;
     EXPECT_EQ("交易類別資訊", dialog_->Caption());
+    EXPECT_TRUE(formbuilder::UnboundHandlers(dialog_).empty());
     ASSERT_EQ(4, grid->RowCount());
     EXPECT_EQ("類別", grid->Cells(0, 0));
     EXPECT_EQ("開收盤時間", grid->Cells(6, 0));
@@ -113,7 +115,7 @@ TEST_F(ExchangeInfoDialog, ListsTheRecordsWithTheirStatusButtonsDatesAndColours)
         boxes.push_back(info);
         return IDOK;
     });
-    dialog_->AdvStringGrid1ButtonClick(1, 2);
+    dialog_->AdvStringGrid1ButtonClick(dialog_->AdvStringGrid1, 1, 2);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("收盤 今日交易已結束", boxes[0].text);
     EXPECT_EQ("下單訊息 - 交易狀態", boxes[0].caption);

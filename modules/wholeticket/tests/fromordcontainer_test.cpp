@@ -5,6 +5,7 @@
 // Screenshot: build/tests/wholeticket-container.png.
 #include "modules/wholeticket/tests/containerhost.h"
 
+#include "components/forms/formbuilder.h"
 #include "components/message.h"
 #include "common/contracts/linkmessages.h"
 #include "common/contracts/ordernotices.h"
@@ -84,6 +85,7 @@ TEST_F(WholeTicketContainer, HostsTheLaunchedVariantOnceAboveTheReportForm)
     TFromOrdContainer* c = Shown("CL_ACCOUNTFORMTYPE=3&CL_RESERVEHACTPAIR=9A95_1234567");
     EXPECT_EQ("TTAccountFormVA", c->OrderFormClass());
     EXPECT_EQ(3, c->AccountFormType());
+    EXPECT_TRUE(formbuilder::UnboundHandlers(c).empty());
     ASSERT_NE(nullptr, c->OrderForm());
     ASSERT_NE(nullptr, c->ReportForm());
     EXPECT_EQ("TAccountFormVA", c->OrderForm()->Name());
