@@ -398,11 +398,10 @@ void TFromOrdContainer::LayOut()
             report->SavedResize();
     }
     layingOut_ = false;
-    if (plat::DebugOutputEnabled())
-        if (TForm* order = OrderForm(); order && order->isVisible() && order->mapToGlobal(QPoint(0, 0)) != tracedAt_) {
-            tracedAt_ = order->mapToGlobal(QPoint(0, 0));
-            TraceHosted();
-        }
+    if (plat::DebugOutputEnabled() && isVisible() && mapToGlobal(QPoint(0, 0)) != tracedAt_) {
+        tracedAt_ = mapToGlobal(QPoint(0, 0));
+        TraceHosted();
+    }
     Activate();
     cbbAcct->move(MenuToolBar1->x() + MenuToolBar1->width() + 3, 2);
 }

@@ -128,6 +128,8 @@ void TFromOrdContainer::SelectAccount()
     if (cbbAcct->ItemIndex() < 0)
         return;
     auto* pair = static_cast<records::AccountPairRecord*>(cbbAcct->SelectedObject());
+    if (plat::DebugOutputEnabled())
+        ::OutputDebugString(("[TFromOrdContainer] selected " + cbbAcct->Text()).c_str());
     tagSyncOrderData link = MakeAccountLink(AccountLinkSelected, pair);
     TSyncItem item{};
     if (bookKeep_ && bookKeep_->AddSyncData(&item, VNTR_SYNCACCOUNTRECORD, sizeof link, &link))

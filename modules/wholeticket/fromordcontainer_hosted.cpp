@@ -129,6 +129,10 @@ void TFromOrdContainer::TraceHosted()
         line += " order form at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
             std::to_string(order->width()) + "x" + std::to_string(order->height());
     }
+    if (cbbAcct->isVisible()) {
+        const QPoint at = cbbAcct->mapToGlobal(QPoint(0, 0));
+        line += " selector at " + std::to_string(at.x()) + "," + std::to_string(at.y());
+    }
     ::OutputDebugString(line.c_str());
 }
 

@@ -3394,4 +3394,66 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// The full order container in HKAPMode (the root's order settings): the order form stays hidden
+// and the container's own account selector takes its place on the tool bar. After the order
+// log-in the selector lists the market's stock and futures accounts; choosing the futures account
+// hands it to the hosted forms.
+TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoosesTheFuturesOne)
+{
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
+        << "\n[VenderProperty]\nHKAPMode=1\n";
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=700\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "wholeticket-hkap-"));
+    const std::string selector = " selector at ";
+    int sx = 0, sy = 0;
+    const auto located = [&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(selector);
+        return at != std::string::npos && std::sscanf(out.c_str() + at + selector.size(), "%d,%d", &sx, &sy) == 2;
+    };
+    ASSERT_TRUE(WaitFor(located)) << Diagnostics();
+    const std::size_t first = Output().rfind(selector);
+    PumpUntil([&] { return Output().rfind(selector) != first; }, 5000);
+    ASSERT_TRUE(located());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("wholeticket-hkap-", QRect(sx + 2, sy + 2, 200, 18)));
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TFromOrdContainer] accounts ");
+        return at != std::string::npos && out.find("0012345", at) != std::string::npos &&
+            out.find("0098765", at) < out.find('\n', at);
+    })) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("股市狀態", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "wholeticket-hkap-accounts"));
+
+    // The futures account, chosen from the selector's list with the keys.
+    for (const XWindow& w : desktop.Windows())
+        if (w.id == frame.id)
+            ASSERT_EQ(Activate(w), 0);
+    ASSERT_TRUE(located());
+    const std::size_t mark = Output().size();
+    bool chosen = false;
+    for (int down = 1; down <= 4 && !chosen; ++down) {
+        ASSERT_EQ(Click(sx + 100, sy + 11), 0);
+        ASSERT_EQ(Key("Down"), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        chosen = PumpUntil([&] {
+            const std::string out = Output();
+            const std::size_t at = out.rfind("[TFromOrdContainer] selected ");
+            return at != std::string::npos && at >= mark && out.find("0098765", at) < out.find('\n', at);
+        }, 5000);
+    }
+    EXPECT_TRUE(chosen) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "wholeticket-hkap-futures"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace endtoend_test
