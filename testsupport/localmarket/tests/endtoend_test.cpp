@@ -3343,6 +3343,7 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
     for (const XWindow& w : desktop.Windows())
         if (w.id == frame.id)
             ASSERT_EQ(Activate(w), 0);
+    ASSERT_TRUE(located(0));
     const QRect unitLine(ox + 1120, oy + 23, 130, 22);
     const QImage noSymbol = Screen();
     QPoint at = onForm(574, 12); // the symbol box
