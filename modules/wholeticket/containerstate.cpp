@@ -10,8 +10,8 @@ namespace {
 std::int64_t LengthAt(std::string_view file, std::size_t offset)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(file.data()) + offset;
-    const std::uint32_t value = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-        std::uint32_t(p[3]) << 24;
+    const std::uint32_t value =
+        std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
     return static_cast<std::int32_t>(value);
 }
 
@@ -35,7 +35,8 @@ bool ParseContainerState(std::string_view file, TContainerState& state)
         if (l0 >= 0 && l1 >= 0 && l2 >= 0 && 12 + l0 + l1 + l2 == size) {
             state.OwnText.assign(file.substr(12, static_cast<std::size_t>(l0)));
             state.OrderStream.assign(file.substr(static_cast<std::size_t>(12 + l0), static_cast<std::size_t>(l1)));
-            state.ReportStream.assign(file.substr(static_cast<std::size_t>(12 + l0 + l1), static_cast<std::size_t>(l2)));
+            state.ReportStream.assign(
+                file.substr(static_cast<std::size_t>(12 + l0 + l1), static_cast<std::size_t>(l2)));
             return true;
         }
     }

@@ -52,9 +52,9 @@ TFormExchInfo::TFormExchInfo(TComponent* owner) : TForm(owner)
     SetCaption("交易類別資訊");
     resize(646, 369);
     formbuilder::Build(this, "FormExchInfo", ControlRows,
-                       formbuilder::Handlers(
-                           formbuilder::Handler("BitBtn1Click", &TFormExchInfo::BitBtn1Click),
-                           formbuilder::Handler("AdvStringGrid1ButtonClick", &TFormExchInfo::AdvStringGrid1ButtonClick)));
+                       formbuilder::Handlers(formbuilder::Handler("BitBtn1Click", &TFormExchInfo::BitBtn1Click),
+                                             formbuilder::Handler("AdvStringGrid1ButtonClick",
+                                                                  &TFormExchInfo::AdvStringGrid1ButtonClick)));
     AdvStringGrid1->SetColCount(kColumns);
     AdvStringGrid1->SetRowCount(2);
     AdvStringGrid1->SetFixedRows(1);
@@ -144,7 +144,8 @@ void TFormExchInfo::AutoSizeColumns()
     AdvStringGrid1->AutoSizeColumns(true, 8);
     // No header is cut, whatever the header row's font.
     for (int c = 0; c < kColumns; ++c)
-        AdvStringGrid1->SetColWidths(c, std::max(AdvStringGrid1->ColWidths(c), AdvStringGrid1->TextWidth(kHeaders[c]) * 5 / 4 + 10));
+        AdvStringGrid1->SetColWidths(
+            c, std::max(AdvStringGrid1->ColWidths(c), AdvStringGrid1->TextWidth(kHeaders[c]) * 5 / 4 + 10));
     // The status column holds its buttons whole.
     int widest = AdvStringGrid1->ColWidths(1);
     for (int row = 1; row < AdvStringGrid1->RowCount(); ++row) {
@@ -181,7 +182,8 @@ void TFormExchInfo::FillRow(int row)
     std::snprintf(buffer, sizeof buffer, "%02d/%c/%2s", exch.GetMarketKind(),
                   exch.GetExchangeCode() ? exch.GetExchangeCode() : ' ', note.c_str());
     AdvStringGrid1->SetCells(4, row, buffer);
-    std::snprintf(buffer, sizeof buffer, "%02d/%02d", record ? record->Exchange : -1, record ? record->SubExchange : -1);
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d", record ? record->Exchange : -1,
+                  record ? record->SubExchange : -1);
     AdvStringGrid1->SetCells(5, row, buffer);
     AdvStringGrid1->SetCells(6, row, Utf8(exch.GetSectionText()));
 }

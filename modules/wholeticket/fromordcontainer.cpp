@@ -69,8 +69,7 @@ QIcon PinIcon(bool onTop)
     return QIcon(pixmap);
 }
 
-using TContainerControlRow =
-    formbuilder::TControlRow<TFromOrdContainer, TPanel, TSpeedButton, TMenuToolBar, TComboBox>;
+using TContainerControlRow = formbuilder::TControlRow<TFromOrdContainer, TPanel, TSpeedButton, TMenuToolBar, TComboBox>;
 
 // The control bar: the stay-on-top button's tool bar, the menu tool bar and the account selector
 // (placed after the menu tool bar by the layout).
@@ -93,10 +92,10 @@ TFromOrdContainer::TFromOrdContainer(TComponent* owner) : TMDIChild(owner)
     resize(1024, 583);
     SetKeyPreview(true);
 
-    formbuilder::Build(this, "FromOrdContainer", ControlRows,
-                       formbuilder::Handlers(
-                           formbuilder::Handler("SBtnStayOnTopClick", &TFromOrdContainer::SBtnStayOnTopClick),
-                           formbuilder::Handler("cbbAcctChange", &TFromOrdContainer::cbbAcctChange)));
+    formbuilder::Build(
+        this, "FromOrdContainer", ControlRows,
+        formbuilder::Handlers(formbuilder::Handler("SBtnStayOnTopClick", &TFromOrdContainer::SBtnStayOnTopClick),
+                              formbuilder::Handler("cbbAcctChange", &TFromOrdContainer::cbbAcctChange)));
     SBtnStayOnTop->setToolButtonStyle(Qt::ToolButtonIconOnly);
     SBtnStayOnTop->setIcon(PinIcon(false));
     QFont barFont("細明體");
@@ -144,7 +143,8 @@ void TFromOrdContainer::BuildMenu()
         return a;
     };
     const auto sub = [this](const char* name, const char* caption, QMenu* parent) {
-        QMenu* menu = parent ? parent->addMenu(QString::fromUtf8(caption)) : MainMenu1->addMenu(QString::fromUtf8(caption));
+        QMenu* menu =
+            parent ? parent->addMenu(QString::fromUtf8(caption)) : MainMenu1->addMenu(QString::fromUtf8(caption));
         menu->menuAction()->setObjectName(name);
         return menu;
     };
@@ -159,13 +159,15 @@ void TFromOrdContainer::BuildMenu()
     QMenu* setup = sub("NSetup", "設定", nullptr);
     NSetup = setup->menuAction();
     QObject::connect(setup, &QMenu::aboutToShow, this, [this] { SetupOpening(); });
-    SetPassword2 = item(setup, "SetPassword2", "密碼變更", [this] {
-        SendToNamed("Report", kReportPassword, 0, reinterpret_cast<LPARAM>(this));
-    });
-    N3 = item(setup, "N3", "下單設定", [this] { ShowOrderSetupWindow(moduleframe::ModuleApplication(), this, nullptr, 5); });
+    SetPassword2 = item(setup, "SetPassword2", "密碼變更",
+                        [this] { SendToNamed("Report", kReportPassword, 0, reinterpret_cast<LPARAM>(this)); });
+    N3 = item(setup, "N3", "下單設定",
+              [this] { ShowOrderSetupWindow(moduleframe::ModuleApplication(), this, nullptr, 5); });
     QMenu* sizes = sub("N6", "畫面大小", setup);
     N6 = sizes->menuAction();
-    const auto preset = [this](int value) { return [this, value] { ::SendMessage(Handle(), WM_CONTAINERPRESET, value, 0); }; };
+    const auto preset = [this](int value) {
+        return [this, value] { ::SendMessage(Handle(), WM_CONTAINERPRESET, value, 0); };
+    };
     N7 = item(sizes, "N7", "全螢幕", preset(4));
     N121 = item(sizes, "N121", "1/2畫面", preset(1));
     N131 = item(sizes, "N131", "1/3畫面", preset(2));
@@ -178,7 +180,8 @@ void TFromOrdContainer::BuildMenu()
         if (brokerlink::OnLine && brokerlink::OnLine() && brokerlink::RequestAppointAccount)
             brokerlink::RequestAppointAccount();
     });
-    GroupSet = item(setup, "GroupSet", "群組設定", [this] { ShowOrderSetupWindow(moduleframe::ModuleApplication(), this, nullptr, 3); });
+    GroupSet = item(setup, "GroupSet", "群組設定",
+                    [this] { ShowOrderSetupWindow(moduleframe::ModuleApplication(), this, nullptr, 3); });
     AppointAcctMgmt = item(setup, "AppointAcctMgmt", "委任帳號管理", [] {
         if (bookkeep::AppointAcctFormCreate)
             bookkeep::AppointAcctFormCreate(0, nullptr);
@@ -202,9 +205,8 @@ void TFromOrdContainer::BuildMenu()
     });
     SetPassword1 = MainMenu1->addAction(QString::fromUtf8("設定密碼"));
     SetPassword1->setObjectName("SetPassword1");
-    QObject::connect(SetPassword1, &QAction::triggered, this, [this] {
-        SendToNamed("Report", kReportPassword, 0, reinterpret_cast<LPARAM>(this));
-    });
+    QObject::connect(SetPassword1, &QAction::triggered, this,
+                     [this] { SendToNamed("Report", kReportPassword, 0, reinterpret_cast<LPARAM>(this)); });
 }
 
 void TFromOrdContainer::FormCreate()
@@ -297,10 +299,24 @@ void TFromOrdContainer::ApplyMenuTexts()
     if (!tonguebox::GetString)
         return;
     const std::pair<QAction*, int> texts[] = {
-        {NLogout, 30304}, {N8, 30305},        {N9, 3376},     {NSetup, 3555},           {SetPassword2, 30306},
-        {N3, 3081},       {N6, 3616},         {N7, 30307},    {N121, 30308},            {N131, 30309},
-        {Bar1, 30310},    {N5, 30311},        {AppointActUpdate, 30312}, {GroupSet, 3688}, {AppointAcctMgmt, 30313},
-        {NLogin, 3617},   {NLogoutQuit, 30314}, {SetPassword1, 30315},
+        {NLogout, 30304},
+        {N8, 30305},
+        {N9, 3376},
+        {NSetup, 3555},
+        {SetPassword2, 30306},
+        {N3, 3081},
+        {N6, 3616},
+        {N7, 30307},
+        {N121, 30308},
+        {N131, 30309},
+        {Bar1, 30310},
+        {N5, 30311},
+        {AppointActUpdate, 30312},
+        {GroupSet, 3688},
+        {AppointAcctMgmt, 30313},
+        {NLogin, 3617},
+        {NLogoutQuit, 30314},
+        {SetPassword1, 30315},
     };
     for (const auto& [action, id] : texts) {
         const char* text = tonguebox::GetString(id, 0);
@@ -614,7 +630,7 @@ void TFromOrdContainer::CallRegistry(const char* name)
     const HMODULE library = OwnLibrary();
     if (!library)
         return;
-    using TRegistryProc = void (*)(TForm** form);
+    using TRegistryProc = void (*)(TForm * *form);
     if (auto proc = reinterpret_cast<TRegistryProc>(::GetProcAddress(library, name))) {
         TForm* self = this;
         proc(&self);

@@ -61,9 +61,9 @@ void TFromOrdContainer::FillAccounts()
         brokerlink::ListAccountPair(&CollectPair, &pairs_);
     const int sorting = cover_ ? cover_->GetAccountSortingType() : 0;
     if (sorting == 1) {
-        std::stable_sort(pairs_.begin(), pairs_.end(), [](records::AccountPairRecord* a, records::AccountPairRecord* b) {
-            return CompareAcctPair(a, b) < 0;
-        });
+        std::stable_sort(
+            pairs_.begin(), pairs_.end(),
+            [](records::AccountPairRecord* a, records::AccountPairRecord* b) { return CompareAcctPair(a, b) < 0; });
     } else if (sorting == 2) {
         // The appointed accounts replace the list when the user's file names them.
         std::string name;
@@ -89,12 +89,14 @@ void TFromOrdContainer::FillAccounts()
                     if (!key)
                         continue;
                     const bool appointed = std::atoi(lines.ValueFromIndex(i).c_str()) != 0;
-                    records::AccountRecord* account = brokerlink::OrderAccount ? brokerlink::OrderAccount(&*key) : nullptr;
+                    records::AccountRecord* account =
+                        brokerlink::OrderAccount ? brokerlink::OrderAccount(&*key) : nullptr;
                     if (account && brokerlink::SetAccountVisible)
                         brokerlink::SetAccountVisible(account, appointed);
                     if (!appointed || !brokerlink::OrderAcctPair)
                         continue;
-                    if (records::AccountPairRecord* pair = brokerlink::OrderAcctPair(reinterpret_cast<const char*>(&*key)))
+                    if (records::AccountPairRecord* pair =
+                            brokerlink::OrderAcctPair(reinterpret_cast<const char*>(&*key)))
                         pairs_.push_back(pair);
                 }
             }

@@ -239,9 +239,9 @@ void TFromOrdContainer::SaveStateFile()
     const std::string file = BuildContainerState(ContainerOwnText(stayOnTop_), order, report);
     const bool written = plat::WriteFileAtomic(stateFile_, file);
     if (plat::DebugOutputEnabled())
-        ::OutputDebugString(("[TFromOrdContainer] state " + std::to_string(file.size()) + " bytes " +
-                             (written ? "saved" : "not saved"))
-                                .c_str());
+        ::OutputDebugString(
+            ("[TFromOrdContainer] state " + std::to_string(file.size()) + " bytes " + (written ? "saved" : "not saved"))
+                .c_str());
 }
 
 void TFromOrdContainer::ApplyParamText(const std::string& text)

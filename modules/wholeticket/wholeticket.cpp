@@ -105,7 +105,8 @@ VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const c
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     char trace[96];
-    std::snprintf(trace, sizeof trace, "<WholeTicket.dll><Execute><FromOrdContainer><Time=%d>", static_cast<int>(elapsed));
+    std::snprintf(trace, sizeof trace, "<WholeTicket.dll><Execute><FromOrdContainer><Time=%d>",
+                  static_cast<int>(elapsed));
     ::OutputDebugString(trace);
     return container;
 }

@@ -28,8 +28,9 @@ class ContainerAccounts : public wholetickettest::ContainerHost, protected plat:
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",
-                                              "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so"}));
+        ASSERT_NO_FATAL_FAILURE(
+            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",
+                          "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
         ASSERT_NO_FATAL_FAILURE(OfferStandIns({"TTAccountForm", "TTReportForm"}));
         ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));

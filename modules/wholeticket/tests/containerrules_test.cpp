@@ -109,7 +109,8 @@ TEST(AppointedAccountsFile, NamedByTheLogInAndNeverOutsideItsFolder)
     for (const auto& login : {Login("", "", "", ' '), Login("..", "1", "", 'S'), Login("9A95", "../x", "", 'F'),
                               Login("9A95", "a/b", "", 'F'), Login("", "", "a\\b", ' '), Login("", "", "x\ty", ' '),
                               Login("9A95", "", "", 'F')})
-        EXPECT_EQ("", AppointedFileName(login)) << login.CompanyCode << " " << login.AccountNo << " " << login.IdentityNo;
+        EXPECT_EQ("", AppointedFileName(login))
+            << login.CompanyCode << " " << login.AccountNo << " " << login.IdentityNo;
 }
 
 TEST(AppointedAccountsFile, LinesNameBranchAccountAndKindCodeAndLongPartsAreRefused)
@@ -150,7 +151,8 @@ TEST(ContainerAccountLink, TheSelectedPairWithItsClassAndTheSelectionsEnd)
         std::int32_t accountClass;
         char letter;
     };
-    for (const Case& c : {Case{'T', 0, 'C'}, Case{'M', 0, 'C'}, Case{'F', 1, 'T'}, Case{'S', 3, 'S'}, Case{'X', 0, 0}}) {
+    for (const Case& c :
+         {Case{'T', 0, 'C'}, Case{'M', 0, 'C'}, Case{'F', 1, 'T'}, Case{'S', 3, 'S'}, Case{'X', 0, 0}}) {
         records::AccountPairRecord pair{};
         pair.AccountType = c.kind;
         const tagSyncOrderData link = MakeAccountLink(AccountLinkSelected, &pair);
@@ -178,7 +180,7 @@ TEST(ContainerAccountSort, KindRankThenBranchAndAccountText)
         const char* account;
     };
     const Row rows[] = {{'S', "9A95", "1"}, {'F', "9A95", "2"}, {'T', "9A95", "30"}, {'M', "9A95", "4"},
-                        {'X', "9A95", "5"}, {'T', "9A95", "4"},  {'T', "100", "9"}};
+                        {'X', "9A95", "5"}, {'T', "9A95", "4"}, {'T', "100", "9"}};
     std::vector<records::AccountPairRecord> pairs(std::size(rows));
     std::vector<records::AccountPairRecord*> order;
     for (std::size_t i = 0; i < std::size(rows); ++i) {

@@ -128,7 +128,8 @@ TEST_F(ExchangeInfoDialog, ARefreshRefillsTheRowsOfItsRecord)
     rows_[0].Record.StatusText = rows_[0].Status.data();
     rows_[0].Record.SessionState = 9;
     rows_[2].Record.TradeDate = 20240103;
-    ::SendMessage(dialog_->Handle(), TFormExchInfo::RefreshRecordMessage, 0, reinterpret_cast<LPARAM>(&rows_[0].Record));
+    ::SendMessage(dialog_->Handle(), TFormExchInfo::RefreshRecordMessage, 0,
+                  reinterpret_cast<LPARAM>(&rows_[0].Record));
     EXPECT_TRUE(dialog_->AdvStringGrid1->HasButton(1, 1));
     EXPECT_EQ("2024/01/02", dialog_->AdvStringGrid1->Cells(2, 3)) << "another record's row stays as it was";
     // A list handed again replaces the rows.

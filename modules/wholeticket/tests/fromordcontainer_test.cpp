@@ -55,13 +55,14 @@ std::string LengthsText(std::uint32_t a, std::uint32_t b)
 std::string ReadWithPython(const std::string& path)
 {
     QProcess python;
-    python.start("python3", {"-c",
-                             "import struct,sys\n"
-                             "d=open(sys.argv[1],'rb').read()\n"
-                             "l0,l1,l2=struct.unpack_from('<iii',d,0)\n"
-                             "assert 12+l0+l1+l2==len(d)\n"
-                             "sys.stdout.write('%d %d %d|%s' % (l0,l1,l2,d[12:12+l0].decode()))\n",
-                             QString::fromStdString(path)});
+    python.start("python3",
+                 {"-c",
+                  "import struct,sys\n"
+                  "d=open(sys.argv[1],'rb').read()\n"
+                  "l0,l1,l2=struct.unpack_from('<iii',d,0)\n"
+                  "assert 12+l0+l1+l2==len(d)\n"
+                  "sys.stdout.write('%d %d %d|%s' % (l0,l1,l2,d[12:12+l0].decode()))\n",
+                  QString::fromStdString(path)});
     if (!python.waitForFinished(20000) || python.exitCode() != 0)
         return "python failed: " + python.readAllStandardError().toStdString();
     return python.readAllStandardOutput().toStdString();
@@ -212,7 +213,8 @@ TEST_F(WholeTicketContainer, TheOlderLayoutRestoresBothFormsAndABadFileRestoresD
         Entry("TTReportForm")->ClearLog();
         Root.Write("Config/TFromOrdContainer.dat", bad);
         Shown();
-        EXPECT_EQ(0, Occurrences(LogOf("TTAccountForm"), "Import(") - Occurrences(LogOf("TTAccountForm"), "Import(null)"));
+        EXPECT_EQ(0,
+                  Occurrences(LogOf("TTAccountForm"), "Import(") - Occurrences(LogOf("TTAccountForm"), "Import(null)"));
         EXPECT_NE(std::string::npos, LogOf("TTReportForm").find("Import(null);"));
     }
 }
@@ -267,7 +269,8 @@ TEST_F(WholeTicketContainer, TheMenuAndTheMessagesReachTheirTargets)
     ::SendMessage(c->Handle(), WM_USER + 41, 5, 0);
     ::SendMessage(c->Handle(), WM_USER + 7, 6, 0);
     ::PostMessage(c->Handle(), WM_BOOKKEEPSETUP, 1, 0);
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return LogOf("TTReportForm").find("Msg(1029,1,0)") != std::string::npos; }));
+    ASSERT_TRUE(
+        plat::test::PumpUntil([&] { return LogOf("TTReportForm").find("Msg(1029,1,0)") != std::string::npos; }));
     const std::string order = LogOf("TTAccountForm");
     const std::string report = LogOf("TTReportForm");
     EXPECT_NE(std::string::npos, order.find("Msg(1066,0,0);"));

@@ -40,9 +40,11 @@ protected:
         bringForward_ = reinterpret_cast<void (*)(TComponent*, TContainerMessage*)>(
             GetProcAddress(module_, "CreateWholeTicketForm"));
         shared_ = reinterpret_cast<TForm**>(GetProcAddress(module_, "_FromOrdContainer"));
-        ASSERT_TRUE(execute_ && childCreate_ && import_ && export_ && shortCut_ && activate_ && bringForward_ && shared_);
+        ASSERT_TRUE(execute_ && childCreate_ && import_ && export_ && shortCut_ && activate_ && bringForward_ &&
+                    shared_);
         ASSERT_NE(nullptr, GetProcAddress(module_, "_FormExchInfo"));
-        for (const char* name : {"Initialize", "ChildDestroy", "SetupParam", "InputWholeTicketForm", "RemoveWholeTicketForm"})
+        for (const char* name :
+             {"Initialize", "ChildDestroy", "SetupParam", "InputWholeTicketForm", "RemoveWholeTicketForm"})
             EXPECT_NE(nullptr, GetProcAddress(module_, name)) << name;
         auto initialize = reinterpret_cast<TInitializeProc>(GetProcAddress(module_, "Initialize"));
         initialize(Application);
