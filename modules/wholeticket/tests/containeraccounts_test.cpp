@@ -4,10 +4,15 @@
 // changed notice per container, the account links to the hosted forms and the preselected pair.
 #include "modules/wholeticket/tests/containerhost.h"
 
+#include "modules/wholeticket/formexchinfo.h"
+
 #include "common/bindings/orderinterface.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
+#include "platform/ui/advstringgrid.h"
 #include "platform/ui/combobox.h"
+
+#include <QtGui/QAction>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +151,39 @@ TEST_F(ContainerAccounts, AReservedPairSelectsItsPairAndPageInTheHostedForms)
     c->ShowWithData("CL_RESERVEHACTPAIR=9A95_1111111_F_2");
     EXPECT_NE(std::string::npos, LogOf("TTAccountForm").find("Msg(1049,0,1);"));
     EXPECT_NE(std::string::npos, LogOf("TTReportForm").find("Msg(1049,0,1);"));
+}
+
+// "盤別資訊" (hidden in the menu as shipped) lists the link's exchange information in the one
+// dialog of the module: the market's classes, each trading.
+TEST_F(ContainerAccounts, TheExchangeInformationDialogListsTheLinksRecords)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}, {109, "ALL"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        PushExchangeInfo({{51, "2"}, {12, "F"}, {32, "7"}, {42, "1"}, {21, "20240102"}, {109, "ALL"}}));
+    std::vector<void*> records;
+    brokerlink::ListOrderExchInfo(
+        [](void* item, void* list) { static_cast<std::vector<void*>*>(list)->push_back(item); }, &records);
+    ASSERT_GE(records.size(), 2u);
+    TFromOrdContainer* c = Shown();
+    EXPECT_FALSE(c->NTradeSectionInfo->isVisible());
+    c->NTradeSectionInfo->trigger();
+    ASSERT_NE(nullptr, _FormExchInfo);
+    EXPECT_TRUE(_FormExchInfo->isVisible());
+    TFormExchInfo* dialog = _FormExchInfo;
+    EXPECT_EQ(static_cast<int>(records.size()) + 1, dialog->AdvStringGrid1->RowCount());
+    for (int row = 1; row < dialog->AdvStringGrid1->RowCount(); ++row) {
+        TCellBrush brush;
+        TCellFont font;
+        dialog->AdvStringGrid1->CellColors(0, row, 0, brush, font);
+        EXPECT_EQ(clLime, brush.Color) << "row " << row << " trades";
+        EXPECT_EQ("2024/01/02", dialog->AdvStringGrid1->Cells(2, row));
+    }
+    // A second request reuses the dialog.
+    c->NTradeSectionInfo->trigger();
+    EXPECT_EQ(dialog, _FormExchInfo);
+    FreeContainer(c);
+    EXPECT_EQ(nullptr, _FormExchInfo) << "the dialog goes with its container";
 }
 
 } // namespace
