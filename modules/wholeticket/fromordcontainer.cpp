@@ -45,7 +45,6 @@ constexpr UINT kReportRefresh = WM_USER + 7; // 1031
 constexpr UINT kKeyDispatch = WM_USER + 18; // 1042
 constexpr UINT kKeyDispatchToo = WM_USER + 45; // 1069
 constexpr UINT kStartLogin = WM_USER + 22; // 1046
-constexpr UINT kFocusRequest = WM_USER + 24; // 1048
 constexpr UINT kReportPassword = WM_USER + 27; // 1051
 constexpr UINT kOrderFormNotice = WM_USER + 41; // 1065
 constexpr UINT kForwardKey = WM_USER + 44; // 1068
