@@ -219,6 +219,18 @@ inline constexpr UINT WM_ORDERFORMCERTSETUP = WM_USER + 20; // 1044
 inline constexpr UINT WM_ORDERFORMREFRESHREPORT = WM_USER + 21; // 1045, to the hosting window
 inline constexpr UINT WM_ORDERFORMSELECTACCOUNT = WM_USER + 25; // 1049, lParam a TOrderFormAccountChoice
 inline constexpr UINT WM_ORDERFORMCAPTION = WM_USER + 43; // 1067, to the hosting window
+// The container that hosts an order form and a report form: the order form logs out its chosen
+// account (sent, 0, 0); the container applies a screen-size preset to itself (wParam the preset,
+// 0 the saved one) and then tells the report form that its size may have changed (sent, 0, 0).
+inline constexpr UINT WM_ORDERFORMLOGOUTACCOUNT = WM_USER + 42; // 1066, to the hosted order form
+inline constexpr UINT WM_CONTAINERPRESET = WM_USER + 31; // 1055, to the container itself
+inline constexpr UINT WM_REPORTFORMPRESET = WM_USER + 35; // 1059, to the hosted report form
+// What WholeTicket's CreateWholeTicketForm delivers to the container it brings to the front.
+struct TContainerMessage {
+    UINT Message;
+    WPARAM WParam;
+    LPARAM LParam;
+};
 
 // The record of WM_ORDERFORMSELECTACCOUNT (lParam its address, valid during the call): the tab's
 // page index in its first byte and the account pair in the pointer slot after it. On a 32-bit

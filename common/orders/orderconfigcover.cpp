@@ -446,6 +446,42 @@ void COrderCfgTypeCover::SetXLSFilePath(const std::string& path)
         FConfig->SetValueChanged(true);
 }
 
+bool COrderCfgTypeCover::GetShowAppointAcct() const
+{
+    return FConfig->GetBoolValue(VenderCommand, "ShowAppointAcct", false, FConfigSet);
+}
+
+bool COrderCfgTypeCover::GetShowCertSetupMenuItem() const
+{
+    return FConfig->GetBoolValue(VenderCommand, "ShowCertSetupMenuItem", false, FConfigSet);
+}
+
+bool COrderCfgTypeCover::GetShowLogoutQuitMenu() const
+{
+    return FConfig->GetBoolValue(VenderCommand, "ShowLogoutQuitMenu", false, FConfigSet);
+}
+
+std::int32_t COrderCfgTypeCover::GetPasswordMenuShowType() const
+{
+    return FConfig->GetIntValue(VenderProperty, "PasswordMenuShowType", 0, FConfigSet);
+}
+
+std::int32_t COrderCfgTypeCover::GetWholeTicketStateMode() const
+{
+    return FConfig->GetIntValue(VenderProperty, "WholeTicketStateMode", 0, FConfigSet);
+}
+
+void COrderCfgTypeCover::SetWholeTicketStateMode(std::int32_t mode)
+{
+    if (FConfig->SetIntValue(VenderProperty, "WholeTicketStateMode", mode, FConfigSet))
+        FConfig->SetValueChanged(true);
+}
+
+void COrderCfgTypeCover::SaveOrderConfig()
+{
+    FConfig->SaveOrderConfig();
+}
+
 std::string COrderCfgTypeCover::GetVKNSheetName() const
 {
     return FConfig->GetTextValue(VenderProperty, "VKNSheetName", "Palvenor Bulk Ticket", FConfigSet);

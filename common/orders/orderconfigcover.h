@@ -155,6 +155,18 @@ public:
     // [Property] PasswdTrimLeftZero (int, default 0): leading zeros of a typed order password
     // are dropped when it is not 0.
     bool GetPasswdTrimLeftZero() const;
+    // The full order container's menu and layout: [VenderCommand] ShowAppointAcct,
+    // ShowCertSetupMenuItem, ShowLogoutQuitMenu (bool, default false); [VenderProperty]
+    // PasswordMenuShowType and WholeTicketStateMode (int, default 0). Setting the state mode
+    // marks the configuration changed.
+    bool GetShowAppointAcct() const;
+    bool GetShowCertSetupMenuItem() const;
+    bool GetShowLogoutQuitMenu() const;
+    std::int32_t GetPasswordMenuShowType() const;
+    std::int32_t GetWholeTicketStateMode() const;
+    void SetWholeTicketStateMode(std::int32_t mode);
+    // Writes the changed order configuration to its files.
+    void SaveOrderConfig();
     // The whole [OrderInterface] section as name=value lines (lines emptied first).
     void GetOrderInterfaceLines(TStrings* lines) const;
 

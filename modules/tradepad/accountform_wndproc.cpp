@@ -24,7 +24,7 @@ constexpr UINT kSysCommand = 0x112;
 constexpr UINT kFocusRequest = WM_USER + 24;
 constexpr UINT kQuoteSymbol = WM_USER + 16;
 constexpr UINT kRangeMarketOrder = WM_USER + 41;
-constexpr UINT kLogoutAccount = WM_USER + 42;
+constexpr UINT kLogoutAccount = WM_ORDERFORMLOGOUTACCOUNT;
 constexpr UINT kIgnored = WM_USER + 2;
 
 } // namespace

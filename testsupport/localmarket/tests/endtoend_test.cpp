@@ -3650,4 +3650,167 @@ TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTrade
     EXPECT_EQ(code + " 0098765\n", read);
 }
 
+// The full order container on a saved desk, opened as the frame's new-window menu opens it (the
+// catalogue's ChildCreate, then its param stream): it hosts the real order form under its menu
+// tool bar. After the order log-in the hosted form lists the market's account; a buy of 2330 at
+// its limit up from the hosted form, confirmed with F12 on the ticket, is filled. The container is
+// put on top; DeskHost's close writes Config/TFromOrdContainer.dat, and the next start restores
+// the container with the order form and its stay-on-top state.
+TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFilledAndComesBackOnTop)
+{
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=700\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "wholeticket-"));
+    // Where the hosted order form lies, from the container's trace; the form's controls lie where
+    // they lie in a free order form.
+    const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=none order form at ";
+    int ox = 0, oy = 0;
+    const auto located = [&](std::size_t from) {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(hosted);
+        return at != std::string::npos && at >= from &&
+            std::sscanf(out.c_str() + at + hosted.size(), "%d,%d", &ox, &oy) == 2;
+    };
+    ASSERT_TRUE(WaitFor([&] { return located(0); })) << Diagnostics();
+    // The frame places its window once more after the view has opened it: the container traces
+    // the order form's new place; the latest counts.
+    const std::size_t first = Output().rfind(hosted);
+    PumpUntil([&] { return Output().rfind(hosted) != first; }, 5000);
+    ASSERT_TRUE(located(0));
+    const auto onForm = [&](int x, int y) {
+        located(0);
+        return QPoint(ox + x, oy + y);
+    };
+    EXPECT_TRUE(Shot(2, "wholeticket-container"));
+
+    // 1. The order log-in: the hosted form lists the account.
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("wholeticket-", QRect(ox + 6, oy + 25, 232, 22)));
+
+    // 2. One lot of 2330 at its limit up from the hosted form; F12 on the ticket; filled. The
+    // market's state window takes the keys while it shows: it is waited out first.
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("股市狀態", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+    for (const XWindow& w : desktop.Windows())
+        if (w.id == frame.id)
+            ASSERT_EQ(Activate(w), 0);
+    ASSERT_TRUE(located(0));
+    const QRect unitLine(ox + 1120, oy + 23, 130, 22);
+    const QImage noSymbol = Screen();
+    QPoint at = onForm(574, 12); // the symbol box
+    ASSERT_EQ(Click(at.x(), at.y()), 0);
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), unitLine); })) << Diagnostics();
+    at = onForm(808, 11); // the lots
+    ASSERT_EQ(Click(at.x(), at.y()), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    at = onForm(851, 11); // 漲停
+    ASSERT_EQ(Click(at.x(), at.y()), 0);
+    EXPECT_TRUE(Shot(3, "wholeticket-order"));
+    at = onForm(1074, 13); // place the order
+    ASSERT_EQ(Click(at.x(), at.y()), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 B") != std::string::npos; })) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "wholeticket-filled"));
+
+    // 3. On top: the bar's first button.
+    for (const XWindow& w : desktop.Windows())
+        if (w.id == frame.id)
+            ASSERT_EQ(Activate(w), 0);
+    ASSERT_EQ(Click(ox + 13, oy - 28 + 13), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TFromOrdContainer] stay on top 1") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(5, "wholeticket-on-top"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+    const std::string state = e2e::ReadText(root + "Config/TFromOrdContainer.dat");
+    ASSERT_GE(state.size(), 12u);
+    std::uint32_t lengths[3] = {};
+    std::memcpy(lengths, state.data(), sizeof lengths);
+    EXPECT_EQ(state.size(), 12u + lengths[0] + lengths[1] + lengths[2]);
+    EXPECT_EQ("[Property]\r\nStayOnTop=1\r\n", state.substr(12, lengths[0]));
+    EXPECT_GT(lengths[1], 0u) << "the order form's part";
+
+    // 4. The next start: the container with the order form, on top again.
+    const std::size_t mark = Output().size();
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "wholeticket-again-"));
+    ASSERT_TRUE(WaitFor([&] { return located(mark); })) << Diagnostics();
+    EXPECT_NE(std::string::npos, Output().find("[TFromOrdContainer] stay on top 1", mark)) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "wholeticket-restored"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// The full order container in HKAPMode (the root's order settings): the order form stays hidden
+// and the container's own account selector takes its place on the tool bar. After the order
+// log-in the selector lists the market's stock and futures accounts; choosing the futures account
+// hands it to the hosted forms.
+TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoosesTheFuturesOne)
+{
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
+        << "\n[VenderProperty]\nHKAPMode=1\n";
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=700\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "wholeticket-hkap-"));
+    const std::string selector = " selector at ";
+    int sx = 0, sy = 0;
+    const auto located = [&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(selector);
+        return at != std::string::npos && std::sscanf(out.c_str() + at + selector.size(), "%d,%d", &sx, &sy) == 2;
+    };
+    ASSERT_TRUE(WaitFor(located)) << Diagnostics();
+    const std::size_t first = Output().rfind(selector);
+    PumpUntil([&] { return Output().rfind(selector) != first; }, 5000);
+    ASSERT_TRUE(located());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("wholeticket-hkap-", QRect(sx + 2, sy + 2, 200, 18)));
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TFromOrdContainer] accounts ");
+        return at != std::string::npos && out.find("0012345", at) != std::string::npos &&
+            out.find("0098765", at) < out.find('\n', at);
+    })) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("股市狀態", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "wholeticket-hkap-accounts"));
+
+    // The futures account, chosen from the selector's list with the keys.
+    for (const XWindow& w : desktop.Windows())
+        if (w.id == frame.id)
+            ASSERT_EQ(Activate(w), 0);
+    ASSERT_TRUE(located());
+    const std::size_t mark = Output().size();
+    bool chosen = false;
+    for (int down = 1; down <= 4 && !chosen; ++down) {
+        ASSERT_EQ(Click(sx + 100, sy + 11), 0);
+        ASSERT_EQ(Key("Down"), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        chosen = PumpUntil([&] {
+            const std::string out = Output();
+            const std::size_t at = out.rfind("[TFromOrdContainer] selected ");
+            return at != std::string::npos && at >= mark && out.find("0098765", at) < out.find('\n', at);
+        }, 5000);
+    }
+    EXPECT_TRUE(chosen) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "wholeticket-hkap-futures"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace endtoend_test

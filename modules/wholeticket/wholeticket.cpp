@@ -1,0 +1,162 @@
+// WholeTicket's exports: the plug-in entry points over the full order container, the registry
+// of open containers that other modules reach by name, and the module's two window variables.
+#include "modules/wholeticket/containerregistry.h"
+#include "modules/wholeticket/formexchinfo.h"
+#include "modules/wholeticket/fromordcontainer.h"
+
+#include "common/base/launchparams.h"
+#include "common/bindings/bindingmacros.h"
+#include "common/contracts/linkmessages.h"
+#include "common/contracts/plugincontract.h"
+#include "common/forms/moduleframe.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/messages.h"
+#include "platform/core/stringlist.h"
+#include "platform/ui/application.h"
+
+#include <chrono>
+#include <cstdio>
+#include <type_traits>
+
+extern "C" {
+__attribute__((visibility("default"))) TFormExchInfo* _FormExchInfo = nullptr;
+}
+
+namespace {
+
+TFromOrdContainer* AsContainer(TForm* form)
+{
+    return dynamic_cast<TFromOrdContainer*>(form);
+}
+
+TFromOrdContainer* NewContainer(TComponent* owner)
+{
+    return CreateForm<TFromOrdContainer>(owner);
+}
+
+} // namespace
+
+VN_MODULE_API void Initialize(TApplication* application)
+{
+    moduleframe::Attach();
+    if (application)
+        moduleframe::SetModuleApplication(application);
+}
+
+VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t)
+{
+    moduleframe::Attach();
+    return NewContainer(owner);
+}
+
+VN_MODULE_API void ChildDestroy(TForm* form)
+{
+    moduleframe::Attach();
+    if (form)
+        form->Free();
+}
+
+VN_MODULE_API void ImportParam(TForm* form, TStream* params, TStream*)
+{
+    moduleframe::Attach();
+    if (TFromOrdContainer* container = AsContainer(form))
+        container->ImportParam(params);
+}
+
+VN_MODULE_API void ExportParam(TForm* form, TStream* params)
+{
+    moduleframe::Attach();
+    if (TFromOrdContainer* container = AsContainer(form))
+        container->ExportParam(params);
+}
+
+VN_MODULE_API void SetupParam(TForm*)
+{
+    moduleframe::Attach();
+}
+
+VN_MODULE_API void ShortCutEvent(TForm* form, TWMKey* key, bool* handled)
+{
+    moduleframe::Attach();
+    if (TFromOrdContainer* container = AsContainer(form))
+        container->ShortCutEvent(key, handled);
+}
+
+// CL_NEWWINDOW 1: a container of its own; otherwise the shared one, made when missing. Either is
+// given its caption (CL_NAME) and shown with the launch data.
+VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
+{
+    moduleframe::Attach();
+    const auto started = std::chrono::steady_clock::now();
+    TStringList list;
+    SplitParams(params, &list);
+    const int newWindow = GetNewWindowParam(&list, 0);
+    const std::string caption = GetParamText(CL_NAME_INDEX, &list, "下單帳務");
+    TFromOrdContainer* container = nullptr;
+    if (newWindow == 1) {
+        container = NewContainer(owner);
+    } else {
+        if (!_FromOrdContainer)
+            _FromOrdContainer = NewContainer(owner);
+        container = _FromOrdContainer;
+    }
+    container->SetBaseCaption(caption == "None" ? std::string("下單帳務") : caption);
+    container->ShowWithData(data);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    char trace[96];
+    std::snprintf(trace, sizeof trace, "<WholeTicket.dll><Execute><FromOrdContainer><Time=%d>",
+                  static_cast<int>(elapsed));
+    ::OutputDebugString(trace);
+    return container;
+}
+
+// ---- the registry: each takes the address of a window pointer ----
+
+VN_MODULE_API void InputWholeTicketForm(TForm** form)
+{
+    if (form)
+        WholeTicketRegistry().Input(*form);
+}
+
+VN_MODULE_API void RemoveWholeTicketForm(TForm** form)
+{
+    if (form)
+        WholeTicketRegistry().Remove(*form);
+}
+
+VN_MODULE_API void SetActivateForm(TForm** form)
+{
+    if (form)
+        WholeTicketRegistry().Activate(*form);
+}
+
+// Brings the most recently activated container forward (or the shared one, made and shown when
+// none was ever opened) and sends it the message.
+VN_MODULE_API void CreateWholeTicketForm(TComponent* owner, TContainerMessage* message)
+{
+    moduleframe::Attach();
+    TForm* target = WholeTicketRegistry().First();
+    if (!target && !_FromOrdContainer) {
+        _FromOrdContainer = NewContainer(owner);
+        _FromOrdContainer->ShowWithData(nullptr);
+        target = _FromOrdContainer;
+    }
+    if (!target)
+        return;
+    if (target->isMinimized())
+        target->showNormal();
+    target->raise();
+    target->activateWindow();
+    if (message)
+        ::SendMessage(target->Handle(), message->Message, message->WParam, message->LParam);
+}
+
+static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&
+                  std::is_same_v<decltype(&::Execute), ::TExecuteProc> &&
+                  std::is_same_v<decltype(&::ChildCreate), ::TChildCreateProc> &&
+                  std::is_same_v<decltype(&::ChildDestroy), ::TChildDestroyProc> &&
+                  std::is_same_v<decltype(&::ImportParam), ::TImportParamProc> &&
+                  std::is_same_v<decltype(&::ExportParam), ::TExportParamProc> &&
+                  std::is_same_v<decltype(&::ShortCutEvent), ::TShortCutEventProc>,
+              "the exports keep the host's entry-point types");
