@@ -42,6 +42,8 @@ public:
     {
         SetName("Fixture" + ClassName);
         SetCaption(ClassName);
+        // As module windows do, whoever owns them.
+        SetFormStyle(fsMDIChild);
     }
     std::string ClassName;
     std::string State; // what ExportParam writes; ImportParam replaces it

@@ -40,6 +40,11 @@ TChildSlot::TChildSlot(TForm* shell, const std::string& className)
     form_ = functions->ChildCreate(shell_, 0);
     if (!form_)
         return;
+    // A module window makes itself an MDI child whoever owns it; held by the shell it is a plain
+    // form, so that the host takes the shell for the frame's child it lives in (window links,
+    // child status) rather than the hosted form.
+    if (form_->FormStyle() == fsMDIChild)
+        form_->SetFormStyle(fsNormal);
     if (deskapi::SetDLLParent)
         deskapi::SetDLLParent(form_->Handle(), shell_->Handle());
     else

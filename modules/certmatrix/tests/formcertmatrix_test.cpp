@@ -111,6 +111,8 @@ TEST_F(CertMatrixShell, ALaunchHostsTheSearchOverThePageViewOpenedOnTheWarrantBo
     // Held inside the shell and owned by it.
     EXPECT_EQ(search->parentWidget(), shell);
     EXPECT_EQ(page->Owner(), shell);
+    // A plain form inside the shell: the host takes the shell for the frame's child.
+    EXPECT_EQ(page->FormStyle(), fsNormal);
     EXPECT_EQ(search->geometry(), QRect(0, 0, 700, 50));
     EXPECT_EQ(page->geometry(), QRect(0, 60, 700, 450));
 
