@@ -3301,7 +3301,7 @@ TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTh
 // the terminal, so their slots stay empty). Both come back with their hosted windows. A search
 // for 2330's warrants fills the page view under it, whose rows move with the market; a strategy
 // button becomes the selected one. DeskHost's close saves the view, and the next start gives each
-// hosted window the state it saved: the page view lists the warrants again.
+// hosted window the state it saved: the search names 2330 again and lists its warrants.
 TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
 {
     const auto hex = [](const std::string& text) {
@@ -3404,6 +3404,8 @@ TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
     // The next start gives the hosted windows back what they saved.
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "composite-again-"));
     ASSERT_TRUE(moves(strip)) << Diagnostics();
+    // The search comes back on 2330; 搜尋 lists its warrants again.
+    ASSERT_EQ(Click(certClient.x() + 840, certClient.y() + 48), 0);
     ASSERT_TRUE(moves(rows)) << Diagnostics();
     EXPECT_TRUE(Shot(5, "composite-again"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
