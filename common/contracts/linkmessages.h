@@ -216,6 +216,9 @@ inline constexpr UINT WM_ORDERFORMCERTSETUP = WM_USER + 20; // 1044
 inline constexpr UINT WM_ORDERFORMREFRESHREPORT = WM_USER + 21; // 1045, to the hosting window
 inline constexpr UINT WM_ORDERFORMSELECTACCOUNT = WM_USER + 25; // 1049, lParam a TOrderFormAccountChoice
 inline constexpr UINT WM_ORDERFORMCAPTION = WM_USER + 43; // 1067, to the hosting window
+// The same number to an option container (StrikeGrid, TwinStrike): show the tick slot, after a
+// linked option pair has been handed to the boards.
+inline constexpr UINT WM_OPTIONSHOWTICKS = WM_ORDERFORMCERTSETUP; // 1044
 
 // The record of WM_ORDERFORMSELECTACCOUNT (lParam its address, valid during the call): the tab's
 // page index in its first byte and the account pair in the pointer slot after it. On a 32-bit
