@@ -3327,8 +3327,9 @@ TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
         "\r\n\r\n[TFormCateView]\r\nParam=" + hex(pageView) + "\r\n\r\n";
     std::string mxf = NearTxfCode();
     mxf[0] = 'M';
-    const std::string banner = "[SYMBOL LIST]\nSYMBOL ID1=2330\nSYMBOL EXCH1=1\nSYMBOL ID2=" + NearTxfCode() +
-        "\nSYMBOL EXCH2=2\nSYMBOL ID3=" + mxf + "\nSYMBOL EXCH3=2\n";
+    // The weighted index, the continuous futures code and the small futures' near month.
+    const std::string banner = "[SYMBOL LIST]\nSYMBOL ID1=999999\nSYMBOL EXCH1=1\nSYMBOL ID2=FITX\nSYMBOL EXCH2=2\n"
+                               "SYMBOL ID3=" + mxf + "\nSYMBOL EXCH3=2\n";
     // A bought call of the near month at the money (exchange 2; the market names no kind).
     const std::string call = "TXO22800" + NearTxfCode().substr(3);
     const std::string explain = "[Data]\nSymBS00=1\nSymCP00=1\nStrikePrice00=22800\n[StockList]\nStockID00=" + call +
