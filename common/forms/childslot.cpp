@@ -8,7 +8,6 @@
 #include "platform/ui/form.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
