@@ -114,7 +114,8 @@ void TTwinCertForm::FormCreate()
     std::string folder = root ? root : "";
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
         folder += '/';
-    markerFile_ = folder + "Config/TwinCert.ini";
+    // Without an application root there is no installation to mark (and no folder to write to).
+    markerFile_ = folder.empty() ? std::string() : folder + "Config/TwinCert.ini";
     Label1->SetCaption("");
     Label2->SetCaption("");
     SetColour(Label1, kLightGrey);
@@ -326,14 +327,16 @@ void TTwinCertForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     const int format = QuoteNoticeFormat(lParam);
     const int subtype = QuoteNoticeSubtype(lParam);
     const bool acted = (format == 9 && (subtype == 7 || subtype == 12 || subtype == 14)) || format == 12;
-    if (!acted || !firstNotice_ || FileExists(markerFile_))
+    if (!acted || !firstNotice_ || (!markerFile_.empty() && FileExists(markerFile_)))
         return;
-    TMemIniFile marker(markerFile_);
-    marker.WriteString("System", "ID", Name());
-    try {
-        marker.UpdateFile();
-    } catch (const Exception&) {
-        // A folder that cannot be written only resends the symbols at every first notice.
+    if (!markerFile_.empty()) {
+        TMemIniFile marker(markerFile_);
+        marker.WriteString("System", "ID", Name());
+        try {
+            marker.UpdateFile();
+        } catch (const Exception&) {
+            // A folder that cannot be written only resends the symbols at every first notice.
+        }
     }
     ResendSymbols(WM_QUOTEUPDATE, wParam, lParam);
     firstNotice_ = false;

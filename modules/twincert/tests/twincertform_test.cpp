@@ -8,6 +8,7 @@
 
 #include "common/contracts/hostservices.h"
 #include "common/contracts/linkmessages.h"
+#include "common/contracts/quotenotices.h"
 #include "common/forms/moduleframe.h"
 #include "common/forms/synclist.h"
 #include "platform/core/messages.h"
@@ -240,6 +241,33 @@ TEST_F(TwinCertWindow, ADamagedLengthEmptiesOnlyItsSlot)
     Restore(form, cases[0].bytes);
     EXPECT_EQ(Hosted(form, 0)->State, "abc");
     EXPECT_EQ(Hosted(form, 1)->Imports, 0);
+}
+
+const char* g_root = nullptr;
+
+TEST_F(TwinCertWindow, TheFirstQuoteNoticeResendsTheSymbolsOncePerInstallation)
+{
+    plat::test::TempAppRoot root;
+    g_root = root.Path().c_str();
+    const auto saved = deskapi::GetAppRootDir;
+    deskapi::GetAppRootDir = [] { return g_root; };
+    TTwinCertForm* first = Open();
+    TTwinCertForm* second = Open();
+    Restore(first, "");
+    Restore(second, "");
+    for (TTwinCertForm* form : {first, second})
+        for (int i = 0; i < 4; ++i)
+            Hosted(form, i)->Messages.clear();
+    // A notice of another kind is dropped; the first board notice writes the marker and resends.
+    ::SendMessage(first->Handle(), WM_QUOTEUPDATE, 0, QuoteNotice(9, 3));
+    EXPECT_TRUE(Hosted(first, 0)->Messages.empty());
+    ::SendMessage(first->Handle(), WM_QUOTEUPDATE, 0, QuoteNotice(9, 7));
+    EXPECT_EQ(Hosted(first, 0)->Messages, (std::vector<std::pair<UINT, WPARAM>>{{deskapi::VNTR_CUSTOMNOTICE, 1}}));
+    EXPECT_NE(root.Read("Config/TwinCert.ini").find("ID=TwinCertForm"), std::string::npos);
+    // The installation is marked: the second window's first notice resends nothing.
+    ::SendMessage(second->Handle(), WM_QUOTEUPDATE, 0, QuoteNotice(12, 1));
+    EXPECT_TRUE(Hosted(second, 0)->Messages.empty());
+    deskapi::GetAppRootDir = saved;
 }
 
 TEST_F(TwinCertWindow, SleepAndWakeReachEveryHostedWindow)
