@@ -21,6 +21,7 @@
 
 #include <QtCore/QPointer>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -114,6 +115,32 @@ TEST_F(OptDllContainer, ImportThenExportKeepsEverySlotsDataByteForByte)
     TMDICOptDllForm* partial = Restore(saved);
     EXPECT_EQ(partial->SlotForm(2), nullptr);
     EXPECT_EQ(DecodeOptDllState(Export(partial)).Data, DecodeOptDllState(saved).Data);
+}
+
+// The directory as another program reads it, with Python's struct.
+TEST_F(OptDllContainer, TheDirectoryReadsWithPythonsStruct)
+{
+    Use(kAll);
+    TMDICOptDllForm* form = Restore(EncodeOptDllState("TMDICOptChart", kNames, kData, ""));
+    plat::test::TempAppRoot root;
+    const std::string file = root.Write("optdll.bin", Export(form));
+    const std::string script = root.Write("read.py",
+                                          "import struct,sys\n"
+                                          "b=open(sys.argv[1],'rb').read()\n"
+                                          "tag,ver,act,n=struct.unpack_from('<32si32si',b,0)\n"
+                                          "out=[tag.rstrip(b'\\0').decode(),str(ver),act.rstrip(b'\\0').decode(),str(n)]\n"
+                                          "for i in range(n):\n"
+                                          "  c,o,z=struct.unpack_from('<32sii',b,72+40*i)\n"
+                                          "  out.append(c.rstrip(b'\\0').decode()+':'+b[o:o+z].hex()[:12])\n"
+                                          "print(' '.join(out))\n");
+    FILE* pipe = ::popen(("python3 " + script + " " + file).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[1024] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+    ::pclose(pipe);
+    EXPECT_EQ(std::string(line), "TMDICOptDllForm 20081023 TMDICOptChart 5 TTickSelfForm:007469636b73 "
+                                 "TOtherQuoteForm:5b51756f7465 TMDICOptChart:6368617274 "
+                                 "TMDICOptExplain:5b446174615d TMDICOptDllForm:5b436f6e6669\n");
 }
 
 TEST_F(OptDllContainer, AnOldVersionAnotherTagOrAShortStreamRestoresNothing)

@@ -22,6 +22,7 @@
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -142,6 +143,33 @@ TEST_F(DoubleOptionBoard, TheBoardsComeWithTheRestoreEachFromItsOwnEntry)
     TMDICDblOptForm* ignored = Open(old);
     EXPECT_EQ(Board(ignored, 0)->State, "");
     EXPECT_EQ(Board(ignored, 1)->State, "");
+}
+
+// The directory as another program reads it, with Python's struct.
+TEST_F(DoubleOptionBoard, TheDirectoryReadsWithPythonsStruct)
+{
+    TMDICDblOptForm* form = Open(EncodeDblOptState({"left", std::string("\x00right", 6)}));
+    TMemoryStream out;
+    ExportParam(form, &out);
+    plat::test::TempAppRoot root;
+    const std::string file =
+        root.Write("dblopt.bin", std::string(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size())));
+    const std::string script = root.Write("read.py",
+                                          "import struct,sys\n"
+                                          "b=open(sys.argv[1],'rb').read()\n"
+                                          "tag,ver,n=struct.unpack_from('<32sii',b,0)\n"
+                                          "out=[tag.rstrip(b'\\0').decode(),str(ver),str(n)]\n"
+                                          "for i in range(n):\n"
+                                          "  c,o,z=struct.unpack_from('<32sii',b,40+40*i)\n"
+                                          "  out.append(c.rstrip(b'\\0').decode()+':'+str(o)+':'+b[o:o+z].hex())\n"
+                                          "print(' '.join(out))\n");
+    FILE* pipe = ::popen(("python3 " + script + " " + file).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[512] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+    ::pclose(pipe);
+    EXPECT_EQ(std::string(line),
+              "TMDICDblOptForm 20070329 2 TMDICOptDllForm:120:6c656674 TMDICOptDllForm:124:007269676874\n");
 }
 
 TEST_F(DoubleOptionBoard, CallsGoLeftPutsRightAndAStockToTheActiveBoard)
