@@ -24,6 +24,11 @@ TFormCertMatrix::TFormCertMatrix(TComponent* owner) : TMDIChild(owner)
     resize(FormWidth, FormHeight);
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };
+    // The hosted windows are black; so is what lies between them (or in place of a missing one).
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
     OnClose = [](TCloseAction& action) { action = caFree; };
     OnResize = [this] { LayoutChildren(); };
     SetFormStyle(fsMDIChild);

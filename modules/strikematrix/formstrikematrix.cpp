@@ -36,6 +36,11 @@ TFormStrikeMatrix::TFormStrikeMatrix(TComponent* owner) : TMDIChild(owner)
     SetCaption(DefaultCaption);
     resize(748, 505);
     OnDestroy = [this] { MDIChildDestroy(); };
+    // The hosted windows are black; so is what lies between them (or in place of a missing one).
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
     OnClose = [](TCloseAction& action) { action = caFree; };
     OnResize = [this] { LayoutChildren(); };
     SetFormStyle(fsMDIChild);
