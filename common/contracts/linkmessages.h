@@ -231,6 +231,9 @@ struct TContainerMessage {
     WPARAM WParam;
     LPARAM LParam;
 };
+// The same number to an option container (StrikeGrid, TwinStrike): show the tick slot, after a
+// linked option pair has been handed to the boards.
+inline constexpr UINT WM_OPTIONSHOWTICKS = WM_ORDERFORMCERTSETUP; // 1044
 
 // The record of WM_ORDERFORMSELECTACCOUNT (lParam its address, valid during the call): the tab's
 // page index in its first byte and the account pair in the pointer slot after it. On a 32-bit

@@ -536,6 +536,10 @@ void TDerivSheetForm::LoadState(TStream* stream)
                 underlying = "2330 台積電";
             FindUnderlyingBoard(underlying.substr(0, underlying.find(' ')));
             SetEditText(Edit1, underlying);
+            // The restored underlying is the box a search reads, as if it had been typed (a text
+            // set from code fires no change of its own): the restore's search and a click on 搜尋
+            // look its warrants up.
+            LastEdit = 1;
             SetEditText(Edit2, plat::Cp950ToUtf8(state.Texts[1]));
             SetEditText(Edit3, plat::Cp950ToUtf8(state.Texts[2]));
             SetEditText(Edit4, plat::Cp950ToUtf8(state.Texts[3]));

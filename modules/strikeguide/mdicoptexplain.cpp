@@ -156,7 +156,10 @@ TMDICOptExplain::TMDICOptExplain(TComponent* owner) : TMDIChild(owner)
         const bool number = !text.empty() && text[0] >= '1' && text[0] <= '9';
         font.Name = col == 1 && number ? "Arial" : kFontName;
         font.Bold = col == 1;
-        font.PixelSize = std::max(8, StringGrid1->RowHeights(row) * 8 / 10);
+        // As high as the row allows, but no wider than the column: a six-character figure name
+        // and a four-character value still fit when the window is narrow (hosted in a board).
+        const int fit = StringGrid1->ColWidths(col) / (col == 0 ? 6 : 4);
+        font.PixelSize = std::max(8, std::min(StringGrid1->RowHeights(row) * 8 / 10, fit));
     };
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };

@@ -3,6 +3,7 @@
 #include "testsupport/localmarket/marketmessages.h"
 
 #include "testsupport/localmarket/emerging.h"
+#include "testsupport/localmarket/indexsymbols.h"
 
 #include "platform/core/textcodec.h"
 
@@ -132,6 +133,8 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     // Subscriptions go to the feed, every other request to the reference data and histories.
     reference_ = std::make_unique<QuoteReference>(*market_, ParseCategories(dataText), options_.tradeDate, dataText);
     feed_ = std::make_unique<QuoteFeed>(*market_);
+    if (const std::optional<std::string> near = NearFuturesCode(*market_))
+        feed_->Alias(kContinuousFutures, *near);
     messages_ = std::make_unique<MarketMessages>(options_.tradeDate);
     quote_->SetResponder([this](const plat::test::QuoteClientFrame& frame) -> std::string {
         // The day's messages come once a logged-in link has its symbols, ahead of an answer.
@@ -255,6 +258,13 @@ std::string LocalMarket::AnswerQuoteFrame(const plat::test::QuoteClientFrame& fr
             indexConnection_ = sub->action == 0 ? quote_->Connections() : 0;
             return sub->action == 0 ? EmergingSummary(*market_, emergingTrades_.load()) : std::string();
         }
+        // The weighted index is worked out from the stocks at every answer.
+        if (sub->code == kWeightedIndex) {
+            if (sub->kind != 1)
+                return {};
+            weightedConnection_ = sub->action == 0 ? quote_->Connections() : 0;
+            return sub->action == 0 ? WeightedIndexQuote(*market_) : std::string();
+        }
         // A window that lets a symbol go ends its quotes: logged, so that a run can tell.
         if (sub->action != 0 && sub->kind == 1 && options_.log)
             options_.log("quotes of " + sub->code + " unsubscribed");
@@ -345,6 +355,9 @@ std::string LocalMarket::Update(std::uint64_t sequence)
     // An emerging stock's trade moves its brokers' quotes, which go to the client that watches
     // the stock, and the emerging market's summary, to the client that subscribed it.
     const Instrument moved = market_->Get(trade.instrument);
+    if (moved.kind == 'S' && moved.subExchange == 0 && moved.underlying.empty() && weightedConnection_.load() != 0 &&
+        weightedConnection_.load() == quote_->Connections())
+        out += WeightedIndexQuote(*market_);
     if (moved.subExchange == 4) {
         const std::uint64_t trades = ++emergingTrades_;
         if (feed_->Watches(moved.code, quote_->Connections()))

@@ -118,6 +118,7 @@ private:
     std::atomic<std::uint64_t> emergingTrades_{0};
     std::vector<std::pair<std::size_t, std::int64_t>> steered_; // update thread only
     std::atomic<int> indexConnection_{0}; // the connection that subscribed the emerging summary
+    std::atomic<int> weightedConnection_{0}; // the connection that subscribed the weighted index
     std::atomic<int> loggedInConnection_{0};
     std::string error_;
     std::unique_ptr<Market> market_;

@@ -42,6 +42,24 @@ std::vector<std::string> SplitFrames(const std::string& frames)
     return out;
 }
 
+std::string RenameFrame(const std::string& frame, const std::string& code)
+{
+    const std::string old = CodeOf(frame);
+    const std::size_t length = frame.size() - old.size() + code.size();
+    if (frame.size() < 3 + old.size() || length > 0xFF)
+        return frame;
+    std::string out = frame.substr(0, 3) + code + frame.substr(3 + old.size());
+    out[1] = static_cast<char>(length);
+    return out;
+}
+
+void QuoteFeed::Alias(const std::string& code, const std::string& instrumentCode)
+{
+    std::lock_guard lock(mutex_);
+    aliases_[code] = instrumentCode;
+    watched_.reset();
+}
+
 void QuoteFeed::Forget(int connection)
 {
     if (connection != connection_) {
@@ -56,10 +74,13 @@ std::shared_ptr<const std::vector<std::size_t>> QuoteFeed::Watched() const
     std::lock_guard lock(mutex_);
     if (!watched_) {
         auto list = std::make_shared<std::vector<std::size_t>>();
-        for (const auto& [code, kinds] : kinds_)
+        for (const auto& [code, kinds] : kinds_) {
+            const auto alias = aliases_.find(code);
             if (kinds & 1)
-                if (const std::optional<std::size_t> index = market_.Find(code))
+                if (const std::optional<std::size_t> index =
+                        market_.Find(alias != aliases_.end() ? alias->second : code))
                     list->push_back(*index);
+        }
         watched_ = std::move(list);
     }
     return watched_;
@@ -78,7 +99,13 @@ std::string QuoteFeed::Subscribe(const plat::test::QuoteSubscription& subscripti
             return {};
         }
     }
-    const std::optional<std::size_t> index = market_.Find(subscription.code);
+    std::string instrument = subscription.code;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto alias = aliases_.find(subscription.code); alias != aliases_.end())
+            instrument = alias->second;
+    }
+    const std::optional<std::size_t> index = market_.Find(instrument);
     if (!index)
         return {};
     {
@@ -89,7 +116,7 @@ std::string QuoteFeed::Subscribe(const plat::test::QuoteSubscription& subscripti
     std::string answer;
     for (const std::string& frame : SplitFrames(market_.Snapshot(*index)))
         if (KindBit(FormatOf(frame)) == bit)
-            answer += frame;
+            answer += instrument == subscription.code ? frame : RenameFrame(frame, subscription.code);
     return answer;
 }
 
@@ -109,9 +136,15 @@ std::string QuoteFeed::Filter(const std::string& frames, int connection)
         return {};
     std::string out;
     for (const std::string& frame : SplitFrames(frames)) {
-        const auto it = kinds_.find(CodeOf(frame));
-        if (it != kinds_.end() && (it->second & KindBit(FormatOf(frame))) != 0)
+        const std::string code = CodeOf(frame);
+        const int bit = KindBit(FormatOf(frame));
+        const auto it = kinds_.find(code);
+        if (it != kinds_.end() && (it->second & bit) != 0)
             out += frame;
+        for (const auto& [alias, instrument] : aliases_)
+            if (instrument == code)
+                if (const auto a = kinds_.find(alias); a != kinds_.end() && (a->second & bit) != 0)
+                    out += RenameFrame(frame, alias);
     }
     return out;
 }

@@ -21,6 +21,10 @@ class QuoteFeed {
 public:
     explicit QuoteFeed(const Market& market) : market_(market) { }
 
+    // A code the client may subscribe that stands for an instrument of another code (a
+    // continuous futures code for its near month): its frames are the instrument's, renamed.
+    void Alias(const std::string& code, const std::string& instrumentCode);
+
     // A subscription (action 0) or its end (-1) on the given connection; the answer to a new
     // subscription is the instrument's whole quote (kind 1) or book (kind 2).
     std::string Subscribe(const plat::test::QuoteSubscription& subscription, int connection);
@@ -39,6 +43,7 @@ private:
     mutable std::mutex mutex_;
     int connection_ = 0;
     std::map<std::string, int> kinds_; // code -> bit 1 quotes, bit 2 bid/ask
+    std::map<std::string, std::string> aliases_; // alias code -> instrument code
     // Built again on the first call of Watched after a change.
     mutable std::shared_ptr<const std::vector<std::size_t>> watched_;
 };
@@ -46,5 +51,8 @@ private:
 // Cuts a run of server frames into its frames (by each frame's length byte); a broken rest is
 // left out.
 std::vector<std::string> SplitFrames(const std::string& frames);
+// A frame with its symbol code replaced (the frame's length byte follows); the frame unchanged
+// when the renamed one would not fit its length byte.
+std::string RenameFrame(const std::string& frame, const std::string& code);
 
 } // namespace localmarket

@@ -1,6 +1,7 @@
 #include "testsupport/localmarket/quotereference.h"
 
 #include "testsupport/localmarket/emerging.h"
+#include "testsupport/localmarket/indexsymbols.h"
 
 #include "platform/core/textcodec.h"
 
@@ -246,6 +247,15 @@ std::string QuoteReference::SymbolInfo(int exchange, int subExchange) const
         }
         Add(out, x, "0", 16, text);
     }
+    // The weighted index and the continuous futures code are symbols of their own.
+    if (exchange == 1 && subExchange == 0 && HasListedStocks(market_))
+        Add(out, x, "0", 16,
+            "cnt=" + std::to_string(++count) + ",exc=1,sno=" + kWeightedIndex + ",flag=1,name=" +
+                WireName("加權指數", 39) + ",prctp=1,");
+    if (exchange == 2 && subExchange == 0 && NearFuturesCode(market_))
+        Add(out, x, "0", 16,
+            "cnt=" + std::to_string(++count) + ",exc=2,sno=" + kContinuousFutures + ",flag=1,name=" +
+                WireName("台指期近", 39) + ",prctp=1,unit=1,");
     // The emerging market's summary is a symbol of its own.
     if (exchange == 1 && subExchange == 0 && HasEmerging(market_))
         Add(out, x, "0", 16,

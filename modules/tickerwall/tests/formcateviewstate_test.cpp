@@ -295,6 +295,16 @@ TEST_F(SavedViews, TheStreamsOddPartsAreReadSafely)
     EXPECT_EQ("\xAB\xFF", frame->Grid()->ChartState);
 }
 
+// The state the enhanced warrant window gives its page view, over a board set without the
+// warrant board: the tab strip hidden and the first board shown in its place.
+TEST_F(SavedViews, AMissingWarrantBoardOpensTheFirstBoardWithoutTabs)
+{
+    TFormCateView* frame = Open();
+    Import(frame, "[CateView]\nPageControl2BeShow=0\nBoardName=WARRANTBOARD\n[ClassDefine]\nVersion=20160705\n");
+    EXPECT_EQ("FUT", Shown(frame));
+    EXPECT_TRUE(frame->Panel2->isHidden());
+}
+
 TEST_F(SavedViews, AnOldStreamInTheOptionViewGroupOpensTheBoardOfItsView)
 {
     TMultiViewData group("Option");

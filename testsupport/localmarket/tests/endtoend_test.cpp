@@ -16,6 +16,7 @@
 // not installed.
 #include "endtoendfixture.h"
 
+#include "platform/core/streams.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/textcodec.h"
 #include "testsupport/localmarket/market.h"
@@ -3811,6 +3812,129 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoo
     EXPECT_TRUE(Shot(6, "wholeticket-hkap-futures"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// A saved view holding the two composite windows: the enhanced warrant window (the warrant
+// search over the page view on the warrant board) and the enhanced option board (banner,
+// strategy buttons and explanation; its strategy and chart boards come from modules outside
+// the terminal, so their slots stay empty). Both come back with their hosted windows. A search
+// for 2330's warrants fills the page view under it, whose rows move with the market; a strategy
+// button becomes the selected one. DeskHost's close saves the view, and the next start gives each
+// hosted window the state it saved: the search names 2330 again and lists its warrants.
+TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
+{
+    const auto hex = [](const std::string& text) {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : text) {
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+        return out;
+    };
+    auto field = [](const std::string& text, std::size_t width) {
+        std::string f = text.substr(0, width - 1);
+        f.resize(width, '\0');
+        return f;
+    };
+    const std::string search = field("TDerivSheetForm", 32) + field("0", 4) + field("0", 4) + field("0", 4) +
+        field("0", 4) + field(plat::Utf8ToCp950("2330 台積電"), 32) + field("", 32) + field("0", 32) +
+        field("2000", 32) + field("0", 4);
+    const std::string pageView = "[CateView]\r\nPageControl2BeShow=0\r\nBoardName=WARRANTBOARD\r\n\r\n"
+                                 "[ClassDefine]\r\nVersion=20160705\r\n\r\n";
+    const std::string cert = "[CertMatrix]\r\nCaption=權證看板\r\n\r\n[TDerivSheetForm]\r\nParam=" + hex(search) +
+        "\r\n\r\n[TFormCateView]\r\nParam=" + hex(pageView) + "\r\n\r\n";
+    std::string mxf = NearTxfCode();
+    mxf[0] = 'M';
+    // The weighted index, the continuous futures code and the small futures' near month.
+    const std::string banner = "[SYMBOL LIST]\nSYMBOL ID1=999999\nSYMBOL EXCH1=1\nSYMBOL ID2=FITX\nSYMBOL EXCH2=2\n"
+                               "SYMBOL ID3=" + mxf + "\nSYMBOL EXCH3=2\n";
+    // A bought call of the near month at the money (exchange 2; the market names no kind).
+    const std::string call = "TXO22800" + NearTxfCode().substr(3);
+    const std::string explain = "[Data]\nSymBS00=1\nSymCP00=1\nStrikePrice00=22800\n[StockList]\nStockID00=" + call +
+        "\nStockEXH00=-65534\n";
+    const std::string option = "[StrikeMatrix]\r\nMode=OptionBasic\r\nCaption=選擇權看板\r\n\r\n"
+                               "[TMDICOptBanner]\r\nParam=" +
+        hex(banner) + "\r\n\r\n[TMDICSpreadKeys]\r\nParam=" + hex("[Config]\nSelected=-1\n") +
+        "\r\n\r\n[TMDICOptExplain]\r\nParam=" + hex(explain) + "\r\n\r\n";
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
+           "[FormCertMatrix_1]\nClassName=TFormCertMatrix\nLeft=0\nTop=0\nWidth=1260\nHeight=640\n"
+           "GroupIndex=1\nActionType=3\nParam="
+        << hex(cert)
+        << "\n[FormStrikeMatrix_1]\nClassName=TFormStrikeMatrix\nLeft=0\nTop=650\nWidth=1260\nHeight=300\n"
+           "GroupIndex=1\nActionType=3\nParam="
+        << hex(option) << "\n";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "composite-"));
+    const auto moves = [&](const QRect& area) {
+        QImage before = Screen();
+        return WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, area);
+            before = now;
+            return moved;
+        });
+    };
+    // The option board's client below the warrant window; its banner moves with the market.
+    const QPoint optionClient(frame.x + 7, frame.y + 688);
+    const QRect strip(optionClient.x(), optionClient.y(), 800, 12);
+    ASSERT_TRUE(moves(strip)) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "composite-restored"));
+
+    // The warrant window's client starts a little inside the frame's client.
+    const QPoint certClient(frame.x + 7, frame.y + 24);
+    const QRect rows(certClient.x() + 4, certClient.y() + 110, 1200, 300);
+    const QImage empty = Screen();
+    // 搜尋, right of the search's second row.
+    ASSERT_EQ(Click(certClient.x() + 840, certClient.y() + 48), 0);
+    ASSERT_TRUE(WaitFor([&] { return Differs(empty, Screen(), rows); })) << Diagnostics();
+    ASSERT_TRUE(moves(rows)) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "composite-warrants"));
+
+    // The third strategy button (sell a call), on the buttons' top row, becomes the selected one.
+    const QRect keys(optionClient.x(), optionClient.y() + 12, 820, 44);
+    const QImage unselected = Screen();
+    ASSERT_TRUE(WaitFor([&] {
+        return Click(optionClient.x() + 260, optionClient.y() + 24) == 0 && Differs(unselected, Screen(), keys);
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "composite-sold-call"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+
+    // The view file keeps each hosted window's state under its class.
+    const std::string view = root + "MultiFrame/Palvenor/0.ini";
+    const std::string savedCert = ViewParam(view, "FormCertMatrix_1");
+    const std::string savedOption = ViewParam(view, "FormStrikeMatrix_1");
+    EXPECT_NE(savedCert.find("[TDerivSheetForm]"), std::string::npos) << savedCert;
+    EXPECT_NE(savedCert.find("[TFormCateView]"), std::string::npos) << savedCert;
+    EXPECT_NE(savedOption.find("Mode=OptionBasic"), std::string::npos) << savedOption;
+    EXPECT_NE(savedOption.find("[TMDICOptExplain]"), std::string::npos) << savedOption;
+    const auto hosted = [](const std::string& shell, const std::string& cls) {
+        TMemIniFile ini("");
+        TMemoryStream stream;
+        stream.WriteBuffer(shell.data(), static_cast<int>(shell.size()));
+        ini.LoadFromStream(&stream);
+        return ini.ReadString(cls, "Param", "");
+    };
+    // The strategy buttons keep the third one selected.
+    EXPECT_NE(hosted(savedOption, "TMDICSpreadKeys").find(hex("Selected=2")), std::string::npos)
+        << hosted(savedOption, "TMDICSpreadKeys");
+
+    // The next start gives the hosted windows back what they saved.
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "composite-again-"));
+    ASSERT_TRUE(moves(strip)) << Diagnostics();
+    // The search comes back on 2330; 搜尋 lists its warrants again.
+    ASSERT_EQ(Click(certClient.x() + 840, certClient.y() + 48), 0);
+    ASSERT_TRUE(moves(rows)) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "composite-again"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    const std::string againCert = ViewParam(view, "FormCertMatrix_1");
+    const std::string againOption = ViewParam(view, "FormStrikeMatrix_1");
+    for (const char* cls : {"TDerivSheetForm", "TFormCateView"})
+        EXPECT_EQ(hosted(againCert, cls), hosted(savedCert, cls)) << cls;
+    for (const char* cls : {"TMDICOptBanner", "TMDICSpreadKeys"})
+        EXPECT_EQ(hosted(againOption, cls), hosted(savedOption, cls)) << cls;
 }
 
 } // namespace endtoend_test

@@ -2,6 +2,9 @@
 // same for the same seed; its order desk answers orders, changes and deletes over the order
 // wire; its log-ins and subscriptions over the quote wire; a port in use is named.
 #include "testsupport/localmarket/approot.h"
+#include "testsupport/localmarket/indexsymbols.h"
+#include "testsupport/localmarket/quotefeed.h"
+#include "testsupport/localmarket/quotereference.h"
 #include "testsupport/localmarket/localmarket.h"
 #include "testsupport/localmarket/marketmessages.h"
 #include "testsupport/localmarket/orderdesk.h"
@@ -384,6 +387,52 @@ TEST(LocalMarketBoards, StockFuturesByUnderlyingAndTheStocksTexts)
     EXPECT_NE(error.find("line 10: the stock future's underlying \"2317\""), std::string::npos) << error;
     EXPECT_TRUE(ParseMarketData(base + "[StockFutures]\nCDF=F,2330\n[StockTexts]\n2330.rsts=ok\n", kTradeDate, error))
         << error;
+}
+
+// The weighted index 999999 and the continuous futures code FITX: listed with the symbols, the
+// index worked out from the stocks, and FITX answered and moved as the near TXF month renamed.
+TEST(LocalMarketBoards, TheWeightedIndexAndTheContinuousFuturesCode)
+{
+    const MarketData data = TestData();
+    Market market(data, 3, 1000, 90000);
+    const std::string text = ReadWholeFile(LOCALMARKET_DATA);
+    const QuoteReference reference(market, ParseCategories(text), kTradeDate, text);
+    EXPECT_NE(reference.SymbolInfo(1).find("exc=1,sno=999999,flag=1,"), std::string::npos);
+    EXPECT_NE(reference.SymbolInfo(2).find("exc=2,sno=FITX,flag=1,"), std::string::npos);
+
+    std::vector<QuoteFrame> frames;
+    ASSERT_TRUE(ReadFrames(WeightedIndexQuote(market), frames));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].code, "999999");
+    EXPECT_EQ(frames[0].fields.at(5), static_cast<std::uint32_t>(kWeightedIndexBase));
+    EXPECT_EQ(frames[0].fields.at(4), static_cast<std::uint32_t>(kWeightedIndexBase)) << "before any trade";
+
+    const std::optional<std::string> near = NearFuturesCode(market);
+    ASSERT_TRUE(near);
+    EXPECT_EQ(near->substr(0, 3), "TXF");
+    QuoteFeed feed(market);
+    feed.Alias(kContinuousFutures, *near);
+    plat::test::QuoteSubscription sub;
+    sub.exchange = 2;
+    sub.code = kContinuousFutures;
+    sub.kind = 1;
+    frames.clear();
+    ASSERT_TRUE(ReadFrames(feed.Subscribe(sub, 1), frames));
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0].code, "FITX");
+    const std::optional<std::size_t> index = market.Find(*near);
+    ASSERT_TRUE(index);
+    ASSERT_EQ(feed.Watched()->size(), 1u);
+    EXPECT_EQ(feed.Watched()->front(), *index);
+    // The near month's update reaches the client under the continuous code only.
+    const std::vector<std::size_t> watched{*index};
+    WalkStep step;
+    step.among = &watched;
+    frames.clear();
+    ASSERT_TRUE(ReadFrames(feed.Filter(market.Next(1, nullptr, step), 1), frames));
+    ASSERT_FALSE(frames.empty());
+    for (const QuoteFrame& f : frames)
+        EXPECT_EQ(f.code, "FITX");
 }
 
 TEST(LocalMarketWalk, AStepMovesOnlyTheWatchedAndCarriesTheStampInTheSize)
