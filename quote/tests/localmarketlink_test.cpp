@@ -183,11 +183,12 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     }
     EXPECT_TRUE(kernel->Store().HasSymbols());
     EXPECT_EQ(kernel->PendingSymbolExchanges(), 0u);
-    // The 32 listed stocks, their 8 warrants and the emerging market's summary symbol (the
-    // emerging stocks come only to a client that asks for the emerging market).
-    EXPECT_EQ(kernel->Store().CollectSymbols(1).size(), 32u + 8u + 1u);
-    // Exchange 2: 4 + 22 of the index futures, and the two months of each of the two stock futures.
-    EXPECT_EQ(kernel->Store().CollectSymbols(2).size(), 4u + 22u + 2u * 2u);
+    // The 32 listed stocks, their 8 warrants, the emerging market's summary symbol (the emerging
+    // stocks come only to a client that asks for the emerging market) and the weighted index.
+    EXPECT_EQ(kernel->Store().CollectSymbols(1).size(), 32u + 8u + 1u + 1u);
+    // Exchange 2: 4 + 22 of the index futures, the two months of each of the two stock futures
+    // and the continuous futures code.
+    EXPECT_EQ(kernel->Store().CollectSymbols(2).size(), 4u + 22u + 2u * 2u + 1u);
 
     // Names in the wire's code page, as the data file has them.
     struct Named {
