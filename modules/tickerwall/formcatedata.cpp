@@ -94,6 +94,13 @@ const TCateControlRow ControlRows[] = {
      "Caption=紅綠選股\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=btnFilterClick"},
     {"btnStoreSelf", &TFormCateData::btnStoreSelf, "Panel1", 0, 1, 64, 22,
      "Caption=匯出自選\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=btnStoreSelfClick"},
+    // The futures boards' day and night sessions; FUTURE2018 moves the pair to the futures bar.
+    {"PanelDayNight_F", &TFormCateData::PanelDayNight_F, "Panel1", 0, 0, 60, 24,
+     "BevelOuter=bvNone\nColor=clBlack\nVisible=False", ""},
+    {"cbtDay_F", &TFormCateData::cbtDay_F, "PanelDayNight_F", 0, 1, 30, 22,
+     "Caption=日盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtDay_FClick"},
+    {"cbtNight_F", &TFormCateData::cbtNight_F, "PanelDayNight_F", 30, 1, 30, 22,
+     "Caption=夜盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtNight_FClick"},
     {"Panel3", &TFormCateData::Panel3, "FormCateData", 0, 0, 400, 24,
      "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", ""},
     {"Panel5", &TFormCateData::Panel5, "Panel3", 0, 0, 160, 24, "BevelOuter=bvNone\nAlign=alRight\nColor=clBlack", ""},
@@ -114,10 +121,17 @@ const TCateControlRow ControlRows[] = {
     {"SpeedButton9", &TFormCateData::SpeedButton9, "Panel4", 372, 1, 22, 22,
      "Caption=▶\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton9Click"},
     // The option boards' day and night sessions (the pressed one shows down).
-    {"cbtDay_O", &TFormCateData::cbtDay_O, "Panel4", 290, 1, 30, 22,
+    {"PanelDayNight_O", &TFormCateData::PanelDayNight_O, "Panel4", 290, 0, 60, 24,
+     "BevelOuter=bvNone\nColor=clBlack\nVisible=False", ""},
+    {"cbtDay_O", &TFormCateData::cbtDay_O, "PanelDayNight_O", 0, 1, 30, 22,
      "Caption=日盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtDay_OClick"},
-    {"cbtNight_O", &TFormCateData::cbtNight_O, "Panel4", 320, 1, 30, 22,
+    {"cbtNight_O", &TFormCateData::cbtNight_O, "PanelDayNight_O", 30, 1, 30, 22,
      "Caption=夜盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtNight_OClick"},
+    // The side captions either side of the boxes: calls left, puts right.
+    {"LabelOptionCall", &TFormCateData::LabelOptionCall, "Panel4", 0, 5, 0, 0,
+     "Caption= 買權 Call \nFontColor=clRed", ""},
+    {"LabelOptionPut", &TFormCateData::LabelOptionPut, "Panel4", 0, 5, 0, 0,
+     "Caption= 賣權 Put \nFontColor=clLime", ""},
     {"ButtonStrikeTune", &TFormCateData::ButtonStrikeTune, "Panel4", 0, 1, 64, 22,
      "Caption=參數設定\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=ButtonStrikeTuneClick"},
     {"Panel7", &TFormCateData::Panel7, "FormCateData", 0, 0, 400, 25,
@@ -201,6 +215,10 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("ButtonStrikeTuneClick", &F::ButtonStrikeTuneClick),
                                              formbuilder::Handler("cbtDay_OClick", &F::cbtDay_OClick),
                                              formbuilder::Handler("cbtNight_OClick", &F::cbtNight_OClick),
+                                             formbuilder::Handler("Panel4Resize", &F::Panel4Resize),
+                                             formbuilder::Handler("Panel7Resize", &F::Panel7Resize),
+                                             formbuilder::Handler("cbtDay_FClick", &F::cbtDay_FClick),
+                                             formbuilder::Handler("cbtNight_FClick", &F::cbtNight_FClick),
                                              formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click)));
     PageControl1 = new TBoardPageControl(this, Panel3);
     PageControl1->SetName("PageControl1");
@@ -213,9 +231,12 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
             key = 0;
         }
     };
-    for (TLabel* label : {Label4, LabelInfo, Label1, Label7, Label11, Label5, Label9, Label10})
+    for (TLabel* label : {Label4, LabelInfo, Label1, Label7, Label11, Label5, Label9, Label10, LabelOptionCall,
+                          LabelOptionPut})
         label->adjustSize();
 
+    // The boards are black; the option boards' narrower grids stand on black as well.
+    plat::ApplyControlColors(this, clBlack, clWhite, true);
     AdvColumnGrid1 = new TAdvColumnGrid(this, this);
     AdvColumnGrid1->SetName("AdvColumnGrid1");
     plat::SetAlignOf(AdvColumnGrid1, alClient);

@@ -154,8 +154,14 @@ public:
     TSpeedButton* SpeedButton8 = nullptr;
     TSpeedButton* SpeedButton9 = nullptr;
     TBitBtn* ButtonStrikeTune = nullptr;
+    TPanel* PanelDayNight_O = nullptr;
     TSpeedButton* cbtDay_O = nullptr;
     TSpeedButton* cbtNight_O = nullptr;
+    TLabel* LabelOptionCall = nullptr;
+    TLabel* LabelOptionPut = nullptr;
+    TPanel* PanelDayNight_F = nullptr;
+    TSpeedButton* cbtDay_F = nullptr;
+    TSpeedButton* cbtNight_F = nullptr;
     TComboBox* ComboBoxLevel1 = nullptr;
     TPanel* Panel7 = nullptr;
     TComboBox* ComboBox3 = nullptr;
@@ -441,7 +447,9 @@ public:
         bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
     } CellFont;
 
-    virtual void ApplyOptionLabels() { }
+    // The option bar's side captions in the user's language (TongueBox 3877 and 3878), then the
+    // board again; run when the language changes.
+    virtual void ApplyOptionLabels();
     virtual void OnTileBankChange(std::int32_t, std::intptr_t) { }
     // The change reports of the content objects (the rows of the boards filled by this form).
     virtual void ContentSymbolsChanged(std::int32_t kind);
@@ -499,8 +507,21 @@ public:
     virtual void LinkAtmPair();
     virtual void FitOptionBoard(bool relayout);
     void FitHeaderWidths(TAdvStringGrid* grid, int spacing);
-    // The paging buttons against the option bar's right edge, the set-up button at its left.
+    // The option bar after a layout: the paging buttons against its right edge, the boxes
+    // centred (on the strike board: against the centre column) with the side captions either
+    // side, the set-up button left of the call caption, the session pair left of the paging
+    // buttons; then Panel4Resize.
     void ArrangeOptionBar();
+    // The option and futures bars wrap to a second line when their right-hand controls would
+    // run into the boxes (the option bar moves the grid down with it).
+    void Panel4Resize();
+    void Panel7Resize();
+    // Paints a session pair: the active one down and dark, the other raised.
+    void PaintSessionPair(TSpeedButton* day, TSpeedButton* night, bool nightActive);
+    // The session panels of the classic layout: the futures pair on the category bar (FUTURE,
+    // NEWFUTURE, its session pressed again) or on the futures bar (FUTURE2018), the option pair
+    // on the option boards.
+    void PlaceSessionPanels();
     virtual void SortStrikeTexts();
     // The field columns one field forward (9) or back (8).
     void SpeedButton9Click();
@@ -666,6 +687,8 @@ protected:
 
     bool created_ = false;
     bool timer2On_ = false;
+    // Set while a bar wraps, whose own height change comes back as a resize.
+    bool wrappingBars_ = false;
     // The rows whose column 0, 1 or 3 object is a record, for the quote updates of the list
     // boards; built again whenever the grid's objects have changed.
     const std::vector<int>& RowsShowing(records::TQuoteSymbolRecord* record);

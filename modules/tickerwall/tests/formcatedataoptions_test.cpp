@@ -15,6 +15,9 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/form.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/core/library.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
@@ -385,9 +388,101 @@ TEST_F(OptionBoardLink, TheStrikeBoardShowsTheStrikeAboveTheLastPriceAcrossTheMo
     EXPECT_EQ("TXO18100N6", code(4));
     ASSERT_NE(nullptr, g->Objects(2, 3));
     EXPECT_EQ(std::string("LAST"), static_cast<TBoardColumn*>(g->Objects(2, 3))->FieldKey) << "row k holds field k";
+    // One row a field, also after a resize, and the boxes meet over the centre column.
+    form->MDIChildResize();
+    EXPECT_EQ((form->width() - g->width()) / 2, g->x()) << "the board centred";
+    EXPECT_EQ(6, g->RowCount()) << "no empty rows below the fields";
+    EXPECT_EQ(form->width() / 2, form->ComboBox1->Left() + form->ComboBox1->Width());
+    EXPECT_EQ(form->ComboBox1->Left(), form->LabelOptionCall->Left() + form->LabelOptionCall->Width());
+    EXPECT_TRUE(form->SpeedButton8->isHidden()) << "no field columns to page";
+    EXPECT_TRUE(form->PanelDayNight_O->isHidden());
+    EXPECT_EQ(25, form->Panel4->Height());
     QApplication::processEvents();
     EXPECT_TRUE(
         grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-option-strike.png").string())));
+}
+
+// The at-the-money pair goes to the linked windows on the first fill after a (re)load only.
+struct PairCountingForm : TFormCateData {
+    using TFormCateData::TFormCateData;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    void LinkAtmPair() override
+    {
+        pairs.emplace_back(AtmCall ? AtmCall->Key.sno : "", AtmPut ? AtmPut->Key.sno : "");
+        TFormCateData::LinkAtmPair();
+    }
+};
+
+TEST_F(OptionBoardLink, TheAtTheMoneyPairIsAnnouncedOnTheFirstFillOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    auto* counting = grid.Create<PairCountingForm>(900, 300);
+    form = counting;
+    grid.Build(grid.AddTitle("OPTION", "OPTION", 1));
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; })) << Loaded();
+    using Pair = std::pair<std::string, std::string>;
+    ASSERT_EQ(1u, counting->pairs.size());
+    EXPECT_EQ((Pair{OptionCode(18100, true), OptionCode(18100, false)}), counting->pairs[0]);
+
+    // A scroll, a new layout and a quote refill announce nothing.
+    form->ScrollBar1Position = form->ScrollPosition + 1;
+    form->ScrollBar1Change();
+    form->LayoutOptionChain();
+    form->FitOptionBoard(true);
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, true), 0, QuoteServer::Field(4, 77))));
+    TSymbol call;
+    call.Attach(Symbol(OptionCode(18100, true)));
+    ASSERT_TRUE(PumpUntil([&] { return call.GetValue(4) == 77; }));
+    EXPECT_EQ(1u, counting->pairs.size());
+
+    // The session button loads the chain again: the next fill announces the pair again.
+    form->cbtDay_O->click();
+    ASSERT_TRUE(PumpUntil([&] { return counting->pairs.size() == 2; }));
+    EXPECT_EQ((Pair{OptionCode(18100, true), OptionCode(18100, false)}), counting->pairs[1]);
+}
+
+// The option bar: the side captions either side of the centred boxes, the session pair left of
+// the paging buttons; a narrow window wraps the bar to two lines and moves the grid down.
+TEST_F(OptionBoardLink, TheOptionBarCentresItsBoxesAndWrapsWhenNarrow)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    ShowOptionBoard(900, 300);
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; })) << Loaded();
+    auto right = [](const QWidget* w) { return w->x() + w->width(); };
+    auto checkBar = [&] {
+        const int total = form->ComboBox1->Width() + form->ComboBox2->Width();
+        EXPECT_EQ((form->Panel4->Width() - total) / 2, form->ComboBox1->Left());
+        EXPECT_EQ(right(form->ComboBox1), form->ComboBox2->Left());
+        EXPECT_EQ(form->ComboBox1->Left(), right(form->LabelOptionCall));
+        EXPECT_EQ(right(form->ComboBox2), form->LabelOptionPut->Left());
+        EXPECT_EQ(form->Panel4->Width() - 5, right(form->SpeedButton9));
+        EXPECT_EQ(form->SpeedButton8->Left() - 5, right(form->PanelDayNight_O));
+    };
+    checkBar();
+    EXPECT_EQ(25, form->Panel4->Height());
+    EXPECT_EQ(0, form->PanelDayNight_O->y());
+    EXPECT_EQ(" 買權 Call ", form->LabelOptionCall->Caption());
+    EXPECT_EQ(" 賣權 Put ", form->LabelOptionPut->Caption());
+
+    grid.frame->resize(560, 300);
+    form->SetBounds(0, 0, 560, 300);
+    QApplication::processEvents();
+    checkBar();
+    EXPECT_EQ(50, form->Panel4->Height()) << "the session pair would run into the put caption";
+    EXPECT_EQ(25, form->PanelDayNight_O->y());
+    EXPECT_EQ(50, form->AdvColumnGrid1->y()) << "the grid starts below the bar";
+    EXPECT_GT(form->StrikeTexts2.size(), 4u);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.frame->grab().save(
+        QString::fromStdString((boardgrid::TestsFolder() / "board-option-t-narrow.png").string())));
+
+    // The labels again in the user's language, and the board built again.
+    const std::size_t before = form->StrikeTexts2.size();
+    form->ApplyOptionLabels();
+    EXPECT_FALSE(form->LabelOptionCall->Caption().empty());
+    EXPECT_EQ(before, form->StrikeTexts2.size());
 }
 
 TEST_F(OptionBoardLink, TheNightButtonListsTheNightExchangesProducts)
@@ -517,6 +612,41 @@ TEST_F(OptionForm, TheSessionButtonsReloadOnlyWhatTheirBoardNeeds)
     EXPECT_EQ(1, form->productLists) << "the option board lists its products on every click";
     EXPECT_FALSE(form->FirstShow) << "the next fill announces the at-the-money pair again";
     EXPECT_EQ(0u, form->NightSession);
+}
+
+// The column order goes to TileBank, which calls every registered board back with it.
+struct SortNoticeForm : TFormCateData {
+    using TFormCateData::TFormCateData;
+    std::vector<std::pair<std::int32_t, std::intptr_t>> notices;
+    void OnTileBankChange(std::int32_t code, std::intptr_t data) override { notices.emplace_back(code, data); }
+};
+
+TEST_F(OptionForm, TheColumnOrderReachesTileBankAndEveryBoard)
+{
+    ASSERT_TRUE(root.CopyFromBuildRoot("CommonLib/TileBank.so"));
+    HMODULE bank = LoadLibrary((root.Path() + "CommonLib/TileBank.dll").c_str());
+    ASSERT_NE(0u, bank);
+    auto reset = reinterpret_cast<void (*)()>(GetProcAddress(bank, "TileBankResetState"));
+    auto order = reinterpret_cast<std::int32_t (*)()>(GetProcAddress(bank, "GetOptionSortValue"));
+    ASSERT_TRUE(reset && order);
+    reset();
+    GridForm other;
+    auto* first = grid.Create<SortNoticeForm>();
+    auto* second = other.Create<SortNoticeForm>();
+    ASSERT_NE(nullptr, first->SetOptionSortValue);
+    first->N29Click();
+    EXPECT_EQ(1, order());
+    using Notice = std::pair<std::int32_t, std::intptr_t>;
+    for (SortNoticeForm* board : {first, second})
+        EXPECT_EQ((std::vector<Notice>{{tilebank::NoticeOptionSort, 1}}), board->notices);
+    second->N28Click();
+    EXPECT_EQ(2, order());
+    for (SortNoticeForm* board : {first, second})
+        EXPECT_EQ(Notice(tilebank::NoticeOptionSort, 2), board->notices.back());
+    other.Reset();
+    grid.Reset();
+    reset();
+    FreeLibrary(bank);
 }
 
 // The two link records as a receiver reads them on this 64-bit layout.
