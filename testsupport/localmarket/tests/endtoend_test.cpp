@@ -3166,9 +3166,10 @@ TEST_F(RunCommandEndToEnd, TheOptionTabShowsTheNearMonthAsATBoard)
     const QImage futures = Screen();
     ASSERT_EQ(Click(frame.x + 94, frame.y + 40), 0); // the option tab
     ASSERT_TRUE(WaitFor([&] { return Differs(futures, Screen(), rows); })) << Diagnostics();
-    // The product box lists the futures products first: TXO is the third.
+    // The product box lists the futures products first: TXO is the third. The boxes stand
+    // centred on the option bar, between the call and put captions.
     const QImage empty = Screen();
-    ASSERT_EQ(Click(frame.x + 290, frame.y + 64), 0);
+    ASSERT_EQ(Click(frame.x + 560, frame.y + 64), 0);
     ASSERT_EQ(Key("Down"), 0);
     ASSERT_EQ(Key("Down"), 0);
     ASSERT_EQ(Key("Return"), 0);
