@@ -219,7 +219,13 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("Panel7Resize", &F::Panel7Resize),
                                              formbuilder::Handler("cbtDay_FClick", &F::cbtDay_FClick),
                                              formbuilder::Handler("cbtNight_FClick", &F::cbtNight_FClick),
-                                             formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click)));
+                                             formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click),
+                                             formbuilder::Handler("SpeedButton4Click", &F::SpeedButton4Click),
+                                             formbuilder::Handler("SpeedButton5Click", &F::SpeedButton5Click),
+                                             formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click),
+                                             formbuilder::Handler("Label1Click", &F::Label1Click),
+                                             formbuilder::Handler("N2Click", &F::N2Click),
+                                             formbuilder::Handler("N3Click", &F::N3Click)));
     PageControl1 = new TBoardPageControl(this, Panel3);
     PageControl1->SetName("PageControl1");
     plat::SetAlignOf(PageControl1, alClient);
@@ -262,6 +268,14 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
             ArmRefreshTick();
     });
 
+    AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
+    // The pop-up menu opens over the cell under the pointer.
+    BuildPopupMenu();
+    AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, AdvColumnGrid1, [this](const QPoint& at) {
+        const QPoint p = AdvColumnGrid1->viewport()->mapTo(AdvColumnGrid1, at);
+        ShowBoardMenu(p.x(), p.y());
+    });
     Titles = new TList;
     WarrantList = new TList;
     OnCreate = [this] { MDIChildCreate(); };
@@ -287,17 +301,6 @@ TFormCateData::~TFormCateData()
     delete WarrantList;
 }
 
-void TFormCateData::MDIChildShortCut(TWMKey*, bool*) { }
-
-void TFormCateData::SpeedButton1Click()
-{
-    ScrollHelper.SetPage(ScrollHelper.CurrentPage - 1);
-}
-
-void TFormCateData::SpeedButton2Click()
-{
-    ScrollHelper.SetPage(ScrollHelper.CurrentPage + 1);
-}
 
 bool TFormCateData::IsLiveForm(const void* form)
 {
@@ -381,6 +384,7 @@ void TFormCateData::MDIChildCreate()
     // Without a host to ask, the platform's application root.
     const char* root = deskapi::GetAppRootDir ? deskapi::GetAppRootDir() : nullptr;
     AppRootDir = root && *root ? root : plat::AppRoot();
+    TrendLabInfo = deskapi::GetLibraryInfo ? deskapi::GetLibraryInfo("TFormTrendLab") : nullptr;
     BoardTime = (23.0 * 3600 + 59 * 60 + 59.059) / 86400.0;
     WorkSymbol = std::make_unique<TSymbol>();
     WorkSymbol2 = std::make_unique<TSymbol>();
@@ -672,7 +676,15 @@ void TFormCateData::AutoSizeGrid(TAdvStringGrid* grid, int spacing)
 void TFormCateData::SetUserColumnSets(TList* titles)
 {
     if (!Titles)
-        Titles = new TList;
+        AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
+    // The pop-up menu opens over the cell under the pointer.
+    BuildPopupMenu();
+    AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, AdvColumnGrid1, [this](const QPoint& at) {
+        const QPoint p = AdvColumnGrid1->viewport()->mapTo(AdvColumnGrid1, at);
+        ShowBoardMenu(p.x(), p.y());
+    });
+    Titles = new TList;
     Titles->Clear();
     const int count = titles ? std::min(titles->Count(), MaxBoardPages) : 0;
     for (int i = 0; i < count; ++i) {

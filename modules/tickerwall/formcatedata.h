@@ -24,6 +24,7 @@
 #include "modules/tickerwall/fontrecord.h"
 #include "modules/tickerwall/shared/pagemanager.h"
 #include "modules/tickerwall/shared/tickerwalltitle.h"
+#include "platform/ui/menus.h"
 
 #include "common/contracts/tilebankentries.h"
 
@@ -99,12 +100,7 @@ struct ColumnMapEntry {
 };
 
 // A pop-up menu command as the board keeps it: its check mark, visibility and tag.
-struct TBoardMenuItem {
-    std::string Caption;
-    bool Checked = false;
-    bool Visible = true;
-    std::intptr_t Tag = 0;
-};
+using TBoardMenuItem = TMenuItem;
 
 // A change list of a quote notice: the fields it changed.
 struct TFieldChangeList {
@@ -188,6 +184,43 @@ public:
     TBoardMenuItem N110{"最小", false, true, 0}, N210{"較小", false, true, 1}, N32{"中", false, true, 2},
         N41{"較大", false, true, 3}, N51{"最大", false, true, 4};
     TBoardMenuItem NormalBoard{"基本看盤", true};
+
+    // ---- the grid's pop-up menu and its commands (formcatedata_menu.cpp) ----
+    std::unique_ptr<TPopupMenu> PopupMenu1;
+    TBoardMenuItem N1{"資料重整"}, N2{"編輯欄位"}, N3{"字型設定"}, N4{"預設字型"}, N6{"設定自選股"},
+        N10{"技術分析"}, N12{"警示設定"}, N13{"警示回報"}, N14{"加入自選股"}, N21{"欄位更新顯示"},
+        N27{"欄位排列"}, N30{"加入搶價下單"}, N31{"欄位間距"}, MIDDE{"啟動DDE"}, MIExcel{"匯出DDE檔案"},
+        MISave{"報價轉檔"}, FocusBoard{"焦點看盤"}, HighlightBoard{"微秒看盤"};
+    TBoardMenuItem MenuLine1{"-"}, MenuLine2{"-"}, MenuLine3{"-"}, MenuLine4{"-"};
+    // The DDE symbol limit (0: no DDE on this desk) and TrendLab's entry with the host.
+    std::int32_t DdeLimit = 0;
+    void* TrendLabInfo = nullptr;
+    // The grid's current cell: the one under the pop-up menu or the last click.
+    int CurrentRow = 0;
+    int CurrentCol = 0;
+    // The kinds whose boards may show as the easy board.
+    static bool SupportsEasyBoard(int kind);
+    bool EasyBoardShown() const;
+    void BuildPopupMenu();
+    void PopupMenu1Popup();
+    // The menu at a point of the grid's own coordinates (its cell becomes the current one).
+    void ShowBoardMenu(int x, int y);
+    // The symbol of the current cell: the call or the put of a T board's row by its side, a
+    // strike board column's record, a list row's record; none on the header and the centre.
+    records::TQuoteSymbolRecord* CurrentSymbol() const;
+    void N1Click();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N10Click();
+    void N11Click();
+    void N14Click();
+    void N16Click();
+    // DDE's start and stop come with the quote export; the board re-applies its state.
+    virtual void MIDDEClick() { }
+    // TrendLab through the host with the symbol's launch lines (and the board's index when it
+    // has one); nothing for a symbol whose code may not go into a launch list.
+    bool LaunchTrendLab(records::TQuoteSymbolRecord* record, int boardIndex);
 
     // ---- the frame's side ----
     // Switches the form to the board of the title (the frame has put the title's kind into the
@@ -357,9 +390,21 @@ public:
     void ComboBox1Select();
     void ComboBox2Change();
     void ComboBoxLevel1Change();
-    // The paging buttons: the previous and the next page.
+    // ---- paging and keys (formcatedata_keys.cpp) ----
+    // The grid one screen left (1) or right (2).
     void SpeedButton1Click();
     void SpeedButton2Click();
+    // One page back (4, 7) or forward (5, the page counter): the easy board's pages while it
+    // shows; nothing on the option boards, which scroll their strikes.
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton7Click();
+    void Label1Click();
+    void PageBy(int step);
+    // The wheel: the strike window on the option boards, the pages elsewhere.
+    void GridWheel(int delta, bool& handled);
+    // The self-edited board's row under the cursor goes (with its editing issue).
+    virtual void DeleteProfileRow() { }
     // Clicks the menu item of a field cue (1..5) and applies it.
     void SetFieldCue(int cue);
 
@@ -433,7 +478,7 @@ public:
     {
         Fonts.clear();
     }
-    // The font dialog is not run by this form yet: withDialog only rewrites the record.
+    // The grid's font from the kind's record; withDialog lets the user edit the record first.
     void ApplyGridFont(TAdvStringGrid* grid, bool withDialog);
     static bool FontStyleHas(int styles, int bit)
     {
@@ -591,7 +636,6 @@ public:
     virtual void SearchStockFutures(records::TQuoteSymbolRecord* record, bool open);
     virtual void LoadStockFutureMonths();
     virtual void LoadStockFutureSymbols();
-    virtual void MIDDEClick() { }
     // The ranking board's countdown to the billboard's next update, in Label4.
     virtual void UpdateCountdown(bool fromTimer = false);
     virtual void LoadCategoryGlyphs() { }
