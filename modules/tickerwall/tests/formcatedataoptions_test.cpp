@@ -8,6 +8,10 @@
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "platform/core/stringlist.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/menus.h"
 #include "common/contracts/linkmessages.h"
 #include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
@@ -23,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QAction>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <cmath>
 #include <fstream>
@@ -483,6 +490,76 @@ TEST_F(OptionBoardLink, TheOptionBarCentresItsBoxesAndWrapsWhenNarrow)
     form->ApplyOptionLabels();
     EXPECT_FALSE(form->LabelOptionCall->Caption().empty());
     EXPECT_EQ(before, form->StrikeTexts2.size());
+}
+
+// A right click on a T board: the menu's symbol is the call left of the strike column and the
+// put right of it, none on the strike column; the chart gets the put's launch lines.
+std::vector<std::string> g_chartLines;
+BOOL RecordChartLaunch(TComponent*, TStrings* lines)
+{
+    g_chartLines.clear();
+    for (int i = 0; i < lines->Count(); ++i)
+        g_chartLines.push_back(lines->Strings(i));
+    return TRUE;
+}
+
+TEST_F(OptionBoardLink, TheMenuRightOfTheStrikeColumnIsThePuts)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    ShowOptionBoard(900, 300);
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; })) << Loaded();
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    const int row = form->VisibleStrikeRows / 2 + 1;
+    // The point of a cell, found as the grid maps points to cells.
+    auto pointOf = [&](int col, int r) {
+        for (int y = 0; y < g->height(); y += 2)
+            for (int x = 0; x < g->width(); x += 4) {
+                int c = -1, rr = -1;
+                if (g->MouseToCell(x, y, c, rr) && c == col && rr == r)
+                    return QPoint(x, y);
+            }
+        return QPoint(-1, -1);
+    };
+    auto menuItems = [&](int col) {
+        const QPoint p = pointOf(col, row);
+        EXPECT_GE(p.x(), 0) << col;
+        form->ShowBoardMenu(p.x(), p.y());
+        std::map<std::string, bool> items;
+        QMenu* menu = form->PopupMenu1->Shown();
+        EXPECT_NE(nullptr, menu);
+        if (menu)
+            for (QAction* a : menu->actions())
+                items[a->text().toStdString()] = a->isEnabled();
+        return items;
+    };
+    EXPECT_TRUE(menuItems(form->ColumnCount + 2)["技術分析"]) << "the put right of the strike";
+    EXPECT_EQ(PutAt(row), std::string(form->CurrentSymbol()->Key.sno));
+    EXPECT_FALSE(menuItems(form->ColumnCount)["技術分析"]) << "the strike column has no symbol";
+    EXPECT_TRUE(menuItems(1)["技術分析"]);
+    EXPECT_EQ(CallAt(row), std::string(form->CurrentSymbol()->Key.sno));
+
+    // The picture: the menu open over the board, right of the strike column.
+    menuItems(form->ColumnCount + 2);
+    QMenu* menu = form->PopupMenu1->Shown();
+    ASSERT_NE(nullptr, menu);
+    QApplication::processEvents();
+    QPixmap picture = grid.frame->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(grid.frame->mapFromGlobal(menu->pos()), menu->grab());
+    }
+    EXPECT_TRUE(picture.save(QString::fromStdString((boardgrid::TestsFolder() / "board-option-menu.png").string())));
+
+    deskapi::LibraryExecute = &RecordChartLaunch;
+    int trendLab = 0;
+    form->TrendLabInfo = &trendLab;
+    form->N10.Click();
+    deskapi::LibraryExecute = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"CL_SNO=2_3_" + PutAt(row), "BoardIndex=-1",
+                                        "CL_FILE=ChildForms\\TrendLab.dll", "CL_NEWWINDOW=1"}),
+              g_chartLines);
+    menu->close();
 }
 
 TEST_F(OptionBoardLink, TheNightButtonListsTheNightExchangesProducts)
