@@ -46,8 +46,8 @@ bool Chartable(const records::TQuoteSymbolRecord* record)
 
 bool TFormCateData::SupportsEasyBoard(int kind)
 {
-    static constexpr int kinds[] = {0,  2,  3,  4,  5,  6,  11, 12, 13, 14, 15, 18, 20, 23, 24,
-                                    25, 27, 28, 31, 34, 35, 37, 38, 42, 43};
+    static constexpr int kinds[] = {0,  2,  3,  4,  5,  6,  11, 12, 13, 14, 15, 18, 20,
+                                    23, 24, 25, 27, 28, 31, 34, 35, 37, 38, 42, 43};
     return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
 }
 
@@ -67,10 +67,10 @@ void TFormCateData::BuildPopupMenu()
     N27.Add(&N29);
     for (TBoardMenuItem* item : {&N110, &N210, &N32, &N41, &N51})
         N31.Add(item);
-    for (TBoardMenuItem* item :
-         {&N1, &N2, &N3, &N4, &MenuLine1, &N6, &N10, &N14, &N30, &MenuLine2, &N12, &N13, &MenuLine3, &N11, &N16, &N17,
-          &N18, &N19, &N21, &N27, &N31, &MenuLine4, &MIDDE, &MIExcel, &MISave, &NormalBoard, &FocusBoard,
-          &HighlightBoard})
+    for (TBoardMenuItem* item : {&N1,        &N2,    &N3,        &N4,     &MenuLine1,   &N6,         &N10,
+                                 &N14,       &N30,   &MenuLine2, &N12,    &N13,         &MenuLine3,  &N11,
+                                 &N16,       &N17,   &N18,       &N19,    &N21,         &N27,        &N31,
+                                 &MenuLine4, &MIDDE, &MIExcel,   &MISave, &NormalBoard, &FocusBoard, &HighlightBoard})
         PopupMenu1->Add(item);
     N1.OnClick = [this](TMenuItem*) { N1Click(); };
     N2.OnClick = [this](TMenuItem*) { N2Click(); };
@@ -125,8 +125,8 @@ void TFormCateData::PopupMenu1Popup()
     const bool modes = SupportsEasyBoard(BoardKind);
     if (easy) {
         N12.Enabled = N13.Enabled = N11.Enabled = false;
-        for (TBoardMenuItem* item : {&MIDDE, &MIExcel, &MISave, &N1, &N2, &N3, &N4, &N17, &N18, &N19, &N16, &N21, &N27,
-                                     &N31})
+        for (TBoardMenuItem* item :
+             {&MIDDE, &MIExcel, &MISave, &N1, &N2, &N3, &N4, &N17, &N18, &N19, &N16, &N21, &N27, &N31})
             item->Visible = false;
         NormalBoard.Visible = FocusBoard.Visible = HighlightBoard.Visible = true;
     } else {
@@ -237,8 +237,8 @@ void TFormCateData::N2Click()
         return;
     TList* set = PageIndex >= 0 && PageIndex < MaxBoardPages ? Columns[PageIndex] : nullptr;
     // The editor hands the edited list back through this, with whether it replaces the page's.
-    using TColumnsEdited = void (*)(TList* list, bool replace, void* form);
-    using TRegistCellWright = void (*)(TList* set, TColumnsEdited edited, void* form);
+    using TColumnsEdited = void (*)(TList * list, bool replace, void* form);
+    using TRegistCellWright = void (*)(TList * set, TColumnsEdited edited, void* form);
     if (CellWrightRegister)
         reinterpret_cast<TRegistCellWright>(CellWrightRegister)(
             set,
@@ -247,9 +247,9 @@ void TFormCateData::N2Click()
                     static_cast<TFormCateData*>(form)->ApplyColumnSet(list, true, replace);
             },
             this);
-    const std::string board = CurrentTitle ? std::string(CurrentTitle->BoardName, strnlen(CurrentTitle->BoardName,
-                                                                                        sizeof CurrentTitle->BoardName))
-                                           : std::string();
+    const std::string board = CurrentTitle
+        ? std::string(CurrentTitle->BoardName, strnlen(CurrentTitle->BoardName, sizeof CurrentTitle->BoardName))
+        : std::string();
     // A board name that would break the launch list starts nothing.
     if (!IsSafeLaunchValue(board))
         return;
