@@ -268,6 +268,13 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
             ArmRefreshTick();
     });
 
+    AdvColumnGrid1->OnClickCell = [this](TAdvStringGrid*, int row, int col) { AdvColumnGrid1ClickCell(row, col); };
+    AdvColumnGrid1->OnDblClickCell = [this](TAdvStringGrid*, int row, int col) {
+        AdvColumnGrid1DblClickCell(row, col);
+    };
+    AdvColumnGrid1->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
+        AdvColumnGrid1MouseDown(button, x, y);
+    };
     AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
     // The pop-up menu opens over the cell under the pointer.
     BuildPopupMenu();
@@ -676,7 +683,14 @@ void TFormCateData::AutoSizeGrid(TAdvStringGrid* grid, int spacing)
 void TFormCateData::SetUserColumnSets(TList* titles)
 {
     if (!Titles)
-        AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
+        AdvColumnGrid1->OnClickCell = [this](TAdvStringGrid*, int row, int col) { AdvColumnGrid1ClickCell(row, col); };
+    AdvColumnGrid1->OnDblClickCell = [this](TAdvStringGrid*, int row, int col) {
+        AdvColumnGrid1DblClickCell(row, col);
+    };
+    AdvColumnGrid1->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
+        AdvColumnGrid1MouseDown(button, x, y);
+    };
+    AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
     // The pop-up menu opens over the cell under the pointer.
     BuildPopupMenu();
     AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);

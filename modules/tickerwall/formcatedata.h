@@ -25,9 +25,11 @@
 #include "modules/tickerwall/shared/pagemanager.h"
 #include "modules/tickerwall/shared/tickerwalltitle.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/mousebutton.h"
 
 #include "common/contracts/tilebankentries.h"
 
+#include <QtCore/QPoint>
 #include <QtCore/QPointer>
 
 #include <array>
@@ -208,6 +210,24 @@ public:
     // The symbol of the current cell: the call or the put of a T board's row by its side, a
     // strike board column's record, a list row's record; none on the header and the centre.
     records::TQuoteSymbolRecord* CurrentSymbol() const;
+    // ---- clicks and double clicks (formcatedata_clicks.cpp) ----
+    // The call/put chooser of a T board's strike column: the row's call (N7) and put (N8).
+    std::unique_ptr<TPopupMenu> PopupMenu2;
+    TBoardMenuItem N7{"買權"}, N8{"賣權"};
+    // Screen points of the last left press: the chooser's place and ChordDeal's.
+    QPoint PopupPoint, ClickPoint;
+    bool SortDescending = false;
+    records::TQuoteSymbolRecord* SymbolAtCell(int row, int col) const;
+    void AddSymbolItems(class TSyncCtrl* sync, records::TQuoteSymbolRecord* record, int boardIndex);
+    // The board's TileBank index (-1 without it), its rows handed to TileBank when it has one.
+    int BoardIndexForLink();
+    void AdvColumnGrid1ClickCell(int row, int col);
+    void AdvColumnGrid1DblClickCell(int row, int col);
+    void AdvColumnGrid1MouseDown(TMouseButton button, int x, int y);
+    void PopMenuPutCallClick(TMenuItem* item);
+    void SortRowsByField(TSymbolList& list, int fieldId, bool ascending);
+    // The header's double click: the rows by the column's field, the other way each time.
+    void SortBoardByColumn(int col);
     void N1Click();
     void N2Click();
     void N3Click();
@@ -567,7 +587,9 @@ public:
     // NEWFUTURE, its session pressed again) or on the futures bar (FUTURE2018), the option pair
     // on the option boards.
     void PlaceSessionPanels();
+    // StrikeTexts in ascending order of their strikes as numbers.
     virtual void SortStrikeTexts();
+    static std::int64_t StrikeSortKey(const std::string& text);
     // The field columns one field forward (9) or back (8).
     void SpeedButton9Click();
     void SpeedButton8Click();

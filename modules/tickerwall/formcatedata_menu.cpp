@@ -83,6 +83,10 @@ void TFormCateData::BuildPopupMenu()
     N28.OnClick = [this](TMenuItem*) { N28Click(); };
     N29.OnClick = [this](TMenuItem*) { N29Click(); };
     MIDDE.OnClick = [this](TMenuItem*) { MIDDEClick(); };
+    PopupMenu2 = std::make_unique<TPopupMenu>();
+    PopupMenu2->Add(&N7);
+    PopupMenu2->Add(&N8);
+    N7.OnClick = N8.OnClick = [this](TMenuItem* item) { PopMenuPutCallClick(item); };
     // The hidden items start hidden: the preparation shows what the board offers.
     MIDDE.Visible = false;
     N17.Visible = false;

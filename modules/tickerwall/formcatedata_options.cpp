@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace bk = boardkind;
@@ -469,13 +470,21 @@ void TFormCateData::N29Click()
 
 // ---- the strike window ----
 
+std::int64_t TFormCateData::StrikeSortKey(const std::string& text)
+{
+    // Thousandths of the strike in 64 bits (a strike of millions does not wrap); a text that is
+    // not a number sorts as 0.
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(value) || std::fabs(value) > 9.0e15)
+        return 0;
+    return static_cast<std::int64_t>(value * 1000);
+}
+
 void TFormCateData::SortStrikeTexts()
 {
-    std::stable_sort(StrikeTexts.begin(), StrikeTexts.end(), [this](const auto& a, const auto& b) {
-        WorkOptSym->Attach(a.second);
-        const double x = WorkOptSym->GetStrike();
-        WorkOptSym->Attach(b.second);
-        return x < WorkOptSym->GetStrike();
+    std::stable_sort(StrikeTexts.begin(), StrikeTexts.end(), [](const auto& a, const auto& b) {
+        return StrikeSortKey(a.first) < StrikeSortKey(b.first);
     });
 }
 
