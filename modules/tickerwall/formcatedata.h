@@ -69,6 +69,7 @@ class TStockInfos;
 class TStream;
 class TStrings;
 class TStrikePrefsInterface;
+class TSyncCtrl;
 class TSymbol;
 struct TBoardColumn;
 struct TCellBrush;
@@ -217,8 +218,10 @@ public:
     // Screen points of the last left press: the chooser's place and ChordDeal's.
     QPoint PopupPoint, ClickPoint;
     bool SortDescending = false;
+    // The view's window link the board publishes through (null outside a view).
+    virtual TSyncCtrl* SyncLink();
     records::TQuoteSymbolRecord* SymbolAtCell(int row, int col) const;
-    void AddSymbolItems(class TSyncCtrl* sync, records::TQuoteSymbolRecord* record, int boardIndex);
+    void AddSymbolItems(TSyncCtrl* sync, records::TQuoteSymbolRecord* record, int boardIndex);
     // The board's TileBank index (-1 without it), its rows handed to TileBank when it has one.
     int BoardIndexForLink();
     void AdvColumnGrid1ClickCell(int row, int col);

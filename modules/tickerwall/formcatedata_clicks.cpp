@@ -29,12 +29,6 @@ namespace bk = boardkind;
 
 namespace {
 
-TSyncCtrl* SyncOf(TComponent* owner)
-{
-    auto* view = dynamic_cast<TFormCateView*>(owner);
-    return view ? view->Sync() : nullptr;
-}
-
 // The first bytes of a code-page 950 text that fit, never half a two-byte character.
 std::string CutCp950(const std::string& text, std::size_t limit)
 {
@@ -54,6 +48,12 @@ int FieldOfColumn(const TBoardColumn* column)
 }
 
 } // namespace
+
+TSyncCtrl* TFormCateData::SyncLink()
+{
+    auto* view = dynamic_cast<TFormCateView*>(Owner());
+    return view ? view->Sync() : nullptr;
+}
 
 // ---- the row's symbol ----
 
@@ -109,7 +109,7 @@ void TFormCateData::AdvColumnGrid1ClickCell(int row, int col)
         return;
     const int boardIndex = BoardIndexForLink();
     records::TQuoteSymbolRecord* record = SymbolAtCell(row, col);
-    TSyncCtrl* sync = SyncOf(Owner());
+    TSyncCtrl* sync = SyncLink();
     if (!record || !sync)
         return;
     sync->ClearData();
@@ -219,7 +219,7 @@ void TFormCateData::AdvColumnGrid1DblClickCell(int row, int col)
     }
     const int boardIndex = BoardIndexForLink();
     records::TQuoteSymbolRecord* record = SymbolAtCell(row, col);
-    TSyncCtrl* sync = SyncOf(Owner());
+    TSyncCtrl* sync = SyncLink();
     if (!record) {
         ChordDealBusy = false;
         return;
@@ -240,8 +240,8 @@ void TFormCateData::AdvColumnGrid1DblClickCell(int row, int col)
                 TSyncBoardOrder order;
                 order.Side = static_cast<std::int16_t>(side);
                 order.PriceField = field;
-                const bool marketOnly = (side == 1 && WorkSymbol->BidHasMarketOrders()) ||
-                    (side == 2 && WorkSymbol->AskHasMarketOrders());
+                const bool marketOnly =
+                    (side == 1 && WorkSymbol->BidHasMarketOrders()) || (side == 2 && WorkSymbol->AskHasMarketOrders());
                 const double size = WorkSymbol->GetValue(side == 1 ? fields::BIDSIZE : fields::ASKSIZE);
                 const double market = WorkSymbol->GetValue(36);
                 const std::string code(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno));
@@ -292,7 +292,7 @@ void TFormCateData::AdvColumnGrid1DblClickCell(int row, int col)
 void TFormCateData::PopMenuPutCallClick(TMenuItem* item)
 {
     auto* record = item ? reinterpret_cast<records::TQuoteSymbolRecord*>(item->Tag) : nullptr;
-    TSyncCtrl* sync = SyncOf(Owner());
+    TSyncCtrl* sync = SyncLink();
     if (!record) {
         PutCallPending = false;
         return;

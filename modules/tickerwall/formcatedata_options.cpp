@@ -676,19 +676,9 @@ void TFormCateData::FillOptionChain()
 
 // ---- link records ----
 
-namespace {
-
-TSyncCtrl* SyncOf(TComponent* owner)
-{
-    auto* view = dynamic_cast<TFormCateView*>(owner);
-    return view ? view->Sync() : nullptr;
-}
-
-} // namespace
-
 void TFormCateData::LinkOptionChain()
 {
-    TSyncCtrl* sync = SyncOf(Owner());
+    TSyncCtrl* sync = SyncLink();
     if (!sync || ChainSymbols.empty())
         return;
     TSyncOptionChain chain;
@@ -700,7 +690,7 @@ void TFormCateData::LinkOptionChain()
 
 void TFormCateData::LinkAtmPair()
 {
-    TSyncCtrl* sync = SyncOf(Owner());
+    TSyncCtrl* sync = SyncLink();
     if (!sync)
         return;
     TSyncOptionPair pair;

@@ -7,8 +7,10 @@
 #include "common/base/launchparams.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/tilebankentries.h"
+#include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
 #include "components/message.h"
+#include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/fontrecord.h"
 #include "platform/core/library.h"
 #include "platform/core/stringlist.h"
@@ -333,6 +335,41 @@ TEST_F(BoardMenu, KeysPageAndTheSelfBoardsPlusAsksTheHostForASymbol)
     form->MDIChildShortCut(&key, &handled);
     EXPECT_FALSE(form->ProfileLinkPending) << "any next key disarms it";
     EXPECT_FALSE(handled);
+}
+
+// The header's double click: a board of MaxRegSymCount symbols sorts, the other way the next
+// time; one more symbol refuses with the warning naming both numbers.
+TEST_F(BoardMenu, TheHeaderSortsUpToMaxRegSymCountAndWarnsPastIt)
+{
+    grid.Reset();
+    form = grid.Create<PagingForm>(700, 260);
+    std::vector<records::TQuoteSymbolRecord> records;
+    for (const char* code : {"2330", "2317", "2454", "2303"})
+        records.push_back(MakeRecord(1, 0, code));
+    Board(bk::INDUSTRY, &stock);
+    TBoardColumn column{};
+    std::strcpy(column.FieldKey, "NAME");
+    column.Field = SymbolFields().GetField(0);
+    form->AdvColumnGrid1->SetObjects(1, 0, &column);
+    form->MaxRegSymCount = 3;
+    form->RowItems = {&records[0], &records[1], &records[2]};
+    EXPECT_FALSE(form->SortDescending);
+    const int told = boxes.Count(); // the missing outside libraries at creation
+    form->AdvColumnGrid1DblClickCell(0, 1);
+    EXPECT_EQ(told, boxes.Count());
+    EXPECT_TRUE(form->SortDescending) << "the next sort goes the other way";
+    form->AdvColumnGrid1DblClickCell(0, 1);
+    EXPECT_FALSE(form->SortDescending);
+    form->RowItems.push_back(&records[3]);
+    const TSymbolList before = form->RowItems;
+    form->AdvColumnGrid1DblClickCell(0, 1);
+    ASSERT_EQ(told + 1, boxes.Count());
+    EXPECT_EQ("警告", boxes.Shown().back().caption);
+    EXPECT_EQ(" 因為商品筆數過多(4筆)，超出3筆，如果排序商品會造成您的電腦與資料主機負擔過大，"
+              "煩請將您想排序的商品數量減少或切換畫面後再行排序",
+              boxes.Shown().back().text)
+        << "the warning keeps its leading blank";
+    EXPECT_EQ(before, form->RowItems) << "nothing sorted";
 }
 
 } // namespace formcatedatamenu_test

@@ -13,6 +13,7 @@
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/menus.h"
 #include "common/contracts/linkmessages.h"
+#include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
 #include "platform/ui/application.h"
@@ -560,6 +561,105 @@ TEST_F(OptionBoardLink, TheMenuRightOfTheStrikeColumnIsThePuts)
                                         "CL_FILE=ChildForms\\TrendLab.dll", "CL_NEWWINDOW=1"}),
               g_chartLines);
     menu->close();
+}
+
+// The board's link items as a linked window would pull them (the list the board last filled).
+struct LinkForm : TFormCateData {
+    using TFormCateData::TFormCateData;
+    TSyncCtrl sync{nullptr};
+    int broadcasts = 0;
+    TSyncCtrl* SyncLink() override
+    {
+        ++broadcasts;
+        return &sync;
+    }
+    std::map<std::int32_t, std::string> Items() const
+    {
+        std::map<std::int32_t, std::string> items;
+        for (int i = 0; i < sync.List()->Count(); ++i) {
+            const TSyncItem* item = sync.List()->GetItem(i);
+            items[item->Id] = std::string(static_cast<const char*>(item->Data), std::size_t(item->Size));
+        }
+        return items;
+    }
+};
+
+TEST_F(OptionBoardLink, ClicksLinkTheRowsOptionsAndTheChooserPicksTheCall)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    auto* linked = grid.Create<LinkForm>(900, 300);
+    form = linked;
+    grid.Build(grid.AddTitle("OPTION", "OPTION", 1));
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; })) << Loaded();
+    const int row = 3;
+    auto* call = static_cast<records::TQuoteSymbolRecord*>(form->AdvColumnGrid1->Objects(0, row));
+    auto* put = static_cast<records::TQuoteSymbolRecord*>(form->AdvColumnGrid1->Objects(form->ColumnCount + 1, row));
+    ASSERT_TRUE(call && put);
+    // BID reads outward from the strike on both sides: the first put column.
+    const int putBid = form->ColumnCount + 1;
+    ASSERT_EQ(std::string("BID"), static_cast<TBoardColumn*>(form->AdvColumnGrid1->Objects(putBid, 0))->FieldKey);
+
+    // The strike column links nothing.
+    linked->sync.ClearData();
+    form->AdvColumnGrid1ClickCell(row, form->ColumnCount);
+    EXPECT_TRUE(linked->Items().empty());
+    // A put-side BID: the put's key and record, and the pair without call, put marked bid.
+    form->AdvColumnGrid1ClickCell(row, putBid);
+    auto items = linked->Items();
+    ASSERT_EQ(3u, items.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&put->Key), sizeof put->Key), items[0]);
+    TSyncBoardSymbol symbol;
+    ASSERT_EQ(sizeof symbol, items[VNTR_SYNCBOARDSYMBOL].size());
+    std::memcpy(&symbol, items[VNTR_SYNCBOARDSYMBOL].data(), sizeof symbol);
+    EXPECT_EQ(-1, symbol.BoardIndex) << "no TileBank";
+    EXPECT_EQ(put, symbol.Record);
+    TSyncOptionPair pair;
+    ASSERT_EQ(sizeof pair, items[VNTR_SYNCOPTIONPAIR].size());
+    std::memcpy(&pair, items[VNTR_SYNCOPTIONPAIR].data(), sizeof pair);
+    EXPECT_EQ(nullptr, pair.Call);
+    EXPECT_EQ(put, pair.Put);
+    EXPECT_EQ(0, pair.CallSide);
+    EXPECT_EQ(1, pair.PutSide);
+
+    // A double click on the put's BID links it with an order request at the bid.
+    form->AdvColumnGrid1DblClickCell(row, putBid);
+    items = linked->Items();
+    TSyncBoardOrder order;
+    ASSERT_EQ(sizeof order, items[1].size());
+    std::memcpy(&order, items[1].data(), sizeof order);
+    EXPECT_EQ(1, order.Side);
+    EXPECT_EQ(6, order.PriceField);
+    EXPECT_EQ(0, order.Derived);
+
+    // A press then a double click on the strike shows the chooser with the row's call and put;
+    // "買權" links the call in the first slot.
+    form->AdvColumnGrid1MouseDown(mbLeft, 10, 10);
+    EXPECT_TRUE(form->PutCallPending);
+    form->AdvColumnGrid1DblClickCell(row, form->ColumnCount);
+    QMenu* chooser = form->PopupMenu2->Shown();
+    ASSERT_NE(nullptr, chooser);
+    ASSERT_EQ(2, chooser->actions().size());
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(call), form->N7.Tag);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(put), form->N8.Tag);
+    linked->sync.ClearData();
+    chooser->actions()[0]->trigger();
+    items = linked->Items();
+    ASSERT_EQ(2u, items.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&call->Key), sizeof call->Key), items[0]);
+    TSyncOptionChoice choice;
+    ASSERT_EQ(sizeof choice, items[VNTR_SYNCOPTIONCHOICE].size());
+    std::memcpy(&choice, items[VNTR_SYNCOPTIONCHOICE].data(), sizeof choice);
+    EXPECT_EQ(7, choice.Kind);
+    EXPECT_EQ(call, choice.Call);
+    EXPECT_EQ(nullptr, choice.Put);
+    EXPECT_FALSE(form->PutCallPending);
+    chooser->close();
+    // Without the press the strike's double click opens no chooser.
+    form->N7.Tag = 0;
+    form->AdvColumnGrid1DblClickCell(row, 0);
+    form->AdvColumnGrid1DblClickCell(row, form->ColumnCount);
+    EXPECT_EQ(0, form->N7.Tag);
 }
 
 TEST_F(OptionBoardLink, TheNightButtonListsTheNightExchangesProducts)
