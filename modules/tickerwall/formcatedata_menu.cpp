@@ -276,8 +276,16 @@ void TFormCateData::N4Click()
     for (FontRecord& f : Fonts)
         if (f.Tag == BoardKind)
             record = &f;
-    if (!record)
-        return;
+    // A desk that still has the shipped fonts only has no record for the kind yet: the command
+    // makes one, as the kind's first own font would.
+    if (!record) {
+        FontRecord fresh{};
+        if (!Fonts.empty())
+            fresh = Fonts.front();
+        fresh.Tag = BoardKind;
+        Fonts.push_back(fresh);
+        record = &Fonts.back();
+    }
     record->Size = 11;
     SetFontRecordName(*record, "Arial");
     record->Color = clAqua;
