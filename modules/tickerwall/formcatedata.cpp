@@ -225,6 +225,9 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click),
                                              formbuilder::Handler("Label1Click", &F::Label1Click),
                                              formbuilder::Handler("N2Click", &F::N2Click),
+                                             formbuilder::Handler("Button6Click", &F::Button6Click),
+                                             formbuilder::Handler("Button7Click", &F::Button7Click),
+                                             formbuilder::Handler("SpeedButton3Click", &F::SpeedButton3Click),
                                              formbuilder::Handler("N3Click", &F::N3Click)));
     PageControl1 = new TBoardPageControl(this, Panel3);
     PageControl1->SetName("PageControl1");
@@ -274,6 +277,9 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
     };
     AdvColumnGrid1->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
         AdvColumnGrid1MouseDown(button, x, y);
+    };
+    AdvColumnGrid1->OnGridHint = [this](TAdvStringGrid*, int row, int col, std::string& hint) {
+        hint = GridHintText(row, col);
     };
     AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
     // The pop-up menu opens over the cell under the pointer.
@@ -689,6 +695,9 @@ void TFormCateData::SetUserColumnSets(TList* titles)
     };
     AdvColumnGrid1->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
         AdvColumnGrid1MouseDown(button, x, y);
+    };
+    AdvColumnGrid1->OnGridHint = [this](TAdvStringGrid*, int row, int col, std::string& hint) {
+        hint = GridHintText(row, col);
     };
     AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
     // The pop-up menu opens over the cell under the pointer.

@@ -231,6 +231,10 @@ public:
     void SortRowsByField(TSymbolList& list, int fieldId, bool ascending);
     // The header's double click: the rows by the column's field, the other way each time.
     void SortBoardByColumn(int col);
+    // The bars' set-up (alerts, self-edited board), alert report and ranking refresh buttons.
+    void Button6Click();
+    void Button7Click();
+    void SpeedButton3Click();
     void N1Click();
     void N2Click();
     void N3Click();
@@ -664,7 +668,12 @@ public:
     // The ranking board's countdown to the billboard's next update, in Label4.
     virtual void UpdateCountdown(bool fromTimer = false);
     virtual void LoadCategoryGlyphs() { }
-    virtual void ReadPureQuote() { }
+    // System/QuoteConfig.ini [Config] PureQuote: the hints leave out the order hand-over.
+    virtual void ReadPureQuote();
+    bool PureQuote = false;
+    // The hint of a cell (empty for none): sorting on the header, what a click or a double click
+    // does on a cell, a stock's volumes in shares.
+    std::string GridHintText(int row, int col);
     virtual void BindStrikeTune();
     virtual void ReloadProfileGroup();
     virtual void RunCategoryStep(int kind);

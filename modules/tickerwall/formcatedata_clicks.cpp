@@ -13,6 +13,8 @@
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
+#include "platform/core/fileutils.h"
+#include "platform/core/meminifile.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
@@ -310,4 +312,132 @@ void TFormCateData::PopMenuPutCallClick(TMenuItem* item)
         sync->Broadcast();
     }
     PutCallPending = false;
+}
+
+// ---- hints ----
+
+void TFormCateData::ReadPureQuote()
+{
+    const std::string ini = IncludeTrailingPathDelimiter(AppRootDir) + "System/QuoteConfig.ini";
+    PureQuote = FileExists(ini) && TMemIniFile(ini).ReadBool("Config", "PureQuote", false);
+}
+
+std::string TFormCateData::GridHintText(int row, int col)
+{
+    static const char* const kClick = "點一下可更換走勢圖";
+    static const char* const kLegend = "N:盤下不可空\rD:現股當沖\rd:現沖先買\rX:非信用交易";
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    if (!StateRestored || !GridHintOn || row < 0 || col < 0)
+        return {};
+    const bool strikeBoard = BoardKind == bk::OPTIONCHANGE1;
+    const int centre = strikeBoard ? static_cast<int>(RowStamps[kRowStampCount - 1]) : ColumnCount;
+    const auto* column =
+        static_cast<const TBoardColumn*>(strikeBoard ? grid->Objects(centre, row) : grid->Objects(col, 0));
+    const int field = FieldOfColumn(column);
+    if (row == 0 || strikeBoard) {
+        std::string hint;
+        if (field < 0)
+            return {};
+        bool sortNote = true;
+        switch (field) {
+        case 482:
+            hint = "標的物對價格的變動";
+            break;
+        case 483:
+            hint = "衡量Delta變動";
+            break;
+        case 484:
+            hint = "到期日對價格的變動";
+            break;
+        case 485:
+            hint = "隱含波動率對價格的變動";
+            break;
+        case 486:
+            hint = "利率對價格的變動";
+            break;
+        case 487:
+            hint = "隱含波動率";
+            break;
+        case 551:
+            hint = kLegend;
+            sortNote = false;
+            break;
+        default:
+            if (static_cast<int>(RowItems.size()) > MaxRegSymCount) {
+                char text[256];
+                std::snprintf(text, sizeof text, "因為目前商品筆數過多(%d筆)，超過%d筆，點選欄位將不會進行排序",
+                              static_cast<int>(RowItems.size()), MaxRegSymCount);
+                hint = text;
+                sortNote = false;
+            }
+            break;
+        }
+        if (sortNote && !IsTBoard() && !(strikeBoard && col == centre))
+            hint += hint.empty() ? "點選兩下即可排序欄位" : "\n點選兩下即可排序欄位";
+        if (!strikeBoard || col == centre || row == 0)
+            return hint;
+    }
+    records::TQuoteSymbolRecord* record = SymbolAtCell(row, col);
+    if (!strikeBoard && !record)
+        return {};
+    if (IsTBoard() && col == ColumnCount)
+        return "點兩下顯示買權賣權選單";
+    if (record)
+        WorkSymbol->Attach(record);
+    const std::uint32_t type = record ? WorkSymbol->GetTypeCode() : 0;
+    if (type == 243 || type == 244)
+        return UseChordDeal ? std::string() : kClick;
+    if (field < 0)
+        return kClick;
+    const std::string state = record ? GetStockStateText(record) : std::string();
+    if (DblClickOrder) {
+        if (field == 551)
+            return kLegend;
+        if (field == 0 && !state.empty())
+            return state;
+        return "點一下可更換走勢圖\n點兩下將此商品帶入下單";
+    }
+    switch (field) {
+    case 0:
+    case 331:
+        if (UseChordDeal)
+            return {};
+        return state.empty() ? kClick : state;
+    case 4:
+        return UseChordDeal ? "點兩下將成交價帶入下單"
+            : PureQuote     ? kClick
+                            : "點一下可更換走勢圖\n點兩下將成交價帶入下單";
+    case 6:
+        return UseChordDeal ? "點兩下將買進價帶入下單"
+            : PureQuote     ? kClick
+                            : "點一下可更換走勢圖\n點兩下將買進價帶入下單";
+    case 7:
+        return UseChordDeal ? "點兩下將賣出價帶入下單"
+            : PureQuote     ? kClick
+                            : "點一下可更換走勢圖\n點兩下將賣出價帶入下單";
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 24:
+    case 40:
+    case 41:
+    case 48:
+    case 55:
+    case 56: {
+        if (UseChordDeal)
+            return {};
+        if (!record || record->Key.exc != 1 || record->Key.sexc != 4)
+            return kClick;
+        const double value = WorkSymbol->GetValue(field);
+        if (!(value > 0))
+            return "--\n點一下可更換走勢圖";
+        return plat::Cp950ToUtf8(WorkSymbol->GetText(field).bytes) + "股\n點一下可更換走勢圖";
+    }
+    case 551:
+        return kLegend;
+    default:
+        return UseChordDeal ? std::string() : kClick;
+    }
 }

@@ -17,6 +17,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/panel.h"
 
@@ -358,4 +359,43 @@ void TFormCateData::N16Click()
 {
     N16.Tag = N16.Tag ? 0 : 1;
     LayoutRows(false);
+}
+
+// ---- the bars' buttons ----
+
+void TFormCateData::Button6Click()
+{
+    if (BoardKind == bk::WARN) {
+        // The alert set-up of the alarm library.
+        using TExecute = void* (*)(TComponent*, void*, const char*, const char*);
+        if (AlarmModule && AlarmEntries[1])
+            reinterpret_cast<TExecute>(AlarmEntries[1])(Application, nullptr, "", "");
+        return;
+    }
+    if (BoardKind != bk::PROFILE && BoardKind != bk::QJUSESELFBOARD)
+        return;
+    // The self-edited board's editor; its cloud group's set-up comes with the cloud lists.
+    if (!LayoutKitModule || !LayoutKitExecute)
+        return;
+    int group = ComboBox1->ItemIndex();
+    if (BoardKind == bk::QJUSESELFBOARD && CurrentTitle)
+        group = CurrentTitle->iIndex;
+    char first[48];
+    std::snprintf(first, sizeof first, "LAYOUTKIT_INDEX=%d&", group);
+    using TExecute = void* (*)(TComponent*, void*, const char*, const char*);
+    reinterpret_cast<TExecute>(LayoutKitExecute)(Application, nullptr, first, "CL_NEWWINDOW=0&");
+}
+
+void TFormCateData::Button7Click()
+{
+    using TShowList = void (*)(TComponent*);
+    if (AlarmModule && AlarmEntries[2])
+        reinterpret_cast<TShowList>(AlarmEntries[2])(this);
+}
+
+void TFormCateData::SpeedButton3Click()
+{
+    // The ranking board's billboard, asked for again.
+    if (SpeedButton3->Tag() && pricelink::RequestBillboard)
+        pricelink::RequestBillboard(reinterpret_cast<records::TBillboardRecord*>(SpeedButton3->Tag()));
 }

@@ -372,4 +372,43 @@ TEST_F(BoardMenu, TheHeaderSortsUpToMaxRegSymCountAndWarnsPastIt)
     EXPECT_EQ(before, form->RowItems) << "nothing sorted";
 }
 
+TEST_F(BoardMenu, HintsTellWhatAClickOrADoubleClickDoes)
+{
+    records::TQuoteSymbolRecord share = MakeRecord(1, 4, "2330");
+    Board(bk::INDUSTRY, &share);
+    TBoardColumn name{}, last{}, volume{};
+    name.Field = SymbolFields().GetField(0);
+    last.Field = SymbolFields().GetField(4);
+    volume.Field = SymbolFields().GetField(8);
+    form->AdvColumnGrid1->SetObjects(0, 0, &name);
+    form->AdvColumnGrid1->SetObjects(1, 0, &last);
+    form->AdvColumnGrid1->SetObjects(2, 0, &volume);
+    form->StateRestored = 0;
+    EXPECT_EQ("", form->GridHintText(1, 1)) << "no hint before the board was restored";
+    form->StateRestored = 1;
+    EXPECT_EQ("點選兩下即可排序欄位", form->GridHintText(0, 1));
+    EXPECT_EQ("點一下可更換走勢圖\n點兩下將成交價帶入下單", form->GridHintText(1, 1));
+    EXPECT_EQ("--\n點一下可更換走勢圖", form->GridHintText(1, 2)) << "a share's volume of 0";
+    EXPECT_EQ("點一下可更換走勢圖", form->GridHintText(1, 0));
+    EXPECT_EQ("", form->GridHintText(2, 1)) << "a row without symbol";
+    form->PureQuote = true;
+    EXPECT_EQ("點一下可更換走勢圖", form->GridHintText(1, 1));
+    form->PureQuote = false;
+    form->DblClickOrder = 1;
+    EXPECT_EQ("點一下可更換走勢圖\n點兩下將此商品帶入下單", form->GridHintText(1, 2));
+    form->DblClickOrder = 0;
+    form->UseChordDeal = true;
+    EXPECT_EQ("點兩下將成交價帶入下單", form->GridHintText(1, 1));
+    form->UseChordDeal = false;
+
+    // 600 symbols over a limit of 500: the too-many text, no sort note.
+    std::vector<records::TQuoteSymbolRecord> many(600, share);
+    form->RowItems.clear();
+    for (auto& r : many)
+        form->RowItems.push_back(&r);
+    form->MaxRegSymCount = 500;
+    EXPECT_EQ("因為目前商品筆數過多(600筆)，超過500筆，點選欄位將不會進行排序", form->GridHintText(0, 1));
+    form->RowItems.clear();
+}
+
 } // namespace formcatedatamenu_test

@@ -282,8 +282,8 @@ TEST_F(CateFrames, HandlersNotWrittenYetAreExactlyThese)
     EXPECT_EQ(formbuilder::UnboundHandlers(frame), (std::vector<std::string>{}));
     EXPECT_EQ(
         formbuilder::UnboundHandlers(frame->Grid()),
-        (std::vector<std::string>{"Button6Click", "Button7Click", "SpeedButton18Click", "SpeedButton21Click",
-                                  "SpeedButton3Click", "btnFilterClick", "btnStoreSelfClick", "cmbAccountChange"}));
+        (std::vector<std::string>{"SpeedButton18Click", "SpeedButton21Click", "btnFilterClick",
+                                  "btnStoreSelfClick", "cmbAccountChange"}));
     SetupParam(frame);
     ASSERT_NE(nullptr, _SetupTickerWall);
     EXPECT_EQ(formbuilder::UnboundHandlers(_SetupTickerWall), (std::vector<std::string>{}));
