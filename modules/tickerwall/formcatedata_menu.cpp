@@ -240,6 +240,12 @@ void TFormCateData::N2Click()
 {
     if (!CellWrightModule || !CellWrightExecute)
         return;
+    const std::string board = CurrentTitle
+        ? std::string(CurrentTitle->BoardName, strnlen(CurrentTitle->BoardName, sizeof CurrentTitle->BoardName))
+        : std::string();
+    // A board name that would break the launch list starts nothing.
+    if (!IsSafeLaunchValue(board))
+        return;
     TList* set = PageIndex >= 0 && PageIndex < MaxBoardPages ? Columns[PageIndex] : nullptr;
     // The editor hands the edited list back through this, with whether it replaces the page's.
     using TColumnsEdited = void (*)(TList * list, bool replace, void* form);
@@ -252,12 +258,6 @@ void TFormCateData::N2Click()
                     static_cast<TFormCateData*>(form)->ApplyColumnSet(list, true, replace);
             },
             this);
-    const std::string board = CurrentTitle
-        ? std::string(CurrentTitle->BoardName, strnlen(CurrentTitle->BoardName, sizeof CurrentTitle->BoardName))
-        : std::string();
-    // A board name that would break the launch list starts nothing.
-    if (!IsSafeLaunchValue(board))
-        return;
     const std::string first = "CELLWRIGHT_BOARDNAME=" + board + "&";
     using TExecute = void* (*)(void*, void*, const char*, const char*);
     reinterpret_cast<TExecute>(CellWrightExecute)(Application, Owner(), first.c_str(), "CL_NEWWINDOW=0&");

@@ -14,6 +14,7 @@
 #include "modules/tickerwall/fontrecord.h"
 #include "platform/core/library.h"
 #include "platform/core/stringlist.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/fontdialog.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/vkeys.h"
@@ -409,6 +410,39 @@ TEST_F(BoardMenu, HintsTellWhatAClickOrADoubleClickDoes)
     form->MaxRegSymCount = 500;
     EXPECT_EQ("因為目前商品筆數過多(600筆)，超過500筆，點選欄位將不會進行排序", form->GridHintText(0, 1));
     form->RowItems.clear();
+}
+
+// The column editor and the self-edited board's editor as their libraries record the calls.
+TEST_F(BoardMenu, TheEditorsGetTheBoardsLaunchTexts)
+{
+    ASSERT_TRUE(root.CopyFromBuildRoot("CustomLib/CellWright.so"));
+    ASSERT_TRUE(root.CopyFromBuildRoot("CustomLib/LayoutKit.so"));
+    grid.Reset();
+    form = grid.Create(700, 260);
+    ASSERT_TRUE(form->CellWrightExecute && form->CellWrightRegister && form->LayoutKitExecute);
+    auto calls = [](HMODULE module) {
+        auto log = reinterpret_cast<const char* (*)(bool)>(GetProcAddress(module, "BoardToolCallsForTest"));
+        return log ? std::string(log(true)) : std::string("no log");
+    };
+    calls(form->CellWrightModule);
+    calls(form->LayoutKitModule);
+    TBoardTitle* industry = grid.AddTitle("INDUSTRY", "INDUSTRY", bk::INDUSTRY);
+    form->CurrentTitle = industry;
+    form->PageIndex = 0;
+    form->N2.Click();
+    EXPECT_EQ("RegistCellWright(" + std::to_string(form->Columns[0] ? form->Columns[0]->Count() : -1) +
+                  ", handler, form)\nExecute(app, owner, CELLWRIGHT_BOARDNAME=INDUSTRY&, CL_NEWWINDOW=0&)\n",
+              calls(form->CellWrightModule));
+    std::strcpy(industry->BoardName, "A&CL_FILE=x");
+    form->N2.Click();
+    EXPECT_EQ("", calls(form->CellWrightModule)) << "a board name that would add keys starts nothing";
+
+    Board(bk::PROFILE, &stock);
+    form->ComboBox1->AddItem("group 1", nullptr);
+    form->ComboBox1->AddItem("group 2", nullptr);
+    form->ComboBox1->SetItemIndex(1);
+    form->Button6Click();
+    EXPECT_EQ("Execute(app, 0, LAYOUTKIT_INDEX=1&, CL_NEWWINDOW=0&)\n", calls(form->LayoutKitModule));
 }
 
 } // namespace formcatedatamenu_test
