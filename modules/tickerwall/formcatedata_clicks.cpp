@@ -6,6 +6,9 @@
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/formcateview.h"
 #include "modules/tickerwall/shared/boardsort.h"
+#include "modules/tickerwall/shared/warrantsymbol.h"
+
+#include "common/options/option.h"
 
 #include "common/base/launchparams.h"
 #include "common/contracts/linkmessages.h"
@@ -23,7 +26,9 @@
 #include <QtGui/QCursor>
 #include <QtWidgets/QMenu>
 
+#include <cmath>
 #include <cstdio>
+#include <exception>
 #include <cstring>
 #include <string>
 
@@ -163,6 +168,29 @@ void TFormCateData::SortRowsByField(TSymbolList& list, int fieldId, bool ascendi
     // The trading-information marks have no order.
     if (fieldId == 551)
         return;
+    // A field's value as the sort reads it: a 32-bit float, a missing value below every figure.
+    auto byWrapper = [&](TSymbol& wrapper) {
+        SortRecordsByValue(list, ascending, [&](records::TQuoteSymbolRecord* record) {
+            wrapper.Attach(record);
+            const double value = wrapper.GetValue(fieldId);
+            return std::isnan(value) ? kSortNoValue : static_cast<double>(static_cast<float>(value));
+        });
+    };
+    if (fieldId >= 351 && fieldId <= 374) {
+        try {
+            TWarrantSymbol warrant;
+            byWrapper(warrant);
+        } catch (const std::exception&) {
+            // PriceLink gives no warrants: the rows stay as they are.
+        }
+        return;
+    }
+    const bool optionField = (fieldId >= 481 && fieldId <= 491) || (fieldId >= 493 && fieldId <= 495) || fieldId == 497;
+    if (optionField) {
+        TOption option;
+        byWrapper(option);
+        return;
+    }
     SortSymbolList(list, fieldId, ascending);
 }
 
