@@ -430,7 +430,7 @@ public:
     void PageBy(int step);
     // The wheel: the strike window on the option boards, the pages elsewhere.
     void GridWheel(int delta, bool& handled);
-    // The self-edited board's row under the cursor goes (with its editing issue).
+    // The self-edited board's row under the cursor goes (its editing fills this in).
     virtual void DeleteProfileRow() { }
     // Clicks the menu item of a field cue (1..5) and applies it.
     void SetFieldCue(int cue);

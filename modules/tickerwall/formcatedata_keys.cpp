@@ -14,6 +14,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/vkeys.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 
 #include <cstdint>
@@ -104,12 +105,19 @@ void TFormCateData::MDIChildShortCut(TWMKey* key, bool* handled)
     // A pending insertion into the self-edited board lasts until the next key.
     ProfileLinkPending = false;
     *handled = false;
-    if (BoardKind == bk::TECHLINE)
+    // An open list (a box's drop-down, a menu) takes its own keys: Enter there picks the item.
+    if (BoardKind == bk::TECHLINE || QApplication::activePopupWidget())
         return;
     const bool underlyingTyped = (BoardKind == bk::TWFXFUTDS || BoardKind == bk::FUTSTK2018) && ComboBox3->hasFocus();
     const bool stockTyped = BoardKind == bk::OPTSTK2018 && ComboBox1->hasFocus();
     switch (key->CharCode) {
     case VK_RETURN:
+        // Enter in a category box confirms its choice; it pages only from the board itself.
+        if (!underlyingTyped && !stockTyped) {
+            for (const TComboBox* box : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBoxLevel1})
+                if (box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()))
+                    return;
+        }
         *handled = true;
         if (BoardKind == bk::TWFXFUTDS && underlyingTyped)
             SearchStockFutures(nullptr, true);
