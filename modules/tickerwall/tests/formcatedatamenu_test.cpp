@@ -445,4 +445,23 @@ TEST_F(BoardMenu, TheEditorsGetTheBoardsLaunchTexts)
     EXPECT_EQ("Execute(app, 0, LAYOUTKIT_INDEX=1&, CL_NEWWINDOW=0&)\n", calls(form->LayoutKitModule));
 }
 
+// The alert board's set-up and the alert list through the alarm library.
+TEST_F(BoardMenu, TheAlertButtonsOpenTheAlarmLibrarysWindows)
+{
+    ASSERT_TRUE(root.CopyFromBuildRoot("CustomLib/Alarm.so"));
+    grid.Reset();
+    form = grid.Create(700, 260);
+    ASSERT_NE(0u, form->AlarmModule);
+    auto log = reinterpret_cast<const char* (*)(bool)>(GetProcAddress(form->AlarmModule, "AlarmCallsForTest"));
+    ASSERT_NE(nullptr, log);
+    log(true);
+    Board(bk::INDUSTRY, &stock);
+    form->Button6Click();
+    EXPECT_EQ("", std::string(log(true))) << "the set-up button is the alert board's";
+    Board(bk::WARN, &stock);
+    form->Button6Click();
+    form->Button7Click();
+    EXPECT_EQ("Execute(app, 0, , )\nShowAlarmListForm(form)\n", std::string(log(true)));
+}
+
 } // namespace formcatedatamenu_test
