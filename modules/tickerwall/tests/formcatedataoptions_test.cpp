@@ -96,14 +96,16 @@ struct OptionBoardFixture : ::testing::Test, plat::test::QuoteLink {
         add("sexc=0,sno=TXFA6,flag=1,name=TXF,unit=1,comn=TXF,ldate=20260121,setm=202601,");
         for (int s : strikes)
             for (bool call : {true, false})
-                add("sexc=3,sno=" + OptionCode(s, call) + ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260121,setm=202601,eprc=" +
-                    std::to_string(s) + ",poc=" + (call ? "C" : "P") + ",");
+                add("sexc=3,sno=" + OptionCode(s, call) +
+                    ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260121,setm=202601,eprc=" + std::to_string(s) +
+                    ",poc=" + (call ? "C" : "P") + ",");
         frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260105080000,");
         frames += QuoteServer::TextFrame(2, "0", 9, 8,
                                          "2,3,TXO,TXO,0,0,2,20260105,,3,0,seq=1,bet=50,udlystk=2:65535:TXFA6:18050,");
         ASSERT_TRUE(server.Send(frames));
         ASSERT_TRUE(PumpUntil([&] {
-            records::TQuoteSymbolRecord* option = strikes.empty() ? Symbol("TXFA6") : Symbol(OptionCode(strikes[0], true));
+            records::TQuoteSymbolRecord* option =
+                strikes.empty() ? Symbol("TXFA6") : Symbol(OptionCode(strikes[0], true));
             return option && (strikes.empty() || (option->Relation && option->Relation->RelInfo));
         })) << "the relation reaches the options";
     }
@@ -115,7 +117,8 @@ struct OptionBoardFixture : ::testing::Test, plat::test::QuoteLink {
     }
     void SetLast(int price)
     {
-        ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, "TXFA6", 0, QuoteServer::Field(4, std::uint32_t(price)))));
+        ASSERT_TRUE(
+            server.Send(QuoteServer::RealTimeFrame(2, "TXFA6", 0, QuoteServer::Field(4, std::uint32_t(price)))));
         TSymbol symbol;
         symbol.Attach(Symbol("TXFA6"));
         ASSERT_TRUE(PumpUntil([&] { return symbol.GetValue(4) == price; }));
@@ -182,8 +185,7 @@ TEST_F(OptionBoardLink, TheWindowCentresOnTheFirstStrikeAboveTheUnderlyingsLastP
 {
     ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
     ShowOptionBoard();
-    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts.size() == 21 && form->VisibleStrikeRows > 0; }))
-        << Loaded();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts.size() == 21 && form->VisibleStrikeRows > 0; })) << Loaded();
     const int rows = form->VisibleStrikeRows;
     ASSERT_GT(rows, 4);
     ASSERT_LT(rows, 21) << "the window shows fewer strikes than the chain holds";
@@ -406,8 +408,8 @@ TEST_F(OptionBoardLink, TheStrikeBoardShowsTheStrikeAboveTheLastPriceAcrossTheMo
     EXPECT_TRUE(form->PanelDayNight_O->isHidden());
     EXPECT_EQ(25, form->Panel4->Height());
     QApplication::processEvents();
-    EXPECT_TRUE(
-        grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-option-strike.png").string())));
+    EXPECT_TRUE(grid.frame->grab().save(
+        QString::fromStdString((boardgrid::TestsFolder() / "board-option-strike.png").string())));
 }
 
 // The at-the-money pair goes to the linked windows on the first fill after a (re)load only.
@@ -557,8 +559,8 @@ TEST_F(OptionBoardLink, TheMenuRightOfTheStrikeColumnIsThePuts)
     form->TrendLabInfo = &trendLab;
     form->N10.Click();
     deskapi::LibraryExecute = nullptr;
-    EXPECT_EQ((std::vector<std::string>{"CL_SNO=2_3_" + PutAt(row), "BoardIndex=-1",
-                                        "CL_FILE=ChildForms\\TrendLab.dll", "CL_NEWWINDOW=1"}),
+    EXPECT_EQ((std::vector<std::string>{"CL_SNO=2_3_" + PutAt(row), "BoardIndex=-1", "CL_FILE=ChildForms\\TrendLab.dll",
+                                        "CL_NEWWINDOW=1"}),
               g_chartLines);
     menu->close();
 }
@@ -631,6 +633,28 @@ TEST_F(OptionBoardLink, ClicksLinkTheRowsOptionsAndTheChooserPicksTheCall)
     EXPECT_EQ(1, order.Side);
     EXPECT_EQ(6, order.PriceField);
     EXPECT_EQ(0, order.Derived);
+
+    // With ChordDeal an ASK double click opens it at the press point with side S, no order item.
+    static std::vector<std::string> chordCalls;
+    chordCalls.clear();
+    form->UseChordDeal = true;
+    form->ChordDealExecute = reinterpret_cast<void*>(+[](TComponent*, void*, const char* a, const char* b) -> void* {
+        chordCalls.push_back(std::string(a) + "|" + b);
+        return nullptr;
+    });
+    form->AdvColumnGrid1MouseDown(mbLeft, 5, 6);
+    const QPoint press = form->AdvColumnGrid1->mapToGlobal(QPoint(5, 6));
+    linked->sync.ClearData();
+    ASSERT_EQ(std::string("ASK"), static_cast<TBoardColumn*>(form->AdvColumnGrid1->Objects(putBid + 1, 0))->FieldKey);
+    form->AdvColumnGrid1DblClickCell(row, putBid + 1);
+    ASSERT_EQ(1u, chordCalls.size());
+    EXPECT_EQ("CL_FILE=ChildForms\\chorddeal.dll&CL_SNO=2_3_" + PutAt(row) + "|Left=" + std::to_string(press.x()) +
+                  "&Top=" + std::to_string(press.y()) + "&BS=S&",
+              chordCalls[0]);
+    EXPECT_EQ(0u, linked->Items().count(1)) << "no order request";
+    EXPECT_FALSE(form->ChordDealBusy);
+    form->UseChordDeal = false;
+    form->ChordDealExecute = nullptr;
 
     // A press then a double click on the strike shows the chooser with the row's call and put;
     // "買權" links the call in the first slot.
@@ -844,17 +868,17 @@ TEST_F(OptionForm, TheLinkRecordsReadAsTheirLayoutsGive)
     }
     EXPECT_EQ(0x60003, VNTR_SYNCOPTIONPAIR);
     EXPECT_EQ(0x30003, VNTR_SYNCOPTIONCHAIN);
-    const std::vector<std::string> lines = plat::test::RunPythonScript(
-        root.Path(),
-        "import struct, sys\n"
-        "data = open(sys.argv[1], 'rb').read()\n"
-        "kind, call, put, cs, ps, z = struct.unpack_from('<i4xQQBBH4x', data, 0)\n"
-        "print(kind, hex(call), hex(put), cs, ps, z)\n"
-        "c = data[32:]\n"
-        "assert len(c) == 80\n"
-        "f = struct.unpack_from('<iB3xQiB3xii3BxiiiiiiiiBBBBi4x', c, 0)\n"
-        "print(' '.join(str(v) for v in f))\n",
-        {root.Path() + "records.bin"});
+    const std::vector<std::string> lines =
+        plat::test::RunPythonScript(root.Path(),
+                                    "import struct, sys\n"
+                                    "data = open(sys.argv[1], 'rb').read()\n"
+                                    "kind, call, put, cs, ps, z = struct.unpack_from('<i4xQQBBH4x', data, 0)\n"
+                                    "print(kind, hex(call), hex(put), cs, ps, z)\n"
+                                    "c = data[32:]\n"
+                                    "assert len(c) == 80\n"
+                                    "f = struct.unpack_from('<iB3xQiB3xii3BxiiiiiiiiBBBBi4x', c, 0)\n"
+                                    "print(' '.join(str(v) for v in f))\n",
+                                    {root.Path() + "records.bin"});
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ("6 0x1122334455667788 0x102030405060708 1 2 0", lines[0]);
     EXPECT_EQ("3 255 1234605616436508552 0 255 0 0 255 255 255 0 0 0 0 0 0 1 1 1 1 255 255 0", lines[1]);
