@@ -234,6 +234,8 @@ public:
     // The bars' set-up (alerts, self-edited board), alert report and ranking refresh buttons.
     void Button6Click();
     void Button7Click();
+    // "設定自選股": the self-edited board's editor (an empty board on other boards).
+    void N6Click();
     void SpeedButton3Click();
     void N1Click();
     void N2Click();

@@ -78,6 +78,9 @@ void TFormCateData::BuildPopupMenu()
     N3.OnClick = [this](TMenuItem*) { N3Click(); };
     N4.OnClick = [this](TMenuItem*) { N4Click(); };
     N10.OnClick = [this](TMenuItem*) { N10Click(); };
+    N6.OnClick = [this](TMenuItem*) { N6Click(); };
+    N12.OnClick = [this](TMenuItem*) { Button6Click(); };
+    N13.OnClick = [this](TMenuItem*) { Button7Click(); };
     N11.OnClick = [this](TMenuItem*) { N11Click(); };
     N14.OnClick = [this](TMenuItem*) { N14Click(); };
     N16.OnClick = [this](TMenuItem*) { N16Click(); };
@@ -384,6 +387,18 @@ void TFormCateData::Button6Click()
     std::snprintf(first, sizeof first, "LAYOUTKIT_INDEX=%d&", group);
     using TExecute = void* (*)(TComponent*, void*, const char*, const char*);
     reinterpret_cast<TExecute>(LayoutKitExecute)(Application, nullptr, first, "CL_NEWWINDOW=0&");
+}
+
+void TFormCateData::N6Click()
+{
+    if (BoardKind == bk::PROFILE || BoardKind == bk::QJUSESELFBOARD) {
+        Button6Click();
+        return;
+    }
+    if (!LayoutKitModule || !LayoutKitExecute)
+        return;
+    using TExecute = void* (*)(TComponent*, void*, const char*, const char*);
+    reinterpret_cast<TExecute>(LayoutKitExecute)(Application, nullptr, "", "CL_NEWWINDOW=0&");
 }
 
 void TFormCateData::Button7Click()

@@ -443,6 +443,9 @@ TEST_F(BoardMenu, TheEditorsGetTheBoardsLaunchTexts)
     form->ComboBox1->SetItemIndex(1);
     form->Button6Click();
     EXPECT_EQ("Execute(app, 0, LAYOUTKIT_INDEX=1&, CL_NEWWINDOW=0&)\n", calls(form->LayoutKitModule));
+    Board(bk::INDUSTRY, &stock);
+    form->N6.Click();
+    EXPECT_EQ("Execute(app, 0, , CL_NEWWINDOW=0&)\n", calls(form->LayoutKitModule)) << "an empty first text";
 }
 
 // The alert board's set-up and the alert list through the alarm library.
