@@ -52,3 +52,13 @@ bool SplitParams(const char* text, TStrings* list)
     }
     return true;
 }
+
+bool IsSafeLaunchValue(std::string_view value)
+{
+    if (value.size() > 20)
+        return false;
+    for (const char c : value)
+        if (c < 0x20 || c > 0x7E || c == '&' || c == '=')
+            return false;
+    return true;
+}

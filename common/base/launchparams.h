@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class TStrings;
 
@@ -41,3 +42,8 @@ int GetNewWindowParam(const TStrings* list, int defaultValue);
 // Adds every non-empty "&"-separated piece of the text to the list as one line; false for a
 // null text or list. The text is not altered.
 bool SplitParams(const char* text, TStrings* list);
+
+// Whether a code or name from outside (a quote server's symbol code, a board name) may go into a
+// launch list: at most 20 bytes of printable ASCII without "&" or "=", which would start another
+// key of the list (and so another library). Callers that get false launch nothing.
+bool IsSafeLaunchValue(std::string_view value);

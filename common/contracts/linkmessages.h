@@ -330,3 +330,35 @@ VNTR_SYNCOPTIONCHAIN_AT(Value68, 68, 72);
 #undef VNTR_SYNCOPTIONCHAIN_AT
 static_assert(sizeof(void*) != 4 || sizeof(TSyncOptionChain) == 72, "72 bytes on a 32-bit build");
 static_assert(sizeof(void*) != 8 || sizeof(TSyncOptionChain) == 80, "80 bytes on a 64-bit build");
+
+// A board's symbol (item 4): the board's TileBank index (-1 without TileBank) and the symbol's
+// quote record. 8 bytes on a 32-bit build; the record is pointer-sized here.
+inline constexpr std::int32_t VNTR_SYNCBOARDSYMBOL = 4;
+struct TSyncBoardSymbol {
+    std::int32_t BoardIndex = -1; // 0
+    records::TQuoteSymbolRecord* Record = nullptr; // 4
+};
+static_assert(offsetof(TSyncBoardSymbol, Record) == (sizeof(void*) == 4 ? 4 : 8));
+static_assert(sizeof(void*) != 4 || sizeof(TSyncBoardSymbol) == 8, "8 bytes on a 32-bit build");
+
+// A board's order request (item 1, no pointer: 16 bytes on every build): the price side, 'D'
+// for a derived symbol's cell text, the quote field whose value is the price (-1: the text).
+struct TSyncBoardOrder {
+    std::int16_t Side = 0; // 0 last, 1 bid, 2 ask
+    std::int16_t Derived = 0; // 68 ('D') or 0
+    std::int32_t PriceField = -1;
+    char Price[8] = {}; // "市價" or the cell text's first 8 bytes, cut at a character's start
+};
+static_assert(sizeof(TSyncBoardOrder) == 16 && offsetof(TSyncBoardOrder, Price) == 8);
+
+// The put/call chooser's pick (item 0x70003): kind 7, the chosen record in its slot, the other 0.
+// 16 bytes on a 32-bit build.
+inline constexpr std::int32_t VNTR_SYNCOPTIONCHOICE = SyncItemId(3, 7);
+struct TSyncOptionChoice {
+    std::int32_t Kind = 7; // 0
+    records::TQuoteSymbolRecord* Call = nullptr; // 4
+    records::TQuoteSymbolRecord* Put = nullptr; // 8
+    std::uint8_t Reserved12[2] = {}; // 12
+};
+static_assert(offsetof(TSyncOptionChoice, Put) == (sizeof(void*) == 4 ? 8 : 16));
+static_assert(sizeof(void*) != 4 || sizeof(TSyncOptionChoice) == 16, "16 bytes on a 32-bit build");

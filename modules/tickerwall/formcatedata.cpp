@@ -94,6 +94,13 @@ const TCateControlRow ControlRows[] = {
      "Caption=紅綠選股\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=btnFilterClick"},
     {"btnStoreSelf", &TFormCateData::btnStoreSelf, "Panel1", 0, 1, 64, 22,
      "Caption=匯出自選\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=btnStoreSelfClick"},
+    // The futures boards' day and night sessions; FUTURE2018 moves the pair to the futures bar.
+    {"PanelDayNight_F", &TFormCateData::PanelDayNight_F, "Panel1", 0, 0, 60, 24,
+     "BevelOuter=bvNone\nColor=clBlack\nVisible=False", ""},
+    {"cbtDay_F", &TFormCateData::cbtDay_F, "PanelDayNight_F", 0, 1, 30, 22,
+     "Caption=日盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtDay_FClick"},
+    {"cbtNight_F", &TFormCateData::cbtNight_F, "PanelDayNight_F", 30, 1, 30, 22,
+     "Caption=夜盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtNight_FClick"},
     {"Panel3", &TFormCateData::Panel3, "FormCateData", 0, 0, 400, 24,
      "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", ""},
     {"Panel5", &TFormCateData::Panel5, "Panel3", 0, 0, 160, 24, "BevelOuter=bvNone\nAlign=alRight\nColor=clBlack", ""},
@@ -114,10 +121,17 @@ const TCateControlRow ControlRows[] = {
     {"SpeedButton9", &TFormCateData::SpeedButton9, "Panel4", 372, 1, 22, 22,
      "Caption=▶\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=SpeedButton9Click"},
     // The option boards' day and night sessions (the pressed one shows down).
-    {"cbtDay_O", &TFormCateData::cbtDay_O, "Panel4", 290, 1, 30, 22,
+    {"PanelDayNight_O", &TFormCateData::PanelDayNight_O, "Panel4", 290, 0, 60, 24,
+     "BevelOuter=bvNone\nColor=clBlack\nVisible=False", ""},
+    {"cbtDay_O", &TFormCateData::cbtDay_O, "PanelDayNight_O", 0, 1, 30, 22,
      "Caption=日盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtDay_OClick"},
-    {"cbtNight_O", &TFormCateData::cbtNight_O, "Panel4", 320, 1, 30, 22,
+    {"cbtNight_O", &TFormCateData::cbtNight_O, "PanelDayNight_O", 30, 1, 30, 22,
      "Caption=夜盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtNight_OClick"},
+    // The side captions either side of the boxes: calls left, puts right.
+    {"LabelOptionCall", &TFormCateData::LabelOptionCall, "Panel4", 0, 5, 0, 0,
+     "Caption= 買權 Call \nFontColor=clRed", ""},
+    {"LabelOptionPut", &TFormCateData::LabelOptionPut, "Panel4", 0, 5, 0, 0,
+     "Caption= 賣權 Put \nFontColor=clLime", ""},
     {"ButtonStrikeTune", &TFormCateData::ButtonStrikeTune, "Panel4", 0, 1, 64, 22,
      "Caption=參數設定\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=ButtonStrikeTuneClick"},
     {"Panel7", &TFormCateData::Panel7, "FormCateData", 0, 0, 400, 25,
@@ -201,7 +215,20 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("ButtonStrikeTuneClick", &F::ButtonStrikeTuneClick),
                                              formbuilder::Handler("cbtDay_OClick", &F::cbtDay_OClick),
                                              formbuilder::Handler("cbtNight_OClick", &F::cbtNight_OClick),
-                                             formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click)));
+                                             formbuilder::Handler("Panel4Resize", &F::Panel4Resize),
+                                             formbuilder::Handler("Panel7Resize", &F::Panel7Resize),
+                                             formbuilder::Handler("cbtDay_FClick", &F::cbtDay_FClick),
+                                             formbuilder::Handler("cbtNight_FClick", &F::cbtNight_FClick),
+                                             formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click),
+                                             formbuilder::Handler("SpeedButton4Click", &F::SpeedButton4Click),
+                                             formbuilder::Handler("SpeedButton5Click", &F::SpeedButton5Click),
+                                             formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click),
+                                             formbuilder::Handler("Label1Click", &F::Label1Click),
+                                             formbuilder::Handler("N2Click", &F::N2Click),
+                                             formbuilder::Handler("Button6Click", &F::Button6Click),
+                                             formbuilder::Handler("Button7Click", &F::Button7Click),
+                                             formbuilder::Handler("SpeedButton3Click", &F::SpeedButton3Click),
+                                             formbuilder::Handler("N3Click", &F::N3Click)));
     PageControl1 = new TBoardPageControl(this, Panel3);
     PageControl1->SetName("PageControl1");
     plat::SetAlignOf(PageControl1, alClient);
@@ -213,9 +240,12 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
             key = 0;
         }
     };
-    for (TLabel* label : {Label4, LabelInfo, Label1, Label7, Label11, Label5, Label9, Label10})
+    for (TLabel* label : {Label4, LabelInfo, Label1, Label7, Label11, Label5, Label9, Label10, LabelOptionCall,
+                          LabelOptionPut})
         label->adjustSize();
 
+    // The boards are black; the option boards' narrower grids stand on black as well.
+    plat::ApplyControlColors(this, clBlack, clWhite, true);
     AdvColumnGrid1 = new TAdvColumnGrid(this, this);
     AdvColumnGrid1->SetName("AdvColumnGrid1");
     plat::SetAlignOf(AdvColumnGrid1, alClient);
@@ -241,6 +271,24 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
             ArmRefreshTick();
     });
 
+    AdvColumnGrid1->OnClickCell = [this](TAdvStringGrid*, int row, int col) { AdvColumnGrid1ClickCell(row, col); };
+    AdvColumnGrid1->OnDblClickCell = [this](TAdvStringGrid*, int row, int col) {
+        AdvColumnGrid1DblClickCell(row, col);
+    };
+    AdvColumnGrid1->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
+        AdvColumnGrid1MouseDown(button, x, y);
+    };
+    AdvColumnGrid1->OnGridHint = [this](TAdvStringGrid*, int row, int col, std::string& hint) {
+        hint = GridHintText(row, col);
+    };
+    AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
+    // The pop-up menu opens over the cell under the pointer.
+    BuildPopupMenu();
+    AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, AdvColumnGrid1, [this](const QPoint& at) {
+        const QPoint p = AdvColumnGrid1->viewport()->mapTo(AdvColumnGrid1, at);
+        ShowBoardMenu(p.x(), p.y());
+    });
     Titles = new TList;
     WarrantList = new TList;
     OnCreate = [this] { MDIChildCreate(); };
@@ -266,17 +314,6 @@ TFormCateData::~TFormCateData()
     delete WarrantList;
 }
 
-void TFormCateData::MDIChildShortCut(TWMKey*, bool*) { }
-
-void TFormCateData::SpeedButton1Click()
-{
-    ScrollHelper.SetPage(ScrollHelper.CurrentPage - 1);
-}
-
-void TFormCateData::SpeedButton2Click()
-{
-    ScrollHelper.SetPage(ScrollHelper.CurrentPage + 1);
-}
 
 bool TFormCateData::IsLiveForm(const void* form)
 {
@@ -360,6 +397,7 @@ void TFormCateData::MDIChildCreate()
     // Without a host to ask, the platform's application root.
     const char* root = deskapi::GetAppRootDir ? deskapi::GetAppRootDir() : nullptr;
     AppRootDir = root && *root ? root : plat::AppRoot();
+    TrendLabInfo = deskapi::GetLibraryInfo ? deskapi::GetLibraryInfo("TFormTrendLab") : nullptr;
     BoardTime = (23.0 * 3600 + 59 * 60 + 59.059) / 86400.0;
     WorkSymbol = std::make_unique<TSymbol>();
     WorkSymbol2 = std::make_unique<TSymbol>();
@@ -651,7 +689,25 @@ void TFormCateData::AutoSizeGrid(TAdvStringGrid* grid, int spacing)
 void TFormCateData::SetUserColumnSets(TList* titles)
 {
     if (!Titles)
-        Titles = new TList;
+        AdvColumnGrid1->OnClickCell = [this](TAdvStringGrid*, int row, int col) { AdvColumnGrid1ClickCell(row, col); };
+    AdvColumnGrid1->OnDblClickCell = [this](TAdvStringGrid*, int row, int col) {
+        AdvColumnGrid1DblClickCell(row, col);
+    };
+    AdvColumnGrid1->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
+        AdvColumnGrid1MouseDown(button, x, y);
+    };
+    AdvColumnGrid1->OnGridHint = [this](TAdvStringGrid*, int row, int col, std::string& hint) {
+        hint = GridHintText(row, col);
+    };
+    AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
+    // The pop-up menu opens over the cell under the pointer.
+    BuildPopupMenu();
+    AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, AdvColumnGrid1, [this](const QPoint& at) {
+        const QPoint p = AdvColumnGrid1->viewport()->mapTo(AdvColumnGrid1, at);
+        ShowBoardMenu(p.x(), p.y());
+    });
+    Titles = new TList;
     Titles->Clear();
     const int count = titles ? std::min(titles->Count(), MaxBoardPages) : 0;
     for (int i = 0; i < count; ++i) {

@@ -24,9 +24,12 @@
 #include "modules/tickerwall/fontrecord.h"
 #include "modules/tickerwall/shared/pagemanager.h"
 #include "modules/tickerwall/shared/tickerwalltitle.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/mousebutton.h"
 
 #include "common/contracts/tilebankentries.h"
 
+#include <QtCore/QPoint>
 #include <QtCore/QPointer>
 
 #include <array>
@@ -66,6 +69,7 @@ class TStockInfos;
 class TStream;
 class TStrings;
 class TStrikePrefsInterface;
+class TSyncCtrl;
 class TSymbol;
 struct TBoardColumn;
 struct TCellBrush;
@@ -99,12 +103,7 @@ struct ColumnMapEntry {
 };
 
 // A pop-up menu command as the board keeps it: its check mark, visibility and tag.
-struct TBoardMenuItem {
-    std::string Caption;
-    bool Checked = false;
-    bool Visible = true;
-    std::intptr_t Tag = 0;
-};
+using TBoardMenuItem = TMenuItem;
 
 // A change list of a quote notice: the fields it changed.
 struct TFieldChangeList {
@@ -154,8 +153,14 @@ public:
     TSpeedButton* SpeedButton8 = nullptr;
     TSpeedButton* SpeedButton9 = nullptr;
     TBitBtn* ButtonStrikeTune = nullptr;
+    TPanel* PanelDayNight_O = nullptr;
     TSpeedButton* cbtDay_O = nullptr;
     TSpeedButton* cbtNight_O = nullptr;
+    TLabel* LabelOptionCall = nullptr;
+    TLabel* LabelOptionPut = nullptr;
+    TPanel* PanelDayNight_F = nullptr;
+    TSpeedButton* cbtDay_F = nullptr;
+    TSpeedButton* cbtNight_F = nullptr;
     TComboBox* ComboBoxLevel1 = nullptr;
     TPanel* Panel7 = nullptr;
     TComboBox* ComboBox3 = nullptr;
@@ -182,6 +187,69 @@ public:
     TBoardMenuItem N110{"最小", false, true, 0}, N210{"較小", false, true, 1}, N32{"中", false, true, 2},
         N41{"較大", false, true, 3}, N51{"最大", false, true, 4};
     TBoardMenuItem NormalBoard{"基本看盤", true};
+
+    // ---- the grid's pop-up menu and its commands (formcatedata_menu.cpp) ----
+    std::unique_ptr<TPopupMenu> PopupMenu1;
+    TBoardMenuItem N1{"資料重整"}, N2{"編輯欄位"}, N3{"字型設定"}, N4{"預設字型"}, N6{"設定自選股"},
+        N10{"技術分析"}, N12{"警示設定"}, N13{"警示回報"}, N14{"加入自選股"}, N21{"欄位更新顯示"},
+        N27{"欄位排列"}, N30{"加入搶價下單"}, N31{"欄位間距"}, MIDDE{"啟動DDE"}, MIExcel{"匯出DDE檔案"},
+        MISave{"報價轉檔"}, FocusBoard{"焦點看盤"}, HighlightBoard{"微秒看盤"};
+    TBoardMenuItem MenuLine1{"-"}, MenuLine2{"-"}, MenuLine3{"-"}, MenuLine4{"-"};
+    // The DDE symbol limit (0: no DDE on this desk) and TrendLab's entry with the host.
+    std::int32_t DdeLimit = 0;
+    void* TrendLabInfo = nullptr;
+    // The grid's current cell: the one under the pop-up menu or the last click.
+    int CurrentRow = 0;
+    int CurrentCol = 0;
+    // The kinds whose boards may show as the easy board.
+    static bool SupportsEasyBoard(int kind);
+    bool EasyBoardShown() const;
+    void BuildPopupMenu();
+    void PopupMenu1Popup();
+    // The menu at a point of the grid's own coordinates (its cell becomes the current one).
+    void ShowBoardMenu(int x, int y);
+    // The symbol of the current cell: the call or the put of a T board's row by its side, a
+    // strike board column's record, a list row's record; none on the header and the centre.
+    records::TQuoteSymbolRecord* CurrentSymbol() const;
+    // ---- clicks and double clicks (formcatedata_clicks.cpp) ----
+    // The call/put chooser of a T board's strike column: the row's call (N7) and put (N8).
+    std::unique_ptr<TPopupMenu> PopupMenu2;
+    TBoardMenuItem N7{"買權"}, N8{"賣權"};
+    // Screen points of the last left press: the chooser's place and ChordDeal's.
+    QPoint PopupPoint, ClickPoint;
+    bool SortDescending = false;
+    // The view's window link the board publishes through (null outside a view).
+    virtual TSyncCtrl* SyncLink();
+    records::TQuoteSymbolRecord* SymbolAtCell(int row, int col) const;
+    void AddSymbolItems(TSyncCtrl* sync, records::TQuoteSymbolRecord* record, int boardIndex);
+    // The board's TileBank index (-1 without it), its rows handed to TileBank when it has one.
+    int BoardIndexForLink();
+    void AdvColumnGrid1ClickCell(int row, int col);
+    void AdvColumnGrid1DblClickCell(int row, int col);
+    void AdvColumnGrid1MouseDown(TMouseButton button, int x, int y);
+    void PopMenuPutCallClick(TMenuItem* item);
+    void SortRowsByField(TSymbolList& list, int fieldId, bool ascending);
+    // The header's double click: the rows by the column's field, the other way each time.
+    void SortBoardByColumn(int col);
+    // The bars' set-up (alerts, self-edited board), alert report and ranking refresh buttons.
+    void Button6Click();
+    void Button7Click();
+    // "設定自選股": the self-edited board's editor (an empty board on other boards).
+    void N6Click();
+    void SpeedButton3Click();
+    void N1Click();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void N10Click();
+    void N11Click();
+    void N14Click();
+    void N16Click();
+    // DDE's start and stop come with the quote export; the board re-applies its state.
+    virtual void MIDDEClick() { }
+    // TrendLab through the host with the symbol's launch lines (and the board's index when it
+    // has one); nothing for a symbol whose code may not go into a launch list.
+    bool LaunchTrendLab(records::TQuoteSymbolRecord* record, int boardIndex);
 
     // ---- the frame's side ----
     // Switches the form to the board of the title (the frame has put the title's kind into the
@@ -351,9 +419,21 @@ public:
     void ComboBox1Select();
     void ComboBox2Change();
     void ComboBoxLevel1Change();
-    // The paging buttons: the previous and the next page.
+    // ---- paging and keys (formcatedata_keys.cpp) ----
+    // The grid one screen left (1) or right (2).
     void SpeedButton1Click();
     void SpeedButton2Click();
+    // One page back (4, 7) or forward (5, the page counter): the easy board's pages while it
+    // shows; nothing on the option boards, which scroll their strikes.
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton7Click();
+    void Label1Click();
+    void PageBy(int step);
+    // The wheel: the strike window on the option boards, the pages elsewhere.
+    void GridWheel(int delta, bool& handled);
+    // The self-edited board's row under the cursor goes (its editing fills this in).
+    virtual void DeleteProfileRow() { }
     // Clicks the menu item of a field cue (1..5) and applies it.
     void SetFieldCue(int cue);
 
@@ -427,7 +507,7 @@ public:
     {
         Fonts.clear();
     }
-    // The font dialog is not run by this form yet: withDialog only rewrites the record.
+    // The grid's font from the kind's record; withDialog lets the user edit the record first.
     void ApplyGridFont(TAdvStringGrid* grid, bool withDialog);
     static bool FontStyleHas(int styles, int bit)
     {
@@ -441,7 +521,9 @@ public:
         bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
     } CellFont;
 
-    virtual void ApplyOptionLabels() { }
+    // The option bar's side captions in the user's language (TongueBox 3877 and 3878), then the
+    // board again; run when the language changes.
+    virtual void ApplyOptionLabels();
     virtual void OnTileBankChange(std::int32_t, std::intptr_t) { }
     // The change reports of the content objects (the rows of the boards filled by this form).
     virtual void ContentSymbolsChanged(std::int32_t kind);
@@ -499,9 +581,24 @@ public:
     virtual void LinkAtmPair();
     virtual void FitOptionBoard(bool relayout);
     void FitHeaderWidths(TAdvStringGrid* grid, int spacing);
-    // The paging buttons against the option bar's right edge, the set-up button at its left.
+    // The option bar after a layout: the paging buttons against its right edge, the boxes
+    // centred (on the strike board: against the centre column) with the side captions either
+    // side, the set-up button left of the call caption, the session pair left of the paging
+    // buttons; then Panel4Resize.
     void ArrangeOptionBar();
+    // The option and futures bars wrap to a second line when their right-hand controls would
+    // run into the boxes (the option bar moves the grid down with it).
+    void Panel4Resize();
+    void Panel7Resize();
+    // Paints a session pair: the active one down and dark, the other raised.
+    void PaintSessionPair(TSpeedButton* day, TSpeedButton* night, bool nightActive);
+    // The session panels of the classic layout: the futures pair on the category bar (FUTURE,
+    // NEWFUTURE, its session pressed again) or on the futures bar (FUTURE2018), the option pair
+    // on the option boards.
+    void PlaceSessionPanels();
+    // StrikeTexts in ascending order of their strikes as numbers.
     virtual void SortStrikeTexts();
+    static std::int64_t StrikeSortKey(const std::string& text);
     // The field columns one field forward (9) or back (8).
     void SpeedButton9Click();
     void SpeedButton8Click();
@@ -570,11 +667,15 @@ public:
     virtual void SearchStockFutures(records::TQuoteSymbolRecord* record, bool open);
     virtual void LoadStockFutureMonths();
     virtual void LoadStockFutureSymbols();
-    virtual void MIDDEClick() { }
     // The ranking board's countdown to the billboard's next update, in Label4.
     virtual void UpdateCountdown(bool fromTimer = false);
     virtual void LoadCategoryGlyphs() { }
-    virtual void ReadPureQuote() { }
+    // System/QuoteConfig.ini [Config] PureQuote: the hints leave out the order hand-over.
+    virtual void ReadPureQuote();
+    bool PureQuote = false;
+    // The hint of a cell (empty for none): sorting on the header, what a click or a double click
+    // does on a cell, a stock's volumes in shares.
+    std::string GridHintText(int row, int col);
     virtual void BindStrikeTune();
     virtual void ReloadProfileGroup();
     virtual void RunCategoryStep(int kind);
@@ -666,6 +767,8 @@ protected:
 
     bool created_ = false;
     bool timer2On_ = false;
+    // Set while a bar wraps, whose own height change comes back as a resize.
+    bool wrappingBars_ = false;
     // The rows whose column 0, 1 or 3 object is a record, for the quote updates of the list
     // boards; built again whenever the grid's objects have changed.
     const std::vector<int>& RowsShowing(records::TQuoteSymbolRecord* record);

@@ -303,6 +303,10 @@ void TFormCateData::CenterOptionHeader()
         width += AdvColumnGrid1->ColWidths(c);
     ComboBox1->SetLeft(width / 2 - ComboBox1->Width());
     ComboBox2->SetLeft(ComboBox1->Left() + ComboBox1->Width());
+    LabelOptionCall->SetLeft(ComboBox1->Left() - LabelOptionCall->Width());
+    LabelOptionPut->SetLeft(ComboBox2->Left() + ComboBox2->Width());
+    ButtonStrikeTune->SetLeft(std::max(0, LabelOptionCall->Left() - 10 - ButtonStrikeTune->Width()));
+    Panel4Resize();
 }
 
 void TFormCateData::ComboBox2Change()

@@ -16,6 +16,7 @@
 #include "platform/core/meminifile.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
+#include "platform/ui/fontdialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 
@@ -282,9 +283,26 @@ void TFormCateData::ApplyGridFont(TAdvStringGrid* grid, bool withDialog)
         Fonts.push_back(copy);
         record = &Fonts.back();
     }
-    // The dialog is not shown here: the record is written back as it stands.
-    if (withDialog)
-        record->Tag = tag;
+    // The user edits the kind's record; a cancel keeps it as it was.
+    if (withDialog) {
+        TFontDialog dialog;
+        dialog.Font.Name = FontRecordName(*record);
+        dialog.Font.Size = record->Size;
+        dialog.Font.Color = record->Color;
+        dialog.Font.Bold = record->Bold == 1;
+        dialog.Font.Italic = record->Italic == 1;
+        dialog.Font.Underline = record->Underline == 1;
+        dialog.Font.StrikeOut = record->StrikeOut == 1;
+        if (dialog.Execute(this)) {
+            SetFontRecordName(*record, dialog.Font.Name);
+            record->Size = dialog.Font.Size;
+            record->Color = dialog.Font.Color;
+            record->Bold = dialog.Font.Bold ? 1 : 0;
+            record->Italic = dialog.Font.Italic ? 1 : 0;
+            record->Underline = dialog.Font.Underline ? 1 : 0;
+            record->StrikeOut = dialog.Font.StrikeOut ? 1 : 0;
+        }
+    }
     ApplyFontToGrid(*record);
 }
 

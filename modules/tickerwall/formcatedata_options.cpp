@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace bk = boardkind;
@@ -215,21 +216,169 @@ void TFormCateData::LayoutOptionColumns(TList* columnSet, int order, bool recoun
         grid->ScrollInView(0, 1);
 }
 
+namespace {
+
+int RightOf(const QWidget* w)
+{
+    return w->x() + w->width();
+}
+
+} // namespace
+
 void TFormCateData::ArrangeOptionBar()
 {
-    SpeedButton9->SetLeft(Panel4->Width() - SpeedButton9->Width() - 5);
-    SpeedButton8->SetLeft(SpeedButton9->Left() - SpeedButton8->Width());
+    const bool strikeBoard = BoardKind == bk::OPTIONCHANGE1;
+    // The strike board has no field columns to page; its paging buttons keep their places.
+    SpeedButton8->SetVisible(!strikeBoard);
+    SpeedButton9->SetVisible(!strikeBoard);
+    if (!strikeBoard) {
+        SpeedButton9->SetLeft(Panel4->Width() - SpeedButton9->Width() - 5);
+        SpeedButton8->SetLeft(SpeedButton9->Left() - SpeedButton8->Width());
+    }
+    const bool level = !ComboBoxLevel1->isHidden();
+    const int gap = SpeedButton17->isHidden() ? 0 : SpeedButton17->Width();
+    int callEnd = 0;
+    if (strikeBoard) {
+        // The boxes meet over the centre column of field captions.
+        ComboBox1->SetLeft(width() / 2 - gap - ComboBox1->Width());
+        callEnd = ComboBox1->Left();
+    } else {
+        const int total = ComboBox1->Width() + ComboBox2->Width() + (level ? ComboBoxLevel1->Width() : 0);
+        const int start = static_cast<int>((Panel4->Width() - total) * 0.5 - gap);
+        if (level) {
+            ComboBoxLevel1->SetLeft(start);
+            ComboBox1->SetLeft(RightOf(ComboBoxLevel1));
+        } else {
+            ComboBox1->SetLeft(start);
+        }
+        callEnd = start;
+    }
+    ComboBox2->SetLeft(RightOf(ComboBox1) + gap);
+    SpeedButton17->SetLeft(RightOf(ComboBox1));
+    LabelOptionCall->adjustSize();
+    LabelOptionPut->adjustSize();
+    LabelOptionCall->SetLeft(callEnd - LabelOptionCall->Width());
+    LabelOptionPut->SetLeft(RightOf(ComboBox2));
+    // The foreign option boards have no option parameters to set.
+    ButtonStrikeTune->SetVisible(StrikeTuneExecute != nullptr && BoardKind != bk::QuorOPTION &&
+                                 BoardKind != bk::EUREXOPTION);
+    ButtonStrikeTune->SetLeft(std::max(0, LabelOptionCall->Left() - 10 - ButtonStrikeTune->Width()));
     // The session pair ends 5 pixels left of the paging buttons; only the TAIFEX option board
     // and its 2018 twin have a night session.
     const bool sessions = BoardKind == bk::OPTION || BoardKind == bk::OPTION2018;
-    cbtNight_O->SetVisible(sessions);
-    cbtDay_O->SetVisible(sessions);
-    cbtNight_O->SetLeft(SpeedButton8->Left() - 5 - cbtNight_O->Width());
-    cbtDay_O->SetLeft(cbtNight_O->Left() - cbtDay_O->Width());
-    cbtDay_O->SetDown(NightSession == 0);
-    cbtNight_O->SetDown(NightSession != 0);
-    ButtonStrikeTune->SetVisible(StrikeTuneExecute != nullptr);
-    ButtonStrikeTune->SetLeft(0);
+    PanelDayNight_O->SetVisible(sessions);
+    PanelDayNight_O->SetLeft(SpeedButton8->Left() - 5 - PanelDayNight_O->Width());
+    PaintSessionPair(cbtDay_O, cbtNight_O, NightSession != 0);
+    Panel4Resize();
+}
+
+void TFormCateData::Panel4Resize()
+{
+    if (wrappingBars_ || !Panel4)
+        return;
+    wrappingBars_ = true;
+    // The strike board hides its paging buttons: then nothing stands right of the put caption.
+    const QWidget* reference = PanelDayNight_O->isHidden() ? static_cast<QWidget*>(SpeedButton8) : PanelDayNight_O;
+    const bool wrap = !reference->isHidden() && reference->x() < RightOf(LabelOptionPut);
+    const int offset = wrap ? 25 : 0;
+    const int barHeight = wrap ? 50 : 25;
+    PanelDayNight_O->move(PanelDayNight_O->x(), offset);
+    ButtonStrikeTune->move(0, offset + 3);
+    if (Panel4->Height() != barHeight) {
+        Panel4->SetHeight(barHeight);
+        // The grid starts below the bar (it keeps its left edge: the option boards centre it).
+        if (!Panel4->isHidden()) {
+            TAdvColumnGrid* grid = AdvColumnGrid1;
+            const int top = Panel4->y() + barHeight;
+            grid->move(grid->x(), top);
+            if (IsTBoard() && (!CallSymbols.empty() || !PutSymbols.empty()))
+                LayoutOptionChain();
+            else
+                grid->setFixedHeight(std::max(1, height() - top));
+        }
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{cbtDay_O, cbtNight_O, ButtonStrikeTune})
+        w->update();
+    wrappingBars_ = false;
+}
+
+void TFormCateData::Panel7Resize()
+{
+    if (wrappingBars_ || !Panel7)
+        return;
+    wrappingBars_ = true;
+    // The page counter sits left of the page button, sized to its text, and never over the
+    // month box: the button moves right for it.
+    Label11->adjustSize();
+    SpeedButton7->SetLeft(std::max(Panel7->Width() - SpeedButton7->Width() - 5,
+                                   RightOf(ComboBox4) + 4 + Label11->Width()));
+    Label11->SetLeft(SpeedButton7->Left() - Label11->Width());
+    const bool onBar = PanelDayNight_F->parentWidget() == Panel7;
+    const QWidget* reference =
+        onBar && !PanelDayNight_F->isHidden() ? static_cast<QWidget*>(PanelDayNight_F) : Label11;
+    const bool wrap = reference->x() < RightOf(ComboBox4);
+    const int offset = wrap ? 25 : 0;
+    // A bar's new height lays the form's aligned controls out again: only when it changes.
+    if (Panel7->Height() != (wrap ? 50 : 25))
+        Panel7->SetHeight(wrap ? 50 : 25);
+    if (onBar)
+        PanelDayNight_F->move(SpeedButton7->Left() - PanelDayNight_F->Width() - 47, offset);
+    for (QWidget* w : std::initializer_list<QWidget*>{cbtDay_F, cbtNight_F})
+        w->update();
+    wrappingBars_ = false;
+}
+
+void TFormCateData::PaintSessionPair(TSpeedButton* day, TSpeedButton* night, bool nightActive)
+{
+    // The pressed button is dark with a light caption (its glyph in the design), the other raised.
+    TSpeedButton* active = nightActive ? night : day;
+    TSpeedButton* other = nightActive ? day : night;
+    active->SetDown(true);
+    active->SetColor(clBlack);
+    active->SetFontColor(clWhite);
+    other->SetDown(false);
+    other->SetColor(clBtnFace);
+    other->SetFontColor(clBtnText);
+}
+
+void TFormCateData::PlaceSessionPanels()
+{
+    if (BoardKind == bk::FUTURE || BoardKind == bk::NEWFUTURE) {
+        PanelDayNight_F->SetParent(Panel1);
+        PanelDayNight_F->Show();
+        PanelDayNight_F->move(SpeedButton4->Left() - PanelDayNight_F->Width() - 47, 0);
+        // Pressed again: the contents follow the session the board was on.
+        if (FutNightSession)
+            cbtNight_FClick(cbtNight_F);
+        else
+            cbtDay_FClick(cbtDay_F);
+    } else if (BoardKind == bk::FUTURE2018) {
+        PanelDayNight_F->SetParent(Panel7);
+        PanelDayNight_F->Show();
+        PanelDayNight_F->SetLeft(SpeedButton7->Left() - PanelDayNight_F->Width() - 47);
+    } else {
+        PanelDayNight_F->Hide();
+    }
+    Panel7Resize();
+    const bool sessions = BoardKind == bk::OPTION || BoardKind == bk::OPTION2018;
+    PanelDayNight_O->SetVisible(sessions);
+    if (sessions)
+        PanelDayNight_O->move(SpeedButton8->Left() - 5 - PanelDayNight_O->Width(), 0);
+    Panel4Resize();
+}
+
+void TFormCateData::ApplyOptionLabels()
+{
+    auto text = [](int id, const char* design) {
+        const char* t = tonguebox::GetString ? tonguebox::GetString(id, 0) : nullptr;
+        return std::string(t && *t ? t : design);
+    };
+    LabelOptionCall->SetCaption(text(3877, " 買權 Call "));
+    LabelOptionPut->SetCaption(text(3878, " 賣權 Put "));
+    LabelOptionCall->adjustSize();
+    LabelOptionPut->adjustSize();
+    if (CurrentTitle)
+        BuildBoard(CurrentTitle);
 }
 
 void TFormCateData::FitHeaderWidths(TAdvStringGrid* grid, int spacing)
@@ -321,13 +470,21 @@ void TFormCateData::N29Click()
 
 // ---- the strike window ----
 
+std::int64_t TFormCateData::StrikeSortKey(const std::string& text)
+{
+    // Thousandths of the strike in 64 bits (a strike of millions does not wrap); a text that is
+    // not a number sorts as 0.
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(value) || std::fabs(value) > 9.0e15)
+        return 0;
+    return static_cast<std::int64_t>(value * 1000);
+}
+
 void TFormCateData::SortStrikeTexts()
 {
-    std::stable_sort(StrikeTexts.begin(), StrikeTexts.end(), [this](const auto& a, const auto& b) {
-        WorkOptSym->Attach(a.second);
-        const double x = WorkOptSym->GetStrike();
-        WorkOptSym->Attach(b.second);
-        return x < WorkOptSym->GetStrike();
+    std::stable_sort(StrikeTexts.begin(), StrikeTexts.end(), [](const auto& a, const auto& b) {
+        return StrikeSortKey(a.first) < StrikeSortKey(b.first);
     });
 }
 
@@ -519,19 +676,9 @@ void TFormCateData::FillOptionChain()
 
 // ---- link records ----
 
-namespace {
-
-TSyncCtrl* SyncOf(TComponent* owner)
-{
-    auto* view = dynamic_cast<TFormCateView*>(owner);
-    return view ? view->Sync() : nullptr;
-}
-
-} // namespace
-
 void TFormCateData::LinkOptionChain()
 {
-    TSyncCtrl* sync = SyncOf(Owner());
+    TSyncCtrl* sync = SyncLink();
     if (!sync || ChainSymbols.empty())
         return;
     TSyncOptionChain chain;
@@ -543,7 +690,7 @@ void TFormCateData::LinkOptionChain()
 
 void TFormCateData::LinkAtmPair()
 {
-    TSyncCtrl* sync = SyncOf(Owner());
+    TSyncCtrl* sync = SyncLink();
     if (!sync)
         return;
     TSyncOptionPair pair;
@@ -561,6 +708,7 @@ void TFormCateData::cbtDay_FClick(TComponent* sender)
     const std::uint32_t previous = FutNightSession;
     DayGlyph_F = 1;
     NightGlyph_F = 2;
+    PaintSessionPair(cbtDay_F, cbtNight_F, false);
     FutNightSession = 0;
     if (BoardKind == bk::FUTURE2018 && (!sender || previous == FutNightSession))
         return;
@@ -572,6 +720,7 @@ void TFormCateData::cbtNight_FClick(TComponent* sender)
     const std::uint32_t previous = FutNightSession;
     DayGlyph_F = 0;
     NightGlyph_F = 3;
+    PaintSessionPair(cbtDay_F, cbtNight_F, true);
     FutNightSession = 1;
     if (BoardKind == bk::FUTURE2018 && (!sender || previous == FutNightSession))
         return;
@@ -583,8 +732,7 @@ void TFormCateData::cbtDay_OClick(TComponent* sender)
     const std::uint32_t previous = NightSession;
     DayGlyph_O = 1;
     NightGlyph_O = 2;
-    cbtDay_O->SetDown(true);
-    cbtNight_O->SetDown(false);
+    PaintSessionPair(cbtDay_O, cbtNight_O, false);
     NightSession = 0;
     ReloadOptionSession(sender != nullptr && previous != NightSession);
 }
@@ -594,8 +742,7 @@ void TFormCateData::cbtNight_OClick(TComponent* sender)
     const std::uint32_t previous = NightSession;
     DayGlyph_O = 0;
     NightGlyph_O = 3;
-    cbtDay_O->SetDown(false);
-    cbtNight_O->SetDown(true);
+    PaintSessionPair(cbtDay_O, cbtNight_O, true);
     NightSession = 1;
     ReloadOptionSession(sender != nullptr && previous != NightSession);
 }

@@ -262,6 +262,9 @@ void TFormCateData::LayoutPanels()
     LabelInfo->SetParent(Panel1);
     LabelInfo->SetLeft(0);
     AdvColumnGrid1->show();
+    // The option boards fix the grid's size to their columns; every board starts unbounded.
+    AdvColumnGrid1->setMinimumSize(0, 0);
+    AdvColumnGrid1->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     ComboBox2->SetHint("");
     Label4->Hide();
     ComboBox1->SetWidth(120);
@@ -276,6 +279,7 @@ void TFormCateData::LayoutPanels()
         return;
     }
     Panel2->Hide();
+    PlaceSessionPanels();
     // The tool bar's buttons the classic bars share.
     for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton1, SpeedButton2, SpeedButton7, Label1, Button4})
         w->show();

@@ -58,6 +58,8 @@ void TFormCateData::ShowPageNumber(int page, int pageCount)
     std::snprintf(text, sizeof text, "%d/%d ", page + 1, pageCount);
     for (TLabel* label : {Label1, Label7, Label5, Label11})
         label->SetCaption(text);
+    // The futures bar's counter is sized to its text next to its page button.
+    Panel7Resize();
 }
 
 void TFormCateData::PageChanged()

@@ -53,8 +53,9 @@ void TFormCateData::MDIChildResize()
             RefreshRows();
         }
     }
-    // Rows as high as the font's tallest character.
-    if (grid->RowCount() > 1) {
+    // Rows as high as the font's tallest character. The strike board keeps one row a field: more
+    // would stand empty below them.
+    if (grid->RowCount() > 1 && BoardKind != bk::OPTIONCHANGE1) {
         const int h = grid->TextHeight("橡") + 3;
         if (grid->RowHeights(1) < h && !grid->Cells(0, 1).empty()) {
             for (int r = 0; r < grid->RowCount(); ++r)
@@ -81,7 +82,7 @@ void TFormCateData::MDIChildResize()
     SpeedButton5->SetLeft(SpeedButton1->Left() - SpeedButton5->Width());
     SpeedButton4->SetLeft(SpeedButton5->Left() - SpeedButton4->Width());
     Label1->SetLeft(SpeedButton4->Left() - Label1->Width());
-    Label11->SetLeft(SpeedButton7->Left() - Label11->Width());
+    Panel7Resize();
     Button7->SetLeft(Label1->Left() - Button7->Width());
     Button6->SetLeft(Button7->Left() - Button6->Width());
     btnFilter->SetLeft(Button7->Left() - btnFilter->Width());

@@ -97,6 +97,7 @@ void TFormCateData::LoadStrikeBoardStrikes()
             Register->CloseAll();
         ClearGridCells(AdvColumnGrid1, false);
         AdvColumnGrid1->SetRowCount(1);
+        ArrangeOptionBar();
         return;
     }
     int pick = PageIndex >= 0 && PageIndex < MaxBoardPages ? Combo2Index[std::size_t(PageIndex)] : -1;
@@ -197,7 +198,10 @@ void TFormCateData::BuildStrikeBoard()
     int total = 0;
     for (int c = 0; c < grid->ColCount(); ++c)
         total += grid->ColWidths(c);
+    // As wide as its columns: the centre column of captions stands over the form's middle.
+    grid->setFixedWidth(std::max(total, 1));
     grid->move(std::max(0, (width() - total) / 2), grid->y());
+    ArrangeOptionBar();
 }
 
 void TFormCateData::FillStrikeBoardColumn(int column)

@@ -2,9 +2,11 @@
 // entry points. It keeps the change callbacks that boards register per window and, for the
 // tests, announces a condition item added, removed, changed (or of another kind) to every
 // registered callback. Like the real library it calls back on the caller's thread, which is the
-// GUI thread (boards take no lock); Execute, ShowAlarmListForm and SetHDSymbol do nothing yet.
+// GUI thread (boards take no lock); Execute and ShowAlarmListForm log their calls, SetHDSymbol
+// does nothing yet.
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct State {
     std::vector<Registration> Registrations;
     std::int32_t Sets = 0;
     std::int32_t Cancels = 0;
+    std::string Calls;
+    std::string LastCalls;
 };
 
 State& Alarms()
@@ -36,12 +40,21 @@ State& Alarms()
 
 } // namespace
 
-ALARM_API std::intptr_t Execute()
+// The alert set-up and the alert list would open here: each call is logged for the tests as
+// text (the launch texts as they came, whether an owner came), keeping nothing of the caller's.
+ALARM_API std::intptr_t Execute(void* application, void* owner, const char* first, const char* second)
 {
+    State& s = Alarms();
+    std::lock_guard lock(s.Mutex);
+    s.Calls += std::string("Execute(") + (application ? "app" : "0") + ", " + (owner ? "owner" : "0") + ", " +
+        (first ? first : "(null)") + ", " + (second ? second : "(null)") + ")\n";
     return 0;
 }
-ALARM_API std::intptr_t ShowAlarmListForm()
+ALARM_API std::intptr_t ShowAlarmListForm(void* form)
 {
+    State& s = Alarms();
+    std::lock_guard lock(s.Mutex);
+    s.Calls += std::string("ShowAlarmListForm(") + (form ? "form" : "0") + ")\n";
     return 0;
 }
 ALARM_API std::intptr_t SetHDSymbol()
@@ -102,4 +115,16 @@ ALARM_API void AlarmCountsForTest(std::int32_t* sets, std::int32_t* cancels, std
         *cancels = s.Cancels;
     if (registered)
         *registered = static_cast<std::int32_t>(s.Registrations.size());
+}
+
+// Test export: the set-up and list calls logged so far, one a line (valid until the next call);
+// clear empties the log.
+ALARM_API const char* AlarmCallsForTest(bool clear)
+{
+    State& s = Alarms();
+    std::lock_guard lock(s.Mutex);
+    s.LastCalls = s.Calls;
+    if (clear)
+        s.Calls.clear();
+    return s.LastCalls.c_str();
 }

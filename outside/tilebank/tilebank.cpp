@@ -137,9 +137,16 @@ std::string Name(const char* name)
 
 #define TB_EXPORT extern "C" __attribute__((visibility("default")))
 
-TB_EXPORT std::int32_t AddToProfil(records::TQuoteSymbolRecord*)
+static void LogCall(const std::string& line);
+
+// Logged with the record's key, as the notice log writes keys.
+TB_EXPORT std::int32_t AddToProfil(records::TQuoteSymbolRecord* record)
 {
-    return 0;
+    if (!record)
+        return 0;
+    LogCall("AddToProfil(" + std::to_string(record->Key.exc) + "," + std::to_string(record->Key.sexc) + "," +
+            Text(record->Key.sno, sizeof record->Key.sno) + ")");
+    return 1;
 }
 
 TB_EXPORT std::int32_t RegisterTickerWall(void* board, tilebank::TBoardNotice callback)

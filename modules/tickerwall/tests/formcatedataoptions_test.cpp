@@ -8,19 +8,30 @@
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "platform/core/stringlist.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/menus.h"
 #include "common/contracts/linkmessages.h"
+#include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/form.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+#include "platform/core/library.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QAction>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <cmath>
 #include <fstream>
@@ -85,14 +96,16 @@ struct OptionBoardFixture : ::testing::Test, plat::test::QuoteLink {
         add("sexc=0,sno=TXFA6,flag=1,name=TXF,unit=1,comn=TXF,ldate=20260121,setm=202601,");
         for (int s : strikes)
             for (bool call : {true, false})
-                add("sexc=3,sno=" + OptionCode(s, call) + ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260121,setm=202601,eprc=" +
-                    std::to_string(s) + ",poc=" + (call ? "C" : "P") + ",");
+                add("sexc=3,sno=" + OptionCode(s, call) +
+                    ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260121,setm=202601,eprc=" + std::to_string(s) +
+                    ",poc=" + (call ? "C" : "P") + ",");
         frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260105080000,");
         frames += QuoteServer::TextFrame(2, "0", 9, 8,
                                          "2,3,TXO,TXO,0,0,2,20260105,,3,0,seq=1,bet=50,udlystk=2:65535:TXFA6:18050,");
         ASSERT_TRUE(server.Send(frames));
         ASSERT_TRUE(PumpUntil([&] {
-            records::TQuoteSymbolRecord* option = strikes.empty() ? Symbol("TXFA6") : Symbol(OptionCode(strikes[0], true));
+            records::TQuoteSymbolRecord* option =
+                strikes.empty() ? Symbol("TXFA6") : Symbol(OptionCode(strikes[0], true));
             return option && (strikes.empty() || (option->Relation && option->Relation->RelInfo));
         })) << "the relation reaches the options";
     }
@@ -104,7 +117,8 @@ struct OptionBoardFixture : ::testing::Test, plat::test::QuoteLink {
     }
     void SetLast(int price)
     {
-        ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, "TXFA6", 0, QuoteServer::Field(4, std::uint32_t(price)))));
+        ASSERT_TRUE(
+            server.Send(QuoteServer::RealTimeFrame(2, "TXFA6", 0, QuoteServer::Field(4, std::uint32_t(price)))));
         TSymbol symbol;
         symbol.Attach(Symbol("TXFA6"));
         ASSERT_TRUE(PumpUntil([&] { return symbol.GetValue(4) == price; }));
@@ -171,8 +185,7 @@ TEST_F(OptionBoardLink, TheWindowCentresOnTheFirstStrikeAboveTheUnderlyingsLastP
 {
     ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
     ShowOptionBoard();
-    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts.size() == 21 && form->VisibleStrikeRows > 0; }))
-        << Loaded();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts.size() == 21 && form->VisibleStrikeRows > 0; })) << Loaded();
     const int rows = form->VisibleStrikeRows;
     ASSERT_GT(rows, 4);
     ASSERT_LT(rows, 21) << "the window shows fewer strikes than the chain holds";
@@ -385,9 +398,292 @@ TEST_F(OptionBoardLink, TheStrikeBoardShowsTheStrikeAboveTheLastPriceAcrossTheMo
     EXPECT_EQ("TXO18100N6", code(4));
     ASSERT_NE(nullptr, g->Objects(2, 3));
     EXPECT_EQ(std::string("LAST"), static_cast<TBoardColumn*>(g->Objects(2, 3))->FieldKey) << "row k holds field k";
+    // One row a field, also after a resize, and the boxes meet over the centre column.
+    form->MDIChildResize();
+    EXPECT_EQ((form->width() - g->width()) / 2, g->x()) << "the board centred";
+    EXPECT_EQ(6, g->RowCount()) << "no empty rows below the fields";
+    EXPECT_EQ(form->width() / 2, form->ComboBox1->Left() + form->ComboBox1->Width());
+    EXPECT_EQ(form->ComboBox1->Left(), form->LabelOptionCall->Left() + form->LabelOptionCall->Width());
+    EXPECT_TRUE(form->SpeedButton8->isHidden()) << "no field columns to page";
+    EXPECT_TRUE(form->PanelDayNight_O->isHidden());
+    EXPECT_EQ(25, form->Panel4->Height());
     QApplication::processEvents();
-    EXPECT_TRUE(
-        grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-option-strike.png").string())));
+    EXPECT_TRUE(grid.frame->grab().save(
+        QString::fromStdString((boardgrid::TestsFolder() / "board-option-strike.png").string())));
+}
+
+// The at-the-money pair goes to the linked windows on the first fill after a (re)load only.
+struct PairCountingForm : TFormCateData {
+    using TFormCateData::TFormCateData;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    void LinkAtmPair() override
+    {
+        pairs.emplace_back(AtmCall ? AtmCall->Key.sno : "", AtmPut ? AtmPut->Key.sno : "");
+        TFormCateData::LinkAtmPair();
+    }
+};
+
+TEST_F(OptionBoardLink, TheAtTheMoneyPairIsAnnouncedOnTheFirstFillOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    auto* counting = grid.Create<PairCountingForm>(900, 300);
+    form = counting;
+    grid.Build(grid.AddTitle("OPTION", "OPTION", 1));
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; })) << Loaded();
+    using Pair = std::pair<std::string, std::string>;
+    ASSERT_EQ(1u, counting->pairs.size());
+    EXPECT_EQ((Pair{OptionCode(18100, true), OptionCode(18100, false)}), counting->pairs[0]);
+
+    // A scroll, a new layout and a quote refill announce nothing.
+    form->ScrollBar1Position = form->ScrollPosition + 1;
+    form->ScrollBar1Change();
+    form->LayoutOptionChain();
+    form->FitOptionBoard(true);
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, true), 0, QuoteServer::Field(4, 77))));
+    TSymbol call;
+    call.Attach(Symbol(OptionCode(18100, true)));
+    ASSERT_TRUE(PumpUntil([&] { return call.GetValue(4) == 77; }));
+    EXPECT_EQ(1u, counting->pairs.size());
+
+    // The session button loads the chain again: the next fill announces the pair again.
+    form->cbtDay_O->click();
+    ASSERT_TRUE(PumpUntil([&] { return counting->pairs.size() == 2; }));
+    EXPECT_EQ((Pair{OptionCode(18100, true), OptionCode(18100, false)}), counting->pairs[1]);
+}
+
+// The option bar: the side captions either side of the centred boxes, the session pair left of
+// the paging buttons; a narrow window wraps the bar to two lines and moves the grid down.
+TEST_F(OptionBoardLink, TheOptionBarCentresItsBoxesAndWrapsWhenNarrow)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    ShowOptionBoard(900, 300);
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; })) << Loaded();
+    auto right = [](const QWidget* w) { return w->x() + w->width(); };
+    auto checkBar = [&] {
+        const int total = form->ComboBox1->Width() + form->ComboBox2->Width();
+        EXPECT_EQ((form->Panel4->Width() - total) / 2, form->ComboBox1->Left());
+        EXPECT_EQ(right(form->ComboBox1), form->ComboBox2->Left());
+        EXPECT_EQ(form->ComboBox1->Left(), right(form->LabelOptionCall));
+        EXPECT_EQ(right(form->ComboBox2), form->LabelOptionPut->Left());
+        EXPECT_EQ(form->Panel4->Width() - 5, right(form->SpeedButton9));
+        EXPECT_EQ(form->SpeedButton8->Left() - 5, right(form->PanelDayNight_O));
+    };
+    checkBar();
+    EXPECT_EQ(25, form->Panel4->Height());
+    EXPECT_EQ(0, form->PanelDayNight_O->y());
+    EXPECT_EQ(" 買權 Call ", form->LabelOptionCall->Caption());
+    EXPECT_EQ(" 賣權 Put ", form->LabelOptionPut->Caption());
+
+    grid.frame->resize(560, 300);
+    form->SetBounds(0, 0, 560, 300);
+    QApplication::processEvents();
+    checkBar();
+    EXPECT_EQ(50, form->Panel4->Height()) << "the session pair would run into the put caption";
+    EXPECT_EQ(25, form->PanelDayNight_O->y());
+    EXPECT_EQ(50, form->AdvColumnGrid1->y()) << "the grid starts below the bar";
+    EXPECT_GT(form->StrikeTexts2.size(), 4u);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.frame->grab().save(
+        QString::fromStdString((boardgrid::TestsFolder() / "board-option-t-narrow.png").string())));
+
+    // The labels again in the user's language, and the board built again.
+    const std::size_t before = form->StrikeTexts2.size();
+    form->ApplyOptionLabels();
+    EXPECT_FALSE(form->LabelOptionCall->Caption().empty());
+    EXPECT_EQ(before, form->StrikeTexts2.size());
+}
+
+// A right click on a T board: the menu's symbol is the call left of the strike column and the
+// put right of it, none on the strike column; the chart gets the put's launch lines.
+std::vector<std::string> g_chartLines;
+BOOL RecordChartLaunch(TComponent*, TStrings* lines)
+{
+    g_chartLines.clear();
+    for (int i = 0; i < lines->Count(); ++i)
+        g_chartLines.push_back(lines->Strings(i));
+    return TRUE;
+}
+
+TEST_F(OptionBoardLink, TheMenuRightOfTheStrikeColumnIsThePuts)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    ShowOptionBoard(900, 300);
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; })) << Loaded();
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    const int row = form->VisibleStrikeRows / 2 + 1;
+    // The point of a cell, found as the grid maps points to cells.
+    auto pointOf = [&](int col, int r) {
+        for (int y = 0; y < g->height(); y += 2)
+            for (int x = 0; x < g->width(); x += 4) {
+                int c = -1, rr = -1;
+                if (g->MouseToCell(x, y, c, rr) && c == col && rr == r)
+                    return QPoint(x, y);
+            }
+        return QPoint(-1, -1);
+    };
+    auto menuItems = [&](int col) {
+        const QPoint p = pointOf(col, row);
+        EXPECT_GE(p.x(), 0) << col;
+        form->ShowBoardMenu(p.x(), p.y());
+        std::map<std::string, bool> items;
+        QMenu* menu = form->PopupMenu1->Shown();
+        EXPECT_NE(nullptr, menu);
+        if (menu)
+            for (QAction* a : menu->actions())
+                items[a->text().toStdString()] = a->isEnabled();
+        return items;
+    };
+    EXPECT_TRUE(menuItems(form->ColumnCount + 2)["技術分析"]) << "the put right of the strike";
+    EXPECT_EQ(PutAt(row), std::string(form->CurrentSymbol()->Key.sno));
+    EXPECT_FALSE(menuItems(form->ColumnCount)["技術分析"]) << "the strike column has no symbol";
+    EXPECT_TRUE(menuItems(1)["技術分析"]);
+    EXPECT_EQ(CallAt(row), std::string(form->CurrentSymbol()->Key.sno));
+
+    // The picture: the menu open over the board, right of the strike column.
+    menuItems(form->ColumnCount + 2);
+    QMenu* menu = form->PopupMenu1->Shown();
+    ASSERT_NE(nullptr, menu);
+    QApplication::processEvents();
+    QPixmap picture = grid.frame->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(grid.frame->mapFromGlobal(menu->pos()), menu->grab());
+    }
+    EXPECT_TRUE(picture.save(QString::fromStdString((boardgrid::TestsFolder() / "board-option-menu.png").string())));
+
+    deskapi::LibraryExecute = &RecordChartLaunch;
+    int trendLab = 0;
+    form->TrendLabInfo = &trendLab;
+    form->N10.Click();
+    deskapi::LibraryExecute = nullptr;
+    EXPECT_EQ((std::vector<std::string>{"CL_SNO=2_3_" + PutAt(row), "BoardIndex=-1", "CL_FILE=ChildForms\\TrendLab.dll",
+                                        "CL_NEWWINDOW=1"}),
+              g_chartLines);
+    menu->close();
+}
+
+// The board's link items as a linked window would pull them (the list the board last filled).
+struct LinkForm : TFormCateData {
+    using TFormCateData::TFormCateData;
+    TSyncCtrl sync{nullptr};
+    int broadcasts = 0;
+    TSyncCtrl* SyncLink() override
+    {
+        ++broadcasts;
+        return &sync;
+    }
+    std::map<std::int32_t, std::string> Items() const
+    {
+        std::map<std::int32_t, std::string> items;
+        for (int i = 0; i < sync.List()->Count(); ++i) {
+            const TSyncItem* item = sync.List()->GetItem(i);
+            items[item->Id] = std::string(static_cast<const char*>(item->Data), std::size_t(item->Size));
+        }
+        return items;
+    }
+};
+
+TEST_F(OptionBoardLink, ClicksLinkTheRowsOptionsAndTheChooserPicksTheCall)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17000, 19000, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    auto* linked = grid.Create<LinkForm>(900, 300);
+    form = linked;
+    grid.Build(grid.AddTitle("OPTION", "OPTION", 1));
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 4; })) << Loaded();
+    const int row = 3;
+    auto* call = static_cast<records::TQuoteSymbolRecord*>(form->AdvColumnGrid1->Objects(0, row));
+    auto* put = static_cast<records::TQuoteSymbolRecord*>(form->AdvColumnGrid1->Objects(form->ColumnCount + 1, row));
+    ASSERT_TRUE(call && put);
+    // BID reads outward from the strike on both sides: the first put column.
+    const int putBid = form->ColumnCount + 1;
+    ASSERT_EQ(std::string("BID"), static_cast<TBoardColumn*>(form->AdvColumnGrid1->Objects(putBid, 0))->FieldKey);
+
+    // The strike column links nothing.
+    linked->sync.ClearData();
+    form->AdvColumnGrid1ClickCell(row, form->ColumnCount);
+    EXPECT_TRUE(linked->Items().empty());
+    // A put-side BID: the put's key and record, and the pair without call, put marked bid.
+    form->AdvColumnGrid1ClickCell(row, putBid);
+    auto items = linked->Items();
+    ASSERT_EQ(3u, items.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&put->Key), sizeof put->Key), items[0]);
+    TSyncBoardSymbol symbol;
+    ASSERT_EQ(sizeof symbol, items[VNTR_SYNCBOARDSYMBOL].size());
+    std::memcpy(&symbol, items[VNTR_SYNCBOARDSYMBOL].data(), sizeof symbol);
+    EXPECT_EQ(-1, symbol.BoardIndex) << "no TileBank";
+    EXPECT_EQ(put, symbol.Record);
+    TSyncOptionPair pair;
+    ASSERT_EQ(sizeof pair, items[VNTR_SYNCOPTIONPAIR].size());
+    std::memcpy(&pair, items[VNTR_SYNCOPTIONPAIR].data(), sizeof pair);
+    EXPECT_EQ(nullptr, pair.Call);
+    EXPECT_EQ(put, pair.Put);
+    EXPECT_EQ(0, pair.CallSide);
+    EXPECT_EQ(1, pair.PutSide);
+
+    // A double click on the put's BID links it with an order request at the bid.
+    form->AdvColumnGrid1DblClickCell(row, putBid);
+    items = linked->Items();
+    TSyncBoardOrder order;
+    ASSERT_EQ(sizeof order, items[1].size());
+    std::memcpy(&order, items[1].data(), sizeof order);
+    EXPECT_EQ(1, order.Side);
+    EXPECT_EQ(6, order.PriceField);
+    EXPECT_EQ(0, order.Derived);
+
+    // With ChordDeal an ASK double click opens it at the press point with side S, no order item.
+    static std::vector<std::string> chordCalls;
+    chordCalls.clear();
+    form->UseChordDeal = true;
+    form->ChordDealExecute = reinterpret_cast<void*>(+[](TComponent*, void*, const char* a, const char* b) -> void* {
+        chordCalls.push_back(std::string(a) + "|" + b);
+        return nullptr;
+    });
+    form->AdvColumnGrid1MouseDown(mbLeft, 5, 6);
+    const QPoint press = form->AdvColumnGrid1->mapToGlobal(QPoint(5, 6));
+    linked->sync.ClearData();
+    ASSERT_EQ(std::string("ASK"), static_cast<TBoardColumn*>(form->AdvColumnGrid1->Objects(putBid + 1, 0))->FieldKey);
+    form->AdvColumnGrid1DblClickCell(row, putBid + 1);
+    ASSERT_EQ(1u, chordCalls.size());
+    EXPECT_EQ("CL_FILE=ChildForms\\chorddeal.dll&CL_SNO=2_3_" + PutAt(row) + "|Left=" + std::to_string(press.x()) +
+                  "&Top=" + std::to_string(press.y()) + "&BS=S&",
+              chordCalls[0]);
+    EXPECT_EQ(0u, linked->Items().count(1)) << "no order request";
+    EXPECT_FALSE(form->ChordDealBusy);
+    form->UseChordDeal = false;
+    form->ChordDealExecute = nullptr;
+
+    // A press then a double click on the strike shows the chooser with the row's call and put;
+    // "買權" links the call in the first slot.
+    form->AdvColumnGrid1MouseDown(mbLeft, 10, 10);
+    EXPECT_TRUE(form->PutCallPending);
+    form->AdvColumnGrid1DblClickCell(row, form->ColumnCount);
+    QMenu* chooser = form->PopupMenu2->Shown();
+    ASSERT_NE(nullptr, chooser);
+    ASSERT_EQ(2, chooser->actions().size());
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(call), form->N7.Tag);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(put), form->N8.Tag);
+    linked->sync.ClearData();
+    chooser->actions()[0]->trigger();
+    items = linked->Items();
+    ASSERT_EQ(2u, items.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&call->Key), sizeof call->Key), items[0]);
+    TSyncOptionChoice choice;
+    ASSERT_EQ(sizeof choice, items[VNTR_SYNCOPTIONCHOICE].size());
+    std::memcpy(&choice, items[VNTR_SYNCOPTIONCHOICE].data(), sizeof choice);
+    EXPECT_EQ(7, choice.Kind);
+    EXPECT_EQ(call, choice.Call);
+    EXPECT_EQ(nullptr, choice.Put);
+    EXPECT_FALSE(form->PutCallPending);
+    chooser->close();
+    // Without the press the strike's double click opens no chooser.
+    form->N7.Tag = 0;
+    form->AdvColumnGrid1DblClickCell(row, 0);
+    form->AdvColumnGrid1DblClickCell(row, form->ColumnCount);
+    EXPECT_EQ(0, form->N7.Tag);
 }
 
 TEST_F(OptionBoardLink, TheNightButtonListsTheNightExchangesProducts)
@@ -519,6 +815,41 @@ TEST_F(OptionForm, TheSessionButtonsReloadOnlyWhatTheirBoardNeeds)
     EXPECT_EQ(0u, form->NightSession);
 }
 
+// The column order goes to TileBank, which calls every registered board back with it.
+struct SortNoticeForm : TFormCateData {
+    using TFormCateData::TFormCateData;
+    std::vector<std::pair<std::int32_t, std::intptr_t>> notices;
+    void OnTileBankChange(std::int32_t code, std::intptr_t data) override { notices.emplace_back(code, data); }
+};
+
+TEST_F(OptionForm, TheColumnOrderReachesTileBankAndEveryBoard)
+{
+    ASSERT_TRUE(root.CopyFromBuildRoot("CommonLib/TileBank.so"));
+    HMODULE bank = LoadLibrary((root.Path() + "CommonLib/TileBank.dll").c_str());
+    ASSERT_NE(0u, bank);
+    auto reset = reinterpret_cast<void (*)()>(GetProcAddress(bank, "TileBankResetState"));
+    auto order = reinterpret_cast<std::int32_t (*)()>(GetProcAddress(bank, "GetOptionSortValue"));
+    ASSERT_TRUE(reset && order);
+    reset();
+    GridForm other;
+    auto* first = grid.Create<SortNoticeForm>();
+    auto* second = other.Create<SortNoticeForm>();
+    ASSERT_NE(nullptr, first->SetOptionSortValue);
+    first->N29Click();
+    EXPECT_EQ(1, order());
+    using Notice = std::pair<std::int32_t, std::intptr_t>;
+    for (SortNoticeForm* board : {first, second})
+        EXPECT_EQ((std::vector<Notice>{{tilebank::NoticeOptionSort, 1}}), board->notices);
+    second->N28Click();
+    EXPECT_EQ(2, order());
+    for (SortNoticeForm* board : {first, second})
+        EXPECT_EQ(Notice(tilebank::NoticeOptionSort, 2), board->notices.back());
+    other.Reset();
+    grid.Reset();
+    reset();
+    FreeLibrary(bank);
+}
+
 // The two link records as a receiver reads them on this 64-bit layout.
 TEST_F(OptionForm, TheLinkRecordsReadAsTheirLayoutsGive)
 {
@@ -537,17 +868,17 @@ TEST_F(OptionForm, TheLinkRecordsReadAsTheirLayoutsGive)
     }
     EXPECT_EQ(0x60003, VNTR_SYNCOPTIONPAIR);
     EXPECT_EQ(0x30003, VNTR_SYNCOPTIONCHAIN);
-    const std::vector<std::string> lines = plat::test::RunPythonScript(
-        root.Path(),
-        "import struct, sys\n"
-        "data = open(sys.argv[1], 'rb').read()\n"
-        "kind, call, put, cs, ps, z = struct.unpack_from('<i4xQQBBH4x', data, 0)\n"
-        "print(kind, hex(call), hex(put), cs, ps, z)\n"
-        "c = data[32:]\n"
-        "assert len(c) == 80\n"
-        "f = struct.unpack_from('<iB3xQiB3xii3BxiiiiiiiiBBBBi4x', c, 0)\n"
-        "print(' '.join(str(v) for v in f))\n",
-        {root.Path() + "records.bin"});
+    const std::vector<std::string> lines =
+        plat::test::RunPythonScript(root.Path(),
+                                    "import struct, sys\n"
+                                    "data = open(sys.argv[1], 'rb').read()\n"
+                                    "kind, call, put, cs, ps, z = struct.unpack_from('<i4xQQBBH4x', data, 0)\n"
+                                    "print(kind, hex(call), hex(put), cs, ps, z)\n"
+                                    "c = data[32:]\n"
+                                    "assert len(c) == 80\n"
+                                    "f = struct.unpack_from('<iB3xQiB3xii3BxiiiiiiiiBBBBi4x', c, 0)\n"
+                                    "print(' '.join(str(v) for v in f))\n",
+                                    {root.Path() + "records.bin"});
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ("6 0x1122334455667788 0x102030405060708 1 2 0", lines[0]);
     EXPECT_EQ("3 255 1234605616436508552 0 255 0 0 255 255 255 0 0 0 0 0 0 1 1 1 1 255 255 0", lines[1]);

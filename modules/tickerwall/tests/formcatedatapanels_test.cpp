@@ -94,6 +94,49 @@ TEST_F(BoardPanels, EachKindShowsItsBoxesAndButtons)
         if (c.combo2)
             EXPECT_EQ(c.panel4 ? form->Panel4 : form->Panel1, form->ComboBox2->parentWidget()) << at;
     }
+    // The session panels: the futures pair on the category bar 47 pixels left of the page
+    // buttons, on the futures bar for FUTURE2018, the option pair on the option boards.
+    struct Sessions {
+        int kind;
+        TPanel* futuresOn; // null: hidden
+        bool option;
+    };
+    const Sessions sessions[] = {
+        {bk::FUTURE, form->Panel1, false},     {bk::NEWFUTURE, form->Panel1, false},
+        {bk::FUTURE2018, form->Panel7, false}, {bk::INDUSTRY, nullptr, false},
+        {bk::OPTION, nullptr, true},           {bk::OPTION2018, nullptr, true},
+        {bk::OPTIONCHANGE1, nullptr, false},
+    };
+    for (const Sessions& c : sessions) {
+        Layout(c.kind);
+        const std::string at = "kind " + std::to_string(c.kind);
+        EXPECT_EQ(c.futuresOn != nullptr, !form->PanelDayNight_F->isHidden()) << at;
+        EXPECT_EQ(c.option, !form->PanelDayNight_O->isHidden()) << at;
+        if (c.futuresOn)
+            EXPECT_EQ(c.futuresOn, form->PanelDayNight_F->parentWidget()) << at;
+        if (c.futuresOn == form->Panel1) {
+            EXPECT_EQ(form->SpeedButton4->Left() - form->PanelDayNight_F->Width() - 47, form->PanelDayNight_F->Left());
+            EXPECT_TRUE(form->cbtDay_F->Down()) << at << ": the day session pressed again";
+        }
+        if (c.option)
+            EXPECT_EQ(form->SpeedButton8->Left() - 5, form->PanelDayNight_O->Left() + form->PanelDayNight_O->Width());
+    }
+    // The futures bar: the page counter sized to its text between the month box and its button,
+    // the session pair on a second line when it would cover the boxes.
+    Layout(bk::FUTURE2018);
+    form->ShowPageNumber(9, 12);
+    EXPECT_EQ(form->SpeedButton7->Left(), form->Label11->Left() + form->Label11->Width());
+    EXPECT_GE(form->Label11->Width(), form->Label11->fontMetrics().horizontalAdvance("10/12 "));
+    EXPECT_GE(form->Label11->Left(), form->ComboBox4->Left() + form->ComboBox4->Width());
+    EXPECT_EQ(25, form->Panel7->Height()) << "700 pixels hold the bar on one line";
+    grid.frame->resize(420, 260);
+    form->SetBounds(0, 0, 420, 260);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(420, form->Panel7->Width());
+    EXPECT_EQ(50, form->Panel7->Height());
+    EXPECT_EQ(25, form->PanelDayNight_F->y());
+    EXPECT_GE(form->Label11->Left(), form->ComboBox4->Left() + form->ComboBox4->Width()) << "never over the box";
+
     // The legend follows the second box on INDUSTRY.
     Layout(bk::INDUSTRY);
     EXPECT_EQ(form->ComboBox2->Left() + form->ComboBox2->Width() + 4, form->LabelInfo->Left());

@@ -282,9 +282,7 @@ TEST_F(CateFrames, HandlersNotWrittenYetAreExactlyThese)
     EXPECT_EQ(formbuilder::UnboundHandlers(frame), (std::vector<std::string>{}));
     EXPECT_EQ(
         formbuilder::UnboundHandlers(frame->Grid()),
-        (std::vector<std::string>{"Button6Click", "Button7Click", "Label1Click", "N2Click", "N3Click", "Panel4Resize",
-                                  "Panel7Resize", "SpeedButton18Click", "SpeedButton21Click", "SpeedButton3Click",
-                                  "SpeedButton4Click", "SpeedButton5Click", "SpeedButton7Click", "btnFilterClick",
+        (std::vector<std::string>{"SpeedButton18Click", "SpeedButton21Click", "btnFilterClick",
                                   "btnStoreSelfClick", "cmbAccountChange"}));
     SetupParam(frame);
     ASSERT_NE(nullptr, _SetupTickerWall);

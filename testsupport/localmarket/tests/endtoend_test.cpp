@@ -3197,9 +3197,10 @@ TEST_F(RunCommandEndToEnd, TheOptionTabShowsTheNearMonthAsATBoard)
     const QImage futures = Screen();
     ASSERT_EQ(Click(frame.x + 94, frame.y + 40), 0); // the option tab
     ASSERT_TRUE(WaitFor([&] { return Differs(futures, Screen(), rows); })) << Diagnostics();
-    // The product box lists the futures products first: TXO is the third.
+    // The product box lists the futures products first: TXO is the third. The boxes stand
+    // centred on the option bar, between the call and put captions.
     const QImage empty = Screen();
-    ASSERT_EQ(Click(frame.x + 290, frame.y + 64), 0);
+    ASSERT_EQ(Click(frame.x + 560, frame.y + 64), 0);
     ASSERT_EQ(Key("Down"), 0);
     ASSERT_EQ(Key("Down"), 0);
     ASSERT_EQ(Key("Return"), 0);
@@ -3935,6 +3936,52 @@ TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
         EXPECT_EQ(hosted(againCert, cls), hosted(savedCert, cls)) << cls;
     for (const char* cls : {"TMDICOptBanner", "TMDICSpreadKeys"})
         EXPECT_EQ(hosted(againOption, cls), hosted(savedOption, cls)) << cls;
+}
+
+// The board's pop-up menu on the industry board: a right click on a row opens it, and its
+// "預設字型" (the fourth item) turns the board's font into Arial bold aqua.
+TEST_F(RunCommandEndToEnd, TheBoardMenuSetsTheDefaultFontInAqua)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "board-menu-"));
+    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
+    const auto rowsMove = [&] {
+        QImage before = Screen();
+        return WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, rows);
+            before = now;
+            return moved;
+        });
+    };
+    // The header row and the first rows: the captions take the font's colour (the prices keep
+    // theirs).
+    const QRect header(frame.x + 4, frame.y + 84, 800, 60);
+    const auto aquaPixels = [&] {
+        const QImage now = Screen();
+        int n = 0;
+        for (int y = header.top(); y < header.bottom() && y < now.height(); ++y)
+            for (int x = header.left(); x < header.right() && x < now.width(); ++x) {
+                const QColor c = now.pixelColor(x, y);
+                n += c.red() < 60 && c.green() > 200 && c.blue() > 200;
+            }
+        return n;
+    };
+    ASSERT_EQ(Click(frame.x + 148, frame.y + 40), 0); // the industry tab
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    const int before = aquaPixels();
+    const QPoint cell(frame.x + 40, frame.y + 140);
+    const QRect menuArea(cell.x(), cell.y(), 160, 120);
+    const QImage closed = Screen();
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "3"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return Differs(closed, Screen(), menuArea); })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "board-menu-open"));
+    ASSERT_EQ(Click(cell.x() + 50, cell.y() + 76), 0); // 預設字型
+    const bool turned = WaitFor([&] { return aquaPixels() > before + 40; });
+    EXPECT_TRUE(Shot(3, "board-menu-aqua"));
+    ASSERT_TRUE(turned) << before << " " << aquaPixels() << " " << Diagnostics();
+    EXPECT_TRUE(Shot(3, "board-menu-aqua"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
 } // namespace endtoend_test
