@@ -378,7 +378,7 @@ private:
     std::vector<void*> accountLeaders_;
     std::vector<void*> accountPairs_;
     std::unique_ptr<TRCOption> riskOption_;
-    std::vector<const char*> riskTerms_; // BrokerLink's term lines, in its order
+    std::vector<std::string> riskTerms_; // copies of BrokerLink's term lines, in its order
     std::vector<void*> favPairs_; // BrokerLink's account pairs of the log-in
     std::unique_ptr<TFavorAccountList> favorList_;
     void* currentColor_ = nullptr; // the chosen report colour entry of BookKeep's table

@@ -9,6 +9,7 @@
 #include "common/orders/riskalarm.h"
 #include "common/orders/riskcontrol.h"
 #include "components/controls/pages.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
@@ -24,10 +25,12 @@ constexpr int MarginTerm = 482;
 constexpr int ShortTerm = 483;
 constexpr int PieceLength = 5;
 
+// BrokerLink hands each line out only for the call: the page keeps its own copies, which the
+// rows point at until the next fill.
 void CollectTerm(const char* line, void* data)
 {
     if (line)
-        static_cast<std::vector<const char*>*>(data)->push_back(line);
+        static_cast<std::vector<std::string>*>(data)->emplace_back(line);
 }
 
 template <class T>
@@ -59,6 +62,7 @@ void TOrderCfgSetup::BuildRiskPage()
     lblRiskHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblPiece = Make<TLabel>(this, box, 304, 222, 110, 24);
     lblPiece->SetCaption("設定融資張數");
+    lblPiece->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     edtPiece = Make<TEdit>(this, box, 420, 222, 80, 24);
     edtPiece2 = Make<TEdit>(this, box, 420, 222, 80, 24);
     for (TEdit* edit : {edtPiece, edtPiece2}) {
@@ -91,9 +95,9 @@ void TOrderCfgSetup::FillRiskList()
     riskTerms_.clear();
     if (brokerlink::ListRiskAlarmTerm)
         brokerlink::ListRiskAlarmTerm(&CollectTerm, &riskTerms_);
-    for (const char* line : riskTerms_) {
-        alarm.Attach(const_cast<char*>(line));
-        lstRiskListBox->AddItem(alarm.Name, const_cast<char*>(line));
+    for (std::string& line : riskTerms_) {
+        alarm.Attach(line.data());
+        lstRiskListBox->AddItem(plat::Cp950ToUtf8(alarm.Name), line.data());
         QListWidgetItem* row = lstRiskListBox->item(lstRiskListBox->Count() - 1);
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(Qt::Unchecked);
@@ -131,7 +135,7 @@ void TOrderCfgSetup::ShowRiskItem()
     if (row < 0)
         return;
     const TRiskAlarm alarm(static_cast<const char*>(lstRiskListBox->ItemObject(row)));
-    lblRiskHint->SetCaption(alarm.Hint);
+    lblRiskHint->SetCaption(plat::Cp950ToUtf8(alarm.Hint));
     switch (alarm.KeyNumber()) {
     case MarginTerm:
         lblPiece->SetCaption("設定融資張數");
