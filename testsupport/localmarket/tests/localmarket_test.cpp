@@ -5,6 +5,8 @@
 #include "testsupport/localmarket/localmarket.h"
 #include "testsupport/localmarket/marketmessages.h"
 #include "testsupport/localmarket/orderdesk.h"
+#include "testsupport/localmarket/orderreference.h"
+#include "testsupport/orderserver.h"
 
 #include "common/codecs/encodetext.h"
 #include "platform/core/textcodec.h"
@@ -1144,6 +1146,46 @@ TEST(LocalMarketData, DayTradeCodesAndTheLinesOfOrderReports)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.line, OrderDesk::ReportLine(c.body)) << c.body;
+}
+
+// The order client's risk-text request (2-18) of list 1 gets the two alarm terms with a user
+// threshold, the other lists only their end; every product of the futures exchange carries its
+// variant number (tag 56), which the order settings' untradable products page filters on.
+TEST(LocalMarketReference, RiskTermsAndProductVariants)
+{
+    Market market(TestData(), 3, 1000, 90000);
+    const OrderReference reference(market, {}, kTradeDate, {});
+    using plat::test::OrderServer;
+    const std::vector<std::string> terms = reference.Answer("1=2;2=18;500=1;");
+    ASSERT_EQ(3u, terms.size());
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i + 1 < terms.size(); ++i)
+        for (const auto& [tag, value] : OrderServer::Split(terms[i]))
+            if (tag == 488)
+                lines.push_back(plat::Cp950ToUtf8(value));
+    EXPECT_EQ((std::vector<std::string>{
+                  "482@融資委託超過設定張數|1:999:5:>=:X|融資張數警示|融資委託張數超過設定張數時提示",
+                  "483@融券委託超過設定張數|1:999:6:>=:X|融券張數警示|融券委託張數超過設定張數時提示"}),
+              lines);
+    const OrderServer::Pairs end = OrderServer::Split(terms.back());
+    EXPECT_NE(end.end(), std::find(end.begin(), end.end(), std::make_pair(59, std::string("1"))));
+    EXPECT_NE(end.end(), std::find(end.begin(), end.end(), std::make_pair(500, std::string("1"))));
+    EXPECT_EQ(1u, reference.Answer("1=2;2=18;500=4;").size());
+
+    std::vector<std::string> products;
+    for (const std::string& body : reference.Answer("1=2;2=4;51=2;")) {
+        std::string code, variant;
+        for (const auto& [tag, value] : OrderServer::Split(body)) {
+            if (tag == 13)
+                code = value;
+            if (tag == 56)
+                variant = value;
+        }
+        if (!code.empty())
+            products.push_back(code + ":" + variant);
+    }
+    for (const char* product : {"TXF:1", "MXF:1", "TXO:1"})
+        EXPECT_NE(products.end(), std::find(products.begin(), products.end(), product)) << product;
 }
 
 } // namespace localmarket_test
