@@ -220,11 +220,6 @@ CodePageText TAcctGroup::GetGroupId() const
     return Rec() ? FieldText(Rec()->GroupId) : CodePageText();
 }
 
-CodePageText TAcctGroup::GetGroupName() const
-{
-    return Rec() ? FieldText(Rec()->GroupName) : CodePageText();
-}
-
 // ---- TAcctItem ----
 
 const records::AccountItemRecord* TAcctItem::Rec() const

@@ -81,8 +81,6 @@ public:
     void Attach(void* record) override;
 
     records::CodePageText GetGroupId() const;
-    // The group's name (tag 78), empty for the group without one and without record.
-    records::CodePageText GetGroupName() const;
     const records::AccountHeader& GetAccountKey() const { return FKey; }
 
 private:

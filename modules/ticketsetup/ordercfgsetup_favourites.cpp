@@ -35,9 +35,10 @@ std::string AccountText(TBookKeepInterface* bookKeep, records::AccountRecord* ac
     return plat::Cp950ToUtf8(text);
 }
 
+// A group is named by its id, as the order form names it; the log-in's own group has none.
 std::string GroupText(void* group)
 {
-    const std::string name = plat::Cp950ToUtf8(TAcctGroup(static_cast<records::AccountGroupRecord*>(group)).GetGroupName().bytes);
+    const std::string name = plat::Cp950ToUtf8(TAcctGroup(static_cast<records::AccountGroupRecord*>(group)).GetGroupId().bytes);
     return name.empty() ? LoginGroup : name;
 }
 
@@ -153,7 +154,6 @@ void TOrderCfgSetup::ComboBoxAcctGroupChange()
     const int row = ComboBoxAcctGroup->ItemIndex();
     if (row < 0)
         return;
-    // Pairs carry their group's id (the group's name is only shown), so the id picks them.
     const std::string id = TAcctGroup(static_cast<records::AccountGroupRecord*>(ComboBoxAcctGroup->ItemObject(row)))
                                .GetGroupId()
                                .bytes;

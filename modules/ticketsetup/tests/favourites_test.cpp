@@ -24,9 +24,8 @@ class Favourites : public setuptest::LinkedSetupHost {
 protected:
     std::vector<Account> Accounts() const override
     {
-        return {AccountIn('S', "1111111", "G1", "", 1), AccountIn('F', "2222222", "G1", ""),
-                AccountIn('S', "3333333", "G2", "甲組"), AccountIn('S', "4444444", "G2", "甲組"),
-                AccountIn('F', "5555555", "G2", "甲組")};
+        return {AccountIn('S', "1111111", "", 1), AccountIn('F', "2222222", ""), AccountIn('S', "3333333", "G2"),
+                AccountIn('S', "4444444", "G2"), AccountIn('F', "5555555", "G2")};
     }
     void OpenPage()
     {
@@ -67,12 +66,12 @@ TEST_F(Favourites, LeaderGroupsAndTheFileApplyWrites)
     OpenPage();
     ASSERT_EQ(1, Dialog->ComboBoxLeadAcct->ItemCount());
     EXPECT_FALSE(Dialog->ComboBoxLeadAcct->isEnabled());
-    EXPECT_EQ((std::vector<std::string>{"登入者", "甲組"}), (std::vector<std::string>{
+    EXPECT_EQ((std::vector<std::string>{"登入者", "G2"}), (std::vector<std::string>{
                                                             Dialog->ComboBoxAcctGroup->ItemText(0),
                                                             Dialog->ComboBoxAcctGroup->ItemText(1)}));
     EXPECT_TRUE(Dialog->ComboBoxAcctGroup->isEnabled());
     ASSERT_EQ(2, Dialog->ListBoxAcctList->Count());
-    ChooseGroup("甲組");
+    ChooseGroup("G2");
     ASSERT_EQ(3, Dialog->ListBoxAcctList->Count());
 
     // The futures account of the log-in's group, then two of the second group; the first twice.
@@ -80,7 +79,7 @@ TEST_F(Favourites, LeaderGroupsAndTheFileApplyWrites)
     SelectAccounts({1});
     Dialog->ButtonAddToFavor->Click();
     Dialog->ListBoxAcctListDblClick();
-    ChooseGroup("甲組");
+    ChooseGroup("G2");
     SelectAccounts({0, 2});
     Dialog->ListBoxAcctListDblClick();
     ASSERT_EQ(3, Dialog->ListBoxFavorList->Count());
@@ -124,7 +123,7 @@ TEST_F(Favourites, TheLimitStopsAddingAndAnAbsentFavouriteGoesAtApply)
     static char fillers[47];
     for (char& filler : fillers)
         Dialog->ListBoxFavorList->AddItem("filler", &filler);
-    ChooseGroup("甲組");
+    ChooseGroup("G2");
     SelectAccounts({0, 1, 2});
     plat::test::MessageBoxRecorder boxes;
     Dialog->ButtonAddToFavor->Click();
@@ -146,10 +145,10 @@ TEST_F(Favourites, ARefillKeepsTheLeaderAndTheGroupByText)
 {
     ASSERT_NO_FATAL_FAILURE(OpenLinked());
     OpenPage();
-    ChooseGroup("甲組");
+    ChooseGroup("G2");
     // The account list is complete again: the page fills itself anew.
     SendMessage(Dialog->Handle(), WM_ORDERNOTICE, NoticeKind(9, 1), -1);
-    EXPECT_EQ("甲組", Dialog->ComboBoxAcctGroup->Text());
+    EXPECT_EQ("G2", Dialog->ComboBoxAcctGroup->Text());
     EXPECT_EQ(3, Dialog->ListBoxAcctList->Count());
     EXPECT_EQ(0, Dialog->ComboBoxLeadAcct->ItemIndex());
 }

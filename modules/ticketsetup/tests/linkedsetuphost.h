@@ -18,19 +18,16 @@ class LinkedSetupHost : public SetupHost, protected plat::test::OrderLinkFixture
 protected:
     using Account = plat::test::OrderServer::Account;
 
-    // The accounts the log-in lists; the first logs in and leads group G1.
+    // The accounts the log-in lists; the first logs in, in its own group (no id), which it leads.
     virtual std::vector<Account> Accounts() const
     {
-        return {AccountIn('S', "1111111", "G1", "", 1), AccountIn('F', "2222222", "G1", ""),
-                AccountIn('S', "3333333", "G2", "甲組")};
+        return {AccountIn('S', "1111111", "", 1), AccountIn('F', "2222222", ""), AccountIn('S', "3333333", "G2")};
     }
 
-    static Account AccountIn(char kind, const char* number, const char* group, const char* groupName,
-                             int authority = 0)
+    static Account AccountIn(char kind, const char* number, const char* group, int authority = 0)
     {
         Account account = AccountOf(kind, number, authority);
         account.groupId = group;
-        account.groupName = plat::Utf8ToCp950(groupName);
         // Every group is led by the log-in's account.
         account.leaderBranch = "9A95";
         account.leaderAccount = "1111111";
