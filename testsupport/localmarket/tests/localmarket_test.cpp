@@ -516,6 +516,9 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
     EXPECT_EQ(Tag(list[0], 48), "T"); // securities
     EXPECT_EQ(Tag(list[1], 5), "0098765");
     EXPECT_EQ(Tag(list[1], 48), "F");
+    // Both in one group, which the stock account leads.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Tag(list[i], 77) + ":" + Tag(list[i], 75) + "-" + Tag(list[i], 76), "G1:9A95-0012345") << i;
     EXPECT_EQ(Tag(list[2], 59), "1");
     // The accounts the user acts for: the own ones with the holder's name of the data file, then
     // the two principals with theirs.
