@@ -93,6 +93,7 @@ void TOrderCfgSetup::BuildAccountPages()
     Button18->setGeometry(420, 120, 90, 28);
     Button18->OnClick = [this](TComponent*) { Button18Click(); };
     QObject::connect(ListBox6, &QListWidget::currentRowChanged, this, [this](int) { ListBox6Click(); });
+    ComboBox2->OnChange = [this](TComponent* sender) { ComboBox2Change(sender); };
     if (!ChooseColor)
         ChooseColor = [this](std::int32_t& color) {
             const QColor chosen = QColorDialog::getColor(ToQColor(color), this);

@@ -57,9 +57,11 @@ void TOrderCfgSetup::BuildFavouritesPage()
     label("登入者", 12, 12, 60);
     ComboBoxLeadAcct = new TComboBox(this, page);
     ComboBoxLeadAcct->setGeometry(76, 10, 220, 24);
+    ComboBoxLeadAcct->SetStyle(csDropDownList);
     label("群組別", 310, 12, 60);
     ComboBoxAcctGroup = new TComboBox(this, page);
     ComboBoxAcctGroup->setGeometry(374, 10, 220, 24);
+    ComboBoxAcctGroup->SetStyle(csDropDownList);
     label("帳號清單", 12, 44, 120);
     ListBoxAcctList = new TListBox(this, page);
     ListBoxAcctList->setGeometry(12, 66, 250, 304);

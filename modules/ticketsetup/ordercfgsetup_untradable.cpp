@@ -44,6 +44,7 @@ void TOrderCfgSetup::BuildUntradablePage()
     QWidget* page = TabSheet14;
     ComboBox7 = new TComboBox(this, page);
     ComboBox7->setGeometry(12, 12, 160, 24);
+    ComboBox7->SetStyle(csDropDownList);
     ComboBox7->AddItem("期貨", nullptr);
     ComboBox7->AddItem("選擇權", nullptr);
     ComboBox7->SetItemIndex(0);

@@ -3301,6 +3301,14 @@ TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTh
 // options. The tab bar is scrolled to its end before each of these last tabs is clicked.
 TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradableProducts)
 {
+    fs::create_directories(root + "Order/Config");
+    {
+        // The order link asks for the risk-control texts only with risk management on.
+        TMemIniFile system(root + "Order/Config/System.ini");
+        system.WriteInteger("Property", "UseOrderSymbols", 1);
+        system.WriteInteger("Property", "RiskManageEnabled", 1);
+        system.UpdateFile();
+    }
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "setuppages-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("setuppages-"));
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(4));
