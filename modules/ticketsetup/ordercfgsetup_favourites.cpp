@@ -38,7 +38,8 @@ std::string AccountText(TBookKeepInterface* bookKeep, records::AccountRecord* ac
 // A group is named by its id, as the order form names it; the log-in's own group has none.
 std::string GroupText(void* group)
 {
-    const std::string name = plat::Cp950ToUtf8(TAcctGroup(static_cast<records::AccountGroupRecord*>(group)).GetGroupId().bytes);
+    const std::string name =
+        plat::Cp950ToUtf8(TAcctGroup(static_cast<records::AccountGroupRecord*>(group)).GetGroupId().bytes);
     return name.empty() ? LoginGroup : name;
 }
 
@@ -156,9 +157,8 @@ void TOrderCfgSetup::ComboBoxAcctGroupChange()
     const int row = ComboBoxAcctGroup->ItemIndex();
     if (row < 0)
         return;
-    const std::string id = TAcctGroup(static_cast<records::AccountGroupRecord*>(ComboBoxAcctGroup->ItemObject(row)))
-                               .GetGroupId()
-                               .bytes;
+    const std::string id =
+        TAcctGroup(static_cast<records::AccountGroupRecord*>(ComboBoxAcctGroup->ItemObject(row))).GetGroupId().bytes;
     for (void* item : favPairs_) {
         auto* pair = static_cast<records::AccountPairRecord*>(item);
         if (records::FieldString(pair->GroupId) != id)

@@ -81,10 +81,10 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     stock.authority = 1 << 13;
     if (options_.signing)
         stock.authority |= 0x40;
-    // The user leads the group of both accounts from the stock account, so that the order
-    // settings' favourite accounts page lists them.
-    stock.leaderBranch = s.branch;
-    stock.leaderAccount = s.stockAccount;
+    if (options_.groupLeader) {
+        stock.leaderBranch = s.branch;
+        stock.leaderAccount = s.stockAccount;
+    }
     OrderDesk::Account futures = stock;
     futures.account = s.futuresAccount;
     futures.type = 'F';

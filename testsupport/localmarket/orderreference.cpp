@@ -163,8 +163,12 @@ std::vector<std::string> OrderReference::RiskTexts(const std::string& list) cons
 {
     std::vector<Pairs> records;
     if (list == "1") {
-        records.push_back({{500, "1"}, {488, Big5("482@融資委託超過設定張數|1:999:5:>=:X|融資張數警示|融資委託張數超過設定張數時提示")}});
-        records.push_back({{500, "1"}, {488, Big5("483@融券委託超過設定張數|1:999:6:>=:X|融券張數警示|融券委託張數超過設定張數時提示")}});
+        records.push_back(
+            {{500, "1"},
+             {488, Big5("482@融資委託超過設定張數|1:999:5:>=:X|融資張數警示|融資委託張數超過設定張數時提示")}});
+        records.push_back(
+            {{500, "1"},
+             {488, Big5("483@融券委託超過設定張數|1:999:6:>=:X|融券張數警示|融券委託張數超過設定張數時提示")}});
     }
     return OrderServer::ListBodies(2, 18, records, {{500, list}, {62, Stamp()}});
 }

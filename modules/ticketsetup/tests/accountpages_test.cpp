@@ -48,7 +48,8 @@ TEST_F(AccountPages, TheGroupPageNeedsTheLogInAndKeepsItsEntries)
 
 TEST_F(AccountPages, ColoursAreChangedInPlaceAndSavedOnlyByApply)
 {
-    Root.Write("CommonLib/OrderInitialSetup/SysColor.ini", "[委託]\nBuy=買進,255,7434751,\nSell=賣出,8388608,16754253,\n");
+    Root.Write("CommonLib/OrderInitialSetup/SysColor.ini",
+               "[委託]\nBuy=買進,255,7434751,\nSell=賣出,8388608,16754253,\n");
     Root.Write("CommonLib/OrderInitialSetup/SysColor_d.ini", "[委託]\nBuy=買進,1,2,\nSell=賣出,3,4,\n");
     ASSERT_NO_FATAL_FAILURE(OpenLinked(std::string(), false));
     NewDialog();

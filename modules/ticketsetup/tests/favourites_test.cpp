@@ -66,9 +66,9 @@ TEST_F(Favourites, LeaderGroupsAndTheFileApplyWrites)
     OpenPage();
     ASSERT_EQ(1, Dialog->ComboBoxLeadAcct->ItemCount());
     EXPECT_FALSE(Dialog->ComboBoxLeadAcct->isEnabled());
-    EXPECT_EQ((std::vector<std::string>{"登入者", "G2"}), (std::vector<std::string>{
-                                                            Dialog->ComboBoxAcctGroup->ItemText(0),
-                                                            Dialog->ComboBoxAcctGroup->ItemText(1)}));
+    EXPECT_EQ(
+        (std::vector<std::string>{"登入者", "G2"}),
+        (std::vector<std::string>{Dialog->ComboBoxAcctGroup->ItemText(0), Dialog->ComboBoxAcctGroup->ItemText(1)}));
     EXPECT_TRUE(Dialog->ComboBoxAcctGroup->isEnabled());
     ASSERT_EQ(2, Dialog->ListBoxAcctList->Count());
     ChooseGroup("G2");

@@ -3309,6 +3309,8 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
         system.WriteInteger("Property", "RiskManageEnabled", 1);
         system.UpdateFile();
     }
+    // The favourites page lists the accounts of a log-in that leads their group.
+    marketArgs += " --group-leader";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "setuppages-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("setuppages-"));
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(4));
