@@ -2,10 +2,12 @@
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "common/orders/orderacct.h"
 #include "common/records/orderrecords.h"
 
 #include "common/contracts/hostservices.h"
 
+#include "platform/core/atomicfile.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
@@ -16,6 +18,8 @@
 #include <QtCore/QCryptographicHash>
 
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <cstring>
 
 namespace {
@@ -109,15 +113,59 @@ bool TFavorAccountList::OwnerMatches(const std::string& mutexName, const std::st
     const std::size_t prefix = std::strlen(kDigestPrefix);
     if (mutexName.compare(0, prefix, kDigestPrefix) != 0)
         return false;
-    const QByteArray digest =
-        QCryptographicHash::hash(QByteArray::fromStdString(ownerKey), QCryptographicHash::Sha256).toHex();
+    const std::string digest = HashedOwner(ownerKey).substr(prefix);
     const std::string given = mutexName.substr(prefix);
     if (given.size() != static_cast<std::size_t>(digest.size()))
         return false;
     for (std::size_t i = 0; i < given.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(given[i])) != digest[static_cast<int>(i)])
+        if (std::tolower(static_cast<unsigned char>(given[i])) != digest[i])
             return false;
     return true;
+}
+
+std::string TFavorAccountList::HashedOwner(const std::string& ownerKey)
+{
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(ownerKey), QCryptographicHash::Sha256).toHex();
+    return kDigestPrefix + digest.toStdString();
+}
+
+void TFavorAccountList::AddAccount(records::AccountRecord* account)
+{
+    if (!account)
+        return;
+    for (const auto& item : items_)
+        if (item->Account == account)
+            return;
+    const TOrderAcct acct(account);
+    auto item = std::make_unique<TFavorAccountItem>();
+    item->AccountType = acct.GetAccountType();
+    item->BranchCode = plat::Cp950ToUtf8(acct.GetBranchCode().bytes);
+    item->AccountNo = plat::Cp950ToUtf8(acct.GetAccountNo().bytes);
+    item->Account = account;
+    items_.push_back(std::move(item));
+}
+
+std::string TFavorAccountList::ItemText(const TFavorAccountItem& item)
+{
+    return std::string(1, item.AccountType) + ":" + item.BranchCode + ":" + item.AccountNo;
+}
+
+bool TFavorAccountList::Save() const
+{
+    if (ownerKey_.empty())
+        return false;
+    // Every other section and key of the file is dropped.
+    std::string text = "[System]\r\nMutexName=" + HashedOwner(ownerKey_) + "\r\n[FavorAccountList]\r\n";
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%02d", static_cast<int>(i + 1));
+        text += std::string(key) + "=" + ItemText(*items_[i]) + "\r\n";
+    }
+    const std::string path = plat::ResolvePath(plat::AppFolder(plat::kFolderConfig) + FileName);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return plat::WriteFileAtomic(path, text);
 }
 
 void TFavorAccountList::Clear()

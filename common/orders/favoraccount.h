@@ -3,8 +3,9 @@
 // BrokerLink's account records, so that the order form can offer those accounts first.
 //
 // FavorGroup.ini: [System] MutexName = the owner key of the login that wrote it ("None" by
-// default), either as it stands or as "sha256:" and the hex digest of its UTF-8 bytes (so that
-// an identity number need not lie in the file); [FavorAccountList] name=type:branch:account.
+// default), either as it stands (as older files hold it) or as "sha256:" and the hex digest of its UTF-8 bytes (so that
+// an identity number need not lie in the file; this list writes only that form);
+// [FavorAccountList] name=type:branch:account.
 #pragma once
 
 #include <cstdlib>
@@ -48,6 +49,18 @@ public:
     // Null when the index is out of range.
     TFavorAccountItem* GetItem(int index) const;
     const std::string& OwnerKey() const { return ownerKey_; }
+
+    // Appends the account of BrokerLink's record (type, branch and account read from it); a null
+    // record or one an item already holds (the same record) adds nothing.
+    void AddAccount(records::AccountRecord* account);
+    // "type:branch:account" of an item.
+    static std::string ItemText(const TFavorAccountItem& item);
+    // Replaces the whole file (atomically) with the owner and the items in order, keys "01",
+    // "02", ...; the owner is written only as "sha256:" and its digest, never in clear. Nothing is
+    // written without an owner key (no log-in): false then, and when the file cannot be written.
+    bool Save() const;
+    // The owner as the file holds it: "sha256:" and the hex digest of the key's UTF-8 bytes.
+    static std::string HashedOwner(const std::string& ownerKey);
 
     // "company_login": the login id for a login by identity (type ' '), branch_account for types
     // E, F, M, S and T; empty for any other type or without a first account.

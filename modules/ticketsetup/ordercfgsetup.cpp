@@ -13,6 +13,7 @@
 #include "common/contracts/setupmessages.h"
 #include "common/forms/orderlayoutcover.h"
 #include "common/forms/ordersetupcfgcover.h"
+#include "common/orders/favoraccount.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/riskcontrol.h"
 #include "components/controls/canvastools.h"
@@ -84,6 +85,8 @@ const TSetupControlRow ControlRows[] = {
     {"ComboBox6", &TOrderCfgSetup::ComboBox6, "TabSheet5", 12, 12, 260, 24, "Style=csDropDownList",
      "OnChange=ComboBox6Change"},
     {"PanelGroupSet", &TOrderCfgSetup::PanelGroupSet, "TabSheet5", 12, 44, 576, 320, "BevelOuter=bvNone", ""},
+    {"PanelAccount", &TOrderCfgSetup::PanelAccount, "TabSheet6", 0, 0, 600, 380, "Align=alClient\nBevelOuter=bvNone",
+     ""},
     {"PanelPassword", &TOrderCfgSetup::PanelPassword, "TabSheet9", 0, 0, 600, 380, "Align=alClient\nBevelOuter=bvNone",
      ""},
     {"ComboBox2", &TOrderCfgSetup::ComboBox2, "PanelPassword", 12, 12, 260, 24, "Style=csDropDownList", ""},
@@ -92,8 +95,6 @@ const TSetupControlRow ControlRows[] = {
     {"CheckBoxByAlertEntrustForm", &TOrderCfgSetup::CheckBoxByAlertEntrustForm, "TabSheet11", 16, 16, 280, 24,
      "Caption=需點選委託書確認後再下單", "OnClick=CheckBoxByAlertEntrustFormClick"},
     {"PanelActSet", &TOrderCfgSetup::PanelActSet, "TabSheet12", 0, 0, 600, 380, "Align=alClient\nBevelOuter=bvNone",
-     ""},
-    {"ComboBoxFavorLeader", &TOrderCfgSetup::ComboBoxFavorLeader, "TabSheet15", 12, 12, 260, 24, "Style=csDropDownList",
      ""},
 };
 
@@ -181,6 +182,10 @@ void TOrderCfgSetup::FormCreate()
     FillOrderParamList(false);
     // Built before the dialog shows: controls made under a shown page would stay hidden.
     BuildPromptPage();
+    BuildAccountPages();
+    BuildRiskPage();
+    BuildUntradablePage();
+    BuildFavouritesPage();
     currentGrid_ = 0;
     SelectTab(0);
     PageControl1Change(PageControl1);
@@ -196,6 +201,7 @@ void TOrderCfgSetup::FormCreate()
     RptSecondSetupList->SetItemIndex(0);
 
     PrepareUntradablePage();
+    FillFavourites();
 }
 
 void TOrderCfgSetup::BuildPages()

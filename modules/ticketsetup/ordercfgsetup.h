@@ -9,6 +9,11 @@
 //   ordercfgsetup_columns.cpp    page 0: report grid columns and fonts
 //   ordercfgsetup_prompts.cpp    page 2: report pop-ups, their timing and the sounds
 //   ordercfgsetup_orderparams.cpp page 1: the order set-up items and their editors
+//   ordercfgsetup_accounts.cpp   pages 3-11: batch, groups, accounts, colours, password, hot
+//                                keys, alert orders and account set-up
+//   ordercfgsetup_riskcontrol.cpp page 12: the risk-control alarm terms and lot thresholds
+//   ordercfgsetup_untradable.cpp  page 13: the untradable futures and option products
+//   ordercfgsetup_favourites.cpp  page 14: the favourite accounts
 #pragma once
 
 #include "common/contracts/orderconfig.h"
@@ -46,6 +51,7 @@ class TPanel;
 struct TRCOption;
 class TStringList;
 class TTabSheetes;
+class TFavorAccountList;
 struct TWMKey;
 
 class TOrderCfgSetup : public TMDIChild {
@@ -139,6 +145,13 @@ public:
     // Page 4: the account choice and the group browser's panel.
     TComboBox* ComboBox6 = nullptr;
     TPanel* PanelGroupSet = nullptr;
+    // Page 5: BookKeep's batch-account panel.
+    TPanel* PanelAccount = nullptr;
+    // Page 7: the report colours, the chosen entry's font and back colour, the defaults.
+    TListBox* ListBox6 = nullptr;
+    TPanel* PanelFontColor = nullptr;
+    TPanel* PanelBgColor = nullptr;
+    TBitBtn* Button18 = nullptr;
     // Page 8: the password pane and its account choice.
     TPanel* PanelPassword = nullptr;
     TComboBox* ComboBox2 = nullptr;
@@ -146,8 +159,32 @@ public:
     TPanel* HKOrderSetupPanel = nullptr;
     // Page 11: BookKeep's account set-up panel.
     TPanel* PanelActSet = nullptr;
-    // Page 14: the leader accounts of the favourites.
-    TComboBox* ComboBoxFavorLeader = nullptr;
+    // Page 12: the alarm terms, the selected one's hint and its lot threshold.
+    TListBox* lstRiskListBox = nullptr;
+    TLabel* lblRiskHint = nullptr;
+    TLabel* lblPiece = nullptr;
+    TEdit* edtPiece = nullptr;
+    TEdit* edtPiece2 = nullptr;
+    TBitBtn* btnRecover = nullptr;
+    // Page 13: the product kind, its index products, the stock box and the buttons.
+    TComboBox* ComboBox7 = nullptr;
+    TListBox* CheckListBox2 = nullptr;
+    TCheckBox* CheckBox21 = nullptr;
+    TBitBtn* ButtonCheckAll = nullptr;
+    TBitBtn* ButtonUnCheckAll = nullptr;
+    TBitBtn* Button4 = nullptr;
+    // Page 14: leaders, groups, the group's accounts and the favourites with their buttons.
+    static constexpr int FavouriteLimit = 50;
+    TComboBox* ComboBoxLeadAcct = nullptr;
+    TComboBox* ComboBoxAcctGroup = nullptr;
+    TListBox* ListBoxAcctList = nullptr;
+    TListBox* ListBoxFavorList = nullptr;
+    TBitBtn* ButtonAddToFavor = nullptr;
+    TBitBtn* ButtonRemoveFromFavor = nullptr;
+    TBitBtn* ButtonMoveUpFavorAcct = nullptr;
+    TBitBtn* ButtonMoveDownFavorAcct = nullptr;
+    // The colour dialog of page 7: true with the chosen colour; tests put their own choice here.
+    std::function<bool(std::int32_t& color)> ChooseColor;
 
     TCustomTabSheetes* Page(int index) const;
 
@@ -190,6 +227,42 @@ public:
     void CheckBoxByAllAccountClick(TComponent* sender);
     void CheckBoxByAlertEntrustFormClick(TComponent* sender);
     void FormResize();
+    // Pages 4, 7 and 8.
+    void ListBox6Click();
+    void ColorPanelClick(TPanel* panel);
+    void Button18Click();
+    // Page 12.
+    void ShowRiskItem();
+    void ApplyRiskChecks();
+    void StoreRiskPieces();
+    void lstRiskListBoxClick();
+    void lstRiskListBoxClickCheck();
+    void edtPieceChange(TComponent* sender);
+    void btnRecoverClick();
+    // Page 13.
+    void FillUntradable();
+    void StoreUntradable();
+    void ComboBox7Change();
+    void CheckListBox2ClickCheck();
+    void CheckBox21Click();
+    void ButtonCheckAllClick();
+    void ButtonUnCheckAllClick();
+    void Button4Click();
+    bool UntradableChanged() const { return untradableChanged_; }
+    // Page 14.
+    void FillFavourites();
+    bool AddFavourite(const std::string& text, void* record);
+    void StoreFavourites();
+    void ComboBoxLeadAcctChange();
+    void ComboBoxAcctGroupChange();
+    void ListBoxAcctListDblClick();
+    void ButtonAddToFavorClick();
+    void ListBoxFavorListDblClick();
+    void ButtonRemoveFromFavorClick();
+    void ButtonMoveUpFavorAcctClick();
+    void ButtonMoveDownFavorAcctClick();
+    HMODULE ChordBookHandle() const { return chordBook_; }
+    HMODULE ChordDealHandle() const { return chordDeal_; }
     // Page 1's handlers.
     void CheckListBox1Click();
     void CheckListBox1ClickCheck(int row);
@@ -271,10 +344,16 @@ private:
     void FillBatchPage();
     void FillGroupPage();
     void FillAccountPage();
+    void BuildAccountPages();
     void FillColorList();
+    void BuildRiskPage();
     void FillRiskList();
+    void BuildUntradablePage();
+    void BuildFavouritesPage();
     void RefreshFavorites();
     void PrepareUntradablePage();
+    void AddAddedFavourites(bool markChanged);
+    void DeleteSelectedFavourites();
 
     int firstPageView_ = 0; // 0 the column sub-page, 1 the font sub-page
     int lastTabCode_ = 5;
@@ -299,6 +378,13 @@ private:
     std::vector<void*> accountLeaders_;
     std::vector<void*> accountPairs_;
     std::unique_ptr<TRCOption> riskOption_;
+    std::vector<std::string> riskTerms_; // copies of BrokerLink's term lines, in its order
+    std::vector<void*> favPairs_; // BrokerLink's account pairs of the log-in
+    std::unique_ptr<TFavorAccountList> favorList_;
+    void* currentColor_ = nullptr; // the chosen report colour entry of BookKeep's table
+    bool untradableChanged_ = false;
+    bool fillingRisk_ = false;
+    bool fillingUntradable_ = false;
     TAG_MYCOPYDATA notice_{};
     TAdvOrderOption* shownItem_ = nullptr;
     std::unique_ptr<TStringList> type2Values_;

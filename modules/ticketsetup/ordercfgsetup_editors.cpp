@@ -1,7 +1,5 @@
-// TOrderCfgSetup: the calls into the pages' editors, for loading a page and for its Apply step.
-// The report column, order parameter, report prompt, colour, group, account, risk, untradable
-// and favourite editors are not written yet: their members here do nothing but what the frame
-// itself needs (the stores are still saved, so that an Apply keeps what they hold).
+// TOrderCfgSetup: the Apply steps of the one-switch pages (3 and 10), the order parameters, the
+// account panel and the colours; the other pages keep theirs beside their editors.
 #include "modules/ticketsetup/ordercfgsetup.h"
 
 #include "modules/ticketsetup/setuppages.h"
@@ -24,20 +22,6 @@ void TOrderCfgSetup::FillBatchPage()
     if (typeCover_)
         CheckBoxByAllAccount->SetChecked(typeCover_->GetBatchMultiAccount());
 }
-
-void TOrderCfgSetup::FillGroupPage() { }
-
-void TOrderCfgSetup::FillAccountPage() { }
-
-void TOrderCfgSetup::FillColorList() { }
-
-void TOrderCfgSetup::FillRiskList() { }
-
-void TOrderCfgSetup::RefreshFavorites() { }
-
-void TOrderCfgSetup::PrepareUntradablePage() { }
-
-void TOrderCfgSetup::ComboBox2Change(TComponent*) { }
 
 // ---- Apply steps ----
 
@@ -82,42 +66,10 @@ bool TOrderCfgSetup::ApplyColors()
     return true;
 }
 
-bool TOrderCfgSetup::ApplyHotKeyLibraries()
-{
-    using TFormCall = void (*)(TForm * form);
-    if (chordBook_)
-        if (auto exportParam = reinterpret_cast<TFormCall>(::GetProcAddress(chordBook_, "ExportParam")))
-            exportParam(this);
-    if (chordDeal_)
-        if (auto setupParam = reinterpret_cast<TFormCall>(::GetProcAddress(chordDeal_, "SetupParam")))
-            setupParam(this);
-    return true;
-}
-
 bool TOrderCfgSetup::ApplyAlertOrders()
 {
     if (typeCover_)
         typeCover_->SetShowAlertEntrustForm(CheckBoxByAlertEntrustForm->Checked());
     prefs_->SaveOrderConfig();
     return true;
-}
-
-bool TOrderCfgSetup::ApplyRiskControl()
-{
-    if (bookKeep_)
-        if (TRiskCtrlSetup* risk = bookKeep_->GetRiskCtrlPtr())
-            risk->Save(riskOption_.get());
-    return true;
-}
-
-bool TOrderCfgSetup::ApplyUntradable()
-{
-    prefs_->SaveOrderConfig();
-    return true;
-}
-
-bool TOrderCfgSetup::ApplyFavorites()
-{
-    // Only a page that lists leader accounts has favourites to write.
-    return ComboBoxFavorLeader->ItemCount() > 0;
 }

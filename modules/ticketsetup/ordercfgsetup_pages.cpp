@@ -23,6 +23,7 @@
 #include "platform/core/lasterror.h"
 #include "platform/core/library.h"
 #include "platform/core/syserror.h"
+#include "platform/core/textcodec.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
@@ -240,13 +241,13 @@ void TOrderCfgSetup::LoadPasswordAccounts()
         for (void* pair : accountPairs_) {
             text[0] = '\0';
             bookKeep_->AccountPairFormatString(static_cast<records::AccountPairRecord*>(pair), text);
-            ComboBox2->AddItem(text, pair);
+            ComboBox2->AddItem(plat::Cp950ToUtf8(text), pair);
         }
     } else {
         for (void* leader : accountLeaders_) {
             text[0] = '\0';
             bookKeep_->AccountFormatString(static_cast<records::AccountRecord*>(leader), text);
-            ComboBox2->AddItem(text, leader);
+            ComboBox2->AddItem(plat::Cp950ToUtf8(text), leader);
         }
     }
     ComboBox2->SetEnabled(ComboBox2->ItemCount() > 0);

@@ -3,23 +3,12 @@
 // of the same format or from the built-in set, and saved back.
 #pragma once
 
+#include "order/bookkeep/shared/systemcolortable.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
-
-// One colour entry; texts are code page 950, NUL-terminated and cut on a character boundary.
-struct _kmClientPalette_ {
-    char section[20];
-    char key[30];
-    char caption[30];
-    std::int32_t fontColor;
-    std::int32_t backColor;
-};
-static_assert(sizeof(_kmClientPalette_) == 88);
-
-// The collection is keyed by the colour name (code page 950).
-using TSystemColorMap = std::map<std::string, _kmClientPalette_>;
 
 class TSystemColors {
 public:

@@ -3,6 +3,7 @@
 #include "order/brokerlink/riskdata.h"
 
 #include "common/base/charsetconverter.h"
+#include "common/orders/riskcontrol.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/atomicfile.h"
@@ -304,14 +305,14 @@ std::string TRiskManager::ExpandLocked(const std::string& pattern, const TRiskSy
     std::vector<std::string> values;
     for (const std::string& name : names) {
         std::string value;
-        symbol.ItemValue(name, value);
+        symbol.PartValue(name, value);
         std::int32_t code = 0;
         if (RiskInteger(value, code) && code != RiskNoValue) {
             const int i = OptionList.IndexOfName(name);
             if (i >= 0) {
                 const TRiskOptionFormat format(OptionList.Strings(i));
                 std::string text;
-                format.ItemValue(value, text);
+                format.PartValue(value, text);
                 const bool cycle = std::find(chain.begin(), chain.end(), name) != chain.end();
                 if (!cycle && depth + 1 <= MaxTemplateDepth) {
                     chain.push_back(name);
@@ -385,7 +386,7 @@ int TRiskManager::ListManageHint(const void* key, std::uint8_t kind, std::vector
     const TRiskSymbol symbol(entry);
     const TRiskDisplayFormat display(DisplayList.Strings(d));
     lines->clear();
-    for (const std::string& item : display.GetItems()) {
+    for (const std::string& item : display.GetParts()) {
         std::vector<std::string> chain;
         lines->push_back(Converted(ExpandLocked(item, symbol, 0, chain)));
     }
@@ -403,8 +404,8 @@ int TRiskManager::FinanceSecLoanPercent(const void* key, std::string& financing,
     const TRiskSymbol symbol(entry);
     financing.clear();
     lending.clear();
-    symbol.ItemValue("506", financing);
-    symbol.ItemValue("507", lending);
+    symbol.PartValue("506", financing);
+    symbol.PartValue("507", lending);
     return 0;
 }
 
@@ -420,22 +421,22 @@ int TRiskManager::AlarmStatus(const void* key, const char* termText, std::int32_
         return 3;
     const TRiskAlarmTerm term(termText);
     std::int32_t id = 0;
-    if (!RiskInteger(term.GetName(), id) || term.Condition.empty())
+    if (!RiskInteger(term.GetKey(), id) || term.Condition.empty())
         return 3;
     std::int32_t limit = 0;
-    if (term.UserValue) {
-        if (term.Content.Low == RiskNoValue || term.Content.High == RiskNoValue)
+    if (term.UserThreshold) {
+        if (term.Content.MinValue == RiskNoValue || term.Content.MaxValue == RiskNoValue)
             return 3;
-        if (userValue < term.Content.Low || userValue > term.Content.High)
+        if (userValue < term.Content.MinValue || userValue > term.Content.MaxValue)
             return 4;
         limit = userValue;
-    } else if (!RiskInteger(term.Content.Value, limit)) {
+    } else if (!RiskInteger(term.Content.Threshold, limit)) {
         return 3;
     }
     const TRiskSymbol symbol(entry);
     std::string text;
     std::int32_t value = 0;
-    if (!symbol.ItemValue(std::to_string(term.Content.FieldId), text) || !RiskInteger(text, value))
+    if (!symbol.PartValue(std::to_string(term.Content.FieldId), text) || !RiskInteger(text, value))
         return 2;
     const std::string& op = term.Content.Operator;
     bool fires;
@@ -466,10 +467,10 @@ int TRiskManager::AlarmMessage(const void* key, const char* termText, char* buff
         return 2;
     const TRiskAlarmTerm term(termText);
     std::int32_t id = 0;
-    if (!RiskInteger(term.GetName(), id) || term.Condition.empty())
+    if (!RiskInteger(term.GetKey(), id) || term.Condition.empty())
         return 2;
     std::string text = term.Message;
-    if (term.UserValue) {
+    if (term.UserThreshold) {
         const TRiskSymbol symbol(entry);
         std::vector<std::string> chain;
         text = ExpandLocked(term.Message, symbol, 0, chain);
@@ -489,13 +490,13 @@ int TRiskManager::AlarmMessage(const void* key, const char* termText, char* buff
 void TRiskManager::Load()
 {
     std::lock_guard lock(mutex_);
-    const TMemIniFile ini(FolderFile(Folder(), SettingsFile));
+    const TMemIniFile ini(FolderFile(Folder(), RiskCtrlSettingFile));
     SettingsSerial_ = ini.ReadString(kSerialSection, "Setting", NoSerial);
     SymbolsSerial_ = ini.ReadString(kSerialSection, "Symbols", NoSerial);
     ReadSectionInto(ini, kTermSection, TermList);
     ReadSectionInto(ini, kOptionSection, OptionList);
     ReadSectionInto(ini, kDisplaySection, DisplayList);
-    const std::string symbols = FolderFile(Folder(), SymbolsFile);
+    const std::string symbols = FolderFile(Folder(), RiskCtrlSymbolsFile);
     if (!FileExists(symbols))
         return;
     const std::optional<std::string> text = plat::ReadWholeFile(symbols);
@@ -518,7 +519,7 @@ void TRiskManager::Save()
     std::lock_guard lock(mutex_);
     if (!SettingsChanged_ && !SymbolsChanged_)
         return;
-    TMemIniFile ini(FolderFile(Folder(), SettingsFile));
+    TMemIniFile ini(FolderFile(Folder(), RiskCtrlSettingFile));
     if (SettingsChanged_) {
         ini.WriteString(kSerialSection, "Setting", SettingsSerial_);
         WriteListInto(ini, kTermSection, TermList);
@@ -530,8 +531,8 @@ void TRiskManager::Save()
         std::string text;
         for (int i = 0; i < SymbolList.Count(); ++i)
             text += plat::Cp950ToUtf8(SymbolList.Strings(i)) + "\r\n";
-        if (!plat::WriteFileAtomic(FolderFile(Folder(), SymbolsFile), text))
-            throw EFOpenError(std::string("Cannot create file ") + SymbolsFile);
+        if (!plat::WriteFileAtomic(FolderFile(Folder(), RiskCtrlSymbolsFile), text))
+            throw EFOpenError(std::string("Cannot create file ") + RiskCtrlSymbolsFile);
     }
     ini.UpdateFile();
     SettingsChanged_ = SymbolsChanged_ = false;

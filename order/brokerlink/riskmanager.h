@@ -1,6 +1,6 @@
 // TRiskManager: BrokerLink's risk-control reference data as the order server sends it item by
 // item: alarm terms, option formats, display formats (hint templates per trade kind) and one
-// risk record per symbol, kept in "RiskCtrlSetting.ini" and "RiskCtrlSymbols.txt" of its folder
+// risk record per symbol, kept in RiskCtrlSettingFile and RiskCtrlSymbolsFile (common/orders/riskcontrol.h) of its folder
 // with one serial number for the terms and formats and one for the symbol records. It answers
 // the order modules' questions: the risk hints of a symbol and trade kind, its financing and
 // lending percentages, whether an alarm term fires and the alarm's message.
@@ -26,8 +26,6 @@ class TRiskSymbol;
 
 class TRiskManager : public TManager {
 public:
-    static constexpr const char* SettingsFile = "RiskCtrlSetting.ini";
-    static constexpr const char* SymbolsFile = "RiskCtrlSymbols.txt";
     static constexpr const char* NoSerial = "00000000000000";
     // How deep option texts are expanded inside each other.
     static constexpr int MaxTemplateDepth = 8;

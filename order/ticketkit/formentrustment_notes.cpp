@@ -4,6 +4,7 @@
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderexch.h"
 #include "common/orders/orderform.h"
+#include "common/orders/riskalarm.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/sysutils.h"
@@ -24,12 +25,6 @@ std::string Page(const char* title, const std::string& body)
 {
     return std::string("<html><head><meta charset=\"utf-8\"><title>") + title +
         "</title></head><body style=\"margin:2px 0px 0px 0px\">" + body + "</body></html>";
-}
-
-// A risk-alarm term is "code=message|condition|caption|hint": its code is the text before "=".
-std::string TermCode(const std::string& term)
-{
-    return term.substr(0, term.find('='));
 }
 
 void CollectTerm(const char* term, void* data)
@@ -83,7 +78,7 @@ void TFormEntrustment::CheckDayTrade()
         std::vector<std::string> terms;
         brokerlink::ListRiskAlarmTerm(&CollectTerm, &terms);
         for (const std::string& term : terms) {
-            if (TermCode(term) != kNoShortSaleTerm)
+            if (TRiskAlarm(term.c_str()).Key != kNoShortSaleTerm)
                 continue;
             records::TSymbolKey key{};
             key.exc = static_cast<std::uint16_t>(FExchange);

@@ -82,6 +82,10 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     stock.authority = 1 << 13;
     if (options_.signing)
         stock.authority |= 0x40;
+    if (options_.groupLeader) {
+        stock.leaderBranch = s.branch;
+        stock.leaderAccount = s.stockAccount;
+    }
     OrderDesk::Account futures = stock;
     futures.account = s.futuresAccount;
     futures.type = 'F';

@@ -54,6 +54,9 @@ struct Options {
     // The demonstration user acts for the data's principals (委任人); off: the user has only its
     // own accounts, and no appointed-accounts dialog follows its log-in.
     bool principals = true;
+    // The stock account leads the group of both accounts (the log-in lists a leader), as the
+    // order settings' favourite accounts page needs; off: no leader, as the order forms expect.
+    bool groupLeader = false;
     // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
     // servers' threads.
     std::function<void(const std::string&)> log;

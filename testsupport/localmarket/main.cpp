@@ -25,7 +25,7 @@ void Usage(std::FILE* to)
                  "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--cloud-port N] [--rate R] [--seed S] [--data FILE]\n"
                  "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--batch-us N]\n"
                  "                           [--signing] [--signing-type N] [--state FILE] [--control FILE]\n"
-                 "                           [--no-messages] [--no-principals]\n"
+                 "                           [--no-messages] [--no-principals] [--group-leader]\n"
                  "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
                  "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
                  "  --cloud-port N   the cloud watch-list service's HTTP port on 127.0.0.1 (default %d)\n"
@@ -48,7 +48,8 @@ void Usage(std::FILE* to)
                  "  --control FILE   a file of lines \"price CODE VALUE\" that move a price at the next update\n"
                  "                   (read and removed once it is there)\n"
                  "  --no-messages    no bulletin and board message after a quote log-in\n"
-                 "  --no-principals  the demonstration user acts for no principals (no appointed accounts)\n",
+                 "  --no-principals  the demonstration user acts for no principals (no appointed accounts)\n"
+                 "  --group-leader   the stock account leads the group of both accounts\n",
                  kDefaultQuotePort, kDefaultOrderPort, kDefaultCloudPort, localmarket::kMaxExtraStocks,
                  localmarket::kStocksPerExtraCategory);
 }
@@ -94,6 +95,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--no-messages") {
             options.messages = false;
+            continue;
+        }
+        if (arg == "--group-leader") {
+            options.groupLeader = true;
             continue;
         }
         if (arg == "--no-principals") {

@@ -149,7 +149,7 @@ std::vector<std::string> OrderReference::Answer(const std::string& body) const
     case 14:
         return TickTables();
     case 18:
-        return OrderServer::ListBodies(2, 18, {}, {{500, Value(p, 500)}, {62, Stamp()}});
+        return RiskTexts(Value(p, 500));
     case 25:
         return Categories();
     case 26:
@@ -161,6 +161,23 @@ std::vector<std::string> OrderReference::Answer(const std::string& body) const
     default:
         return {};
     }
+}
+
+// The risk-control texts of the list tag 500 names: list 1, the alarm terms, holds the two whose
+// lot threshold the user sets (margin purchases 482, short sales 483) as "key@message|min:max:
+// field:operator:X|name|hint"; the other lists are empty.
+std::vector<std::string> OrderReference::RiskTexts(const std::string& list) const
+{
+    std::vector<Pairs> records;
+    if (list == "1") {
+        records.push_back(
+            {{500, "1"},
+             {488, Big5("482@融資委託超過設定張數|1:999:5:>=:X|融資張數警示|融資委託張數超過設定張數時提示")}});
+        records.push_back(
+            {{500, "1"},
+             {488, Big5("483@融券委託超過設定張數|1:999:6:>=:X|融券張數警示|融券委託張數超過設定張數時提示")}});
+    }
+    return OrderServer::ListBodies(2, 18, records, {{500, list}, {62, Stamp()}});
 }
 
 // Every broker of the data file recommends every emerging stock: one line a broker and stock,

@@ -46,6 +46,7 @@ private:
 
     std::string Stamp() const;
     std::vector<std::string> RecommendedBrokers() const;
+    std::vector<std::string> RiskTexts(const std::string& list) const;
     Pairs SymbolPairs(const Instrument& in) const;
     std::vector<std::string> SymbolDownload(int exchange, int subExchange) const;
     std::vector<std::string> Products() const;

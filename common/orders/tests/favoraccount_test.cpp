@@ -222,6 +222,48 @@ TEST(FavorAccountItems, ParseAndDelete)
     EXPECT_EQ(0, DeleteListItems(&blocks, 0));
 }
 
+TEST_F(FavorAccounts, SaveWritesTheHashedOwnerAndTheItemsInOrder)
+{
+    records::AccountRecord futures{}, stock{};
+    std::strcpy(futures.BranchCode, "9A00");
+    std::strcpy(futures.AccountNo, "1234567");
+    futures.AccountType = 'F';
+    std::strcpy(stock.BranchCode, "1234");
+    std::strcpy(stock.AccountNo, "7654321");
+    stock.AccountType = 'S';
+    WriteFile("KGI_1234_567", "x=S:1:2\n[Other]\nKey=kept?\n");
+    list.Load();
+    list.Clear();
+    list.AddAccount(&futures);
+    list.AddAccount(nullptr);
+    list.AddAccount(&stock);
+    list.AddAccount(&futures); // the same record again: one item
+    ASSERT_EQ(2, list.GetCount());
+    EXPECT_EQ("F:9A00:1234567", TFavorAccountList::ItemText(*list.GetItem(0)));
+    ASSERT_TRUE(list.Save());
+
+    const std::string text = root.Read("Config/FavorGroup.ini");
+    const std::string digest =
+        QCryptographicHash::hash("KGI_1234_567", QCryptographicHash::Sha256).toHex().toStdString();
+    EXPECT_EQ("[System]\r\nMutexName=sha256:" + digest +
+                  "\r\n[FavorAccountList]\r\n01=F:9A00:1234567\r\n02=S:1234:7654321\r\n",
+              text);
+    EXPECT_EQ(std::string::npos, text.find("KGI_1234")); // the owner never in clear
+
+    // Read back for the same log-in through the hashed owner.
+    list.Load();
+    ASSERT_EQ(2, list.GetCount());
+    EXPECT_EQ("9A00", list.GetItem(0)->BranchCode);
+    EXPECT_EQ("1234567", list.GetItem(0)->AccountNo);
+
+    // Without a log-in there is no owner: nothing is written and the file stays.
+    g_loggedIn = false;
+    list.Load();
+    list.AddAccount(&stock);
+    EXPECT_FALSE(list.Save());
+    EXPECT_EQ(text, root.Read("Config/FavorGroup.ini"));
+}
+
 } // namespace
 
 } // namespace favoraccount_test

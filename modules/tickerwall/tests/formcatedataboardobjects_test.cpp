@@ -179,4 +179,20 @@ TEST_F(BoardObjectHooks, TheEasyBoardBehindTheExportedPointer)
     EXPECT_EQ(nullptr, _FormEasyBoard) << "cleared when it goes";
 }
 
+// The quote board binds ChordDeal's Execute from ChildForms when the library is there.
+TEST(BoardChordDeal, ExecuteIsBoundOnlyWhenTheLibraryIsPresent)
+{
+    for (const bool present : {true, false}) {
+        plat::test::TempAppRoot root;
+        root.Write("CustomLib/FieldDefine.ini", boardgrid::kFieldDefine);
+        if (present)
+            ASSERT_TRUE(root.CopyFromBuildRoot("ChildForms/ChordDeal.so"));
+        boardtest::FakeQuoteLibrary quotes;
+        boardgrid::GridForm grid;
+        TFormCateData* form = grid.Create();
+        EXPECT_EQ(present, form->ChordDealModule != 0) << present;
+        EXPECT_EQ(present, form->ChordDealExecute != nullptr) << present;
+    }
+}
+
 } // namespace formcatedataboardobjects_test

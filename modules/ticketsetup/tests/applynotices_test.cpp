@@ -73,7 +73,9 @@ TEST_F(ApplyNotices, EachPageTellsBothFormsItsNoticesInOrder)
         EXPECT_EQ(c.notices, Forms[1]->heard);
         EXPECT_EQ(c.applyAfter, Dialog->Button3->isEnabled());
     }
-    EXPECT_EQ(0, boxes.Count());
+    // The only message: the group page needs the order log-in.
+    ASSERT_EQ(1, boxes.Count());
+    EXPECT_EQ("請先登入下單！", boxes.Last().text);
 }
 
 TEST_F(ApplyNotices, PasswordPageWithoutAccountsSaysSoOnceAndLeavesApplyOff)

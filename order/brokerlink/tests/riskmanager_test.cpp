@@ -38,29 +38,29 @@ Key SymbolKey(std::int16_t exchange, std::int16_t sub, const char* code)
 TEST(RiskData, EntriesTermsOptionsAndSymbols)
 {
     const TRiskData none("no equals sign");
-    EXPECT_EQ(none.GetName(), "");
-    EXPECT_TRUE(none.GetItems().empty());
+    EXPECT_EQ(none.GetKey(), "");
+    EXPECT_TRUE(none.GetParts().empty());
     const TRiskData nameless("=a|b");
-    EXPECT_EQ(nameless.GetName(), "");
-    EXPECT_EQ(nameless.GetItems(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(nameless.GetKey(), "");
+    EXPECT_EQ(nameless.GetParts(), (std::vector<std::string>{"a", "b"}));
 
     TTermContent content;
-    content.SetText("1:2:3:4");
-    EXPECT_EQ(content.Low, RiskNoValue);
+    content.Parse("1:2:3:4");
+    EXPECT_EQ(content.MinValue, RiskNoValue);
     EXPECT_EQ(content.FieldId, RiskNoValue);
     EXPECT_EQ(content.Operator, "");
-    content.SetText("0:10:506:>=:X");
-    EXPECT_EQ(content.Low, 0);
-    EXPECT_EQ(content.High, 10);
+    content.Parse("0:10:506:>=:X");
+    EXPECT_EQ(content.MinValue, 0);
+    EXPECT_EQ(content.MaxValue, 10);
     EXPECT_EQ(content.FieldId, 506);
     EXPECT_EQ(content.Operator, ">=");
-    content.SetText("a:10:506:>=:5");
-    EXPECT_EQ(content.Low, RiskNoValue);
+    content.Parse("a:10:506:>=:5");
+    EXPECT_EQ(content.MinValue, RiskNoValue);
 
     const TRiskAlarmTerm term("7=msg|0:10:506:>=:X|cap|hint");
-    EXPECT_TRUE(term.UserValue);
+    EXPECT_TRUE(term.UserThreshold);
     EXPECT_EQ(term.Message, "msg");
-    EXPECT_EQ(term.Caption, "cap");
+    EXPECT_EQ(term.Name, "cap");
     const TRiskAlarmTerm shortTerm("7=msg|cond|cap");
     EXPECT_EQ(shortTerm.Message, "");
     EXPECT_EQ(shortTerm.Condition, "");
@@ -68,7 +68,7 @@ TEST(RiskData, EntriesTermsOptionsAndSymbols)
 
     const TRiskSymbol symbol("1:0:2330=1000:09:00|506:60%");
     std::string value;
-    ASSERT_TRUE(symbol.ItemValue("1000", value));
+    ASSERT_TRUE(symbol.PartValue("1000", value));
     EXPECT_EQ(value, "09:00");
     EXPECT_EQ(symbol.Key.Exchange, 1);
     EXPECT_STREQ(symbol.Key.Code, "2330");
@@ -81,13 +81,13 @@ TEST(RiskData, EntriesTermsOptionsAndSymbols)
     // Blanks and "_" of option texts read as blanks; the second byte of a double-byte character
     // is never taken for "_".
     const TRiskOptionFormat option("507=1:on hold|2:a_b");
-    ASSERT_TRUE(option.ItemValue("1", value));
+    ASSERT_TRUE(option.PartValue("1", value));
     EXPECT_EQ(value, "on hold");
-    ASSERT_TRUE(option.ItemValue("2", value));
+    ASSERT_TRUE(option.PartValue("2", value));
     EXPECT_EQ(value, "a b");
     const std::string big5("\xA4\x5F", 2); // a character whose second byte is '_'
     const TRiskOptionFormat chinese("507=1:" + big5);
-    ASSERT_TRUE(chinese.ItemValue("1", value));
+    ASSERT_TRUE(chinese.PartValue("1", value));
     EXPECT_EQ(value, big5);
 }
 

@@ -3984,4 +3984,77 @@ TEST_F(RunCommandEndToEnd, TheBoardMenuSetsTheDefaultFontInAqua)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// The order settings from the tray item after the order log-in: 常用帳號 lists the demo user's
+// group with the market's stock and futures accounts; adding the futures account and applying
+// writes FavorGroup.ini, its owner only as a digest. 下單警示 lists the market's terms 482 and 483;
+// 5 lots for 融資 are stored in RiskCtrlList.ini. 不可交易商品 lists TXF and MXF, and TXO for
+// options. The tab bar is scrolled to its end before each of these last tabs is clicked.
+TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradableProducts)
+{
+    fs::create_directories(root + "Order/Config");
+    {
+        // The order link asks for the risk-control texts only with risk management on.
+        TMemIniFile system(root + "Order/Config/System.ini");
+        system.WriteInteger("Property", "UseOrderSymbols", 1);
+        system.WriteInteger("Property", "RiskManageEnabled", 1);
+        system.UpdateFile();
+    }
+    // The favourites page lists the accounts of a log-in that leads their group.
+    marketArgs += " --group-leader";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "setuppages-"));
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("setuppages-"));
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(4));
+    XWindow setup;
+    ASSERT_TRUE(WaitForWindow("下單程式 - 相關設定", setup)) << Diagnostics();
+    ASSERT_EQ(Activate(setup), 0);
+    // A page's controls lie 4 and 28 pixels right of and below the dialog's corner.
+    const auto at = [&](int x, int y) { return Click(setup.x + 4 + x, setup.y + 28 + y); };
+    const QRect pageArea(setup.x + 4, setup.y + 28, 600, 360);
+    const auto openTab = [&](int x) {
+        for (int i = 0; i < 14; ++i)
+            ASSERT_EQ(Click(setup.x + 611, setup.y + 11), 0); // the tab bar's right arrow
+        const QImage before = Screen();
+        ASSERT_EQ(Click(setup.x + x, setup.y + 12), 0);
+        EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), pageArea); })) << Diagnostics();
+    };
+
+    // 常用帳號: the futures account (the group's second) to the favourites, then Apply.
+    ASSERT_NO_FATAL_FAILURE(openTab(555));
+    EXPECT_TRUE(Shot(5, "setuppages-favourites"));
+    ASSERT_EQ(at(60, 74), 0); // the group's first account
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(at(303, 124), 0); // >>
+    ASSERT_EQ(Click(setup.x + setup.width - 52, setup.y + setup.height - 20), 0); // Apply
+    const std::string favourites = root + "Config/FavorGroup.ini";
+    EXPECT_TRUE(WaitFor([&] { return e2e::ReadText(favourites).find("01=F:9A95:0098765") != std::string::npos; }))
+        << Diagnostics() << e2e::ReadText(favourites);
+    EXPECT_NE(std::string::npos, e2e::ReadText(favourites).find("MutexName=sha256:"));
+    EXPECT_EQ(std::string::npos, e2e::ReadText(favourites).find("demo"));
+    EXPECT_TRUE(Shot(6, "setuppages-favourites-applied"));
+
+    // 下單警示: the first term (482, 融資) is selected; 5 lots, then Apply.
+    ASSERT_NO_FATAL_FAILURE(openTab(425));
+    EXPECT_TRUE(Shot(7, "setuppages-risk"));
+    ASSERT_EQ(at(468, 238), 0); // 設定融資張數
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("5"), 0);
+    ASSERT_EQ(Click(setup.x + setup.width - 52, setup.y + setup.height - 20), 0); // Apply
+    const std::string risk = root + "CommonLib/OrderInitialSetup/RiskCtrlList.ini";
+    EXPECT_TRUE(WaitFor([&] { return e2e::ReadText(risk).find("MarginPiece=5") != std::string::npos; }))
+        << Diagnostics() << e2e::ReadText(risk);
+
+    // 不可交易商品: the futures, then the options.
+    ASSERT_NO_FATAL_FAILURE(openTab(485));
+    EXPECT_TRUE(Shot(8, "setuppages-untradable-futures"));
+    const QImage futures = Screen();
+    ASSERT_EQ(at(80, 24), 0); // the kind
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(futures, Screen(), pageArea); })) << Diagnostics();
+    EXPECT_TRUE(Shot(9, "setuppages-untradable-options"));
+
+    ASSERT_EQ(Click(setup.x + setup.width - 10, setup.y - 10), 0);
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace endtoend_test

@@ -8,6 +8,8 @@
 #include "testsupport/localmarket/localmarket.h"
 #include "testsupport/localmarket/marketmessages.h"
 #include "testsupport/localmarket/orderdesk.h"
+#include "testsupport/localmarket/orderreference.h"
+#include "testsupport/orderserver.h"
 
 #include "common/codecs/encodetext.h"
 #include "platform/core/textcodec.h"
@@ -633,6 +635,9 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
     EXPECT_EQ(Tag(list[0], 48), "T"); // securities
     EXPECT_EQ(Tag(list[1], 5), "0098765");
     EXPECT_EQ(Tag(list[1], 48), "F");
+    // Both in one group without a leader.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Tag(list[i], 77) + ":" + Tag(list[i], 75) + "-" + Tag(list[i], 76), "G1:-") << i;
     EXPECT_EQ(Tag(list[2], 59), "1");
     // The accounts the user acts for: the own ones with the holder's name of the data file, then
     // the two principals with theirs.
@@ -1263,6 +1268,64 @@ TEST(LocalMarketData, DayTradeCodesAndTheLinesOfOrderReports)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.line, OrderDesk::ReportLine(c.body)) << c.body;
+}
+
+// The order client's risk-text request (2-18) of list 1 gets the two alarm terms with a user
+// threshold, the other lists only their end; every product of the futures exchange carries its
+// variant number (tag 56), which the order settings' untradable products page filters on.
+TEST(LocalMarketReference, RiskTermsAndProductVariants)
+{
+    Market market(TestData(), 3, 1000, 90000);
+    const OrderReference reference(market, {}, kTradeDate, {});
+    using plat::test::OrderServer;
+    const std::vector<std::string> terms = reference.Answer("1=2;2=18;500=1;");
+    ASSERT_EQ(3u, terms.size());
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i + 1 < terms.size(); ++i)
+        for (const auto& [tag, value] : OrderServer::Split(terms[i]))
+            if (tag == 488)
+                lines.push_back(plat::Cp950ToUtf8(value));
+    EXPECT_EQ(
+        (std::vector<std::string>{"482@融資委託超過設定張數|1:999:5:>=:X|融資張數警示|融資委託張數超過設定張數時提示",
+                                  "483@融券委託超過設定張數|1:999:6:>=:X|融券張數警示|融券委託張數超過設定張數時提示"}),
+        lines);
+    const OrderServer::Pairs end = OrderServer::Split(terms.back());
+    EXPECT_NE(end.end(), std::find(end.begin(), end.end(), std::make_pair(59, std::string("1"))));
+    EXPECT_NE(end.end(), std::find(end.begin(), end.end(), std::make_pair(500, std::string("1"))));
+    EXPECT_EQ(1u, reference.Answer("1=2;2=18;500=4;").size());
+
+    std::vector<std::string> products;
+    for (const std::string& body : reference.Answer("1=2;2=4;51=2;")) {
+        std::string code, variant;
+        for (const auto& [tag, value] : OrderServer::Split(body)) {
+            if (tag == 13)
+                code = value;
+            if (tag == 56)
+                variant = value;
+        }
+        if (!code.empty())
+            products.push_back(code + ":" + variant);
+    }
+    for (const char* product : {"TXF:1", "MXF:1", "TXO:1"})
+        EXPECT_NE(products.end(), std::find(products.begin(), products.end(), product)) << product;
+}
+
+// With --group-leader the stock account leads the group of both accounts.
+TEST(LocalMarketGroupLeader, TheStockAccountLeadsTheGroup)
+{
+    Options o;
+    o.data = LOCALMARKET_DATA;
+    o.tradeDate = kTradeDate;
+    o.startTime = 93000;
+    o.groupLeader = true;
+    LocalMarket market(o);
+    ASSERT_TRUE(market.Ok()) << market.Error();
+    OrderWireClient client(market.OrderPort());
+    client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
+    const std::vector<std::string> list = client.Read(3);
+    ASSERT_EQ(list.size(), 3u);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Tag(list[i], 77) + ":" + Tag(list[i], 75) + "-" + Tag(list[i], 76), "G1:9A95-0012345") << i;
 }
 
 } // namespace localmarket_test
