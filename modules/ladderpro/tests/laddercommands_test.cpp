@@ -735,8 +735,8 @@ TEST_F(LadderCommands, AConfirmedMovingCloseSetsTheMovingStop)
 TEST_F(LadderCommands, PresetButtonsPulseInEditModeAndStoreTheirCaptions)
 {
     form_->ShowQtySets();
-    TBitBtn* first = form_->QtyButtons[0];
-    TBitBtn* second = form_->QtyButtons[1];
+    TSpeedButton* first = form_->QtyButtons[0];
+    TSpeedButton* second = form_->QtyButtons[1];
     form_->QtyButtonClick(second);
     EXPECT_EQ("3", form_->EditOrderQty->Text());
     form_->ButtonOrderQtySetupClick(nullptr);

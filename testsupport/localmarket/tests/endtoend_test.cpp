@@ -1945,8 +1945,18 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
         << Diagnostics();
     EXPECT_TRUE(Shot(5, "ladder-rows"));
 
-    // "洗價紀錄" below the strategy bar.
-    ASSERT_EQ(Click(frame.x + 764, frame.y + 170), 0);
+    // "洗價紀錄" on the strategy bar, where the ladder's last rows line says it is.
+    int logX = 0, logY = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm rows ");
+        if (at == std::string::npos)
+            return false;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const std::size_t l = line.find(" log ");
+        return l != std::string::npos && std::sscanf(line.c_str() + l, " log %d,%d", &logX, &logY) == 2;
+    })) << Diagnostics();
+    ASSERT_EQ(Click(logX, logY), 0);
     XWindow viewer;
     EXPECT_TRUE(WaitForWindow("策略搶價 - 洗價紀錄", viewer)) << Diagnostics();
     EXPECT_TRUE(WaitFor([&] { return Output().find(" (洗價紀錄 檔案編號：") != std::string::npos; }))
