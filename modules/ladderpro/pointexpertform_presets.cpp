@@ -39,7 +39,8 @@ void TPointExpertForm::PanelQtySelectorResize()
     constexpr int kButtonWidth = 64;
     constexpr int kButtonHeight = 25;
     const int width = PanelQtySelector->contentsRect().width();
-    const std::size_t count = static_cast<std::size_t>(std::max(0, width - ButtonOrderQtySetup->width()) / kButtonWidth);
+    const std::size_t count =
+        static_cast<std::size_t>(std::max(0, width - ButtonOrderQtySetup->width()) / kButtonWidth);
     // An edit not stored yet survives the buttons being written again.
     if (qtyEditMode_)
         CollectQuantityPresets();
