@@ -599,6 +599,9 @@ TEST_F(LadderCommands, PresetAndShortcutButtonsFollowTheWindowAndKeepWhatTheyHid
         EXPECT_FALSE(form_->SymbolButtons[n - 1]->hasFocus() || form_->SymbolButtons[0]->focusPolicy() != Qt::NoFocus);
         EXPECT_EQ(30u, form_->ShortcutRecords().size()) << "the records stay whole";
     }
+    QImage low(form_->size(), QImage::Format_ARGB32);
+    form_->render(&low);
+    low.save(QString::fromStdString(ScreenshotPath("ladder_shortcuts_low.png")));
     // Those hidden on the short window are named again on the tall one.
     const std::size_t shortCount = shown(form_->SymbolButtons);
     form_->resize(648, 720);
