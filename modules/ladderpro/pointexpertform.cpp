@@ -70,13 +70,15 @@ using TLadderControlRow =
 using F = TPointExpertForm;
 // The window's controls: name, member, parent, place and size, design properties, events.
 const TLadderControlRow ControlRows[] = {
-    {"PanelLeft", &F::PanelLeft, "PointExpertForm", 0, 0, 100, 690, "Align=alLeft\nBevelOuter=bvNone", ""},
+    {"PanelLeft", &F::PanelLeft, "PointExpertForm", 0, 0, 100, 690, "Align=alLeft\nBevelOuter=bvNone",
+     "OnResize=PanelLeftResize"},
     {"CheckBoxTopMost", &F::CheckBoxTopMost, "PanelLeft", 4, 4, 92, 20, "Caption=最上層顯示",
      "OnClick=CheckBoxTopMostClick"},
     {"ButtonNotice", &F::ButtonNotice, "PanelLeft", 4, 28, 92, 26, "Caption=說明", "OnClick=ButtonNoticeClick"},
     {"ButtonSymbolSetup", &F::ButtonSymbolSetup, "PanelLeft", 4, 58, 92, 26, "Caption=商品設定\nBackColor=clSkyBlue",
      "OnClick=ButtonSymbolSetupClick"},
-    {"PanelSymbolSetup", &F::PanelSymbolSetup, "PanelLeft", 0, 90, 100, 560, "BevelOuter=bvNone", ""},
+    {"PanelSymbolSetup", &F::PanelSymbolSetup, "PanelLeft", 4, 90, 92, 560, "BevelOuter=bvNone",
+     "OnResize=PanelSymbolSetupResize"},
     {"PanelClient", &F::PanelClient, "PointExpertForm", 100, 0, 548, 690, "Align=alClient\nBevelOuter=bvNone", ""},
     {"PanelClientTop0", &F::PanelClientTop0, "PanelClient", 0, 0, 548, 28, "Align=alTop\nBevelOuter=bvNone", ""},
     {"RBtnStopStrategy", &F::RBtnStopStrategy, "PanelClientTop0", 4, 4, 90, 20,
@@ -175,8 +177,9 @@ const TLadderControlRow ControlRows[] = {
     {"EditOrderQty", &F::EditOrderQty, "PanelClientTop3", 420, 6, 60, 22, "Text=1", "OnKeyDown=EditOrderQtyKeyDown"},
     {"UpDownOrderQty", &F::UpDownOrderQty, "PanelClientTop3", 480, 6, 16, 22,
      "Min=1\nMax=9999\nPosition=1\nAssociate=EditOrderQty", ""},
-    {"PanelQtySelector", &F::PanelQtySelector, "PanelClientTop3", 0, 62, 548, 28, "BevelOuter=bvNone", ""},
-    {"ButtonOrderQtySetup", &F::ButtonOrderQtySetup, "PanelQtySelector", 2, 2, 42, 24, "Caption=設定",
+    {"PanelQtySelector", &F::PanelQtySelector, "PanelClientTop3", 0, 64, 548, 28, "Align=alBottom\nBevelOuter=bvNone",
+     "OnResize=PanelQtySelectorResize"},
+    {"ButtonOrderQtySetup", &F::ButtonOrderQtySetup, "PanelQtySelector", 0, 1, 48, 25, "Caption=設定",
      "OnClick=ButtonOrderQtySetupClick"},
     {"PanelQtySetup", &F::PanelQtySetup, "PanelClient", 0, 0, 214, 64, "BevelOuter=bvRaised\nVisible=False", ""},
     {"TrackBarQtySetup", &F::TrackBarQtySetup, "PanelQtySetup", 4, 4, 206, 26, "", "OnChange=TrackBarQtySetupChange"},
@@ -221,7 +224,6 @@ const TLadderControlRow ControlRows[] = {
 };
 
 constexpr const char* kModeNames[] = {"搶價下單", "觸價", "OCO", "停損停利", "移動停損"};
-constexpr int kSymbolButtons = 12;
 
 // The names live ladder windows go by, so that no two share a day log.
 std::set<std::string>& LiveNames()
@@ -265,6 +267,11 @@ TPointExpertForm::TPointExpertForm(TComponent* owner) : TMDIChild(owner)
     resize(648, 720);
     setMinimumSize(648, 570);
     BuildControls();
+    // The panels follow the window; the shortcut and preset buttons follow their panels.
+    OnResize = [this] {
+        plat::AlignChildren(this);
+        MDIChildResize();
+    };
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };
     OnCloseQuery = [this](bool& canClose) { canClose = MDIChildCloseQuery(); };
@@ -326,7 +333,10 @@ void TPointExpertForm::BuildControls()
                    Handler("TrackBarQtySetupChange", &F::TrackBarQtySetupChange),
                    Handler("EditQtySetupChange", &F::EditQtySetupChange),
                    Handler("ButtonQtyClearClick", &F::ButtonQtyClearClick),
-                   Handler("ButtonQtyCloseClick", &F::ButtonQtyCloseClick)));
+                   Handler("ButtonQtyCloseClick", &F::ButtonQtyCloseClick),
+                   Handler("PanelLeftResize", &F::PanelLeftResize),
+                   Handler("PanelSymbolSetupResize", &F::PanelSymbolSetupResize),
+                   Handler("PanelQtySelectorResize", &F::PanelQtySelectorResize)));
     TrackBarQtySetup->SetMin(1);
     TrackBarQtySetup->SetMax(100);
     // The editor's focus leaving it stores the presets.
@@ -356,30 +366,11 @@ void TPointExpertForm::BuildControls()
         PageStradegy->AddPage(caption);
     PageStradegy->SetTabHeight(0);
     PageStradegy->Tabs()->hide();
-    for (int i = 0; i < 11; ++i) {
-        auto* button = new TBitBtn(this, PanelQtySelector);
-        button->SetName("ButtonQty" + std::to_string(i));
-        button->SetBounds(46 + i * 45, 2, 43, 24);
-        button->SetCaption("--");
-        button->show();
-        button->OnClick = [this, button](TComponent*) {
-            if (qtyEditMode_)
-                QtyButtonEdit(button);
-            else
-                QtyButtonClick(button);
-        };
-        QtyButtons.push_back(button);
-    }
-    for (int i = 0; i < kSymbolButtons; ++i) {
-        auto* button = new TBitBtn(this, PanelSymbolSetup);
-        button->SetName("ButtonSymbol" + std::to_string(i));
-        button->SetBounds(4, 2 + i * 30, 92, 28);
-        button->SetCaption("--");
-        button->SetTag(-1);
-        button->show();
-        button->OnClick = [this](TComponent* sender) { SymbolButtonClick(sender); };
-        SymbolButtons.push_back(button);
-    }
+    // The preset and shortcut buttons exist from here on; their panels' sizes make them.
+    buttonListsReady_ = true;
+    PanelLeftResize();
+    PanelSymbolSetupResize();
+    PanelQtySelectorResize();
     SetupGrid();
 }
 

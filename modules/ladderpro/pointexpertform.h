@@ -189,8 +189,8 @@ public:
     TLabel* StatusPanel0 = nullptr; // "委託狀態": the pending count over the status light
     TLabel* StatusPanel1 = nullptr; // the order prompts
     TLabel* StatusPanel2 = nullptr; // "v" and the version
-    std::vector<TBitBtn*> QtyButtons; // the preset quantity buttons of PanelQtySelector
-    std::vector<TBitBtn*> SymbolButtons; // the symbol shortcut buttons of PanelSymbolSetup
+    std::vector<TSpeedButton*> QtyButtons; // the preset quantity buttons of PanelQtySelector
+    std::vector<TColorButton*> SymbolButtons; // the symbol shortcut buttons of PanelSymbolSetup
 
     // ---- form events ----
     void MDIChildCreate();
@@ -381,6 +381,10 @@ public:
     // The market buttons' hints: "市價 IOC 買進" on futures, the checked time in force on stocks.
     std::string MarketButtonHint(char side) const;
     void SymbolButtonClick(TComponent* sender);
+    // The shortcut panel takes the left panel's height below "商品設定"; it holds as many
+    // shortcut buttons as fit, the others hidden.
+    void PanelLeftResize();
+    void PanelSymbolSetupResize();
     // The selector's choice: the shortcut records and their text "0x%08X.code,...".
     void OnSymbolsChosen(const std::vector<records::TQuoteSymbolRecord*>& symbols);
     // The radio checked with a hint that its change log names (nothing when it is checked already).
@@ -389,8 +393,11 @@ public:
     // ---- preset quantities (pointexpertform_presets.cpp) ----
     // Edit mode on and off: the buttons pulse and a click edits them.
     void ButtonOrderQtySetupClick(TComponent* sender);
-    void QtyButtonClick(TBitBtn* button);
-    void QtyButtonEdit(TBitBtn* button);
+    void QtyButtonClick(TSpeedButton* button);
+    void QtyButtonEdit(TSpeedButton* button);
+    // As many 64-pixel preset buttons as the selector's width holds beside "設定"; the others
+    // hide and keep their presets.
+    void PanelQtySelectorResize();
     // Every 100 ms in edit mode: the pulse 8, 10, 12, 10, 8 (the edited button stays 10).
     void TimerQtySetupTimer();
     void TrackBarQtySetupChange(TComponent* sender);
@@ -400,7 +407,7 @@ public:
     // The focus left the editor: the preset text from the buttons.
     void PanelQtySetupExit();
     bool QtyEditMode() const { return qtyEditMode_; }
-    TBitBtn* EditedQtyButton() const { return editedQtyButton_; }
+    TSpeedButton* EditedQtyButton() const { return editedQtyButton_; }
 
     // ---- positions ----
     void RefreshReserves();
@@ -443,7 +450,6 @@ protected:
 private:
     void BuildControls();
     void SetupGrid();
-    void LayoutLeftPanel();
     // Rows 1 to the footer emptied, the quote time "--:--:--".
     void ClearLadderRows();
     bool TradingNow() const;
@@ -493,7 +499,9 @@ private:
     bool annotationPending_ = false;
     bool qtyEditMode_ = false;
     int qtyPulse_ = 0;
-    TBitBtn* editedQtyButton_ = nullptr;
+    TSpeedButton* editedQtyButton_ = nullptr;
+    // The preset and shortcut button lists exist (their panels' resizes build the buttons).
+    bool buttonListsReady_ = false;
     // Lots the close button sent since the reserves were last read, by side and trade type.
     std::map<std::string, std::int32_t> closeSent_;
     // OpenNewOrder's answer to the last send (-1 when nothing reached it).

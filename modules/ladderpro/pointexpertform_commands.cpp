@@ -34,6 +34,12 @@
 
 // ---- strategy mode ------------------------------------------------------------------------------
 
+namespace {
+// The strategy settings bar: one line in the quick-order mode, two with a strategy's settings.
+constexpr int kQuickBarHeight = 31;
+constexpr int kStrategyBarHeight = 62;
+} // namespace
+
 void TPointExpertForm::ApplyStrategyMode(int mode)
 {
     if (mode < 0 || mode > 4)
@@ -55,8 +61,14 @@ void TPointExpertForm::ApplyStrategyMode(int mode)
     ApplyModeEnables(mode);
     PageStradegy->SetActivePageIndex(mode);
     PageStradegyChange();
-    // The trigger price kind means nothing to quick orders; the bar itself stays for "洗價紀錄".
-    GroupBoxOrderPriceType->SetVisible(mode != 0);
+    // The trigger price kind means nothing to quick orders: the bar keeps one line for "洗價紀錄"
+    // beside the strategy's name, and the ladder takes the rest.
+    const bool quick = mode == 0;
+    GroupBoxOrderPriceType->SetVisible(!quick);
+    ButtonHistoryLog->SetBounds(quick ? LabelStradegy->x() + LabelStradegy->width() : LabelStradegy->x(),
+                                quick ? 2 : 30, ButtonHistoryLog->width(), ButtonHistoryLog->height());
+    PageStradegy->SetHeight(quick ? kQuickBarHeight : kStrategyBarHeight);
+    PanelClientTop2->SetHeight(quick ? kQuickBarHeight : kStrategyBarHeight);
 
     // The defaults of the strategy, each with the hint its change log names.
     const bool futuresPage = PageCommodity->ActivePageIndex() == 0;
@@ -396,10 +408,9 @@ std::string TPointExpertForm::MarketButtonHint(char side) const
 
 void TPointExpertForm::SymbolButtonClick(TComponent* sender)
 {
-    auto* button = dynamic_cast<TBitBtn*>(sender);
-    if (!button)
+    if (!sender)
         return;
-    const std::intptr_t tag = button->Tag();
+    const std::intptr_t tag = sender->Tag();
     if (tag < 0)
         ButtonSymbolSetupClick();
     else if (tag < static_cast<std::intptr_t>(shortcutRecords_.size()) && shortcutRecords_[std::size_t(tag)])

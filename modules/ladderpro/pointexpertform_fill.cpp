@@ -328,7 +328,8 @@ void TPointExpertForm::FillLadder()
     for (int c : {0, 5, 10})
         GridQuote->SetCells(c, footer, "");
 
-    // Where the centre row's "委買" cell and "全刪" are on the screen, for the desktop tests.
+    // Where the centre row's "委買" cell, the buttons and the mode radio are on the screen, for the
+    // desktop tests.
     const TRect cell = GridQuote->CellRect(3, centreRow);
     const QPoint at = GridQuote->mapToGlobal(QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
     const QPoint del = ButtonDelAllOrder->mapToGlobal(ButtonDelAllOrder->rect().center());
@@ -337,12 +338,14 @@ void TPointExpertForm::FillLadder()
     const TRect strategyCell = GridQuote->CellRect(1, centreRow);
     const int strategyX = GridQuote->mapToGlobal(QPoint((strategyCell.Left + strategyCell.Right) / 2, 0)).x();
     const QPoint touch = RBtnTouchPrice->mapToGlobal(RBtnTouchPrice->rect().center());
+    const QPoint history = ButtonHistoryLog->mapToGlobal(ButtonHistoryLog->rect().center());
     const std::string rowsTrace = "rows " + GridQuote->Cells(5, 1) + " .. " + GridQuote->Cells(5, footer - 1) +
         " centre " + symbol_->CenterPrice + " cell " + std::to_string(at.x()) + "," + std::to_string(at.y()) +
         " step " + std::to_string(cell.Bottom - cell.Top) + " delete " + std::to_string(del.x()) + "," +
         std::to_string(del.y()) + " market " + std::to_string(buy.x()) + "," + std::to_string(buy.y()) + " close " +
         std::to_string(close.x()) + "," + std::to_string(close.y()) + " strategy " + std::to_string(strategyX) +
-        " touch " + std::to_string(touch.x()) + "," + std::to_string(touch.y());
+        " touch " + std::to_string(touch.x()) + "," + std::to_string(touch.y()) + " log " +
+        std::to_string(history.x()) + "," + std::to_string(history.y());
     if (rowsTrace != lastRowsTrace_) {
         lastRowsTrace_ = rowsTrace;
         Trace(rowsTrace);

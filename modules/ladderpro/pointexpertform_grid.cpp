@@ -12,6 +12,7 @@
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/wincontrol.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
@@ -102,6 +103,8 @@ void TPointExpertForm::SetupGrid()
     GridQuote->SetCells(8, 0, "");
     GridQuote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridQuote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The ladder takes what the bars above and below it leave of the window.
+    plat::SetAlignOf(GridQuote, alClient);
     GridQuote->OnResize = [this](TAdvStringGrid*) { GridQuoteResize(); };
     GridQuote->OnGetAlignment = [this](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
         int a = h;

@@ -575,13 +575,26 @@ std::string TPointExpertForm::BuildStrategyHint() const
 
 void TPointExpertForm::CollectQuantityPresets()
 {
-    std::string text;
-    for (TBitBtn* button : QtyButtons) {
+    // The shown buttons in order, then what the hidden ones and the presets past every button
+    // hold: a narrow window never cuts the saved presets.
+    std::vector<std::string> items;
+    std::size_t shown = 0;
+    for (TSpeedButton* button : QtyButtons) {
         if (button->isHidden())
             break;
-        text += (text.empty() ? "" : ",") + button->Caption();
+        items.push_back(button->Caption());
+        ++shown;
     }
+    for (std::size_t i = shown; i < std::max(QtyButtons.size(), qtyPresetTexts_.size()); ++i)
+        items.push_back(i < QtyButtons.size() ? QtyButtons[i]->Caption() : qtyPresetTexts_[i]);
+    // Empty presets beyond the shown buttons are no presets at all.
+    while (items.size() > shown && items.back() == "--")
+        items.pop_back();
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ",") + item;
     qtyPresets_ = text;
+    qtyPresetTexts_ = items;
 }
 
 void TPointExpertForm::ShowQtySets()

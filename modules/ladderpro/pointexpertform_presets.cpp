@@ -13,6 +13,10 @@
 #include "platform/ui/trackbar.h"
 #include "platform/ui/updown.h"
 
+#include <QtGui/QFont>
+
+#include <algorithm>
+
 namespace {
 
 constexpr int kPulse[] = {8, 10, 12, 10, 8};
@@ -28,6 +32,53 @@ void SetPointSize(QWidget* widget, int size)
 
 } // namespace
 
+void TPointExpertForm::PanelQtySelectorResize()
+{
+    if (!buttonListsReady_)
+        return;
+    constexpr int kButtonWidth = 64;
+    constexpr int kButtonHeight = 25;
+    const int width = PanelQtySelector->contentsRect().width();
+    const std::size_t count =
+        static_cast<std::size_t>(std::max(0, width - ButtonOrderQtySetup->width()) / kButtonWidth);
+    // An edit not stored yet survives the buttons being written again.
+    if (qtyEditMode_)
+        CollectQuantityPresets();
+    while (QtyButtons.size() < count) {
+        auto* button = new TSpeedButton(this, PanelQtySelector);
+        button->SetName("ButtonQty" + std::to_string(QtyButtons.size()));
+        QFont font = button->font();
+        font.setBold(true);
+        font.setPointSize(10);
+        button->setFont(font);
+        button->SetCaption("--");
+        button->OnClick = [this, button](TComponent*) {
+            if (qtyEditMode_)
+                QtyButtonEdit(button);
+            else
+                QtyButtonClick(button);
+        };
+        QtyButtons.push_back(button);
+    }
+    for (std::size_t i = 0; i < QtyButtons.size(); ++i) {
+        TSpeedButton* button = QtyButtons[i];
+        if (i < count) {
+            button->setGeometry(kButtonWidth * static_cast<int>(i), 0, kButtonWidth, kButtonHeight);
+            button->SetFontColor(qtyEditMode_ ? clRed : clWindowText);
+            button->show();
+        } else {
+            // A hidden button keeps its preset, so a wider window shows it again.
+            if (button == editedQtyButton_)
+                ButtonQtyCloseClick(nullptr);
+            button->hide();
+        }
+    }
+    // "設定" right after the last shown button.
+    ButtonOrderQtySetup->setGeometry(kButtonWidth * static_cast<int>(count), 0, ButtonOrderQtySetup->width(),
+                                     kButtonHeight);
+    ShowQtySets();
+}
+
 void TPointExpertForm::ButtonOrderQtySetupClick(TComponent*)
 {
     qtyEditMode_ = !qtyEditMode_;
@@ -38,7 +89,7 @@ void TPointExpertForm::ButtonOrderQtySetupClick(TComponent*)
     } else {
         KillTimer(Handle(), kQtySetupTimer);
     }
-    for (TBitBtn* button : QtyButtons) {
+    for (TSpeedButton* button : QtyButtons) {
         if (button->isHidden())
             break;
         button->SetFontColor(qtyEditMode_ ? clRed : clWindowText);
@@ -49,7 +100,7 @@ void TPointExpertForm::ButtonOrderQtySetupClick(TComponent*)
         ButtonQtyCloseClick(nullptr);
 }
 
-void TPointExpertForm::QtyButtonClick(TBitBtn* button)
+void TPointExpertForm::QtyButtonClick(TSpeedButton* button)
 {
     const std::string caption = button->Caption();
     int lots = 0;
@@ -59,7 +110,7 @@ void TPointExpertForm::QtyButtonClick(TBitBtn* button)
         EditOrderQty->SetText(caption);
 }
 
-void TPointExpertForm::QtyButtonEdit(TBitBtn* button)
+void TPointExpertForm::QtyButtonEdit(TSpeedButton* button)
 {
     if (button == editedQtyButton_ && PanelQtySetup->Visible()) {
         ButtonQtyCloseClick(nullptr);
@@ -84,7 +135,7 @@ void TPointExpertForm::TimerQtySetupTimer()
 {
     const int size = kPulse[qtyPulse_];
     qtyPulse_ = (qtyPulse_ + 1) % static_cast<int>(std::size(kPulse));
-    for (TBitBtn* button : QtyButtons) {
+    for (TSpeedButton* button : QtyButtons) {
         if (button->isHidden())
             break;
         SetPointSize(button, button == editedQtyButton_ && PanelQtySetup->Visible() ? 10 : size);

@@ -8,10 +8,14 @@
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/textcodec.h"
+#include "components/colorbutton.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/panel.h"
 
 #include <QtGui/QFontMetrics>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -73,22 +77,59 @@ std::string TPointExpertForm::SymbolSetsText() const
     return text;
 }
 
+void TPointExpertForm::PanelLeftResize()
+{
+    if (!PanelSymbolSetup || !ButtonSymbolSetup)
+        return;
+    const int height = PanelLeft->contentsRect().height() - ButtonSymbolSetup->y() - ButtonSymbolSetup->height();
+    PanelSymbolSetup->SetHeight(std::max(0, height));
+}
+
+void TPointExpertForm::PanelSymbolSetupResize()
+{
+    if (!buttonListsReady_)
+        return;
+    const int step = ButtonSymbolSetup->height();
+    const std::size_t count = step > 0 ? static_cast<std::size_t>(PanelSymbolSetup->contentsRect().height() / step) : 0;
+    while (SymbolButtons.size() < count) {
+        auto* button = new TColorButton(this, PanelSymbolSetup);
+        button->SetName("ButtonSymbol" + std::to_string(SymbolButtons.size()));
+        button->SetBackColor(clSkyBlue);
+        button->SetHoverColor(clMoneyGreen);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->OnClick = [this](TColorButton* sender) { SymbolButtonClick(sender); };
+        SymbolButtons.push_back(button);
+    }
+    for (std::size_t i = 0; i < SymbolButtons.size(); ++i) {
+        TColorButton* button = SymbolButtons[i];
+        if (i < count) {
+            button->setGeometry(0, static_cast<int>(i) * step, ButtonSymbolSetup->width(), step);
+            button->SetTag(-1);
+            button->show();
+        } else {
+            button->hide();
+        }
+    }
+    // Only the shown buttons name shortcuts; the records themselves stay whole.
+    ShowSymbolButtons();
+}
+
 void TPointExpertForm::ShowSymbolButtons()
 {
     for (std::size_t i = 0; i < SymbolButtons.size(); ++i) {
-        TBitBtn* button = SymbolButtons[i];
+        TColorButton* button = SymbolButtons[i];
         button->SetCaption("--");
-        button->SetHint("--");
+        button->setToolTip("--");
         button->SetTag(-1);
         records::TQuoteSymbolRecord* record = i < shortcutRecords_.size() ? shortcutRecords_[i] : nullptr;
-        if (!record || !button->Visible())
+        if (!record || button->isHidden())
             continue;
         TSymbol symbol(record);
         const std::string code = records::FieldString(symbol.GetKey().sno);
         std::string name = plat::Cp950ToUtf8(symbol.GetText(fields::NAME).bytes);
         if (name.empty())
             name = code;
-        button->SetHint(symbol.GetKey().exc == 1 ? code + "\r\n" + name : name);
+        button->setToolTip(QString::fromStdString(symbol.GetKey().exc == 1 ? code + "\r\n" + name : name));
         button->SetCaption(FitText(button->font(), button->contentsRect().width(), name));
         button->SetTag(static_cast<std::intptr_t>(i));
     }

@@ -368,8 +368,10 @@ public:
     bool RequestFieldReference(bool full);
     bool RequestTradeGroup(bool full);
     bool RequestBranchTable();
-    // 0 queued; 1 no such symbol or an empty code; 2 asked already this minute, or not queued.
-    std::int32_t QueryOrderSymbol(const void* key);
+    // The server asked for the latest of one order symbol, found by the record's key in this
+    // kernel's own list (the given record is only read). 0 queued; 1 no record, no such symbol
+    // or an empty code; 2 asked already this minute, or not queued.
+    std::int32_t QueryOrderSymbol(const records::SymbolRecord* symbol);
 
     // The import exports (nothing while the order server supplies the symbols).
     void ImportSymbol(std::int16_t exchange, void* symbols, std::int32_t count);

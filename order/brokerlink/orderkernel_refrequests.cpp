@@ -173,15 +173,11 @@ bool TOrderKernel::RequestBranchTable()
     return SendCommand(body);
 }
 
-std::int32_t TOrderKernel::QueryOrderSymbol(const void* key)
+std::int32_t TOrderKernel::QueryOrderSymbol(const SymbolRecord* symbol)
 {
-    if (!key)
+    if (!symbol || !symbol->Key.sno[0])
         return 1;
-    TSymbolKey k{};
-    std::memcpy(&k, key, sizeof k);
-    if (!k.sno[0])
-        return 1;
-    SymbolRecord* s = reference_->FindOrderSymbol(k);
+    SymbolRecord* s = reference_->FindOrderSymbol(symbol->Key);
     if (!s)
         return 1;
     // The minute of the server's clock: the local time less the clock difference.

@@ -502,10 +502,111 @@ TEST_F(LadderCommands, TheStrategyBarOfEachMode)
         EXPECT_EQ(mode != 0, form_->ButtonDelStrategyAll->isVisible()) << mode;
         EXPECT_EQ(mode == 0, form_->ButtonClosePos->isVisible()) << mode;
         EXPECT_EQ(mode != 0, form_->ButtonMovingClosePos->isVisible()) << mode;
+        // "洗價紀錄" stays whole on the bar, which takes one line in the quick-order mode, and
+        // the ladder starts right under the buttons.
+        const QRect history(form_->ButtonHistoryLog->mapTo(form_->PanelClientTop2, QPoint(0, 0)),
+                            form_->ButtonHistoryLog->size());
+        EXPECT_TRUE(form_->PanelClientTop2->rect().contains(history)) << mode;
+        EXPECT_EQ(mode == 0, form_->PanelClientTop2->height() < 40) << mode;
+        EXPECT_EQ(form_->PanelClientTop4->geometry().bottom() + 1, form_->GridQuote->y()) << mode;
         QImage shot(form_->size(), QImage::Format_ARGB32);
         form_->render(&shot);
         shot.save(QString::fromStdString(ScreenshotPath(("ladder_mode_" + std::to_string(mode) + ".png").c_str())));
     }
+    // The status line ends with the window at any height, as in a desk's frame.
+    for (const int height : {720, 690, 600}) {
+        form_->resize(648, height);
+        EXPECT_EQ(height, form_->StatusBar->mapTo(form_, QPoint(0, form_->StatusBar->height())).y()) << height;
+        EXPECT_EQ(form_->PanelClientBottom->mapTo(form_, QPoint(0, 0)).y(),
+                  form_->GridQuote->mapTo(form_, QPoint(0, form_->GridQuote->height())).y())
+            << height;
+    }
+}
+
+// The preset buttons at two widths: the narrow window shows fewer, and what the hidden ones hold
+// is neither lost nor cut from the saved presets; the shortcut buttons at two heights.
+TEST_F(LadderCommands, PresetAndShortcutButtonsFollowTheWindowAndKeepWhatTheyHide)
+{
+    const auto shown = [](const auto& buttons) {
+        std::size_t n = 0;
+        while (n < buttons.size() && !buttons[n]->isHidden())
+            ++n;
+        for (std::size_t i = n; i < buttons.size(); ++i)
+            EXPECT_TRUE(buttons[i]->isHidden()) << i;
+        return n;
+    };
+    // 548 pixels beside the left panel: seven buttons of 64 and "設定" right after them.
+    ASSERT_EQ(548, form_->PanelQtySelector->width());
+    EXPECT_EQ(7u, shown(form_->QtyButtons));
+    EXPECT_EQ(7 * 64, form_->ButtonOrderQtySetup->x());
+    EXPECT_EQ(64, form_->QtyButtons[1]->x());
+    EXPECT_EQ(QSize(64, 25), form_->QtyButtons[0]->size());
+    EXPECT_TRUE(form_->QtyButtons[0]->font().bold());
+
+    form_->resize(1000, 720);
+    ASSERT_EQ(13u, shown(form_->QtyButtons)) << "(900 - 48) / 64";
+    EXPECT_EQ("100", form_->QtyButtons[10]->Caption());
+    EXPECT_EQ("--", form_->QtyButtons[12]->Caption());
+    // A preset set on the wide window past the module's eleven.
+    form_->ButtonOrderQtySetupClick(nullptr);
+    form_->QtyButtonEdit(form_->QtyButtons[12]);
+    form_->EditQtySetup->SetText("7");
+    form_->EditQtySetupChange(nullptr);
+    form_->ButtonQtyCloseClick(nullptr);
+    EXPECT_EQ("1,3,5,10,20,50,60,70,80,90,100,--,7", form_->QuantityPresets());
+    QImage wide(form_->size(), QImage::Format_ARGB32);
+    form_->render(&wide);
+    wide.save(QString::fromStdString(ScreenshotPath("ladder_presets_wide.png")));
+
+    // Narrow again, still in edit mode: the hidden buttons keep their captions, an edit of a
+    // shown one keeps every preset.
+    form_->resize(648, 720);
+    EXPECT_EQ(7u, shown(form_->QtyButtons));
+    EXPECT_EQ("7", form_->QtyButtons[12]->Caption());
+    EXPECT_EQ(clRed, form_->QtyButtons[6]->FontColor()) << "edit mode";
+    form_->QtyButtonEdit(form_->QtyButtons[1]);
+    form_->TrackBarQtySetup->SetPosition(42);
+    form_->TrackBarQtySetupChange(nullptr);
+    form_->ButtonQtyCloseClick(nullptr);
+    EXPECT_EQ("1,42,5,10,20,50,60,70,80,90,100,--,7", form_->QuantityPresets());
+    form_->ButtonOrderQtySetupClick(nullptr);
+    TStringStream out;
+    form_->ExportParam(&out);
+    EXPECT_NE(std::string::npos, out.DataString().find("OrderQtySets=1,42,5,10,20,50,60,70,80,90,100,--,7"));
+    // A window that never showed a button still saves its preset.
+    form_->resize(1000, 720);
+    EXPECT_EQ("42", form_->QtyButtons[1]->Caption());
+    EXPECT_EQ("7", form_->QtyButtons[12]->Caption());
+
+    // Shortcuts: as many as the panel below "商品設定" holds, 26 pixels each.
+    std::vector<records::TQuoteSymbolRecord> symbols(30);
+    std::vector<records::TQuoteSymbolRecord*> chosen;
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        symbols[i].Key.exc = 2;
+        std::snprintf(symbols[i].Key.sno, sizeof symbols[i].Key.sno, "TXF%02zu", i);
+        chosen.push_back(&symbols[i]);
+    }
+    form_->OnSymbolsChosen(chosen);
+    for (const int height : {720, 570}) {
+        form_->resize(648, height);
+        const std::size_t n = shown(form_->SymbolButtons);
+        const int below = form_->ButtonSymbolSetup->y() + form_->ButtonSymbolSetup->height();
+        EXPECT_EQ(static_cast<std::size_t>((form_->PanelLeft->height() - below) / 26), n) << height;
+        ASSERT_GT(n, 2u);
+        EXPECT_EQ(static_cast<int>(n - 1) * 26, form_->SymbolButtons[n - 1]->y());
+        EXPECT_EQ("TXF01", form_->SymbolButtons[1]->Caption());
+        EXPECT_EQ(static_cast<std::intptr_t>(n - 1), form_->SymbolButtons[n - 1]->Tag());
+        EXPECT_FALSE(form_->SymbolButtons[n - 1]->hasFocus() || form_->SymbolButtons[0]->focusPolicy() != Qt::NoFocus);
+        EXPECT_EQ(30u, form_->ShortcutRecords().size()) << "the records stay whole";
+    }
+    QImage low(form_->size(), QImage::Format_ARGB32);
+    form_->render(&low);
+    low.save(QString::fromStdString(ScreenshotPath("ladder_shortcuts_low.png")));
+    // Those hidden on the short window are named again on the tall one.
+    const std::size_t shortCount = shown(form_->SymbolButtons);
+    form_->resize(648, 720);
+    EXPECT_EQ("TXF" + std::to_string(shortCount), form_->SymbolButtons[shortCount]->Caption());
+    EXPECT_EQ(static_cast<std::intptr_t>(shortCount), form_->SymbolButtons[shortCount]->Tag());
 }
 
 TEST_F(LadderCommands, TheCloseButtonSendsEveryPositionOnceAtMarket)
@@ -735,8 +836,8 @@ TEST_F(LadderCommands, AConfirmedMovingCloseSetsTheMovingStop)
 TEST_F(LadderCommands, PresetButtonsPulseInEditModeAndStoreTheirCaptions)
 {
     form_->ShowQtySets();
-    TBitBtn* first = form_->QtyButtons[0];
-    TBitBtn* second = form_->QtyButtons[1];
+    TSpeedButton* first = form_->QtyButtons[0];
+    TSpeedButton* second = form_->QtyButtons[1];
     form_->QtyButtonClick(second);
     EXPECT_EQ("3", form_->EditOrderQty->Text());
     form_->ButtonOrderQtySetupClick(nullptr);

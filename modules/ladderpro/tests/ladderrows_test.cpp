@@ -25,6 +25,7 @@
 #include "platform/ui/advstringgrid.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
+#include "components/colorbutton.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
@@ -414,7 +415,7 @@ TEST_F(LadderRows, SymbolSetsSkipItemsWithoutExchangeAndWriteBackWhatWasFound)
     ASSERT_EQ(2u, form_->ShortcutRecords().size());
     EXPECT_EQ("1.2330,2.TXFA7", form_->SymbolSetsText());
     form_->ShowSymbolButtons();
-    EXPECT_EQ("2330\r\n2330", form_->SymbolButtons[0]->Hint()) << "a stock's hint: code and name";
+    EXPECT_EQ("2330\r\n2330", form_->SymbolButtons[0]->toolTip().toStdString()) << "a stock's hint: code and name";
     EXPECT_EQ(0, form_->SymbolButtons[0]->Tag());
     EXPECT_EQ(-1, form_->SymbolButtons[2]->Tag());
     EXPECT_EQ("--", form_->SymbolButtons[2]->Caption());

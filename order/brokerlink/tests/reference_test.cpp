@@ -349,16 +349,22 @@ TEST_F(OrderReferenceLink, SymbolUpdatesAndTheQueryOncePerMinute)
     EXPECT_EQ(kernel_->Reference().Symbols(2).size(), 1u);
     EXPECT_EQ(kernel_->Reference().FindSymbol(option)->StatusChar, 'A');
 
-    // One query a minute of the server's clock.
+    // One query a minute of the server's clock, for the kernel's record or a copy of it.
     plat::SetFixedNow(EncodeDateTime(2023, 12, 1, 9, 30, 10, 0));
-    EXPECT_EQ(kernel_->QueryOrderSymbol(&key), 0);
-    EXPECT_EQ(kernel_->QueryOrderSymbol(&key), 2);
+    EXPECT_EQ(kernel_->QueryOrderSymbol(s), 0);
+    records::SymbolRecord copy = *s;
+    copy.QueryMinute = 0;
+    EXPECT_EQ(kernel_->QueryOrderSymbol(&copy), 2) << "the minute is kept on the kernel's own record";
+    EXPECT_EQ(copy.QueryMinute, 0u);
     plat::SetFixedNow(EncodeDateTime(2023, 12, 1, 9, 31, 0, 0));
-    EXPECT_EQ(kernel_->QueryOrderSymbol(&key), 0);
-    records::TSymbolKey unknown{1, 0xFFFF, "9999"};
+    EXPECT_EQ(kernel_->QueryOrderSymbol(s), 0);
+    records::SymbolRecord unknown{};
+    unknown.Key = records::TSymbolKey{1, 0xFFFF, "9999"};
     EXPECT_EQ(kernel_->QueryOrderSymbol(&unknown), 1);
-    records::TSymbolKey empty{1, 0xFFFF, ""};
+    records::SymbolRecord empty{};
+    empty.Key = records::TSymbolKey{1, 0xFFFF, ""};
     EXPECT_EQ(kernel_->QueryOrderSymbol(&empty), 1);
+    EXPECT_EQ(kernel_->QueryOrderSymbol(nullptr), 1);
     Settle();
     EXPECT_EQ(Bodies("1=2;2=2;"), (std::vector<std::string>(2, "1=2;2=2;51=1;13=2330;94=AKVT;")));
 }

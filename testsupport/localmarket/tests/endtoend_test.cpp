@@ -1946,8 +1946,18 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
         << Diagnostics();
     EXPECT_TRUE(Shot(5, "ladder-rows"));
 
-    // "洗價紀錄" below the strategy bar.
-    ASSERT_EQ(Click(frame.x + 764, frame.y + 170), 0);
+    // "洗價紀錄" on the strategy bar, where the ladder's last rows line says it is.
+    int logX = 0, logY = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm rows ");
+        if (at == std::string::npos)
+            return false;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const std::size_t l = line.find(" log ");
+        return l != std::string::npos && std::sscanf(line.c_str() + l, " log %d,%d", &logX, &logY) == 2;
+    })) << Diagnostics();
+    ASSERT_EQ(Click(logX, logY), 0);
     XWindow viewer;
     EXPECT_TRUE(WaitForWindow("策略搶價 - 洗價紀錄", viewer)) << Diagnostics();
     EXPECT_TRUE(WaitFor([&] { return Output().find(" (洗價紀錄 檔案編號：") != std::string::npos; }))
@@ -3585,7 +3595,7 @@ TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTrade
             out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
     })) << Diagnostics();
     struct Rows {
-        int x = 0, y = 0, step = 0, strategyX = 0, touchX = 0, touchY = 0;
+        int x = 0, y = 0, step = 0, strategyX = 0, touchX = 0, touchY = 0, logX = 0, logY = 0;
         std::string centre;
     };
     const auto lastRows = [&](Rows& r) {
@@ -3597,19 +3607,23 @@ TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTrade
         const std::size_t c = line.find(" centre ");
         const std::size_t cell = line.find(" cell ");
         const std::size_t s = line.find(" strategy ");
-        if (c == std::string::npos || cell == std::string::npos || s == std::string::npos)
+        const std::size_t l = line.find(" log ");
+        if (c == std::string::npos || cell == std::string::npos || s == std::string::npos || l == std::string::npos)
             return false;
         r.centre = line.substr(c + 8, cell - c - 8);
         return r.centre != "--" && std::sscanf(line.c_str() + cell, " cell %d,%d step %d", &r.x, &r.y, &r.step) == 3 &&
-            std::sscanf(line.c_str() + s, " strategy %d touch %d,%d", &r.strategyX, &r.touchX, &r.touchY) == 3;
+            std::sscanf(line.c_str() + s, " strategy %d touch %d,%d", &r.strategyX, &r.touchX, &r.touchY) == 3 &&
+            std::sscanf(line.c_str() + l, " log %d,%d", &r.logX, &r.logY) == 2;
     };
     Rows rows;
     ASSERT_TRUE(WaitFor([&] { return lastRows(rows); })) << Diagnostics();
     ASSERT_EQ(Click(rows.touchX, rows.touchY), 0);
     ASSERT_TRUE(WaitFor([&] { return Output().find(" caption 策略搶價 : 觸價") != std::string::npos; }))
         << Diagnostics();
-    // The row above the centre (the last price) is one tick up.
-    ASSERT_TRUE(WaitFor([&] { return lastRows(rows); })) << Diagnostics();
+    // The row above the centre (the last price) is one tick up, once the ladder has moved under
+    // the strategy's second line ("洗價紀錄" goes down onto it).
+    const int quickLogY = rows.logY;
+    ASSERT_TRUE(WaitFor([&] { return lastRows(rows) && rows.logY > quickLogY + 20; })) << Diagnostics();
     ASSERT_EQ(Click(rows.strategyX, rows.y - rows.step), 0);
     std::string price;
     ASSERT_TRUE(WaitFor([&] {
@@ -3639,7 +3653,9 @@ TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTrade
     EXPECT_EQ(out.find("PointExpertForm triggered "), out.rfind("PointExpertForm triggered ")) << "fired once";
     const std::string script = "import configparser,sys\nc=configparser.ConfigParser(interpolation=None)\n"
                                "c.optionxform=str\nc.read(sys.argv[1],encoding='utf-8')\n"
-                               "print(c['LastSymbol']['Symbol'],c['LastOrderAccount']['Account'])\n";
+                               "p,u=c['Property'],c['UserCollection']\n"
+                               "sys.stdout.buffer.write(' '.join([c['LastSymbol']['Symbol'],"
+                               "c['LastOrderAccount']['Account'],p['Caption'],u['OrderQtySets']]).encode())\n";
     const std::string py = root + "read-ladder.py";
     std::ofstream(py) << script;
     std::string read;
@@ -3649,7 +3665,18 @@ TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTrade
             read.append(buffer, n);
         pclose(pipe);
     }
-    EXPECT_EQ(code + " 0098765\n", read);
+    // The caption's base without the strategy (a window always opens in "搶價下單"), and every
+    // preset though the window shows seven.
+    EXPECT_EQ(code + " 0098765 策略搶價 1,3,5,10,20,50,60,70,80,90,100", read);
+    // The strategy is the day log's: the switch to "觸價" and its one trigger.
+    const std::size_t logAt = out.rfind("day log " + root + "Order/Log/LadderPro/");
+    ASSERT_NE(logAt, std::string::npos) << out;
+    const std::string dayLog = out.substr(logAt + 8, out.find_first_of("\r\n", logAt) - logAt - 8);
+    const std::string text = e2e::ReadText(dayLog);
+    EXPECT_NE(text.find("<切換策略><搶價下單 => 觸價>"), std::string::npos) << text;
+    const std::size_t fired = text.find("<觸到價送單><策略：觸價>");
+    EXPECT_NE(fired, std::string::npos) << text;
+    EXPECT_EQ(fired, text.rfind("<觸到價送單><策略：觸價>")) << text;
 }
 
 // The full order container on a saved desk, opened as the frame's new-window menu opens it (the
