@@ -30,6 +30,7 @@
 #include <QtCore/QPointer>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QMenu;
 class QTimer;
 class TAdvColumnGrid;
 class TAdvStringGrid;
@@ -249,7 +251,7 @@ public:
     void SaveChartState(TStream& stream) const;
     void RestoreChartState(TStream& stream);
     // The large-font preset of a first run (the display settings fill it).
-    virtual void ApplyLargeFontPreset() { }
+    virtual void ApplyLargeFontPreset();
 
     // ---- data model ----
     std::array<std::unique_ptr<ColumnMapEntry>, kColumnMapSize> ColumnMap;
@@ -442,7 +444,7 @@ public:
     } CellFont;
 
     virtual void ApplyOptionLabels() { }
-    virtual void OnTileBankChange(std::int32_t, std::intptr_t) { }
+    virtual void OnTileBankChange(std::int32_t code, std::intptr_t value);
     // The change reports of the content objects (the rows of the boards filled by this form).
     virtual void ContentSymbolsChanged(std::int32_t kind);
     virtual void ContentCategoriesChanged(std::int32_t kind);
@@ -484,8 +486,8 @@ public:
     TFuture2018* Content2018Of(int kind) const;
     // The board content list of the stock-futures board, made on first use, owned by the form.
     TBdContentForm* ContentForm = nullptr;
-    virtual void ApplyBoardMode() { }
-    virtual void UpdatePageSwitchBar() { }
+    virtual void ApplyBoardMode();
+    virtual void UpdatePageSwitchBar();
     // Lays the bars above the grid out for the board kind (formcatedata_panels.cpp): the
     // tool-bar layout when Global2 is 1, the classic one otherwise.
     virtual void LayoutPanels();
@@ -570,10 +572,10 @@ public:
     virtual void SearchStockFutures(records::TQuoteSymbolRecord* record, bool open);
     virtual void LoadStockFutureMonths();
     virtual void LoadStockFutureSymbols();
-    virtual void MIDDEClick() { }
+    virtual void MIDDEClick();
     // The ranking board's countdown to the billboard's next update, in Label4.
     virtual void UpdateCountdown(bool fromTimer = false);
-    virtual void LoadCategoryGlyphs() { }
+    virtual void LoadCategoryGlyphs();
     virtual void ReadPureQuote() { }
     virtual void BindStrikeTune();
     virtual void ReloadProfileGroup();
@@ -637,6 +639,68 @@ public:
     // Shows a board-level message box once per process for a library that is missing or will
     // not load (the host may open many boards).
     static void ReportLibraryOnce(const std::string& text);
+
+    // ---- display settings (formcatedata_display.cpp) ----
+    // The pop-up menu's display items: two-tone rows, fixed decimals, the update marks, the
+    // column spacing and the call/put menu's "取消".
+    void N18Click();
+    void N19Click();
+    void N22Click();
+    void N23Click();
+    void N24Click();
+    void N25Click();
+    void N26Click();
+    void N01Click(TBoardMenuItem* item);
+    void N20Click() { }
+    void AdvColumnGrid1DrawCell() { }
+    // The update-mark item of a style ticked alone, the style stored and the cell frames
+    // switched for it.
+    void PickFieldCue(int style);
+    // The glyph file each group button shows now ("" for none).
+    std::array<std::string, 6> GroupGlyphs;
+
+    // ---- board modes and the easy board (formcatedata_modes.cpp) ----
+    struct TBoardModeValue {
+        std::string Name = "Normal";
+        std::int32_t First = 1;
+        std::int32_t Second = 2;
+    } BoardMode;
+    TBoardMenuItem FocusBoard{"焦點看盤"}, HighlightBoard{"微秒看盤"}, N30{"加入搶價下單"};
+    void SetBoardKind(std::int32_t kind);
+    bool SupportsEasyBoard() const;
+    bool IsEasyBoardActive() const;
+    void NormalBoardClick(TBoardMenuItem* sender);
+    void OnEasyBoardSettings(TFormEasyBoard* easyBoard, bool firstChanged, bool secondChanged);
+    void OnEasyBoardPage(TFormEasyBoard* easyBoard);
+    void OnEasyBoardOverflow(TFormEasyBoard* easyBoard, int direction);
+    void OnEasyBoardClick(TFormEasyBoard* easyBoard, records::TQuoteSymbolRecord* record);
+    void OnEasyBoardPriceDblClick(TFormEasyBoard* easyBoard, records::TQuoteSymbolRecord* record, int fieldId);
+    void N30Click();
+    void SpeedButton21Click();
+    void SpeedButton18Click();
+    // The board's pop-up menu of these commands (export, the three modes), made on first use.
+    QMenu* BoardMenu();
+
+    // ---- export, DDE links and link sheets (formcatedata_export.cpp) ----
+    char DdeName[64] = {};
+    std::int32_t DdeLimit = 999;
+    // The selection colour that shows the DDE state: clMaroon while DDE runs, else clNone.
+    std::int32_t DdeSelectionColor = -1;
+    void BuildDdeName();
+    // A sender that is the form itself only refreshes the DDE name and state.
+    void MIDDEClick(const void* sender);
+    void MISaveClick();
+    void MIExcelClick();
+    void AdvColumnGrid1ChangeTextWhenDrop(TComponent* sender, int row, std::string& text, int column);
+    // Drags a cell's text (ChangeTextWhenDrop's) out of the grid as a copy.
+    void StartCellDrag(int column, int row);
+    // Seams of the outside world, each replaceable (tests): the save dialogs (1 the export's,
+    // 2 the link sheet's; false when cancelled), whether the desktop has a program for
+    // workbooks, and opening a file with it.
+    using TSaveDialogRunner = std::function<bool(TFormCateData& form, int dialog, std::string& file, int& filterIndex)>;
+    static TSaveDialogRunner& SaveDialogRunner();
+    static std::function<bool()>& WorkbookHandlerProbe();
+    static std::function<bool(const std::string& file)>& WorkbookOpener();
 
 protected:
     // The category table below a box, calling back pick of this board.
