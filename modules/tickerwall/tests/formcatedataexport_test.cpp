@@ -42,7 +42,7 @@ constexpr int kBoardSize = 300;
 
 std::string Code(int i)
 {
-    return std::to_string(1100 + i);
+    return std::to_string(2000 + i);
 }
 
 // The save dialog answered by the test: the file and filter it names, or a cancel.
@@ -62,11 +62,15 @@ struct ExportFixture : ::testing::Test, plat::test::QuoteLink {
     TFormCateData* form = nullptr;
     DialogAnswer answer;
     TFormCateData::TSaveDialogRunner savedRunner;
+    std::string savedPath;
 
     void SetUp() override
     {
         ASSERT_FALSE(g_appRoot.empty());
         setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
+        // Debian's python3 first: the readers (openpyxl) are Debian's packages.
+        savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", ("/usr/bin:" + savedPath).c_str(), 1);
         root.Write("CustomLib/FieldDefine.ini", boardgrid::kFieldDefine);
         QuoteLoginScript script;
         script.exchanges = {1};
@@ -106,6 +110,7 @@ struct ExportFixture : ::testing::Test, plat::test::QuoteLink {
         clock.reset();
         CloseQuoteLink();
         unsetenv("XDG_CONFIG_HOME");
+        setenv("PATH", savedPath.c_str(), 1);
     }
     static records::TQuoteSymbolRecord* Symbol(const std::string& code)
     {
@@ -129,24 +134,26 @@ struct ExportFixture : ::testing::Test, plat::test::QuoteLink {
                 return f.kind == QuoteClientFrame::Request && f.format == 12 && f.subtype == 14;
             });
         }));
-        std::string list;
+        // The contents in frames of 20 codes (a text frame holds at most 255 bytes); the last carries
+        // the time.
+        std::vector<std::string> codes;
         for (int i = 1; i <= kBoardSize; ++i) {
-            list += (list.empty() ? "" : "|") + std::string("1:1:") + Code(i);
-            if (i == 150)
-                list += "|1:1:2999";
+            codes.push_back(Code(i));
+            if (i == kBoardSize / 2)
+                codes.push_back("2999");
         }
-        ASSERT_TRUE(server.Send(QuoteServer::TextFrame(1, "0", 12, 14,
-                                                       "cnt=1,grptp=5,sgrp=0,grpid=3,sno=" + list +
-                                                           ",xtime=20260310090000,")));
-        ASSERT_TRUE(server.Send(QuoteServer::TextFrame(1, "0", 12, 14,
-                                                       "cnt=1,grptp=5,sgrp=0,grpid=4,sno=1:1:2001,"
-                                                       "xtime=20260310090000,")));
+        for (std::size_t at = 0; at < codes.size(); at += 20) {
+            std::string list;
+            for (std::size_t i = at; i < std::min(codes.size(), at + 20); ++i)
+                list += (list.empty() ? "" : "|") + std::string("1:1:") + codes[i];
+            const bool last = at + 20 >= codes.size();
+            ASSERT_TRUE(server.Send(QuoteServer::TextFrame(
+                1, "0", 12, 14,
+                std::string("cnt=") + (at == 0 ? "1" : "2") + ",grptp=5,sgrp=0,grpid=3,sno=" + list + "," +
+                    (last ? "xtime=20260310090000," : ""))));
+        }
         const bool shown = PumpUntil([&] { return RowCode(1) == Code(1) && form->RowItems.size() == std::size_t(kBoardSize + 1); });
-        std::string seen;
-        for (const QuoteClientFrame& f : server.Frames())
-            if (f.kind == QuoteClientFrame::Request)
-                seen += std::to_string(f.format) + "/" + std::to_string(f.subtype) + ":" + f.text + " ";
-        ASSERT_TRUE(shown) << seen << RowCode(1) << " " << form->RowItems.size() << " " << form->ComboBox2->ItemCount();
+        ASSERT_TRUE(shown) << RowCode(1) << " " << form->RowItems.size() << " " << form->ComboBox2->ItemCount();
     }
     std::string Python(const std::string& script, const std::string& file)
     {
@@ -176,7 +183,7 @@ constexpr const char* kReadHtml = "import html.parser,sys\n"
 
 using BoardExport = ExportFixture;
 
-TEST_F(BoardExport, DISABLED_TheWholeBoardGoesToEachFileKindThenThePageComesBack)
+TEST_F(BoardExport, TheWholeBoardGoesToEachFileKindThenThePageComesBack)
 {
     ASSERT_NO_FATAL_FAILURE(ShowIndustry());
     TAdvColumnGrid* g = form->AdvColumnGrid1;
@@ -234,7 +241,7 @@ TEST_F(BoardExport, DISABLED_TheWholeBoardGoesToEachFileKindThenThePageComesBack
     EXPECT_NE(std::string::npos, header.find(g->Cells(0, 0)));
 }
 
-TEST_F(BoardExport, DISABLED_OverTheLimitTheQuestionsCancelSavesNothingAndAFailedWriteKeepsTheOldFile)
+TEST_F(BoardExport, OverTheLimitTheQuestionsCancelSavesNothingAndAFailedWriteKeepsTheOldFile)
 {
     ASSERT_NO_FATAL_FAILURE(ShowIndustry());
     const std::string dir = root.Path() + "out/";
@@ -291,7 +298,7 @@ records::TQuoteLoginRecord g_login{};
 
 } // namespace
 
-TEST_F(BoardExport, DISABLED_TheDdeNameTheLinkFormulasTheLinkWorkbookAndTheDraggedTexts)
+TEST_F(BoardExport, TheDdeNameTheLinkFormulasTheLinkWorkbookAndTheDraggedTexts)
 {
     ASSERT_NO_FATAL_FAILURE(ShowIndustry());
     auto openAcct = pricelink::OpenAcctInfo;
