@@ -17,6 +17,7 @@
 #include "modules/calculator/shared/quotecalculator.h"
 
 #include "common/bindings/bindingtypes.h"
+#include "common/contracts/plugincontract.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/strikeprefsinterface.h"
 #include "common/bindings/tongueboxinterface.h"
@@ -664,6 +665,13 @@ void TFormCateData::SetUserColumnSets(TList* titles)
 
 void TFormCateData::SaveChartState(TStream& stream) const
 {
+    // A live chart window writes its own state; without one the bytes restored last go on.
+    if (ChartForm && ChartInfo && ChartInfo->GetFunctions()->ExportParam) {
+        stream.SetSize(0);
+        ChartInfo->GetFunctions()->ExportParam(ChartForm.data(), &stream);
+        stream.SetPosition(0);
+        return;
+    }
     if (!ChartState.empty())
         stream.WriteBuffer(ChartState.data(), static_cast<int>(ChartState.size()));
 }
@@ -676,4 +684,10 @@ void TFormCateData::RestoreChartState(TStream& stream)
         return;
     ChartState.resize(static_cast<std::size_t>(size));
     stream.ReadBuffer(ChartState.data(), static_cast<int>(size));
+    if (ChartForm) {
+        TMemoryStream bytes;
+        bytes.WriteBuffer(ChartState.data(), static_cast<int>(ChartState.size()));
+        bytes.SetPosition(0);
+        LoadChartState(bytes);
+    }
 }

@@ -51,6 +51,7 @@ class TFormEasyBoard;
 class TFuture2018;
 class TGroupHead;
 class TLabel;
+class TLibInfo;
 class TList;
 class TOptSym;
 class TWarnObj;
@@ -680,6 +681,15 @@ public:
     void SpeedButton18Click();
     // The board's pop-up menu of these commands (export, the three modes), made on first use.
     QMenu* BoardMenu();
+    // The K-bar chart window a TECHLINE board embeds (form class "TFormKBar", through the host's
+    // library information), made when the chart is allowed; its state goes through the chart
+    // module's own ExportParam and ImportParam.
+    TLibInfo* ChartInfo = nullptr;
+    QPointer<TForm> ChartForm;
+    void SetChartEnabled(bool on);
+    void EnsureChartForm();
+    // Hands saved chart bytes to the chart window; nothing without a live one.
+    void LoadChartState(TStream& stream);
 
     // ---- export, DDE links and link sheets (formcatedata_export.cpp) ----
     char DdeName[64] = {};

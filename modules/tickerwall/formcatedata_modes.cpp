@@ -10,6 +10,8 @@
 #include "modules/tickerwall/tickerwallmodule.h"
 
 #include "common/bindings/quoteinterface.h"
+#include "common/contracts/plugincontract.h"
+#include "platform/core/streams.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
@@ -308,4 +310,30 @@ QMenu* TFormCateData::BoardMenu()
         menu->popup(AdvColumnGrid1->viewport()->mapToGlobal(at));
     });
     return menu;
+}
+
+void TFormCateData::SetChartEnabled(bool on)
+{
+    ChartEnabled = on;
+    EnsureChartForm();
+}
+
+void TFormCateData::EnsureChartForm()
+{
+    if (!ChartEnabled || BoardKind != bk::TECHLINE || ChartForm)
+        return;
+    if (!ChartInfo && deskapi::GetLibraryInfo)
+        ChartInfo = deskapi::GetLibraryInfo("TFormKBar");
+    TLibFunctions* functions = ChartInfo ? ChartInfo->GetFunctions() : nullptr;
+    if (!functions || !functions->ChildCreate)
+        return;
+    ChartForm = functions->ChildCreate(this, 1);
+}
+
+void TFormCateData::LoadChartState(TStream& stream)
+{
+    if (!ChartForm || !ChartInfo)
+        return;
+    if (TImportParamProc import = ChartInfo->GetFunctions()->ImportParam)
+        import(ChartForm.data(), &stream, nullptr);
 }

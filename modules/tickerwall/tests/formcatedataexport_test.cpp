@@ -239,6 +239,12 @@ TEST_F(BoardExport, TheWholeBoardGoesToEachFileKindThenThePageComesBack)
     const std::vector<std::string> again = plat::test::RunPythonScript(root.Path(), kReadCsv, {dir + "again.csv"});
     EXPECT_EQ(csv, again);
     EXPECT_NE(std::string::npos, header.find(g->Cells(0, 0)));
+
+    // Row frames ("整列框線"): a frame round every cell. Screenshot: build/tests/board-row-frames.png.
+    form->PickFieldCue(5);
+    EXPECT_TRUE(g->showGrid());
+    EXPECT_TRUE(
+        grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-row-frames.png").string())));
 }
 
 TEST_F(BoardExport, OverTheLimitTheQuestionsCancelSavesNothingAndAFailedWriteKeepsTheOldFile)
