@@ -22,6 +22,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/wincontrol.h"
 
 #include <QtWidgets/QMenu>
 
@@ -146,6 +147,8 @@ void TFormCateData::NormalBoardClick(TBoardMenuItem* sender)
         }
         easy->show();
         easy->raise();
+        // The bars above keep their place; the easy board takes what is left.
+        plat::AlignChildren(this);
         easy->SetGridPopupMenu(BoardMenu());
         if (sender == &FocusBoard)
             easy->ShowTileMode(BoardMode.First);

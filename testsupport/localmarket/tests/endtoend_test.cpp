@@ -3497,8 +3497,14 @@ TEST_F(RunCommandEndToEnd, TheIndustryBoardExportsItsRowsAndKeepsTheFocusMode)
     const QStringList lines = QString::fromStdString(read).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2) << read;
     EXPECT_TRUE(lines[0].contains("成交")) << read;
-    // The first category's stocks with their prices from the local market.
-    EXPECT_TRUE(read.find("水泥") != std::string::npos || read.find("1101") != std::string::npos) << read;
+    // The first category (水泥工業: 1101, shown by its name) with the local market's prices.
+    ASSERT_EQ(2, lines.size()) << read;
+    const QStringList cells = lines[1].split('|');
+    ASSERT_GE(cells.size(), 3) << read;
+    EXPECT_EQ("台泥", cells[0].toStdString()) << read;
+    bool number = false;
+    EXPECT_GT(cells[1].toDouble(&number), 0.0) << read;
+    EXPECT_TRUE(number) << read;
 
     // Focus: the easy board's tiles, whose prices move.
     const QImage grid = Screen();
