@@ -704,6 +704,8 @@ public:
     void AdvColumnGrid1ChangeTextWhenDrop(TComponent* sender, int row, std::string& text, int column);
     // Drags a cell's text (ChangeTextWhenDrop's) out of the grid as a copy.
     void StartCellDrag(int column, int row);
+    // A press and a move past the drag distance on the grid drags the pressed cell.
+    void InstallCellDrag();
     // Seams of the outside world, each replaceable (tests): the save dialogs (1 the export's,
     // 2 the link sheet's; false when cancelled), whether the desktop has a program for
     // workbooks, and opening a file with it.

@@ -21,6 +21,8 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QDrag>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 
 #include <algorithm>
@@ -84,7 +86,51 @@ bool DesktopOpensWorkbooks()
     return !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// Starts the grid's drag of a cell once the pointer has moved far enough with the left button.
+class CellDragFilter : public QObject {
+public:
+    CellDragFilter(TFormCateData* form, QObject* parent) : QObject(parent), form_(form) { }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            pressed_ = mouse->button() == Qt::LeftButton;
+            start_ = mouse->position().toPoint();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            pressed_ = false;
+        } else if (event->type() == QEvent::MouseMove && pressed_) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if ((mouse->position().toPoint() - start_).manhattanLength() >= QApplication::startDragDistance()) {
+                pressed_ = false;
+                const QModelIndex at = form_->AdvColumnGrid1->indexAt(start_);
+                if (at.isValid()) {
+                    form_->StartCellDrag(at.column(), at.row() + (form_->AdvColumnGrid1->FixedRows() > 0 ? 1 : 0));
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    TFormCateData* form_;
+    bool pressed_ = false;
+    QPoint start_;
+};
+
 } // namespace
+
+void TFormCateData::InstallCellDrag()
+{
+    QWidget* viewport = AdvColumnGrid1->viewport();
+    if (viewport->findChild<QObject*>("CellDragFilter", Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new CellDragFilter(this, viewport);
+    filter->setObjectName("CellDragFilter");
+    viewport->installEventFilter(filter);
+}
 
 TFormCateData::TSaveDialogRunner& TFormCateData::SaveDialogRunner()
 {

@@ -308,6 +308,7 @@ QMenu* TFormCateData::BoardMenu()
     QObject::connect(menu->addAction("焦點看盤"), &QAction::triggered, menu, [this] { NormalBoardClick(&FocusBoard); });
     QObject::connect(menu->addAction("微秒看盤"), &QAction::triggered, menu,
                      [this] { NormalBoardClick(&HighlightBoard); });
+    InstallCellDrag();
     AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint& at) {
         menu->popup(AdvColumnGrid1->viewport()->mapToGlobal(at));

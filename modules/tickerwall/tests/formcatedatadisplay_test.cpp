@@ -1,7 +1,21 @@
 // The display settings of the board grid form: TileBank's change codes and the update-mark items.
 #include "modules/tickerwall/tests/boardgridfixture.h"
 
+#include "modules/tickerwall/fontrecord.h"
+#include "modules/tickerwall/tests/fakepricelink.h"
+
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
+#include "common/records/quoterecords.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/panel.h"
+
+#include <QtGui/QImage>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +48,71 @@ TEST(CateDataDisplay, TileBankCodesAndTheUpdateMarkItems)
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(i == style - 1, items[i]->Checked) << style << " " << i;
     }
+}
+
+TEST(CateDataDisplay, SignedChangesLargeFontPresetAndGroupGlyphs)
+{
+    plat::test::TempAppRoot root;
+    plat::test::MessageBoxRecorder boxes;
+    // Fixture icons: the six glyphs and the pressed fourth one.
+    QImage icon(8, 8, QImage::Format_RGB32);
+    icon.fill(Qt::red);
+    for (const char* name : {"1.bmp", "2.bmp", "3.bmp", "4.bmp", "5.bmp", "6.bmp", "p4.bmp"}) {
+        root.Write(std::string("Icons/") + name, "");
+        ASSERT_TRUE(icon.save(QString::fromStdString(root.Path() + "Icons/" + name), "BMP"));
+    }
+    FontRecord font{};
+    font.Tag = 4;
+    font.Size = 9;
+    SetFontRecordName(font, "Sans");
+    root.Write("ChildForms/TickerWall/dFont.cfg", FontFileBytes({font}));
+    boardgrid::GridForm grid;
+    TFormCateData* form = grid.Create(640, 300);
+    form->AppRootDir = root.Path();
+
+    // "▲"/"▼" before the unsigned text; 0 plain; no value "--".
+    records::TQuoteSymbolRecord record;
+    boardtest::InitSymbol(record, 1, "2330");
+    TSymbol reader(&record);
+    reader.SignStyle = 2;
+    struct Case {
+        double net;
+        const char* mark;
+    } cases[] = {{-0.5, "▼"}, {0.5, "▲"}, {0, ""}};
+    for (const Case& c : cases) {
+        record.NET = c.net;
+        reader.Attach(&record);
+        const std::string unsignedText = plat::Cp950ToUtf8(reader.GetText(fields::NET).bytes);
+        EXPECT_EQ(std::string::npos, unsignedText.find('-')) << unsignedText;
+        EXPECT_EQ(c.mark + unsignedText, form->SignedChangeText(&record, fields::NET)) << c.net;
+    }
+    record.NET = std::nan("");
+    EXPECT_EQ("--", form->SignedChangeText(&record, fields::NET));
+    EXPECT_EQ("--", form->SignedChangeText(nullptr, fields::NET));
+
+    // The large-font preset on a grid 242 pixels high: 22-pixel rows, height 12 gives 9, so 11.
+    form->AdvColumnGrid1->SetTag(4);
+    form->AdvColumnGrid1->setFixedHeight(242);
+    form->ApplyLargeFontPreset();
+    EXPECT_EQ(11, form->AdvColumnGrid1->RowCount());
+    EXPECT_EQ(22, form->AdvColumnGrid1->DefaultRowHeight());
+    ASSERT_EQ(1u, form->Fonts.size());
+    EXPECT_EQ(11, form->Fonts[0].Size);
+    EXPECT_EQ("Arial", FontRecordName(form->Fonts[0]));
+    EXPECT_EQ(static_cast<std::int32_t>(clAqua), form->Fonts[0].Color);
+    EXPECT_EQ(1, form->Fonts[0].Bold);
+
+    // Group buttons: the fourth group picked shows the pressed glyph on its button.
+    for (const char* group : {"一", "二", "三", "四", "五", "六"})
+        form->ComboBox1->AddItem(group, nullptr);
+    form->ComboBox1->SetItemIndex(3);
+    form->LoadCategoryGlyphs();
+    EXPECT_EQ((std::array<std::string, 6>{"1.bmp", "2.bmp", "3.bmp", "p4.bmp", "5.bmp", "6.bmp"}), form->GroupGlyphs);
+    EXPECT_FALSE(form->SpeedButton33->icon().isNull());
+    // A missing pressed glyph leaves the plain one.
+    form->ComboBox1->SetItemIndex(0);
+    form->LoadCategoryGlyphs();
+    EXPECT_EQ("1.bmp", form->GroupGlyphs[0]);
 }
 
 } // namespace formcatedatadisplay_test

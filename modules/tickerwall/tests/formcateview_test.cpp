@@ -283,7 +283,7 @@ TEST_F(CateFrames, HandlersNotWrittenYetAreExactlyThese)
     EXPECT_EQ(
         formbuilder::UnboundHandlers(frame->Grid()),
         (std::vector<std::string>{"Button6Click", "Button7Click", "Label1Click", "N2Click", "N3Click", "Panel4Resize",
-                                  "Panel7Resize", "SpeedButton18Click", "SpeedButton21Click", "SpeedButton3Click",
+                                  "Panel7Resize", "SpeedButton3Click",
                                   "SpeedButton4Click", "SpeedButton5Click", "SpeedButton7Click", "btnFilterClick",
                                   "btnStoreSelfClick", "cmbAccountChange"}));
     SetupParam(frame);
