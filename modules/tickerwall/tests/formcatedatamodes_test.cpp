@@ -13,6 +13,7 @@
 #include "common/contracts/plugincontract.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
+#include "platform/core/textcodec.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/combobox.h"
@@ -180,6 +181,55 @@ TEST_F(BoardModes, QuickOrderOnAStrikeColumnTakesThePutAndTheChartStateGoesThrou
     out.ReadBuffer(saved.data(), static_cast<int>(saved.size()));
     EXPECT_EQ(state + "+", saved);
     deskapi::GetLibraryInfo = info;
+}
+
+TEST_F(BoardModes, APriceDoubleClickOnTheEasyBoardHandsOverThePriceOrTheMarket)
+{
+    auto* frame = static_cast<TFormCateView*>(ChildCreate(nullptr, 0));
+    TFormCateData* form = frame->Grid();
+    TForm* linked = CreateForm<TForm>();
+    LinkTargets = {linked};
+    MakeRecords(1);
+    records::TQuoteSymbolRecord& r = records[0];
+    r.BIDSIZE = 12;
+    r.Value36 = 12;
+    r.MATCHTYPE = 0x10; // the best bid holds market orders
+    struct Price {
+        std::int16_t Side;
+        std::uint8_t Zero[2];
+        std::int32_t FieldId;
+        char Text[8];
+    };
+    auto handedOver = [&](int field) {
+        Mailbox.Clear();
+        form->OnEasyBoardPriceDblClick(nullptr, &r, field);
+        Price price{};
+        bool symbol = false, board = false;
+        for (int i = 0; i < Mailbox.Count(); ++i) {
+            const TSyncItem* item = Mailbox.GetItem(i);
+            symbol |= item->Id == 0 && item->Size == 24;
+            board |= item->Id == 4 && item->Size == 8;
+            if (item->Id == 1 && item->Size == 16)
+                std::memcpy(&price, item->Data, sizeof price);
+        }
+        EXPECT_TRUE(symbol && board) << field;
+        return price;
+    };
+    Price bid = handedOver(6);
+    EXPECT_EQ(1, bid.Side);
+    EXPECT_EQ(-1, bid.FieldId);
+    EXPECT_EQ("市價", plat::Cp950ToUtf8(std::string(bid.Text, strnlen(bid.Text, 8))));
+    r.Value36 = 11;
+    bid = handedOver(6);
+    EXPECT_EQ(6, bid.FieldId) << "sizes that differ: the bid price";
+    EXPECT_EQ(0, bid.Text[0]);
+    const Price ask = handedOver(7);
+    EXPECT_EQ(2, ask.Side);
+    EXPECT_EQ(7, ask.FieldId) << "no market flag on the ask";
+    const Price other = handedOver(18);
+    EXPECT_EQ(0, other.Side);
+    EXPECT_EQ(4, other.FieldId);
+    linked->Free();
 }
 
 } // namespace formcatedatamodes_test
