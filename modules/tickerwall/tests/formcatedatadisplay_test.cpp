@@ -4,6 +4,7 @@
 #include "modules/tickerwall/fontrecord.h"
 #include "modules/tickerwall/tests/fakepricelink.h"
 
+#include "common/bindings/quoteinterface.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
@@ -16,6 +17,7 @@
 #include <QtGui/QImage>
 
 #include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,37 @@ TEST(CateDataDisplay, TileBankCodesAndTheUpdateMarkItems)
     form->UpdatePageSwitchBar();
     EXPECT_FALSE(form->Panel1->isVisible());
     EXPECT_EQ("顯示換頁", form->N11.Caption);
+    // Two-tone rows of this board's name; without TileBank the item changes only this board.
+    form->GetOneQuoteDbColor = [](const char* name) { return std::string(name) == "INDUSTRY"; };
+    form->N18.Checked = false;
+    form->OnTileBankChange(4, reinterpret_cast<std::intptr_t>("OTHER"));
+    EXPECT_FALSE(form->N18.Checked);
+    form->OnTileBankChange(4, reinterpret_cast<std::intptr_t>("INDUSTRY"));
+    EXPECT_TRUE(form->N18.Checked);
+    form->GetOneQuoteDbColor = nullptr;
+    form->SetOneQuoteDbColor = nullptr;
+    form->N18Click();
+    EXPECT_FALSE(form->N18.Checked);
+    // 11 and 12: the DDE name built again from the account texts.
+    static records::TQuoteLoginRecord login{};
+    std::strcpy(login.Software, "vt");
+    std::strcpy(login.Company, "9a95");
+    auto accountInfo = pricelink::QuoteAccountInfo;
+    pricelink::QuoteAccountInfo = []() -> records::TQuoteLoginRecord* { return &login; };
+    form->IsDDEStart = [] { return false; };
+    form->OnTileBankChange(11, 0);
+    EXPECT_STREQ("VT9A95", form->DdeName);
+    std::strcpy(login.Company, "");
+    form->OnTileBankChange(12, 0);
+    EXPECT_STREQ("", form->DdeName);
+    form->IsDDEStart = nullptr;
+    pricelink::QuoteAccountInfo = accountInfo;
+    // Column spacing without TileBank: stored here.
+    form->N01Click(&form->N41);
+    EXPECT_EQ(3, form->ColumnSpacing);
+    EXPECT_TRUE(form->N41.Checked);
+    EXPECT_FALSE(form->N110.Checked);
+
     for (auto [style, frames] : {std::pair{4, true}, std::pair{2, false}, std::pair{5, true}, std::pair{3, false}}) {
         form->PickFieldCue(style);
         EXPECT_EQ(style, form->FieldCue);
