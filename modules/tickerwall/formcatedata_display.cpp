@@ -197,7 +197,8 @@ void TFormCateData::ApplyLargeFontPreset()
 
 void TFormCateData::LoadCategoryGlyphs()
 {
-    TSpeedButton* buttons[] = {SpeedButton30, SpeedButton31, SpeedButton32, SpeedButton33, SpeedButton34, SpeedButton35};
+    TSpeedButton* buttons[] = {SpeedButton30, SpeedButton31, SpeedButton32,
+                               SpeedButton33, SpeedButton34, SpeedButton35};
     const std::string folder = IncludeTrailingPathDelimiter(AppRootDir) + "Icons/";
     // A missing file leaves the button's glyph as it was.
     auto load = [&](int index, const std::string& name) {

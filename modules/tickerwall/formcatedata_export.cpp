@@ -157,7 +157,8 @@ void TFormCateData::BuildDdeName()
     std::string first, second;
     if (pricelink::OpenAcctInfo)
         pricelink::OpenAcctInfo(0);
-    if (const records::TQuoteLoginRecord* record = pricelink::QuoteAccountInfo ? pricelink::QuoteAccountInfo() : nullptr) {
+    if (const records::TQuoteLoginRecord* record =
+            pricelink::QuoteAccountInfo ? pricelink::QuoteAccountInfo() : nullptr) {
         const TAcctInfo info(record);
         first = info.SoftwareName();
         second = info.CompanyId();
@@ -340,9 +341,9 @@ void TFormCateData::AdvColumnGrid1ChangeTextWhenDrop(TComponent*, int row, std::
     if (!record)
         return;
     const std::string code(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno));
-    const std::string formula =
-        boardexport::DdeFormula(DdeName, std::string(header->FieldKey, strnlen(header->FieldKey, sizeof header->FieldKey)),
-                                record->Key.exc, record->Key.sexc, code);
+    const std::string formula = boardexport::DdeFormula(
+        DdeName, std::string(header->FieldKey, strnlen(header->FieldKey, sizeof header->FieldKey)), record->Key.exc,
+        record->Key.sexc, code);
     // A code or name that may not stand in a formula hands over the cell's own text.
     if (!formula.empty())
         text = formula;

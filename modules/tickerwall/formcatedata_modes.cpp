@@ -67,8 +67,31 @@ void TFormCateData::SetBoardKind(std::int32_t kind)
 bool TFormCateData::SupportsEasyBoard() const
 {
     switch (BoardKind) {
-    case 0: case 2: case 3: case 4: case 5: case 6: case 11: case 12: case 13: case 14: case 15: case 18: case 20:
-    case 23: case 24: case 25: case 27: case 28: case 31: case 34: case 35: case 37: case 38: case 42: case 43:
+    case 0:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 18:
+    case 20:
+    case 23:
+    case 24:
+    case 25:
+    case 27:
+    case 28:
+    case 31:
+    case 34:
+    case 35:
+    case 37:
+    case 38:
+    case 42:
+    case 43:
         return true;
     default:
         return false;
@@ -132,7 +155,9 @@ void TFormCateData::NormalBoardClick(TBoardMenuItem* sender)
                 static_cast<TFormCateData*>(form)->OnEasyBoardPage(board);
             };
             easy->PageChangeData = this;
-            easy->OnPageOverflow = [this](TFormEasyBoard* board, int direction) { OnEasyBoardOverflow(board, direction); };
+            easy->OnPageOverflow = [this](TFormEasyBoard* board, int direction) {
+                OnEasyBoardOverflow(board, direction);
+            };
             easy->OnStyleChange = [this](TFormEasyBoard* board, bool first, bool second) {
                 OnEasyBoardSettings(board, first, second);
             };
@@ -221,8 +246,9 @@ void TFormCateData::OnEasyBoardPriceDblClick(TFormEasyBoard*, records::TQuoteSym
         const bool market = bid ? WorkSymbol->BidHasMarketOrders() : WorkSymbol->AskHasMarketOrders();
         const double marketSize = WorkSymbol->GetValue(36);
         const double size = WorkSymbol->GetValue(bid ? fields::BIDSIZE : fields::ASKSIZE);
-        if (market && !std::isnan(marketSize) && !std::isnan(size) && static_cast<std::int64_t>(marketSize) ==
-                static_cast<std::int64_t>(size) && static_cast<std::int64_t>(size) > 0) {
+        if (market && !std::isnan(marketSize) && !std::isnan(size) &&
+            static_cast<std::int64_t>(marketSize) == static_cast<std::int64_t>(size) &&
+            static_cast<std::int64_t>(size) > 0) {
             price.FieldId = -1;
             std::memcpy(price.Text, "\xA5\xAB\xBB\xF9", 4); // "市價" in code page 950
         }
@@ -304,15 +330,15 @@ QMenu* TFormCateData::BoardMenu()
     menu->setObjectName("PopupMenu1");
     QObject::connect(menu->addAction("報價轉檔"), &QAction::triggered, menu, [this] { MISaveClick(); });
     menu->addSeparator();
-    QObject::connect(menu->addAction("基本看盤"), &QAction::triggered, menu, [this] { NormalBoardClick(&NormalBoard); });
+    QObject::connect(menu->addAction("基本看盤"), &QAction::triggered, menu,
+                     [this] { NormalBoardClick(&NormalBoard); });
     QObject::connect(menu->addAction("焦點看盤"), &QAction::triggered, menu, [this] { NormalBoardClick(&FocusBoard); });
     QObject::connect(menu->addAction("微秒看盤"), &QAction::triggered, menu,
                      [this] { NormalBoardClick(&HighlightBoard); });
     InstallCellDrag();
     AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint& at) {
-        menu->popup(AdvColumnGrid1->viewport()->mapToGlobal(at));
-    });
+    QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, menu,
+                     [this, menu](const QPoint& at) { menu->popup(AdvColumnGrid1->viewport()->mapToGlobal(at)); });
     return menu;
 }
 

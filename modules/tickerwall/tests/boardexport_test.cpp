@@ -53,10 +53,8 @@ TEST(BoardExportWriters, EachFileKindReadsBackWithTheGridsCells)
     TAdvStringGrid grid;
     grid.SetColCount(3);
     grid.SetRowCount(4);
-    const boardexport::TTexts cells = {{"商品", "成交", "漲跌"},
-                                       {"台積電", "605", "▲5"},
-                                       {"a,b \"q\"", "<b>&amp;</b>", "▼0.5"},
-                                       {"", "--", "x"}};
+    const boardexport::TTexts cells = {
+        {"商品", "成交", "漲跌"}, {"台積電", "605", "▲5"}, {"a,b \"q\"", "<b>&amp;</b>", "▼0.5"}, {"", "--", "x"}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
             grid.SetCells(c, r, cells[std::size_t(r)][std::size_t(c)]);
@@ -66,9 +64,11 @@ TEST(BoardExportWriters, EachFileKindReadsBackWithTheGridsCells)
     const std::string dir = root.Path();
 
     ASSERT_TRUE(boardexport::WriteFile(dir + "b.csv", boardexport::Csv, texts));
-    EXPECT_EQ(expected, plat::test::RunPythonText(dir, Script("import csv\nrows=list(csv.reader(open(sys.argv[1],"
-                                                              "encoding='utf-8-sig',newline='')))\n"),
-                                                  {dir + "b.csv"}));
+    EXPECT_EQ(expected,
+              plat::test::RunPythonText(dir,
+                                        Script("import csv\nrows=list(csv.reader(open(sys.argv[1],"
+                                               "encoding='utf-8-sig',newline='')))\n"),
+                                        {dir + "b.csv"}));
     const std::string html = "import html.parser\n"
                              "class P(html.parser.HTMLParser):\n"
                              "  def __init__(s): super().__init__(); s.rows=[]; s.cell=None\n"
@@ -85,16 +85,19 @@ TEST(BoardExportWriters, EachFileKindReadsBackWithTheGridsCells)
         EXPECT_EQ(expected, plat::test::RunPythonText(dir, Script(html), {dir + name})) << name;
     }
     ASSERT_TRUE(boardexport::WriteFile(dir + "b.xlsx", boardexport::Workbook, texts));
-    const std::string openpyxl = "import openpyxl\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
-                                 "rows=[['' if c.value is None else str(c.value) for c in r] for r in ws.iter_rows()]\n";
+    const std::string openpyxl =
+        "import openpyxl\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
+        "rows=[['' if c.value is None else str(c.value) for c in r] for r in ws.iter_rows()]\n";
     EXPECT_EQ(expected, plat::test::RunPythonText(dir, Script(openpyxl), {dir + "b.xlsx"}));
     QProcess convert;
     convert.start("ssconvert", {QString::fromStdString(dir + "b.xlsx"), QString::fromStdString(dir + "again.csv")});
     ASSERT_TRUE(convert.waitForFinished(60000));
     ASSERT_EQ(0, convert.exitCode()) << convert.readAllStandardError().toStdString();
-    EXPECT_EQ(expected, plat::test::RunPythonText(dir, Script("import csv\nrows=list(csv.reader(open(sys.argv[1],"
-                                                              "encoding='utf-8-sig',newline='')))\n"),
-                                                  {dir + "again.csv"}));
+    EXPECT_EQ(expected,
+              plat::test::RunPythonText(dir,
+                                        Script("import csv\nrows=list(csv.reader(open(sys.argv[1],"
+                                               "encoding='utf-8-sig',newline='')))\n"),
+                                        {dir + "again.csv"}));
 }
 
 TEST(BoardExportWriters, LinkFormulasAndTheLinkWorkbooksFormulaCells)

@@ -147,12 +147,13 @@ struct ExportFixture : ::testing::Test, plat::test::QuoteLink {
             for (std::size_t i = at; i < std::min(codes.size(), at + 20); ++i)
                 list += (list.empty() ? "" : "|") + std::string("1:1:") + codes[i];
             const bool last = at + 20 >= codes.size();
-            ASSERT_TRUE(server.Send(QuoteServer::TextFrame(
-                1, "0", 12, 14,
-                std::string("cnt=") + (at == 0 ? "1" : "2") + ",grptp=5,sgrp=0,grpid=3,sno=" + list + "," +
-                    (last ? "xtime=20260310090000," : ""))));
+            ASSERT_TRUE(server.Send(QuoteServer::TextFrame(1, "0", 12, 14,
+                                                           std::string("cnt=") + (at == 0 ? "1" : "2") +
+                                                               ",grptp=5,sgrp=0,grpid=3,sno=" + list + "," +
+                                                               (last ? "xtime=20260310090000," : ""))));
         }
-        const bool shown = PumpUntil([&] { return RowCode(1) == Code(1) && form->RowItems.size() == std::size_t(kBoardSize + 1); });
+        const bool shown =
+            PumpUntil([&] { return RowCode(1) == Code(1) && form->RowItems.size() == std::size_t(kBoardSize + 1); });
         ASSERT_TRUE(shown) << RowCode(1) << " " << form->RowItems.size() << " " << form->ComboBox2->ItemCount();
     }
     std::string Python(const std::string& script, const std::string& file)

@@ -84,7 +84,8 @@ TEST_F(BoardModes, TheStoredModeTheChangeAndThePagingPastTheLastCategory)
     form->NormalBoardClick(&form->NormalBoard);
     EXPECT_FALSE(easy->isVisible());
     EXPECT_FALSE(form->IsEasyBoardActive());
-    EXPECT_EQ("Normal,3,1", TMemIniFile(Root.Path() + "Config/TickerWall.ini").ReadString("EasyBoards", "INDUSTRY", ""));
+    EXPECT_EQ("Normal,3,1",
+              TMemIniFile(Root.Path() + "Config/TickerWall.ini").ReadString("EasyBoards", "INDUSTRY", ""));
 
     // A kind without easy board keeps its grid whatever was stored.
     form->BoardKind = 1;
@@ -150,9 +151,7 @@ TEST_F(BoardModes, QuickOrderOnAStrikeColumnTakesThePutAndTheChartStateGoesThrou
 
     // The chart stand-in: its state written and read back through its own entries.
     auto info = deskapi::GetLibraryInfo;
-    g_chartInfo.Functions.ChildCreate = [](TComponent* owner, std::int32_t) -> TForm* {
-        return new TForm(owner);
-    };
+    g_chartInfo.Functions.ChildCreate = [](TComponent* owner, std::int32_t) -> TForm* { return new TForm(owner); };
     g_chartInfo.Functions.ExportParam = [](TForm*, TStream* stream) {
         stream->WriteBuffer(g_chartBytes.data(), static_cast<int>(g_chartBytes.size()));
     };
