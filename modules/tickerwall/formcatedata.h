@@ -692,6 +692,8 @@ public:
     void LoadChartState(TStream& stream);
 
     // ---- export, DDE links and link sheets (formcatedata_export.cpp) ----
+    // "啟動DDE" while DDE does not run, "停止DDE" while it does.
+    TBoardMenuItem MIDDE{"啟動DDE"};
     char DdeName[64] = {};
     std::int32_t DdeLimit = 999;
     // The selection colour that shows the DDE state: clMaroon while DDE runs, else clNone.

@@ -198,6 +198,7 @@ void TFormCateData::MIDDEClick(const void* sender)
         StopDDE();
     }
     const bool running = IsDDEStart();
+    MIDDE.Caption = running ? "停止DDE" : "啟動DDE";
     DdeSelectionColor = running ? clMaroon : clNone;
     QPalette palette = AdvColumnGrid1->palette();
     palette.setColor(QPalette::Highlight, running ? plat::ToQColor(clMaroon) : QColor(Qt::transparent));

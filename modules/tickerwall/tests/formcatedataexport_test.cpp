@@ -350,9 +350,11 @@ TEST_F(BoardExport, TheDdeNameTheLinkFormulasTheLinkWorkbookAndTheDraggedTexts)
     EXPECT_TRUE(g_ddeRunning);
     EXPECT_EQ("ABC123", g_ddeName);
     EXPECT_EQ(clMaroon, form->DdeSelectionColor);
+    EXPECT_EQ("停止DDE", form->MIDDE.Caption);
     form->MIDDEClick(nullptr);
     EXPECT_FALSE(g_ddeRunning) << "the item stops a running service";
     EXPECT_EQ(clNone, form->DdeSelectionColor);
+    EXPECT_EQ("啟動DDE", form->MIDDE.Caption);
 
     EXPECT_EQ("=ABC123|LAST!'1_4_2330'", boardexport::DdeFormula("ABC123", "LAST", 1, 4, "2330"));
     EXPECT_EQ("", boardexport::DdeFormula("ABC123", "LAST", 1, 4, "23'0")) << "a refused code writes no formula";
