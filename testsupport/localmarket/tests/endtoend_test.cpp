@@ -3450,7 +3450,7 @@ TEST_F(RunCommandEndToEnd, TheIndustryBoardExportsItsRowsAndKeepsTheFocusMode)
         });
     };
     // The board's pop-up menu, walked with the keys: item 1 "報價轉檔", then (past the separator)
-    // 2 "基本看盤", 3 "焦點看盤".
+    // 2 "基本看盤", 3 "焦點看盤", 4 "微秒看盤".
     const auto menuItem = [&](int item) {
         if (desktop.Run({"mousemove", QString::number(frame.x + 400), QString::number(frame.y + 240), "click", "3"}) != 0)
             return false;
@@ -3515,6 +3515,10 @@ TEST_F(RunCommandEndToEnd, TheIndustryBoardExportsItsRowsAndKeepsTheFocusMode)
     ASSERT_TRUE(menuItem(2)) << Diagnostics();
     ASSERT_TRUE(rowsMove()) << Diagnostics();
     EXPECT_TRUE(Shot(5, "board-modes-normal"));
+    // Highlight: the easy board's list view.
+    ASSERT_TRUE(menuItem(4)) << Diagnostics();
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "board-modes-highlight"));
     ASSERT_TRUE(menuItem(3)) << Diagnostics();
     ASSERT_TRUE(rowsMove()) << Diagnostics();
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
@@ -3524,7 +3528,7 @@ TEST_F(RunCommandEndToEnd, TheIndustryBoardExportsItsRowsAndKeepsTheFocusMode)
 
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "board-modes-again-"));
     ASSERT_TRUE(rowsMove()) << Diagnostics();
-    EXPECT_TRUE(Shot(6, "board-modes-focus-restored"));
+    EXPECT_TRUE(Shot(7, "board-modes-focus-restored"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
