@@ -142,6 +142,16 @@ TEST(CateDataDisplay, SignedChangesLargeFontPresetAndGroupGlyphs)
     form->LoadCategoryGlyphs();
     EXPECT_EQ((std::array<std::string, 6>{"1.bmp", "2.bmp", "3.bmp", "p4.bmp", "5.bmp", "6.bmp"}), form->GroupGlyphs);
     EXPECT_FALSE(form->SpeedButton33->icon().isNull());
+    // SpeedButton33 on a PROFILE board in the tool-bar layout: the fourth group, through the
+    // category change, with "p4.bmp" on its button.
+    form->BoardKind = 6;
+    form->Global2 = 1;
+    form->ComboBox1->SetItemIndex(0);
+    form->GroupGlyphs = {};
+    form->SpeedButton30Click(form->SpeedButton33);
+    EXPECT_EQ(3, form->ComboBox1->ItemIndex());
+    EXPECT_EQ("p4.bmp", form->GroupGlyphs[3]);
+    EXPECT_EQ("1.bmp", form->GroupGlyphs[0]);
     // A missing pressed glyph leaves the plain one.
     form->ComboBox1->SetItemIndex(0);
     form->LoadCategoryGlyphs();
