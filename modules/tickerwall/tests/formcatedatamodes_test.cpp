@@ -6,6 +6,7 @@
 // state goes through the chart module's own export and import unchanged.
 #include "modules/tickerwall/tests/wallhost.h"
 
+#include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/shared/formeasyboard.h"
 #include "modules/tickerwall/tests/fakepricelink.h"
 
@@ -21,6 +22,7 @@
 #include <QtCore/QPointer>
 
 #include <cstring>
+#include <memory>
 
 namespace formcatedatamodes_test {
 
@@ -142,6 +144,22 @@ TEST_F(BoardModes, QuickOrderOnAStrikeColumnTakesThePutAndTheChartStateGoesThrou
     EXPECT_EQ((std::vector<std::string>{"CL_FILE=ChildForms\\SnapSlip.dll", "CL_LEFT=0", "CL_TOP=0",
                                         "CL_SNO=2_3_TXO20000R6", "CL_NEWWINDOW=0", "WINPOS=1"}),
               g_launched);
+    // Dragging the strike column hands over the strike; a side column its record's link.
+    std::unique_ptr<TBoardColumn> header(NewBoardColumn("OPTION", "LAST", 0));
+    for (int c = 0; c < 3; ++c)
+        g->SetObjects(c, 0, header.get());
+    form->IsDDEStart = [] { return true; };
+    std::strcpy(form->DdeName, "ABC123");
+    std::string text;
+    form->AdvColumnGrid1ChangeTextWhenDrop(g, 1, text, 1);
+    EXPECT_EQ("20000", text);
+    form->AdvColumnGrid1ChangeTextWhenDrop(g, 1, text, 2);
+    EXPECT_EQ("=ABC123|LAST!'2_3_TXO20000R6'", text);
+    form->AdvColumnGrid1ChangeTextWhenDrop(g, 1, text, 0);
+    EXPECT_EQ("=ABC123|LAST!'2_3_2300'", text);
+    for (int c = 0; c < 3; ++c)
+        g->SetObjects(c, 0, nullptr);
+    form->IsDDEStart = nullptr;
     // A code that could carry another launch key launches nothing.
     std::strcpy(records[1].Key.sno, "X&CL_FILE=Y");
     g_launched.clear();
