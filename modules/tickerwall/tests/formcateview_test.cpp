@@ -282,7 +282,7 @@ TEST_F(CateFrames, HandlersNotWrittenYetAreExactlyThese)
     EXPECT_EQ(formbuilder::UnboundHandlers(frame), (std::vector<std::string>{}));
     EXPECT_EQ(
         formbuilder::UnboundHandlers(frame->Grid()),
-        (std::vector<std::string>{"SpeedButton18Click", "SpeedButton21Click", "btnFilterClick",
+        (std::vector<std::string>{"btnFilterClick",
                                   "btnStoreSelfClick", "cmbAccountChange"}));
     SetupParam(frame);
     ASSERT_NE(nullptr, _SetupTickerWall);
