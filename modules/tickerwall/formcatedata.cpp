@@ -17,6 +17,7 @@
 #include "modules/calculator/shared/quotecalculator.h"
 
 #include "common/bindings/bindingtypes.h"
+#include "common/contracts/plugincontract.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/strikeprefsinterface.h"
 #include "common/bindings/tongueboxinterface.h"
@@ -228,7 +229,9 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("Button6Click", &F::Button6Click),
                                              formbuilder::Handler("Button7Click", &F::Button7Click),
                                              formbuilder::Handler("SpeedButton3Click", &F::SpeedButton3Click),
-                                             formbuilder::Handler("N3Click", &F::N3Click)));
+                                             formbuilder::Handler("N3Click", &F::N3Click),
+                                             formbuilder::Handler("SpeedButton18Click", &F::SpeedButton18Click),
+                                             formbuilder::Handler("SpeedButton21Click", &F::SpeedButton21Click)));
     PageControl1 = new TBoardPageControl(this, Panel3);
     PageControl1->SetName("PageControl1");
     plat::SetAlignOf(PageControl1, alClient);
@@ -282,8 +285,9 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
         hint = GridHintText(row, col);
     };
     AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
-    // The pop-up menu opens over the cell under the pointer.
+    // The pop-up menu opens over the cell under the pointer; a cell dragged out carries its link.
     BuildPopupMenu();
+    InstallCellDrag();
     AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, AdvColumnGrid1, [this](const QPoint& at) {
         const QPoint p = AdvColumnGrid1->viewport()->mapTo(AdvColumnGrid1, at);
@@ -700,8 +704,9 @@ void TFormCateData::SetUserColumnSets(TList* titles)
         hint = GridHintText(row, col);
     };
     AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
-    // The pop-up menu opens over the cell under the pointer.
+    // The pop-up menu opens over the cell under the pointer; a cell dragged out carries its link.
     BuildPopupMenu();
+    InstallCellDrag();
     AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, AdvColumnGrid1, [this](const QPoint& at) {
         const QPoint p = AdvColumnGrid1->viewport()->mapTo(AdvColumnGrid1, at);
@@ -720,6 +725,13 @@ void TFormCateData::SetUserColumnSets(TList* titles)
 
 void TFormCateData::SaveChartState(TStream& stream) const
 {
+    // A live chart window writes its own state; without one the bytes restored last go on.
+    if (ChartForm && ChartInfo && ChartInfo->GetFunctions()->ExportParam) {
+        stream.SetSize(0);
+        ChartInfo->GetFunctions()->ExportParam(ChartForm.data(), &stream);
+        stream.SetPosition(0);
+        return;
+    }
     if (!ChartState.empty())
         stream.WriteBuffer(ChartState.data(), static_cast<int>(ChartState.size()));
 }
@@ -732,4 +744,10 @@ void TFormCateData::RestoreChartState(TStream& stream)
         return;
     ChartState.resize(static_cast<std::size_t>(size));
     stream.ReadBuffer(ChartState.data(), static_cast<int>(size));
+    if (ChartForm) {
+        TMemoryStream bytes;
+        bytes.WriteBuffer(ChartState.data(), static_cast<int>(ChartState.size()));
+        bytes.SetPosition(0);
+        LoadChartState(bytes);
+    }
 }

@@ -33,6 +33,7 @@
 #include <QtCore/QPointer>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,6 +41,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QMenu;
 class QTimer;
 class TAdvColumnGrid;
 class TAdvStringGrid;
@@ -52,6 +54,7 @@ class TFormEasyBoard;
 class TFuture2018;
 class TGroupHead;
 class TLabel;
+class TLibInfo;
 class TList;
 class TOptSym;
 class TWarnObj;
@@ -195,8 +198,9 @@ public:
         N27{"欄位排列"}, N30{"加入搶價下單"}, N31{"欄位間距"}, MIDDE{"啟動DDE"}, MIExcel{"匯出DDE檔案"},
         MISave{"報價轉檔"}, FocusBoard{"焦點看盤"}, HighlightBoard{"微秒看盤"};
     TBoardMenuItem MenuLine1{"-"}, MenuLine2{"-"}, MenuLine3{"-"}, MenuLine4{"-"};
-    // The DDE symbol limit (0: no DDE on this desk) and TrendLab's entry with the host.
-    std::int32_t DdeLimit = 0;
+    // The most symbols the board's DDE service may serve (999: no limit; 0 hides the DDE items)
+    // and TrendLab's entry with the host.
+    std::int32_t DdeLimit = 999;
     void* TrendLabInfo = nullptr;
     // The grid's current cell: the one under the pop-up menu or the last click.
     int CurrentRow = 0;
@@ -208,13 +212,15 @@ public:
     void PopupMenu1Popup();
     // The menu at a point of the grid's own coordinates (its cell becomes the current one).
     void ShowBoardMenu(int x, int y);
+    // The easy board's grid opens the same menu; its symbol is the easy board's selection.
+    void RouteEasyBoardMenu(TFormEasyBoard* easy);
     // The symbol of the current cell: the call or the put of a T board's row by its side, a
     // strike board column's record, a list row's record; none on the header and the centre.
     records::TQuoteSymbolRecord* CurrentSymbol() const;
     // ---- clicks and double clicks (formcatedata_clicks.cpp) ----
     // The call/put chooser of a T board's strike column: the row's call (N7) and put (N8).
     std::unique_ptr<TPopupMenu> PopupMenu2;
-    TBoardMenuItem N7{"買權"}, N8{"賣權"};
+    TBoardMenuItem N7{"買權"}, N8{"賣權"}, N20{"取消"};
     // Screen points of the last left press: the chooser's place and ChordDeal's.
     QPoint PopupPoint, ClickPoint;
     bool SortDescending = false;
@@ -245,8 +251,8 @@ public:
     void N11Click();
     void N14Click();
     void N16Click();
-    // DDE's start and stop come with the quote export; the board re-applies its state.
-    virtual void MIDDEClick() { }
+    // "啟動DDE"/"停止DDE": starts or stops the board's DDE service (formcatedata_export.cpp).
+    virtual void MIDDEClick();
     // TrendLab through the host with the symbol's launch lines (and the board's index when it
     // has one); nothing for a symbol whose code may not go into a launch list.
     bool LaunchTrendLab(records::TQuoteSymbolRecord* record, int boardIndex);
@@ -317,7 +323,7 @@ public:
     void SaveChartState(TStream& stream) const;
     void RestoreChartState(TStream& stream);
     // The large-font preset of a first run (the display settings fill it).
-    virtual void ApplyLargeFontPreset() { }
+    virtual void ApplyLargeFontPreset();
 
     // ---- data model ----
     std::array<std::unique_ptr<ColumnMapEntry>, kColumnMapSize> ColumnMap;
@@ -524,7 +530,7 @@ public:
     // The option bar's side captions in the user's language (TongueBox 3877 and 3878), then the
     // board again; run when the language changes.
     virtual void ApplyOptionLabels();
-    virtual void OnTileBankChange(std::int32_t, std::intptr_t) { }
+    virtual void OnTileBankChange(std::int32_t code, std::intptr_t value);
     // The change reports of the content objects (the rows of the boards filled by this form).
     virtual void ContentSymbolsChanged(std::int32_t kind);
     virtual void ContentCategoriesChanged(std::int32_t kind);
@@ -566,8 +572,8 @@ public:
     TFuture2018* Content2018Of(int kind) const;
     // The board content list of the stock-futures board, made on first use, owned by the form.
     TBdContentForm* ContentForm = nullptr;
-    virtual void ApplyBoardMode() { }
-    virtual void UpdatePageSwitchBar() { }
+    virtual void ApplyBoardMode();
+    virtual void UpdatePageSwitchBar();
     // Lays the bars above the grid out for the board kind (formcatedata_panels.cpp): the
     // tool-bar layout when Global2 is 1, the classic one otherwise.
     virtual void LayoutPanels();
@@ -669,7 +675,7 @@ public:
     virtual void LoadStockFutureSymbols();
     // The ranking board's countdown to the billboard's next update, in Label4.
     virtual void UpdateCountdown(bool fromTimer = false);
-    virtual void LoadCategoryGlyphs() { }
+    virtual void LoadCategoryGlyphs();
     // System/QuoteConfig.ini [Config] PureQuote: the hints leave out the order hand-over.
     virtual void ReadPureQuote();
     bool PureQuote = false;
@@ -738,6 +744,76 @@ public:
     // Shows a board-level message box once per process for a library that is missing or will
     // not load (the host may open many boards).
     static void ReportLibraryOnce(const std::string& text);
+
+    // ---- display settings (formcatedata_display.cpp) ----
+    // The pop-up menu's display items: two-tone rows, fixed decimals, the update marks, the
+    // column spacing and the call/put menu's "取消".
+    void N18Click();
+    void N19Click();
+    void N22Click();
+    void N23Click();
+    void N24Click();
+    void N25Click();
+    void N26Click();
+    void N01Click(TBoardMenuItem* item);
+    void N20Click() { }
+    void AdvColumnGrid1DrawCell() { }
+    // The update-mark item of a style ticked alone, the style stored and the cell frames
+    // switched for it.
+    void PickFieldCue(int style);
+    // The glyph file each group button shows now ("" for none).
+    std::array<std::string, 6> GroupGlyphs;
+
+    // ---- board modes and the easy board (formcatedata_modes.cpp) ----
+    struct TBoardModeValue {
+        std::string Name = "Normal";
+        std::int32_t First = 1;
+        std::int32_t Second = 2;
+    } BoardMode;
+    void SetBoardKind(std::int32_t kind);
+    bool SupportsEasyBoard() const;
+    bool IsEasyBoardActive() const;
+    void NormalBoardClick(TBoardMenuItem* sender);
+    void OnEasyBoardSettings(TFormEasyBoard* easyBoard, bool firstChanged, bool secondChanged);
+    void OnEasyBoardPage(TFormEasyBoard* easyBoard);
+    void OnEasyBoardOverflow(TFormEasyBoard* easyBoard, int direction);
+    void OnEasyBoardClick(TFormEasyBoard* easyBoard, records::TQuoteSymbolRecord* record);
+    void OnEasyBoardPriceDblClick(TFormEasyBoard* easyBoard, records::TQuoteSymbolRecord* record, int fieldId);
+    void N30Click();
+    void SpeedButton21Click();
+    void SpeedButton18Click();
+    // The K-bar chart window a TECHLINE board embeds (form class "TFormKBar", through the host's
+    // library information), made when the chart is allowed; its state goes through the chart
+    // module's own ExportParam and ImportParam.
+    TLibInfo* ChartInfo = nullptr;
+    QPointer<TForm> ChartForm;
+    void SetChartEnabled(bool on);
+    void EnsureChartForm();
+    // Hands saved chart bytes to the chart window; nothing without a live one.
+    void LoadChartState(TStream& stream);
+
+    // ---- export, DDE links and link sheets (formcatedata_export.cpp) ----
+    // The board's DDE server name: the quote account's two texts, upper-cased.
+    char DdeName[64] = {};
+    // The selection colour that shows the DDE state: clMaroon while DDE runs, else clNone.
+    std::int32_t DdeSelectionColor = -1;
+    void BuildDdeName();
+    // A sender that is the form itself only refreshes the DDE name and state.
+    void MIDDEClick(const void* sender);
+    void MISaveClick();
+    void MIExcelClick();
+    void AdvColumnGrid1ChangeTextWhenDrop(TComponent* sender, int row, std::string& text, int column);
+    // Drags a cell's text (ChangeTextWhenDrop's) out of the grid as a copy.
+    void StartCellDrag(int column, int row);
+    // A press and a move past the drag distance on the grid drags the pressed cell.
+    void InstallCellDrag();
+    // Seams of the outside world, each replaceable (tests): the save dialogs (1 the export's,
+    // 2 the link sheet's; false when cancelled), whether the desktop has a program for
+    // workbooks, and opening a file with it.
+    using TSaveDialogRunner = std::function<bool(TFormCateData& form, int dialog, std::string& file, int& filterIndex)>;
+    static TSaveDialogRunner& SaveDialogRunner();
+    static std::function<bool()>& WorkbookHandlerProbe();
+    static std::function<bool(const std::string& file)>& WorkbookOpener();
 
 protected:
     // The category table below a box, calling back pick of this board.

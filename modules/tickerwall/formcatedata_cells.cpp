@@ -81,11 +81,6 @@ void AppendCreditMarksOf(const char* item, void* buffer)
 
 } // namespace
 
-std::string TFormCateData::SignedChangeText(records::TQuoteSymbolRecord* record, int fieldId)
-{
-    return GetCellText(record, fieldId);
-}
-
 void TFormCateData::AppendCreditMarks(const std::string& item, std::string& buffer)
 {
     if (!buffer.empty() && buffer[0] == 'N' && Contains(item, "盤下可空"))

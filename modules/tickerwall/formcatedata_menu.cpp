@@ -14,6 +14,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/records/quoterecords.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/panel.h"
 
+#include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
@@ -41,6 +43,23 @@ std::string CodeOf(const records::TQuoteSymbolRecord* record)
 bool Chartable(const records::TQuoteSymbolRecord* record)
 {
     return record && !(record->Key.exc == 2 && (record->Key.sexc == 5 || record->Key.sexc == 7));
+}
+
+// The menu as it opened: each shown command's caption and the screen centre of its line, so a
+// trace reader can pick a command by its caption whatever the board made visible.
+void TraceShownMenu(const QMenu* menu)
+{
+    if (!menu || !plat::DebugOutputEnabled())
+        return;
+    std::string line = "[TFormCateData] board menu:";
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QPoint centre = menu->mapToGlobal(menu->actionGeometry(action).center());
+        line += " " + action->text().toStdString() + "@" + std::to_string(centre.x()) + "," +
+            std::to_string(centre.y()) + (action->isEnabled() ? "" : "(off)") + ";";
+    }
+    OutputDebugString(line.c_str());
 }
 
 } // namespace
@@ -86,11 +105,27 @@ void TFormCateData::BuildPopupMenu()
     N16.OnClick = [this](TMenuItem*) { N16Click(); };
     N28.OnClick = [this](TMenuItem*) { N28Click(); };
     N29.OnClick = [this](TMenuItem*) { N29Click(); };
+    N18.OnClick = [this](TMenuItem*) { N18Click(); };
+    N19.OnClick = [this](TMenuItem*) { N19Click(); };
+    N22.OnClick = [this](TMenuItem*) { N22Click(); };
+    N23.OnClick = [this](TMenuItem*) { N23Click(); };
+    N24.OnClick = [this](TMenuItem*) { N24Click(); };
+    N25.OnClick = [this](TMenuItem*) { N25Click(); };
+    N26.OnClick = [this](TMenuItem*) { N26Click(); };
+    for (TBoardMenuItem* item : {&N110, &N210, &N32, &N41, &N51})
+        item->OnClick = [this](TMenuItem* sender) { N01Click(sender); };
+    N30.OnClick = [this](TMenuItem*) { N30Click(); };
     MIDDE.OnClick = [this](TMenuItem*) { MIDDEClick(); };
+    MIExcel.OnClick = [this](TMenuItem*) { MIExcelClick(); };
+    MISave.OnClick = [this](TMenuItem*) { MISaveClick(); };
+    for (TBoardMenuItem* item : {&NormalBoard, &FocusBoard, &HighlightBoard})
+        item->OnClick = [this](TMenuItem* sender) { NormalBoardClick(sender); };
     PopupMenu2 = std::make_unique<TPopupMenu>();
     PopupMenu2->Add(&N7);
     PopupMenu2->Add(&N8);
+    PopupMenu2->Add(&N20);
     N7.OnClick = N8.OnClick = [this](TMenuItem* item) { PopMenuPutCallClick(item); };
+    N20.OnClick = [this](TMenuItem*) { N20Click(); };
     // The hidden items start hidden: the preparation shows what the board offers.
     MIDDE.Visible = false;
     N17.Visible = false;
@@ -105,7 +140,19 @@ void TFormCateData::ShowBoardMenu(int x, int y)
     } else {
         CurrentCol = CurrentRow = 0;
     }
-    PopupMenu1->Popup(AdvColumnGrid1->mapToGlobal(QPoint(x, y)), AdvColumnGrid1);
+    TraceShownMenu(PopupMenu1->Popup(AdvColumnGrid1->mapToGlobal(QPoint(x, y)), AdvColumnGrid1));
+}
+
+void TFormCateData::RouteEasyBoardMenu(TFormEasyBoard* easy)
+{
+    TAdvStringGrid* grid = easy ? easy->BoardGrid : nullptr;
+    if (!grid || grid->property("BoardMenuRouted").toBool())
+        return;
+    grid->setProperty("BoardMenuRouted", true);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, grid, [this, grid](const QPoint& at) {
+        TraceShownMenu(PopupMenu1->Popup(grid->viewport()->mapToGlobal(at), grid));
+    });
 }
 
 records::TQuoteSymbolRecord* TFormCateData::CurrentSymbol() const

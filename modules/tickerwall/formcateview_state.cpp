@@ -332,6 +332,7 @@ void TFormCateView::ImportState(TStream* params)
     grid.WatchRegSym = settings.ReadInteger("System", "WatchRegSym", 0);
     grid.DblClickOrder = settings.ReadInteger("System", "DblClickOrder", 0);
     grid.SignalKBar = settings.ReadBool("System", "SignalKBar", false);
+    grid.SetChartEnabled(grid.SignalKBar);
     BitBtn1->SetVisible(settings.ReadBool("system", "BitBtnShow", true));
     Panel1->SetVisible(settings.ReadBool("system", "BitBtnShow", true));
     MaxBoardItemCount = std::max(settings.ReadInteger("System", "MaxBoardItemCount", 5), 1);

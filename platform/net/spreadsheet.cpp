@@ -495,6 +495,13 @@ TReadResult ReadSheet(const std::string& path, const std::string& sheetName, TSh
 bool WriteXlsx(const std::string& path, const std::string& sheetName, const std::vector<std::vector<std::string>>& rows,
                std::string* error)
 {
+    return WriteXlsxWithFormulas(path, sheetName, rows, rows.size(), error);
+}
+
+bool WriteXlsxWithFormulas(const std::string& path, const std::string& sheetName,
+                           const std::vector<std::vector<std::string>>& rows, std::size_t firstFormulaRow,
+                           std::string* error)
+{
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;
@@ -525,6 +532,14 @@ bool WriteXlsx(const std::string& path, const std::string& sheetName, const std:
             while (n < rows[r][c].size() && n > 0 && (static_cast<unsigned char>(rows[r][c][n]) & 0xC0) == 0x80)
                 --n; // never half a character
             const std::string text = rows[r][c].substr(0, n);
+            if (r >= firstFormulaRow && text.size() > 1 && text[0] == '=') {
+                if (worksheet_write_formula(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), text.c_str(),
+                                            nullptr) != LXW_NO_ERROR) {
+                    workbook_close(workbook);
+                    return fail("cannot write a formula");
+                }
+                continue;
+            }
             if (worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), text.c_str(),
                                        nullptr) != LXW_NO_ERROR) {
                 workbook_close(workbook);

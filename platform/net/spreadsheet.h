@@ -64,5 +64,10 @@ PLAT_API std::string NumberText(double value);
 // Texts that read as plain numbers stay texts: what a grid showed is what the file holds.
 PLAT_API bool WriteXlsx(const std::string& path, const std::string& sheetName,
                         const std::vector<std::vector<std::string>>& rows, std::string* error = nullptr);
+// The same, except that from row firstFormulaRow (0-based) on a text starting with "=" is written
+// as the cell's formula (the link sheets' DDE links), kept as it stands.
+PLAT_API bool WriteXlsxWithFormulas(const std::string& path, const std::string& sheetName,
+                                    const std::vector<std::vector<std::string>>& rows, std::size_t firstFormulaRow,
+                                    std::string* error = nullptr);
 
 } // namespace spreadsheet

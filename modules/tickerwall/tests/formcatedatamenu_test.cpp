@@ -181,7 +181,11 @@ TEST_F(BoardMenu, TheDdeItemReadsStopWhileTileBankSaysDdeRuns)
     ASSERT_NE(nullptr, reset);
     reset();
     Board(bk::INDUSTRY, &stock);
-    EXPECT_FALSE(MenuAt(1).count("啟動DDE")) << "no DDE limit on this desk";
+    // This desk serves any number of DDE symbols (999); a limit of 0 means no DDE at all.
+    EXPECT_EQ(999, form->DdeLimit);
+    EXPECT_TRUE(MenuAt(1).count("啟動DDE"));
+    form->DdeLimit = 0;
+    EXPECT_FALSE(MenuAt(1).count("啟動DDE"));
     form->DdeLimit = 100;
     EXPECT_TRUE(MenuAt(1).count("啟動DDE"));
     form->SetupDDE("VNTR", 100);

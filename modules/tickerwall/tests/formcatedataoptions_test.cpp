@@ -663,7 +663,9 @@ TEST_F(OptionBoardLink, ClicksLinkTheRowsOptionsAndTheChooserPicksTheCall)
     form->AdvColumnGrid1DblClickCell(row, form->ColumnCount);
     QMenu* chooser = form->PopupMenu2->Shown();
     ASSERT_NE(nullptr, chooser);
-    ASSERT_EQ(2, chooser->actions().size());
+    // "買權", "賣權" and "取消", which closes the chooser and links nothing.
+    ASSERT_EQ(3, chooser->actions().size());
+    EXPECT_EQ("取消", chooser->actions()[2]->text().toStdString());
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(call), form->N7.Tag);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(put), form->N8.Tag);
     linked->sync.ClearData();

@@ -6,6 +6,7 @@
 // the stock-futures board's search without match, the warrant board before any list and the
 // index-futures board's saved entry beyond its two entries.
 #include "modules/tickerwall/tests/boardgridfixture.h"
+#include "platform/ui/panel.h"
 #include "testsupport/quotelink.h"
 
 #include "modules/tickerwall/shared/boardtableitem.h"

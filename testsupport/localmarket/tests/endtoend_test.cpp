@@ -3458,6 +3458,127 @@ TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowShowsTheStocksTextsAndItsStockFu
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+
+// "報價轉檔" from the 產業類股 board's pop-up menu: the save dialog takes a file name and the CSV
+// holds the category's rows, codes, names and the local market's prices as Python's csv reads
+// them. "焦點看盤" shows the easy board's tiles with moving prices, "基本看盤" the grid again;
+// after the terminal is ended and run again the board opens in the mode last chosen.
+TEST_F(RunCommandEndToEnd, TheIndustryBoardExportsItsRowsAndKeepsTheFocusMode)
+{
+    fs::create_directories(root + "Temp");
+    const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    const std::string exported = root + "Temp/industry.csv";
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "board-modes-"));
+    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
+    const auto rowsMove = [&] {
+        QImage before = Screen();
+        return WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, rows);
+            before = now;
+            return moved;
+        });
+    };
+    // The board's pop-up menu, opened over the rows; the board traces the shown commands with the
+    // screen centres of their lines, and the command of the caption is clicked there. With a
+    // step, the open menu is photographed first.
+    const auto menuItem = [&](const std::string& caption, int step = 0, const std::string& shot = {}) {
+        const std::size_t from = Output().size();
+        if (desktop.Run({"mousemove", QString::number(frame.x + 400), QString::number(frame.y + 240), "click", "3"}) != 0)
+            return false;
+        std::string line;
+        XWindow menu;
+        if (!WaitFor([&] {
+                const std::string out = Output();
+                const std::size_t at = out.find("[TFormCateData] board menu:", from);
+                const std::size_t end = at == std::string::npos ? at : out.find('\n', at);
+                if (end == std::string::npos)
+                    return false;
+                line = out.substr(at, end - at);
+                for (const XWindow& w : desktop.Windows())
+                    if (w.Menu())
+                        menu = w;
+                return menu.id != 0;
+            }))
+            return false;
+        const std::size_t at = line.find(" " + caption + "@");
+        if (at == std::string::npos) {
+            ADD_FAILURE() << caption << " not in " << line;
+            return false;
+        }
+        int x = 0, y = 0;
+        if (std::sscanf(line.c_str() + at + caption.size() + 2, "%d,%d", &x, &y) != 2)
+            return false;
+        if (step)
+            Shot(step, shot);
+        return Click(x, y) == 0;
+    };
+    ASSERT_EQ(Click(frame.x + 148, frame.y + 40), 0); // the industry tab
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "board-modes-industry"));
+
+    ASSERT_TRUE(menuItem("報價轉檔", 2, "board-modes-menu")) << Diagnostics();
+    XWindow save;
+    ASSERT_TRUE(WaitForWindow("報價轉檔", save)) << Diagnostics();
+    Activate(save);
+    ASSERT_EQ(Type(exported), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    XWindow done;
+    ASSERT_TRUE(WaitForWindow("轉檔成功！", done)) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "board-modes-exported"));
+    Activate(done);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(fs::exists(exported));
+    std::ofstream(root + "Temp/readcsv.py")
+        << "import csv,sys\nrows=list(csv.reader(open(sys.argv[1],encoding='utf-8-sig',newline='')))\n"
+           "for r in rows: print('|'.join(r))\n";
+    std::string read;
+    if (FILE* pipe = popen((python + " '" + root + "Temp/readcsv.py' '" + exported + "' 2>&1").c_str(), "r")) {
+        char buffer[256];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            read.append(buffer, n);
+        pclose(pipe);
+    }
+    std::cout << "[exported]\n" << read << std::endl;
+    const QStringList lines = QString::fromStdString(read).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << read;
+    EXPECT_TRUE(lines[0].contains("成交")) << read;
+    // The first category (水泥工業: 1101, shown by its name) with the local market's prices.
+    ASSERT_EQ(2, lines.size()) << read;
+    const QStringList cells = lines[1].split('|');
+    ASSERT_GE(cells.size(), 3) << read;
+    EXPECT_EQ("台泥", cells[0].toStdString()) << read;
+    bool number = false;
+    EXPECT_GT(cells[1].toDouble(&number), 0.0) << read;
+    EXPECT_TRUE(number) << read;
+
+    // Focus: the easy board's tiles, whose prices move.
+    const QImage grid = Screen();
+    ASSERT_TRUE(menuItem("焦點看盤")) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return Differs(grid, Screen(), rows); })) << Diagnostics();
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "board-modes-focus"));
+    ASSERT_TRUE(menuItem("基本看盤", 4, "board-modes-focus-menu")) << Diagnostics();
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "board-modes-normal"));
+    // Highlight: the easy board's list view.
+    ASSERT_TRUE(menuItem("微秒看盤")) << Diagnostics();
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "board-modes-highlight"));
+    ASSERT_TRUE(menuItem("焦點看盤")) << Diagnostics();
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+    TMemIniFile config(root + "Config/TickerWall.ini");
+    EXPECT_EQ("Focus,1,2", config.ReadString("EasyBoards", "INDUSTRY", "")) << Output();
+
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "board-modes-again-"));
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(7, "board-modes-focus-restored"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace endtoend_test
 
 namespace endtoend_test {
