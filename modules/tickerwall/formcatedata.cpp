@@ -201,7 +201,10 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("ButtonStrikeTuneClick", &F::ButtonStrikeTuneClick),
                                              formbuilder::Handler("cbtDay_OClick", &F::cbtDay_OClick),
                                              formbuilder::Handler("cbtNight_OClick", &F::cbtNight_OClick),
-                                             formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click)));
+                                             formbuilder::Handler("SpeedButton30Click", &F::SpeedButton30Click),
+                                             formbuilder::Handler("btnStoreSelfClick", &F::btnStoreSelfClick),
+                                             formbuilder::Handler("btnFilterClick", &F::btnFilterClick),
+                                             formbuilder::Handler("cmbAccountChange", &F::cmbAccountChange)));
     PageControl1 = new TBoardPageControl(this, Panel3);
     PageControl1->SetName("PageControl1");
     plat::SetAlignOf(PageControl1, alClient);

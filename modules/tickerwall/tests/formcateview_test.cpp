@@ -284,8 +284,7 @@ TEST_F(CateFrames, HandlersNotWrittenYetAreExactlyThese)
         formbuilder::UnboundHandlers(frame->Grid()),
         (std::vector<std::string>{"Button6Click", "Button7Click", "Label1Click", "N2Click", "N3Click", "Panel4Resize",
                                   "Panel7Resize", "SpeedButton18Click", "SpeedButton21Click", "SpeedButton3Click",
-                                  "SpeedButton4Click", "SpeedButton5Click", "SpeedButton7Click", "btnFilterClick",
-                                  "btnStoreSelfClick", "cmbAccountChange"}));
+                                  "SpeedButton4Click", "SpeedButton5Click", "SpeedButton7Click"}));
     SetupParam(frame);
     ASSERT_NE(nullptr, _SetupTickerWall);
     EXPECT_EQ(formbuilder::UnboundHandlers(_SetupTickerWall), (std::vector<std::string>{}));
