@@ -346,6 +346,21 @@ void TWebView::GetInputValue(const std::string& id, std::function<void(const std
     done(it == recordedInputs_.end() ? std::string() : it->second);
 }
 
+void TWebView::RunPageScript(const std::string& code, std::function<void(const std::string&)> done)
+{
+    if (engine_ != Engine::Chromium || !page_ || !page_->page) {
+        if (done)
+            done({});
+        return;
+    }
+    QPointer<TWebView> self(this);
+    page_->page->runJavaScript(QString::fromStdString(code), QWebEngineScript::MainWorld,
+                               [self, done](const QVariant& value) {
+                                   if (self && done)
+                                       done(value.toString().toStdString());
+                               });
+}
+
 void TWebView::WatchContextMenu(bool suppress)
 {
     watchMenu_ = true;

@@ -87,6 +87,9 @@ public:
     bool RecordPageNavigation(const std::string& url);
     void SetRecordedInputValue(const std::string& id, const std::string& value);
     bool RecordDomEvent(DomEvent event);
+    // Runs a script in the shown document (the engine only); done gets its result as text
+    // (empty without the engine). For the application's own pages and their tests.
+    void RunPageScript(const std::string& code, std::function<void(const std::string& result)> done = {});
     bool ContextMenuWatched() const { return watchMenu_; }
     bool MouseEventsWatched() const { return watchMouse_; }
     // The page-side script calls these (the engine's channel object, not for other callers).
