@@ -19,8 +19,12 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -30,7 +34,16 @@ namespace {
 
 TWebView::Engine gDefaultEngine = TWebView::Engine::Auto;
 
+std::vector<std::string>& AppSchemes()
+{
+    static std::vector<std::string> schemes;
+    return schemes;
+}
+bool gEngineStarted = false;
+
 // The engine's own sandbox refuses to run as root (CI runs there): it then runs without it.
+// The application's link schemes are registered before the engine's first class is made (the
+// engine ignores later registrations).
 void PrepareEngineEnvironment()
 {
     static const bool once = [] {
@@ -39,6 +52,32 @@ void PrepareEngineEnvironment()
         return true;
     }();
     (void)once;
+    if (gEngineStarted)
+        return;
+    gEngineStarted = true;
+    for (const std::string& name : AppSchemes()) {
+        QWebEngineUrlScheme scheme(QByteArray::fromStdString(name));
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+}
+
+// The application's link schemes load nothing: a navigation that the view's handler let pass
+// ends here as refused.
+class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+void InstallAppSchemeHandlers(QWebEngineProfile* profile)
+{
+    static AppSchemeHandler* handler = nullptr;
+    if (handler)
+        return;
+    handler = new AppSchemeHandler(profile);
+    for (const std::string& name : AppSchemes())
+        profile->installUrlSchemeHandler(QByteArray::fromStdString(name), handler);
 }
 
 // The engine's view with the context-menu hook in front of its own menu.
@@ -84,8 +123,10 @@ const char* const kPageScript = R"js(
     while (a && !(a.tagName && a.tagName.toUpperCase() === 'A' && a.hasAttribute('href')))
       a = a.parentNode;
     if (!a) return;
-    const href = a.getAttribute('href');
-    if (/^(https?|about|javascript|mailto|#)/i.test(href) || href.indexOf(':') < 0) return;
+    const href = a.getAttribute('href') || '';
+    // Only links of a scheme the engine does not load itself; relative addresses stay links.
+    const m = /^([A-Za-z][A-Za-z0-9+.\-]*):/.exec(href);
+    if (!m || /^(https?|about|javascript|mailto|file|data|blob|ftp)$/i.test(m[1])) return;
     e.preventDefault();
     send({ t: 'link', href: href });
   }, true);
@@ -162,6 +203,13 @@ bool TWebView::EngineAvailable()
     return QFileInfo(helper).isExecutable() || std::getenv("QTWEBENGINEPROCESS_PATH");
 }
 
+void TWebView::AddAppScheme(const std::string& name)
+{
+    auto& schemes = AppSchemes();
+    if (!name.empty() && std::find(schemes.begin(), schemes.end(), name) == schemes.end())
+        schemes.push_back(name);
+}
+
 void TWebView::SetDefaultEngine(Engine engine)
 {
     gDefaultEngine = engine;
@@ -182,6 +230,7 @@ TWebView::TWebView(QWidget* parent, Engine engine) : QWidget(parent)
         page_->view = new HookedView(this, &OnContextMenu);
         page_->view->setObjectName("WebPage");
         const QString token = QStringLiteral("vw%1:").arg(QRandomGenerator::system()->generate64(), 16, 16, QChar('0'));
+        InstallAppSchemeHandlers(QWebEngineProfile::defaultProfile());
         page_->page = new WebPageHook(QWebEngineProfile::defaultProfile(), this, token);
         QWebEngineScript script;
         script.setName("vantoro-page-hook");

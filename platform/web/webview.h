@@ -56,6 +56,10 @@ public:
     static void SetDefaultEngine(Engine engine);
 
     static bool IsLoadableUrl(const std::string& url);
+    // A scheme of the application's own links ("name:..."), which the engine then hands to
+    // OnBeforeNavigate for every navigation, a script's included. Takes effect when named before
+    // the first engine view of the process is made.
+    static void AddAppScheme(const std::string& name);
 
     // ---- pages that talk back: navigations, input values and document events ----
     // Every navigation the page starts (a link, a script, a form) and every Navigate passes

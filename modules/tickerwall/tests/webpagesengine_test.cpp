@@ -46,7 +46,8 @@ page = '''<!DOCTYPE html><html><head><meta charset="utf-8"><title>雲端自選</
 <a id="rsv" href="drovak.appcmd:run=rsvclose&acct=12345678901234&sno=AB123456&bs=S&tran=1&otype=0&qty=2&prc=10">r</a>
 <a id="blockcaps" href="drovak.appcmd:run=contextmenu&block=TRUE&custommenuitem=items">bc</a>
 <a id="block" href="drovak.appcmd:run=contextmenu&block=true&custommenuitem=items">b</a>
-<a id="symreg" href="drovak.appcmd:run=symreg&callback=cb&field=NAME&list=syms">s</a></p>
+<a id="symreg" href="drovak.appcmd:run=symreg&callback=cb&field=NAME&list=syms">s</a>
+<a id="rel" href="next.html?at=09:00">rel</a></p>
 </body></html>'''.encode('utf-8')
 class Page(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
@@ -140,6 +141,7 @@ TEST(CloudProfileEngineChild, DrivesThePage)
     };
     hook.OnReserveClose = [&](const std::string& a, const std::string&, const std::string&, int, int, int q,
                               const std::string&) { calls.push_back("rsvclose " + a + " " + std::to_string(q)); };
+    hook.OnConnStat = [&] { calls.push_back("connstat " + hook.ConnStatCallback()); };
     hook.OnSymbolRegister = [&](const std::vector<std::string>& f, const std::vector<std::string>& s) {
         calls.push_back("symreg " + std::to_string(f.size()) + " " + (s.empty() ? "" : s[0] + "," + s.back()));
     };
@@ -197,6 +199,11 @@ TEST(CloudProfileEngineChild, DrivesThePage)
                                         "rsvclose 12345678901234 2", "symreg 1 2330,2317"}),
               calls);
     calls.clear();
+    // A script's navigation to an app-command reaches the hook as well.
+    view->RunPageScript("window.location.href = 'drovak.appcmd:run=connstat&callback=onConn'; 'ok'");
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return !calls.empty(); }, 20000));
+    EXPECT_EQ(std::vector<std::string>{"connstat onConn"}, calls);
+    calls.clear();
     click("blockcaps");
     settle();
     EXPECT_FALSE(hook.Block());
@@ -233,6 +240,12 @@ TEST(CloudProfileEngineChild, DrivesThePage)
     settle();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(1, done);
+    // A relative link stays an ordinary link, whatever its query holds.
+    previous.clear();
+    click("rel");
+    EXPECT_TRUE(plat::test::PumpUntil(
+        [&] { return !previous.empty() && previous.back().find("/optstock/next.html?at=09:00") != std::string::npos; },
+        20000));
     delete form;
     pricelink::OnLine = nullptr;
     pricelink::QuoteAccountInfo = nullptr;
