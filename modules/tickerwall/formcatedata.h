@@ -18,6 +18,8 @@
 //   formcatedata_options.cpp  the T boards: the strike window, the field columns of each side,
 //                             fitting, paging, the link records and the session buttons
 //   formcatedata_strikeboard.cpp  the strike board (one strike across the contract months)
+//   formcatedata_selfboard.cpp  the self-edited boards' store, insert and delete, the stock
+//                             selection and the cloud profile page
 #pragma once
 
 #include "mdichild/mdichild.h"

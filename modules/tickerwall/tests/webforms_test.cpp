@@ -221,6 +221,19 @@ TEST_F(SelectionService, ARefusedConnectionShowsABox)
     EXPECT_EQ(2, form.Outcome);
 }
 
+TEST(WebPageSettings, AddressesComeFromTheBoardSettingsElseTheServicesHttpsAddresses)
+{
+    plat::test::TempAppRoot root;
+    EXPECT_EQ(webpages::kDefaultSelectionPage, webpages::SelectionPage(root.Path()));
+    EXPECT_EQ(webpages::kDefaultCloudProfileHost, webpages::CloudProfileHost(root.Path()));
+    EXPECT_EQ(0u, std::string(webpages::kDefaultSelectionPage).rfind("https://", 0));
+    EXPECT_EQ(0u, std::string(webpages::kDefaultCloudProfileHost).rfind("https://", 0));
+    root.Write("System/TickerWall.ini", "[WebPages]\nSelectionPage=http://127.0.0.1:8000/VMQ_selection/A00002.phtml\n"
+                                        "CloudProfileHost=\n");
+    EXPECT_EQ("http://127.0.0.1:8000/VMQ_selection/A00002.phtml", webpages::SelectionPage(root.Path()));
+    EXPECT_EQ(webpages::kDefaultCloudProfileHost, webpages::CloudProfileHost(root.Path())) << "an empty value";
+}
+
 // ---- the cloud profile form ----
 
 records::TQuoteLoginRecord g_account{};
