@@ -48,7 +48,7 @@ bool Parse(const std::string& url, TParams& params)
 
 int PeriodOfType(const std::string& type)
 {
-    static const std::pair<const char*, int> table[] = {{"D", 10}, {"W", 11}, {"M", 12}, {"5m", 4},
+    static const std::pair<const char*, int> table[] = {{"D", 10},  {"W", 11},  {"M", 12}, {"5m", 4},
                                                         {"10m", 5}, {"30m", 8}, {"60m", 9}};
     for (const auto& [name, code] : table)
         if (type == name)

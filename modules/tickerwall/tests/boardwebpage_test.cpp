@@ -159,7 +159,9 @@ TEST_F(HookedPage, MouseEventsAfterThePageAsks)
 {
     std::vector<std::string> seen;
     TWebMouseEvent& mouse = hook->MouseSink();
-    mouse.OnMouseDown = [&](int x, int y, int b) { seen.push_back("down " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(b)); };
+    mouse.OnMouseDown = [&](int x, int y, int b) {
+        seen.push_back("down " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(b));
+    };
     mouse.OnMouseOver = [&](int x, int y) { seen.push_back("over " + std::to_string(x) + "," + std::to_string(y)); };
     mouse.OnMouseOut = [&](int, int) { seen.push_back("out"); };
     mouse.OnDblClick = [&](int, int) { seen.push_back("dblclick"); };
@@ -220,7 +222,8 @@ TEST(AppCommandTexts, SelectionLinksFetchOnlyTheService)
         const char* url;
         const char* fetch;
     } cases[] = {
-        {"palvenor.appcmd:https://vmq.example/VMQ_selection/q.phtml?a=1", "https://vmq.example/VMQ_selection/q.phtml?a=1"},
+        {"palvenor.appcmd:https://vmq.example/VMQ_selection/q.phtml?a=1",
+         "https://vmq.example/VMQ_selection/q.phtml?a=1"},
         {"drovak.appcmd:https://vmq.example/q", "https://vmq.example/q"},
         {"drovak.appcmd:palvenor.appcmd:https://vmq.example:443/q", "https://vmq.example:443/q"},
         {"https://vmq.example/q?drovak.appcmd:x", ""},

@@ -106,7 +106,8 @@ struct SelfBoards : ::testing::Test {
                            "[G1]\ncName=自選二\niIndex=1\nbTag=1\ncList=NULL\n"
                            "[G2]\ncName=自選三\niIndex=2\nbTag=1\ncList=NULL\n[SymList_0]\n";
         for (int i = 0; i < count; ++i)
-            text += "Item_" + std::string(i < 10 ? "00" : "0") + std::to_string(i) + "=1,0," + std::to_string(1000 + i) + "\n";
+            text += "Item_" + std::string(i < 10 ? "00" : "0") + std::to_string(i) + "=1,0," +
+                std::to_string(1000 + i) + "\n";
         root.Write("ChildForms/TickerWall/AllBoard/PROFIL.ini", text);
     }
     template <class Form = TFormCateData>
@@ -193,7 +194,9 @@ TEST_F(SelfBoards, InsertGoesToTheCurrentRowOrTheEndOfTheGroup)
                         "item_004=1,0,1002 item_005=1,0,1051 scount=6"))
         << file;
     const std::string log = noticeLog(true);
-    EXPECT_NE(std::string::npos, log.find("SaveBoardToFile(6, G0|自選一|PROFILE|0|1,0,1000;1,0,1050;1,0,1001;1,0,1002)\nSaveProfilToXML()"))
+    EXPECT_NE(
+        std::string::npos,
+        log.find("SaveBoardToFile(6, G0|自選一|PROFILE|0|1,0,1000;1,0,1050;1,0,1001;1,0,1002)\nSaveProfilToXML()"))
         << log;
     // Another kind of board inserts nothing.
     form->BoardKind = boardkind::SELECTION;

@@ -180,11 +180,12 @@ TEST_F(SelectionService, FailuresAndForeignLinksKeepTheFormAndItsResult)
     // address, a file, another host or port, another scheme.
     const std::string before = Requests();
     boxes.Clear();
-    EXPECT_TRUE(form.CppPageView->RecordPageNavigation(Base() + "/page?go=drovak.appcmd:" + Base() + "/VMQ_selection/week"));
-    for (const std::string link :
-         {std::string("drovak.appcmd:file:///etc/passwd"), "palvenor.appcmd:http://127.0.0.2:" + std::to_string(port) + "/VMQ_selection/week",
-          "palvenor.appcmd:https://127.0.0.1:" + std::to_string(port) + "/VMQ_selection/week",
-          "drovak.appcmd:" + Base() + "/VMQ_selection/week\n"}) {
+    EXPECT_TRUE(
+        form.CppPageView->RecordPageNavigation(Base() + "/page?go=drovak.appcmd:" + Base() + "/VMQ_selection/week"));
+    for (const std::string link : {std::string("drovak.appcmd:file:///etc/passwd"),
+                                   "palvenor.appcmd:http://127.0.0.2:" + std::to_string(port) + "/VMQ_selection/week",
+                                   "palvenor.appcmd:https://127.0.0.1:" + std::to_string(port) + "/VMQ_selection/week",
+                                   "drovak.appcmd:" + Base() + "/VMQ_selection/week\n"}) {
         EXPECT_FALSE(form.CppPageView->RecordPageNavigation(link)) << link;
         EXPECT_FALSE(form.IdHTTP1->Busy()) << link;
     }
@@ -228,8 +229,9 @@ TEST(WebPageSettings, AddressesComeFromTheBoardSettingsElseTheServicesHttpsAddre
     EXPECT_EQ(webpages::kDefaultCloudProfileHost, webpages::CloudProfileHost(root.Path()));
     EXPECT_EQ(0u, std::string(webpages::kDefaultSelectionPage).rfind("https://", 0));
     EXPECT_EQ(0u, std::string(webpages::kDefaultCloudProfileHost).rfind("https://", 0));
-    root.Write("System/TickerWall.ini", "[WebPages]\nSelectionPage=http://127.0.0.1:8000/VMQ_selection/A00002.phtml\n"
-                                        "CloudProfileHost=\n");
+    root.Write("System/TickerWall.ini",
+               "[WebPages]\nSelectionPage=http://127.0.0.1:8000/VMQ_selection/A00002.phtml\n"
+               "CloudProfileHost=\n");
     EXPECT_EQ("http://127.0.0.1:8000/VMQ_selection/A00002.phtml", webpages::SelectionPage(root.Path()));
     EXPECT_EQ(webpages::kDefaultCloudProfileHost, webpages::CloudProfileHost(root.Path())) << "an empty value";
 }
@@ -261,7 +263,9 @@ TEST_F(CloudForm, CheckSumCountsBytesAsSigned)
     if (std::system("python3 -c 'import struct' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3 is not installed";
     const char* const code = "import struct,sys\ns=bytes.fromhex(sys.argv[1])\nprint(sum(struct.unpack('b'*len(s),s)))";
-    for (const std::string text : {std::string("A123456789"), std::string("\xA4\xA4\xB0\xEA" "9A95"),
+    for (const std::string text : {std::string("A123456789"),
+                                   std::string("\xA4\xA4\xB0\xEA"
+                                               "9A95"),
                                    std::string("\x80\xFF\x7F\x01"), std::string()}) {
         std::string hex;
         for (unsigned char c : text) {

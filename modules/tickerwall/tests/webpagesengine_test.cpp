@@ -179,10 +179,11 @@ TEST(CloudProfileEngineChild, DrivesThePage)
     // menu) was suppressed.
     auto rightClick = [&](int x, int y) {
         std::string result;
-        view->RunPageScript("(function(){var e=new MouseEvent('contextmenu',{bubbles:true,cancelable:true,clientX:" +
-                                std::to_string(x) + ",clientY:" + std::to_string(y) +
-                                ",screenX:300,screenY:400});return document.body.dispatchEvent(e)?'shown':'suppressed';})()",
-                            [&](const std::string& r) { result = r; });
+        view->RunPageScript(
+            "(function(){var e=new MouseEvent('contextmenu',{bubbles:true,cancelable:true,clientX:" +
+                std::to_string(x) + ",clientY:" + std::to_string(y) +
+                ",screenX:300,screenY:400});return document.body.dispatchEvent(e)?'shown':'suppressed';})()",
+            [&](const std::string& r) { result = r; });
         EXPECT_TRUE(plat::test::PumpUntil([&] { return !result.empty(); }, 20000));
         return result == "suppressed";
     };
