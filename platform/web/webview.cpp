@@ -379,11 +379,12 @@ void TWebView::GetInputValue(const std::string& id, std::function<void(const std
         return;
     }
     if (engine_ == Engine::Chromium && page_ && page_->page) {
-        const QString quoted = QString::fromUtf8(QJsonDocument(QJsonObject{{"id", QString::fromStdString(id)}})
-                                                     .toJson(QJsonDocument::Compact));
-        const QString code = QStringLiteral("(function(){var e=document.getElementById((%1).id);"
-                                            "return e&&e.tagName&&e.tagName.toUpperCase()==='INPUT'?String(e.value):'';})()")
-                                 .arg(quoted);
+        const QString quoted = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"id", QString::fromStdString(id)}}).toJson(QJsonDocument::Compact));
+        const QString code =
+            QStringLiteral("(function(){var e=document.getElementById((%1).id);"
+                           "return e&&e.tagName&&e.tagName.toUpperCase()==='INPUT'?String(e.value):'';})()")
+                .arg(quoted);
         QPointer<TWebView> self(this);
         page_->page->runJavaScript(code, QWebEngineScript::MainWorld, [self, done](const QVariant& value) {
             if (self)
@@ -415,19 +416,20 @@ void TWebView::WatchContextMenu(bool suppress)
     watchMenu_ = true;
     suppressMenu_ = suppress;
     if (engine_ == Engine::Chromium && page_ && page_->page)
-        page_->page->runJavaScript(QStringLiteral("(window['__vw_%1']||function(){})(true,%2,%3)")
-                                       .arg(page_->page->Token(), suppress ? "true" : "false", watchMouse_ ? "true" : "false"),
-                                   QWebEngineScript::MainWorld);
+        page_->page->runJavaScript(
+            QStringLiteral("(window['__vw_%1']||function(){})(true,%2,%3)")
+                .arg(page_->page->Token(), suppress ? "true" : "false", watchMouse_ ? "true" : "false"),
+            QWebEngineScript::MainWorld);
 }
 
 void TWebView::WatchMouseEvents()
 {
     watchMouse_ = true;
     if (engine_ == Engine::Chromium && page_ && page_->page)
-        page_->page->runJavaScript(QStringLiteral("(window['__vw_%1']||function(){})(%2,%3,true)")
-                                       .arg(page_->page->Token(), watchMenu_ ? "true" : "false",
-                                            suppressMenu_ ? "true" : "false"),
-                                   QWebEngineScript::MainWorld);
+        page_->page->runJavaScript(
+            QStringLiteral("(window['__vw_%1']||function(){})(%2,%3,true)")
+                .arg(page_->page->Token(), watchMenu_ ? "true" : "false", suppressMenu_ ? "true" : "false"),
+            QWebEngineScript::MainWorld);
 }
 
 void TWebView::NewDocument()

@@ -3384,7 +3384,8 @@ server.serve_forever()
     // The page has drawn once its light ground shows.
     ASSERT_TRUE(WaitFor([&] {
         const QImage now = Screen();
-        return !now.isNull() && now.pixelColor(page.x + page.width - 30, page.y + page.height - 30) == QColor(0xff, 0xf8, 0xe8);
+        return !now.isNull() &&
+            now.pixelColor(page.x + page.width - 30, page.y + page.height - 30) == QColor(0xff, 0xf8, 0xe8);
     })) << Diagnostics();
     EXPECT_TRUE(Shot(3, "selection-page"));
     ASSERT_EQ(Click(page.CentreX(), page.CentreY()), 0);
