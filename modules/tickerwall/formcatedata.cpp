@@ -231,7 +231,10 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
                                              formbuilder::Handler("SpeedButton3Click", &F::SpeedButton3Click),
                                              formbuilder::Handler("N3Click", &F::N3Click),
                                              formbuilder::Handler("SpeedButton18Click", &F::SpeedButton18Click),
-                                             formbuilder::Handler("SpeedButton21Click", &F::SpeedButton21Click)));
+                                             formbuilder::Handler("SpeedButton21Click", &F::SpeedButton21Click),
+                                             formbuilder::Handler("btnStoreSelfClick", &F::btnStoreSelfClick),
+                                             formbuilder::Handler("btnFilterClick", &F::btnFilterClick),
+                                             formbuilder::Handler("cmbAccountChange", &F::cmbAccountChange)));
     PageControl1 = new TBoardPageControl(this, Panel3);
     PageControl1->SetName("PageControl1");
     plat::SetAlignOf(PageControl1, alClient);

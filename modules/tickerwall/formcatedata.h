@@ -18,6 +18,8 @@
 //   formcatedata_options.cpp  the T boards: the strike window, the field columns of each side,
 //                             fitting, paging, the link records and the session buttons
 //   formcatedata_strikeboard.cpp  the strike board (one strike across the contract months)
+//   formcatedata_selfboard.cpp  the self-edited boards' store, insert and delete, the stock
+//                             selection and the cloud profile page
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -669,7 +671,7 @@ public:
             *slot = counter;
         return true;
     }
-    virtual void InsertProfileSymbol(LPARAM) { }
+    virtual void InsertProfileSymbol(LPARAM record);
     virtual void SearchStockFutures(records::TQuoteSymbolRecord* record, bool open);
     virtual void LoadStockFutureMonths();
     virtual void LoadStockFutureSymbols();
@@ -706,7 +708,24 @@ public:
     virtual void RunOtherFirstLoad(int kind);
     virtual void ReleaseKindHoldings(int kind);
     virtual void LoadTwOtcCategories();
-    virtual void ClickFilterButton() { }
+    virtual void ClickFilterButton();
+    // ---- self-edited boards and stock selection (formcatedata_selfboard.cpp) ----
+    // "匯出自選": the group menu pmnStoreSelf (one item a group, Tag = group + 1) at the right
+    // edge and top of btnStoreSelf; an item stores every symbol of the board into its group.
+    void btnStoreSelfClick();
+    void mnuStoreClick(std::intptr_t tag);
+    QMenu* pmnStoreSelf = nullptr;
+    QPoint PopupPoint;
+    // The keypad minus key on a PROFILE board: the current row's symbol leaves its group.
+    void DeleteProfileRow();
+    // "紅綠選股": the stock-selection page, its result stored as a new selection board.
+    void btnFilterClick();
+    void cmbAccountChange();
+    // The chosen PROFILE group (the active tab's Tag with page-is-button, else ComboBox1's
+    // object); negative for none.
+    int ProfileGroupIndex() const;
+    // The cloud profile page; a change reported there reloads the PROFILE board.
+    void ShowCloudProfileForm();
     // The reserve board's rows of the account chosen in cmbAccount (moving the reserve queries
     // to that account).
     virtual void RefreshReserveBoard();

@@ -9,7 +9,9 @@
 #include "platform/core/folders.h"
 #include "platform/core/textcodec.h"
 #include "platform/core/list.h"
+#include "platform/core/meminifile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -86,7 +88,8 @@ static void LogCall(const std::string& line)
 // Every board of the process reads the same three values; a board that sets one has every
 // registered board called back (itself included), as the boards apply a change in one place.
 // Per-board-name flags (two-tone rows, hidden page-switch bar) work the same way. The DDE service
-// is kept as its state only; self-edited boards are not kept by this stand-in.
+// is kept as its state only; a self-edited board handed to SaveBoardToFile is written to its
+// board file.
 
 #include "common/contracts/tilebankentries.h"
 
@@ -319,6 +322,72 @@ static std::string ListKeys(const TList* list)
     return keys;
 }
 
+// A section or list name the board file can hold: no brackets, breaks or '=' that would make
+// other sections or keys of it.
+static bool UsableName(const std::string& name)
+{
+    if (name.empty() || name.size() > 255)
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == '[' || c == ']' || c == '=' || c == 0x7F)
+            return false;
+    return true;
+}
+
+// The group into AllBoard/PROFIL.ini of the application root, in the board file format the
+// self-edited board content reads: its section (added to "Head" when new) with caption, index
+// and list section, and the list section with one "exchange,sub-exchange,code" item a symbol.
+static bool WriteProfileGroup(const TBoardNotice& board)
+{
+    const std::string section = Text(board.SectionName, sizeof board.SectionName);
+    std::string list = Text(board.ListSection, sizeof board.ListSection);
+    if (!UsableName(section))
+        return false;
+    const std::string path = plat::AppRoot() + "ChildForms/TickerWall/AllBoard/PROFIL.ini";
+    TMemIniFile ini(path);
+    const int count = std::max(0, ini.ReadInteger("Head", "cCount", 0));
+    int number = -1;
+    for (int n = 0; n < count && number < 0; ++n)
+        if (ini.ReadString("Head", "cName_" + std::to_string(n), "") == section)
+            number = n;
+    if (number < 0) {
+        number = count;
+        ini.WriteString("Head", "cName_" + std::to_string(number), section);
+        ini.WriteInteger("Head", "cCount", count + 1);
+    }
+    ini.WriteString("Head", "cWhichKind", "PROFILE");
+    if (list.empty() || list == "NULL" || !UsableName(list))
+        list = "SymList_" + std::to_string(number);
+    std::string caption = plat::Cp950ToUtf8(Text(board.SourceTag, sizeof board.SourceTag));
+    std::erase_if(caption, [](char c) { return c == '\r' || c == '\n'; });
+    if (!caption.empty())
+        ini.WriteString(section, "cName", caption);
+    ini.WriteInteger(section, "iIndex", board.BoardNo);
+    ini.WriteBool(section, "bTag", true);
+    ini.WriteString(section, "cList", list);
+    ini.EraseSection(list);
+    int written = 0;
+    for (int i = 0; board.List && i < board.List->Count(); ++i) {
+        const auto* record = static_cast<const records::TQuoteSymbolRecord*>(board.List->Items(i));
+        if (!record)
+            continue;
+        char key[24], value[64];
+        std::snprintf(key, sizeof key, "Item_%03d", written++);
+        std::snprintf(value, sizeof value, "%u,%u,%s", unsigned{record->Key.exc}, unsigned{record->Key.sexc},
+                      Text(record->Key.sno, sizeof record->Key.sno).c_str());
+        ini.WriteString(list, key, value);
+    }
+    ini.WriteInteger(list, "sCount", written);
+    try {
+        ini.UpdateFile();
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+extern "C" std::int32_t TileBankFireReadAgain(std::int32_t kind);
+
 TB_EXPORT std::int32_t SaveBoardToFile(std::int32_t kind, void* group)
 {
     const auto* board = static_cast<const TBoardNotice*>(group);
@@ -328,6 +397,11 @@ TB_EXPORT std::int32_t SaveBoardToFile(std::int32_t kind, void* group)
             "|" + plat::Cp950ToUtf8(Text(board->SourceTag, sizeof board->SourceTag)) + "|" +
             Text(board->KindName, sizeof board->KindName) + "|" + std::to_string(board->BoardNo) + "|" +
             ListKeys(board->List) + ")");
+    if (kind != 6 || !WriteProfileGroup(*board))
+        return 0;
+    // Every open file-defined board reads its file again at once (the content objects of the
+    // PROFILE kind reload and tell their boards), before the caller goes on.
+    TileBankFireReadAgain(6);
     return 1;
 }
 

@@ -45,6 +45,8 @@ struct TNMHTTP::Transfer {
     CURLcode result = CURLE_OK;
     long status = 0;
     std::string localIp;
+    std::string accept;
+    std::string userAgent;
 
     ~Transfer()
     {
@@ -82,6 +84,13 @@ struct TNMHTTP::Transfer {
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+            curl_slist* headers = nullptr;
+            if (!accept.empty())
+                headers = curl_slist_append(headers, ("Accept: " + accept).c_str());
+            if (headers)
+                curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+            if (!userAgent.empty())
+                curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
             curl_multi_add_handle(multi, easy);
             result = CURLE_GOT_NOTHING;
             int running = 1;
@@ -102,6 +111,7 @@ struct TNMHTTP::Transfer {
                 localIp = ip;
             curl_multi_remove_handle(multi, easy);
             curl_easy_cleanup(easy);
+            curl_slist_free_all(headers);
         }
         if (!cancelled)
             PostMessage(target, kTransferDone, static_cast<WPARAM>(id), 0);
@@ -132,6 +142,8 @@ bool TNMHTTP::Get(const std::string& url)
     t->maxBody = maxBody_;
     t->connectTimeoutMs = connectTimeoutMs_;
     t->timeoutMs = timeoutMs_;
+    t->accept = accept_;
+    t->userAgent = userAgent_;
     t->multi = curl_multi_init();
     if (!t->multi)
         return false;

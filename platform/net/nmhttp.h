@@ -53,6 +53,9 @@ public:
     void SetConnectTimeout(int ms) { connectTimeoutMs_ = ms; }
     int TimeOut() const { return timeoutMs_; }
     void SetTimeOut(int ms) { timeoutMs_ = ms; }
+    // The request's Accept and User-Agent headers (libcurl's own when empty).
+    void SetAccept(const std::string& accept) { accept_ = accept; }
+    void SetUserAgent(const std::string& agent) { userAgent_ = agent; }
 
     // A 2xx answer raises OnSuccess; anything else (no connection, a dropped link, an error
     // status, a reply over the limit, a time-out) raises OnFailure.
@@ -73,6 +76,8 @@ private:
     std::size_t maxBody_ = kDefaultMaxBody;
     int connectTimeoutMs_ = 10000;
     int timeoutMs_ = 30000;
+    std::string accept_;
+    std::string userAgent_;
 };
 
 namespace plat {

@@ -9,10 +9,22 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPushButton>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -22,7 +34,16 @@ namespace {
 
 TWebView::Engine gDefaultEngine = TWebView::Engine::Auto;
 
+std::vector<std::string>& AppSchemes()
+{
+    static std::vector<std::string> schemes;
+    return schemes;
+}
+bool gEngineStarted = false;
+
 // The engine's own sandbox refuses to run as root (CI runs there): it then runs without it.
+// The application's link schemes are registered before the engine's first class is made (the
+// engine ignores later registrations).
 void PrepareEngineEnvironment()
 {
     static const bool once = [] {
@@ -31,6 +52,32 @@ void PrepareEngineEnvironment()
         return true;
     }();
     (void)once;
+    if (gEngineStarted)
+        return;
+    gEngineStarted = true;
+    for (const std::string& name : AppSchemes()) {
+        QWebEngineUrlScheme scheme(QByteArray::fromStdString(name));
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+}
+
+// The application's link schemes load nothing: a navigation that the view's handler let pass
+// ends here as refused.
+class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+void InstallAppSchemeHandlers(QWebEngineProfile* profile)
+{
+    static AppSchemeHandler* handler = nullptr;
+    if (handler)
+        return;
+    handler = new AppSchemeHandler(profile);
+    for (const std::string& name : AppSchemes())
+        profile->installUrlSchemeHandler(QByteArray::fromStdString(name), handler);
 }
 
 // The engine's view with the context-menu hook in front of its own menu.
@@ -52,11 +99,88 @@ private:
     std::function<bool(const QPoint&)>* hook_;
 };
 
+// The script every document of a view gets before its own scripts run. It reports through
+// console messages that carry the view's token (kept inside the script's closure, so the page
+// cannot forge them): clicks on links of schemes the engine does not load, with the address as
+// the page wrote it, and the document events the view asked for.
+const char* const kPageScript = R"js(
+(function () {
+  const token = '%1';
+  const say = console.log.bind(console);
+  const state = { menu: false, suppress: false, mouse: false };
+  const send = function (o) { say(token + JSON.stringify(o)); };
+  window['__vw_' + token] = function (menu, suppress, mouse) {
+    state.menu = menu; state.suppress = suppress; state.mouse = mouse;
+  };
+  const describe = function (e) {
+    const src = e.target;
+    return { t: 'event', type: e.type, cx: e.clientX | 0, cy: e.clientY | 0, sx: e.screenX | 0,
+             sy: e.screenY | 0, button: e.button | 0,
+             tag: src && src.tagName ? String(src.tagName).toUpperCase() : '' };
+  };
+  document.addEventListener('click', function (e) {
+    let a = e.target;
+    while (a && !(a.tagName && a.tagName.toUpperCase() === 'A' && a.hasAttribute('href')))
+      a = a.parentNode;
+    if (!a) return;
+    const href = a.getAttribute('href') || '';
+    // Only links of a scheme the engine does not load itself; relative addresses stay links.
+    const m = /^([A-Za-z][A-Za-z0-9+.\-]*):/.exec(href);
+    if (!m || /^(https?|about|javascript|mailto|file|data|blob|ftp)$/i.test(m[1])) return;
+    e.preventDefault();
+    send({ t: 'link', href: href });
+  }, true);
+  document.addEventListener('contextmenu', function (e) {
+    if (!state.menu) return;
+    if (state.suppress && !(e.clientX < 5 && e.clientY < 5)) e.preventDefault();
+    send(describe(e));
+  }, true);
+  ['mousedown', 'mouseup', 'mousemove', 'mouseover', 'mouseout', 'click', 'dblclick'].forEach(function (type) {
+    document.addEventListener(type, function (e) { if (state.mouse) send(describe(e)); }, true);
+  });
+})();
+)js";
+
 } // namespace
+
+// The engine's page: its navigation requests pass the view's handler.
+class WebPageHook : public QWebEnginePage {
+public:
+    WebPageHook(QWebEngineProfile* profile, TWebView* view, QString token)
+        : QWebEnginePage(profile, view), view_(view), token_(std::move(token))
+    {
+    }
+
+    const QString& Token() const { return token_; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        // A sub-frame's document is not the one shown: it is given no origin.
+        const std::string origin = isMainFrame ? view_->DocumentOrigin() : std::string();
+        return view_->AskBeforeNavigate(url.toString().toStdString(), origin);
+    }
+
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
+    {
+        if (!message.startsWith(token_))
+            return;
+        const QJsonObject o = QJsonDocument::fromJson(message.mid(token_.size()).toUtf8()).object();
+        if (o.value("t").toString() == "link")
+            view_->PageLink(o.value("href").toString());
+        else
+            view_->PageEvent(message.mid(token_.size()));
+    }
+
+private:
+    TWebView* view_;
+    QString token_;
+};
 
 class TWebView::Page {
 public:
     HookedView* view = nullptr;
+    WebPageHook* page = nullptr;
 };
 
 bool TWebView::IsLoadableUrl(const std::string& url)
@@ -79,6 +203,13 @@ bool TWebView::EngineAvailable()
     return QFileInfo(helper).isExecutable() || std::getenv("QTWEBENGINEPROCESS_PATH");
 }
 
+void TWebView::AddAppScheme(const std::string& name)
+{
+    auto& schemes = AppSchemes();
+    if (!name.empty() && std::find(schemes.begin(), schemes.end(), name) == schemes.end())
+        schemes.push_back(name);
+}
+
 void TWebView::SetDefaultEngine(Engine engine)
 {
     gDefaultEngine = engine;
@@ -98,6 +229,18 @@ TWebView::TWebView(QWidget* parent, Engine engine) : QWidget(parent)
         page_ = std::make_unique<Page>();
         page_->view = new HookedView(this, &OnContextMenu);
         page_->view->setObjectName("WebPage");
+        const QString token = QStringLiteral("vw%1:").arg(QRandomGenerator::system()->generate64(), 16, 16, QChar('0'));
+        InstallAppSchemeHandlers(QWebEngineProfile::defaultProfile());
+        page_->page = new WebPageHook(QWebEngineProfile::defaultProfile(), this, token);
+        QWebEngineScript script;
+        script.setName("vantoro-page-hook");
+        script.setSourceCode(QString::fromUtf8(kPageScript).arg(token));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(false);
+        page_->page->scripts().insert(script);
+        page_->view->setPage(page_->page);
+        connect(page_->page, &QWebEnginePage::loadStarted, this, [this] { NewDocument(); });
         layout->addWidget(page_->view);
         connect(page_->view, &QWebEngineView::urlChanged, this,
                 [this](const QUrl& url) { Reached(url.toString().toStdString()); });
@@ -138,7 +281,10 @@ bool TWebView::Navigate(const std::string& url)
         page_->view->setUrl(QUrl(QString::fromStdString(url)));
         return true;
     case Engine::Recording:
+        if (!AskBeforeNavigate(url, DocumentOrigin()))
+            return true;
         recorded_.push_back(url);
+        NewDocument();
         Reached(url);
         Completed(url, true);
         return true;
@@ -188,6 +334,158 @@ void TWebView::Completed(const std::string& url, bool ok)
 {
     if (OnDocumentComplete)
         OnDocumentComplete(url, ok);
+}
+
+bool TWebView::AskBeforeNavigate(const std::string& url, const std::string& origin)
+{
+    if (!OnBeforeNavigate)
+        return true;
+    // The handler may ask for the origin of the document that navigates (it can differ from the
+    // shown one for a sub-frame): it is held for the call.
+    const bool nested = requestPending_;
+    const std::string saved = requestOrigin_;
+    requestPending_ = true;
+    requestOrigin_ = origin;
+    bool cancel = false;
+    OnBeforeNavigate(url, cancel);
+    requestPending_ = nested;
+    requestOrigin_ = saved;
+    return !cancel;
+}
+
+std::string TWebView::DocumentOrigin() const
+{
+    if (requestPending_)
+        return requestOrigin_;
+    std::string shown = location_;
+    if (engine_ == Engine::Chromium && page_ && page_->page)
+        shown = page_->page->url().toString().toStdString();
+    const QUrl u(QString::fromStdString(shown));
+    const QString scheme = u.scheme().toLower();
+    if ((scheme != "http" && scheme != "https") || u.host().isEmpty())
+        return {};
+    std::string origin = (scheme + "://" + u.host().toLower()).toStdString();
+    if (u.port() != -1)
+        origin += ":" + std::to_string(u.port());
+    return origin;
+}
+
+void TWebView::GetInputValue(const std::string& id, std::function<void(const std::string&)> done)
+{
+    if (!done)
+        return;
+    if (id.empty()) {
+        done({});
+        return;
+    }
+    if (engine_ == Engine::Chromium && page_ && page_->page) {
+        const QString quoted = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"id", QString::fromStdString(id)}}).toJson(QJsonDocument::Compact));
+        const QString code =
+            QStringLiteral("(function(){var e=document.getElementById((%1).id);"
+                           "return e&&e.tagName&&e.tagName.toUpperCase()==='INPUT'?String(e.value):'';})()")
+                .arg(quoted);
+        QPointer<TWebView> self(this);
+        page_->page->runJavaScript(code, QWebEngineScript::MainWorld, [self, done](const QVariant& value) {
+            if (self)
+                done(value.toString().toStdString());
+        });
+        return;
+    }
+    const auto it = recordedInputs_.find(id);
+    done(it == recordedInputs_.end() ? std::string() : it->second);
+}
+
+void TWebView::RunPageScript(const std::string& code, std::function<void(const std::string&)> done)
+{
+    if (engine_ != Engine::Chromium || !page_ || !page_->page) {
+        if (done)
+            done({});
+        return;
+    }
+    QPointer<TWebView> self(this);
+    page_->page->runJavaScript(QString::fromStdString(code), QWebEngineScript::MainWorld,
+                               [self, done](const QVariant& value) {
+                                   if (self && done)
+                                       done(value.toString().toStdString());
+                               });
+}
+
+void TWebView::WatchContextMenu(bool suppress)
+{
+    watchMenu_ = true;
+    suppressMenu_ = suppress;
+    if (engine_ == Engine::Chromium && page_ && page_->page)
+        page_->page->runJavaScript(
+            QStringLiteral("(window['__vw_%1']||function(){})(true,%2,%3)")
+                .arg(page_->page->Token(), suppress ? "true" : "false", watchMouse_ ? "true" : "false"),
+            QWebEngineScript::MainWorld);
+}
+
+void TWebView::WatchMouseEvents()
+{
+    watchMouse_ = true;
+    if (engine_ == Engine::Chromium && page_ && page_->page)
+        page_->page->runJavaScript(
+            QStringLiteral("(window['__vw_%1']||function(){})(%2,%3,true)")
+                .arg(page_->page->Token(), watchMenu_ ? "true" : "false", suppressMenu_ ? "true" : "false"),
+            QWebEngineScript::MainWorld);
+}
+
+void TWebView::NewDocument()
+{
+    watchMenu_ = suppressMenu_ = watchMouse_ = false;
+}
+
+bool TWebView::RecordPageNavigation(const std::string& url)
+{
+    if (!AskBeforeNavigate(url, DocumentOrigin()))
+        return false;
+    if (IsLoadableUrl(url)) {
+        recorded_.push_back(url);
+        NewDocument();
+        Reached(url);
+        Completed(url, true);
+    }
+    return true;
+}
+
+void TWebView::SetRecordedInputValue(const std::string& id, const std::string& value)
+{
+    recordedInputs_[id] = value;
+}
+
+bool TWebView::RecordDomEvent(DomEvent event)
+{
+    const bool mouse = event.Type != "contextmenu";
+    if ((mouse && !watchMouse_) || (!mouse && !watchMenu_))
+        return true;
+    if (OnDomEvent)
+        OnDomEvent(event);
+    return event.ReturnValue;
+}
+
+void TWebView::PageEvent(const QString& json)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    DomEvent event;
+    event.Type = o.value("type").toString().toStdString();
+    event.ClientX = o.value("cx").toInt();
+    event.ClientY = o.value("cy").toInt();
+    event.ScreenX = o.value("sx").toInt();
+    event.ScreenY = o.value("sy").toInt();
+    event.Button = o.value("button").toInt();
+    event.TagName = o.value("tag").toString().toStdString();
+    // The script has already kept or suppressed the browser's own menu by the watch state.
+    if (OnDomEvent)
+        OnDomEvent(event);
+}
+
+void TWebView::PageLink(const QString& href)
+{
+    const std::string url = href.toStdString();
+    if (AskBeforeNavigate(url, DocumentOrigin()) && IsLoadableUrl(url))
+        Navigate(url);
 }
 
 } // namespace plat

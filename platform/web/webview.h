@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,49 @@ public:
     static void SetDefaultEngine(Engine engine);
 
     static bool IsLoadableUrl(const std::string& url);
+    // A scheme of the application's own links ("name:..."), which the engine then hands to
+    // OnBeforeNavigate for every navigation, a script's included. Takes effect when named before
+    // the first engine view of the process is made.
+    static void AddAppScheme(const std::string& name);
+
+    // ---- pages that talk back: navigations, input values and document events ----
+    // Every navigation the page starts (a link, a script, a form) and every Navigate passes
+    // here first, with the address as the page wrote it when a link was clicked; setting cancel
+    // stops it. App-command links (an address of a scheme the engine does not load) arrive here
+    // and nowhere else.
+    std::function<void(const std::string& url, bool& cancel)> OnBeforeNavigate;
+    // The origin ("scheme://host[:port]") of the document whose navigation is being asked
+    // for, or of the document shown; empty for a sub-frame's request, about:blank and no page.
+    std::string DocumentOrigin() const;
+    // The value of the input element with that id, answered through done on the GUI thread
+    // (empty for an empty id, no document, no such element or an element that is no input).
+    void GetInputValue(const std::string& id, std::function<void(const std::string& value)> done);
+    // One event of the document, as the page's script saw it.
+    struct DomEvent {
+        std::string Type; // "contextmenu", "mousedown", ...
+        int ClientX = 0, ClientY = 0, ScreenX = 0, ScreenY = 0, Button = 0;
+        std::string TagName; // the source element's tag name in capitals ("BODY")
+        bool ReturnValue = true; // a handler sets false to suppress the browser's own action
+    };
+    std::function<void(DomEvent& event)> OnDomEvent;
+    // Which events the shown document delivers; a new document delivers none until asked again.
+    // With suppress the document's context menu is replaced (not shown) except within 5 pixels of
+    // its top-left corner, where the browser's own menu stays.
+    void WatchContextMenu(bool suppress);
+    void WatchMouseEvents();
+    // The recording back end's page: a link the page follows, an input's value, an event.
+    // RecordPageNavigation returns whether the navigation went ahead.
+    bool RecordPageNavigation(const std::string& url);
+    void SetRecordedInputValue(const std::string& id, const std::string& value);
+    bool RecordDomEvent(DomEvent event);
+    // Runs a script in the shown document (the engine only); done gets its result as text
+    // (empty without the engine). For the application's own pages and their tests.
+    void RunPageScript(const std::string& code, std::function<void(const std::string& result)> done = {});
+    bool ContextMenuWatched() const { return watchMenu_; }
+    bool MouseEventsWatched() const { return watchMouse_; }
+    // The page-side script calls these (the engine's channel object, not for other callers).
+    void PageEvent(const QString& json);
+    void PageLink(const QString& href);
 
 private:
     class Page;
@@ -68,6 +112,13 @@ private:
     std::unique_ptr<Page> page_;
     QLabel* address_ = nullptr;
     QPushButton* open_ = nullptr;
+    bool watchMenu_ = false, suppressMenu_ = false, watchMouse_ = false;
+    std::string requestOrigin_;
+    bool requestPending_ = false;
+    std::map<std::string, std::string> recordedInputs_;
+    bool AskBeforeNavigate(const std::string& url, const std::string& origin);
+    void NewDocument();
+    friend class WebPageHook;
 };
 
 } // namespace plat

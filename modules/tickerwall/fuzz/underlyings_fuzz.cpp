@@ -35,7 +35,10 @@ TFormCateData* Grid()
         static int argc = 1;
         static char name[] = "fuzz_tickerwall_underlyings";
         static char* argv[] = {name, nullptr};
-        static plat::QtApplication app(argc, argv);
+        // Never destroyed: the web engine the module links keeps a graphics context that must not
+        // be torn down by the exit handlers after the libraries it belongs to.
+        static auto* app = new plat::QtApplication(argc, argv);
+        (void)app;
         // No one answers a box here: every box is taken as its first button.
         plat::SetMessageBoxAnswerer([](const plat::MessageBoxInfo&) { return IDOK; });
         auto* grid = new TFormCateData(nullptr);

@@ -280,8 +280,7 @@ TEST_F(CateFrames, HandlersNotWrittenYetAreExactlyThese)
 {
     TFormCateView* frame = Open();
     EXPECT_EQ(formbuilder::UnboundHandlers(frame), (std::vector<std::string>{}));
-    EXPECT_EQ(formbuilder::UnboundHandlers(frame->Grid()),
-              (std::vector<std::string>{"btnFilterClick", "btnStoreSelfClick", "cmbAccountChange"}));
+    EXPECT_EQ(formbuilder::UnboundHandlers(frame->Grid()), (std::vector<std::string>{}));
     SetupParam(frame);
     ASSERT_NE(nullptr, _SetupTickerWall);
     EXPECT_EQ(formbuilder::UnboundHandlers(_SetupTickerWall), (std::vector<std::string>{}));

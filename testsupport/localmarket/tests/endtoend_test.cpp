@@ -3338,6 +3338,119 @@ std::string KinPricesParam(int view)
     return param;
 }
 
+// The stock selection from the board's selection tab ("選股"): "紅綠選股" opens the selection page
+// in the browser engine (the page and its service stood in by Python's http.server on loopback,
+// the page's address a setting of System/TickerWall.ini); the page's selection link is fetched
+// from the service, whose answer becomes the first selection board, which lists 2330 and 2317
+// with the market's moving prices. After the terminal ended (SIGTERM) and ran again the tab
+// still lists the selection.
+TEST_F(RunCommandEndToEnd, TheSelectionPagesChoiceBecomesASelectionBoardThatStays)
+{
+    if (std::system("python3 -c 'import http.server' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not installed";
+    const char* const service = R"py(
+import http.server, sys
+page = ('<!DOCTYPE html><html><head><meta charset="utf-8"></head><body style="background:#fff8e8;margin:0">'
+        '<a id="pick" href="palvenor.appcmd:http://127.0.0.1:%d/VMQ_selection/pick?cond=red" '
+        'style="display:block;width:100%%;height:100%%;position:absolute;font-size:40px">紅K選股</a></body></html>')
+class Service(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        if self.path.startswith('/VMQ_selection/pick'):
+            body = b'run=VMQ_kchart&type=D&sno=2330:2317&filter=RK&filterc=%AC%F5K'
+        else:
+            body = (page % self.server.server_address[1]).encode('utf-8')
+        self.send_response(200)
+        self.send_header('Content-Type', 'text/html; charset=utf-8')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        sys.stderr.write(self.requestline + '\n')
+server = http.server.HTTPServer(('127.0.0.1', 0), Service)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)py";
+    QProcess server;
+    struct Stop {
+        QProcess& p;
+        ~Stop()
+        {
+            p.kill();
+            p.waitForFinished(10000);
+        }
+    } stop{server};
+    server.start("python3", {"-c", service});
+    ASSERT_TRUE(server.waitForStarted(30000));
+    ASSERT_TRUE(PumpUntil([&] { return server.canReadLine() || server.waitForReadyRead(200); }, 30000));
+    const int port = QString(server.readLine()).trimmed().toInt();
+    ASSERT_GT(port, 0);
+    {
+        TMemIniFile settings(root + "System/TickerWall.ini");
+        settings.WriteString("WebPages", "SelectionPage",
+                             "http://127.0.0.1:" + std::to_string(port) + "/VMQ_selection/A00002.phtml");
+        settings.UpdateFile();
+    }
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "selection-"));
+    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
+    const auto rowsMove = [&] {
+        QImage before = Screen();
+        return WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, rows);
+            before = now;
+            return moved;
+        });
+    };
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    // The selection tab, the eighth.
+    const QImage futures = Screen();
+    ASSERT_EQ(Click(frame.x + 423, frame.y + 40), 0);
+    ASSERT_TRUE(WaitFor([&] { return Differs(futures, Screen(), rows); })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "selection-tab"));
+    // "紅綠選股" at the bar's right: the selection page, whose link fills it.
+    ASSERT_EQ(Click(frame.x + 1031, frame.y + 64), 0);
+    XWindow page;
+    ASSERT_TRUE(WaitForWindow("選股", page)) << Diagnostics();
+    // The page has drawn once its light ground shows.
+    ASSERT_TRUE(WaitFor([&] {
+        const QImage now = Screen();
+        return !now.isNull() &&
+            now.pixelColor(page.x + page.width - 30, page.y + page.height - 30) == QColor(0xff, 0xf8, 0xe8);
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "selection-page"));
+    ASSERT_EQ(Click(page.CentreX(), page.CentreY()), 0);
+    // The page closes; the first selection board lists the service's symbols and they trade.
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "選股")
+                return false;
+        return true;
+    })) << Diagnostics();
+    const std::string file = root + "ChildForms/TickerWall/AllBoard/SELECTION.ini";
+    ASSERT_TRUE(WaitFor([&] { return e2e::ReadText(file).find(",2317") != std::string::npos; })) << e2e::ReadText(file);
+    EXPECT_NE(std::string::npos, e2e::ReadText(file).find(",2330")) << e2e::ReadText(file);
+    EXPECT_NE(std::string::npos, e2e::ReadText(file).find("選股:紅K")) << e2e::ReadText(file);
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "selection-board"));
+    const QImage chosen = Screen();
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+
+    // The next start: the selection tab lists the same board.
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "selection-again-"));
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    const QImage first = Screen();
+    ASSERT_EQ(Click(frame.x + 423, frame.y + 40), 0);
+    ASSERT_TRUE(WaitFor([&] { return Differs(first, Screen(), rows); })) << Diagnostics();
+    ASSERT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "selection-board-again"));
+    // Two rows trade there, as before: the grid's rows below the second stay empty.
+    const QRect belowTwoRows(frame.x + 4, frame.y + 150, 1200, 300);
+    EXPECT_FALSE(Differs(chosen, Screen(), belowTwoRows));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace
 
 TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTheAskPrice)
