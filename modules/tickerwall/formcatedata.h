@@ -440,8 +440,8 @@ public:
     void PageBy(int step);
     // The wheel: the strike window on the option boards, the pages elsewhere.
     void GridWheel(int delta, bool& handled);
-    // The self-edited board's row under the cursor goes (its editing fills this in).
-    virtual void DeleteProfileRow() { }
+    // The self-edited board's row under the cursor goes (formcatedata_selfboard.cpp).
+    virtual void DeleteProfileRow();
     // Clicks the menu item of a field cue (1..5) and applies it.
     void SetFieldCue(int cue);
 
@@ -715,9 +715,6 @@ public:
     void btnStoreSelfClick();
     void mnuStoreClick(std::intptr_t tag);
     QMenu* pmnStoreSelf = nullptr;
-    QPoint PopupPoint;
-    // The keypad minus key on a PROFILE board: the current row's symbol leaves its group.
-    void DeleteProfileRow();
     // "紅綠選股": the stock-selection page, its result stored as a new selection board.
     void btnFilterClick();
     void cmbAccountChange();

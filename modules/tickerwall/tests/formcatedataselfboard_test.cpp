@@ -237,7 +237,7 @@ TEST_F(SelfBoards, DeleteKeepsTheFocusOnTheBoardsRows)
     WriteProfile(pageSize + 1);
     form = OpenProfile();
     g = form->AdvColumnGrid1;
-    form->SpeedButton2Click();
+    form->SpeedButton5Click(); // the next page
     ASSERT_EQ(1, form->ScrollHelper.CurrentPage);
     ASSERT_NE(nullptr, g->Objects(0, 1));
     g->SetRow(1);
