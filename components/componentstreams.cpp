@@ -1126,13 +1126,16 @@ void TReader::ReadProperties(const TStreamObject& object, const TComponentClass*
 
 void TReader::ReadChildren(const TStreamObject& object, const TComponentClass*, TComponent* component)
 {
-    static thread_local int depth = 0;
-    if (depth > kMaxDepth)
+    // The nesting is counted per reader, not in thread storage: this code is linked into
+    // libraries that are unloaded, and the leak checker cannot walk the thread storage of an
+    // unloaded library at exit.
+    if (depth_ > kMaxDepth)
         throw EReadError("Components nested too deeply");
     struct DepthGuard {
-        DepthGuard() { ++depth; }
+        explicit DepthGuard(int& d) : depth(d) { ++depth; }
         ~DepthGuard() { --depth; }
-    } guard;
+        int& depth;
+    } guard(depth_);
     TComponent* savedParent = parent_;
     parent_ = component;
     const TComponentClass* parentClass = ComponentClassOf(component);

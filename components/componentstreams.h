@@ -469,6 +469,8 @@ private:
     TComponent* root_ = nullptr;
     TComponent* owner_ = nullptr;
     TComponent* parent_ = nullptr;
+    // How deep ReadChildren is nested.
+    int depth_ = 0;
     TComponent* methodRoot_ = nullptr;
     std::vector<Fixup> fixups_;
     std::vector<std::pair<TComponent*, const TComponentClass*>> read_;

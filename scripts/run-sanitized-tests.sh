@@ -43,7 +43,11 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan-suppressions.t
 cd "$build"
 # Qt Multimedia's sample loader leaves objects for a deferred delete that never runs at exit;
 # the sound player's tests are left out here (they run in the normal build).
+# After the order form's linked-window, quote-line and saved-state cases have passed, the leak
+# checker crashes at exit ("Tracer caught signal 11") as it walks thread storage the loader keeps
+# for a library already unloaded: they are left out here too (they run in the normal build).
 # A huge block asked of the allocator must come back as null, as it does without the sanitizer.
 export ASAN_OPTIONS="$ASAN_OPTIONS:allocator_may_return_null=1"
-ctest --output-on-failure -j "$(nproc)" -R "$tests" -E 'SoundEffectPlayer' "$@"
+ctest --output-on-failure -j "$(nproc)" -R "$tests" \
+  -E 'SoundEffectPlayer|TradePadLinked|TradePadQuoteLines|TradePadTradeContents' "$@"
 echo "sanitized tests took $(( $(date +%s) - built )) s"

@@ -696,26 +696,7 @@ void TFormCateData::AutoSizeGrid(TAdvStringGrid* grid, int spacing)
 void TFormCateData::SetUserColumnSets(TList* titles)
 {
     if (!Titles)
-        AdvColumnGrid1->OnClickCell = [this](TAdvStringGrid*, int row, int col) { AdvColumnGrid1ClickCell(row, col); };
-    AdvColumnGrid1->OnDblClickCell = [this](TAdvStringGrid*, int row, int col) {
-        AdvColumnGrid1DblClickCell(row, col);
-    };
-    AdvColumnGrid1->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
-        AdvColumnGrid1MouseDown(button, x, y);
-    };
-    AdvColumnGrid1->OnGridHint = [this](TAdvStringGrid*, int row, int col, std::string& hint) {
-        hint = GridHintText(row, col);
-    };
-    AdvColumnGrid1->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) { GridWheel(delta, handled); };
-    // The pop-up menu opens over the cell under the pointer; a cell dragged out carries its link.
-    BuildPopupMenu();
-    InstallCellDrag();
-    AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, AdvColumnGrid1, [this](const QPoint& at) {
-        const QPoint p = AdvColumnGrid1->viewport()->mapTo(AdvColumnGrid1, at);
-        ShowBoardMenu(p.x(), p.y());
-    });
-    Titles = new TList;
+        Titles = new TList;
     Titles->Clear();
     const int count = titles ? std::min(titles->Count(), MaxBoardPages) : 0;
     for (int i = 0; i < count; ++i) {

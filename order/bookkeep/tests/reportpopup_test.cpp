@@ -388,7 +388,9 @@ TEST_F(ExchangeStatus, StatusTextsAreCutOnACharacterBoundary)
     auto* form = static_cast<TTFormExchStatus*>(*status_);
     EXPECT_EQ(Iconv(split.substr(0, 7)), form->LabelStatus->Caption());
     PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}, {26, whole}});
-    EXPECT_EQ(Iconv(whole.substr(0, 8)), form->LabelStatus->Caption());
+    // The second text arrives through the link as the first did: waited for, not assumed.
+    EXPECT_TRUE(PumpUntil([&] { return form->LabelStatus->Caption() == Iconv(whole.substr(0, 8)); }))
+        << form->LabelStatus->Caption();
     // A markup-looking server text stays text.
     EXPECT_EQ(Qt::PlainText, form->LabelStatus->textFormat());
 }
