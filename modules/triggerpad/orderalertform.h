@@ -7,6 +7,11 @@
 //   orderalertform_layout.cpp     the one-time set-up (InitLayout) and its code tables
 //   orderalertform_colors.cpp     the colour hooks of the side buttons and the colour table
 //   orderalertform_wndproc.cpp    the window procedure and the window-link items
+//   orderalertform_accountlists.cpp the account lists and the order link's notices
+//   orderalertform_checks.cpp     the order messages and the side and quantity checks
+//   orderalertform_pricebuttons.cpp the price words of the price buttons and condition combos
+//   orderalertform_symbols.cpp    symbol resolution
+//   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 #pragma once
 
@@ -371,6 +376,27 @@ public:
     bool OptionSideCode(int side, std::string& out);
     bool CheckStockQuantity(TComboBox* session, TEdit* quantity, std::string& out);
     bool CheckContractQuantity(TEdit* quantity, char market, std::string& out);
+
+    // Symbol resolution (orderalertform_symbols.cpp): each writes the order symbol code (at most
+    // 19 characters) into code, keeps the order symbol in the Tag of the combo it resolved and
+    // moves the form's quote registration to the matching quote symbol. False after a message, a
+    // refusal or the user's choice to change the contract.
+    bool ResolveStockSymbol(TComboBox* combo, char session, std::string& code);
+    bool ResolveContractSymbol(TComboBox* combo, std::string& code);
+    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
+    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, int report, std::string& code,
+                              TComboBox* orderKind);
+    bool ResolveSpreadSymbol(TComboBox* product, TComboBox* month, int report, std::string& code);
+    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
+                             TComboBox* strike);
+    // ShowOrderMessage with OK and Cancel: 0 when another order message is showing, else the
+    // button chosen.
+    int AskOrderMessage(const std::string& text, const std::string& caption);
+    // A top-most box owned by the form's window; the button chosen.
+    int FormBox(const std::string& text, const std::string& caption, UINT flags);
+    void RegisterQuote(records::TQuoteSymbolRecord* quote);
+    // Focuses combo when the active futures layout's panel is enabled and combo can take it.
+    void FocusFuturesCombo(TComboBox* combo);
 
     // Services of the panels whose work comes with later groups: each is called where the
     // window's rules call it and answers as an empty panel would.

@@ -3,6 +3,7 @@
 // is called where the window's rules call it; until its group lands it answers as an empty panel
 // would, and the controls that raise the handlers stay unbound (formbuilder::UnboundHandlers).
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
@@ -146,13 +147,7 @@ void TOrderAlertForm::RefreshTab(int page)
 
 void TOrderAlertForm::ShowSymbolPicker(TComponent* button, int kind, const void* data)
 {
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    EnsureTicketKit();
-    auto* control = dynamic_cast<QWidget*>(button);
-    if (ticketkit::CreateSymbolBoard && control)
-        ticketkit::CreateSymbolBoard(this, reinterpret_cast<TWinControl*>(control), ChildStatus, kind,
-                                     reinterpret_cast<std::intptr_t>(data), this, 0, nullptr);
+    orderpanels::OpenSymbolPicker(this, TicketKitLink, button, ChildStatus, kind, reinterpret_cast<std::intptr_t>(data));
 }
 
 void TOrderAlertForm::ShowPagePanel(TComponent*)
