@@ -29,6 +29,9 @@
 #include <vector>
 
 namespace records {
+struct AccountPairRecord;
+struct AccountRecord;
+struct TOrderInfoRecord;
 struct TQuoteSymbolRecord;
 }
 
@@ -42,6 +45,7 @@ class TComboBox;
 class TEdit;
 class TLabel;
 class TOrdSym;
+class TOrderForm;
 class TOrderConfigInterface;
 class TPageControles;
 class TPanel;
@@ -298,6 +302,7 @@ public:
 
     // Five current choices: stock side, futures side, option side (0 to 3), product, session.
     int StockSide = -1;
+    int ForeignSide = -1;
     int FutSide = -1;
     int OptionSide = -1;
     int ProductChoice = -1;
@@ -397,6 +402,30 @@ public:
     void RegisterQuote(records::TQuoteSymbolRecord* quote);
     // Focuses combo when the active futures layout's panel is enabled and combo can take it.
     void FocusFuturesCombo(TComboBox* combo);
+
+    // OK's composition (orderalertform_compose.cpp): the order of panel kind (0 stock, 2 futures,
+    // 3 options, 4 foreign futures, 6 odd lot) into ticket, the account copied into Header. False
+    // after a refusal (its message shown) or when the order data store could not fill the ticket.
+    bool ComposeOrder(int kind, TOrderForm* ticket, records::AccountPairRecord* pair, records::AccountRecord* account);
+    bool ComposeStockOrder(records::TOrderInfoRecord& record, records::AccountRecord* account);
+    bool ComposeFuturesOrder(records::TOrderInfoRecord& record);
+    bool ComposeOptionOrder(records::TOrderInfoRecord& record);
+    bool ComposeForeignFuturesOrder(records::TOrderInfoRecord& record);
+    // A typed stock price: a positive number or one of the price words.
+    bool CheckStockPrice(TEdit* price);
+    // The order set-up's largest amount of one regular-session stock order.
+    bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
+    // True when the selected account may not define alert orders (no signed risk consent).
+    bool NeedsRiskConsent();
+    void ShowRiskConsentBlock();
+    // The account strip (orderalertform_accounts.cpp): activates the selected account; false
+    // without one.
+    bool ActivateSelectedAccount();
+    // Moves to the product tab that fits the pair's account kind and colours the tabs.
+    void SelectTabForAccount(records::AccountPairRecord* pair);
+    TTabSheetes* RememberedTab = nullptr;
+    // The account pair of the activated account (ComboBoxAccount's Tag), else the selected item's.
+    records::AccountPairRecord* SelectedPair() const;
 
     // Services of the panels whose work comes with later groups: each is called where the
     // window's rules call it and answers as an empty panel would.

@@ -40,6 +40,10 @@ protected:
                                               "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
                                               "CommonLib/TicketKit.so", "CommonLib/TriggerPad.so", "Language"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+        // The market's accounts carry no risk-consent mark: the demonstration user counts as
+        // consented.
+        Store("TriggerList", "UseAccountFlag", "0");
+        Store("TriggerList", "DefaultConsent", "1");
         window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
             if (msg == WM_ORDERNOTICE)
                 notices_.emplace_back(w, l);
