@@ -426,6 +426,8 @@ public:
     TTabSheetes* RememberedTab = nullptr;
     // The account pair of the activated account (ComboBoxAccount's Tag), else the selected item's.
     records::AccountPairRecord* SelectedPair() const;
+    // The order account of a pair: its own record, else the order link's account of its key.
+    records::AccountRecord* PairAccount(records::AccountPairRecord* pair) const;
 
     // Services of the panels whose work comes with later groups: each is called where the
     // window's rules call it and answers as an empty panel would.

@@ -90,15 +90,7 @@ bool TOrderAlertForm::NeedsRiskConsent()
         return (CfgCover ? CfgCover->GetTriggerListDefaultConsent() : 0) != 1;
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return false;
-    auto* pair = SelectedPair();
-    if (!pair || !brokerlink::OrderAccount)
-        return false;
-    const TAcctPair acctPair(pair);
-    records::AccountHeader header{};
-    records::PutField(header.BranchCode, acctPair.GetBranchCode().bytes.c_str());
-    records::PutField(header.AccountNo, acctPair.GetAccountNo().bytes.c_str());
-    header.AccountType = acctPair.GetAccountType();
-    records::AccountRecord* account = brokerlink::OrderAccount(&header);
+    records::AccountRecord* account = PairAccount(SelectedPair());
     return account && (TOrderAcct(account).GetAuthority() & kRiskConsentMark) == 0;
 }
 
@@ -118,6 +110,22 @@ void TOrderAlertForm::ShowRiskConsentBlock()
     PageControl1->repaint();
     repaint();
     LabelDisabledOrder->SetVisible(true);
+}
+
+records::AccountRecord* TOrderAlertForm::PairAccount(records::AccountPairRecord* pair) const
+{
+    if (!pair)
+        return nullptr;
+    const TAcctPair acctPair(pair);
+    if (records::AccountRecord* own = acctPair.GetOrderAccountRecord())
+        return own;
+    if (!brokerlink::OrderAccount)
+        return nullptr;
+    records::AccountHeader header{};
+    records::PutField(header.BranchCode, acctPair.GetBranchCode().bytes.c_str());
+    records::PutField(header.AccountNo, acctPair.GetAccountNo().bytes.c_str());
+    header.AccountType = acctPair.GetAccountType();
+    return brokerlink::OrderAccount(&header);
 }
 
 records::AccountPairRecord* TOrderAlertForm::SelectedPair() const
@@ -147,7 +155,7 @@ void TOrderAlertForm::BtnOrderClick(TComponent*)
         return;
     }
     records::AccountPairRecord* pair = SelectedPair();
-    records::AccountRecord* account = pair ? TAcctPair(pair).GetOrderAccountRecord() : nullptr;
+    records::AccountRecord* account = PairAccount(pair);
     if (!bookkeep::CheckAccountTypebySymbolA || !bookkeep::CheckAccountTypebySymbolA(account, RequestSymbol)) {
         raise();
         return;
