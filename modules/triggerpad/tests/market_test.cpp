@@ -13,6 +13,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/panel.h"
 
 #include <QtTest/QTest>
 
@@ -180,9 +181,10 @@ TEST_F(TriggerPadLocalMarket, AnOrderDefinedOnTheFormIsFilled)
         ASSERT_TRUE(PumpUntil([] { return OpenAlertForm() != nullptr; }));
         TOrderAlertForm* form = OpenAlertForm();
         shown = true;
+        // The request's account is the one selected.
         ASSERT_GT(form->ComboBoxAccount->ItemCount(), 0);
-        form->ComboBoxAccount->SetItemIndex(0);
-        form->ComboBoxAccountChange(form->ComboBoxAccount);
+        EXPECT_NE(std::string::npos, form->ComboBoxAccount->Text().find("0012345"));
+        EXPECT_TRUE(form->PanelStock->isVisible());
         form->ComboBox004->SetText("2330");
         form->Edit001->SetText("1");
         form->Edit002->SetText("1100");
