@@ -164,6 +164,12 @@ TEST_F(AlertFormOk, StockOrderIsStoredAndTheFormCloses)
         EXPECT_TRUE(form->PanelButton->Visible());
         form->ComboBox004->SetText("2330");
         form->Edit001->SetText("2");
+        // A price that is no number and no price word is refused and the form stays open.
+        form->Edit002->SetText("abc");
+        form->BtnOrder->Click();
+        EXPECT_EQ(0, form->ModalResult());
+        EXPECT_EQ("價位數值格式錯誤！", boxes.Last().text);
+        // OK again composes again.
         form->Edit002->SetText("610");
         form->BtnOrder->Click();
         if (form->ModalResult() == 0) {
@@ -183,6 +189,27 @@ TEST_F(AlertFormOk, StockOrderIsStoredAndTheFormCloses)
     // The header names the account chosen at OK, not the empty one of the request.
     EXPECT_EQ("2222222", records::FieldString(Log.header.AccountNo));
     EXPECT_EQ('T', Log.header.AccountType);
+}
+
+TEST_F(AlertFormOk, CancelChosenOrOffLine)
+{
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
+    records::TriggerOrderRequest request = StockRequest();
+    const records::TOrderRecord before = request.Order;
+    ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+        // Off line: the log-in is asked for and nothing is stored.
+        server_.Drop();
+        ASSERT_TRUE(plat::test::PumpUntil([] { return !brokerlink::OnLine(); }));
+        form->BtnOrder->Click();
+        EXPECT_EQ("請先登入下單！", boxes.Last().text);
+        EXPECT_EQ("下單訊息 - 無法下單", boxes.Last().caption);
+        EXPECT_EQ(0, form->ModalResult());
+        form->Close();
+    }));
+    ASSERT_EQ(1, Log.calls);
+    EXPECT_EQ(records::TriggerOrderRemoved, Log.result);
+    EXPECT_EQ(0, std::memcmp(&before, &Log.order, sizeof before));
 }
 
 // The gate keeps accounts without a signed risk consent from defining alert orders.
