@@ -497,6 +497,16 @@ bool COrderCfgTypeCover::GetCheckUpDownLimit() const
     return FConfig->GetBoolValue("OrderPrice", "CheckUpDownLimit", true, FConfigSet);
 }
 
+std::int32_t COrderCfgTypeCover::GetTriggerListUseAccountFlag() const
+{
+    return FConfig->GetIntValue("TriggerList", "UseAccountFlag", 1, FConfigSet);
+}
+
+std::int32_t COrderCfgTypeCover::GetTriggerListDefaultConsent() const
+{
+    return FConfig->GetIntValue("TriggerList", "DefaultConsent", 0, FConfigSet);
+}
+
 bool COrderCfgTypeCover::GetEnabledTTimeMilliSecond() const
 {
     return FConfig->GetBoolValue(VenderProperty, "EnabledTTimeMilliSecond", false, FConfigSet);

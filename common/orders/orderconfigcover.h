@@ -92,6 +92,11 @@ public:
     // limit-down prices (default on).
     bool GetCheckUpDownLimit() const;
 
+    // [TriggerList] UseAccountFlag (default 1): alert orders follow each account's risk-consent
+    // mark; with 0 every account follows DefaultConsent (default 0), where 1 means consented.
+    std::int32_t GetTriggerListUseAccountFlag() const;
+    std::int32_t GetTriggerListDefaultConsent() const;
+
     // [VenderCommand]
     bool GetAccountCmptPlacement() const;
     bool GetIsIntFutTraderRoomVer() const;

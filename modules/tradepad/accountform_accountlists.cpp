@@ -1,6 +1,7 @@
 // The form's account lists (records of the order link, never freed here), the account combos, the
 // account, exchange and link notices, and the release of the form's resources.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -35,16 +36,6 @@ bool TTAccountForm::OddLotNoticeShown = false;
 
 namespace {
 
-// A text of the order data store (in the order link's code page), for a list item.
-std::string Trimmed(const char* text)
-{
-    std::string s = plat::Cp950ToUtf8(text ? text : "");
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
 
 } // namespace
 
@@ -242,7 +233,7 @@ void TTAccountForm::FillAccountCombos(std::int32_t)
     for (void* pair : AccountPairs) {
         text[0] = 0;
         BookKeepLink->AccountPairFormatString(static_cast<records::AccountPairRecord*>(pair), text);
-        ComboBox1->AddItem(Trimmed(text), pair);
+        ComboBox1->AddItem(orderaccounts::ItemText(text), pair);
     }
     if (ComboBox1->ItemCount() > 0) {
         ComboBox1->SetItemIndex(0);
@@ -281,25 +272,8 @@ void TTAccountForm::ClearAccountState()
 
 void TTAccountForm::RefreshAccountItemTexts(records::AccountRecord* record)
 {
-    const TOrderAcct account(record);
-    const char accountType = account.GetAccountType();
-    const int selected = ComboBox1->ItemIndex();
-    char text[BookKeepTextCapacity];
     EnsureBookKeep();
-    for (int i = 0; i < ComboBox1->ItemCount(); ++i) {
-        auto* pairRecord = static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(i));
-        const TAcctPair pair(pairRecord);
-        const char pairType = pair.GetAccountType();
-        const bool typeMatches = accountType == pairType || pairType != 'M' || accountType == 'T' || accountType == 'F';
-        if (typeMatches && pair.GetBranchCode() == account.GetBranchCode() &&
-            pair.GetAccountNo() == account.GetAccountNo()) {
-            text[0] = 0;
-            BookKeepLink->AccountPairFormatString(pairRecord, text);
-            ComboBox1->DeleteItem(i);
-            ComboBox1->InsertItem(i, Trimmed(text), pairRecord);
-        }
-    }
-    ComboBox1->SetItemIndex(selected);
+    orderaccounts::RefreshAccountItemTexts(ComboBox1, *BookKeepLink, record);
 }
 
 void TTAccountForm::ReleaseResources()

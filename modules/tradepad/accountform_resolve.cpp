@@ -3,6 +3,7 @@
 // registration on.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/errmsgguard.h"
+#include "modules/tradepad/shared/ordersymbols.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -29,15 +30,8 @@
 
 namespace {
 
-// Month letters of contract codes by month number (index 0 unused).
-constexpr const char* kMonthLetters = "0FGHJKMNQUVXZ";
-// A symbol code holds at most 19 characters (a 20-byte field with its terminator).
-constexpr std::size_t kMaxCodeLength = 19;
-
-char MonthLetter(int month)
-{
-    return month >= 0 && month <= 12 ? kMonthLetters[month] : '0';
-}
+using ordersymbols::MaxCodeLength;
+constexpr std::size_t kMaxCodeLength = MaxCodeLength;
 
 std::string Trimmed(const std::string& text)
 {
@@ -93,31 +87,8 @@ std::string SymbolCode(records::SymbolRecord* symbol)
     return symbol ? records::FieldText(symbol->Key.sno).bytes : std::string();
 }
 
-// A month text: yyyymm, or yyyymm "W" week; value -1 when it is none.
-struct MonthText {
-    long value = -1;
-    bool weekly = false;
-    std::string week;
-};
-
-MonthText ReadMonth(const std::string& text, bool readWeekly)
-{
-    MonthText month;
-    const auto w = text.find('W');
-    if (readWeekly && w != std::string::npos) {
-        long value = -1;
-        if (WholeNumber(text.substr(0, w), value)) {
-            month.value = value;
-            month.weekly = true;
-            month.week = text.substr(w + 1);
-        }
-        return month;
-    }
-    long value = -1;
-    if (WholeNumber(text, value))
-        month.value = value;
-    return month;
-}
+using ordersymbols::MonthText;
+using ordersymbols::ReadMonth;
 
 records::ProductRecord* SelectedProduct(TComboBox* combo)
 {
@@ -258,24 +229,13 @@ bool TTAccountForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, s
             ShowOrderBox(LanguageText(30188), LanguageText(30189), MB_OK | MB_ICONWARNING, true);
         return false;
     }
-    const long year = m.value / 100;
-    const int monthNumber = static_cast<int>(m.value % 100);
     records::ProductRecord* info = SelectedProduct(product);
     records::TSymbolKey productKey{};
     if (info) {
         productKey = info->Key;
         const std::string productCode = records::FieldText(productKey.sno).bytes;
-        char buffer[64] = {};
-        if (productKey.exc == 16 || productKey.exc == 11) {
-            std::snprintf(buffer, sizeof buffer, "%s%c%02ld", productCode.c_str(), MonthLetter(monthNumber),
-                          year % 100);
-        } else if (m.weekly) {
-            std::snprintf(buffer, sizeof buffer, "MX%ld%c%ld", std::strtol(m.week.c_str(), nullptr, 10),
-                          MonthLetter(monthNumber), year % 10);
-        } else {
-            std::snprintf(buffer, sizeof buffer, "%s%c%ld", productCode.c_str(), MonthLetter(monthNumber), year % 10);
-        }
-        code = buffer;
+        code = ordersymbols::FuturesCode(productCode, productKey.exc, m,
+                                         static_cast<int>(std::strtol(m.week.c_str(), nullptr, 10)));
     }
 
     const records::TSymbolKey key = MakeKey(productKey.exc, productKey.sexc, code);
@@ -374,18 +334,8 @@ static bool ComposeOption(TTAccountForm& form, TComboBox* product, TComboBox* mo
     }
     if (!symbol) {
         const int decimals = info ? TAdvSymInfo(info).GetDecimalPoint() : 0;
-        const double scaled = strikeValue * std::pow(10.0, decimals);
-        const int monthNumber = static_cast<int>(m.value % 100);
-        const char letter = static_cast<char>(monthNumber + (leg.putSide ? 76 : 64));
-        const long yearDigit = (m.value / 100) % 10;
-        char buffer[96] = {};
-        if (!m.weekly) {
-            std::snprintf(buffer, sizeof buffer, "%s%05.0f%c%ld", productCode.c_str(), scaled, letter, yearDigit);
-        } else {
-            const char* prefix = leg.legForm || productCode == "TXO" ? "TX" : "OTX";
-            std::snprintf(buffer, sizeof buffer, "%s%s%05.0f%c%ld", prefix, m.week.c_str(), scaled, letter, yearDigit);
-        }
-        code = buffer;
+        const char* prefix = leg.legForm || productCode == "TXO" ? "TX" : "OTX";
+        code = ordersymbols::OptionCode(productCode, decimals, m, strikeValue, leg.putSide, prefix);
         key = MakeKey(productKey.exc, productKey.sexc, code);
         if (code.size() <= kMaxCodeLength) {
             symbol = FindOrderSymbolByKey(key);

@@ -1,6 +1,7 @@
 // The symbol picker of the order tickets library: the panels' list buttons open it, its choice
 // comes back as a message, and a price outside the session that trades now is asked about first.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
@@ -23,11 +24,6 @@
 #include <string>
 
 namespace {
-
-bool OrderLinkOnLine()
-{
-    return brokerlink::OnLine && brokerlink::OnLine();
-}
 
 // The session state of an exchange for a quote's commodity; 0 when the order link knows none.
 int SessionState(std::uint16_t exchange, std::uint16_t subExchange, const std::string& commodity)
@@ -57,13 +53,7 @@ bool HasStrategyRow(TComboBox* box, const char* code)
 
 void TTAccountForm::ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::intptr_t extra)
 {
-    if (!OrderLinkOnLine())
-        return;
-    EnsureTicketKit();
-    auto* control = dynamic_cast<QWidget*>(anchor);
-    if (ticketkit::CreateSymbolBoard && control)
-        ticketkit::CreateSymbolBoard(this, reinterpret_cast<TWinControl*>(control), ChildStatus, kind, extra, this, 0,
-                                     nullptr);
+    orderpanels::OpenSymbolPicker(this, TicketKitLink, anchor, ChildStatus, kind, extra);
 }
 
 void TTAccountForm::KVSpeedButton10Click(TComponent* sender)
@@ -83,15 +73,7 @@ void TTAccountForm::KVSpeedButton15Click(TComponent* sender)
 
 void TTAccountForm::KVSpeedButton20Click(TComponent* sender)
 {
-    // The list opens on the chosen option product. Its key lives on this stack frame: the picker
-    // reads it while it opens, before the call returns. Without a product the list opens plain.
-    auto* product = static_cast<records::ProductRecord*>(ComboBox200->SelectedObject());
-    if (!product) {
-        ShowSymbolPicker(sender, 3, 0);
-        return;
-    }
-    records::TSymbolKey key = TAdvSymInfo(product).GetKey();
-    ShowSymbolPicker(sender, 3, reinterpret_cast<std::intptr_t>(&key));
+    orderpanels::OpenOptionSymbolPicker(this, TicketKitLink, sender, ChildStatus, ComboBox200);
 }
 
 bool TTAccountForm::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)

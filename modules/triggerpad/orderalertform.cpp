@@ -304,14 +304,7 @@ void TOrderAlertForm::KVSpeedButton9Click(TComponent*)
 
 void TOrderAlertForm::KVSpeedButton20Click(TComponent*)
 {
-    // The chosen product's key, as its product record holds it.
-    records::TSymbolKey key{};
-    void* product = ComboBox200->ItemIndex() >= 0 ? ComboBox200->SelectedObject() : nullptr;
-    if (product) {
-        const TAdvSymInfo info(static_cast<records::ProductRecord*>(product));
-        key = info.GetKey();
-    }
-    ShowSymbolPicker(KVSpeedButton20, 3, &key);
+    orderpanels::OpenOptionSymbolPicker(this, TicketKitLink, KVSpeedButton20, ChildStatus, ComboBox200);
 }
 
 void TOrderAlertForm::KVSpeedButton15Click(TComponent*)

@@ -7,6 +7,11 @@
 //   orderalertform_layout.cpp     the one-time set-up (InitLayout) and its code tables
 //   orderalertform_colors.cpp     the colour hooks of the side buttons and the colour table
 //   orderalertform_wndproc.cpp    the window procedure and the window-link items
+//   orderalertform_accountlists.cpp the account lists and the order link's notices
+//   orderalertform_checks.cpp     the order messages and the side and quantity checks
+//   orderalertform_pricebuttons.cpp the price words of the price buttons and condition combos
+//   orderalertform_symbols.cpp    symbol resolution
+//   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 #pragma once
 
@@ -24,6 +29,9 @@
 #include <vector>
 
 namespace records {
+struct AccountPairRecord;
+struct AccountRecord;
+struct TOrderInfoRecord;
 struct TQuoteSymbolRecord;
 }
 
@@ -37,6 +45,7 @@ class TComboBox;
 class TEdit;
 class TLabel;
 class TOrdSym;
+class TOrderForm;
 class TOrderConfigInterface;
 class TPageControles;
 class TPanel;
@@ -293,6 +302,7 @@ public:
 
     // Five current choices: stock side, futures side, option side (0 to 3), product, session.
     int StockSide = -1;
+    int ForeignSide = -1;
     int FutSide = -1;
     int OptionSide = -1;
     int ProductChoice = -1;
@@ -371,6 +381,53 @@ public:
     bool OptionSideCode(int side, std::string& out);
     bool CheckStockQuantity(TComboBox* session, TEdit* quantity, std::string& out);
     bool CheckContractQuantity(TEdit* quantity, char market, std::string& out);
+
+    // Symbol resolution (orderalertform_symbols.cpp): each writes the order symbol code (at most
+    // 19 characters) into code, keeps the order symbol in the Tag of the combo it resolved and
+    // moves the form's quote registration to the matching quote symbol. False after a message, a
+    // refusal or the user's choice to change the contract.
+    bool ResolveStockSymbol(TComboBox* combo, char session, std::string& code);
+    bool ResolveContractSymbol(TComboBox* combo, std::string& code);
+    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
+    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, int report, std::string& code,
+                              TComboBox* orderKind);
+    bool ResolveSpreadSymbol(TComboBox* product, TComboBox* month, int report, std::string& code);
+    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
+                             TComboBox* strike);
+    // ShowOrderMessage with OK and Cancel: 0 when another order message is showing, else the
+    // button chosen.
+    int AskOrderMessage(const std::string& text, const std::string& caption);
+    // A top-most box owned by the form's window; the button chosen.
+    int FormBox(const std::string& text, const std::string& caption, UINT flags);
+    void RegisterQuote(records::TQuoteSymbolRecord* quote);
+    // Focuses combo when the active futures layout's panel is enabled and combo can take it.
+    void FocusFuturesCombo(TComboBox* combo);
+
+    // OK's composition (orderalertform_compose.cpp): the order of panel kind (0 stock, 2 futures,
+    // 3 options, 4 foreign futures, 6 odd lot) into ticket, the account copied into Header. False
+    // after a refusal (its message shown) or when the order data store could not fill the ticket.
+    bool ComposeOrder(int kind, TOrderForm* ticket, records::AccountPairRecord* pair, records::AccountRecord* account);
+    bool ComposeStockOrder(records::TOrderInfoRecord& record, records::AccountRecord* account);
+    bool ComposeFuturesOrder(records::TOrderInfoRecord& record);
+    bool ComposeOptionOrder(records::TOrderInfoRecord& record);
+    bool ComposeForeignFuturesOrder(records::TOrderInfoRecord& record);
+    // A typed stock price: a positive number or one of the price words.
+    bool CheckStockPrice(TEdit* price);
+    // The order set-up's largest amount of one regular-session stock order.
+    bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
+    // True when the selected account may not define alert orders (no signed risk consent).
+    bool NeedsRiskConsent();
+    void ShowRiskConsentBlock();
+    // The account strip (orderalertform_accounts.cpp): activates the selected account; false
+    // without one.
+    bool ActivateSelectedAccount();
+    // Moves to the product tab that fits the pair's account kind and colours the tabs.
+    void SelectTabForAccount(records::AccountPairRecord* pair);
+    TTabSheetes* RememberedTab = nullptr;
+    // The account pair of the activated account (ComboBoxAccount's Tag), else the selected item's.
+    records::AccountPairRecord* SelectedPair() const;
+    // The order account of a pair: its own record, else the order link's account of its key.
+    records::AccountRecord* PairAccount(records::AccountPairRecord* pair) const;
 
     // Services of the panels whose work comes with later groups: each is called where the
     // window's rules call it and answers as an empty panel would.

@@ -3,6 +3,7 @@
 // one account's entries, and the order link's notices of reference data, accounts, exchange
 // information and the connection.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -32,16 +33,6 @@ void AppendItem(void* item, void* list)
     static_cast<std::vector<void*>*>(list)->push_back(item);
 }
 
-// A text of the order data store (in the order link's code page), trimmed, for a list item.
-std::string Trimmed(const char* text)
-{
-    std::string s = plat::Cp950ToUtf8(text ? text : "");
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
 
 std::string SortKey(const records::AccountPairRecord* pair)
 {
@@ -158,28 +149,8 @@ void TOrderAlertForm::ClearAccountLists()
 
 void TOrderAlertForm::RefreshAccountEntry(records::AccountRecord* record)
 {
-    if (!record)
-        return;
-    const TOrderAcct account(record);
-    const char accountType = account.GetAccountType();
-    const int selected = ComboBoxAccount->ItemIndex();
     EnsureBookKeep();
-    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i) {
-        auto* pairRecord = static_cast<records::AccountPairRecord*>(ComboBoxAccount->ItemObject(i));
-        if (!pairRecord)
-            continue;
-        const TAcctPair pair(pairRecord);
-        const char pairType = pair.GetAccountType();
-        const bool typeMatches = accountType == pairType || pairType != 'M' || accountType == 'T' || accountType == 'F';
-        if (typeMatches && pair.GetBranchCode() == account.GetBranchCode() &&
-            pair.GetAccountNo() == account.GetAccountNo()) {
-            char text[BookKeepTextCapacity] = {};
-            BookKeepLink->AccountPairFormatString(pairRecord, text);
-            ComboBoxAccount->DeleteItem(i);
-            ComboBoxAccount->InsertItem(i, Trimmed(text), pairRecord);
-        }
-    }
-    ComboBoxAccount->SetItemIndex(selected);
+    orderaccounts::RefreshAccountItemTexts(ComboBoxAccount, *BookKeepLink, record);
 }
 
 void TOrderAlertForm::OnReferenceNotice(WPARAM wParam, LPARAM lParam)

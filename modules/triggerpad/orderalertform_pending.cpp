@@ -3,6 +3,7 @@
 // is called where the window's rules call it; until its group lands it answers as an empty panel
 // would, and the controls that raise the handlers stay unbound (formbuilder::UnboundHandlers).
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
@@ -10,10 +11,10 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
 void TOrderAlertForm::BtnClearClick(TComponent*) { }
-void TOrderAlertForm::BtnOrderClick(TComponent*) { }
 void TOrderAlertForm::BuySellCorrect(TComponent*) { }
 void TOrderAlertForm::ComboBox002Change(TComponent*) { }
 void TOrderAlertForm::ComboBox003Change(TComponent*) { }
@@ -54,9 +55,6 @@ void TOrderAlertForm::ComboBox511Change(TComponent*) { }
 void TOrderAlertForm::ComboBox512Change(TComponent*) { }
 void TOrderAlertForm::ComboBox513Change(TComponent*) { }
 void TOrderAlertForm::ComboBox599Change(TComponent*) { }
-void TOrderAlertForm::ComboBoxAccountChange(TComponent*) { }
-void TOrderAlertForm::ComboBoxGroupChange(TComponent*) { }
-void TOrderAlertForm::ComboBoxLeaderChange(TComponent*) { }
 void TOrderAlertForm::Edit001Exit(TComponent*) { }
 void TOrderAlertForm::Edit001MouseUp(TComponent*) { }
 void TOrderAlertForm::Edit002Click(TComponent*) { }
@@ -120,7 +118,6 @@ void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage&) { 
 void TOrderAlertForm::ApplyContainerOrder(const void*, std::int32_t) { }
 void TOrderAlertForm::ShowCertificateSetup(WPARAM) { }
 void TOrderAlertForm::SelectNamedAccount(LPARAM) { }
-void TOrderAlertForm::SelectRequestAccount() { }
 void TOrderAlertForm::RefreshAccountTabs() { }
 void TOrderAlertForm::ReloadForeignLists() { }
 void TOrderAlertForm::BroadcastAccount() { }
@@ -146,17 +143,18 @@ void TOrderAlertForm::RefreshTab(int page)
 
 void TOrderAlertForm::ShowSymbolPicker(TComponent* button, int kind, const void* data)
 {
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    EnsureTicketKit();
-    auto* control = dynamic_cast<QWidget*>(button);
-    if (ticketkit::CreateSymbolBoard && control)
-        ticketkit::CreateSymbolBoard(this, reinterpret_cast<TWinControl*>(control), ChildStatus, kind,
-                                     reinterpret_cast<std::intptr_t>(data), this, 0, nullptr);
+    orderpanels::OpenSymbolPicker(this, TicketKitLink, button, ChildStatus, kind, reinterpret_cast<std::intptr_t>(data));
 }
 
 void TOrderAlertForm::ShowPagePanel(TComponent*)
 {
+    // An account without a signed risk consent sees the notice instead of any panel.
+    if (NeedsRiskConsent()) {
+        ShowRiskConsentBlock();
+        return;
+    }
+    PanelButton->SetVisible(true);
+    LabelDisabledOrder->SetVisible(false);
     // Only the input panel of the active tab shows: stock and odd lot share the stock panel, the
     // options tab shows its simple or complex panel.
     TCustomTabSheetes* page = PageControl1->ActivePage();

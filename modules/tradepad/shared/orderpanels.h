@@ -1,10 +1,16 @@
 // Small services of the order windows' product panels.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 class QWidget;
+class TComboBox;
 class TComponent;
 class TEdit;
+class TForm;
 class TPageControles;
+class TTicketKitInterface;
 
 namespace orderpanels {
 
@@ -16,5 +22,16 @@ bool OpenQuantityPicker(TComponent* owner, TEdit* edit);
 int VisibleTabPosition(TPageControles* pages);
 // How many tabs are visible.
 int VisibleTabCount(TPageControles* pages);
+
+// Opens the ticket library's symbol list of kind under anchor for form while the order link is on
+// line, loading the library into ticketKit on first use; extra is the kind's initial item. False
+// off line, without the library or without an anchor.
+bool OpenSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
+                      std::int32_t status, std::int32_t kind, std::intptr_t extra);
+
+// The option panel's list (kind 3) opens on the product chosen in products; its key lives on this
+// call's frame, read by the list while it opens. Without a product the list opens plain.
+bool OpenOptionSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
+                            std::int32_t status, TComboBox* products);
 
 } // namespace orderpanels

@@ -187,7 +187,7 @@ TEST_F(AlertFormSetUp, HandlersStillToCome)
     // PageControl1Enter is bound (the page control raises it when its tab strip takes the
     // focus, and the tab keys call it too); PageControl1GetImageIndex is written and not yet bound.
     const std::vector<std::string> expected = {
-        "BtnClearClick", "BtnOrderClick", "BuySellCorrect",
+        "BtnClearClick", "BuySellCorrect",
         "ComboBox002Change", "ComboBox003Change", "ComboBox003DrawItem", "ComboBox004Exit", "ComboBox004KeyUp",
         "ComboBox004Select", "ComboBox005Change", "ComboBox005DrawItem", "ComboBox101ADrawItem",
         "ComboBox101BDrawItem", "ComboBox102BChange", "ComboBox102BDrawItem",
@@ -196,8 +196,7 @@ TEST_F(AlertFormSetUp, HandlersStillToCome)
         "ComboBox203DrawItem", "ComboBox212Change", "ComboBox213Change", "ComboBox300Change", "ComboBox302Change",
         "ComboBox303Change", "ComboBox304Change", "ComboBox304KeyPress", "ComboBox500Change", "ComboBox500DrawItem",
         "ComboBox500Exit", "ComboBox501Change", "ComboBox503DrawItem", "ComboBox504Change", "ComboBox511Change",
-        "ComboBox512Change", "ComboBox513Change", "ComboBox599Change", "ComboBoxAccountChange",
-        "ComboBoxGroupChange", "ComboBoxLeaderChange", "Edit001Exit", "Edit001MouseUp", "Edit002Click",
+        "ComboBox512Change", "ComboBox513Change", "ComboBox599Change", "Edit001Exit", "Edit001MouseUp", "Edit002Click",
         "Edit101AChange", "Edit101AExit", "Edit101AMouseUp", "Edit101BChange", "Edit101BExit", "Edit101BMouseUp",
         "Edit102Change", "Edit102Click", "Edit1Exit", "Edit1KeyDown", "Edit201Change", "Edit201Exit",
         "Edit201MouseUp", "Edit202Change", "Edit202Click", "Edit202Enter", "Edit301DblClick", "Edit301Exit",

@@ -10,6 +10,10 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/panel.h"
 
 #include <QtTest/QTest>
 
@@ -40,6 +44,10 @@ protected:
                                               "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
                                               "CommonLib/TicketKit.so", "CommonLib/TriggerPad.so", "Language"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+        // The market's accounts carry no risk-consent mark: the demonstration user counts as
+        // consented.
+        Store("TriggerList", "UseAccountFlag", "0");
+        Store("TriggerList", "DefaultConsent", "1");
         window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
             if (msg == WM_ORDERNOTICE)
                 notices_.emplace_back(w, l);
@@ -156,6 +164,56 @@ TEST_F(TriggerPadLocalMarket, TheFormOpensForTheRequestAndAMarketBuyIsFilled)
     // A market order: its price goes as the market price word's code.
     EXPECT_NE(std::string::npos, Bodies().find("16=S0")) << Bodies();
     EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+}
+
+// The user defines the alert order on the form: the stock account, 2330, one lot and a price
+// above the market on the stock tab, then OK. The stored order, sent through TriggerListExecute
+// and confirmed with F12, is filled by the market.
+TEST_F(TriggerPadLocalMarket, AnOrderDefinedOnTheFormIsFilled)
+{
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    records::TQuoteSymbolRecord symbol = triggerpadtest::QuoteSymbol(1, 0, "2330");
+    records::TriggerOrderRequest request{};
+    request.Callback = triggerpadtest::RecordCallback;
+    request.Header = header_;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(PumpUntil([] { return OpenAlertForm() != nullptr; }));
+        TOrderAlertForm* form = OpenAlertForm();
+        shown = true;
+        // The request's account is the one selected.
+        ASSERT_GT(form->ComboBoxAccount->ItemCount(), 0);
+        EXPECT_NE(std::string::npos, form->ComboBoxAccount->Text().find("0012345"));
+        EXPECT_TRUE(form->PanelStock->isVisible());
+        form->ComboBox004->SetText("2330");
+        form->Edit001->SetText("1");
+        form->Edit002->SetText("1100");
+        EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() +
+                                                "/triggerpad-market-defined.png"));
+        form->BtnOrder->Click();
+        if (form->ModalResult() == 0) {
+            ADD_FAILURE() << "not stored: " << boxes.Last().text;
+            form->Close();
+        }
+    });
+    ASSERT_TRUE(PreOrderExecute(nullptr, &symbol, &request, 9));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(1, Log.calls);
+    ASSERT_EQ(records::TriggerOrderDefined, Log.result);
+    EXPECT_EQ("2330", records::FieldString(Log.order.Symbol));
+    EXPECT_EQ('B', Log.order.Side);
+    EXPECT_EQ(1000u, Log.order.OrderQty);
+    EXPECT_NE(std::string::npos, records::FieldString(Log.order.Price).find("1100"));
+
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
+        QTest::keyClick(OpenTicket(), Qt::Key_F12);
+    });
+    records::AccountHeader header = Log.header;
+    records::TOrderRecord order = Log.order;
+    ASSERT_TRUE(TriggerListExecute(&header, &order));
+    ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
+        << MarketLog() << Bodies();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "modules/triggerpad/orderalertform.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/triggerorder.h"
@@ -122,11 +123,20 @@ protected:
                                               "CommonLib/TriggerPad.so", "Language"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
         StoreSettings();
+        // The test server's accounts carry no risk-consent mark: every account counts as
+        // consented unless a case keeps the gate's own settings.
+        if (ConsentForAll()) {
+            Store("TriggerList", "UseAccountFlag", "0");
+            Store("TriggerList", "DefaultConsent", "1");
+        }
         ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
         ASSERT_NO_FATAL_FAILURE(LogIn());
         // The order data store's receiver, as the host's first order window makes it.
         HostPlatform = std::make_unique<TVantoroPlatform>();
         HostBookKeep = std::make_unique<TBookKeepInterface>(nullptr, Application);
+        // The form's members a case calls directly read the order configuration through this
+        // program's own bindings.
+        HostConfig = std::make_unique<TOrderConfigInterface>();
 
         Lib = LoadLibrary((Root.Path() + "CommonLib/TriggerPad.so").c_str());
         ASSERT_NE(0u, Lib);
@@ -144,6 +154,7 @@ protected:
         CurrentLog = nullptr;
         if (Lib)
             FreeLibrary(Lib);
+        HostConfig.reset();
         HostBookKeep.reset();
         HostPlatform.reset();
         CloseOrderLink();
@@ -201,6 +212,8 @@ protected:
     virtual bool WithTicketKit() const { return true; }
     // Order settings a case needs before the form is made.
     virtual void StoreSettings() { }
+    // False for a case of the risk-consent gate, which stores its settings itself.
+    virtual bool ConsentForAll() const { return true; }
 
     LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
     {
@@ -213,6 +226,7 @@ protected:
     HMODULE Lib = 0;
     std::unique_ptr<TVantoroPlatform> HostPlatform;
     std::unique_ptr<TBookKeepInterface> HostBookKeep;
+    std::unique_ptr<TOrderConfigInterface> HostConfig;
     bool (*PreOrderExecute)(TComponent*, records::TQuoteSymbolRecord*, records::TriggerOrderRequest*,
                             std::intptr_t) = nullptr;
     bool (*TriggerListExecute)(records::AccountHeader*, records::TOrderRecord*) = nullptr;

@@ -1,0 +1,47 @@
+#include "modules/tradepad/shared/orderaccounts.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/bookkeeptext.h"
+#include "common/orders/orderacct.h"
+#include "common/records/orderrecords.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+
+namespace orderaccounts {
+
+std::string ItemText(const char* text)
+{
+    std::string s = plat::Cp950ToUtf8(text ? text : "");
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+void RefreshAccountItemTexts(TComboBox* box, TBookKeepInterface& bookKeep, records::AccountRecord* record)
+{
+    if (!box || !record)
+        return;
+    const TOrderAcct account(record);
+    const char accountType = account.GetAccountType();
+    const int selected = box->ItemIndex();
+    for (int i = 0; i < box->ItemCount(); ++i) {
+        auto* pairRecord = static_cast<records::AccountPairRecord*>(box->ItemObject(i));
+        if (!pairRecord)
+            continue;
+        const TAcctPair pair(pairRecord);
+        const char pairType = pair.GetAccountType();
+        const bool typeMatches = accountType == pairType || pairType != 'M' || accountType == 'T' || accountType == 'F';
+        if (typeMatches && pair.GetBranchCode() == account.GetBranchCode() &&
+            pair.GetAccountNo() == account.GetAccountNo()) {
+            char text[BookKeepTextCapacity] = {};
+            bookKeep.AccountPairFormatString(pairRecord, text);
+            box->DeleteItem(i);
+            box->InsertItem(i, ItemText(text), pairRecord);
+        }
+    }
+    box->SetItemIndex(selected);
+}
+
+} // namespace orderaccounts

@@ -1,0 +1,23 @@
+// The order windows' account list: the item texts of the account pairs as the order data store
+// formats them.
+#pragma once
+
+#include <string>
+
+class TBookKeepInterface;
+class TComboBox;
+
+namespace records {
+struct AccountRecord;
+}
+
+namespace orderaccounts {
+
+// A text of the order data store (in the order link's code page) as a trimmed list item.
+std::string ItemText(const char* text);
+
+// Rewrites the text of every pair in box that belongs to record's account (same branch and
+// account number, and a type that can pair with it), keeping each item's place and the selection.
+void RefreshAccountItemTexts(TComboBox* box, TBookKeepInterface& bookKeep, records::AccountRecord* record);
+
+} // namespace orderaccounts

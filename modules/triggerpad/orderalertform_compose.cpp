@@ -1,0 +1,517 @@
+// The alert-order form's OK: the order of the active panel composed into a ticket and stored in
+// the request copy (nothing is sent from here), the stock price and amount checks, and the
+// risk-consent gate that keeps an account without a signed consent from defining alert orders.
+#include "modules/triggerpad/orderalertform.h"
+
+#include "common/base/utilityroutines.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/orders/orderform.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderinforecord.h"
+#include "common/records/orderrecords.h"
+#include "components/controls/pages.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <variant>
+
+namespace {
+
+// Order set-up category 10: the largest amount of one stock order ("X") and its enabled flag.
+constexpr BYTE ItemMaxAmount = 10;
+constexpr BYTE FieldEnabled = 4;
+constexpr std::uint32_t kRiskConsentMark = 0x800;
+constexpr TColor kConsentGrey = 0x808080;
+constexpr char kPriceCaption[] = "下單訊息 - 價位錯誤";
+
+// The price words of a stock price entry and the codes BookKeep writes for them.
+const char* const kStockPriceWords[] = {"市價", "漲停", "平盤", "跌停", "範圍市價", "定盤價", "零股價", "競價"};
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool Number(const std::string& text, double& value)
+{
+    const std::string t = Trimmed(text);
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(t.c_str(), &end);
+    return errno == 0 && end && *end == '\0';
+}
+
+std::string RowCode(TComboBox* combo)
+{
+    const auto* row = combo && combo->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(combo->SelectedObject())
+                                                       : nullptr;
+    return row ? std::string(row->Code) : std::string();
+}
+
+// A text into a record slot; false when it does not fit, so no order goes out shortened.
+template <std::size_t N>
+bool Put(char (&slot)[N], const std::string& text)
+{
+    if (text.size() >= N)
+        return false;
+    std::memset(slot, 0, N);
+    std::memcpy(slot, text.data(), text.size());
+    return true;
+}
+
+} // namespace
+
+bool TOrderAlertForm::NeedsRiskConsent()
+{
+    EnsureConfigCovers();
+    const std::int32_t useAccount = CfgCover ? CfgCover->GetTriggerListUseAccountFlag() : 1;
+    if (useAccount == 0)
+        return (CfgCover ? CfgCover->GetTriggerListDefaultConsent() : 0) != 1;
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return false;
+    records::AccountRecord* account = PairAccount(SelectedPair());
+    return account && (TOrderAcct(account).GetAuthority() & kRiskConsentMark) == 0;
+}
+
+void TOrderAlertForm::ShowRiskConsentBlock()
+{
+    PanelOrder->SetEnabled(true);
+    for (TPanel* hidden :
+         {Panel3, PanelStock, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex, PanelIntFut, PanelButton})
+        hidden->SetVisible(false);
+    LabelRiskControlB->SetVisible(false);
+    PanelOrder->SetColor(kConsentGrey);
+    PanelAccountGroup->SetColor(kConsentGrey);
+    Panel5->SetColor(kConsentGrey);
+    LabelDisabledOrder->SetColor(kConsentGrey);
+    LabelDisabledOrder->SetLeft(Panel5->Left() + Panel5->Width());
+    LabelDisabledOrder->SetCaption("　此帳號尚未簽署風險同意書，請詳洽營業員。");
+    PageControl1->repaint();
+    repaint();
+    LabelDisabledOrder->SetVisible(true);
+}
+
+records::AccountRecord* TOrderAlertForm::PairAccount(records::AccountPairRecord* pair) const
+{
+    if (!pair)
+        return nullptr;
+    const TAcctPair acctPair(pair);
+    if (records::AccountRecord* own = acctPair.GetOrderAccountRecord())
+        return own;
+    if (!brokerlink::OrderAccount)
+        return nullptr;
+    records::AccountHeader header{};
+    records::PutField(header.BranchCode, acctPair.GetBranchCode().bytes.c_str());
+    records::PutField(header.AccountNo, acctPair.GetAccountNo().bytes.c_str());
+    header.AccountType = acctPair.GetAccountType();
+    return brokerlink::OrderAccount(&header);
+}
+
+records::AccountPairRecord* TOrderAlertForm::SelectedPair() const
+{
+    if (ComboBoxAccount->Tag())
+        return reinterpret_cast<records::AccountPairRecord*>(ComboBoxAccount->Tag());
+    return ComboBoxAccount->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject())
+                                             : nullptr;
+}
+
+void TOrderAlertForm::BtnOrderClick(TComponent*)
+{
+    EnsureBookKeep();
+    if (!brokerlink::OnLine || !brokerlink::OnLine()) {
+        MessageBox(Handle(), "請先登入下單！", "下單訊息 - 無法下單", MB_TOPMOST);
+        BookKeepLink->ExecuteOrder(0, this);
+        return;
+    }
+    if (RadioButton2->Checked()) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    // The gate hides the button, but Enter still reaches here: an account without a signed
+    // risk consent stores nothing.
+    if (NeedsRiskConsent()) {
+        ShowRiskConsentBlock();
+        return;
+    }
+    records::AccountPairRecord* pair = SelectedPair();
+    records::AccountRecord* account = PairAccount(pair);
+    if (!bookkeep::CheckAccountTypebySymbolA || !bookkeep::CheckAccountTypebySymbolA(account, RequestSymbol)) {
+        raise();
+        return;
+    }
+    TCustomTabSheetes* page = PageControl1->ActivePage();
+    int kind = -1;
+    if (page == TabSheet1)
+        kind = 0;
+    else if (page == TabSheet2)
+        kind = 2;
+    else if (page == TabSheet3)
+        kind = 3;
+    else if (page == TabSheet4)
+        kind = 4;
+    else if (page == TabSheet7)
+        kind = 6;
+    if (kind < 0) {
+        raise();
+        return;
+    }
+    // The options tab composes its simple panel only: a two-leg order on the complex panel would
+    // be stored as an order the user never saw.
+    if (kind == 3 && RadioButtonComplex->Checked()) {
+        ShowOrderMessage("複式選擇權不提供警示下單，請改用單式下單。", "下單訊息 - 無法下單");
+        raise();
+        return;
+    }
+    TOrderForm ticket;
+    records::TOrderRecord stored{};
+    if (ComposeOrder(kind, &ticket, pair, account) && ticket.ToOrderRecord(stored)) {
+        Order = stored;
+        SetModalResult(mrOk);
+        return;
+    }
+    raise();
+}
+
+bool TOrderAlertForm::CheckStockPrice(TEdit* price)
+{
+    const std::string typed = price->Text();
+    double value = 0;
+    const std::string caption = std::string(kPriceCaption) + " (輸入價位：" + typed + ")";
+    if (!Number(typed, value)) {
+        const std::string word = Trimmed(typed);
+        for (const char* known : kStockPriceWords)
+            if (word == known)
+                return true;
+        MessageBox(Handle(), "價位數值格式錯誤！", caption.c_str(), MB_TOPMOST);
+        price->SetFocus();
+        return false;
+    }
+    if (value <= 0) {
+        MessageBox(Handle(), "價位數值需大於0！", caption.c_str(), MB_TOPMOST);
+        price->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TOrderAlertForm::CheckOrderAmount(TComboBox* session, TComboBox* symbolCombo, TEdit* price, TEdit* quantity)
+{
+    EnsureBookKeep();
+    const TSetupValue enabled = BookKeepLink->GetOrderSetupData(ItemMaxAmount, FieldEnabled);
+    const bool* on = std::get_if<bool>(&enabled);
+    if (!on || !*on || RowCode(session) != "C")
+        return true;
+    const long long limit = std::strtoll(Trim(BookKeepLink->GetOrderSetupValues(ItemMaxAmount, "X")).c_str(), nullptr, 10);
+    if (limit <= 0)
+        return true;
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolCombo->Tag());
+    const TOrdSym ordSym(symbol);
+    double value = 0;
+    const std::string typed = Trimmed(price->Text());
+    if (!Number(typed, value)) {
+        if (typed == "漲停" || typed == "市價")
+            value = ordSym.GetCeiling();
+        else if (typed == "平盤")
+            value = ordSym.GetReferencePrice();
+        else if (typed == "跌停")
+            value = ordSym.GetFloor();
+        else
+            value = 0;
+    }
+    const long long lots = std::strtoll(Trimmed(quantity->Text()).c_str(), nullptr, 10);
+    // In 64 bits: 499 lots of 1,000 shares at 9,000 passes 32 bits.
+    const long long amount = static_cast<long long>(static_cast<double>(lots) *
+                                                    static_cast<double>(ordSym.GetTradeUnit()) * value);
+    if (amount < limit)
+        return true;
+    char text[128];
+    std::snprintf(text, sizeof text, "下單金額不可超過 %s 元！", FormatIntWithCommas(static_cast<long>(limit)).c_str());
+    ShowOrderMessage(text, "下單訊息 - 下單金額錯誤");
+    if (quantity->Visible() && quantity->Enabled())
+        quantity->SetFocus();
+    return false;
+}
+
+bool TOrderAlertForm::ComposeOrder(int kind, TOrderForm* ticket, records::AccountPairRecord* pair,
+                                   records::AccountRecord* account)
+{
+    if (!ticket || kind < 0)
+        return false;
+    EnsureBookKeep();
+    records::TOrderInfoRecord r;
+    std::memset(&r, 0, sizeof r);
+    std::memcpy(r.CombinationCode, "00", 2);
+    r.SpreadMark[0] = '1';
+    r.AccountPair = pair;
+    r.Account = account;
+    bool composed = false;
+    switch (kind) {
+    case 0:
+    case 6:
+        composed = ComposeStockOrder(r, account);
+        break;
+    case 2:
+        composed = ComposeFuturesOrder(r);
+        break;
+    case 3:
+        composed = ComposeOptionOrder(r);
+        break;
+    case 4:
+        composed = ComposeForeignFuturesOrder(r);
+        break;
+    default:
+        return false;
+    }
+    if (!composed)
+        return false;
+    r.OrderKind[0] = 'T';
+    if (account) {
+        const TOrderAcct acct(account);
+        records::PutField(Header.BranchCode, acct.GetBranchCode().bytes.c_str());
+        records::PutField(Header.AccountNo, acct.GetAccountNo().bytes.c_str());
+        Header.AccountType = acct.GetAccountType();
+    }
+    return BookKeepLink->TransOrderInfo(ticket, &r);
+}
+
+bool TOrderAlertForm::ComposeStockOrder(records::TOrderInfoRecord& r, records::AccountRecord* account)
+{
+    const std::string session = RowCode(ComboBox002);
+    const char letter = session.empty() ? 'C' : session[0];
+    if (!Put(r.ProductClass, session))
+        return false;
+    std::string text;
+    if (!SideCode(StockSide, text) || !Put(r.Side, text))
+        return false;
+    std::string code;
+    if (!ResolveStockSymbol(ComboBox004, letter, code) || !Put(r.SymbolCode, code))
+        return false;
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+    if (!symbol) {
+        MessageBox(Handle(), "轉換下單商品失敗!", "下單訊息(M) - 無法下單", MB_TOPMOST);
+        return false;
+    }
+    r.OrderSymbol = symbol;
+    const TOrdSym ordSym(symbol);
+    Edit001->SetTag(ordSym.GetTradeUnit() > 0 ? ordSym.GetTradeUnit() : 1000);
+    if (!CheckStockQuantity(ComboBox002, Edit001, text) || !Put(r.Quantity, text))
+        return false;
+    if (!CheckStockPrice(Edit002))
+        return false;
+    char price[256] = {};
+    if (!BookKeepLink->FormatPriceStringTEx(symbol, static_cast<BYTE>(letter), Edit002, price, 1))
+        return false;
+    if (!CheckOrderAmount(ComboBox002, ComboBox004, Edit002, Edit001))
+        return false;
+    std::string priceText = price;
+    if (priceText == "0")
+        priceText = plat::Utf8ToCp950("平盤");
+    if (!Put(r.Price, priceText))
+        return false;
+    Put(r.PriceType, priceText == "S0" ? "MKT" : "LMT");
+    Put(r.TimeInForce, "ROD");
+    if (letter == 'C' && ordSym.GetKey().sexc != 4) {
+        static const char* const conditions[] = {"ROD", "IOC", "FOK"};
+        const int condition = ComboBox005->ItemIndex();
+        if (condition >= 0 && condition <= 2)
+            Put(r.TimeInForce, conditions[condition]);
+    }
+    if (letter == 'C' || letter == 'D' || letter == 'L') {
+        records::ExchangeInfoRecord* exchange = BookKeepLink->GetOrdExchangeEx(letter, symbol);
+        if (exchange && BookKeepLink->IsInitialPublicOffering(symbol)) {
+            const std::string typed = Trimmed(Edit002->Text());
+            if (typed == "漲停" || typed == "跌停") {
+                MessageBox(Handle(), "無漲跌幅商品，不得以漲跌停價進行委託！", kPriceCaption, MB_TOPMOST);
+                return false;
+            }
+        } else if (exchange) {
+            TOrderExch exchangeInfo(exchange);
+            TOrdSym warned(symbol);
+            BYTE level = 0;
+            const std::string typed = plat::Utf8ToCp950(Edit002->Text());
+            if (!BookKeepLink->CheckOrdWarn(&exchangeInfo, account, &warned, &level, typed.c_str()))
+                return false;
+            r.WarningCode = level;
+        }
+    }
+    if (letter == 'C') {
+        records::ExchangeInfoRecord* exchange = BookKeepLink->GetOrdExchangeEx('C', symbol);
+        if (exchange && TOrderExch(exchange).GetSessionState() != 1) {
+            const std::string condition = records::FieldString(r.TimeInForce);
+            if ((condition == "IOC" || condition == "FOK") &&
+                MessageBox(Handle(),
+                           "非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。",
+                           "下單訊息 - 證券商品委託條件檢查", MB_OKCANCEL | MB_TOPMOST) != IDOK) {
+                ComboBox005->SetFocus();
+                return false;
+            }
+            if (priceText == "S0" &&
+                MessageBox(Handle(), "非逐筆交易時間，不提供市價委託。\n\n按\"確定\"繼續下單，按\"取消\"修改價格。",
+                           "下單訊息 - 證券商品市價委託", MB_OKCANCEL | MB_TOPMOST) != IDOK) {
+                Edit002->SetText(std::string());
+                Edit002->SetFocus();
+                return false;
+            }
+        }
+    }
+    return Put(r.TradeType, RowCode(ComboBox003));
+}
+
+bool TOrderAlertForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
+{
+    Put(r.ProductClass, "T");
+    std::string side;
+    if (!SideCode(FutSide, side) || !Put(r.Side, side))
+        return false;
+    const bool layoutB = FutLayoutB();
+    std::string code;
+    const bool resolved = layoutB ? ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
+                                  : ResolveContractSymbol(ComboBox102, code);
+    if (!resolved || !Put(r.SymbolCode, code))
+        return false;
+    std::string quantity;
+    if (!CheckContractQuantity(FutQtyEdit, 'T', quantity) || !Put(r.Quantity, quantity))
+        return false;
+    const std::string orderKind = RowCode(layoutB ? ComboBox105B : ComboBox105);
+    const bool spread = orderKind == "2";
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>((layoutB ? ComboBox102B : ComboBox102)->Tag());
+    char price[256] = {};
+    char priceType[64] = {};
+    if (!BookKeepLink->FormatPriceStringFA(symbol, 'T', spread ? 1 : 0, FutPriceEdit, price, priceType))
+        return false;
+    if (!Put(r.Price, price) || !Put(r.PriceType, priceType))
+        return false;
+    r.OrderSymbol = symbol;
+    SetTag(spread ? 1 : 0);
+    std::string position = RowCode(FutPositionCombo);
+    Put(r.TimeInForce, RowCode(FutConditionCombo));
+    r.SpreadMark[0] = spread && FutPriceEdit->Text().find('-') != std::string::npos ? '2' : '1';
+    char dayTrade = 'N';
+    if (position == "Y") {
+        position = "0";
+        dayTrade = 'Y';
+    }
+    Put(r.TradeType, position);
+    if (spread) {
+        std::memcpy(r.CombinationCode, "01", 2);
+        std::string second;
+        if (!SideCode(FutSide == 0 ? 1 : 0, second))
+            return false;
+        Put(r.LegSide, second);
+        char leg[64];
+        std::snprintf(leg, sizeof leg, "F__%s_%s", second.c_str(), quantity.c_str());
+        if (!Put(r.SecondLeg, leg))
+            return false;
+        r.SecondSymbol = nullptr;
+    } else {
+        std::memcpy(r.CombinationCode, "00", 2);
+    }
+    char attribute[64];
+    std::snprintf(attribute, sizeof attribute, "I%c0  %s%s%s%s", dayTrade, position.c_str(),
+                  orderKind.empty() ? " " : orderKind.c_str(), records::FieldString(r.CombinationCode).c_str(),
+                  records::FieldString(r.SpreadMark).c_str());
+    return Put(r.Attribute, attribute);
+}
+
+bool TOrderAlertForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
+{
+    if (ComboBox200->ItemIndex() < 0 || !ComboBox200->SelectedObject())
+        return false;
+    Put(r.ProductClass, "O");
+    std::string side;
+    if (!OptionSideCode(OptionSide, side) || !Put(r.Side, side))
+        return false;
+    std::string code;
+    if (!ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSide, ComboBox213) || !Put(r.SymbolCode, code))
+        return false;
+    std::string quantity;
+    if (!CheckContractQuantity(Edit201, 'O', quantity) || !Put(r.Quantity, quantity))
+        return false;
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox212->Tag());
+    char price[256] = {};
+    char priceType[64] = {};
+    if (!BookKeepLink->FormatPriceStringFA(symbol, 'O', 0, Edit202, price, priceType))
+        return false;
+    if (!Put(r.Price, price) || !Put(r.PriceType, priceType))
+        return false;
+    const std::string position = RowCode(ComboBox202);
+    Put(r.TradeType, position);
+    Put(r.OptionMark, "O");
+    Put(r.TimeInForce, RowCode(ComboBox203));
+    char attribute[64];
+    std::snprintf(attribute, sizeof attribute, "IN0  %s %s%s", position.c_str(),
+                  records::FieldString(r.CombinationCode).c_str(), records::FieldString(r.SpreadMark).c_str());
+    r.OrderSymbol = symbol;
+    return Put(r.Attribute, attribute);
+}
+
+bool TOrderAlertForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
+{
+    // The foreign panel's exchange, product and contract lists come with its own handlers; until
+    // a contract is chosen there the panel composes nothing.
+    if (ComboBox300->ItemIndex() < 0 || ComboBox304->ItemIndex() < 0 || Trimmed(ComboBox302->Text()).empty())
+        return false;
+    std::string side;
+    if (!SideCode(ForeignSide, side) || !Put(r.Side, side))
+        return false;
+    std::string code;
+    if (!ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code) || !Put(r.SymbolCode, code))
+        return false;
+    std::string quantity;
+    if (!CheckContractQuantity(Edit301, 'S', quantity) || !Put(r.Quantity, quantity) || !Put(r.QuantityCopy, quantity))
+        return false;
+    const std::string method = RowCode(ComboBox306);
+    Put(r.TradeType, method);
+    const char dayTrade = method == "2" ? 'Y' : 'N';
+    const std::string orderType = RowCode(ComboBox304);
+    Put(r.TimeInForce, orderType);
+    Put(r.ProductClass, "S");
+    auto* contract = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
+    records::ExchangeInfoRecord* exchange = BookKeepLink->GetOrdExchangeEx('S', contract);
+    char price[256] = {};
+    char priceType[64] = {};
+    if (!BookKeepLink->FormatPriceStringFB(contract, exchange, Edit303, price, priceType, Edit305))
+        return false;
+    if (!Put(r.Price, price) || !Put(r.PriceType, priceType))
+        return false;
+    r.OrderSymbol = contract;
+    if (orderType == "SLO" || orderType == "STI") {
+        if (orderType == "SLO" && ComboBox305->ItemIndex() < 0)
+            return false;
+        char touch[256] = {};
+        char touchType[64] = {};
+        if (!BookKeepLink->FormatPriceStringFB(contract, exchange, Edit304, touch, touchType, Edit306))
+            return false;
+        const std::string touchText = std::string(touch).substr(std::string(touch).find_first_not_of(' ') == std::string::npos
+                                                                     ? std::string(touch).size()
+                                                                     : std::string(touch).find_first_not_of(' '));
+        if (!Put(r.StopPrice, touchText))
+            return false;
+        if (orderType == "SLO")
+            Put(r.StopType, RowCode(ComboBox305));
+    }
+    char attribute[8];
+    std::snprintf(attribute, sizeof attribute, "I%c", dayTrade);
+    return Put(r.Attribute, attribute);
+}

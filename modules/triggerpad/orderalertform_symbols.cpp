@@ -1,0 +1,369 @@
+// The alert-order form's symbol resolution: the order symbol each panel's entry names (a typed
+// stock code, a listed or foreign contract, a futures product and month, an option product, month,
+// strike and side), its code for the order, the record kept in the combo's Tag and the quote symbol
+// the form registers for its quotes. The alert form's boxes are owned by its own window.
+#include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/ordersymbols.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "components/controls/pages.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr char kContinueOrChange[] = "按\"確定\"繼續下單\n按\"取消\"更換商品";
+constexpr char kMonthError[] = "交易月份錯誤！";
+constexpr char kMonthCaption[] = "下單訊息 - 交易月份錯誤";
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool WholeNumber(const std::string& text, long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0' && end != text.c_str();
+}
+
+bool DecimalNumber(const std::string& text, double& value)
+{
+    const std::string t = Trimmed(text);
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    value = static_cast<float>(std::strtod(t.c_str(), &end));
+    return end && *end == '\0' && std::isfinite(value);
+}
+
+// A key of market, sub-kind and code; false when the code does not fit the key's code field.
+bool MakeKey(std::uint16_t exchange, std::uint16_t subExchange, const std::string& code, records::TSymbolKey& key)
+{
+    key = records::TSymbolKey{};
+    key.exc = exchange;
+    key.sexc = subExchange;
+    if (code.size() > ordersymbols::MaxCodeLength)
+        return false;
+    records::CopyFixedText(key.sno, code.data(), code.size());
+    return true;
+}
+
+records::SymbolRecord* FindOrder(const records::TSymbolKey& key)
+{
+    return brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+}
+
+records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
+{
+    return pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+}
+
+// The quote store knows a market-16 symbol under its code with "2" in front.
+records::TQuoteSymbolRecord* FindQuoteFor(const records::TSymbolKey& orderKey)
+{
+    records::TSymbolKey key = orderKey;
+    if (key.exc == 16) {
+        const std::string code = "2" + records::FieldString(orderKey.sno);
+        if (!MakeKey(key.exc, key.sexc, code, key))
+            return nullptr;
+    }
+    return FindQuote(key);
+}
+
+std::string CodeOf(const records::TSymbolKey& key)
+{
+    return records::FieldString(key.sno);
+}
+
+records::ProductRecord* SelectedProduct(TComboBox* combo)
+{
+    return combo && combo->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(combo->SelectedObject()) : nullptr;
+}
+
+} // namespace
+
+int TOrderAlertForm::AskOrderMessage(const std::string& text, const std::string& caption)
+{
+    EnsureBookKeep();
+    if (BookKeepLink && BookKeepLink->GetErrMsgStatus())
+        return 0;
+    if (BookKeepLink)
+        BookKeepLink->SetErrMsgStatus(1);
+    const int answer = MessageBox(Handle(), text.c_str(), caption.c_str(), MB_OKCANCEL | MB_TOPMOST);
+    if (BookKeepLink)
+        BookKeepLink->SetErrMsgStatus(0);
+    return answer;
+}
+
+int TOrderAlertForm::FormBox(const std::string& text, const std::string& caption, UINT flags)
+{
+    return MessageBox(Handle(), text.c_str(), caption.c_str(), flags | MB_TOPMOST);
+}
+
+void TOrderAlertForm::RegisterQuote(records::TQuoteSymbolRecord* quote)
+{
+    EnsureBookKeep();
+    if (quote && bookkeep::ActivateSymbol)
+        bookkeep::ActivateSymbol(&CurrentSymbol, quote, 0);
+}
+
+void TOrderAlertForm::FocusFuturesCombo(TComboBox* combo)
+{
+    if (combo && FutPanel && FutPanel->Enabled() && combo->Visible() && combo->Enabled())
+        combo->SetFocus();
+}
+
+bool TOrderAlertForm::ResolveStockSymbol(TComboBox* combo, char session, std::string& code)
+{
+    EnsureBookKeep();
+    if (!combo)
+        return false;
+    const std::string text = Trimmed(combo->Text());
+    if (text.empty()) {
+        ShowOrderMessage("請輸入股票代碼！", "下單訊息 - 查詢");
+        combo->SetFocus();
+        return false;
+    }
+    std::int16_t exchange = 1, subExchange = -1;
+    if (bookkeep::GetExchangeByTran)
+        bookkeep::GetExchangeByTran(session, &exchange, &subExchange, 0);
+    const std::string typed = plat::Utf8ToCp950(text.substr(0, text.find(' ')));
+    code = typed;
+    // A code longer than a key holds names no symbol: it is not cut to a shorter one.
+    records::TSymbolKey key{};
+    records::SymbolRecord* symbol = MakeKey(static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(subExchange),
+                                            typed, key)
+                                        ? FindOrder(key)
+                                        : nullptr;
+    if (!symbol) {
+        const int answer = AskOrderMessage(kContinueOrChange, "下單訊息 - 查無此商品！");
+        if (answer == IDCANCEL) {
+            combo->SetText(std::string());
+            combo->SetFocus();
+        } else if (answer == IDOK && Edit002 && Edit002->hasFocus()) {
+            focusPreviousChild();
+        }
+        return false;
+    }
+    records::TQuoteSymbolRecord* quote = FindQuoteFor(key);
+    if (quote && quote != CurrentSymbol)
+        RegisterQuote(quote);
+    combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    return true;
+}
+
+bool TOrderAlertForm::ResolveContractSymbol(TComboBox* combo, std::string& code)
+{
+    EnsureBookKeep();
+    if (!combo)
+        return false;
+    if (Trimmed(combo->Text()).empty() && combo->Tag() == 0) {
+        ShowOrderMessage("請輸入商品代碼！", "下單訊息(M) - 查無商品");
+        FocusFuturesCombo(combo);
+        return false;
+    }
+    auto* symbol = combo->ItemCount() == 0 ? reinterpret_cast<records::SymbolRecord*>(combo->Tag())
+                                           : static_cast<records::SymbolRecord*>(combo->SelectedObject());
+    if (!symbol && FormBox(kContinueOrChange, "下單訊息(M) - 查無此商品！", MB_OKCANCEL) != IDOK) {
+        FocusFuturesCombo(combo);
+        return false;
+    }
+    OrdSym->Attach(symbol);
+    if (combo->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
+        if (symbol)
+            RegisterQuote(FindQuoteFor(OrdSym->GetKey()));
+        combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    }
+    if (symbol)
+        code = CodeOf(OrdSym->GetKey());
+    return true;
+}
+
+bool TOrderAlertForm::ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code)
+{
+    EnsureBookKeep();
+    if (!combo)
+        return false;
+    const std::string trimmed = Trimmed(text);
+    long month = 0;
+    if (!WholeNumber(Trimmed(trimmed.substr(0, trimmed.find(' '))), month)) {
+        FormBox(kMonthError, "下單訊息(M) - 交易月份錯誤", MB_OK);
+        return false;
+    }
+    auto* symbol = combo->ItemCount() == 0 ? reinterpret_cast<records::SymbolRecord*>(combo->Tag())
+                                           : static_cast<records::SymbolRecord*>(combo->SelectedObject());
+    if (!symbol) {
+        FormBox("查無此商品！", "下單訊息 - 查無此商品！", MB_OK);
+        combo->SetFocus();
+        return false;
+    }
+    OrdSym->Attach(symbol);
+    const std::uint16_t market = OrdSym->GetKey().exc;
+    if (market <= 2 || market == 12) {
+        FormBox("市場別錯誤！", "下單訊息 - 市場別錯誤！", MB_OK);
+        combo->SetFocus();
+        return false;
+    }
+    code = CodeOf(OrdSym->GetKey());
+    records::TQuoteSymbolRecord* quote = FindQuoteFor(OrdSym->GetKey());
+    if (quote && quote != CurrentSymbol)
+        RegisterQuote(quote);
+    combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    return true;
+}
+
+bool TOrderAlertForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, int report, std::string& code,
+                                           TComboBox* orderKind)
+{
+    EnsureBookKeep();
+    if (orderKind && orderKind->ItemIndex() >= 0 && orderKind->SelectedObject() &&
+        std::string(static_cast<const TOpenCloseRow*>(orderKind->SelectedObject())->Code) == "2")
+        return ResolveSpreadSymbol(product, month, 1, code);
+    const std::string monthText = month ? Trimmed(month->Text()) : std::string();
+    const ordersymbols::MonthText m = ordersymbols::ReadMonth(monthText, true);
+    if (m.value == -1) {
+        if (report == 1)
+            ShowOrderMessage(kMonthError, kMonthCaption);
+        return false;
+    }
+    int week = 0;
+    if (m.weekly) {
+        // The week is the one digit after "W"; anything else is no month of the exchange, told
+        // whatever the report flag, and the order goes no further.
+        if (m.week.empty() || !std::isdigit(static_cast<unsigned char>(m.week[0]))) {
+            FormBox("「" + monthText + "」不是有效的週別月份！", kMonthCaption, MB_OK);
+            return false;
+        }
+        week = m.week[0] - '0';
+    }
+    records::ProductRecord* info = SelectedProduct(product);
+    const records::TSymbolKey productKey = info ? info->Key : records::TSymbolKey{};
+    code = ordersymbols::FuturesCode(CodeOf(productKey), productKey.exc, m, week);
+    records::TSymbolKey key{};
+    const bool fits = MakeKey(productKey.exc, productKey.sexc, code, key);
+    records::SymbolRecord* symbol = fits ? FindOrder(key) : nullptr;
+    records::TQuoteSymbolRecord* quote = fits ? FindQuote(key) : nullptr;
+    if (!symbol && FormBox(kContinueOrChange, "下單訊息(M) - 查無此商品！", MB_OKCANCEL) != IDOK) {
+        FocusFuturesCombo(product);
+        return false;
+    }
+    if (product && product->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
+        if (symbol)
+            RegisterQuote(quote);
+        product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    }
+    return true;
+}
+
+bool TOrderAlertForm::ResolveSpreadSymbol(TComboBox* product, TComboBox* month, int report, std::string& code)
+{
+    EnsureBookKeep();
+    auto* symbol = month && month->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(month->SelectedObject())
+                                                    : nullptr;
+    if (!symbol) {
+        if (report == 1)
+            ShowOrderMessage("查無此商品！", "下單訊息 - 查無此商品！");
+        return false;
+    }
+    OrdSym->Attach(symbol);
+    records::TQuoteSymbolRecord* quote = FindQuote(OrdSym->GetKey());
+    if (!quote) {
+        if (report == 1)
+            ShowOrderMessage("查無此商品！", "下單訊息 - 查無此商品！");
+        return false;
+    }
+    if (product && product->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
+        RegisterQuote(quote);
+        product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    }
+    code = CodeOf(OrdSym->GetKey());
+    return true;
+}
+
+bool TOrderAlertForm::ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
+                                          TComboBox* strike)
+{
+    EnsureBookKeep();
+    records::ProductRecord* info = SelectedProduct(product);
+    const records::TSymbolKey productKey = info ? info->Key : records::TSymbolKey{};
+    const std::string productCode = CodeOf(productKey);
+    const std::string monthText = month ? month->Text() : std::string();
+    const ordersymbols::MonthText m = ordersymbols::ReadMonth(monthText, productCode == "TXO");
+    if (m.value == -1) {
+        if (!quiet)
+            ShowOrderMessage(kMonthError, kMonthCaption);
+        return false;
+    }
+    const std::string strikeText = strike ? strike->Text() : std::string();
+    double strikeValue = 0;
+    if (!DecimalNumber(strikeText, strikeValue)) {
+        if (!quiet)
+            FormBox("價格錯誤！", "下單訊息 - 履約價格錯誤", MB_OK);
+        return false;
+    }
+    const bool put = side == 1 || side == 3;
+    std::vector<void*>* contracts = side == 0 || side == 2 ? CallList.get() : put ? PutList.get() : nullptr;
+    records::SymbolRecord* symbol = nullptr;
+    records::TSymbolKey key{};
+    if (contracts) {
+        const std::string wantedMonth = plat::Utf8ToCp950(monthText);
+        const std::string wantedStrike = plat::Utf8ToCp950(strikeText);
+        for (void* item : *contracts) {
+            auto* contract = static_cast<records::SymbolRecord*>(item);
+            const TOrdSym sym(contract);
+            if (sym.GetContractMonthText().bytes == wantedMonth && sym.GetStrikeText().bytes == wantedStrike) {
+                symbol = contract;
+                key = contract->Key;
+                code = CodeOf(key);
+                break;
+            }
+        }
+    }
+    if (!symbol) {
+        const int decimals = info ? TAdvSymInfo(info).GetDecimalPoint() : 0;
+        code = ordersymbols::OptionCode(productCode, decimals, m, strikeValue, put, "TX");
+        if (MakeKey(productKey.exc, productKey.sexc, code, key))
+            symbol = FindOrder(key);
+    }
+    if (!symbol) {
+        // A product item without a product on the options tab is the user's own choice: no box.
+        TComboBox* shownProducts = RadioButtonSimple && RadioButtonSimple->Checked() ? ComboBox200 : ComboBox500;
+        const bool productless = PageControl1 && PageControl1->ActivePageIndex() == 3 && shownProducts &&
+                                 shownProducts->ItemIndex() >= 0 && !shownProducts->SelectedObject();
+        if (!quiet && !productless)
+            FormBox("查無此商品！", "下單訊息 - 查無此商品", MB_OK);
+        return false;
+    }
+    RegisterQuote(FindQuote(key));
+    if (product)
+        product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    if (month)
+        month->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    return true;
+}
