@@ -3742,12 +3742,27 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
     EXPECT_EQ(state.size(), 12u + lengths[0] + lengths[1] + lengths[2]);
     EXPECT_EQ("[Property]\r\nStayOnTop=1\r\n", state.substr(12, lengths[0]));
     EXPECT_GT(lengths[1], 0u) << "the order form's part";
+    EXPECT_NE(std::string::npos, state.substr(12 + lengths[0], lengths[1]).find("Symbol=2330")) << state;
 
-    // 4. The next start: the container with the order form, on top again.
+    // 4. The next start: the container with the order form, on top again. The order form puts
+    // its saved symbol back once the order log-in has brought the account it was saved with: its
+    // symbol box, empty after the first log-in, shows 2330 again.
+    // The container comes back where it was (its first trace is from before the frame's last
+    // placement, so the first start's place counts).
+    const QRect symbolBox(ox + 530, oy + 4, 120, 16);
+    const QRect accountBox(ox + 6, oy + 25, 232, 22);
     const std::size_t mark = Output().size();
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "wholeticket-again-"));
     ASSERT_TRUE(WaitFor([&] { return located(mark); })) << Diagnostics();
     EXPECT_NE(std::string::npos, Output().find("[TFromOrdContainer] stay on top 1", mark)) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("wholeticket-again-", accountBox));
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("股市狀態", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), symbolBox); })) << Diagnostics();
     EXPECT_TRUE(Shot(6, "wholeticket-restored"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
@@ -3810,6 +3825,13 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoo
         }, 5000);
     }
     EXPECT_TRUE(chosen) << Diagnostics();
+    // The hosted order form follows: its caption, after the container's own, names the futures
+    // account.
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TFromOrdContainer] caption ");
+        return at != std::string::npos && at >= mark && out.find("0098765", at) < out.find('\n', at);
+    })) << Diagnostics();
     EXPECT_TRUE(Shot(6, "wholeticket-hkap-futures"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
@@ -3999,10 +4021,40 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
         system.WriteInteger("Property", "RiskManageEnabled", 1);
         system.UpdateFile();
     }
-    // The favourites page lists the accounts of a log-in that leads their group.
-    marketArgs += " --group-leader";
+    // The favourites page lists the accounts of a log-in that leads their group; the order form
+    // offers the favourites within the log-in's own group (no group id), with EnableFavorGroup.
+    marketArgs += " --group-leader --own-group";
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
+        << "\n[Property]\nEnableFavorGroup=1\n";
+    // The saved desk's order form sits in the full order container, whose hosted order form lists
+    // the log-in's groups (a free order form lists every account without them).
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=700\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "setuppages-"));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn("setuppages-"));
+    const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=none order form at ";
+    int ox = 0, oy = 0;
+    const auto located = [&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(hosted);
+        return at != std::string::npos && std::sscanf(out.c_str() + at + hosted.size(), "%d,%d", &ox, &oy) == 2;
+    };
+    ASSERT_TRUE(WaitFor(located)) << Diagnostics();
+    const std::size_t first = Output().rfind(hosted);
+    PumpUntil([&] { return Output().rfind(hosted) != first; }, 5000);
+    ASSERT_TRUE(located());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("setuppages-", QRect(ox + 6, oy + 6, 600, 60)));
+    const std::string groups = "[TTAccountForm] group ";
+    const auto groupLine = [&](std::size_t from) {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(groups);
+        return at != std::string::npos && at >= from ? out.substr(at, out.find('\n', at) - at) : std::string();
+    };
+    // Before the favourites: the log-in's own group alone.
+    EXPECT_TRUE(WaitFor([&] { return groupLine(0).find(" of 1, accounts: ") != std::string::npos; }))
+        << groupLine(0) << Diagnostics();
+    const std::size_t beforeApply = Output().size();
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(4));
     XWindow setup;
     ASSERT_TRUE(WaitForWindow("下單程式 - 相關設定", setup)) << Diagnostics();
@@ -4030,6 +4082,9 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
         << Diagnostics() << e2e::ReadText(favourites);
     EXPECT_NE(std::string::npos, e2e::ReadText(favourites).find("MutexName=sha256:"));
     EXPECT_EQ(std::string::npos, e2e::ReadText(favourites).find("demo"));
+    // The order form offers them at once: its group list gains 常用帳號.
+    EXPECT_TRUE(WaitFor([&] { return groupLine(beforeApply).find(" of 2, accounts: ") != std::string::npos; }))
+        << groupLine(beforeApply) << Diagnostics();
     EXPECT_TRUE(Shot(6, "setuppages-favourites-applied"));
 
     // 下單警示: the first term (482, 融資) is selected; 5 lots, then Apply.
