@@ -67,8 +67,7 @@ __attribute__((visibility("default"))) TForm* ChildCreate(TComponent* owner, std
     label->SetCaption((report ? "回報 " : "下單 ") + file);
     label->setGeometry(8, 8, 300, 20);
     g_form->HookWindowProc([](UINT msg, WPARAM w, LPARAM l, LRESULT&) {
-        if (msg >= WM_USER && msg < 0x8000)
-        {
+        if (msg >= WM_USER && msg < 0x8000) {
             g_log += "Msg(" + std::to_string(msg) + "," + std::to_string(w) + "," + std::to_string(l != 0) + ");";
             // The account choice's tab.
             if (msg == WM_USER + 25 && l)

@@ -3657,7 +3657,8 @@ TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTrade
 // tool bar. After the order log-in the hosted form lists the market's account; a buy of 2330 at
 // its limit up from the hosted form, confirmed with F12 on the ticket, is filled. The container is
 // put on top; DeskHost's close writes Config/TFromOrdContainer.dat, and the next start restores
-// the container with the order form and its stay-on-top state.
+// the container with the order form and its stay-on-top state, and after the order log-in the
+// order form on 2330 again.
 TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFilledAndComesBackOnTop)
 {
     std::ofstream(root + "MultiFrame/Palvenor/0.ini")
@@ -3771,7 +3772,7 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
 // The full order container in HKAPMode (the root's order settings): the order form stays hidden
 // and the container's own account selector takes its place on the tool bar. After the order
 // log-in the selector lists the market's stock and futures accounts; choosing the futures account
-// hands it to the hosted forms.
+// hands it to the hosted forms, and the hosted order form follows (the caption names it).
 TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoosesTheFuturesOne)
 {
     std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
@@ -4010,7 +4011,9 @@ TEST_F(RunCommandEndToEnd, TheBoardMenuSetsTheDefaultFontInAqua)
 // group with the market's stock and futures accounts; adding the futures account and applying
 // writes FavorGroup.ini, its owner only as a digest. 下單警示 lists the market's terms 482 and 483;
 // 5 lots for 融資 are stored in RiskCtrlList.ini. 不可交易商品 lists TXF and MXF, and TXO for
-// options. The tab bar is scrolled to its end before each of these last tabs is clicked.
+// options. The tab bar is scrolled to its end before each of these last tabs is clicked. The
+// saved desk's order form, hosted in the full order container, gains 常用帳號 in its group box,
+// which lists the futures account.
 TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradableProducts)
 {
     fs::create_directories(root + "Order/Config");
@@ -4109,6 +4112,31 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
     EXPECT_TRUE(Shot(9, "setuppages-untradable-options"));
 
     ASSERT_EQ(Click(setup.x + setup.width - 10, setup.y - 10), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "下單程式 - 相關設定" || w.title.rfind("股市狀態", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+
+    // The hosted order form's group box (its account panel's second box): 常用帳號, chosen with
+    // the keys, lists the favourite.
+    for (const XWindow& w : desktop.Windows())
+        if (w.id == frame.id)
+            ASSERT_EQ(Activate(w), 0);
+    ASSERT_TRUE(located());
+    const std::size_t beforeChoice = Output().size();
+    bool listed = false;
+    for (int attempt = 0; attempt < 3 && !listed; ++attempt) {
+        ASSERT_EQ(Click(ox + 400, oy + 11), 0);
+        ASSERT_EQ(Key("Down"), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        listed = PumpUntil([&] {
+            return groupLine(beforeChoice).find("常用帳號 of 2, accounts: (期貨)9A95-0098765") != std::string::npos;
+        }, 5000);
+    }
+    EXPECT_TRUE(listed) << groupLine(beforeChoice) << Diagnostics();
+    EXPECT_TRUE(Shot(10, "setuppages-order-form-favourites"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
