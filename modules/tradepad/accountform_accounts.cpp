@@ -17,6 +17,7 @@
 #include "common/orders/orderexch.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/list.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
@@ -390,6 +391,13 @@ void TTAccountForm::ComboBox3Change(TComponent*)
     }
     if (ComboBox1->ItemCount() > 0)
         ComboBox1->SetItemIndex(std::min(position, ComboBox1->ItemCount() - 1));
+    if (plat::DebugOutputEnabled()) {
+        std::string line = "[TTAccountForm] group " + ComboBox3->Text() + " of " +
+            std::to_string(ComboBox3->ItemCount()) + ", accounts:";
+        for (int i = 0; i < ComboBox1->ItemCount(); ++i)
+            line += " " + ComboBox1->ItemText(i);
+        ::OutputDebugString(line.c_str());
+    }
 
     // The account panel: wanted with log-in users, or for an account that may order for others.
     bool wanted = ComboBox2->ItemCount() > 0;

@@ -562,6 +562,8 @@ LRESULT TFromOrdContainer::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ORDERFORMCAPTION: {
         const char* text = reinterpret_cast<const char*>(lParam);
         SetCaption((baseCaption_.empty() ? std::string(kDefaultCaption) : baseCaption_) + " - " + (text ? text : ""));
+        if (plat::DebugOutputEnabled())
+            ::OutputDebugString(("[TFromOrdContainer] caption " + Caption()).c_str());
         return 0;
     }
     case kForwardKey:

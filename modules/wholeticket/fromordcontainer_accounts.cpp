@@ -42,6 +42,20 @@ void CollectGroup(void* item, void* list)
             static_cast<records::AccountGroupRecord*>(item));
 }
 
+// The order form's tab for an account of this kind: futures for 'F', foreign futures for 'S',
+// stocks for the others (the classes the account link gives them).
+std::uint8_t OrderTabOfKind(char kind)
+{
+    switch (kind) {
+    case 'F':
+        return 2;
+    case 'S':
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 std::string TrimRight(std::string text)
 {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
@@ -139,6 +153,15 @@ void TFromOrdContainer::SelectAccount()
     if (bookKeep_)
         if (const HWND store = bookKeep_->GetHandle())
             ::PostMessage(store, kOrderStoreAccount, 0, 0);
+    // The order form reads no account link of its own kind: it follows a choice made here only
+    // through its account choice, on the tab of the pair's market, so that its account (and the
+    // caption it gives the container) is the one the selector shows.
+    if (pair) {
+        TOrderFormAccountChoice choice{};
+        choice.TabIndex = OrderTabOfKind(pair->AccountType);
+        choice.Pair = pair;
+        SendToNamed("AccountForm", WM_ORDERFORMSELECTACCOUNT, 0, reinterpret_cast<LPARAM>(&choice));
+    }
 }
 
 void TFromOrdContainer::SelectionDone()

@@ -86,6 +86,8 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         stock.leaderBranch = s.branch;
         stock.leaderAccount = s.stockAccount;
     }
+    if (options_.ownGroup)
+        stock.groupId.clear();
     OrderDesk::Account futures = stock;
     futures.account = s.futuresAccount;
     futures.type = 'F';

@@ -57,6 +57,9 @@ struct Options {
     // The stock account leads the group of both accounts (the log-in lists a leader), as the
     // order settings' favourite accounts page needs; off: no leader, as the order forms expect.
     bool groupLeader = false;
+    // The accounts belong to the log-in's own group (no group id) instead of the group "G1", as
+    // an order form hosted in the full order container needs to offer the favourite accounts.
+    bool ownGroup = false;
     // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
     // servers' threads.
     std::function<void(const std::string&)> log;

@@ -26,6 +26,7 @@ void Usage(std::FILE* to)
                  "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--batch-us N]\n"
                  "                           [--signing] [--signing-type N] [--state FILE] [--control FILE]\n"
                  "                           [--no-messages] [--no-principals] [--group-leader]\n"
+                 "                           [--own-group]\n"
                  "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
                  "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
                  "  --cloud-port N   the cloud watch-list service's HTTP port on 127.0.0.1 (default %d)\n"
@@ -49,7 +50,8 @@ void Usage(std::FILE* to)
                  "                   (read and removed once it is there)\n"
                  "  --no-messages    no bulletin and board message after a quote log-in\n"
                  "  --no-principals  the demonstration user acts for no principals (no appointed accounts)\n"
-                 "  --group-leader   the stock account leads the group of both accounts\n",
+                 "  --group-leader   the stock account leads the group of both accounts\n"
+                 "  --own-group      the accounts are in the log-in's own group (no group id)\n",
                  kDefaultQuotePort, kDefaultOrderPort, kDefaultCloudPort, localmarket::kMaxExtraStocks,
                  localmarket::kStocksPerExtraCategory);
 }
@@ -99,6 +101,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--group-leader") {
             options.groupLeader = true;
+            continue;
+        }
+        if (arg == "--own-group") {
+            options.ownGroup = true;
             continue;
         }
         if (arg == "--no-principals") {

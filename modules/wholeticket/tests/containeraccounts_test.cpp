@@ -108,6 +108,21 @@ TEST_F(ContainerAccounts, SortingType1OrdersTheSelectorByKindAndTheSelectionReac
         ++links;
     EXPECT_EQ(2, links) << log;
     EXPECT_NE(std::string::npos, LogOf("TTReportForm").find("Link;"));
+    // The order form reads no account link: it is handed the pair as an account choice, on the
+    // tab of the pair's market (stocks for M, futures for F, foreign futures for S).
+    EXPECT_NE(std::string::npos, log.find("Msg(1049,0,1);Tab(0);")) << log;
+    const auto choose = [&](char kind) {
+        const std::string kinds = Kinds(c);
+        c->cbbAcct->SetItemIndex(static_cast<int>(kinds.find(kind)));
+        c->cbbAcctChange(c->cbbAcct);
+        PumpEvents();
+        const std::string now = LogOf("TTAccountForm");
+        return now.substr(now.rfind("Msg(1049"));
+    };
+    EXPECT_EQ("Msg(1049,0,1);Tab(2);", choose('F').substr(0, 21));
+    EXPECT_EQ("Msg(1049,0,1);Tab(4);", choose('S').substr(0, 21));
+    EXPECT_EQ("Msg(1049,0,1);Tab(0);", choose('T').substr(0, 21));
+    EXPECT_EQ(std::string::npos, LogOf("TTReportForm").find("Msg(1049")) << "the report form has the link";
 }
 
 TEST_F(ContainerAccounts, WithoutTheAppointedFileEveryPairStaysAndThePartiesAreToldOnce)

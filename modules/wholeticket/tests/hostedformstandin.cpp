@@ -67,9 +67,12 @@ __attribute__((visibility("default"))) TForm* ChildCreate(TComponent* owner, std
     label->SetCaption((report ? "回報 " : "下單 ") + file);
     label->setGeometry(8, 8, 300, 20);
     g_form->HookWindowProc([](UINT msg, WPARAM w, LPARAM l, LRESULT&) {
-        if (msg >= WM_USER && msg < 0x8000)
+        if (msg >= WM_USER && msg < 0x8000) {
             g_log += "Msg(" + std::to_string(msg) + "," + std::to_string(w) + "," + std::to_string(l != 0) + ");";
-        else if (msg == 0x87D1)
+            // The account choice's tab.
+            if (msg == WM_USER + 25 && l)
+                g_log += "Tab(" + std::to_string(*reinterpret_cast<const unsigned char*>(l)) + ");";
+        } else if (msg == 0x87D1)
             g_log += "Link;";
         return false;
     });

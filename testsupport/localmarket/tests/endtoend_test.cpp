@@ -3918,7 +3918,8 @@ TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTrade
 // tool bar. After the order log-in the hosted form lists the market's account; a buy of 2330 at
 // its limit up from the hosted form, confirmed with F12 on the ticket, is filled. The container is
 // put on top; DeskHost's close writes Config/TFromOrdContainer.dat, and the next start restores
-// the container with the order form and its stay-on-top state.
+// the container with the order form and its stay-on-top state, and after the order log-in the
+// order form on 2330 again.
 TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFilledAndComesBackOnTop)
 {
     std::ofstream(root + "MultiFrame/Palvenor/0.ini")
@@ -4003,12 +4004,27 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
     EXPECT_EQ(state.size(), 12u + lengths[0] + lengths[1] + lengths[2]);
     EXPECT_EQ("[Property]\r\nStayOnTop=1\r\n", state.substr(12, lengths[0]));
     EXPECT_GT(lengths[1], 0u) << "the order form's part";
+    EXPECT_NE(std::string::npos, state.substr(12 + lengths[0], lengths[1]).find("Symbol=2330")) << state;
 
-    // 4. The next start: the container with the order form, on top again.
+    // 4. The next start: the container with the order form, on top again. The order form puts
+    // its saved symbol back once the order log-in has brought the account it was saved with: its
+    // symbol box, empty after the first log-in, shows 2330 again.
+    // The container comes back where it was (its first trace is from before the frame's last
+    // placement, so the first start's place counts).
+    const QRect symbolBox(ox + 530, oy + 4, 120, 16);
+    const QRect accountBox(ox + 6, oy + 25, 232, 22);
     const std::size_t mark = Output().size();
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "wholeticket-again-"));
     ASSERT_TRUE(WaitFor([&] { return located(mark); })) << Diagnostics();
     EXPECT_NE(std::string::npos, Output().find("[TFromOrdContainer] stay on top 1", mark)) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("wholeticket-again-", accountBox));
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("股市狀態", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), symbolBox); })) << Diagnostics();
     EXPECT_TRUE(Shot(6, "wholeticket-restored"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
@@ -4017,7 +4033,7 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
 // The full order container in HKAPMode (the root's order settings): the order form stays hidden
 // and the container's own account selector takes its place on the tool bar. After the order
 // log-in the selector lists the market's stock and futures accounts; choosing the futures account
-// hands it to the hosted forms.
+// hands it to the hosted forms, and the hosted order form follows (the caption names it).
 TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoosesTheFuturesOne)
 {
     std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
@@ -4071,6 +4087,13 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoo
         }, 5000);
     }
     EXPECT_TRUE(chosen) << Diagnostics();
+    // The hosted order form follows: its caption, after the container's own, names the futures
+    // account.
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TFromOrdContainer] caption ");
+        return at != std::string::npos && at >= mark && out.find("0098765", at) < out.find('\n', at);
+    })) << Diagnostics();
     EXPECT_TRUE(Shot(6, "wholeticket-hkap-futures"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
@@ -4249,7 +4272,9 @@ TEST_F(RunCommandEndToEnd, TheBoardMenuSetsTheDefaultFontInAqua)
 // group with the market's stock and futures accounts; adding the futures account and applying
 // writes FavorGroup.ini, its owner only as a digest. 下單警示 lists the market's terms 482 and 483;
 // 5 lots for 融資 are stored in RiskCtrlList.ini. 不可交易商品 lists TXF and MXF, and TXO for
-// options. The tab bar is scrolled to its end before each of these last tabs is clicked.
+// options. The tab bar is scrolled to its end before each of these last tabs is clicked. The
+// saved desk's order form, hosted in the full order container, gains 常用帳號 in its group box,
+// which lists the futures account.
 TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradableProducts)
 {
     fs::create_directories(root + "Order/Config");
@@ -4260,10 +4285,40 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
         system.WriteInteger("Property", "RiskManageEnabled", 1);
         system.UpdateFile();
     }
-    // The favourites page lists the accounts of a log-in that leads their group.
-    marketArgs += " --group-leader";
+    // The favourites page lists the accounts of a log-in that leads their group; the order form
+    // offers the favourites within the log-in's own group (no group id), with EnableFavorGroup.
+    marketArgs += " --group-leader --own-group";
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
+        << "\n[Property]\nEnableFavorGroup=1\n";
+    // The saved desk's order form sits in the full order container, whose hosted order form lists
+    // the log-in's groups (a free order form lists every account without them).
+    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+           "[Children.Property]\nBorderStyle=2\n"
+           "[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=700\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "setuppages-"));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn("setuppages-"));
+    const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=none order form at ";
+    int ox = 0, oy = 0;
+    const auto located = [&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(hosted);
+        return at != std::string::npos && std::sscanf(out.c_str() + at + hosted.size(), "%d,%d", &ox, &oy) == 2;
+    };
+    ASSERT_TRUE(WaitFor(located)) << Diagnostics();
+    const std::size_t first = Output().rfind(hosted);
+    PumpUntil([&] { return Output().rfind(hosted) != first; }, 5000);
+    ASSERT_TRUE(located());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn("setuppages-", QRect(ox + 6, oy + 6, 600, 60)));
+    const std::string groups = "[TTAccountForm] group ";
+    const auto groupLine = [&](std::size_t from) {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(groups);
+        return at != std::string::npos && at >= from ? out.substr(at, out.find('\n', at) - at) : std::string();
+    };
+    // Before the favourites: the log-in's own group alone.
+    EXPECT_TRUE(WaitFor([&] { return groupLine(0).find(" of 1, accounts: ") != std::string::npos; }))
+        << groupLine(0) << Diagnostics();
+    const std::size_t beforeApply = Output().size();
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(4));
     XWindow setup;
     ASSERT_TRUE(WaitForWindow("下單程式 - 相關設定", setup)) << Diagnostics();
@@ -4291,6 +4346,9 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
         << Diagnostics() << e2e::ReadText(favourites);
     EXPECT_NE(std::string::npos, e2e::ReadText(favourites).find("MutexName=sha256:"));
     EXPECT_EQ(std::string::npos, e2e::ReadText(favourites).find("demo"));
+    // The order form offers them at once: its group list gains 常用帳號.
+    EXPECT_TRUE(WaitFor([&] { return groupLine(beforeApply).find(" of 2, accounts: ") != std::string::npos; }))
+        << groupLine(beforeApply) << Diagnostics();
     EXPECT_TRUE(Shot(6, "setuppages-favourites-applied"));
 
     // 下單警示: the first term (482, 融資) is selected; 5 lots, then Apply.
@@ -4315,6 +4373,31 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
     EXPECT_TRUE(Shot(9, "setuppages-untradable-options"));
 
     ASSERT_EQ(Click(setup.x + setup.width - 10, setup.y - 10), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == "下單程式 - 相關設定" || w.title.rfind("股市狀態", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
+
+    // The hosted order form's group box (its account panel's second box): 常用帳號, chosen with
+    // the keys, lists the favourite.
+    for (const XWindow& w : desktop.Windows())
+        if (w.id == frame.id)
+            ASSERT_EQ(Activate(w), 0);
+    ASSERT_TRUE(located());
+    const std::size_t beforeChoice = Output().size();
+    bool listed = false;
+    for (int attempt = 0; attempt < 3 && !listed; ++attempt) {
+        ASSERT_EQ(Click(ox + 400, oy + 11), 0);
+        ASSERT_EQ(Key("Down"), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        listed = PumpUntil([&] {
+            return groupLine(beforeChoice).find("常用帳號 of 2, accounts: (期貨)9A95-0098765") != std::string::npos;
+        }, 5000);
+    }
+    EXPECT_TRUE(listed) << groupLine(beforeChoice) << Diagnostics();
+    EXPECT_TRUE(Shot(10, "setuppages-order-form-favourites"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 

@@ -1328,4 +1328,25 @@ TEST(LocalMarketGroupLeader, TheStockAccountLeadsTheGroup)
         EXPECT_EQ(Tag(list[i], 77) + ":" + Tag(list[i], 75) + "-" + Tag(list[i], 76), "G1:9A95-0012345") << i;
 }
 
+// With --own-group as well both accounts come in the log-in's own group, which has no id.
+TEST(LocalMarketGroupLeader, TheOwnGroupHasNoId)
+{
+    Options o;
+    o.data = LOCALMARKET_DATA;
+    o.tradeDate = kTradeDate;
+    o.startTime = 93000;
+    o.groupLeader = true;
+    o.ownGroup = true;
+    LocalMarket market(o);
+    ASSERT_TRUE(market.Ok()) << market.Error();
+    OrderWireClient client(market.OrderPort());
+    client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
+    const std::vector<std::string> list = client.Read(3);
+    ASSERT_EQ(list.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ("", Tag(list[i], 77)) << list[i];
+        EXPECT_EQ(Tag(list[i], 75) + "-" + Tag(list[i], 76), "9A95-0012345") << i;
+    }
+}
+
 } // namespace localmarket_test
