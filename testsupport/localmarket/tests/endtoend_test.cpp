@@ -2220,8 +2220,10 @@ TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalc
            "[Children.Property]\nBorderStyle=2\n"
            "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=300\n"
            "[MDICOptCal_1]\nClassName=TMDICOptCal\nLeft=0\nTop=310\nWidth=600\nHeight=360\n";
-    // TXO's products use the historical volatility, so that "確定" stores the one shown.
-    std::ofstream(root + "Config/StrikePrefs.Ini") << "[-65534.TXO]\nUsedMode=1\nCustomHVSamplingDays=20\n";
+    // TXO's products use the historical volatility, so that "確定" stores the one shown. The
+    // section is named after the product relation's head (exchange 2, the options' sub-exchange 3).
+    const std::string section = std::to_string(2 + 3 * 65536) + ".TXO";
+    std::ofstream(root + "Config/StrikePrefs.Ini") << "[" << section << "]\nUsedMode=1\nCustomHVSamplingDays=20\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "options-"));
     EXPECT_TRUE(Shot(2, "options-calculator"));
 
@@ -2247,9 +2249,9 @@ TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalc
     EXPECT_TRUE(Shot(5, "options-saved"));
     ASSERT_EQ(Key("Return"), 0);
     const TMemIniFile ini(root + "Config/StrikePrefs.Ini");
-    EXPECT_EQ("臺指選擇權", ini.ReadString("-65534.TXO", "Name", ""));
-    EXPECT_EQ(1, ini.ReadInteger("-65534.TXO", "UsedMode", 0));
-    EXPECT_GT(ini.ReadFloat("-65534.TXO", "CustomSwingMeter", 0), 1.0) << "the near month's volatility, percent";
+    EXPECT_EQ("臺指選擇權", ini.ReadString(section, "Name", ""));
+    EXPECT_EQ(1, ini.ReadInteger(section, "UsedMode", 0));
+    EXPECT_GT(ini.ReadFloat(section, "CustomSwingMeter", 0), 1.0) << "the near month's volatility, percent";
 
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
