@@ -483,6 +483,7 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
                 in.name = r.values[0] + TwoDigits(m) + (put ? "P" : "C") + std::to_string(strike);
                 in.kind = 'O';
                 in.exchange = 2;
+                in.subExchange = 3;
                 in.decimals = 1;
                 in.ticks = &OptionTicks();
                 const std::int64_t distance = std::abs(*underlying - strike);

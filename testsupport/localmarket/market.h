@@ -41,7 +41,9 @@ struct Instrument {
     std::string name; // UTF-8
     char kind = 'S'; // 'S' stock, 'F' futures, 'O' option
     int exchange = 1;
-    int subExchange = 0; // 4: an emerging stock (traded through its recommending brokers)
+    // 4: an emerging stock (traded through its recommending brokers); 3: an option, which the
+    // quote feed keys under that sub-exchange as the exchange does.
+    int subExchange = 0;
     // The underlying stock of a warrant (which trades as a stock does) or of a stock future;
     // empty for anything else.
     std::string underlying;

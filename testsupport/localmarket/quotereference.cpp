@@ -207,10 +207,12 @@ std::string QuoteReference::SymbolInfo(int exchange, int subExchange) const
     std::string out;
     int count = 0;
     for (const Instrument& in : Instruments(exchange)) {
-        if (in.subExchange != subExchange)
+        // The exchange's own list carries the options too, each naming its sub-exchange; the
+        // emerging stocks come only in the list of theirs that the client asks for apart.
+        if (subExchange == 0 ? in.subExchange == 4 : in.subExchange != subExchange)
             continue;
         std::string text = "cnt=" + std::to_string(++count) + ",exc=" + e + ",sno=" + in.code +
-            (subExchange != 0 ? ",sexc=" + std::to_string(subExchange) : std::string()) +
+            (in.subExchange != 0 ? ",sexc=" + std::to_string(in.subExchange) : std::string()) +
             ",flag=1,name=" + WireName(in.name, 39) + ",prctp=" + std::to_string(PriceType(in)) + ",";
         const auto warrant = std::find_if(warrants_.begin(), warrants_.end(),
                                           [&](const Warrant& w) { return w.code == in.code; });
@@ -344,8 +346,10 @@ std::string QuoteReference::Relations() const
         }
         // exchange, sub-exchange, code, name, K1, decimals of the strike in the code (K2), kind
         // (K4), date, members, K3; then the count and the keyed items.
-        std::string text = "2,65535," + p.code + "," + WireName(p.name, 19) + ",0,0," + (futures ? "1" : "2") + "," +
-            std::to_string(tradeDate_) + "," + members + ",3,";
+        // An option product is related under the options' sub-exchange, where its series are
+        // keyed; a futures product under none.
+        std::string text = std::string(futures ? "2,65535," : "2,3,") + p.code + "," + WireName(p.name, 19) + ",0,0," +
+            (futures ? "1" : "2") + "," + std::to_string(tradeDate_) + "," + members + ",3,";
         std::string items = "seq=" + std::to_string(++seq) + ",";
         if (!p.multiplier.empty())
             items += "bet=" + p.multiplier + ",";
@@ -616,7 +620,10 @@ std::string QuoteReference::BoardContents(int exchange, const std::string& reque
     std::string items;
     const std::string close = "xtime=" + stamp_ + ",";
     for (const std::string& code : codes) {
-        const std::string item = e + ":65535:" + code;
+        // An option under its sub-exchange, anything else under none.
+        const std::optional<std::size_t> listed = market_.Find(code);
+        const int sub = listed ? market_.Get(*listed).subExchange : 0;
+        const std::string item = e + ":" + (sub == 3 ? std::string("3") : std::string("65535")) + ":" + code;
         if (head.size() + 5 + items.size() + item.size() + close.size() > 200) {
             Add(out, x, "0", 14, head + "sno=" + items + ",", 12);
             head = "cnt=" + std::to_string(++count) + ",";

@@ -2230,8 +2230,10 @@ TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalc
            "[Children.Property]\nBorderStyle=2\n"
            "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=300\n"
            "[MDICOptCal_1]\nClassName=TMDICOptCal\nLeft=0\nTop=310\nWidth=600\nHeight=360\n";
-    // TXO's products use the historical volatility, so that "確定" stores the one shown.
-    std::ofstream(root + "Config/StrikePrefs.Ini") << "[-65534.TXO]\nUsedMode=1\nCustomHVSamplingDays=20\n";
+    // TXO's products use the historical volatility, so that "確定" stores the one shown. The
+    // section is named after the product relation's head (exchange 2, the options' sub-exchange 3).
+    const std::string section = std::to_string(2 + 3 * 65536) + ".TXO";
+    std::ofstream(root + "Config/StrikePrefs.Ini") << "[" << section << "]\nUsedMode=1\nCustomHVSamplingDays=20\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "options-"));
     EXPECT_TRUE(Shot(2, "options-calculator"));
 
@@ -2257,9 +2259,9 @@ TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalc
     EXPECT_TRUE(Shot(5, "options-saved"));
     ASSERT_EQ(Key("Return"), 0);
     const TMemIniFile ini(root + "Config/StrikePrefs.Ini");
-    EXPECT_EQ("臺指選擇權", ini.ReadString("-65534.TXO", "Name", ""));
-    EXPECT_EQ(1, ini.ReadInteger("-65534.TXO", "UsedMode", 0));
-    EXPECT_GT(ini.ReadFloat("-65534.TXO", "CustomSwingMeter", 0), 1.0) << "the near month's volatility, percent";
+    EXPECT_EQ("臺指選擇權", ini.ReadString(section, "Name", ""));
+    EXPECT_EQ(1, ini.ReadInteger(section, "UsedMode", 0));
+    EXPECT_GT(ini.ReadFloat(section, "CustomSwingMeter", 0), 1.0) << "the near month's volatility, percent";
 
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
@@ -4104,8 +4106,10 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoo
 // strategy buttons and explanation; its strategy and chart boards come from modules outside
 // the terminal, so their slots stay empty). Both come back with their hosted windows. A search
 // for 2330's warrants fills the page view under it, whose rows move with the market; a strategy
-// button becomes the selected one. DeskHost's close saves the view, and the next start gives each
-// hosted window the state it saved: the search names 2330 again and lists its warrants.
+// button becomes the selected one and turns the explained call (an option of sub-exchange 3) into
+// a sold one, whose premium follows the call's trades. DeskHost's close saves the view, and the
+// next start gives each hosted window the state it saved: the search names 2330 again and lists
+// its warrants.
 TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
 {
     const auto hex = [](const std::string& text) {
@@ -4134,10 +4138,14 @@ TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
     // The weighted index, the continuous futures code and the small futures' near month.
     const std::string banner = "[SYMBOL LIST]\nSYMBOL ID1=999999\nSYMBOL EXCH1=1\nSYMBOL ID2=FITX\nSYMBOL EXCH2=2\n"
                                "SYMBOL ID3=" + mxf + "\nSYMBOL EXCH3=2\n";
-    // A bought call of the near month at the money (exchange 2; the market names no kind).
+    // A bought call of the near month at the money, saved under its key's head: exchange 2 and
+    // the options' sub-exchange 3.
     const std::string call = "TXO22800" + NearTxfCode().substr(3);
-    const std::string explain = "[Data]\nSymBS00=1\nSymCP00=1\nStrikePrice00=22800\n[StockList]\nStockID00=" + call +
-        "\nStockEXH00=-65534\n";
+    const std::string explain =
+        "[Data]\nSymBS00=1\nSymCP00=1\nStrikePrice00=22800\nRatio00=50\n[StockList]\nStockID00=" + call +
+        "\nStockEXH00=" + std::to_string(2 + 3 * 65536) + "\n";
+    // The explanation shows its legs' premiums as they trade.
+    std::ofstream(root + "System/StrikeGuide.Ini") << "[Config]\nShowRealTimeQuote=1\n";
     const std::string option = "[StrikeMatrix]\r\nMode=OptionBasic\r\nCaption=選擇權看板\r\n\r\n"
                                "[TMDICOptBanner]\r\nParam=" +
         hex(banner) + "\r\n\r\n[TMDICSpreadKeys]\r\nParam=" + hex("[Config]\nSelected=-1\n") +
@@ -4145,10 +4153,10 @@ TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
     std::ofstream(root + "MultiFrame/Palvenor/0.ini")
         << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
            "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
-           "[FormCertMatrix_1]\nClassName=TFormCertMatrix\nLeft=0\nTop=0\nWidth=1260\nHeight=640\n"
+           "[FormCertMatrix_1]\nClassName=TFormCertMatrix\nLeft=0\nTop=0\nWidth=1260\nHeight=520\n"
            "GroupIndex=1\nActionType=3\nParam="
         << hex(cert)
-        << "\n[FormStrikeMatrix_1]\nClassName=TFormStrikeMatrix\nLeft=0\nTop=650\nWidth=1260\nHeight=300\n"
+        << "\n[FormStrikeMatrix_1]\nClassName=TFormStrikeMatrix\nLeft=0\nTop=530\nWidth=1260\nHeight=420\n"
            "GroupIndex=1\nActionType=3\nParam="
         << hex(option) << "\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "composite-"));
@@ -4162,28 +4170,45 @@ TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
         });
     };
     // The option board's client below the warrant window; its banner moves with the market.
-    const QPoint optionClient(frame.x + 7, frame.y + 688);
+    const QPoint optionClient(frame.x + 7, frame.y + 568);
     const QRect strip(optionClient.x(), optionClient.y(), 800, 12);
     ASSERT_TRUE(moves(strip)) << Diagnostics();
     EXPECT_TRUE(Shot(2, "composite-restored"));
 
     // The warrant window's client starts a little inside the frame's client.
     const QPoint certClient(frame.x + 7, frame.y + 24);
-    const QRect rows(certClient.x() + 4, certClient.y() + 110, 1200, 300);
+    const QRect rows(certClient.x() + 4, certClient.y() + 110, 1200, 260);
     const QImage empty = Screen();
     // 搜尋, right of the search's second row.
-    ASSERT_EQ(Click(certClient.x() + 840, certClient.y() + 48), 0);
+    ASSERT_EQ(Click(certClient.x() + 840, certClient.y() + 38), 0);
     ASSERT_TRUE(WaitFor([&] { return Differs(empty, Screen(), rows); })) << Diagnostics();
     ASSERT_TRUE(moves(rows)) << Diagnostics();
     EXPECT_TRUE(Shot(3, "composite-warrants"));
 
-    // The third strategy button (sell a call), on the buttons' top row, becomes the selected one.
-    const QRect keys(optionClient.x(), optionClient.y() + 12, 820, 44);
+    // The explanation, right of the buttons under the (empty) chart slot, holds the bought call:
+    // its premium row on top (which follows the call's trades), its figures and texts below it
+    // (which change only when the position is explained anew).
+    const QRect premium(optionClient.x() + 826, optionClient.y() + 234, 410, 28);
+    const QRect figures(optionClient.x() + 826, optionClient.y() + 266, 410, 110);
+
+    // The third strategy button (sell a call), on the buttons' top row, becomes the selected one
+    // and turns the explained call into a sold one (a template changes only a leg it holds).
+    const QRect keys(optionClient.x(), optionClient.y() + 18, 820, 60);
     const QImage unselected = Screen();
     ASSERT_TRUE(WaitFor([&] {
-        return Click(optionClient.x() + 260, optionClient.y() + 24) == 0 && Differs(unselected, Screen(), keys);
+        return Click(optionClient.x() + 260, optionClient.y() + 34) == 0 && Differs(unselected, Screen(), keys);
     })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Differs(unselected, Screen(), figures); })) << Diagnostics();
     EXPECT_TRUE(Shot(4, "composite-sold-call"));
+
+    // The call trades at a new premium (the market's control file steers it): the explanation's
+    // premium follows.
+    const QImage sold = Screen();
+    std::ofstream(root + "Temp/localmarket-control.txt") << "price " << call << " 123.5\n";
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("price of " + call + " moved to 123.5") != std::string::npos; }))
+        << MarketLog();
+    EXPECT_TRUE(WaitFor([&] { return Differs(sold, Screen(), premium); })) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "composite-premium-moved"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 
@@ -4210,9 +4235,9 @@ TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "composite-again-"));
     ASSERT_TRUE(moves(strip)) << Diagnostics();
     // The search comes back on 2330; 搜尋 lists its warrants again.
-    ASSERT_EQ(Click(certClient.x() + 840, certClient.y() + 48), 0);
+    ASSERT_EQ(Click(certClient.x() + 840, certClient.y() + 38), 0);
     ASSERT_TRUE(moves(rows)) << Diagnostics();
-    EXPECT_TRUE(Shot(5, "composite-again"));
+    EXPECT_TRUE(Shot(6, "composite-again"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     const std::string againCert = ViewParam(view, "FormCertMatrix_1");
     const std::string againOption = ViewParam(view, "FormStrikeMatrix_1");

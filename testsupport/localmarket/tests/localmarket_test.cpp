@@ -259,12 +259,22 @@ TEST(LocalMarketBoards, FuturesAndOptionBoardsForTheSymbolSelector)
     const std::string chain = reference.BoardContents(2, "grptp=2,sgrp=2,grpid=1,");
     const std::string futs = reference.BoardContents(2, "grptp=2,sgrp=1,grpid=1,");
     std::size_t calls = 0;
-    for (std::size_t at = chain.find("2:65535:TXO"); at != std::string::npos; at = chain.find("2:65535:TXO", at + 1))
+    // The options under their sub-exchange 3, the futures under none.
+    for (std::size_t at = chain.find("2:3:TXO"); at != std::string::npos; at = chain.find("2:3:TXO", at + 1))
         ++calls;
     EXPECT_EQ(calls, 22u); // five strikes each side and the middle one, calls and puts
-    EXPECT_EQ(chain.find("2:65535:TXF"), std::string::npos);
+    EXPECT_EQ(chain.find("2:65535:"), std::string::npos);
+    EXPECT_EQ(chain.find("2:3:TXF"), std::string::npos);
     EXPECT_NE(futs.find("2:65535:TXF"), std::string::npos);
-    EXPECT_EQ(futs.find("2:65535:TXO"), std::string::npos);
+    EXPECT_EQ(futs.find("TXO"), std::string::npos);
+    // The exchange's list names each option's sub-exchange, and the options' relation stands
+    // under it; the futures name none.
+    const std::string info = reference.SymbolInfo(2);
+    EXPECT_NE(info.find(",exc=2,sno=TXO22800A7,sexc=3,flag=1,"), std::string::npos) << info;
+    EXPECT_NE(info.find(",exc=2,sno=TXFA7,flag=1,"), std::string::npos) << info;
+    const std::string relations = reference.Relations();
+    EXPECT_NE(relations.find("2,3,TXO,"), std::string::npos) << relations;
+    EXPECT_NE(relations.find("2,65535,TXF,"), std::string::npos) << relations;
 
     // The quote board's futures board: every future under "JN640_TWFX|", products in order and
     // each one's months nearest first.
