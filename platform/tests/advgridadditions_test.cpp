@@ -11,6 +11,7 @@
 #include <QtGui/QHelpEvent>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,42 @@ TEST(AdvGridAdditions, FooterRowsDrawCallbackHintsAndButtonDowns)
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ((std::vector<TMouseButton>{mbRight, mbLeft}), downs);
+}
+
+// A block of cells selected by program paints in the selection colour, and not at all while the
+// selection is hidden or its colour is clNone; a hint's ground is the grid's hint colour.
+TEST(AdvGridAdditions, RangeSelectionItsColourAndTheHintGround)
+{
+    TAdvColumnGrid grid;
+    grid.resize(400, 200);
+    grid.SetColCount(4);
+    grid.SetRowCount(4);
+    grid.show();
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return grid.isVisible(); }));
+    grid.SetSelection({1, 0, 2, 2});
+    EXPECT_EQ((TGridRect{1, 1, 2, 2}), grid.Selection()) << "the header row is not selected";
+    grid.SetSelectionColor(clMaroon);
+    TCellBrush brush;
+    TCellFont font;
+    grid.CellColors(2, 2, gdSelected, brush, font);
+    EXPECT_EQ(clMaroon, brush.Color);
+    grid.SetSelectionColor(clNone);
+    grid.CellColors(2, 2, gdSelected, brush, font);
+    EXPECT_EQ(clWindow, brush.Color) << "a hidden selection keeps the cell's own ground";
+    grid.SetSelectionColor(clMaroon);
+    grid.SetShowSelection(false);
+    grid.CellColors(2, 2, gdSelected, brush, font);
+    EXPECT_EQ(clWindow, brush.Color);
+    grid.SetSelection({3, 3, 3, 3});
+    EXPECT_EQ((TGridRect{3, 3, 3, 3}), grid.Selection());
+
+    grid.SetHintColor(clYellow);
+    grid.OnGridHint = [](TAdvStringGrid*, int, int, std::string& hint) { hint = "hint"; };
+    const QPoint at = CenterInViewport(grid, 1, 2);
+    QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &help);
+    EXPECT_EQ(plat::ToQColor(clYellow), QToolTip::palette().color(QPalette::ToolTipBase));
+    QToolTip::hideText();
 }
 
 } // namespace advgridadditions_test
