@@ -398,7 +398,8 @@ bool TFormCateData::HandBoardToChart(records::TQuoteSymbolRecord* record)
             contents.SelectionObj.get(),
             static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(ComboBox1->ItemIndex()))),
             AppRootDir);
-    ::SendMessage(chart->Handle(), deskapi::VNTR_CUSTOMNOTICE, VNTR_CHARTBOARDSYMBOLS, reinterpret_cast<LPARAM>(&symbols));
+    ::SendMessage(chart->Handle(), deskapi::VNTR_CUSTOMNOTICE, VNTR_CHARTBOARDSYMBOLS,
+                  reinterpret_cast<LPARAM>(&symbols));
     ::SendMessage(Handle(), WM_USER + 16, 0, bk::TECHLINE);
     return true;
 }
@@ -599,7 +600,8 @@ std::string TFormCateData::GridHintText(int row, int col)
         if (!reserve)
             return {};
         const TReserveRow& data = reserve->Row();
-        return std::string(kClick) + "\n" + plat::Cp950ToUtf8(std::string(data.Hint, strnlen(data.Hint, sizeof data.Hint)));
+        return std::string(kClick) + "\n" +
+            plat::Cp950ToUtf8(std::string(data.Hint, strnlen(data.Hint, sizeof data.Hint)));
     }
     case 551:
         return kLegend;
