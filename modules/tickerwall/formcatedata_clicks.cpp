@@ -548,7 +548,8 @@ std::string TFormCateData::GridHintText(int row, int col)
         return UseChordDeal ? std::string() : kClick;
     if (field < 0)
         return kClick;
-    const std::string state = record ? GetStockStateText(record) : std::string();
+    // Only the name and symbol cells tell the symbol's state.
+    const std::string state = record && (field == 0 || field == 331) ? GetStockStateText(record) : std::string();
     if (DblClickOrder) {
         if (field == 551)
             return kLegend;

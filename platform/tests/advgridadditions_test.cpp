@@ -11,6 +11,7 @@
 #include <QtGui/QHelpEvent>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QToolTip>
 
 #include <gtest/gtest.h>
@@ -214,6 +215,22 @@ TEST(AdvGridAdditions, RangeSelectionItsColourAndTheHintGround)
     QApplication::sendEvent(grid.viewport(), &help);
     EXPECT_EQ(plat::ToQColor(clYellow), QToolTip::palette().color(QPalette::ToolTipBase));
     QToolTip::hideText();
+
+    // The header row is the view's header: its hints and double clicks are row 0's.
+    std::pair<int, int> asked{-1, -1}, doubled{-1, -1};
+    grid.OnGridHint = [&](TAdvStringGrid*, int row, int col, std::string& hint) {
+        asked = {col, row};
+        hint = "sort";
+    };
+    grid.OnDblClickCell = [&](TAdvStringGrid*, int row, int col) { doubled = {col, row}; };
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint onHeader(header->sectionViewportPosition(2) + 5, header->height() / 2);
+    QHelpEvent headerHelp(QEvent::ToolTip, onHeader, header->viewport()->mapToGlobal(onHeader));
+    QApplication::sendEvent(header->viewport(), &headerHelp);
+    EXPECT_EQ((std::pair<int, int>{2, 0}), asked);
+    QToolTip::hideText();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, onHeader);
+    EXPECT_EQ((std::pair<int, int>{2, 0}), doubled);
 }
 
 } // namespace advgridadditions_test

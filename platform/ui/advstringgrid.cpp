@@ -458,6 +458,12 @@ TAdvStringGrid::TAdvStringGrid(TComponent* owner, QWidget* parent) : QTableView(
         if (OnClickCell)
             OnClickCell(this, 0, col);
     });
+    // The header row is the view's header: its double clicks and hints are the row 0 cells'.
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int col) {
+        if (OnDblClickCell)
+            OnDblClickCell(this, 0, col);
+    });
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
         if (col >= 0 && col < colCount_)
             colWidths_[std::size_t(col)] = width;
@@ -1185,6 +1191,34 @@ void TAdvStringGrid::SetFixedFooters(int count)
     viewport()->update();
 }
 
+bool TAdvStringGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && OnGridHint && watched == horizontalHeader()->viewport()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int col = horizontalHeader()->logicalIndexAt(help->pos());
+        std::string hint;
+        if (col >= 0 && HeaderRows() > 0)
+            OnGridHint(this, 0, col, hint);
+        ShowCellHint(help->globalPos(), hint, horizontalHeader()->viewport());
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TAdvStringGrid::ShowCellHint(const QPoint& globalPos, const std::string& hint, QWidget* over)
+{
+    if (hint.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // The tip's ground is the application's tip palette, set for this grid's hint.
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, plat::ToQColor(hintColor_));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(palette);
+    QToolTip::showText(globalPos, QString::fromStdString(hint), over);
+}
+
 bool TAdvStringGrid::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && OnGridHint) {
@@ -1195,16 +1229,7 @@ bool TAdvStringGrid::viewportEvent(QEvent* event)
         std::string hint;
         if (MouseToCell(p.x(), p.y(), col, row))
             OnGridHint(this, row, col, hint);
-        if (hint.empty())
-            QToolTip::hideText();
-        else {
-            // The tip's ground is the application's tip palette, set for this grid's hint.
-            QPalette palette = QToolTip::palette();
-            palette.setColor(QPalette::ToolTipBase, plat::ToQColor(hintColor_));
-            palette.setColor(QPalette::ToolTipText, Qt::black);
-            QToolTip::setPalette(palette);
-            QToolTip::showText(help->globalPos(), QString::fromStdString(hint), viewport());
-        }
+        ShowCellHint(help->globalPos(), hint, viewport());
         return true;
     }
     return QTableView::viewportEvent(event);

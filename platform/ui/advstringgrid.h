@@ -281,6 +281,8 @@ protected:
     bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    // The header's hints.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class TAdvGridModel;
@@ -312,6 +314,7 @@ private:
     // The box of a cell's check box within the cell's rectangle.
     QRect CheckBoxRectIn(const QRect& cell) const;
     bool CheckBoxAt(const QPoint& pos, int& ACol, int& ARow) const;
+    void ShowCellHint(const QPoint& globalPos, const std::string& hint, QWidget* over);
     void CellChanged(int ACol, int ARow);
     void RepaintFlash(int ACol, int ARow);
     void ArmFlashTimer();

@@ -25,6 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QHelpEvent>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
+
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -319,6 +325,30 @@ TEST_F(BoardLinks, HintsShowTheHaltTheResumeAndTheServedNotes)
     record.WARN = 1;
     EXPECT_EQ("點一下可更換走勢圖\n處置股票\n全額交割", form->GridHintText(1, 0));
     EXPECT_EQ((std::vector<std::string>{"處置股票", "全額交割"}), form->TextList);
+    {
+        // The hint as the user sees it over the name, on its yellow ground.
+        TAdvColumnGrid* g = form->AdvColumnGrid1;
+        g->SetCells(0, 0, "名稱");
+        g->SetCells(1, 0, "庫存");
+        g->SetCells(0, 1, "台積電");
+        const TRect cell = g->CellRect(0, 1);
+        const QPoint at = g->viewport()->mapFrom(g, QPoint(cell.Left + 10, cell.Top + cell.Height() / 2));
+        QHelpEvent help(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(g->viewport(), &help);
+        QWidget* tip = nullptr;
+        ASSERT_TRUE(plat::test::PumpUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible())
+                    tip = w;
+            return tip != nullptr;
+        }));
+        QImage picture = grid.frame->grab().toImage();
+        QPainter painter(&picture);
+        painter.drawPixmap(grid.frame->mapFromGlobal(tip->pos()), tip->grab());
+        painter.end();
+        EXPECT_TRUE(picture.save(QString::fromStdString((boardgrid::TestsFolder() / "board-hint.png").string())));
+        QToolTip::hideText();
+    }
     pricelink::GetStockState = [](const records::TSymbolKey*) -> const char* { return nullptr; };
     EXPECT_EQ("點一下可更換走勢圖", form->GridHintText(1, 0)) << "no stock state";
 
