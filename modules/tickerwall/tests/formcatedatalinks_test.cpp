@@ -468,4 +468,55 @@ TEST_F(BoardLinks, TheCloudGroupRefusesWhileTheQuoteLinkIsDown)
     }
 }
 
+// The reserve board's header sorts its rows (the row symbols and the records together).
+TEST_F(BoardLinks, TheReserveBoardsHeaderSortsItsRows)
+{
+    static std::vector<records::ReserveRecord*> reserves;
+    brokerlink::ListHoldLedger = [](TItemCallback callback, records::AccountRecord*, void* data) -> bool {
+        for (records::ReserveRecord* r : reserves)
+            callback(r, data);
+        return true;
+    };
+    records::TQuoteSymbolRecord tsmc, hon;
+    boardtest::InitSymbol(tsmc, 1, "2330");
+    boardtest::InitSymbol(hon, 1, "2317");
+    tsmc.unit = hon.unit = 1000;
+    quotes.symbols = {&tsmc, &hon};
+    records::PositionDetail details[2]{};
+    records::ReserveRecord records[2]{};
+    const char* codes[] = {"2330", "2317"};
+    const std::int32_t shares[] = {1000, 5000};
+    for (int i = 0; i < 2; ++i) {
+        details[i].TradeType = '0';
+        details[i].Side = 'B';
+        details[i].Value = shares[i];
+        details[i].InUse = 1;
+        records[i].Exchange = 1;
+        std::strcpy(records[i].Symbol, codes[i]);
+        records[i].Details = records::NewRecordList();
+        records::RecordListAppend(records[i].Details, &details[i]);
+    }
+    reserves = {&records[0], &records[1]};
+    records::AccountPairRecord pair{};
+    pair.OwnAccount = reinterpret_cast<records::AccountRecord*>(std::uintptr_t(0x1001));
+    Board(bk::NEWPOSITION, nullptr, {fields::NAME, fields::POSITION_QTY});
+    form->cmbAccount->AddItem("9A95 1234567", &pair);
+    form->cmbAccount->SetItemIndex(0);
+    form->RefreshReserveBoard();
+    ASSERT_EQ((TSymbolList{&tsmc, &hon}), form->RowItems);
+    form->SortDescending = true;
+    form->AdvColumnGrid1DblClickCell(0, 1);
+    EXPECT_EQ((TSymbolList{&hon, &tsmc}), form->RowItems) << "the larger position first";
+    ASSERT_EQ(2u, form->ReserveRows.size());
+    EXPECT_EQ(&hon, form->ReserveRows[0]->GetRecord());
+    form->AdvColumnGrid1DblClickCell(0, 1);
+    EXPECT_EQ((TSymbolList{&tsmc, &hon}), form->RowItems);
+    EXPECT_EQ(&tsmc, form->ReserveRows[0]->GetRecord());
+    form->BoardKind = bk::INDUSTRY;
+    form->RefreshReserveBoard();
+    for (auto& r : records)
+        records::FreeRecordList(r.Details);
+    brokerlink::ListHoldLedger = nullptr;
+}
+
 } // namespace formcatedatalinks_test
