@@ -362,3 +362,23 @@ struct TSyncOptionChoice {
 };
 static_assert(offsetof(TSyncOptionChoice, Put) == (sizeof(void*) == 4 ? 8 : 16));
 static_assert(sizeof(void*) != 4 || sizeof(TSyncOptionChoice) == 16, "16 bytes on a 32-bit build");
+
+// A prepared order a board hands to the order forms (item kind 2, sub-kind 3): a
+// tagSyncOrderData with the account pair, the order symbol and the quantity filled.
+inline constexpr std::int32_t VNTR_SYNCPREPAREDORDER = SyncItemId(2, 3);
+
+// A board's symbols handed to the chart it embeds (VNTR_CUSTOMNOTICE with wParam
+// VNTR_CHARTBOARDSYMBOLS, sent): the count, the quote records, the place of the chosen one
+// among them and the selection board's period (-1 for none). The array lives only for the send:
+// the chart copies what it keeps. 16 bytes on a 32-bit build; the array slot is pointer-sized.
+inline constexpr WPARAM VNTR_CHARTBOARDSYMBOLS = 2;
+struct TChartBoardSymbols {
+    std::int32_t Count = 0; // 0
+    records::TQuoteSymbolRecord* const* Records = nullptr; // 4
+    std::int32_t Index = -1; // 8
+    std::int32_t Period = -1; // 12
+};
+static_assert(offsetof(TChartBoardSymbols, Records) == (sizeof(void*) == 4 ? 4 : 8));
+static_assert(offsetof(TChartBoardSymbols, Index) == (sizeof(void*) == 4 ? 8 : 16));
+static_assert(offsetof(TChartBoardSymbols, Period) == (sizeof(void*) == 4 ? 12 : 20));
+static_assert(sizeof(void*) != 4 || sizeof(TChartBoardSymbols) == 16, "16 bytes on a 32-bit build");

@@ -284,6 +284,8 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
     AdvColumnGrid1->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
         AdvColumnGrid1MouseDown(button, x, y);
     };
+    // The hints show on yellow, as the board's notes always have.
+    AdvColumnGrid1->SetHintColor(clYellow);
     AdvColumnGrid1->OnGridHint = [this](TAdvStringGrid*, int row, int col, std::string& hint) {
         hint = GridHintText(row, col);
     };

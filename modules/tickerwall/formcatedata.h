@@ -71,6 +71,7 @@ class TBookKeepInterface;
 class TBoardPageControl;
 class TBoardTableItem;
 class TStockInfos;
+class TStockState;
 class TStream;
 class TStrings;
 class TStrikePrefsInterface;
@@ -81,6 +82,7 @@ struct TCellBrush;
 struct TCellFont;
 struct TStrikePrefsItem;
 struct TWMKey;
+struct tagSyncOrderData;
 namespace records {
 struct AccountPairRecord;
 struct TQuoteSymbolRecord;
@@ -258,6 +260,33 @@ public:
     // TrendLab through the host with the symbol's launch lines (and the board's index when it
     // has one); nothing for a symbol whose code may not go into a launch list.
     bool LaunchTrendLab(records::TQuoteSymbolRecord* record, int boardIndex);
+    // ---- links, the window's handle, the cloud group and the stock-state hints ----
+    // "單擊連動商品" / "雙擊連動商品": whether a double instead of a single click links.
+    void N17Click();
+    // The form's window has a new handle: the underlying's quote registration, the exchange,
+    // relation, account and utility notices and the reserve queries move to it.
+    void MDIChildHandleChanged(HWND oldHandle, HWND newHandle);
+    // The reserve queries of the board's account pair on for the new window, then off for the
+    // old one (the order library counts them per account).
+    void MoveReserveQueries();
+    // The chart window a TECHLINE board embeds (null while there is none).
+    virtual TForm* EmbeddedChartForm() const { return nullptr; }
+    // Hands the board's symbols to the embedded chart (0x87D2, wParam 2) with the record's
+    // place among them, then shows the chart board; false without chart or symbol.
+    bool HandBoardToChart(records::TQuoteSymbolRecord* record);
+    // The cloud group's own editor page (the self-edited boards' web pages build it).
+    virtual void OpenCloudProfileSetup() { }
+    // The PROFILE group the editor starts on: the active tab or ComboBox1's.
+    int SelfBoardGroup() const;
+    // The position order prefill of a reserve row (item 0x30002): false without reserve data.
+    bool BuildPositionPrefill(int row, records::TQuoteSymbolRecord* record, tagSyncOrderData& prefill);
+    // The reserve board's rows in the order of a field, the way the header's double click asks.
+    void SortReserveRows(int fieldId, bool ascending);
+    // A click while DDE runs selects what the click links: a side, a row or a cell.
+    void SelectDdeRange(int row, int col);
+    // The stock state of a symbol and the note lines the last hint read from it.
+    std::unique_ptr<TStockState> StockState;
+    std::vector<std::string> TextList;
 
     // ---- the frame's side ----
     // Switches the form to the board of the title (the frame has put the title's kind into the
@@ -749,10 +778,8 @@ public:
     // The easy board, created on first use (hidden, filling the client area).
     TFormEasyBoard* EnsureEasyBoard();
     TFormEasyBoard* EasyBoard() const;
-    virtual std::string GetStockStateText(records::TQuoteSymbolRecord*)
-    {
-        return {};
-    }
+    // The halt, resume and note lines of a symbol's hint; empty when it has none.
+    virtual std::string GetStockStateText(records::TQuoteSymbolRecord* record);
 
     // Whether a pointer names a grid form that lives now (message 1041 carries one in wParam).
     static bool IsLiveForm(const void* form);

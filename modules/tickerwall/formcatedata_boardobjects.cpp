@@ -4,6 +4,7 @@
 #include "modules/tickerwall/formcatedata_contents.h"
 
 #include "modules/tickerwall/shared/alarmcondition.h"
+#include "modules/tickerwall/shared/boardsort.h"
 #include "modules/tickerwall/shared/formeasyboard.h"
 #include "modules/tickerwall/shared/reservesymbol.h"
 #include "modules/tickerwall/tickerwallmodule.h"
@@ -13,6 +14,8 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
 #include "common/bindings/orderinterface.h"
+#include "common/contracts/linkmessages.h"
+#include "common/records/quoterecords.h"
 #include "common/forms/moduleframe.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/positionsummary.h"
@@ -23,9 +26,15 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/advstringgrid.h"
 #include "platform/ui/combobox.h"
 
 #include <QtCore/QPointer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace bk = boardkind;
 
@@ -226,6 +235,64 @@ void TFormCateData::RefreshReserveBoard()
     }
     LayoutRows(true);
     RefreshRows();
+}
+
+void TFormCateData::MoveReserveQueries()
+{
+    if (!boardObjects_ || !boardObjects_->ReserveAccount)
+        return;
+    QueryReserves(boardObjects_->ReserveAccount, true);
+    QueryReserves(boardObjects_->ReserveAccount, false);
+}
+
+void TFormCateData::SortReserveRows(int fieldId, bool ascending)
+{
+    TFormBoardObjects& objects = BoardObjects();
+    SortReserveSymbols(objects.ReserveSymbols, fieldId, ascending);
+    ReserveRows.clear();
+    for (const auto& row : objects.ReserveSymbols)
+        ReserveRows.push_back(row.get());
+    RowItems = ReserveSymbolRecords(objects.ReserveSymbols);
+}
+
+bool TFormCateData::BuildPositionPrefill(int row, records::TQuoteSymbolRecord* record, tagSyncOrderData& prefill)
+{
+    std::memset(&prefill, 0, sizeof prefill);
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    auto* reserve = row > 0 && row < grid->RowCount() ? static_cast<TReserveSymbol*>(grid->Objects(2, row)) : nullptr;
+    if (!reserve || !record)
+        return false;
+    TReserveRow data{};
+    reserve->GetReserveData(&data);
+    prefill.AccountPair = BoardObjects().ReserveAccount;
+    prefill.OrderSymbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&record->Key) : nullptr;
+    const std::int32_t kind = data.Kind;
+    std::int32_t quantity = data.OrderQty;
+    if (kind < 13) {
+        // The order symbol's type word 4 (an emerging stock) picks that order panel.
+        prefill.OrderKind = prefill.OrderSymbol && prefill.OrderSymbol->Number94 == 4 ? 8 : 0;
+        const std::string code(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno));
+        // Shares of a listed stock go as whole trading units, except odd lots and gold.
+        if (quantity != 0 && record->Key.exc == 1 && record->Key.sexc == 4 && kind != 12 && code.rfind("AU", 0) != 0)
+            quantity /= 1000;
+        const std::string text = std::to_string(quantity);
+        char plain[sizeof prefill.Text20] = {};
+        if (!(BookKeep && BookKeep->UnformatQty(text.c_str(), plain)))
+            std::snprintf(plain, sizeof plain, "%s", text.c_str());
+        std::snprintf(prefill.Text20, sizeof prefill.Text20, "%s", plain);
+        static constexpr std::pair<std::int32_t, std::int32_t> kOrderKinds[] = {
+            {1, 3}, {2, 10}, {3, 11}, {4, 5}, {6, 14}, {7, 16}, {9, 20}, {11, 24}, {12, 1}};
+        prefill.Value224 = 255;
+        for (const auto& [reserveKind, orderKind] : kOrderKinds)
+            if (reserveKind == kind)
+                prefill.Value224 = orderKind;
+    } else {
+        prefill.OrderKind = 1;
+        const std::string text = std::to_string(quantity);
+        std::memcpy(prefill.Data148, text.data(), std::min(text.size(), sizeof prefill.Data148 - 1));
+        prefill.Byte212 = kind == 101 ? 1 : kind == 102 ? 0 : 255;
+    }
+    return true;
 }
 
 // ---- warrants ----

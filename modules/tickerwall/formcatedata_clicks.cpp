@@ -4,6 +4,8 @@
 // links the symbol with an order request at the clicked price (or opens ChordDeal).
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/boardcolumn.h"
+#include "modules/tickerwall/formcatedata_contents.h"
+#include "modules/tickerwall/shared/reservesymbol.h"
 #include "modules/tickerwall/formcateview.h"
 #include "modules/tickerwall/shared/boardsort.h"
 #include "modules/tickerwall/shared/warrantsymbol.h"
@@ -11,7 +13,10 @@
 #include "common/options/option.h"
 
 #include "common/base/launchparams.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/contracts/hostservices.h"
 #include "common/contracts/linkmessages.h"
+#include "common/quotes/msgsplitter.h"
 #include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
@@ -21,11 +26,15 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/core/messages.h"
 
 #include <QtGui/QCursor>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -107,6 +116,7 @@ void TFormCateData::AdvColumnGrid1ClickCell(int row, int col)
         return;
     CurrentRow = row;
     CurrentCol = col;
+    SelectDdeRange(row, col);
     if (row == 0)
         return;
     PutCallPending = false;
@@ -210,7 +220,10 @@ void TFormCateData::SortBoardByColumn(int col)
     }
     if (field < 0)
         return;
-    SortRowsByField(RowItems, field, !SortDescending);
+    if (BoardKind == bk::NEWPOSITION)
+        SortReserveRows(field, !SortDescending);
+    else
+        SortRowsByField(RowItems, field, !SortDescending);
     SortDescending = !SortDescending;
     LayoutRows(false);
 }
@@ -222,7 +235,7 @@ void TFormCateData::AdvColumnGrid1DblClickCell(int row, int col)
     CurrentRow = row;
     CurrentCol = col;
     if (row == 0) {
-        if (!IsTBoard() && BoardKind != bk::OPTIONCHANGE1 && BoardKind != bk::NEWPOSITION)
+        if (!IsTBoard() && BoardKind != bk::OPTIONCHANGE1)
             SortBoardByColumn(col);
         return;
     }
@@ -249,16 +262,29 @@ void TFormCateData::AdvColumnGrid1DblClickCell(int row, int col)
     }
     const int boardIndex = BoardIndexForLink();
     records::TQuoteSymbolRecord* record = SymbolAtCell(row, col);
+    if (ChartEnabled && EmbeddedChartForm()) {
+        HandBoardToChart(record);
+        return;
+    }
     TSyncCtrl* sync = SyncLink();
     if (!record) {
         ChordDealBusy = false;
         return;
     }
-    if (sync)
-        sync->ClearData();
-    if (sync)
-        AddSymbolItems(sync, record, boardIndex);
     WorkSymbol->Attach(record);
+    if (sync) {
+        sync->ClearData();
+        // An odd-lot symbol links under its regular one's key, which the other windows know.
+        records::TQuoteSymbolRecord* keyed = record;
+        if (WorkSymbol->IsDerivedCode())
+            if (records::TQuoteSymbolRecord* base = WorkSymbol->GetBaseSymbolRecord())
+                keyed = base;
+        sync->AddData(0, sizeof keyed->Key, &keyed->Key);
+        TSyncBoardSymbol item;
+        item.BoardIndex = boardIndex;
+        item.Record = record;
+        sync->AddData(VNTR_SYNCBOARDSYMBOL, sizeof item, &item);
+    }
     const auto* column = static_cast<const TBoardColumn*>(
         BoardKind == bk::OPTIONCHANGE1 ? grid->Objects(static_cast<int>(RowStamps[kRowStampCount - 1]), row)
                                        : grid->Objects(col, 0));
@@ -303,10 +329,15 @@ void TFormCateData::AdvColumnGrid1DblClickCell(int row, int col)
                 }
             }
         } else if (field == 378) {
-            // The position prefill of the reserve board comes with its order link; without it the
-            // double click links nothing.
-            ChordDealBusy = false;
-            return;
+            // The position's quantity prefills an order on the reserve board; elsewhere, or
+            // without reserve data, the double click links nothing.
+            tagSyncOrderData prefill;
+            if (BoardKind != bk::NEWPOSITION || !BuildPositionPrefill(row, record, prefill)) {
+                ChordDealBusy = false;
+                return;
+            }
+            if (sync)
+                sync->AddData(VNTR_SYNCPREPAREDORDER, sizeof prefill, &prefill);
         } else if (!UseChordDeal && DblClickOrder) {
             TSyncBoardOrder order;
             order.PriceField = fields::LAST;
@@ -342,7 +373,107 @@ void TFormCateData::PopMenuPutCallClick(TMenuItem* item)
     PutCallPending = false;
 }
 
+void TFormCateData::N17Click()
+{
+    DblClickSet = !DblClickSet;
+    N17.Tag = DblClickSet ? 1 : 0;
+    N17.Caption = DblClickSet ? "雙擊連動商品" : "單擊連動商品";
+}
+
+bool TFormCateData::HandBoardToChart(records::TQuoteSymbolRecord* record)
+{
+    TForm* chart = EmbeddedChartForm();
+    if (!chart || !record || record->Key.sno[0] == 0)
+        return false;
+    // The array is the board's own for the send only; the chart copies what it keeps.
+    const std::vector<records::TQuoteSymbolRecord*> records(RowItems.begin(), RowItems.end());
+    TChartBoardSymbols symbols;
+    symbols.Count = static_cast<std::int32_t>(records.size());
+    symbols.Records = records.data();
+    const auto at = std::find(records.begin(), records.end(), record);
+    symbols.Index = at == records.end() ? -1 : static_cast<std::int32_t>(at - records.begin());
+    const TFormKindContents& contents = KindContents();
+    if (contents.SelectionObj && ComboBox1->ItemIndex() >= 0)
+        symbols.Period = TLoadFileObj::ReadSelectBoardPeriod(
+            contents.SelectionObj.get(),
+            static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(ComboBox1->ItemIndex()))),
+            AppRootDir);
+    ::SendMessage(chart->Handle(), deskapi::VNTR_CUSTOMNOTICE, VNTR_CHARTBOARDSYMBOLS,
+                  reinterpret_cast<LPARAM>(&symbols));
+    ::SendMessage(Handle(), WM_USER + 16, 0, bk::TECHLINE);
+    return true;
+}
+
+void TFormCateData::SelectDdeRange(int row, int col)
+{
+    if (!IsDDEStart || !IsDDEStart() || !DDESymbolCount)
+        return;
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    if (DDESymbolCount() >= DdeLimit && DdeLimit != 999) {
+        // The link is full: nothing more to pick, so nothing shows as picked.
+        grid->SetShowSelection(false);
+        grid->SetSelectionColor(clNone);
+        return;
+    }
+    const bool optionBoard = IsTBoard() || BoardKind == bk::OPTIONCHANGE1;
+    const int centre = BoardKind == bk::OPTIONCHANGE1 ? static_cast<int>(RowStamps[kRowStampCount - 1]) : ColumnCount;
+    const int last = grid->ColCount() - 1;
+    TGridRect block{col, row, col, row};
+    if (optionBoard) {
+        if (col == 0)
+            block = {0, row, centre - 1, row};
+        else if (col == centre + 1)
+            block = {centre + 1, row, last, row};
+        else if (col == centre)
+            block = {0, row, last, row};
+    } else if (col == 0) {
+        block = {0, row, last, row};
+    }
+    const int firstVisible = grid->horizontalScrollBar()->value();
+    grid->SetSelection(block);
+    grid->horizontalScrollBar()->setValue(firstVisible);
+}
+
 // ---- hints ----
+
+namespace {
+
+void CollectStateLine(const char* item, void* list)
+{
+    if (item && *item)
+        static_cast<std::vector<std::string>*>(list)->push_back(plat::Cp950ToUtf8(item));
+}
+
+} // namespace
+
+std::string TFormCateData::GetStockStateText(records::TQuoteSymbolRecord* record)
+{
+    if (!record)
+        return {};
+    WorkSymbol2->Attach(record);
+    if (WorkSymbol2->GetDeferState() == 4)
+        return "交易所延後開收盤";
+    const int halt = WorkSymbol2->GetHaltState();
+    if (halt == 1)
+        return WorkSymbol2->GetHaltTimeText(1) + " 暫停交易";
+    if (halt == 2)
+        return WorkSymbol2->GetResumeTimeText(1) + " 恢復交易";
+    if (halt == 3)
+        return WorkSymbol2->GetHaltTimeText(1) + " 暫停交易\n" + WorkSymbol2->GetResumeTimeText(1) + " 恢復交易";
+    if (!WorkSymbol2->IsWarned())
+        return {};
+    // The note lines the quote server keeps for the symbol.
+    if (!StockState)
+        StockState = std::make_unique<TStockState>();
+    const char* state = pricelink::GetStockState ? pricelink::GetStockState(&record->Key) : nullptr;
+    StockState->Attach(const_cast<char*>(state));
+    TextList.clear();
+    std::string hint = "點一下可更換走勢圖";
+    if (state && StockState->ForEachState(&CollectStateLine, &TextList))
+        for (const std::string& line : TextList)
+            hint += "\n" + line;
+    return hint;
+}
 
 void TFormCateData::ReadPureQuote()
 {
@@ -417,7 +548,8 @@ std::string TFormCateData::GridHintText(int row, int col)
         return UseChordDeal ? std::string() : kClick;
     if (field < 0)
         return kClick;
-    const std::string state = record ? GetStockStateText(record) : std::string();
+    // Only the name and symbol cells tell the symbol's state.
+    const std::string state = record && (field == 0 || field == 331) ? GetStockStateText(record) : std::string();
     if (DblClickOrder) {
         if (field == 551)
             return kLegend;
@@ -462,6 +594,15 @@ std::string TFormCateData::GridHintText(int row, int col)
         if (!(value > 0))
             return "--\n點一下可更換走勢圖";
         return plat::Cp950ToUtf8(WorkSymbol->GetText(field).bytes) + "股\n點一下可更換走勢圖";
+    }
+    case 378: {
+        // The reserve row's note on the position.
+        const auto* reserve = static_cast<const TReserveSymbol*>(grid->Objects(2, row));
+        if (!reserve)
+            return {};
+        const TReserveRow& data = reserve->Row();
+        return std::string(kClick) + "\n" +
+            plat::Cp950ToUtf8(std::string(data.Hint, strnlen(data.Hint, sizeof data.Hint)));
     }
     case 551:
         return kLegend;

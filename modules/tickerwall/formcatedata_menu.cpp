@@ -13,6 +13,7 @@
 #include "common/base/launchparams.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/stringlist.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/messagebox.h"
+#include "modules/tickerwall/boardpagecontrol.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -103,6 +106,7 @@ void TFormCateData::BuildPopupMenu()
     N11.OnClick = [this](TMenuItem*) { N11Click(); };
     N14.OnClick = [this](TMenuItem*) { N14Click(); };
     N16.OnClick = [this](TMenuItem*) { N16Click(); };
+    N17.OnClick = [this](TMenuItem*) { N17Click(); };
     N28.OnClick = [this](TMenuItem*) { N28Click(); };
     N29.OnClick = [this](TMenuItem*) { N29Click(); };
     N18.OnClick = [this](TMenuItem*) { N18Click(); };
@@ -424,16 +428,61 @@ void TFormCateData::Button6Click()
     }
     if (BoardKind != bk::PROFILE && BoardKind != bk::QJUSESELFBOARD)
         return;
-    // The self-edited board's editor; its cloud group's set-up comes with the cloud lists.
+    int group = BoardKind == bk::QJUSESELFBOARD && CurrentTitle ? CurrentTitle->iIndex : SelfBoardGroup();
+    if (BoardKind == bk::PROFILE && CloudProfileOn && KindContents().ProfileObj) {
+        const TLoadFileEntry* cloud = KindContents().ProfileObj->CloudDefinition();
+        if (cloud && cloud->Define.Number == group) {
+            // The cloud group lives at the cloud service, which only a logged-in quote link reaches.
+            if (pricelink::OnLine && pricelink::OnLine()) {
+                OpenCloudProfileSetup();
+            } else {
+                const std::string caption = Application->Title() + " - 雲端自選設定";
+                MessageBox(Handle(), "報價未登入，請先連線登入再執行雲端自選設定!", caption.c_str(), MB_TOPMOST);
+            }
+            return;
+        }
+    }
     if (!LayoutKitModule || !LayoutKitExecute)
         return;
-    int group = ComboBox1->ItemIndex();
-    if (BoardKind == bk::QJUSESELFBOARD && CurrentTitle)
-        group = CurrentTitle->iIndex;
     char first[48];
     std::snprintf(first, sizeof first, "LAYOUTKIT_INDEX=%d&", group);
     using TExecute = void* (*)(TComponent*, void*, const char*, const char*);
     reinterpret_cast<TExecute>(LayoutKitExecute)(Application, nullptr, first, "CL_NEWWINDOW=0&");
+}
+
+int TFormCateData::SelfBoardGroup() const
+{
+    if (PageIsButton && PageControl1) {
+        const TBoardTabSheet* tab = PageControl1->ActivePage();
+        return tab ? static_cast<int>(tab->Tag()) : -1;
+    }
+    return ComboBox1->ItemIndex();
+}
+
+void TFormCateData::MDIChildHandleChanged(HWND oldHandle, HWND newHandle)
+{
+    // The quote library keeps one registration per window: with the same handle on both sides
+    // a close would take back what the open just confirmed.
+    if (oldHandle != newHandle) {
+        auto* underlying = Underlying ? static_cast<records::TQuoteSymbolRecord*>(Underlying->Record()) : nullptr;
+        if (newHandle) {
+            if (underlying && pricelink::RegisterSymbol)
+                pricelink::RegisterSymbol(newHandle, underlying);
+            for (auto open : {pricelink::OpenExchInfo, pricelink::OpenRelation, pricelink::OpenAcctInfo,
+                              pricelink::OpenUtilityStatus})
+                if (open)
+                    open(newHandle);
+        }
+        if (oldHandle) {
+            if (underlying && pricelink::CloseSymbol)
+                pricelink::CloseSymbol(oldHandle, underlying);
+            for (auto close : {pricelink::CloseExchInfo, pricelink::CloseRelation, pricelink::CloseAcctInfo,
+                               pricelink::CloseUtilityStatus})
+                if (close)
+                    close(oldHandle);
+        }
+    }
+    MoveReserveQueries();
 }
 
 void TFormCateData::N6Click()

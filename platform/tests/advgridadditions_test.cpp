@@ -11,6 +11,8 @@
 #include <QtGui/QHelpEvent>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,58 @@ TEST(AdvGridAdditions, FooterRowsDrawCallbackHintsAndButtonDowns)
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ((std::vector<TMouseButton>{mbRight, mbLeft}), downs);
+}
+
+// A block of cells selected by program paints in the selection colour, and not at all while the
+// selection is hidden or its colour is clNone; a hint's ground is the grid's hint colour.
+TEST(AdvGridAdditions, RangeSelectionItsColourAndTheHintGround)
+{
+    TAdvColumnGrid grid;
+    grid.resize(400, 200);
+    grid.SetColCount(4);
+    grid.SetRowCount(4);
+    grid.show();
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return grid.isVisible(); }));
+    grid.SetSelection({1, 0, 2, 2});
+    EXPECT_EQ((TGridRect{1, 1, 2, 2}), grid.Selection()) << "the header row is not selected";
+    grid.SetSelectionColor(clMaroon);
+    TCellBrush brush;
+    TCellFont font;
+    grid.CellColors(2, 2, gdSelected, brush, font);
+    EXPECT_EQ(clMaroon, brush.Color);
+    grid.SetSelectionColor(clNone);
+    grid.CellColors(2, 2, gdSelected, brush, font);
+    EXPECT_EQ(clWindow, brush.Color) << "a hidden selection keeps the cell's own ground";
+    grid.SetSelectionColor(clMaroon);
+    grid.SetShowSelection(false);
+    grid.CellColors(2, 2, gdSelected, brush, font);
+    EXPECT_EQ(clWindow, brush.Color);
+    grid.SetSelection({3, 3, 3, 3});
+    EXPECT_EQ((TGridRect{3, 3, 3, 3}), grid.Selection());
+
+    grid.SetHintColor(clYellow);
+    grid.OnGridHint = [](TAdvStringGrid*, int, int, std::string& hint) { hint = "hint"; };
+    const QPoint at = CenterInViewport(grid, 1, 2);
+    QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &help);
+    EXPECT_EQ(plat::ToQColor(clYellow), QToolTip::palette().color(QPalette::ToolTipBase));
+    QToolTip::hideText();
+
+    // The header row is the view's header: its hints and double clicks are row 0's.
+    std::pair<int, int> asked{-1, -1}, doubled{-1, -1};
+    grid.OnGridHint = [&](TAdvStringGrid*, int row, int col, std::string& hint) {
+        asked = {col, row};
+        hint = "sort";
+    };
+    grid.OnDblClickCell = [&](TAdvStringGrid*, int row, int col) { doubled = {col, row}; };
+    QHeaderView* header = grid.horizontalHeader();
+    const QPoint onHeader(header->sectionViewportPosition(2) + 5, header->height() / 2);
+    QHelpEvent headerHelp(QEvent::ToolTip, onHeader, header->viewport()->mapToGlobal(onHeader));
+    QApplication::sendEvent(header->viewport(), &headerHelp);
+    EXPECT_EQ((std::pair<int, int>{2, 0}), asked);
+    QToolTip::hideText();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, onHeader);
+    EXPECT_EQ((std::pair<int, int>{2, 0}), doubled);
 }
 
 } // namespace advgridadditions_test

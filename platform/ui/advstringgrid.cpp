@@ -5,6 +5,7 @@
 #include "platform/core/timers.h"
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QItemSelectionModel>
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QLinearGradient>
@@ -457,6 +458,12 @@ TAdvStringGrid::TAdvStringGrid(TComponent* owner, QWidget* parent) : QTableView(
         if (OnClickCell)
             OnClickCell(this, 0, col);
     });
+    // The header row is the view's header: its double clicks and hints are the row 0 cells'.
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int col) {
+        if (OnDblClickCell)
+            OnDblClickCell(this, 0, col);
+    });
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
         if (col >= 0 && col < colCount_)
             colWidths_[std::size_t(col)] = width;
@@ -1132,6 +1139,9 @@ std::pair<TAlignment, TVAlignment> TAdvStringGrid::CellAlignment(int ACol, int A
 
 void TAdvStringGrid::CellColors(int ACol, int ARow, TGridDrawState state, TCellBrush& brush, TCellFont& font) const
 {
+    // A hidden selection paints its cells as any other.
+    if (!showSelection_ || selectionColor_ == clNone)
+        state &= ~gdSelected;
     DefaultCellColors(ACol, ARow, state, brush, font);
     if (OnGetCellColor)
         OnGetCellColor(const_cast<TAdvStringGrid*>(this), ARow, ACol, state, brush, font);
@@ -1149,7 +1159,7 @@ void TAdvStringGrid::DefaultCellColors(int, int ARow, TGridDrawState state, TCel
         brush.Color = fixedColor_;
         font.Color = clBtnText;
     } else if (state & gdSelected) {
-        brush.Color = clHighlight;
+        brush.Color = selectionColor_;
         font.Color = clHighlightText;
     } else {
         brush.Color = color_;
@@ -1181,6 +1191,34 @@ void TAdvStringGrid::SetFixedFooters(int count)
     viewport()->update();
 }
 
+bool TAdvStringGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && OnGridHint && watched == horizontalHeader()->viewport()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int col = horizontalHeader()->logicalIndexAt(help->pos());
+        std::string hint;
+        if (col >= 0 && HeaderRows() > 0)
+            OnGridHint(this, 0, col, hint);
+        ShowCellHint(help->globalPos(), hint, horizontalHeader()->viewport());
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TAdvStringGrid::ShowCellHint(const QPoint& globalPos, const std::string& hint, QWidget* over)
+{
+    if (hint.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // The tip's ground is the application's tip palette, set for this grid's hint.
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, plat::ToQColor(hintColor_));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(palette);
+    QToolTip::showText(globalPos, QString::fromStdString(hint), over);
+}
+
 bool TAdvStringGrid::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && OnGridHint) {
@@ -1191,10 +1229,7 @@ bool TAdvStringGrid::viewportEvent(QEvent* event)
         std::string hint;
         if (MouseToCell(p.x(), p.y(), col, row))
             OnGridHint(this, row, col, hint);
-        if (hint.empty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), QString::fromStdString(hint), viewport());
+        ShowCellHint(help->globalPos(), hint, viewport());
         return true;
     }
     return QTableView::viewportEvent(event);
@@ -1349,6 +1384,54 @@ void TAdvStringGrid::SetRow(int ARow)
         return;
     const int col = currentIndex().isValid() ? currentIndex().column() : 0;
     setCurrentIndex(model_->index(ARow - HeaderRows(), col));
+}
+
+TGridRect TAdvStringGrid::Selection() const
+{
+    const QModelIndexList indexes = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    if (indexes.isEmpty()) {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid())
+            return {-1, -1, -1, -1};
+        const int row = current.row() + HeaderRows();
+        return {current.column(), row, current.column(), row};
+    }
+    TGridRect block{colCount_, rowCount_, -1, -1};
+    for (const QModelIndex& index : indexes) {
+        const int row = index.row() + HeaderRows();
+        block.Left = std::min(block.Left, index.column());
+        block.Right = std::max(block.Right, index.column());
+        block.Top = std::min(block.Top, row);
+        block.Bottom = std::max(block.Bottom, row);
+    }
+    return block;
+}
+
+void TAdvStringGrid::SetSelection(const TGridRect& block)
+{
+    const int left = std::max(block.Left, 0);
+    const int right = std::min(block.Right, colCount_ - 1);
+    const int top = std::max(block.Top, HeaderRows());
+    const int bottom = std::min(block.Bottom, rowCount_ - 1);
+    if (!selectionModel() || left > right || top > bottom)
+        return;
+    const QModelIndex first = model_->index(top - HeaderRows(), left);
+    const QItemSelection range(first, model_->index(bottom - HeaderRows(), right));
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+    viewport()->update();
+}
+
+void TAdvStringGrid::SetSelectionColor(TColor color)
+{
+    selectionColor_ = color;
+    viewport()->update();
+}
+
+void TAdvStringGrid::SetShowSelection(bool on)
+{
+    showSelection_ = on;
+    viewport()->update();
 }
 
 void TAdvStringGrid::SetColumnReadOnly(int ACol, bool readOnly)

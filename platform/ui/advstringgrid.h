@@ -65,6 +65,15 @@ struct TCellFont {
     bool Underline = false;
 };
 
+// A block of cells, column first, both corners included.
+struct TGridRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool operator==(const TGridRect&) const = default;
+};
+
 class PLAT_API TAdvStringGrid : public QTableView, public TComponent {
 public:
     explicit TAdvStringGrid(TComponent* owner = nullptr, QWidget* parent = nullptr);
@@ -218,6 +227,20 @@ public:
     // The selected row (-1 when none is selected); SetRow keeps the selected column.
     int Row() const;
     void SetRow(int ARow);
+    // The selected block of cells below the header (the current cell when one cell is
+    // selected; all -1 without a selection). SetSelection selects the block (its header part
+    // dropped) and makes its top left cell the current one.
+    TGridRect Selection() const;
+    void SetSelection(const TGridRect& block);
+    // How the selection is painted: in SelectionColor (clHighlight by default), or not at all
+    // while ShowSelection is off or the colour is clNone (the cells keep their own colours).
+    TColor SelectionColor() const { return selectionColor_; }
+    void SetSelectionColor(TColor color);
+    bool ShowSelection() const { return showSelection_; }
+    void SetShowSelection(bool on);
+    // The ground of the cell hints (OnGridHint), clInfoBk by default.
+    TColor HintColor() const { return hintColor_; }
+    void SetHintColor(TColor color) { hintColor_ = color; }
     // Every column is read-only until made editable: its cells below the fixed rows then open
     // an editor on a double click or a typed key, and OnCellEdited tells the stored text.
     bool ColumnReadOnly(int ACol) const { return editableColumns_.count(ACol) == 0; }
@@ -258,6 +281,8 @@ protected:
     bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    // The header's hints.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class TAdvGridModel;
@@ -289,6 +314,7 @@ private:
     // The box of a cell's check box within the cell's rectangle.
     QRect CheckBoxRectIn(const QRect& cell) const;
     bool CheckBoxAt(const QPoint& pos, int& ACol, int& ARow) const;
+    void ShowCellHint(const QPoint& globalPos, const std::string& hint, QWidget* over);
     void CellChanged(int ACol, int ARow);
     void RepaintFlash(int ACol, int ARow);
     void ArmFlashTimer();
@@ -341,6 +367,9 @@ private:
     bool flashTimerArmed_ = false;
     int cellMargin_ = 2;
     std::map<int, bool> editableColumns_; // the columns made editable
+    TColor selectionColor_ = clHighlight;
+    bool showSelection_ = true;
+    TColor hintColor_ = clInfoBk;
 };
 
 // One column of the column grid (its cells are read-only, as the whole grid's are).

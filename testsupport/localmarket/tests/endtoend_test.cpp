@@ -4426,4 +4426,67 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// A double click on the name column's header of the 產業類股 board sorts the rows of the
+// financial category by name; a second one turns the order round. The names are compared as
+// their text's pixels per scan line (the flash lines under changed rows left out): the prices
+// move by themselves.
+TEST_F(RunCommandEndToEnd, TheBoardsHeaderSortsTheRowsBothWays)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "board-sort-"));
+    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
+    const QRect bar(frame.x + 4, frame.y + 28, 600, 42);
+    const QRect names(frame.x + 6, frame.y + 98, 54, 170);
+    const auto nameLines = [&] {
+        const QImage now = Screen();
+        std::vector<int> lines;
+        for (int y = names.top(); y <= names.bottom() && y < now.height(); ++y) {
+            int n = 0;
+            for (int x = names.left(); x <= names.right() && x < now.width(); ++x)
+                n += now.pixelColor(x, y).lightness() > 120;
+            lines.push_back(n > names.width() * 8 / 10 ? 0 : n);
+        }
+        return lines;
+    };
+    QImage before = Screen();
+    ASSERT_EQ(Click(frame.x + 148, frame.y + 40), 0); // the industry tab
+    ASSERT_TRUE(WaitFor([&] { return Differs(before, Screen(), rows); })) << Diagnostics();
+    // 金融保險業, the seventh category: seven banks.
+    before = Screen();
+    ASSERT_EQ(Click(frame.x + 210, frame.y + 66), 0);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Differs(before, Screen(), bar); })) << Diagnostics();
+    ASSERT_EQ(Click(frame.x + 900, frame.y + 450), 0);
+    std::vector<int> unsorted;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<int> a = nameLines();
+        const std::vector<int> b = nameLines();
+        unsorted = b;
+        return a == b && std::count_if(b.begin(), b.end(), [](int n) { return n > 0; }) > 60;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "board-sort-before"));
+    const QPoint header(frame.x + 30, frame.y + 88);
+    const auto doubleClick = [&] {
+        return desktop.Run({"mousemove", QString::number(header.x()), QString::number(header.y()), "click", "--repeat",
+                            "2", "--delay", "80", "1"});
+    };
+    ASSERT_EQ(doubleClick(), 0);
+    std::vector<int> up;
+    ASSERT_TRUE(WaitFor([&] {
+        up = nameLines();
+        return up != unsorted;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(3, "board-sort-up"));
+    ASSERT_EQ(doubleClick(), 0);
+    std::vector<int> down;
+    ASSERT_TRUE(WaitFor([&] {
+        down = nameLines();
+        return down != up;
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "board-sort-down"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
 } // namespace endtoend_test
