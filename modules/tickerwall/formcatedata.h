@@ -270,12 +270,12 @@ public:
     // old one (the order library counts them per account).
     void MoveReserveQueries();
     // The chart window a TECHLINE board embeds (null while there is none).
-    virtual TForm* EmbeddedChartForm() const { return nullptr; }
+    virtual TForm* EmbeddedChartForm() const { return ChartForm.data(); }
     // Hands the board's symbols to the embedded chart (0x87D2, wParam 2) with the record's
     // place among them, then shows the chart board; false without chart or symbol.
     bool HandBoardToChart(records::TQuoteSymbolRecord* record);
-    // The cloud group's own editor page (the self-edited boards' web pages build it).
-    virtual void OpenCloudProfileSetup() { }
+    // The cloud group's own editor page.
+    virtual void OpenCloudProfileSetup() { ShowCloudProfileForm(); }
     // The PROFILE group the editor starts on: the active tab or ComboBox1's.
     int SelfBoardGroup() const;
     // The position order prefill of a reserve row (item 0x30002): false without reserve data.
