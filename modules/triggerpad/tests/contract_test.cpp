@@ -66,6 +66,23 @@ TEST_F(AlertContract, RefusedRequests)
         EXPECT_EQ(nullptr, *FormPointer);
     }
 
+    // A code that fills the whole 20-byte key (no room for its end) finds no symbol rather than
+    // a cut one, on its own exchange and as "2" + a 19-byte code on exchange 16.
+    for (const std::int16_t exchange : {std::int16_t{1}, std::int16_t{16}}) {
+        SCOPED_TRACE(exchange);
+        boxes.Clear();
+        records::TQuoteSymbolRecord full = QuoteSymbol(static_cast<std::uint16_t>(exchange), 0, "");
+        std::memset(full.Key.sno, '2', sizeof full.Key.sno);
+        records::TriggerOrderRequest request = StockRequest("2330");
+        request.Order.Exchange = exchange;
+        std::memset(request.Order.Symbol, '2', 19);
+        EXPECT_FALSE(Prepare(&full, request));
+        ASSERT_EQ(1, boxes.Count());
+        EXPECT_EQ("無交易商品！", boxes.Last().text);
+        EXPECT_EQ(0, Log.calls);
+        EXPECT_EQ(nullptr, *FormPointer);
+    }
+
     // A null symbol record: false at once, nothing shown.
     boxes.Clear();
     records::TriggerOrderRequest request = StockRequest();
