@@ -19,6 +19,8 @@
 #include <QtGui/QImage>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace alertform_test {
@@ -178,6 +180,42 @@ TEST_F(AlertFormSetUp, LinkItemsShorterThanTheirCopyAreDropped)
         TSyncItem negative{SyncItemId(3, 0), -4, detail};
         form->ReceiveLinkItem(&negative);
     });
+}
+
+// Minimising the form hides the program's main window only for a launch whose parameter text
+// has 'B' second; any other command, or another launch, leaves it shown.
+TEST_F(AlertFormSetUp, MinimiseHidesTheMainWindowOnlyForAHiddenLaunch)
+{
+    TForm main;
+    main.show();
+    TForm* previous = Application->MainForm();
+    Application->SetMainForm(&main);
+    struct TCase {
+        const char* param;
+        WPARAM command;
+        bool hidden;
+    };
+    const TCase cases[] = {
+        {"AB", 0xF020, true}, {"AB", 0xF023, true}, {"BA", 0xF020, false}, {"", 0xF020, false}, {"AB", 0xF030, false},
+    };
+    WithForm([&](TOrderAlertForm* form) {
+        auto* param = static_cast<char*>(form->BookKeepLink->GetExeParamPtr());
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.param) + " " + std::to_string(c.command));
+            main.show();
+            std::memset(param, 0, 4);
+            std::memcpy(param, c.param, std::strlen(c.param));
+            form->Perform(WM_SYSCOMMAND, c.command, 0);
+            // The hide is posted: a marker posted after it has run once it has.
+            bool marker = false;
+            QMetaObject::invokeMethod(&main, [&marker] { marker = true; }, Qt::QueuedConnection);
+            ASSERT_TRUE(plat::test::PumpUntil([&] { return marker; }));
+            EXPECT_EQ(c.hidden, main.isHidden());
+            form->showNormal();
+        }
+        std::memset(param, 0, 4);
+    });
+    Application->SetMainForm(previous);
 }
 
 // The handlers whose work comes with later groups of the form stay unbound, so their controls
