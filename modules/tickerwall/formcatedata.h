@@ -271,6 +271,9 @@ public:
     void MoveReserveQueries();
     // The chart window a TECHLINE board embeds (null while there is none).
     virtual TForm* EmbeddedChartForm() const { return ChartForm.data(); }
+    // A key on the chart board goes to the chart window's own short-cut handler, when it has one;
+    // the handled flag is the chart's answer.
+    void HandKeyToChart(const TWMKey& key, bool& handled);
     // Hands the board's symbols to the embedded chart (0x87D2, wParam 2) with the record's
     // place among them, then shows the chart board; false without chart or symbol.
     bool HandBoardToChart(records::TQuoteSymbolRecord* record);

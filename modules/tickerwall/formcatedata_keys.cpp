@@ -1,7 +1,7 @@
 // TFormCateData: paging and keys. The page buttons and labels of the bars, the screen scroll of
 // the wide boards, the mouse wheel (the strike window on the option boards, the pages elsewhere)
-// and the host's short-cut keys: pages, the underlying searches, the chart of the current row and
-// the symbol request of the self-edited board.
+// and the host's short-cut keys: the chart board's for its chart window, pages, the underlying
+// searches, the chart of the current row and the symbol request of the self-edited board.
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/shared/formeasyboard.h"
 
@@ -12,6 +12,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/form.h"
 #include "platform/ui/vkeys.h"
 
 #include <QtWidgets/QApplication>
@@ -98,6 +99,24 @@ void TFormCateData::GridWheel(int delta, bool& handled)
     PageBy(down ? 1 : -1);
 }
 
+void TFormCateData::HandKeyToChart(const TWMKey& key, bool& handled)
+{
+    TForm* chart = EmbeddedChartForm();
+    if (!chart || !chart->OnShortCut)
+        return;
+    // The shift keys travel in the key data as the host packs them.
+    TShiftState shift;
+    if (key.KeyData & KeyDataShift)
+        shift << ssShift;
+    if (key.KeyData & KeyDataCtrl)
+        shift << ssCtrl;
+    if (key.KeyData & KeyDataAlt)
+        shift << ssAlt;
+    // A copy: the chart may drop or replace its handler while it runs.
+    const auto shortCut = chart->OnShortCut;
+    shortCut(key.CharCode, shift, handled);
+}
+
 void TFormCateData::MDIChildShortCut(TWMKey* key, bool* handled)
 {
     if (!key || !handled)
@@ -105,8 +124,13 @@ void TFormCateData::MDIChildShortCut(TWMKey* key, bool* handled)
     // A pending insertion into the self-edited board lasts until the next key.
     ProfileLinkPending = false;
     *handled = false;
+    // The chart board's keys are the chart's: none of the board's own keys apply to it.
+    if (BoardKind == bk::TECHLINE) {
+        HandKeyToChart(*key, *handled);
+        return;
+    }
     // An open list (a box's drop-down, a menu) takes its own keys: Enter there picks the item.
-    if (BoardKind == bk::TECHLINE || QApplication::activePopupWidget())
+    if (QApplication::activePopupWidget())
         return;
     const bool underlyingTyped = (BoardKind == bk::TWFXFUTDS || BoardKind == bk::FUTSTK2018) && ComboBox3->hasFocus();
     const bool stockTyped = BoardKind == bk::OPTSTK2018 && ComboBox1->hasFocus();

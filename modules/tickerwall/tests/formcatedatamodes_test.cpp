@@ -3,7 +3,8 @@
 // stored in Config/TickerWall.ini and told to the sibling frames (1041); paging past the easy
 // board's last page moves to the next category, past the last to the first; "加入搶價下單" on a
 // T board's strike column hands the row's put to SnapSlip's launch list; the chart window's
-// state goes through the chart module's own export and import unchanged.
+// state goes through the chart module's own export and import unchanged, and on the chart board
+// every key goes to the chart window's own short-cut handler.
 #include "modules/tickerwall/tests/wallhost.h"
 
 #include "modules/tickerwall/boardcolumn.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/combobox.h"
 #include "platform/core/debugoutput.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/vkeys.h"
+#include "components/message.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
@@ -217,6 +220,102 @@ TEST_F(BoardModes, QuickOrderOnAStrikeColumnTakesThePutAndTheChartStateGoesThrou
     out.ReadBuffer(saved.data(), static_cast<int>(saved.size()));
     EXPECT_EQ(state + "+", saved);
     deskapi::GetLibraryInfo = info;
+}
+
+// On the chart board every key is the chart window's: handed with its shift keys to the chart's
+// own short-cut handler, which alone decides the handled flag; without chart or handler the key
+// stays unhandled, and none of the board's own keys (paging, the chart launch) applies.
+TEST_F(BoardModes, TheChartBoardHandsEveryKeyToTheChartWindowsOwnShortCutHandler)
+{
+    auto* frame = static_cast<TFormCateView*>(ChildCreate(nullptr, 0));
+    TFormCateData* form = frame->Grid();
+    MakeRecords(1);
+    form->RowItems.push_back(&records[0]);
+    form->AdvColumnGrid1->SetRowCount(2);
+    form->AdvColumnGrid1->SetObjects(0, 1, &records[0]);
+    form->CurrentRow = 1;
+    int trendLab = 0;
+    form->TrendLabInfo = &trendLab;
+    auto execute = deskapi::LibraryExecute;
+    g_launched.clear();
+    deskapi::LibraryExecute = [](TComponent*, TStrings*) -> BOOL {
+        g_launched.push_back("launched");
+        return TRUE;
+    };
+    form->ScrollHelper.SetPageSize(1);
+    form->ScrollHelper.SetItemCount(5);
+    form->ScrollHelper.SetPage(2);
+    form->BoardKind = boardkind::TECHLINE;
+
+    auto press = [&](WORD code, LPARAM data) {
+        TWMKey key;
+        key.CharCode = code;
+        key.KeyData = data;
+        bool handled = true; // the board's answer replaces whatever the caller held
+        form->ProfileLinkPending = true;
+        form->MDIChildShortCut(&key, &handled);
+        EXPECT_FALSE(form->ProfileLinkPending) << "every key disarms the self board's insertion";
+        return handled;
+    };
+    // No chart window yet.
+    EXPECT_FALSE(press(VK_NEXT, 0));
+    EXPECT_FALSE(press(VK_INSERT, 0));
+
+    auto info = deskapi::GetLibraryInfo;
+    g_chartInfo.Functions.ChildCreate = [](TComponent* owner, std::int32_t) -> TForm* { return new TForm(owner); };
+    deskapi::GetLibraryInfo = [](const char* name) -> TLibInfo* {
+        return std::strcmp(name, "TFormKBar") == 0 ? &g_chartInfo : nullptr;
+    };
+    form->SetChartEnabled(true);
+    ASSERT_TRUE(form->ChartForm);
+    EXPECT_FALSE(press(VK_NEXT, 0)) << "a chart window without a short-cut handler";
+
+    struct Seen {
+        WORD key;
+        bool shift, ctrl, alt;
+    };
+    std::vector<Seen> seen;
+    form->ChartForm->OnShortCut = [&seen](WORD key, TShiftState shift, bool& handled) {
+        seen.push_back({key, shift.Contains(ssShift), shift.Contains(ssCtrl), shift.Contains(ssAlt)});
+        handled = key != VK_INSERT;
+    };
+    const struct {
+        WORD key;
+        LPARAM data;
+        bool shift, ctrl, alt, handled;
+    } cases[] = {
+        {VK_NEXT, 0x510001, false, false, false, true},
+        {VK_PRIOR, KeyDataCtrl | KeyDataShift, true, true, false, true},
+        {VK_RETURN, KeyDataAlt, false, false, true, true},
+        {VK_INSERT, 0, false, false, false, false},
+        {'K', KeyDataCtrl, false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        seen.clear();
+        EXPECT_EQ(c.handled, press(c.key, c.data));
+        ASSERT_EQ(1u, seen.size());
+        EXPECT_EQ(c.key, seen[0].key);
+        EXPECT_EQ(c.shift, seen[0].shift);
+        EXPECT_EQ(c.ctrl, seen[0].ctrl);
+        EXPECT_EQ(c.alt, seen[0].alt);
+    }
+    EXPECT_EQ(2, form->ScrollHelper.CurrentPage) << "the board's pages stay where they were";
+    EXPECT_TRUE(g_launched.empty()) << "Insert is the chart's, not a TrendLab launch";
+
+    // A chart that drops its own handler while the key runs: the key still completes.
+    form->ChartForm->OnShortCut = [form](WORD, TShiftState, bool& handled) {
+        form->ChartForm->OnShortCut = nullptr;
+        handled = true;
+    };
+    EXPECT_TRUE(press(VK_F5, 0));
+    EXPECT_FALSE(press(VK_F5, 0));
+
+    // On any other board the same keys are the board's again.
+    form->BoardKind = 4;
+    EXPECT_TRUE(press(VK_NEXT, 0));
+    deskapi::GetLibraryInfo = info;
+    deskapi::LibraryExecute = execute;
 }
 
 TEST_F(BoardModes, APriceDoubleClickOnTheEasyBoardHandsOverThePriceOrTheMarket)
