@@ -1,6 +1,7 @@
 #include "modules/bulkticket/gridexport.h"
 
 #include "platform/core/textcodec.h"
+#include "platform/net/spreadsheet.h"
 #include "platform/ui/advstringgrid.h"
 
 #include <algorithm>
@@ -51,36 +52,6 @@ TGridTexts GridTexts(const TAdvStringGrid& grid)
     return rows;
 }
 
-std::string HtmlEscaped(const std::string& utf8)
-{
-    std::string out;
-    for (char ch : utf8) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        case '\n':
-            out += "<br>";
-            break;
-        default:
-            out += ch;
-        }
-    }
-    return out;
-}
-
 std::string RtfEscaped(const std::string& utf8)
 {
     // Plain ASCII stays, the RTF specials take a backslash, everything else is a \u control
@@ -126,7 +97,7 @@ bool WriteHtmlTable(const std::string& path, const TGridTexts& rows)
     for (std::size_t r = 0; r < rows.size(); ++r) {
         text += "<tr>";
         for (const std::string& cell : rows[r])
-            text += (r == 0 ? "<th>" : "<td>") + HtmlEscaped(cell) + (r == 0 ? "</th>" : "</td>");
+            text += (r == 0 ? "<th>" : "<td>") + spreadsheet::HtmlEscaped(cell) + (r == 0 ? "</th>" : "</td>");
         text += "</tr>\n";
     }
     text += "</table>\n</body></html>\n";

@@ -18,8 +18,7 @@ TGridTexts GridTexts(const TAdvStringGrid& grid);
 // One table; false when the file cannot be written.
 bool WriteRtfTable(const std::string& path, const TGridTexts& rows);
 bool WriteHtmlTable(const std::string& path, const TGridTexts& rows);
-// The escaped forms themselves.
-std::string HtmlEscaped(const std::string& utf8);
+// The escaped form itself (HTML cells go through spreadsheet::HtmlEscaped).
 std::string RtfEscaped(const std::string& utf8);
 
 } // namespace gridexport

@@ -45,36 +45,6 @@ std::string CsvText(const TTexts& rows)
     return out;
 }
 
-std::string HtmlEscaped(const std::string& utf8)
-{
-    std::string out;
-    for (char ch : utf8) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        case '\n':
-            out += "<br>";
-            break;
-        default:
-            out += ch;
-        }
-    }
-    return out;
-}
-
 std::string HtmlText(const TTexts& rows, bool asDocument)
 {
     std::string out = asDocument ? "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
@@ -88,7 +58,7 @@ std::string HtmlText(const TTexts& rows, bool asDocument)
         out += "<tr>";
         const char* tag = r == 0 ? "th" : "td";
         for (const std::string& cell : rows[r])
-            out += std::string("<") + tag + ">" + HtmlEscaped(cell) + "</" + tag + ">";
+            out += std::string("<") + tag + ">" + spreadsheet::HtmlEscaped(cell) + "</" + tag + ">";
         out += "</tr>\n";
     }
     out += "</table>\n</body>\n</html>\n";

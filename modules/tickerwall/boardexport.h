@@ -21,7 +21,6 @@ TTexts GridTexts(const TAdvStringGrid& grid);
 
 std::string CsvText(const TTexts& rows);
 std::string HtmlText(const TTexts& rows, bool asDocument);
-std::string HtmlEscaped(const std::string& utf8);
 
 // The file kinds of the save dialog's filter, by its 1-based index.
 enum TFileKind : int { Csv = 1, Workbook = 2, Document = 3, WebPage = 4 };

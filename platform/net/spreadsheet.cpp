@@ -551,4 +551,34 @@ bool WriteXlsxWithFormulas(const std::string& path, const std::string& sheetName
     return true;
 }
 
+std::string HtmlEscaped(const std::string& utf8)
+{
+    std::string out;
+    for (char ch : utf8) {
+        switch (ch) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        case '\n':
+            out += "<br>";
+            break;
+        default:
+            out += ch;
+        }
+    }
+    return out;
+}
+
 } // namespace spreadsheet

@@ -70,4 +70,8 @@ PLAT_API bool WriteXlsxWithFormulas(const std::string& path, const std::string& 
                                     const std::vector<std::vector<std::string>>& rows, std::size_t firstFormulaRow,
                                     std::string* error = nullptr);
 
+// A cell's UTF-8 text for an HTML table: the five markup characters as entities, a line break
+// as <br>.
+PLAT_API std::string HtmlEscaped(const std::string& utf8);
+
 } // namespace spreadsheet
