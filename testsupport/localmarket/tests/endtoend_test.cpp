@@ -2537,9 +2537,10 @@ TEST_F(RunCommandEndToEnd, QuickFlipBuysAtTheMarketRestsALimitBuyAndDeletesItWit
         return QPoint(l.x + col * l.w + l.w / 2, l.y + (row - 1) * l.h + l.h / 2);
     };
     // 1. The order log-in (the market's state window shows at the frame's top left); the window
-    // lists no account until it has a stock.
+    // lists no account until it has a stock (only its "no account" line, if the market's account
+    // list comes first).
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("quickflip-", QRect(frame.x, frame.y, 360, 60)));
-    EXPECT_FALSE(traced("accounts 1"));
+    EXPECT_FALSE(traced("accounts 1 chosen (證券)"));
     // 2. 2330 typed into the symbol box: its board, the stock account and a ladder that follows
     // the market (the volume grows trade by trade).
     // The market's state window lies over the symbol box for its few seconds.
