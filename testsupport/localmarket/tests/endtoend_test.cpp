@@ -105,6 +105,19 @@ protected:
     // The order form's account box.
     QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }
 
+    // Waits until the screen inside the area changes from one look to the next (a board's rows
+    // trading).
+    bool AreaMoves(const QRect& area)
+    {
+        QImage before = Screen();
+        return WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, area);
+            before = now;
+            return moved;
+        });
+    }
+
     XWindow frame;
     XWindow icon;
     bool desktopUp = false;
@@ -3481,15 +3494,6 @@ TEST_F(RunCommandEndToEnd, TheSelfBoardKeepsTheSymbolInsertedWithTheKeypadPlus)
     }
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "self-board-"));
     const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
-    const auto rowsMove = [&](const QRect& area) {
-        QImage before = Screen();
-        return WaitFor([&] {
-            const QImage now = Screen();
-            const bool moved = Differs(before, now, area);
-            before = now;
-            return moved;
-        });
-    };
     // The grid's third row, below the group's two symbols: the name cell's glyphs (above the line
     // a row's update draws under it), and the whole row.
     const QRect thirdName(frame.x + 8, frame.y + 144, 60, 16);
@@ -3498,9 +3502,9 @@ TEST_F(RunCommandEndToEnd, TheSelfBoardKeepsTheSymbolInsertedWithTheKeypadPlus)
     const auto showSelfBoard = [&] {
         const QImage before = Screen();
         return Click(frame.x + 529, frame.y + 40) == 0 && WaitFor([&] { return Differs(before, Screen(), rows); }) &&
-            rowsMove(rows);
+            AreaMoves(rows);
     };
-    ASSERT_TRUE(rowsMove(rows)) << Diagnostics();
+    ASSERT_TRUE(AreaMoves(rows)) << Diagnostics();
     ASSERT_TRUE(showSelfBoard()) << Diagnostics();
     EXPECT_TRUE(Shot(2, "self-board-two-rows"));
     const QImage twoRows = Screen();
@@ -3530,7 +3534,7 @@ TEST_F(RunCommandEndToEnd, TheSelfBoardKeepsTheSymbolInsertedWithTheKeypadPlus)
         EXPECT_EQ(3, stored.ReadInteger("SymList_0", "sCount", 0)) << e2e::ReadText(file);
     }
     ASSERT_TRUE(WaitFor([&] { return Differs(twoRows, Screen(), thirdName); })) << Diagnostics();
-    ASSERT_TRUE(rowsMove(thirdRow)) << Diagnostics();
+    ASSERT_TRUE(AreaMoves(thirdRow)) << Diagnostics();
     EXPECT_TRUE(Shot(4, "self-board-inserted"));
     const QImage inserted = Screen();
     EXPECT_FALSE(Differs(twoRows, inserted, belowThree)) << "one row more, no other";
@@ -3539,9 +3543,9 @@ TEST_F(RunCommandEndToEnd, TheSelfBoardKeepsTheSymbolInsertedWithTheKeypadPlus)
 
     // The next start: the tab lists 2317 in the third row, whose prices move.
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "self-board-again-"));
-    ASSERT_TRUE(rowsMove(rows)) << Diagnostics();
+    ASSERT_TRUE(AreaMoves(rows)) << Diagnostics();
     ASSERT_TRUE(showSelfBoard()) << Diagnostics();
-    ASSERT_TRUE(rowsMove(thirdRow)) << Diagnostics();
+    ASSERT_TRUE(AreaMoves(thirdRow)) << Diagnostics();
     EXPECT_TRUE(Shot(5, "self-board-again"));
     EXPECT_FALSE(Differs(inserted, Screen(), thirdName)) << "2317's name in the third row, as it was left";
     EXPECT_FALSE(Differs(inserted, Screen(), belowThree));
