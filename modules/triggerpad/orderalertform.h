@@ -55,6 +55,7 @@ class TRadioButton;
 class TRCOption;
 class TSpeedButton;
 class TSyncCtrl;
+class TCustomTabSheetes;
 class TTabSheetes;
 class TTicketKitInterface;
 class TUpDown;
@@ -629,6 +630,18 @@ public:
     bool ClearingItems = false;
     // Once the button has been pressed (never reset): a stock symbol choice then keeps the price.
     bool ClearUsed = false;
+
+    // Container requests (ApplyContainerOrder dispatches by the block's kind): a stock order by
+    // its action code, a position to close and an option position, single or combined.
+    void ApplyContainerStockOrder(std::int32_t code, records::SymbolRecord* symbol, const std::string& quantity);
+    void ApplyContainerPosition(records::SymbolRecord* symbol, const std::string& quantity, std::uint8_t side);
+    void ApplyContainerOptionPosition(const tagSyncOrderData& block);
+    // Makes page active; a change shows its panel and its default quantities.
+    void ActivatePage(int page);
+    // The active tab grey, the remembered one (when another) back to the face colour.
+    void PaintTabs(TCustomTabSheetes* remembered);
+    // Option side 0 buy call, 1 buy put, 2 sell call, 3 sell put.
+    void PressOptionSide(int optionSide);
 
     // Which window messages and handlers ran, for the window's own checks.
     int CallbackCalls() const { return callbackCalls_; }

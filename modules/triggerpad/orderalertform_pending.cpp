@@ -109,7 +109,6 @@ void TOrderAlertForm::BroadcastSymbol() { }
 void TOrderAlertForm::RefreshStockHint() { }
 void TOrderAlertForm::ApplyOptionStrategy(void*) { }
 void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage&) { }
-void TOrderAlertForm::ApplyContainerOrder(const void*, std::int32_t) { }
 void TOrderAlertForm::ShowCertificateSetup(WPARAM) { }
 void TOrderAlertForm::SelectNamedAccount(LPARAM) { }
 void TOrderAlertForm::RefreshAccountTabs() { }
