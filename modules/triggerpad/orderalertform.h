@@ -595,12 +595,13 @@ public:
     void ShowPriceTable(int kind, bool show, bool referenceOnly);
     bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
                                 TComboBox* callPut, TComboBox* strike);
-    // The market-12 contract of a market-2 one while that trades continuously, else symbol.
-    records::SymbolRecord* ContinuousTwin(records::SymbolRecord* symbol, std::uint8_t marketKind);
     void ShowReferencePriceLine(records::SymbolRecord* symbol);
     void ShowRiskControlHint();
     void ShowRiskControlDetail();
-    records::RiskHintRecord* RiskHintForStock(std::string& method, bool& cleared);
+    // The order link's risk hints of the stock panel's symbol for its trade method (method gets
+    // the method's code); null off line, without hints, or after clearing the line because the
+    // panel has no symbol or method or the tab is no stock tab.
+    records::RiskHintRecord* RiskHintForStock(std::string& method);
     void ShowRiskLabel();
     // The foreign panel's price mode for the table (by its first trust type's mode text).
     std::int32_t ForeignPriceMode = 0;

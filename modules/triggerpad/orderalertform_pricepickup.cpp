@@ -3,6 +3,7 @@
 // reference-price window; the option legs' symbols; and the stock panel's hint lines (quote,
 // risk control and the detailed risk line).
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -182,26 +183,12 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
         if (!ComboBox501->SelectedObject())
             strategy = SelectedCode(ComboBox504);
         ComboBox522->SetTag(0);
-        TComboBox *month = nullptr, *callPut = nullptr, *strike = nullptr;
-        switch (strategy.empty() ? ' ' : strategy[0]) {
-        case '1':
-            month = ComboBox512, callPut = ComboBox514, strike = ComboBox523;
-            break;
-        case '2':
-            month = ComboBox522, callPut = ComboBox514, strike = ComboBox513;
-            break;
-        case '3':
-        case '5':
-            month = ComboBox512, callPut = ComboBox524, strike = ComboBox513;
-            break;
-        case '4':
-            month = ComboBox512, callPut = ComboBox524, strike = ComboBox523;
-            break;
-        default:
+        orderpanels::TLegLists legs;
+        if (!orderpanels::SecondLegLists(strategy.empty() ? ' ' : strategy[0], {ComboBox512, ComboBox514, ComboBox513},
+                                         {ComboBox522, ComboBox524, ComboBox523}, legs))
             return; // a strategy without a second-leg rule opens nothing
-        }
         std::string secondCode;
-        if (!symbol || !ComposeOptionLegSymbol(ComboBox500, month, false, secondCode, callPut, strike))
+        if (!symbol || !ComposeOptionLegSymbol(ComboBox500, legs.Month, false, secondCode, legs.CallPut, legs.Strike))
             return;
         records::TSymbolKey key = symbol->Key;
         std::memset(key.sno, 0, sizeof key.sno);
@@ -215,7 +202,7 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
 
     if (kind == 1 || kind == 2 || kind == 5) {
         if (symbol)
-            symbol = ContinuousTwin(symbol, kind == 1 ? 7 : 8);
+            symbol = orderpanels::ContinuousNightTwin(symbol, kind == 1 ? 7 : 8);
         if (CfgCover && CfgCover->GetEnabledMarketToLimit())
             priceMode = 1;
     }
@@ -264,26 +251,6 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
         priceEdit->SetText(std::string());
 }
 
-records::SymbolRecord* TOrderAlertForm::ContinuousTwin(records::SymbolRecord* symbol, std::uint8_t marketKind)
-{
-    // A day contract whose night twin trades continuously is priced as the night contract.
-    if (symbol->Key.exc != 2 || !brokerlink::FindOrderSymbol || !brokerlink::OrderExchangeInfo)
-        return symbol;
-    records::TSymbolKey key = symbol->Key;
-    key.exc = 12;
-    records::SymbolRecord* twin = brokerlink::FindOrderSymbol(&key);
-    if (!twin)
-        return symbol;
-    records::ExchangeInfoKey info{};
-    info.Exchange = 12;
-    info.SubExchange = symbol->Key.sexc;
-    info.MarketKind = marketKind;
-    const std::string commodity = TOrdSym(symbol).GetCommodityCode().bytes;
-    std::strncpy(info.Code, commodity.c_str(), sizeof info.Code - 1);
-    records::ExchangeInfoRecord* record = brokerlink::OrderExchangeInfo(&info);
-    return record && TOrderExch(record).GetSessionState() == 1 ? twin : symbol;
-}
-
 bool TOrderAlertForm::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
                                              TComboBox* callPut, TComboBox* strike)
 {
@@ -329,13 +296,14 @@ void TOrderAlertForm::RefreshRiskLine(bool detailed)
     detailed ? ShowRiskControlDetail() : ShowRiskControlHint();
 }
 
-records::RiskHintRecord* TOrderAlertForm::RiskHintForStock(std::string& method, bool& cleared)
+records::RiskHintRecord* TOrderAlertForm::RiskHintForStock(std::string& method)
 {
+    if (!OrderLinkOnLine() || !HintLabel)
+        return nullptr;
     auto* symbol = TagSymbol(ComboBox004);
     const int page = PageControl1->ActivePageIndex();
     method = SelectedCode(ComboBox003);
-    cleared = !symbol || ComboBox003->ItemIndex() < 0 || (page != 0 && page != 6);
-    if (cleared) {
+    if (!symbol || ComboBox003->ItemIndex() < 0 || (page != 0 && page != 6)) {
         HintLabel->SetCaption(std::string());
         ShowRiskLabel();
         return nullptr;
@@ -358,11 +326,8 @@ void TOrderAlertForm::ShowRiskLabel()
 
 void TOrderAlertForm::ShowRiskControlHint()
 {
-    if (!OrderLinkOnLine() || !HintLabel)
-        return;
     std::string method;
-    bool cleared = false;
-    records::RiskHintRecord* record = RiskHintForStock(method, cleared);
+    records::RiskHintRecord* record = RiskHintForStock(method);
     if (!record)
         return;
     const TRiskControl risk(record);
@@ -389,11 +354,8 @@ void TOrderAlertForm::ShowRiskControlHint()
 
 void TOrderAlertForm::ShowRiskControlDetail()
 {
-    if (!OrderLinkOnLine() || !HintLabel)
-        return;
     std::string method;
-    bool cleared = false;
-    records::RiskHintRecord* record = RiskHintForStock(method, cleared);
+    records::RiskHintRecord* record = RiskHintForStock(method);
     if (!record)
         return;
     const TRiskControl risk(record);

@@ -24,7 +24,6 @@ namespace clear_test {
 namespace {
 
 using plat::test::MessageBoxRecorder;
-using triggerpadtest::QuoteSymbol;
 
 void SetRows(TComboBox* combo, std::initializer_list<const char*> texts)
 {
@@ -40,29 +39,7 @@ protected:
 
     void WriteRootFiles() override
     {
-        // The set-up reads item 14 by its place in the list: every item up to 14 is listed.
-        std::string list;
-        for (const char* key : {"DefLot", "MaxLot", "DefPrc", "BestBA", "NoEntrustPrompt", "NoDelOrdPrompt",
-                                "BSConvert", "BatchChip", "ClearAfterOrder", "DeleteAllWithoutConfirm", "MaxAmount",
-                                "ExchWarn", "HighlightSpecificPrice", "AddSubOrder", "ClearButton"}) {
-            const std::string name = key;
-            const bool on = name == "DefLot" || name == "ClearButton";
-            list += "[" + name + "]\nSectType=1\nEnabled=" + (on ? "1" : "0") + "\n";
-        }
-        Root.Write("CommonLib/OrderInitialSetup/OrderSetupList.ini", list);
-        Root.Write("CommonLib/OrderInitialSetup/OrderSetupItem.ini",
-                   "[DefLot]\nC=2\nF=0\nD=4\nT=5\nO=6\nS=7\n[ClearButton]\n" + ClearButton());
-    }
-
-    void WithForm(const std::function<void(TOrderAlertForm*)>& act)
-    {
-        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
-        records::TriggerOrderRequest request = StockRequest();
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
-            act(form);
-            form->Close();
-        }));
-        ASSERT_TRUE(Acted);
+        triggerpadtest::WriteOrderSetup(Root, "[DefLot]\nC=2\nF=0\nD=4\nT=5\nO=6\nS=7\n[ClearButton]\n" + ClearButton());
     }
 
     // The stock panel filled as a user leaves it.
@@ -81,7 +58,7 @@ protected:
 TEST_F(AlertFormClear, TheButtonReadsTheFamilyOfTheActiveTab)
 {
     MessageBoxRecorder boxes(IDOK);
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockForm([&](TOrderAlertForm* form) {
         // 0x100 is every item; the hidden emerging and foreign-option tabs read their families.
         EXPECT_EQ(0xFF, form->ClearSetting(0));
         EXPECT_EQ(0xFF, form->ClearSetting(1));
@@ -147,7 +124,7 @@ TEST_F(AlertFormClear, TheButtonReadsTheFamilyOfTheActiveTab)
 TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
 {
     MessageBoxRecorder boxes(IDOK);
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockForm([&](TOrderAlertForm* form) {
         // Stock: the method is reset before the side is looked at; 0x01 alone keeps a day-trade
         // sell; the fixed session's price word; a session without a default quantity empties the edit.
         SetRows(form->ComboBox003, {"現股", "融資", "現沖賣"});
@@ -241,7 +218,7 @@ protected:
 TEST_F(AlertFormClearUnset, TheButtonAsksForTheSetting)
 {
     MessageBoxRecorder boxes(IDOK);
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockForm([&](TOrderAlertForm* form) {
         form->Edit002->SetText("55");
         form->BtnClear->Click();
         ASSERT_EQ(1, boxes.Count());

@@ -29,18 +29,9 @@ namespace {
 
 using plat::test::MessageBoxRecorder;
 using plat::test::PumpUntil;
-using triggerpadtest::QuoteSymbol;
+using triggerpadtest::OrderSymbolOf;
 
 constexpr std::int32_t kOrderRequestItem = (3 << 16) | 2;
-
-records::SymbolRecord* OrderSymbol(std::uint16_t exchange, std::uint16_t kind, const char* code)
-{
-    records::TSymbolKey key{};
-    key.exc = exchange;
-    key.sexc = kind;
-    records::PutField(key.sno, code);
-    return brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
-}
 
 // The container's request as its window sends it to the embedded form.
 void Send(TOrderAlertForm* form, const tagSyncOrderData& block, std::size_t size = sizeof(tagSyncOrderData))
@@ -88,16 +79,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Download(2, 3,
                                          {Option("TXO18000D4", "202404", "18000", "C"),
                                           Option("TXO18000E4", "202405", "18000", "C")}));
-        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
-        records::TriggerOrderRequest request = StockRequest();
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+        WithStockForm([&](TOrderAlertForm* form) {
             ASSERT_EQ(4, form->ChildStatus);
             for (TPanel* panel : {form->PanelOrder, form->PanelStock, form->PanelFutureA})
                 panel->SetEnabled(true);
             act(form);
-            form->Close();
-        }));
-        ASSERT_TRUE(Acted);
+        });
     }
 };
 
@@ -105,7 +92,7 @@ TEST_F(ContainerRequests, StockOrdersByActionCode)
 {
     MessageBoxRecorder boxes(IDOK);
     WithForm([&](TOrderAlertForm* form) {
-        records::SymbolRecord* tsmc = OrderSymbol(1, 0, "2330");
+        records::SymbolRecord* tsmc = OrderSymbolOf(1, 0, "2330");
         ASSERT_NE(nullptr, tsmc);
         ASSERT_EQ(2, form->ComboBox002->ItemCount());
 
@@ -172,7 +159,7 @@ TEST_F(ContainerRequests, AFuturesPositionToClose)
 {
     MessageBoxRecorder boxes(IDOK);
     WithForm([&](TOrderAlertForm* form) {
-        records::SymbolRecord* txf = OrderSymbol(2, 2, "TXFD4");
+        records::SymbolRecord* txf = OrderSymbolOf(2, 2, "TXFD4");
         ASSERT_NE(nullptr, txf);
         ASSERT_EQ(form->PanelFutureA, form->FutPanel);
         form->Edit102A->SetText("99");
@@ -230,8 +217,8 @@ TEST_F(ContainerRequests, OptionPositionsSingleAndCombined)
         }));
         records::ProductRecord* txo = FindProduct("TXO", 3);
         ASSERT_NE(nullptr, txo);
-        records::SymbolRecord* april = OrderSymbol(2, 3, "TXO18000D4");
-        records::SymbolRecord* may = OrderSymbol(2, 3, "TXO18000E4");
+        records::SymbolRecord* april = OrderSymbolOf(2, 3, "TXO18000D4");
+        records::SymbolRecord* may = OrderSymbolOf(2, 3, "TXO18000E4");
         ASSERT_TRUE(april && may);
 
         // Simple mode without a composite (type 0): the first leg is set, then the request stops.

@@ -28,7 +28,6 @@ namespace {
 
 using plat::test::MessageBoxRecorder;
 using plat::test::PumpUntil;
-using triggerpadtest::QuoteSymbol;
 
 // The name of the control that has the form's focus ("" for none).
 std::string FocusName(TOrderAlertForm* form)
@@ -57,18 +56,26 @@ protected:
     // Runs act on the open form; the form is closed afterwards unless act stored the order.
     void WithForm(const std::function<void(TOrderAlertForm*)>& act)
     {
-        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
-        records::TriggerOrderRequest request = StockRequest();
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+        WithStockForm([&](TOrderAlertForm* form) {
             ASSERT_TRUE(form->PanelStock->isVisible());
             // The tab change that shows a panel enables it with the order strip.
             for (TPanel* panel : {form->PanelOrder, form->PanelStock, form->PanelIntFut})
                 panel->SetEnabled(true);
             act(form);
-            if (form->ModalResult() == 0)
-                form->Close();
-        }));
-        ASSERT_TRUE(Acted);
+        });
+    }
+
+    // From the session on: Enter to the symbol, 2330, Enter to the quantity, one lot, Enter to
+    // the price, 610.
+    static void TypeStockOrder(TOrderAlertForm* form)
+    {
+        ASSERT_TRUE(EnterUntil(form, "ComboBox004"));
+        QTest::keyClicks(form->focusWidget(), "2330");
+        ASSERT_TRUE(EnterUntil(form, "Edit001"));
+        form->Edit001->selectAll();
+        QTest::keyClicks(form->focusWidget(), "1");
+        ASSERT_TRUE(EnterUntil(form, "Edit002"));
+        QTest::keyClicks(form->focusWidget(), "610");
     }
 
     // Enter, key after key, until the focus reaches name (at most steps keys).
@@ -207,13 +214,7 @@ TEST_F(AlertFormKeys, FromTheAccountBoxToAStoredOrder)
         // Enter on the buy button presses it and goes to the session.
         Press(form, Qt::Key_Return);
         EXPECT_EQ("ComboBox002", FocusName(form));
-        ASSERT_TRUE(EnterUntil(form, "ComboBox004"));
-        QTest::keyClicks(form->focusWidget(), "2330");
-        ASSERT_TRUE(EnterUntil(form, "Edit001"));
-        form->Edit001->selectAll();
-        QTest::keyClicks(form->focusWidget(), "1");
-        ASSERT_TRUE(EnterUntil(form, "Edit002"));
-        QTest::keyClicks(form->focusWidget(), "610");
+        ASSERT_NO_FATAL_FAILURE(TypeStockOrder(form));
         form->grab().toImage().save(QCoreApplication::applicationDirPath() + "/triggerpad-keys-walk.png");
         Press(form, Qt::Key_Return);
         EXPECT_EQ(mrOk, form->ModalResult()) << boxes.Last().text;
@@ -273,13 +274,7 @@ TEST_F(AlertFormKeysEmbedded, FromTheAccountBoxToAStoredOrder)
         EXPECT_EQ("KVSpeedButton3", FocusName(form));
         Press(form, Qt::Key_Return);
         EXPECT_EQ("ComboBox002", FocusName(form));
-        ASSERT_TRUE(EnterUntil(form, "ComboBox004"));
-        QTest::keyClicks(form->focusWidget(), "2330");
-        ASSERT_TRUE(EnterUntil(form, "Edit001"));
-        form->Edit001->selectAll();
-        QTest::keyClicks(form->focusWidget(), "1");
-        ASSERT_TRUE(EnterUntil(form, "Edit002"));
-        QTest::keyClicks(form->focusWidget(), "610");
+        ASSERT_NO_FATAL_FAILURE(TypeStockOrder(form));
         Press(form, Qt::Key_Return);
         EXPECT_EQ(mrOk, form->ModalResult()) << boxes.Last().text;
     });

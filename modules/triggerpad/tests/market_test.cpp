@@ -234,18 +234,9 @@ protected:
     {
         if (!std::getenv("VANTORO_TRIGGERPAD_KEYS_CHILD"))
             GTEST_SKIP() << "run by TriggerPadOnADisplay on a virtual display";
-        // Items 1 (default quantities, none for the regular session) and 14 (the clear button) of
-        // the order set-up; every item up to 14 is listed for the set-up to find 14 by its place.
-        std::string list;
-        for (const char* key : {"DefLot", "MaxLot", "DefPrc", "BestBA", "NoEntrustPrompt", "NoDelOrdPrompt",
-                                "BSConvert", "BatchChip", "ClearAfterOrder", "DeleteAllWithoutConfirm", "MaxAmount",
-                                "ExchWarn", "HighlightSpecificPrice", "AddSubOrder", "ClearButton"}) {
-            const std::string name = key;
-            list += "[" + name + "]\nSectType=1\nEnabled=" + (name == "DefLot" || name == "ClearButton" ? "1" : "0") +
-                "\n";
-        }
-        Root.Write("CommonLib/OrderInitialSetup/OrderSetupList.ini", list);
-        Root.Write("CommonLib/OrderInitialSetup/OrderSetupItem.ini", "[DefLot]\nC=0\n[ClearButton]\nSTOCK=48\n");
+        // Items 1 (default quantities, none for the regular session) and 14 (the clear button:
+        // quantity and price of the stock tab) of the order set-up.
+        triggerpadtest::WriteOrderSetup(Root, "[DefLot]\nC=0\n[ClearButton]\nSTOCK=48\n");
         TriggerPadLocalMarket::SetUp();
     }
     void TearDown() override

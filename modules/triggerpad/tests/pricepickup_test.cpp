@@ -29,16 +29,7 @@ namespace pricepickup_test {
 namespace {
 
 using plat::test::MessageBoxRecorder;
-using triggerpadtest::QuoteSymbol;
-
-records::SymbolRecord* OrderSymbol(std::uint16_t exchange, std::uint16_t kind, const char* code)
-{
-    records::TSymbolKey key{};
-    key.exc = exchange;
-    key.sexc = kind;
-    records::PutField(key.sno, code);
-    return brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
-}
+using triggerpadtest::OrderSymbolOf;
 
 // What the form handed the library's table and reference-window entries.
 struct TTableCalls {
@@ -85,17 +76,6 @@ protected:
         Store("VenderProperty", "ReturnDigital", "1");
     }
 
-    void WithForm(const std::function<void(TOrderAlertForm*)>& act)
-    {
-        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
-        records::TriggerOrderRequest request = StockRequest();
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
-            act(form);
-            form->Close();
-        }));
-        ASSERT_TRUE(Acted);
-    }
-
     decltype(ticketkit::CreatePriceTable) table_ = nullptr;
     decltype(ticketkit::CreatePriceRef) reference_ = nullptr;
 };
@@ -103,8 +83,8 @@ protected:
 TEST_F(AlertFormPricePickUp, TheStockTableRequestFieldByField)
 {
     MessageBoxRecorder boxes(IDOK);
-    WithForm([&](TOrderAlertForm* form) {
-        records::SymbolRecord* tsmc = OrderSymbol(1, 0, "2330");
+    WithStockForm([&](TOrderAlertForm* form) {
+        records::SymbolRecord* tsmc = OrderSymbolOf(1, 0, "2330");
         ASSERT_NE(nullptr, tsmc);
         form->ComboBox004->SetText("2330");
         form->StockSide = 1;
@@ -163,9 +143,9 @@ TEST_F(AlertFormPricePickUp, TheNightTwinInContinuousTrading)
     MessageBoxRecorder boxes(IDOK);
     ASSERT_NO_FATAL_FAILURE(Download(2, 2, {Contract("TXFD4", "TXF", "202404", "20240417")}));
     ASSERT_NO_FATAL_FAILURE(Download(12, 2, {Contract("TXFD4", "TXF", "202404", "20240417")}));
-    WithForm([&](TOrderAlertForm* form) {
-        records::SymbolRecord* day = OrderSymbol(2, 2, "TXFD4");
-        records::SymbolRecord* night = OrderSymbol(12, 2, "TXFD4");
+    WithStockForm([&](TOrderAlertForm* form) {
+        records::SymbolRecord* day = OrderSymbolOf(2, 2, "TXFD4");
+        records::SymbolRecord* night = OrderSymbolOf(12, 2, "TXFD4");
         ASSERT_TRUE(day && night && day != night);
         ASSERT_EQ(form->PanelFutureA, form->FutPanel);
         form->PageControl1->SetActivePageIndex(2);
@@ -201,7 +181,7 @@ TEST_F(AlertFormPricePickUp, TheNightTwinInContinuousTrading)
 TEST_F(AlertFormPricePickUp, OptionLegCodes)
 {
     MessageBoxRecorder boxes(IDOK);
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockForm([&](TOrderAlertForm* form) {
         records::ProductRecord txo{};
         txo.Key.exc = 2;
         txo.Key.sexc = 3;
@@ -241,7 +221,7 @@ TEST_F(AlertFormPricePickUp, OptionLegCodes)
 TEST_F(AlertFormPricePickUp, TheQuoteAndRiskLines)
 {
     MessageBoxRecorder boxes(IDOK);
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockForm([&](TOrderAlertForm* form) {
         // Without a stock symbol the quote line shows the four empty values.
         form->ShowReferencePriceLine(nullptr);
         EXPECT_EQ(" 買價:--  賣價:--  成交價:--  時間:--:--:--", form->LabelReferencePrice->Caption());
@@ -259,7 +239,7 @@ TEST_F(AlertFormPricePickUp, TheQuoteAndRiskLines)
         static const TOpenCloseRow dayTradeSell = {"7", "現沖賣"};
         form->ComboBox003->AddItem(dayTradeSell.Name, const_cast<TOpenCloseRow*>(&dayTradeSell));
         form->ComboBox004->SetText("2330");
-        form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, 0, "2330")));
+        form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbolOf(1, 0, "2330")));
         ASSERT_EQ(form->LabelRiskControlA, form->HintLabel);
         struct TCase {
             const char* method;
