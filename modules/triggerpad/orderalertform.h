@@ -586,6 +586,8 @@ public:
     void NextControl(bool forward);
     void StockQuantityStep();
     void ContractQuantityStep(TEdit* edit, char market);
+    // Enter or Right on the foreign price, fraction or touch-price edit.
+    void ForeignPriceStep(const std::string& name);
     // One of the seven price edits (compared as objects).
     bool IsPriceEdit(const TComponent* sender) const;
 

@@ -164,6 +164,15 @@ bool TOrderAlertForm::IsPriceEdit(const TComponent* sender) const
     return false;
 }
 
+void TOrderAlertForm::ForeignPriceStep(const std::string& name)
+{
+    // On to the touch-price or fraction edit that shows after this one, else OK.
+    const bool more = name == "Edit303" ? Edit304->Visible() || Edit305->Visible()
+        : name == "Edit305"             ? Edit304->Visible()
+                                        : Edit306->Visible();
+    more ? NextControl(true) : BtnOrderClick(BtnOrder);
+}
+
 void TOrderAlertForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
 {
     if (!sender || !brokerlink::OnLine || !brokerlink::OnLine())
@@ -188,12 +197,8 @@ void TOrderAlertForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState
             ContractQuantityStep(Edit201, 'O');
         else if (NameIs(name, {"Edit002", "Edit102A", "Edit102B", "Edit202"}))
             BtnOrderClick(BtnOrder);
-        else if (name == "Edit303")
-            Edit304->Visible() || Edit305->Visible() ? NextControl(true) : BtnOrderClick(BtnOrder);
-        else if (name == "Edit305")
-            Edit304->Visible() ? NextControl(true) : BtnOrderClick(BtnOrder);
-        else if (name == "Edit304")
-            Edit306->Visible() ? NextControl(true) : BtnOrderClick(BtnOrder);
+        else if (NameIs(name, {"Edit303", "Edit305", "Edit304"}))
+            ForeignPriceStep(name);
         else if (NameIs(name, {"Edit306", "Edit502"}))
             BtnOrderClick(BtnOrder);
         else if (NameIs(name, {"RadioButtonSimple", "RadioButtonComplex"})) {
@@ -220,12 +225,8 @@ void TOrderAlertForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState
         key = 0;
         if (NameIs(name, {"Edit002", "Edit102A", "Edit102B", "Edit202", "Edit306", "Edit502"}))
             BtnOrderClick(BtnOrder);
-        else if (name == "Edit303")
-            Edit304->Visible() || Edit305->Visible() ? NextControl(true) : BtnOrderClick(BtnOrder);
-        else if (name == "Edit305")
-            Edit304->Visible() ? NextControl(true) : BtnOrderClick(BtnOrder);
-        else if (name == "Edit304")
-            Edit306->Visible() ? NextControl(true) : BtnOrderClick(BtnOrder);
+        else if (NameIs(name, {"Edit303", "Edit305", "Edit304"}))
+            ForeignPriceStep(name);
         else if (name == "ComboBox004")
             Focus(ComboBox005);
         else if (name == "ComboBox005")
