@@ -79,6 +79,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Download(2, 3,
                                          {Option("TXO18000D4", "202404", "18000", "C"),
                                           Option("TXO18000E4", "202405", "18000", "C")}));
+        ASSERT_NO_FATAL_FAILURE(Download(5, 0, {Contract("ESM4", "ES", "202406", "20240621")}));
         WithStockForm([&](TOrderAlertForm* form) {
             ASSERT_EQ(4, form->ChildStatus);
             for (TPanel* panel : {form->PanelOrder, form->PanelStock, form->PanelFutureA})
@@ -195,6 +196,48 @@ TEST_F(ContainerRequests, AFuturesPositionToClose)
         form->Edit102A->SetText("99");
         Send(form, Position(1, txf, "7", 0), offsetof(tagSyncOrderData, Byte212));
         EXPECT_EQ("99", form->Edit102A->Text());
+        EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+    });
+}
+
+TEST_F(ContainerRequests, OptionAndForeignPositionsToClose)
+{
+    MessageBoxRecorder boxes(IDOK);
+    WithForm([&](TOrderAlertForm* form) {
+        records::ProductRecord* txo = FindProduct("TXO", 3);
+        records::SymbolRecord* april = OrderSymbolOf(2, 3, "TXO18000D4");
+        ASSERT_TRUE(txo && april);
+        // An option to close: the options tab, its simple panel, product, month and strike of the
+        // contract, the close row, the quantity without separators, the price cleared.
+        form->RadioButtonComplex->SetVisible(true);
+        form->RadioButtonComplex->SetChecked(true);
+        SetRows(form->ComboBox200, {"台指選"}, txo);
+        SetRows(form->ComboBox212, {"202403", "202404"});
+        SetRows(form->ComboBox213, {"17900", "18000"});
+        form->Edit202->SetText("99");
+        Send(form, Position(1, april, "1,000", 1));
+        EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
+        EXPECT_TRUE(form->RadioButtonSimple->Checked());
+        EXPECT_EQ(0, form->ComboBox200->ItemIndex());
+        EXPECT_EQ("202404", form->ComboBox212->Text());
+        EXPECT_EQ("18000", form->ComboBox213->Text());
+        EXPECT_EQ("平倉", form->ComboBox202->Text());
+        EXPECT_EQ("1000", form->Edit201->Text());
+        EXPECT_EQ("", form->Edit202->Text());
+        // A month the list does not hold ends the request there.
+        SetRows(form->ComboBox212, {"202403"});
+        form->Edit201->SetText("5");
+        Send(form, Position(1, april, "7", 0));
+        EXPECT_EQ("5", form->Edit201->Text());
+
+        // A foreign contract the list does not hold: one lot, no prices, and no further.
+        records::SymbolRecord* foreign = OrderSymbolOf(5, 0, "ESM4");
+        ASSERT_NE(nullptr, foreign);
+        form->Edit301->SetText("4");
+        form->Edit303->SetText("12");
+        Send(form, Position(1, foreign, "2", 0));
+        EXPECT_EQ("1", form->Edit301->Text());
+        EXPECT_EQ("", form->Edit303->Text());
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
     });
 }
