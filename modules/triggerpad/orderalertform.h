@@ -31,6 +31,8 @@
 namespace records {
 struct AccountPairRecord;
 struct AccountRecord;
+struct RiskHintRecord;
+struct SymbolRecord;
 struct TOrderInfoRecord;
 struct TQuoteSymbolRecord;
 }
@@ -53,10 +55,12 @@ class TRadioButton;
 class TRCOption;
 class TSpeedButton;
 class TSyncCtrl;
+class TCustomTabSheetes;
 class TTabSheetes;
 class TTicketKitInterface;
 class TUpDown;
 class QTimer;
+struct TWMKey;
 
 class TOrderAlertForm : public TMDIChild {
 public:
@@ -568,7 +572,79 @@ public:
     void SpeedButton5Click(TComponent* sender);
     void SpeedButton6Click(TComponent* sender);
     void SpeedButton7Click(TComponent* sender);
-    void TopPanelKeyDown(TComponent* sender);
+
+    // Keyboard: the panels' keys, the short cuts free-standing and in a container, the tab ring.
+    void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    void MDIChildShortCut(WORD key, TShiftState shift, bool& handled);
+    void ShortCutEvent(TWMKey* message, bool* handled);
+    void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    void BtnOrderFastClick(TComponent* sender);
+    void SelectNextTab();
+    // Chooses the short-cut route for the MDI status (once, at the set-up) and swallows the wheel.
+    void InstallKeyHandlers();
+    QWidget* FocusedControl() const;
+    void NextControl(bool forward);
+    void StockQuantityStep();
+    void ContractQuantityStep(TEdit* edit, char market);
+    // Enter or Right on the foreign price, fraction or touch-price edit.
+    void ForeignPriceStep(const std::string& name);
+    // One of the seven price edits (compared as objects).
+    bool IsPriceEdit(const TComponent* sender) const;
+
+    // Price pick-up and the stock hint lines: panel kind 0 stock, 1 futures, 2 simple option,
+    // 3 foreign price, 4 foreign touch price, 5 complex option. With show clear only the panel's
+    // symbol is composed; with referenceOnly the reference-price window opens instead of the table.
+    void ShowPriceTable(int kind, bool show, bool referenceOnly);
+    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
+                                TComboBox* callPut, TComboBox* strike);
+    void ShowReferencePriceLine(records::SymbolRecord* symbol);
+    void ShowRiskControlHint();
+    void ShowRiskControlDetail();
+    // The order link's risk hints of the stock panel's symbol for its trade method (method gets
+    // the method's code); null off line, without hints, or after clearing the line because the
+    // panel has no symbol or method or the tab is no stock tab.
+    records::RiskHintRecord* RiskHintForStock(std::string& method);
+    void ShowRiskLabel();
+    // The foreign panel's price mode for the table (by its first trust type's mode text).
+    std::int32_t ForeignPriceMode = 0;
+    // The last complex strategy code handed to the price table.
+    std::uint8_t StrategyCode = 0;
+
+    // The clear button: the set-up's bit set of the page's product family (0xFF for "all") and
+    // the item operations of each tab.
+    int ClearSetting(int page);
+    void ClearStockPanel(int bits);
+    void ClearFuturesPanel(int bits);
+    void ClearComplexOptionPanel(int bits);
+    void ClearOptionPanel(int bits, bool withMode);
+    void ClearForeignPanel(int bits);
+    // Selects item index (item 0 when out of range) and runs change (else the combo's OnChange);
+    // an empty list gets an empty text.
+    void SelectComboItem(TComboBox* combo, int index, void (TOrderAlertForm::*change)(TComponent*));
+    void SelectNamedItem(TComboBox* combo, const std::string& text, void (TOrderAlertForm::*change)(TComponent*));
+    // The first month that is no weekly one.
+    void SelectDefaultMonth(TComboBox* month, void (TOrderAlertForm::*change)(TComponent*));
+    // The middle item, without its change handler.
+    void SelectMiddleStrike(TComboBox* strike);
+    // The set-up's default quantity of the market letter: the up-down's position, and the edit's
+    // text unless it is 0.
+    void PutDefaultQuantity(char market, TEdit* edit, TUpDown* upDown);
+    // Set while cleared choices are applied again, so that their handlers keep the price.
+    bool ClearingItems = false;
+    // Once the button has been pressed (never reset): a stock symbol choice then keeps the price.
+    bool ClearUsed = false;
+
+    // Container requests (ApplyContainerOrder dispatches by the block's kind): a stock order by
+    // its action code, a position to close and an option position, single or combined.
+    void ApplyContainerStockOrder(std::int32_t code, records::SymbolRecord* symbol, const std::string& quantity);
+    void ApplyContainerPosition(records::SymbolRecord* symbol, const std::string& quantity, std::uint8_t side);
+    void ApplyContainerOptionPosition(const tagSyncOrderData& block);
+    // Makes page active; a change shows its panel and its default quantities.
+    void ActivatePage(int page);
+    // The active tab grey, the remembered one (when another) back to the face colour.
+    void PaintTabs(TCustomTabSheetes* remembered);
+    // Option side 0 buy call, 1 buy put, 2 sell call, 3 sell put.
+    void PressOptionSide(int optionSide);
 
     // Which window messages and handlers ran, for the window's own checks.
     int CallbackCalls() const { return callbackCalls_; }
@@ -581,6 +657,7 @@ private:
 
     bool closing_ = false;
     int callbackCalls_ = 0;
+    QObject* wheelFilter_ = nullptr;
 };
 
 // The current alert-order form, null while none exists (exported as _OrderAlertForm).

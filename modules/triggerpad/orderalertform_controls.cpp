@@ -204,7 +204,11 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
                               formbuilder::Handler("ComboBox101BChange", &F::ComboBox101BChange),
                               formbuilder::Handler("ComboBox203Change", &F::ComboBox203Change),
-                              formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click)));
+                              formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click),
+                              formbuilder::Handler("TopPanelKeyDown", &F::TopPanelKeyDown),
+                              formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
+                              formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
+                              formbuilder::Handler("BtnClearClick", &F::BtnClearClick)));
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));

@@ -14,7 +14,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
-void TOrderAlertForm::BtnClearClick(TComponent*) { }
 void TOrderAlertForm::BuySellCorrect(TComponent*) { }
 void TOrderAlertForm::ComboBox002Change(TComponent*) { }
 void TOrderAlertForm::ComboBox003Change(TComponent*) { }
@@ -89,17 +88,14 @@ void TOrderAlertForm::RadioButton10Click(TComponent*) { }
 void TOrderAlertForm::RadioButton10Exit(TComponent*) { }
 void TOrderAlertForm::RadioButton9Click(TComponent*) { }
 void TOrderAlertForm::RadioButton9Exit(TComponent*) { }
-void TOrderAlertForm::SBtnRefPriceClick(TComponent*) { }
 void TOrderAlertForm::SpeedButton16Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton17Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton18Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton19Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton1Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton2Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton4Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton5Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton6Click(TComponent*) { }
-void TOrderAlertForm::TopPanelKeyDown(TComponent*) { }
 void TOrderAlertForm::PageControl1Exit(TComponent*) { }
 
 bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
@@ -111,11 +107,8 @@ bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
 void TOrderAlertForm::ApplyRequestOrder(int) { }
 void TOrderAlertForm::BroadcastSymbol() { }
 void TOrderAlertForm::RefreshStockHint() { }
-void TOrderAlertForm::RefreshRiskLine(bool) { }
-void TOrderAlertForm::RefreshQuoteLine() { }
 void TOrderAlertForm::ApplyOptionStrategy(void*) { }
 void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage&) { }
-void TOrderAlertForm::ApplyContainerOrder(const void*, std::int32_t) { }
 void TOrderAlertForm::ShowCertificateSetup(WPARAM) { }
 void TOrderAlertForm::SelectNamedAccount(LPARAM) { }
 void TOrderAlertForm::RefreshAccountTabs() { }

@@ -225,7 +225,7 @@ TEST_F(AlertFormSetUp, HandlersStillToCome)
     // PageControl1Enter is bound (the page control raises it when its tab strip takes the
     // focus, and the tab keys call it too); PageControl1GetImageIndex is written and not yet bound.
     const std::vector<std::string> expected = {
-        "BtnClearClick", "BuySellCorrect",
+        "BuySellCorrect",
         "ComboBox002Change", "ComboBox003Change", "ComboBox003DrawItem", "ComboBox004Exit", "ComboBox004KeyUp",
         "ComboBox004Select", "ComboBox005Change", "ComboBox005DrawItem", "ComboBox101ADrawItem",
         "ComboBox101BDrawItem", "ComboBox102BChange", "ComboBox102BDrawItem",
@@ -241,9 +241,9 @@ TEST_F(AlertFormSetUp, HandlersStillToCome)
         "Edit301MouseUp", "Edit501Change", "Edit501Exit", "Edit501MouseUp", "KVSpeedButton3Click",
         "KVSpeedButton7Click", "PageControl1Change", "PageControl1Changing", "PageControl1Exit",
         "PageControl1GetImageIndex", "PanelStockResize", "RadioButton10Click", "RadioButton10Exit",
-        "RadioButton9Click", "RadioButton9Exit", "SBtnRefPriceClick", "SpeedButton16Click", "SpeedButton17Click",
-        "SpeedButton18Click", "SpeedButton19Click", "SpeedButton1Click", "SpeedButton2Click", "SpeedButton4Click",
-        "SpeedButton5Click", "SpeedButton6Click", "TopPanelKeyDown"};
+        "RadioButton9Click", "RadioButton9Exit", "SpeedButton16Click", "SpeedButton17Click",
+        "SpeedButton18Click", "SpeedButton19Click", "SpeedButton1Click", "SpeedButton4Click",
+        "SpeedButton5Click", "SpeedButton6Click"};
     WithForm([&](TOrderAlertForm* form) {
         const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form);
         for (const char* built : {"KVSpeedButton4Click", "KVSpeedButton8Click", "Edit001DblClick", "Edit101DblClick",

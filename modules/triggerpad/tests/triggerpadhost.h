@@ -8,6 +8,7 @@
 #include "modules/triggerpad/orderalertform.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/hostservices.h"
@@ -109,6 +110,33 @@ inline TForm* OpenTicket(TForm* besides = nullptr)
     return nullptr;
 }
 
+// The order link's order symbol of a key, null when it lists none.
+inline records::SymbolRecord* OrderSymbolOf(std::uint16_t exchange, std::uint16_t kind, const char* code)
+{
+    records::TSymbolKey key{};
+    key.exc = exchange;
+    key.sexc = kind;
+    records::PutField(key.sno, code);
+    return brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+}
+
+// The order set-up files of a root, before BookKeep loads: the set-up reads items by their place
+// in the list, so every item up to 14 (the clear button) is listed, and those named in items
+// (the item file's text, "[DefLot]\nC=1\n...") are enabled.
+inline void WriteOrderSetup(plat::test::TempAppRoot& root, const std::string& items)
+{
+    std::string list;
+    for (const char* key : {"DefLot", "MaxLot", "DefPrc", "BestBA", "NoEntrustPrompt", "NoDelOrdPrompt", "BSConvert",
+                            "BatchChip", "ClearAfterOrder", "DeleteAllWithoutConfirm", "MaxAmount", "ExchWarn",
+                            "HighlightSpecificPrice", "AddSubOrder", "ClearButton"}) {
+        const std::string name = key;
+        const bool on = items.find("[" + name + "]") != std::string::npos;
+        list += "[" + name + "]\nSectType=1\nEnabled=" + (on ? "1" : "0") + "\n";
+    }
+    root.Write("CommonLib/OrderInitialSetup/OrderSetupList.ini", list);
+    root.Write("CommonLib/OrderInitialSetup/OrderSetupItem.ini", items);
+}
+
 class TriggerPadHost : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
 protected:
     void SetUp() override
@@ -175,6 +203,20 @@ protected:
                 act(OpenAlertForm());
             });
         return PreOrderExecute(nullptr, symbol, &request, 77);
+    }
+
+    // Runs act on the form opened for a 2330 request of the securities account, then closes it
+    // unless act stored the order.
+    void WithStockForm(const std::function<void(TOrderAlertForm*)>& act)
+    {
+        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
+        records::TriggerOrderRequest request = StockRequest();
+        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+            act(form);
+            if (form->ModalResult() == 0)
+                form->Close();
+        }));
+        ASSERT_TRUE(Acted);
     }
 
     // A request for the logged-in securities account.
