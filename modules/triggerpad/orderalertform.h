@@ -20,6 +20,7 @@
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "platform/ui/colors.h"
 
 #include <array>
 #include <cstdint>
@@ -436,6 +437,8 @@ public:
     // tab colours; remember keeps the active tab as the one to repaint next time.
     void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol, bool remember);
     TTabSheetes* RememberedTab = nullptr;
+    // The active product tab's colour; the others take the button face.
+    static constexpr TColor ActiveTabColor = 0x8C8C8C;
     // The account pair of the activated account (ComboBoxAccount's Tag), else the selected item's.
     records::AccountPairRecord* SelectedPair() const;
     // The order account of a pair: its own record, else the order link's account of its key.

@@ -21,13 +21,6 @@
 
 #include <string>
 
-namespace {
-
-constexpr TColor kActiveTabColor = 0x8C8C8C;
-constexpr TColor kButtonFace = static_cast<TColor>(0x8000000F);
-
-} // namespace
-
 void TOrderAlertForm::ComboBoxLeaderChange(TComponent*)
 {
     EnsureConfigCovers();
@@ -141,7 +134,7 @@ void TOrderAlertForm::SelectTabForSymbol(records::AccountPairRecord* pair, recor
     if (!pair)
         return;
     if (RememberedTab && RememberedTab != PageControl1->ActivePage())
-        RememberedTab->SetTabColor(kButtonFace);
+        RememberedTab->SetTabColor(clBtnFace);
     if (remember)
         RememberedTab = static_cast<TTabSheetes*>(PageControl1->ActivePage());
     const int active = PageControl1->ActivePageIndex();
@@ -179,9 +172,9 @@ void TOrderAlertForm::SelectTabForSymbol(records::AccountPairRecord* pair, recor
     if (chosen)
         PageControl1->SetActivePage(chosen);
     if (auto* now = PageControl1->ActivePage())
-        now->SetTabColor(kActiveTabColor);
+        now->SetTabColor(ActiveTabColor);
     if (RememberedTab && RememberedTab != PageControl1->ActivePage())
-        RememberedTab->SetTabColor(kButtonFace);
+        RememberedTab->SetTabColor(clBtnFace);
 }
 
 void TOrderAlertForm::RefreshAccountTabs()

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr TColor kActiveTabColor = 0x8C8C8C;
-constexpr TColor kButtonFace = static_cast<TColor>(0x8000000F);
 constexpr const char* kDayTrade = "當沖";
 // The day-trade item's object: its position code.
 const TOpenCloseRow kDayTradeRow = {"Y", "當沖"};
@@ -60,9 +58,9 @@ void TOrderAlertForm::ActivateAccountTab(TTabSheetes* sheet)
 {
     if (!sheet || ComboBoxAccount->ItemCount() == 0 || ComboBoxAccount->ItemIndex() < 0)
         return;
-    sheet->SetTabColor(kActiveTabColor);
+    sheet->SetTabColor(ActiveTabColor);
     if (RememberedTab && RememberedTab != sheet)
-        RememberedTab->SetTabColor(kButtonFace);
+        RememberedTab->SetTabColor(clBtnFace);
     const std::intptr_t tag = sheet->Tag();
     if (KindSuitsTab(PairKind(ComboBoxAccount->SelectedObject()), tag))
         return;
@@ -124,7 +122,7 @@ void HideAllTabs(TPageControles* pages)
 {
     for (int i = 0; i < pages->PageCount(); ++i) {
         pages->Pages(i)->SetTabVisible(false);
-        pages->Pages(i)->SetTabColor(kButtonFace);
+        pages->Pages(i)->SetTabColor(clBtnFace);
     }
 }
 

@@ -35,9 +35,6 @@
 
 namespace {
 
-constexpr TColor kActiveTabColor = 0x8C8C8C;
-constexpr TColor kButtonFace = static_cast<TColor>(0x8000000F);
-
 void AppendItem(void* item, void* list)
 {
     static_cast<std::vector<void*>*>(list)->push_back(item);
@@ -291,9 +288,9 @@ void TOrderAlertForm::SelectNextTab()
     PageControl1->SetActivePage(reached);
     if (PageControl1->ActivePage() != reached)
         return;
-    reached->SetTabColor(kActiveTabColor);
+    reached->SetTabColor(ActiveTabColor);
     if (PreviousTab && PreviousTab != reached)
-        PreviousTab->SetTabColor(kButtonFace);
+        PreviousTab->SetTabColor(clBtnFace);
     PageControl1Change(PageControl1);
 }
 
