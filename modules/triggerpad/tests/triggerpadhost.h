@@ -18,6 +18,7 @@
 #include "platform/core/library.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "testsupport/modulewindows.h"
 #include "testsupport/orderlinkfixture.h"
@@ -184,6 +185,9 @@ protected:
         records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
         records::TriggerOrderRequest request = StockRequest();
         ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+            // The form's own loop takes the request (1041) after the form first shows: its price
+            // is on the stock panel once it has.
+            plat::test::PumpUntil([form] { return form->Edit002->Text() == "600"; }, 3000);
             act(form);
             if (!form->Closing())
                 form->Close();
