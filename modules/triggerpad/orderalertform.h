@@ -12,6 +12,10 @@
 //   orderalertform_pricebuttons.cpp the price words of the price buttons and condition combos
 //   orderalertform_symbols.cpp    symbol resolution
 //   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
+//   orderalertform_requestorder.cpp the request's prepared order on the product panels
+//   orderalertform_accounttabs.cpp the tabs an account trades, the account search, futures kinds
+//   orderalertform_messages.cpp   linked windows' messages, owner caption, tab moves, layout B
+//   orderalertform_stockhints.cpp the stock hint lines and the risk prompt
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 #pragma once
 
