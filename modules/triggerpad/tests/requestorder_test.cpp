@@ -23,6 +23,26 @@ void AwaitRequest(const std::function<bool()>& applied)
     plat::test::PumpUntil(applied, 3000);
 }
 
+// A request of the logged-in account of kind for a contract of exchange and sub-exchange.
+records::TriggerOrderRequest ContractRequest(char kind, std::int16_t exchange, std::int16_t subExchange, const char* code,
+                                             char side, const char* price, const char* priceType,
+                                             std::uint32_t quantity)
+{
+    records::TriggerOrderRequest request{};
+    records::PutField(request.Header.BranchCode, "9A95");
+    records::PutField(request.Header.AccountNo, "2222222");
+    request.Header.AccountType = kind;
+    records::TOrderRecord& o = request.Order;
+    o.Exchange = exchange;
+    o.SubExchange = subExchange;
+    records::PutField(o.Symbol, code);
+    o.Side = side;
+    records::PutField(o.Price, price);
+    records::PutField(o.PriceType, priceType);
+    o.OrderQty = quantity;
+    return request;
+}
+
 struct TStockCase {
     const char* name;
     char session;
@@ -57,8 +77,7 @@ TEST_F(RequestOrderStock, SessionPriceAndLots)
         request.Order.TradeType = '1';
         records::PutField(request.Order.PriceType, c.priceType);
         records::PutField(request.Order.TimeInForce, "IOC");
-        Log = {};
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+        WithRequestForm(symbol, request, [&](TOrderAlertForm* form) {
             AwaitRequest([&] { return form->Edit002->Text() == c.shownPrice && form->Edit001->Text() == c.shownQuantity; });
             EXPECT_EQ(form->TabSheet1, form->PageControl1->ActivePage());
             EXPECT_EQ(c.shownPrice, form->Edit002->Text());
@@ -66,9 +85,7 @@ TEST_F(RequestOrderStock, SessionPriceAndLots)
             EXPECT_EQ(c.session == 'F' ? "定盤" : "普通", form->ComboBox002->Text());
             EXPECT_EQ("融資", form->ComboBox003->Text());
             EXPECT_EQ("IOC", form->ComboBox005->Text());
-            form->Close();
-        }));
-        EXPECT_TRUE(Acted);
+        });
     }
 }
 
@@ -103,23 +120,11 @@ TEST_F(RequestOrderFutures, PriceTypesDayTradeAndContracts)
         SCOPED_TRACE(c.name);
         records::TQuoteSymbolRecord symbol = QuoteSymbol(2, 2, "TXFC4");
         symbol.unit = 1;
-        records::TriggerOrderRequest request{};
-        records::PutField(request.Header.BranchCode, "9A95");
-        records::PutField(request.Header.AccountNo, "2222222");
-        request.Header.AccountType = 'F';
-        records::TOrderRecord& o = request.Order;
-        o.Exchange = 2;
-        o.SubExchange = 2;
-        records::PutField(o.Symbol, "TXFC4");
-        o.Side = 'S';
-        records::PutField(o.Price, c.price);
-        records::PutField(o.PriceType, c.priceType);
-        records::PutField(o.TimeInForce, "IOC");
-        o.OrderQty = 3;
-        o.TradeType = '0';
-        o.TradeTypeMark = c.dayTrade;
-        Log = {};
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+        records::TriggerOrderRequest request = ContractRequest('F', 2, 2, "TXFC4", 'S', c.price, c.priceType, 3);
+        records::PutField(request.Order.TimeInForce, "IOC");
+        request.Order.TradeType = '0';
+        request.Order.TradeTypeMark = c.dayTrade;
+        WithRequestForm(symbol, request, [&](TOrderAlertForm* form) {
             AwaitRequest([&] { return form->Edit101A->Text() == "3"; });
             EXPECT_EQ(form->TabSheet2, form->PageControl1->ActivePage());
             EXPECT_EQ(c.shownPrice, form->Edit102A->Text());
@@ -127,9 +132,7 @@ TEST_F(RequestOrderFutures, PriceTypesDayTradeAndContracts)
             EXPECT_EQ(c.shownPosition, form->ComboBox104A->Text());
             // The condition list shows each code with its explanation.
             EXPECT_EQ("IOC立刻成交否則取消", form->ComboBox101A->Text());
-            form->Close();
-        }));
-        EXPECT_TRUE(Acted);
+        });
     }
 }
 
@@ -158,30 +161,16 @@ TEST_F(RequestOrderOptions, TheSideButtonFollowsTheContractAndTheSide)
         SCOPED_TRACE(std::string(c.code) + " " + c.side);
         records::TQuoteSymbolRecord symbol = QuoteSymbol(2, 3, c.code);
         symbol.unit = 1;
-        records::TriggerOrderRequest request{};
-        records::PutField(request.Header.BranchCode, "9A95");
-        records::PutField(request.Header.AccountNo, "2222222");
-        request.Header.AccountType = 'F';
-        records::TOrderRecord& o = request.Order;
-        o.Exchange = 2;
-        o.SubExchange = 3;
-        records::PutField(o.Symbol, c.code);
-        o.Side = c.side;
-        records::PutField(o.Price, "S0");
-        records::PutField(o.PriceType, "LMT");
-        o.OrderQty = 4;
-        o.TradeType = '1';
-        Log = {};
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+        records::TriggerOrderRequest request = ContractRequest('F', 2, 3, c.code, c.side, "S0", "LMT", 4);
+        request.Order.TradeType = '1';
+        WithRequestForm(symbol, request, [&](TOrderAlertForm* form) {
             AwaitRequest([&] { return form->Edit201->Text() == "4"; });
             EXPECT_EQ(form->TabSheet3, form->PageControl1->ActivePage());
             EXPECT_EQ(c.optionSide, form->OptionSide);
             EXPECT_EQ("0", form->Edit202->Text());
             EXPECT_EQ("4", form->Edit201->Text());
             EXPECT_EQ("平倉", form->ComboBox202->Text());
-            form->Close();
-        }));
-        EXPECT_TRUE(Acted);
+        });
     }
 }
 
@@ -194,21 +183,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Download(16, -1, {Contract("ESH4", "ES", "202403", "20240315")}));
     }
 
-    records::TriggerOrderRequest ForeignRequest(const char* price, const char* priceType, char side = 'S')
+    static records::TriggerOrderRequest ForeignRequest(const char* price, const char* priceType)
     {
-        records::TriggerOrderRequest request{};
-        records::PutField(request.Header.BranchCode, "9A95");
-        records::PutField(request.Header.AccountNo, "2222222");
-        request.Header.AccountType = 'S';
-        records::TOrderRecord& o = request.Order;
-        o.Exchange = 16;
-        o.SubExchange = -1;
-        records::PutField(o.Symbol, "ESH4");
-        o.Side = side;
-        records::PutField(o.Price, price);
-        records::PutField(o.PriceType, priceType);
-        o.OrderQty = 2;
-        return request;
+        return ContractRequest('S', 16, -1, "ESH4", 'S', price, priceType, 2);
     }
 };
 
@@ -224,18 +201,14 @@ TEST_F(RequestOrderForeign, PriceWordsAndTheSide)
         SCOPED_TRACE(std::string(c.price) + " " + c.priceType);
         plat::test::MessageBoxRecorder boxes;
         records::TQuoteSymbolRecord symbol = QuoteSymbol(16, 0, "2ESH4");
-        records::TriggerOrderRequest request = ForeignRequest(c.price, c.priceType);
-        Log = {};
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+        WithRequestForm(symbol, ForeignRequest(c.price, c.priceType), [&](TOrderAlertForm* form) {
             AwaitRequest([&] { return form->Edit301->Text() == "2"; });
             EXPECT_EQ(form->TabSheet4, form->PageControl1->ActivePage());
             EXPECT_EQ(c.shown, form->Edit303->Text());
             EXPECT_EQ("2", form->Edit301->Text());
             EXPECT_TRUE(form->RadioButton10->Checked());
             EXPECT_EQ(0, form->ForeignSide);
-            form->Close();
-        }));
-        EXPECT_TRUE(Acted);
+        });
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
     }
 }

@@ -178,21 +178,28 @@ protected:
         return PreOrderExecute(nullptr, symbol, &request, 77);
     }
 
-    // Runs act on the form opened for a 2330 request of the logged-in account; act leaves it open
-    // and it is closed after.
-    void WithStockForm(const std::function<void(TOrderAlertForm*)>& act)
+    // Runs act on the form opened for request, then closes the form unless act did.
+    void WithRequestForm(records::TQuoteSymbolRecord symbol, records::TriggerOrderRequest request,
+                         const std::function<void(TOrderAlertForm*)>& act)
     {
-        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
-        records::TriggerOrderRequest request = StockRequest();
+        Log = {};
         ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
-            // The form's own loop takes the request (1041) after the form first shows: its price
-            // is on the stock panel once it has.
-            plat::test::PumpUntil([form] { return form->Edit002->Text() == "600"; }, 3000);
             act(form);
             if (!form->Closing())
                 form->Close();
         }));
         ASSERT_TRUE(Acted);
+    }
+
+    // The same for a 2330 request of the logged-in account, once the form has taken it.
+    void WithStockForm(const std::function<void(TOrderAlertForm*)>& act)
+    {
+        WithRequestForm(QuoteSymbol(1, 0, "2330"), StockRequest(), [&](TOrderAlertForm* form) {
+            // The form's own loop takes the request (1041) after the form first shows: its price
+            // is on the stock panel once it has.
+            plat::test::PumpUntil([form] { return form->Edit002->Text() == "600"; }, 3000);
+            act(form);
+        });
     }
 
     // A request for the logged-in securities account.
