@@ -147,6 +147,21 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
     });
 }
 
+TEST_F(AlertFormMessages, AnEmbeddedFormFitsItsButtonsBesideThePanel)
+{
+    WithStockForm([&](TOrderAlertForm* form) {
+        const QRect before = form->PanelButton->geometry();
+        form->MDIChildResize(form);
+        EXPECT_EQ(before, form->PanelButton->geometry()) << "not embedded";
+        form->ChildStatus = 4;
+        form->PageControl1->SetActivePage(form->TabSheet1);
+        form->MDIChildResize(form);
+        EXPECT_EQ(form->PanelStock->x() + form->PanelStock->width(), form->PanelButton->x());
+        EXPECT_EQ(form->width() - form->PanelStock->width(), form->PanelButton->width());
+        form->ChildStatus = 0;
+    });
+}
+
 // Paints one item of combo the way the list paints it and tells whether any pixel is red.
 bool PaintsRed(TOrderAlertForm* form, TComboBox* combo, int index, unsigned state = 0)
 {
