@@ -209,6 +209,9 @@ void TOrderAlertForm::FitTabWidths()
         last = metrics.horizontalAdvance(QString::fromStdString(page->Caption())) + pad;
         sum += last;
     }
+    // A strip without a visible tab keeps its width.
+    if (sum == 0)
+        return;
     PageControl1->resize(sum + last, PageControl1->height());
     ComboBoxAccount->move(PageControl1->x() + PageControl1->width(), ComboBoxAccount->y());
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/vkeys.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetrics>
 
 #include <deque>
 #include <string>
@@ -215,6 +216,21 @@ TEST_F(AlertFormAccountStrip, TabsAnAccountMayTrade)
         form->ComboBoxAccount->SetItemIndex(1);
         EXPECT_FALSE(form->ShowTabsOfAccountList());
         EXPECT_TRUE(VisibleTabs(form).empty());
+
+        // The strip narrows to its captions only in the compact style.
+        form->ComboBoxAccount->SetItemIndex(0);
+        Load(form, {Group("")}, {stock});
+        ASSERT_TRUE(form->ShowTabsOfAccount(nullptr, false, false));
+        const int laidOut = form->PageControl1->width();
+        form->FitTabWidths();
+        EXPECT_EQ(laidOut, form->PageControl1->width());
+        Store("VenderProperty", "TradePadUIStyle", "1");
+        form->FitTabWidths();
+        const QFontMetrics metrics(form->PageControl1->font());
+        const int stockTab = metrics.horizontalAdvance(QStringLiteral("證券00"));
+        const int oddLotTab = metrics.horizontalAdvance(QStringLiteral("零股00"));
+        EXPECT_EQ(stockTab + 2 * oddLotTab, form->PageControl1->width());
+        EXPECT_EQ(form->PageControl1->x() + form->PageControl1->width(), form->ComboBoxAccount->x());
     });
 }
 
