@@ -9,10 +9,15 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtGui/QPainter>
 
 #include <string>
@@ -305,6 +310,43 @@ TEST_F(AlertFormStockHints, TheNotesAndTheRiskPrompt)
         EXPECT_EQ(" 買價:--  賣價:--  成交價:--  時間:--:--:--", form->LabelReferencePrice->Caption());
     });
     EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+}
+
+// The question as the user sees it: the real box over the form, pictured, then answered No.
+TEST_F(AlertFormStockHints, TheRiskPromptOverTheForm)
+{
+    WithStockForm([&](TOrderAlertForm* form) {
+        ASSERT_NO_FATAL_FAILURE(PutSymbol(form));
+        form->PanelOrder->setEnabled(true);
+        form->PanelStock->setEnabled(true);
+        WriteRiskSetup(1);
+        const plat::MessageBoxAnswerer before = plat::SetMessageBoxAnswerer({});
+        bool pictured = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(plat::test::PumpUntil([] { return plat::OpenMessageBoxes().size() == 1; }));
+            const plat::MessageBoxInfo box = plat::OpenMessageBoxes().front();
+            EXPECT_EQ("下單警示通知", box.caption);
+            // The whole screen once the box is painted: the form with its hint line and the box
+            // in front of it.
+            QWidget* shown = nullptr;
+            plat::test::PumpUntil([&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->windowTitle() == QString::fromStdString(box.caption))
+                        shown = w;
+                return shown && shown->windowHandle() && shown->windowHandle()->isExposed();
+            }, 3000);
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                screen->grabWindow(0).save(QCoreApplication::applicationDirPath() + "/triggerpad-risk-prompt.png");
+            pictured = true;
+            plat::CloseMessageBox(box.id, IDNO);
+        });
+        form->RefreshStockHint(true);
+        plat::SetMessageBoxAnswerer(before);
+        EXPECT_TRUE(pictured);
+        EXPECT_EQ(form->ComboBox004, form->focusWidget());
+    });
 }
 
 // Notes longer than the line holds are cut on a character boundary.
