@@ -17,7 +17,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -64,9 +63,10 @@ void AppendHint(const void*, const char* line, void* data)
     auto* hints = static_cast<THintLines*>(data);
     if (!line || !hints || hints->full)
         return;
-    char piece[kHintTextSize];
-    // The line is the order server's text: it fills the field, never acts as a format.
-    std::snprintf(piece, sizeof piece, "%8s  ", line);
+    // "%8s  ": the line right-aligned in eight places, then two blanks; the text holds what
+    // fits of it.
+    const std::string text = line;
+    const std::string piece = std::string(text.size() < 8 ? 8 - text.size() : 0, ' ') + text + "  ";
     hints->full = !AppendBounded(hints->text, piece);
 }
 
