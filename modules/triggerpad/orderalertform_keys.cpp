@@ -515,30 +515,6 @@ void TOrderAlertForm::ShortCutEvent(TWMKey* message, bool* handled)
     }
 }
 
-void TOrderAlertForm::SelectNextTab()
-{
-    TTabSheetes* const ring[] = {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet7};
-    constexpr int count = sizeof ring / sizeof ring[0];
-    TCustomTabSheetes* active = PageControl1->ActivePage();
-    int start = -1;
-    for (int i = 0; i < count; ++i)
-        if (ring[i] == active)
-            start = i;
-    for (int step = 1; step <= count; ++step) {
-        TTabSheetes* next = ring[(start + step + count) % count];
-        if (!next->TabVisible())
-            continue;
-        if (next == active)
-            return;
-        if (auto* previous = dynamic_cast<TTabSheetes*>(active))
-            previous->SetTabColor(clBtnFace);
-        PageControl1->SetActivePage(next);
-        next->SetTabColor(kActiveTabColor);
-        PageControl1Change(PageControl1);
-        return;
-    }
-}
-
 void TOrderAlertForm::MDIChildKeyDown(TComponent*, WORD&, TShiftState) { }
 
 void TOrderAlertForm::BtnOrderFastClick(TComponent*) { }

@@ -17,26 +17,14 @@
 void TOrderAlertForm::BuySellCorrect(TComponent*) { }
 void TOrderAlertForm::ComboBox002Change(TComponent*) { }
 void TOrderAlertForm::ComboBox003Change(TComponent*) { }
-void TOrderAlertForm::ComboBox003DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox004Exit(TComponent*) { }
 void TOrderAlertForm::ComboBox004KeyUp(TComponent*) { }
 void TOrderAlertForm::ComboBox004Select(TComponent*) { }
 void TOrderAlertForm::ComboBox005Change(TComponent*) { }
 void TOrderAlertForm::ComboBox005DrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox101ADrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox101BDrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox102BChange(TComponent*) { }
-void TOrderAlertForm::ComboBox102BDrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox102Change(TComponent*) { }
 void TOrderAlertForm::ComboBox102Exit(TComponent*) { }
-void TOrderAlertForm::ComboBox103Change(TComponent*) { }
-void TOrderAlertForm::ComboBox105BChange(TComponent*) { }
-void TOrderAlertForm::ComboBox105Change(TComponent*) { }
-void TOrderAlertForm::ComboBox107BChange(TComponent*) { }
 void TOrderAlertForm::ComboBox200Change(TComponent*) { }
-void TOrderAlertForm::ComboBox200DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox201Change(TComponent*) { }
-void TOrderAlertForm::ComboBox203DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox212Change(TComponent*) { }
 void TOrderAlertForm::ComboBox213Change(TComponent*) { }
 void TOrderAlertForm::ComboBox300Change(TComponent*) { }
@@ -44,11 +32,8 @@ void TOrderAlertForm::ComboBox302Change(TComponent*) { }
 void TOrderAlertForm::ComboBox303Change(TComponent*) { }
 void TOrderAlertForm::ComboBox304Change(TComponent*) { }
 void TOrderAlertForm::ComboBox304KeyPress(TComponent*) { }
-void TOrderAlertForm::ComboBox500Change(TComponent*) { }
-void TOrderAlertForm::ComboBox500DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox500Exit(TComponent*) { }
 void TOrderAlertForm::ComboBox501Change(TComponent*) { }
-void TOrderAlertForm::ComboBox503DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox504Change(TComponent*) { }
 void TOrderAlertForm::ComboBox511Change(TComponent*) { }
 void TOrderAlertForm::ComboBox512Change(TComponent*) { }
@@ -63,10 +48,7 @@ void TOrderAlertForm::Edit101AMouseUp(TComponent*) { }
 void TOrderAlertForm::Edit101BChange(TComponent*) { }
 void TOrderAlertForm::Edit101BExit(TComponent*) { }
 void TOrderAlertForm::Edit101BMouseUp(TComponent*) { }
-void TOrderAlertForm::Edit102Change(TComponent*) { }
 void TOrderAlertForm::Edit102Click(TComponent*) { }
-void TOrderAlertForm::Edit1Exit(TComponent*) { }
-void TOrderAlertForm::Edit1KeyDown(TComponent*) { }
 void TOrderAlertForm::Edit201Change(TComponent*) { }
 void TOrderAlertForm::Edit201Exit(TComponent*) { }
 void TOrderAlertForm::Edit201MouseUp(TComponent*) { }
@@ -82,7 +64,6 @@ void TOrderAlertForm::Edit501MouseUp(TComponent*) { }
 void TOrderAlertForm::KVSpeedButton3Click(TComponent*) { }
 void TOrderAlertForm::KVSpeedButton7Click(TComponent*) { }
 void TOrderAlertForm::PageControl1Change(TComponent*) { }
-void TOrderAlertForm::PageControl1Changing(TComponent*) { }
 void TOrderAlertForm::PanelStockResize(TComponent*) { }
 void TOrderAlertForm::RadioButton10Click(TComponent*) { }
 void TOrderAlertForm::RadioButton10Exit(TComponent*) { }
@@ -92,7 +73,6 @@ void TOrderAlertForm::SpeedButton16Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton17Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton18Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton19Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton1Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton4Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton5Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton6Click(TComponent*) { }
@@ -104,14 +84,9 @@ bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
     return symbol != nullptr;
 }
 
-void TOrderAlertForm::ApplyRequestOrder(int) { }
 void TOrderAlertForm::BroadcastSymbol() { }
-void TOrderAlertForm::RefreshStockHint() { }
 void TOrderAlertForm::ApplyOptionStrategy(void*) { }
 void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage&) { }
-void TOrderAlertForm::ShowCertificateSetup(WPARAM) { }
-void TOrderAlertForm::SelectNamedAccount(LPARAM) { }
-void TOrderAlertForm::RefreshAccountTabs() { }
 void TOrderAlertForm::ReloadForeignLists() { }
 void TOrderAlertForm::BroadcastAccount() { }
 void TOrderAlertForm::RefreshRiskNotes() { }
@@ -122,7 +97,7 @@ void TOrderAlertForm::DrawStockButtonsEx() { }
 void TOrderAlertForm::FillOptionProducts() { }
 void TOrderAlertForm::ApplyDefaultQuantities() { }
 
-bool TOrderAlertForm::ClearStockHints(bool)
+bool TOrderAlertForm::ComboBox500ChangeEx(TComponent*)
 {
     return false;
 }
@@ -132,6 +107,7 @@ void TOrderAlertForm::RefreshTab(int page)
     if (page >= 0 && page < PageControl1->PageCount())
         PageControl1->SetActivePageIndex(page);
     ShowPagePanel(this);
+    NotifyOwnerCaption(page);
 }
 
 void TOrderAlertForm::ShowSymbolPicker(TComponent* button, int kind, const void* data)

@@ -10,6 +10,7 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "components/controls/pages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
@@ -388,6 +389,88 @@ TEST(TriggerPadOnADisplay, KeysTypedWithXdotool)
     ASSERT_TRUE(ended) << output;
     EXPECT_EQ(0, child.exitCode()) << output;
     EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 1 test")) << output;
+}
+
+} // namespace
+
+} // namespace market_test
+
+namespace market_test {
+
+namespace {
+
+// A caller's request for 2330 that holds a sell of 3000 shares at the market price on the stock
+// account opens on the stock tab with its lots and the market word; the futures account and the
+// stock account are picked in turn on the account strip, and the order, stored by OK and sent
+// through TriggerListExecute, is filled by the market.
+TEST_F(TriggerPadLocalMarket, ARequestsPreparedOrderIsShownAndFilled)
+{
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    records::TQuoteSymbolRecord symbol = triggerpadtest::QuoteSymbol(1, 0, "2330");
+    records::TriggerOrderRequest request{};
+    request.Callback = triggerpadtest::RecordCallback;
+    request.Header = header_;
+    request.Order = triggerpadtest::StockOrder("2330", 3000, "S0", 'S');
+    records::PutField(request.Order.PriceType, "MKT");
+    records::PutField(request.Order.TimeInForce, "IOC");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(PumpUntil([] { return OpenAlertForm() != nullptr; }));
+        TOrderAlertForm* form = OpenAlertForm();
+        shown = true;
+        PumpUntil([form] { return form->Edit001->Text() == "3"; }, 3000);
+        EXPECT_EQ(form->TabSheet1, form->PageControl1->ActivePage());
+        EXPECT_EQ("3", form->Edit001->Text());
+        EXPECT_EQ("市價", form->Edit002->Text());
+        EXPECT_EQ("IOC", form->ComboBox005->Text());
+        EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() +
+                                                "/triggerpad-market-request.png"));
+
+        const auto pick = [form](const char* account) {
+            for (int i = 0; i < form->ComboBoxAccount->ItemCount(); ++i)
+                if (form->ComboBoxAccount->ItemText(i).find(account) != std::string::npos) {
+                    form->ComboBoxAccount->SetItemIndex(i);
+                    form->ComboBoxAccountChange(form->ComboBoxAccount);
+                    return true;
+                }
+            return false;
+        };
+        // A futures account leaves the tab where it is; on the futures tab it stays chosen.
+        ASSERT_TRUE(pick("0098765"));
+        EXPECT_TRUE(form->TabSheet2->TabVisible());
+        form->PageControl1->SetActivePage(form->TabSheet2);
+        form->ActivateAccountTab(form->TabSheet2);
+        EXPECT_NE(std::string::npos, form->ComboBoxAccount->Text().find("0098765"));
+        EXPECT_EQ(form->TabSheet2, form->PageControl1->ActivePage());
+        // The stock account takes the stock tab again.
+        ASSERT_TRUE(pick("0012345"));
+        EXPECT_EQ(form->TabSheet1, form->PageControl1->ActivePage());
+        EXPECT_EQ(TOrderAlertForm::ActiveTabColor, form->TabSheet1->TabColor());
+
+        form->ComboBox004->SetText("2330");
+        form->BtnOrder->Click();
+        if (form->ModalResult() == 0) {
+            ADD_FAILURE() << "not stored: " << boxes.Last().text;
+            form->Close();
+        }
+    });
+    ASSERT_TRUE(PreOrderExecute(nullptr, &symbol, &request, 9));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(1, Log.calls);
+    ASSERT_EQ(records::TriggerOrderDefined, Log.result);
+    EXPECT_EQ("0012345", records::FieldString(Log.header.AccountNo));
+    EXPECT_EQ("2330", records::FieldString(Log.order.Symbol));
+    EXPECT_EQ(3000u, Log.order.OrderQty);
+
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
+        QTest::keyClick(OpenTicket(), Qt::Key_F12);
+    });
+    records::AccountHeader header = Log.header;
+    records::TOrderRecord order = Log.order;
+    ASSERT_TRUE(TriggerListExecute(&header, &order));
+    const std::string filled = std::string("filled: 2330 ") + Log.order.Side + " 3000";
+    ASSERT_TRUE(PumpUntil([&] { return MarketLog().find(filled) != std::string::npos; })) << MarketLog() << Bodies();
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/core/library.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "testsupport/modulewindows.h"
 #include "testsupport/orderlinkfixture.h"
@@ -205,18 +206,28 @@ protected:
         return PreOrderExecute(nullptr, symbol, &request, 77);
     }
 
-    // Runs act on the form opened for a 2330 request of the securities account, then closes it
-    // unless act stored the order.
-    void WithStockForm(const std::function<void(TOrderAlertForm*)>& act)
+    // Runs act on the form opened for request, then closes the form unless act did.
+    void WithRequestForm(records::TQuoteSymbolRecord symbol, records::TriggerOrderRequest request,
+                         const std::function<void(TOrderAlertForm*)>& act)
     {
-        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
-        records::TriggerOrderRequest request = StockRequest();
+        Log = {};
         ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
             act(form);
-            if (form->ModalResult() == 0)
+            if (!form->Closing())
                 form->Close();
         }));
         ASSERT_TRUE(Acted);
+    }
+
+    // The same for a 2330 request of the logged-in account, once the form has taken it.
+    void WithStockForm(const std::function<void(TOrderAlertForm*)>& act)
+    {
+        WithRequestForm(QuoteSymbol(1, 0, "2330"), StockRequest(), [&](TOrderAlertForm* form) {
+            // The form's own loop takes the request (1041) after the form first shows: its price
+            // is on the stock panel once it has.
+            plat::test::PumpUntil([form] { return form->Edit002->Text() == "600"; }, 3000);
+            act(form);
+        });
     }
 
     // A request for the logged-in securities account.
