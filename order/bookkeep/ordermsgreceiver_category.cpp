@@ -242,7 +242,8 @@ char* TOrderMsgReceiver::AppendURLParamString(records::AccountRecord* account, T
                 sum += TextCheckSum(field.c_str());
                 ScrambleIdText(key.c_str(), field.data(), ScrambleKey());
             }
-            value = Utf8Of(field);
+            // The record's own bytes (code page 950), percent-encoded below as they are.
+            value = field;
         }
         if (name == "chksum")
             value = std::to_string(sum);

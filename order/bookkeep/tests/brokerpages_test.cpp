@@ -89,7 +89,7 @@ TEST_F(BrokerPages, TheTableGivesEachPageItsTitleAddressAndParameters)
         // The group page's name is its title and is not sent.
         {3, true, "我的群組", "https://broker.example/group?id=A123456789"},
         {4, true, "資券配額",
-         "https://broker.example/quota?x=1?kind=margin&ac=0098765&who=%E7%8E%8B%E5%A4%A7%E6%98%8E"},
+         "https://broker.example/quota?x=1?kind=margin&ac=0098765&who=%A4%FD%A4j%A9%FA"},
         // Certificate renewal never has a page.
         {2, true, "", ""},
     };
@@ -176,7 +176,7 @@ TEST_F(BrokerPages, TheFloatingPageTurnsEveryQuestionMarkAndKeepsTheTitleOutOfTh
     ASSERT_TRUE(Dialogs()->OpenFloatBrowser(nullptr, &caller, nullptr, &account, 4, 4));
     ASSERT_NE(Dialogs()->FloatPage(), nullptr);
     EXPECT_EQ(Dialogs()->FloatPage()->LaunchedAddress(),
-              "https://broker.example/quota&x=1&kind=margin&ac=0098765&who=%E7%8E%8B%E5%A4%A7%E6%98%8E");
+              "https://broker.example/quota&x=1&kind=margin&ac=0098765&who=%A4%FD%A4j%A9%FA");
     EXPECT_EQ(Dialogs()->FloatPage()->Title(), "資券配額");
     // Neither record: refused.
     EXPECT_FALSE(Dialogs()->OpenFloatBrowser(nullptr, &caller, nullptr, &account, 4, 3));
@@ -238,7 +238,7 @@ TEST_F(BrokerPages, TheFloatingPageShowsInThePageModuleWithItsAddressWhole)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Recorded(),
               std::vector<std::string>{"https://broker.example/quota?x=1&kind=margin&ac=0098765&who="
-                                       "%E7%8E%8B%E5%A4%A7%E6%98%8E"});
+                                       "%A4%FD%A4j%A9%FA"});
     delete shown;
     Dialogs()->RemoveFloatBrowser();
     deskapi::GetLibraryInfo = saved;
