@@ -9,7 +9,9 @@
 //   orderalertform_wndproc.cpp    the window procedure and the window-link items
 //   orderalertform_accountlists.cpp the account lists and the order link's notices
 //   orderalertform_checks.cpp     the order messages and the side and quantity checks
-//   orderalertform_pricebuttons.cpp the price words of the price buttons and condition combos
+//   orderalertform_pricebuttons.cpp the stock panel's price buttons, the price words, the amount
+//                                 check and the quantity edits
+//   orderalertform_lists.cpp      the product, month and strike lists
 //   orderalertform_symbols.cpp    symbol resolution
 //   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
@@ -20,6 +22,7 @@
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "platform/ui/mousebutton.h"
 
 #include <array>
 #include <cstdint>
@@ -31,6 +34,8 @@
 namespace records {
 struct AccountPairRecord;
 struct AccountRecord;
+struct ProductRecord;
+struct SymbolRecord;
 struct TOrderInfoRecord;
 struct TQuoteSymbolRecord;
 }
@@ -413,8 +418,30 @@ public:
     bool ComposeForeignFuturesOrder(records::TOrderInfoRecord& record);
     // A typed stock price: a positive number or one of the price words.
     bool CheckStockPrice(TEdit* price);
-    // The order set-up's largest amount of one regular-session stock order.
+    // The order set-up's largest amount of one regular-session stock order (category 10, "X"),
+    // priced from the quote record of the symbol combo's order symbol.
     bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
+    // The quote record of an order symbol's key, or null.
+    records::TQuoteSymbolRecord* FindQuoteForOrderSymbol(records::SymbolRecord* symbol);
+    // The four price buttons of the stock panel: the fixed-price look (all grey) and the normal.
+    void DrawStockButtons();
+    // The limit-up and limit-down buttons' word, once the stock symbol has a quote record.
+    void PutLimitWord(const char* word);
+    // Product, month and strike lists (orderalertform_lists.cpp).
+    void FillContractMonths(records::ProductRecord* product, TComboBox* combo, bool sorted);
+    void FillOptionMonths(records::ProductRecord* product, TComboBox* combo);
+    void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* combo);
+    void FillComplexOptionProducts();
+    void FillProducts(TComboBox* combo, TComboBox* group, void (TOrderAlertForm::*changed)(TComponent*));
+    void SelectDefaultMonth(TComboBox* combo);
+    // Services of the panels' own groups that the lists call.
+    void RefreshOptionStrikes(TComponent* sender, int refresh);
+    void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo);
+    void NotifyOwnerCaption(int tab);
+    // Set by the clear button: once on, a stock symbol chosen from the list marks the clearing
+    // in progress.
+    bool ClearUsed = false;
+    bool ClearingInProgress = false;
     // True when the selected account may not define alert orders (no signed risk consent).
     bool NeedsRiskConsent();
     void ShowRiskConsentBlock();
@@ -483,7 +510,7 @@ public:
     void ComboBox003Change(TComponent* sender);
     void ComboBox003DrawItem(TComponent* sender);
     void ComboBox004Exit(TComponent* sender);
-    void ComboBox004KeyUp(TComponent* sender);
+    void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
     void ComboBox004Select(TComponent* sender);
     void ComboBox005Change(TComponent* sender);
     void ComboBox005DrawItem(TComponent* sender);
@@ -524,30 +551,30 @@ public:
     void ComboBoxGroupChange(TComponent* sender);
     void ComboBoxLeaderChange(TComponent* sender);
     void Edit001Exit(TComponent* sender);
-    void Edit001MouseUp(TComponent* sender);
+    void Edit001MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit002Click(TComponent* sender);
     void Edit101AChange(TComponent* sender);
     void Edit101AExit(TComponent* sender);
-    void Edit101AMouseUp(TComponent* sender);
+    void Edit101AMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit101BChange(TComponent* sender);
     void Edit101BExit(TComponent* sender);
-    void Edit101BMouseUp(TComponent* sender);
+    void Edit101BMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit102Change(TComponent* sender);
     void Edit102Click(TComponent* sender);
     void Edit1Exit(TComponent* sender);
     void Edit1KeyDown(TComponent* sender);
     void Edit201Change(TComponent* sender);
     void Edit201Exit(TComponent* sender);
-    void Edit201MouseUp(TComponent* sender);
+    void Edit201MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit202Change(TComponent* sender);
     void Edit202Click(TComponent* sender);
     void Edit202Enter(TComponent* sender);
     void Edit301DblClick(TComponent* sender);
     void Edit301Exit(TComponent* sender);
-    void Edit301MouseUp(TComponent* sender);
+    void Edit301MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit501Change(TComponent* sender);
     void Edit501Exit(TComponent* sender);
-    void Edit501MouseUp(TComponent* sender);
+    void Edit501MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void KVSpeedButton3Click(TComponent* sender);
     void KVSpeedButton7Click(TComponent* sender);
     void PageControl1Change(TComponent* sender);

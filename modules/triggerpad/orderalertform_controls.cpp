@@ -204,7 +204,30 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
                               formbuilder::Handler("ComboBox101BChange", &F::ComboBox101BChange),
                               formbuilder::Handler("ComboBox203Change", &F::ComboBox203Change),
-                              formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click)));
+                              formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click),
+                              formbuilder::Handler("SpeedButton4Click", &F::SpeedButton4Click),
+                              formbuilder::Handler("SpeedButton5Click", &F::SpeedButton5Click),
+                              formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),
+                              formbuilder::Handler("ComboBox004Select", &F::ComboBox004Select),
+                              formbuilder::Handler("ComboBox004KeyUp", &F::ComboBox004KeyUp),
+                              formbuilder::Handler("Edit001MouseUp", &F::Edit001MouseUp),
+                              formbuilder::Handler("Edit001Exit", &F::Edit001Exit),
+                              formbuilder::Handler("Edit101AMouseUp", &F::Edit101AMouseUp),
+                              formbuilder::Handler("Edit101BMouseUp", &F::Edit101BMouseUp),
+                              formbuilder::Handler("Edit201MouseUp", &F::Edit201MouseUp),
+                              formbuilder::Handler("Edit301MouseUp", &F::Edit301MouseUp),
+                              formbuilder::Handler("Edit501MouseUp", &F::Edit501MouseUp),
+                              formbuilder::Handler("Edit101AExit", &F::Edit101AExit),
+                              formbuilder::Handler("Edit101BExit", &F::Edit101BExit),
+                              formbuilder::Handler("Edit201Exit", &F::Edit201Exit),
+                              formbuilder::Handler("Edit301Exit", &F::Edit301Exit),
+                              formbuilder::Handler("Edit501Exit", &F::Edit501Exit),
+                              formbuilder::Handler("Edit101AChange", &F::Edit101AChange),
+                              formbuilder::Handler("Edit101BChange", &F::Edit101BChange),
+                              formbuilder::Handler("Edit201Change", &F::Edit201Change),
+                              formbuilder::Handler("Edit501Change", &F::Edit501Change),
+                              formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
+                              formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit)));
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));
