@@ -372,6 +372,10 @@ public:
     void HandleSetupNotice(WPARAM wParam, LPARAM lParam);
     void HandleSymbolMessage(LPARAM lParam);
     void HandleQuoteRelay();
+    // The stock hint lines a quote notice (1035) refreshes, in order, by the configuration's
+    // HintType and whether the form is embedded in a container.
+    enum class THintLine { RiskControl, RiskDetail, Quote };
+    static std::vector<THintLine> QuoteRelayLines(int hintType, bool embedded);
     void HandleSymbolFromWindow(LPARAM lParam);
     void HandleRequestSymbol(LPARAM lParam);
     void HandleOrderNotice(WPARAM wParam, LPARAM lParam);

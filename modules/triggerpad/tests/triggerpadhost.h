@@ -204,8 +204,9 @@ protected:
         set(on ? 1 : 0);
     }
 
-    // The kind of the logged-in account.
+    // The kind of the logged-in account and its authority mask.
     virtual char LoginKind() const { return 'T'; }
+    virtual int LoginAuthority() const { return 0; }
     // Files a case needs in the root before the libraries load.
     virtual void WriteRootFiles() { }
     // Without it the library runs as it does where the order tickets library is not installed.
@@ -238,7 +239,7 @@ protected:
 private:
     void LogIn()
     {
-        ASSERT_NO_FATAL_FAILURE(LogInAccount(LoginKind(), "2222222", 0));
+        ASSERT_NO_FATAL_FAILURE(LogInAccount(LoginKind(), "2222222", LoginAuthority()));
         ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
         for (const char* kind : {"1", "3", "13"})
             ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
