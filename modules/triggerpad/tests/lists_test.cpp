@@ -7,6 +7,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/updown.h"
 
 #include <string>
 #include <vector>
@@ -131,6 +132,52 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         form->FillOptionProducts();
         EXPECT_EQ((std::vector<std::string>{"台積電選"}), Texts(form->ComboBox200));
 
+    });
+}
+
+// The quantity edits: a typed quantity above the product's limit of the order set-up (none set
+// here: 200 options, 499 stock options, 100 futures) becomes the limit, which the up-down takes;
+// the first mouse-up after entering selects the whole text.
+TEST_F(AlertFormLists, QuantityLimitsAndSelection)
+{
+    WithForm([](TOrderAlertForm* form) {
+        struct TCase {
+            int group;
+            const char* typed;
+            const char* kept;
+            int max;
+        };
+        const TCase cases[] = {{0, "999", "200", 200}, {0, "150", "150", 200}, {1, "999", "499", 499}};
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.typed);
+            form->ComboBox201->SetItemIndex(c.group);
+            form->FillOptionProducts();
+            form->Edit201->SetText(c.typed);
+            form->Edit201Change(form->Edit201);
+            EXPECT_EQ(c.kept, form->Edit201->Text());
+            EXPECT_EQ(c.max, form->UpDown201->Max());
+        }
+        form->ComboBox102B->Clear();
+        form->ComboBox102B->AddItem("TXF", FindProduct("TXF", 2));
+        form->ComboBox102B->SetItemIndex(0);
+        form->Edit101B->SetText("101");
+        form->Edit101BChange(form->Edit101B);
+        EXPECT_EQ("100", form->Edit101B->Text());
+
+        form->Edit201->SetText("12");
+        form->Edit201MouseUp(form->Edit201, mbLeft, TShiftState(), 0, 0);
+        EXPECT_EQ("12", form->Edit201->selectedText().toStdString());
+        EXPECT_EQ(2, form->Edit201->Tag());
+        form->Edit201->deselect();
+        form->Edit201MouseUp(form->Edit201, mbLeft, TShiftState(), 0, 0);
+        EXPECT_EQ("", form->Edit201->selectedText().toStdString());
+        form->Edit201Exit(form->Edit201);
+        EXPECT_EQ(0, form->Edit201->Tag());
+        form->Edit001->SetText("3");
+        form->Edit001MouseUp(form->Edit001, mbLeft, TShiftState(), 0, 0);
+        EXPECT_EQ(1, form->Edit001Mark);
+        form->Edit001Exit(form->Edit001);
+        EXPECT_EQ(0, form->Edit001Mark);
     });
 }
 

@@ -10,7 +10,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 
 #include <string>
@@ -83,8 +82,6 @@ TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
         EXPECT_EQ(QColor(204, 153, 0), GlyphFace(form->SpeedButton7));
         EXPECT_EQ(form->SpeedButton5->size(), form->SpeedButton4->iconSize());
         EXPECT_EQ(form->SpeedButton4->size(), form->SpeedButton7->iconSize());
-        const QString path = QCoreApplication::applicationDirPath() + "/triggerpad-stock-buttons.png";
-        EXPECT_TRUE(form->PanelStock->grab().toImage().save(path));
         // The fixed-price look greys all four.
         form->DrawStockButtons();
         for (TSpeedButton* button : {form->SpeedButton4, form->SpeedButton5, form->SpeedButton6, form->SpeedButton7})
