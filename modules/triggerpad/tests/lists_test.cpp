@@ -89,6 +89,7 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         // The set-up listed the index options only: variant 1 with a table date.
         EXPECT_EQ((std::vector<std::string>{"台指選"}), Texts(form->ComboBox200));
         EXPECT_EQ(0, form->ComboBox200->ItemIndex());
+        EXPECT_EQ((std::vector<std::string>{"台指選"}), Texts(form->ComboBox500));
         // Weekly months first, the ended month left out; the first entry is chosen.
         form->RefreshMonthLists();
         EXPECT_EQ((std::vector<std::string>{"202403W2", "202403", "202404"}), Texts(form->ComboBox212));
