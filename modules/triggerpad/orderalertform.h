@@ -61,6 +61,7 @@ class TSyncCtrl;
 class TTabSheetes;
 class TTicketKitInterface;
 class TUpDown;
+class QColor;
 class QTimer;
 
 class TOrderAlertForm : public TMDIChild {
@@ -429,6 +430,7 @@ public:
     records::TQuoteSymbolRecord* FindQuoteForOrderSymbol(records::SymbolRecord* symbol);
     // The four price buttons of the stock panel: the fixed-price look (all grey) and the normal.
     void DrawStockButtons();
+    void PaintStockButtons(const std::array<QColor, 4>& faces);
     // The limit-up and limit-down buttons' word, once the stock symbol has a quote record.
     void PutLimitWord(const char* word);
     // Product, month and strike lists (orderalertform_lists.cpp).

@@ -143,7 +143,17 @@ void TOrderAlertForm::ComboBox203Change(TComponent*)
 void TOrderAlertForm::DrawStockButtonsEx()
 {
     const QColor market = Contains(ComboBox002->Text(), "零") ? QColor(128, 128, 128) : QColor(204, 153, 0);
-    const std::array<QColor, 4> faces = {QColor(255, 0, 0), QColor(1, 1, 1), QColor(0, 128, 0), market};
+    PaintStockButtons({QColor(255, 0, 0), QColor(1, 1, 1), QColor(0, 128, 0), market});
+}
+
+void TOrderAlertForm::DrawStockButtons()
+{
+    const QColor grey(128, 128, 128);
+    PaintStockButtons({grey, grey, grey, grey});
+}
+
+void TOrderAlertForm::PaintStockButtons(const std::array<QColor, 4>& faces)
+{
     const std::array<const char*, 4> marks = {"漲", "現", "跌", "市"};
     // Each glyph takes its partner's size: 4 that of 5, 5 that of 6, 6 and 7 that of 4.
     TSpeedButton* const buttons[4] = {SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7};
@@ -152,17 +162,6 @@ void TOrderAlertForm::DrawStockButtonsEx()
         button->SetHeight(Edit001->Height());
     for (std::size_t i = 0; i < 4; ++i)
         orderpanels::PaintPriceGlyph(buttons[i], partners[i]->size(), marks[i], faces[i]);
-}
-
-void TOrderAlertForm::DrawStockButtons()
-{
-    const std::array<const char*, 4> marks = {"漲", "現", "跌", "市"};
-    TSpeedButton* const buttons[4] = {SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7};
-    TSpeedButton* const partners[4] = {SpeedButton5, SpeedButton6, SpeedButton4, SpeedButton4};
-    for (TSpeedButton* button : {SpeedButton5, SpeedButton6, SpeedButton4, SpeedButton7})
-        button->SetHeight(Edit001->Height());
-    for (std::size_t i = 0; i < 4; ++i)
-        orderpanels::PaintPriceGlyph(buttons[i], partners[i]->size(), marks[i], QColor(128, 128, 128));
 }
 
 records::TQuoteSymbolRecord* TOrderAlertForm::FindQuoteForOrderSymbol(records::SymbolRecord* symbol)

@@ -70,22 +70,11 @@ protected:
         return p;
     }
 
-    void WithForm(const std::function<void(TOrderAlertForm*)>& act)
-    {
-        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
-        records::TriggerOrderRequest request = StockRequest();
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
-            act(form);
-            if (form->ModalResult() == 0)
-                form->Close();
-        }));
-        ASSERT_TRUE(Acted);
-    }
 };
 
 TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
 {
-    WithForm([this](TOrderAlertForm* form) {
+    WithStockForm([this](TOrderAlertForm* form) {
         // The set-up listed the index options only: variant 1 with a table date.
         EXPECT_EQ((std::vector<std::string>{"台指選"}), Texts(form->ComboBox200));
         EXPECT_EQ(0, form->ComboBox200->ItemIndex());
@@ -141,7 +130,7 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
 // the first mouse-up after entering selects the whole text.
 TEST_F(AlertFormLists, QuantityLimitsAndSelection)
 {
-    WithForm([](TOrderAlertForm* form) {
+    WithStockForm([](TOrderAlertForm* form) {
         struct TCase {
             int group;
             const char* typed;

@@ -50,18 +50,6 @@ TEST(AlertFormQuoteNotice, HintLinesByHintType)
 
 class AlertFormStockButtons : public triggerpadtest::TriggerPadHost {
 protected:
-    void WithForm(const std::function<void(TOrderAlertForm*)>& act)
-    {
-        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
-        records::TriggerOrderRequest request = StockRequest();
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
-            act(form);
-            if (form->ModalResult() == 0)
-                form->Close();
-        }));
-        ASSERT_TRUE(Acted);
-    }
-
     // The glyph's colour away from its letter (the bottom-right corner).
     static QColor GlyphFace(TSpeedButton* button)
     {
@@ -72,7 +60,7 @@ protected:
 
 TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
 {
-    WithForm([](TOrderAlertForm* form) {
+    WithStockForm([](TOrderAlertForm* form) {
         // The normal look, drawn at creation: red, near black, green and the market's amber.
         for (TSpeedButton* button : {form->SpeedButton4, form->SpeedButton5, form->SpeedButton6, form->SpeedButton7})
             EXPECT_EQ(form->Edit001->height(), button->height()) << button->Name();
@@ -156,7 +144,7 @@ protected:
 TEST_P(AlertFormAmount, AgainstTheLimit)
 {
     const TAmountCase& c = GetParam();
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockForm([&](TOrderAlertForm* form) {
         plat::test::MessageBoxRecorder boxes(IDOK);
         std::string code;
         form->ComboBox004->SetText("2330");
@@ -213,7 +201,7 @@ protected:
 TEST_P(AlertFormConsentMask, TheGateReadsTheMark)
 {
     plat::test::MessageBoxRecorder boxes(IDOK);
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockForm([&](TOrderAlertForm* form) {
         EXPECT_EQ(GetParam().blocked, form->NeedsRiskConsent());
         EXPECT_EQ(GetParam().blocked, form->LabelDisabledOrder->Visible());
         EXPECT_EQ(!GetParam().blocked, form->PanelButton->Visible());

@@ -177,6 +177,20 @@ protected:
         return PreOrderExecute(nullptr, symbol, &request, 77);
     }
 
+    // Runs act on the form opened for a 2330 request of the stock account, and closes it unless
+    // act stored an order.
+    void WithStockForm(const std::function<void(TOrderAlertForm*)>& act)
+    {
+        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
+        records::TriggerOrderRequest request = StockRequest();
+        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+            act(form);
+            if (form->ModalResult() == 0)
+                form->Close();
+        }));
+        ASSERT_TRUE(Acted);
+    }
+
     // A request for the logged-in securities account.
     static records::TriggerOrderRequest StockRequest(const char* code = "2330")
     {
