@@ -227,7 +227,31 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("Edit201Change", &F::Edit201Change),
                               formbuilder::Handler("Edit501Change", &F::Edit501Change),
                               formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
-                              formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit)));
+                              formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit),
+                              formbuilder::Handler("TopPanelKeyDown", &F::TopPanelKeyDown),
+                              formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
+                              formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
+                              formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
+                              formbuilder::Handler("ComboBox105Change", &F::ComboBox105Change),
+                              formbuilder::Handler("ComboBox102Change", &F::ComboBox102Change),
+                              formbuilder::Handler("Edit102Change", &F::Edit102Change),
+                              formbuilder::Handler("Edit1KeyDown", &F::Edit1KeyDown),
+                              formbuilder::Handler("Edit1Exit", &F::Edit1Exit),
+                              formbuilder::Handler("ComboBox105BChange", &F::ComboBox105BChange),
+                              formbuilder::Handler("ComboBox107BChange", &F::ComboBox107BChange),
+                              formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),
+                              formbuilder::Handler("ComboBox103Change", &F::ComboBox103Change),
+                              formbuilder::Handler("SpeedButton1Click", &F::SpeedButton1Click),
+                              formbuilder::Handler("ComboBox500Change", &F::ComboBox500Change),
+                              formbuilder::Handler("PageControl1Changing", &F::PageControl1Changing),
+                              formbuilder::Handler("ComboBox003DrawItem", &F::ComboBox003DrawItem),
+                              formbuilder::Handler("ComboBox101ADrawItem", &F::ComboBox101ADrawItem),
+                              formbuilder::Handler("ComboBox101BDrawItem", &F::ComboBox101BDrawItem),
+                              formbuilder::Handler("ComboBox102BDrawItem", &F::ComboBox102BDrawItem),
+                              formbuilder::Handler("ComboBox200DrawItem", &F::ComboBox200DrawItem),
+                              formbuilder::Handler("ComboBox203DrawItem", &F::ComboBox203DrawItem),
+                              formbuilder::Handler("ComboBox500DrawItem", &F::ComboBox500DrawItem),
+                              formbuilder::Handler("ComboBox503DrawItem", &F::ComboBox503DrawItem)));
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));

@@ -14,51 +14,30 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
-#include <cstdlib>
-
-void TOrderAlertForm::BtnClearClick(TComponent*) { }
 void TOrderAlertForm::BuySellCorrect(TComponent*) { }
 void TOrderAlertForm::ComboBox002Change(TComponent*) { }
 void TOrderAlertForm::ComboBox003Change(TComponent*) { }
-void TOrderAlertForm::ComboBox003DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox004Exit(TComponent*) { }
 void TOrderAlertForm::ComboBox005Change(TComponent*) { }
 void TOrderAlertForm::ComboBox005DrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox101ADrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox101BDrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox102BChange(TComponent*) { }
-void TOrderAlertForm::ComboBox102BDrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox102Change(TComponent*) { }
 void TOrderAlertForm::ComboBox102Exit(TComponent*) { }
-void TOrderAlertForm::ComboBox103Change(TComponent*) { }
-void TOrderAlertForm::ComboBox105BChange(TComponent*) { }
-void TOrderAlertForm::ComboBox105Change(TComponent*) { }
-void TOrderAlertForm::ComboBox107BChange(TComponent*) { }
 void TOrderAlertForm::ComboBox200Change(TComponent*) { }
-void TOrderAlertForm::ComboBox200DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox201Change(TComponent*) { }
-void TOrderAlertForm::ComboBox203DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox213Change(TComponent*) { }
 void TOrderAlertForm::ComboBox300Change(TComponent*) { }
 void TOrderAlertForm::ComboBox302Change(TComponent*) { }
 void TOrderAlertForm::ComboBox303Change(TComponent*) { }
 void TOrderAlertForm::ComboBox304Change(TComponent*) { }
 void TOrderAlertForm::ComboBox304KeyPress(TComponent*) { }
-void TOrderAlertForm::ComboBox500Change(TComponent*) { }
-void TOrderAlertForm::ComboBox500DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox500Exit(TComponent*) { }
 void TOrderAlertForm::ComboBox501Change(TComponent*) { }
-void TOrderAlertForm::ComboBox503DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox504Change(TComponent*) { }
 void TOrderAlertForm::ComboBox511Change(TComponent*) { }
 void TOrderAlertForm::ComboBox512Change(TComponent*) { }
 void TOrderAlertForm::ComboBox513Change(TComponent*) { }
 void TOrderAlertForm::ComboBox599Change(TComponent*) { }
 void TOrderAlertForm::Edit002Click(TComponent*) { }
-void TOrderAlertForm::Edit102Change(TComponent*) { }
 void TOrderAlertForm::Edit102Click(TComponent*) { }
-void TOrderAlertForm::Edit1Exit(TComponent*) { }
-void TOrderAlertForm::Edit1KeyDown(TComponent*) { }
 void TOrderAlertForm::Edit202Change(TComponent*) { }
 void TOrderAlertForm::Edit202Click(TComponent*) { }
 void TOrderAlertForm::Edit202Enter(TComponent*) { }
@@ -66,20 +45,15 @@ void TOrderAlertForm::Edit301DblClick(TComponent*) { }
 void TOrderAlertForm::KVSpeedButton3Click(TComponent*) { }
 void TOrderAlertForm::KVSpeedButton7Click(TComponent*) { }
 void TOrderAlertForm::PageControl1Change(TComponent*) { }
-void TOrderAlertForm::PageControl1Changing(TComponent*) { }
 void TOrderAlertForm::PanelStockResize(TComponent*) { }
 void TOrderAlertForm::RadioButton10Click(TComponent*) { }
 void TOrderAlertForm::RadioButton10Exit(TComponent*) { }
 void TOrderAlertForm::RadioButton9Click(TComponent*) { }
 void TOrderAlertForm::RadioButton9Exit(TComponent*) { }
-void TOrderAlertForm::SBtnRefPriceClick(TComponent*) { }
 void TOrderAlertForm::SpeedButton16Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton17Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton18Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton19Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton1Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton2Click(TComponent*) { }
-void TOrderAlertForm::TopPanelKeyDown(TComponent*) { }
 
 bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
 {
@@ -87,24 +61,14 @@ bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
     return symbol != nullptr;
 }
 
-void TOrderAlertForm::ApplyRequestOrder(int) { }
 void TOrderAlertForm::BroadcastSymbol() { }
-void TOrderAlertForm::RefreshStockHint() { }
-void TOrderAlertForm::RefreshRiskLine(bool) { }
-void TOrderAlertForm::RefreshQuoteLine() { }
 void TOrderAlertForm::ApplyOptionStrategy(void*) { }
 void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage&) { }
-void TOrderAlertForm::ApplyContainerOrder(const void*, std::int32_t) { }
-void TOrderAlertForm::ShowCertificateSetup(WPARAM) { }
-void TOrderAlertForm::SelectNamedAccount(LPARAM) { }
-void TOrderAlertForm::RefreshAccountTabs() { }
 void TOrderAlertForm::ReloadForeignLists() { }
 void TOrderAlertForm::BroadcastAccount() { }
 void TOrderAlertForm::RefreshRiskNotes() { }
 void TOrderAlertForm::RebuildExchangeInfo() { }
 void TOrderAlertForm::ApplyDefaultQuantities() { }
-void TOrderAlertForm::FillFuturesProducts(const std::vector<void*>&, TComboBox*) { }
-void TOrderAlertForm::NotifyOwnerCaption(int) { }
 
 void TOrderAlertForm::RefreshOptionStrikes(TComponent*, int refresh)
 {
@@ -115,7 +79,7 @@ void TOrderAlertForm::RefreshOptionStrikes(TComponent*, int refresh)
                       static_cast<std::int32_t>(std::strtol(ComboBox212->Text().c_str(), nullptr, 10)), ComboBox213);
 }
 
-bool TOrderAlertForm::ClearStockHints(bool)
+bool TOrderAlertForm::ComboBox500ChangeEx(TComponent*)
 {
     return false;
 }
@@ -125,6 +89,7 @@ void TOrderAlertForm::RefreshTab(int page)
     if (page >= 0 && page < PageControl1->PageCount())
         PageControl1->SetActivePageIndex(page);
     ShowPagePanel(this);
+    NotifyOwnerCaption(page);
 }
 
 void TOrderAlertForm::ShowSymbolPicker(TComponent* button, int kind, const void* data)

@@ -241,7 +241,7 @@ void TOrderAlertForm::ComboBox004Select(TComponent*)
         RefreshStockHint();
     }
     if (ClearUsed)
-        ClearingInProgress = true;
+        ClearingItems = true;
 }
 
 void TOrderAlertForm::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)

@@ -9,16 +9,19 @@
 #include "platform/ui/combobox.h"
 #include "common/forms/volumnselect.h"
 #include "components/controls/pages.h"
-#include "platform/ui/edit.h"
+#include "platform/core/sysutils.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "platform/ui/updown.h"
-#include "platform/core/sysutils.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+
+#include <cstring>
+#include <string>
 
 namespace orderpanels {
 
@@ -181,6 +184,46 @@ void PaintPriceGlyph(TSpeedButton* button, const QSize& glyphSize, const std::st
     button->setIcon(QIcon(glyph));
     button->setIconSize(QSize(width, height));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+bool SecondLegLists(char strategy, const TLegLists& first, const TLegLists& second, TLegLists& legs)
+{
+    switch (strategy) {
+    case '1':
+        legs = {first.Month, first.CallPut, second.Strike};
+        return true;
+    case '2':
+        legs = {second.Month, first.CallPut, first.Strike};
+        return true;
+    case '3':
+    case '5':
+        legs = {first.Month, second.CallPut, first.Strike};
+        return true;
+    case '4':
+        legs = {first.Month, second.CallPut, second.Strike};
+        return true;
+    default:
+        return false;
+    }
+}
+
+records::SymbolRecord* ContinuousNightTwin(records::SymbolRecord* symbol, std::uint8_t marketKind)
+{
+    if (!symbol || symbol->Key.exc != 2 || !brokerlink::FindOrderSymbol || !brokerlink::OrderExchangeInfo)
+        return symbol;
+    records::TSymbolKey key = symbol->Key;
+    key.exc = 12;
+    records::SymbolRecord* night = brokerlink::FindOrderSymbol(&key);
+    if (!night)
+        return symbol;
+    records::ExchangeInfoKey info{};
+    info.Exchange = 12;
+    info.SubExchange = symbol->Key.sexc;
+    info.MarketKind = marketKind;
+    const std::string commodity = TOrdSym(symbol).GetCommodityCode().bytes;
+    std::strncpy(info.Code, commodity.c_str(), sizeof info.Code - 1);
+    const records::ExchangeInfoRecord* record = brokerlink::OrderExchangeInfo(&info);
+    return record && record->SessionState == 1 ? night : symbol;
 }
 
 } // namespace orderpanels

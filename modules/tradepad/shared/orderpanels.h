@@ -5,6 +5,11 @@
 #include <memory>
 #include <string>
 
+namespace records {
+struct ProductRecord;
+struct SymbolRecord;
+}
+
 class QColor;
 class QSize;
 class QWidget;
@@ -17,10 +22,6 @@ class TPageControles;
 class TSpeedButton;
 class TTicketKitInterface;
 class TUpDown;
-
-namespace records {
-struct ProductRecord;
-}
 
 namespace orderpanels {
 
@@ -63,5 +64,20 @@ void CapQuantity(TBookKeepInterface* bookKeep, records::ProductRecord* product, 
 
 // A flat price button whose glyph of glyph's size is filled with face and carries text in white.
 void PaintPriceGlyph(TSpeedButton* button, const QSize& glyph, const std::string& text, const QColor& face);
+// The lists of a complex option's first and second leg.
+struct TLegLists {
+    TComboBox* Month = nullptr;
+    TComboBox* CallPut = nullptr;
+    TComboBox* Strike = nullptr;
+};
+// The lists the second leg of a complex strategy is composed from, by its code: '1' price spread
+// (the second strike), '2' calendar spread (the second month), '3' straddle and '5' conversion
+// (the second call or put), '4' strangle (the second call or put and strike), the first leg's
+// lists for the rest. False for a code without a second leg.
+bool SecondLegLists(char strategy, const TLegLists& first, const TLegLists& second, TLegLists& legs);
+
+// The night session's contract (market 12) of a day contract (market 2) while the night market
+// of its commodity (market kind 7 futures, 8 options) trades continuously; else symbol.
+records::SymbolRecord* ContinuousNightTwin(records::SymbolRecord* symbol, std::uint8_t marketKind);
 
 } // namespace orderpanels

@@ -111,11 +111,12 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         EXPECT_EQ(0, form->ComboBox103->ItemCount());
 
         // Off line a month change keeps the strikes it had.
-        form->ComboBox212->SetItemIndex(2);
         server_.Drop();
         ASSERT_TRUE(plat::test::PumpUntil([] { return !brokerlink::OnLine(); }));
+        const std::vector<std::string> before = Texts(form->ComboBox213);
+        form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202404"));
         form->ComboBox212Change(form->ComboBox212);
-        EXPECT_EQ((std::vector<std::string>{"9500", "9750", "10000"}), Texts(form->ComboBox213));
+        EXPECT_EQ(before, Texts(form->ComboBox213));
 
         // The stock-product group lists the stock options.
         form->ComboBox201->SetItemIndex(1);

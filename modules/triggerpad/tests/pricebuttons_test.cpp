@@ -100,19 +100,20 @@ TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
         form->ComboBox004->SetItemIndex(0);
         form->ComboBox004Select(form->ComboBox004);
         EXPECT_EQ(served, reinterpret_cast<void*>(form->ComboBox004->Tag()));
-        EXPECT_FALSE(form->ClearingInProgress);
+        EXPECT_FALSE(form->ClearingItems);
         form->ClearUsed = true;
         form->ComboBox004->SetItemIndex(-1);
         form->ComboBox004Select(form->ComboBox004);
-        EXPECT_TRUE(form->ClearingInProgress);
+        EXPECT_TRUE(form->ClearingItems);
         EXPECT_EQ(served, reinterpret_cast<void*>(form->ComboBox004->Tag()));
 
         // Leaving the tab strip takes the highlight off every other visible tab.
         form->PageControl1->SetActivePageIndex(0);
-        form->TabSheet2->SetTabColor(clRed);
+        ASSERT_TRUE(form->TabSheet7->TabVisible());
+        form->TabSheet7->SetTabColor(clRed);
         form->TabSheet1->SetTabColor(clRed);
         form->PageControl1Exit(form->PageControl1);
-        EXPECT_EQ(clBtnFace, form->TabSheet2->TabColor());
+        EXPECT_EQ(clBtnFace, form->TabSheet7->TabColor());
         EXPECT_EQ(clRed, form->TabSheet1->TabColor());
     });
 }
@@ -201,7 +202,11 @@ protected:
 TEST_P(AlertFormConsentMask, TheGateReadsTheMark)
 {
     plat::test::MessageBoxRecorder boxes(IDOK);
-    WithStockForm([&](TOrderAlertForm* form) {
+    records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
+    records::TriggerOrderRequest request = StockRequest();
+    ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+        // Once the form has taken the request (its price is on the stock panel).
+        plat::test::PumpUntil([form] { return form->Edit002->Text() == "600"; }, 3000);
         EXPECT_EQ(GetParam().blocked, form->NeedsRiskConsent());
         EXPECT_EQ(GetParam().blocked, form->LabelDisabledOrder->Visible());
         EXPECT_EQ(!GetParam().blocked, form->PanelButton->Visible());
@@ -209,7 +214,9 @@ TEST_P(AlertFormConsentMask, TheGateReadsTheMark)
         form->Edit001->SetText("1");
         form->Edit002->SetText("610");
         form->BtnOrder->Click();
-    });
+        if (form->ModalResult() == 0)
+            form->Close();
+    }));
     ASSERT_EQ(1, Log.calls);
     EXPECT_EQ(GetParam().blocked ? records::TriggerOrderRemoved : records::TriggerOrderDefined, Log.result)
         << boxes.Last().text;
