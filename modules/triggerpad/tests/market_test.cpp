@@ -91,6 +91,19 @@ protected:
         CloseDeskHost();
     }
 
+    // The order the callback received, sent through TriggerListExecute and confirmed on the real
+    // ticket with F12.
+    bool SendStored()
+    {
+        QTimer::singleShot(0, [] {
+            ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
+            QTest::keyClick(OpenTicket(), Qt::Key_F12);
+        });
+        records::AccountHeader header = Log.header;
+        records::TOrderRecord order = Log.order;
+        return TriggerListExecute(&header, &order);
+    }
+
     std::string MarketLog()
     {
         std::lock_guard lock(logMutex_);
@@ -212,13 +225,7 @@ TEST_F(TriggerPadLocalMarket, AnOrderDefinedOnTheFormIsFilled)
     EXPECT_EQ(1000u, Log.order.OrderQty);
     EXPECT_NE(std::string::npos, records::FieldString(Log.order.Price).find("1100"));
 
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
-        QTest::keyClick(OpenTicket(), Qt::Key_F12);
-    });
-    records::AccountHeader header = Log.header;
-    records::TOrderRecord order = Log.order;
-    ASSERT_TRUE(TriggerListExecute(&header, &order));
+    ASSERT_TRUE(SendStored());
     ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
         << MarketLog() << Bodies();
 }
@@ -463,13 +470,7 @@ TEST_F(TriggerPadLocalMarket, ARequestsPreparedOrderIsShownAndFilled)
     EXPECT_EQ("2330", records::FieldString(Log.order.Symbol));
     EXPECT_EQ(3000u, Log.order.OrderQty);
 
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
-        QTest::keyClick(OpenTicket(), Qt::Key_F12);
-    });
-    records::AccountHeader header = Log.header;
-    records::TOrderRecord order = Log.order;
-    ASSERT_TRUE(TriggerListExecute(&header, &order));
+    ASSERT_TRUE(SendStored());
     const std::string filled = std::string("filled: 2330 ") + Log.order.Side + " 3000";
     ASSERT_TRUE(PumpUntil([&] { return MarketLog().find(filled) != std::string::npos; })) << MarketLog() << Bodies();
 }
@@ -584,13 +585,7 @@ TEST_F(TriggerPadLocalMarketForm, AFuturesOrderOfTheListedNearMonthIsFilled)
     EXPECT_EQ(1u, Log.order.OrderQty);
     EXPECT_EQ("0098765", records::FieldString(Log.header.AccountNo));
 
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
-        QTest::keyClick(OpenTicket(), Qt::Key_F12);
-    });
-    records::AccountHeader header = Log.header;
-    records::TOrderRecord order = Log.order;
-    ASSERT_TRUE(TriggerListExecute(&header, &order));
+    ASSERT_TRUE(SendStored());
     ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: " + nearMonth + " B 1 ") != std::string::npos; }))
         << MarketLog() << Bodies(nearMonth.c_str());
 }
