@@ -206,14 +206,17 @@ protected:
         return PreOrderExecute(nullptr, symbol, &request, 77);
     }
 
-    // Runs act on the form opened for request, then closes the form unless act did.
+    // Runs act on the form opened for request, then closes the form unless act closed it or
+    // stored the order.
     void WithRequestForm(records::TQuoteSymbolRecord symbol, records::TriggerOrderRequest request,
                          const std::function<void(TOrderAlertForm*)>& act)
     {
         Log = {};
         ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
             act(form);
-            if (!form->Closing())
+            // A form whose OK stored the order ends its loop itself; a close now would turn the
+            // result into a cancel.
+            if (!form->Closing() && form->ModalResult() == 0)
                 form->Close();
         }));
         ASSERT_TRUE(Acted);
